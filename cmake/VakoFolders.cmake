@@ -1,0 +1,63 @@
+# One object library per source folder. Object libraries keep every object
+# file of a folder in the programs that use it, so classes that register
+# themselves for dynamic creation by name are always present. The sources are
+# collected by glob so that adding a class needs no edit of the build files.
+function(vako_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} OBJECT ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+  else()
+    # A folder without sources yet still carries its dependencies.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_DEPS} ${ARG_DEPS})
+  endif()
+  # Object files are not passed on transitively: remember which folder
+  # libraries this one stands on, so vako_link can link them all.
+  set(closure ${name})
+  foreach(dep IN LISTS ARG_PUBLIC_DEPS ARG_DEPS)
+    if(TARGET ${dep})
+      get_target_property(dep_closure ${dep} VAKO_OBJECT_CLOSURE)
+      if(dep_closure)
+        list(APPEND closure ${dep_closure})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set_target_properties(${name} PROPERTIES VAKO_OBJECT_CLOSURE "${closure}")
+endfunction()
+
+# Links a program or shared library with folder libraries and everything
+# they stand on.
+function(vako_link target)
+  set(all)
+  foreach(lib IN LISTS ARGN)
+    get_target_property(closure ${lib} VAKO_OBJECT_CLOSURE)
+    if(closure)
+      list(APPEND all ${closure})
+    else()
+      list(APPEND all ${lib})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES all)
+  target_link_libraries(${target} PRIVATE ${all})
+endfunction()
+
+# One GoogleTest program per test folder; every *_test.cpp in it is part of it.
+function(vako_folder_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  vako_link(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE VAKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

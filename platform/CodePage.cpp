@@ -1,0 +1,172 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+const char* IconvName(UINT codePage)
+{
+    switch (codePage) {
+    case CP_UTF8:
+        return "UTF-8";
+    case CP_ACP:
+    case CP_932:
+    default:
+        // "SHIFT_JIS" refuses characters that Windows files hold (①, ～).
+        return "CP932";
+    }
+}
+
+// Converts with iconv; unconvertible input is replaced by `replacement`
+// (bytes in the target encoding) when given, otherwise the conversion fails.
+bool Convert(const char* to, const char* from, const char* in, size_t inBytes, std::string& out,
+             const std::string* replacement, size_t inUnit)
+{
+    out.clear();
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::vector<char> buffer(inBytes * 4 + 16);
+    char* src = const_cast<char*>(in);
+    size_t srcLeft = inBytes;
+    bool ok = true;
+    while (srcLeft > 0) {
+        char* dst = buffer.data();
+        size_t dstLeft = buffer.size();
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer.data(), dst);
+        if (r != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        if (!replacement) {
+            ok = false;
+            break;
+        }
+        // EILSEQ or EINVAL: skip one input unit and emit the replacement.
+        out += *replacement;
+        const size_t skip = std::min(srcLeft, inUnit);
+        src += skip;
+        srcLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+std::string Utf16Bytes(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t u : text) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    return bytes;
+}
+
+std::u16string FromUtf16Bytes(const std::string& bytes)
+{
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text.push_back(char16_t(static_cast<unsigned char>(bytes[i]) |
+                                (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return text;
+}
+
+const std::string kQuestion = "?";
+const std::string kReplacementUtf16 = std::string("\xFD\xFF", 2);
+
+} // namespace
+
+std::u16string AnsiToUtf16(std::string_view ansi)
+{
+    std::string bytes;
+    Convert("UTF-16LE", IconvName(CP_ACP), ansi.data(), ansi.size(), bytes, &kReplacementUtf16, 1);
+    return FromUtf16Bytes(bytes);
+}
+
+std::string Utf16ToAnsi(std::u16string_view text)
+{
+    const std::string bytes = Utf16Bytes(text);
+    std::string out;
+    Convert(IconvName(CP_ACP), "UTF-16LE", bytes.data(), bytes.size(), out, &kQuestion, 2);
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    const std::string bytes = Utf16Bytes(text);
+    std::string out;
+    Convert("UTF-8", "UTF-16LE", bytes.data(), bytes.size(), out, &kQuestion, 2);
+    return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8)
+{
+    std::string bytes;
+    Convert("UTF-16LE", "UTF-8", utf8.data(), utf8.size(), bytes, &kReplacementUtf16, 1);
+    return FromUtf16Bytes(bytes);
+}
+
+std::string AnsiToUtf8(std::string_view ansi)
+{
+    return Utf16ToUtf8(AnsiToUtf16(ansi));
+}
+
+std::string Utf8ToAnsi(std::string_view utf8)
+{
+    return Utf16ToAnsi(Utf8ToUtf16(utf8));
+}
+
+bool IsRepresentableInAnsi(std::u16string_view text)
+{
+    const std::string bytes = Utf16Bytes(text);
+    std::string out;
+    return Convert(IconvName(CP_ACP), "UTF-16LE", bytes.data(), bytes.size(), out, nullptr, 2);
+}
+
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLen, LPWSTR dst, int dstLen)
+{
+    if (!src || dstLen < 0)
+        return 0;
+    size_t length = srcLen < 0 ? std::char_traits<char>::length(src) + 1 : static_cast<size_t>(srcLen);
+    std::string bytes;
+    if (!Convert("UTF-16LE", IconvName(codePage), src, length, bytes, &kReplacementUtf16, 1))
+        return 0;
+    const std::u16string text = FromUtf16Bytes(bytes);
+    if (dstLen == 0)
+        return static_cast<int>(text.size());
+    if (!dst || text.size() > static_cast<size_t>(dstLen))
+        return 0;
+    std::copy(text.begin(), text.end(), dst);
+    return static_cast<int>(text.size());
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLen, LPSTR dst, int dstLen,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar)
+{
+    if (usedDefaultChar)
+        *usedDefaultChar = FALSE;
+    if (!src || dstLen < 0)
+        return 0;
+    size_t length = srcLen < 0 ? std::char_traits<char16_t>::length(src) + 1 : static_cast<size_t>(srcLen);
+    const std::string bytes = Utf16Bytes(std::u16string_view(src, length));
+    std::string out;
+    const std::string replacement = defaultChar ? std::string(defaultChar) : kQuestion;
+    if (!Convert(IconvName(codePage), "UTF-16LE", bytes.data(), bytes.size(), out, nullptr, 2)) {
+        if (usedDefaultChar)
+            *usedDefaultChar = TRUE;
+        Convert(IconvName(codePage), "UTF-16LE", bytes.data(), bytes.size(), out, &replacement, 2);
+    }
+    if (dstLen == 0)
+        return static_cast<int>(out.size());
+    if (!dst || out.size() > static_cast<size_t>(dstLen))
+        return 0;
+    std::copy(out.begin(), out.end(), dst);
+    return static_cast<int>(out.size());
+}

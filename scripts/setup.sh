@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every package the project needs on Debian 12 (run as root).
+# Packages already present are skipped, so a second run is quick.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-base-dev libgl-dev
+  libxml2-dev libxslt1-dev xsltproc
+  libsqlite3-dev libgcab-dev libzip-dev
+  fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,47 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage, Cp932CarriesTheCharactersWindowsFilesHold)
+{
+    // ① and ～ are refused by strict Shift-JIS but are part of code page 932.
+    const std::u16string text = u"①～ＭＳ明朝A";
+    const std::string ansi = Utf16ToAnsi(text);
+    EXPECT_EQ(ansi, std::string("\x87\x40\x81\x60\x82\x6c\x82\x72\x96\xbe\x92\xa9" "A"));
+    EXPECT_EQ(AnsiToUtf16(ansi), text);
+    EXPECT_TRUE(IsRepresentableInAnsi(text));
+    EXPECT_FALSE(IsRepresentableInAnsi(u"\u00e9\u0101")); // ā has no code in 932
+}
+
+TEST(CodePage, NarrowLiteralsAreCompiledToShiftJis)
+{
+    const char* face = "ＭＳ Ｐ明朝";
+    EXPECT_EQ(AnsiToUtf16(face), u"ＭＳ Ｐ明朝");
+    EXPECT_EQ(AnsiToUtf8(face), std::string(u8"ＭＳ Ｐ明朝", u8"ＭＳ Ｐ明朝" + sizeof(u8"ＭＳ Ｐ明朝") - 1));
+}
+
+TEST(CodePage, WindowsCallsReportSizesAndRefuseSmallBuffers)
+{
+    const char* ansi = "A\x82\xa0"; // A あ
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0), 3); // with the terminator
+    char16_t wide[3];
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, 3), 3);
+    EXPECT_EQ(std::u16string(wide), u"Aあ");
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, 2), 0);
+
+    char out[4];
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"Aあ", -1, nullptr, 0, nullptr, nullptr), 4);
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"Aあ", -1, out, 4, nullptr, nullptr), 4);
+    EXPECT_STREQ(out, ansi);
+
+    BOOL usedDefault = FALSE;
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u0101", 1, out, 4, nullptr, &usedDefault), 1);
+    EXPECT_TRUE(usedDefault);
+    EXPECT_EQ(out[0], '?');
+}
+
+TEST(CodePage, InvalidInputIsReplacedNotDropped)
+{
+    EXPECT_EQ(AnsiToUtf16(std::string("a\x82", 2)), u"a\uFFFD"); // lone lead byte
+    EXPECT_EQ(Utf16ToUtf8(u"x\xD800y"), "x?y");                    // lone surrogate
+}
