@@ -1,0 +1,232 @@
+#include "model/CEditChar.h"
+
+#include "model/ArchiveBlocks.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditMapper.h"
+#include "model/CFontDefaults.h"
+#include "model/ProgramFlags.h"
+#include "platform/Archive.h"
+#include "platform/CDC.h"
+
+IMPLEMENT_SERIAL(CEditChar, CEditNode, 1)
+
+namespace {
+constexpr COLORREF kNoteTextColor = 0x0000FF; // red
+}
+
+CEditChar::CEditChar() : CEditNode(kKindEditChar)
+{
+    Reset();
+}
+
+CEditChar::CEditChar(WCHAR code) : CEditNode(kKindEditChar)
+{
+    Reset();
+    SetTextChar(code);
+    m_nCharKind = kCharText;
+}
+
+CEditChar::CEditChar(const CStringW& text) : CEditNode(kKindEditChar)
+{
+    Reset();
+    SetText(text);
+}
+
+CEditChar::CEditChar(WithKind kind) : CEditNode(kind.kind)
+{
+    Reset();
+}
+
+CEditChar::~CEditChar() = default;
+
+void CEditChar::Reset()
+{
+    CQVXMLNode::SetText(CStringW());
+    InitPropertyGroups();
+    m_rcHit = RECT{};
+    m_nCharKind = kCharEmpty;
+    m_logFont = GetDefaultTextFont(IsVerticalWriting());
+    m_bDirty = 1;
+}
+
+void CEditChar::SetText(const CStringW& text)
+{
+    if (text.IsEmpty()) {
+        Reset();
+        return;
+    }
+    CQVXMLNode::SetText(text);
+    m_nCharKind = kCharText;
+    m_bDirty = 1;
+}
+
+void CEditChar::SetString(const CStringW& text)
+{
+    CQVXMLNode::SetText(text);
+    m_bDirty = 1;
+}
+
+void CEditChar::SetCharCode(WCHAR code)
+{
+    SetTextChar(code);
+    m_bDirty = 1;
+}
+
+void CEditChar::CopyFrom(const CEditChar& other)
+{
+    CQVXMLNode::SetText(other.GetText());
+    m_nCharKind = other.m_nCharKind;
+    CopyFormat(other);
+}
+
+CEditNode* CEditChar::HitTest(int x, int y, int& side)
+{
+    CEditNode* hit = CEditNode::HitTest(x, y, side);
+    if (hit && m_nCharKind == kCharEmpty)
+        side = 0;
+    return hit;
+}
+
+// ---------------------------------------------------------------- measure
+
+void CEditChar::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    if (!m_bDirty)
+        return;
+    m_nWidth = 0;
+    m_nHeight = 0;
+    MeasureWithFont(dc, mapper, params);
+    m_bDirty = 0;
+}
+
+void CEditChar::MeasureWithFont(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    CDC* metricsDC = dc ? (dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC) : nullptr;
+    if (!metricsDC)
+        return;
+    CFont ownFont;
+    HFONT font = params ? params->m_hReuseFont : nullptr;
+    if (!font) {
+        if (!CreateLayoutFont(&ownFont, mapper))
+            return;
+        font = ownFont;
+    }
+
+    HGDIOBJ previous = metricsDC->SelectObject(static_cast<HGDIOBJ>(font));
+    metricsDC->GetTextMetrics(&m_textMetric);
+    m_nAscent = m_textMetric.tmAscent;
+    m_nCentre = m_textMetric.tmHeight / 2;
+    const CStringW& text = GetText();
+    if (text.IsEmpty()) {
+        m_nWidth = 1;
+        m_nHeight = m_textMetric.tmHeight;
+    } else {
+        SIZE extent{};
+        metricsDC->GetTextExtentPoint32W(text.GetString(), text.GetLength(), &extent);
+        m_nWidth = extent.cx;
+        m_nHeight = extent.cy;
+        if (params && params->m_nLetterSpacing > 0)
+            m_nWidth += params->m_nLetterSpacing;
+    }
+    if (previous)
+        metricsDC->SelectObject(previous);
+
+    // The label of a numbered underline stands above the text.
+    if (m_nKasenStyle != 0) {
+        m_nHeight += m_nKasenFontSize;
+        if (mapper && mapper->IsVertical()) {
+            m_nAscent += m_nKasenFontSize;
+            m_nCentre += m_nKasenFontSize;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- place, draw
+
+void CEditChar::Place(CEditLayoutParams* params, BOOL)
+{
+    if (!params)
+        return;
+    const LONG x = params->m_nPenX;
+    LONG baseline = params->m_nLineTop + params->m_nLineAscent;
+    if (m_nBaselineShift == 2)
+        baseline -= m_textMetric.tmAscent;
+    else if (m_nBaselineShift == 1)
+        baseline += m_textMetric.tmDescent;
+    m_ptTextOrigin = POINT{x, baseline};
+    const LONG top = baseline - m_textMetric.tmAscent;
+    m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
+}
+
+COLORREF CEditChar::GetDrawColor() const
+{
+    if (FindAncestorByMask(kKindFlagNote, TRUE))
+        return kNoteTextColor;
+    return m_crColor;
+}
+
+void CEditChar::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    const CStringW& text = GetText();
+    if (text.IsEmpty())
+        return;
+    DrawTextAt(dc, mapper, params, text.GetString(), text.GetLength(), m_ptTextOrigin, GetDrawColor());
+}
+
+void CEditChar::DrawTextAt(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params, const WCHAR* text,
+                           int length, POINT logicalOrigin, COLORREF color) const
+{
+    if (!dc)
+        return;
+    CFont ownFont;
+    HFONT font = params ? params->m_hReuseFont : nullptr;
+    if (!font) {
+        if (!CreateDrawFont(&ownFont, mapper))
+            return;
+        font = ownFont;
+    }
+    HGDIOBJ previousFont = dc->SelectObject(static_cast<HGDIOBJ>(font));
+    POINT origin = logicalOrigin;
+    if (mapper)
+        mapper->LPtoDP(&origin);
+    const COLORREF previousColor = dc->SetTextColor(color);
+    dc->TextOutW(origin.x, origin.y, text, length);
+    dc->SetTextColor(previousColor);
+    if (previousFont)
+        dc->SelectObject(previousFont);
+}
+
+// ---------------------------------------------------------------- archive
+
+void CEditChar::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_nCharKind;
+        StoreCountedLogFont(ar, m_logFont);
+        StoreBlockCount(ar, CFontProperties::kArchiveSize);
+        CFontProperties::Store(ar);
+        StoreBlockCount(ar, CColorRelatedProperties::kArchiveSize);
+        CColorRelatedProperties::Store(ar);
+        StoreBlockCount(ar, CBorderPaddingBackgroundProperties::kArchiveSize);
+        CBorderPaddingBackgroundProperties::Store(ar);
+        CEditNode::Serialize(ar);
+        return;
+    }
+    LONG charKind;
+    ar >> charKind;
+    // These blocks come again in the edit-node form, whose copies count;
+    // they are read and checked here only.
+    LOGFONTA font;
+    LoadCountedLogFont(ar, font);
+    CFontProperties fontGroup;
+    LoadBlockCount(ar, CFontProperties::kArchiveSize);
+    fontGroup.Load(ar);
+    CColorRelatedProperties color;
+    LoadBlockCount(ar, CColorRelatedProperties::kArchiveSize);
+    color.Load(ar);
+    CBorderPaddingBackgroundProperties border;
+    LoadBlockCount(ar, CBorderPaddingBackgroundProperties::kArchiveSize);
+    border.Load(ar);
+    CEditNode::Serialize(ar);
+    m_nCharKind = charKind;
+}

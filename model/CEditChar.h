@@ -1,0 +1,66 @@
+// CEditChar: the leaf that holds text, normally one UTF-16 code unit, drawn
+// in the node's own font. The formula character, the points label, the
+// question numbers and the kanbun character derive from it and reuse its
+// measuring, placing and drawing.
+//
+// Archive form: character kind (int32); 60 + LOGFONTA; 48 + font group;
+// 4 + colour; 32 + border and background; then the CEditNode form, which
+// carries the same blocks again and is the one that counts on loading.
+#pragma once
+
+#include "model/CEditNode.h"
+
+class CEditChar : public CEditNode {
+    DECLARE_SERIAL(CEditChar)
+public:
+    // Character kinds.
+    static constexpr LONG kCharEmpty = 0;
+    static constexpr LONG kCharText = 2;
+
+    // An empty character.
+    CEditChar();
+    // One code unit.
+    explicit CEditChar(WCHAR code);
+    explicit CEditChar(const CStringW& text);
+    ~CEditChar() override;
+
+    // Empty text, every property group at its default, hit rectangle 0,
+    // character kind 0, the default text font of the current writing
+    // direction; dirty.
+    void Reset();
+    // An empty text resets the node; any other text is stored with
+    // character kind 2. Marks dirty.
+    void SetText(const CStringW& text);
+    // Store text without changing the character kind; mark dirty.
+    void SetString(const CStringW& text);
+    void SetCharCode(WCHAR code);
+    // Text, character kind and every format block.
+    void CopyFrom(const CEditChar& other);
+
+    CEditNode* HitTest(int x, int y, int& side) override;
+    // Only while dirty; clears the flag.
+    void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+    void Place(CEditLayoutParams* params, BOOL vertical) override;
+    void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+    void Serialize(CArchive& ar) override;
+
+    // Red inside a note, else the node's colour.
+    COLORREF GetDrawColor() const;
+
+    LONG m_nCharKind = kCharEmpty;
+
+protected:
+    // Subclasses pass their own kind.
+    struct WithKind {
+        DWORD kind;
+    };
+    explicit CEditChar(WithKind kind);
+
+    // Outputs text at a logical point with the record's font to reuse, or
+    // a drawing font made and deleted here.
+    void DrawTextAt(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params, const WCHAR* text, int length,
+                    POINT logicalOrigin, COLORREF color) const;
+
+private:
+    void MeasureWithFont(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
+};

@@ -1,0 +1,796 @@
+#include "model/CEditNode.h"
+
+#include "model/ArchiveBlocks.h"
+#include "model/CEditMapper.h"
+#include "model/CEditUndoRecord.h"
+#include "model/CFoNode.h"
+#include "model/CInstalledFontList.h"
+#include "platform/Archive.h"
+#include "platform/Exceptions.h"
+#include "platform/GdiObject.h"
+
+#include <limits>
+#include <cstring>
+
+IMPLEMENT_SERIAL(CEditNode, CQVXMLNode, 1)
+
+namespace {
+
+// Text in this face (external characters) keeps its face when faces are
+// changed over a subtree.
+constexpr const char kGaijiFaceMark[] = "Korvane Gaiji";
+
+LONG AbsLong(LONG v)
+{
+    if (v == std::numeric_limits<LONG>::min())
+        return std::numeric_limits<LONG>::max();
+    return v < 0 ? -v : v;
+}
+
+// Script size: 60/105 of the value, truncated toward zero.
+LONG ScaleForScript(LONG v)
+{
+    return static_cast<LONG>(static_cast<LONGLONG>(v) * 60 / 105);
+}
+
+bool FaceEquals(const char* a, const char* b)
+{
+    return std::strncmp(a, b, LF_FACESIZE) == 0;
+}
+
+} // namespace
+
+CEditNode::CEditNode() : CQVXMLNode(0) {}
+
+CEditNode::CEditNode(DWORD kind) : CQVXMLNode(kind) {}
+
+CEditNode::~CEditNode() = default;
+
+void CEditNode::InitPropertyGroups()
+{
+    InitFontProperties();
+    InitColorProperties();
+    InitBorderProperties();
+    InitInlineMarginProperties();
+    InitAreaAlignmentProperties();
+    InitAreaDimensionProperties();
+    InitCharacterProperties();
+    InitKasenRenbanProperties();
+}
+
+// ---------------------------------------------------------------- archive
+
+void CEditNode::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreTo(ar);
+    else
+        LoadFrom(ar);
+}
+
+void CEditNode::StoreTo(CArchive& ar)
+{
+    StoreBlockCount(ar, CEditProperties::kArchiveSize);
+    CEditProperties::Store(ar);
+    StoreBlockCount(ar, CFontProperties::kArchiveSize);
+    CFontProperties::Store(ar);
+    StoreBlockCount(ar, CColorRelatedProperties::kArchiveSize);
+    CColorRelatedProperties::Store(ar);
+    StoreBlockCount(ar, CBorderPaddingBackgroundProperties::kArchiveSize);
+    CBorderPaddingBackgroundProperties::Store(ar);
+    StoreBlockCount(ar, CInlineMarginProperties::kArchiveSize);
+    CInlineMarginProperties::Store(ar);
+    StoreBlockCount(ar, CAreaAlignmentProperties::kArchiveSize);
+    CAreaAlignmentProperties::Store(ar);
+    StoreBlockCount(ar, CAreaDimensionProperties::kArchiveSize);
+    CAreaDimensionProperties::Store(ar);
+    StoreBlockCount(ar, CCharacterProperties::kArchiveSize);
+    CCharacterProperties::Store(ar);
+    CKasenRenbanProperties::Store(ar);
+    ar << m_nLeftOverhang << m_nRightOverhang;
+    CQVXMLNode::Serialize(ar);
+}
+
+void CEditNode::LoadFrom(CArchive& ar)
+{
+    // Everything is read into copies first; the node changes only when the
+    // whole form, children included, has been read.
+    CEditProperties props;
+    LoadBlockCount(ar, CEditProperties::kArchiveSize);
+    props.Load(ar);
+    CFontProperties font;
+    LoadBlockCount(ar, CFontProperties::kArchiveSize);
+    font.Load(ar);
+    CColorRelatedProperties color;
+    LoadBlockCount(ar, CColorRelatedProperties::kArchiveSize);
+    color.Load(ar);
+    CBorderPaddingBackgroundProperties border;
+    LoadBlockCount(ar, CBorderPaddingBackgroundProperties::kArchiveSize);
+    border.Load(ar);
+    CInlineMarginProperties margin;
+    LoadBlockCount(ar, CInlineMarginProperties::kArchiveSize);
+    margin.Load(ar);
+    CAreaAlignmentProperties alignment;
+    LoadBlockCount(ar, CAreaAlignmentProperties::kArchiveSize);
+    alignment.Load(ar);
+    CAreaDimensionProperties dimension;
+    LoadBlockCount(ar, CAreaDimensionProperties::kArchiveSize);
+    dimension.Load(ar);
+    CCharacterProperties character;
+    LoadBlockCount(ar, CCharacterProperties::kArchiveSize);
+    character.Load(ar);
+    CKasenRenbanProperties kasen;
+    kasen.Load(ar);
+    LONG leftOverhang, rightOverhang;
+    ar >> leftOverhang >> rightOverhang;
+
+    // The generic part commits itself only when it was read whole. Its kind
+    // must be this class's kind: code elsewhere takes a node's class from
+    // its kind, so a node of one class must never carry another's kind.
+    const DWORD expectedKind = m_nKind;
+    const int formerChildCount = GetChildCount();
+    const CStringW formerText = GetText();
+    const LONG formerFlags[4] = {m_nReserved, m_bBlankText, m_nIdPartType, m_nPartType};
+    CQVXMLNode::Serialize(ar);
+    if (m_nKind != expectedKind) {
+        while (GetChildCount() > formerChildCount)
+            DeleteChildAt(GetChildCount() - 1);
+        CQVXMLNode::SetText(formerText);
+        m_nKind = expectedKind;
+        m_nReserved = formerFlags[0];
+        m_bBlankText = formerFlags[1];
+        m_nIdPartType = formerFlags[2];
+        m_nPartType = formerFlags[3];
+        throw CArchiveException(CArchiveException::badClass);
+    }
+
+    static_cast<CEditProperties&>(*this) = props;
+    static_cast<CFontProperties&>(*this) = font;
+    static_cast<CColorRelatedProperties&>(*this) = color;
+    static_cast<CBorderPaddingBackgroundProperties&>(*this) = border;
+    static_cast<CAreaAlignmentProperties&>(*this) = alignment;
+    static_cast<CAreaDimensionProperties&>(*this) = dimension;
+    static_cast<CCharacterProperties&>(*this) = character;
+    static_cast<CKasenRenbanProperties&>(*this) = kasen;
+    m_nLeftOverhang = leftOverhang;
+    m_nRightOverhang = rightOverhang;
+}
+
+// ---------------------------------------------------------------- slots
+
+CEditNode* CEditNode::HitTest(int x, int y, int& side)
+{
+    if (x < m_rcHit.left || x >= m_rcHit.right || y < m_rcHit.top || y >= m_rcHit.bottom)
+        return nullptr;
+    const LONGLONG middle = (static_cast<LONGLONG>(m_rcHit.left) + m_rcHit.right) / 2;
+    side = x > middle ? 1 : 0;
+    return this;
+}
+
+void CEditNode::Measure(CDC*, CEditMapper*, CEditLayoutParams*) {}
+
+void CEditNode::Place(CEditLayoutParams*, BOOL) {}
+
+void CEditNode::Draw(CDC*, CEditMapper*, CEditLayoutParams*) {}
+
+void CEditNode::DrawSelection(CDC*, CEditMapper*, CEditCaret*) {}
+
+void CEditNode::SetSelectionFont(CEditCaret*, const LOGFONTA&) {}
+
+BOOL CEditNode::InsertCharCode(CEditCaret*, WCHAR, CEditUndoRecord*)
+{
+    return FALSE;
+}
+
+BOOL CEditNode::InsertChar(CEditCaret*, const CStringW&, CEditUndoRecord*)
+{
+    return FALSE;
+}
+
+BOOL CEditNode::InsertString(CEditCaret*, const CStringW&, CEditUndoRecord*)
+{
+    return FALSE;
+}
+
+BOOL CEditNode::BackSpace(CEditCaret*, CEditUndoRecord*)
+{
+    return FALSE;
+}
+
+BOOL CEditNode::Delete(CEditCaret*, CEditUndoRecord*)
+{
+    return FALSE;
+}
+
+BOOL CEditNode::InsertLineBreak(CEditCaret*, CEditUndoRecord*)
+{
+    return FALSE;
+}
+
+CEditNode* CEditNode::CaretLeft(CEditCaret*, BOOL)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::CaretRight(CEditCaret*, BOOL)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::CaretUp(CEditCaret*, BOOL)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::CaretDown(CEditCaret*, BOOL)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::CaretEnd(CEditCaret*, BOOL)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::CaretHome(CEditCaret*, BOOL)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::FirstCaretLeaf()
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::LastCaretLeaf()
+{
+    return nullptr;
+}
+
+int CEditNode::CountLineEnds()
+{
+    return 0;
+}
+
+CEditNode* CEditNode::PrevLineEnd()
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::NextLineEnd()
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::PrevPosition(int&)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::NextPosition(int&)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::DisplayLineStart()
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::DisplayLineEnd()
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::PositionAbove(CEditCaret*)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::PositionBelow(CEditCaret*)
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::FirstCaretStop()
+{
+    return nullptr;
+}
+
+CEditNode* CEditNode::LastCaretStop()
+{
+    return nullptr;
+}
+
+BOOL CEditNode::SetFontSizeFormat(SIZE size, BOOL applyToSelf, CEditUndoRecord* undo)
+{
+    try {
+        if (applyToSelf)
+            SetFontSize(size, undo);
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CEditNode* child = GetEditChild(i);
+            if (child && HasKindFlag(child->m_nKind, kKindFlagEditNode))
+                child->SetFontSizeFormat(size, TRUE, undo);
+        }
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+BOOL CEditNode::SetFontFaceAll(const char* face, BOOL applyToSelf, BOOL spareGaiji, CEditUndoRecord* undo)
+{
+    try {
+        const bool spared = spareGaiji && std::strstr(m_logFont.lfFaceName, kGaijiFaceMark) != nullptr;
+        if (applyToSelf && !spared)
+            SetFontFace(face, undo);
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CEditNode* child = GetEditChild(i);
+            if (child && HasKindFlag(child->m_nKind, kKindFlagEditNode))
+                child->SetFontFaceAll(face, TRUE, spareGaiji, undo);
+        }
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+BOOL CEditNode::SetFontSizeSubtree(SIZE size, BOOL applyToSelf, CEditUndoRecord* undo)
+{
+    try {
+        if (applyToSelf)
+            SetFontSize(size, undo);
+        for (int i = 0; i < GetChildCount(); ++i) {
+            if (CEditNode* child = GetEditChild(i))
+                child->SetFontSizeSubtree(size, TRUE, undo);
+        }
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+BOOL CEditNode::ApplyDefaultFonts(const CFontDefaults&, CEditUndoRecord*)
+{
+    return FALSE;
+}
+
+BOOL CEditNode::ApplyDefaultSizes(const CFontDefaults&, CEditUndoRecord*)
+{
+    return FALSE;
+}
+
+BOOL CEditNode::GetQuestionPosition(LONG&, LONG&, LONG&) const
+{
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- tree state
+
+CEditNode* CEditNode::GetEditParent() const
+{
+    return dynamic_cast<CEditNode*>(GetParent());
+}
+
+CEditNode* CEditNode::GetEditChild(int index) const
+{
+    return dynamic_cast<CEditNode*>(GetChildAt(index));
+}
+
+BOOL CEditNode::IsVisible() const
+{
+    for (const CQVXMLNode* node = this; node; node = node->GetParent()) {
+        const auto* edit = dynamic_cast<const CEditNode*>(node);
+        if (edit && edit->m_bHidden)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CEditNode::IsCaretStop() const
+{
+    return m_bCaretStop && IsVisible();
+}
+
+CEditNode* CEditNode::GetDocumentRoot() const
+{
+    const CEditNode* node = this;
+    while (CEditNode* parent = node->GetEditParent())
+        node = parent;
+    return const_cast<CEditNode*>(node);
+}
+
+const CEditNode* CEditNode::FindQuestionHolder(LONG& mainNo, LONG& subNo, LONG& partKind) const
+{
+    for (const CEditNode* node = this; node; node = node->GetEditParent()) {
+        if (node->GetQuestionPosition(mainNo, subNo, partKind))
+            return node;
+    }
+    return nullptr;
+}
+
+LONG CEditNode::GetMainQuestionNo() const
+{
+    LONG mainNo = -1, subNo = -1, partKind = -1;
+    return FindQuestionHolder(mainNo, subNo, partKind) ? mainNo : -1;
+}
+
+LONG CEditNode::GetSubQuestionNo() const
+{
+    LONG mainNo = -1, subNo = -1, partKind = -1;
+    return FindQuestionHolder(mainNo, subNo, partKind) ? subNo : -1;
+}
+
+LONG CEditNode::GetPartKind() const
+{
+    LONG mainNo = -1, subNo = -1, partKind = -1;
+    return FindQuestionHolder(mainNo, subNo, partKind) ? partKind : -1;
+}
+
+void CEditNode::SetCaretStopAll(BOOL flag)
+{
+    m_bCaretStop = flag;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (CEditNode* child = GetEditChild(i))
+            child->SetCaretStopAll(flag);
+    }
+}
+
+void CEditNode::SetDirtyAll(BOOL flag)
+{
+    m_bDirty = flag;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (CEditNode* child = GetEditChild(i))
+            child->SetDirtyAll(flag);
+    }
+}
+
+void CEditNode::MarkParagraphModified(BOOL flag)
+{
+    auto* paragraph = dynamic_cast<CEditNode*>(FindAncestorByKind(kKindEditSentence, TRUE));
+    if (paragraph)
+        paragraph->m_bModified = flag;
+}
+
+// ---------------------------------------------------------------- formats
+
+void CEditNode::CopyFormat(const CEditNode& other)
+{
+    m_logFont = other.m_logFont;
+    static_cast<CFontProperties&>(*this) = other;
+    static_cast<CColorRelatedProperties&>(*this) = other;
+    static_cast<CBorderPaddingBackgroundProperties&>(*this) = other;
+    static_cast<CAreaAlignmentProperties&>(*this) = other;
+    static_cast<CCharacterProperties&>(*this) = other;
+    static_cast<CKasenRenbanProperties&>(*this) = other;
+    m_bDirty = 1;
+}
+
+void CEditNode::ApplyElementFormat(const CQVXMLNode* element)
+{
+    if (!element)
+        return;
+    if (element->m_nKind == ElementKind::FoBlock) {
+        const auto* block = dynamic_cast<const CFoBlock*>(element);
+        if (!block)
+            return;
+        static_cast<CFontProperties&>(*this) = *block;
+        static_cast<CColorRelatedProperties&>(*this) = *block;
+        static_cast<CBorderPaddingBackgroundProperties&>(*this) = *block;
+        static_cast<CCharacterProperties&>(*this) = *block;
+    } else if (element->m_nKind == ElementKind::FoInline) {
+        const auto* run = dynamic_cast<const CFoInline*>(element);
+        if (!run)
+            return;
+        static_cast<CFontProperties&>(*this) = *run;
+        static_cast<CColorRelatedProperties&>(*this) = *run;
+        static_cast<CBorderPaddingBackgroundProperties&>(*this) = *run;
+        static_cast<CCharacterProperties&>(*this) = *run;
+        static_cast<CAreaAlignmentProperties&>(*this) = *run;
+        static_cast<CKasenRenbanProperties&>(*this) = *run;
+    } else {
+        return;
+    }
+    FontPropertiesToLogFont();
+    m_bDirty = 1;
+}
+
+void CEditNode::StoreElementFormat(CQVXMLNode* element)
+{
+    LogFontToFontProperties();
+    if (!element)
+        return;
+    if (element->m_nKind == ElementKind::FoBlock) {
+        auto* block = dynamic_cast<CFoBlock*>(element);
+        if (!block)
+            return;
+        static_cast<CFontProperties&>(*block) = *this;
+        static_cast<CColorRelatedProperties&>(*block) = *this;
+        static_cast<CBorderPaddingBackgroundProperties&>(*block) = *this;
+        static_cast<CCharacterProperties&>(*block) = *this;
+    } else if (element->m_nKind == ElementKind::FoInline) {
+        auto* run = dynamic_cast<CFoInline*>(element);
+        if (!run)
+            return;
+        static_cast<CFontProperties&>(*run) = *this;
+        static_cast<CColorRelatedProperties&>(*run) = *this;
+        static_cast<CBorderPaddingBackgroundProperties&>(*run) = *this;
+        static_cast<CAreaAlignmentProperties&>(*run) = *this;
+        static_cast<CCharacterProperties&>(*run) = *this;
+        static_cast<CKasenRenbanProperties&>(*run) = *this;
+    }
+}
+
+void CEditNode::FontPropertiesToLogFont()
+{
+    SetFontFace(m_szFaceName, nullptr);
+    m_logFont.lfHeight = -m_nFontSize;
+    m_logFont.lfWeight = m_nFontWeight;
+    m_logFont.lfItalic = m_nFontStyle == 1 ? 1 : 0;
+}
+
+void CEditNode::LogFontToFontProperties()
+{
+    SetFaceName(m_logFont.lfFaceName);
+    m_nFontSize = -m_logFont.lfHeight;
+    m_nFontStyle = m_logFont.lfItalic ? 1 : 0;
+    m_nFontWeight = m_logFont.lfWeight;
+    if (m_logFont.lfUnderline) {
+        m_nUnderlineKind = LINE_SOLID;
+        m_nUnderlineWidth = kLineWidthNormal;
+    }
+    if (m_logFont.lfStrikeOut) {
+        m_nLineThroughKind = LINE_SOLID;
+        m_nLineThroughWidth = kLineWidthNormal;
+    }
+}
+
+BOOL CEditNode::IsSameFont(const CEditNode& other) const
+{
+    const LOGFONTA& a = m_logFont;
+    const LOGFONTA& b = other.m_logFont;
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight &&
+           a.lfItalic == b.lfItalic && FaceEquals(a.lfFaceName, b.lfFaceName) &&
+           m_nUnderlineWidth == other.m_nUnderlineWidth && m_nLineThroughWidth == other.m_nLineThroughWidth &&
+           m_nUnderlineKind == other.m_nUnderlineKind && m_nLineThroughKind == other.m_nLineThroughKind &&
+           m_nFontStretch == other.m_nFontStretch && m_nBaselineShift == other.m_nBaselineShift &&
+           m_crColor == other.m_crColor;
+}
+
+BOOL CEditNode::IsSameFormat(const CEditNode& other) const
+{
+    return IsSameFont(other) && m_crBackground == other.m_crBackground &&
+           m_nBackgroundPattern == other.m_nBackgroundPattern && m_nBorderKind == other.m_nBorderKind &&
+           m_nBorderWidth == other.m_nBorderWidth && m_nKasenStyle == other.m_nKasenStyle;
+}
+
+LOGFONTA CEditNode::GetLayoutLogFont() const
+{
+    LOGFONTA font = m_logFont;
+    font.lfEscapement = 0;
+    font.lfOrientation = 0;
+    if (m_nFontStretch == 2)
+        font.lfWidth = AbsLong(font.lfHeight);
+    else if (m_nFontStretch == 1)
+        font.lfWidth = AbsLong(font.lfHeight / 4);
+    else
+        font.lfWidth = 0;
+    if (m_nBaselineShift == 1 || m_nBaselineShift == 2) {
+        font.lfHeight = ScaleForScript(font.lfHeight);
+        font.lfWidth = ScaleForScript(font.lfWidth);
+    }
+    return font;
+}
+
+BOOL CEditNode::CreateLayoutFont(CFont* font, CEditMapper*) const
+{
+    if (!font)
+        return FALSE;
+    const LOGFONTA logFont = GetLayoutLogFont();
+    return font->CreateFontIndirect(&logFont);
+}
+
+BOOL CEditNode::CreateDrawFont(CFont* font, CEditMapper* mapper) const
+{
+    if (!font)
+        return FALSE;
+    LOGFONTA logFont = GetLayoutLogFont();
+    if (mapper) {
+        if (mapper->IsVertical()) {
+            logFont.lfEscapement = 2700;
+            logFont.lfOrientation = 2700;
+        }
+        mapper->LFontSizeToDSize(&logFont.lfHeight, &logFont.lfWidth);
+    }
+    return font->CreateFontIndirect(&logFont);
+}
+
+// ---------------------------------------------------------------- setters
+
+void CEditNode::SetRecorded(LONG& field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty)
+{
+    if (undo)
+        undo->AddValueChange(undoId, this, field, value);
+    field = value;
+    if (marksDirty)
+        m_bDirty = 1;
+}
+
+void CEditNode::SetAreaWidth(LONG width, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nAreaWidth, width, UndoId::AreaWidth, undo, TRUE);
+}
+
+void CEditNode::SetFontSize(SIZE size, CEditUndoRecord* undo)
+{
+    if (undo)
+        undo->AddPairChange(UndoId::FontCellSize, this, SIZE{m_logFont.lfWidth, m_logFont.lfHeight}, size);
+    m_logFont.lfWidth = size.cx;
+    m_logFont.lfHeight = -AbsLong(size.cy);
+    m_bDirty = 1;
+}
+
+void CEditNode::SetBold(BOOL bold, CEditUndoRecord* undo)
+{
+    SetRecorded(m_logFont.lfWeight, bold ? FW_BOLD : FW_NORMAL, UndoId::Weight, undo, TRUE);
+}
+
+void CEditNode::SetItalic(BOOL italic, CEditUndoRecord* undo)
+{
+    const BYTE value = italic ? 1 : 0;
+    if (undo)
+        undo->AddValueChange(UndoId::Italic, this, m_logFont.lfItalic, value);
+    m_logFont.lfItalic = value;
+    m_bDirty = 1;
+}
+
+BOOL CEditNode::SetFontFace(const char* face, CEditUndoRecord* undo)
+{
+    if (!face)
+        return FALSE;
+    const LOGFONTA before = m_logFont;
+    if (!FillLogFontFromFace(&m_logFont, face))
+        return FALSE;
+    if (undo)
+        undo->AddBlockChange(UndoId::Face, this, before, m_logFont);
+    m_bDirty = 1;
+    return TRUE;
+}
+
+void CEditNode::SetColor(COLORREF color, CEditUndoRecord* undo)
+{
+    if (undo)
+        undo->AddValueChange(UndoId::Color, this, static_cast<LONG>(m_crColor), static_cast<LONG>(color));
+    m_crColor = color;
+}
+
+void CEditNode::SetBackground(COLORREF color, CEditUndoRecord* undo)
+{
+    if (undo)
+        undo->AddValueChange(UndoId::Background, this, static_cast<LONG>(m_crBackground),
+                             static_cast<LONG>(color));
+    m_crBackground = color;
+}
+
+void CEditNode::SetBackgroundPattern(LONG pattern, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nBackgroundPattern, pattern, UndoId::BackgroundPattern, undo, FALSE);
+}
+
+void CEditNode::SetExpanded(BOOL on, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nFontStretch, on ? 2 : 0, UndoId::StretchExpanded, undo, TRUE);
+}
+
+void CEditNode::SetCondensed(BOOL on, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nFontStretch, on ? 1 : 0, UndoId::StretchCondensed, undo, TRUE);
+}
+
+void CEditNode::SetSubscript(BOOL on, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nBaselineShift, on ? 1 : 0, UndoId::BaselineSubscript, undo, TRUE);
+}
+
+void CEditNode::SetSuperscript(BOOL on, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nBaselineShift, on ? 2 : 0, UndoId::BaselineSuperscript, undo, TRUE);
+}
+
+void CEditNode::SetLogFont(const LOGFONTA& font, CEditUndoRecord* undo)
+{
+    LOGFONTA value = font;
+    // A face without its terminating NUL is cut at a whole character.
+    if (!std::memchr(font.lfFaceName, 0, LF_FACESIZE)) {
+        char face[LF_FACESIZE + 1] = {};
+        std::memcpy(face, font.lfFaceName, LF_FACESIZE);
+        CopyFaceName(value.lfFaceName, LF_FACESIZE, face);
+    }
+    if (undo)
+        undo->AddBlockChange(UndoId::LogFont, this, m_logFont, value);
+    m_logFont = value;
+    m_bDirty = 1;
+}
+
+void CEditNode::SetUnderlineKind(LONG kind, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nUnderlineKind, kind, UndoId::UnderlineKind, undo, FALSE);
+}
+
+void CEditNode::SetUnderlineWidth(LONG width, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nUnderlineWidth, width, UndoId::UnderlineWidth, undo, FALSE);
+}
+
+void CEditNode::SetLineThroughKind(LONG kind, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nLineThroughKind, kind, UndoId::LineThroughKind, undo, FALSE);
+}
+
+void CEditNode::SetLineThroughWidth(LONG width, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nLineThroughWidth, width, UndoId::LineThroughWidth, undo, FALSE);
+}
+
+void CEditNode::SetBorderKind(LONG kind, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nBorderKind, kind, UndoId::BorderKind, undo, FALSE);
+}
+
+void CEditNode::SetBorderWidth(LONG width, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nBorderWidth, width, UndoId::BorderWidth, undo, FALSE);
+}
+
+void CEditNode::SetBeforeEdgeKind(LONG kind, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nBeforeEdgeKind, kind, UndoId::BeforeEdgeKind, undo, FALSE);
+}
+
+void CEditNode::SetBeforeEdgeWidth(LONG width, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nBeforeEdgeWidth, width, UndoId::BeforeEdgeWidth, undo, FALSE);
+}
+
+void CEditNode::SetAfterEdgeKind(LONG kind, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nAfterEdgeKind, kind, UndoId::AfterEdgeKind, undo, FALSE);
+}
+
+void CEditNode::SetAfterEdgeWidth(LONG width, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nAfterEdgeWidth, width, UndoId::AfterEdgeWidth, undo, FALSE);
+}
+
+void CEditNode::SetKasenStyle(LONG style, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nKasenStyle, style, UndoId::KasenStyle, undo, TRUE);
+}
+
+void CEditNode::SetKasenFontSize(LONG size, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nKasenFontSize, size, UndoId::KasenFontSize, undo, TRUE);
+}
+
+void CEditNode::SetKasenFaceName(const char* face, CEditUndoRecord* undo)
+{
+    char before[kFaceNameSize];
+    std::memcpy(before, m_szKasenFaceName, kFaceNameSize);
+    SetLabelFaceName(face);
+    if (undo)
+        undo->AddStringChange(UndoId::KasenFaceName, this, before, m_szKasenFaceName);
+    m_bDirty = 1;
+}
+
+void CEditNode::SetKasenForcedNumber(LONG number, CEditUndoRecord* undo)
+{
+    SetRecorded(m_nKasenForcedNumber, number, UndoId::KasenForcedNumber, undo, TRUE);
+}
+
+void CEditNode::SetKasenLabel(const CStringW& label, CEditUndoRecord* undo)
+{
+    if (undo)
+        undo->AddWideStringChange(UndoId::KasenLabel, this, m_strKasenLabel, label);
+    m_strKasenLabel = label;
+    m_bDirty = 1;
+}

@@ -1,0 +1,223 @@
+// CEditNode: the base of every node of the edit tree, the tree that the
+// editor lays out, draws and edits. It adds to the generic node its layout
+// state (CEditProperties), the formatting property groups and one virtual
+// interface that every node answers: hit testing, measure, place and draw,
+// editing and caret movement at the caret, tree queries for the caret and
+// font application to a subtree.
+//
+// In this base most slots do nothing and answer null or 0; the text leaves,
+// containers, caret and editing classes replace them. HitTest answers for
+// the node's own hit rectangle.
+//
+// The node's font is its LOGFONTA (m_logFont); the font group
+// (CFontProperties) is synchronised with it when formats are taken from or
+// given to the export elements.
+//
+// Archive form, its own fields first, then the generic node's (all counts
+// and integers 32-bit little-endian; each fixed-size block preceded by its
+// byte count, which loading checks):
+//   272 + CEditProperties, 48 + font group, 4 + colour, 32 + border and
+//   background, 1 + one byte, 8 + area alignment, 8 + area dimension,
+//   28 + character group, the numbered-underline group (forced number,
+//   style, 32-byte face, size, label string), the left and right italic
+//   overhangs, then the CQVXMLNode form with the text, kind and children.
+// A loaded kind must equal the kind of the class being loaded. A failed
+// load leaves the node as it was.
+#pragma once
+
+#include "model/CEditProperties.h"
+#include "model/CQVXMLNode.h"
+#include "model/EditKinds.h"
+#include "model/PropertyGroups.h"
+
+class CDC;
+class CFont;
+class CEditCaret;
+class CEditMapper;
+class CEditUndoRecord;
+class CFontDefaults;
+struct CEditLayoutParams;
+
+class CEditNode : public CQVXMLNode,
+                  public CEditProperties,
+                  public CFontProperties,
+                  public CColorRelatedProperties,
+                  public CBorderPaddingBackgroundProperties,
+                  public CInlineMarginProperties,
+                  public CAreaAlignmentProperties,
+                  public CAreaDimensionProperties,
+                  public CCharacterProperties,
+                  public CKasenRenbanProperties {
+    DECLARE_SERIAL(CEditNode)
+public:
+    CEditNode();
+    explicit CEditNode(DWORD kind);
+    ~CEditNode() override;
+
+    void Serialize(CArchive& ar) override;
+
+    // ---- Virtual interface, in slot order
+
+    // The node under the logical point, or null. side: 1 when x lies right
+    // of the middle of the hit rectangle, else 0.
+    virtual CEditNode* HitTest(int x, int y, int& side);
+
+    virtual void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
+    // vertical: the mapper's vertical-writing flag, handed down unchanged.
+    virtual void Place(CEditLayoutParams* params, BOOL vertical);
+    virtual void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
+
+    virtual void DrawSelection(CDC* dc, CEditMapper* mapper, CEditCaret* caret);
+    virtual void SetSelectionFont(CEditCaret* caret, const LOGFONTA& font);
+
+    // Editing at the caret; each returns nonzero when it changed the tree.
+    // undo may be null: nothing is recorded and removed nodes are deleted.
+    virtual BOOL InsertCharCode(CEditCaret* caret, WCHAR code, CEditUndoRecord* undo);
+    virtual BOOL InsertChar(CEditCaret* caret, const CStringW& text, CEditUndoRecord* undo);
+    virtual BOOL InsertString(CEditCaret* caret, const CStringW& text, CEditUndoRecord* undo);
+    virtual BOOL BackSpace(CEditCaret* caret, CEditUndoRecord* undo);
+    virtual BOOL Delete(CEditCaret* caret, CEditUndoRecord* undo);
+    virtual BOOL InsertLineBreak(CEditCaret* caret, CEditUndoRecord* undo);
+
+    // Caret movement: the new caret node, or null when the caret cannot move.
+    virtual CEditNode* CaretLeft(CEditCaret* caret, BOOL extend);
+    virtual CEditNode* CaretRight(CEditCaret* caret, BOOL extend);
+    virtual CEditNode* CaretUp(CEditCaret* caret, BOOL extend);
+    virtual CEditNode* CaretDown(CEditCaret* caret, BOOL extend);
+    virtual CEditNode* CaretEnd(CEditCaret* caret, BOOL extend);
+    virtual CEditNode* CaretHome(CEditCaret* caret, BOOL extend);
+
+    // Tree queries used by caret movement.
+    virtual CEditNode* FirstCaretLeaf();
+    virtual CEditNode* LastCaretLeaf();
+    virtual int CountLineEnds();
+    virtual CEditNode* PrevLineEnd();
+    virtual CEditNode* NextLineEnd();
+    virtual CEditNode* PrevPosition(int& side);
+    virtual CEditNode* NextPosition(int& side);
+    virtual CEditNode* DisplayLineStart();
+    virtual CEditNode* DisplayLineEnd();
+    virtual CEditNode* PositionAbove(CEditCaret* caret);
+    virtual CEditNode* PositionBelow(CEditCaret* caret);
+    virtual CEditNode* FirstCaretStop();
+    virtual CEditNode* LastCaretStop();
+
+    // Font application to a subtree; size is (width, height).
+    virtual BOOL SetFontSizeFormat(SIZE size, BOOL applyToSelf, CEditUndoRecord* undo);
+    virtual BOOL SetFontFaceAll(const char* face, BOOL applyToSelf, BOOL spareGaiji, CEditUndoRecord* undo);
+    virtual BOOL SetFontSizeSubtree(SIZE size, BOOL applyToSelf, CEditUndoRecord* undo);
+    virtual BOOL ApplyDefaultFonts(const CFontDefaults& defaults, CEditUndoRecord* undo);
+    virtual BOOL ApplyDefaultSizes(const CFontDefaults& defaults, CEditUndoRecord* undo);
+
+    // Question position of a paragraph: paragraphs answer TRUE with their
+    // main-question number, sub-question number and part kind; every other
+    // node FALSE.
+    virtual BOOL GetQuestionPosition(LONG& mainNo, LONG& subNo, LONG& partKind) const;
+
+    // ---- Tree state
+
+    // Neither this node nor an ancestor is hidden.
+    BOOL IsVisible() const;
+    // Caret-stop flag set and visible.
+    BOOL IsCaretStop() const;
+    // The topmost edit node above (or this node).
+    CEditNode* GetDocumentRoot() const;
+    // Of the nearest paragraph at or above this node; -1 when there is none.
+    LONG GetMainQuestionNo() const;
+    LONG GetSubQuestionNo() const;
+    LONG GetPartKind() const;
+    // The parent as an edit node; null for a root or a parent of another class.
+    CEditNode* GetEditParent() const;
+    CEditNode* GetEditChild(int index) const;
+
+    void SetCaretStopAll(BOOL flag);
+    void SetDirtyAll(BOOL flag);
+    // Sets the modified flag of the nearest paragraph (kind 0x20001002) at
+    // or above this node; nothing when there is none.
+    void MarkParagraphModified(BOOL flag);
+
+    // ---- Formats
+
+    // LOGFONTA and the font, colour, border and background, area alignment,
+    // character and numbered-underline groups; marks dirty.
+    void CopyFormat(const CEditNode& other);
+    // Takes the format of an fo:block or fo:inline element (other elements
+    // change nothing) and derives the LOGFONTA from the font group.
+    void ApplyElementFormat(const CQVXMLNode* element);
+    // Fills the font group from the LOGFONTA, then gives the groups to an
+    // fo:block or fo:inline element.
+    void StoreElementFormat(CQVXMLNode* element);
+    // Face (only when installed), lfHeight = -size, weight, italic.
+    void FontPropertiesToLogFont();
+    // Face, size = -lfHeight, style, weight; lfUnderline and lfStrikeOut
+    // become solid lines of width 1.
+    void LogFontToFontProperties();
+    // Same GDI font: height, width, weight, italic, face, the underline and
+    // line-through kinds and widths, stretch, baseline shift and colour.
+    BOOL IsSameFont(const CEditNode& other) const;
+    // IsSameFont plus background colour and pattern, border kind and width
+    // and numbering style.
+    BOOL IsSameFormat(const CEditNode& other) const;
+    // The font for measuring (logical units) and for drawing (device units,
+    // turned for vertical writing), created into font. FALSE on failure.
+    BOOL CreateLayoutFont(CFont* font, CEditMapper* mapper) const;
+    BOOL CreateDrawFont(CFont* font, CEditMapper* mapper) const;
+    // The node's LOGFONTA as laid out: stretch width, baseline-shift scaling,
+    // no escapement.
+    LOGFONTA GetLayoutLogFont() const;
+
+    // ---- Property setters. Each records the old and new value in undo
+    // when one is given. All but colour, background, pattern, borders and
+    // line decorations mark the node dirty.
+    void SetAreaWidth(LONG width, CEditUndoRecord* undo);
+    // lfWidth = width, lfHeight = -|height|.
+    void SetFontSize(SIZE size, CEditUndoRecord* undo);
+    void SetBold(BOOL bold, CEditUndoRecord* undo);
+    void SetItalic(BOOL italic, CEditUndoRecord* undo);
+    // Changes the face only when it is installed: character set,
+    // precisions, quality, pitch and family and the name come from the
+    // installed-font list. Returns FALSE when the face is not installed.
+    BOOL SetFontFace(const char* face, CEditUndoRecord* undo);
+    void SetColor(COLORREF color, CEditUndoRecord* undo);
+    void SetBackground(COLORREF color, CEditUndoRecord* undo);
+    void SetBackgroundPattern(LONG pattern, CEditUndoRecord* undo);
+    // Stretch 2 or 0, and 1 or 0.
+    void SetExpanded(BOOL on, CEditUndoRecord* undo);
+    void SetCondensed(BOOL on, CEditUndoRecord* undo);
+    // Baseline shift 1 or 0, and 2 or 0.
+    void SetSubscript(BOOL on, CEditUndoRecord* undo);
+    void SetSuperscript(BOOL on, CEditUndoRecord* undo);
+    void SetLogFont(const LOGFONTA& font, CEditUndoRecord* undo);
+    void SetUnderlineKind(LONG kind, CEditUndoRecord* undo);
+    void SetUnderlineWidth(LONG width, CEditUndoRecord* undo);
+    void SetLineThroughKind(LONG kind, CEditUndoRecord* undo);
+    void SetLineThroughWidth(LONG width, CEditUndoRecord* undo);
+    void SetBorderKind(LONG kind, CEditUndoRecord* undo);
+    void SetBorderWidth(LONG width, CEditUndoRecord* undo);
+    void SetBeforeEdgeKind(LONG kind, CEditUndoRecord* undo);
+    void SetBeforeEdgeWidth(LONG width, CEditUndoRecord* undo);
+    void SetAfterEdgeKind(LONG kind, CEditUndoRecord* undo);
+    void SetAfterEdgeWidth(LONG width, CEditUndoRecord* undo);
+    void SetKasenStyle(LONG style, CEditUndoRecord* undo);
+    void SetKasenFontSize(LONG size, CEditUndoRecord* undo);
+    void SetKasenFaceName(const char* face, CEditUndoRecord* undo);
+    void SetKasenForcedNumber(LONG number, CEditUndoRecord* undo);
+    void SetKasenLabel(const CStringW& label, CEditUndoRecord* undo);
+
+    // ---- Fields of the node itself
+    LONG m_nKasenNumber = 1;    // running number of a numbered underline
+    LONG m_nEditReserved = 0;
+    LONG m_nLeftOverhang = 0;   // italic overhangs; archived
+    LONG m_nRightOverhang = 0;
+
+protected:
+    // Resets every property group to its defaults.
+    void InitPropertyGroups();
+
+private:
+    // Records an integer change and stores the value.
+    void SetRecorded(LONG& field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty);
+    const CEditNode* FindQuestionHolder(LONG& mainNo, LONG& subNo, LONG& partKind) const;
+    void StoreTo(CArchive& ar);
+    void LoadFrom(CArchive& ar);
+};

@@ -1,0 +1,81 @@
+#include "model/CEditProperties.h"
+
+#include "model/ArchiveBlocks.h"
+#include "model/CFontDefaults.h"
+#include "platform/Archive.h"
+
+#include <cstring>
+
+namespace {
+
+void StoreRect(CArchive& ar, const RECT& r)
+{
+    ar << r.left << r.top << r.right << r.bottom;
+}
+
+void LoadRect(CArchive& ar, RECT& r)
+{
+    ar >> r.left >> r.top >> r.right >> r.bottom;
+}
+
+} // namespace
+
+CEditProperties::CEditProperties()
+{
+    InitEditProperties();
+}
+
+void CEditProperties::InitEditProperties()
+{
+    m_nIndex = 0;
+    m_bHidden = 0;
+    m_bDirty = 1;
+    m_bCaretStop = 1;
+    m_bModified = 0;
+    m_nWidth = 0;
+    m_nHeight = 0;
+    m_nAscent = 0;
+    m_nCentre = 0;
+    m_rcBox = RECT{};
+    m_ptTextOrigin = POINT{};
+    m_nColumnWidth = 0;
+    m_nRowHeight = 0;
+    m_rcHit = RECT{};
+    m_logFont = GetDefaultTextFont(FALSE);
+    m_textMetric = TEXTMETRICA{};
+    std::memset(m_reservedMetrics, 0, sizeof m_reservedMetrics);
+    m_nDisplayLine = 0;
+    m_nIndexInLine = 0;
+    m_nBoxIndex = 0;
+    m_nPage = 1;
+}
+
+void CEditProperties::Store(CArchive& ar) const
+{
+    ar << m_nIndex << m_bHidden << m_bDirty << m_bCaretStop << m_bModified;
+    ar << m_nWidth << m_nHeight << m_nAscent << m_nCentre;
+    StoreRect(ar, m_rcBox);
+    ar << m_ptTextOrigin.x << m_ptTextOrigin.y;
+    ar << m_nColumnWidth << m_nRowHeight;
+    StoreRect(ar, m_rcHit);
+    StoreLogFont(ar, m_logFont);
+    StoreTextMetric(ar, m_textMetric);
+    ar.Write(m_reservedMetrics, kReservedMetricsSize);
+    ar << m_nDisplayLine << m_nIndexInLine << m_nBoxIndex << m_nPage;
+}
+
+void CEditProperties::Load(CArchive& ar)
+{
+    CEditProperties p;
+    ar >> p.m_nIndex >> p.m_bHidden >> p.m_bDirty >> p.m_bCaretStop >> p.m_bModified;
+    ar >> p.m_nWidth >> p.m_nHeight >> p.m_nAscent >> p.m_nCentre;
+    LoadRect(ar, p.m_rcBox);
+    ar >> p.m_ptTextOrigin.x >> p.m_ptTextOrigin.y;
+    ar >> p.m_nColumnWidth >> p.m_nRowHeight;
+    LoadRect(ar, p.m_rcHit);
+    LoadLogFont(ar, p.m_logFont);
+    LoadTextMetric(ar, p.m_textMetric);
+    ar.ReadExact(p.m_reservedMetrics, kReservedMetricsSize);
+    ar >> p.m_nDisplayLine >> p.m_nIndexInLine >> p.m_nBoxIndex >> p.m_nPage;
+    *this = p;
+}

@@ -1,0 +1,52 @@
+// CEditProperties: the layout state of an edit node (also held by the
+// layout boxes and line records of the containers): flags, measured
+// extents, placed rectangles, font and metrics, and the node's position in
+// the laid-out lines and pages. Lengths are hundredths of a millimetre.
+//
+// Archive form: exactly kArchiveSize (272) bytes, every field written on its
+// own with a fixed width in the order below; the rectangles as four
+// integers, the text origin as two, LOGFONTA and TEXTMETRICA in their
+// Windows layouts, then the 56 reserved bytes.
+#pragma once
+
+#include "platform/Gdi.h"
+
+class CArchive;
+
+class CEditProperties {
+public:
+    static constexpr DWORD kArchiveSize = 272;
+    static constexpr int kReservedMetricsSize = 56;
+
+    // index 0, dirty 1, caret stop 1, page 1, everything else 0; the font is
+    // the default text font of horizontal writing.
+    CEditProperties();
+    void InitEditProperties();
+
+    // Writes and reads the 272 bytes (without a count). Load reads the whole
+    // block before it changes anything.
+    void Store(CArchive& ar) const;
+    void Load(CArchive& ar);
+
+    LONG m_nIndex;          // a box's index within its container; nodes: 0
+    LONG m_bHidden;         // node and subtree collapsed
+    LONG m_bDirty;          // must be measured again
+    LONG m_bCaretStop;      // the caret may stand before this node
+    LONG m_bModified;       // paragraphs: edited since the flag was cleared
+    LONG m_nWidth;
+    LONG m_nHeight;
+    LONG m_nAscent;         // top to baseline
+    LONG m_nCentre;         // top to the centre reference line
+    RECT m_rcBox;           // placed rectangle
+    POINT m_ptTextOrigin;   // x and baseline y of the text output
+    LONG m_nColumnWidth;    // tables and matrices: cell column width
+    LONG m_nRowHeight;      // tables and matrices: cell row height
+    RECT m_rcHit;           // rectangle of hit testing and selection
+    LOGFONTA m_logFont;     // the node's font
+    TEXTMETRICA m_textMetric; // metrics of that font, filled by Measure
+    BYTE m_reservedMetrics[kReservedMetricsSize]; // always zero; carried
+    LONG m_nDisplayLine;    // line number within its box
+    LONG m_nIndexInLine;    // position within that line
+    LONG m_nBoxIndex;       // box of the container that holds the node
+    LONG m_nPage;           // page the node was placed on
+};

@@ -1,0 +1,147 @@
+#include "model/CInstalledFontList.h"
+
+#include "platform/CDC.h"
+#include "platform/MbString.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CInstalledFontList, CObject)
+
+namespace {
+
+struct FontLists {
+    std::vector<LOGFONTA> fonts;
+    std::vector<NEWTEXTMETRICA> metrics;
+};
+
+// Kept to the very end of the program: the drawing resources empty the
+// list from their own destructor.
+FontLists& Lists()
+{
+    static auto* lists = new FontLists;
+    return *lists;
+}
+
+bool SameFace(const char* a, const char* b)
+{
+    return _mbscmp(a, b) == 0;
+}
+
+int IndexOfFace(const char* face)
+{
+    if (!face)
+        return -1;
+    char wanted[LF_FACESIZE] = {};
+    std::strncpy(wanted, face, LF_FACESIZE - 1);
+    const std::vector<LOGFONTA>& fonts = Lists().fonts;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (SameFace(fonts[i].lfFaceName, wanted))
+            return int(i);
+    }
+    return -1;
+}
+
+int CollectFont(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD, LPARAM)
+{
+    LOGFONTA entry{};
+    std::memcpy(&entry, font, sizeof entry);
+    entry.lfFaceName[LF_FACESIZE - 1] = '\0';
+    if (IndexOfFace(entry.lfFaceName) >= 0)
+        return 1;
+    NEWTEXTMETRICA m{};
+    std::memcpy(&m, metrics, sizeof m);
+    FontLists& lists = Lists();
+    lists.fonts.push_back(entry);
+    lists.metrics.push_back(m);
+    return 1;
+}
+
+void SortByFace()
+{
+    FontLists& lists = Lists();
+    std::vector<size_t> order(lists.fonts.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return _mbscmp(lists.fonts[a].lfFaceName, lists.fonts[b].lfFaceName) < 0;
+    });
+    FontLists sorted;
+    for (size_t i : order) {
+        sorted.fonts.push_back(lists.fonts[i]);
+        sorted.metrics.push_back(lists.metrics[i]);
+    }
+    lists = std::move(sorted);
+}
+
+} // namespace
+
+CInstalledFontList::~CInstalledFontList() = default;
+
+void CInstalledFontList::Fill(CDC* dc)
+{
+    if (!dc || !dc->GetSafeHdc())
+        return;
+    for (BYTE charset : {SHIFTJIS_CHARSET, ANSI_CHARSET}) {
+        LOGFONTA query{};
+        query.lfCharSet = charset;
+        query.lfPitchAndFamily = 0;
+        EnumFontFamiliesExA(dc, &query, CollectFont, 0, 0);
+    }
+    SortByFace();
+}
+
+void CInstalledFontList::RemoveAll()
+{
+    FontLists& lists = Lists();
+    lists.fonts.clear();
+    lists.metrics.clear();
+}
+
+BOOL FindInstalledFont(const char* face, LOGFONTA* font)
+{
+    const int index = IndexOfFace(face);
+    if (index < 0)
+        return FALSE;
+    if (font)
+        *font = Lists().fonts[size_t(index)];
+    return TRUE;
+}
+
+int GetInstalledFontCount()
+{
+    return int(Lists().fonts.size());
+}
+
+int GetInstalledFont(int index, LOGFONTA* font)
+{
+    if (index < 0 || index >= GetInstalledFontCount())
+        return -1;
+    if (font)
+        *font = Lists().fonts[size_t(index)];
+    return index;
+}
+
+int GetInstalledFontMetrics(int index, NEWTEXTMETRICA* metrics)
+{
+    if (index < 0 || index >= GetInstalledFontCount())
+        return -1;
+    if (metrics)
+        *metrics = Lists().metrics[size_t(index)];
+    return index;
+}
+
+BOOL FillLogFontFromFace(LOGFONTA* font, const char* face)
+{
+    LOGFONTA installed{};
+    if (!font || !FindInstalledFont(face, &installed))
+        return FALSE;
+    font->lfCharSet = installed.lfCharSet;
+    font->lfOutPrecision = installed.lfOutPrecision;
+    font->lfClipPrecision = installed.lfClipPrecision;
+    font->lfQuality = installed.lfQuality;
+    font->lfPitchAndFamily = installed.lfPitchAndFamily;
+    std::memcpy(font->lfFaceName, installed.lfFaceName, LF_FACESIZE);
+    return TRUE;
+}

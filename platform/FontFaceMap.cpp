@@ -1,0 +1,185 @@
+#include "platform/FontFaceMap.h"
+
+#include "platform/CodePage.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr BYTE kFixedRoman = FIXED_PITCH | FF_ROMAN;
+constexpr BYTE kVariableRoman = VARIABLE_PITCH | FF_ROMAN;
+constexpr BYTE kFixedModern = FIXED_PITCH | FF_MODERN;
+constexpr BYTE kVariableSwiss = VARIABLE_PITCH | FF_SWISS;
+
+constexpr const char* kMincho = "IPAMincho";
+constexpr const char* kPMincho = "IPAPMincho";
+constexpr const char* kGothic = "IPAGothic";
+constexpr const char* kPGothic = "IPAPGothic";
+constexpr const char* kSerif = "Liberation Serif";
+constexpr const char* kSans = "Liberation Sans";
+constexpr const char* kMono = "Liberation Mono";
+
+bool Contains(std::u16string_view text, std::u16string_view part)
+{
+    return text.find(part) != std::u16string_view::npos;
+}
+
+bool IsProportionalJapanese(std::u16string_view face)
+{
+    return Contains(face, u"Ｐ明朝") || Contains(face, u"P明朝") || Contains(face, u"Ｐゴシック") ||
+           Contains(face, u"Pゴシック") || Contains(face, u"UI Gothic") || Contains(face, u"PMincho") ||
+           Contains(face, u"PGothic");
+}
+
+const char* JapaneseFamilyByPattern(std::u16string_view face)
+{
+    const bool proportional = IsProportionalJapanese(face);
+    if (Contains(face, u"明朝") || Contains(face, u"Mincho"))
+        return proportional ? kPMincho : kMincho;
+    if (Contains(face, u"ゴシック") || Contains(face, u"Gothic"))
+        return proportional ? kPGothic : kGothic;
+    return nullptr;
+}
+
+const char* FallbackFamily(const LOGFONTA& font)
+{
+    const BYTE family = font.lfPitchAndFamily & 0xF0;
+    const bool variable = (font.lfPitchAndFamily & 0x03) == VARIABLE_PITCH;
+    if (font.lfCharSet == SHIFTJIS_CHARSET) {
+        if (family == FF_SWISS || family == FF_MODERN)
+            return variable ? kPGothic : kGothic;
+        return variable ? kPMincho : kMincho;
+    }
+    if (family == FF_SWISS)
+        return kSans;
+    if (family == FF_MODERN)
+        return kMono;
+    return kSerif;
+}
+
+bool IsJapaneseFamily(const std::string& family)
+{
+    return family.rfind("IPA", 0) == 0;
+}
+
+} // namespace
+
+const std::vector<WindowsFace>& WindowsFaceTable()
+{
+    static const std::vector<WindowsFace> table = {
+        {u"ＭＳ 明朝", kMincho, SHIFTJIS_CHARSET, kFixedRoman, true, true, false},
+        {u"ＭＳ Ｐ明朝", kPMincho, SHIFTJIS_CHARSET, kVariableRoman, true, true, false},
+        {u"ＭＳ ゴシック", kGothic, SHIFTJIS_CHARSET, kFixedModern, true, true, false},
+        {u"ＭＳ Ｐゴシック", kPGothic, SHIFTJIS_CHARSET, kVariableSwiss, true, true, false},
+        {u"MS UI Gothic", kPGothic, SHIFTJIS_CHARSET, kVariableSwiss, true, true, false},
+        {u"Korvane Gaiji", kMincho, SHIFTJIS_CHARSET, FIXED_PITCH | FF_DONTCARE, true, true, true},
+        {u"Times New Roman", kSerif, ANSI_CHARSET, kVariableRoman, false, true, false},
+        {u"Century", kSerif, ANSI_CHARSET, kVariableRoman, false, true, false},
+        {u"Arial", kSans, ANSI_CHARSET, kVariableSwiss, false, true, false},
+        {u"Courier New", kMono, ANSI_CHARSET, kFixedModern, false, true, false},
+        // Names that documents may carry but the enumeration does not offer.
+        {u"MS Mincho", kMincho, SHIFTJIS_CHARSET, kFixedRoman, true, false, false},
+        {u"MS PMincho", kPMincho, SHIFTJIS_CHARSET, kVariableRoman, true, false, false},
+        {u"MS Gothic", kGothic, SHIFTJIS_CHARSET, kFixedModern, true, false, false},
+        {u"MS PGothic", kPGothic, SHIFTJIS_CHARSET, kVariableSwiss, true, false, false},
+        {u"MS Sans Serif", kSans, ANSI_CHARSET, kVariableSwiss, false, false, false},
+    };
+    return table;
+}
+
+std::u16string FaceNameOf(const LOGFONTA& font)
+{
+    return AnsiToUtf16(std::string_view(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)));
+}
+
+FontFaceResolution ResolveFontFace(const LOGFONTA& font,
+                                   const std::function<bool(const std::string& family)>& isInstalled)
+{
+    FontFaceResolution result;
+    std::u16string face = FaceNameOf(font);
+    if (!face.empty() && face[0] == u'@') {
+        result.vertical = true;
+        face.erase(0, 1);
+    }
+    for (const WindowsFace& entry : WindowsFaceTable()) {
+        if (face == entry.name) {
+            result.family = entry.family;
+            result.externalCharacters = entry.externalCharacters;
+            result.japanese = entry.japanese;
+            return result;
+        }
+    }
+    const std::string own = Utf16ToUtf8(face);
+    if (!own.empty() && isInstalled && isInstalled(own)) {
+        result.family = own;
+    } else if (const char* family = JapaneseFamilyByPattern(face)) {
+        result.family = family;
+        result.japanese = true;
+        return result;
+    } else {
+        result.family = FallbackFamily(font);
+    }
+    result.japanese = font.lfCharSet == SHIFTJIS_CHARSET || IsJapaneseFamily(result.family);
+    return result;
+}
+
+std::u16string SubstituteExternalCharacters(std::u16string_view text)
+{
+    struct Substitute {
+        char16_t code;
+        char16_t drawn;
+    };
+    // The external-character font holds the integral sign under the code of
+    // the half-width katakana WO; its other glyphs stand at the positions of
+    // the characters they show.
+    static const Substitute table[] = {
+        {u'\xFF66', u'\x222B'},
+    };
+    std::u16string out(text);
+    for (char16_t& c : out) {
+        for (const Substitute& s : table) {
+            if (c == s.code) {
+                c = s.drawn;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+VerticalGlyph ClassifyVerticalGlyph(char32_t c)
+{
+    // Punctuation that moves to the upper right, and small kana.
+    switch (c) {
+    case U'、': case U'。': case U'，': case U'．':
+    case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ': case U'ぉ': case U'っ': case U'ゃ': case U'ゅ':
+    case U'ょ': case U'ゎ': case U'ゕ': case U'ゖ':
+    case U'ァ': case U'ィ': case U'ゥ': case U'ェ': case U'ォ': case U'ッ': case U'ャ': case U'ュ':
+    case U'ョ': case U'ヮ': case U'ヵ': case U'ヶ':
+        return VerticalGlyph::UprightShifted;
+    default: break;
+    }
+    // Characters turned with the line: Latin and other half-width text,
+    // dashes, the long vowel mark, brackets and signs that have a vertical
+    // form of their own.
+    if (c < 0x0300)
+        return VerticalGlyph::Turned;
+    if ((c >= 0x2010 && c <= 0x2015) || c == 0x2025 || c == 0x2026)
+        return VerticalGlyph::Turned; // dashes and ellipses
+    if ((c >= 0x3008 && c <= 0x3011) || (c >= 0x3014 && c <= 0x301C) || c == 0x30FC || c == 0x30A0)
+        return VerticalGlyph::Turned; // CJK brackets, wave dash, long vowel mark
+    switch (c) {
+    case 0xFF08: case 0xFF09: // （）
+    case 0xFF0D:              // －
+    case 0xFF1A: case 0xFF1B: // ：；
+    case 0xFF1C: case 0xFF1D: case 0xFF1E: // ＜＝＞
+    case 0xFF3B: case 0xFF3D: case 0xFF3F: // ［］＿
+    case 0xFF5B: case 0xFF5C: case 0xFF5D: case 0xFF5E: // ｛｜｝～
+    case 0xFFE3: // ￣
+        return VerticalGlyph::Turned;
+    default: break;
+    }
+    if ((c >= 0xFF61 && c <= 0xFFDC) || (c >= 0xFFE8 && c <= 0xFFEE))
+        return VerticalGlyph::Turned; // half-width forms
+    return VerticalGlyph::Upright;
+}

@@ -1,0 +1,62 @@
+// How the Windows font faces that documents name are drawn here.
+//
+// Documents and LOGFONTA records keep the original Windows face names
+// ("ＭＳ 明朝", "@ＭＳ 明朝", "Times New Roman"); the drawing layer maps each
+// to an installed family through one table: the Mincho faces to IPAMincho
+// (the proportional "Ｐ" faces to IPAPMincho), the Gothic faces to IPAGothic
+// and IPAPGothic, "Times New Roman" and "Century" to Liberation Serif,
+// "Arial" to Liberation Sans. A leading "@" marks a vertical face. The
+// external-character face "Korvane Gaiji" is drawn with a Mincho face after
+// its private codes are replaced by the standard characters they stand for.
+#pragma once
+
+#include "platform/Gdi.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct WindowsFace {
+    const char16_t* name;  // the Windows face name
+    const char* family;    // installed family (UTF-8)
+    BYTE charset;
+    BYTE pitchAndFamily;
+    bool japanese;         // offered with a vertical "@" face as well
+    bool listed;           // reported by the font enumeration (aliases are not)
+    bool externalCharacters;
+};
+
+// Every Windows face the table knows, listed faces first.
+const std::vector<WindowsFace>& WindowsFaceTable();
+
+struct FontFaceResolution {
+    std::string family;            // UTF-8 family to draw with
+    bool vertical = false;         // "@" face
+    bool externalCharacters = false;
+    bool japanese = false;         // a Japanese face (full-width glyphs)
+};
+
+// The face name of a LOGFONTA (code page 932, at most 31 bytes) in UTF-16.
+std::u16string FaceNameOf(const LOGFONTA& font);
+
+// Resolves a face: the table first, then the face itself when isInstalled
+// says the system has it, then the Mincho and Gothic name patterns, else a
+// fallback by character set, pitch and family.
+FontFaceResolution ResolveFontFace(const LOGFONTA& font,
+                                   const std::function<bool(const std::string& family)>& isInstalled);
+
+// Text of the external-character face with its codes replaced by the
+// characters drawn for them.
+std::u16string SubstituteExternalCharacters(std::u16string_view text);
+
+// How a character of a vertical ("@") face stands in a vertical line.
+enum class VerticalGlyph {
+    Upright,        // full-width characters: drawn upright
+    Turned,         // Latin, half-width forms, brackets, long vowel mark,
+                    // dashes: turned with the line
+    UprightShifted, // "、。，．" and small kana: upright, moved to the
+                    // upper right of their cell
+};
+
+VerticalGlyph ClassifyVerticalGlyph(char32_t c);

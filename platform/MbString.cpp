@@ -1,0 +1,36 @@
+#include "platform/MbString.h"
+
+namespace {
+
+bool IsLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The next character's code; a lead byte before the terminator counts alone.
+unsigned NextChar(const unsigned char*& p)
+{
+    unsigned code = *p++;
+    if (IsLeadByte(static_cast<unsigned char>(code)) && *p != 0)
+        code = (code << 8) | *p++;
+    return code;
+}
+
+} // namespace
+
+int _mbscmp(const unsigned char* a, const unsigned char* b)
+{
+    for (;;) {
+        const unsigned ca = NextChar(a);
+        const unsigned cb = NextChar(b);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca == 0)
+            return 0;
+    }
+}
+
+int _mbscmp(const char* a, const char* b)
+{
+    return _mbscmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
+}

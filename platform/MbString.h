@@ -1,0 +1,8 @@
+// The C run-time's multi-byte string calls for the program's code page 932.
+#pragma once
+
+// Compares two Shift-JIS strings character by character, a double-byte
+// character by its 16-bit code (lead byte high), as _mbscmp does; returns
+// a negative, zero or positive value.
+int _mbscmp(const unsigned char* a, const unsigned char* b);
+int _mbscmp(const char* a, const char* b);

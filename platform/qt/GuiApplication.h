@@ -1,0 +1,12 @@
+// The toolkit needs one application object before fonts can be measured or
+// text drawn.
+#pragma once
+
+namespace vako::qt {
+
+// Makes sure a QGuiApplication exists, creating one for the rest of the
+// program when there is none. Without a display (no DISPLAY or
+// WAYLAND_DISPLAY and no QT_QPA_PLATFORM) the offscreen platform is used.
+void EnsureGuiApplication();
+
+} // namespace vako::qt

@@ -1,0 +1,340 @@
+#include "platform/qt/QtFontEngine.h"
+
+#include "platform/CodePage.h"
+#include "platform/FontFaceMap.h"
+#include "platform/RecordingDCBackend.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+namespace vako::qt {
+
+namespace {
+
+// The Japanese Windows faces have no leading: ascent and descent split the
+// character height 88 : 12. Their stand-ins carry more descent; the Windows
+// split is kept so that lines are as high as the documents were made for.
+constexpr double kJapaneseAscent = 0.88;
+constexpr size_t kMaxCachedFonts = 512;
+
+bool IsFamilyInstalled(const std::string& family)
+{
+    return QFontDatabase::hasFamily(QString::fromStdString(family));
+}
+
+std::string CacheKey(const LOGFONTA& font, int dpi)
+{
+    LOGFONTA key = font;
+    key.lfEscapement = 0;
+    key.lfOrientation = 0;
+    key.lfFaceName[LF_FACESIZE - 1] = '\0';
+    std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+    if (font.lfHeight == 0)
+        bytes += std::to_string(dpi);
+    return bytes;
+}
+
+int Round(double v)
+{
+    return int(std::lround(v));
+}
+
+QFont::Weight WeightOf(LONG weight)
+{
+    if (weight <= 0)
+        return QFont::Normal;
+    return QFont::Weight(std::clamp<LONG>(weight, 100, 900));
+}
+
+int EmForHeight(const QFont& base, LONG height, int dpi)
+{
+    if (height < 0)
+        return std::max<LONG>(1, -height);
+    if (height == 0)
+        return std::max(1, MulDiv(12, dpi, 72));
+    // A positive height is the cell height: find the character height whose
+    // ascent and descent add up to it.
+    QFont probe = base;
+    probe.setPixelSize(1000);
+    const QFontMetricsF fm(probe);
+    const double cell = fm.ascent() + fm.descent();
+    return std::max(1, Round(height * 1000.0 / (cell > 0 ? cell : 1000.0)));
+}
+
+void FillMetrics(QtFont& f, const LOGFONTA& lf, int dpi)
+{
+    const QFontMetricsF fm(f.font);
+    TEXTMETRICA& tm = f.metrics;
+    tm = TEXTMETRICA{};
+    if (f.japanese) {
+        tm.tmAscent = Round(f.em * kJapaneseAscent);
+        tm.tmDescent = f.em - tm.tmAscent;
+    } else {
+        tm.tmAscent = Round(fm.ascent());
+        tm.tmDescent = Round(fm.descent());
+    }
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, int(tm.tmHeight) - f.em);
+    tm.tmExternalLeading = f.japanese ? 0 : std::max(0, Round(fm.leading()));
+    // Windows gives Japanese faces half the character height as average
+    // width; others report the font's own average.
+    tm.tmAveCharWidth = lf.lfWidth > 0 ? lf.lfWidth : (f.japanese ? std::max(1, Round(f.em / 2.0)) : Round(fm.averageCharWidth()));
+    tm.tmMaxCharWidth = std::max(int(tm.tmAveCharWidth), Round(fm.maxWidth()));
+    tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = dpi;
+    tm.tmDigitizedAspectY = dpi;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFC;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = lf.lfItalic;
+    tm.tmUnderlined = lf.lfUnderline;
+    tm.tmStruckOut = lf.lfStrikeOut;
+    const bool fixed = QFontInfo(f.font).fixedPitch() || (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH;
+    tm.tmPitchAndFamily =
+        BYTE((lf.lfPitchAndFamily & 0xF0) | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
+    tm.tmCharSet = lf.lfCharSet;
+}
+
+std::vector<char32_t> CodePoints(std::u16string_view text)
+{
+    std::vector<char32_t> points;
+    points.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            points.push_back(0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            points.push_back(0xFFFD);
+        } else {
+            points.push_back(c);
+        }
+    }
+    return points;
+}
+
+BYTE FamilyBitsFor(const QString& family)
+{
+    const QString f = family.toLower();
+    if (f.contains("mono") || f.contains("courier"))
+        return FF_MODERN;
+    if (f.contains("sans") || f.contains("gothic"))
+        return FF_SWISS;
+    if (f.contains("serif") || f.contains("mincho") || f.contains("roman") || f.contains("times"))
+        return FF_ROMAN;
+    return FF_DONTCARE;
+}
+
+EnumeratedFont MakeEntry(QtFontEngine& engine, const std::string& faceAnsi, BYTE charset, BYTE pitchAndFamily)
+{
+    EnumeratedFont entry = RecordingDCBackend::MakeFont(faceAnsi.c_str(), charset, pitchAndFamily);
+    LOGFONTA probe = entry.logFont.elfLogFont;
+    probe.lfHeight = -16;
+    QtFont& font = engine.Resolve(probe, 96);
+    const TEXTMETRICA& tm = font.metrics;
+    std::memcpy(&entry.metrics.ntmTm, &tm, sizeof tm);
+    entry.metrics.ntmTm.ntmFlags = NTM_REGULAR;
+    entry.metrics.ntmTm.ntmSizeEM = 2048;
+    entry.metrics.ntmTm.ntmCellHeight = UINT(std::lround(2048.0 * tm.tmHeight / std::max(1, font.em)));
+    entry.metrics.ntmTm.ntmAvgWidth = UINT(std::lround(2048.0 * tm.tmAveCharWidth / std::max(1, font.em)));
+    LOGFONTA& lf = entry.logFont.elfLogFont;
+    lf.lfHeight = tm.tmHeight;
+    lf.lfWidth = tm.tmAveCharWidth;
+    return entry;
+}
+
+} // namespace
+
+QtFontEngine& QtFontEngine::Instance()
+{
+    static auto* engine = new QtFontEngine;
+    return *engine;
+}
+
+QtFont& QtFontEngine::Resolve(const LOGFONTA& lf, int dpi)
+{
+    const std::string key = CacheKey(lf, dpi);
+    if (auto it = m_fonts.find(key); it != m_fonts.end())
+        return it->second;
+    if (m_fonts.size() >= kMaxCachedFonts)
+        m_fonts.clear();
+
+    const FontFaceResolution face = ResolveFontFace(lf, IsFamilyInstalled);
+    QtFont& f = m_fonts[key];
+    f.vertical = face.vertical;
+    f.externalCharacters = face.externalCharacters;
+    f.japanese = face.japanese;
+    f.font.setFamily(QString::fromStdString(face.family));
+    f.font.setWeight(WeightOf(lf.lfWeight));
+    f.font.setItalic(lf.lfItalic != 0);
+    f.font.setUnderline(lf.lfUnderline != 0);
+    f.font.setStrikeOut(lf.lfStrikeOut != 0);
+    f.font.setKerning(false);
+    if (lf.lfQuality == NONANTIALIASED_QUALITY)
+        f.font.setStyleStrategy(QFont::NoAntialias);
+    f.em = EmForHeight(f.font, lf.lfHeight, dpi);
+    f.font.setPixelSize(f.em);
+    if (lf.lfWidth > 0) {
+        // lfWidth asks for an average character width: stretch to it.
+        const double natural = f.japanese ? f.em / 2.0 : QFontMetricsF(f.font).averageCharWidth();
+        if (natural > 0)
+            f.font.setStretch(std::clamp(Round(lf.lfWidth * 100.0 / natural), 1, 4000));
+    }
+    FillMetrics(f, lf, dpi);
+    return f;
+}
+
+int QtFontEngine::Advance(QtFont& font, char32_t c)
+{
+    if (auto it = font.advances.find(c); it != font.advances.end())
+        return it->second;
+    const QString text = QString::fromUcs4(&c, 1);
+    const int advance = Round(QFontMetricsF(font.font).horizontalAdvance(text));
+    font.advances.emplace(c, advance);
+    return advance;
+}
+
+std::vector<QtFontEngine::Glyph> QtFontEngine::Shape(QtFont& font, std::u16string_view text)
+{
+    std::u16string substituted;
+    if (font.externalCharacters) {
+        substituted = SubstituteExternalCharacters(text);
+        text = substituted;
+    }
+    std::vector<Glyph> glyphs;
+    for (char32_t c : CodePoints(text))
+        glyphs.push_back(Glyph{c, QString::fromUcs4(&c, 1), Advance(font, c)});
+    return glyphs;
+}
+
+SIZE QtFontEngine::Extent(const LOGFONTA& lf, int dpi, std::u16string_view text)
+{
+    QtFont& font = Resolve(lf, dpi);
+    SIZE size{};
+    for (const Glyph& g : Shape(font, text))
+        size.cx += g.advance;
+    size.cy = font.metrics.tmHeight;
+    return size;
+}
+
+ABC QtFontEngine::CharABCWidths(const LOGFONTA& lf, int dpi, char16_t c)
+{
+    QtFont& font = Resolve(lf, dpi);
+    char16_t unit = c;
+    if (font.externalCharacters)
+        unit = SubstituteExternalCharacters(std::u16string_view(&c, 1))[0];
+    const QFontMetricsF fm(font.font);
+    const QChar ch(unit);
+    ABC abc{};
+    const int advance = Advance(font, unit);
+    abc.abcA = Round(fm.leftBearing(ch));
+    abc.abcC = Round(fm.rightBearing(ch));
+    abc.abcB = UINT(std::max(0, advance - abc.abcA - abc.abcC));
+    return abc;
+}
+
+void QtFontEngine::DrawUpright(QPainter& painter, QtFont& font, const Glyph& glyph, double x, double baseline,
+                               bool shifted)
+{
+    const TEXTMETRICA& tm = font.metrics;
+    // The glyph stands upright in the middle of its cell of the line.
+    const double cx = x + glyph.advance / 2.0;
+    const double cy = baseline + (tm.tmDescent - tm.tmAscent) / 2.0;
+    QPointF drawAt(-glyph.advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
+    if (shifted) {
+        // Vertical forms of the small punctuation and small kana: the ink
+        // moves from the lower left of the cell to the upper right, mirrored
+        // through the cell's centre.
+        const QRectF ink = QFontMetricsF(font.font).tightBoundingRect(glyph.text).translated(drawAt);
+        drawAt -= 2 * ink.center();
+    }
+    painter.save();
+    painter.translate(cx, cy);
+    painter.rotate(-90);
+    painter.drawText(drawAt, glyph.text);
+    painter.restore();
+}
+
+void QtFontEngine::DrawText(QPainter& painter, const DeviceDrawState& state, int dpi, POINT origin,
+                            std::u16string_view text)
+{
+    QtFont& font = Resolve(state.font, dpi);
+    const std::vector<Glyph> glyphs = Shape(font, text);
+    int total = 0;
+    for (const Glyph& g : glyphs)
+        total += g.advance;
+    const TEXTMETRICA& tm = font.metrics;
+
+    double x = 0;
+    switch (state.textAlign & TA_CENTER) {
+    case TA_RIGHT: x = -total; break;
+    case TA_CENTER: x = -total / 2.0; break;
+    default: break;
+    }
+    double baseline = 0;
+    switch (state.textAlign & TA_BASELINE) {
+    case TA_BASELINE: break;
+    case TA_BOTTOM: baseline = -tm.tmDescent; break;
+    default: baseline = tm.tmAscent; break;
+    }
+
+    painter.save();
+    painter.translate(origin.x, origin.y);
+    if (state.font.lfEscapement != 0)
+        painter.rotate(-state.font.lfEscapement / 10.0);
+    if (state.bkMode == OPAQUE)
+        painter.fillRect(QRectF(x, baseline - tm.tmAscent, total, tm.tmHeight),
+                         QColor(GetRValue(state.bkColor), GetGValue(state.bkColor), GetBValue(state.bkColor)));
+    painter.setFont(font.font);
+    painter.setPen(QColor(GetRValue(state.textColor), GetGValue(state.textColor), GetBValue(state.textColor)));
+    for (const Glyph& g : glyphs) {
+        const VerticalGlyph form = font.vertical ? ClassifyVerticalGlyph(g.c) : VerticalGlyph::Turned;
+        if (form == VerticalGlyph::Turned)
+            painter.drawText(QPointF(x, baseline), g.text);
+        else
+            DrawUpright(painter, font, g, x, baseline, form == VerticalGlyph::UprightShifted);
+        x += g.advance;
+    }
+    painter.restore();
+}
+
+void QtFontEngine::Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts)
+{
+    std::set<std::string> seen;
+    auto add = [&](const std::string& faceAnsi, BYTE pitchAndFamily, bool withVertical) {
+        if (faceAnsi.empty() || faceAnsi.size() >= size_t(LF_FACESIZE - (withVertical ? 1 : 0)))
+            return;
+        if (!seen.insert(faceAnsi).second)
+            return;
+        fonts.push_back(MakeEntry(*this, faceAnsi, charset, pitchAndFamily));
+        if (withVertical && seen.insert("@" + faceAnsi).second)
+            fonts.push_back(MakeEntry(*this, "@" + faceAnsi, charset, pitchAndFamily));
+    };
+    const bool japanese = charset == SHIFTJIS_CHARSET;
+    for (const WindowsFace& face : WindowsFaceTable()) {
+        if (face.listed && face.charset == charset && IsFamilyInstalled(face.family))
+            add(Utf16ToAnsi(face.name), face.pitchAndFamily, face.japanese);
+    }
+    const QStringList families =
+        QFontDatabase::families(japanese ? QFontDatabase::Japanese : QFontDatabase::Latin);
+    for (const QString& family : families) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        const std::u16string name = family.toStdU16String();
+        if (!IsRepresentableInAnsi(name))
+            continue;
+        const BYTE pitch = QFontDatabase::isFixedPitch(family) ? FIXED_PITCH : VARIABLE_PITCH;
+        add(Utf16ToAnsi(name), BYTE(pitch | FamilyBitsFor(family)), japanese);
+    }
+}
+
+} // namespace vako::qt

@@ -1,0 +1,92 @@
+#include "model/CInstalledFontList.h"
+#include "platform/CDC.h"
+#include "platform/RecordingDCBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class InstalledFonts : public ::testing::Test {
+protected:
+    void SetUp() override { CInstalledFontList::RemoveAll(); }
+    void TearDown() override { CInstalledFontList::RemoveAll(); }
+
+    static void FillWith(std::vector<EnumeratedFont> fonts)
+    {
+        auto backend = std::make_unique<RecordingDCBackend>();
+        backend->SetFonts(std::move(fonts));
+        CDC dc(std::move(backend));
+        CInstalledFontList().Fill(&dc);
+    }
+
+    static std::vector<std::string> Faces()
+    {
+        std::vector<std::string> faces;
+        for (int i = 0; i < GetInstalledFontCount(); ++i) {
+            LOGFONTA lf{};
+            EXPECT_EQ(GetInstalledFont(i, &lf), i);
+            faces.push_back(lf.lfFaceName);
+        }
+        return faces;
+    }
+};
+
+} // namespace
+
+TEST_F(InstalledFonts, ShiftJisRecordWinsAndVerticalFacesSortFirst)
+{
+    EnumeratedFont ansiMincho = RecordingDCBackend::MakeFont("ＭＳ 明朝", ANSI_CHARSET, 0x11);
+    ansiMincho.metrics.ntmTm.tmAscent = 99;
+    FillWith({RecordingDCBackend::MakeFont("Times New Roman", ANSI_CHARSET, 0x12), ansiMincho,
+              RecordingDCBackend::MakeFont("ＭＳ 明朝", SHIFTJIS_CHARSET, 0x11),
+              RecordingDCBackend::MakeFont("@ＭＳ 明朝", SHIFTJIS_CHARSET, 0x11),
+              RecordingDCBackend::MakeFont("ｱｲ書体", SHIFTJIS_CHARSET, 0x12),
+              RecordingDCBackend::MakeFont("Arial", ANSI_CHARSET, 0x22)});
+    EXPECT_EQ(Faces(), (std::vector<std::string>{"@ＭＳ 明朝", "Arial", "Times New Roman", "ｱｲ書体", "ＭＳ 明朝"}));
+
+    LOGFONTA lf{};
+    ASSERT_TRUE(FindInstalledFont("ＭＳ 明朝", &lf));
+    EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
+    NEWTEXTMETRICA tm{};
+    EXPECT_EQ(GetInstalledFontMetrics(4, &tm), 4);
+    EXPECT_NE(tm.tmAscent, 99); // the metrics of the Shift-JIS record
+}
+
+TEST_F(InstalledFonts, LookupsAreExactAndIndexesChecked)
+{
+    FillWith(RecordingDCBackend::DefaultFonts());
+    LOGFONTA lf{};
+    lf.lfHeight = -371;
+    lf.lfEscapement = 2700;
+    std::strcpy(lf.lfFaceName, "unchanged");
+    EXPECT_FALSE(FindInstalledFont("times new roman", &lf)); // letter case counts
+    EXPECT_FALSE(FillLogFontFromFace(&lf, "No Such Face"));
+    EXPECT_EQ(std::string(lf.lfFaceName), "unchanged");
+
+    ASSERT_TRUE(FillLogFontFromFace(&lf, "@ＭＳ 明朝"));
+    EXPECT_EQ(std::string(lf.lfFaceName), "@ＭＳ 明朝");
+    EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(lf.lfOutPrecision, OUT_STROKE_PRECIS);
+    EXPECT_EQ(lf.lfHeight, -371);       // size and escapement stay
+    EXPECT_EQ(lf.lfEscapement, 2700);
+
+    const int count = GetInstalledFontCount();
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(GetInstalledFont(-1, &lf), -1);
+    EXPECT_EQ(GetInstalledFont(count, &lf), -1);
+    NEWTEXTMETRICA tm{};
+    EXPECT_EQ(GetInstalledFontMetrics(count, &tm), -1);
+}
+
+TEST_F(InstalledFonts, AnEmptyListAnswersNothing)
+{
+    CInstalledFontList().Fill(nullptr);
+    EXPECT_EQ(GetInstalledFontCount(), 0);
+    LOGFONTA lf{};
+    EXPECT_FALSE(FindInstalledFont("ＭＳ 明朝", &lf));
+    EXPECT_EQ(GetInstalledFont(0, &lf), -1);
+}
