@@ -1,0 +1,180 @@
+#include "platform/xml/XmlDom.h"
+
+#include "tests/platform/xml/XmlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::u16string kPrint =
+    u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+    u"<print><SearchProgID/><dmon><mon><dai><sp>問題１ &amp; ＡＢ</sp></dai>"
+    u"<ran><sp xml:space=\"preserve\">  </sp><sp><![CDATA[a<b>c]]></sp></ran></mon></dmon></print>";
+
+std::string Utf16LeWithBom(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST(XmlLoadSave, Utf16FileHasBomAndDeclarationAndRoundTrips)
+{
+    TempDir dir;
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(doc.loadXML(kPrint)) << U8(doc.parseError().reason);
+    doc.save(dir.FileW("print.qvp"));
+
+    const std::string bytes = ReadBytes(dir.File("print.qvp"));
+    const std::string header = Utf16LeWithBom(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<print>");
+    ASSERT_GE(bytes.size(), header.size());
+    EXPECT_EQ(bytes.substr(0, header.size()), header);
+
+    IXMLDOMDocumentPtr again = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(again.load(dir.FileW("print.qvp"))) << U8(again.parseError().reason);
+    EXPECT_EQ(again.xml(), doc.xml());
+    EXPECT_EQ(again.selectSingleNode(u"//dai/sp").text(), u"問題１ & ＡＢ");
+    // The blank run survives through xml:space; the CDATA section stays one.
+    IXMLDOMNodeListPtr runs = again.selectNodes(u"//ran/sp");
+    ASSERT_EQ(runs.length(), 2);
+    EXPECT_EQ(runs.item(0).text(), u"  ");
+    EXPECT_EQ(runs.item(1).firstChild().nodeType(), NODE_CDATA_SECTION);
+    EXPECT_EQ(runs.item(1).text(), u"a<b>c");
+}
+
+TEST(XmlLoadSave, ShiftJisFileKeepsJapaneseAndEscapesWhatItCannotHold)
+{
+    TempDir dir;
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    // The fragment skeleton of the sibling editors names Shift-JIS itself.
+    ASSERT_TRUE(doc.loadXML(u"<?xml version='1.0' encoding='Shift-JIS'?>"
+                            u"<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:block-container/></fo:root>"));
+    // é is outside code page 932 (kept out of the test macros, which the
+    // compiler also turns into code page 932 text).
+    const std::u16string text = u"漢文①～\u00E9";
+    IXMLDOMNodePtr block = doc.createElement(u"fo:inline");
+    block.put_text(text);
+    doc.selectSingleNode(u"//fo:block-container").appendChild(block);
+    doc.save(dir.FileW("fragment.QVH"));
+
+    const std::string bytes = ReadBytes(dir.File("fragment.QVH"));
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"Shift-JIS\"?>\r\n<fo:root", 0), 0u) << bytes;
+    // 漢文 ① ～ in code page 932; é has no code there and becomes a reference.
+    EXPECT_NE(bytes.find("\x8A\xBF\x95\xB6\x87\x40\x81\x60&#233;"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("<fo:inline>"), std::string::npos) << bytes;
+
+    IXMLDOMDocumentPtr again = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(again.load(dir.FileW("fragment.QVH"))) << U8(again.parseError().reason);
+    EXPECT_EQ(again.selectSingleNode(u"//fo:inline").text(), text);
+
+    // Asked for explicitly, a UTF-16 document is written as Shift-JIS too.
+    again.save(dir.FileW("forced.xml"), XmlFileEncoding::ShiftJis);
+    EXPECT_EQ(ReadBytes(dir.File("forced.xml")).rfind("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", 0), 0u);
+}
+
+TEST(XmlLoadSave, LoadsByShiftJisPathAndSkipsByteOrderMarkInText)
+{
+    TempDir dir;
+    // 問題.xml in the program's code page; the file system sees UTF-8.
+    const std::string name = U8(u"問題.xml");
+    const std::string ansiPath = Utf16ToAnsi(dir.FileW(name));
+    WriteBytes(dir.File(name), "<?xml version=\"1.0\"?><a>x</a>");
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(doc.load(std::string_view(ansiPath))) << U8(doc.parseError().reason);
+    EXPECT_EQ(doc.documentElement().nodeName(), u"a");
+
+    ASSERT_TRUE(doc.loadXML(u"\uFEFF<b/>"));
+    EXPECT_EQ(doc.documentElement().nodeName(), u"b");
+}
+
+TEST(XmlLoadSave, BlankTextIsDroppedUnlessPreserved)
+{
+    const std::u16string text = u"<p>\r\n  <a> </a>\r\n  <b xml:space='preserve'> <c> </c></b>\r\n</p>";
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(doc.loadXML(text));
+    EXPECT_EQ(doc.documentElement().childNodes().length(), 2);
+    EXPECT_FALSE(doc.selectSingleNode(u"/p/a").hasChildNodes());
+    EXPECT_EQ(doc.selectSingleNode(u"/p/b").childNodes().length(), 2);
+    EXPECT_EQ(doc.selectSingleNode(u"//c").text(), u" ");
+
+    doc.put_preserveWhiteSpace(true);
+    ASSERT_TRUE(doc.loadXML(text));
+    EXPECT_EQ(doc.documentElement().childNodes().length(), 5);
+}
+
+struct BrokenInput {
+    const char* name;
+    std::u16string text;
+    LONG line;
+    LONG linepos;
+    const char* reasonPart;
+};
+
+TEST(XmlLoadSave, ParseErrorsGiveCodeLinePositionAndReason)
+{
+    const BrokenInput cases[] = {
+        {"mismatched end tag", u"<print>\r\n  <dmon></mon>\r\n</print>", 2, 15, "mismatch"},
+        {"undeclared prefix", u"<print>\n<fo:block/></print>", 2, 10, "fo"},
+        {"empty text", u"", 1, 1, "empty"},
+        {"unpaired surrogate", std::u16string(u"<a>x") + char16_t(0xD800) + u"</a>", 1, 5, "UTF-16"},
+    };
+    for (const BrokenInput& c : cases) {
+        SCOPED_TRACE(c.name);
+        IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+        ASSERT_TRUE(doc.loadXML(u"<old/>"));
+        EXPECT_FALSE(doc.loadXML(c.text));
+        const IXMLDOMParseError error = doc.parseError();
+        EXPECT_TRUE(FAILED(error.errorCode));
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_EQ(error.linepos, c.linepos);
+        EXPECT_NE(U8(error.reason).find(c.reasonPart), std::string::npos) << U8(error.reason);
+        // A failed load leaves the document empty.
+        EXPECT_FALSE(doc.documentElement());
+    }
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(doc.loadXML(u"<ok/>"));
+    EXPECT_EQ(doc.parseError().errorCode, S_OK);
+}
+
+TEST(XmlLoadSave, MissingFileAndUnwritablePathAreReported)
+{
+    TempDir dir;
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    EXPECT_FALSE(doc.load(dir.FileW("none.qvp")));
+    EXPECT_EQ(doc.parseError().errorCode, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(doc.parseError().url, dir.FileW("none.qvp"));
+
+    ASSERT_TRUE(doc.loadXML(u"<a/>"));
+    try {
+        doc.save(dir.FileW("no-such-folder/a.xml"));
+        FAIL() << "saving into a missing folder succeeded";
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.Error(), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
+        EXPECT_NE(U8(e.Description()).find("no-such-folder"), std::string::npos);
+    }
+}
+
+TEST(XmlLoadSave, ExternalEntitiesAreNotFetched)
+{
+    TempDir dir;
+    WriteBytes(dir.File("secret.txt"), "secret");
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    const std::u16string text = u"<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + dir.FileW("secret.txt") +
+                                u"\"><!ENTITY y \"inner\">]><a>&x;|&y;</a>";
+    ASSERT_TRUE(doc.loadXML(text)) << U8(doc.parseError().reason);
+    EXPECT_EQ(doc.documentElement().text(), u"|inner");
+}
+
+TEST(XmlLoadSave, ShiftJisFileWithBadBytesFailsToLoad)
+{
+    TempDir dir;
+    WriteBytes(dir.File("bad.xml"), "<?xml version='1.0' encoding='Shift_JIS'?><a>\x82</a>");
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    EXPECT_FALSE(doc.load(dir.FileW("bad.xml")));
+    EXPECT_EQ(doc.parseError().errorCode, XML_E_INVALID_ENCODING);
+}
+
+} // namespace
