@@ -34,7 +34,8 @@ HGLOBAL MakeDib(LONG width, LONG height, WORD bits, const std::vector<RGBQUAD>& 
         std::memcpy(p, &q, 4);
         p += 4;
     }
-    std::memcpy(p, rows.data(), rows.size());
+    if (!rows.empty())
+        std::memcpy(p, rows.data(), rows.size());
     GlobalUnlock(block);
     return block;
 }
