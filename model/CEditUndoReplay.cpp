@@ -1,0 +1,248 @@
+#include "model/CEditUndoReplay.h"
+
+#include "model/CEditCR.h"
+#include "model/CEditNode.h"
+#include "model/CEditUndoHistory.h"
+#include "model/CEditUndoRecord.h"
+
+#include <vector>
+
+namespace {
+
+struct IntegerProperty {
+    DWORD id;
+    DWORD kind;
+    CEditUndoReplay::IntegerPropertySetter setter;
+};
+
+std::vector<IntegerProperty>& IntegerProperties()
+{
+    static std::vector<IntegerProperty> properties;
+    return properties;
+}
+
+// The height as the font-size setter stores it.
+LONG NegativeHeight(LONG height)
+{
+    return height < 0 ? height : -height;
+}
+
+} // namespace
+
+CEditUndoReplay::CEditUndoReplay(CEditUndoHistory& history) : m_history(history) {}
+
+void CEditUndoReplay::RegisterIntegerProperty(DWORD id, DWORD kind, IntegerPropertySetter setter)
+{
+    for (IntegerProperty& property : IntegerProperties()) {
+        if (property.id == id && property.kind == kind) {
+            property.setter = setter;
+            return;
+        }
+    }
+    IntegerProperties().push_back({id, kind, setter});
+}
+
+CEditUndoReplayResult CEditUndoReplay::Undo(const CEditUndoRecord& step)
+{
+    return Replay(step, Direction::Undo);
+}
+
+CEditUndoReplayResult CEditUndoReplay::Redo(const CEditUndoRecord& step)
+{
+    return Replay(step, Direction::Redo);
+}
+
+CEditUndoReplayResult CEditUndoReplay::UndoNext()
+{
+    CEditUndoRecord* step = m_history.NextUndoRecord();
+    return step ? Undo(*step) : CEditUndoReplayResult{};
+}
+
+CEditUndoReplayResult CEditUndoReplay::RedoNext()
+{
+    CEditUndoRecord* step = m_history.NextRedoRecord();
+    return step ? Redo(*step) : CEditUndoReplayResult{};
+}
+
+CEditUndoReplayResult CEditUndoReplay::Replay(const CEditUndoRecord& step, Direction direction)
+{
+    CEditUndoReplayResult result;
+    result.replayed = TRUE;
+    result.completed = TRUE;
+    const int count = step.GetCount();
+    for (int n = 0; n < count; ++n) {
+        const int index = direction == Direction::Undo ? count - 1 - n : n;
+        if (ApplyItem(*step.GetItem(index), direction, result))
+            result.changed = TRUE;
+        else
+            result.completed = FALSE;
+    }
+    return result;
+}
+
+bool CEditUndoReplay::ApplyItem(const CEditUndoItem& item, Direction direction, CEditUndoReplayResult& result)
+{
+    if (item.IsInsertion() || item.IsRemoval()) {
+        if (!ApplyStructural(item, direction))
+            return false;
+        result.caretNode = item.m_pSecondNode;
+        return true;
+    }
+    if (item.m_nId == UndoId::LeaveEditMode || item.m_nId == UndoId::EnterNameBoxMode)
+        return ApplyViewMode(item, direction);
+    return ApplyProperty(item, direction);
+}
+
+// ---------------------------------------------------------------- structure
+
+bool CEditUndoReplay::ApplyStructural(const CEditUndoItem& item, Direction direction)
+{
+    CEditNode* node = item.m_pNode;
+    if (!node)
+        return false;
+    // Undoing an insertion and redoing a removal take the node out;
+    // the other two put it back where it stood.
+    const bool takeOut = item.IsInsertion() == (direction == Direction::Undo);
+    const bool pageNameBox =
+        item.m_nId == UndoId::InsertPageNameBox || item.m_nId == UndoId::RemovePageNameBox;
+    switch (item.m_nId) {
+    case UndoId::InsertBefore:
+    case UndoId::InsertAtIndex:
+    case UndoId::InsertPageNameBox:
+    case UndoId::RemoveBefore:
+    case UndoId::RemoveDeleted:
+    case UndoId::RemoveAtIndex:
+    case UndoId::RemovePageNameBox:
+        break;
+    default:
+        return false;
+    }
+    if (takeOut) {
+        TakeOut(node);
+    } else {
+        const bool atIndex = item.m_nId == UndoId::InsertAtIndex || item.m_nId == UndoId::RemoveAtIndex ||
+                             pageNameBox;
+        const bool putBack = atIndex ? PutAtIndex(item) : PutBefore(node, item.m_pSecondNode);
+        if (!putBack) {
+            // Left out of the tree: it must not be lost.
+            m_history.DeferNodeDeletion(node);
+            return false;
+        }
+    }
+    if (pageNameBox)
+        SetPageFlag(item.m_nOldValue, takeOut ? FALSE : TRUE);
+    return true;
+}
+
+void CEditUndoReplay::TakeOut(CEditNode* node)
+{
+    node->Detach();
+    m_history.DeferNodeDeletion(node);
+}
+
+bool CEditUndoReplay::PutBefore(CEditNode* node, CEditNode* secondNode)
+{
+    if (!secondNode || secondNode == node)
+        return false;
+    CQVXMLNode* parent = secondNode->GetParent();
+    if (!parent)
+        return false;
+    secondNode->InsertBefore(node);
+    return node->GetParent() == parent;
+}
+
+bool CEditUndoReplay::PutAtIndex(const CEditUndoItem& item)
+{
+    if (!item.m_pParent)
+        return false;
+    item.m_pParent->InsertChildAt(item.m_nIndex, item.m_pNode);
+    return item.m_pNode->GetParent() == item.m_pParent;
+}
+
+void CEditUndoReplay::SetPageFlag(LONG pageIndex, BOOL set)
+{
+    if (m_setPageFlag)
+        m_setPageFlag(pageIndex, set);
+}
+
+// ---------------------------------------------------------------- the view's mode
+
+bool CEditUndoReplay::ApplyViewMode(const CEditUndoItem& item, Direction direction)
+{
+    const LONG mode = direction == Direction::Undo ? item.m_nOldValue : item.m_nNewValue;
+    const bool needsNameBox =
+        mode == CEditViewMode::kNameBox || (item.m_nId == UndoId::EnterNameBoxMode && direction == Direction::Redo);
+    if (needsNameBox && (!item.m_pNode || item.m_pNode->m_nKind != kKindEditKimeiran))
+        return false;
+    if (m_viewMode) {
+        m_viewMode->mode = mode;
+        m_viewMode->nameBox = mode == CEditViewMode::kNameBox ? item.m_pNode : nullptr;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- properties
+
+bool CEditUndoReplay::ApplyIntegerProperty(CEditNode* node, DWORD id, LONG value)
+{
+    for (const IntegerProperty& property : IntegerProperties()) {
+        if (property.id == id && property.kind == node->m_nKind && property.setter) {
+            property.setter(node, value);
+            break;
+        }
+    }
+    return true;
+}
+
+bool CEditUndoReplay::ApplyProperty(const CEditUndoItem& item, Direction direction)
+{
+    CEditNode* node = item.m_pNode;
+    if (!node)
+        return false;
+    const bool undo = direction == Direction::Undo;
+    const LONG value = undo ? item.m_nOldValue : item.m_nNewValue;
+    switch (item.m_nId) {
+    case UndoId::AreaWidth: node->m_nAreaWidth = value; break;
+    case UndoId::FontCellSize: {
+        const SIZE size = undo ? item.m_oldSize : item.m_newSize;
+        node->m_logFont.lfWidth = size.cx;
+        node->m_logFont.lfHeight = undo ? size.cy : NegativeHeight(size.cy);
+        break;
+    }
+    case UndoId::Weight: node->m_logFont.lfWeight = value; break;
+    case UndoId::Italic: node->m_logFont.lfItalic = static_cast<BYTE>(value); break;
+    case UndoId::Face:
+    case UndoId::LogFont: node->m_logFont = undo ? item.m_oldFont : item.m_newFont; break;
+    case UndoId::Color: node->m_crColor = static_cast<COLORREF>(value); break;
+    case UndoId::Background: node->m_crBackground = static_cast<COLORREF>(value); break;
+    case UndoId::BackgroundPattern: node->m_nBackgroundPattern = value; break;
+    case UndoId::StretchExpanded:
+    case UndoId::StretchCondensed: node->m_nFontStretch = value; break;
+    case UndoId::BaselineSubscript:
+    case UndoId::BaselineSuperscript: node->m_nBaselineShift = value; break;
+    case UndoId::UnderlineKind: node->m_nUnderlineKind = value; break;
+    case UndoId::UnderlineWidth: node->m_nUnderlineWidth = value; break;
+    case UndoId::LineThroughKind: node->m_nLineThroughKind = value; break;
+    case UndoId::LineThroughWidth: node->m_nLineThroughWidth = value; break;
+    case UndoId::BorderKind: node->m_nBorderKind = value; break;
+    case UndoId::BorderWidth: node->m_nBorderWidth = value; break;
+    case UndoId::BeforeEdgeKind: node->m_nBeforeEdgeKind = value; break;
+    case UndoId::BeforeEdgeWidth: node->m_nBeforeEdgeWidth = value; break;
+    case UndoId::AfterEdgeKind: node->m_nAfterEdgeKind = value; break;
+    case UndoId::AfterEdgeWidth: node->m_nAfterEdgeWidth = value; break;
+    case UndoId::TextAlign:
+        // Only a text line end carries an alignment.
+        if (auto* lineEnd = dynamic_cast<CEditCR*>(node))
+            lineEnd->m_nTextAlign = value;
+        break;
+    case UndoId::KanbunType: ApplyIntegerProperty(node, item.m_nId, value); break;
+    case UndoId::KasenStyle: node->m_nKasenStyle = value; break;
+    case UndoId::KasenFontSize: node->m_nKasenFontSize = value; break;
+    case UndoId::KasenFaceName: node->SetLabelFaceName(undo ? item.m_strOld : item.m_strNew); break;
+    case UndoId::KasenForcedNumber: node->m_nKasenForcedNumber = value; break;
+    case UndoId::KasenLabel: node->m_strKasenLabel = undo ? item.m_wstrOld : item.m_wstrNew; break;
+    default: return false;
+    }
+    node->m_bDirty = 1;
+    return true;
+}

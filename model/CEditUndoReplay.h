@@ -1,0 +1,96 @@
+// CEditUndoReplay: plays an undo step back (undo) or forward again (redo).
+//
+// Undo goes through the step's items from the newest to the oldest and
+// writes each property's old value back; redo goes from the oldest to the
+// newest with the new values. Structural items put nodes back into the
+// tree or take them out again; a node taken out goes on the history's
+// deferred-deletion list, never deleted here. Every property item marks its
+// node dirty.
+//
+// Items that cannot be replayed (an unknown identifier, a missing node, a
+// node that cannot be put back, an editing-mode item that does not name the
+// name-entry box) are passed over; the others are still replayed, so the
+// tree stays in step with the history's position. The result then reports
+// that the step did not complete, and the view skips its caret placement;
+// whenever anything was changed it still marks the document modified and
+// lays it out again.
+//
+// What replay touches outside the tree comes from the view and the
+// document: the view's editing mode (items 257 and 258) and the name-box
+// flags of the root's page table (page name-box items). Without them those
+// parts of an item are left alone.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <functional>
+
+class CEditNode;
+class CEditUndoHistory;
+class CEditUndoItem;
+class CEditUndoRecord;
+
+// The view's editing mode: 0 normal, 4 editing the name-entry box (nameBox).
+struct CEditViewMode {
+    static constexpr LONG kNormal = 0;
+    static constexpr LONG kNameBox = 4;
+
+    LONG mode = kNormal;
+    CEditNode* nameBox = nullptr;
+};
+
+struct CEditUndoReplayResult {
+    BOOL replayed = FALSE;  // a step was there to replay
+    BOOL changed = FALSE;   // at least one item was applied: mark the document modified
+    BOOL completed = FALSE; // every item was applied: place the caret and finish as usual
+    // The second node of the last structural item replayed (where the caret
+    // goes); null when there was none or it had none.
+    CEditNode* caretNode = nullptr;
+};
+
+class CEditUndoReplay {
+public:
+    // Sets the name-box flag of the page with the 0-based index.
+    using PageNameBoxFlagSetter = std::function<void(LONG pageIndex, BOOL set)>;
+    // Writes a class's own integer property (such as the type of a kanbun
+    // block) into a node of that class.
+    using IntegerPropertySetter = void (*)(CEditNode* node, LONG value);
+
+    explicit CEditUndoReplay(CEditUndoHistory& history);
+
+    // The view's mode, written by items 257 and 258; null: left alone.
+    void SetViewMode(CEditViewMode* mode) { m_viewMode = mode; }
+    void SetPageNameBoxFlagSetter(PageNameBoxFlagSetter setter) { m_setPageFlag = std::move(setter); }
+
+    CEditUndoReplayResult Undo(const CEditUndoRecord& step);
+    CEditUndoReplayResult Redo(const CEditUndoRecord& step);
+    // Takes the history's next undo or redo step and replays it; nothing
+    // (replayed FALSE) when there is none.
+    CEditUndoReplayResult UndoNext();
+    CEditUndoReplayResult RedoNext();
+
+    // Registers the writer of an integer property identifier for nodes of
+    // exactly one kind; items of that identifier on nodes of other kinds
+    // change nothing. A later registration for the same pair replaces it.
+    static void RegisterIntegerProperty(DWORD id, DWORD kind, IntegerPropertySetter setter);
+
+private:
+    enum class Direction { Undo, Redo };
+
+    CEditUndoReplayResult Replay(const CEditUndoRecord& step, Direction direction);
+    // Each answers whether the item could be replayed.
+    bool ApplyItem(const CEditUndoItem& item, Direction direction, CEditUndoReplayResult& result);
+    bool ApplyStructural(const CEditUndoItem& item, Direction direction);
+    bool ApplyViewMode(const CEditUndoItem& item, Direction direction);
+    static bool ApplyProperty(const CEditUndoItem& item, Direction direction);
+    static bool ApplyIntegerProperty(CEditNode* node, DWORD id, LONG value);
+
+    void TakeOut(CEditNode* node);
+    static bool PutBefore(CEditNode* node, CEditNode* secondNode);
+    static bool PutAtIndex(const CEditUndoItem& item);
+    void SetPageFlag(LONG pageIndex, BOOL set);
+
+    CEditUndoHistory& m_history;
+    CEditViewMode* m_viewMode = nullptr;
+    PageNameBoxFlagSetter m_setPageFlag;
+};
