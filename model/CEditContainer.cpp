@@ -1,0 +1,949 @@
+#include "model/CEditContainer.h"
+
+#include "model/ArchiveBlocks.h"
+#include "model/CDrawingResources.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditMapper.h"
+#include "model/CFloatSideRecord.h"
+#include "platform/Archive.h"
+#include "platform/CDC.h"
+#include "platform/Exceptions.h"
+#include "platform/GdiObject.h"
+
+#include <algorithm>
+#include <limits>
+
+IMPLEMENT_SERIAL(CEditBox, CObject, 1)
+IMPLEMENT_SERIAL(CEditContainer, CEditNode, 1)
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+
+LONG AbsLong(LONG v)
+{
+    if (v == std::numeric_limits<LONG>::min())
+        return std::numeric_limits<LONG>::max();
+    return v < 0 ? -v : v;
+}
+
+// Shading brush type of a background pattern.
+int ShadingTypeOf(LONG pattern)
+{
+    return pattern >= 2 && pattern <= 6 ? static_cast<int>(pattern - 1) : 0;
+}
+
+// What a child's container reads of it when it breaks lines.
+struct ChildExtents {
+    LONG width, height, ascent, centre, aveCharWidth, cellHeight;
+    bool operator==(const ChildExtents&) const = default;
+};
+
+// Children whose layout state is fetched ahead while a container walks its
+// children: the walk over a large unchanged document is bound by memory
+// latency, not by work.
+constexpr int kPrefetchDistance = 8;
+
+void PrefetchLayoutState(const CQVXMLNode* node)
+{
+    if (!node)
+        return;
+    const auto* edit = static_cast<const CEditNode*>(node);
+    __builtin_prefetch(&node->m_nKind);
+    __builtin_prefetch(&edit->m_bDirty);
+}
+
+ChildExtents ExtentsOf(const CEditNode& node)
+{
+    return ChildExtents{node.m_nWidth,  node.m_nHeight, node.m_nAscent, node.m_nCentre,
+                        node.m_textMetric.tmAveCharWidth, node.m_textMetric.tmHeight};
+}
+
+} // namespace
+
+// ================================================================ CEditLine
+
+CEditLine::CEditLine()
+{
+    Reset();
+}
+
+void CEditLine::Reset()
+{
+    InitEditProperties();
+    m_nFirstChild = -1;
+    m_nLastChild = -1;
+    m_nChildCount = 0;
+    m_nContentCount = 0;
+    m_nMaxAboveCentre = 0;
+    m_nMaxBelowCentre = 0;
+    m_nMaxBelowBaseline = 0;
+    m_nStartX = 0;
+    m_nBlankCount = 0;
+    m_nFreeWidth = 0;
+    m_bBrokenByWidth = 0;
+    m_bMovedToWordBoundary = 0;
+    m_nLineReserved = 0;
+    m_nMaxFontHeight = 0;
+}
+
+void CEditLine::Store(CArchive& ar) const
+{
+    CEditProperties::Store(ar);
+    ar << m_nFirstChild << m_nLastChild << m_nChildCount << m_nContentCount << m_nMaxAboveCentre
+       << m_nMaxBelowCentre << m_nMaxBelowBaseline << m_nStartX << m_nBlankCount << m_nFreeWidth
+       << m_bBrokenByWidth << m_bMovedToWordBoundary << m_nLineReserved << m_nMaxFontHeight;
+}
+
+void CEditLine::Load(CArchive& ar)
+{
+    CEditLine line;
+    line.CEditProperties::Load(ar);
+    ar >> line.m_nFirstChild >> line.m_nLastChild >> line.m_nChildCount >> line.m_nContentCount >>
+        line.m_nMaxAboveCentre >> line.m_nMaxBelowCentre >> line.m_nMaxBelowBaseline >> line.m_nStartX >>
+        line.m_nBlankCount >> line.m_nFreeWidth >> line.m_bBrokenByWidth >> line.m_bMovedToWordBoundary >>
+        line.m_nLineReserved >> line.m_nMaxFontHeight;
+    *this = line;
+}
+
+void CEditLine::TrackChild(const CEditNode& child)
+{
+    m_nMaxFontHeight = std::max(m_nMaxFontHeight, AbsLong(child.m_logFont.lfHeight));
+    m_nAscent = std::max(m_nAscent, child.m_nAscent);
+    m_nCentre = std::max(m_nCentre, child.m_nCentre);
+    m_nMaxBelowCentre = std::max(m_nMaxBelowCentre, child.m_nHeight - child.m_nCentre);
+    m_nMaxBelowBaseline = std::max(m_nMaxBelowBaseline, child.m_nHeight - child.m_nAscent);
+    UpdateHeight();
+}
+
+void CEditLine::UpdateHeight()
+{
+    m_nHeight = std::max(m_nCentre + m_nMaxBelowCentre, m_nAscent + m_nMaxBelowBaseline);
+}
+
+// ================================================================ CEditBox
+
+CEditBox::CEditBox() = default;
+
+CEditBox::~CEditBox() = default;
+
+CEditLine* CEditBox::GetLine(int index)
+{
+    if (index < 0 || index >= GetLineCount())
+        return nullptr;
+    return &m_lines[static_cast<size_t>(index)];
+}
+
+const CEditLine* CEditBox::GetLine(int index) const
+{
+    return const_cast<CEditBox*>(this)->GetLine(index);
+}
+
+BOOL CEditBox::SetLine(int index, const CEditLine& line)
+{
+    CEditLine* target = GetLine(index);
+    if (!target)
+        return FALSE;
+    *target = line;
+    return TRUE;
+}
+
+void CEditBox::SetLineAtGrow(int index, const CEditLine& line)
+{
+    if (index < 0)
+        throw CInvalidArgException();
+    if (index == GetLineCount()) {
+        m_lines.push_back(line);
+        return;
+    }
+    if (index > GetLineCount())
+        m_lines.resize(static_cast<size_t>(index) + 1);
+    m_lines[static_cast<size_t>(index)] = line;
+}
+
+void CEditBox::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<DWORD>(m_lines.size()));
+        for (const CEditLine& line : m_lines)
+            line.Store(ar);
+        return;
+    }
+    const DWORD count = ar.ReadCount();
+    ar.CheckRemaining(count, CEditLine::kArchiveSize);
+    std::vector<CEditLine> lines(count);
+    for (CEditLine& line : lines)
+        line.Load(ar);
+    m_lines.swap(lines);
+}
+
+// ================================================================ CEditContainer
+
+CEditContainer::CEditContainer() : CEditNode(0) {}
+
+CEditContainer::CEditContainer(DWORD kind) : CEditNode(kind) {}
+
+CEditContainer::~CEditContainer() = default;
+
+// ---------------------------------------------------------------- boxes
+
+void CEditContainer::DeleteBoxes()
+{
+    m_boxes.clear();
+}
+
+CEditBox* CEditContainer::GetBox(int index) const
+{
+    if (index < 0 || index >= GetBoxCount())
+        return nullptr;
+    return m_boxes[static_cast<size_t>(index)].get();
+}
+
+void CEditContainer::SetBoxAtGrow(int index, CEditBox* box)
+{
+    if (index < 0) {
+        delete box;
+        throw CInvalidArgException();
+    }
+    if (index >= GetBoxCount())
+        m_boxes.resize(static_cast<size_t>(index) + 1);
+    m_boxes[static_cast<size_t>(index)].reset(box);
+}
+
+// ---------------------------------------------------------------- queries
+
+const CEditContainer* CEditContainer::AsContainer(const CEditNode* node)
+{
+    if (!node || IsTextLeaf(*node))
+        return nullptr;
+    // Every kind with the container bit is laid out by this class or a
+    // subclass; the table and the root carry no bit and are asked.
+    if (HasKindFlag(node->m_nKind, kKindFlagContainer))
+        return static_cast<const CEditContainer*>(node);
+    return dynamic_cast<const CEditContainer*>(node);
+}
+
+BOOL CEditContainer::IsShown() const
+{
+    for (const CQVXMLNode* node = this; node; node = node->GetParent()) {
+        if (!HasKindFlag(node->m_nKind, kKindFlagEditNode))
+            return IsVisible();
+        if (static_cast<const CEditNode*>(node)->m_bHidden)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+CEditNode* CEditContainer::EditChildAt(int index) const
+{
+    CQVXMLNode* node = GetChildAt(index);
+    if (!node)
+        return nullptr;
+    // Every edit-node kind carries the edit-node bit and no element kind
+    // does, so the cast needs no run-time check for those.
+    if (HasKindFlag(node->m_nKind, kKindFlagEditNode))
+        return static_cast<CEditNode*>(node);
+    return dynamic_cast<CEditNode*>(node);
+}
+
+LONG CEditContainer::FloatSideOf(const CEditNode& node)
+{
+    const auto* record = dynamic_cast<const CFloatSideRecord*>(&node);
+    return record ? record->m_nFloatSide : 0;
+}
+
+CEditNode* CEditContainer::FirstCaretLeaf()
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CQVXMLNode* child = GetChildAt(i);
+        if (child && HasKindFlag(child->m_nKind, kKindFlagEditNode))
+            return dynamic_cast<CEditNode*>(child);
+    }
+    return nullptr;
+}
+
+CEditNode* CEditContainer::LineEndOf(CEditNode* child)
+{
+    const int index = child ? IndexOfChild(child) : -1;
+    if (index < 0)
+        return nullptr;
+    for (int i = index; i < GetChildCount(); ++i) {
+        CQVXMLNode* node = GetChildAt(i);
+        if (node && HasKindFlag(node->m_nKind, kKindFlagLineEnd))
+            return dynamic_cast<CEditNode*>(node);
+    }
+    return nullptr;
+}
+
+CEditNode* CEditContainer::FirstLineEnd()
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CQVXMLNode* node = GetChildAt(i);
+        if (node && HasKindFlag(node->m_nKind, kKindFlagLineEnd))
+            return dynamic_cast<CEditNode*>(node);
+    }
+    return nullptr;
+}
+
+LONG CEditContainer::AlignmentOfLine(CEditNode* child)
+{
+    const auto* lineProps = dynamic_cast<const CBlockLineRelatedProperties*>(LineEndOf(child));
+    return lineProps ? lineProps->m_nTextAlign : 0;
+}
+
+CEditNode* CEditContainer::HitTest(int x, int y, int& side)
+{
+    if (m_bHidden)
+        return nullptr;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || child->m_bHidden)
+            continue;
+        if (CEditNode* hit = child->HitTest(x, y, side))
+            return hit;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- incremental layout
+
+CEditContainer::LayoutInputs CEditContainer::InputsOf(const CEditLayoutParams* params, const CEditMapper* mapper)
+{
+    LayoutInputs inputs;
+    if (params) {
+        inputs.availWidth = params->m_nAvailWidth;
+        inputs.passThrough = params->m_nPassThrough;
+        inputs.lineSpacing = params->m_nLineSpacing;
+        inputs.letterSpacing = params->m_nLetterSpacing;
+    }
+    inputs.vertical = mapper && mapper->IsVertical() ? 1 : 0;
+    return inputs;
+}
+
+BOOL CEditContainer::BeginIncrementalMeasure(const LayoutInputs& inputs)
+{
+    m_bMustBreak = !CanKeepBreaking(inputs);
+    m_bChangedInMeasure = m_bMustBreak;
+    return !m_bMustBreak;
+}
+
+void CEditContainer::MeasureTrackedChild(CEditNode* child, CDC* dc, CEditMapper* mapper, CEditLayoutParams* record)
+{
+    if (!child)
+        return;
+    // A text leaf measures itself only while it is dirty: a clean one has
+    // nothing to do and nothing to report.
+    if (IsTextLeaf(*child) && !child->m_bDirty)
+        return;
+    const BOOL wasDirty = child->m_bDirty;
+    const ChildExtents before = ExtentsOf(*child);
+    child->Measure(dc, mapper, record);
+    if (wasDirty || !(ExtentsOf(*child) == before)) {
+        m_bMustBreak = TRUE;
+        m_bChangedInMeasure = TRUE;
+        return;
+    }
+    const CEditContainer* container = AsContainer(child);
+    if (container && container->ChangedInLastMeasure())
+        m_bChangedInMeasure = TRUE;
+}
+
+BOOL CEditContainer::CanKeepBreaking(const LayoutInputs& inputs) const
+{
+    if (!m_bHasBreaking || m_bDirty || !(inputs == m_lastInputs))
+        return FALSE;
+    const int count = GetChildCount();
+    if (static_cast<size_t>(count) != m_lastChildren.size())
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        if (GetChildAt(i) != m_lastChildren[static_cast<size_t>(i)])
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CEditContainer::KeepBreaking()
+{
+    // Something below was measured again: its children must be placed
+    // again even where this container's lines stay.
+    if (m_bChangedInMeasure)
+        m_placeKeys.clear();
+}
+
+void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
+{
+    m_bHasBreaking = TRUE;
+    m_bChangedInMeasure = TRUE;
+    m_bMustBreak = FALSE;
+    m_lastInputs = inputs;
+    const int count = GetChildCount();
+    m_lastChildren.resize(static_cast<size_t>(count));
+    m_nonLeafChildren.clear();
+    for (int i = 0; i < count; ++i) {
+        const CQVXMLNode* child = GetChildAt(i);
+        m_lastChildren[static_cast<size_t>(i)] = child;
+        if (child && !HasKindFlag(child->m_nKind, kKindFlagTextLeaf))
+            m_nonLeafChildren.push_back(i);
+    }
+    m_placeKeys.clear();
+    m_alignScan = AlignmentScan{};
+    m_bDirty = 0;
+}
+
+void CEditContainer::ForgetBreaking()
+{
+    m_bHasBreaking = FALSE;
+    m_bChangedInMeasure = TRUE;
+    m_lastChildren.clear();
+    m_nonLeafChildren.clear();
+    m_placeKeys.clear();
+    m_alignScan = AlignmentScan{};
+}
+
+CEditContainer::PlaceKey CEditContainer::PlaceKeyOf(const CEditLayoutParams* params, BOOL vertical)
+{
+    PlaceKey key{};
+    key.penX = params->m_nPenX;
+    key.lineTop = params->m_nLineTop;
+    key.lineAscent = params->m_nLineAscent;
+    key.lineCentre = params->m_nLineCentre;
+    key.page = params->m_nPage;
+    key.lineSpacing = params->m_nLineSpacing;
+    key.letterSpacing = params->m_nLetterSpacing;
+    key.vertical = vertical ? 1 : 0;
+    return key;
+}
+
+BOOL CEditContainer::CanKeepPlacement(const CEditLayoutParams* params, BOOL vertical) const
+{
+    if (!params || !m_bHasBreaking)
+        return FALSE;
+    const LONG box = params->m_nBoxIndex;
+    if (box < 0 || static_cast<size_t>(box) >= m_placeKeys.size())
+        return FALSE;
+    const PlacedBox& placed = m_placeKeys[static_cast<size_t>(box)];
+    return placed.valid && placed.key == PlaceKeyOf(params, vertical);
+}
+
+void CEditContainer::CommitPlacement(const CEditLayoutParams* params, BOOL vertical)
+{
+    if (!params || params->m_nBoxIndex < 0 || !m_bHasBreaking)
+        return;
+    const size_t box = static_cast<size_t>(params->m_nBoxIndex);
+    if (box >= m_placeKeys.size())
+        m_placeKeys.resize(box + 1);
+    m_placeKeys[box].key = PlaceKeyOf(params, vertical);
+    m_placeKeys[box].valid = true;
+}
+
+// ---------------------------------------------------------------- measure
+
+void CEditContainer::FitLineEnd(CEditNode& lineEnd, const CEditNode* previousOnLine, BOOL firstOnLine)
+{
+    lineEnd.m_nWidth = firstOnLine ? lineEnd.m_textMetric.tmAveCharWidth : 0;
+    if (previousOnLine && IsTextLeaf(*previousOnLine)) {
+        lineEnd.m_textMetric = previousOnLine->m_textMetric;
+        lineEnd.m_nHeight = previousOnLine->m_nHeight;
+        lineEnd.m_nAscent = previousOnLine->m_nAscent;
+        lineEnd.m_nCentre = previousOnLine->m_nCentre;
+    }
+}
+
+CEditLayoutParams CEditContainer::ChildRecord(const LayoutInputs& inputs)
+{
+    CEditLayoutParams record;
+    record.m_nAvailWidth = inputs.availWidth;
+    record.m_nChildAvailWidth = inputs.availWidth;
+    record.m_nPassThrough = inputs.passThrough;
+    record.m_nLineSpacing = inputs.lineSpacing;
+    record.m_nLetterSpacing = inputs.letterSpacing;
+    return record;
+}
+
+void CEditContainer::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    try {
+        if (!IsShown()) {
+            m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
+            DeleteBoxes();
+            ForgetBreaking();
+            return;
+        }
+        const LayoutInputs inputs = InputsOf(params, mapper);
+        if (BeginIncrementalMeasure(inputs))
+            MeasureNonLeafChildren(dc, mapper, ChildRecord(inputs));
+        else
+            MeasureAllChildren(dc, mapper, inputs);
+        if (!m_bMustBreak) {
+            KeepBreaking();
+            return;
+        }
+        m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
+        BreakIntoLines(inputs);
+        CommitBreaking(inputs);
+    } catch (...) {
+        // What was built stays; the next measure starts afresh.
+        ForgetBreaking();
+    }
+}
+
+void CEditContainer::MeasureAllChildren(CDC* dc, CEditMapper* mapper, const LayoutInputs& inputs)
+{
+    // Text leaves that measure themselves share one font object while
+    // their fonts are the same.
+    CFont sharedFont;
+    const CEditNode* sharedFontOf = nullptr;
+    const int count = GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        if (i + kPrefetchDistance < count)
+            PrefetchLayoutState(GetChildAt(i + kPrefetchDistance));
+        CEditNode* child = EditChildAt(i);
+        // A clean text leaf has nothing to measure.
+        if (!child || (IsTextLeaf(*child) && !child->m_bDirty))
+            continue;
+        CEditLayoutParams record = ChildRecord(inputs);
+        if (IsTextLeaf(*child)) {
+            if (!sharedFontOf || !child->IsSameFont(*sharedFontOf)) {
+                sharedFont.DeleteObject();
+                sharedFontOf = child->CreateLayoutFont(&sharedFont, mapper) ? child : nullptr;
+            }
+            record.m_hReuseFont = sharedFontOf ? static_cast<HFONT>(sharedFont) : nullptr;
+        }
+        MeasureTrackedChild(child, dc, mapper, &record);
+    }
+}
+
+void CEditContainer::MeasureNonLeafChildren(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record)
+{
+    for (const int index : m_nonLeafChildren) {
+        CEditLayoutParams childRecord = record;
+        MeasureTrackedChild(EditChildAt(index), dc, mapper, &childRecord);
+    }
+}
+
+void CEditContainer::MarkLayoutDirty(CEditNode* node)
+{
+    if (!node)
+        return;
+    node->m_bDirty = 1;
+    if (CEditNode* parent = node->GetEditParent())
+        parent->m_bDirty = 1;
+}
+
+void CEditContainer::CloseLine(CEditBox& box, CEditLine& line, int& lineNumber, LONG& totalHeight, LONG lineSpacing)
+{
+    if (lineSpacing > 0)
+        line.m_nHeight += 2 * lineSpacing;
+    totalHeight += line.m_nHeight;
+    box.SetLineAtGrow(lineNumber, line);
+    line.Reset();
+    ++lineNumber;
+}
+
+void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
+{
+    const LONG avail = inputs.availWidth;
+    // The boxes are rebuilt; box 0 keeps its line storage for the new lines.
+    std::unique_ptr<CEditBox> reused;
+    if (!m_boxes.empty())
+        reused = std::move(m_boxes[0]);
+    DeleteBoxes();
+    CEditBox* box = reused ? reused.release() : new CEditBox;
+    box->RemoveAllLines();
+    SetBoxAtGrow(0, box);
+    box->m_nIndex = 0;
+    box->m_nWidth = avail;
+
+    LONG totalHeight = 0;
+    LONG floatWidth = 0;
+    LONG floatBottom = 0;
+    LONG greatestLineWidth = 0;
+    LONG greatestAscent = 0;
+    LONG greatestCentre = 0;
+    int lineNumber = 0;
+    CEditLine line;
+    CEditNode* previousOnLine = nullptr;
+
+    auto closeLine = [&] {
+        greatestLineWidth = std::max(greatestLineWidth, line.m_nWidth);
+        greatestAscent = std::max(greatestAscent, line.m_nAscent);
+        greatestCentre = std::max(greatestCentre, line.m_nCentre);
+        CloseLine(*box, line, lineNumber, totalHeight, inputs.lineSpacing);
+        previousOnLine = nullptr;
+    };
+
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child)
+            continue;
+        const BOOL lineEnd = IsLineEnd(*child);
+        // A child that does not fit opens a new line only when the current
+        // line already holds something: an empty line would gain nothing.
+        // A line end always ends the line it stands on.
+        if (line.m_nChildCount > 0) {
+            BOOL newLine = previousOnLine && IsLineEnd(*previousOnLine);
+            if (!newLine && !lineEnd) {
+                const LONG needed = line.m_nWidth + child->m_nWidth;
+                newLine = needed > avail || (totalHeight < floatBottom && needed > avail - floatWidth);
+            }
+            if (newLine)
+                closeLine();
+        }
+
+        if (lineEnd)
+            FitLineEnd(*child, previousOnLine, line.m_nChildCount == 0);
+
+        if (IsFloatingBlock(*child)) {
+            const LONG side = FloatSideOf(*child);
+            if (side == kFloatSideLeft || side == kFloatSideRight) {
+                m_nWidth = std::max(m_nWidth, avail);
+                floatWidth = child->m_nWidth;
+                floatBottom = std::max(floatBottom, totalHeight + child->m_nHeight);
+            }
+            child->m_nBoxIndex = 0;
+            continue;
+        }
+
+        if (line.m_nFirstChild < 0)
+            line.m_nFirstChild = i;
+        child->m_nBoxIndex = 0;
+        child->m_nDisplayLine = lineNumber;
+        child->m_nIndexInLine = line.m_nChildCount;
+        ++line.m_nChildCount;
+        line.m_nWidth += child->m_nWidth;
+        line.TrackChild(*child);
+        previousOnLine = child;
+    }
+    if (line.m_nChildCount > 0)
+        closeLine();
+
+    box->m_nHeight = std::max(totalHeight, floatBottom);
+    m_nWidth = std::max(m_nWidth, greatestLineWidth);
+    m_nHeight = std::max(totalHeight, floatBottom);
+    m_nAscent = greatestAscent;
+    m_nCentre = std::max(greatestCentre, m_nHeight / 2);
+    if (inputs.lineSpacing > 0) {
+        m_nAscent += inputs.lineSpacing;
+        m_nCentre += inputs.lineSpacing;
+    }
+}
+
+// ---------------------------------------------------------------- place
+
+LONG CEditContainer::AlignedX(LONG left, LONG width, LONG lineWidth, LONG alignment)
+{
+    switch (alignment) {
+    case 1:
+        return left + (width - lineWidth) / 2;
+    case 2:
+        return left + width - lineWidth;
+    default:
+        return left;
+    }
+}
+
+void CEditContainer::Place(CEditLayoutParams* params, BOOL vertical)
+{
+    if (!params || m_bHidden)
+        return;
+    m_rcBox = RECT{params->m_nPenX, params->m_nLineTop, params->m_nPenX + m_nWidth, params->m_nLineTop + m_nHeight};
+    m_rcHit = m_rcBox;
+    if (CanKeepPlacement(params, vertical))
+        return;
+    try {
+        if (PlaceBox(params, vertical))
+            CommitPlacement(params, vertical);
+    } catch (...) {
+        // What was placed stays.
+    }
+}
+
+BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
+{
+    const LONG boxIndex = params->m_nBoxIndex;
+    CEditBox* box = GetBox(boxIndex);
+    if (GetChildCount() == 0 || !box)
+        return TRUE;
+    if (box->GetLineCount() == 0)
+        return TRUE;
+
+    const LONG left = params->m_nPenX;
+    const LONG top = params->m_nLineTop;
+    int lineNumber = 0;
+    CEditLine* line = box->GetLine(0);
+    LONG y = top;
+    LONG floatWidth = 0;
+    LONG floatBottom = 0;
+    LONG floatSide = 0;
+    int placedOnLine = 0;
+    BOOL started = FALSE;
+    LONG x = left;
+
+    // Start of the current line: beside a left or right floating block the
+    // line stands in the width the block leaves free.
+    auto alignLine = [&](int fromChild) {
+        const BOOL besideFloat = (y - top) < floatBottom;
+        const LONG width = besideFloat ? m_nWidth - floatWidth : m_nWidth;
+        const LONG start = besideFloat && floatSide == kFloatSideLeft ? left + floatWidth : left;
+        x = AlignedX(start, width, line->m_nWidth, AlignmentFrom(fromChild));
+    };
+    auto nextLine = [&](int fromChild) -> BOOL {
+        y += line->m_nHeight;
+        line = box->GetLine(++lineNumber);
+        if (!line)
+            return FALSE;
+        placedOnLine = 0;
+        alignLine(fromChild);
+        return TRUE;
+    };
+
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || child->m_nBoxIndex < boxIndex)
+            continue;
+        if (child->m_nBoxIndex > boxIndex)
+            break;
+        if (!started) {
+            alignLine(i);
+            started = TRUE;
+        }
+
+        if (IsFloatingBlock(*child)) {
+            // A block after a complete line stands below it.
+            if (i > 0 && placedOnLine > 0 && placedOnLine >= line->m_nChildCount && !nextLine(i))
+                return FALSE;
+            const LONG side = FloatSideOf(*child);
+            LONG floatX = x;
+            if (side == kFloatSideLeft)
+                floatX = left;
+            else if (side == kFloatSideRight)
+                floatX = left + m_nWidth - child->m_nWidth;
+            CEditLayoutParams record;
+            record.m_nPenX = floatX;
+            record.m_nLineTop = y;
+            record.m_nLineAscent = line->m_nAscent;
+            record.m_nLineCentre = line->m_nCentre;
+            record.m_nPage = params->m_nPage;
+            record.m_nLineSpacing = params->m_nLineSpacing;
+            record.m_nLetterSpacing = params->m_nLetterSpacing;
+            child->Place(&record, vertical);
+            child->m_nPage = params->m_nPage;
+            if (side == kFloatSideLeft || side == kFloatSideRight) {
+                floatWidth = child->m_nWidth;
+                floatBottom = std::max(floatBottom, (y - top) + child->m_nHeight);
+                floatSide = side;
+                if (placedOnLine == 0)
+                    alignLine(i);
+            }
+            continue;
+        }
+
+        if (placedOnLine >= line->m_nChildCount && !nextLine(i))
+            return FALSE;
+
+        CEditLayoutParams record;
+        record.m_nPenX = x;
+        record.m_nLineTop = params->m_nLineSpacing > 0 ? y + params->m_nLineSpacing : y;
+        record.m_nLineAscent = line->m_nAscent;
+        record.m_nLineCentre = line->m_nCentre;
+        record.m_nPage = params->m_nPage;
+        record.m_nLineSpacing = params->m_nLineSpacing;
+        record.m_nLetterSpacing = params->m_nLetterSpacing;
+        child->Place(&record, vertical);
+        child->m_nPage = params->m_nPage;
+        child->m_rcHit = RECT{x, y, x + child->m_nWidth, y + line->m_nHeight};
+        child->m_nDisplayLine = lineNumber;
+        child->m_nIndexInLine = placedOnLine;
+        if (placedOnLine == 0)
+            line->m_rcBox = RECT{x, y, x + line->m_nWidth, y + line->m_nHeight};
+        x += child->m_nWidth;
+        ++placedOnLine;
+    }
+    return TRUE;
+}
+
+LONG CEditContainer::AlignmentFrom(int childIndex) const
+{
+    const int count = GetChildCount();
+    if (childIndex < 0 || childIndex >= count)
+        return 0;
+    // Lines are aligned one after the other: the line end found for one
+    // line answers every later line up to it. The answer stands until the
+    // lines are broken again, and only while the same node is at the
+    // remembered index of an unchanged child count.
+    const bool remembered = m_alignScan.count == count && childIndex >= m_alignScan.from &&
+                            childIndex <= m_alignScan.found &&
+                            (m_alignScan.found == count || GetChildAt(m_alignScan.found) == m_alignScan.lineEnd);
+    if (!remembered) {
+        int i = childIndex;
+        while (i < count && !HasKindFlag(GetChildAt(i)->m_nKind, kKindFlagLineEnd))
+            ++i;
+        m_alignScan = AlignmentScan{count, childIndex, i, i < count ? GetChildAt(i) : nullptr};
+    }
+    if (!m_alignScan.lineEnd)
+        return 0;
+    const auto* lineProps = dynamic_cast<const CBlockLineRelatedProperties*>(m_alignScan.lineEnd);
+    return lineProps ? lineProps->m_nTextAlign : 0;
+}
+
+// ---------------------------------------------------------------- draw
+
+BOOL CEditContainer::InFilter(const CEditNode& child, const CEditBox* filter)
+{
+    return !filter || child.m_nBoxIndex == filter->m_nIndex;
+}
+
+void CEditContainer::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    if (!dc || m_bHidden)
+        return;
+    try {
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextAlign(TA_BASELINE | TA_LEFT);
+        if (GetChildCount() == 0)
+            return;
+        const CEditBox* filter = params ? params->m_pBoxFilter : nullptr;
+        DrawBackgrounds(dc, mapper, filter);
+        DrawChildren(dc, mapper, params, filter);
+        DrawDecorations(dc, mapper, params, filter);
+        if (filter && params) {
+            CEditNode* last = nullptr;
+            for (int i = 0; i < GetChildCount(); ++i) {
+                CEditNode* child = EditChildAt(i);
+                if (child && InFilter(*child, filter))
+                    last = child;
+            }
+            params->m_pLastDrawn = last;
+        }
+    } catch (...) {
+        // What was drawn stays.
+    }
+}
+
+void CEditContainer::DrawBackgrounds(CDC* dc, CEditMapper* mapper, const CEditBox* filter)
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->m_crBackground == kNoBackground)
+            continue;
+        RECT rect = child->m_rcBox;
+        if (mapper)
+            mapper->LRectToDRect(&rect);
+        CGdiObject* previousBrush = dc->SelectObject(GetSolidBrush(child->m_crBackground));
+        CPen* previousPen = dc->SelectObject(GetSolidPen(child->m_crBackground));
+        const int previousRop = dc->SetROP2(R2_COPYPEN);
+        dc->Rectangle(&rect);
+        dc->SetROP2(previousRop);
+        if (previousPen)
+            dc->SelectObject(previousPen);
+        if (previousBrush)
+            dc->SelectObject(previousBrush);
+    }
+    dc->SetTextColor(kBlack);
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->m_nBackgroundPattern <= 0)
+            continue;
+        RECT rect = child->m_rcBox;
+        if (mapper)
+            mapper->LRectToDRect(&rect);
+        if (CBrush* brush = GetShadingPatternBrush(ShadingTypeOf(child->m_nBackgroundPattern)))
+            dc->FillRect(&rect, brush);
+    }
+}
+
+void CEditContainer::DrawChildren(CDC* dc, CEditMapper* mapper, CEditLayoutParams*, const CEditBox* filter)
+{
+    CFont font;
+    HGDIOBJ previousFont = nullptr;
+    BOOL fontSelected = FALSE;
+    const CEditNode* lastLeaf = nullptr;
+    auto releaseFont = [&] {
+        if (fontSelected) {
+            dc->SelectObject(previousFont);
+            fontSelected = FALSE;
+        }
+        font.DeleteObject();
+    };
+    try {
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CEditNode* child = EditChildAt(i);
+            if (!child || !InFilter(*child, filter))
+                continue;
+            if (IsTextLeaf(*child) && (!lastLeaf || !child->IsSameFont(*lastLeaf))) {
+                releaseFont();
+                if (child->CreateDrawFont(&font, mapper)) {
+                    previousFont = dc->SelectObject(static_cast<HGDIOBJ>(static_cast<HFONT>(font)));
+                    fontSelected = TRUE;
+                }
+                lastLeaf = child;
+            }
+            // The shared font is the font of the text leaves it was made
+            // for; other children (numbers, labels, blocks) draw in their own.
+            CEditLayoutParams record;
+            if (fontSelected && IsTextLeaf(*child))
+                record.m_hReuseFont = static_cast<HFONT>(font);
+            child->Draw(dc, mapper, &record);
+        }
+    } catch (...) {
+        releaseFont();
+        throw;
+    }
+    releaseFont();
+}
+
+// ---------------------------------------------------------------- archive
+
+void CEditContainer::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreContainer(ar);
+    else
+        LoadContainer(ar);
+}
+
+void CEditContainer::StoreContainer(CArchive& ar)
+{
+    StoreBlockCount(ar, CBlockMarginProperties::kArchiveSize);
+    CBlockMarginProperties::Store(ar);
+    StoreBlockCount(ar, CBlockLineRelatedProperties::kArchiveSize);
+    CBlockLineRelatedProperties::Store(ar);
+    ar << static_cast<LONG>(GetBoxCount());
+    for (const auto& box : m_boxes) {
+        if (box) {
+            box->Serialize(ar);
+        } else {
+            CEditBox empty;
+            empty.Serialize(ar);
+        }
+    }
+    CEditNode::Serialize(ar);
+}
+
+void CEditContainer::LoadContainer(CArchive& ar)
+{
+    CBlockMarginProperties margins;
+    LoadBlockCount(ar, CBlockMarginProperties::kArchiveSize);
+    margins.Load(ar);
+    CBlockLineRelatedProperties lineProps;
+    LoadBlockCount(ar, CBlockLineRelatedProperties::kArchiveSize);
+    lineProps.Load(ar);
+    LONG boxCount = 0;
+    ar >> boxCount;
+    // Each box takes at least its two-byte line count.
+    ar.CheckRemaining(boxCount, 2);
+    std::vector<std::unique_ptr<CEditBox>> boxes;
+    boxes.reserve(static_cast<size_t>(boxCount));
+    for (LONG i = 0; i < boxCount; ++i) {
+        auto box = std::make_unique<CEditBox>();
+        box->m_nIndex = i;
+        box->Serialize(ar);
+        boxes.push_back(std::move(box));
+    }
+    CEditNode::Serialize(ar);
+
+    static_cast<CBlockMarginProperties&>(*this) = margins;
+    static_cast<CBlockLineRelatedProperties&>(*this) = lineProps;
+    m_boxes.swap(boxes);
+    ForgetBreaking();
+}

@@ -1,0 +1,316 @@
+// The run decorations of CEditContainer: after the children are drawn, the
+// children are cut into runs of equal decoration and each run is drawn with
+// one call, so that a decoration is one continuous line or frame.
+#include "model/CDecorationPainter.h"
+#include "model/CEditContainer.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditMapper.h"
+#include "model/CInstalledFontList.h"
+#include "model/Numbering.h"
+#include "platform/CDC.h"
+#include "platform/GdiObject.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+// A formula whose depth below the baseline is smaller than this has its
+// after-edge line drawn like an underline.
+constexpr LONG kShallowFormulaDepth = 100;
+
+// The decoration of a text leaf that a run pass compares.
+struct Decoration {
+    LONG kind;
+    LONG width;
+};
+
+using DecorationOf = Decoration (*)(const CEditNode&);
+
+Decoration UnderlineOf(const CEditNode& node)
+{
+    return {node.m_nUnderlineKind, node.m_nUnderlineWidth};
+}
+
+Decoration LineThroughOf(const CEditNode& node)
+{
+    return {node.m_nLineThroughKind, node.m_nLineThroughWidth};
+}
+
+Decoration BorderOf(const CEditNode& node)
+{
+    return {node.m_nBorderKind, node.m_nBorderWidth};
+}
+
+LONG Baseline(const CEditNode& node)
+{
+    return node.m_rcBox.top + node.m_nAscent;
+}
+
+// y of an underline below the text: half a point and a point below the
+// lower baseline.
+LONG UnderlineY(LONG baseline)
+{
+    return baseline + CDecorationPainter::kHalfPoint + CDecorationPainter::kPoint;
+}
+
+CDecorationPainter::Offsets UnderlineOffsets(BOOL vertical)
+{
+    CDecorationPainter::Offsets offsets;
+    offsets.doubleFirst = 0;
+    offsets.doubleSecond = vertical ? -50 : 50;
+    offsets.waveUpper = 0;
+    offsets.waveLower = vertical ? -50 : 50;
+    offsets.thickShift = CDecorationPainter::kThickShift;
+    return offsets;
+}
+
+CDecorationPainter::Offsets CentredOffsets()
+{
+    CDecorationPainter::Offsets offsets;
+    offsets.doubleFirst = -25;
+    offsets.doubleSecond = 25;
+    offsets.waveUpper = -25;
+    offsets.waveLower = 25;
+    offsets.thickShift = 0;
+    return offsets;
+}
+
+// The label text of a numbered-underline run.
+CStringW KasenLabelText(const CEditNode& node)
+{
+    CStringW text;
+    const int number = node.m_nKasenNumber;
+    switch (node.m_nKasenStyle) {
+    case 2:
+        FormatParenFullWidthNumber(number, text);
+        break;
+    case 3:
+        FormatParenKatakana(number, text);
+        break;
+    case 4:
+        FormatParenLowerLetter(number, text);
+        break;
+    case 5:
+        FormatParenUpperLetter(number, text);
+        break;
+    case 6:
+        text = node.m_strKasenLabel;
+        break;
+    default:
+        FormatCircledNumber(number, text);
+        break;
+    }
+    return text;
+}
+
+BOOL SameLabelRun(const CEditNode& a, const CEditNode& b)
+{
+    return a.m_nKasenStyle == b.m_nKasenStyle && a.m_nUnderlineKind == b.m_nUnderlineKind &&
+           a.m_nUnderlineWidth == b.m_nUnderlineWidth;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- cutting runs
+
+void CEditContainer::DrawDecorations(CDC* dc, CEditMapper* mapper, const CEditLayoutParams* params,
+                                     const CEditBox* filter)
+{
+    struct Pass {
+        DecorationOf decorationOf;
+        void (CEditContainer::*draw)(CDC*, CEditMapper*, CEditNode*, CEditNode*);
+    };
+    const Pass passes[] = {
+        {UnderlineOf, &CEditContainer::DrawUnderlineRun},
+        {LineThroughOf, &CEditContainer::DrawLineThroughRun},
+        {BorderOf, &CEditContainer::DrawBorderRun},
+    };
+    for (const Pass& pass : passes) {
+        CEditNode* first = nullptr;
+        CEditNode* last = nullptr;
+        // The run still open when the children end is drawn too: content
+        // that does not end in a line end keeps its decoration.
+        auto endRun = [&] {
+            if (first)
+                (this->*pass.draw)(dc, mapper, first, last);
+            first = last = nullptr;
+        };
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CEditNode* child = EditChildAt(i);
+            if (!child || !InFilter(*child, filter))
+                continue;
+            const BOOL member = IsTextLeaf(*child) && !IsLineEnd(*child) && pass.decorationOf(*child).kind != 0;
+            if (first) {
+                const Decoration runDecoration = pass.decorationOf(*first);
+                const Decoration decoration = pass.decorationOf(*child);
+                const BOOL continues = member && child->m_nIndexInLine != 0 &&
+                                       decoration.kind == runDecoration.kind &&
+                                       decoration.width == runDecoration.width;
+                if (continues) {
+                    last = child;
+                    continue;
+                }
+                endRun();
+            }
+            if (member)
+                first = last = child;
+        }
+        endRun();
+    }
+    DrawLabelRuns(dc, mapper, params, filter);
+}
+
+void CEditContainer::DrawLabelRuns(CDC* dc, CEditMapper* mapper, const CEditLayoutParams* params,
+                                   const CEditBox* filter)
+{
+    // A numbered underline that continues from the previous box was
+    // labelled there: its part in this box is not labelled again.
+    const CEditNode* carried = nullptr;
+    if (filter && params && params->m_pLastDrawn) {
+        const CEditNode* previous = params->m_pLastDrawn;
+        if (IsTextLeaf(*previous) && !IsLineEnd(*previous) && previous->m_nKasenStyle != 0)
+            carried = previous;
+    }
+    BOOL firstOfBox = TRUE;
+    BOOL skipRun = FALSE;
+    CEditNode* first = nullptr;
+    CEditNode* last = nullptr;
+    auto endRun = [&] {
+        if (first && !skipRun)
+            DrawKasenRenbanRun(dc, mapper, first, last);
+        first = last = nullptr;
+        skipRun = FALSE;
+    };
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || !InFilter(*child, filter))
+            continue;
+        const BOOL member = IsTextLeaf(*child) && !IsLineEnd(*child) && child->m_nKasenStyle != 0;
+        if (first && member && SameLabelRun(*first, *child)) {
+            last = child;
+            firstOfBox = FALSE;
+            continue;
+        }
+        endRun();
+        if (member) {
+            first = last = child;
+            skipRun = firstOfBox && carried && SameLabelRun(*carried, *child);
+        }
+        firstOfBox = FALSE;
+    }
+    endRun();
+}
+
+// ---------------------------------------------------------------- run drawing
+
+void CEditContainer::DrawUnderlineRun(CDC* dc, CEditMapper* mapper, CEditNode* first, CEditNode* last)
+{
+    if (!dc || !first)
+        return;
+    if (!last)
+        last = first;
+    const BOOL vertical = mapper && mapper->IsVertical();
+    POINT from{first->m_rcBox.left, Baseline(*first)};
+    POINT to{last->m_rcBox.right, Baseline(*last)};
+    if (vertical) {
+        from.y = first->m_rcBox.top;
+        to.y = last->m_rcBox.top;
+    } else {
+        from.y = to.y = UnderlineY(std::max(from.y, to.y));
+    }
+    CDecorationPainter painter(dc, mapper);
+    painter.DrawLine(first->m_nUnderlineKind, first->m_nUnderlineWidth, from, to, UnderlineOffsets(vertical));
+}
+
+void CEditContainer::DrawLineThroughRun(CDC* dc, CEditMapper* mapper, CEditNode* first, CEditNode* last)
+{
+    if (!dc || !first)
+        return;
+    if (!last)
+        last = first;
+    const LONG y = std::max(first->m_rcBox.bottom - first->m_nHeight / 2, last->m_rcBox.bottom - last->m_nHeight / 2);
+    CDecorationPainter painter(dc, mapper);
+    painter.DrawLine(first->m_nLineThroughKind, first->m_nLineThroughWidth, POINT{first->m_rcBox.left, y},
+                     POINT{last->m_rcBox.right, y}, CentredOffsets());
+}
+
+void CEditContainer::DrawBorderRun(CDC* dc, CEditMapper* mapper, CEditNode* first, CEditNode* last)
+{
+    if (!dc || !first)
+        return;
+    if (!last)
+        last = first;
+    const RECT rect{first->m_rcBox.left, first->m_rcBox.top, last->m_rcBox.right, first->m_rcBox.bottom};
+    CDecorationPainter painter(dc, mapper);
+    painter.DrawFrame(first->m_nBorderKind, first->m_nBorderWidth, rect);
+}
+
+void CEditContainer::DrawKasenRenbanRun(CDC* dc, CEditMapper* mapper, CEditNode* first, CEditNode*)
+{
+    if (!dc || !first)
+        return;
+    const BOOL vertical = mapper && mapper->IsVertical();
+    LOGFONTA logFont{};
+    FindInstalledFont(first->m_szKasenFaceName, &logFont);
+    LONG height = first->m_nKasenFontSize;
+    if (mapper)
+        mapper->LFontSizeToDSize(&height, nullptr);
+    logFont.lfHeight = height;
+    logFont.lfWidth = 0;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfItalic = 0;
+    logFont.lfEscapement = logFont.lfOrientation = vertical ? 2700 : 0;
+    CFont font;
+    if (!font.CreateFontIndirect(&logFont))
+        return;
+
+    const CStringW text = KasenLabelText(*first);
+    POINT origin{first->m_rcBox.left, vertical ? first->m_rcBox.top : first->m_rcBox.bottom};
+    if (mapper)
+        mapper->LPtoDP(&origin);
+    HGDIOBJ previousFont = dc->SelectObject(static_cast<HGDIOBJ>(static_cast<HFONT>(font)));
+    const UINT previousAlign = dc->SetTextAlign(TA_BOTTOM | TA_LEFT);
+    const COLORREF previousColor = dc->SetTextColor(kBlack);
+    dc->TextOutW(origin.x, origin.y, text.GetString(), text.GetLength());
+    dc->SetTextColor(previousColor);
+    dc->SetTextAlign(previousAlign);
+    if (previousFont)
+        dc->SelectObject(previousFont);
+}
+
+void CEditContainer::DrawAfterEdgeLine(CDC* dc, CEditMapper* mapper)
+{
+    if (!dc)
+        return;
+    const BOOL vertical = mapper && mapper->IsVertical();
+    POINT from{m_rcBox.left, m_rcBox.bottom};
+    POINT to{m_rcBox.right, m_rcBox.bottom};
+    if (m_nKind == kKindEditMath && m_nHeight - m_nAscent < kShallowFormulaDepth) {
+        const LONG y = vertical ? m_rcBox.top : UnderlineY(Baseline(*this));
+        from.y = to.y = y;
+    }
+    CDecorationPainter::Offsets offsets = UnderlineOffsets(FALSE);
+    CDecorationPainter painter(dc, mapper);
+    painter.DrawLine(m_nAfterEdgeKind, m_nAfterEdgeWidth, from, to, offsets);
+}
+
+void CEditContainer::DrawBeforeEdgeLine(CDC* dc, CEditMapper* mapper)
+{
+    if (!dc)
+        return;
+    const LONG y = m_rcBox.top + (m_rcBox.bottom - m_rcBox.top) / 3;
+    const LONG shortening = (m_rcBox.right - m_rcBox.left) / 6;
+    POINT from{m_rcBox.left, y};
+    POINT to{m_rcBox.right, y};
+    if (m_nKind & 1)
+        from.x += shortening;
+    if (m_nKind & 2)
+        to.x -= shortening;
+    CDecorationPainter::Offsets offsets = UnderlineOffsets(FALSE);
+    offsets.doubleFirst = -25;
+    offsets.doubleSecond = 25;
+    offsets.keepDoublesApart = TRUE;
+    CDecorationPainter painter(dc, mapper);
+    painter.DrawLine(m_nBeforeEdgeKind, m_nBeforeEdgeWidth, from, to, offsets);
+}

@@ -1,0 +1,1078 @@
+#include "model/CEditSentence.h"
+
+#include "model/AnswerSheetArrangement.h"
+#include "model/CDrawingResources.h"
+#include "model/CEditCR.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditMapper.h"
+#include "model/CFoNode.h"
+#include "model/CFontDefaults.h"
+#include "model/CInstalledFontList.h"
+#include "model/KasenRenbanNumbering.h"
+#include "model/ProgramFlags.h"
+#include "model/Units.h"
+#include "platform/CDC.h"
+#include "platform/GdiObject.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+IMPLEMENT_SERIAL(CEditSentence, CEditContainer, 1)
+
+namespace {
+
+constexpr COLORREF kLabelBlue = 0xFF0000;
+constexpr COLORREF kLabelRed = 0x0000FF;
+constexpr COLORREF kLabelGrey = 0x808080;
+constexpr COLORREF kBoxOutline = 0xC0C0C0;
+constexpr LONG kNoLimit = std::numeric_limits<LONG>::max();
+
+// The inputs a paragraph adds to the container's.
+enum ExtraInput { kRemainingHeight, kBodyHeight, kStartIndent, kPartKindInput };
+
+// The record's seventh integer: the body height of a column.
+LONG BodyHeightOf(const CEditLayoutParams& params)
+{
+    return params.m_nReserved6;
+}
+
+bool IsNumber(const CEditNode& node)
+{
+    return HasKindFlag(node.m_nKind, kKindFlagNumber);
+}
+
+bool IsBlank(const CEditNode& node)
+{
+    const CStringW& text = node.GetText();
+    return text.GetLength() == 1 && (text.GetAt(0) == u' ' || text.GetAt(0) == u'\u3000');
+}
+
+// A one-character text leaf that is part of an English word: an ASCII
+// character that is not white space.
+bool IsWordCharacter(const CEditNode* node)
+{
+    if (!node || !CEditContainer::IsTextLeaf(*node))
+        return false;
+    const CStringW& text = node->GetText();
+    if (text.GetLength() != 1)
+        return false;
+    const char16_t c = text.GetAt(0);
+    const bool space = c == u' ' || (c >= 0x09 && c <= 0x0D);
+    return c < 0x80 && !space;
+}
+
+// A text leaf whose every character may not begin a line.
+bool IsProhibitedAtLineStart(const CEditNode* node)
+{
+    if (!node || !CEditContainer::IsTextLeaf(*node))
+        return false;
+    const CStringW& text = node->GetText();
+    return !text.IsEmpty() && text.IsLineStartProhibited();
+}
+
+// Numbered-underline run identity: a kanbun block's label pair is its
+// before-edge line, any other node's its underline.
+bool SameKasenRun(const CEditNode& a, const CEditNode& b)
+{
+    if (a.m_nKasenStyle != b.m_nKasenStyle)
+        return false;
+    auto pair = [](const CEditNode& n) {
+        return n.m_nKind == kKindEditKan ? std::pair{n.m_nBeforeEdgeKind, n.m_nBeforeEdgeWidth}
+                                          : std::pair{n.m_nUnderlineKind, n.m_nUnderlineWidth};
+    };
+    return pair(a) == pair(b);
+}
+
+bool HasKasenStyleBelow(const CQVXMLNode& node)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        const CQVXMLNode* child = node.GetChildAt(i);
+        if (!child || !HasKindFlag(child->m_nKind, kKindFlagEditNode))
+            continue;
+        if (static_cast<const CEditNode*>(child)->m_nKasenStyle != 0 || HasKasenStyleBelow(*child))
+            return true;
+    }
+    return false;
+}
+
+void OutlineRect(CDC* dc, RECT rect, COLORREF color)
+{
+    CGdiObject* previousBrush = dc->SelectStockObject(NULL_BRUSH);
+    CPen* previousPen = dc->SelectObject(GetSolidPen(color));
+    dc->Rectangle(&rect);
+    if (previousPen)
+        dc->SelectObject(previousPen);
+    if (previousBrush)
+        dc->SelectObject(previousBrush);
+}
+
+} // namespace
+
+// The running state of one breaking of the paragraph into lines and boxes.
+struct CEditSentence::BreakState {
+    LONG avail = 0;
+    LONG bodyHeight = kNoLimit;
+    LONG remaining = kNoLimit;
+    LONG lineSpacing = 0;
+    LONG hanging = 0;
+    int boxIndex = 0;
+    CEditBox* box = nullptr;
+    LONG y = 0;
+    int lineNumber = 0;
+    LONG floatWidth = 0;
+    LONG floatBottom = 0;
+    CEditLine line;
+    bool firstLine = true;
+    bool hasFloats = false;
+    std::vector<CEditLine>* keptLines = nullptr;
+};
+
+CEditSentence::CEditSentence() : CEditContainer(kKindEditSentence)
+{
+    m_bCaretStop = 0;
+}
+
+CEditSentence::~CEditSentence() = default;
+
+// ---------------------------------------------------------------- content
+
+void CEditSentence::InitContent()
+{
+    m_logFont = GetDefaultTextFont(IsVerticalWriting());
+    m_logFont.lfHeight = -GetDefaultTextSize();
+    try {
+        AppendChild(new CEditCR);
+    } catch (...) {
+        // The paragraph stays empty.
+    }
+}
+
+void CEditSentence::LoadContainerProperties(const CQVXMLNode* element)
+{
+    const auto* container = dynamic_cast<const CFoBlockContainer*>(element);
+    if (!container || element->m_nKind != ElementKind::FoBlockContainer)
+        return;
+    m_bHidden = container->m_nVisibility;
+    m_nAreaWidth = container->m_nWidth;
+    m_bDirty = 1;
+}
+
+void CEditSentence::StoreContainerProperties(CQVXMLNode* element) const
+{
+    auto* container = dynamic_cast<CFoBlockContainer*>(element);
+    if (!container || element->m_nKind != ElementKind::FoBlockContainer)
+        return;
+    container->m_nVisibility = m_bHidden ? 2 : 0;
+    container->m_nWidth = m_nAreaWidth;
+}
+
+BOOL CEditSentence::HasContent() const
+{
+    if (GetChildCount() <= 1)
+        return 0;
+    int lineEnds = 0;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        const CQVXMLNode* child = GetChildAt(i);
+        if (!child || HasKindFlag(child->m_nKind, kKindFlagNumber))
+            continue;
+        if (!HasKindFlag(child->m_nKind, kKindFlagLineEnd) || ++lineEnds > 1)
+            return 1;
+    }
+    return 0;
+}
+
+BOOL CEditSentence::GetQuestionPosition(LONG& mainNo, LONG& subNo, LONG& partKind) const
+{
+    mainNo = m_nMainQuestionNo;
+    subNo = m_nSubQuestionNo;
+    partKind = m_nPartKind;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- label
+
+CStringW CEditSentence::LabelTextOf(LONG partKind)
+{
+    switch (partKind) {
+    case kPartQuestion:
+        return CStringW(u"問題");
+    case kPartAnswerField:
+        return CStringW(u"解答欄");
+    case kPartAnswer:
+        return CStringW(u"解答");
+    case kPartExplanation:
+        return CStringW(u"解説");
+    default:
+        return CStringW();
+    }
+}
+
+COLORREF CEditSentence::LabelColorOf(LONG partKind)
+{
+    switch (partKind) {
+    case kPartQuestion:
+        return kLabelBlue;
+    case kPartAnswer:
+        return kLabelRed;
+    default:
+        return kLabelGrey;
+    }
+}
+
+void CEditSentence::SetupLabel(CEditChar& label, CEditMapper* mapper) const
+{
+    const CStringW text = LabelTextOf(m_nPartKind);
+    if (text != label.GetText())
+        label.SetText(text);
+
+    LOGFONTA font;
+    GetGuiLogFont(&font);
+    font.lfHeight = -MulDiv(8, 2540, 72);
+    // The face with "@" in vertical writing and without it in horizontal.
+    char face[LF_FACESIZE + 1] = {};
+    const bool vertical = mapper && mapper->IsVertical();
+    const char* own = font.lfFaceName;
+    const size_t ownLength = strnlen(own, LF_FACESIZE);
+    const bool turned = ownLength > 0 && own[0] == '@';
+    if (vertical && !turned) {
+        face[0] = '@';
+        std::memcpy(face + 1, own, std::min<size_t>(ownLength, LF_FACESIZE - 1));
+    } else if (!vertical && turned) {
+        std::memcpy(face, own + 1, ownLength - 1);
+    } else {
+        std::memcpy(face, own, ownLength);
+    }
+    // A face that is not installed leaves the GUI font's own face.
+    FillLogFontFromFace(&font, face);
+    if (std::memcmp(&font, &label.m_logFont, sizeof font) != 0) {
+        label.m_logFont = font;
+        label.m_bDirty = 1;
+    }
+}
+
+void CEditSentence::NumberKasenRenbanRuns()
+{
+    // Numbering writes only nodes that carry a numbering style.
+    if (HasKasenStyleBelow(*this))
+        NumberAllKasenRenbanRuns(*this);
+}
+
+// ---------------------------------------------------------------- measure
+
+CEditContainer::LayoutInputs CEditSentence::LayoutInputsOf(const CEditLayoutParams* params, CEditMapper* mapper,
+                                                           LONG availWidth, LONG remaining,
+                                                           LONG bodyHeight) const
+{
+    LayoutInputs inputs = InputsOf(params, mapper);
+    inputs.availWidth = availWidth;
+    inputs.extra[kRemainingHeight] = remaining;
+    inputs.extra[kBodyHeight] = bodyHeight;
+    inputs.extra[kStartIndent] = m_nPartKind == kPartQuestion ? 0 : m_nInheritedIndent;
+    inputs.extra[kPartKindInput] = m_nPartKind;
+    return inputs;
+}
+
+void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    try {
+        if (m_bHidden) {
+            m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
+            DeleteBoxes();
+            ForgetBreaking();
+            m_bKeptLinesValid = FALSE;
+            return;
+        }
+        MeasureLabel(dc, mapper);
+
+        InheritHangingIndent();
+        const LONG availWidth = m_nAreaWidth > 0 ? m_nAreaWidth : (params ? params->m_nAvailWidth : 0);
+        LONG bodyHeight = params ? BodyHeightOf(*params) : 0;
+        LONG remaining = kNoLimit;
+        if (bodyHeight > 0)
+            remaining = bodyHeight - params->m_nLineTop;
+        else
+            bodyHeight = kNoLimit;
+        const LayoutInputs inputs = LayoutInputsOf(params, mapper, availWidth, remaining, bodyHeight);
+
+        // The breaking into lines stands when everything but the height
+        // left in the column is as before; the boxes then may be dealt anew.
+        LayoutInputs breakingInputs = inputs;
+        breakingInputs.extra[kRemainingHeight] = m_nLastRemaining;
+        breakingInputs.extra[kBodyHeight] = m_nLastBodyHeight;
+        if (BeginIncrementalMeasure(breakingInputs)) {
+            // Text leaves changed in place mark the paragraph dirty; only
+            // the other children can have changed below.
+            MeasureNonLeafChildren(dc, mapper, ChildRecord(inputs, remaining));
+        } else {
+            PrepareChildren(dc, mapper, inputs, remaining);
+        }
+        if (ChangedInLastMeasure())
+            NumberKasenRenbanRuns();
+
+        const bool sameHeights = remaining == m_nLastRemaining && bodyHeight == m_nLastBodyHeight;
+        if (!MustBreak() && sameHeights) {
+            KeepBreaking();
+            KeepHangingIndent();
+            return;
+        }
+        if (!MustBreak() && m_bKeptLinesValid) {
+            DistributeKeptLines(inputs);
+            CommitBreaking(inputs);
+            KeepHangingIndent();
+            return;
+        }
+
+        RemeasureLineEnds(dc, mapper, ChildRecord(inputs, remaining));
+        m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
+        DeleteBoxes();
+        m_keptLines.clear();
+        m_bKeptLinesValid = FALSE;
+        BreakState state;
+        state.avail = availWidth;
+        state.bodyHeight = bodyHeight;
+        state.remaining = remaining;
+        state.lineSpacing = inputs.lineSpacing;
+        state.hanging = m_nPartKind == kPartQuestion ? 0 : m_nInheritedIndent;
+        if (m_nPartKind == kPartQuestion)
+            m_nInheritedIndent = 0;
+        state.keptLines = &m_keptLines;
+        m_nWidth = availWidth;
+        BreakLines(state);
+        m_bKeptLinesValid = !state.hasFloats;
+        FinishMeasure(state);
+        m_nLastRemaining = remaining;
+        m_nLastBodyHeight = bodyHeight;
+        CommitBreaking(inputs);
+        KeepHangingIndent();
+    } catch (...) {
+        // What was built stays; the next measure breaks afresh.
+        ForgetBreaking();
+        m_bKeptLinesValid = FALSE;
+    }
+}
+
+// The record every child is measured with: the width, the height left in
+// the column as the pass-through integer, the spacings.
+CEditLayoutParams CEditSentence::ChildRecord(const LayoutInputs& inputs, LONG remaining)
+{
+    CEditLayoutParams record;
+    record.m_nAvailWidth = inputs.availWidth;
+    record.m_nChildAvailWidth = inputs.availWidth;
+    record.m_nPassThrough = remaining;
+    record.m_nLineSpacing = inputs.lineSpacing;
+    record.m_nLetterSpacing = inputs.letterSpacing;
+    return record;
+}
+
+void CEditSentence::MeasureLabel(CDC* dc, CEditMapper* mapper)
+{
+    const LONG vertical = mapper && mapper->IsVertical() ? 1 : 0;
+    if (m_bLabelReady && !m_label.m_bDirty && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical)
+        return;
+    SetupLabel(m_label, mapper);
+    CEditLayoutParams labelRecord;
+    m_label.Measure(dc, mapper, &labelRecord);
+    m_bLabelReady = TRUE;
+    m_nLabelPartKind = m_nPartKind;
+    m_nLabelVertical = vertical;
+}
+
+// The first pass: shows or hides the question numbers, marks the numbered-
+// underline runs and measures every child, text leaves with a font shared
+// by neighbours of the same font.
+void CEditSentence::PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutInputs& inputs, LONG remaining)
+{
+    const int count = GetChildCount();
+    const CEditNode* parent = GetEditParent();
+    const bool underRoot = parent && parent->m_nKind == kKindEditPrint;
+    int numberHiddenValue = -1; // found on the first number that needs it
+
+    // Fonts are needed only when a text leaf will really be measured.
+    bool leafToMeasure = false;
+    for (int i = 0; i < count && !leafToMeasure; ++i) {
+        const CQVXMLNode* child = GetChildAt(i);
+        leafToMeasure = child && HasKindFlag(child->m_nKind, kKindFlagTextLeaf) &&
+                        static_cast<const CEditNode*>(child)->m_bDirty;
+    }
+    CFont font;
+    const CEditNode* fontLeaf = nullptr; // the text leaf the current font is made from
+    bool fontMade = false;
+    const CEditNode* lastLeaf = nullptr;
+
+    CEditNode* previous = nullptr;
+    for (int i = 0; i < count; ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child) {
+            previous = nullptr;
+            continue;
+        }
+        if (IsNumber(*child)) {
+            if (m_nPartKind == kPartQuestion || !underRoot) {
+                child->m_bHidden = 0;
+            } else {
+                if (numberHiddenValue < 0) {
+                    const auto* arrangement = dynamic_cast<const CAnswerSheetArrangement*>(parent);
+                    numberHiddenValue = arrangement && arrangement->GetArrangementMode() != 0 ? 0 : 2;
+                }
+                child->m_bHidden = numberHiddenValue;
+            }
+        }
+
+        child->m_nEditReserved = 0;
+        if (child->m_nKasenStyle == 0) {
+            if (previous && previous->m_nKasenStyle != 0)
+                previous->m_nEditReserved |= kRunEnd;
+        } else if (!previous || previous->m_nKasenStyle == 0) {
+            child->m_nEditReserved |= kRunStart;
+        } else if (!SameKasenRun(*previous, *child)) {
+            previous->m_nEditReserved |= kRunEnd;
+            child->m_nEditReserved |= kRunStart;
+        }
+
+        const bool leaf = IsTextLeaf(*child);
+        if (leafToMeasure && leaf) {
+            if (!lastLeaf || !child->IsSameFont(*lastLeaf)) {
+                font.DeleteObject();
+                fontLeaf = child;
+                fontMade = false;
+            }
+            lastLeaf = child;
+            if (child->m_bDirty && !fontMade)
+                fontMade = fontLeaf->CreateLayoutFont(&font, mapper) != FALSE;
+        }
+
+        CEditLayoutParams record = ChildRecord(inputs, remaining);
+        // Only text leaves take the shared font: it is made from a text
+        // leaf's font and would mis-measure any other node.
+        record.m_hReuseFont = leaf && fontMade ? static_cast<HFONT>(font) : nullptr;
+        MeasureTrackedChild(child, dc, mapper, &record);
+        previous = child;
+    }
+}
+
+// A line end takes the metrics of the character before it when lines are
+// broken; before they are broken again it gets back its own, so that the
+// width of an empty line is the same as in a first layout.
+void CEditSentence::RemeasureLineEnds(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record)
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || !IsLineEnd(*child) || child->m_bDirty)
+            continue;
+        child->m_bDirty = 1;
+        CEditLayoutParams childRecord = record;
+        child->Measure(dc, mapper, &childRecord);
+    }
+}
+
+void CEditSentence::StartBox(BreakState& state, int index)
+{
+    auto* box = new CEditBox;
+    SetBoxAtGrow(index, box);
+    box->m_nIndex = index;
+    box->m_nWidth = state.avail;
+    state.box = box;
+    state.boxIndex = index;
+}
+
+void CEditSentence::BreakLines(BreakState& state)
+{
+    StartBox(state, 0);
+    const int count = GetChildCount();
+    int i = 0;
+    while (i < count) {
+        CEditNode* child = EditChildAt(i);
+        if (!child) {
+            ++i;
+            continue;
+        }
+        CEditNode* previous = i > 0 ? EditChildAt(i - 1) : nullptr;
+        const bool lineEnd = IsLineEnd(*child);
+        const bool floating = IsFloatingBlock(*child);
+
+        // Break test. A line that holds nothing takes its first child
+        // whatever its width, so a node wider than the line never leaves an
+        // empty line behind. A floating block ends the line it would
+        // interrupt: the text after it continues on the next line, beside
+        // it, as placing shows it.
+        if (state.line.m_nChildCount > 0) {
+            bool close = previous && IsLineEnd(*previous);
+            bool byWidth = false;
+            if (!close && floating) {
+                close = true;
+            } else if (!close && !lineEnd && !HangsPastEdge(*child, previous)) {
+                const LONG needed = state.line.m_nWidth + child->m_nWidth;
+                byWidth = needed > state.avail ||
+                          (state.y < state.floatBottom && needed > state.avail - state.floatWidth);
+                close = byWidth;
+            }
+            if (close) {
+                state.line.m_bBrokenByWidth = byWidth ? 1 : 0;
+                const int boundary = byWidth ? WordBoundaryBefore(i, state.line) : -1;
+                if (boundary >= 0) {
+                    // The word moves whole to the next line.
+                    state.line.m_nLastChild = boundary;
+                    state.line.m_bMovedToWordBoundary = 1;
+                    FinishLine(state);
+                    i = boundary + 1;
+                    continue;
+                }
+                FinishLine(state);
+            }
+        }
+
+        if (lineEnd)
+            FitLineEnd(*child, previous, state.line.m_nChildCount == 0);
+        if (floating)
+            TakeFloat(state, *child);
+        else
+            JoinLine(state, *child, i);
+        ++i;
+    }
+
+    if (state.line.m_nChildCount > 0) {
+        FinishLine(state);
+    } else if (count > 0) {
+        // The paragraph ends with a floating block: an empty last line.
+        CEditLine& line = state.line;
+        if (state.lineSpacing > 0)
+            line.m_nHeight += 2 * state.lineSpacing;
+        line.m_nFreeWidth = state.avail - line.m_nWidth;
+        state.box->SetLineAtGrow(state.lineNumber, line);
+        state.box->m_nHeight = std::max(state.y + line.m_nHeight, state.floatBottom);
+    }
+}
+
+BOOL CEditSentence::HangsPastEdge(const CEditNode& child, const CEditNode* previous) const
+{
+    // One prohibited character may stand past the right edge instead of
+    // opening a line; a second one in a row is tested as usual.
+    return IsProhibitedAtLineStart(&child) && !IsProhibitedAtLineStart(previous);
+}
+
+int CEditSentence::WordBoundaryBefore(int index, const CEditLine& line) const
+{
+    const CEditNode* previous = index > 0 ? EditChildAt(index - 1) : nullptr;
+    if (!IsWordCharacter(previous) || !IsWordCharacter(EditChildAt(index)))
+        return -1;
+    for (int j = index - 2; j > line.m_nFirstChild; --j) {
+        if (!IsWordCharacter(EditChildAt(j)))
+            return j;
+    }
+    return -1;
+}
+
+void CEditSentence::JoinLine(BreakState& state, CEditNode& child, int index)
+{
+    CEditLine& line = state.line;
+    const bool number = IsNumber(child);
+    if (number)
+        state.hanging = child.m_nWidth;
+    if (line.m_nChildCount == 0) {
+        // Lines start at the hanging indent, except the question text's
+        // first line, which carries the number.
+        const bool numberedLine = state.firstLine && m_nPartKind == kPartQuestion;
+        if (!numberedLine && !number) {
+            line.m_nStartX = state.hanging;
+            line.m_nWidth = state.hanging;
+        }
+    }
+    if (line.m_nFirstChild < 0)
+        line.m_nFirstChild = index;
+    line.m_nLastChild = index;
+    ++line.m_nChildCount;
+    line.m_nWidth += child.m_nWidth;
+    child.m_nBoxIndex = state.boxIndex;
+    child.m_nDisplayLine = state.lineNumber;
+    child.m_nIndexInLine = line.m_nChildCount - 1;
+}
+
+void CEditSentence::FinishLine(BreakState& state)
+{
+    MeasureLine(state.line, state.avail, state.lineSpacing, state.boxIndex, state.lineNumber);
+    if (state.keptLines)
+        state.keptLines->push_back(state.line);
+    StoreLine(state);
+    state.line.Reset();
+    state.firstLine = false;
+}
+
+// Stores a finished line in the current box, or in a new box when it does
+// not fit the height left.
+void CEditSentence::StoreLine(BreakState& state)
+{
+    CEditLine& line = state.line;
+    if (state.remaining != kNoLimit && state.y + line.m_nHeight > state.remaining) {
+        state.box->m_nHeight = std::max(state.box->m_nHeight, state.floatBottom);
+        if (state.box->GetLineCount() > 0) {
+            StartBox(state, state.boxIndex + 1);
+            StampLine(line, state.boxIndex, 0);
+        }
+        state.y = 0;
+        state.lineNumber = 0;
+        state.floatBottom = 0;
+        state.remaining = state.bodyHeight;
+    }
+    state.box->SetLineAtGrow(state.lineNumber, line);
+    state.y += line.m_nHeight;
+    ++state.lineNumber;
+    state.box->m_nHeight = std::max(state.y, state.floatBottom);
+}
+
+void CEditSentence::TakeFloat(BreakState& state, CEditNode& block)
+{
+    state.hasFloats = true;
+    const LONG side = FloatSideOf(block);
+    if (side == kFloatSideLeft || side == kFloatSideRight) {
+        m_nWidth = std::max(m_nWidth, state.avail);
+        state.floatWidth = block.m_nWidth;
+        state.floatBottom = std::max(state.floatBottom, state.y + block.m_nHeight);
+        if (state.remaining != kNoLimit && state.floatBottom > state.remaining) {
+            // The block opens a new box.
+            if (state.line.m_nChildCount > 0) {
+                MeasureLine(state.line, state.avail, state.lineSpacing, state.boxIndex, state.lineNumber);
+                state.box->SetLineAtGrow(state.lineNumber, state.line);
+            }
+            if (state.box->GetLineCount() > 0)
+                StartBox(state, state.boxIndex + 1);
+            state.box->m_nWidth = state.avail;
+            state.remaining = state.bodyHeight;
+            state.y = 0;
+            state.lineNumber = 0;
+            state.floatBottom = block.m_nHeight;
+            state.box->m_nHeight = block.m_nHeight;
+            state.line.Reset();
+        }
+    }
+    block.m_nBoxIndex = state.boxIndex;
+}
+
+void CEditSentence::MeasureLine(CEditLine& line, LONG availWidth, LONG lineSpacing, LONG boxIndex,
+                                LONG lineNumber)
+{
+    CEditLine measured;
+    measured.m_nFirstChild = line.m_nFirstChild;
+    measured.m_nLastChild = line.m_nLastChild;
+    measured.m_nStartX = line.m_nStartX;
+    measured.m_bBrokenByWidth = line.m_bBrokenByWidth;
+    measured.m_bMovedToWordBoundary = line.m_bMovedToWordBoundary;
+    measured.m_nLineReserved = line.m_nLineReserved;
+    LONG width = 0;
+    for (int k = line.m_nFirstChild; k >= 0 && k <= line.m_nLastChild; ++k) {
+        CEditNode* child = EditChildAt(k);
+        if (!child || IsFloatingBlock(*child))
+            continue;
+        width += child->m_nWidth;
+        ++measured.m_nChildCount;
+        if (!IsLineEnd(*child))
+            ++measured.m_nContentCount;
+        if (k != line.m_nLastChild && IsBlank(*child))
+            ++measured.m_nBlankCount;
+        measured.TrackChild(*child);
+        child->m_nDisplayLine = lineNumber;
+        child->m_nIndexInLine = measured.m_nChildCount - 1;
+        child->m_nBoxIndex = boxIndex;
+    }
+    measured.m_nWidth = width;
+    measured.m_nFreeWidth = availWidth - width;
+    if (lineSpacing > 0)
+        measured.m_nHeight += 2 * lineSpacing;
+    line = measured;
+}
+
+void CEditSentence::StampLine(const CEditLine& line, LONG boxIndex, LONG lineNumber)
+{
+    int indexInLine = 0;
+    for (int k = line.m_nFirstChild; k >= 0 && k <= line.m_nLastChild; ++k) {
+        CEditNode* child = EditChildAt(k);
+        if (!child || IsFloatingBlock(*child))
+            continue;
+        child->m_nDisplayLine = lineNumber;
+        child->m_nIndexInLine = indexInLine++;
+        child->m_nBoxIndex = boxIndex;
+    }
+}
+
+// Deals the kept lines into boxes for a new height left in the column; the
+// lines themselves are those a new breaking would make.
+void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
+{
+    DeleteBoxes();
+    BreakState state;
+    state.avail = inputs.availWidth;
+    state.bodyHeight = inputs.extra[kBodyHeight];
+    state.remaining = inputs.extra[kRemainingHeight];
+    state.lineSpacing = inputs.lineSpacing;
+    StartBox(state, 0);
+    for (const CEditLine& line : m_keptLines) {
+        state.line = line;
+        StampLine(line, state.boxIndex, state.lineNumber);
+        StoreLine(state);
+    }
+    m_nLastRemaining = inputs.extra[kRemainingHeight];
+    m_nLastBodyHeight = inputs.extra[kBodyHeight];
+    const CEditBox* first = GetBox(0);
+    m_nHeight = first ? first->m_nHeight : 0;
+}
+
+void CEditSentence::FinishMeasure(const BreakState& state)
+{
+    const CEditBox* first = GetBox(0);
+    m_nHeight = first ? first->m_nHeight : 0;
+    m_nMarginLeft = state.hanging;
+}
+
+// A question text keeps its hanging indent as the indent its answer
+// field, answer and explanation inherit.
+void CEditSentence::KeepHangingIndent()
+{
+    if (m_nPartKind == kPartQuestion)
+        m_nInheritedIndent = m_nMarginLeft;
+}
+
+// The question text of this part: a paragraph of part kind 1 with the same
+// main- and sub-question numbers among the root's children, the nearest
+// one before this paragraph first.
+const CEditSentence* CEditSentence::FindQuestionText()
+{
+    const CEditNode* root = GetEditParent();
+    if (!root || root->m_nKind != kKindEditPrint)
+        return nullptr;
+    auto matches = [this](const CQVXMLNode* node) -> const CEditSentence* {
+        if (!node || node == this || !HasKindFlag(node->m_nKind, kKindFlagContainer))
+            return nullptr;
+        const auto* paragraph = dynamic_cast<const CEditSentence*>(node);
+        if (!paragraph || paragraph->m_nPartKind != kPartQuestion ||
+            paragraph->m_nMainQuestionNo != m_nMainQuestionNo || paragraph->m_nSubQuestionNo != m_nSubQuestionNo)
+            return nullptr;
+        return paragraph;
+    };
+    // The paragraph found last time, while it still stands where it stood
+    // and still matches.
+    if (m_pQuestionText && root->GetChildAt(m_nQuestionTextIndex) == m_pQuestionText) {
+        if (const CEditSentence* found = matches(m_pQuestionText))
+            return found;
+    }
+    m_pQuestionText = nullptr;
+    const int own = root->IndexOfChild(this);
+    const int count = root->GetChildCount();
+    for (int step = 1; step < count; ++step) {
+        for (const int index : {own - step, own + step}) {
+            if (index < 0 || index >= count)
+                continue;
+            const CQVXMLNode* node = root->GetChildAt(index);
+            if (const CEditSentence* found = matches(node)) {
+                m_pQuestionText = node;
+                m_nQuestionTextIndex = index;
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// An answer field, answer or explanation takes the hanging indent its
+// question text kept at its last measure, so that its lines start after the
+// question number.
+void CEditSentence::InheritHangingIndent()
+{
+    if (m_nKind != kKindEditSentence || m_nPartKind < kPartAnswerField || m_nPartKind > kPartExplanation)
+        return;
+    if (const CEditSentence* question = FindQuestionText())
+        m_nInheritedIndent = question->m_nInheritedIndent;
+}
+
+// ---------------------------------------------------------------- place
+
+void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
+{
+    if (!params || m_bHidden)
+        return;
+    CEditBox* box = GetBox(params->m_nBoxIndex);
+    if (!box)
+        return;
+    // The same record places everything where it stands.
+    if (CanKeepPlacement(params, vertical))
+        return;
+    const LONG penX = params->m_nPenX;
+    const LONG top = params->m_nLineTop;
+    if (params->m_nBoxIndex == 0) {
+        CEditLayoutParams labelRecord;
+        labelRecord.m_nPenX = penX - kLabelDistance;
+        labelRecord.m_nLineTop = top;
+        labelRecord.m_nLineAscent = m_label.m_nAscent;
+        m_label.Place(&labelRecord, vertical);
+        m_rcBox = RECT{penX, top, penX + m_nWidth, top + m_nHeight};
+        m_rcHit = m_rcBox;
+    }
+    box->m_rcBox = RECT{penX, top, penX + box->m_nWidth, top + box->m_nHeight};
+    box->m_rcHit = box->m_rcBox;
+    try {
+        if (PlaceBox(params, vertical, *box))
+            CommitPlacement(params, vertical);
+    } catch (...) {
+        // What was placed stays.
+    }
+}
+
+BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox& box)
+{
+    const LONG boxIndex = params->m_nBoxIndex;
+    const LONG penX = params->m_nPenX;
+    const LONG spacing = params->m_nLineSpacing;
+    LONG y = params->m_nLineTop;
+    LONG relativeY = 0;
+    LONG floatWidth = 0;
+    LONG floatBottom = 0;
+    LONG floatSide = 0;
+    CEditLine* line = nullptr;
+    int lineNumber = -1;
+    int placedOnLine = 0;
+    LONG x = penX;
+    LONG blankGap = 0;
+    LONG distributeGap = 0;
+
+    // Start x and gaps of the current line by the alignment of its line end;
+    // beside a floating block the line has the block's width less.
+    auto align = [&](int childIndex) {
+        const bool besideFloat = relativeY < floatBottom;
+        const LONG floatPart = besideFloat ? floatWidth : 0;
+        const LONG width = box.m_nWidth - floatPart;
+        const LONG amount = line->m_nFreeWidth - line->m_nStartX - floatPart;
+        blankGap = 0;
+        distributeGap = 0;
+        switch (AlignmentFrom(childIndex)) {
+        case 1:
+            x = penX + (width - line->m_nWidth + line->m_nStartX) / 2;
+            break;
+        case 2:
+            x = penX + width - line->m_nWidth;
+            break;
+        case 3:
+            x = penX + line->m_nStartX;
+            if (line->m_bBrokenByWidth && amount > 0)
+                blankGap = line->m_nBlankCount > 0 ? amount / line->m_nBlankCount : 0;
+            break;
+        case 4:
+            x = penX + line->m_nStartX;
+            if (line->m_nFreeWidth > 0 && amount > 0) {
+                const LONG count = line->m_nContentCount;
+                distributeGap = count >= 2 ? amount / (count - 1) : (count == 0 ? amount : 0);
+                distributeGap = std::max<LONG>(distributeGap, 0);
+            }
+            break;
+        default:
+            x = penX + line->m_nStartX;
+            break;
+        }
+    };
+    auto loadLine = [&](int number, int childIndex) {
+        line = box.GetLine(number);
+        if (!line)
+            return false;
+        lineNumber = number;
+        placedOnLine = 0;
+        align(childIndex);
+        return true;
+    };
+    auto nextLine = [&](int childIndex) {
+        y += line->m_nHeight;
+        relativeY += line->m_nHeight;
+        return loadLine(lineNumber + 1, childIndex);
+    };
+    auto recordAt = [&](LONG penAt, LONG lineTop) {
+        CEditLayoutParams record;
+        record.m_nPenX = penAt;
+        record.m_nLineTop = lineTop;
+        record.m_nLineAscent = line->m_nAscent;
+        record.m_nLineCentre = line->m_nCentre;
+        record.m_nPage = params->m_nPage;
+        record.m_nLineSpacing = spacing;
+        record.m_nLetterSpacing = params->m_nLetterSpacing;
+        return record;
+    };
+
+    const int count = GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || child->m_nBoxIndex < boxIndex)
+            continue;
+        if (child->m_nBoxIndex > boxIndex)
+            break;
+        if (!line && !loadLine(0, i))
+            return TRUE; // a box without lines
+        if (IsFloatingBlock(*child)) {
+            if (placedOnLine > 0 && !nextLine(i))
+                return FALSE;
+            const LONG side = FloatSideOf(*child);
+            LONG blockX = x;
+            if (side == kFloatSideLeft)
+                blockX = penX + m_nMarginLeft;
+            else if (side == kFloatSideRight)
+                blockX = penX + box.m_nWidth - child->m_nWidth;
+            if (side == kFloatSideLeft || side == kFloatSideRight) {
+                floatWidth = child->m_nWidth;
+                floatBottom = std::max(floatBottom, relativeY + child->m_nHeight);
+                floatSide = side;
+            }
+            CEditLayoutParams record = recordAt(blockX, y);
+            child->Place(&record, vertical);
+            child->m_nPage = params->m_nPage;
+            align(i);
+            continue;
+        }
+        if (placedOnLine >= line->m_nChildCount && !nextLine(i))
+            return FALSE;
+
+        LONG childX = x;
+        if (relativeY < floatBottom && floatSide != kFloatSideRight)
+            childX += floatWidth;
+        const LONG lineTop = spacing > 0 ? y + spacing : y;
+        CEditLayoutParams record = recordAt(childX, lineTop);
+        child->Place(&record, vertical);
+        child->m_nPage = params->m_nPage;
+        child->m_rcHit = RECT{childX, lineTop, childX + child->m_nWidth, lineTop + line->m_nHeight};
+        if (placedOnLine == 0)
+            line->m_rcBox = RECT{childX, lineTop, childX + line->m_nWidth, lineTop + line->m_nHeight};
+        if (IsNumber(*child))
+            m_nMarginLeft = child->m_nWidth;
+        x += child->m_nWidth;
+        const CQVXMLNode* next = GetChildAt(i + 1);
+        if (next && !HasKindFlag(next->m_nKind, kKindFlagLineEnd)) {
+            if (distributeGap > 0)
+                x += distributeGap;
+            else if (line->m_bBrokenByWidth && IsBlank(*child))
+                x += blankGap;
+        }
+        ++placedOnLine;
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- draw
+
+void CEditSentence::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    if (!dc || m_bHidden || GetBoxCount() == 0)
+        return;
+    try {
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextAlign(TA_BASELINE | TA_LEFT);
+        const CEditBox* filter = params ? params->m_pBoxFilter : nullptr;
+        const bool screen = !dc->IsPrinting();
+        if (screen && (!filter || filter->m_nIndex == 0))
+            DrawLabel(dc, mapper);
+        CEditContainer::Draw(dc, mapper, params);
+        if (screen)
+            DrawBoxOutlines(dc, mapper, filter);
+    } catch (...) {
+        // What was drawn stays.
+    }
+}
+
+void CEditSentence::DrawLabel(CDC* dc, CEditMapper* mapper)
+{
+    const COLORREF color = LabelColorOf(m_nPartKind);
+    // A main-question part frames its label; an empty label has nothing to
+    // frame.
+    if (m_nSubQuestionNo <= 0 && !m_label.GetText().IsEmpty()) {
+        RECT frame = m_label.m_rcBox;
+        if (mapper)
+            mapper->LRectToDRect(&frame);
+        frame.left -= 1;
+        frame.top -= 1;
+        OutlineRect(dc, frame, color);
+    }
+    m_label.m_crColor = color;
+    CEditLayoutParams record;
+    m_label.Draw(dc, mapper, &record);
+}
+
+void CEditSentence::DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter)
+{
+    for (int i = 0; i < GetBoxCount(); ++i) {
+        const CEditBox* box = GetBox(i);
+        if (!box || (filter && filter->m_nIndex != box->m_nIndex))
+            continue;
+        RECT rect = box->m_rcBox;
+        if (mapper)
+            mapper->LRectToDRect(&rect);
+        rect.right += 1;
+        rect.bottom += 1;
+        OutlineRect(dc, rect, kBoxOutline);
+    }
+}
+
+// ---------------------------------------------------------------- hit test, lines
+
+CEditNode* CEditSentence::HitTest(int x, int y, int& side)
+{
+    if (m_bHidden)
+        return nullptr;
+    if (CEditNode* hit = CEditContainer::HitTest(x, y, side)) {
+        // Inside a kanbun block the block answers for its parts.
+        auto* block = dynamic_cast<CEditNode*>(hit->FindAncestorByKind(kKindEditKan, TRUE));
+        return block && IsAncestorOf(block) ? block : hit;
+    }
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        if (!box || x < box->m_rcBox.left || x > box->m_rcBox.right)
+            continue;
+        for (int l = 0; l < box->GetLineCount(); ++l) {
+            const CEditLine* line = box->GetLine(l);
+            if (y < line->m_rcBox.top || y >= line->m_rcBox.bottom)
+                continue;
+            CEditNode* first = EditChildAt(line->m_nFirstChild);
+            if (first && first->m_rcHit.left >= x) {
+                side = 0;
+                return first;
+            }
+            CEditNode* last = EditChildAt(line->m_nLastChild);
+            if (last && x >= last->m_rcHit.right) {
+                side = 1;
+                return last;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CEditNode* CEditSentence::NodeOnLine(const CEditLine& line, LONG targetX)
+{
+    CEditNode* last = nullptr;
+    for (int k = line.m_nFirstChild; k >= 0 && k <= line.m_nLastChild; ++k) {
+        CEditNode* child = EditChildAt(k);
+        if (!child || IsFloatingBlock(*child))
+            continue;
+        if (targetX >= child->m_rcHit.left && targetX < child->m_rcHit.right)
+            return child;
+        last = child;
+    }
+    return last;
+}
+
+CEditNode* CEditSentence::LineNodeAbove(CEditNode* node, BOOL trackX)
+{
+    if (!node)
+        return nullptr;
+    const CEditBox* box = GetBox(0);
+    const LONG n = node->m_nDisplayLine;
+    if (!box || n < 1 || n - 1 >= box->GetLineCount())
+        return node;
+    CEditNode* found = NodeOnLine(*box->GetLine(n - 1), trackX ? node->m_rcHit.left : -1);
+    return found ? found : node;
+}
+
+CEditNode* CEditSentence::LineNodeBelow(CEditNode* node, BOOL trackX)
+{
+    if (!node)
+        return nullptr;
+    const CEditBox* box = GetBox(0);
+    const LONG n = node->m_nDisplayLine;
+    if (!box || n < 0 || n + 1 >= box->GetLineCount())
+        return node;
+    CEditNode* found = NodeOnLine(*box->GetLine(n + 1), trackX ? node->m_rcHit.left : -1);
+    return found ? found : node;
+}

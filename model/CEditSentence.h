@@ -1,0 +1,166 @@
+// CEditSentence: the paragraph of a worksheet. A container of text, line
+// ends and inline nodes standing directly under the document root, carrying
+// the question structure: the main-question number (大問) it belongs to,
+// the sub-question number (小問, 0 for the main question itself) and its
+// part kind (question text, answer field, answer, explanation).
+//
+// Its layout replaces the container's: it breaks lines by the Japanese
+// line-start rules (a prohibited character may hang past the right edge)
+// with English word wrap, indents its lines under the question number
+// (hanging indent), splits itself into layout boxes where it runs over the
+// remaining height of a column, aligns, justifies and distributes its
+// lines, and on screen shows a small coloured part label in the left
+// margin. Answer fields, answers and explanations inherit the hanging
+// indent of their question text so that they line up after its number.
+//
+// Incremental layout, by the containers' rule (CEditContainer): a paragraph
+// that is not dirty, holds the same children and gets equal layout inputs
+// (width, spacing, indent, part kind) keeps its line breaking; only its
+// children that are not text leaves (numbers, notes, floating blocks ...)
+// are measured again. A text leaf changed in place marks its paragraph
+// dirty (CEditContainer::MarkLayoutDirty). When only the height left in the
+// column changed, the kept lines are dealt into boxes again without being
+// broken anew (unless floating blocks make the breaking depend on it).
+//
+// The numbers, part kind, label, points record, identity and inherited
+// indent are no part of the archive form: a paragraph is archived as a
+// container; those fields travel through the print file.
+#pragma once
+
+#include "model/CEditChar.h"
+#include "model/CEditContainer.h"
+#include "model/CMondaiInfo.h"
+#include "model/PropertyGroups.h"
+
+#include <vector>
+
+class CEditSentence : public CEditContainer {
+    DECLARE_SERIAL(CEditSentence)
+public:
+    // Part kinds.
+    static constexpr LONG kPartNone = 0;
+    static constexpr LONG kPartQuestion = 1;     // question text (dai)
+    static constexpr LONG kPartAnswerField = 2;  // answer field (ran)
+    static constexpr LONG kPartAnswer = 3;       // answer (kai)
+    static constexpr LONG kPartExplanation = 4;  // explanation (setsu)
+    static constexpr LONG kPartGai = 5;          // text box
+    static constexpr LONG kPartPageBreak = 6;    // page break entry of the question template
+
+    // The part label stands this far left of the paragraph.
+    static constexpr LONG kLabelDistance = 1000;
+    // Run marks of the numbered-underline runs, kept in each child's
+    // m_nEditReserved by Measure.
+    static constexpr LONG kRunStart = 1;
+    static constexpr LONG kRunEnd = 2;
+
+    // Kind 0x20001002, numbers and part kind 0; not a caret stop itself.
+    CEditSentence();
+    ~CEditSentence() override;
+
+    // The first line end and the paragraph's own font: the default text
+    // font of the current writing direction in the default text size.
+    void InitContent();
+
+    // Hidden flag and fixed width from an fo:block-container element, and
+    // back; other elements are left alone.
+    void LoadContainerProperties(const CQVXMLNode* element);
+    void StoreContainerProperties(CQVXMLNode* element) const;
+
+    // 1 as soon as the paragraph holds a second line end or any node other
+    // than question numbers and line ends; else 0.
+    BOOL HasContent() const;
+
+    // Prepares the margin label of this paragraph's part kind: the GUI font
+    // at 8 pt, its face turned for the writing direction of the mapper.
+    // Changes (and dirties) the label only where it differs.
+    void SetupLabel(CEditChar& label, CEditMapper* mapper) const;
+    // Numbers the numbered-underline runs of the subtree, every kind from 1.
+    void NumberKasenRenbanRuns();
+    // Completes a line record from its first and last child: width, counts,
+    // blanks (the last node not counted), metrics, free width, height with
+    // the line spacing; stamps the children with their place.
+    void MeasureLine(CEditLine& line, LONG availWidth, LONG lineSpacing, LONG boxIndex, LONG lineNumber);
+
+    BOOL GetQuestionPosition(LONG& mainNo, LONG& subNo, LONG& partKind) const override;
+
+    CEditNode* HitTest(int x, int y, int& side) override;
+    // Breaks the lines and splits them into boxes. The record's seventh
+    // integer is the body height of a column (0 or less: no limit) and its
+    // line top the y at which the paragraph is expected to start.
+    void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+    // Lays out box params->m_nBoxIndex.
+    void Place(CEditLayoutParams* params, BOOL vertical) override;
+    void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+
+    // The node on the display line above (below) node in the first box:
+    // the first child whose [left, right) holds node's left edge when
+    // trackX is set, else the line's last child; node itself on the first
+    // (last) line. trackX is the caret's column-tracking flag.
+    virtual CEditNode* LineNodeAbove(CEditNode* node, BOOL trackX);
+    virtual CEditNode* LineNodeBelow(CEditNode* node, BOOL trackX);
+
+    // "問題", "解答欄", "解答", "解説" for kinds 1 to 4; empty otherwise.
+    static CStringW LabelTextOf(LONG partKind);
+    // Blue, grey, red, grey for kinds 1 to 4; grey otherwise.
+    static COLORREF LabelColorOf(LONG partKind);
+
+    LONG m_nMainQuestionNo = 0;
+    LONG m_nSubQuestionNo = 0;
+    LONG m_nPartKind = kPartNone;
+    // Scratch list of the renumbering of sub-questions; not owned.
+    std::vector<CEditSentence*> m_relatedParts;
+    // The margin label; never a child.
+    CEditChar m_label;
+    // The question's points display record.
+    CHaiProperties m_haiProperties;
+    // The question identity of this part (unregistered until set).
+    CMondaiInfo m_identity{1};
+    // Hanging indent of the question text of the same question.
+    LONG m_nInheritedIndent = 0;
+
+private:
+    struct BreakState;
+
+    LayoutInputs LayoutInputsOf(const CEditLayoutParams* params, CEditMapper* mapper, LONG availWidth,
+                                LONG remaining, LONG bodyHeight) const;
+    static CEditLayoutParams ChildRecord(const LayoutInputs& inputs, LONG remaining);
+    void MeasureLabel(CDC* dc, CEditMapper* mapper);
+    void PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutInputs& inputs, LONG remaining);
+    void RemeasureLineEnds(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record);
+    void BreakLines(BreakState& state);
+    void JoinLine(BreakState& state, CEditNode& child, int index);
+    void FinishLine(BreakState& state);
+    void StoreLine(BreakState& state);
+    void StartBox(BreakState& state, int index);
+    void TakeFloat(BreakState& state, CEditNode& block);
+    // Index of the node a line broken inside an English word ends at, or -1.
+    int WordBoundaryBefore(int index, const CEditLine& line) const;
+    BOOL HangsPastEdge(const CEditNode& child, const CEditNode* previous) const;
+    void StampLine(const CEditLine& line, LONG boxIndex, LONG lineNumber);
+    void DistributeKeptLines(const LayoutInputs& inputs);
+    void FinishMeasure(const BreakState& state);
+    void KeepHangingIndent();
+    void InheritHangingIndent();
+    const CEditSentence* FindQuestionText();
+
+    BOOL PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox& box);
+    void DrawLabel(CDC* dc, CEditMapper* mapper);
+    void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
+    CEditNode* NodeOnLine(const CEditLine& line, LONG targetX);
+
+    // The lines of the last breaking before they were dealt into boxes;
+    // kept only when no floating block took part.
+    std::vector<CEditLine> m_keptLines;
+    BOOL m_bKeptLinesValid = FALSE;
+    // Heights the last breaking was dealt into boxes with.
+    LONG m_nLastRemaining = 0;
+    LONG m_nLastBodyHeight = 0;
+    // What the label was last prepared for.
+    BOOL m_bLabelReady = FALSE;
+    LONG m_nLabelPartKind = 0;
+    LONG m_nLabelVertical = 0;
+    // The question text found last time and its index under the root; only
+    // compared with the root's child there before it is used.
+    const CQVXMLNode* m_pQuestionText = nullptr;
+    int m_nQuestionTextIndex = -1;
+};

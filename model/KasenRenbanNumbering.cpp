@@ -1,0 +1,58 @@
+#include "model/KasenRenbanNumbering.h"
+
+#include "model/CEditNode.h"
+
+namespace {
+
+// The (kind, width) pair a node's numbered underline is numbered by: a
+// kanbun block's before-edge line, any other node's underline.
+bool MatchesPair(const CEditNode& node, LONG kind, LONG width)
+{
+    if (node.m_nKind == kKindEditKan)
+        return node.m_nBeforeEdgeKind == kind && node.m_nBeforeEdgeWidth == width;
+    return node.m_nUnderlineKind == kind && node.m_nUnderlineWidth == width;
+}
+
+} // namespace
+
+LONG NumberKasenRenban(CEditNode& node, LONG start, LONG style, LONG kind, LONG width)
+{
+    LONG current = start;
+    bool matchedBefore = false;
+    bool previousMatched = false;
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (!child) {
+            previousMatched = false;
+            continue;
+        }
+        const bool matches = child->m_nKasenStyle == style && MatchesPair(*child, kind, width);
+        LONG subtreeStart = current;
+        if (matches) {
+            if (child->m_nKasenForcedNumber > 0)
+                child->m_nKasenNumber = child->m_nKasenForcedNumber;
+            else if (!matchedBefore || previousMatched)
+                child->m_nKasenNumber = current;
+            else
+                child->m_nKasenNumber = current + 1;
+            subtreeStart = child->m_nKasenNumber;
+            matchedBefore = true;
+        }
+        current = NumberKasenRenban(*child, subtreeStart, style, kind, width);
+        previousMatched = matches;
+    }
+    return current;
+}
+
+void NumberAllKasenRenbanRuns(CEditNode& node)
+{
+    struct Pair {
+        LONG kind;
+        LONG width;
+    };
+    static constexpr Pair kPairs[] = {{1, 1}, {1, 3}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}};
+    for (LONG style = 1; style <= 6; ++style) {
+        for (const Pair& pair : kPairs)
+            NumberKasenRenban(node, 1, style, pair.kind, pair.width);
+    }
+}

@@ -1,0 +1,772 @@
+#include "LayoutTestSupport.h"
+
+#include "model/AnswerSheetArrangement.h"
+#include "model/CDrawingResources.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/CEditSentence.h"
+#include "model/CFoNode.h"
+#include "platform/Archive.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace layout_test;
+
+namespace {
+
+constexpr LONG kLine = kCell; // line height of the default font, no spacing
+
+// A document root as the paragraphs see it: its kind and arrangement mode.
+class TestRoot : public CEditContainer, public CAnswerSheetArrangement {
+public:
+    explicit TestRoot(LONG mode = 0) : CEditContainer(kKindEditPrint), m_mode(mode) {}
+    LONG GetArrangementMode() const override { return m_mode; }
+    LONG m_mode;
+};
+
+// A paragraph that shows whether its last measure broke its lines again.
+class OpenSentence : public CEditSentence {
+public:
+    using CEditContainer::ChangedInLastMeasure;
+};
+
+CEditSentence* MakeParagraph(std::u16string_view text, LONG partKind = CEditSentence::kPartNone,
+                             LONG mainNo = 0, LONG subNo = 0)
+{
+    auto* p = new OpenSentence;
+    p->m_nPartKind = partKind;
+    p->m_nMainQuestionNo = mainNo;
+    p->m_nSubQuestionNo = subNo;
+    AppendText(*p, text);
+    return p;
+}
+
+void SetAlignment(CEditContainer& p, LONG alignment)
+{
+    for (int i = 0; i < p.GetChildCount(); ++i) {
+        if (auto* lineEnd = dynamic_cast<CEditCR*>(p.GetChildAt(i)))
+            lineEnd->m_nTextAlign = alignment;
+    }
+}
+
+struct ParagraphLayout : LayoutDevice {
+    // Measures as the root does: bodyHeight is the column height (0: no
+    // limit), startY where the paragraph is expected to start.
+    void MeasureIn(CEditNode& p, LONG avail, LONG bodyHeight = 0, LONG startY = 0, LONG spacing = 0)
+    {
+        CEditLayoutParams record;
+        record.m_nAvailWidth = avail;
+        record.m_nChildAvailWidth = avail;
+        record.m_nPassThrough = bodyHeight;
+        record.m_nReserved6 = bodyHeight;
+        record.m_nLineTop = startY;
+        record.m_nLineSpacing = spacing;
+        p.Measure(device.dc.get(), &mapper, &record);
+    }
+
+    void PlaceBox(CEditNode& p, LONG box, LONG x, LONG y, LONG spacing = 0)
+    {
+        CEditLayoutParams record;
+        record.m_nPenX = x;
+        record.m_nLineTop = y;
+        record.m_nBoxIndex = box;
+        record.m_nLineSpacing = spacing;
+        record.m_nPage = 1;
+        p.Place(&record, mapper.IsVertical());
+    }
+};
+
+struct LineShape {
+    LONG first, last, broken, moved;
+    bool operator==(const LineShape&) const = default;
+};
+
+std::vector<LineShape> Shapes(const CEditContainer& p, int boxIndex = 0)
+{
+    std::vector<LineShape> shapes;
+    const CEditBox* box = p.GetBox(boxIndex);
+    for (int i = 0; box && i < box->GetLineCount(); ++i) {
+        const CEditLine* line = box->GetLine(i);
+        shapes.push_back({line->m_nFirstChild, line->m_nLastChild, line->m_bBrokenByWidth,
+                          line->m_bMovedToWordBoundary});
+    }
+    return shapes;
+}
+
+std::string Describe(const std::vector<LineShape>& shapes)
+{
+    std::string text;
+    for (const LineShape& s : shapes)
+        text += "[" + std::to_string(s.first) + ".." + std::to_string(s.last) + " b" + std::to_string(s.broken) +
+                " m" + std::to_string(s.moved) + "]";
+    return text;
+}
+
+// Everything a layout leaves in a paragraph: boxes with their line
+// records, extents, and each child's place.
+std::string LayoutDump(const CEditContainer& p)
+{
+    std::string dump = "w" + std::to_string(p.m_nWidth) + " h" + std::to_string(p.m_nHeight) + " indent" +
+                       std::to_string(p.m_nMarginLeft) + "\n";
+    for (int b = 0; b < p.GetBoxCount(); ++b) {
+        const CEditBox* box = p.GetBox(b);
+        dump += "box " + std::to_string(box->m_nIndex) + " w" + std::to_string(box->m_nWidth) + " h" +
+                std::to_string(box->m_nHeight) + "\n";
+        for (int l = 0; l < box->GetLineCount(); ++l) {
+            CMemFile file;
+            CArchive ar(&file, CArchive::store);
+            box->GetLine(l)->Store(ar);
+            ar.Close();
+            for (BYTE byte : file.Detach())
+                dump += std::to_string(byte) + ",";
+            dump += "\n";
+        }
+    }
+    for (int i = 0; i < p.GetChildCount(); ++i) {
+        const CEditNode* c = p.GetEditChild(i);
+        dump += std::to_string(i) + ": box" + std::to_string(c->m_nBoxIndex) + " line" +
+                std::to_string(c->m_nDisplayLine) + " at" + std::to_string(c->m_nIndexInLine) + " w" +
+                std::to_string(c->m_nWidth) + " (" + std::to_string(c->m_rcBox.left) + "," +
+                std::to_string(c->m_rcBox.top) + ")\n";
+    }
+    return dump;
+}
+
+std::vector<LONG> ChildLefts(const CEditContainer& p)
+{
+    std::vector<LONG> lefts;
+    for (int i = 0; i < p.GetChildCount(); ++i)
+        lefts.push_back(p.GetEditChild(i)->m_rcBox.left);
+    return lefts;
+}
+
+} // namespace
+
+TEST(CEditSentenceBreaking, BreaksByWidthWordsAndLineStartRules)
+{
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        LONG avail;
+        std::vector<LineShape> lines;
+    } cases[] = {
+        // "hello world" overflows at the r of world: the whole word moves.
+        {"English word moves whole", u"hello world\n", 1600, {{0, 5, 1, 1}, {6, 11, 0, 0}}},
+        {"a word longer than the line breaks where it overflows", u"abcdefgh\n", 605,
+         {{0, 2, 1, 0}, {3, 5, 1, 0}, {6, 8, 0, 0}}},
+        {"a non-ASCII character is a word boundary", u"xあabc\n", 925, {{0, 1, 1, 1}, {2, 5, 0, 0}}},
+        {"ideographic full stop hangs past the edge", u"ああ。\n", 740, {{0, 3, 0, 0}}},
+        {"closing parenthesis hangs past the edge", u"ab)\n", 370, {{0, 3, 0, 0}}},
+        {"a second prohibited character wraps", u"ああ。」\n", 740, {{0, 2, 1, 0}, {3, 4, 0, 0}}},
+        // A child wider than the line takes an empty line whole: no empty
+        // line is left before it.
+        {"wide first child", u"あ\n", 300, {{0, 1, 0, 0}}},
+        {"wide child after text", u"Aあ\n", 300, {{0, 0, 1, 0}, {1, 2, 0, 0}}},
+        {"line ends end lines", u"a\nb\n", 5000, {{0, 1, 0, 0}, {2, 3, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CEditSentence> p(MakeParagraph(c.text));
+        ParagraphLayout layout;
+        layout.MeasureIn(*p, c.avail);
+        ASSERT_EQ(p->GetBoxCount(), 1);
+        EXPECT_EQ(Shapes(*p), c.lines) << Describe(Shapes(*p));
+    }
+}
+
+TEST(CEditSentenceBreaking, LineRecordsOfAWordWrap)
+{
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"hello world\n"));
+    ParagraphLayout layout;
+    layout.MeasureIn(*p, 1600);
+    const CEditBox* box = p->GetBox(0);
+    ASSERT_EQ(box->GetLineCount(), 2);
+    const CEditLine* first = box->GetLine(0);
+    EXPECT_EQ(first->m_nChildCount, 6);
+    EXPECT_EQ(first->m_nContentCount, 6);
+    EXPECT_EQ(first->m_nWidth, 6 * kHalf);
+    EXPECT_EQ(first->m_nFreeWidth, 1600 - 6 * kHalf);
+    EXPECT_EQ(first->m_nBlankCount, 0) << "the blank ending the line is not counted";
+    EXPECT_EQ(first->m_nHeight, kLine);
+    const CEditLine* second = box->GetLine(1);
+    EXPECT_EQ(second->m_nChildCount, 6);
+    EXPECT_EQ(second->m_nContentCount, 5);
+    EXPECT_EQ(box->m_nHeight, 2 * kLine);
+    EXPECT_EQ(p->m_nHeight, 2 * kLine);
+    EXPECT_EQ(p->m_nWidth, 1600);
+
+    layout.PlaceBox(*p, 0, 100, 200);
+    const CEditNode* w = p->GetEditChild(6);
+    EXPECT_EQ(w->m_rcBox.left, 100);
+    EXPECT_EQ(w->m_rcBox.top, 200 + kLine);
+    EXPECT_EQ(w->m_nDisplayLine, 1);
+    EXPECT_EQ(w->m_nIndexInLine, 0);
+    EXPECT_EQ(p->GetEditChild(4)->m_rcBox.left, 100 + 4 * kHalf);
+}
+
+TEST(CEditSentenceBreaking, LineSpacingWidensEveryLine)
+{
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"ab\ncd\n"));
+    ParagraphLayout layout;
+    layout.MeasureIn(*p, 5000, 0, 0, 50);
+    ASSERT_EQ(p->GetBox(0)->GetLineCount(), 2);
+    EXPECT_EQ(p->GetBox(0)->GetLine(0)->m_nHeight, kLine + 100);
+    EXPECT_EQ(p->m_nHeight, 2 * (kLine + 100));
+    layout.PlaceBox(*p, 0, 0, 0, 50);
+    EXPECT_EQ(p->GetEditChild(3)->m_rcBox.top, kLine + 100 + 50);
+}
+
+TEST(CEditSentenceIndent, LinesHangUnderTheQuestionNumber)
+{
+    // [1] is three half-width characters of the number font.
+    const LONG number = 3 * kHalf;
+    TestRoot root;
+    auto* question = MakeParagraph(u"", CEditSentence::kPartQuestion, 1);
+    question->AppendChild(new CEditDmonno(0));
+    AppendText(*question, u"あああああ\n");
+    auto* answer = MakeParagraph(u"ああああ\n", CEditSentence::kPartAnswer, 1);
+    auto* other = MakeParagraph(u"ああああ\n", CEditSentence::kPartAnswer, 2);
+    root.AppendChild(question);
+    root.AppendChild(answer);
+    root.AppendChild(other);
+
+    ParagraphLayout layout;
+    const LONG avail = number + 3 * kFull;
+    for (CEditSentence* p : {question, answer, other})
+        layout.MeasureIn(*p, avail);
+
+    EXPECT_EQ(question->GetEditChild(0)->m_nWidth, number);
+    EXPECT_EQ(Shapes(*question), (std::vector<LineShape>{{0, 3, 1, 0}, {4, 6, 0, 0}}));
+    EXPECT_EQ(question->GetBox(0)->GetLine(0)->m_nStartX, 0) << "the first line carries the number";
+    EXPECT_EQ(question->GetBox(0)->GetLine(1)->m_nStartX, number);
+    EXPECT_EQ(question->m_nMarginLeft, number);
+    EXPECT_EQ(question->m_nInheritedIndent, number);
+
+    // The answer of the same question lines up after the number, first
+    // line included; another question's answer does not.
+    EXPECT_EQ(answer->m_nInheritedIndent, number);
+    EXPECT_EQ(Shapes(*answer), (std::vector<LineShape>{{0, 2, 1, 0}, {3, 4, 0, 0}}));
+    EXPECT_EQ(answer->GetBox(0)->GetLine(0)->m_nStartX, number);
+    EXPECT_EQ(answer->GetBox(0)->GetLine(1)->m_nStartX, number);
+    EXPECT_EQ(other->m_nInheritedIndent, 0);
+    EXPECT_EQ(Shapes(*other), (std::vector<LineShape>{{0, 4, 0, 0}}));
+
+    layout.PlaceBox(*question, 0, 1000, 0);
+    EXPECT_EQ(question->GetEditChild(1)->m_rcBox.left, 1000 + number);
+    EXPECT_EQ(question->GetEditChild(4)->m_rcBox.left, 1000 + number) << "second line";
+    layout.PlaceBox(*answer, 0, 1000, 0);
+    EXPECT_EQ(answer->GetEditChild(0)->m_rcBox.left, 1000 + number);
+    EXPECT_EQ(answer->GetEditChild(3)->m_rcBox.left, 1000 + number);
+}
+
+TEST(CEditSentenceIndent, QuestionNumbersShowOnAnswersOnlyWithASeparateSheet)
+{
+    struct Case {
+        LONG mode;
+        LONG partKind;
+        bool underRoot;
+        LONG hidden;
+    } cases[] = {
+        {0, CEditSentence::kPartAnswerField, true, 2}, {1, CEditSentence::kPartAnswerField, true, 0},
+        {2, CEditSentence::kPartAnswer, true, 0},      {3, CEditSentence::kPartExplanation, true, 0},
+        {0, CEditSentence::kPartQuestion, true, 0},    {0, CEditSentence::kPartAnswerField, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " part " << c.partKind << " root " << c.underRoot);
+        TestRoot root(c.mode);
+        std::unique_ptr<CEditSentence> owned(MakeParagraph(u"", c.partKind, 1));
+        CEditSentence* p = owned.get();
+        if (c.underRoot)
+            root.AppendChild(owned.release());
+        auto* number = new CEditMonno(0);
+        number->m_bHidden = 1;
+        p->AppendChild(number);
+        AppendText(*p, u"a\n");
+        ParagraphLayout layout;
+        layout.MeasureIn(*p, 5000);
+        EXPECT_EQ(number->m_bHidden, c.hidden);
+        // A hidden number keeps its place on the line.
+        EXPECT_EQ(p->GetBox(0)->GetLine(0)->m_nWidth, number->m_nWidth + kHalf);
+        auto calls = layout.Draw(*p);
+        bool numberDrawn = false;
+        for (const RecordedCall& call : calls)
+            numberDrawn |= call.op == "TextOut" && call.text == number->GetText().View();
+        EXPECT_EQ(numberDrawn, c.hidden == 0);
+    }
+}
+
+TEST(CEditSentenceBoxes, SplitsAtTheHeightLeftInTheColumn)
+{
+    // Four lines of two full-width characters.
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"ああああああああ\n"));
+    ParagraphLayout layout;
+    layout.MeasureIn(*p, 2 * kFull, 1000, 500);
+
+    ASSERT_EQ(p->GetBoxCount(), 3);
+    const LONG lines[] = {1, 2, 1};
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_EQ(p->GetBox(b)->m_nIndex, b);
+        EXPECT_EQ(p->GetBox(b)->GetLineCount(), lines[b]) << b;
+        EXPECT_EQ(p->GetBox(b)->m_nHeight, lines[b] * kLine) << b;
+        EXPECT_EQ(p->GetBox(b)->m_nWidth, 2 * kFull);
+    }
+    EXPECT_EQ(p->m_nHeight, kLine) << "the height of the first box";
+    const struct {
+        int child;
+        LONG box, line;
+    } places[] = {{0, 0, 0}, {2, 1, 0}, {5, 1, 1}, {6, 2, 0}, {8, 2, 0}};
+    for (const auto& place : places) {
+        EXPECT_EQ(p->GetEditChild(place.child)->m_nBoxIndex, place.box) << place.child;
+        EXPECT_EQ(p->GetEditChild(place.child)->m_nDisplayLine, place.line) << place.child;
+    }
+
+    layout.PlaceBox(*p, 1, 300, 5000);
+    EXPECT_EQ(p->GetEditChild(2)->m_rcBox.left, 300);
+    EXPECT_EQ(p->GetEditChild(2)->m_rcBox.top, 5000);
+    EXPECT_EQ(p->GetEditChild(5)->m_rcBox.left, 300 + kFull);
+    EXPECT_EQ(p->GetEditChild(5)->m_rcBox.top, 5000 + kLine);
+    EXPECT_EQ(p->GetBox(1)->m_rcBox.bottom, 5000 + 2 * kLine);
+    EXPECT_EQ(p->GetEditChild(6)->m_rcBox.top, 0) << "a later box is not placed with this one";
+}
+
+TEST(CEditSentenceBoxes, AMovedStartDealsTheKeptLinesAnew)
+{
+    ParagraphLayout layout;
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"ああああああああ\n"));
+    layout.MeasureIn(*p, 2 * kFull, 1000, 500);
+    ASSERT_EQ(p->GetBoxCount(), 3);
+    for (LONG startY : {0, 700, 100}) {
+        SCOPED_TRACE(startY);
+        layout.MeasureIn(*p, 2 * kFull, 1000, startY);
+        std::unique_ptr<CEditSentence> fresh(MakeParagraph(u"ああああああああ\n"));
+        layout.MeasureIn(*fresh, 2 * kFull, 1000, startY);
+        for (int b = 0; b < fresh->GetBoxCount(); ++b) {
+            layout.PlaceBox(*p, b, 0, 10000 * b);
+            layout.PlaceBox(*fresh, b, 0, 10000 * b);
+        }
+        EXPECT_EQ(LayoutDump(*p), LayoutDump(*fresh));
+    }
+}
+
+TEST(CEditSentenceBoxes, EmptyHiddenAndUnlimitedParagraphs)
+{
+    ParagraphLayout layout;
+    std::unique_ptr<CEditSentence> empty(MakeParagraph(u""));
+    layout.MeasureIn(*empty, 1000, 1000, 0);
+    ASSERT_EQ(empty->GetBoxCount(), 1);
+    EXPECT_EQ(empty->GetBox(0)->GetLineCount(), 0);
+    EXPECT_EQ(empty->m_nHeight, 0);
+
+    std::unique_ptr<CEditSentence> hidden(MakeParagraph(u"ab\n"));
+    layout.MeasureIn(*hidden, 1000);
+    hidden->m_bHidden = 2;
+    layout.MeasureIn(*hidden, 1000);
+    EXPECT_EQ(hidden->GetBoxCount(), 0);
+    EXPECT_EQ(hidden->m_nHeight, 0);
+    EXPECT_TRUE(layout.Draw(*hidden).empty());
+
+    // Without a column height nothing splits.
+    std::unique_ptr<CEditSentence> tall(MakeParagraph(u"a\nb\nc\nd\n"));
+    layout.MeasureIn(*tall, 1000, 0, 90000);
+    EXPECT_EQ(tall->GetBoxCount(), 1);
+    EXPECT_EQ(tall->m_nHeight, 4 * kLine);
+}
+
+TEST(CEditSentencePlace, AlignmentJustifyAndDistribute)
+{
+    // "aa bb cc dd" in 1300: the first line "aa bb " is broken by width
+    // with 190 free and one blank inside; the last line is not.
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        LONG avail;
+        LONG alignment;
+        std::vector<LONG> lefts;
+    } cases[] = {
+        {"left", u"aa bb cc dd\n", 1300, 0, {0, 185, 370, 555, 740, 925, 0, 185, 370, 555, 740, 925}},
+        {"justify spreads the blanks of broken lines",
+         u"aa bb cc dd\n",
+         1300,
+         3,
+         {0, 185, 370, 745, 930, 1115, 0, 185, 370, 555, 740, 925}},
+        // 190 over 5 gaps on the first line; 375 over 4 on the last.
+        {"distribute spreads every gap, last line too",
+         u"aa bb cc dd\n",
+         1300,
+         4,
+         {0, 223, 446, 669, 892, 1115, 0, 278, 556, 834, 1112, 1297}},
+        {"centre", u"ab\n", 1000, 1, {315, 500, 685}},
+        {"right", u"ab\n", 1000, 2, {630, 815, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CEditSentence> p(MakeParagraph(c.text));
+        SetAlignment(*p, c.alignment);
+        ParagraphLayout layout;
+        layout.MeasureIn(*p, c.avail);
+        layout.PlaceBox(*p, 0, 0, 0);
+        EXPECT_EQ(ChildLefts(*p), c.lefts);
+    }
+}
+
+TEST(CEditSentencePlace, FloatingBlockEndsTheLineItInterrupts)
+{
+    // a b [float, left, one character wide, two lines high] c d
+    auto block = std::make_unique<TestFloat>(CEditContainer::kFloatSideLeft);
+    AppendText(*block, u"あ\nあ\n");
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"ab"));
+    TestFloat* floating = block.get();
+    p->AppendChild(block.release());
+    AppendText(*p, u"cd\n");
+
+    ParagraphLayout layout;
+    layout.MeasureIn(*p, 2000);
+    EXPECT_EQ(Shapes(*p), (std::vector<LineShape>{{0, 1, 0, 0}, {3, 5, 0, 0}}));
+    layout.PlaceBox(*p, 0, 0, 0);
+    EXPECT_EQ(floating->m_rcBox.left, 0);
+    EXPECT_EQ(floating->m_rcBox.top, kLine);
+    EXPECT_EQ(ChildLefts(*p), (std::vector<LONG>{0, kHalf, 0, kFull, kFull + kHalf, kFull + 2 * kHalf}));
+    EXPECT_EQ(p->GetEditChild(4)->m_rcBox.top, kLine) << "the text after the block stands beside it";
+    EXPECT_EQ(p->GetEditChild(5)->m_rcBox.top, kLine);
+}
+
+TEST(CEditSentenceIncremental, UntouchedParagraphsKeepTheirBreaking)
+{
+    // The second paragraph ends in an empty line after a large character.
+    const char16_t* texts[] = {u"hello world again\n", u"ああああ。\nabcW\n\n", u"the end of it all\n"};
+    auto build = [&](TestRoot& root) {
+        for (const char16_t* text : texts)
+            root.AppendChild(MakeParagraph(text, CEditSentence::kPartNone));
+        auto* second = static_cast<CEditSentence*>(root.GetChildAt(1));
+        second->GetEditChild(second->GetChildCount() - 3)->SetFontSize(SIZE{0, 800}, nullptr);
+    };
+    auto layOut = [](TestRoot& root, ParagraphLayout& layout, LONG body) {
+        LONG y = 0;
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            auto* p = static_cast<CEditSentence*>(root.GetChildAt(i));
+            layout.MeasureIn(*p, 1500, body, body > 0 ? y % body : y);
+            for (int b = 0; b < p->GetBoxCount(); ++b)
+                layout.PlaceBox(*p, b, 0, y + b * 100000);
+            y += p->m_nHeight;
+        }
+    };
+    auto edit = [](TestRoot& root) {
+        auto* p = static_cast<CEditSentence*>(root.GetChildAt(1));
+        p->InsertChildAt(0, new CEditChar(u'x'));
+        p->InsertChildAt(0, new CEditChar(u'y'));
+        p->InsertChildAt(0, new CEditChar(u'z'));
+    };
+    for (LONG body : {0, 2 * kLine + 100}) {
+        SCOPED_TRACE(body);
+        ParagraphLayout layout;
+        TestRoot incremental;
+        build(incremental);
+        layOut(incremental, layout, body);
+        layOut(incremental, layout, body);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(static_cast<OpenSentence*>(incremental.GetChildAt(i))->ChangedInLastMeasure()) << i;
+
+        edit(incremental);
+        layOut(incremental, layout, body);
+        EXPECT_FALSE(static_cast<OpenSentence*>(incremental.GetChildAt(0))->ChangedInLastMeasure());
+        EXPECT_TRUE(static_cast<OpenSentence*>(incremental.GetChildAt(1))->ChangedInLastMeasure());
+        if (body == 0) {
+            EXPECT_FALSE(static_cast<OpenSentence*>(incremental.GetChildAt(2))->ChangedInLastMeasure());
+        }
+
+        TestRoot fresh;
+        build(fresh);
+        edit(fresh);
+        layOut(fresh, layout, body);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(LayoutDump(*static_cast<CEditContainer*>(incremental.GetChildAt(i))),
+                      LayoutDump(*static_cast<CEditContainer*>(fresh.GetChildAt(i))))
+                << "paragraph " << i;
+        }
+    }
+}
+
+TEST(CEditSentenceIncremental, ChangedWidthFontOrIndentBreaksAgain)
+{
+    ParagraphLayout layout;
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"hello world\n", CEditSentence::kPartAnswer));
+    auto* open = static_cast<OpenSentence*>(p.get());
+    layout.MeasureIn(*p, 1600);
+    layout.MeasureIn(*p, 1600);
+    EXPECT_FALSE(open->ChangedInLastMeasure());
+
+    layout.MeasureIn(*p, 1200);
+    EXPECT_TRUE(open->ChangedInLastMeasure());
+    EXPECT_EQ(Shapes(*p).size(), 2u);
+
+    p->m_nInheritedIndent = 600;
+    layout.MeasureIn(*p, 1200);
+    EXPECT_TRUE(open->ChangedInLastMeasure());
+    EXPECT_EQ(p->GetBox(0)->GetLine(0)->m_nStartX, 600);
+
+    // A character changed in place marks its paragraph.
+    p->GetEditChild(0)->SetFontSize(SIZE{0, 800}, nullptr);
+    CEditContainer::MarkLayoutDirty(p->GetEditChild(0));
+    layout.MeasureIn(*p, 1200);
+    EXPECT_TRUE(open->ChangedInLastMeasure());
+    EXPECT_EQ(p->GetEditChild(0)->m_nWidth, 400);
+}
+
+TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
+{
+    InitDrawingResources();
+    struct Case {
+        LONG partKind;
+        LONG subNo;
+        const char16_t* label;
+        COLORREF color;
+        bool framed;
+    } cases[] = {
+        {CEditSentence::kPartQuestion, 0, u"問題", 0xFF0000, true},
+        {CEditSentence::kPartAnswerField, 0, u"解答欄", 0x808080, true},
+        {CEditSentence::kPartAnswer, 0, u"解答", 0x0000FF, true},
+        {CEditSentence::kPartExplanation, 2, u"解説", 0x808080, false},
+        {CEditSentence::kPartNone, 0, u"", 0x808080, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.partKind);
+        std::unique_ptr<CEditSentence> p(MakeParagraph(u"a\n", c.partKind, 1, c.subNo));
+        ParagraphLayout layout;
+        layout.MeasureIn(*p, 3000);
+        layout.PlaceBox(*p, 0, 2000, 500);
+        EXPECT_TRUE(p->m_label.GetText() == c.label);
+        EXPECT_EQ(p->m_label.m_rcBox.left, 1000) << "1000 left of the paragraph";
+        EXPECT_EQ(p->m_label.m_rcBox.top, 500);
+        EXPECT_EQ(p->m_label.m_logFont.lfHeight, -282);
+
+        const auto calls = layout.Draw(*p);
+        std::vector<RecordedCall> labels, frames, outlines;
+        for (const RecordedCall& call : calls) {
+            if (call.op == "TextOut" && call.text == std::u16string(c.label) && *c.label)
+                labels.push_back(call);
+            if (call.op == "Rectangle" && call.state.pen.lopnColor == c.color &&
+                call.rect.right == p->m_label.m_rcBox.right)
+                frames.push_back(call);
+            if (call.op == "Rectangle" && call.state.pen.lopnColor == 0xC0C0C0)
+                outlines.push_back(call);
+        }
+        EXPECT_EQ(labels.size(), *c.label ? 1u : 0u);
+        if (!labels.empty()) {
+            EXPECT_EQ(labels[0].state.textColor, c.color);
+            EXPECT_EQ(labels[0].points[0].x, 1000);
+        }
+        ASSERT_EQ(frames.size(), c.framed ? 1u : 0u);
+        if (c.framed) {
+            EXPECT_EQ(frames[0].rect.left, 999) << "one pixel wider to the left";
+            EXPECT_EQ(frames[0].rect.top, 499);
+        }
+        ASSERT_EQ(outlines.size(), 1u);
+        EXPECT_EQ(outlines[0].rect.left, 2000);
+        EXPECT_EQ(outlines[0].rect.right, 2000 + 3000 + 1);
+        EXPECT_EQ(outlines[0].rect.bottom, 500 + kLine + 1);
+
+        RecordingDCBackend* printer = nullptr;
+        edit_test::RecordingDC printing(TRUE);
+        printer = printing.backend;
+        CEditLayoutParams record;
+        p->Draw(printing.dc.get(), &layout.mapper, &record);
+        for (const RecordedCall& call : printer->Calls()) {
+            EXPECT_NE(call.op, "Rectangle");
+            if (call.op == "TextOut") {
+                EXPECT_TRUE(call.text == u"a") << "only the text is printed";
+            }
+        }
+    }
+}
+
+TEST(CEditSentenceDraw, LabelFaceTurnsWithTheWritingDirection)
+{
+    InitDrawingResources();
+    edit_test::InstalledFonts fonts;
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"a\n", CEditSentence::kPartAnswer, 1));
+    ParagraphLayout layout;
+    layout.mapper.SetVertical(TRUE);
+    layout.MeasureIn(*p, 3000);
+    EXPECT_STREQ(p->m_label.m_logFont.lfFaceName, "@ＭＳ Ｐゴシック");
+    EXPECT_EQ(p->m_label.m_logFont.lfCharSet, SHIFTJIS_CHARSET);
+    layout.mapper.SetVertical(FALSE);
+    layout.MeasureIn(*p, 3000);
+    EXPECT_STREQ(p->m_label.m_logFont.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(p->m_label.m_logFont.lfHeight, -282);
+    p->m_nPartKind = CEditSentence::kPartQuestion;
+    layout.MeasureIn(*p, 3000);
+    EXPECT_TRUE(p->m_label.GetText() == u"問題");
+}
+
+TEST(CEditSentenceHitTest, MarginsAnswerTheLineEndsAndLinesAboveBelow)
+{
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"abc\nde\n"));
+    ParagraphLayout layout;
+    layout.MeasureIn(*p, 3000);
+    layout.PlaceBox(*p, 0, 1000, 0);
+    int side = -1;
+    EXPECT_EQ(p->HitTest(1000 + kHalf + 10, 10, side), p->GetEditChild(1));
+
+    // Left of the first character (inside the box only when the line
+    // starts right of its left edge) and right of the line end.
+    p->GetBox(0)->m_rcBox.left = 900;
+    side = -1;
+    EXPECT_EQ(p->HitTest(950, kLine + 10, side), p->GetEditChild(4));
+    EXPECT_EQ(side, 0);
+    side = -1;
+    EXPECT_EQ(p->HitTest(2500, 10, side), p->GetEditChild(3));
+    EXPECT_EQ(side, 1);
+    EXPECT_EQ(p->HitTest(2500, 5000, side), nullptr);
+
+    CEditNode* c = p->GetEditChild(2);
+    CEditNode* e = p->GetEditChild(5);
+    EXPECT_EQ(p->LineNodeBelow(p->GetEditChild(1), TRUE), e) << "same column";
+    EXPECT_EQ(p->LineNodeBelow(c, TRUE), p->GetEditChild(6)) << "past the line: its last node";
+    EXPECT_EQ(p->LineNodeBelow(p->GetEditChild(0), FALSE), p->GetEditChild(6));
+    EXPECT_EQ(p->LineNodeBelow(e, TRUE), e) << "last line";
+    EXPECT_EQ(p->LineNodeAbove(e, TRUE), p->GetEditChild(1));
+    EXPECT_EQ(p->LineNodeAbove(c, TRUE), c) << "first line";
+}
+
+TEST(CEditSentenceContent, HasContentAndInitContent)
+{
+    struct Case {
+        const char* name;
+        int numbers;
+        const char16_t* text;
+        BOOL content;
+    } cases[] = {
+        {"empty", 0, u"", 0},
+        {"one line end", 0, u"\n", 0},
+        {"number and line end", 1, u"\n", 0},
+        {"one character", 0, u"a", 0},
+        {"two line ends", 0, u"\n\n", 1},
+        {"text", 1, u"a\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditSentence p;
+        for (int i = 0; i < c.numbers; ++i)
+            p.AppendChild(new CEditDmonno(0));
+        AppendText(p, c.text);
+        EXPECT_EQ(p.HasContent(), c.content);
+    }
+
+    CEditSentence p;
+    EXPECT_EQ(p.m_nKind, kKindEditSentence);
+    EXPECT_EQ(p.m_bCaretStop, 0);
+    p.InitContent();
+    ASSERT_EQ(p.GetChildCount(), 1);
+    EXPECT_EQ(p.GetChildAt(0)->m_nKind, kKindEditCR);
+    EXPECT_EQ(p.m_logFont.lfHeight, -371);
+}
+
+TEST(CEditSentenceContent, BlockContainerPropertiesBothWays)
+{
+    CFoBlockContainer element;
+    element.m_nVisibility = 2;
+    element.m_nWidth = 4200;
+    CEditSentence p;
+    p.LoadContainerProperties(&element);
+    EXPECT_EQ(p.m_bHidden, 2);
+    EXPECT_EQ(p.m_nAreaWidth, 4200);
+
+    CFoBlock notAContainer;
+    p.LoadContainerProperties(&notAContainer);
+    EXPECT_EQ(p.m_nAreaWidth, 4200);
+
+    CFoBlockContainer written;
+    p.StoreContainerProperties(&written);
+    EXPECT_EQ(written.m_nVisibility, 2);
+    EXPECT_EQ(written.m_nWidth, 4200);
+
+    // The fixed width is the width the lines break in.
+    std::unique_ptr<CEditSentence> fixed(MakeParagraph(u"abcdef\n"));
+    fixed->m_nAreaWidth = 3 * kHalf;
+    ParagraphLayout layout;
+    layout.MeasureIn(*fixed, 10000);
+    EXPECT_EQ(fixed->m_nWidth, 3 * kHalf);
+    EXPECT_EQ(Shapes(*fixed).size(), 2u);
+}
+
+TEST(CEditSentenceNumbering, KasenRunsAreNumberedAndMarked)
+{
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"ab c\n"));
+    for (int i : {0, 1, 3}) {
+        CEditNode* c = p->GetEditChild(i);
+        c->m_nKasenStyle = 1;
+        c->m_nUnderlineKind = 1;
+        c->m_nUnderlineWidth = 1;
+    }
+    ParagraphLayout layout;
+    layout.MeasureIn(*p, 5000);
+    EXPECT_EQ(p->GetEditChild(0)->m_nKasenNumber, 1);
+    EXPECT_EQ(p->GetEditChild(3)->m_nKasenNumber, 2);
+    const LONG marks[] = {CEditSentence::kRunStart, CEditSentence::kRunEnd, 0,
+                          CEditSentence::kRunStart | CEditSentence::kRunEnd, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(p->GetEditChild(i)->m_nEditReserved, marks[i]) << i;
+}
+
+TEST(CEditSentenceArchive, ContainerFormRoundTripsByteExact)
+{
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"", CEditSentence::kPartQuestion, 1));
+    p->AppendChild(new CEditDmonno(4));
+    AppendText(*p, u"ああああ\n");
+    ParagraphLayout layout;
+    // The number is wider than the line; each character then hangs on a
+    // line of its own under it: five lines, three boxes.
+    layout.MeasureIn(*p, 2 * kFull, 1000, 600);
+    ASSERT_EQ(p->GetBoxCount(), 3);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(p.get());
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive load(&in, CArchive::load);
+    std::unique_ptr<CQVXMLNode> copy(static_cast<CQVXMLNode*>(load.ReadOwnedObject(RUNTIME_CLASS(CQVXMLNode))));
+    auto* loaded = dynamic_cast<CEditSentence*>(copy.get());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetBoxCount(), 3);
+    EXPECT_EQ(Shapes(*loaded, 1), Shapes(*p, 1));
+    auto* number = dynamic_cast<CEditDmonno*>(loaded->GetChildAt(0));
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->m_nStyle, 4);
+    EXPECT_EQ(loaded->m_nPartKind, 0) << "the question fields are not archived";
+
+    CMemFile again;
+    {
+        CArchive ar(&again, CArchive::store);
+        ar.WriteObject(loaded);
+        ar.Close();
+    }
+    EXPECT_EQ(again.Detach(), bytes);
+
+    // A cut form is refused and leaves the paragraph as it was.
+    CMemFile form;
+    {
+        CArchive ar(&form, CArchive::store);
+        p->Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<BYTE> formBytes = form.Detach();
+    CEditSentence target;
+    AppendText(target, u"k\n");
+    for (size_t size : {size_t(20), size_t(40), formBytes.size() / 2, formBytes.size() - 1}) {
+        CMemFile cut(formBytes.data(), static_cast<UINT>(size));
+        CArchive cutLoad(&cut, CArchive::load);
+        EXPECT_ANY_THROW(target.Serialize(cutLoad)) << size;
+        EXPECT_EQ(target.GetChildCount(), 2);
+        EXPECT_EQ(target.GetBoxCount(), 0);
+    }
+}
