@@ -173,134 +173,8 @@ void CEditNode::Place(CEditLayoutParams*, BOOL) {}
 
 void CEditNode::Draw(CDC*, CEditMapper*, CEditLayoutParams*) {}
 
-void CEditNode::DrawSelection(CDC*, CEditMapper*, CEditCaret*) {}
-
-void CEditNode::SetSelectionFont(CEditCaret*, const LOGFONTA&) {}
-
-BOOL CEditNode::InsertCharCode(CEditCaret*, WCHAR, CEditUndoRecord*)
-{
-    return FALSE;
-}
-
-BOOL CEditNode::InsertChar(CEditCaret*, const CStringW&, CEditUndoRecord*)
-{
-    return FALSE;
-}
-
-BOOL CEditNode::InsertString(CEditCaret*, const CStringW&, CEditUndoRecord*)
-{
-    return FALSE;
-}
-
-BOOL CEditNode::BackSpace(CEditCaret*, CEditUndoRecord*)
-{
-    return FALSE;
-}
-
-BOOL CEditNode::Delete(CEditCaret*, CEditUndoRecord*)
-{
-    return FALSE;
-}
-
-BOOL CEditNode::InsertLineBreak(CEditCaret*, CEditUndoRecord*)
-{
-    return FALSE;
-}
-
-CEditNode* CEditNode::CaretLeft(CEditCaret*, BOOL)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::CaretRight(CEditCaret*, BOOL)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::CaretUp(CEditCaret*, BOOL)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::CaretDown(CEditCaret*, BOOL)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::CaretEnd(CEditCaret*, BOOL)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::CaretHome(CEditCaret*, BOOL)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::FirstCaretLeaf()
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::LastCaretLeaf()
-{
-    return nullptr;
-}
-
-int CEditNode::CountLineEnds()
-{
-    return 0;
-}
-
-CEditNode* CEditNode::PrevLineEnd()
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::NextLineEnd()
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::PrevPosition(int&)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::NextPosition(int&)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::DisplayLineStart()
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::DisplayLineEnd()
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::PositionAbove(CEditCaret*)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::PositionBelow(CEditCaret*)
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::FirstCaretStop()
-{
-    return nullptr;
-}
-
-CEditNode* CEditNode::LastCaretStop()
-{
-    return nullptr;
-}
+// The caret, selection and editing slots are in CEditNodeCaret.cpp and
+// CEditNodeEditing.cpp.
 
 BOOL CEditNode::SetFontSizeFormat(SIZE size, BOOL applyToSelf, CEditUndoRecord* undo)
 {
@@ -348,16 +222,6 @@ BOOL CEditNode::SetFontSizeSubtree(SIZE size, BOOL applyToSelf, CEditUndoRecord*
     } catch (...) {
         return FALSE;
     }
-}
-
-BOOL CEditNode::ApplyDefaultFonts(const CFontDefaults&, CEditUndoRecord*)
-{
-    return FALSE;
-}
-
-BOOL CEditNode::ApplyDefaultSizes(const CFontDefaults&, CEditUndoRecord*)
-{
-    return FALSE;
 }
 
 BOOL CEditNode::GetQuestionPosition(LONG&, LONG&, LONG&) const

@@ -5,9 +5,12 @@
 // editing and caret movement at the caret, tree queries for the caret and
 // font application to a subtree.
 //
-// In this base most slots do nothing and answer null or 0; the text leaves,
-// containers, caret and editing classes replace them. HitTest answers for
-// the node's own hit rectangle.
+// In this base Measure, Place and Draw do nothing (the text leaves and
+// containers replace them) and HitTest answers for the node's own hit
+// rectangle. The caret, selection and editing slots are implemented here
+// for every node (CEditNodeCaret.cpp, CEditNodeEditing.cpp): they act at
+// the caret node of the caret they are given, whichever node they are
+// called on; containers may replace the movements.
 //
 // The node's font is its LOGFONTA (m_logFont); the font group
 // (CFontProperties) is synchronised with it when formats are taken from or

@@ -1,0 +1,107 @@
+// CEditCaret: the caret and the selection of a view, and the format that
+// the next typed character receives.
+//
+// The caret stands before a node of the edit tree, the caret node. A
+// selection is a run of siblings between the anchor and the caret node: the
+// siblings from the lower to the higher of the two positions, the higher
+// excluded; when anchor and caret node are the same node, that node alone
+// is selected (a picture or an object picked as a whole). A selection never
+// spans two parents.
+//
+// The view owns one caret and hands it to the node operations that move it
+// (CEditNode::CaretLeft and the others), edit at it (InsertChar, BackSpace,
+// ...) and draw or restyle the selection. Those operations act at the caret
+// node whichever node they are called on; the view calls them on the
+// container that holds the caret (GetHolder, MoveLeft ...), so that
+// containers with movements of their own (table cells, floating blocks)
+// take part. The caret refers to nodes; it owns none.
+#pragma once
+
+#include "model/PropertyGroups.h"
+#include "platform/Gdi.h"
+
+class CEditNode;
+class CEditUndoRecord;
+
+class CEditCaret : public CFontProperties,
+                   public CColorRelatedProperties,
+                   public CBorderPaddingBackgroundProperties,
+                   public CAreaAlignmentProperties {
+public:
+    CEditCaret();
+
+    // No caret node, no selection, view flags clear, no remembered column;
+    // the format groups at their defaults and the font the default text
+    // font of the current writing direction.
+    void Reset();
+
+    // ---- Caret node
+    CEditNode* GetNode() const { return m_pNode; }
+    // Puts the caret before node without a selection and forgets the
+    // remembered column.
+    void PutBefore(CEditNode* node);
+
+    // The container that holds the caret node, or the caret node itself
+    // when it has none; null without a caret node.
+    CEditNode* GetHolder() const;
+    // The six movements through the holder; each answers the new caret node
+    // or null when the caret cannot move (null too without a caret node).
+    CEditNode* MoveLeft(BOOL extend);
+    CEditNode* MoveRight(BOOL extend);
+    CEditNode* MoveUp(BOOL extend);
+    CEditNode* MoveDown(BOOL extend);
+    CEditNode* MoveHome(BOOL extend);
+    CEditNode* MoveEnd(BOOL extend);
+
+    // ---- Selection
+    BOOL HasSelection() const { return m_pAnchor != nullptr && m_pNode != nullptr; }
+    void ClearSelection();
+    // First and last selected index in the caret node's parent (both
+    // included). FALSE without an anchor or a caret node, or when the two
+    // do not share a parent.
+    BOOL GetSelectionRange(int& start, int& end) const;
+    // The parent of the selected nodes (the caret node's parent), or null.
+    CEditNode* GetSelectionParent() const;
+    // Removes the selected nodes and clears the selection. The range never
+    // takes the parent's last child (its closing line end), and inside a
+    // formula or a kunten mark part line ends stay. The caret goes before
+    // the node after the range. With an undo step each removed node is
+    // recorded (0x20002, with the node it stood before) and kept for undo;
+    // without one it is deleted. TRUE when a node was removed.
+    BOOL DeleteSelection(CEditUndoRecord* undo);
+    // Gives every selected node the whole font (property 31 when undo is
+    // given).
+    void ApplyFontToSelection(const LOGFONTA& font, CEditUndoRecord* undo);
+
+    // Takes an installed face into the caret's font (character set,
+    // precisions, quality, pitch and family, and the name); a face that is
+    // not installed changes nothing.
+    void SetFontFace(const char* face);
+
+    // ---- Movement bookkeeping shared by the node operations
+    // Before a move: with extend the anchor becomes the caret node unless a
+    // selection exists; without it a selection is cleared.
+    void BeginMove(BOOL extend);
+    // Moves the caret to node. keepParent: an extending move that lands in
+    // another parent takes the anchor along, so the selection stays in one
+    // parent. horizontal: the remembered column is forgotten.
+    CEditNode* MoveTo(CEditNode* node, BOOL extend, BOOL horizontal);
+    // The column kept across vertical moves: the caret node's left edge
+    // when none is remembered.
+    LONG TakeColumn();
+    void ForgetColumn() { m_nRememberedX = -1; }
+
+    // ---- Fields, in order
+    LOGFONTA m_logFont{};                // font of every character inserted here
+    CEditNode* m_pAnchor = nullptr;      // where the selection started; null: none
+    void* m_pSelectionExtra = nullptr;   // cleared with the anchor
+    CEditNode* m_pNode = nullptr;        // the caret stands before this node
+    LONG m_nReserved1 = 0;
+    // Flags of the view's key handling; every insertion and line break
+    // clears them (BackSpace and InsertChar only the second).
+    BOOL m_bViewFlag1 = FALSE;
+    BOOL m_bViewFlag2 = FALSE;
+    LONG m_nReserved2 = 0;
+    LONG m_nRememberedX = -1;            // logical x kept across vertical moves; negative: none
+    LONG m_nReserved3 = 0;
+};

@@ -1,0 +1,298 @@
+// CEditPrint: the root of the edit tree of one worksheet. A container whose
+// direct children are the worksheet's paragraphs in document order
+// (question paragraphs, gai paragraphs, manual page breaks and whatever
+// other block the reader puts there). Besides the children it owns:
+//   - the page geometry: paper size, margins (the block margins of its
+//     container groups), one or more text columns and the column gap; the
+//     size part is the same record the fo:simple-page-master carries
+//     (CFoPageGeometry), copied whole by the print-file reader and writer;
+//   - the page table (pages 1 to kMaxPages) with a name-box flag per page;
+//   - the master name-entry box (never a child, never placed or drawn) and
+//     the page name-box layer: a node of kind 0 whose children are the
+//     per-page copies of the name box, the n-th belonging to the n-th page
+//     whose flag is set;
+//   - the arrangement mode of the separate answer sheet;
+//   - the question identities (one record per question text, rebuilt by
+//     UpdateQuestionIds), their header form and the stored question
+//     template of the print file's stylesheet;
+//   - the path of the document and the lists of loaded temporary files and
+//     saved side files.
+//
+// Layout. Measure lays every paragraph out in the column width and steers
+// its box breaking by the height left in the column; Place deals the
+// layout boxes over columns and pages (name boxes at the top of the body of
+// their pages, manual page breaks starting a new page) and sets the page
+// count. PlacePage and DrawPage lay out and draw one page at the page's own
+// origin for printing. All geometry is in hundredths of a millimetre.
+//
+// The root adds nothing to the archive form: it is archived as a container.
+// Its own fields travel only through the print file.
+//
+// Where the operations live: the layout, page table, name boxes, file
+// lists and numbering styles in CEditPrint.cpp; the question structure
+// operations in CEditPrintQuestions.cpp; the identity and template
+// operations in CEditPrintIdentities.cpp; HasTableWiderThanColumn beside
+// the tables.
+#pragma once
+
+#include "model/AnswerSheetArrangement.h"
+#include "model/CEditContainer.h"
+#include "model/CFoNode.h"
+#include "platform/AnsiString.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CEditCaret;
+class CEditKimeiran;
+class CEditSentence;
+class CEditUndoHistory;
+class CEditUndoRecord;
+class CMondaiInfo;
+
+class CEditPrint : public CEditContainer, public CFoPageGeometry, public CAnswerSheetArrangement {
+    DECLARE_SERIAL(CEditPrint)
+public:
+    // The page table holds pages 1 to kMaxPages. Place lays out no page
+    // beyond it: the text that would run past the last page is left
+    // unplaced and the page count stops at kMaxPages.
+    static constexpr int kMaxPages = 1024;
+
+    // One entry of the page table.
+    struct PageEntry {
+        LONG nameBoxFlag = 0; // nonzero: the page carries a copy of the name box
+        LONG reserved1 = 0;
+        LONG reserved2 = 0;
+    };
+
+    // Arrangement modes of the separate answer sheet.
+    static constexpr LONG kArrangeNone = 0;
+    static constexpr LONG kArrangePattern1 = 1;
+    static constexpr LONG kArrangePattern2 = 2;
+    static constexpr LONG kArrangePattern3 = 3;
+
+    // Identity header forms of the print file.
+    static constexpr LONG kIdHeaderThreeValues = 1; // MondaiID
+    static constexpr LONG kIdHeaderNineValues = 2;  // MondaiID2
+
+    // A4 portrait, one column, gap 500, page gaps 500, page count 1, empty
+    // page table and layer, a default (empty) master name box, mode 0,
+    // header form 1; not a caret stop.
+    CEditPrint();
+    // Deletes the identity records (from the last), the template, the file
+    // lists, the master name box, the layer with its name boxes and the
+    // rest, then the container part.
+    ~CEditPrint() override;
+
+    // ---- Page geometry
+    // (width, height) of the paper.
+    SIZE GetPageSize() const;
+    void SetPageSize(LONG width, LONG height);
+    // (left, top, right, bottom) margins: the root's block margins.
+    RECT GetMargins() const;
+    void SetMargins(LONG left, LONG top, LONG right, LONG bottom);
+    // Column count as stored (0 counts as 1 in layout) and the gap.
+    void SetColumns(LONG count, LONG gap);
+    // The column count layout uses: at least 1.
+    LONG GetEffectiveColumnCount() const;
+    // (page width - left - right, page height - top - bottom).
+    SIZE GetBodySize() const;
+    // Body width with one column, else (body width - (columns - 1) x gap) /
+    // columns, truncating.
+    LONG GetColumnWidth() const;
+    // (horizontal gap + page width + 3000, (vertical gap + page height) x
+    // page count + 3000).
+    SIZE GetCanvasSize() const;
+    // Page k (from 1) on the canvas: from (horizontal gap, (k - 1) x page
+    // height + k x vertical gap), the page's width and height.
+    RECT GetPageRect(LONG page) const;
+    LONG GetPageCount() const { return m_nPageCount; }
+
+    LONG m_nHorizontalPageGap = 500; // grey space left of each page on the canvas
+    LONG m_nVerticalPageGap = 500;   // grey space above each page on the canvas
+
+    // ---- Page table (pages from 1)
+    // The name-box flag of a page; 0 for a page outside the table.
+    BOOL GetPageNameBoxFlag(LONG page) const;
+    // FALSE (and nothing changed) for a page outside 1..kMaxPages.
+    BOOL SetPageNameBoxFlag(LONG page, BOOL flag);
+    // Null outside the table.
+    PageEntry* GetPageEntry(LONG page);
+    const PageEntry* GetPageEntry(LONG page) const;
+
+    // ---- Name boxes
+    // The master copy; measured with the root, never placed or drawn.
+    CEditKimeiran& GetNameBox() { return *m_pNameBox; }
+    const CEditKimeiran& GetNameBox() const { return *m_pNameBox; }
+    // The layer whose children are the page name boxes; not a caret stop.
+    CEditNode& GetNameBoxLayer() { return m_nameBoxLayer; }
+    const CEditNode& GetNameBoxLayer() const { return m_nameBoxLayer; }
+    int GetPageNameBoxCount() const { return m_nameBoxLayer.GetChildCount(); }
+    // The n-th page name box (from 0); null outside the layer.
+    CEditNode* GetPageNameBox(int index) const;
+
+    // ---- Arrangement of the separate answer sheet
+    LONG GetArrangementMode() const override { return m_nArrangementMode; }
+    LONG m_nArrangementMode = kArrangeNone;
+
+    // ---- Layout and drawing (slots replaced)
+    // A visible child's answer; else a click beside a line finds its first
+    // or last node; null when none.
+    CEditNode* HitTest(int x, int y, int& side) override;
+    void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+    void Place(CEditLayoutParams* params, BOOL vertical) override;
+    // Every page name box, then every child.
+    void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+    // Lay out and draw page params->m_nPage at the page's own origin (the
+    // margins as origin), for printing. Valid after a Measure and Place.
+    void PlacePage(CEditLayoutParams* params, BOOL vertical);
+    void DrawPage(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
+
+    // Sets the root's dirty flag, then marks every page name box and every
+    // child (with their subtrees).
+    void SetDirtyAll(BOOL flag);
+
+    // ---- Hit tests and searches
+    // The first visible direct child whose box contains the point; side 1
+    // when x lies right of the box's centre. Null when none.
+    CEditNode* ChildFromPoint(int x, int y, int& side);
+    // The first page name box that answers the hit test (the box itself);
+    // null when none.
+    CEditNode* HitTestPageNameBoxes(int x, int y, int& side);
+    // Over the paragraphs (kind 0x20001002), the first floating block with
+    // at most one child in each; the one of the last such paragraph, or null.
+    CEditNode* FindEmptyFloat();
+
+    // ---- Undo support
+    // The document's history, when it has one: nodes that layout must take
+    // out of the tree (a page break keeps only its last child) go on its
+    // deferred-deletion list instead of being deleted, since an undo step
+    // may still refer to them. Not owned; null: such nodes are deleted.
+    void SetUndoHistory(CEditUndoHistory* history) { m_pUndoHistory = history; }
+    CEditUndoHistory* GetUndoHistory() const { return m_pUndoHistory; }
+    // Takes node out of its parent and hands it to the history's deferred
+    // list, or deletes it when there is no history.
+    void DiscardNode(CEditNode* node);
+    // The root above node (node itself when it is one), or null.
+    static CEditPrint* RootOf(const CEditNode* node);
+
+    // ---- File paths
+    // Keeps the path and splits it into drive, directory, name and extension.
+    void SetFilePath(const CString& path);
+    const CString& GetFilePath() const { return m_strPath; }
+    const CString& GetDrive() const { return m_strDrive; }
+    const CString& GetDirectory() const { return m_strDirectory; }
+    const CString& GetFileTitle() const { return m_strFileName; }
+    const CString& GetExtension() const { return m_strExtension; }
+
+    // Deleting never empties a list; a file that cannot be deleted is
+    // passed over.
+    void AddLoadedTempFile(const CString& path);
+    void DeleteLoadedTempFiles();
+    const std::vector<CString>& GetLoadedTempFiles() const { return m_loadedTempFiles; }
+    void AddSavedSideFile(const CString& path);
+    void ClearSavedSideFiles();
+    void DeleteSavedSideFiles();
+    const std::vector<CString>& GetSavedSideFiles() const { return m_savedSideFiles; }
+
+    // ---- Print-file header and stylesheet data
+    CStringW m_strSearchProgId; // SearchProgID header text
+    CStringW m_strSearchInfo;   // SearchInfo header text
+    LONG m_nIdHeaderForm = kIdHeaderThreeValues;
+
+    // The xsl:template element whose children mirror the root's children;
+    // owned (SetQuestionTemplate deletes the former one).
+    CQVXMLNode* GetQuestionTemplate() const { return m_pQuestionTemplate.get(); }
+    void SetQuestionTemplate(CQVXMLNode* templ);
+
+    // The identity list: one owned record per question-text paragraph.
+    std::vector<std::unique_ptr<CMondaiInfo>>& GetQuestionIds() { return m_questionIds; }
+    const std::vector<std::unique_ptr<CMondaiInfo>>& GetQuestionIds() const { return m_questionIds; }
+    // Appends an owned record (null is refused).
+    void AddQuestionId(CMondaiInfo* info);
+    // Deletes every record, the last first.
+    void ClearQuestionIds();
+
+    // ---- Question structure (CEditPrintQuestions.cpp). An undo record may
+    // be null: then nothing is recorded and removed paragraphs are deleted.
+    void ArrangeParts(LONG mode, BOOL hideEmptyParts);
+    void InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo);
+    void InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo);
+    // The number of paragraphs removed.
+    int DeleteMainQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo);
+    int DeleteSubQuestion(LONG mainNo, LONG subNo, CEditCaret* caret, CEditUndoRecord* undo);
+    void SwapMainQuestions(LONG a, LONG b);
+    void SwapSubQuestions(LONG mainNo, LONG a, LONG b);
+    void RenumberQuestions();
+    void RenumberSubQuestions(LONG mainNo);
+    int CountMainQuestions() const;
+    int CountSubQuestions(LONG mainNo) const;
+    // partKind 0: any part.
+    CEditSentence* FindMainPart(LONG mainNo, LONG partKind) const;
+    CEditSentence* FindSubPart(LONG mainNo, LONG subNo, LONG partKind) const;
+    // Every paragraph with the main and sub numbers of paragraph (itself
+    // included); the count.
+    int FindQuestionParagraphs(const CEditSentence* paragraph, std::vector<CEditSentence*>& list) const;
+
+    // ---- Identities and the question template (CEditPrintIdentities.cpp);
+    // each answers 1 on success, 0 on failure.
+    BOOL UpdateQuestionIds();
+    BOOL ApplyQuestionIds();
+    CEditSentence* FindPartByQuestionId(const CMondaiInfo& info, LONG partKind) const;
+    BOOL WriteQuestionTemplate();
+    BOOL ReadQuestionTemplate();
+
+    // ---- Tables (beside CEditTable): 1 when a visible table is wider than
+    // one column of a layout with columns columns.
+    BOOL HasTableWiderThanColumn(LONG columns) const;
+
+    // ---- Numbering styles of the main-question and question numbers.
+    void SetDmonnoStyle(LONG style);
+    void SetMonnoStyle(LONG style);
+    // The style of the first number in document order; -1 when none.
+    LONG GetDmonnoStyle() const;
+    LONG GetMonnoStyle() const;
+
+private:
+    // Layout helpers (CEditPrint.cpp).
+    struct PlaceState;
+    void MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHeight);
+    BOOL MeasurePass(CDC* dc, CEditMapper* mapper);
+    BOOL UpdateNameBoxVisibility(LONG pagesReached);
+    void PlaceAll(BOOL vertical);
+    void PlaceOnePage(LONG page, BOOL vertical);
+    CEditNode* HitTestLeftOfLine(int x, int y, int& side);
+    CEditNode* HitTestRightOfLine(int x, int y, int& side);
+    void PlaceNode(PlaceState& state, CEditNode& node, LONG boxIndex, LONG availWidth, BOOL onPage, BOOL vertical);
+    LONG NameBoxReserveOf(LONG page, LONG nameBoxHeight) const;
+    void DrawOnePage(CDC* dc, CEditMapper* mapper, LONG page);
+    // The children that have a box on page (from 1): [first, last] by index.
+    // From the last Place; the whole child list when it has none for page.
+    std::pair<int, int> ChildRangeOfPage(LONG page) const;
+    void NoteBoxOnPage(LONG page, int childIndex);
+    static void DeleteListedFiles(const std::vector<CString>& files);
+
+    std::array<PageEntry, kMaxPages> m_pageTable{};
+    LONG m_nPageCount = 1;
+    // Per page, the first and last child with a box there, as the last
+    // Place dealt them; emptied by Measure. Printing walks only these.
+    std::vector<std::pair<int, int>> m_pageChildRanges;
+
+    CEditNode m_nameBoxLayer;
+    std::unique_ptr<CEditKimeiran> m_pNameBox;
+
+    std::unique_ptr<CQVXMLNode> m_pQuestionTemplate;
+    std::vector<std::unique_ptr<CMondaiInfo>> m_questionIds;
+
+    CString m_strPath;
+    CString m_strDrive;
+    CString m_strDirectory;
+    CString m_strFileName;
+    CString m_strExtension;
+    std::vector<CString> m_loadedTempFiles;
+    std::vector<CString> m_savedSideFiles;
+
+    CEditUndoHistory* m_pUndoHistory = nullptr;
+};

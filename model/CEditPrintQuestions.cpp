@@ -1,0 +1,827 @@
+// The question structure operations of the document root: arranging the
+// part paragraphs for the separate answer sheet, inserting, deleting and
+// exchanging main questions and sub-questions, renumbering, counting and
+// finding parts. They work on the root's direct children only, and only a
+// child of the exact paragraph kind (0x20001002) is a question paragraph:
+// gai paragraphs, page breaks and other blocks never count as parts.
+//
+// Removed nodes are never freed while an undo step may still refer to them:
+// with an undo record the removal is recorded and the history keeps the
+// node; without one the node goes through DiscardNode, which hands it to
+// the history's deferred-deletion list when the root has a history.
+#include "model/CEditPrint.h"
+
+#include "model/CEditCaret.h"
+#include "model/CEditKaiPage.h"
+#include "model/CEditSentence.h"
+#include "model/CEditUndoHistory.h"
+#include "model/CEditUndoRecord.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Paragraphs = std::vector<CEditSentence*>;
+using PartKinds = std::vector<LONG>;
+
+constexpr LONG kQuestion = CEditSentence::kPartQuestion;
+constexpr LONG kAnswerField = CEditSentence::kPartAnswerField;
+constexpr LONG kAnswer = CEditSentence::kPartAnswer;
+constexpr LONG kExplanation = CEditSentence::kPartExplanation;
+
+CEditSentence* AsQuestionParagraph(CQVXMLNode* node)
+{
+    if (!node || node->m_nKind != kKindEditSentence)
+        return nullptr;
+    return dynamic_cast<CEditSentence*>(node);
+}
+
+bool IsPageBreak(const CQVXMLNode* node)
+{
+    return node && node->m_nKind == kKindEditKaiPage;
+}
+
+bool IsShown(const CQVXMLNode* node)
+{
+    const auto* edit = dynamic_cast<const CEditNode*>(node);
+    return !edit || !edit->m_bHidden;
+}
+
+bool IsPartKind(LONG kind)
+{
+    return kind >= kQuestion && kind <= kExplanation;
+}
+
+bool Contains(const PartKinds& kinds, LONG kind)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// The arrangement mode as the operations read it: anything but the three
+// patterns is the plain order of mode 0.
+LONG EffectiveMode(LONG mode)
+{
+    return mode >= CEditPrint::kArrangePattern1 && mode <= CEditPrint::kArrangePattern3 ? mode : 0;
+}
+
+// The part kinds that stand together in one run of the document in a mode:
+// one run per group or shared section. Exchanging questions exchanges them
+// run by run.
+std::vector<PartKinds> SectionsOf(LONG mode)
+{
+    switch (EffectiveMode(mode)) {
+    case CEditPrint::kArrangePattern1: return {{kQuestion}, {kAnswerField}, {kAnswer}, {kExplanation}};
+    case CEditPrint::kArrangePattern2: return {{kQuestion}, {kAnswerField}, {kAnswer, kExplanation}};
+    case CEditPrint::kArrangePattern3: return {{kQuestion}, {kAnswerField, kAnswer, kExplanation}};
+    default: return {{kQuestion, kAnswerField, kAnswer, kExplanation}};
+    }
+}
+
+Paragraphs QuestionParagraphsOf(const CEditPrint& root)
+{
+    Paragraphs paragraphs;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        if (CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i)))
+            paragraphs.push_back(paragraph);
+    }
+    return paragraphs;
+}
+
+template <typename Predicate>
+CEditSentence* FirstParagraph(const CEditPrint& root, Predicate matches)
+{
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i));
+        if (paragraph && matches(*paragraph))
+            return paragraph;
+    }
+    return nullptr;
+}
+
+// Index of the last question paragraph that matches; -1 when none.
+template <typename Predicate>
+int LastParagraphIndex(const CEditPrint& root, Predicate matches)
+{
+    for (int i = root.GetChildCount() - 1; i >= 0; --i) {
+        CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i));
+        if (paragraph && matches(*paragraph))
+            return i;
+    }
+    return -1;
+}
+
+bool PartMatches(const CEditSentence& paragraph, LONG partKind)
+{
+    return partKind == 0 || paragraph.m_nPartKind == partKind;
+}
+
+// Records the structural changes of one operation into an undo step.
+class StructureRecorder {
+public:
+    // The caret's node becomes the second node of every item: where the
+    // caret goes after a replay.
+    StructureRecorder(CEditPrint& root, CEditCaret* caret, CEditUndoRecord* undo)
+        : m_root(root), m_undo(undo), m_caretNode(caret ? caret->GetNode() : nullptr)
+    {
+    }
+
+    void Inserted(CEditSentence* paragraph)
+    {
+        if (m_undo)
+            m_undo->AddNodeMove(UndoId::InsertAtIndex, paragraph, m_caretNode, m_root.IndexOfChild(paragraph),
+                                &m_root, 0, nullptr);
+    }
+
+    // paragraph has just been detached from index.
+    void Removed(CEditSentence* paragraph, int index)
+    {
+        if (!m_undo) {
+            m_root.DiscardNode(paragraph);
+            return;
+        }
+        m_undo->AddNodeMove(UndoId::RemoveAtIndex, paragraph, m_caretNode, index, &m_root, 0, nullptr);
+        // The history keeps it from now on, even should the step never be
+        // pushed.
+        if (CEditUndoHistory* history = m_root.GetUndoHistory())
+            history->DeferNodeDeletion(paragraph);
+    }
+
+private:
+    CEditPrint& m_root;
+    CEditUndoRecord* m_undo;
+    CEditNode* m_caretNode;
+};
+
+// ---------------------------------------------------------------- new questions
+
+std::unique_ptr<CEditSentence> NewPart(LONG partKind, LONG mainNo, LONG subNo)
+{
+    auto paragraph = std::make_unique<CEditSentence>();
+    paragraph->m_nPartKind = partKind;
+    paragraph->m_nMainQuestionNo = mainNo;
+    paragraph->m_nSubQuestionNo = subNo;
+    paragraph->InitContent();
+    return paragraph;
+}
+
+// Inserts the four parts of a new question, kinds 1 to 4 in turn, each at
+// the index indexOf(kind, index of the part inserted just before, or -1)
+// answers.
+template <typename IndexOf>
+void InsertQuestionParts(CEditPrint& root, LONG mainNo, LONG subNo, CEditCaret* caret, CEditUndoRecord* undo,
+                         IndexOf indexOf)
+{
+    StructureRecorder recorder(root, caret, undo);
+    int previous = -1;
+    for (LONG kind : {kQuestion, kAnswerField, kAnswer, kExplanation}) {
+        std::unique_ptr<CEditSentence> part = NewPart(kind, mainNo, subNo);
+        root.InsertChildAt(indexOf(kind, previous), part.get());
+        if (part->GetParent() != &root)
+            return;
+        CEditSentence* inserted = part.release();
+        previous = root.IndexOfChild(inserted);
+        recorder.Inserted(inserted);
+    }
+}
+
+// Just after the last paragraph that matches; where there is none, just
+// after the part inserted before (the first part: at the end).
+template <typename Predicate>
+int AfterLastOr(const CEditPrint& root, int previous, Predicate matches)
+{
+    const int last = LastParagraphIndex(root, matches);
+    if (last >= 0)
+        return last + 1;
+    return previous >= 0 ? previous + 1 : root.GetChildCount();
+}
+
+// ---------------------------------------------------------------- exchanging
+
+// Moves paragraphs to the places of one another and records every move as
+// a removal and an insertion, so that undo and redo replay it exactly.
+class ParagraphMover {
+public:
+    explicit ParagraphMover(CEditPrint& root) : m_root(root), m_step(std::make_unique<CEditUndoRecord>()) {}
+
+    // Moves paragraph before anchor (a child of the root), or to the end.
+    void MoveBefore(CEditSentence* paragraph, CQVXMLNode* anchor)
+    {
+        if (paragraph == anchor)
+            return;
+        const int from = m_root.IndexOfChild(paragraph);
+        if (from < 0)
+            return;
+        paragraph->Detach();
+        m_step->AddNodeMove(UndoId::RemoveAtIndex, paragraph, nullptr, from, &m_root, 0, nullptr);
+        const int to = anchor ? m_root.IndexOfChild(anchor) : m_root.GetChildCount();
+        m_root.InsertChildAt(to < 0 ? m_root.GetChildCount() : to, paragraph);
+        // A paragraph that could not go back in stays with the step's
+        // removal, which hands it to the history.
+        if (paragraph->GetParent() == &m_root)
+            m_step->AddNodeMove(UndoId::InsertAtIndex, paragraph, nullptr, m_root.IndexOfChild(paragraph), &m_root,
+                                0, nullptr);
+    }
+
+    // Exchanges the runs a and b (each in document order, a before b):
+    // b's paragraphs go where a's first one stood, a's where b's run ended.
+    void ExchangeRuns(const Paragraphs& a, const Paragraphs& b)
+    {
+        if (a.empty() || b.empty())
+            return;
+        std::set<const CQVXMLNode*> moving(a.begin(), a.end());
+        moving.insert(b.begin(), b.end());
+        CQVXMLNode* afterB = nullptr;
+        for (int i = m_root.IndexOfChild(b.back()) + 1; i < m_root.GetChildCount(); ++i) {
+            if (!moving.count(m_root.GetChildAt(i))) {
+                afterB = m_root.GetChildAt(i);
+                break;
+            }
+        }
+        CEditSentence* whereABegan = a.front();
+        for (CEditSentence* paragraph : b)
+            MoveBefore(paragraph, whereABegan);
+        for (CEditSentence* paragraph : a)
+            MoveBefore(paragraph, afterB);
+    }
+
+    // The moves become one step of the root's history, when it has one:
+    // the history's index operations stay valid across the exchange.
+    void PushToHistory()
+    {
+        CEditUndoHistory* history = m_root.GetUndoHistory();
+        if (history && m_step->GetCount() > 0)
+            history->PushUndoRecord(m_step.release());
+    }
+
+private:
+    CEditPrint& m_root;
+    std::unique_ptr<CEditUndoRecord> m_step;
+};
+
+template <typename Predicate>
+Paragraphs ParagraphsWhere(const CEditPrint& root, Predicate matches)
+{
+    Paragraphs found;
+    for (CEditSentence* paragraph : QuestionParagraphsOf(root)) {
+        if (matches(*paragraph))
+            found.push_back(paragraph);
+    }
+    return found;
+}
+
+// Exchanges, section by section of the mode, the paragraphs that inA and
+// inB select.
+template <typename InA, typename InB>
+void ExchangeQuestions(CEditPrint& root, InA inA, InB inB)
+{
+    ParagraphMover mover(root);
+    try {
+        for (const PartKinds& section : SectionsOf(root.m_nArrangementMode)) {
+            const Paragraphs a = ParagraphsWhere(
+                root, [&](const CEditSentence& p) { return Contains(section, p.m_nPartKind) && inA(p); });
+            const Paragraphs b = ParagraphsWhere(
+                root, [&](const CEditSentence& p) { return Contains(section, p.m_nPartKind) && inB(p); });
+            mover.ExchangeRuns(a, b);
+        }
+    } catch (...) {
+        // What was moved stays, and is recorded.
+    }
+    mover.PushToHistory();
+}
+
+// ---------------------------------------------------------------- arranging
+
+// The page breaks the last arrangement (of mode) made: the break standing
+// directly before the first paragraph of each group or section that the
+// mode starts on a new page. A break made in this session by the user has
+// part kind 0 and is never taken for one; the arrangement's own breaks, like
+// every break read from a file, carry the template's page-break kind 6.
+// Every other page break is the user's own.
+std::set<const CQVXMLNode*> ArrangementBreaksOf(const CEditPrint& root, LONG mode)
+{
+    auto madeByArrangement = [](const CQVXMLNode* node) {
+        const auto* pageBreak = dynamic_cast<const CEditSentence*>(node);
+        return IsPageBreak(node) && pageBreak && pageBreak->m_nPartKind != CEditSentence::kPartNone;
+    };
+    std::set<const CQVXMLNode*> breaks;
+    if (EffectiveMode(mode) == 0)
+        return breaks;
+    for (const PartKinds& section : SectionsOf(mode)) {
+        if (Contains(section, kQuestion))
+            continue; // the question texts begin the document
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i));
+            if (!paragraph || !Contains(section, paragraph->m_nPartKind))
+                continue;
+            if (i > 0 && madeByArrangement(root.GetChildAt(i - 1)))
+                breaks.insert(root.GetChildAt(i - 1));
+            break;
+        }
+    }
+    return breaks;
+}
+
+// The root's children sorted for a new arrangement.
+struct PartLists {
+    std::vector<CQVXMLNode*> first;  // question texts and every other block
+    Paragraphs groups[3];            // answer fields, answers, explanations
+    std::vector<CQVXMLNode*> oldBreaks;                       // made by the last arrangement
+    std::map<const CQVXMLNode*, std::vector<CQVXMLNode*>> breaksBefore; // the user's breaks
+    std::vector<CQVXMLNode*> trailingBreaks;                  // the user's, at the very end
+
+    Paragraphs& GroupOf(LONG partKind) { return groups[partKind - kAnswerField]; }
+};
+
+PartLists SplitChildren(CEditPrint& root, LONG newMode)
+{
+    PartLists lists;
+    const std::set<const CQVXMLNode*> oldBreaks = ArrangementBreaksOf(root, root.m_nArrangementMode);
+    std::vector<CQVXMLNode*> pendingBreaks;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CQVXMLNode* child = root.GetChildAt(i);
+        if (newMode == 0) {
+            if (auto* edit = dynamic_cast<CEditNode*>(child))
+                edit->m_bHidden = 0;
+        }
+        if (IsPageBreak(child)) {
+            if (oldBreaks.count(child))
+                lists.oldBreaks.push_back(child);
+            else
+                pendingBreaks.push_back(child);
+            continue;
+        }
+        // A user's page break keeps standing before the node it stood before.
+        if (!pendingBreaks.empty()) {
+            lists.breaksBefore[child] = std::move(pendingBreaks);
+            pendingBreaks.clear();
+        }
+        CEditSentence* paragraph = AsQuestionParagraph(child);
+        if (paragraph && paragraph->m_nPartKind >= kAnswerField && paragraph->m_nPartKind <= kExplanation)
+            lists.GroupOf(paragraph->m_nPartKind).push_back(paragraph);
+        else
+            lists.first.push_back(child);
+    }
+    lists.trailingBreaks = std::move(pendingBreaks);
+    return lists;
+}
+
+// Main numbers of the questions that have a visible sub-level paragraph in
+// a group.
+std::set<LONG> MainsWithVisibleSubParts(const Paragraphs& group)
+{
+    std::set<LONG> mains;
+    for (const CEditSentence* paragraph : group) {
+        if (paragraph->m_nSubQuestionNo != 0 && !paragraph->m_bHidden)
+            mains.insert(paragraph->m_nMainQuestionNo);
+    }
+    return mains;
+}
+
+// Empty parts are hidden (value 2), the others shown. In the patterns the
+// main-level part of a question is shown again as the heading of its
+// visible sub-level parts, in the first group of a shared section that has
+// any.
+void HideEmptyParts(PartLists& lists, LONG mode)
+{
+    for (Paragraphs& group : lists.groups) {
+        for (CEditSentence* paragraph : group)
+            paragraph->m_bHidden = paragraph->HasContent() ? 0 : 2;
+    }
+    if (mode == 0)
+        return;
+    const std::set<LONG> subFields = MainsWithVisibleSubParts(lists.GroupOf(kAnswerField));
+    const std::set<LONG> subAnswers = MainsWithVisibleSubParts(lists.GroupOf(kAnswer));
+    const std::set<LONG> subExplanations = MainsWithVisibleSubParts(lists.GroupOf(kExplanation));
+    auto headingShown = [&](LONG kind, LONG mainNo) {
+        switch (kind) {
+        case kAnswerField: return subFields.count(mainNo) > 0;
+        case kAnswer:
+            if (mode == CEditPrint::kArrangePattern3 && subFields.count(mainNo))
+                return false;
+            return subAnswers.count(mainNo) > 0;
+        default:
+            if (mode == CEditPrint::kArrangePattern3 && (subFields.count(mainNo) || subAnswers.count(mainNo)))
+                return false;
+            if (mode == CEditPrint::kArrangePattern2 && subAnswers.count(mainNo))
+                return false;
+            return subExplanations.count(mainNo) > 0;
+        }
+    };
+    for (LONG kind : {kAnswerField, kAnswer, kExplanation}) {
+        for (CEditSentence* paragraph : lists.GroupOf(kind)) {
+            if (paragraph->m_bHidden && paragraph->m_nSubQuestionNo == 0 &&
+                headingShown(kind, paragraph->m_nMainQuestionNo))
+                paragraph->m_bHidden = 0;
+        }
+    }
+}
+
+// Builds the new order of the children, making the page breaks that start
+// the groups. A group break is made only when something visible stands
+// since the last page break and the group has a visible paragraph; a
+// user's own visible page break at that place serves instead.
+class OrderBuilder {
+public:
+    explicit OrderBuilder(PartLists& lists) : m_lists(lists) {}
+
+    // Puts node, preceded by the user's page breaks that stood before it.
+    void Put(CQVXMLNode* node)
+    {
+        auto breaks = m_lists.breaksBefore.find(node);
+        if (breaks != m_lists.breaksBefore.end()) {
+            for (CQVXMLNode* pageBreak : breaks->second)
+                PutOne(pageBreak);
+        }
+        PutOne(node);
+    }
+
+    void PutAll(const std::vector<CQVXMLNode*>& nodes)
+    {
+        for (CQVXMLNode* node : nodes)
+            Put(node);
+    }
+    void PutAll(const Paragraphs& paragraphs)
+    {
+        for (CEditSentence* paragraph : paragraphs)
+            Put(paragraph);
+    }
+
+    // One of each list in turn until all are used up.
+    void PutAlternating(std::initializer_list<const Paragraphs*> lists)
+    {
+        size_t longest = 0;
+        for (const Paragraphs* list : lists)
+            longest = std::max(longest, list->size());
+        for (size_t i = 0; i < longest; ++i) {
+            for (const Paragraphs* list : lists) {
+                if (i < list->size())
+                    Put((*list)[i]);
+            }
+        }
+    }
+
+    // A page break before what follows, when the rule asks for one.
+    void BreakBeforeSection(std::initializer_list<const Paragraphs*> section)
+    {
+        bool visible = false;
+        for (const Paragraphs* group : section)
+            visible = visible || std::any_of(group->begin(), group->end(), IsShown);
+        if (m_visibleSinceBreak && visible)
+            m_breakWanted = true;
+    }
+
+    std::vector<CQVXMLNode*>& Order() { return m_order; }
+    std::vector<std::unique_ptr<CEditKaiPage>>& MadeBreaks() { return m_madeBreaks; }
+
+private:
+    void PutOne(CQVXMLNode* node)
+    {
+        if (IsPageBreak(node)) {
+            if (IsShown(node)) {
+                m_breakWanted = false;
+                m_visibleSinceBreak = false;
+            }
+        } else {
+            if (m_breakWanted)
+                MakeBreak();
+            if (IsShown(node))
+                m_visibleSinceBreak = true;
+        }
+        m_order.push_back(node);
+    }
+
+    void MakeBreak()
+    {
+        auto pageBreak = std::make_unique<CEditKaiPage>();
+        pageBreak->InitContent();
+        pageBreak->m_nPartKind = CEditSentence::kPartPageBreak;
+        m_order.push_back(pageBreak.get());
+        m_madeBreaks.push_back(std::move(pageBreak));
+        m_breakWanted = false;
+        m_visibleSinceBreak = false;
+    }
+
+    PartLists& m_lists;
+    std::vector<CQVXMLNode*> m_order;
+    std::vector<std::unique_ptr<CEditKaiPage>> m_madeBreaks;
+    bool m_visibleSinceBreak = false;
+    bool m_breakWanted = false;
+};
+
+// Mode 0: every question text directly followed by its answer field,
+// answer and explanation; blocks that are no question text take none.
+void OrderPlain(OrderBuilder& order, PartLists& lists)
+{
+    size_t next[3] = {};
+    auto putParts = [&]() {
+        for (int g = 0; g < 3; ++g) {
+            if (next[g] < lists.groups[g].size())
+                order.Put(lists.groups[g][next[g]++]);
+        }
+    };
+    for (CQVXMLNode* node : lists.first) {
+        order.Put(node);
+        const CEditSentence* paragraph = AsQuestionParagraph(node);
+        if (paragraph && paragraph->m_nPartKind == kQuestion)
+            putParts();
+    }
+    // Parts without a question text of their own follow at the end.
+    while (next[0] < lists.groups[0].size() || next[1] < lists.groups[1].size() ||
+           next[2] < lists.groups[2].size())
+        putParts();
+}
+
+void OrderForMode(OrderBuilder& order, PartLists& lists, LONG mode)
+{
+    const Paragraphs& fields = lists.GroupOf(kAnswerField);
+    const Paragraphs& answers = lists.GroupOf(kAnswer);
+    const Paragraphs& explanations = lists.GroupOf(kExplanation);
+    if (mode == 0) {
+        OrderPlain(order, lists);
+    } else {
+        order.PutAll(lists.first);
+        if (mode == CEditPrint::kArrangePattern1) {
+            for (const Paragraphs* group : {&fields, &answers, &explanations}) {
+                order.BreakBeforeSection({group});
+                order.PutAll(*group);
+            }
+        } else if (mode == CEditPrint::kArrangePattern2) {
+            order.BreakBeforeSection({&fields});
+            order.PutAll(fields);
+            order.BreakBeforeSection({&answers, &explanations});
+            order.PutAlternating({&answers, &explanations});
+        } else {
+            order.BreakBeforeSection({&fields, &answers, &explanations});
+            order.PutAlternating({&fields, &answers, &explanations});
+        }
+    }
+    for (CQVXMLNode* pageBreak : lists.trailingBreaks)
+        order.Put(pageBreak);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CEditPrint
+
+void CEditPrint::ArrangeParts(LONG mode, BOOL hideEmptyParts)
+{
+    // Only the four modes have an order; any other would drop every child.
+    if (mode < kArrangeNone || mode > kArrangePattern3)
+        return;
+    try {
+        PartLists lists = SplitChildren(*this, mode);
+        if (hideEmptyParts)
+            HideEmptyParts(lists, mode);
+        OrderBuilder order(lists);
+        OrderForMode(order, lists, mode);
+
+        // Everything is allocated: now the children change.
+        RemoveAllChildren();
+        for (CQVXMLNode* node : order.Order())
+            AppendChild(node);
+        for (auto& pageBreak : order.MadeBreaks()) {
+            if (pageBreak->GetParent() == this)
+                pageBreak.release();
+        }
+        for (CQVXMLNode* pageBreak : lists.oldBreaks)
+            DiscardNode(dynamic_cast<CEditNode*>(pageBreak));
+        m_nArrangementMode = mode;
+        SetDirtyAll(TRUE);
+    } catch (...) {
+        // A failure before the children changed leaves them as they were.
+    }
+}
+
+void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)
+{
+    const LONG mode = EffectiveMode(m_nArrangementMode);
+    try {
+        InsertQuestionParts(*this, 0, 0, caret, undo, [&](LONG kind, int previous) {
+            const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
+                                      (mode == kArrangePattern2 && kind == kAnswerField);
+            if (mode == 0 || !afterOwnKind)
+                return GetChildCount();
+            return AfterLastOr(*this, previous, [kind](const CEditSentence& p) { return p.m_nPartKind == kind; });
+        });
+    } catch (...) {
+        // The parts inserted so far stay.
+    }
+    RenumberQuestions();
+}
+
+void CEditPrint::InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo)
+{
+    // A sub-question needs its main question.
+    if (!FindMainPart(mainNo, kQuestion))
+        return;
+    const LONG mode = EffectiveMode(m_nArrangementMode);
+    const LONG subNo = CountSubQuestions(mainNo) + 1;
+    auto ofMain = [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; };
+    const int lastOfMainBefore = LastParagraphIndex(*this, ofMain);
+    try {
+        InsertQuestionParts(*this, mainNo, subNo, caret, undo, [&](LONG kind, int previous) {
+            auto ownKind = [&](const CEditSentence& p) { return ofMain(p) && p.m_nPartKind == kind; };
+            const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
+                                      (mode == kArrangePattern2 && kind == kAnswerField);
+            if (mode == 0)
+                return lastOfMainBefore + 1 + static_cast<int>(kind - kQuestion);
+            if (afterOwnKind)
+                return AfterLastOr(*this, previous, ownKind);
+            // The parts of the shared section (mode 2: answer, explanation;
+            // mode 3: answer field, answer, explanation) follow the last
+            // paragraph of the main question, one after the other.
+            const LONG sectionStart = mode == kArrangePattern2 ? kAnswer : kAnswerField;
+            if (kind == sectionStart)
+                return LastParagraphIndex(*this, ofMain) + 1;
+            return previous + 1;
+        });
+    } catch (...) {
+        // The parts inserted so far stay.
+    }
+    RenumberSubQuestions(mainNo);
+}
+
+namespace {
+
+template <typename Predicate>
+int DeleteParagraphsWhere(CEditPrint& root, CEditCaret* caret, CEditUndoRecord* undo, Predicate matches)
+{
+    int removed = 0;
+    try {
+        std::vector<int> indexes;
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i));
+            if (paragraph && matches(*paragraph))
+                indexes.push_back(i);
+        }
+        StructureRecorder recorder(root, caret, undo);
+        // From the last to the first, so that undo, replaying the newest
+        // item first, puts each back at its former index.
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+            auto* paragraph = static_cast<CEditSentence*>(root.GetChildAt(*it));
+            paragraph->Detach();
+            ++removed;
+            recorder.Removed(paragraph, *it);
+        }
+    } catch (...) {
+        // What was removed stays removed.
+    }
+    return removed;
+}
+
+} // namespace
+
+int CEditPrint::DeleteMainQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo)
+{
+    return DeleteParagraphsWhere(*this, caret, undo,
+                                 [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; });
+}
+
+int CEditPrint::DeleteSubQuestion(LONG mainNo, LONG subNo, CEditCaret* caret, CEditUndoRecord* undo)
+{
+    return DeleteParagraphsWhere(*this, caret, undo, [mainNo, subNo](const CEditSentence& p) {
+        return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo;
+    });
+}
+
+void CEditPrint::SwapMainQuestions(LONG a, LONG b)
+{
+    if (a == b)
+        return;
+    if (a > b)
+        std::swap(a, b);
+    ExchangeQuestions(
+        *this, [a](const CEditSentence& p) { return p.m_nMainQuestionNo == a; },
+        [b](const CEditSentence& p) { return p.m_nMainQuestionNo == b; });
+    RenumberQuestions();
+}
+
+void CEditPrint::SwapSubQuestions(LONG mainNo, LONG a, LONG b)
+{
+    if (a == b)
+        return;
+    if (a > b)
+        std::swap(a, b);
+    auto ofSub = [mainNo](LONG subNo) {
+        return [mainNo, subNo](const CEditSentence& p) {
+            return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo;
+        };
+    };
+    ExchangeQuestions(*this, ofSub(a), ofSub(b));
+    RenumberSubQuestions(mainNo);
+}
+
+void CEditPrint::RenumberQuestions()
+{
+    try {
+        const Paragraphs paragraphs = QuestionParagraphsOf(*this);
+        const int mainCount = CountMainQuestions();
+        if (mainCount == 0)
+            return;
+        // Per part kind: the running main counter, and the sub counters of
+        // each main number up to the question count + 4. A sub-level part
+        // whose main number lies beyond that table keeps its numbers.
+        LONG mainCounters[kExplanation + 1] = {};
+        std::vector<LONG> subCounters[kExplanation + 1];
+        for (auto& table : subCounters)
+            table.assign(static_cast<size_t>(mainCount) + 4, 0);
+        for (CEditSentence* paragraph : paragraphs) {
+            const LONG kind = paragraph->m_nPartKind;
+            if (!IsPartKind(kind))
+                continue;
+            if (paragraph->m_nSubQuestionNo == 0) {
+                paragraph->m_nMainQuestionNo = ++mainCounters[kind];
+                continue;
+            }
+            const LONG mainNo = mainCounters[kind];
+            if (static_cast<size_t>(mainNo) >= subCounters[kind].size())
+                continue;
+            paragraph->m_nMainQuestionNo = mainNo;
+            paragraph->m_nSubQuestionNo = ++subCounters[kind][static_cast<size_t>(mainNo)];
+        }
+    } catch (...) {
+        // The numbers given so far stay.
+    }
+}
+
+void CEditPrint::RenumberSubQuestions(LONG mainNo)
+{
+    try {
+        const Paragraphs ofMain =
+            ParagraphsWhere(*this, [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; });
+        Paragraphs subTexts;
+        for (CEditSentence* paragraph : ofMain) {
+            if (paragraph->m_nPartKind == kQuestion && paragraph->m_nSubQuestionNo != 0)
+                subTexts.push_back(paragraph);
+        }
+        // The related parts are taken by the old numbers before any changes.
+        for (CEditSentence* text : subTexts) {
+            text->m_relatedParts.clear();
+            for (CEditSentence* paragraph : ofMain) {
+                if (paragraph->m_nSubQuestionNo == text->m_nSubQuestionNo)
+                    text->m_relatedParts.push_back(paragraph);
+            }
+        }
+        LONG subNo = 1;
+        for (CEditSentence* text : subTexts) {
+            for (CEditSentence* related : text->m_relatedParts)
+                related->m_nSubQuestionNo = subNo;
+            text->m_relatedParts.clear();
+            ++subNo;
+        }
+    } catch (...) {
+        // The numbers given so far stay.
+    }
+}
+
+int CEditPrint::CountMainQuestions() const
+{
+    int count = 0;
+    for (const CEditSentence* paragraph : QuestionParagraphsOf(*this)) {
+        if (paragraph->m_nPartKind == kQuestion && paragraph->m_nSubQuestionNo == 0)
+            ++count;
+    }
+    return count;
+}
+
+int CEditPrint::CountSubQuestions(LONG mainNo) const
+{
+    if (!FindMainPart(mainNo, kQuestion))
+        return 0;
+    int count = 0;
+    for (const CEditSentence* paragraph : QuestionParagraphsOf(*this)) {
+        if (paragraph->m_nPartKind == kQuestion && paragraph->m_nMainQuestionNo == mainNo &&
+            paragraph->m_nSubQuestionNo != 0)
+            ++count;
+    }
+    return count;
+}
+
+CEditSentence* CEditPrint::FindMainPart(LONG mainNo, LONG partKind) const
+{
+    return FindSubPart(mainNo, 0, partKind);
+}
+
+CEditSentence* CEditPrint::FindSubPart(LONG mainNo, LONG subNo, LONG partKind) const
+{
+    return FirstParagraph(*this, [=](const CEditSentence& p) {
+        return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo && PartMatches(p, partKind);
+    });
+}
+
+int CEditPrint::FindQuestionParagraphs(const CEditSentence* paragraph, std::vector<CEditSentence*>& list) const
+{
+    list.clear();
+    if (!paragraph)
+        return 0;
+    list = ParagraphsWhere(*this, [paragraph](const CEditSentence& p) {
+        return p.m_nMainQuestionNo == paragraph->m_nMainQuestionNo &&
+               p.m_nSubQuestionNo == paragraph->m_nSubQuestionNo;
+    });
+    return static_cast<int>(list.size());
+}

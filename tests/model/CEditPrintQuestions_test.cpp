@@ -1,0 +1,570 @@
+#include "model/CEditPrint.h"
+
+#include "model/CEditCaret.h"
+#include "model/CEditUndoHistory.h"
+#include "model/CEditUndoRecord.h"
+#include "model/CEditUndoReplay.h"
+#include "tests/model/QuestionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using question_test::CountedParagraph;
+using question_test::Shape;
+using question_test::Worksheet;
+
+namespace {
+
+constexpr LONG kQ = CEditSentence::kPartQuestion;
+constexpr LONG kF = CEditSentence::kPartAnswerField;
+constexpr LONG kA = CEditSentence::kPartAnswer;
+constexpr LONG kE = CEditSentence::kPartExplanation;
+
+const char* const kPlain = "Q1a F1a A1a E1a Q1.1b F1.1b A1.1b E1.1b Q2c F2c A2c E2c";
+
+// Main question 1 (tag a) with sub-question 1 (tag b), main question 2
+// (tag c), in the plain order, every part with content.
+void BuildStandard(Worksheet& sheet)
+{
+    sheet.Question(1, 0, 'a');
+    sheet.Question(1, 1, 'b');
+    sheet.Question(2, 0, 'c');
+}
+
+struct ModeShape {
+    LONG mode;
+    const char* shape;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- arranging
+
+TEST(ArrangeParts, EachModeGivesItsOrderAndModeZeroRestoresThePlainOne)
+{
+    const ModeShape cases[] = {
+        {0, kPlain},
+        {1, "Q1a Q1.1b Q2c / F1a F1.1b F2c / A1a A1.1b A2c / E1a E1.1b E2c"},
+        {2, "Q1a Q1.1b Q2c / F1a F1.1b F2c / A1a E1a A1.1b E1.1b A2c E2c"},
+        {3, "Q1a Q1.1b Q2c / F1a A1a E1a F1.1b A1.1b E1.1b F2c A2c E2c"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        EXPECT_EQ(sheet.root.GetArrangementMode(), c.mode);
+        // Arranging again in the same mode changes nothing (no break piles up).
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        sheet.root.ArrangeParts(0, TRUE);
+        EXPECT_EQ(Shape(sheet.root), kPlain);
+    }
+}
+
+TEST(ArrangeParts, EmptyPartsAreHiddenAndMainPartsShownAsHeadingsOfVisibleSubParts)
+{
+    struct Case {
+        LONG mode;
+        const char* subPartsWithContent; // of F, A, E
+        const char* mainPartsShown;      // of F, A, E
+    };
+    const Case cases[] = {
+        {0, "F", ""},      {1, "F", "F"},     {1, "FAE", "FAE"}, {2, "AE", "A"},
+        {2, "E", "E"},     {3, "FA", "F"},    {3, "AE", "A"},    {3, "E", "E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.subPartsWithContent);
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        for (LONG kind : {kF, kA, kE})
+            sheet.Part(kind, 1, 0);
+        sheet.Part(kQ, 1, 1, 'b');
+        const std::string withContent = c.subPartsWithContent;
+        for (LONG kind : {kF, kA, kE})
+            sheet.Part(kind, 1, 1, withContent.find("?FAE"[kind - 1]) != std::string::npos ? 'b' : 0);
+        sheet.Question(2, 0, 0);
+
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        const std::string shown = c.mainPartsShown;
+        for (LONG kind : {kF, kA, kE}) {
+            const bool expectShown = shown.find("?FAE"[kind - 1]) != std::string::npos;
+            EXPECT_EQ(sheet.root.FindMainPart(1, kind)->m_bHidden, expectShown ? 0 : 2) << "?FAE"[kind - 1];
+            EXPECT_EQ(sheet.root.FindMainPart(2, kind)->m_bHidden, 2);
+        }
+        EXPECT_EQ(sheet.root.FindMainPart(2, kQ)->m_bHidden, 0); // question texts are never hidden
+    }
+}
+
+TEST(ArrangeParts, PageBreaksOnlyBeforeGroupsWithVisibleParagraphs)
+{
+    Worksheet sheet;
+    sheet.Part(kQ, 1, 0, 'a');
+    sheet.Part(kF, 1, 0, 'a');
+    sheet.Part(kA, 1, 0);
+    sheet.Part(kE, 1, 0, 'a');
+    sheet.root.ArrangeParts(1, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "Q1a / F1a A1- / E1a");
+
+    // Nothing visible before the parts: no break at all.
+    Worksheet hidden;
+    hidden.Part(kQ, 1, 0, 'a')->m_bHidden = 1;
+    for (LONG kind : {kF, kA, kE})
+        hidden.Part(kind, 1, 0);
+    hidden.root.ArrangeParts(1, TRUE);
+    EXPECT_EQ(Shape(hidden.root), "Q1a- F1- A1- E1-");
+}
+
+TEST(ArrangeParts, TheUsersOwnPageBreaksSurviveEveryArrangement)
+{
+    Worksheet sheet;
+    sheet.Question(1, 0, 'a');
+    CEditKaiPage* own = sheet.Break();
+    sheet.Question(2, 0, 'c');
+
+    sheet.root.ArrangeParts(1, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "Q1a / Q2c / F1a F2c / A1a A2c / E1a E2c");
+    EXPECT_EQ(sheet.root.GetChildAt(1), own);
+    sheet.root.ArrangeParts(3, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "Q1a / Q2c / F1a A1a E1a F2c A2c E2c");
+    sheet.root.ArrangeParts(0, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "Q1a F1a A1a E1a / Q2c F2c A2c E2c");
+    EXPECT_EQ(sheet.root.GetChildAt(4), own);
+
+    // A break put among the answers stays before its answer.
+    sheet.root.ArrangeParts(1, TRUE);
+    sheet.root.FindMainPart(2, kA)->InsertBefore(new CEditKaiPage);
+    sheet.root.ArrangeParts(1, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "Q1a / Q2c / F1a F2c / A1a / A2c / E1a E2c");
+}
+
+TEST(ArrangeParts, UserBreakAtAGroupStartServesAsTheGroupBreak)
+{
+    Worksheet sheet;
+    sheet.Part(kQ, 1, 0, 'a');
+    sheet.Break();
+    for (LONG kind : {kF, kA, kE})
+        sheet.Part(kind, 1, 0, 'a');
+    sheet.root.ArrangeParts(1, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "Q1a / F1a / A1a / E1a");
+    sheet.root.ArrangeParts(0, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "Q1a / F1a A1a E1a");
+
+    // A break read from a file at a group start is taken for the
+    // arrangement's own.
+    sheet.root.ArrangeParts(1, TRUE);
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+        if (auto* pageBreak = dynamic_cast<CEditKaiPage*>(sheet.root.GetChildAt(i)))
+            pageBreak->m_nPartKind = CEditSentence::kPartPageBreak;
+    }
+    sheet.root.ArrangeParts(0, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "Q1a F1a A1a E1a");
+}
+
+TEST(ArrangeParts, PlainOrderKeepsBlocksThatAreNoQuestionsOutOfTheTurns)
+{
+    Worksheet sheet;
+    sheet.Gai();
+    sheet.Question(1, 0, 'a');
+    sheet.Gai();
+    sheet.Question(2, 0, 'c');
+    sheet.root.ArrangeParts(1, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "G Q1a G Q2c / F1a F2c / A1a A2c / E1a E2c");
+    sheet.root.ArrangeParts(0, TRUE);
+    EXPECT_EQ(Shape(sheet.root), "G Q1a F1a A1a E1a G Q2c F2c A2c E2c");
+}
+
+TEST(ArrangeParts, ModeZeroShowsEveryParagraphAgainBeforeHiding)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    sheet.root.FindMainPart(2, kQ)->m_bHidden = 1;
+    sheet.root.FindMainPart(2, kA)->m_bHidden = 1;
+    sheet.root.ArrangeParts(0, FALSE);
+    EXPECT_EQ(Shape(sheet.root), kPlain);
+}
+
+TEST(ArrangeParts, AnUnknownModeChangesNothing)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    sheet.root.ArrangeParts(1, TRUE);
+    const std::string before = Shape(sheet.root);
+    for (LONG mode : {-1L, 4L, 99L}) {
+        sheet.root.ArrangeParts(mode, TRUE);
+        EXPECT_EQ(Shape(sheet.root), before);
+        EXPECT_EQ(sheet.root.GetArrangementMode(), 1);
+    }
+}
+
+TEST(ArrangeParts, RemovedBreaksGoToTheDeferredListWhileAStepRefersToThem)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    CEditUndoHistory history;
+    sheet.root.SetUndoHistory(&history);
+    sheet.root.ArrangeParts(1, TRUE);
+    auto* made = dynamic_cast<CEditKaiPage*>(sheet.root.GetChildAt(3));
+    ASSERT_NE(made, nullptr);
+    auto step = std::make_unique<CEditUndoRecord>();
+    step->AddValueChange(UndoId::Color, made, 0, 0xFF);
+    history.PushUndoRecord(step.release());
+
+    sheet.root.ArrangeParts(0, TRUE);
+    EXPECT_EQ(Shape(sheet.root), kPlain);
+    EXPECT_TRUE(history.IsDeferred(made));
+    history.FreeDeferredNodes(&sheet.root, &sheet.root.GetNameBoxLayer());
+    EXPECT_TRUE(history.IsDeferred(made)); // still referred to by the step
+    EXPECT_EQ(made->GetParent(), nullptr);
+    history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    EXPECT_EQ(history.GetDeferredCount(), 0);
+}
+
+// ---------------------------------------------------------------- inserting
+
+TEST(InsertQuestions, NewMainQuestionGoesWhereItsModePutsEachPart)
+{
+    const ModeShape cases[] = {
+        {0, "Q1a F1a A1a E1a Q1.1b F1.1b A1.1b E1.1b Q2c F2c A2c E2c Q3 F3 A3 E3"},
+        {1, "Q1a Q1.1b Q2c Q3 / F1a F1.1b F2c F3 / A1a A1.1b A2c A3 / E1a E1.1b E2c E3"},
+        {2, "Q1a Q1.1b Q2c Q3 / F1a F1.1b F2c F3 / A1a E1a A1.1b E1.1b A2c E2c A3 E3"},
+        {3, "Q1a Q1.1b Q2c Q3 / F1a A1a E1a F1.1b A1.1b E1.1b F2c A2c E2c F3 A3 E3"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        CEditCaret caret;
+        auto* caretNode = static_cast<CEditNode*>(sheet.root.FindMainPart(2, kA)->GetFirstChild());
+        caret.PutBefore(caretNode);
+        CEditUndoRecord undo;
+        sheet.root.InsertMainQuestion(&caret, &undo);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        ASSERT_EQ(undo.GetCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const CEditUndoItem* item = undo.GetItem(i);
+            EXPECT_EQ(item->m_nId, UndoId::InsertAtIndex);
+            EXPECT_EQ(item->m_pSecondNode, caretNode);
+            EXPECT_EQ(item->m_pParent, &sheet.root);
+            EXPECT_EQ(sheet.root.GetChildAt(item->m_nIndex), item->m_pNode);
+            EXPECT_EQ(static_cast<CEditSentence*>(item->m_pNode)->m_nPartKind, i + 1);
+        }
+    }
+}
+
+TEST(InsertQuestions, NewSubQuestionFollowsTheLastOfItsMainQuestion)
+{
+    const ModeShape cases[] = {
+        {0, "Q1a F1a A1a E1a Q1.1b F1.1b A1.1b E1.1b Q1.2 F1.2 A1.2 E1.2 Q2c F2c A2c E2c"},
+        {1, "Q1a Q1.1b Q1.2 Q2c / F1a F1.1b F1.2 F2c / A1a A1.1b A1.2 A2c / E1a E1.1b E1.2 E2c"},
+        {2, "Q1a Q1.1b Q1.2 Q2c / F1a F1.1b F1.2 F2c / A1a E1a A1.1b E1.1b A1.2 E1.2 A2c E2c"},
+        {3, "Q1a Q1.1b Q1.2 Q2c / F1a A1a E1a F1.1b A1.1b E1.1b F1.2 A1.2 E1.2 F2c A2c E2c"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        CEditUndoRecord undo;
+        sheet.root.InsertSubQuestion(1, nullptr, &undo);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        EXPECT_EQ(undo.GetCount(), 4);
+    }
+}
+
+TEST(InsertQuestions, FirstQuestionOfAnEmptySheetComesInPartOrder)
+{
+    for (LONG mode : {0L, 1L, 2L, 3L}) {
+        SCOPED_TRACE(mode);
+        Worksheet sheet;
+        sheet.Gai();
+        sheet.root.m_nArrangementMode = mode;
+        sheet.root.InsertMainQuestion(nullptr, nullptr);
+        EXPECT_EQ(Shape(sheet.root), "G Q1 F1 A1 E1");
+    }
+}
+
+TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionIsRefused)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    CEditUndoRecord undo;
+    sheet.root.InsertSubQuestion(5, nullptr, &undo);
+    EXPECT_EQ(Shape(sheet.root), kPlain);
+    EXPECT_EQ(undo.GetCount(), 0);
+}
+
+TEST(InsertQuestions, UndoTakesTheNewPartsOutAndRedoPutsThemBack)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    sheet.root.ArrangeParts(2, TRUE);
+    const std::string before = Shape(sheet.root);
+    CEditUndoHistory history;
+    sheet.root.SetUndoHistory(&history);
+    auto step = std::make_unique<CEditUndoRecord>();
+    sheet.root.InsertSubQuestion(2, nullptr, step.get());
+    history.PushUndoRecord(step.release());
+    const std::string after = Shape(sheet.root);
+
+    CEditUndoReplay replay(history);
+    EXPECT_TRUE(replay.UndoNext().completed);
+    EXPECT_EQ(Shape(sheet.root), before);
+    EXPECT_TRUE(replay.RedoNext().completed);
+    EXPECT_EQ(Shape(sheet.root), after);
+    history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+}
+
+// ---------------------------------------------------------------- deleting
+
+TEST(DeleteQuestions, UndoPutsEveryParagraphBackAtItsFormerIndex)
+{
+    for (LONG mode : {0L, 1L, 2L, 3L}) {
+        SCOPED_TRACE(mode);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        sheet.Question(3, 0, 'd');
+        sheet.root.ArrangeParts(mode, TRUE);
+        const auto before = sheet.Children();
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+
+        auto step = std::make_unique<CEditUndoRecord>();
+        EXPECT_EQ(sheet.root.DeleteMainQuestion(1, nullptr, step.get()), 8);
+        EXPECT_EQ(step->GetItem(0)->m_nId, UndoId::RemoveAtIndex);
+        history.PushUndoRecord(step.release());
+        EXPECT_EQ(sheet.root.CountMainQuestions(), 2);
+
+        CEditUndoReplay(history).UndoNext();
+        EXPECT_EQ(sheet.Children(), before);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
+TEST(DeleteQuestions, SubQuestionDeletionTakesOnlyItsParts)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    sheet.root.ArrangeParts(1, TRUE);
+    EXPECT_EQ(sheet.root.DeleteSubQuestion(1, 1, nullptr, nullptr), 4);
+    EXPECT_EQ(Shape(sheet.root), "Q1a Q2c / F1a F2c / A1a A2c / E1a E2c");
+    EXPECT_EQ(sheet.root.DeleteSubQuestion(1, 7, nullptr, nullptr), 0);
+}
+
+TEST(DeleteQuestions, WithoutUndoRecordParagraphsAreDeletedOnlyWhenNoStepCanReachThem)
+{
+    // No history: deleted at once.
+    {
+        const int live = CountedParagraph::live;
+        Worksheet sheet;
+        BuildStandard(sheet);
+        sheet.root.DeleteMainQuestion(2, nullptr, nullptr);
+        EXPECT_EQ(CountedParagraph::live, live + 8);
+    }
+    // With a history: deferred; a paragraph whose character an older step
+    // changed outlives the freeing of the others.
+    const int live = CountedParagraph::live;
+    Worksheet sheet;
+    BuildStandard(sheet);
+    CEditUndoHistory history;
+    sheet.root.SetUndoHistory(&history);
+    CEditSentence* text = sheet.root.FindMainPart(2, kQ);
+    auto* typed = static_cast<CEditNode*>(text->GetFirstChild());
+    const COLORREF oldColor = typed->m_crColor;
+    auto step = std::make_unique<CEditUndoRecord>();
+    typed->SetColor(0x0000FF, step.get());
+    history.PushUndoRecord(step.release());
+
+    EXPECT_EQ(sheet.root.DeleteMainQuestion(2, nullptr, nullptr), 4);
+    EXPECT_EQ(CountedParagraph::live, live + 12);
+    EXPECT_TRUE(history.IsDeferred(text));
+    history.FreeDeferredNodes(&sheet.root, &sheet.root.GetNameBoxLayer());
+    EXPECT_EQ(CountedParagraph::live, live + 9); // the question text stays for the step
+    CEditUndoReplay(history).UndoNext();         // touches the character safely
+    EXPECT_EQ(typed->m_crColor, oldColor);
+    history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    EXPECT_EQ(CountedParagraph::live, live + 8);
+}
+
+// ---------------------------------------------------------------- exchanging
+
+TEST(SwapQuestions, MainQuestionsExchangeInEveryGroupOfTheirMode)
+{
+    const ModeShape cases[] = {
+        {0, "Q1c F1c A1c E1c Q2a F2a A2a E2a Q2.1b F2.1b A2.1b E2.1b"},
+        {1, "Q1c Q2a Q2.1b / F1c F2a F2.1b / A1c A2a A2.1b / E1c E2a E2.1b"},
+        {2, "Q1c Q2a Q2.1b / F1c F2a F2.1b / A1c E1c A2a E2a A2.1b E2.1b"},
+        {3, "Q1c Q2a Q2.1b / F1c A1c E1c F2a A2a E2a F2.1b A2.1b E2.1b"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        sheet.root.SwapMainQuestions(2, 1);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+    }
+}
+
+TEST(SwapQuestions, SubQuestionsExchangeWithinTheirMainQuestion)
+{
+    const ModeShape cases[] = {
+        {0, "Q1a F1a A1a E1a Q1.1d F1.1d A1.1d E1.1d Q1.2b F1.2b A1.2b E1.2b Q2c F2c A2c E2c"},
+        {2, "Q1a Q1.1d Q1.2b Q2c / F1a F1.1d F1.2b F2c / A1a E1a A1.1d E1.1d A1.2b E1.2b A2c E2c"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        sheet.Question(1, 0, 'a');
+        sheet.Question(1, 1, 'b');
+        sheet.Question(1, 2, 'd');
+        sheet.Question(2, 0, 'c');
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        sheet.root.SwapSubQuestions(1, 1, 2);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+    }
+}
+
+TEST(SwapQuestions, UndoAndRedoOfASwapKeepTheWholeHistoryExact)
+{
+    for (LONG mode : {0L, 1L, 2L, 3L}) {
+        SCOPED_TRACE(mode);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        sheet.Question(3, 0, 'd');
+        sheet.root.ArrangeParts(mode, TRUE);
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        const auto original = sheet.Children();
+        const std::string originalShape = Shape(sheet.root);
+
+        // An older step that refers to indexes of the root.
+        auto step = std::make_unique<CEditUndoRecord>();
+        sheet.root.DeleteMainQuestion(2, nullptr, step.get());
+        history.PushUndoRecord(step.release());
+        sheet.root.RenumberQuestions();
+        const auto deleted = sheet.Children();
+        const std::string deletedShape = Shape(sheet.root);
+
+        sheet.root.SwapMainQuestions(1, 2);
+        ASSERT_EQ(history.GetCount(), 2);
+        const auto swapped = sheet.Children();
+        const std::string swappedShape = Shape(sheet.root);
+
+        // The view renumbers after every replay.
+        CEditUndoReplay replay(history);
+        EXPECT_TRUE(replay.UndoNext().completed);
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(sheet.Children(), deleted);
+        EXPECT_EQ(Shape(sheet.root), deletedShape);
+        EXPECT_TRUE(replay.UndoNext().completed);
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(sheet.Children(), original);
+        EXPECT_EQ(Shape(sheet.root), originalShape);
+
+        replay.RedoNext();
+        replay.RedoNext();
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(sheet.Children(), swapped);
+        EXPECT_EQ(Shape(sheet.root), swappedShape);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
+TEST(SwapQuestions, SameOrMissingQuestionsChangeNothing)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    CEditUndoHistory history;
+    sheet.root.SetUndoHistory(&history);
+    sheet.root.SwapMainQuestions(2, 2);
+    sheet.root.SwapMainQuestions(2, 9);
+    sheet.root.SwapSubQuestions(1, 1, 3);
+    EXPECT_EQ(Shape(sheet.root), kPlain);
+    EXPECT_EQ(history.GetCount(), 0);
+}
+
+// ---------------------------------------------------------------- numbering
+
+TEST(RenumberQuestions, NumbersFollowDocumentOrderPerPartKind)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    sheet.root.ArrangeParts(1, TRUE);
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+        if (auto* paragraph = dynamic_cast<CEditSentence*>(sheet.root.GetChildAt(i))) {
+            paragraph->m_nMainQuestionNo = 7;
+            if (paragraph->m_nSubQuestionNo)
+                paragraph->m_nSubQuestionNo = 4;
+        }
+    }
+    sheet.root.RenumberQuestions();
+    EXPECT_EQ(Shape(sheet.root), "Q1a Q1.1b Q2c / F1a F1.1b F2c / A1a A1.1b A2c / E1a E1.1b E2c");
+}
+
+TEST(RenumberQuestions, ExtraPartsNumberOnAndTheSubTableIsNeverWrittenPast)
+{
+    Worksheet sheet;
+    sheet.Part(kQ, 1, 0, 'a');
+    sheet.Part(kF, 0, 0);
+    sheet.Part(kF, 0, 5); // sub-level, under answer field 1
+    for (int i = 0; i < 5; ++i)
+        sheet.Part(kF, 0, 0);
+    sheet.Part(kF, 0, 9); // under answer field 6: beyond the table of 1 + 4
+    sheet.Part(kE, 3, 0);
+    sheet.root.RenumberQuestions();
+    EXPECT_EQ(Shape(sheet.root), "Q1a F1 F1.1 F2 F3 F4 F5 F6 F0.9 E1");
+}
+
+TEST(RenumberQuestions, WithoutMainQuestionTextsNothingChanges)
+{
+    Worksheet sheet;
+    sheet.Part(kF, 4, 0);
+    sheet.Part(kQ, 2, 3);
+    sheet.root.RenumberQuestions();
+    EXPECT_EQ(Shape(sheet.root), "F4 Q2.3");
+}
+
+TEST(RenumberSubQuestions, SubNumbersCloseUpWithTheirParts)
+{
+    Worksheet sheet;
+    sheet.Question(1, 0, 'a');
+    sheet.Question(1, 2, 'b');
+    sheet.Question(1, 5, 'd');
+    sheet.Question(2, 3, 'c');
+    sheet.root.RenumberSubQuestions(1);
+    EXPECT_EQ(Shape(sheet.root), "Q1a F1a A1a E1a Q1.1b F1.1b A1.1b E1.1b Q1.2d F1.2d A1.2d E1.2d "
+                                 "Q2.3c F2.3c A2.3c E2.3c");
+    EXPECT_TRUE(sheet.root.FindSubPart(1, 1, kQ)->m_relatedParts.empty());
+}
+
+// ---------------------------------------------------------------- counting and finding
+
+TEST(FindQuestions, CountsAndFindsOnlyQuestionParagraphs)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    sheet.Part(kQ, 5, 1, 'x');                           // a sub-question without its main question
+    sheet.Gai()->m_nPartKind = kQ;                      // never a question part
+    CEditPrint& root = sheet.root;
+    EXPECT_EQ(root.CountMainQuestions(), 2);
+    EXPECT_EQ(root.CountSubQuestions(1), 1);
+    EXPECT_EQ(root.CountSubQuestions(2), 0);
+    EXPECT_EQ(root.CountSubQuestions(5), 0);
+    EXPECT_EQ(root.FindMainPart(2, 0), root.GetChildAt(8));
+    EXPECT_EQ(root.FindMainPart(2, kA), root.GetChildAt(10));
+    EXPECT_EQ(root.FindSubPart(1, 1, kE), root.GetChildAt(7));
+    EXPECT_EQ(root.FindMainPart(9, kQ), nullptr);
+    std::vector<CEditSentence*> list{nullptr};
+    EXPECT_EQ(root.FindQuestionParagraphs(root.FindSubPart(1, 1, kA), list), 4);
+    EXPECT_EQ(list.front(), root.GetChildAt(4));
+    EXPECT_EQ(root.FindQuestionParagraphs(nullptr, list), 0);
+    EXPECT_TRUE(list.empty());
+
+    CEditPrint empty;
+    EXPECT_EQ(empty.CountMainQuestions(), 0);
+    EXPECT_EQ(empty.FindMainPart(1, 0), nullptr);
+}
