@@ -144,8 +144,9 @@ TEST(EditingInsert, WhatIsInsertedFollowsTheContainer)
         EXPECT_TRUE(done);
         EXPECT_EQ(doc.caret.GetNode(), at) << "the caret stays before the same node";
         EXPECT_FALSE(doc.caret.m_bViewFlag2);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(Labels(*container), c.expected);
+        }
         CEditNode* inserted = Find(container, "x");
         ASSERT_NE(inserted, nullptr);
         EXPECT_EQ(inserted->m_nKind, c.insertedKind);
