@@ -160,6 +160,20 @@ QPolygonF ArcPoints(RECT box, POINT start, POINT end)
     return points;
 }
 
+// A solid frame one pixel wide, filled with a solid colour or not at all,
+// on an image without transformation: its four strips and the inside,
+// filled, cover exactly the pixels the stroke and the fill would, and
+// filling is many times faster than stroking.
+bool IsPlainFrame(QPainter& painter, int width, int height)
+{
+    const QPen& pen = painter.pen();
+    const Qt::BrushStyle fill = painter.brush().style();
+    return width >= 2 && height >= 2 && pen.style() == Qt::SolidLine && pen.widthF() == 1.0 &&
+           pen.brush().style() == Qt::SolidPattern && (fill == Qt::NoBrush || fill == Qt::SolidPattern) &&
+           !painter.testRenderHint(QPainter::Antialiasing) && painter.combinedTransform().isIdentity() &&
+           painter.deviceTransform().isIdentity() && painter.device()->devType() == QInternal::Image;
+}
+
 // Keeps a borrowed or owned painter's state around one call.
 class StateGuard {
 public:
@@ -394,8 +408,12 @@ void QPainterDCBackend::TextOut(const DeviceDrawState& state, POINT origin, std:
     QPainter* painter = Painter();
     if (!painter)
         return;
-    StateGuard guard(*painter);
-    QtFontEngine::Instance().DrawText(*painter, state, m_dpiY, origin, text);
+    // No save and restore around text, which comes a character at a time:
+    // the text drawing puts the transformation back itself, and leaves the
+    // text pen and font set on this back end's own painters (every other
+    // drawing call sets what it uses). A caller's painter gets its pen and
+    // font back.
+    QtFontEngine::Instance().DrawText(*painter, state, m_dpiY, origin, text, m_target == Target::Painter);
 }
 
 void QPainterDCBackend::Line(const DeviceDrawState& state, POINT from, POINT to)
@@ -457,10 +475,12 @@ void QPainterDCBackend::Rectangle(const DeviceDrawState& state, RECT rect)
     StateGuard guard(*painter);
     if (!Prepare(*painter, state, true))
         return;
-    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver && painter->pen().style() != Qt::NoPen) {
+    const bool rasterOp = painter->compositionMode() != QPainter::CompositionMode_SourceOver;
+    if (painter->pen().style() != Qt::NoPen && (rasterOp || IsPlainFrame(*painter, w, h))) {
         // Under a raster operation every pixel must be touched once: the
         // frame as four strips and the inside apart (a stroke over a fill
-        // would invert the edge twice).
+        // would invert the edge twice). Plain frames (the outlines of boxes
+        // and cells) are drawn the same way for speed.
         const int pw = std::clamp(int(painter->pen().width()), 1, std::min(w, h));
         const QBrush frame(painter->pen().color());
         const QBrush inside = painter->brush();

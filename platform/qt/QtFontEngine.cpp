@@ -3,16 +3,19 @@
 #include "platform/CodePage.h"
 #include "platform/FontFaceMap.h"
 #include "platform/RecordingDCBackend.h"
+#include "platform/qt/QtTextPainter.h"
+#include "platform/qt/Utf16CodePoints.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <string_view>
 
 namespace vako::qt {
 
@@ -27,18 +30,6 @@ constexpr size_t kMaxCachedFonts = 512;
 bool IsFamilyInstalled(const std::string& family)
 {
     return QFontDatabase::hasFamily(QString::fromStdString(family));
-}
-
-std::string CacheKey(const LOGFONTA& font, int dpi)
-{
-    LOGFONTA key = font;
-    key.lfEscapement = 0;
-    key.lfOrientation = 0;
-    key.lfFaceName[LF_FACESIZE - 1] = '\0';
-    std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
-    if (font.lfHeight == 0)
-        bytes += std::to_string(dpi);
-    return bytes;
 }
 
 int Round(double v)
@@ -104,24 +95,6 @@ void FillMetrics(QtFont& f, const LOGFONTA& lf, int dpi)
     tm.tmCharSet = lf.lfCharSet;
 }
 
-std::vector<char32_t> CodePoints(std::u16string_view text)
-{
-    std::vector<char32_t> points;
-    points.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            points.push_back(0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            points.push_back(0xFFFD);
-        } else {
-            points.push_back(c);
-        }
-    }
-    return points;
-}
-
 BYTE FamilyBitsFor(const QString& family)
 {
     const QString f = family.toLower();
@@ -160,16 +133,49 @@ QtFontEngine& QtFontEngine::Instance()
     return *engine;
 }
 
+bool QtFontEngine::FontKey::operator==(const FontKey& other) const
+{
+    return std::memcmp(this, &other, sizeof(FontKey)) == 0;
+}
+
+size_t QtFontEngine::FontKeyHash::operator()(const FontKey& key) const
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&key), sizeof key));
+}
+
+QtFontEngine::FontKey QtFontEngine::KeyOf(const LOGFONTA& font, int dpi)
+{
+    static_assert(sizeof(FontKey) == sizeof(LOGFONTA) + sizeof(int), "keys are compared byte by byte");
+    FontKey key{};
+    key.font = font;
+    key.font.lfEscapement = 0;
+    key.font.lfOrientation = 0;
+    const size_t nameLength = strnlen(font.lfFaceName, LF_FACESIZE - 1);
+    std::memset(key.font.lfFaceName + nameLength, 0, LF_FACESIZE - nameLength);
+    key.dpi = font.lfHeight == 0 ? dpi : 0;
+    return key;
+}
+
 QtFont& QtFontEngine::Resolve(const LOGFONTA& lf, int dpi)
 {
-    const std::string key = CacheKey(lf, dpi);
-    if (auto it = m_fonts.find(key); it != m_fonts.end())
-        return it->second;
-    if (m_fonts.size() >= kMaxCachedFonts)
-        m_fonts.clear();
+    const FontKey key = KeyOf(lf, dpi);
+    if (m_last && key == m_lastKey)
+        return *m_last;
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        if (m_fonts.size() >= kMaxCachedFonts)
+            m_fonts.clear();
+        it = m_fonts.try_emplace(key).first;
+        Build(it->second, lf, dpi);
+    }
+    m_lastKey = key;
+    m_last = &it->second;
+    return it->second;
+}
 
+void QtFontEngine::Build(QtFont& f, const LOGFONTA& lf, int dpi)
+{
     const FontFaceResolution face = ResolveFontFace(lf, IsFamilyInstalled);
-    QtFont& f = m_fonts[key];
     f.vertical = face.vertical;
     f.externalCharacters = face.externalCharacters;
     f.japanese = face.japanese;
@@ -190,38 +196,24 @@ QtFont& QtFontEngine::Resolve(const LOGFONTA& lf, int dpi)
             f.font.setStretch(std::clamp(Round(lf.lfWidth * 100.0 / natural), 1, 4000));
     }
     FillMetrics(f, lf, dpi);
-    return f;
+    f.glyphs.Bind(f.font);
 }
 
 int QtFontEngine::Advance(QtFont& font, char32_t c)
 {
-    if (auto it = font.advances.find(c); it != font.advances.end())
-        return it->second;
-    const QString text = QString::fromUcs4(&c, 1);
-    const int advance = Round(QFontMetricsF(font.font).horizontalAdvance(text));
-    font.advances.emplace(c, advance);
-    return advance;
-}
-
-std::vector<QtFontEngine::Glyph> QtFontEngine::Shape(QtFont& font, std::u16string_view text)
-{
-    std::u16string substituted;
-    if (font.externalCharacters) {
-        substituted = SubstituteExternalCharacters(text);
-        text = substituted;
-    }
-    std::vector<Glyph> glyphs;
-    for (char32_t c : CodePoints(text))
-        glyphs.push_back(Glyph{c, QString::fromUcs4(&c, 1), Advance(font, c)});
-    return glyphs;
+    return font.glyphs.Get(c).advance;
 }
 
 SIZE QtFontEngine::Extent(const LOGFONTA& lf, int dpi, std::u16string_view text)
 {
     QtFont& font = Resolve(lf, dpi);
+    std::u16string substituted;
+    if (font.externalCharacters) {
+        substituted = SubstituteExternalCharacters(text);
+        text = substituted;
+    }
     SIZE size{};
-    for (const Glyph& g : Shape(font, text))
-        size.cx += g.advance;
+    ForEachCodePoint(text, [&](char32_t c) { size.cx += font.glyphs.Get(c).advance; });
     size.cy = font.metrics.tmHeight;
     return size;
 }
@@ -232,79 +224,20 @@ ABC QtFontEngine::CharABCWidths(const LOGFONTA& lf, int dpi, char16_t c)
     char16_t unit = c;
     if (font.externalCharacters)
         unit = SubstituteExternalCharacters(std::u16string_view(&c, 1))[0];
-    const QFontMetricsF fm(font.font);
-    const QChar ch(unit);
+    const QtGlyph& glyph = font.glyphs.Bearings(unit);
     ABC abc{};
-    const int advance = Advance(font, unit);
-    abc.abcA = Round(fm.leftBearing(ch));
-    abc.abcC = Round(fm.rightBearing(ch));
-    abc.abcB = UINT(std::max(0, advance - abc.abcA - abc.abcC));
+    abc.abcA = glyph.leftBearing;
+    abc.abcC = glyph.rightBearing;
+    abc.abcB = UINT(std::max(0, glyph.advance - abc.abcA - abc.abcC));
     return abc;
 }
 
-void QtFontEngine::DrawUpright(QPainter& painter, QtFont& font, const Glyph& glyph, double x, double baseline,
-                               bool shifted)
-{
-    const TEXTMETRICA& tm = font.metrics;
-    // The glyph stands upright in the middle of its cell of the line.
-    const double cx = x + glyph.advance / 2.0;
-    const double cy = baseline + (tm.tmDescent - tm.tmAscent) / 2.0;
-    QPointF drawAt(-glyph.advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
-    if (shifted) {
-        // Vertical forms of the small punctuation and small kana: the ink
-        // moves from the lower left of the cell to the upper right, mirrored
-        // through the cell's centre.
-        const QRectF ink = QFontMetricsF(font.font).tightBoundingRect(glyph.text).translated(drawAt);
-        drawAt -= 2 * ink.center();
-    }
-    painter.save();
-    painter.translate(cx, cy);
-    painter.rotate(-90);
-    painter.drawText(drawAt, glyph.text);
-    painter.restore();
-}
-
 void QtFontEngine::DrawText(QPainter& painter, const DeviceDrawState& state, int dpi, POINT origin,
-                            std::u16string_view text)
+                            std::u16string_view text, bool restorePenAndFont)
 {
-    QtFont& font = Resolve(state.font, dpi);
-    const std::vector<Glyph> glyphs = Shape(font, text);
-    int total = 0;
-    for (const Glyph& g : glyphs)
-        total += g.advance;
-    const TEXTMETRICA& tm = font.metrics;
-
-    double x = 0;
-    switch (state.textAlign & TA_CENTER) {
-    case TA_RIGHT: x = -total; break;
-    case TA_CENTER: x = -total / 2.0; break;
-    default: break;
-    }
-    double baseline = 0;
-    switch (state.textAlign & TA_BASELINE) {
-    case TA_BASELINE: break;
-    case TA_BOTTOM: baseline = -tm.tmDescent; break;
-    default: baseline = tm.tmAscent; break;
-    }
-
-    painter.save();
-    painter.translate(origin.x, origin.y);
-    if (state.font.lfEscapement != 0)
-        painter.rotate(-state.font.lfEscapement / 10.0);
-    if (state.bkMode == OPAQUE)
-        painter.fillRect(QRectF(x, baseline - tm.tmAscent, total, tm.tmHeight),
-                         QColor(GetRValue(state.bkColor), GetGValue(state.bkColor), GetBValue(state.bkColor)));
-    painter.setFont(font.font);
-    painter.setPen(QColor(GetRValue(state.textColor), GetGValue(state.textColor), GetBValue(state.textColor)));
-    for (const Glyph& g : glyphs) {
-        const VerticalGlyph form = font.vertical ? ClassifyVerticalGlyph(g.c) : VerticalGlyph::Turned;
-        if (form == VerticalGlyph::Turned)
-            painter.drawText(QPointF(x, baseline), g.text);
-        else
-            DrawUpright(painter, font, g, x, baseline, form == VerticalGlyph::UprightShifted);
-        x += g.advance;
-    }
-    painter.restore();
+    QtTextPainter(painter, Resolve(state.font, dpi), m_textPen,
+                  restorePenAndFont ? QtTextPainter::PenAndFont::Restored : QtTextPainter::PenAndFont::Kept)
+        .Draw(state, origin, text);
 }
 
 void QtFontEngine::Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts)

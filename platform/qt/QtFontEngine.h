@@ -6,10 +6,11 @@
 #pragma once
 
 #include "platform/CDCBackend.h"
+#include "platform/qt/QtGlyphCache.h"
 
 #include <QFont>
+#include <QPen>
 
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +26,7 @@ struct QtFont {
     bool externalCharacters = false;
     bool japanese = false;
     TEXTMETRICA metrics{};
-    std::unordered_map<char32_t, int> advances;
+    QtGlyphCache glyphs;
 };
 
 class QtFontEngine {
@@ -33,7 +34,9 @@ public:
     static QtFontEngine& Instance();
 
     // The font for a LOGFONTA in device units; dpi only matters for a zero
-    // height (the default size of 12 points).
+    // height (the default size of 12 points). Fonts are kept: the same
+    // record (whatever its escapement) gives the same font again. The
+    // reference holds until the next Resolve of a font not kept yet.
     QtFont& Resolve(const LOGFONTA& font, int dpi);
 
     int Advance(QtFont& font, char32_t c);
@@ -41,8 +44,12 @@ public:
     ABC CharABCWidths(const LOGFONTA& font, int dpi, char16_t c);
 
     // Draws text as GDI does with the state's font, colour, background
-    // mode and alignment; origin in the painter's coordinates.
-    void DrawText(QPainter& painter, const DeviceDrawState& state, int dpi, POINT origin, std::u16string_view text);
+    // mode and alignment; origin in the painter's coordinates. The
+    // painter's transformation is as before afterwards, and so are its pen
+    // and font when restorePenAndFont is set; otherwise they stay set for
+    // the next text.
+    void DrawText(QPainter& painter, const DeviceDrawState& state, int dpi, POINT origin, std::u16string_view text,
+                  bool restorePenAndFont);
 
     // Installed faces of a character set: the Windows faces whose families
     // are installed, then the installed families themselves; Japanese faces
@@ -50,15 +57,25 @@ public:
     void Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts);
 
 private:
-    struct Glyph {
-        char32_t c;
-        QString text;
-        int advance;
+    // The LOGFONTA without escapement and orientation, its face name
+    // cleared after the end, and the resolution for a zero height.
+    struct FontKey {
+        LOGFONTA font;
+        int dpi;
+        bool operator==(const FontKey& other) const;
     };
-    std::vector<Glyph> Shape(QtFont& font, std::u16string_view text);
-    void DrawUpright(QPainter& painter, QtFont& font, const Glyph& glyph, double x, double baseline, bool shifted);
+    struct FontKeyHash {
+        size_t operator()(const FontKey& key) const;
+    };
+    static FontKey KeyOf(const LOGFONTA& font, int dpi);
+    void Build(QtFont& font, const LOGFONTA& lf, int dpi);
 
-    std::map<std::string, QtFont> m_fonts;
+    std::unordered_map<FontKey, QtFont, FontKeyHash> m_fonts;
+    // The font resolved last: text is measured and drawn a character at a
+    // time, mostly in one font.
+    FontKey m_lastKey{};
+    QtFont* m_last = nullptr;
+    QPen m_textPen;  // the pen text was drawn with last
 };
 
 } // namespace vako::qt

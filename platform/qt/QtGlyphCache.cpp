@@ -1,0 +1,96 @@
+#include "platform/qt/QtGlyphCache.h"
+
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace vako::qt {
+
+namespace {
+
+int Round(double v)
+{
+    return int(std::lround(v));
+}
+
+QString TextOf(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+} // namespace
+
+void QtGlyphCache::Bind(const QFont& font)
+{
+    m_font = font;
+    m_metrics.emplace(font);
+    m_glyphs.clear();
+    m_rawFonts.clear();
+    m_runs.clear();
+}
+
+QtGlyph& QtGlyphCache::Get(char32_t c)
+{
+    auto [it, added] = m_glyphs.try_emplace(c);
+    if (added)
+        it->second.advance = Round(m_metrics->horizontalAdvance(TextOf(c)));
+    return it->second;
+}
+
+const QtGlyph& QtGlyphCache::Shaped(char32_t c)
+{
+    QtGlyph& glyph = Get(c);
+    if (!glyph.shaped)
+        Shape(c, glyph);
+    return glyph;
+}
+
+const QtGlyph& QtGlyphCache::Bearings(char16_t unit)
+{
+    QtGlyph& glyph = Get(unit);
+    if (!glyph.bearingsKnown) {
+        glyph.leftBearing = Round(m_metrics->leftBearing(QChar(unit)));
+        glyph.rightBearing = Round(m_metrics->rightBearing(QChar(unit)));
+        glyph.bearingsKnown = true;
+    }
+    return glyph;
+}
+
+void QtGlyphCache::Shape(char32_t c, QtGlyph& glyph)
+{
+    glyph.shaped = true;
+    const QString text = TextOf(c);
+    glyph.ink = m_metrics->tightBoundingRect(text);
+    // Lay the character out as text drawing does (left to right, font
+    // fallback included) and keep the one glyph it gives.
+    QTextLayout layout(text, m_font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != 1 || !runs.front().rawFont().isValid())
+        return;
+    const QGlyphRun& run = runs.front();
+    glyph.rawFont = RawFontIndex(run.rawFont());
+    glyph.index = run.glyphIndexes().front();
+    glyph.offset = run.positions().front() - QPointF(line.x(), line.y() + line.ascent());
+}
+
+int QtGlyphCache::RawFontIndex(const QRawFont& font)
+{
+    for (size_t i = 0; i < m_rawFonts.size(); ++i) {
+        if (m_rawFonts[i] == font)
+            return int(i);
+    }
+    m_rawFonts.push_back(font);
+    m_runs.emplace_back().setRawFont(font);
+    return int(m_rawFonts.size() - 1);
+}
+
+} // namespace vako::qt

@@ -1,0 +1,67 @@
+// What a font needs to measure and draw one character again and again
+// without asking the toolkit to shape it each time: the advance (rounded to
+// device pixels), the side bearings, the glyph that plain text drawing
+// would pick for it (in the font itself or in a fallback font) and the ink
+// box. Entries are filled on first use, the drawing part only when the
+// character is first drawn.
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPointF>
+#include <QRawFont>
+#include <QRectF>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace vako::qt {
+
+struct QtGlyph {
+    int advance = 0;
+    // Drawing: filled by QtGlyphCache::Shaped.
+    bool shaped = false;
+    int rawFont = kDrawnAsText;  // which raw font of the cache has the glyph
+    quint32 index = 0;           // glyph index in that raw font
+    QPointF offset;              // from the pen position on the baseline
+    QRectF ink;                  // tight ink box, pen position at the origin
+    // Measuring: filled by QtGlyphCache::Bearings.
+    bool bearingsKnown = false;
+    int leftBearing = 0;
+    int rightBearing = 0;
+
+    // The character is not one plain glyph (control characters, clusters
+    // of several glyphs): it is drawn as text.
+    static constexpr int kDrawnAsText = -1;
+};
+
+class QtGlyphCache {
+public:
+    // The font whose glyphs are cached; the cache starts empty.
+    void Bind(const QFont& font);
+
+    // The entry of a character with its advance.
+    QtGlyph& Get(char32_t c);
+    // The entry with its drawing part.
+    const QtGlyph& Shaped(char32_t c);
+    // The entry with its side bearings (of a UTF-16 unit, as measured).
+    const QtGlyph& Bearings(char16_t unit);
+
+    // A glyph run of a raw font of this cache (QtGlyph::rawFont), kept to
+    // be filled and drawn again and again.
+    QGlyphRun& RunOf(int rawFont) { return m_runs[size_t(rawFont)]; }
+
+private:
+    void Shape(char32_t c, QtGlyph& glyph);
+    int RawFontIndex(const QRawFont& font);
+
+    QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
+    std::unordered_map<char32_t, QtGlyph> m_glyphs;
+    std::vector<QRawFont> m_rawFonts;
+    std::vector<QGlyphRun> m_runs;  // one per raw font
+};
+
+} // namespace vako::qt

@@ -1,0 +1,205 @@
+#include "platform/qt/QtTextPainter.h"
+
+#include "platform/FontFaceMap.h"
+#include "platform/qt/Utf16CodePoints.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vako::qt {
+
+namespace {
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+} // namespace
+
+QtTextPainter::QtTextPainter(QPainter& painter, QtFont& font, QPen& textPen, PenAndFont penAndFont)
+    : m_painter(painter),
+      m_font(font),
+      m_textPen(textPen),
+      m_penAndFont(penAndFont),
+      m_savedTransform(painter.worldTransform()),
+      m_glyphRuns(!font.font.underline() && !font.font.strikeOut())
+{
+}
+
+QtTextPainter::~QtTextPainter()
+{
+    FlushRun();
+    if (m_transform != Transform::Saved)
+        m_painter.setWorldTransform(m_savedTransform);
+    if (m_savedPen)
+        m_painter.setPen(*m_savedPen);
+    if (m_savedFont)
+        m_painter.setFont(*m_savedFont);
+}
+
+void QtTextPainter::Draw(const DeviceDrawState& state, POINT origin, std::u16string_view text)
+{
+    std::u16string substituted;
+    if (m_font.externalCharacters) {
+        substituted = SubstituteExternalCharacters(text);
+        text = substituted;
+    }
+    QVarLengthArray<Placed, 64> glyphs;
+    int total = 0;
+    ForEachCodePoint(text, [&](char32_t c) {
+        const QtGlyph& glyph = m_font.glyphs.Shaped(c);
+        glyphs.append(Placed{c, &glyph});
+        total += glyph.advance;
+    });
+    const TEXTMETRICA& tm = m_font.metrics;
+
+    double x = 0;
+    switch (state.textAlign & TA_CENTER) {
+    case TA_RIGHT: x = -total; break;
+    case TA_CENTER: x = -total / 2.0; break;
+    default: break;
+    }
+    double baseline = 0;
+    switch (state.textAlign & TA_BASELINE) {
+    case TA_BASELINE: break;
+    case TA_BOTTOM: baseline = -tm.tmDescent; break;
+    default: baseline = tm.tmAscent; break;
+    }
+
+    m_line = m_savedTransform;
+    m_line.translate(origin.x, origin.y);
+    if (state.font.lfEscapement != 0)
+        m_line.rotate(-state.font.lfEscapement / 10.0);
+    m_lineByOffset = state.font.lfEscapement == 0 && m_savedTransform.type() <= QTransform::TxTranslate;
+    m_lineOffset = QPointF(origin.x, origin.y);
+    if (m_font.vertical) {
+        m_upright = m_line;
+        m_upright.rotate(-90);
+    }
+
+    if (state.bkMode == OPAQUE) {
+        const QPointF offset = UseFrame(Frame::Line);
+        m_painter.fillRect(QRectF(x, baseline - tm.tmAscent, total, tm.tmHeight).translated(offset),
+                           ToQColor(state.bkColor));
+    }
+    SetTextPen(state.textColor);
+    for (const Placed& placed : glyphs) {
+        PlaceGlyph(placed, x, baseline);
+        x += placed.glyph->advance;
+    }
+    FlushRun();
+}
+
+void QtTextPainter::PlaceGlyph(const Placed& placed, double x, double baseline)
+{
+    const QtGlyph& glyph = *placed.glyph;
+    const VerticalGlyph form = m_font.vertical ? ClassifyVerticalGlyph(placed.c) : VerticalGlyph::Turned;
+    Frame frame = Frame::Line;
+    QPointF pen(x, baseline);
+    if (form != VerticalGlyph::Turned) {
+        // The glyph stands upright around the middle of its cell of the
+        // line. The upright frame is the line's turned a quarter back: the
+        // cell's centre (cx, cy) lies at (-cy, cx) in it.
+        const TEXTMETRICA& tm = m_font.metrics;
+        const double cx = x + glyph.advance / 2.0;
+        const double cy = baseline + (tm.tmDescent - tm.tmAscent) / 2.0;
+        frame = Frame::Upright;
+        pen = QPointF(-cy, cx) + UprightOrigin(glyph, form == VerticalGlyph::UprightShifted);
+    }
+    if (!m_glyphRuns || glyph.rawFont == QtGlyph::kDrawnAsText)
+        DrawAsText(frame, pen, placed.c);
+    else
+        AddToRun(frame, glyph, pen);
+}
+
+QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, bool shifted) const
+{
+    const TEXTMETRICA& tm = m_font.metrics;
+    // Centred: the advance across the line, ascent and descent along it.
+    const QPointF centred(-glyph.advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
+    if (!shifted)
+        return centred;
+    // Vertical forms of the small punctuation and small kana: the ink moves
+    // from the lower left of the glyph to the upper right of the cell,
+    // keeping its margins. Its margin from the pen position becomes its
+    // margin from the right side of the line (the ascent), its margin above
+    // the descent its margin from the start of the cell, which is the
+    // advance long. In a square cell this mirrors the ink through the
+    // cell's centre. The narrower cells of proportional faces may leave
+    // less room: the margins shrink so that the ink stays in its own cell.
+    const QRectF ink = glyph.ink.translated(centred);
+    const double across = std::clamp(glyph.ink.left(), 0.0, std::max(0.0, tm.tmHeight - ink.width()));
+    const double along =
+        std::clamp(tm.tmDescent - glyph.ink.bottom(), 0.0, std::max(0.0, glyph.advance - ink.height()));
+    const double right = tm.tmHeight / 2.0 - across;
+    const double top = -glyph.advance / 2.0 + along;
+    return centred + QPointF(right - ink.right(), top - ink.top());
+}
+
+void QtTextPainter::AddToRun(Frame frame, const QtGlyph& glyph, QPointF pen)
+{
+    if (frame != m_runFrame || glyph.rawFont != m_runFont) {
+        FlushRun();
+        m_runFrame = frame;
+        m_runFont = glyph.rawFont;
+    }
+    m_runIndexes.append(glyph.index);
+    m_runPositions.append(pen + glyph.offset);
+}
+
+void QtTextPainter::FlushRun()
+{
+    if (m_runIndexes.isEmpty())
+        return;
+    const QPointF offset = UseFrame(m_runFrame);
+    QGlyphRun& run = m_font.glyphs.RunOf(m_runFont);
+    run.setRawData(m_runIndexes.constData(), m_runPositions.constData(), int(m_runIndexes.size()));
+    m_painter.drawGlyphRun(offset, run);
+    run.setRawData(nullptr, nullptr, 0);
+    m_runIndexes.clear();
+    m_runPositions.clear();
+}
+
+void QtTextPainter::DrawAsText(Frame frame, QPointF pen, char32_t c)
+{
+    FlushRun();
+    const QPointF offset = UseFrame(frame);
+    if (!m_fontSet) {
+        if (m_penAndFont == PenAndFont::Restored)
+            m_savedFont = m_painter.font();
+        m_painter.setFont(m_font.font);
+        m_fontSet = true;
+    }
+    m_painter.drawText(pen + offset, QString::fromUcs4(&c, 1));
+}
+
+QPointF QtTextPainter::UseFrame(Frame frame)
+{
+    Transform wanted = frame == Frame::Upright ? Transform::Upright : Transform::Line;
+    if (wanted == Transform::Line && m_lineByOffset)
+        wanted = Transform::Saved;
+    if (wanted != m_transform) {
+        m_painter.setWorldTransform(wanted == Transform::Saved  ? m_savedTransform
+                                    : wanted == Transform::Line ? m_line
+                                                                : m_upright);
+        m_transform = wanted;
+    }
+    return wanted == Transform::Saved ? m_lineOffset : QPointF();
+}
+
+void QtTextPainter::SetTextPen(COLORREF color)
+{
+    const QColor wanted = ToQColor(color);
+    if (m_textPen.style() != Qt::SolidLine || m_textPen.color() != wanted)
+        m_textPen = QPen(wanted);
+    if (m_painter.pen() == m_textPen)
+        return;
+    if (m_penAndFont == PenAndFont::Restored && !m_savedPen)
+        m_savedPen = m_painter.pen();
+    m_painter.setPen(m_textPen);
+}
+
+} // namespace vako::qt

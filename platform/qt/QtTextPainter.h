@@ -1,0 +1,91 @@
+// Draws one call's text as GDI does: the font's colour, background mode and
+// alignment, the escapement, and in vertical "@" faces full-width
+// characters upright, small punctuation and kana upright in the upper
+// right of their cells, everything else turned with the line.
+//
+// Each character is drawn as the glyph that plain text drawing gives it on
+// its own (no shaping across characters, as GDI draws), but consecutive
+// glyphs of one font and one orientation go to the painter in one glyph
+// run under one transformation. Characters that are not one plain glyph,
+// and all text of underlined or struck-out fonts (whose lines are drawn per
+// character), are drawn as text one by one.
+//
+// The painter's transformation is as before afterwards. Its pen and font
+// are too when asked (a painter the caller owns); otherwise the text pen
+// stays set for the next call, which draws the next character.
+#pragma once
+
+#include "platform/CDCBackend.h"
+#include "platform/qt/QtFontEngine.h"
+
+#include <QPen>
+#include <QPointF>
+#include <QTransform>
+#include <QVarLengthArray>
+
+#include <optional>
+#include <string_view>
+
+class QPainter;
+
+namespace vako::qt {
+
+class QtTextPainter {
+public:
+    enum class PenAndFont { Restored, Kept };
+
+    // textPen: the pen last set for text, kept by the caller from call to
+    // call so that the painter's pen changes only with the colour.
+    QtTextPainter(QPainter& painter, QtFont& font, QPen& textPen, PenAndFont penAndFont);
+    ~QtTextPainter();
+    QtTextPainter(const QtTextPainter&) = delete;
+    QtTextPainter& operator=(const QtTextPainter&) = delete;
+
+    // origin in the painter's coordinates.
+    void Draw(const DeviceDrawState& state, POINT origin, std::u16string_view text);
+
+private:
+    // The coordinates a glyph is placed in: along the line, or turned a
+    // quarter back from it for upright glyphs of vertical faces.
+    enum class Frame { Line, Upright };
+    // The painter's transformation: the one it came with (the line frame
+    // when that is only moved to the origin, by adding the origin to the
+    // positions), or one of the frames.
+    enum class Transform { Saved, Line, Upright };
+
+    struct Placed {
+        char32_t c;
+        const QtGlyph* glyph;
+    };
+
+    void PlaceGlyph(const Placed& placed, double x, double baseline);
+    QPointF UprightOrigin(const QtGlyph& glyph, bool shifted) const;
+    void AddToRun(Frame frame, const QtGlyph& glyph, QPointF penPosition);
+    void FlushRun();
+    void DrawAsText(Frame frame, QPointF penPosition, char32_t c);
+    // Sets up the painter for a frame; returns what to add to positions in
+    // that frame.
+    QPointF UseFrame(Frame frame);
+    void SetTextPen(COLORREF color);
+
+    QPainter& m_painter;
+    QtFont& m_font;
+    QPen& m_textPen;
+    const PenAndFont m_penAndFont;
+    const QTransform m_savedTransform;
+    std::optional<QPen> m_savedPen;
+    std::optional<QFont> m_savedFont;
+    bool m_fontSet = false;
+    bool m_glyphRuns;
+    bool m_lineByOffset = false;  // the line frame is the saved one moved
+    QPointF m_lineOffset;
+    QTransform m_line;
+    QTransform m_upright;
+    Transform m_transform = Transform::Saved;
+    Frame m_runFrame = Frame::Line;
+    int m_runFont = QtGlyph::kDrawnAsText;
+    QVarLengthArray<quint32, 64> m_runIndexes;
+    QVarLengthArray<QPointF, 64> m_runPositions;
+};
+
+} // namespace vako::qt

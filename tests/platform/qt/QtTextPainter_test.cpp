@@ -1,0 +1,339 @@
+#include "platform/CDC.h"
+#include "platform/CodePage.h"
+#include "platform/FontFaceMap.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/qt/QtFontEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using vako::qt::QtFont;
+using vako::qt::QtFontEngine;
+
+namespace {
+
+LOGFONTA Font(std::u16string_view face, LONG height, LONG escapement = 0, BYTE charset = SHIFTJIS_CHARSET)
+{
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = escapement;
+    lf.lfCharSet = charset;
+    lf.lfQuality = DRAFT_QUALITY;
+    const std::string ansi = Utf16ToAnsi(face);
+    std::strncpy(lf.lfFaceName, ansi.c_str(), LF_FACESIZE - 1);
+    return lf;
+}
+
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return count;
+}
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// The reference: text drawn as it was before glyph runs, every character
+// shaped and drawn by QPainter::drawText on its own in a saved and restored
+// painter state, upright glyphs of vertical faces each in a painter turned
+// around the middle of its cell, small punctuation mirrored through the
+// cell's centre (the placement of square cells).
+void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& state, POINT origin,
+                      std::u16string_view text)
+{
+    const std::u16string source(font.externalCharacters ? SubstituteExternalCharacters(text) : std::u16string(text));
+    const QList<uint> points = QString::fromStdU16String(source).toUcs4();
+    const QFontMetricsF fm(font.font);
+    const TEXTMETRICA& tm = font.metrics;
+    std::vector<int> advances;
+    int total = 0;
+    for (uint c : points) {
+        const char32_t point = c;
+        advances.push_back(int(std::lround(fm.horizontalAdvance(QString::fromUcs4(&point, 1)))));
+        total += advances.back();
+    }
+    double x = 0;
+    if ((state.textAlign & TA_CENTER) == TA_RIGHT)
+        x = -total;
+    else if ((state.textAlign & TA_CENTER) == TA_CENTER)
+        x = -total / 2.0;
+    double baseline = 0;
+    if ((state.textAlign & TA_BASELINE) == TA_BOTTOM)
+        baseline = -tm.tmDescent;
+    else if ((state.textAlign & TA_BASELINE) == TA_TOP)
+        baseline = tm.tmAscent;
+
+    painter.save();
+    painter.translate(origin.x, origin.y);
+    if (state.font.lfEscapement != 0)
+        painter.rotate(-state.font.lfEscapement / 10.0);
+    if (state.bkMode == OPAQUE)
+        painter.fillRect(QRectF(x, baseline - tm.tmAscent, total, tm.tmHeight), ToQColor(state.bkColor));
+    painter.setFont(font.font);
+    painter.setPen(ToQColor(state.textColor));
+    for (size_t i = 0; i < size_t(points.size()); ++i) {
+        const char32_t c = points[qsizetype(i)];
+        const QString glyph = QString::fromUcs4(&c, 1);
+        const int advance = advances[i];
+        const VerticalGlyph form = font.vertical ? ClassifyVerticalGlyph(c) : VerticalGlyph::Turned;
+        if (form == VerticalGlyph::Turned) {
+            painter.drawText(QPointF(x, baseline), glyph);
+        } else {
+            QPointF drawAt(-advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
+            if (form == VerticalGlyph::UprightShifted)
+                drawAt -= 2 * fm.tightBoundingRect(glyph).translated(drawAt).center();
+            painter.save();
+            painter.translate(x + advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
+            painter.rotate(-90);
+            painter.drawText(drawAt, glyph);
+            painter.restore();
+        }
+        x += advance;
+    }
+    painter.restore();
+}
+
+struct DrawCase {
+    const char* name;
+    std::u16string_view face;
+    LONG height;
+    LONG escapement;
+    BYTE charset;
+    UINT align;
+    int bkMode;
+    COLORREF color;
+    POINT origin;
+    std::u16string_view text;
+    bool underlined = false;
+    bool plain = false;  // no antialiasing (font and painter)
+    LONG weight = FW_NORMAL;
+    LONG width = 0;      // average character width asked for
+    bool italic = false;
+};
+
+QImage Blank()
+{
+    QImage image(640, 420, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void BeginLikeTheBackEnd(QPainter& painter, QImage& image, bool textAntialiasing)
+{
+    painter.begin(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, textAntialiasing);
+}
+
+} // namespace
+
+class QtTextPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override { vako::qt::EnsureGuiApplication(); }
+};
+
+TEST_F(QtTextPainterTest, GlyphRunsDrawWhatPerCharacterDrawingDrew)
+{
+    // Square-celled vertical faces only where small punctuation is drawn:
+    // the reference mirrors it through the cell's centre.
+    const DrawCase cases[] = {
+        {"mincho", u"ＭＳ 明朝", -40, 0, SHIFTJIS_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT, RGB(0, 0, 0), {20, 80},
+         u"日本語の文 English, ｶﾀｶﾅ！"},
+        {"proportional gothic, centred, opaque", u"ＭＳ Ｐゴシック", -27, 0, SHIFTJIS_CHARSET, TA_TOP | TA_CENTER, OPAQUE,
+         RGB(0, 0, 200), {320, 150}, u"次の英文を読んで、答えなさい。(1) ア"},
+        {"times, right, bottom", u"Times New Roman", -33, 0, ANSI_CHARSET, TA_BOTTOM | TA_RIGHT, TRANSPARENT,
+         RGB(200, 0, 0), {620, 300}, u"The office fluff, \u201Cfi\u201D and AV."},
+        {"vertical mincho", u"@ＭＳ 明朝", -30, 2700, SHIFTJIS_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT,
+         RGB(0, 0, 0), {400, 10}, u"日本語のEng、「括弧」ー。ぁっゃ（Ａ１）"},
+        {"vertical proportional gothic", u"@ＭＳ Ｐゴシック", -30, 2700, SHIFTJIS_CHARSET, TA_TOP | TA_CENTER, OPAQUE,
+         RGB(0, 100, 0), {200, 210}, u"縦書きとLatin（括弧）ー長音"},
+        {"slanted line", u"ＭＳ ゴシック", -30, 450, SHIFTJIS_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT, RGB(0, 0, 0),
+         {40, 380}, u"斜めの行 slanted"},
+        {"turned up, centred", u"Arial", -24, 900, ANSI_CHARSET, TA_BASELINE | TA_CENTER, TRANSPARENT, RGB(0, 0, 0),
+         {560, 210}, u"Upward line"},
+        {"underlined and struck out", u"ＭＳ 明朝", -30, 0, SHIFTJIS_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT,
+         RGB(0, 0, 0), {20, 200}, u"下線 underline", true},
+        {"vertical underlined", u"@ＭＳ 明朝", -30, 2700, SHIFTJIS_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT,
+         RGB(0, 0, 0), {300, 10}, u"縦の下線、ok", true},
+        {"no antialiasing", u"Arial", -20, 0, ANSI_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT, RGB(0, 0, 0),
+         {20, 60}, u"Plain bitmap text 123", false, true},
+        {"emboldened, narrowed", u"ＭＳ 明朝", -30, 0, SHIFTJIS_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT,
+         RGB(0, 0, 0), {20, 150}, u"太字の幅 Bold", false, false, FW_BOLD, 10},
+        {"italic, widened", u"Times New Roman", -30, 0, ANSI_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT,
+         RGB(0, 0, 0), {20, 250}, u"Wide italic text", false, false, FW_NORMAL, 25, true},
+        {"external characters", u"Korvane Gaiji", -30, 0, SHIFTJIS_CHARSET, TA_BASELINE | TA_LEFT, TRANSPARENT,
+         RGB(0, 0, 0), {50, 100}, u"\xFF66\xFF66"},
+        {"outside the face, surrogates, controls", u"ＭＳ 明朝", -30, 0, SHIFTJIS_CHARSET, TA_BASELINE | TA_LEFT,
+         TRANSPARENT, RGB(0, 0, 0), {20, 100}, u"\U00020BB7野家 \U0001F600 \u05D0\u0628 a\tb\u0301c"},
+    };
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LOGFONTA lf = Font(c.face, c.height, c.escapement, c.charset);
+        lf.lfUnderline = lf.lfStrikeOut = c.underlined;
+        if (c.plain)
+            lf.lfQuality = NONANTIALIASED_QUALITY;
+        lf.lfWeight = c.weight;
+        lf.lfWidth = c.width;
+        lf.lfItalic = c.italic;
+        DeviceDrawState state;
+        state.font = lf;
+        state.textAlign = c.align;
+        state.bkMode = c.bkMode;
+        state.bkColor = RGB(255, 255, 0);
+        state.textColor = c.color;
+
+        QImage reference = Blank();
+        QPainter painter;
+        BeginLikeTheBackEnd(painter, reference, !c.plain);
+        DrawPerCharacter(painter, QtFontEngine::Instance().Resolve(lf, 96), state, c.origin, c.text);
+        painter.end();
+
+        QImage drawn = Blank();
+        BeginLikeTheBackEnd(painter, drawn, !c.plain);
+        QtFontEngine::Instance().DrawText(painter, state, 96, c.origin, c.text, false);
+        painter.end();
+
+        const QRect ink = InkBox(reference);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_EQ(InkBox(drawn), ink);
+        const int differing = DifferingPixels(drawn, reference);
+        EXPECT_EQ(differing, 0);
+        if (differing != 0) {
+            reference.save(QString(VAKO_TEST_OUTPUT_DIR "/glyph_runs_reference.png"));
+            drawn.save(QString(VAKO_TEST_OUTPUT_DIR "/glyph_runs_drawn.png"));
+        }
+    }
+}
+
+TEST_F(QtTextPainterTest, SmallPunctuationAndKanaStayInTheUpperRightOfTheirCells)
+{
+    // Proportional faces give 、 and 。 half a cell along the line and small
+    // kana less than a cell; the ink must still land in it, in the upper
+    // right for the punctuation. (The small kana of proportional faces
+    // nearly fill their cells along the line.)
+    const std::u16string_view faces[] = {u"@ＭＳ 明朝", u"@ＭＳ Ｐ明朝", u"@ＭＳ ゴシック", u"@ＭＳ Ｐゴシック"};
+    const struct {
+        std::u16string_view text;
+        bool punctuation;
+    } characters[] = {{u"、", true}, {u"。", true}, {u"っ", false}, {u"ャ", false}};
+    QImage image(200, 200, QImage::Format_RGB32);
+    std::unique_ptr<CDC> dc = vako::qt::CreateImageDC(&image);
+    ASSERT_TRUE(dc);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextAlign(TA_BASELINE | TA_LEFT);
+    const POINT origin{100, 20};
+    for (std::u16string_view face : faces) {
+        const LOGFONTA lf = Font(face, -40, 2700);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* previous = dc->SelectObject(&font);
+        TEXTMETRICA tm{};
+        dc->GetTextMetrics(&tm);
+        for (const auto& character : characters) {
+            const std::u16string_view c = character.text;
+            SCOPED_TRACE(Utf16ToUtf8(face) + " " + Utf16ToUtf8(c));
+            image.fill(Qt::white);
+            dc->TextOutW(origin.x, origin.y, c.data(), int(c.size()));
+            SIZE extent{};
+            dc->GetTextExtentPoint32W(c.data(), int(c.size()), &extent);
+            dc->Flush();
+            const QRect ink = InkBox(image);
+            ASSERT_FALSE(ink.isEmpty());
+            // The line runs down from the origin, the ascent to the right.
+            const QRect cell(origin.x - tm.tmDescent, origin.y, tm.tmHeight, extent.cx);
+            EXPECT_TRUE(cell.contains(ink)) << "cell " << cell.x() << "," << cell.y() << " " << cell.width() << "x"
+                                            << cell.height() << " ink " << ink.x() << "," << ink.y() << " "
+                                            << ink.width() << "x" << ink.height();
+            EXPECT_GT(ink.center().x(), cell.center().x());
+            if (character.punctuation) {
+                EXPECT_LT(ink.center().y(), cell.center().y());
+            }
+        }
+        dc->SelectObject(previous);
+    }
+}
+
+TEST_F(QtTextPainterTest, TextLeavesNoPainterStateBehind)
+{
+    // A caller's painter keeps its transformation, pen and font.
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(10, 20);
+    painter.scale(2, 2);
+    const QPen pen(Qt::green, 3);
+    painter.setPen(pen);
+    QFont callerFont("Liberation Sans");
+    callerFont.setPixelSize(11);
+    painter.setFont(callerFont);
+    const QTransform transform = painter.worldTransform();
+    const QFont font = painter.font();
+    {
+        std::unique_ptr<CDC> dc = vako::qt::CreatePainterDC(&painter);
+        ASSERT_TRUE(dc);
+        const LOGFONTA vertical = Font(u"@ＭＳ 明朝", -20, 2700);
+        LOGFONTA underlined = Font(u"ＭＳ 明朝", -20);
+        underlined.lfUnderline = TRUE;
+        for (const LOGFONTA& lf : {vertical, underlined}) {
+            CFont cfont;
+            cfont.CreateFontIndirect(&lf);
+            CFont* previous = dc->SelectObject(&cfont);
+            dc->SetTextColor(RGB(255, 0, 0));
+            dc->TextOutW(50, 10, u"縦、Ab", 4);
+            dc->SelectObject(previous);
+        }
+    }
+    EXPECT_EQ(painter.worldTransform(), transform);
+    EXPECT_EQ(painter.pen(), pen);
+    EXPECT_EQ(painter.font(), font);
+    painter.end();
+
+    // The back end's own painter: shapes after text are drawn where and
+    // how they ask, not with the text's transformation or colour.
+    image.fill(Qt::white);
+    std::unique_ptr<CDC> dc = vako::qt::CreateImageDC(&image);
+    const LOGFONTA lf = Font(u"@ＭＳ 明朝", -20, 2700);
+    CFont cfont;
+    cfont.CreateFontIndirect(&lf);
+    CFont* previous = dc->SelectObject(&cfont);
+    dc->SetTextColor(RGB(255, 0, 0));
+    dc->TextOutW(250, 10, u"縦書き、", 4);
+    dc->SelectObject(previous);
+    CPen blue(PS_SOLID, 1, RGB(0, 0, 255));
+    dc->SelectObject(&blue);
+    dc->MoveTo(10, 150);
+    dc->LineTo(100, 150);
+    dc->SelectStockObject(BLACK_PEN);
+    dc->Flush();
+    EXPECT_EQ(image.pixel(50, 150), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(50, 149), qRgb(255, 255, 255));
+}
