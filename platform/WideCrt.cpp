@@ -165,7 +165,7 @@ int vswprintf(char16_t* buffer, size_t count, const char16_t* format, va_list ar
             out.push_back(*p);
             continue;
         }
-        // Collect the conversion specification: flags, width, precision, length.
+        // Collect the conversion's flags, width, precision and length.
         std::string spec = "%";
         ++p;
         while (*p && std::u16string_view(u"-+ #0").find(*p) != std::u16string_view::npos)
