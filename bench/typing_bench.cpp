@@ -7,6 +7,7 @@
 // reported.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-typing-bench
+#include "bench/BenchWorksheet.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditCR.h"
 #include "model/CEditCaret.h"
@@ -35,105 +36,10 @@
 
 namespace {
 
-// A monotonic clock in milliseconds (<chrono> is not used: its unit texts
-// do not convert to the program's narrow code page).
-double NowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
-
 constexpr LONG kTargetPages = 100;
 constexpr int kScreenDpi = 96;
 constexpr int kKeyPresses = 300;
 constexpr double kTargetMs = 2.0;
-
-constexpr std::u16string_view kQuestions[] = {
-    u"次の英文を読んで、下線部の意味として最も適切なものを選びなさい。",
-    u"次の日本文に合うように、（　）に適切な語を入れなさい。",
-    u"日本の文化について、あなたの考えを三十語程度の英語で書きなさい。",
-};
-constexpr std::u16string_view kEnglish[] = {
-    u"The students in the library were reading books about the history of Japan.",
-    u"If it rains tomorrow, we will stay at home and watch a movie together.",
-    u"She has lived in Tokyo since she was a child, so she knows the city well.",
-};
-
-// Main questions with sub-questions, answer fields, answers and
-// explanations, grown until the worksheet has the pages wanted.
-class Worksheet {
-public:
-    Worksheet()
-    {
-        m_textFont = GetDefaultTextFont(FALSE);
-        m_asciiFont = GetDefaultAsciiFont(FALSE);
-        m_asciiFont.lfItalic = 0;
-        m_textFont.lfHeight = m_asciiFont.lfHeight = -371;
-        m_root.SetMargins(2000, 2000, 2000, 2000);
-        m_root.GetNameBox().BuildDefault();
-        auto* nameBox = new CEditKimeiran;
-        nameBox->BuildDefault();
-        m_root.GetNameBoxLayer().AppendChild(nameBox);
-        m_root.SetPageNameBoxFlag(1, TRUE);
-    }
-
-    CEditPrint& Root() { return m_root; }
-    const LOGFONTA& AsciiFont() const { return m_asciiFont; }
-
-    void Grow(CDC& dc, CEditMapper& mapper)
-    {
-        LONG mainNo = 1;
-        do {
-            for (int i = 0; i < 10; ++i)
-                AddMainQuestion(mainNo++);
-            LayoutWorksheet(m_root, &dc, &mapper);
-        } while (m_root.GetPageCount() < kTargetPages);
-        while (m_root.GetPageCount() > kTargetPages && m_root.GetChildCount() > 0) {
-            m_root.DeleteChildAt(m_root.GetChildCount() - 1);
-            LayoutWorksheet(m_root, &dc, &mapper);
-        }
-    }
-
-private:
-    void AddPart(LONG mainNo, LONG subNo, LONG kind, std::u16string_view text)
-    {
-        auto* paragraph = new CEditSentence;
-        paragraph->m_nMainQuestionNo = mainNo;
-        paragraph->m_nSubQuestionNo = subNo;
-        paragraph->m_nPartKind = kind;
-        paragraph->InitContent();
-        if (kind == CEditSentence::kPartQuestion)
-            paragraph->InsertChildAt(0, subNo == 0 ? static_cast<CEditNode*>(new CEditDmonno)
-                                                   : new CEditMonno(CEditQuestionNumber::kStyleParen));
-        for (char16_t c : text) {
-            auto* ch = new CEditChar(static_cast<WCHAR>(c));
-            ch->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
-            paragraph->InsertChildAt(paragraph->GetChildCount() - 1, ch);
-        }
-        m_root.AppendChild(paragraph);
-    }
-
-    void AddMainQuestion(LONG mainNo)
-    {
-        const size_t k = static_cast<size_t>(mainNo) % 3;
-        AddPart(mainNo, 0, CEditSentence::kPartQuestion, kQuestions[k]);
-        AddPart(mainNo, 0, CEditSentence::kPartAnswerField, u"（1）　　　（2）　　　（3）");
-        AddPart(mainNo, 0, CEditSentence::kPartAnswer, u"（1）ア　（2）イ　（3）ウ");
-        AddPart(mainNo, 0, CEditSentence::kPartExplanation, kQuestions[(k + 1) % 3]);
-        for (LONG sub = 1; sub <= 3; ++sub) {
-            const size_t e = (k + static_cast<size_t>(sub)) % 3;
-            AddPart(mainNo, sub, CEditSentence::kPartQuestion, kEnglish[e]);
-            AddPart(mainNo, sub, CEditSentence::kPartAnswerField, u"（　　　　　　）");
-            AddPart(mainNo, sub, CEditSentence::kPartAnswer, kEnglish[(e + 1) % 3]);
-            AddPart(mainNo, sub, CEditSentence::kPartExplanation, kQuestions[e]);
-        }
-    }
-
-    CEditPrint m_root;
-    LOGFONTA m_textFont{};
-    LOGFONTA m_asciiFont{};
-};
 
 // The view's side of a key press and of an undo: the document laid out
 // again and the page under the caret drawn into the page image.
@@ -224,12 +130,6 @@ private:
     CEditCaret m_caret;
 };
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * values.size()));
-    return values[index];
-}
 
 // The caret before the tenth character of the question text nearest the
 // middle of the worksheet.
@@ -259,8 +159,8 @@ int main()
     CEditMapper mapper;
     mapper.SetResolution(kScreenDpi, kScreenDpi, CEditMapper::kDefaultZoom);
 
-    Worksheet sheet;
-    sheet.Grow(dc, mapper);
+    BenchWorksheet sheet(false);
+    sheet.Grow(dc, mapper, kTargetPages);
     CEditPrint& root = sheet.Root();
     SIZE pageSize{root.m_nPageWidth, root.m_nPageHeight};
     mapper.LSizeToDSize(&pageSize);

@@ -1,0 +1,44 @@
+// The worksheet the benchmarks measure: main questions with sub-questions,
+// answer fields, answers and explanations in mixed Japanese and English,
+// grown until it has the pages wanted; and the timing helpers they share.
+#pragma once
+
+#include "model/CEditPrint.h"
+#include "platform/Gdi.h"
+
+#include <string_view>
+#include <vector>
+
+class CDC;
+class CEditMapper;
+class CEditSentence;
+
+// A monotonic clock in milliseconds (<chrono> is not used: its unit texts
+// do not convert to the program's narrow code page).
+double NowMs();
+// The value below which the given fraction of the values lie.
+double Percentile(std::vector<double> values, double fraction);
+
+class BenchWorksheet {
+public:
+    // withPointsLabels: each main question's text ends in a points label.
+    explicit BenchWorksheet(bool withPointsLabels);
+
+    CEditPrint& Root() { return m_root; }
+    const LOGFONTA& AsciiFont() const { return m_asciiFont; }
+
+    // Appends main questions ten at a time, laying the document out after
+    // each ten, until it has targetPages pages; then drops trailing
+    // paragraphs until it has no more.
+    void Grow(CDC& dc, CEditMapper& mapper, LONG targetPages);
+
+private:
+    void AddText(CEditSentence& paragraph, std::u16string_view text);
+    CEditSentence* AddPart(LONG mainNo, LONG subNo, LONG kind, std::u16string_view text);
+    void AddMainQuestion(LONG mainNo);
+
+    bool m_withPointsLabels;
+    CEditPrint m_root;
+    LOGFONTA m_textFont{};
+    LOGFONTA m_asciiFont{};
+};
