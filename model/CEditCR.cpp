@@ -38,6 +38,8 @@ void CEditCR::SetTextAlign(LONG align, CEditUndoRecord* undo)
     if (undo)
         undo->AddValueChange(UndoId::TextAlign, this, m_nTextAlign, align);
     m_nTextAlign = align;
+    // The alignment rules the placing of the line: the line is laid out anew.
+    MarkLayoutChanged();
 }
 
 void CEditCR::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)

@@ -23,6 +23,7 @@ public:
     void LoadLineProperties(const CQVXMLNode* element);
     // Gives the line group to an fo:block element.
     void StoreLineProperties(CQVXMLNode* element) const;
+    // Marks the line end changed (MarkLayoutChanged).
     void SetTextAlign(LONG align, CEditUndoRecord* undo);
 
     // A line end with text draws like a character; an empty one draws the

@@ -46,7 +46,7 @@ void CEditChar::Reset()
     m_rcHit = RECT{};
     m_nCharKind = kCharEmpty;
     m_logFont = GetDefaultTextFont(IsVerticalWriting());
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditChar::SetText(const CStringW& text)
@@ -57,11 +57,13 @@ void CEditChar::SetText(const CStringW& text)
     }
     CQVXMLNode::SetText(text);
     m_nCharKind = kCharText;
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditChar::SetString(const CStringW& text)
 {
+    // Labels made during Measure come here: their container is measuring
+    // them right now, so nothing above needs to hear of it.
     CQVXMLNode::SetText(text);
     m_bDirty = 1;
 }
@@ -69,7 +71,7 @@ void CEditChar::SetString(const CStringW& text)
 void CEditChar::SetCharCode(WCHAR code)
 {
     SetTextChar(code);
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditChar::CopyFrom(const CEditChar& other)

@@ -26,14 +26,17 @@ public:
 
     // Empty text, every property group at its default, hit rectangle 0,
     // character kind 0, the default text font of the current writing
-    // direction; dirty.
+    // direction; marked changed (MarkLayoutChanged).
     void Reset();
     // An empty text resets the node; any other text is stored with
-    // character kind 2. Marks dirty.
+    // character kind 2. Marks the node changed (MarkLayoutChanged).
     void SetText(const CStringW& text);
-    // Store text without changing the character kind; mark dirty.
-    void SetString(const CStringW& text);
     void SetCharCode(WCHAR code);
+    // Stores text without changing the character kind and marks only the
+    // node itself dirty: for labels that Measure makes from the document
+    // (question numbers, points), whose container is measuring them as
+    // they change.
+    void SetString(const CStringW& text);
     // Text, character kind and every format block.
     void CopyFrom(const CEditChar& other);
 

@@ -16,6 +16,8 @@
 IMPLEMENT_SERIAL(CEditBox, CObject, 1)
 IMPLEMENT_SERIAL(CEditContainer, CEditNode, 1)
 
+std::atomic<unsigned long> CEditContainer::s_layoutGeneration{0};
+
 namespace {
 
 constexpr COLORREF kBlack = 0x000000;
@@ -39,19 +41,22 @@ struct ChildExtents {
     bool operator==(const ChildExtents&) const = default;
 };
 
-// Children whose layout state is fetched ahead while a container walks its
-// children: the walk over a large unchanged document is bound by memory
-// latency, not by work.
-constexpr int kPrefetchDistance = 8;
+} // namespace
 
-void PrefetchLayoutState(const CQVXMLNode* node)
+// ---------------------------------------------------------------- fetching ahead
+
+void CEditContainer::PrefetchChild(int index) const
 {
-    if (!node)
+    // A pass over the children touches most of each node's fields, and the
+    // nodes are larger than anything the processor fetches ahead by itself.
+    if (index < 0 || index >= GetChildCount())
         return;
-    const auto* edit = static_cast<const CEditNode*>(node);
-    __builtin_prefetch(&node->m_nKind);
-    __builtin_prefetch(&edit->m_bDirty);
+    const auto* bytes = reinterpret_cast<const char*>(GetChildAt(index));
+    for (size_t offset = 0; offset < sizeof(CEditNode); offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
+
+namespace {
 
 ChildExtents ExtentsOf(const CEditNode& node)
 {
@@ -192,13 +197,6 @@ void CEditContainer::DeleteBoxes()
     m_boxes.clear();
 }
 
-CEditBox* CEditContainer::GetBox(int index) const
-{
-    if (index < 0 || index >= GetBoxCount())
-        return nullptr;
-    return m_boxes[static_cast<size_t>(index)].get();
-}
-
 void CEditContainer::SetBoxAtGrow(int index, CEditBox* box)
 {
     if (index < 0) {
@@ -211,6 +209,15 @@ void CEditContainer::SetBoxAtGrow(int index, CEditBox* box)
 }
 
 // ---------------------------------------------------------------- queries
+
+CEditContainer* CEditContainer::FromNode(CQVXMLNode* node)
+{
+    if (!node)
+        return nullptr;
+    if (HasKindFlag(node->m_nKind, kKindFlagContainer) && HasKindFlag(node->m_nKind, kKindFlagEditNode))
+        return static_cast<CEditContainer*>(node);
+    return dynamic_cast<CEditContainer*>(node);
+}
 
 const CEditContainer* CEditContainer::AsContainer(const CEditNode* node)
 {
@@ -352,6 +359,10 @@ BOOL CEditContainer::CanKeepBreaking(const LayoutInputs& inputs) const
 {
     if (!m_bHasBreaking || m_bDirty || !(inputs == m_lastInputs))
         return FALSE;
+    // Every change of the child array marks the container (OnChildrenChanged):
+    // without the mark the children are those of the last breaking.
+    if (!IsChangedBelow())
+        return TRUE;
     const int count = GetChildCount();
     if (static_cast<size_t>(count) != m_lastChildren.size())
         return FALSE;
@@ -368,6 +379,7 @@ void CEditContainer::KeepBreaking()
     // again even where this container's lines stay.
     if (m_bChangedInMeasure)
         m_placeKeys.clear();
+    ClearChangedBelow();
 }
 
 void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
@@ -388,10 +400,15 @@ void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
     m_placeKeys.clear();
     m_alignScan = AlignmentScan{};
     m_bDirty = 0;
+    ClearChangedBelow();
+    NoteLayoutWork();
 }
 
 void CEditContainer::ForgetBreaking()
 {
+    // The next measure visits every child: nothing below needs remembering.
+    ClearChangedBelow();
+    NoteLayoutWork();
     m_bHasBreaking = FALSE;
     m_bChangedInMeasure = TRUE;
     m_lastChildren.clear();
@@ -416,13 +433,15 @@ CEditContainer::PlaceKey CEditContainer::PlaceKeyOf(const CEditLayoutParams* par
 
 BOOL CEditContainer::CanKeepPlacement(const CEditLayoutParams* params, BOOL vertical) const
 {
-    if (!params || !m_bHasBreaking)
-        return FALSE;
-    const LONG box = params->m_nBoxIndex;
-    if (box < 0 || static_cast<size_t>(box) >= m_placeKeys.size())
-        return FALSE;
-    const PlacedBox& placed = m_placeKeys[static_cast<size_t>(box)];
-    return placed.valid && placed.key == PlaceKeyOf(params, vertical);
+    const LONG box = params ? params->m_nBoxIndex : -1;
+    if (m_bHasBreaking && box >= 0 && static_cast<size_t>(box) < m_placeKeys.size()) {
+        const PlacedBox& placed = m_placeKeys[static_cast<size_t>(box)];
+        if (placed.valid && placed.key == PlaceKeyOf(params, vertical))
+            return TRUE;
+    }
+    // The caller places the box anew.
+    NoteLayoutWork();
+    return FALSE;
 }
 
 void CEditContainer::CommitPlacement(const CEditLayoutParams* params, BOOL vertical)
@@ -470,7 +489,8 @@ void CEditContainer::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* pa
             return;
         }
         const LayoutInputs inputs = InputsOf(params, mapper);
-        if (BeginIncrementalMeasure(inputs))
+        // Text leaves are visited only when something below changed.
+        if (BeginIncrementalMeasure(inputs) && !IsChangedBelow())
             MeasureNonLeafChildren(dc, mapper, ChildRecord(inputs));
         else
             MeasureAllChildren(dc, mapper, inputs);
@@ -495,8 +515,7 @@ void CEditContainer::MeasureAllChildren(CDC* dc, CEditMapper* mapper, const Layo
     const CEditNode* sharedFontOf = nullptr;
     const int count = GetChildCount();
     for (int i = 0; i < count; ++i) {
-        if (i + kPrefetchDistance < count)
-            PrefetchLayoutState(GetChildAt(i + kPrefetchDistance));
+        PrefetchChild(i + kPrefetchDistance);
         CEditNode* child = EditChildAt(i);
         // A clean text leaf has nothing to measure.
         if (!child || (IsTextLeaf(*child) && !child->m_bDirty))
@@ -523,11 +542,8 @@ void CEditContainer::MeasureNonLeafChildren(CDC* dc, CEditMapper* mapper, const 
 
 void CEditContainer::MarkLayoutDirty(CEditNode* node)
 {
-    if (!node)
-        return;
-    node->m_bDirty = 1;
-    if (CEditNode* parent = node->GetEditParent())
-        parent->m_bDirty = 1;
+    if (node)
+        node->MarkLayoutChanged();
 }
 
 void CEditContainer::CloseLine(CEditBox& box, CEditLine& line, int& lineNumber, LONG& totalHeight, LONG lineSpacing)
@@ -776,14 +792,16 @@ LONG CEditContainer::AlignmentFrom(int childIndex) const
                             (m_alignScan.found == count || GetChildAt(m_alignScan.found) == m_alignScan.lineEnd);
     if (!remembered) {
         int i = childIndex;
-        while (i < count && !HasKindFlag(GetChildAt(i)->m_nKind, kKindFlagLineEnd))
+        while (i < count && !HasKindFlag(GetChildAt(i)->m_nKind, kKindFlagLineEnd)) {
+            PrefetchChild(i + 2 * kPrefetchDistance);
             ++i;
-        m_alignScan = AlignmentScan{count, childIndex, i, i < count ? GetChildAt(i) : nullptr};
+        }
+        const CQVXMLNode* lineEnd = i < count ? GetChildAt(i) : nullptr;
+        m_alignScan = AlignmentScan{count, childIndex, i, lineEnd,
+                                    dynamic_cast<const CBlockLineRelatedProperties*>(lineEnd)};
     }
-    if (!m_alignScan.lineEnd)
-        return 0;
-    const auto* lineProps = dynamic_cast<const CBlockLineRelatedProperties*>(m_alignScan.lineEnd);
-    return lineProps ? lineProps->m_nTextAlign : 0;
+    // The value itself is read every time: only the cast is remembered.
+    return m_alignScan.lineProps ? m_alignScan.lineProps->m_nTextAlign : 0;
 }
 
 // ---------------------------------------------------------------- draw

@@ -15,13 +15,13 @@
 // again when nothing it depends on changed since the last breaking: the
 // container is not dirty, its children are the same objects in the same
 // order, the layout inputs of the record (LayoutInputs) are equal and no
-// nested child changed its extents; it then visits only the children that
-// are not text leaves. A text leaf changed in place after layout must mark
-// its container dirty too (MarkLayoutDirty). Place returns at once when
-// nothing below was measured again and the record places the box exactly as
-// last time. The results are those of a full layout. Subclasses that
-// replace Measure or Place use the protected helpers below to take part
-// (see "Incremental layout").
+// nested child changed its extents. While nothing below it was marked
+// changed (CEditNode::MarkLayoutChanged, which every setter calls, and the
+// marks a change of children leaves) it visits only the children that are
+// not text leaves. Place returns at once when nothing below was measured
+// again and the record places the box exactly as last time. The results
+// are those of a full layout. Subclasses that replace Measure or Place use
+// the protected helpers below to take part (see "Incremental layout").
 //
 // Archive form, the container's own fields first:
 //   16 + CBlockMarginProperties, 16 + CBlockLineRelatedProperties,
@@ -34,6 +34,7 @@
 #include "model/CEditNode.h"
 #include "model/PropertyGroups.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -127,7 +128,10 @@ public:
     void DeleteBoxes();
     int GetBoxCount() const { return static_cast<int>(m_boxes.size()); }
     // Null when index is outside the boxes.
-    CEditBox* GetBox(int index) const;
+    CEditBox* GetBox(int index) const
+    {
+        return index >= 0 && index < GetBoxCount() ? m_boxes[static_cast<size_t>(index)].get() : nullptr;
+    }
     // Stores an owned box at index (the former box there is deleted),
     // growing the array with nulls as needed.
     void SetBoxAtGrow(int index, CEditBox* box);
@@ -168,10 +172,24 @@ public:
     static BOOL IsLineEnd(const CEditNode& node) { return HasKindFlag(node.m_nKind, kKindFlagLineEnd); }
     static BOOL IsTextLeaf(const CEditNode& node) { return HasKindFlag(node.m_nKind, kKindFlagTextLeaf); }
 
-    // Marks a node changed in place (format, text, a line end's alignment)
-    // after layout: the node and its container are dirty, so the container
-    // lays its lines out again (see "Incremental layout").
+    // Marks a node changed in place: node->MarkLayoutChanged() (the
+    // setters do it themselves; see "Incremental layout").
     static void MarkLayoutDirty(CEditNode* node);
+
+    // node as a container (a node of the container kinds, or of a container
+    // class without the kind bit: tables, the root), or null.
+    static CEditContainer* FromNode(CQVXMLNode* node);
+
+    // TRUE when the last Measure broke the lines again or something below
+    // was measured again: whoever holds the container places it again.
+    BOOL ChangedInLastMeasure() const { return m_bChangedInMeasure; }
+
+    // A count that grows whenever any container anywhere breaks its lines
+    // anew, forgets them or places a box anew. A holder that remembers what
+    // its containers measured and placed compares it with the count it saw
+    // after its own last layout: a difference means something was laid out
+    // past it.
+    static unsigned long LayoutGeneration() { return s_layoutGeneration.load(std::memory_order_relaxed); }
 
 protected:
     // ---- Pieces of the layout that subclasses reuse
@@ -183,6 +201,10 @@ protected:
     static const CEditContainer* AsContainer(const CEditNode* node);
     // IsVisible for this container, answered from the kinds where it can.
     BOOL IsShown() const;
+    // Asks the processor to fetch the child at index (nothing outside the
+    // children): loops over many children fetch a few children ahead.
+    void PrefetchChild(int index) const;
+    static constexpr int kPrefetchDistance = 2;
 
     // A line-end child's measure on its line: width 0, or its average
     // character width when it is the first node of the line; when the node
@@ -206,27 +228,31 @@ protected:
     //
     // A container keeps its line breaking while it is not dirty, its layout
     // inputs are equal and its children are the same objects in the same
-    // order; its text leaves are then taken to be unchanged and are not
-    // visited at all (walking every character of a large document costs
-    // more than laying out one paragraph), only its other children (nested
-    // containers, pictures, ...) are measured again. The rule that makes
-    // this sound: a text leaf changed in place after it was laid out marks
-    // its container dirty as well as itself (MarkLayoutDirty). Inserted and
-    // removed children need nothing: the container sees its child list
-    // change. SetDirtyAll on a container re-lays out its subtree.
+    // order. While nothing below it changed (CEditNode::IsChangedBelow) its
+    // text leaves are taken to be unchanged and are not visited at all
+    // (walking every character of a large document costs more than laying
+    // out one paragraph), and the children are not compared: only its other
+    // children (nested containers, numbers, pictures, ...) are measured
+    // again, since they may depend on more than themselves. The rule that
+    // makes this sound: every change in place marks the changed node and
+    // its ancestors (CEditNode::MarkLayoutChanged, called by the setters),
+    // and every change of the children marks the container and its
+    // ancestors by itself. A container marked so compares its children with
+    // those of its last breaking and measures every child that is dirty.
+    // SetDirtyAll on a container re-lays out its subtree.
     //
     // A subclass that replaces Measure takes part this way:
     //   LayoutInputs inputs = InputsOf(params, mapper);   // plus its own extras
-    //   if (BeginIncrementalMeasure(inputs)) {
+    //   if (BeginIncrementalMeasure(inputs) && !IsChangedBelow())
     //       MeasureNonLeafChildren(dc, mapper, record);    // record for the children
-    //       if (!MustBreak()) { KeepBreaking(); return; }  // boxes and extents stay
-    //   } else {
+    //   else
     //       for each child: MeasureTrackedChild(child, dc, mapper, &record);
-    //   }
+    //   if (!MustBreak()) { KeepBreaking(); return; }      // boxes and extents stay
     //   ... zero the extents, break the lines, fill the boxes ...
     //   CommitBreaking(inputs);
-    // (Calling MeasureTrackedChild for every child after a TRUE answer is
-    // correct too, only slower.) A hidden container deletes its boxes and
+    // (Calling MeasureTrackedChild for every child is correct too, only
+    // slower.) Every complete Measure ends in KeepBreaking or CommitBreaking,
+    // which clear the change marks. A hidden container deletes its boxes and
     // calls ForgetBreaking; a failure inside Measure calls ForgetBreaking.
     // A subclass that replaces Place begins with
     //   if (CanKeepPlacement(params, vertical)) return;
@@ -248,7 +274,9 @@ protected:
 
     // Starts a measure; TRUE when the last breaking may stand so far: a
     // completed breaking exists, the container is not dirty, the inputs are
-    // equal and the children are the same objects in the same order.
+    // equal and the children are the same objects in the same order. With
+    // TRUE and IsChangedBelow() the caller measures every child (the dirty
+    // text leaves among them), else only the other children.
     BOOL BeginIncrementalMeasure(const LayoutInputs& inputs);
     // After a TRUE answer: measures, with copies of record, the children
     // that are not text leaves, noting how they changed.
@@ -260,21 +288,20 @@ protected:
     BOOL MustBreak() const { return m_bMustBreak; }
     BOOL CanKeepBreaking(const LayoutInputs& inputs) const;
     // Measure ends without breaking again: boxes, extents and the
-    // children's line positions stay.
+    // children's line positions stay; the changes below were seen.
     void KeepBreaking();
     // A new breaking is complete: remembers the inputs and the children,
-    // clears the dirty flag and invalidates every remembered placement.
+    // clears the dirty and changed-below flags and invalidates every
+    // remembered placement.
     void CommitBreaking(const LayoutInputs& inputs);
     // The next Measure breaks again and the next Place places again.
     void ForgetBreaking();
-    // TRUE when the last Measure broke the lines again or something below
-    // was measured again (read by the container above).
-    BOOL ChangedInLastMeasure() const { return m_bChangedInMeasure; }
 
     // TRUE when box params->m_nBoxIndex was placed with an equal record and
     // vertical flag since the last breaking and nothing below changed (an
-    // alignment set on a line end after layout is a change in place:
-    // MarkLayoutDirty).
+    // alignment set on a line end after layout is a change in place that
+    // breaks the lines again). FALSE counts as layout work
+    // (LayoutGeneration): the caller places the box anew.
     BOOL CanKeepPlacement(const CEditLayoutParams* params, BOOL vertical) const;
     void CommitPlacement(const CEditLayoutParams* params, BOOL vertical);
 
@@ -306,6 +333,10 @@ private:
     void StoreContainer(CArchive& ar);
     void LoadContainer(CArchive& ar);
 
+    static void NoteLayoutWork() { s_layoutGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+    static std::atomic<unsigned long> s_layoutGeneration;
+
     std::vector<std::unique_ptr<CEditBox>> m_boxes;
 
     // State of the last completed breaking.
@@ -324,6 +355,7 @@ private:
         int from = 0;
         int found = 0;
         const CQVXMLNode* lineEnd = nullptr;
+        const CBlockLineRelatedProperties* lineProps = nullptr; // of lineEnd
     };
     mutable AlignmentScan m_alignScan;
 };

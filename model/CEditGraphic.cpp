@@ -158,7 +158,7 @@ BOOL CEditGraphic::AttachDib(HGLOBAL dib, LONG format, LONG bitsPerPixel, CEditM
     m_nWidth = logical.cx;
     m_nHeight = logical.cy;
     m_hPalette = CreateDibPalette(dib);
-    m_bDirty = 1;
+    MarkLayoutChanged();
     return TRUE;
 }
 

@@ -35,7 +35,9 @@ LONG ScaleForScript(LONG v)
 
 bool FaceEquals(const char* a, const char* b)
 {
-    return std::strncmp(a, b, LF_FACESIZE) == 0;
+    // Equal fields are the usual answer and the quick one; fields that
+    // differ only after the terminating NUL still name the same face.
+    return std::memcmp(a, b, LF_FACESIZE) == 0 || std::strncmp(a, b, LF_FACESIZE) == 0;
 }
 
 } // namespace
@@ -231,20 +233,35 @@ BOOL CEditNode::GetQuestionPosition(LONG&, LONG&, LONG&) const
 
 // ---------------------------------------------------------------- tree state
 
+namespace {
+
+// node as an edit node: every edit-node kind carries the edit-node bit and
+// no element kind does, so only nodes without it are asked at run time.
+CEditNode* AsEditNode(CQVXMLNode* node)
+{
+    if (!node)
+        return nullptr;
+    if (HasKindFlag(node->m_nKind, kKindFlagEditNode))
+        return static_cast<CEditNode*>(node);
+    return dynamic_cast<CEditNode*>(node);
+}
+
+} // namespace
+
 CEditNode* CEditNode::GetEditParent() const
 {
-    return dynamic_cast<CEditNode*>(GetParent());
+    return AsEditNode(GetParent());
 }
 
 CEditNode* CEditNode::GetEditChild(int index) const
 {
-    return dynamic_cast<CEditNode*>(GetChildAt(index));
+    return AsEditNode(GetChildAt(index));
 }
 
 BOOL CEditNode::IsVisible() const
 {
     for (const CQVXMLNode* node = this; node; node = node->GetParent()) {
-        const auto* edit = dynamic_cast<const CEditNode*>(node);
+        const CEditNode* edit = AsEditNode(const_cast<CQVXMLNode*>(node));
         if (edit && edit->m_bHidden)
             return FALSE;
     }
@@ -302,11 +319,46 @@ void CEditNode::SetCaretStopAll(BOOL flag)
 
 void CEditNode::SetDirtyAll(BOOL flag)
 {
+    SetDirtyInSubtree(flag);
+    if (flag)
+        NoteChangeOnAncestors();
+}
+
+void CEditNode::SetDirtyInSubtree(BOOL flag)
+{
     m_bDirty = flag;
+    if (flag)
+        m_bChangedBelow = TRUE;
     for (int i = 0; i < GetChildCount(); ++i) {
         if (CEditNode* child = GetEditChild(i))
-            child->SetDirtyAll(flag);
+            child->SetDirtyInSubtree(flag);
     }
+}
+
+// ---------------------------------------------------------------- change marks
+
+void CEditNode::MarkLayoutChanged()
+{
+    m_bDirty = 1;
+    NoteChangeOnAncestors();
+}
+
+void CEditNode::NoteChangeOnAncestors()
+{
+    // Every ancestor is marked, not only up to the first one already
+    // marked: a container that was not measured through its parent (a
+    // hidden one, one measured on its own) may be marked below an unmarked
+    // ancestor.
+    for (CQVXMLNode* node = GetParent(); node; node = node->GetParent()) {
+        if (CEditNode* edit = AsEditNode(node))
+            edit->m_bChangedBelow = TRUE;
+    }
+}
+
+void CEditNode::OnChildrenChanged()
+{
+    m_bChangedBelow = TRUE;
+    NoteChangeOnAncestors();
 }
 
 void CEditNode::MarkParagraphModified(BOOL flag)
@@ -327,7 +379,7 @@ void CEditNode::CopyFormat(const CEditNode& other)
     static_cast<CAreaAlignmentProperties&>(*this) = other;
     static_cast<CCharacterProperties&>(*this) = other;
     static_cast<CKasenRenbanProperties&>(*this) = other;
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditNode::ApplyElementFormat(const CQVXMLNode* element)
@@ -356,7 +408,7 @@ void CEditNode::ApplyElementFormat(const CQVXMLNode* element)
         return;
     }
     FontPropertiesToLogFont();
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditNode::StoreElementFormat(CQVXMLNode* element)
@@ -477,7 +529,7 @@ void CEditNode::SetRecorded(LONG& field, LONG value, DWORD undoId, CEditUndoReco
         undo->AddValueChange(undoId, this, field, value);
     field = value;
     if (marksDirty)
-        m_bDirty = 1;
+        MarkLayoutChanged();
 }
 
 void CEditNode::SetAreaWidth(LONG width, CEditUndoRecord* undo)
@@ -491,7 +543,7 @@ void CEditNode::SetFontSize(SIZE size, CEditUndoRecord* undo)
         undo->AddPairChange(UndoId::FontCellSize, this, SIZE{m_logFont.lfWidth, m_logFont.lfHeight}, size);
     m_logFont.lfWidth = size.cx;
     m_logFont.lfHeight = -AbsLong(size.cy);
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditNode::SetBold(BOOL bold, CEditUndoRecord* undo)
@@ -505,7 +557,7 @@ void CEditNode::SetItalic(BOOL italic, CEditUndoRecord* undo)
     if (undo)
         undo->AddValueChange(UndoId::Italic, this, m_logFont.lfItalic, value);
     m_logFont.lfItalic = value;
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 BOOL CEditNode::SetFontFace(const char* face, CEditUndoRecord* undo)
@@ -517,7 +569,7 @@ BOOL CEditNode::SetFontFace(const char* face, CEditUndoRecord* undo)
         return FALSE;
     if (undo)
         undo->AddBlockChange(UndoId::Face, this, before, m_logFont);
-    m_bDirty = 1;
+    MarkLayoutChanged();
     return TRUE;
 }
 
@@ -573,7 +625,7 @@ void CEditNode::SetLogFont(const LOGFONTA& font, CEditUndoRecord* undo)
     if (undo)
         undo->AddBlockChange(UndoId::LogFont, this, m_logFont, value);
     m_logFont = value;
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditNode::SetUnderlineKind(LONG kind, CEditUndoRecord* undo)
@@ -643,7 +695,7 @@ void CEditNode::SetKasenFaceName(const char* face, CEditUndoRecord* undo)
     SetLabelFaceName(face);
     if (undo)
         undo->AddStringChange(UndoId::KasenFaceName, this, before, m_szKasenFaceName);
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditNode::SetKasenForcedNumber(LONG number, CEditUndoRecord* undo)
@@ -656,5 +708,5 @@ void CEditNode::SetKasenLabel(const CStringW& label, CEditUndoRecord* undo)
     if (undo)
         undo->AddWideStringChange(UndoId::KasenLabel, this, m_strKasenLabel, label);
     m_strKasenLabel = label;
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }

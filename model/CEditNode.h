@@ -134,10 +134,41 @@ public:
     CEditNode* GetEditChild(int index) const;
 
     void SetCaretStopAll(BOOL flag);
+    // Sets the dirty flag of the node and its whole subtree; setting it
+    // also notes the change on the ancestors (NoteChangeOnAncestors).
     void SetDirtyAll(BOOL flag);
     // Sets the modified flag of the nearest paragraph (kind 0x20001002) at
     // or above this node; nothing when there is none.
     void MarkParagraphModified(BOOL flag);
+
+    // ---- Change marks of incremental layout
+    //
+    // Layout keeps what it computed for every subtree in which nothing
+    // changed, and finds the changes through two marks: the dirty flag of a
+    // node changed itself, and the changed-below flag of every node above
+    // one (or above a node whose children changed). A container without
+    // the changed-below flag need not look at its text leaves at all.
+    // Every in-place change after layout goes through MarkLayoutChanged:
+    // the property setters, the text setters of the characters, undo and
+    // redo; code that writes a node's fields itself after layout (the
+    // points of a points label, say) calls it too. Adding, removing and
+    // moving children marks the parent by itself.
+
+    // The node changed in place (text, font, a property that layout reads):
+    // it is dirty and its ancestors note a change below them.
+    void MarkLayoutChanged();
+    // Sets the changed-below flag of every ancestor.
+    void NoteChangeOnAncestors();
+    // Something below this node changed, or its children did, since the
+    // last complete measure of the node.
+    BOOL IsChangedBelow() const { return m_bChangedBelow; }
+    // Asks the processor to fetch the dirty and changed-below flags: for
+    // walks over many nodes that read little else of each.
+    void PrefetchChangeMarks() const
+    {
+        __builtin_prefetch(&m_bDirty);
+        __builtin_prefetch(&m_bChangedBelow);
+    }
 
     // ---- Formats
 
@@ -171,7 +202,7 @@ public:
 
     // ---- Property setters. Each records the old and new value in undo
     // when one is given. All but colour, background, pattern, borders and
-    // line decorations mark the node dirty.
+    // line decorations mark the node changed (MarkLayoutChanged).
     void SetAreaWidth(LONG width, CEditUndoRecord* undo);
     // lfWidth = width, lfHeight = -|height|.
     void SetFontSize(SIZE size, CEditUndoRecord* undo);
@@ -216,11 +247,19 @@ public:
 protected:
     // Resets every property group to its defaults.
     void InitPropertyGroups();
+    // The children changed: the node and its ancestors note a change below.
+    void OnChildrenChanged() override;
+    // Cleared by containers when a measure has looked at everything below.
+    void ClearChangedBelow() { m_bChangedBelow = FALSE; }
 
 private:
     // Records an integer change and stores the value.
     void SetRecorded(LONG& field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty);
+    void SetDirtyInSubtree(BOOL flag);
     const CEditNode* FindQuestionHolder(LONG& mainNo, LONG& subNo, LONG& partKind) const;
     void StoreTo(CArchive& ar);
     void LoadFrom(CArchive& ar);
+
+    // Not archived: a node is new to layout when it is loaded.
+    LONG m_bChangedBelow = TRUE;
 };

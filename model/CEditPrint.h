@@ -25,11 +25,26 @@
 // count. PlacePage and DrawPage lay out and draw one page at the page's own
 // origin for printing. All geometry is in hundredths of a millimetre.
 //
+// Incremental layout. The root remembers, per child, what it measured the
+// child with and what came out (its boxes' heights and widths), and how it
+// dealt every box. A measure pass walks these records instead of the
+// paragraphs: a plain paragraph that is not dirty, has nothing changed
+// below it (the change marks of CEditNode), keeps its hidden flag and
+// question numbers and gets the same line top, page and column is not
+// measured at all. A Place that finds every box as it dealt it last time
+// places again only the paragraphs measured anew with a change and those
+// PlacePage put at a page's origin since. Whatever the root cannot vouch
+// for (its children changed, its geometry, mode or writing direction, the
+// name boxes, or something laid out a container past it) makes it measure
+// every child and deal every box as a full layout does; the results are
+// always those of a full layout.
+//
 // The root adds nothing to the archive form: it is archived as a container.
 // Its own fields travel only through the print file.
 //
-// Where the operations live: the layout, page table, name boxes, file
-// lists and numbering styles in CEditPrint.cpp; the question structure
+// Where the operations live: the page table, name boxes, hit tests, file
+// lists and numbering styles in CEditPrint.cpp; measuring, placing and
+// drawing in CEditPrintLayout.cpp; the question structure
 // operations in CEditPrintQuestions.cpp; the identity and template
 // operations in CEditPrintIdentities.cpp; HasTableWiderThanColumn beside
 // the tables.
@@ -65,6 +80,7 @@ public:
         LONG nameBoxFlag = 0; // nonzero: the page carries a copy of the name box
         LONG reserved1 = 0;
         LONG reserved2 = 0;
+        bool operator==(const PageEntry&) const = default;
     };
 
     // Arrangement modes of the separate answer sheet.
@@ -153,6 +169,12 @@ public:
     // Sets the root's dirty flag, then marks every page name box and every
     // child (with their subtrees).
     void SetDirtyAll(BOOL flag);
+
+protected:
+    // The children changed: the next measure is a full one.
+    void OnChildrenChanged() override;
+
+public:
 
     // ---- Hit tests and searches
     // The first visible direct child whose box contains the point; side 1
@@ -256,15 +278,79 @@ public:
     LONG GetMonnoStyle() const;
 
 private:
-    // Layout helpers (CEditPrint.cpp).
+    // ---- Layout (CEditPrintLayout.cpp)
     struct PlaceState;
+    // What every child's measure depends on besides the child and its place.
+    struct PassInputs {
+        LONG bodyWidth = 0, bodyHeight = 0, columns = 0, columnWidth = 0;
+        LONG lineSpacing = 0, letterSpacing = 0, vertical = 0, arrangementMode = 0;
+        LONG nameBoxHeight = 0, rootVisible = 0;
+        bool operator==(const PassInputs&) const = default;
+    };
+    // One child as the last measure pass left it.
+    struct ChildSlot {
+        CEditNode* node = nullptr;
+        CEditContainer* container = nullptr;
+        CEditSentence* paragraph = nullptr; // a plain paragraph (kind 0x20001002)
+        DWORD kind = 0;
+        BOOL visible = FALSE;
+        // The varying part of the record it was measured with ...
+        LONG page = 0, lineTop = 0, column = 0;
+        // ... and, for a paragraph, the fields of its own it was measured with.
+        LONG mainNo = 0, subNo = 0, partKind = 0;
+        // What it measured to: extents and its boxes (in m_slotBoxes).
+        LONG width = 0, height = 0;
+        int firstBox = 0, boxCount = 0;
+        // Its dealt boxes (in m_dealt), from the last full dealing.
+        int firstDealt = 0, dealtCount = 0;
+        // Placed again by the next Place: measured anew with a change, or
+        // placed at its page's origin by PlacePage since.
+        BOOL placeAgain = FALSE;
+    };
+    struct BoxFigures {
+        LONG height = 0, width = 0;
+        bool operator==(const BoxFigures&) const = default;
+    };
+    // One box as the last full dealing placed it: the record it was given.
+    struct DealtBox {
+        int child = 0; // index among the children; -1 - n for the n-th page name box
+        LONG box = 0, availWidth = 0, childAvailWidth = 0, bodyHeight = 0, columnWidth = 0, column = 0;
+        LONG page = 0, penX = 0, lineTop = 0;
+        bool operator==(const DealtBox&) const = default;
+    };
+    // What the dealing depends on besides the boxes.
+    struct DealInputs {
+        LONG vertical = 0, marginLeft = 0, marginTop = 0, pageHeight = 0, horizontalGap = 0, verticalGap = 0;
+        LONG bodyWidth = 0, bodyHeight = 0, columns = 0, columnWidth = 0, columnGap = 0;
+        LONG lineSpacing = 0, letterSpacing = 0;
+        bool operator==(const DealInputs&) const = default;
+    };
+    // A page name box as the dealing saw it.
+    struct NameBoxState {
+        const CEditNode* node = nullptr;
+        LONG hidden = 0, height = 0, width = 0, hasBox = 0;
+        bool operator==(const NameBoxState&) const = default;
+    };
+
     void MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHeight);
-    BOOL MeasurePass(CDC* dc, CEditMapper* mapper);
+    BOOL MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep);
+    PassInputs PassInputsOf(const CEditMapper* mapper, LONG nameBoxHeight) const;
+    BOOL CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page, LONG lineTop, LONG column,
+                      BOOL recheckParts) const;
+    void TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::vector<BoxFigures>& boxes);
     BOOL UpdateNameBoxVisibility(LONG pagesReached);
+    void ForgetRootLayout();
     void PlaceAll(BOOL vertical);
+    BOOL CanKeepDealing(const DealInputs& inputs) const;
+    DealInputs DealInputsOf(BOOL vertical) const;
+    std::vector<NameBoxState> NameBoxStates() const;
+    void PlaceAgainWhatChanged(BOOL vertical);
+    void PlaceDealt(const DealtBox& dealt, BOOL vertical);
+    BOOL DealAll(BOOL vertical);
+    void DealFromSlots(BOOL vertical, BOOL placedAsDealt);
+    DealtBox DealtBoxOf(const PlaceState& state, int child, LONG boxIndex, LONG availWidth) const;
+    void NoteDealt(const PlaceState& state, int child, LONG boxIndex, LONG availWidth);
     void PlaceOnePage(LONG page, BOOL vertical);
-    CEditNode* HitTestLeftOfLine(int x, int y, int& side);
-    CEditNode* HitTestRightOfLine(int x, int y, int& side);
     void PlaceNode(PlaceState& state, CEditNode& node, LONG boxIndex, LONG availWidth, BOOL onPage, BOOL vertical);
     LONG NameBoxReserveOf(LONG page, LONG nameBoxHeight) const;
     void DrawOnePage(CDC* dc, CEditMapper* mapper, LONG page);
@@ -272,13 +358,42 @@ private:
     // From the last Place; the whole child list when it has none for page.
     std::pair<int, int> ChildRangeOfPage(LONG page) const;
     void NoteBoxOnPage(LONG page, int childIndex);
+    // Question numbers or parts changed: answer parts look for their
+    // question text again in the next measure passes.
+    void NoteQuestionsChanged() { m_nPartRecheckPasses = 2; }
+
+    CEditNode* HitTestLeftOfLine(int x, int y, int& side);
+    CEditNode* HitTestRightOfLine(int x, int y, int& side);
     static void DeleteListedFiles(const std::vector<CString>& files);
 
     std::array<PageEntry, kMaxPages> m_pageTable{};
     LONG m_nPageCount = 1;
     // Per page, the first and last child with a box there, as the last
-    // Place dealt them; emptied by Measure. Printing walks only these.
+    // Place dealt them; emptied when a measure changes what is dealt.
+    // Printing walks only these.
     std::vector<std::pair<int, int>> m_pageChildRanges;
+
+    // Incremental layout (see the file comment).
+    std::vector<ChildSlot> m_slots;
+    std::vector<BoxFigures> m_slotBoxes;
+    // The storage of the records before (reused, not to allocate per pass).
+    std::vector<ChildSlot> m_lastSlots;
+    std::vector<BoxFigures> m_lastSlotBoxes;
+    std::vector<DealtBox> m_lastDealt;
+    BOOL m_bSlotsValid = FALSE;       // m_slots describe the children
+    BOOL m_bNullBoxes = FALSE;        // a child has a null box among its boxes
+    BOOL m_bChildrenChanged = TRUE;   // since the last measure pass
+    PassInputs m_lastPassInputs;
+    int m_nPartRecheckPasses = 0;     // passes in which answer parts are measured
+    std::vector<int> m_placeAgain;    // children whose placeAgain is set
+    BOOL m_bDealChanged = TRUE;       // a box or a visibility changed since the dealing
+    BOOL m_bDealValid = FALSE;
+    DealInputs m_lastDeal;
+    std::vector<DealtBox> m_dealt;              // the children's boxes, in dealing order
+    std::vector<DealtBox> m_dealtNameBoxPlaces; // the page name boxes
+    std::vector<NameBoxState> m_nameBoxStates;
+    std::array<PageEntry, kMaxPages> m_dealtPageTable{};
+    unsigned long m_nSeenGeneration = 0; // LayoutGeneration() after the root's own layout
 
     CEditNode m_nameBoxLayer;
     std::unique_ptr<CEditKimeiran> m_pNameBox;

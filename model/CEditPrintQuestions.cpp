@@ -718,6 +718,8 @@ void CEditPrint::SwapSubQuestions(LONG mainNo, LONG a, LONG b)
 
 void CEditPrint::RenumberQuestions()
 {
+    // Answer parts find their question texts anew in the next layout.
+    NoteQuestionsChanged();
     try {
         const Paragraphs paragraphs = QuestionParagraphsOf(*this);
         const int mainCount = CountMainQuestions();
@@ -751,6 +753,8 @@ void CEditPrint::RenumberQuestions()
 
 void CEditPrint::RenumberSubQuestions(LONG mainNo)
 {
+    // Answer parts find their question texts anew in the next layout.
+    NoteQuestionsChanged();
     try {
         const Paragraphs ofMain =
             ParagraphsWhere(*this, [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; });

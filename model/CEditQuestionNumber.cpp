@@ -232,7 +232,7 @@ void CEditQuestionNumber::SetStyle(LONG style)
     m_logFont.lfEscapement = vertical ? 2700 : 0;
     m_logFont.lfOrientation = vertical ? 2700 : 0;
     LogFontToFontProperties();
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditQuestionNumber::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)

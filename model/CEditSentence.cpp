@@ -15,6 +15,9 @@
 #include "platform/GdiObject.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -63,12 +66,30 @@ bool IsWordCharacter(const CEditNode* node)
     return c < 0x80 && !space;
 }
 
+// Whether one code unit may not begin a line, as CStringW answers it for a
+// text of that unit; each unit is asked once and remembered (breaking a
+// large document asks twice for every character).
+bool IsProhibitedUnit(char16_t unit)
+{
+    enum : uint8_t { kUnknown, kAllowed, kProhibited };
+    static std::array<std::atomic<uint8_t>, 0x10000> known{};
+    std::atomic<uint8_t>& entry = known[unit];
+    uint8_t answer = entry.load(std::memory_order_relaxed);
+    if (answer == kUnknown) {
+        answer = CStringW(unit).IsLineStartProhibited() ? kProhibited : kAllowed;
+        entry.store(answer, std::memory_order_relaxed);
+    }
+    return answer == kProhibited;
+}
+
 // A text leaf whose every character may not begin a line.
 bool IsProhibitedAtLineStart(const CEditNode* node)
 {
     if (!node || !CEditContainer::IsTextLeaf(*node))
         return false;
     const CStringW& text = node->GetText();
+    if (text.GetLength() == 1)
+        return IsProhibitedUnit(text.GetAt(0));
     return !text.IsEmpty() && text.IsLineStartProhibited();
 }
 
@@ -156,7 +177,7 @@ void CEditSentence::LoadContainerProperties(const CQVXMLNode* element)
         return;
     m_bHidden = container->m_nVisibility;
     m_nAreaWidth = container->m_nWidth;
-    m_bDirty = 1;
+    MarkLayoutChanged();
 }
 
 void CEditSentence::StoreContainerProperties(CQVXMLNode* element) const
@@ -301,9 +322,9 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         LayoutInputs breakingInputs = inputs;
         breakingInputs.extra[kRemainingHeight] = m_nLastRemaining;
         breakingInputs.extra[kBodyHeight] = m_nLastBodyHeight;
-        if (BeginIncrementalMeasure(breakingInputs)) {
-            // Text leaves changed in place mark the paragraph dirty; only
-            // the other children can have changed below.
+        if (BeginIncrementalMeasure(breakingInputs) && !IsChangedBelow()) {
+            // Nothing below changed: the text leaves stand as measured;
+            // only the other children may change by themselves (numbers).
             MeasureNonLeafChildren(dc, mapper, ChildRecord(inputs, remaining));
         } else {
             PrepareChildren(dc, mapper, inputs, remaining);
@@ -401,8 +422,10 @@ void CEditSentence::PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutIn
     bool fontMade = false;
     const CEditNode* lastLeaf = nullptr;
 
+    const CEditLayoutParams childRecord = ChildRecord(inputs, remaining);
     CEditNode* previous = nullptr;
     for (int i = 0; i < count; ++i) {
+        PrefetchChild(i + kPrefetchDistance);
         CEditNode* child = EditChildAt(i);
         if (!child) {
             previous = nullptr;
@@ -443,7 +466,7 @@ void CEditSentence::PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutIn
                 fontMade = fontLeaf->CreateLayoutFont(&font, mapper) != FALSE;
         }
 
-        CEditLayoutParams record = ChildRecord(inputs, remaining);
+        CEditLayoutParams record = childRecord;
         // Only text leaves take the shared font: it is made from a text
         // leaf's font and would mis-measure any other node.
         record.m_hReuseFont = leaf && fontMade ? static_cast<HFONT>(font) : nullptr;
@@ -483,6 +506,7 @@ void CEditSentence::BreakLines(BreakState& state)
     const int count = GetChildCount();
     int i = 0;
     while (i < count) {
+        PrefetchChild(i + kPrefetchDistance);
         CEditNode* child = EditChildAt(i);
         if (!child) {
             ++i;
@@ -896,6 +920,7 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
 
     const int count = GetChildCount();
     for (int i = 0; i < count; ++i) {
+        PrefetchChild(i + kPrefetchDistance);
         CEditNode* child = EditChildAt(i);
         if (!child || child->m_nBoxIndex < boxIndex)
             continue;

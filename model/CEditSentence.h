@@ -15,12 +15,14 @@
 //
 // Incremental layout, by the containers' rule (CEditContainer): a paragraph
 // that is not dirty, holds the same children and gets equal layout inputs
-// (width, spacing, indent, part kind) keeps its line breaking; only its
-// children that are not text leaves (numbers, notes, floating blocks ...)
-// are measured again. A text leaf changed in place marks its paragraph
-// dirty (CEditContainer::MarkLayoutDirty). When only the height left in the
-// column changed, the kept lines are dealt into boxes again without being
-// broken anew (unless floating blocks make the breaking depend on it).
+// (width, spacing, indent, part kind) keeps its line breaking; while
+// nothing below it was marked changed (CEditNode::MarkLayoutChanged) only
+// its children that are not text leaves (numbers, notes, floating blocks
+// ...) are measured again. When only the height left in the column
+// changed, the kept lines are dealt into boxes again without being broken
+// anew (unless floating blocks make the breaking depend on it). The root
+// does not measure at all a paragraph in which nothing changed
+// (CEditPrint).
 //
 // The numbers, part kind, label, points record, identity and inherited
 // indent are no part of the archive form: a paragraph is archived as a

@@ -243,6 +243,6 @@ bool CEditUndoReplay::ApplyProperty(const CEditUndoItem& item, Direction directi
     case UndoId::KasenLabel: node->m_strKasenLabel = undo ? item.m_wstrOld : item.m_wstrNew; break;
     default: return false;
     }
-    node->m_bDirty = 1;
+    node->MarkLayoutChanged();
     return true;
 }

@@ -33,7 +33,9 @@ CQVXMLNode::~CQVXMLNode()
     if (m_pParent) {
         auto& siblings = m_pParent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        CQVXMLNode* parent = m_pParent;
         m_pParent = nullptr;
+        parent->OnChildrenChanged();
     }
     DeleteAllChildren();
 }
@@ -284,6 +286,7 @@ int CQVXMLNode::AppendChild(CQVXMLNode* child)
     const int index = GetChildCount();
     m_children.push_back(child);
     child->m_pParent = this;
+    OnChildrenChanged();
     return index;
 }
 
@@ -303,6 +306,7 @@ void CQVXMLNode::InsertChildAt(int index, CQVXMLNode* child)
     const int at = std::clamp(index, 0, GetChildCount());
     m_children.insert(m_children.begin() + at, child);
     child->m_pParent = this;
+    OnChildrenChanged();
 }
 
 void CQVXMLNode::InsertChildAt(CQVXMLNode* node, int index, CQVXMLNode* child)
@@ -326,6 +330,7 @@ void CQVXMLNode::ReleaseAt(size_t index)
 {
     m_children[index]->m_pParent = nullptr;
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    OnChildrenChanged();
 }
 
 void CQVXMLNode::RemoveChildrenAt(int index, int count)
@@ -337,6 +342,7 @@ void CQVXMLNode::RemoveChildrenAt(int index, int count)
     for (auto it = first; it != last; ++it)
         (*it)->m_pParent = nullptr;
     m_children.erase(first, last);
+    OnChildrenChanged();
 }
 
 void CQVXMLNode::RemoveChildrenAt(CQVXMLNode* node, int index, int count)
@@ -360,9 +366,12 @@ void CQVXMLNode::RemoveChild(CQVXMLNode* node, CQVXMLNode* child)
 
 void CQVXMLNode::RemoveAllChildren()
 {
+    if (m_children.empty())
+        return;
     for (CQVXMLNode* child : m_children)
         child->m_pParent = nullptr;
     m_children.clear();
+    OnChildrenChanged();
 }
 
 void CQVXMLNode::RemoveAllChildren(CQVXMLNode* node)
@@ -404,6 +413,8 @@ void CQVXMLNode::DeleteAllChildren()
         child->m_pParent = nullptr;
         delete child;
     }
+    if (!children.empty())
+        OnChildrenChanged();
 }
 
 void CQVXMLNode::DeleteChildAt(int index)
@@ -514,4 +525,6 @@ void CQVXMLNode::LoadFrom(CArchive& ar)
         child->m_pParent = this;
         m_children.push_back(child.release());
     }
+    if (count > 0)
+        OnChildrenChanged();
 }

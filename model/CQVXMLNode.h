@@ -146,6 +146,13 @@ public:
     LONG m_nPartType = 0;   // part type code; 0 none, -1 looked up, not found
     CAttributeMap m_attributes; // attributes read from XML; not archived
 
+protected:
+    // Called on a node after its array of children changed: a child was
+    // added, removed, deleted or taken by another parent. Nothing here; the
+    // edit tree notes the change for incremental layout. Not called while
+    // the node itself is being destroyed.
+    virtual void OnChildrenChanged() {}
+
 private:
     void StoreTo(CArchive& ar);
     void LoadFrom(CArchive& ar);

@@ -56,6 +56,7 @@ BOOL CDC::Attach(std::unique_ptr<CDCBackend> backend, BOOL printing)
     if (!backend || m_backend)
         return FALSE;
     m_backend = std::move(backend);
+    m_measureCache.Clear();
     m_hDC = this;
     m_hAttribDC = this;
     m_bPrinting = printing;
@@ -95,6 +96,7 @@ BOOL CDC::DeleteDC()
     m_backend->Flush();
     ReleaseSelections();
     m_backend.reset();
+    m_measureCache.Clear();
     m_hDC = nullptr;
     m_hAttribDC = nullptr;
     m_memoryDC = false;
@@ -192,6 +194,9 @@ HGDIOBJ CDC::Select(HGDIOBJ object)
             m_bitmap->selectedInto = nullptr;
         if (!bitmap->stock)
             bitmap->selectedInto = this;
+        // Text may measure differently on another target.
+        if (bitmap != m_bitmap)
+            m_measureCache.Clear();
         m_backend->SelectBitmap(bitmap);
         slot = reinterpret_cast<HGDIOBJ*>(&m_bitmap);
         break;
@@ -726,13 +731,32 @@ BOOL CDC::TextOutA(int x, int y, LPCSTR text, int count)
     return DrawTextAt(x, y, AnsiToUtf16(std::string_view(text ? text : "", size_t(count))));
 }
 
+TextMeasureCache::Entry& CDC::MeasureEntry() const
+{
+    TextMeasureCache::Key key;
+    key.font = SelectedLogFont();
+    key.windowExt = m_windowExt;
+    key.viewportExt = m_viewportExt;
+    return m_measureCache.Find(key);
+}
+
 BOOL CDC::GetTextExtentPoint32W(LPCWSTR text, int count, LPSIZE size) const
 {
     if (!m_backend || !size || count < 0 || (!text && count > 0))
         return FALSE;
+    // One code unit, as layout measures characters, is kept per font.
+    TextMeasureCache::Entry* entry = count == 1 ? &MeasureEntry() : nullptr;
+    if (entry) {
+        if (const SIZE* known = entry->Extent(text[0])) {
+            *size = *known;
+            return TRUE;
+        }
+    }
     const SIZE device = m_backend->GetTextExtent(DeviceFont(), std::u16string_view(text ? text : u"", size_t(count)));
     size->cx = UnscaleX(device.cx);
     size->cy = UnscaleY(device.cy);
+    if (entry)
+        entry->SetExtent(text[0], *size);
     return TRUE;
 }
 
@@ -762,6 +786,11 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRICA metrics) const
 {
     if (!m_backend || !metrics)
         return FALSE;
+    TextMeasureCache::Entry& entry = MeasureEntry();
+    if (const TEXTMETRICA* known = entry.Metrics()) {
+        *metrics = *known;
+        return TRUE;
+    }
     TEXTMETRICA tm{};
     m_backend->GetTextMetrics(DeviceFont(), tm);
     tm.tmHeight = UnscaleY(tm.tmHeight);
@@ -772,6 +801,7 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRICA metrics) const
     tm.tmAveCharWidth = UnscaleX(tm.tmAveCharWidth);
     tm.tmMaxCharWidth = UnscaleX(tm.tmMaxCharWidth);
     tm.tmOverhang = UnscaleX(tm.tmOverhang);
+    entry.SetMetrics(tm);
     *metrics = tm;
     return TRUE;
 }

@@ -6,11 +6,17 @@
 // the device's back end (CDCBackend).
 //
 // A device context handle (HDC) is the CDC itself.
+//
+// Text metrics and the extents of single characters are kept per font and
+// mapping (TextMeasureCache): measuring a document character by character
+// asks the device once per font and character. The kept figures are
+// dropped when the device or the selected bitmap changes.
 #pragma once
 
 #include "platform/AnsiString.h"
 #include "platform/CDCBackend.h"
 #include "platform/GdiObject.h"
+#include "platform/TextMeasureCache.h"
 
 #include <cstddef>
 #include <functional>
@@ -193,6 +199,8 @@ private:
     const LOGFONTA& SelectedLogFont() const;
     std::vector<POINT> ToDevice(const POINT* points, int count) const;
     BOOL DrawTextAt(int x, int y, std::u16string_view text);
+    // The kept measurements of the selected font under the current mapping.
+    TextMeasureCache::Entry& MeasureEntry() const;
 
     std::unique_ptr<CDCBackend> m_backend;
     bool m_memoryDC = false;
@@ -218,6 +226,8 @@ private:
     CSize m_viewportExt{1, 1};
 
     CPoint m_position;
+
+    mutable TextMeasureCache m_measureCache;
 };
 
 // The screen. GetDC(NULL) makes a device context for the screen through the

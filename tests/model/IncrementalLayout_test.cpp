@@ -2,6 +2,10 @@
 // must be the layout a full re-measure gives.
 #include "LayoutTestSupport.h"
 
+#include "model/CEditUndoHistory.h"
+#include "model/CEditUndoRecord.h"
+#include "model/CEditUndoReplay.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -110,13 +114,20 @@ TEST(IncrementalLayout, AnEditReBreaksOnlyWhatItChangedAndMatchesAFullLayout)
         {"delete a character (no node is dirty)",
          [](CEditContainer& root) { Paragraph(root, 4)->DeleteChildAt(0); },
          kWidth, {true, true, true, true, false, true}},
-        {"grow a font",
-         [](CEditContainer& root) {
-             CEditNode* leaf = Paragraph(root, 0)->GetEditChild(2);
-             leaf->SetFontSize(SIZE{0, 800}, nullptr);
-             CEditContainer::MarkLayoutDirty(leaf);
-         },
+        {"grow a font (the setter marks the change)",
+         [](CEditContainer& root) { Paragraph(root, 0)->GetEditChild(2)->SetFontSize(SIZE{0, 800}, nullptr); },
          kWidth, {false, true, true, true, true, true}},
+        {"change a character's text in place",
+         [](CEditContainer& root) {
+             static_cast<CEditChar*>(Paragraph(root, 5)->GetEditChild(1))->SetText(CStringW(u"漢"));
+         },
+         kWidth, {true, true, true, true, true, false}},
+        {"grow a font inside a nested container",
+         [](CEditContainer& root) {
+             auto* nested = static_cast<CEditContainer*>(Paragraph(root, 2)->GetEditChild(3));
+             nested->GetEditChild(0)->SetFontSize(SIZE{0, 600}, nullptr);
+         },
+         kWidth, {true, true, false, true, true, true}},
         {"edit inside a nested container",
          [](CEditContainer& root) {
              auto* nested = static_cast<CEditContainer*>(Paragraph(root, 2)->GetEditChild(3));
@@ -163,7 +174,6 @@ TEST(IncrementalLayout, PlacementFollowsAlignmentAndPositionChanges)
     auto* paragraph = Paragraph(*root, 3);
     auto* lineEnd = static_cast<CEditCR*>(paragraph->LineEndOf(paragraph->GetEditChild(0)));
     lineEnd->SetTextAlign(2, nullptr);
-    CEditContainer::MarkLayoutDirty(lineEnd);
     Lay(layout, *root);
     auto reference = BuildDocument();
     static_cast<CEditCR*>(Paragraph(*reference, 3)->LineEndOf(Paragraph(*reference, 3)->GetEditChild(0)))
@@ -194,4 +204,47 @@ TEST(IncrementalLayout, MeasureTwiceBeforePlacingStillPlacesTheChange)
     Paragraph(*reference, 0)->InsertChildAt(0, new CEditChar(u'W'));
     Lay(layout, *reference);
     EXPECT_EQ(Snapshot(*root), Snapshot(*reference));
+}
+
+TEST(IncrementalLayout, AFormatChangeAndItsUndoLayOutAsAFullMeasureDoes)
+{
+    // Each change is made with an undo step after a layout, laid out, then
+    // undone through the replay and laid out again: the tree is then the
+    // one built, and so must the layout be.
+    struct Case {
+        const char* name;
+        std::function<void(CEditNode&, CEditUndoRecord*)> change;
+    } cases[] = {
+        {"font size", [](CEditNode& n, CEditUndoRecord* u) { n.SetFontSize(SIZE{0, 800}, u); }},
+        {"expanded", [](CEditNode& n, CEditUndoRecord* u) { n.SetExpanded(TRUE, u); }},
+        {"subscript", [](CEditNode& n, CEditUndoRecord* u) { n.SetSubscript(TRUE, u); }},
+        {"alignment", [](CEditNode& n, CEditUndoRecord* u) {
+             auto* lineEnd = static_cast<CEditCR*>(static_cast<CEditContainer*>(n.GetEditParent())->LineEndOf(&n));
+             lineEnd->SetTextAlign(1, u);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDevice layout;
+        auto edited = BuildDocument();
+        CEditUndoHistory history;
+        CEditUndoReplay replay(history);
+        Lay(layout, *edited);
+        auto* step = new CEditUndoRecord;
+        c.change(*Paragraph(*edited, 1)->GetEditChild(3), step);
+        history.PushUndoRecord(step);
+
+        Lay(layout, *edited);
+        auto changed = BuildDocument();
+        c.change(*Paragraph(*changed, 1)->GetEditChild(3), nullptr);
+        Lay(layout, *changed);
+        EXPECT_EQ(Snapshot(*edited), Snapshot(*changed));
+
+        ASSERT_TRUE(replay.UndoNext().completed);
+        Lay(layout, *edited);
+        auto fresh = BuildDocument();
+        Lay(layout, *fresh);
+        EXPECT_EQ(Snapshot(*edited), Snapshot(*fresh));
+        history.ClearUndoHistory(edited.get(), nullptr);
+    }
 }

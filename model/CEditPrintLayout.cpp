@@ -1,0 +1,1060 @@
+// The layout of the document root: measure passes over the paragraphs, the
+// dealing of their boxes over columns and pages, one page laid out and
+// drawn at its own origin, and what the root remembers of all that to lay
+// out again only what changed (see "Incremental layout" in CEditPrint.h).
+#include "model/CEditPrint.h"
+
+#include "model/CEditKimeiran.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditMapper.h"
+#include "model/CEditSentence.h"
+
+#include <algorithm>
+
+namespace {
+
+// Children whose fields a measure pass reads are fetched this far ahead:
+// a pass over an unchanged document is bound by memory latency.
+constexpr int kPrefetchDistance = 12;
+
+// The record's fields that carry the root's figures to its paragraphs:
+// the fourth and seventh integers the body height, the sixth the column
+// width and the eighth the column number.
+void SetBodyFigures(CEditLayoutParams& record, LONG bodyHeight, LONG columnWidth, LONG column)
+{
+    record.m_nPassThrough = bodyHeight;
+    record.m_nReserved6 = bodyHeight;
+    record.m_nReserved5 = columnWidth;
+    record.m_nReserved7 = column;
+}
+
+BOOL IsVisiblePageBreak(const CEditNode* node)
+{
+    return node && node->m_nKind == kKindEditKaiPage && node->IsVisible();
+}
+
+bool IsAnswerPart(LONG partKind)
+{
+    return partKind >= CEditSentence::kPartAnswerField && partKind <= CEditSentence::kPartExplanation;
+}
+
+} // namespace
+
+// Running state of Place and PlacePage.
+struct CEditPrint::PlaceState {
+    LONG page = 1;
+    LONG column = 0;
+    LONG columnX = 0;
+    LONG runX = 0;
+    LONG previousBoxWidth = 0;
+    LONG rowHeight = 0;
+    LONG y = 0;
+    LONG nameBoxReserve = 0;
+    int nameBoxIndex = 0;
+    BOOL breakPending = FALSE;
+
+    // Figures of the page.
+    LONG bodyWidth = 0;
+    LONG bodyHeight = 0;
+    LONG columns = 1;
+    LONG columnWidth = 0;
+    LONG columnGap = 0;
+
+    void StartColumn()
+    {
+        runX = 0;
+        previousBoxWidth = 0;
+        rowHeight = 0;
+        y = nameBoxReserve;
+        nameBoxReserve = 0;
+    }
+    void StartPage()
+    {
+        column = 0;
+        ++page;
+        columnX = 0;
+        runX = 0;
+        previousBoxWidth = 0;
+        y = 0;
+        rowHeight = 0;
+        nameBoxReserve = 0;
+        breakPending = FALSE;
+    }
+    // A box of width w either starts a new row or goes beside the previous
+    // box of the row.
+    void TakeRow(LONG w)
+    {
+        if (w + runX + previousBoxWidth > columnWidth) {
+            y += rowHeight;
+            runX = 0;
+            rowHeight = 0;
+        } else {
+            runX += previousBoxWidth;
+        }
+    }
+};
+
+// ---------------------------------------------------------------- change marks
+
+void CEditPrint::SetDirtyAll(BOOL flag)
+{
+    CEditNode::SetDirtyAll(flag); // the root and its children
+    m_nameBoxLayer.SetDirtyAll(flag);
+    m_pNameBox->SetDirtyAll(flag);
+}
+
+void CEditPrint::OnChildrenChanged()
+{
+    m_bChildrenChanged = TRUE;
+    NoteQuestionsChanged();
+    CEditContainer::OnChildrenChanged();
+}
+
+void CEditPrint::ForgetRootLayout()
+{
+    m_bSlotsValid = FALSE;
+    m_bDealValid = FALSE;
+    m_bDealChanged = TRUE;
+    m_pageChildRanges.clear();
+    for (const int index : m_placeAgain) {
+        if (static_cast<size_t>(index) < m_slots.size())
+            m_slots[static_cast<size_t>(index)].placeAgain = FALSE;
+    }
+    m_placeAgain.clear();
+}
+
+// ---------------------------------------------------------------- measure
+
+void CEditPrint::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
+{
+    // What the root remembers stands only while its children are the same
+    // and nothing laid a container out past it.
+    const BOOL mayKeep = m_bSlotsValid && !m_bChildrenChanged && LayoutGeneration() == m_nSeenGeneration;
+    try {
+        if (MeasurePass(dc, mapper, mayKeep))
+            MeasurePass(dc, mapper, TRUE); // a name box was shown again: once more
+        m_bDirty = FALSE;
+        ClearChangedBelow();
+    } catch (...) {
+        // What was measured stays; the next layout is a full one.
+        ForgetRootLayout();
+    }
+    m_nSeenGeneration = LayoutGeneration();
+}
+
+void CEditPrint::MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHeight)
+{
+    const SIZE body = GetBodySize();
+    CEditLayoutParams record;
+    record.m_nAvailWidth = body.cx;
+    record.m_nChildAvailWidth = body.cx;
+    record.m_nPage = 1;
+    SetBodyFigures(record, body.cy, body.cx, 1);
+    record.m_nLineSpacing = m_nLineSpacing;
+    record.m_nLetterSpacing = m_nLetterSpacing;
+    {
+        CEditLayoutParams copy = record;
+        m_pNameBox->Measure(dc, mapper, &copy);
+    }
+    nameBoxHeight = 0;
+    for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {
+        CEditNode* box = m_nameBoxLayer.GetEditChild(i);
+        if (!box)
+            continue;
+        CEditLayoutParams copy = record;
+        box->Measure(dc, mapper, &copy);
+        nameBoxHeight = box->m_nHeight;
+    }
+}
+
+CEditPrint::PassInputs CEditPrint::PassInputsOf(const CEditMapper* mapper, LONG nameBoxHeight) const
+{
+    PassInputs inputs;
+    const SIZE body = GetBodySize();
+    inputs.bodyWidth = body.cx;
+    inputs.bodyHeight = body.cy;
+    inputs.columns = GetEffectiveColumnCount();
+    inputs.columnWidth = GetColumnWidth();
+    inputs.lineSpacing = m_nLineSpacing;
+    inputs.letterSpacing = m_nLetterSpacing;
+    inputs.vertical = mapper && mapper->IsVertical() ? 1 : 0;
+    inputs.arrangementMode = m_nArrangementMode;
+    inputs.nameBoxHeight = nameBoxHeight;
+    inputs.rootVisible = IsVisible() ? 1 : 0;
+    return inputs;
+}
+
+// A plain paragraph needs no measure when nothing of what its layout reads
+// changed: not itself (dirty), nothing below it, not its hidden flag or
+// question fields, not its place in the column. Answer parts also read the
+// hanging indent of their question text; while question texts change they
+// are measured.
+BOOL CEditPrint::CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page, LONG lineTop, LONG column,
+                              BOOL recheckParts) const
+{
+    if (last.page != page || last.lineTop != lineTop || last.column != column)
+        return FALSE;
+    if (!last.paragraph || child.m_bDirty || child.IsChangedBelow())
+        return FALSE;
+    const CEditSentence& paragraph = *last.paragraph;
+    if (paragraph.m_nMainQuestionNo != last.mainNo || paragraph.m_nSubQuestionNo != last.subNo ||
+        paragraph.m_nPartKind != last.partKind)
+        return FALSE;
+    return !(recheckParts && IsAnswerPart(paragraph.m_nPartKind));
+}
+
+// Notes what a child measured to; it is placed again when it changed, and
+// the boxes are dealt again when their figures did.
+void CEditPrint::TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::vector<BoxFigures>& boxes)
+{
+    const CEditNode& child = *slot.node;
+    slot.width = child.m_nWidth;
+    slot.height = child.m_nHeight;
+    slot.firstBox = static_cast<int>(boxes.size());
+    if (slot.container) {
+        for (int b = 0; b < slot.container->GetBoxCount(); ++b) {
+            if (const CEditBox* box = slot.container->GetBox(b))
+                boxes.push_back(BoxFigures{box->m_nHeight, box->m_nWidth});
+            else
+                m_bNullBoxes = TRUE; // dealt from the boxes themselves
+        }
+    }
+    slot.boxCount = static_cast<int>(boxes.size()) - slot.firstBox;
+    if (const CEditSentence* paragraph = slot.paragraph) {
+        slot.mainNo = paragraph->m_nMainQuestionNo;
+        slot.subNo = paragraph->m_nSubQuestionNo;
+        slot.partKind = paragraph->m_nPartKind;
+    }
+
+    if ((!slot.container || slot.container->ChangedInLastMeasure()) && !slot.placeAgain) {
+        slot.placeAgain = TRUE;
+        m_placeAgain.push_back(static_cast<int>(&slot - m_slots.data()));
+    }
+    bool sameBoxes = last && last->visible && last->boxCount == slot.boxCount && last->width == slot.width &&
+                     last->height == slot.height;
+    for (int b = 0; sameBoxes && b < slot.boxCount; ++b)
+        sameBoxes = m_slotBoxes[static_cast<size_t>(last->firstBox + b)] ==
+                    boxes[static_cast<size_t>(slot.firstBox + b)];
+    if (!sameBoxes)
+        m_bDealChanged = TRUE;
+}
+
+// One measure of the whole document; TRUE when hidden name boxes were shown
+// again, so that the caller measures once more. With mayKeep the children
+// the last pass measured to the same effect are not measured again.
+BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
+{
+    const SIZE body = GetBodySize();
+    const LONG columns = GetEffectiveColumnCount();
+    const LONG columnWidth = GetColumnWidth();
+    m_nWidth = body.cx;
+    m_nHeight = 0;
+
+    LONG nameBoxHeight = 0;
+    MeasureNameBoxes(dc, mapper, nameBoxHeight);
+
+    const PassInputs inputs = PassInputsOf(mapper, nameBoxHeight);
+    const int count = GetChildCount();
+    const BOOL keep =
+        mayKeep && m_bSlotsValid && inputs == m_lastPassInputs && m_slots.size() == static_cast<size_t>(count);
+    if (!keep) {
+        ForgetRootLayout();
+        m_bNullBoxes = FALSE;
+    }
+    // Until this pass is complete the records describe nothing.
+    m_bSlotsValid = FALSE;
+
+    // The new records are built beside the last ones, in the storage of
+    // the records before them; the slots being filled are those
+    // m_placeAgain refers to once the pass is complete.
+    m_lastSlots.swap(m_slots);
+    const std::vector<ChildSlot>& slots = m_lastSlots;
+    m_slots.resize(static_cast<size_t>(count));
+    std::vector<BoxFigures>& boxes = m_lastSlotBoxes;
+    boxes.clear();
+    BOOL recheckParts = m_nPartRecheckPasses > 0;
+    BOOL questionsChanged = FALSE;
+
+    LONG page = 1;
+    LONG column = 1;
+    LONG y = NameBoxReserveOf(1, nameBoxHeight);
+    LONG runWidth = 0;
+    LONG rowY = 0;
+    for (int i = 0; i < count; ++i) {
+        if (keep && i + kPrefetchDistance < count) {
+            const ChildSlot& ahead = slots[static_cast<size_t>(i + kPrefetchDistance)];
+            if (ahead.node) {
+                ahead.node->PrefetchChangeMarks();
+                if (ahead.paragraph)
+                    __builtin_prefetch(&ahead.paragraph->m_nMainQuestionNo);
+            }
+        }
+        const ChildSlot* last = keep ? &slots[static_cast<size_t>(i)] : nullptr;
+        ChildSlot& slot = m_slots[static_cast<size_t>(i)];
+        slot = ChildSlot{};
+        CEditNode* child = last ? last->node : GetEditChild(i);
+        slot.node = child;
+        if (last) {
+            slot.placeAgain = last->placeAgain;
+            slot.firstDealt = last->firstDealt;
+            slot.dealtCount = last->dealtCount;
+        }
+        if (!child)
+            continue;
+        slot.container = last ? last->container : CEditContainer::FromNode(child);
+        slot.kind = last ? last->kind : child->m_nKind;
+        slot.paragraph = last ? last->paragraph
+                              : (slot.kind == kKindEditSentence ? dynamic_cast<CEditSentence*>(child) : nullptr);
+        slot.visible = inputs.rootVisible && !child->m_bHidden;
+        if (!slot.visible) {
+            if (!last || last->visible)
+                m_bDealChanged = TRUE;
+            continue;
+        }
+
+        if (last && last->visible && CanKeepChild(*last, *child, page, y, column, recheckParts)) {
+            slot.page = last->page;
+            slot.lineTop = last->lineTop;
+            slot.column = last->column;
+            slot.mainNo = last->mainNo;
+            slot.subNo = last->subNo;
+            slot.partKind = last->partKind;
+            slot.width = last->width;
+            slot.height = last->height;
+            slot.firstBox = static_cast<int>(boxes.size());
+            slot.boxCount = last->boxCount;
+            const auto from = m_slotBoxes.begin() + last->firstBox;
+            boxes.insert(boxes.end(), from, from + last->boxCount);
+        } else {
+            CEditLayoutParams record;
+            record.m_nAvailWidth = columnWidth;
+            record.m_nChildAvailWidth = body.cx;
+            record.m_nPage = page;
+            record.m_nLineTop = y;
+            SetBodyFigures(record, body.cy, columnWidth, column);
+            record.m_nLineSpacing = m_nLineSpacing;
+            record.m_nLetterSpacing = m_nLetterSpacing;
+            CEditSentence* paragraph = slot.paragraph;
+            const LONG indentBefore = paragraph ? paragraph->m_nInheritedIndent : 0;
+            child->Measure(dc, mapper, &record);
+            slot.page = page;
+            slot.lineTop = y;
+            slot.column = column;
+            TakeMeasuredChild(slot, last, boxes);
+            // A question text that changed its numbers or its hanging
+            // indent changes what its answer parts inherit.
+            if (paragraph && ((last && (slot.mainNo != last->mainNo || slot.subNo != last->subNo ||
+                                        slot.partKind != last->partKind)) ||
+                              (paragraph->m_nPartKind == CEditSentence::kPartQuestion &&
+                               paragraph->m_nInheritedIndent != indentBefore))) {
+                questionsChanged = TRUE;
+                recheckParts = TRUE;
+            }
+        }
+
+        if (slot.kind == kKindEditKaiPage) {
+            ++page;
+            column = 1;
+            const LONG first = slot.boxCount > 0 ? boxes[static_cast<size_t>(slot.firstBox)].height : 0;
+            y = NameBoxReserveOf(page, nameBoxHeight) + first;
+            runWidth = 0;
+            rowY = y;
+        } else if (slot.container) {
+            for (int b = 0; b < slot.boxCount; ++b) {
+                const BoxFigures& box = boxes[static_cast<size_t>(slot.firstBox + b)];
+                const LONG h = box.height;
+                const LONG w = box.width;
+                if (y + h > body.cy) {
+                    if (++column > columns) {
+                        ++page;
+                        column = 1;
+                    }
+                    y = NameBoxReserveOf(page, nameBoxHeight);
+                }
+                y += h;
+                if (w + runWidth > columnWidth) {
+                    runWidth = 0;
+                    rowY = y;
+                } else if (runWidth > 0) {
+                    y = rowY;
+                }
+                runWidth += w;
+            }
+        }
+        m_nWidth = std::max(m_nWidth, slot.width);
+        m_nHeight += slot.height;
+    }
+
+    m_slotBoxes.swap(boxes);
+    m_lastPassInputs = inputs;
+    m_bSlotsValid = TRUE;
+    m_bChildrenChanged = FALSE;
+    m_nPartRecheckPasses = questionsChanged ? 1 : std::max(0, m_nPartRecheckPasses - 1);
+    if (m_bDealChanged)
+        m_pageChildRanges.clear();
+    return UpdateNameBoxVisibility(page);
+}
+
+// Hides the page name boxes beyond the pages reached, or shows hidden ones
+// again when the document reaches them; TRUE when one was shown again.
+BOOL CEditPrint::UpdateNameBoxVisibility(LONG pagesReached)
+{
+    const int count = m_nameBoxLayer.GetChildCount();
+    if (pagesReached < count) {
+        for (int i = static_cast<int>(pagesReached); i < count; ++i) {
+            if (CEditNode* box = m_nameBoxLayer.GetEditChild(i))
+                box->m_bHidden = 2;
+        }
+        return FALSE;
+    }
+    BOOL shown = FALSE;
+    for (int i = 0; i < count; ++i) {
+        CEditNode* box = m_nameBoxLayer.GetEditChild(i);
+        if (box && box->m_bHidden) {
+            box->m_bHidden = 0;
+            box->SetDirtyAll(TRUE);
+            shown = TRUE;
+        }
+    }
+    return shown;
+}
+
+// ---------------------------------------------------------------- place
+
+void CEditPrint::Place(CEditLayoutParams*, BOOL vertical)
+{
+    try {
+        PlaceAll(vertical);
+    } catch (...) {
+        // What was placed stays; the next layout deals every box again.
+        m_bDealValid = FALSE;
+    }
+    m_nSeenGeneration = LayoutGeneration();
+}
+
+void CEditPrint::PlaceNode(PlaceState& state, CEditNode& node, LONG boxIndex, LONG availWidth, BOOL onPage,
+                           BOOL vertical)
+{
+    CEditLayoutParams record;
+    record.m_nAvailWidth = availWidth - state.runX;
+    record.m_nChildAvailWidth = availWidth;
+    SetBodyFigures(record, state.bodyHeight, state.columnWidth, state.column + 1);
+    record.m_nPage = state.page;
+    if (onPage) {
+        record.m_nPenX = m_nMarginLeft + state.columnX + state.runX;
+        record.m_nLineTop = m_nMarginTop + state.y;
+    } else {
+        record.m_nPenX = m_nHorizontalPageGap + m_nMarginLeft + state.columnX + state.runX;
+        record.m_nLineTop =
+            (state.page - 1) * m_nPageHeight + state.page * m_nVerticalPageGap + m_nMarginTop + state.y;
+    }
+    record.m_nLineSpacing = m_nLineSpacing;
+    record.m_nLetterSpacing = m_nLetterSpacing;
+    record.m_nBoxIndex = boxIndex;
+    node.Place(&record, vertical);
+    node.m_nPage = state.page;
+}
+
+CEditPrint::DealInputs CEditPrint::DealInputsOf(BOOL vertical) const
+{
+    DealInputs inputs;
+    const SIZE body = GetBodySize();
+    inputs.vertical = vertical ? 1 : 0;
+    inputs.marginLeft = m_nMarginLeft;
+    inputs.marginTop = m_nMarginTop;
+    inputs.pageHeight = m_nPageHeight;
+    inputs.horizontalGap = m_nHorizontalPageGap;
+    inputs.verticalGap = m_nVerticalPageGap;
+    inputs.bodyWidth = body.cx;
+    inputs.bodyHeight = body.cy;
+    inputs.columns = GetEffectiveColumnCount();
+    inputs.columnWidth = GetColumnWidth();
+    inputs.columnGap = m_nColumnGap;
+    inputs.lineSpacing = m_nLineSpacing;
+    inputs.letterSpacing = m_nLetterSpacing;
+    return inputs;
+}
+
+std::vector<CEditPrint::NameBoxState> CEditPrint::NameBoxStates() const
+{
+    std::vector<NameBoxState> states;
+    for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {
+        NameBoxState state;
+        state.node = m_nameBoxLayer.GetEditChild(i);
+        if (state.node) {
+            state.hidden = state.node->IsVisible() ? 0 : 1;
+            const CEditContainer* container = CEditContainer::FromNode(const_cast<CEditNode*>(state.node));
+            if (const CEditBox* first = container ? container->GetBox(0) : nullptr) {
+                state.hasBox = 1;
+                state.height = first->m_nHeight;
+                state.width = first->m_nWidth;
+            }
+        }
+        states.push_back(state);
+    }
+    return states;
+}
+
+// The boxes stand as they were dealt when the last measure found every
+// box as it was, the root's figures and page table are those of the last
+// dealing, and nothing was laid out past the root since.
+BOOL CEditPrint::CanKeepDealing(const DealInputs& inputs) const
+{
+    return m_bDealValid && m_bSlotsValid && !m_bDealChanged && !m_bChildrenChanged && inputs == m_lastDeal &&
+           LayoutGeneration() == m_nSeenGeneration && m_dealtPageTable == m_pageTable &&
+           NameBoxStates() == m_nameBoxStates;
+}
+
+void CEditPrint::PlaceAll(BOOL vertical)
+{
+    const DealInputs inputs = DealInputsOf(vertical);
+    if (CanKeepDealing(inputs)) {
+        PlaceAgainWhatChanged(vertical);
+        return;
+    }
+    // Boxes placed as the last dealing recorded them need placing again only
+    // where a new dealing gives them another record.
+    const BOOL placedAsDealt = m_bDealValid && inputs == m_lastDeal && LayoutGeneration() == m_nSeenGeneration;
+    m_bDealValid = FALSE;
+    const BOOL fromSlots = m_bSlotsValid && !m_bNullBoxes && !m_bChildrenChanged &&
+                           m_slots.size() == static_cast<size_t>(GetChildCount());
+    BOOL recorded = TRUE;
+    if (fromSlots)
+        DealFromSlots(vertical, placedAsDealt);
+    else
+        recorded = DealAll(vertical);
+    m_lastDeal = inputs;
+    m_dealtPageTable = m_pageTable;
+    m_nameBoxStates = NameBoxStates();
+    m_bDealChanged = FALSE;
+    for (const int index : m_placeAgain) {
+        if (static_cast<size_t>(index) < m_slots.size())
+            m_slots[static_cast<size_t>(index)].placeAgain = FALSE;
+    }
+    m_placeAgain.clear();
+    m_bDealValid = recorded;
+}
+
+// Places a dealt box with the record the dealing gave it.
+void CEditPrint::PlaceDealt(const DealtBox& dealt, BOOL vertical)
+{
+    CEditNode* node = dealt.child >= 0 ? m_slots[static_cast<size_t>(dealt.child)].node
+                                       : m_nameBoxLayer.GetEditChild(-1 - dealt.child);
+    if (!node)
+        return;
+    CEditLayoutParams record;
+    record.m_nAvailWidth = dealt.availWidth;
+    record.m_nChildAvailWidth = dealt.childAvailWidth;
+    SetBodyFigures(record, dealt.bodyHeight, dealt.columnWidth, dealt.column);
+    record.m_nPage = dealt.page;
+    record.m_nPenX = dealt.penX;
+    record.m_nLineTop = dealt.lineTop;
+    record.m_nLineSpacing = m_nLineSpacing;
+    record.m_nLetterSpacing = m_nLetterSpacing;
+    record.m_nBoxIndex = dealt.box;
+    node->Place(&record, vertical);
+    node->m_nPage = dealt.page;
+    if (CEditContainer* container = CEditContainer::FromNode(node)) {
+        if (CEditBox* box = container->GetBox(dealt.box))
+            box->m_nPage = dealt.page;
+    }
+}
+
+// The dealing stands: the children measured anew with a change and those
+// placed at a page's origin since are placed again where they were dealt,
+// and the page name boxes (which keep their placement when it is the same).
+void CEditPrint::PlaceAgainWhatChanged(BOOL vertical)
+{
+    for (const int index : m_placeAgain) {
+        if (static_cast<size_t>(index) >= m_slots.size())
+            continue;
+        ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+        for (int d = 0; d < slot.dealtCount; ++d)
+            PlaceDealt(m_dealt[static_cast<size_t>(slot.firstDealt + d)], vertical);
+        slot.placeAgain = FALSE;
+    }
+    m_placeAgain.clear();
+    for (const DealtBox& dealt : m_dealtNameBoxPlaces)
+        PlaceDealt(dealt, vertical);
+}
+
+// The record PlaceNode gives a box on the canvas, kept by the dealing.
+CEditPrint::DealtBox CEditPrint::DealtBoxOf(const PlaceState& state, int child, LONG boxIndex, LONG availWidth) const
+{
+    DealtBox dealt;
+    dealt.child = child;
+    dealt.box = boxIndex;
+    dealt.availWidth = availWidth - state.runX;
+    dealt.childAvailWidth = availWidth;
+    dealt.bodyHeight = state.bodyHeight;
+    dealt.columnWidth = state.columnWidth;
+    dealt.column = state.column + 1;
+    dealt.page = state.page;
+    dealt.penX = m_nHorizontalPageGap + m_nMarginLeft + state.columnX + state.runX;
+    dealt.lineTop = (state.page - 1) * m_nPageHeight + state.page * m_nVerticalPageGap + m_nMarginTop + state.y;
+    return dealt;
+}
+
+void CEditPrint::NoteDealt(const PlaceState& state, int child, LONG boxIndex, LONG availWidth)
+{
+    const DealtBox dealt = DealtBoxOf(state, child, boxIndex, availWidth);
+    if (child >= 0) {
+        if (static_cast<size_t>(child) < m_slots.size()) {
+            ChildSlot& slot = m_slots[static_cast<size_t>(child)];
+            if (slot.dealtCount == 0)
+                slot.firstDealt = static_cast<int>(m_dealt.size());
+            ++slot.dealtCount;
+        }
+        m_dealt.push_back(dealt);
+    } else {
+        m_dealtNameBoxPlaces.push_back(dealt);
+    }
+}
+
+// Deals every box over columns and pages and places it. TRUE when the
+// dealing was recorded for the children of the last measure pass.
+BOOL CEditPrint::DealAll(BOOL vertical)
+{
+    m_pageChildRanges.clear();
+    m_dealt.clear();
+    m_dealtNameBoxPlaces.clear();
+    for (ChildSlot& slot : m_slots)
+        slot.dealtCount = 0;
+    // The records describe the children only while they did not change.
+    const BOOL slotsFit =
+        m_bSlotsValid && !m_bChildrenChanged && m_slots.size() == static_cast<size_t>(GetChildCount());
+    PlaceState state;
+    const SIZE body = GetBodySize();
+    state.bodyWidth = body.cx;
+    state.bodyHeight = body.cy;
+    state.columns = GetEffectiveColumnCount();
+    state.columnWidth = GetColumnWidth();
+    state.columnGap = m_nColumnGap;
+
+    // Places the name box of the page just started, when the page has one.
+    // FALSE when the layer holds no name box for it: placing stops there.
+    auto placeNameBoxOfPage = [&]() -> BOOL {
+        if (!GetPageNameBoxFlag(state.page))
+            return TRUE;
+        const int layerIndex = state.nameBoxIndex++;
+        CEditNode* box = m_nameBoxLayer.GetEditChild(layerIndex);
+        if (!box)
+            return FALSE;
+        const CEditContainer* container = CEditContainer::FromNode(box);
+        const CEditBox* first = container ? container->GetBox(0) : nullptr;
+        if (!box->IsVisible() || !first)
+            return TRUE; // a hidden name box is passed over
+        NoteDealt(state, -1 - layerIndex, 0, state.bodyWidth);
+        PlaceNode(state, *box, 0, state.bodyWidth, FALSE, vertical);
+        if (CEditBox* placed = container->GetBox(0))
+            placed->m_nPage = state.page;
+        state.previousBoxWidth = first->m_nWidth;
+        state.rowHeight = std::max(state.rowHeight, first->m_nHeight);
+        state.nameBoxReserve = first->m_nHeight;
+        return TRUE;
+    };
+
+    if (!placeNameBoxOfPage())
+        return slotsFit;
+
+    const CEditNode* previousChild = nullptr;
+    const int count = GetChildCount();
+    int childIndex = 0;
+    LONG boxIndex = 0;
+    bool resuming = false; // the current child goes on with box boxIndex
+    bool moved = false;    // the current box was moved to a new column or page
+    bool belowNameBox = false; // ... to a new page, under that page's name box
+    while (childIndex < count) {
+        CEditNode* node = GetEditChild(childIndex);
+        if (!resuming) {
+            boxIndex = 0;
+            if (IsVisiblePageBreak(previousChild))
+                state.breakPending = TRUE;
+            previousChild = node;
+            moved = false;
+            belowNameBox = false;
+        }
+        resuming = false;
+        CEditContainer* container = slotsFit ? m_slots[static_cast<size_t>(childIndex)].container
+                                             : CEditContainer::FromNode(node);
+        CEditBox* box = container ? container->GetBox(boxIndex) : nullptr;
+        if (!node || !node->IsVisible() || !box) {
+            ++childIndex;
+            continue;
+        }
+        const LONG h = box->m_nHeight;
+        const LONG w = box->m_nWidth;
+        bool newPage = state.breakPending;
+        // A box is moved on at most once: one taller than the body stays
+        // where the move put it.
+        if (!moved && h + state.rowHeight + state.y > state.bodyHeight) {
+            moved = true;
+            if (state.column + 1 < state.columns) {
+                ++state.column;
+                state.columnX += state.columnGap + state.columnWidth;
+                state.StartColumn();
+            } else if (!belowNameBox) {
+                ++state.column;
+                newPage = true;
+            }
+        }
+        if (newPage) {
+            if (state.page >= kMaxPages) {
+                // The page table ends here: nothing is laid out beyond it.
+                m_nPageCount = kMaxPages;
+                return slotsFit;
+            }
+            moved = true;
+            state.StartPage();
+            const int namedBefore = state.nameBoxIndex;
+            if (!placeNameBoxOfPage())
+                return slotsFit;
+            if (state.nameBoxIndex != namedBefore && state.rowHeight > 0) {
+                // The name box heads the page: the box is tried again below
+                // it, and may still go on to the second column.
+                moved = false;
+                belowNameBox = true;
+                resuming = true;
+                continue;
+            }
+        }
+        state.TakeRow(w);
+        if (slotsFit)
+            NoteDealt(state, childIndex, boxIndex, state.columnWidth);
+        PlaceNode(state, *node, boxIndex, state.columnWidth, FALSE, vertical);
+        box->m_nPage = state.page;
+        NoteBoxOnPage(state.page, childIndex);
+        state.previousBoxWidth = w;
+        state.rowHeight = std::max(state.rowHeight, h);
+        moved = false;
+        belowNameBox = false;
+        if (container->GetBox(boxIndex + 1)) {
+            ++boxIndex;
+            resuming = true;
+        } else {
+            ++childIndex;
+        }
+    }
+    m_nPageCount = state.page;
+    return slotsFit;
+}
+
+// The dealing of DealAll done from the records of the last measure pass:
+// the same columns and pages, but a box is placed only when it is new to
+// the dealing, its record differs from the one it was placed with or its
+// paragraph is to be placed again (placedAsDealt: the last dealing's
+// records say where every box stands).
+void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
+{
+    m_pageChildRanges.clear();
+    std::vector<DealtBox>& dealt = m_lastDealt;
+    dealt.clear();
+    m_dealtNameBoxPlaces.clear();
+    PlaceState state;
+    const SIZE body = GetBodySize();
+    state.bodyWidth = body.cx;
+    state.bodyHeight = body.cy;
+    state.columns = GetEffectiveColumnCount();
+    state.columnWidth = GetColumnWidth();
+    state.columnGap = m_nColumnGap;
+
+    auto placeNameBoxOfPage = [&]() -> BOOL {
+        if (!GetPageNameBoxFlag(state.page))
+            return TRUE;
+        const int layerIndex = state.nameBoxIndex++;
+        CEditNode* box = m_nameBoxLayer.GetEditChild(layerIndex);
+        if (!box)
+            return FALSE;
+        const CEditContainer* container = CEditContainer::FromNode(box);
+        const CEditBox* first = container ? container->GetBox(0) : nullptr;
+        if (!box->IsVisible() || !first)
+            return TRUE;
+        m_dealtNameBoxPlaces.push_back(DealtBoxOf(state, -1 - layerIndex, 0, state.bodyWidth));
+        PlaceDealt(m_dealtNameBoxPlaces.back(), vertical);
+        state.previousBoxWidth = first->m_nWidth;
+        state.rowHeight = std::max(state.rowHeight, first->m_nHeight);
+        state.nameBoxReserve = first->m_nHeight;
+        return TRUE;
+    };
+
+    const int count = GetChildCount();
+    int loaded = -1;       // the child whose dealt range is being rebuilt
+    int oldFirst = 0;      // its range in the last dealing
+    int oldCount = 0;
+    auto load = [&](int index) {
+        ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+        oldFirst = slot.firstDealt;
+        oldCount = placedAsDealt ? slot.dealtCount : 0;
+        slot.firstDealt = static_cast<int>(dealt.size());
+        slot.dealtCount = 0;
+        loaded = index;
+    };
+
+    int childIndex = 0;
+    if (placeNameBoxOfPage()) {
+        const ChildSlot* previous = nullptr;
+        LONG boxIndex = 0;
+        bool resuming = false;
+        bool moved = false;
+        bool belowNameBox = false;
+        while (childIndex < count) {
+            ChildSlot& slot = m_slots[static_cast<size_t>(childIndex)];
+            if (loaded != childIndex)
+                load(childIndex);
+            if (!resuming) {
+                boxIndex = 0;
+                if (previous && previous->kind == kKindEditKaiPage && previous->visible)
+                    state.breakPending = TRUE;
+                previous = &slot;
+                moved = false;
+                belowNameBox = false;
+            }
+            resuming = false;
+            if (!slot.node || !slot.visible || !slot.container || boxIndex >= slot.boxCount) {
+                ++childIndex;
+                continue;
+            }
+            const BoxFigures& box = m_slotBoxes[static_cast<size_t>(slot.firstBox + boxIndex)];
+            const LONG h = box.height;
+            const LONG w = box.width;
+            bool newPage = state.breakPending;
+            if (!moved && h + state.rowHeight + state.y > state.bodyHeight) {
+                moved = true;
+                if (state.column + 1 < state.columns) {
+                    ++state.column;
+                    state.columnX += state.columnGap + state.columnWidth;
+                    state.StartColumn();
+                } else if (!belowNameBox) {
+                    ++state.column;
+                    newPage = true;
+                }
+            }
+            if (newPage) {
+                if (state.page >= kMaxPages) {
+                    m_nPageCount = kMaxPages;
+                    break;
+                }
+                moved = true;
+                state.StartPage();
+                const int namedBefore = state.nameBoxIndex;
+                if (!placeNameBoxOfPage())
+                    break;
+                if (state.nameBoxIndex != namedBefore && state.rowHeight > 0) {
+                    moved = false;
+                    belowNameBox = true;
+                    resuming = true;
+                    continue;
+                }
+            }
+            state.TakeRow(w);
+            const DealtBox record = DealtBoxOf(state, childIndex, boxIndex, state.columnWidth);
+            const bool same = boxIndex < oldCount && m_dealt[static_cast<size_t>(oldFirst + boxIndex)] == record;
+            if (!same || slot.placeAgain)
+                PlaceDealt(record, vertical);
+            dealt.push_back(record);
+            ++slot.dealtCount;
+            NoteBoxOnPage(state.page, childIndex);
+            state.previousBoxWidth = w;
+            state.rowHeight = std::max(state.rowHeight, h);
+            moved = false;
+            belowNameBox = false;
+            if (boxIndex + 1 < slot.boxCount) {
+                ++boxIndex;
+                resuming = true;
+            } else {
+                ++childIndex;
+            }
+        }
+        if (childIndex >= count)
+            m_nPageCount = state.page;
+    }
+    // Children the dealing did not reach have no boxes dealt.
+    for (int i = loaded + 1; i < count; ++i)
+        m_slots[static_cast<size_t>(i)].dealtCount = 0;
+    m_dealt.swap(dealt);
+}
+
+// ---------------------------------------------------------------- one page
+
+void CEditPrint::PlacePage(CEditLayoutParams* params, BOOL vertical)
+{
+    if (!params)
+        return;
+    try {
+        PlaceOnePage(params->m_nPage, vertical);
+    } catch (...) {
+        // What was placed stays.
+        m_bDealValid = FALSE;
+    }
+    m_nSeenGeneration = LayoutGeneration();
+}
+
+void CEditPrint::PlaceOnePage(LONG page, BOOL vertical)
+{
+    PlaceState state;
+    const SIZE body = GetBodySize();
+    state.page = page;
+    state.bodyWidth = body.cx;
+    state.bodyHeight = body.cy;
+    state.columns = GetEffectiveColumnCount();
+    state.columnWidth = GetColumnWidth();
+    state.columnGap = m_nColumnGap;
+
+    // Column test of a page: only when something stands in the row already.
+    auto fitColumn = [&](LONG h) {
+        if (state.rowHeight <= 0 || h + state.rowHeight + state.y <= state.bodyHeight)
+            return;
+        if (++state.column < state.columns) {
+            state.columnX += state.columnGap + state.columnWidth;
+            state.StartColumn();
+        } else {
+            state.columnX = 0;
+        }
+    };
+
+    if (GetPageNameBoxFlag(page)) {
+        for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {
+            CEditNode* box = m_nameBoxLayer.GetEditChild(i);
+            const CEditContainer* container = CEditContainer::FromNode(box);
+            const CEditBox* first = container ? container->GetBox(0) : nullptr;
+            if (!box || box->m_nPage != page || !box->IsVisible() || !first)
+                continue;
+            PlaceNode(state, *box, 0, state.bodyWidth, TRUE, vertical);
+            state.previousBoxWidth = first->m_nWidth;
+            state.rowHeight = std::max(state.rowHeight, first->m_nHeight);
+            state.nameBoxReserve = first->m_nHeight;
+            break;
+        }
+    }
+
+    const BOOL slotsFit =
+        m_bSlotsValid && !m_bChildrenChanged && m_slots.size() == static_cast<size_t>(GetChildCount());
+    const auto [first, last] = ChildRangeOfPage(page);
+    for (int i = first; i <= last; ++i) {
+        CEditNode* node = GetEditChild(i);
+        CEditContainer* container = CEditContainer::FromNode(node);
+        if (!node || !container || !node->IsVisible())
+            continue;
+        for (int b = 0; b < container->GetBoxCount(); ++b) {
+            CEditBox* box = container->GetBox(b);
+            if (!box || box->m_nPage != page)
+                continue;
+            fitColumn(box->m_nHeight);
+            state.TakeRow(box->m_nWidth);
+            PlaceNode(state, *node, b, state.columnWidth, TRUE, vertical);
+            state.previousBoxWidth = box->m_nWidth;
+            state.rowHeight = std::max(state.rowHeight, box->m_nHeight);
+            // The paragraph now stands at the page's origin: the next
+            // Place puts it back on the canvas.
+            if (slotsFit && !m_slots[static_cast<size_t>(i)].placeAgain) {
+                m_slots[static_cast<size_t>(i)].placeAgain = TRUE;
+                m_placeAgain.push_back(i);
+            }
+        }
+    }
+    if (!slotsFit)
+        m_bDealValid = FALSE;
+}
+
+void CEditPrint::NoteBoxOnPage(LONG page, int childIndex)
+{
+    if (page < 1)
+        return;
+    const size_t slot = static_cast<size_t>(page - 1);
+    if (m_pageChildRanges.size() <= slot)
+        m_pageChildRanges.resize(slot + 1, {-1, -1});
+    auto& range = m_pageChildRanges[slot];
+    if (range.first < 0 || childIndex < range.first)
+        range.first = childIndex;
+    range.second = std::max(range.second, childIndex);
+}
+
+std::pair<int, int> CEditPrint::ChildRangeOfPage(LONG page) const
+{
+    const int count = GetChildCount();
+    const std::pair<int, int> all{0, count - 1};
+    if (page < 1 || static_cast<size_t>(page) > m_pageChildRanges.size())
+        return all;
+    const auto& range = m_pageChildRanges[static_cast<size_t>(page - 1)];
+    if (range.first < 0)
+        return all;
+    return {std::min(range.first, count - 1), std::min(range.second, count - 1)};
+}
+
+// ---------------------------------------------------------------- draw
+
+void CEditPrint::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    try {
+        const CEditLayoutParams incoming = params ? *params : CEditLayoutParams{};
+        for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {
+            if (CEditNode* box = m_nameBoxLayer.GetEditChild(i)) {
+                CEditLayoutParams copy = incoming;
+                box->Draw(dc, mapper, &copy);
+            }
+        }
+        for (int i = 0; i < GetChildCount(); ++i) {
+            if (CEditNode* child = GetEditChild(i)) {
+                CEditLayoutParams copy = incoming;
+                child->Draw(dc, mapper, &copy);
+            }
+        }
+    } catch (...) {
+        // Drawing ends silently.
+    }
+}
+
+void CEditPrint::DrawPage(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    if (!params)
+        return;
+    const SIZE body = GetBodySize();
+    params->m_nPenX = m_nMarginLeft;
+    params->m_nLineTop = m_nMarginTop;
+    params->m_nAvailWidth = body.cx;
+    params->m_nChildAvailWidth = body.cx;
+    params->m_nReserved6 = body.cy;
+    try {
+        DrawOnePage(dc, mapper, params->m_nPage);
+    } catch (...) {
+        // Drawing ends silently.
+    }
+}
+
+void CEditPrint::DrawOnePage(CDC* dc, CEditMapper* mapper, LONG page)
+{
+    if (GetPageNameBoxFlag(page)) {
+        for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {
+            CEditNode* box = m_nameBoxLayer.GetEditChild(i);
+            if (box && box->m_nPage == page) {
+                CEditLayoutParams record;
+                record.m_nPage = page;
+                box->Draw(dc, mapper, &record);
+            }
+        }
+    }
+    const auto [first, last] = ChildRangeOfPage(page);
+    for (int i = first; i <= last; ++i) {
+        CEditNode* node = GetEditChild(i);
+        CEditContainer* container = CEditContainer::FromNode(node);
+        if (!container)
+            continue;
+        CEditNode* lastDrawn = nullptr;
+        for (int c = 0; c < container->GetChildCount(); ++c) {
+            CEditNode* inner = container->GetEditChild(c);
+            if (inner && inner->m_nPage < page)
+                lastDrawn = inner;
+        }
+        for (int b = 0; b < container->GetBoxCount(); ++b) {
+            CEditBox* box = container->GetBox(b);
+            if (!box || box->m_nPage != page)
+                continue;
+            CEditLayoutParams record;
+            record.m_nPage = page;
+            record.m_pBoxFilter = box;
+            record.m_pLastDrawn = lastDrawn;
+            container->Draw(dc, mapper, &record);
+            lastDrawn = record.m_pLastDrawn;
+        }
+    }
+}

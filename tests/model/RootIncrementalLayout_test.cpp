@@ -1,0 +1,311 @@
+// The document root lays out again only what changed; whatever the edit,
+// the result must be the layout (and the drawing) a full layout of the same
+// tree gives.
+#include "RootTestSupport.h"
+
+#include "model/CEditHaiten.h"
+#include "model/CEditKaiPage.h"
+#include "model/CEditKimeiran.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/CEditSentence.h"
+#include "model/CEditUndoHistory.h"
+#include "model/CEditUndoRecord.h"
+#include "model/CEditUndoReplay.h"
+#include "model/EditTreeChanges.h"
+#include "model/WorksheetPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace layout_test;
+using namespace root_test;
+
+namespace {
+
+constexpr int kMainQuestions = 6;
+constexpr LONG kKeptMark = 77; // written into a line record to see whether it was rebuilt
+
+// A worksheet of several pages in two columns: main questions with
+// numbers and points labels, sub-questions, answer parts, a page break and
+// a name box on the first page.
+struct Worksheet : RootLayout {
+    Worksheet()
+    {
+        root.SetPageSize(8000, 6000);
+        root.SetMargins(500, 500, 500, 500); // body 7000 x 5000
+        root.SetColumns(2, 400);             // columns 3300 wide
+        root.GetNameBox().BuildDefault();
+        auto* nameBox = new CEditKimeiran;
+        nameBox->BuildDefault();
+        root.GetNameBoxLayer().AppendChild(nameBox);
+        root.SetPageNameBoxFlag(1, TRUE);
+        for (LONG mainNo = 1; mainNo <= kMainQuestions; ++mainNo) {
+            CEditSentence* text = AddPart(mainNo, 0, CEditSentence::kPartQuestion, u"次の英文を読みなさい。");
+            auto* points = new CEditHaiten;
+            points->m_nHaiType = 3;
+            points->m_nHaiP1 = 2;
+            points->m_nHaiP3 = 6;
+            text->InsertChildAt(text->GetChildCount() - 1, points);
+            AddPart(mainNo, 0, CEditSentence::kPartAnswerField, u"（1）　（2）");
+            for (LONG sub = 1; sub <= 2; ++sub) {
+                AddPart(mainNo, sub, CEditSentence::kPartQuestion, u"She has lived in Tokyo since she was a child.");
+                AddPart(mainNo, sub, CEditSentence::kPartAnswer, u"ア");
+                AddPart(mainNo, sub, CEditSentence::kPartExplanation, u"日本の文化について書きなさい。");
+            }
+            if (mainNo == 3) {
+                auto* pageBreak = new CEditKaiPage;
+                pageBreak->InitContent();
+                root.AppendChild(pageBreak);
+            }
+        }
+        root.SetUndoHistory(&history);
+    }
+    ~Worksheet() { history.ClearUndoHistory(&root, &root.GetNameBoxLayer()); }
+
+    CEditSentence* AddPart(LONG mainNo, LONG subNo, LONG kind, std::u16string_view text)
+    {
+        auto* paragraph = new CEditSentence;
+        paragraph->m_nMainQuestionNo = mainNo;
+        paragraph->m_nSubQuestionNo = subNo;
+        paragraph->m_nPartKind = kind;
+        paragraph->InitContent();
+        if (kind == CEditSentence::kPartQuestion)
+            paragraph->InsertChildAt(0, subNo == 0 ? static_cast<CEditNode*>(new CEditDmonno)
+                                                   : new CEditMonno(CEditQuestionNumber::kStyleParen));
+        for (char16_t c : text)
+            paragraph->InsertChildAt(paragraph->GetChildCount() - 1, new CEditChar(static_cast<WCHAR>(c)));
+        root.AppendChild(paragraph);
+        return paragraph;
+    }
+
+    CEditSentence& Paragraph(int index) { return *static_cast<CEditSentence*>(root.GetChildAt(index)); }
+    // A character in the middle of the paragraph.
+    CEditNode& MiddleOf(int index) { return *Paragraph(index).GetEditChild(Paragraph(index).GetChildCount() / 2); }
+
+    // One undo step of typing a character before node, pushed to history.
+    void Type(CEditNode& before, WCHAR code)
+    {
+        auto* step = new CEditUndoRecord;
+        edit_tree::InsertBefore(new CEditChar(code), &before, step);
+        history.PushUndoRecord(step);
+    }
+    void Undo() { replay.UndoNext(); }
+
+    // Every page drawn at its origin, as the recorded calls give it.
+    std::vector<std::string> DrawPages()
+    {
+        std::vector<std::string> pages;
+        for (LONG page = 1; page <= root.GetPageCount(); ++page) {
+            device.backend->ClearCalls();
+            DrawWorksheetPage(root, device.dc.get(), &mapper, page);
+            std::string calls;
+            for (const RecordedCall& call : device.backend->Calls())
+                calls += call.ToString() + "\n";
+            pages.push_back(calls);
+        }
+        return pages;
+    }
+
+    CEditUndoHistory history;
+    CEditUndoReplay replay{history};
+};
+
+// Everything layout leaves on the nodes and in the boxes, in tree order. A
+// hidden node is neither measured nor placed: only its flag counts.
+void Snapshot(const CEditNode& node, std::vector<LONG>& out)
+{
+    if (node.m_bHidden) {
+        out.push_back(-node.m_bHidden);
+        return;
+    }
+    const LONG values[] = {node.m_bHidden,      node.m_nWidth,       node.m_nHeight,       node.m_nAscent,
+                           node.m_nCentre,      node.m_rcBox.left,   node.m_rcBox.top,     node.m_rcBox.right,
+                           node.m_rcBox.bottom, node.m_rcHit.left,   node.m_rcHit.top,     node.m_rcHit.right,
+                           node.m_rcHit.bottom, node.m_nDisplayLine, node.m_nIndexInLine,  node.m_nBoxIndex,
+                           node.m_nPage,        node.m_ptTextOrigin.x, node.m_ptTextOrigin.y};
+    out.insert(out.end(), std::begin(values), std::end(values));
+    if (const CEditContainer* container = CEditContainer::FromNode(const_cast<CEditNode*>(&node))) {
+        out.push_back(container->GetBoxCount());
+        for (int b = 0; b < container->GetBoxCount(); ++b) {
+            const CEditBox* box = container->GetBox(b);
+            const LONG boxValues[] = {box->m_nWidth,      box->m_nHeight,     box->m_nPage,
+                                      box->m_rcBox.left,  box->m_rcBox.top,   box->m_rcBox.right,
+                                      box->m_rcBox.bottom, box->GetLineCount()};
+            out.insert(out.end(), std::begin(boxValues), std::end(boxValues));
+            for (int i = 0; i < box->GetLineCount(); ++i) {
+                const CEditLine& line = *box->GetLine(i);
+                const LONG lineValues[] = {line.m_nWidth,       line.m_nHeight,    line.m_nAscent,
+                                           line.m_nCentre,      line.m_rcBox.left, line.m_rcBox.top,
+                                           line.m_rcBox.right,  line.m_rcBox.bottom, line.m_nFirstChild,
+                                           line.m_nChildCount,  line.m_nStartX,     line.m_nFreeWidth};
+                out.insert(out.end(), std::begin(lineValues), std::end(lineValues));
+            }
+        }
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            Snapshot(*child, out);
+    }
+}
+
+std::vector<LONG> Snapshot(Worksheet& sheet)
+{
+    std::vector<LONG> values{sheet.root.GetPageCount(), sheet.root.m_nWidth, sheet.root.m_nHeight};
+    Snapshot(sheet.root, values);
+    Snapshot(sheet.root.GetNameBoxLayer(), values);
+    return values;
+}
+
+void MarkLines(Worksheet& sheet)
+{
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+        CEditBox* box = sheet.Paragraph(i).GetBox(0);
+        if (box && box->GetLineCount() > 0)
+            box->GetLine(0)->m_nLineReserved = kKeptMark;
+    }
+}
+
+// Indexes of the paragraphs whose first line record was built anew.
+std::vector<int> RebuiltParagraphs(Worksheet& sheet)
+{
+    std::vector<int> rebuilt;
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+        const CEditBox* box = sheet.Paragraph(i).GetBox(0);
+        if (!box || box->GetLineCount() == 0 || box->GetLine(0)->m_nLineReserved != kKeptMark)
+            rebuilt.push_back(i);
+    }
+    return rebuilt;
+}
+
+} // namespace
+
+TEST(RootIncrementalLayout, EveryEditLaysOutAndDrawsAsAFullLayoutDoes)
+{
+    using Edit = std::function<void(Worksheet&)>;
+    struct Case {
+        const char* name;
+        Edit edit;      // on a laid-out worksheet (may lay it out between steps)
+        Edit reference; // the same tree before its first layout; null: edit
+    };
+    const Edit nothing = [](Worksheet&) {};
+    const Case cases[] = {
+        {"nothing", nothing, nullptr},
+        {"a character typed: the line count grows and what follows moves",
+         [](Worksheet& s) {
+             for (int i = 0; i < 12; ++i)
+                 s.Type(s.MiddleOf(4), u'語');
+         },
+         nullptr},
+        {"a character typed that keeps the paragraph's height",
+         [](Worksheet& s) { s.Type(*s.Paragraph(5).GetEditChild(1), u'a'); }, nullptr},
+        {"typing and its undo", [](Worksheet& s) {
+             s.Type(s.MiddleOf(4), u'語');
+             s.Layout();
+             s.Undo();
+         },
+         nothing},
+        {"a font size set on one character", [](Worksheet& s) { s.MiddleOf(7).SetFontSize(SIZE{0, 900}, nullptr); },
+         nullptr},
+        {"a font size set and undone", [](Worksheet& s) {
+             auto* step = new CEditUndoRecord;
+             s.MiddleOf(7).SetFontSize(SIZE{0, 900}, step);
+             s.history.PushUndoRecord(step);
+             s.Layout();
+             s.Undo();
+         },
+         nothing},
+        {"a line end aligned to the right",
+         [](Worksheet& s) {
+             auto* lineEnd = static_cast<CEditCR*>(s.Paragraph(2).FirstLineEnd());
+             lineEnd->SetTextAlign(2, nullptr);
+         },
+         nullptr},
+        {"a paragraph taken out", [](Worksheet& s) { s.root.DeleteChildAt(3); }, nullptr},
+        {"a paragraph hidden by hand", [](Worksheet& s) { s.Paragraph(6).m_bHidden = 2; }, nullptr},
+        {"question numbers changed by hand",
+         [](Worksheet& s) {
+             for (int i = 0; i < s.root.GetChildCount(); ++i) {
+                 if (s.Paragraph(i).m_nMainQuestionNo == 2)
+                     s.Paragraph(i).m_nMainQuestionNo = 12;
+             }
+         },
+         nullptr},
+        {"main-question numbers in another style",
+         [](Worksheet& s) { s.root.SetDmonnoStyle(CEditQuestionNumber::kStyleCircled); }, nullptr},
+        {"dirty flags set by hand", [](Worksheet& s) { s.Paragraph(9).SetDirtyAll(TRUE); }, nullptr},
+        {"other margins", [](Worksheet& s) { s.root.SetMargins(700, 500, 500, 500); }, nullptr},
+        {"a page drawn at its origin", [](Worksheet& s) { s.DrawPages(); }, nothing},
+        {"a paragraph measured past the root",
+         [](Worksheet& s) { s.LayoutDevice::Measure(s.Paragraph(4), 1200); }, nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet edited;
+        edited.Layout();
+        edited.Layout();
+        c.edit(edited);
+        edited.Layout();
+
+        Worksheet fresh;
+        (c.reference ? c.reference : c.edit)(fresh);
+        fresh.Layout();
+
+        ASSERT_GE(fresh.root.GetPageCount(), 3);
+        EXPECT_EQ(Snapshot(edited), Snapshot(fresh));
+        EXPECT_EQ(edited.DrawPages(), fresh.DrawPages());
+        // Drawing placed the pages at their origins: the canvas layout
+        // comes back as it was.
+        edited.Layout();
+        fresh.Layout();
+        EXPECT_EQ(Snapshot(edited), Snapshot(fresh));
+    }
+}
+
+TEST(RootIncrementalLayout, AnUnchangedWorksheetIsNeitherMeasuredNorPlacedAgain)
+{
+    Worksheet sheet;
+    sheet.Layout();
+    const unsigned long before = CEditContainer::LayoutGeneration();
+    // Numbers and points labels make their texts in every measure; that is
+    // no change of the worksheet.
+    sheet.Layout();
+    EXPECT_EQ(CEditContainer::LayoutGeneration(), before);
+    EXPECT_FALSE(sheet.root.IsChangedBelow());
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i)
+        EXPECT_FALSE(sheet.Paragraph(i).IsChangedBelow()) << i;
+}
+
+TEST(RootIncrementalLayout, AnEditInPlaceBreaksOnlyItsParagraph)
+{
+    // Paragraph 6 is an answer of one character: none of these edits
+    // changes its height.
+    struct Case {
+        const char* name;
+        std::function<void(Worksheet&)> edit;
+    } cases[] = {
+        {"typed", [](Worksheet& s) { s.Type(*s.Paragraph(6).GetEditChild(0), u'a'); }},
+        {"bold", [](Worksheet& s) { s.Paragraph(6).GetEditChild(0)->SetBold(TRUE, nullptr); }},
+        {"text of a character", [](Worksheet& s) {
+             static_cast<CEditChar*>(s.Paragraph(6).GetEditChild(0))->SetText(CStringW(u'イ'));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet sheet;
+        sheet.Layout();
+        const LONG height = sheet.Paragraph(6).m_nHeight;
+        MarkLines(sheet);
+        c.edit(sheet);
+        EXPECT_TRUE(sheet.root.IsChangedBelow());
+        EXPECT_TRUE(sheet.Paragraph(6).IsChangedBelow());
+        EXPECT_FALSE(sheet.Paragraph(5).IsChangedBelow());
+        sheet.Layout();
+        EXPECT_EQ(sheet.Paragraph(6).m_nHeight, height);
+        EXPECT_EQ(RebuiltParagraphs(sheet), std::vector<int>{6});
+    }
+}
