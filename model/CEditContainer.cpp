@@ -734,14 +734,7 @@ BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
                 floatX = left;
             else if (side == kFloatSideRight)
                 floatX = left + m_nWidth - child->m_nWidth;
-            CEditLayoutParams record;
-            record.m_nPenX = floatX;
-            record.m_nLineTop = y;
-            record.m_nLineAscent = line->m_nAscent;
-            record.m_nLineCentre = line->m_nCentre;
-            record.m_nPage = params->m_nPage;
-            record.m_nLineSpacing = params->m_nLineSpacing;
-            record.m_nLetterSpacing = params->m_nLetterSpacing;
+            CEditLayoutParams record = LinePlacement(*params, floatX, y, *line);
             child->Place(&record, vertical);
             child->m_nPage = params->m_nPage;
             if (side == kFloatSideLeft || side == kFloatSideRight) {
@@ -757,25 +750,39 @@ BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
         if (placedOnLine >= line->m_nChildCount && !nextLine(i))
             return FALSE;
 
-        CEditLayoutParams record;
-        record.m_nPenX = x;
-        record.m_nLineTop = params->m_nLineSpacing > 0 ? y + params->m_nLineSpacing : y;
-        record.m_nLineAscent = line->m_nAscent;
-        record.m_nLineCentre = line->m_nCentre;
-        record.m_nPage = params->m_nPage;
-        record.m_nLineSpacing = params->m_nLineSpacing;
-        record.m_nLetterSpacing = params->m_nLetterSpacing;
-        child->Place(&record, vertical);
-        child->m_nPage = params->m_nPage;
-        child->m_rcHit = RECT{x, y, x + child->m_nWidth, y + line->m_nHeight};
-        child->m_nDisplayLine = lineNumber;
-        child->m_nIndexInLine = placedOnLine;
-        if (placedOnLine == 0)
-            line->m_rcBox = RECT{x, y, x + line->m_nWidth, y + line->m_nHeight};
+        const LONG textTop = params->m_nLineSpacing > 0 ? y + params->m_nLineSpacing : y;
+        PlaceChildOnLine(*child, *params, vertical, x, y, textTop, *line, lineNumber, placedOnLine);
         x += child->m_nWidth;
         ++placedOnLine;
     }
     return TRUE;
+}
+
+CEditLayoutParams CEditContainer::LinePlacement(const CEditLayoutParams& params, LONG penX, LONG lineTop,
+                                                const CEditLine& line)
+{
+    CEditLayoutParams record;
+    record.m_nPenX = penX;
+    record.m_nLineTop = lineTop;
+    record.m_nLineAscent = line.m_nAscent;
+    record.m_nLineCentre = line.m_nCentre;
+    record.m_nPage = params.m_nPage;
+    record.m_nLineSpacing = params.m_nLineSpacing;
+    record.m_nLetterSpacing = params.m_nLetterSpacing;
+    return record;
+}
+
+void CEditContainer::PlaceChildOnLine(CEditNode& child, const CEditLayoutParams& params, BOOL vertical, LONG x,
+                                      LONG lineTop, LONG textTop, CEditLine& line, int lineNumber, int placedOnLine)
+{
+    CEditLayoutParams record = LinePlacement(params, x, textTop, line);
+    child.Place(&record, vertical);
+    child.m_nPage = params.m_nPage;
+    child.m_rcHit = RECT{x, lineTop, x + child.m_nWidth, lineTop + line.m_nHeight};
+    child.m_nDisplayLine = lineNumber;
+    child.m_nIndexInLine = placedOnLine;
+    if (placedOnLine == 0)
+        line.m_rcBox = RECT{x, lineTop, x + line.m_nWidth, lineTop + line.m_nHeight};
 }
 
 LONG CEditContainer::AlignmentFrom(int childIndex) const

@@ -192,6 +192,18 @@ public:
     static unsigned long LayoutGeneration() { return s_layoutGeneration.load(std::memory_order_relaxed); }
 
 protected:
+    // The record a child of a line is placed with: pen x, line top, the
+    // line's ascent and centre, and the caller's page, line spacing and
+    // letter spacing.
+    static CEditLayoutParams LinePlacement(const CEditLayoutParams& params, LONG penX, LONG lineTop,
+                                           const CEditLine& line);
+    // Places child at x as the placedOnLine-th child of line lineNumber,
+    // whose top is lineTop (textTop is the line top handed to the child):
+    // sets the child's page, hit rectangle, display line and index in the
+    // line, and the line's rectangle when the child is its first.
+    static void PlaceChildOnLine(CEditNode& child, const CEditLayoutParams& params, BOOL vertical, LONG x,
+                                 LONG lineTop, LONG textTop, CEditLine& line, int lineNumber, int placedOnLine);
+
     // ---- Pieces of the layout that subclasses reuse
 
     // The child at index as an edit node (null when it is none), without a

@@ -132,21 +132,7 @@ void CEditKasen::PlaceLines(const CEditLayoutParams* params, BOOL vertical, LONG
             x = params->m_nPenX;
             placedOnLine = 0;
         }
-        CEditLayoutParams record;
-        record.m_nPenX = x;
-        record.m_nLineTop = lineTop;
-        record.m_nLineAscent = line->m_nAscent;
-        record.m_nLineCentre = line->m_nCentre;
-        record.m_nPage = params->m_nPage;
-        record.m_nLineSpacing = params->m_nLineSpacing;
-        record.m_nLetterSpacing = params->m_nLetterSpacing;
-        child->Place(&record, vertical);
-        child->m_nPage = params->m_nPage;
-        child->m_rcHit = RECT{x, lineTop, x + child->m_nWidth, lineTop + line->m_nHeight};
-        child->m_nDisplayLine = lineNumber;
-        child->m_nIndexInLine = placedOnLine;
-        if (placedOnLine == 0)
-            line->m_rcBox = RECT{x, lineTop, x + line->m_nWidth, lineTop + line->m_nHeight};
+        PlaceChildOnLine(*child, *params, vertical, x, lineTop, lineTop, *line, lineNumber, placedOnLine);
         x += child->m_nWidth;
         ++placedOnLine;
     }
