@@ -60,6 +60,17 @@ struct CEditPrint::PlaceState {
     LONG columnWidth = 0;
     LONG columnGap = 0;
 
+    // Takes the body size and the column figures of the root's page.
+    void TakePageFigures(const CEditPrint& root)
+    {
+        const SIZE body = root.GetBodySize();
+        bodyWidth = body.cx;
+        bodyHeight = body.cy;
+        columns = root.GetEffectiveColumnCount();
+        columnWidth = root.GetColumnWidth();
+        columnGap = root.m_nColumnGap;
+    }
+
     void StartColumn()
     {
         runX = 0;
@@ -624,12 +635,7 @@ BOOL CEditPrint::DealAll(BOOL vertical)
     const BOOL slotsFit =
         m_bSlotsValid && !m_bChildrenChanged && m_slots.size() == static_cast<size_t>(GetChildCount());
     PlaceState state;
-    const SIZE body = GetBodySize();
-    state.bodyWidth = body.cx;
-    state.bodyHeight = body.cy;
-    state.columns = GetEffectiveColumnCount();
-    state.columnWidth = GetColumnWidth();
-    state.columnGap = m_nColumnGap;
+    state.TakePageFigures(*this);
 
     // Places the name box of the page just started, when the page has one.
     // FALSE when the layer holds no name box for it: placing stops there.
@@ -751,12 +757,7 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
     dealt.clear();
     m_dealtNameBoxPlaces.clear();
     PlaceState state;
-    const SIZE body = GetBodySize();
-    state.bodyWidth = body.cx;
-    state.bodyHeight = body.cy;
-    state.columns = GetEffectiveColumnCount();
-    state.columnWidth = GetColumnWidth();
-    state.columnGap = m_nColumnGap;
+    state.TakePageFigures(*this);
 
     auto placeNameBoxOfPage = [&]() -> BOOL {
         if (!GetPageNameBoxFlag(state.page))
@@ -892,13 +893,8 @@ void CEditPrint::PlacePage(CEditLayoutParams* params, BOOL vertical)
 void CEditPrint::PlaceOnePage(LONG page, BOOL vertical)
 {
     PlaceState state;
-    const SIZE body = GetBodySize();
     state.page = page;
-    state.bodyWidth = body.cx;
-    state.bodyHeight = body.cy;
-    state.columns = GetEffectiveColumnCount();
-    state.columnWidth = GetColumnWidth();
-    state.columnGap = m_nColumnGap;
+    state.TakePageFigures(*this);
 
     // Column test of a page: only when something stands in the row already.
     auto fitColumn = [&](LONG h) {
