@@ -25,6 +25,22 @@ void LoadLogFont(CArchive& ar, LOGFONTA& font);
 void StoreTextMetric(CArchive& ar, const TEXTMETRICA& metrics);
 void LoadTextMetric(CArchive& ar, TEXTMETRICA& metrics);
 
+// A property group (any record with kArchiveSize, Store and Load) preceded
+// by its count. Name the group when the object carries several of them:
+// StoreCountedBlock<CFontProperties>(ar, node).
+template <typename Group>
+void StoreCountedBlock(CArchive& ar, const Group& group)
+{
+    StoreBlockCount(ar, Group::kArchiveSize);
+    group.Store(ar);
+}
+template <typename Group>
+void LoadCountedBlock(CArchive& ar, Group& group)
+{
+    LoadBlockCount(ar, Group::kArchiveSize);
+    group.Load(ar);
+}
+
 // A LOGFONTA preceded by its count (60).
 void StoreCountedLogFont(CArchive& ar, const LOGFONTA& font);
 void LoadCountedLogFont(CArchive& ar, LOGFONTA& font);

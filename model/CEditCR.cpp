@@ -62,14 +62,12 @@ void CEditCR::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 void CEditCR::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        StoreBlockCount(ar, CBlockLineRelatedProperties::kArchiveSize);
-        CBlockLineRelatedProperties::Store(ar);
+        StoreCountedBlock<CBlockLineRelatedProperties>(ar, *this);
         CEditChar::Serialize(ar);
         return;
     }
     CBlockLineRelatedProperties line;
-    LoadBlockCount(ar, CBlockLineRelatedProperties::kArchiveSize);
-    line.Load(ar);
+    LoadCountedBlock(ar, line);
     CEditChar::Serialize(ar);
     static_cast<CBlockLineRelatedProperties&>(*this) = line;
 }

@@ -205,12 +205,9 @@ void CEditChar::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << m_nCharKind;
         StoreCountedLogFont(ar, m_logFont);
-        StoreBlockCount(ar, CFontProperties::kArchiveSize);
-        CFontProperties::Store(ar);
-        StoreBlockCount(ar, CColorRelatedProperties::kArchiveSize);
-        CColorRelatedProperties::Store(ar);
-        StoreBlockCount(ar, CBorderPaddingBackgroundProperties::kArchiveSize);
-        CBorderPaddingBackgroundProperties::Store(ar);
+        StoreCountedBlock<CFontProperties>(ar, *this);
+        StoreCountedBlock<CColorRelatedProperties>(ar, *this);
+        StoreCountedBlock<CBorderPaddingBackgroundProperties>(ar, *this);
         CEditNode::Serialize(ar);
         return;
     }
@@ -221,14 +218,11 @@ void CEditChar::Serialize(CArchive& ar)
     LOGFONTA font;
     LoadCountedLogFont(ar, font);
     CFontProperties fontGroup;
-    LoadBlockCount(ar, CFontProperties::kArchiveSize);
-    fontGroup.Load(ar);
+    LoadCountedBlock(ar, fontGroup);
     CColorRelatedProperties color;
-    LoadBlockCount(ar, CColorRelatedProperties::kArchiveSize);
-    color.Load(ar);
+    LoadCountedBlock(ar, color);
     CBorderPaddingBackgroundProperties border;
-    LoadBlockCount(ar, CBorderPaddingBackgroundProperties::kArchiveSize);
-    border.Load(ar);
+    LoadCountedBlock(ar, border);
     CEditNode::Serialize(ar);
     m_nCharKind = charKind;
 }

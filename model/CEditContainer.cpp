@@ -929,10 +929,8 @@ void CEditContainer::Serialize(CArchive& ar)
 
 void CEditContainer::StoreContainer(CArchive& ar)
 {
-    StoreBlockCount(ar, CBlockMarginProperties::kArchiveSize);
-    CBlockMarginProperties::Store(ar);
-    StoreBlockCount(ar, CBlockLineRelatedProperties::kArchiveSize);
-    CBlockLineRelatedProperties::Store(ar);
+    StoreCountedBlock<CBlockMarginProperties>(ar, *this);
+    StoreCountedBlock<CBlockLineRelatedProperties>(ar, *this);
     ar << static_cast<LONG>(GetBoxCount());
     for (const auto& box : m_boxes) {
         if (box) {
@@ -948,11 +946,9 @@ void CEditContainer::StoreContainer(CArchive& ar)
 void CEditContainer::LoadContainer(CArchive& ar)
 {
     CBlockMarginProperties margins;
-    LoadBlockCount(ar, CBlockMarginProperties::kArchiveSize);
-    margins.Load(ar);
+    LoadCountedBlock(ar, margins);
     CBlockLineRelatedProperties lineProps;
-    LoadBlockCount(ar, CBlockLineRelatedProperties::kArchiveSize);
-    lineProps.Load(ar);
+    LoadCountedBlock(ar, lineProps);
     LONG boxCount = 0;
     ar >> boxCount;
     // Each box takes at least its two-byte line count.

@@ -72,22 +72,14 @@ void CEditNode::Serialize(CArchive& ar)
 
 void CEditNode::StoreTo(CArchive& ar)
 {
-    StoreBlockCount(ar, CEditProperties::kArchiveSize);
-    CEditProperties::Store(ar);
-    StoreBlockCount(ar, CFontProperties::kArchiveSize);
-    CFontProperties::Store(ar);
-    StoreBlockCount(ar, CColorRelatedProperties::kArchiveSize);
-    CColorRelatedProperties::Store(ar);
-    StoreBlockCount(ar, CBorderPaddingBackgroundProperties::kArchiveSize);
-    CBorderPaddingBackgroundProperties::Store(ar);
-    StoreBlockCount(ar, CInlineMarginProperties::kArchiveSize);
-    CInlineMarginProperties::Store(ar);
-    StoreBlockCount(ar, CAreaAlignmentProperties::kArchiveSize);
-    CAreaAlignmentProperties::Store(ar);
-    StoreBlockCount(ar, CAreaDimensionProperties::kArchiveSize);
-    CAreaDimensionProperties::Store(ar);
-    StoreBlockCount(ar, CCharacterProperties::kArchiveSize);
-    CCharacterProperties::Store(ar);
+    StoreCountedBlock<CEditProperties>(ar, *this);
+    StoreCountedBlock<CFontProperties>(ar, *this);
+    StoreCountedBlock<CColorRelatedProperties>(ar, *this);
+    StoreCountedBlock<CBorderPaddingBackgroundProperties>(ar, *this);
+    StoreCountedBlock<CInlineMarginProperties>(ar, *this);
+    StoreCountedBlock<CAreaAlignmentProperties>(ar, *this);
+    StoreCountedBlock<CAreaDimensionProperties>(ar, *this);
+    StoreCountedBlock<CCharacterProperties>(ar, *this);
     CKasenRenbanProperties::Store(ar);
     ar << m_nLeftOverhang << m_nRightOverhang;
     CQVXMLNode::Serialize(ar);
@@ -98,29 +90,21 @@ void CEditNode::LoadFrom(CArchive& ar)
     // Everything is read into copies first; the node changes only when the
     // whole form, children included, has been read.
     CEditProperties props;
-    LoadBlockCount(ar, CEditProperties::kArchiveSize);
-    props.Load(ar);
+    LoadCountedBlock(ar, props);
     CFontProperties font;
-    LoadBlockCount(ar, CFontProperties::kArchiveSize);
-    font.Load(ar);
+    LoadCountedBlock(ar, font);
     CColorRelatedProperties color;
-    LoadBlockCount(ar, CColorRelatedProperties::kArchiveSize);
-    color.Load(ar);
+    LoadCountedBlock(ar, color);
     CBorderPaddingBackgroundProperties border;
-    LoadBlockCount(ar, CBorderPaddingBackgroundProperties::kArchiveSize);
-    border.Load(ar);
+    LoadCountedBlock(ar, border);
     CInlineMarginProperties margin;
-    LoadBlockCount(ar, CInlineMarginProperties::kArchiveSize);
-    margin.Load(ar);
+    LoadCountedBlock(ar, margin);
     CAreaAlignmentProperties alignment;
-    LoadBlockCount(ar, CAreaAlignmentProperties::kArchiveSize);
-    alignment.Load(ar);
+    LoadCountedBlock(ar, alignment);
     CAreaDimensionProperties dimension;
-    LoadBlockCount(ar, CAreaDimensionProperties::kArchiveSize);
-    dimension.Load(ar);
+    LoadCountedBlock(ar, dimension);
     CCharacterProperties character;
-    LoadBlockCount(ar, CCharacterProperties::kArchiveSize);
-    character.Load(ar);
+    LoadCountedBlock(ar, character);
     CKasenRenbanProperties kasen;
     kasen.Load(ar);
     LONG leftOverhang, rightOverhang;
