@@ -71,6 +71,24 @@ struct CEditPrint::PlaceState {
         columnGap = root.m_nColumnGap;
     }
 
+    // Leaves a column that has no room for the next box: starts the next
+    // column of the page, or, on the last column, counts past it and answers
+    // true (a new page must start) unless the box stands just below a name
+    // box, where it stays.
+    bool MoveToNextColumn(bool belowNameBox)
+    {
+        if (column + 1 < columns) {
+            ++column;
+            columnX += columnGap + columnWidth;
+            StartColumn();
+            return false;
+        }
+        if (belowNameBox)
+            return false;
+        ++column;
+        return true;
+    }
+
     void StartColumn()
     {
         runX = 0;
@@ -695,14 +713,8 @@ BOOL CEditPrint::DealAll(BOOL vertical)
         // where the move put it.
         if (!moved && h + state.rowHeight + state.y > state.bodyHeight) {
             moved = true;
-            if (state.column + 1 < state.columns) {
-                ++state.column;
-                state.columnX += state.columnGap + state.columnWidth;
-                state.StartColumn();
-            } else if (!belowNameBox) {
-                ++state.column;
+            if (state.MoveToNextColumn(belowNameBox))
                 newPage = true;
-            }
         }
         if (newPage) {
             if (state.page >= kMaxPages) {
@@ -821,14 +833,8 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
             bool newPage = state.breakPending;
             if (!moved && h + state.rowHeight + state.y > state.bodyHeight) {
                 moved = true;
-                if (state.column + 1 < state.columns) {
-                    ++state.column;
-                    state.columnX += state.columnGap + state.columnWidth;
-                    state.StartColumn();
-                } else if (!belowNameBox) {
-                    ++state.column;
+                if (state.MoveToNextColumn(belowNameBox))
                     newPage = true;
-                }
             }
             if (newPage) {
                 if (state.page >= kMaxPages) {
