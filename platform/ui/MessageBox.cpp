@@ -1,0 +1,96 @@
+#include "platform/ui/MessageBox.h"
+
+#include "platform/CodePage.h"
+
+#include <cstdio>
+
+namespace vako::ui {
+
+namespace {
+
+class CStandardErrorMessageBox : public CMessageBoxPresenter {
+public:
+    int Show(const MessageBoxRequest& request) override
+    {
+        std::string line = AnsiToUtf8(request.caption) + ": " + AnsiToUtf8(request.text);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return MessageBoxDefaultButton(request.type);
+    }
+};
+
+CStandardErrorMessageBox g_standardError;
+CMessageBoxPresenter* g_presenter = nullptr;
+std::string g_afxCaption = "Vako";
+
+} // namespace
+
+std::vector<int> MessageBoxButtons(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+int MessageBoxDefaultButton(UINT type)
+{
+    std::vector<int> buttons = MessageBoxButtons(type);
+    size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+int MessageBoxEscapeButton(UINT type)
+{
+    std::vector<int> buttons = MessageBoxButtons(type);
+    for (int answer : {IDCANCEL, IDNO}) {
+        for (int button : buttons) {
+            if (button == answer)
+                return answer;
+        }
+    }
+    return buttons.size() == 1 ? buttons.front() : IDCANCEL;
+}
+
+void SetMessageBoxPresenter(CMessageBoxPresenter* presenter) { g_presenter = presenter; }
+
+CMessageBoxPresenter& CurrentMessageBoxPresenter()
+{
+    return g_presenter ? *g_presenter : g_standardError;
+}
+
+int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type)
+{
+    MessageBoxRequest request{text ? text : "", caption ? caption : "", type};
+    return CurrentMessageBoxPresenter().Show(request);
+}
+
+void SetAfxMessageBoxCaption(const std::string& caption) { g_afxCaption = caption; }
+const std::string& AfxMessageBoxCaption() { return g_afxCaption; }
+
+CScriptedMessageBox::CScriptedMessageBox() : m_previous(g_presenter)
+{
+    SetMessageBoxPresenter(this);
+}
+
+CScriptedMessageBox::~CScriptedMessageBox() { SetMessageBoxPresenter(m_previous); }
+
+int CScriptedMessageBox::Show(const MessageBoxRequest& request)
+{
+    m_shown.push_back(request);
+    if (m_answers.empty())
+        return MessageBoxDefaultButton(request.type);
+    int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+} // namespace vako::ui
+
+int AfxMessageBox(LPCSTR text, UINT type, UINT)
+{
+    return vako::ui::ShowMessageBox(text, vako::ui::AfxMessageBoxCaption().c_str(), type);
+}
