@@ -34,6 +34,40 @@ void FirstFinal(sqlite3_context* context)
     }
 }
 
+// UTF-8 to UTF-16 without a converter per value: field texts are read in
+// bulk. Malformed sequences become U+FFFD.
+std::u16string DecodeUtf8(const unsigned char* text, int length)
+{
+    std::u16string out;
+    out.reserve(static_cast<size_t>(length));
+    for (int i = 0; i < length;) {
+        unsigned c = text[i];
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        unsigned code = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+        bool ok = extra >= 0 && i + extra < length;
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned next = text[i + k];
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static const unsigned kMinimum[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+
 _variant_t ColumnValue(sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
@@ -46,8 +80,8 @@ _variant_t ColumnValue(sqlite3_stmt* statement, int column)
     case SQLITE_FLOAT:
         return _variant_t(sqlite3_column_double(statement, column));
     case SQLITE_TEXT: {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return _variant_t(Utf8ToUtf16(std::string(text, sqlite3_column_bytes(statement, column))));
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        return _variant_t(DecodeUtf8(text, sqlite3_column_bytes(statement, column)));
     }
     default:
         return _variant_t::Null();

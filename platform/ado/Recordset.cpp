@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -96,7 +97,8 @@ int _Recordset::ColumnIndex(const std::string& column) const
 _variant_t _Recordset::GetCollect(const std::string& column) const
 {
     RequireOpen();
-    int index = ColumnIndex(AnsiToUtf8(column));
+    bool ascii = std::all_of(column.begin(), column.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    int index = ColumnIndex(ascii ? column : AnsiToUtf8(column));
     if (index < 0)
         Fail(ADO_E_ITEMNOTFOUND, u"Item cannot be found in the collection corresponding to the requested "
                                  u"name or ordinal.");
