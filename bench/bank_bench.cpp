@@ -139,7 +139,7 @@ int main()
     if (!db.Open())
         return 1;
     using namespace QuestionStatements;
-    const int format = 502;
+    const int format = 52;
     for (int pass = 0; pass < 2; ++pass) {
         bool wholeBook = pass == 1;
         Choices choices(15, wholeBook ? options.lessons : 3);
@@ -156,8 +156,8 @@ int main()
             {"9 words", [&] { return Words(choices.sql); }, 0, 0, book},
             {"10 one question row", [&] { return QuestionRow(db, format, 100); }},
             {"11 data disc", [&] { return DataDisc(db, kSampleDiscNumber); }},
-            {"12 body in the key database", [&] { return CString("SELECT * FROM M40 WHERE M40MKEY=502 AND M40MSEQ=0"); }},
-            {"12 body, installed data", [&] { return CString("SELECT * FROM M50 WHERE M50MKEY=502 AND M50MSEQ=4"); }, 1, 0},
+            {"12 body in the key database", [&] { return CString("SELECT * FROM M40 WHERE M40MKEY=52 AND M40MSEQ=0"); }},
+            {"12 body, installed data", [&] { return CString("SELECT * FROM M50 WHERE M50MKEY=52 AND M50MSEQ=4"); }, 1, 0},
             {"12 body, data disc", [&] { return CString("SELECT * FROM M50 LIMIT 1"); }, 1, 1},
         };
         Report(db, wholeBook ? "whole book (book 15, all 10 lessons)" : "one book, three lessons (book 15)", measures);

@@ -145,7 +145,7 @@ std::vector<Format> MakeFormats()
         for (int kind : kFormatKinds) {
             // A few formats are not offered for the automatic choice.
             bool offered = !((group == 60 && kind == 3) || (group == 120 && kind != 1));
-            formats.push_back({group * 10 + kind, group, kind, GroupName(group) + KindName(kind),
+            formats.push_back({group + kind, group, kind, GroupName(group) + KindName(kind),
                 GroupName(group) + U8(u8"の問題です。次の問いに答えなさい。"), offered ? 1 : 0});
         }
     }
@@ -279,7 +279,7 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
             return false;
         // The long-reading questions of the first kind are numbered from
         // 10001: their bodies are in the key database whatever the path.
-        if (format.code == 1201)
+        if (format.code == 121)
             nextSequence[f] = 10001;
     }
 

@@ -22,6 +22,7 @@ constexpr const char* kSampleDiscDataFolder = "DATA\\";   // the marker's line
 // database files are replaced. False with a message on failure.
 bool BuildSampleBank(const std::string& folder, const BankOptions& options, std::string& error);
 
-// The eight groups and three kinds of the formats: code = group * 10 + kind.
+// The eight groups and three kinds of the formats: code = group + kind
+// (11 is the first kind of group 10, 123 the third kind of group 120).
 constexpr int kFormatGroups[] = {10, 20, 30, 40, 50, 60, 110, 120};
 constexpr int kFormatKinds[] = {1, 2, 3};

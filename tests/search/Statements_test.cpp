@@ -150,14 +150,14 @@ TEST_F(StatementsOnBank, EveryStatementRunsAndReadsItsColumns)
     EXPECT_EQ(Run(Formats(all.sql), {"M25MSYU", "M25MSYUNM", "M30COUNT", "M25TEXT"}), 24);
     // Types 10 and 120: three formats and one (the others are not offered).
     EXPECT_EQ(Run(FormatsForAutomaticChoice(all.sql), {"M25MSYU", "M25MSYUNM", "M30COUNT", "M25TEXT"}), 4);
-    EXPECT_EQ(Run(MainQuestionHeaders(101),
+    EXPECT_EQ(Run(MainQuestionHeaders(11),
                   {"M30MKEY", "M30MSEQ", "M30PATH", "M30MSFLG", "M30TEXT", "M25MSYUNM"}, 30),
         1);
-    EXPECT_EQ(Run(FormatQuestions(all.sql, 101), {"M30MKEY", "M30MSEQ", "M30PATH", "M30MSFLG", "M30TEXT", "M30MSYU"}, 30),
+    EXPECT_EQ(Run(FormatQuestions(all.sql, 11), {"M30MKEY", "M30MSEQ", "M30PATH", "M30MSFLG", "M30TEXT", "M30MSYU"}, 30),
         3);
-    EXPECT_EQ(Run(FormatHeaderRows(101), {"M30MKEY", "M30MSEQ", "M30PATH", "M30MSFLG"}, 30), 1);
+    EXPECT_EQ(Run(FormatHeaderRows(11), {"M30MKEY", "M30MSEQ", "M30PATH", "M30MSFLG"}, 30), 1);
     EXPECT_GT(Run(Words(all.sql), {"M30TEXT"}), 10);
-    EXPECT_EQ(Run(QuestionRow(*db, 101, 1), {"M30MSYU", "M30PATH", "M30MSFLG"}), 1);
+    EXPECT_EQ(Run(QuestionRow(*db, 11, 1), {"M30MSYU", "M30PATH", "M30MSFLG"}), 1);
     EXPECT_EQ(Run(DataDisc(*db, 12), {"M05TITLE"}), 1);
 
     // Bodies of one question from each place: key database, installed data
