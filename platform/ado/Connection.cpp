@@ -136,6 +136,9 @@ void _Connection::Open(const std::string& connectionString, const std::string&, 
 
 void _Connection::Close()
 {
+    for (auto& entry : m_prepared)
+        sqlite3_finalize(entry.second);
+    m_prepared.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -147,10 +150,17 @@ void _Connection::Execute(const std::string& sql, long)
     Query(sql);
 }
 
-QueryRows _Connection::Query(const std::string& sql)
+sqlite3_stmt* _Connection::Prepare(const std::string& sql)
 {
-    if (!m_db)
-        Fail(ADO_E_OBJECTCLOSED, "Operation is not allowed when the object is closed.");
+    constexpr size_t kKept = 16;
+    for (size_t i = 0; i < m_prepared.size(); ++i) {
+        if (m_prepared[i].first == sql) {
+            auto entry = m_prepared[i];
+            m_prepared.erase(m_prepared.begin() + static_cast<long>(i));
+            m_prepared.push_back(entry);
+            return entry.second;
+        }
+    }
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK)
@@ -165,6 +175,19 @@ QueryRows _Connection::Query(const std::string& sql)
         sqlite3_finalize(statement);
         Fail(DB_E_ERRORSINCOMMAND, "The database is open for reading only; the statement would change it.");
     }
+    if (m_prepared.size() == kKept) {
+        sqlite3_finalize(m_prepared.front().second);
+        m_prepared.erase(m_prepared.begin());
+    }
+    m_prepared.emplace_back(sql, statement);
+    return statement;
+}
+
+QueryRows _Connection::Query(const std::string& sql)
+{
+    if (!m_db)
+        Fail(ADO_E_OBJECTCLOSED, "Operation is not allowed when the object is closed.");
+    sqlite3_stmt* statement = Prepare(sql);
     QueryRows result;
     int columns = sqlite3_column_count(statement);
     for (int c = 0; c < columns; ++c)
@@ -177,11 +200,9 @@ QueryRows _Connection::Query(const std::string& sql)
             row.push_back(ColumnValue(statement, c));
         result.rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-        std::string message = sqlite3_errmsg(m_db);
-        sqlite3_finalize(statement);
+    std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE)
         Fail(DB_E_ERRORSINCOMMAND, message);
-    }
-    sqlite3_finalize(statement);
     return result;
 }

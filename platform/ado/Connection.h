@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Object states.
 constexpr long adStateClosed = 0;
@@ -56,7 +57,12 @@ public:
     QueryRows Query(const std::string& sql);
 
 private:
+    struct sqlite3_stmt* Prepare(const std::string& sql);
+
     sqlite3* m_db = nullptr;
+    // Statements prepared on this connection, most recent last: the wizard
+    // sends the same statements again as the user moves between pages.
+    std::vector<std::pair<std::string, struct sqlite3_stmt*>> m_prepared;
     std::string m_connectionString;
     std::string m_path;  // program code page
 };
