@@ -66,7 +66,10 @@ public:
             EndToken();
             return;
         default:
-            m_token += CString(Utf16ToAnsi(std::u16string_view(&unit, 1)));
+            if (unit < 0x80)
+                m_token += static_cast<char>(unit);
+            else
+                m_token += CString(Utf16ToAnsi(std::u16string_view(&unit, 1)));
         }
     }
     void End() { EndToken(); }

@@ -35,7 +35,17 @@ void CUnicodeFileGenerator::WriteWide(CFile& file, std::u16string_view text)
 
 void CUnicodeFileGenerator::WriteCString(CFile& file, const CString& text)
 {
-    WriteWide(file, AnsiToUtf16(text.str()));
+    const std::string& bytes = text.str();
+    bool ascii = true;
+    for (char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) {
+        WriteWide(file, AnsiToUtf16(bytes));
+        return;
+    }
+    // ASCII is the same in both encodings: widen without a converter.
+    std::u16string wide(bytes.begin(), bytes.end());
+    WriteWide(file, wide);
 }
 
 void CUnicodeFileGenerator::AppendFileBody(CFile& source, CFile& destination)
