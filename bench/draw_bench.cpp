@@ -3,6 +3,7 @@
 // with 5 formats of 10 questions (Prepare once, then each pattern), and the
 // re-search information of a 200-question print written and read back (its
 // 200 question rows read from the bank). Reports medians.
+#include "BankBenchSupport.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "samples/bank/BankBuilder.h"
@@ -12,6 +13,7 @@
 #include "search/SQLStatementProcessor.h"
 #include "search/ResearchInfo.h"
 #include "search/SearchInfo.h"
+#include "search/WizardStorageSet.h"
 #include "search/WordDuplicationChecker.h"
 #include "search/printgen/UnicodeFileGenerator.h"
 
@@ -28,40 +30,12 @@
 
 namespace {
 
-double NowMilliseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-double Median(int runs, const std::function<void()>& body)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        double start = NowMilliseconds();
-        body();
-        times.push_back(NowMilliseconds() - start);
-    }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
-
 void Line(const char* what, double ms, double target)
 {
     std::printf("  %-52s %8.3f ms  (target %.0f ms)%s\n", what, ms, target, ms <= target ? "" : "  OVER");
 }
 
-struct Pages {
-    CWDSSelectBook book;
-    CWDSSelectJoken conditions;
-    CWDSSelectDaimon typesAuto;
-    CWDSSelectShomonAuto subAuto;
-    CWDSSelectOutput output;
-    CWDSSelectDaimon formatsManual;
-    CWDSSelectShomonManual subManual;
-    WizardStorages All() { return {&book, &conditions, &typesAuto, &subAuto, &output, &formatsManual, &subManual}; }
-};
+typedef CWizardStorageSet Pages;
 
 } // namespace
 
@@ -71,15 +45,8 @@ int main()
     if (!mkdtemp(pattern))
         return 1;
     std::string root = pattern;
-    BankOptions options;
-    options.books = 10;
-    options.questionsPerBook = 5000;
-    options.lessons = 10;
-    std::string error;
-    if (!BuildSampleBank(root + "/bank", options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!BuildBenchBank(root + "/bank"))
         return 1;
-    }
     std::filesystem::create_directories(root + "/config/Korvane Belstraden");
     std::ofstream(root + "/config/Korvane Belstraden/Ruko.conf")
         << "[Path]\nInstPath=" << root << "\nEditPath=" << root << "\nMdbPath=" << root << "/bank\n";
@@ -97,23 +64,21 @@ int main()
         return 1;
 
     Pages pages;
-    CSQLStatementProcessor* sql = CSQLStatementProcessor::GetInstance();
-    for (CWizardDataStorageBase* s : pages.All())
-        sql->RegisterStorage(s);
+    pages.RegisterWith(*CSQLStatementProcessor::GetInstance());
     pages.book.SetBook(15);
     for (int format : {12, 13, 52, 53, 112}) {
         WDS_DATA_SELECTSHOMONAUTO record;
         record.code = format;
         record.count = 10;
         record.selected = 1;
-        pages.subAuto.AddSelected(record);
+        pages.subQuestionsAuto.AddSelected(record);
     }
     std::printf("automatic question lists, book 15, 5 formats of 10 questions\n");
     CAutoQListGenerator* generator = CAutoQListGenerator::GetInstance();
     int prepared = 0;
-    Line("Prepare", Median(11, [&] { prepared = generator->Prepare(); }), 15);
+    Line("Prepare", MedianMilliseconds(11, [&] { prepared = generator->Prepare(); }), 15);
     int drawn = 0;
-    Line("NextPattern", Median(101, [&] { drawn = generator->NextPattern(); }), 1);
+    Line("NextPattern", MedianMilliseconds(101, [&] { drawn = generator->NextPattern(); }), 1);
     if (prepared != 1 || drawn != 1)
         std::printf("  (the draws failed: Prepare %d, NextPattern %d)\n", prepared, drawn);
 
@@ -130,7 +95,7 @@ int main()
             q.level[level] = db->GetKeyLevel(rs, level, 30);
         q.key = rs->GetCollect("M30MKEY").ToLong();
         q.sequence = rs->GetCollect("M30MSEQ").ToLong();
-        print.subManual.AddSelected(q);
+        print.subQuestionsManual.AddSelected(q);
         MONDAI_ID_NODE2 node{};
         std::copy(q.level, q.level + 6, node.code);
         node.key = q.key;
@@ -142,7 +107,7 @@ int main()
     std::string file = root + "/research.txt";
     SEARCH_PROC_INPUT20 input{"bench", file.c_str(), "", nodes.data()};
     std::printf("re-search information of a %zu-question print\n", nodes.size());
-    double ms = Median(21, [&] {
+    double ms = MedianMilliseconds(21, [&] {
         SEARCH_PROC_OUTPUT output{nullptr, nullptr};
         SearchInfoWrapper info;
         info.Init(&input, &output, 3);

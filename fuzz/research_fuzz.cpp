@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "search/ResearchInfo.h"
 #include "search/SearchInfo.h"
+#include "search/WizardStorageSet.h"
 #include "search/printgen/UnicodeFileGenerator.h"
 
 #include <cstdint>
@@ -16,16 +17,7 @@
 
 namespace {
 
-struct Pages {
-    CWDSSelectBook book;
-    CWDSSelectJoken conditions;
-    CWDSSelectDaimon typesAuto;
-    CWDSSelectShomonAuto subAuto;
-    CWDSSelectOutput output;
-    CWDSSelectDaimon formatsManual;
-    CWDSSelectShomonManual subManual;
-    WizardStorages All() { return {&book, &conditions, &typesAuto, &subAuto, &output, &formatsManual, &subManual}; }
-};
+typedef CWizardStorageSet Pages;
 
 std::string Write(Pages& pages)
 {
@@ -67,7 +59,7 @@ void MakeCorpus(const std::string& folder)
             question.level[0] = 10 + seed;
             question.key = 11 + q;
             question.sequence = q;
-            pages.subManual.AddSelected(question);
+            pages.subQuestionsManual.AddSelected(question);
         }
         pages.output.SetOutputKind(seed % 4);
         std::ofstream(folder + "/seed-" + std::to_string(seed), std::ios::binary) << Write(pages);

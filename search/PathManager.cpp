@@ -370,21 +370,6 @@ void CPathManagerBase::ShowRegistryError(const CString& section, const CString& 
     ShowMessageText(text);
 }
 
-CPathManager* CPathManager::s_instance = nullptr;
-
-CPathManager* CPathManager::GetInstance()
-{
-    if (!s_instance)
-        s_instance = new CPathManager;
-    return s_instance;
-}
-
-void CPathManager::Release()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 // ---- version
 
 void VersionManager::Load()

@@ -166,21 +166,6 @@ int CQuestionRandomSelector::Pick()
 
 // ---- generator
 
-CAutoQListGenerator* CAutoQListGenerator::s_instance = nullptr;
-
-CAutoQListGenerator* CAutoQListGenerator::GetInstance()
-{
-    if (!s_instance)
-        s_instance = new CAutoQListGenerator;
-    return s_instance;
-}
-
-void CAutoQListGenerator::Release()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 CAutoQListGenerator::~CAutoQListGenerator()
 {
     ClearSelectors();

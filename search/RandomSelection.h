@@ -6,6 +6,7 @@
 // print is made as if the user had chosen its questions by hand.
 #pragma once
 
+#include "search/ServiceSingleton.h"
 #include "search/WizardDataStorage.h"
 
 #include <vector>
@@ -77,11 +78,8 @@ private:
     CString m_condition;
 };
 
-class CAutoQListGenerator {
+class CAutoQListGenerator : public CServiceSingleton<CAutoQListGenerator> {
 public:
-    static CAutoQListGenerator* GetInstance();
-    static void Release();
-
     virtual ~CAutoQListGenerator();
     // 1 when every chosen format has its candidates and its header.
     int Prepare();
@@ -97,5 +95,4 @@ public:
 private:
     CQuestionRandomSelector* m_selectors = nullptr;
     int m_count = 0;
-    static CAutoQListGenerator* s_instance;
 };

@@ -104,21 +104,6 @@ void WDCK_DATA::ResetUsage()
         std::fill(std::begin(row), std::end(row), 0);
 }
 
-CWordDuplicationChecker* CWordDuplicationChecker::s_instance = nullptr;
-
-CWordDuplicationChecker* CWordDuplicationChecker::GetInstance()
-{
-    if (!s_instance)
-        s_instance = new CWordDuplicationChecker;
-    return s_instance;
-}
-
-void CWordDuplicationChecker::Release()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 CWordDuplicationChecker::~CWordDuplicationChecker()
 {
     Clear();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "search/ServiceSingleton.h"
 
 #include <vector>
 
@@ -40,11 +41,8 @@ struct WDCK_DATA {
     int usedCount[16][3] = {};
 };
 
-class CWordDuplicationChecker {
+class CWordDuplicationChecker : public CServiceSingleton<CWordDuplicationChecker> {
 public:
-    static CWordDuplicationChecker* GetInstance();
-    static void Release();
-
     virtual ~CWordDuplicationChecker();
     // Reads the distinct words of the current textbook and conditions.
     virtual int LoadWords();
@@ -68,5 +66,4 @@ private:
     WDCK_DATA* At(int index) const;
 
     std::vector<WDCK_DATA*> m_words;
-    static CWordDuplicationChecker* s_instance;
 };

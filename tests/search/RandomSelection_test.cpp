@@ -2,6 +2,7 @@
 
 #include "search/QuestionStatements.h"
 #include "search/RandomSelection.h"
+#include "search/WizardStorageSet.h"
 #include "search/WordDuplicationChecker.h"
 
 #include <set>
@@ -56,10 +57,7 @@ protected:
         Installation::SetUp();
         ASSERT_EQ(InitFails(*CPathManager::GetInstance()), -1);
         ASSERT_EQ(CMdbController::GetInstance()->Open(), 1);
-        CSQLStatementProcessor* sql = CSQLStatementProcessor::GetInstance();
-        for (CWizardDataStorageBase* s : std::initializer_list<CWizardDataStorageBase*>{&book, &conditions,
-                 &typesAuto, &subAuto, &output, &formatsManual, &subManual, &preview})
-            sql->RegisterStorage(s);
+        pages.RegisterWith(*CSQLStatementProcessor::GetInstance());
         book.SetBook(12);
         CRukoRandom::SetFixedSeed(1234);
     }
@@ -117,14 +115,11 @@ protected:
         }
     }
 
-    CWDSSelectBook book;
-    CWDSSelectJoken conditions;
-    CWDSSelectDaimon typesAuto;
-    CWDSSelectShomonAuto subAuto;
-    CWDSSelectOutput output;
-    CWDSSelectDaimon formatsManual;
-    CWDSSelectShomonManual subManual;
-    CWDSSelectShomonManual preview;
+    CWizardStorageSet pages;
+    CWDSSelectBook& book = pages.book;
+    CWDSSelectShomonAuto& subAuto = pages.subQuestionsAuto;
+    CWDSSelectDaimon& formatsManual = pages.formatsManual;
+    CWDSSelectShomonManual& subManual = pages.subQuestionsManual;
 };
 
 TEST_F(RandomLists, SeededDrawsAreExactAndClashFree)

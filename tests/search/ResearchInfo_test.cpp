@@ -4,6 +4,7 @@
 #include "search/ResearchInfo.h"
 #include "search/SQLStatementProcessor.h"
 #include "search/SearchInfo.h"
+#include "search/WizardStorageSet.h"
 #include "search/printgen/UnicodeFileGenerator.h"
 
 #include <iterator>
@@ -90,15 +91,7 @@ TEST(ResearchReader, Grammar)
 }
 
 // The seven storages of the wizard's pages.
-struct Pages {
-    CWDSSelectBook book;
-    CWDSSelectJoken conditions;
-    CWDSSelectDaimon typesAuto;
-    CWDSSelectShomonAuto subAuto;
-    CWDSSelectOutput output;
-    CWDSSelectDaimon formatsManual;
-    CWDSSelectShomonManual subManual;
-    WizardStorages All() { return {&book, &conditions, &typesAuto, &subAuto, &output, &formatsManual, &subManual}; }
+struct Pages : CWizardStorageSet {
     void AddEntry(std::initializer_list<int> levels)
     {
         WDS_DATA_SELECTINDEX_BASE entry;
@@ -122,7 +115,7 @@ struct Pages {
             q.level[i++] = level;
         q.key = key;
         q.sequence = sequence;
-        subManual.AddSelected(q);
+        subQuestionsManual.AddSelected(q);
     }
 };
 
@@ -203,10 +196,8 @@ TEST_F(ResearchFiles, RoundTripRestoresTheConditions)
     Processor(info).RestoreFrom(read.All(), block.c_str());
     EXPECT_EQ(read.book.GetBook(), 12);
     CSQLStatementProcessorBase before, after;
-    for (CWizardDataStorageBase* s : written.All())
-        before.RegisterStorage(s);
-    for (CWizardDataStorageBase* s : read.All())
-        after.RegisterStorage(s);
+    written.RegisterWith(before);
+    read.RegisterWith(after);
     EXPECT_EQ(after.GetConditions(), before.GetConditions());
     EXPECT_EQ(after.GetConditions(), " AND M30INDEX IN(1,302,20301) AND M30LEVEL IN(0,40) AND M30TAISHO IN(1,2)");
     read.conditions.SetRangeMode(1);
@@ -239,11 +230,11 @@ TEST_F(ResearchFiles, ReSearchRebuildsSelectionsFromTheCallersList)
     EXPECT_EQ(pages.conditions.GetPageTo(), 1u);  // missing values keep the defaults
     ASSERT_EQ(pages.formatsManual.GetSelected().size(), 2u);
     EXPECT_EQ(static_cast<WDS_DATA_SELECTDAIMON*>(pages.formatsManual.GetSelected().back())->code, 52);
-    ASSERT_EQ(pages.subManual.GetSelected().size(), 2u);
-    auto* bank = static_cast<WDS_DATA_SELECTQUESTION*>(pages.subManual.GetSelected().front());
+    ASSERT_EQ(pages.subQuestionsManual.GetSelected().size(), 2u);
+    auto* bank = static_cast<WDS_DATA_SELECTQUESTION*>(pages.subQuestionsManual.GetSelected().front());
     EXPECT_EQ(bank->format, 12);
     EXPECT_EQ(bank->level[0], 0);
-    auto* unregistered = static_cast<WDS_DATA_SELECTQUESTION*>(pages.subManual.GetSelected().back());
+    auto* unregistered = static_cast<WDS_DATA_SELECTQUESTION*>(pages.subQuestionsManual.GetSelected().back());
     EXPECT_EQ(unregistered->level[0], 999);
     EXPECT_EQ(unregistered->format, 99980001);
     EXPECT_EQ(unregistered->flag, 1);
