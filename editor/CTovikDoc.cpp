@@ -1,0 +1,97 @@
+#include "editor/CTovikDoc.h"
+
+#include "model/CEditPrint.h"
+#include "platform/File.h"
+#include "platform/ui/MessageBox.h"
+#include "printfile/PrintFileImport.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const kLoadFailed = "ファイルの読込に失敗しました。";
+const char* const kOpenFailed = "ドキュメントを開けませんでした。";
+const char kPackageSignature[4] = {'M', 'S', 'C', 'F'};
+
+} // namespace
+
+CTovikDoc::CTovikDoc() = default;
+
+CTovikDoc::~CTovikDoc()
+{
+    DeleteContents();
+}
+
+CEditPrint* CTovikDoc::NewRoot()
+{
+    m_pRoot = std::make_unique<CEditPrint>();
+    m_pRoot->SetUndoHistory(&m_undoHistory);
+    return m_pRoot.get();
+}
+
+void CTovikDoc::DeleteContents()
+{
+    if (m_pRoot)
+        m_undoHistory.ClearUndoHistory(m_pRoot.get(), &m_pRoot->GetNameBoxLayer());
+    else
+        m_undoHistory.ClearUndoHistory(nullptr, nullptr);
+    m_pRoot.reset();
+    m_bPackage = TRUE;
+}
+
+BOOL CTovikDoc::OnOpenDocument(const char* path)
+{
+    SetModifiedFlag(TRUE);
+    BOOL package = FALSE;
+    {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
+            AfxMessageBox(kOpenFailed, MB_OK);
+            return FALSE;
+        }
+        char head[4] = {};
+        if (file.GetLength() <= 4 || file.Read(head, sizeof head) < sizeof head) {
+            AfxMessageBox(kLoadFailed, MB_OK);
+            return FALSE;
+        }
+        package = std::memcmp(head, kPackageSignature, sizeof head) == 0 ? TRUE : FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    DeleteContents();
+    m_bPackage = package;
+    if (!LoadDocumentFile(path, package)) {
+        // A partly read worksheet is not kept: a save would make the loss
+        // permanent.
+        DeleteContents();
+        AfxMessageBox(kLoadFailed, MB_OK);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int CTovikDoc::LoadDocumentFile(const char* path, BOOL isPackage)
+{
+    try {
+        CEditPrint* root = NewRoot();
+        if (isPackage)
+            return 0; // packages are not read yet
+        return LoadPrintFile(root, path);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CTovikDoc::LoadPrintFile(CEditPrint* root, const char* path)
+{
+    return ::LoadPrintFile(root, path);
+}
+
+int CTovikDoc::LoadPrintText(CEditPrint* root, std::u16string_view text)
+{
+    return ::LoadPrintText(root, text, m_strPathName);
+}
+
+int CTovikDoc::ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
+{
+    return ::ImportPrintDocument(root, document);
+}
