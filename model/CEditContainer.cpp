@@ -212,30 +212,22 @@ void CEditContainer::SetBoxAtGrow(int index, CEditBox* box)
 
 CEditContainer* CEditContainer::FromNode(CQVXMLNode* node)
 {
-    if (!node)
-        return nullptr;
-    if (HasKindFlag(node->m_nKind, kKindFlagContainer) && HasKindFlag(node->m_nKind, kKindFlagEditNode))
-        return static_cast<CEditContainer*>(node);
-    return dynamic_cast<CEditContainer*>(node);
+    CEditNode* edit = AsEditNode(node);
+    return edit ? edit->AsEditContainer() : nullptr;
 }
 
 const CEditContainer* CEditContainer::AsContainer(const CEditNode* node)
 {
-    if (!node || IsTextLeaf(*node))
-        return nullptr;
-    // Every kind with the container bit is laid out by this class or a
-    // subclass; the table and the root carry no bit and are asked.
-    if (HasKindFlag(node->m_nKind, kKindFlagContainer))
-        return static_cast<const CEditContainer*>(node);
-    return dynamic_cast<const CEditContainer*>(node);
+    return node ? node->AsEditContainer() : nullptr;
 }
 
 BOOL CEditContainer::IsShown() const
 {
     for (const CQVXMLNode* node = this; node; node = node->GetParent()) {
-        if (!HasKindFlag(node->m_nKind, kKindFlagEditNode))
+        const CEditNode* edit = node->AsEditNode();
+        if (!edit)
             return IsVisible();
-        if (static_cast<const CEditNode*>(node)->m_bHidden)
+        if (edit->m_bHidden)
             return FALSE;
     }
     return TRUE;
@@ -243,14 +235,7 @@ BOOL CEditContainer::IsShown() const
 
 CEditNode* CEditContainer::EditChildAt(int index) const
 {
-    CQVXMLNode* node = GetChildAt(index);
-    if (!node)
-        return nullptr;
-    // Every edit-node kind carries the edit-node bit and no element kind
-    // does, so the cast needs no run-time check for those.
-    if (HasKindFlag(node->m_nKind, kKindFlagEditNode))
-        return static_cast<CEditNode*>(node);
-    return dynamic_cast<CEditNode*>(node);
+    return AsEditNode(GetChildAt(index));
 }
 
 LONG CEditContainer::FloatSideOf(const CEditNode& node)

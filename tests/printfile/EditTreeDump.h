@@ -18,7 +18,6 @@
 #include "model/CMondaiInfo.h"
 #include "model/CTovikCntrItem.h"
 #include "model/EditKinds.h"
-#include "model/ParagraphIdentity.h"
 #include "platform/CodePage.h"
 
 #include <cstdio>
@@ -116,7 +115,7 @@ inline void DumpNode(const CEditNode& node, int depth, std::ostringstream& out)
         out << " paragraph " << paragraph->m_nMainQuestionNo << '/' << paragraph->m_nSubQuestionNo << '/'
             << paragraph->m_nPartKind << " width=" << paragraph->m_nAreaWidth << " linespacing="
             << paragraph->m_nLineSpacing << " letterspacing=" << paragraph->m_nLetterSpacing << ' '
-            << Hai(paragraph->m_haiProperties) << " id=" << Identity(GetParagraphIdentity(*paragraph));
+            << Hai(paragraph->m_haiProperties) << " id=" << Identity(paragraph->m_identity);
         if (paragraph->m_bHidden)
             out << " hidden=" << paragraph->m_bHidden;
     } else if (const auto* label = dynamic_cast<const CEditHaiten*>(&node)) {

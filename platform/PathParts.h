@@ -1,0 +1,20 @@
+// Paths in the program's code page taken apart the way the C run-time's
+// _splitpath does: drive, folder, name and extension.
+#pragma once
+
+#include <string>
+
+struct PathParts {
+    std::string drive;     // "C:" when the path starts with a drive letter, else empty
+    std::string directory; // up to and including the last separator
+    std::string name;      // the file name without its extension
+    std::string extension; // from the last "." of the file name, with the dot
+};
+
+// Both "/" and "\" separate folders; a Shift-JIS trail byte equal to "\"
+// is part of its character.
+PathParts SplitPathParts(const std::string& ansiPath);
+
+// A folder path with a separator at its end ("/" added when it has none);
+// an empty folder stays empty.
+std::string WithTrailingSeparator(const std::string& ansiFolder);
