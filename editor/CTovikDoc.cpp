@@ -2,6 +2,8 @@
 
 #include "model/CEditPrint.h"
 #include "platform/File.h"
+#include "platform/TempFiles.h"
+#include "printfile/CabinetPackage.h"
 #include "platform/ui/MessageBox.h"
 #include "printfile/PrintFileImport.h"
 
@@ -73,12 +75,25 @@ int CTovikDoc::LoadDocumentFile(const char* path, BOOL isPackage)
 {
     try {
         CEditPrint* root = NewRoot();
-        if (isPackage)
-            return 0; // packages are not read yet
-        return LoadPrintFile(root, path);
+        if (!isPackage)
+            return LoadPrintFile(root, path);
+        return LoadPackage(root, path);
     } catch (...) {
         return 0;
     }
+}
+
+int CTovikDoc::LoadPackage(CEditPrint* root, const char* path)
+{
+    // The package is unpacked into a private folder of its own, so the
+    // files deleted after loading are exactly those this open extracted.
+    vako::CPrivateTempFolder folder;
+    if (!folder.IsValid() || !UnpackCabinet(path, folder.AnsiFolder().c_str()))
+        return 0;
+    const int result = LoadPrintFile(root, GetUnpackedFirstFile().c_str());
+    // The extracted print file goes with the folder.
+    root->DeleteLoadedTempFiles();
+    return result;
 }
 
 int CTovikDoc::LoadPrintFile(CEditPrint* root, const char* path)

@@ -25,7 +25,7 @@ public:
     CEditPrint* GetPrint() const { return m_pRoot.get(); }
 
     // Opens the file at path (code page 932): a plain print file, or a
-    // package when it starts with "MSCF". FALSE, after a message, when it
+    // print package when it starts with "MSCF". FALSE, after a message, when it
     // cannot be read; the document is then empty.
     virtual BOOL OnOpenDocument(const char* path);
     // Clears the undo history, deletes the root and resets the package flag.
@@ -51,6 +51,9 @@ public:
     CEditUndoHistory& GetUndoHistory() { return m_undoHistory; }
 
 private:
+    // Unpacks a print package and loads its print file into root; the
+    // extracted files are deleted again.
+    int LoadPackage(CEditPrint* root, const char* path);
     // Makes a new root the document's, wired to the undo history.
     CEditPrint* NewRoot();
 

@@ -3,6 +3,7 @@
 #include "model/CEditPrint.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
+#include "printfile/CabinetPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,8 @@ TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
     const Case cases[] = {
         // Four bytes are too short, even with the package signature.
         {WriteFile("four.qvp", "MSCF"), {kLoadFailed}},
-        // Five bytes with the signature are a package, which is not read.
+        // Five bytes with the signature are a package, which cannot be
+        // unpacked.
         {WriteFile("five.qvb", "MSCF!"), {kLoadFailed}},
         {(m_dir / "missing.qvp").string(), {"ドキュメントを開けませんでした。"}},
         {Fixture("broken-no-stylesheet.qvp"), {kLoadFailed}},
@@ -87,6 +89,26 @@ TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
     }
     // A failed read keeps no half-built worksheet that a save could write.
     EXPECT_EQ(m_doc.GetPrint(), nullptr);
+}
+
+TEST_F(TovikDocOpen, PackageOpensAndLeavesNoExtractedFiles)
+{
+    fs::create_directories(m_dir);
+    const std::string files[] = {Fixture("editor.qvp"), Fixture("editor-01.png"), Fixture("editor-02.bin")};
+    const char* entries[] = {files[0].c_str(), files[1].c_str(), files[2].c_str()};
+    ASSERT_EQ(PackCabinet(3, entries, (m_dir.string() + "/").c_str(), "editor.qvb"), 1);
+    const std::string package = (m_dir / "editor.qvb").string();
+    ASSERT_TRUE(m_doc.OnOpenDocument(package.c_str()));
+    EXPECT_TRUE(m_doc.IsPackage());
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NE(m_doc.GetPrint(), nullptr);
+    EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 14);
+    // Both side files were read from the package, and are gone again.
+    ASSERT_EQ(m_doc.GetPrint()->GetLoadedTempFiles().size(), 2u);
+    for (const CString& path : m_doc.GetPrint()->GetLoadedTempFiles())
+        EXPECT_FALSE(fs::exists(static_cast<const char*>(path)));
+    EXPECT_FALSE(fs::exists(GetUnpackedFirstFileUtf8()));
+    EXPECT_TRUE(fs::exists(package));
 }
 
 } // namespace
