@@ -4,6 +4,13 @@
 #include "platform/File.h"
 #include "platform/TempFiles.h"
 #include "printfile/CabinetPackage.h"
+#include "model/CEditKimeiran.h"
+#include "model/CFoBuildContext.h"
+#include "model/CQVXMLNode.h"
+#include "model/ElementVocabulary.h"
+#include "printfile/ExportModelBuilder.h"
+#include "printfile/PrintFileWriter.h"
+#include "printfile/SaveTransaction.h"
 #include "platform/ui/MessageBox.h"
 #include "printfile/PrintFileImport.h"
 
@@ -13,6 +20,7 @@ namespace {
 
 const char* const kLoadFailed = "ファイルの読込に失敗しました。";
 const char* const kOpenFailed = "ドキュメントを開けませんでした。";
+const char* const kSaveFailed = "ファイルの保存に失敗しました。";
 const char kPackageSignature[4] = {'M', 'S', 'C', 'F'};
 
 } // namespace
@@ -109,4 +117,51 @@ int CTovikDoc::LoadPrintText(CEditPrint* root, std::u16string_view text)
 int CTovikDoc::ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
 {
     return ::ImportPrintDocument(root, document);
+}
+
+BOOL CTovikDoc::OnSaveDocument(const char* path)
+{
+    if (m_bPackage) {
+        // Packages are written by the package save, which is not built yet.
+        AfxMessageBox(kSaveFailed, MB_OK);
+        return FALSE;
+    }
+    if (!WritePrintFile(path)) {
+        AfxMessageBox(kSaveFailed, MB_OK);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+int CTovikDoc::WritePrintFile(const char* path)
+{
+    CEditPrint* root = GetPrint();
+    if (!root)
+        return 0;
+    CSaveTransaction transaction;
+    try {
+        root->SetFilePath(CString(path));
+        root->ClearSavedSideFiles();
+        // One builder for the whole save: the name box and the paragraphs
+        // number their side files in one sequence.
+        CExportModelBuilder builder(*root, &transaction);
+        std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
+        CFoBuildContext nameBoxContext;
+        builder.BuildFoTree(&root->GetNameBox(), nameBox.get(), &nameBoxContext);
+        std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
+        CFoBuildContext flowContext;
+        builder.BuildFoTree(root, flow.get(), &flowContext);
+        const CString staged = transaction.StagePrintFile(CString(path));
+        if (!CPrintFileWriter(*root).SavePrintFile(flow.get(), staged, nameBox.get()) || !transaction.Commit()) {
+            transaction.Discard();
+            root->ClearSavedSideFiles();
+            return 0;
+        }
+        return 1;
+    } catch (...) {
+        transaction.Discard();
+        root->ClearSavedSideFiles();
+        return 0;
+    }
 }

@@ -31,6 +31,14 @@ public:
     // Clears the undo history, deletes the root and resets the package flag.
     virtual void DeleteContents();
 
+    // Saves the worksheet to path; FALSE, after a message, when it cannot
+    // be saved (the document then stays modified and existing files are
+    // left as they were).
+    virtual BOOL OnSaveDocument(const char* path);
+    // Writes the tree as a plain print file with its side files; 1 on
+    // success.
+    int WritePrintFile(const char* path);
+
     // Builds a fresh root and reads the file into it; 1 on success.
     int LoadDocumentFile(const char* path, BOOL isPackage);
 

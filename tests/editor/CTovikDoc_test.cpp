@@ -55,7 +55,7 @@ TEST_F(TovikDocOpen, PlainPrintFileOpens)
 {
     ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("editor.qvp").c_str()));
     ASSERT_NE(m_doc.GetPrint(), nullptr);
-    EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 14);
+    EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 15);
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_FALSE(m_doc.IsPackage());
     EXPECT_EQ(m_doc.GetPrint()->GetUndoHistory(), &m_doc.GetUndoHistory());
@@ -102,7 +102,7 @@ TEST_F(TovikDocOpen, PackageOpensAndLeavesNoExtractedFiles)
     EXPECT_TRUE(m_doc.IsPackage());
     EXPECT_TRUE(Messages().empty());
     ASSERT_NE(m_doc.GetPrint(), nullptr);
-    EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 14);
+    EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 15);
     // Both side files were read from the package, and are gone again.
     ASSERT_EQ(m_doc.GetPrint()->GetLoadedTempFiles().size(), 2u);
     for (const CString& path : m_doc.GetPrint()->GetLoadedTempFiles())
