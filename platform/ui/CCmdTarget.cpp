@@ -1,0 +1,116 @@
+#include "platform/ui/CCmdTarget.h"
+
+#include <QApplication>
+#include <QCursor>
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+void CCommandMap::AddCommand(UINT first, UINT last, Handler handler)
+{
+    m_commands.push_back({first, last, std::move(handler)});
+}
+
+void CCommandMap::AddUpdate(UINT first, UINT last, UpdateHandler handler)
+{
+    m_updates.push_back({first, last, std::move(handler)});
+}
+
+const CCommandMap::Handler* CCommandMap::FindCommand(UINT id) const
+{
+    for (const auto& entry : m_commands) {
+        if (id >= entry.first && id <= entry.last)
+            return &entry.handler;
+    }
+    return nullptr;
+}
+
+const CCommandMap::UpdateHandler* CCommandMap::FindUpdate(UINT id) const
+{
+    for (const auto& entry : m_updates) {
+        if (id >= entry.first && id <= entry.last)
+            return &entry.handler;
+    }
+    return nullptr;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, CCmdUI* cmdUI)
+{
+    if (code == CN_UPDATE_COMMAND_UI) {
+        if (!cmdUI)
+            return FALSE;
+        if (const auto* update = m_commandMap.FindUpdate(id)) {
+            cmdUI->m_bContinueRouting = FALSE;
+            (*update)(cmdUI);
+            return !cmdUI->m_bContinueRouting;
+        }
+        if (m_commandMap.FindCommand(id)) {
+            // A handled command without an update handler is enabled.
+            cmdUI->Enable(TRUE);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    if (code != CN_COMMAND)
+        return FALSE;
+    if (const auto* handler = m_commandMap.FindCommand(id)) {
+        (*handler)(id);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CCmdTarget::MapCommand(UINT id, std::function<void()> handler)
+{
+    m_commandMap.AddCommand(id, id, [handler = std::move(handler)](UINT) { handler(); });
+}
+
+void CCmdTarget::MapCommandRange(UINT first, UINT last, std::function<void(UINT)> handler)
+{
+    m_commandMap.AddCommand(first, last, std::move(handler));
+}
+
+void CCmdTarget::MapUpdate(UINT id, std::function<void(CCmdUI*)> handler)
+{
+    m_commandMap.AddUpdate(id, id, std::move(handler));
+}
+
+void CCmdTarget::MapUpdateRange(UINT first, UINT last, std::function<void(CCmdUI*)> handler)
+{
+    m_commandMap.AddUpdate(first, last, std::move(handler));
+}
+
+void CCmdTarget::BeginWaitCursor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void CCmdUI::Enable(BOOL on)
+{
+    m_bEnabled = on ? TRUE : FALSE;
+    m_bEnableChanged = TRUE;
+}
+
+void CCmdUI::SetCheck(int check) { m_nCheck = check; }
+
+void CCmdUI::SetText(LPCSTR text)
+{
+    m_text = text ? text : "";
+    m_bTextSet = TRUE;
+}
+
+BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
+{
+    m_bEnableChanged = FALSE;
+    BOOL handled = target ? target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this) : FALSE;
+    // Nobody on the route handles the command: it cannot be chosen.
+    if (!handled && disableIfNoHandler && !m_bEnableChanged)
+        Enable(FALSE);
+    return handled;
+}
