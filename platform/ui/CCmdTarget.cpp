@@ -15,6 +15,20 @@ void CCommandMap::AddUpdate(UINT first, UINT last, UpdateHandler handler)
     m_updates.push_back({first, last, std::move(handler)});
 }
 
+void CCommandMap::AddNotify(UINT id, int code, NotifyHandler handler)
+{
+    m_notifies.push_back({id, code, std::move(handler)});
+}
+
+const CCommandMap::NotifyHandler* CCommandMap::FindNotify(UINT id, int code) const
+{
+    for (const auto& entry : m_notifies) {
+        if (entry.id == id && entry.code == code)
+            return &entry.handler;
+    }
+    return nullptr;
+}
+
 const CCommandMap::Handler* CCommandMap::FindCommand(UINT id) const
 {
     for (const auto& entry : m_commands) {
@@ -33,9 +47,10 @@ const CCommandMap::UpdateHandler* CCommandMap::FindUpdate(UINT id) const
     return nullptr;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT id, int code, CCmdUI* cmdUI)
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra)
 {
     if (code == CN_UPDATE_COMMAND_UI) {
+        auto* cmdUI = static_cast<CCmdUI*>(extra);
         if (!cmdUI)
             return FALSE;
         if (const auto* update = m_commandMap.FindUpdate(id)) {
@@ -50,8 +65,14 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, CCmdUI* cmdUI)
         }
         return FALSE;
     }
-    if (code != CN_COMMAND)
-        return FALSE;
+    if (code != CN_COMMAND) {
+        const auto* notify = m_commandMap.FindNotify(id, code);
+        if (!notify)
+            return FALSE;
+        auto* info = static_cast<AFX_NOTIFY*>(extra);
+        (*notify)(info ? info->pNMHDR : nullptr, info ? info->pResult : nullptr);
+        return TRUE;
+    }
     if (const auto* handler = m_commandMap.FindCommand(id)) {
         (*handler)(id);
         return TRUE;
@@ -77,6 +98,16 @@ void CCmdTarget::MapUpdate(UINT id, std::function<void(CCmdUI*)> handler)
 void CCmdTarget::MapUpdateRange(UINT first, UINT last, std::function<void(CCmdUI*)> handler)
 {
     m_commandMap.AddUpdate(first, last, std::move(handler));
+}
+
+void CCmdTarget::MapControl(UINT id, int code, std::function<void()> handler)
+{
+    m_commandMap.AddNotify(id, code, [handler = std::move(handler)](NMHDR*, LRESULT*) { handler(); });
+}
+
+void CCmdTarget::MapNotify(UINT id, UINT code, std::function<void(NMHDR*, LRESULT*)> handler)
+{
+    m_commandMap.AddNotify(id, CN_NOTIFY | int(code & 0xFFFF), std::move(handler));
 }
 
 void CCmdTarget::BeginWaitCursor()

@@ -16,9 +16,18 @@
 class CCmdUI;
 struct NMHDR;
 
-// Notification codes of the routing.
+// Codes of the routing: a command, its update, a control's notification
+// (its code, as WM_COMMAND carries it), a WM_NOTIFY notification
+// (CN_NOTIFY with the notification's code).
 constexpr int CN_COMMAND = 0;
 constexpr int CN_UPDATE_COMMAND_UI = -1;
+constexpr int CN_NOTIFY = 0x4E0000;
+
+// What a WM_NOTIFY handler receives.
+struct AFX_NOTIFY {
+    LRESULT* pResult = nullptr;
+    NMHDR* pNMHDR = nullptr;
+};
 
 // The handlers of one target, in registration order; the first that
 // matches an id wins.
@@ -26,11 +35,15 @@ class CCommandMap {
 public:
     using Handler = std::function<void(UINT id)>;
     using UpdateHandler = std::function<void(CCmdUI* cmdUI)>;
+    using NotifyHandler = std::function<void(NMHDR* header, LRESULT* result)>;
 
     void AddCommand(UINT first, UINT last, Handler handler);
     void AddUpdate(UINT first, UINT last, UpdateHandler handler);
+    // code: a control notification, or CN_NOTIFY | a WM_NOTIFY code.
+    void AddNotify(UINT id, int code, NotifyHandler handler);
     const Handler* FindCommand(UINT id) const;
     const UpdateHandler* FindUpdate(UINT id) const;
+    const NotifyHandler* FindNotify(UINT id, int code) const;
 
 private:
     template <class H>
@@ -41,6 +54,12 @@ private:
     };
     std::vector<Entry<Handler>> m_commands;
     std::vector<Entry<UpdateHandler>> m_updates;
+    struct NotifyEntry {
+        UINT id;
+        int code;
+        NotifyHandler handler;
+    };
+    std::vector<NotifyEntry> m_notifies;
 };
 
 class CCmdTarget : public CObject {
@@ -51,16 +70,21 @@ public:
     CCmdTarget(const CCmdTarget&) = delete;
     CCmdTarget& operator=(const CCmdTarget&) = delete;
 
-    // Handles the command (code CN_COMMAND) or its update (code
-    // CN_UPDATE_COMMAND_UI, with cmdUI) by this target's table; TRUE when a
+    // Handles the command (code CN_COMMAND), its update (code
+    // CN_UPDATE_COMMAND_UI, extra the CCmdUI) or a notification (extra an
+    // AFX_NOTIFY for CN_NOTIFY codes) by this target's table; TRUE when a
     // handler was found. Routing targets override it to try others too.
-    virtual BOOL OnCmdMsg(UINT id, int code, CCmdUI* cmdUI);
+    virtual BOOL OnCmdMsg(UINT id, int code, void* extra);
 
     // Registration, for constructors.
     void MapCommand(UINT id, std::function<void()> handler);
     void MapCommandRange(UINT first, UINT last, std::function<void(UINT id)> handler);
     void MapUpdate(UINT id, std::function<void(CCmdUI*)> handler);
     void MapUpdateRange(UINT first, UINT last, std::function<void(CCmdUI*)> handler);
+    // A control's notification sent with WM_COMMAND (CBN_SELCHANGE ...).
+    void MapControl(UINT id, int code, std::function<void()> handler);
+    // A WM_NOTIFY notification.
+    void MapNotify(UINT id, UINT code, std::function<void(NMHDR*, LRESULT*)> handler);
 
     const CCommandMap& GetCommandMap() const { return m_commandMap; }
 

@@ -379,14 +379,14 @@ void CFrameWnd::OnIdleUpdateCmdUI()
     OnUpdateFrameTitle(TRUE);
 }
 
-BOOL CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* cmdUI)
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra)
 {
-    if (m_pActiveView && m_pActiveView->OnCmdMsg(id, code, cmdUI))
+    if (m_pActiveView && m_pActiveView->OnCmdMsg(id, code, extra))
         return TRUE;
-    if (CWnd::OnCmdMsg(id, code, cmdUI))
+    if (CWnd::OnCmdMsg(id, code, extra))
         return TRUE;
     CWinApp* app = AfxGetApp();
-    return app && app->OnCmdMsg(id, code, cmdUI);
+    return app && app->OnCmdMsg(id, code, extra);
 }
 
 void CFrameWnd::OnClose()

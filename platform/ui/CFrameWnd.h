@@ -69,7 +69,7 @@ public:
     // is destroyed.
     BOOL m_bAutoDelete = TRUE;
 
-    BOOL OnCmdMsg(UINT id, int code, CCmdUI* cmdUI) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra) override;
     void OnClose() override;
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
     void OnDropFiles(const std::vector<CString>& paths) override;

@@ -30,11 +30,11 @@ void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 
-BOOL CView::OnCmdMsg(UINT id, int code, CCmdUI* cmdUI)
+BOOL CView::OnCmdMsg(UINT id, int code, void* extra)
 {
-    if (CWnd::OnCmdMsg(id, code, cmdUI))
+    if (CWnd::OnCmdMsg(id, code, extra))
         return TRUE;
-    return m_pDocument && m_pDocument->OnCmdMsg(id, code, cmdUI);
+    return m_pDocument && m_pDocument->OnCmdMsg(id, code, extra);
 }
 
 void CView::OnPaint()

@@ -21,7 +21,7 @@ public:
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated) {}
 
-    BOOL OnCmdMsg(UINT id, int code, CCmdUI* cmdUI) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra) override;
     void OnPaint() override;
     int OnCreate(LPCREATESTRUCT createStruct) override;
     void OnDestroy() override;

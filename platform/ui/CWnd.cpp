@@ -6,11 +6,13 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/QtWndWidget.h"
+#include "platform/ui/Resources.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -250,6 +252,14 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         wnd->OnMove(move->pos().x(), move->pos().y());
         return true;
     }
+    case QEvent::Enter: {
+        auto* enter = static_cast<QEnterEvent*>(event);
+        wnd->OnMouseHover(0, ToPoint(enter->position()));
+        return true;
+    }
+    case QEvent::Leave:
+        wnd->OnMouseLeave();
+        return true;
     case QEvent::Show:
     case QEvent::Hide:
         wnd->OnShowWindow(event->type() == QEvent::Show, 0);
@@ -836,7 +846,9 @@ void CWnd::OnDrawItem(int id, LPDRAWITEMSTRUCT draw)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(DWORD(wParam));
-    return OnCmdMsg(id, CN_COMMAND, nullptr);
+    int code = HIWORD(DWORD(wParam));
+    // Code 0 is a command (a menu, an accelerator, a button's click).
+    return OnCmdMsg(id, code == 0 ? CN_COMMAND : code, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -844,9 +856,9 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (!header)
         return FALSE;
-    // A notification of a child goes to the child's owner's command route
-    // as the code of its id.
-    return OnCmdMsg(UINT(header->idFrom), int(header->code), nullptr);
+    // A notification of a child goes along the command route.
+    AFX_NOTIFY info{result, header};
+    return OnCmdMsg(UINT(header->idFrom), CN_NOTIFY | int(header->code & 0xFFFF), &info);
 }
 
 // ---- device contexts ----------------------------------------------------
@@ -886,6 +898,15 @@ HICON CreateDrawnIcon(int width, int height, const std::function<void(CDC*)>& dr
     }
     record->icon = QIcon(QPixmap::fromImage(record->image));
     return record;
+}
+
+HICON AfxLoadPictureIcon(UINT id)
+{
+    const PictureTemplate* picture = vako::ui::FindPictureResource(id);
+    if (!picture)
+        return nullptr;
+    return CreateDrawnIcon(picture->width, picture->height,
+                           [picture](CDC* dc) { picture->draw(dc, picture->width, picture->height); });
 }
 
 BOOL DestroyIcon(HICON icon)

@@ -88,8 +88,8 @@ public:
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
-    void SetWindowText(LPCSTR text);
-    CString GetWindowText() const;
+    virtual void SetWindowText(LPCSTR text);
+    virtual CString GetWindowText() const;
     int GetDlgCtrlID() const { return static_cast<int>(m_nID); }
     void SetDlgCtrlID(UINT id) { m_nID = id; }
     CWnd* GetParent() const;
@@ -145,6 +145,9 @@ public:
     virtual void OnRButtonDown(UINT flags, CPoint point) { Default(); }
     virtual void OnRButtonUp(UINT flags, CPoint point) { Default(); }
     virtual void OnMouseMove(UINT flags, CPoint point) { Default(); }
+    // The mouse came to rest over the window, and left it.
+    virtual void OnMouseHover(UINT flags, CPoint point) { Default(); }
+    virtual void OnMouseLeave() { Default(); }
     virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint point) { return Default() != 0; }
     virtual void OnContextMenu(CWnd* window, CPoint screenPoint) { Default(); }
     virtual void OnKeyDown(UINT virtualKey, UINT repeat, UINT flags) { Default(); }
@@ -209,6 +212,8 @@ typedef IconRecord* HICON;
 // background.
 HICON CreateDrawnIcon(int width, int height, const std::function<void(CDC* dc)>& draw);
 BOOL DestroyIcon(HICON icon);
+// An icon of a registered picture; null when there is none.
+HICON AfxLoadPictureIcon(UINT id);
 // Draws an icon into a device context made by the window layer (painting
 // and owner-drawn items); disabled gives the grey look.
 BOOL DrawIconState(CDC* dc, HICON icon, int x, int y, int width, int height, BOOL disabled);
