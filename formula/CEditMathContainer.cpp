@@ -80,6 +80,26 @@ BOOL CEditMathContainer::CreateDefaultLines()
     return TRUE;
 }
 
+CEditNode* CEditMathContainer::GetArgumentEnd(int index) const
+{
+    int seen = 0;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (child && IsLineEnd(*child) && seen++ == index)
+            return child;
+    }
+    return nullptr;
+}
+
+BOOL CEditMathContainer::AppendToArgument(int index, CEditNode* node)
+{
+    CEditNode* lineEnd = GetArgumentEnd(index);
+    if (!lineEnd || !node)
+        return FALSE;
+    InsertChildAt(IndexOfChild(lineEnd), node);
+    return TRUE;
+}
+
 void CEditMathContainer::SetFontSizeAll(CEditUndoRecord* undo)
 {
     const LONG height = m_logFont.lfHeight;

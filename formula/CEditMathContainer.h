@@ -66,6 +66,11 @@ public:
     virtual BOOL IsScriptArgument(int index) const { return FALSE; }
     // Appends the construct's default argument lines (ArgumentCount of them).
     BOOL CreateDefaultLines();
+    // The line end closing argument index (from 0), or null.
+    CEditNode* GetArgumentEnd(int index) const;
+    // Inserts node as the last child of argument index, before its line
+    // end; FALSE (node not taken) when there is no such argument.
+    BOOL AppendToArgument(int index, CEditNode* node);
 
     // Script font height: lfHeight × 60 / 105, truncated toward zero.
     static LONG ScriptHeight(LONG height);

@@ -20,24 +20,16 @@ using namespace layout_test;
 
 constexpr LONG kSize = -371; // 10.5 pt
 
-// Formula characters of the text, inserted before the argument's line end
-// (argument counted from 0). Every character takes the construct's height.
-inline void Fill(CEditContainer& construct, int argument, std::u16string_view text)
+// Formula characters of the text appended to the argument (counted from
+// 0), upright, at the height of the argument's line end.
+inline void Fill(CEditMathContainer& construct, int argument, std::u16string_view text)
 {
-    int seen = 0;
-    for (int i = 0; i < construct.GetChildCount(); ++i) {
-        CEditNode* child = construct.GetEditChild(i);
-        if (!HasKindFlag(child->m_nKind, kKindFlagLineEnd))
-            continue;
-        if (seen++ != argument)
-            continue;
-        for (char16_t c : text) {
-            auto* ch = new CEditMathChar(static_cast<WCHAR>(c));
-            ch->m_logFont.lfHeight = child->m_logFont.lfHeight;
-            ch->m_logFont.lfItalic = 0;
-            construct.InsertChildAt(i++, ch);
-        }
-        return;
+    const CEditNode* lineEnd = construct.GetArgumentEnd(argument);
+    for (char16_t c : text) {
+        auto* ch = new CEditMathChar(static_cast<WCHAR>(c));
+        ch->m_logFont.lfHeight = lineEnd->m_logFont.lfHeight;
+        ch->m_logFont.lfItalic = 0;
+        construct.AppendToArgument(argument, ch);
     }
 }
 
