@@ -35,10 +35,6 @@ void ShowXmlError(const char* format, HRESULT code, LONG line, LONG column, cons
     AfxMessageBox(message.data(), MB_OK);
 }
 
-void ShowParseError(const char* format, const IXMLDOMParseError& error)
-{
-    ShowXmlError(format, error.errorCode, error.line, error.linepos, error.reason);
-}
 
 // Part kind of the last step of a part path: 1 question, 2 answer field,
 // 3 answer, 4 explanation, 5 text box; 0 for none.
@@ -84,6 +80,11 @@ int ReadIntAttribute(const IXMLDOMNodePtr& element, const char16_t* name)
 
 } // namespace
 
+void CFoDocument::ShowParseError(const char* format, const IXMLDOMParseError& error)
+{
+    ShowXmlError(format, error.errorCode, error.line, error.linepos, error.reason);
+}
+
 CFoDocument::CFoDocument() : m_pDom(IXMLDOMDocumentPtr::Create()) {}
 
 CFoDocument::~CFoDocument() = default;
@@ -115,8 +116,7 @@ bool CFoDocument::LoadSteps(const char* path)
     m_strExt = parts.extension;
 
     if (!m_pDom.load(std::string_view(path))) {
-        ShowParseError("XML Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
-                       m_pDom.parseError());
+        ShowParseError(kXmlParsingError, m_pDom.parseError());
         return false;
     }
     m_pDom.setProperty(u"SelectionLanguage", u"XPath");

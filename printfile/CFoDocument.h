@@ -58,6 +58,12 @@ protected:
     CStringW SubNumberText() const;
     CStringW PointsText(const IXMLDOMNodePtr& hai) const;
 
+    // Shows a parse error in a message box, the format taking the code, the
+    // line, the position in the line and the reason.
+    static void ShowParseError(const char* format, const IXMLDOMParseError& error);
+    static constexpr char kXmlParsingError[] =
+        "XML Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s";
+
     // Records why the export fails and shows it in a message box.
     void ReportFailure(const std::string& what, const std::string& ansiPath);
     // Deletes the loaded print file when the delete flag is set.
