@@ -224,3 +224,57 @@ TEST_F(HtmlExport, FailuresSayWhatFailedAndLeaveThePageAlone)
     ASSERT_EQ(Export(Worksheet(false)), 1);
     EXPECT_EQ(Export(Worksheet(false), 0, out.AnsiFolder() + "missing/page.htm"), 0);
 }
+
+namespace {
+
+// Runs headless Chromium on a page: a screenshot or a PDF file.
+bool RenderInBrowser(const std::string& pageUtf8, const std::string& option, const std::string& profileUtf8)
+{
+    const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+    const std::string command = "timeout 120 chromium --headless" + sandbox +
+                                " --disable-gpu --hide-scrollbars --no-first-run --no-pdf-header-footer"
+                                " --window-size=900,700 --user-data-dir='" + profileUtf8 + "' " + option +
+                                " 'file://" + pageUtf8 + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+// The pages go through a real browser: both writing directions are drawn
+// (a screenshot and a PDF file of each land in the test output folder), and
+// on these small pages the vertical page's ink runs taller than wide, the
+// horizontal page's wider than tall.
+TEST_F(HtmlExport, BrowserDrawsBothWritingDirections)
+{
+    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0) << "chromium is not installed (scripts/setup.sh)";
+    const std::string output = VAKO_TEST_OUTPUT_DIR;
+    ASSERT_EQ(std::system(("mkdir -p '" + output + "'").c_str()), 0);
+    for (const bool vertical : {false, true}) {
+        const std::string name = vertical ? "vertical" : "horizontal";
+        const std::string page = output + "/" + name + ".htm";
+        ASSERT_EQ(Export(Worksheet(vertical), 0, Utf8ToAnsi(page)), 1) << name;
+
+        // Well-formed UTF-16, every picture present.
+        IXMLDOMDocumentPtr html = IXMLDOMDocumentPtr::Create();
+        ASSERT_TRUE(html.load(std::string_view(Utf8ToAnsi(page))));
+        for (const IXMLDOMNodePtr& src : html.selectNodes(u"//img/@src"))
+            EXPECT_TRUE(Exists(output + "/" + Utf16ToUtf8(src.nodeValue()))) << Utf16ToUtf8(src.nodeValue());
+
+        const std::string screenshot = output + "/" + name + ".png";
+        const std::string pdf = output + "/" + name + ".pdf";
+        std::remove(screenshot.c_str());
+        std::remove(pdf.c_str());
+        vako::CPrivateTempFolder profile;
+        ASSERT_TRUE(RenderInBrowser(page, "--screenshot='" + screenshot + "'", profile.PathUtf8())) << name;
+        ASSERT_TRUE(RenderInBrowser(page, "--print-to-pdf='" + pdf + "'", profile.PathUtf8())) << name;
+        EXPECT_EQ(cabtest::ReadFile(pdf).substr(0, 5), "%PDF-") << name;
+
+        htmltest::Ink ink;
+        ASSERT_TRUE(htmltest::MeasureInk(screenshot, ink)) << name;
+        ASSERT_GT(ink.width, 0) << name;
+        if (vertical)
+            EXPECT_GT(ink.height, ink.width) << name << ": " << ink.width << " x " << ink.height;
+        else
+            EXPECT_GT(ink.width, ink.height) << name << ": " << ink.width << " x " << ink.height;
+    }
+}
