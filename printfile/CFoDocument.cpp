@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/IXMLDOMNamedNodeMapPtr.h"
 #include "platform/xml/IXMLDOMNodeListPtr.h"
+#include "printfile/FoTextRules.h"
 #include "printfile/PrintFileElementReader.h"
 
 #include <cstdio>
@@ -159,14 +160,10 @@ bool CFoDocument::LoadSteps(const char* path)
 
     m_pDom.setProperty(u"SelectionNamespaces", kFoNamespace);
     if (const IXMLDOMNodePtr master = m_pDom.selectSingleNode(u"//fo:simple-page-master")) {
-        const IXMLDOMNamedNodeMapPtr attributes = master.attributes();
-        for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-            const IXMLDOMNodePtr attribute = attributes.item(i);
-            if (attribute.nodeName() == u"writing-mode" && attribute.nodeValue() == u"tb-rl") {
+        ForEachAttribute(master, [&](const std::u16string& name, const std::u16string& value) {
+            if (name == u"writing-mode" && value == u"tb-rl")
                 m_bVertical = 1;
-                break;
-            }
-        }
+        });
     }
     return true;
 }
@@ -189,6 +186,28 @@ bool CFoDocument::BuildPartTable(const IXMLDOMNodePtr& flow)
     }
     m_pRoot->SetQuestionTemplate(table.release());
     return true;
+}
+
+bool CFoDocument::BeginExport(const char* path, int deleteFlag)
+{
+    if (!path || !*path || !m_bLoaded)
+        return false;
+    m_bDelete = deleteFlag;
+    return true;
+}
+
+void CFoDocument::MakeScratchRoot()
+{
+    m_pRoot = new (std::nothrow) CEditPrint;
+}
+
+void CFoDocument::FreeScratchRoot()
+{
+    try {
+        delete m_pRoot;
+    } catch (...) {
+    }
+    m_pRoot = nullptr;
 }
 
 bool CFoDocument::IsFlowChild(const IXMLDOMNodePtr& element)
@@ -254,38 +273,25 @@ CStringW CFoDocument::SubNumberText() const
 
 CStringW CFoDocument::PointsText(const IXMLDOMNodePtr& hai) const
 {
-    const int type = ReadIntAttribute(hai, u"type");
-    const int each = ReadIntAttribute(hai, u"p1");
-    const int count = ReadIntAttribute(hai, u"p2");
-    const int total = ReadIntAttribute(hai, u"p3");
-    const bool inSubQuestion = CurrentSubNumber() >= 1;
-    CStringW text;
-    if (!m_bVertical) {
-        switch (type) {
-        case 1: text.Format(u"(%d点)", total); break;
-        case 2: text.Format(u"(各%d点×%d=%d点)", each, count, total); break;
-        case 3: text.Format(u"(各%d点:計%d点)", each, total); break;
-        case 4: text.Format(inSubQuestion ? u"(%d点)" : u"(計%d点)", total); break;
-        default: break;
-        }
-        return text;
-    }
-    const auto wide = [](int n) {
+    // Numbers as ASCII digits, or full-width ones in vertical writing.
+    const auto number = [this](int n) {
         CStringW digits;
-        FormatFullWidthNumber(n, digits, 1);
+        if (m_bVertical)
+            FormatFullWidthNumber(n, digits, 1);
+        else
+            digits.Format(u"%d", n);
         return digits;
     };
-    switch (type) {
-    case 1: text = CStringW(u"(") + wide(total) + CStringW(u"点)"); break;
-    case 2:
-        text = CStringW(u"(各") + wide(each) + CStringW(u"点×") + wide(count) + CStringW(u"=") + wide(total) +
-               CStringW(u"点)");
-        break;
-    case 3: text = CStringW(u"(各") + wide(each) + CStringW(u"点:計") + wide(total) + CStringW(u"点)"); break;
-    case 4: text = CStringW(inSubQuestion ? u"(" : u"(計") + wide(total) + CStringW(u"点)"); break;
-    default: break;
+    const CStringW each = number(ReadIntAttribute(hai, u"p1"));
+    const CStringW count = number(ReadIntAttribute(hai, u"p2"));
+    const CStringW total = number(ReadIntAttribute(hai, u"p3"));
+    switch (ReadIntAttribute(hai, u"type")) {
+    case 1: return CStringW(u"(") + total + CStringW(u"点)");
+    case 2: return CStringW(u"(各") + each + CStringW(u"点×") + count + CStringW(u"=") + total + CStringW(u"点)");
+    case 3: return CStringW(u"(各") + each + CStringW(u"点:計") + total + CStringW(u"点)");
+    case 4: return CStringW(CurrentSubNumber() >= 1 ? u"(" : u"(計") + total + CStringW(u"点)");
+    default: return CStringW();
     }
-    return text;
 }
 
 void CFoDocument::ReportFailure(const std::string& what, const std::string& ansiPath)

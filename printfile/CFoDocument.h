@@ -37,6 +37,13 @@ public:
 protected:
     // Whether the last Load succeeded; an export without one fails at once.
     BOOL IsLoaded() const { return m_bLoaded; }
+    // The start of an export: false for an empty path or without a
+    // successful Load; else the delete flag is kept.
+    bool BeginExport(const char* path, int deleteFlag);
+
+    // The exporters' scratch root, which holds the part table.
+    void MakeScratchRoot();
+    void FreeScratchRoot();
 
     // --- Question numbers. The exporters call EnterFlowPart for each
     // block-container that is a direct child of fo:flow (one per part the

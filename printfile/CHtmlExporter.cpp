@@ -13,6 +13,7 @@
 #include "platform/qt/QtDevices.h"
 #include "platform/xml/IXMLDOMNamedNodeMapPtr.h"
 #include "platform/xml/IXMLDOMNodeListPtr.h"
+#include "printfile/FoTextRules.h"
 #include "printfile/FormulaPicture.h"
 
 #include <sys/stat.h>
@@ -58,7 +59,7 @@ std::u16string ObjectPictureName(const std::u16string& data)
 
 CHtmlExporter::CHtmlExporter() : m_pHtml(IXMLDOMDocumentPtr::Create())
 {
-    m_pRoot = new (std::nothrow) CEditPrint;
+    MakeScratchRoot();
     HDC screen = GetDC(nullptr);
     m_mapper.Attach(screen);
     if (screen)
@@ -67,17 +68,13 @@ CHtmlExporter::CHtmlExporter() : m_pHtml(IXMLDOMDocumentPtr::Create())
 
 CHtmlExporter::~CHtmlExporter()
 {
-    try {
-        delete m_pRoot;
-    } catch (...) {
-    }
+    FreeScratchRoot();
 }
 
 int CHtmlExporter::Export(const char* path, int deleteFlag)
 {
-    if (!path || !*path || !IsLoaded())
+    if (!BeginExport(path, deleteFlag))
         return 0;
-    m_bDelete = deleteFlag;
     m_bFailed = false;
     m_strOutPath = path;
     const PathParts parts = SplitPathParts(path);
@@ -133,9 +130,13 @@ void CHtmlExporter::Fail(const std::string& what, const std::string& ansiPath)
     m_strFailurePath = ansiPath;
 }
 
-IXMLDOMNodePtr CHtmlExporter::AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name)
+IXMLDOMNodePtr CHtmlExporter::AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name,
+                                            const std::u16string& style)
 {
-    return parent.appendChild(m_pHtml.createElement(name));
+    const IXMLDOMNodePtr element = parent.appendChild(m_pHtml.createElement(name));
+    if (!style.empty())
+        element.setAttribute(u"style", style);
+    return element;
 }
 
 int CHtmlExporter::ConvertChildren(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
@@ -167,21 +168,17 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
     try {
         bool hidden = false;
         std::u16string baseline, style, floatStyle;
-        const IXMLDOMNamedNodeMapPtr attributes = node.attributes();
-        for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-            const IXMLDOMNodePtr attribute = attributes.item(i);
-            const std::u16string name = attribute.nodeName();
-            const std::u16string value = attribute.nodeValue();
+        ForEachAttribute(node, [&](const std::u16string& name, const std::u16string& value) {
             floatStyle += StyleEntry(name, value);
             if (name == u"id")
-                continue;
+                return;
             if (name == u"visibility" && value == u"collapse")
                 hidden = true;
             else if (name == u"baseline-shift" && (value == u"sub" || value == u"super"))
                 baseline = value == u"sub" ? u"sub" : u"sup";
             else
                 style += StyleEntry(name, value);
-        }
+        });
         if (!hidden) {
             const bool vertical = IsVertical();
             switch (kind) {
@@ -190,9 +187,7 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
                 ConvertChildren(node, AppendElement(parent, u"div"));
                 break;
             case ElementKind::FoFloat: {
-                const IXMLDOMNodePtr div = AppendElement(parent, u"div");
-                if (!floatStyle.empty())
-                    div.setAttribute(u"style", floatStyle);
+                const IXMLDOMNodePtr div = AppendElement(parent, u"div", floatStyle);
                 if (const std::optional<std::u16string> side = node.getAttribute(u"float"))
                     div.setAttribute(u"align", *side);
                 ConvertChildren(node, div);
@@ -202,10 +197,7 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
                 ConvertInlineContainer(node, parent);
                 break;
             case ElementKind::FoInline: {
-                const IXMLDOMNodePtr span = AppendElement(parent, baseline.empty() ? u"span" : baseline.c_str());
-                if (!style.empty())
-                    span.setAttribute(u"style", style);
-                ConvertChildren(node, span);
+                ConvertChildren(node, AppendElement(parent, baseline.empty() ? u"span" : baseline.c_str(), style));
                 break;
             }
             case ElementKind::FoInstreamForeignObject:
@@ -215,10 +207,8 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
                 ConvertGraphic(node, parent);
                 break;
             case ElementKind::FoTable: {
-                const IXMLDOMNodePtr table = AppendElement(parent, vertical ? u"div" : u"table");
-                if (!vertical)
-                    table.setAttribute(u"style", u"border-collapse:collapse;");
-                ConvertChildren(node, table);
+                ConvertChildren(node, AppendElement(parent, vertical ? u"div" : u"table",
+                                                    vertical ? u"" : u"border-collapse:collapse;"));
                 break;
             }
             case ElementKind::FoTableRow:
@@ -231,10 +221,7 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
                             ConvertChildren(child, parent);
                     }
                 } else {
-                    const IXMLDOMNodePtr cell = AppendElement(parent, u"td");
-                    if (!style.empty())
-                        cell.setAttribute(u"style", style);
-                    ConvertChildren(node, cell);
+                    ConvertChildren(node, AppendElement(parent, u"td", style));
                 }
                 break;
             default: // fo:flow and every other element: its content only
@@ -330,38 +317,45 @@ bool CHtmlExporter::CheckSideFileName(const std::u16string& name)
     return false;
 }
 
+// Points the img at the picture's copy in the picture folder and copies
+// the print file's side file there (unless it already is the copy); false
+// when the export failed on it.
+bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img)
+{
+    if (!CheckSideFileName(name) || !EnsureFolder())
+        return false;
+    img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + name);
+    const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(name);
+    const std::string copy = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(name);
+    if (source == copy)
+        return true;
+    if (!vako::CopyFileContents(source, copy)) {
+        Fail("画像をコピーできませんでした。", Utf8ToAnsi(source));
+        return false;
+    }
+    if (m_bDelete)
+        std::remove(source.c_str());
+    return true;
+}
+
 void CHtmlExporter::ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
 {
     const IXMLDOMNodePtr img = AppendElement(parent, u"img");
     std::u16string style;
-    const IXMLDOMNamedNodeMapPtr attributes = node.attributes();
-    for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-        const IXMLDOMNodePtr attribute = attributes.item(i);
-        const std::u16string name = attribute.nodeName();
-        const std::u16string value = attribute.nodeValue();
-        if (name == u"src") {
-            if (!CheckSideFileName(value) || !EnsureFolder())
-                return;
-            img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + value);
-            const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(value);
-            const std::string copy = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(value);
-            if (source != copy) {
-                if (!vako::CopyFileContents(source, copy)) {
-                    Fail("画像をコピーできませんでした。", Utf8ToAnsi(source));
-                    return;
-                }
-                if (m_bDelete)
-                    std::remove(source.c_str());
-            }
-        } else if (!IsVertical()) {
+    bool stopped = false;
+    ForEachAttribute(node, [&](const std::u16string& name, const std::u16string& value) {
+        if (stopped)
+            return;
+        if (name == u"src")
+            stopped = !CopyPicture(value, img);
+        else if (!IsVertical())
             style += StyleEntry(name, value);
-        } else if (name == u"width") {
+        else if (name == u"width")
             style += StyleEntry(u"height", value);
-        } else if (name == u"height") {
+        else if (name == u"height")
             style += StyleEntry(u"width", value);
-        }
-    }
-    if (!style.empty())
+    });
+    if (!stopped && !style.empty())
         img.setAttribute(u"style", style);
 }
 
@@ -370,25 +364,25 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     const IXMLDOMNodePtr img = AppendElement(parent, u"img");
     std::u16string style, pictureName, data;
     SIZE size {};
-    const IXMLDOMNamedNodeMapPtr attributes = object.attributes();
-    for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-        const IXMLDOMNodePtr attribute = attributes.item(i);
-        const std::u16string name = attribute.nodeName();
-        const std::u16string value = attribute.nodeValue();
+    bool stopped = false;
+    ForEachAttribute(object, [&](const std::u16string& name, const std::u16string& value) {
+        if (stopped)
+            return;
         if (name == u"data") {
-            if (!CheckSideFileName(value) || !EnsureFolder())
-                return;
+            stopped = !CheckSideFileName(value) || !EnsureFolder();
             data = value;
             pictureName = ObjectPictureName(value);
             img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + pictureName);
-            continue;
+            return;
         }
         if (name == u"width")
             size.cx = ParseLength(CStringW(value));
         else if (name == u"height")
             size.cy = ParseLength(CStringW(value));
         style += StyleEntry(name, value);
-    }
+    });
+    if (stopped)
+        return;
     if (!style.empty())
         img.setAttribute(u"style", style);
     if (pictureName.empty())

@@ -32,10 +32,14 @@ public:
     int ConvertChildren(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
 
 private:
-    IXMLDOMNodePtr AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name);
+    // A new HTML element as the parent's last child, with the style
+    // attribute when the style is not empty.
+    IXMLDOMNodePtr AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name,
+                                 const std::u16string& style = std::u16string());
     void ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     void ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     void ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
+    bool CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img);
     void ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNodePtr& parent);
     void ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNodePtr& parent);
     void AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text);

@@ -1,6 +1,5 @@
 #include "printfile/CTextExporter.h"
 
-#include "model/CEditPrint.h"
 #include "model/ElementVocabulary.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
@@ -31,22 +30,18 @@ bool WriteWholeFile(const std::string& pathUtf8, const std::string& bytes)
 
 CTextExporter::CTextExporter()
 {
-    m_pRoot = new (std::nothrow) CEditPrint;
+    MakeScratchRoot();
 }
 
 CTextExporter::~CTextExporter()
 {
-    try {
-        delete m_pRoot;
-    } catch (...) {
-    }
+    FreeScratchRoot();
 }
 
 int CTextExporter::Export(const char* path, int deleteFlag)
 {
-    if (!path || !*path || !IsLoaded())
+    if (!BeginExport(path, deleteFlag))
         return 0;
-    m_bDelete = deleteFlag;
     std::u16string text;
     try {
         const IXMLDOMNodePtr root = m_pDom.documentElement();
@@ -71,14 +66,7 @@ int CTextExporter::Export(const char* path, int deleteFlag)
 int CTextExporter::ConvertChildren(const IXMLDOMNodePtr& node, std::u16string& out)
 {
     try {
-        const bool external = IsExternalCharacterRun(node);
-        for (const IXMLDOMNodePtr& child : node.childNodes()) {
-            const DOMNodeType type = child.nodeType();
-            if (type == NODE_ELEMENT)
-                ConvertElement(child, out);
-            else if (type == NODE_TEXT || type == NODE_CDATA_SECTION)
-                AppendRunText(child, external, out);
-        }
+        AppendChildrenText(node, out, [&](const IXMLDOMNodePtr& child) { ConvertElement(child, out); });
     } catch (const ComError&) {
         return 0;
     }

@@ -1,7 +1,5 @@
 #include "printfile/FoTextRules.h"
 
-#include "platform/xml/IXMLDOMNodeListPtr.h"
-
 #include <optional>
 #include <vector>
 
@@ -44,14 +42,7 @@ void AppendRunText(const IXMLDOMNodePtr& text, bool externalCharacters, std::u16
 
 void AppendMathChildrenText(const IXMLDOMNodePtr& node, std::u16string& out)
 {
-    const bool external = IsExternalCharacterRun(node);
-    for (const IXMLDOMNodePtr& child : node.childNodes()) {
-        const DOMNodeType type = child.nodeType();
-        if (type == NODE_ELEMENT)
-            AppendMathLinearText(child, out);
-        else if (type == NODE_TEXT || type == NODE_CDATA_SECTION)
-            AppendRunText(child, external, out);
-    }
+    AppendChildrenText(node, out, [&](const IXMLDOMNodePtr& child) { AppendMathLinearText(child, out); });
 }
 
 void AppendMathLinearText(const IXMLDOMNodePtr& element, std::u16string& out)
