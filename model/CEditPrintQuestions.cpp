@@ -189,15 +189,12 @@ void InsertQuestionParts(CEditPrint& root, LONG mainNo, LONG subNo, CEditCaret* 
     }
 }
 
-// Just after the last paragraph that matches; where there is none, just
-// after the part inserted before (the first part: at the end).
+// Just after the last paragraph that matches; index 1 where there is none.
 template <typename Predicate>
-int AfterLastOr(const CEditPrint& root, int previous, Predicate matches)
+int AfterLastOrOne(const CEditPrint& root, Predicate matches)
 {
     const int last = LastParagraphIndex(root, matches);
-    if (last >= 0)
-        return last + 1;
-    return previous >= 0 ? previous + 1 : root.GetChildCount();
+    return last >= 0 ? last + 1 : 1;
 }
 
 // ---------------------------------------------------------------- exchanging
@@ -601,12 +598,12 @@ void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)
 {
     const LONG mode = EffectiveMode(m_nArrangementMode);
     try {
-        InsertQuestionParts(*this, 0, 0, caret, undo, [&](LONG kind, int previous) {
+        InsertQuestionParts(*this, 0, 0, caret, undo, [&](LONG kind, int) {
             const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
                                       (mode == kArrangePattern2 && kind == kAnswerField);
             if (mode == 0 || !afterOwnKind)
                 return GetChildCount();
-            return AfterLastOr(*this, previous, [kind](const CEditSentence& p) { return p.m_nPartKind == kind; });
+            return AfterLastOrOne(*this, [kind](const CEditSentence& p) { return p.m_nPartKind == kind; });
         });
     } catch (...) {
         // The parts inserted so far stay.
@@ -616,22 +613,20 @@ void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)
 
 void CEditPrint::InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo)
 {
-    // A sub-question needs its main question.
-    if (!FindMainPart(mainNo, kQuestion))
-        return;
     const LONG mode = EffectiveMode(m_nArrangementMode);
     const LONG subNo = CountSubQuestions(mainNo) + 1;
     auto ofMain = [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; };
-    const int lastOfMainBefore = LastParagraphIndex(*this, ofMain);
+    const int lastOfMain = LastParagraphIndex(*this, ofMain);
+    const int firstIndex = lastOfMain >= 0 ? lastOfMain + 1 : 1;
     try {
         InsertQuestionParts(*this, mainNo, subNo, caret, undo, [&](LONG kind, int previous) {
             auto ownKind = [&](const CEditSentence& p) { return ofMain(p) && p.m_nPartKind == kind; };
             const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
                                       (mode == kArrangePattern2 && kind == kAnswerField);
             if (mode == 0)
-                return lastOfMainBefore + 1 + static_cast<int>(kind - kQuestion);
+                return firstIndex + static_cast<int>(kind - kQuestion);
             if (afterOwnKind)
-                return AfterLastOr(*this, previous, ownKind);
+                return AfterLastOrOne(*this, ownKind);
             // The parts of the shared section (mode 2: answer, explanation;
             // mode 3: answer field, answer, explanation) follow the last
             // paragraph of the main question, one after the other.

@@ -275,26 +275,43 @@ TEST(InsertQuestions, NewSubQuestionFollowsTheLastOfItsMainQuestion)
     }
 }
 
-TEST(InsertQuestions, FirstQuestionOfAnEmptySheetComesInPartOrder)
+// A part that has no paragraph of its kind (of its main question) to
+// follow goes in at index 1; the parts appended at the end come in order.
+TEST(InsertQuestions, PartsWithNothingOfTheirKindToFollowGoInAtIndexOne)
 {
-    for (LONG mode : {0L, 1L, 2L, 3L}) {
-        SCOPED_TRACE(mode);
+    const ModeShape cases[] = {
+        {0, "G G Q1 F1 A1 E1"},
+        {1, "G E1 A1 F1 Q1 G"},
+        {2, "G F1 Q1 G A1 E1"},
+        {3, "G Q1 G F1 A1 E1"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
         Worksheet sheet;
         sheet.Gai();
-        sheet.root.m_nArrangementMode = mode;
+        sheet.Gai();
+        sheet.root.m_nArrangementMode = c.mode;
         sheet.root.InsertMainQuestion(nullptr, nullptr);
-        EXPECT_EQ(Shape(sheet.root), "G Q1 F1 A1 E1");
+        EXPECT_EQ(Shape(sheet.root), c.shape);
     }
 }
 
-TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionIsRefused)
+TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionGoesInAtIndexOne)
 {
-    Worksheet sheet;
-    BuildStandard(sheet);
-    CEditUndoRecord undo;
-    sheet.root.InsertSubQuestion(5, nullptr, &undo);
-    EXPECT_EQ(Shape(sheet.root), kPlain);
-    EXPECT_EQ(undo.GetCount(), 0);
+    const ModeShape cases[] = {
+        {0, "Q1a Q5.1 F5.1 A5.1 E5.1 F1a A1a E1a"},
+        {1, "Q1a E5.1 A5.1 F5.1 Q5.1 F1a A1a E1a"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        sheet.Question(1, 0, 'a');
+        sheet.root.m_nArrangementMode = c.mode;
+        CEditUndoRecord undo;
+        sheet.root.InsertSubQuestion(5, nullptr, &undo);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        EXPECT_EQ(undo.GetCount(), 4);
+    }
 }
 
 TEST(InsertQuestions, UndoTakesTheNewPartsOutAndRedoPutsThemBack)
