@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -239,11 +240,19 @@ public:
                 break;
             }
         }
-        CEditSentence* whereABegan = a.front();
+        ExchangeRunsAt(a, b, a.front(), afterB);
+    }
+
+    // Moves b's paragraphs, in order, before bBefore, then a's before
+    // aBefore (null: to the end).
+    void ExchangeRunsAt(const Paragraphs& a, const Paragraphs& b, CQVXMLNode* bBefore, CQVXMLNode* aBefore)
+    {
+        if (a.empty() || b.empty())
+            return;
         for (CEditSentence* paragraph : b)
-            MoveBefore(paragraph, whereABegan);
+            MoveBefore(paragraph, bBefore);
         for (CEditSentence* paragraph : a)
-            MoveBefore(paragraph, afterB);
+            MoveBefore(paragraph, aBefore);
     }
 
     // The moves become one step of the root's history, when it has one:
@@ -284,6 +293,36 @@ void ExchangeQuestions(CEditPrint& root, InA inA, InB inB)
             const Paragraphs b = ParagraphsWhere(
                 root, [&](const CEditSentence& p) { return Contains(section, p.m_nPartKind) && inB(p); });
             mover.ExchangeRuns(a, b);
+        }
+    } catch (...) {
+        // What was moved stays, and is recorded.
+    }
+    mover.PushToHistory();
+}
+
+// The node just after the last paragraph that matches (null: the end), or
+// whereNone when no paragraph matches.
+template <typename Predicate>
+CQVXMLNode* AfterLastParagraph(const CEditPrint& root, Predicate matches, CQVXMLNode* whereNone)
+{
+    const int last = LastParagraphIndex(root, matches);
+    return last >= 0 ? root.GetChildAt(last + 1) : whereNone;
+}
+
+// Mode 0 anchors the exchange at the neighbouring questions, so that text
+// boxes and page breaks between questions keep their places: b's
+// paragraphs go where bBefore (computed on the paragraphs of a) says, a's
+// before aBefore.
+template <typename InA, typename InB, typename Anchors>
+void ExchangeInPlainOrder(CEditPrint& root, InA inA, InB inB, Anchors anchors)
+{
+    ParagraphMover mover(root);
+    try {
+        const Paragraphs a = ParagraphsWhere(root, inA);
+        const Paragraphs b = ParagraphsWhere(root, inB);
+        if (!a.empty() && !b.empty()) {
+            const auto [bBefore, aBefore] = anchors(a, b);
+            mover.ExchangeRunsAt(a, b, bBefore, aBefore);
         }
     } catch (...) {
         // What was moved stays, and is recorded.
@@ -690,9 +729,18 @@ void CEditPrint::SwapMainQuestions(LONG a, LONG b)
         return;
     if (a > b)
         std::swap(a, b);
-    ExchangeQuestions(
-        *this, [a](const CEditSentence& p) { return p.m_nMainQuestionNo == a; },
-        [b](const CEditSentence& p) { return p.m_nMainQuestionNo == b; });
+    auto ofMain = [](LONG mainNo) { return [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; }; };
+    if (EffectiveMode(m_nArrangementMode) != 0) {
+        ExchangeQuestions(*this, ofMain(a), ofMain(b));
+    } else {
+        // b goes just after main question a - 1 (to the start for a = 1),
+        // a before main question b + 1 (to the end when there is none).
+        ExchangeInPlainOrder(*this, ofMain(a), ofMain(b), [&](const Paragraphs& inA, const Paragraphs&) {
+            CQVXMLNode* bBefore = a == 1 ? GetChildAt(0) : AfterLastParagraph(*this, ofMain(a - 1), inA.front());
+            const Paragraphs next = ParagraphsWhere(*this, ofMain(b + 1));
+            return std::pair<CQVXMLNode*, CQVXMLNode*>(bBefore, next.empty() ? nullptr : next.front());
+        });
+    }
     RenumberQuestions();
 }
 
@@ -707,7 +755,16 @@ void CEditPrint::SwapSubQuestions(LONG mainNo, LONG a, LONG b)
             return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo;
         };
     };
-    ExchangeQuestions(*this, ofSub(a), ofSub(b));
+    if (EffectiveMode(m_nArrangementMode) != 0) {
+        ExchangeQuestions(*this, ofSub(a), ofSub(b));
+    } else {
+        // b goes just after sub-question a - 1 (for a = 1, after the main
+        // question's own parts), a before what follows the last of b.
+        ExchangeInPlainOrder(*this, ofSub(a), ofSub(b), [&](const Paragraphs& inA, const Paragraphs& inB) {
+            CQVXMLNode* bBefore = AfterLastParagraph(*this, ofSub(a - 1), inA.front());
+            return std::pair<CQVXMLNode*, CQVXMLNode*>(bBefore, inB.back()->GetNextSibling());
+        });
+    }
     RenumberSubQuestions(mainNo);
 }
 

@@ -426,6 +426,35 @@ TEST(SwapQuestions, MainQuestionsExchangeInEveryGroupOfTheirMode)
     }
 }
 
+// In the plain order the exchange is anchored at the neighbouring
+// questions: the later question goes just after the question before the
+// earlier one, the earlier one just before the question after the later
+// one; text boxes between them stay by the neighbours.
+TEST(SwapQuestions, PlainOrderAnchorsAtTheNeighbouringQuestions)
+{
+    Worksheet sheet;
+    sheet.Question(1, 0, 'a');
+    sheet.Gai();
+    sheet.Question(2, 0, 'b');
+    sheet.Gai();
+    sheet.Question(3, 0, 'c');
+    sheet.Gai();
+    sheet.root.SwapMainQuestions(3, 2);
+    EXPECT_EQ(Shape(sheet.root), "Q1a F1a A1a E1a Q2c F2c A2c E2c G G G Q3b F3b A3b E3b");
+    sheet.root.SwapMainQuestions(1, 2);
+    EXPECT_EQ(Shape(sheet.root), "Q1c F1c A1c E1c G G G Q2a F2a A2a E2a Q3b F3b A3b E3b");
+
+    Worksheet subs;
+    subs.Question(1, 0, 'm');
+    subs.Gai();
+    subs.Question(1, 1, 'a');
+    subs.Gai();
+    subs.Question(1, 2, 'b');
+    subs.Question(2, 0, 'n');
+    subs.root.SwapSubQuestions(1, 2, 1);
+    EXPECT_EQ(Shape(subs.root), "Q1m F1m A1m E1m Q1.1b F1.1b A1.1b E1.1b G G Q1.2a F1.2a A1.2a E1.2a Q2n F2n A2n E2n");
+}
+
 TEST(SwapQuestions, SubQuestionsExchangeWithinTheirMainQuestion)
 {
     const ModeShape cases[] = {
