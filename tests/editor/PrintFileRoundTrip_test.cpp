@@ -2,7 +2,15 @@
 
 #include "../printfile/EditTreeDump.h"
 #include "model/CDrawingResources.h"
+#include "model/CEditChar.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditKimeiran.h"
 #include "model/CEditMapper.h"
+#include "model/CEditSentence.h"
+#include "model/CFoBuildContext.h"
+#include "model/CFoNode.h"
+#include "model/ElementVocabulary.h"
+#include "printfile/ExportModelBuilder.h"
 #include "model/CEditPrint.h"
 #include "model/CInstalledFontList.h"
 #include "model/WorksheetPrinting.h"
@@ -128,6 +136,86 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         fs::remove_all(m_dir / "a");
         fs::remove_all(m_dir / "b");
     }
+}
+
+TEST_F(PrintFileRoundTrip, FailedSaveLeavesExistingFilesAsTheyWere)
+{
+    for (const auto& entry : fs::directory_iterator(FixtureDir()))
+        fs::copy_file(entry.path(), m_dir / entry.path().filename(), fs::copy_options::overwrite_existing);
+    CTovikDoc doc;
+    Open(doc, m_dir / "editor.qvp");
+    const fs::path target = m_dir / "out" / "out.qvp";
+    fs::create_directories(target.parent_path());
+    std::ofstream(target, std::ios::binary) << "old print file";
+    std::ofstream(m_dir / "out" / "out-01.png", std::ios::binary) << "old picture";
+    // A character XML cannot hold, deep in the worksheet, fails the save
+    // after the side files were written.
+    CQVXMLNode* last = doc.GetPrint()->GetLastChild();
+    last->InsertChildAt(0, new CEditChar(u'\x01'));
+    doc.SetModifiedFlag(TRUE);
+    doc.SetPackage(FALSE);
+    m_boxes.Clear();
+    EXPECT_FALSE(doc.OnSaveDocument(target.string().c_str()));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルの保存に失敗しました。");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Bytes(target), "old print file");
+    EXPECT_EQ(Bytes(m_dir / "out" / "out-01.png"), "old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "out"), fs::directory_iterator()), 2);
+    EXPECT_TRUE(doc.GetPrint()->GetSavedSideFiles().empty());
+}
+
+TEST_F(PrintFileRoundTrip, SideFilesAreNumberedOncePerSave)
+{
+    for (const auto& entry : fs::directory_iterator(FixtureDir()))
+        fs::copy_file(entry.path(), m_dir / entry.path().filename(), fs::copy_options::overwrite_existing);
+    CTovikDoc doc;
+    Open(doc, m_dir / "editor.qvp");
+    CEditPrint& root = *doc.GetPrint();
+    // A copy of the worksheet's picture in the name box: the name box is
+    // exported first, so it takes 01 and the worksheet's picture 02.
+    auto* picture = dynamic_cast<CEditGraphic*>(root.FindDescendantByKind(kKindEditGraphic));
+    ASSERT_NE(picture, nullptr);
+    auto copy = std::make_unique<CEditGraphic>();
+    ASSERT_TRUE(picture->CopyTo(copy.get()));
+    root.GetNameBox().InsertChildAt(0, copy.release());
+    for (int round = 0; round < 2; ++round) {
+        const fs::path target = m_dir / "out.qvp";
+        ASSERT_EQ(doc.WritePrintFile(target.string().c_str()), 1);
+        std::vector<std::string> names;
+        for (const CString& path : root.GetSavedSideFiles())
+            names.push_back(fs::path(static_cast<const char*>(path)).filename().string());
+        EXPECT_EQ(names, (std::vector<std::string>{"out-01.png", "out-02.png", "out-01.bin"}));
+        for (const std::string& name : names)
+            EXPECT_TRUE(fs::exists(m_dir / name)) << name;
+    }
+}
+
+TEST_F(PrintFileRoundTrip, RunPendingAtTheEndOfAContainerIsWritten)
+{
+    CEditPrint root;
+    auto paragraph = std::make_unique<CEditSentence>();
+    paragraph->AppendChild(new CEditChar(u'a'));
+    paragraph->AppendChild(new CEditChar(u'b'));
+    CExportModelBuilder builder(root, nullptr);
+    auto container = std::unique_ptr<CQVXMLNode>(NewExportElement(ElementKind::FoBlockContainer));
+    CFoBuildContext context;
+    builder.BuildFoTree(paragraph.get(), container.get(), &context);
+    ASSERT_EQ(container->GetChildCount(), 1);
+    const CQVXMLNode* block = container->GetChildAt(0);
+    ASSERT_EQ(block->GetChildCount(), 1);
+    EXPECT_EQ(std::u16string(block->GetChildAt(0)->GetText()), u"ab");
+}
+
+TEST_F(PrintFileRoundTrip, MainQuestionNumbersOutsideTheQuestionsFailTheSave)
+{
+    CTovikDoc doc;
+    Open(doc, FixtureDir() / "minimal.qvp");
+    for (CQVXMLNode* node = doc.GetPrint()->GetFirstChild(); node; node = node->GetNextSibling())
+        if (auto* paragraph = dynamic_cast<CEditSentence*>(node))
+            paragraph->m_nMainQuestionNo = 5;
+    EXPECT_EQ(doc.WritePrintFile((m_dir / "bad.qvp").string().c_str()), 0);
+    EXPECT_FALSE(fs::exists(m_dir / "bad.qvp"));
 }
 
 } // namespace
