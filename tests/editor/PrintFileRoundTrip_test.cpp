@@ -15,6 +15,7 @@
 #include "model/CInstalledFontList.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
+#include "platform/CodePage.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
@@ -216,6 +217,59 @@ TEST_F(PrintFileRoundTrip, MainQuestionNumbersOutsideTheQuestionsFailTheSave)
             paragraph->m_nMainQuestionNo = 5;
     EXPECT_EQ(doc.WritePrintFile((m_dir / "bad.qvp").string().c_str()), 0);
     EXPECT_FALSE(fs::exists(m_dir / "bad.qvp"));
+}
+
+// Worksheets made in the editor: runs of every format field and of the
+// texts XML treats apart come back from a save as they were.
+TEST_F(PrintFileRoundTrip, GeneratedRunsComeBack)
+{
+    struct Run {
+        std::u16string text;
+        void (*format)(CEditNode&);
+    };
+    const Run runs[] = {
+        {u"   ", [](CEditNode&) {}},
+        {u"a<b>c", [](CEditNode& n) { n.SetBold(TRUE, nullptr); }},
+        {u"x & y", [](CEditNode& n) { n.SetItalic(TRUE, nullptr); }},
+        {u"p]]>q", [](CEditNode& n) { n.SetUnderlineKind(1, nullptr); n.SetUnderlineWidth(3, nullptr); }},
+        {u"\U0001F600\U00020B9F", [](CEditNode& n) { n.SetLineThroughKind(7, nullptr); }},
+        {u"wave", [](CEditNode& n) { n.SetUnderlineKind(4, nullptr); }},
+        {u"red", [](CEditNode& n) { n.SetColor(0x0000FF, nullptr); n.SetBackground(0x00FF00, nullptr); }},
+        {u"hatch", [](CEditNode& n) { n.SetBackgroundPattern(5, nullptr); }},
+        {u"wide", [](CEditNode& n) { n.SetExpanded(TRUE, nullptr); }},
+        {u"narrow", [](CEditNode& n) { n.SetCondensed(TRUE, nullptr); }},
+        {u"sub", [](CEditNode& n) { n.SetSubscript(TRUE, nullptr); }},
+        {u"sup", [](CEditNode& n) { n.SetSuperscript(TRUE, nullptr); }},
+        {u"box", [](CEditNode& n) { n.SetBorderKind(1, nullptr); n.SetBorderWidth(3, nullptr); }},
+        {u"dots", [](CEditNode& n) { n.SetBorderKind(3, nullptr); }},
+        {u"spaced", [](CEditNode& n) { n.m_nLetterSpacing = -71; }},
+        {u"label", [](CEditNode& n) { n.SetKasenStyle(6, nullptr); n.SetKasenLabel(CStringW(u"(ア)"), nullptr); n.SetKasenForcedNumber(3, nullptr); }},
+    };
+    CTovikDoc doc;
+    Open(doc, FixtureDir() / "minimal.qvp");
+    CQVXMLNode* paragraph = doc.GetPrint()->GetChildAt(1);
+    for (const Run& run : runs) {
+        for (char16_t unit : run.text) {
+            auto* character = new CEditChar(unit);
+            run.format(*character);
+            paragraph->InsertChildAt(paragraph->GetChildCount() - 1, character);
+        }
+    }
+    const fs::path once = m_dir / "gen.qvp";
+    ASSERT_EQ(doc.WritePrintFile(once.string().c_str()), 1);
+    CTovikDoc first;
+    Open(first, once);
+    const std::string firstDump = DumpEditTree(*first.GetPrint());
+    for (const Run& run : runs)
+        EXPECT_NE(firstDump.find("text \"" + Utf16ToUtf8(run.text) + "\""), std::string::npos) << Utf16ToUtf8(run.text);
+    fs::create_directories(m_dir / "b");
+    const fs::path twice = m_dir / "b" / "gen.qvp";
+    ASSERT_EQ(first.WritePrintFile(twice.string().c_str()), 1);
+    EXPECT_TRUE(Bytes(twice) == Bytes(once));
+    CTovikDoc second;
+    Open(second, twice);
+    EXPECT_EQ(FirstDifference(DumpEditTree(*second.GetPrint()), firstDump), "");
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 } // namespace
