@@ -212,30 +212,22 @@ void CEditContainer::SetBoxAtGrow(int index, CEditBox* box)
 
 CEditContainer* CEditContainer::FromNode(CQVXMLNode* node)
 {
-    if (!node)
-        return nullptr;
-    if (HasKindFlag(node->m_nKind, kKindFlagContainer) && HasKindFlag(node->m_nKind, kKindFlagEditNode))
-        return static_cast<CEditContainer*>(node);
-    return dynamic_cast<CEditContainer*>(node);
+    CEditNode* edit = AsEditNode(node);
+    return edit ? edit->AsEditContainer() : nullptr;
 }
 
 const CEditContainer* CEditContainer::AsContainer(const CEditNode* node)
 {
-    if (!node || IsTextLeaf(*node))
-        return nullptr;
-    // Every kind with the container bit is laid out by this class or a
-    // subclass; the table and the root carry no bit and are asked.
-    if (HasKindFlag(node->m_nKind, kKindFlagContainer))
-        return static_cast<const CEditContainer*>(node);
-    return dynamic_cast<const CEditContainer*>(node);
+    return node ? node->AsEditContainer() : nullptr;
 }
 
 BOOL CEditContainer::IsShown() const
 {
     for (const CQVXMLNode* node = this; node; node = node->GetParent()) {
-        if (!HasKindFlag(node->m_nKind, kKindFlagEditNode))
+        const CEditNode* edit = node->AsEditNode();
+        if (!edit)
             return IsVisible();
-        if (static_cast<const CEditNode*>(node)->m_bHidden)
+        if (edit->m_bHidden)
             return FALSE;
     }
     return TRUE;
@@ -243,14 +235,7 @@ BOOL CEditContainer::IsShown() const
 
 CEditNode* CEditContainer::EditChildAt(int index) const
 {
-    CQVXMLNode* node = GetChildAt(index);
-    if (!node)
-        return nullptr;
-    // Every edit-node kind carries the edit-node bit and no element kind
-    // does, so the cast needs no run-time check for those.
-    if (HasKindFlag(node->m_nKind, kKindFlagEditNode))
-        return static_cast<CEditNode*>(node);
-    return dynamic_cast<CEditNode*>(node);
+    return AsEditNode(GetChildAt(index));
 }
 
 LONG CEditContainer::FloatSideOf(const CEditNode& node)
@@ -308,6 +293,29 @@ CEditNode* CEditContainer::HitTest(int x, int y, int& side)
             continue;
         if (CEditNode* hit = child->HitTest(x, y, side))
             return hit;
+    }
+    return nullptr;
+}
+
+CEditNode* CEditContainer::HitLineMargins(int x, int y, int& side) const
+{
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int l = 0; box && l < box->GetLineCount(); ++l) {
+            const CEditLine& line = *box->GetLine(l);
+            if (line.m_nChildCount <= 0 || y < line.m_rcBox.top || y > line.m_rcBox.bottom)
+                continue;
+            CEditNode* first = EditChildAt(line.m_nFirstChild);
+            CEditNode* last = EditChildAt(line.m_nFirstChild + line.m_nChildCount - 1);
+            if (first && x >= line.m_rcBox.left && x <= first->m_rcHit.left) {
+                side = 0;
+                return first;
+            }
+            if (last && x >= last->m_rcHit.right && x <= line.m_rcBox.right) {
+                side = 1;
+                return last;
+            }
+        }
     }
     return nullptr;
 }

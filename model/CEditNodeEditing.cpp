@@ -7,8 +7,9 @@
 // made or refused: a formula takes formula characters, a kunten mark part
 // only as many characters as its mark kind allows, and line ends inside
 // formulas, notes and kanbun parts are protected. Each change is recorded in
-// the undo step when one is given; without a step removed nodes are deleted
-// at once. Each operation answers nonzero when it changed the tree, and
+// the undo step when one is given; without a step removed nodes go to the
+// document root, which keeps them while a step of its history refers to
+// them. Each operation answers nonzero when it changed the tree, and
 // catches its own failures (answering 0; a change already made stays, with
 // its undo item).
 

@@ -8,8 +8,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev
   libxml2-dev libxslt1-dev xsltproc
-  libsqlite3-dev libgcab-dev libzip-dev
-  fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
+  libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
+  fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
+  chromium
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #include "EditTestSupport.h"
+#include "LayoutTestSupport.h"
 
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
+#include "model/CEditSentence.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
@@ -293,4 +295,46 @@ TEST(CEditNodeArchive, FaceWithoutTerminatorIsCutInsideTheField)
     CEditChar target;
     LoadForm(target, bytes);
     EXPECT_EQ(std::string(target.m_logFont.lfFaceName), std::string(LF_FACESIZE - 1, 'F'));
+}
+
+// A generic node that carries an edit-node kind would be taken for an edit
+// node by any code that trusts the kind bits, and read and written past its
+// end. Loading refuses it wherever it stands, and the class helpers answer
+// by the real class.
+TEST(CEditNodeArchive, GenericNodeWithAnEditKindIsRefused)
+{
+    for (DWORD kind : {kKindEditChar, kKindEditSentence, kKindEditCR, kKindEditTable}) {
+        CEditSentence source;
+        source.AppendChild(new CEditChar(u'a'));
+        source.AppendChild(new CQVXMLNode(kind));
+        const Bytes bytes = StoreObject(&source);
+
+        EXPECT_THROW(LoadObject(bytes), CArchiveException) << std::hex << kind;
+
+        CEditSentence target;
+        target.AppendChild(new CEditChar(u'z'));
+        EXPECT_THROW(LoadForm(target, StoreForm(source)), CArchiveException) << std::hex << kind;
+        ASSERT_EQ(target.GetChildCount(), 1);
+        EXPECT_TRUE(target.GetChildAt(0)->GetText() == u"z");
+    }
+}
+
+TEST(CEditNodeArchive, ClassHelpersAnswerByTheRealClass)
+{
+    layout_test::OpenContainer container(kKindEditSentence);
+    layout_test::AppendText(container, u"ab");
+    container.AppendChild(new CQVXMLNode(kKindEditSentence));
+    container.AppendChild(new CQVXMLNode(kKindEditChar));
+    EXPECT_EQ(container.EditChildAt(2), nullptr);
+    EXPECT_EQ(container.EditChildAt(3), nullptr);
+    EXPECT_EQ(container.GetEditChild(3), nullptr);
+    EXPECT_EQ(CEditContainer::FromNode(container.GetChildAt(2)), nullptr);
+    EXPECT_EQ(CEditContainer::FromNode(container.GetChildAt(0)), nullptr);
+    EXPECT_EQ(CEditContainer::FromNode(&container), &container);
+
+    // Layout and drawing pass over the generic children.
+    layout_test::LayoutDevice device;
+    device.Lay(container, 10000);
+    device.Draw(container);
+    EXPECT_EQ(container.GetEditChild(1)->m_nDisplayLine, container.GetEditChild(0)->m_nDisplayLine);
 }
