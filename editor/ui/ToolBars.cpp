@@ -1,6 +1,7 @@
 #include "editor/ui/ToolBars.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "model/CDrawingResources.h"
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
 #include "model/Units.h"
