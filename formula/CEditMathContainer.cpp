@@ -137,13 +137,7 @@ BOOL CEditMathContainer::SetFontSizeSubtree(SIZE size, BOOL applyToSelf, CEditUn
 
 CEditNode* CEditMathContainer::HitTest(int x, int y, int& side)
 {
-    try {
-        if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
-            return hit;
-        return HitLineMargins(x, y, side);
-    } catch (...) {
-        return nullptr;
-    }
+    return HitTestWithLineMargins(x, y, side);
 }
 
 // ---------------------------------------------------------------- measure
