@@ -338,6 +338,29 @@ void CEditMathContainer::TakeOverhangsFromChildren()
     }
 }
 
+namespace {
+
+// An italic d or f leans past its cell more than its C width says.
+bool IsItalicHookLetter(const CEditNode& node)
+{
+    if (!HasKindFlag(node.m_nKind, kKindFlagTextLeaf) || !node.m_logFont.lfItalic)
+        return false;
+    const CStringW& text = node.GetText();
+    return !text.IsEmpty() && (text.GetString()[0] == u'd' || text.GetString()[0] == u'f');
+}
+
+} // namespace
+
+void CEditMathContainer::TakeOverhangsWithItalicHook()
+{
+    TakeOverhangsFromChildren();
+    const CEditNode* lineEnd = GetArgumentEnd(0);
+    const int index = lineEnd ? IndexOfChild(lineEnd) : -1;
+    const CEditNode* before = index > 0 ? EditChildAt(index - 1) : nullptr;
+    if (before && IsItalicHookLetter(*before) && before->m_nRightOverhang < kItalicHookOverhang)
+        m_nRightOverhang = kItalicHookOverhang;
+}
+
 // ---------------------------------------------------------------- place
 
 LONG CEditMathContainer::CentredTop(const CEditLayoutParams& params) const

@@ -132,6 +132,12 @@ protected:
     // Overhangs as the formula root takes them: left from the first child,
     // right from the child before the first line end.
     void TakeOverhangsFromChildren();
+    // The same, and an italic d or f before the first line end leans out
+    // by at least kItalicHookOverhang.
+    void TakeOverhangsWithItalicHook();
+    static constexpr LONG kItalicHookOverhang = 50;
+
+    BOOL m_bShaped = FALSE;
 
 private:
     void MeasureFormulaChildren(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record);
@@ -139,6 +145,4 @@ private:
     static void FitMathLineEnd(CEditNode& lineEnd, const CEditNode* previous);
     static void AddToLine(CEditLine& line, const CEditNode& child, const CEditNode* previous, int index);
     static void FinishLine(CEditLine& line);
-
-    BOOL m_bShaped = FALSE;
 };
