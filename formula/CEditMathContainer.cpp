@@ -291,6 +291,12 @@ void CEditMathContainer::BreakArguments(CDC* dc, CEditMapper* mapper, const CEdi
             line.Reset();
             previous = nullptr;
         }
+        const CEditNode* next = EditChildAt(i + 1);
+        if (RewritesLoneCharacters() && IsTextLeaf(*child) && !IsLineEnd(*child) && next && IsLineEnd(*next)) {
+            CEditLayoutParams leafRecord = record;
+            child->m_bDirty = 1;
+            child->Measure(dc, mapper, &leafRecord);
+        }
         if (IsLineEnd(*child)) {
             // A line end measures afresh: an earlier breaking may have
             // given it the metrics of a node that is no longer before it.
@@ -460,35 +466,30 @@ BOOL CEditMathContainer::IsInHiddenNote() const
     return !IsNoteDisplayOn() && FindAncestorByMask(kKindFlagNote, FALSE) != nullptr;
 }
 
-void CEditMathContainer::DrawEmptyArgumentMarkers(CDC* dc, CEditMapper* mapper) const
+void CEditMathContainer::DrawEmptyArgumentMarker(CDC* dc, CEditMapper* mapper, const CEditNode& child)
 {
     // The markers show where an argument is still to be typed: on screen
     // only, never on paper.
-    if (!dc || dc->IsPrinting())
+    if (!dc || dc->IsPrinting() || child.m_nKind != kKindEditMathCR || child.m_nIndexInLine != 0)
         return;
-    CBrush* previousBrush = nullptr;
-    CGdiObject* previousPen = nullptr;
-    BOOL selected = FALSE;
-    for (int i = 0; i < GetChildCount(); ++i) {
-        const CEditNode* child = EditChildAt(i);
-        if (!child || child->m_nKind != kKindEditMathCR || child->m_nIndexInLine != 0)
-            continue;
-        if (!selected) {
-            previousBrush = dc->SelectObject(GetSolidBrush(kMarkerColor));
-            previousPen = dc->SelectStockObject(NULL_PEN);
-            selected = TRUE;
-        }
-        RECT rect = child->m_rcBox;
-        if (mapper)
-            mapper->LRectToDRect(&rect);
-        dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
-    }
-    if (!selected)
-        return;
+    CBrush* previousBrush = dc->SelectObject(GetSolidBrush(kMarkerColor));
+    CGdiObject* previousPen = dc->SelectStockObject(NULL_PEN);
+    RECT rect = child.m_rcBox;
+    if (mapper)
+        mapper->LRectToDRect(&rect);
+    dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
     if (previousPen)
         dc->SelectObject(previousPen);
     if (previousBrush)
         dc->SelectObject(previousBrush);
+}
+
+void CEditMathContainer::DrawEmptyArgumentMarkers(CDC* dc, CEditMapper* mapper) const
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (const CEditNode* child = EditChildAt(i))
+            DrawEmptyArgumentMarker(dc, mapper, *child);
+    }
 }
 
 int CEditMathContainer::DevicePenWidth(CEditMapper* mapper, LONG width)

@@ -121,6 +121,12 @@ protected:
     virtual void DrawShape(CDC* dc, CEditMapper* mapper) {}
     // On screen only: a green box over every empty argument.
     void DrawEmptyArgumentMarkers(CDC* dc, CEditMapper* mapper) const;
+    // The same for one child, when it is the line end of an empty argument.
+    static void DrawEmptyArgumentMarker(CDC* dc, CEditMapper* mapper, const CEditNode& child);
+    // Constructs that rewrite the extents of a character standing alone in
+    // a line (stretched characters) answer TRUE: the characters before the
+    // line ends are then measured afresh whenever the lines are rebuilt.
+    virtual BOOL RewritesLoneCharacters() const { return FALSE; }
     // Inside a note while the view does not show notes.
     BOOL IsInHiddenNote() const;
 
