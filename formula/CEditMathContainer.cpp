@@ -357,14 +357,22 @@ bool IsItalicHookLetter(const CEditNode& node)
 
 } // namespace
 
+LONG CEditMathContainer::RightOverhangOfArgument(int index) const
+{
+    const CEditNode* lineEnd = GetArgumentEnd(index);
+    const int at = lineEnd ? IndexOfChild(lineEnd) : -1;
+    const CEditNode* before = at > 0 ? EditChildAt(at - 1) : nullptr;
+    if (!before || IsLineEnd(*before))
+        return 0;
+    if (IsItalicHookLetter(*before) && before->m_nRightOverhang < kItalicHookOverhang)
+        return kItalicHookOverhang;
+    return before->m_nRightOverhang;
+}
+
 void CEditMathContainer::TakeOverhangsWithItalicHook()
 {
     TakeOverhangsFromChildren();
-    const CEditNode* lineEnd = GetArgumentEnd(0);
-    const int index = lineEnd ? IndexOfChild(lineEnd) : -1;
-    const CEditNode* before = index > 0 ? EditChildAt(index - 1) : nullptr;
-    if (before && IsItalicHookLetter(*before) && before->m_nRightOverhang < kItalicHookOverhang)
-        m_nRightOverhang = kItalicHookOverhang;
+    m_nRightOverhang = RightOverhangOfArgument(0);
 }
 
 // ---------------------------------------------------------------- place

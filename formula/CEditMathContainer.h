@@ -141,6 +141,9 @@ protected:
     // The same, and an italic d or f before the first line end leans out
     // by at least kItalicHookOverhang.
     void TakeOverhangsWithItalicHook();
+    // The right overhang of the last node of argument index, at least
+    // kItalicHookOverhang for an italic d or f; 0 for an empty argument.
+    LONG RightOverhangOfArgument(int index) const;
     static constexpr LONG kItalicHookOverhang = 50;
 
     BOOL m_bShaped = FALSE;
