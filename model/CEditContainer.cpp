@@ -329,6 +329,17 @@ CEditNode* CEditContainer::HitLineMargins(int x, int y, int& side) const
     return nullptr;
 }
 
+CEditNode* CEditContainer::HitTestWithLineMargins(int x, int y, int& side)
+{
+    try {
+        if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
+            return hit;
+        return HitLineMargins(x, y, side);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // ---------------------------------------------------------------- incremental layout
 
 CEditContainer::LayoutInputs CEditContainer::InputsOf(const CEditLayoutParams* params, const CEditMapper* mapper)
