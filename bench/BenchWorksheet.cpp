@@ -91,6 +91,8 @@ CEditSentence* BenchWorksheet::AddPart(LONG mainNo, LONG subNo, LONG kind, std::
         paragraph->InsertChildAt(0, subNo == 0 ? static_cast<CEditNode*>(new CEditDmonno)
                                                : new CEditMonno(CEditQuestionNumber::kStyleParen));
     AddText(*paragraph, text);
+    if (m_partHook)
+        m_partHook(*paragraph, kind);
     m_root.AppendChild(paragraph);
     return paragraph;
 }

@@ -6,6 +6,7 @@
 #include "model/CEditPrint.h"
 #include "platform/Gdi.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     CEditPrint& Root() { return m_root; }
     const LOGFONTA& AsciiFont() const { return m_asciiFont; }
 
+    // Called for every paragraph the worksheet adds, with its part kind,
+    // after its text: benchmarks add more content through it.
+    void SetPartHook(std::function<void(CEditSentence&, LONG kind)> hook) { m_partHook = std::move(hook); }
+
     // Appends main questions ten at a time, laying the document out after
     // each ten, until it has targetPages pages; then drops trailing
     // paragraphs until it has no more.
@@ -38,6 +43,7 @@ private:
     void AddMainQuestion(LONG mainNo);
 
     bool m_withPointsLabels;
+    std::function<void(CEditSentence&, LONG kind)> m_partHook;
     CEditPrint m_root;
     LOGFONTA m_textFont{};
     LOGFONTA m_asciiFont{};

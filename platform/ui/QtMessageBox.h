@@ -1,0 +1,7 @@
+// The message-box presenter that shows the toolkit's message box.
+#pragma once
+
+namespace vako::ui {
+// Installs it for the rest of the program.
+void InstallToolkitMessageBox();
+}
