@@ -6,6 +6,7 @@
 #include "search/WordDuplicationChecker.h"
 
 #include <set>
+#include <sqlite3.h>
 #include <sstream>
 
 namespace {
@@ -175,6 +176,34 @@ TEST_F(RandomLists, EveryWordUsedFailsAfterTryingAllAndTheNextPrintStartsFree)
     EXPECT_TRUE(selector->Picks().GetSelected().empty());
     EXPECT_EQ(generator->NextPattern(), 1);
     EXPECT_EQ(subManual.GetSelected().size(), 2u);  // header and one question
+}
+
+TEST_F(RandomLists, HeaderRowsListedByTheViewAreNeverDrawn)
+{
+    // A bank whose question view lists every row, the headers included.
+    std::string bank = m_root + "/headers";
+    std::filesystem::copy(SampleBank(), bank, std::filesystem::copy_options::recursive);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((bank + "/RukoKEY.mdb").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP VIEW Q_M30_QUESTION; CREATE VIEW Q_M30_QUESTION AS SELECT * FROM M30;", nullptr,
+                  nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    CMdbController::Release();
+    CPathManager::Release();
+    WriteMachineSettings("InstPath=" + m_root + "/inst\nEditPath=/e\nMdbPath=" + bank + "\n");
+    ASSERT_EQ(InitFails(*CPathManager::GetInstance()), -1);
+    ASSERT_EQ(CMdbController::GetInstance()->Open(), 1);
+
+    book.SetBook(11);  // the book that holds the header rows
+    Want(12, 1);
+    CAutoQListGenerator* generator = CAutoQListGenerator::GetInstance();
+    ASSERT_EQ(generator->Prepare(), 1);
+    const CRndPtrArray& candidates = generator->GetSelector(0)->Candidates();
+    ASSERT_GT(candidates.GetSize(), 0);
+    for (int i = 0; i < candidates.GetSize(); ++i)
+        EXPECT_NE(static_cast<WDS_DATA_SELECTQUESTION_QRS*>(candidates.GetAt(i))->sequence, 0);
+    EXPECT_EQ(generator->GetSelector(0)->Header().sequence, 0);
 }
 
 TEST_F(RandomLists, FormatWithoutQuestionsFailsToPrepare)
