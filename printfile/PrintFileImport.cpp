@@ -13,6 +13,7 @@
 #include "model/ProgramFlags.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/XmlDom.h"
+#include "printfile/IndexedTransform.h"
 #include "printfile/PrintFileElementReader.h"
 #include "printfile/PrintFileMessages.h"
 #include "printfile/PrintFileNodeBuilder.h"
@@ -310,7 +311,12 @@ BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNod
         return FALSE;
     std::u16string result;
     try {
-        result = document.transformNode(stylesheet);
+        // The stylesheets the writer and the search library write go the
+        // fast way; every other one through libxslt.
+        if (std::optional<std::u16string> indexed = IndexedTransform(document, stylesheet))
+            result = std::move(*indexed);
+        else
+            result = document.transformNode(stylesheet);
     } catch (const ComError& error) {
         // The transform's own error, not a parse record no load has set.
         AfxMessageBox("XSLTでのエラー", MB_OK);
