@@ -5,6 +5,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CFloatSideRecord.h"
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
 #include "platform/Exceptions.h"
@@ -108,6 +109,14 @@ void CEditLine::Load(CArchive& ar)
         line.m_nMaxAboveCentre >> line.m_nMaxBelowCentre >> line.m_nMaxBelowBaseline >> line.m_nStartX >>
         line.m_nBlankCount >> line.m_nFreeWidth >> line.m_bBrokenByWidth >> line.m_bMovedToWordBoundary >>
         line.m_nLineReserved >> line.m_nMaxFontHeight;
+    using loaded_bounds::IsExtent;
+    using loaded_bounds::IsNumber;
+    loaded_bounds::Require(IsNumber(line.m_nFirstChild) && IsNumber(line.m_nLastChild) &&
+                           IsNumber(line.m_nChildCount) && IsNumber(line.m_nContentCount) &&
+                           IsExtent(line.m_nMaxAboveCentre) && IsExtent(line.m_nMaxBelowCentre) &&
+                           IsExtent(line.m_nMaxBelowBaseline) && IsExtent(line.m_nStartX) &&
+                           IsNumber(line.m_nBlankCount) && IsExtent(line.m_nFreeWidth) &&
+                           loaded_bounds::IsLength(line.m_nMaxFontHeight));
     *this = line;
 }
 
@@ -295,6 +304,40 @@ CEditNode* CEditContainer::HitTest(int x, int y, int& side)
             return hit;
     }
     return nullptr;
+}
+
+CEditNode* CEditContainer::HitLineMargins(int x, int y, int& side) const
+{
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int l = 0; box && l < box->GetLineCount(); ++l) {
+            const CEditLine& line = *box->GetLine(l);
+            if (line.m_nChildCount <= 0 || y < line.m_rcBox.top || y > line.m_rcBox.bottom)
+                continue;
+            CEditNode* first = EditChildAt(line.m_nFirstChild);
+            CEditNode* last = EditChildAt(line.m_nFirstChild + line.m_nChildCount - 1);
+            if (first && x >= line.m_rcBox.left && x <= first->m_rcHit.left) {
+                side = 0;
+                return first;
+            }
+            if (last && x >= last->m_rcHit.right && x <= line.m_rcBox.right) {
+                side = 1;
+                return last;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CEditNode* CEditContainer::HitTestWithLineMargins(int x, int y, int& side)
+{
+    try {
+        if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
+            return hit;
+        return HitLineMargins(x, y, side);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- incremental layout

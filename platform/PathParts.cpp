@@ -53,3 +53,14 @@ std::string WithTrailingSeparator(const std::string& ansiFolder)
         return ansiFolder;
     return ansiFolder + "/";
 }
+
+bool IsBareFileName(std::u16string_view name)
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    for (char16_t c : name) {
+        if (c < 0x20 || c == 0x7F || c == u'/' || c == u'\\')
+            return false;
+    }
+    return true;
+}

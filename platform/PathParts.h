@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct PathParts {
     std::string drive;     // "C:" when the path starts with a drive letter, else empty
@@ -18,3 +19,8 @@ PathParts SplitPathParts(const std::string& ansiPath);
 // A folder path with a separator at its end ("/" added when it has none);
 // an empty folder stays empty.
 std::string WithTrailingSeparator(const std::string& ansiFolder);
+
+// Whether a name can safely name a file inside a given folder: not empty,
+// not "." or "..", and free of separators ("/", "\") and control
+// characters.
+bool IsBareFileName(std::u16string_view name);

@@ -45,36 +45,6 @@ mode_t CurrentUmask()
     return mask;
 }
 
-bool CopyFileContent(const std::string& from, const std::string& to)
-{
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool ok = out >= 0;
-    std::vector<char> buffer(1 << 16);
-    while (ok) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got == 0)
-            break;
-        if (got < 0) {
-            ok = errno == EINTR;
-            continue;
-        }
-        for (ssize_t done = 0; ok && done < got;) {
-            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
-            if (put < 0)
-                ok = errno == EINTR;
-            else
-                done += put;
-        }
-    }
-    if (out >= 0 && ::close(out) != 0)
-        ok = false;
-    ::close(in);
-    return ok;
-}
-
 } // namespace
 
 CPrivateTempFolder::CPrivateTempFolder()
@@ -170,6 +140,36 @@ bool RemoveTree(const std::string& pathUtf8)
     return ::rmdir(pathUtf8.c_str()) == 0 && ok;
 }
 
+bool CopyFileContents(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = out >= 0;
+    std::vector<char> buffer(1 << 16);
+    while (ok) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (got < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0)
+                ok = errno == EINTR;
+            else
+                done += put;
+        }
+    }
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    ::close(in);
+    return ok;
+}
+
 bool MoveFileReplacing(const std::string& fromUtf8, const std::string& toUtf8)
 {
     if (::rename(fromUtf8.c_str(), toUtf8.c_str()) == 0)
@@ -177,7 +177,7 @@ bool MoveFileReplacing(const std::string& fromUtf8, const std::string& toUtf8)
     if (errno != EXDEV)
         return false;
     CStagedFile staged(toUtf8);
-    if (!staged.IsValid() || !CopyFileContent(fromUtf8, staged.TempPathUtf8()) || !staged.Commit())
+    if (!staged.IsValid() || !CopyFileContents(fromUtf8, staged.TempPathUtf8()) || !staged.Commit())
         return false;
     ::unlink(fromUtf8.c_str());
     return true;

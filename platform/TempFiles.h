@@ -68,6 +68,10 @@ private:
 // removed, never followed). True when nothing is left at the path.
 bool RemoveTree(const std::string& pathUtf8);
 
+// Copies a file's bytes to a path, creating the file there or emptying the
+// one there first. False when either file fails.
+bool CopyFileContents(const std::string& fromUtf8, const std::string& toUtf8);
+
 // Moves a file to a new path, replacing a file there: a rename, or across
 // file systems a copy written beside the new path and renamed over it,
 // then the removal of the old one.

@@ -36,20 +36,6 @@ bool ReadEntry(const std::string& ansiPath, vako::CabinetFileEntry& entry)
     return true;
 }
 
-// A stored name that can safely become a file of the destination folder:
-// not empty, not "." or "..", no separator of either system and no control
-// character (names were once joined to the folder as they came).
-bool IsSafeStoredName(const std::u16string& name)
-{
-    if (name.empty() || name == u"." || name == u"..")
-        return false;
-    for (char16_t c : name) {
-        if (c < 0x20 || c == 0x7F || c == u'/' || c == u'\\')
-            return false;
-    }
-    return true;
-}
-
 // Gives an extracted file its stored time and read-only state.
 bool ApplyStoredState(const std::string& pathUtf8, const vako::CabinetMember& member)
 {
@@ -112,7 +98,7 @@ int UnpackCabinet(const char* cabinetPath, const char* destinationFolder)
     for (const vako::CabinetMember& member : reader.Members()) {
         std::u16string name;
         if (!vako::DecodeCabinetName(member.storedName, member.attributes & vako::kCabAttribNameIsUtf8, name) ||
-            !IsSafeStoredName(name))
+            !IsBareFileName(name))
             return 0;
         names.push_back(std::move(name));
         stagingNames.push_back("m" + std::to_string(stagingNames.size()));
