@@ -245,25 +245,15 @@ private:
         const std::vector<Step> steps = ParsePath(match);
         Require(!steps.empty() && steps[0].name == u"print" && steps[0].index == 0);
         std::u16string key;
-        for (const Step& step : steps) {
-            key += u"/" + step.name;
-            if (step.index)
-                key += u"[" + ChildIndex::Number(step.index) + u"]";
-        }
+        for (const Step& step : steps)
+            key += StepKey(step);
         return key;
     }
 
-    // The key of a data element reached by an absolute path: unindexed
-    // steps stand for the only element of their name.
-    std::u16string KeyOf(const std::vector<Step>& steps)
+    // "/name[k]", or "/name" for a step without a position.
+    static std::u16string StepKey(const Step& step)
     {
-        std::u16string key;
-        for (const Step& step : steps) {
-            key += u"/" + step.name;
-            if (step.index)
-                key += u"[" + ChildIndex::Number(step.index) + u"]";
-        }
-        return key;
+        return u"/" + step.name + (step.index ? u"[" + ChildIndex::Number(step.index) + u"]" : u"");
     }
 
     void ApplyTemplates(const IXMLDOMNodePtr& instruction, std::u16string& out)
@@ -284,8 +274,7 @@ private:
             const std::vector<Located> one = m_index.Select(node, {step});
             if (one.empty())
                 return; // selects nothing: nothing is written
-            node = {node.key + u"/" + step.name + (step.index ? u"[" + ChildIndex::Number(step.index) + u"]" : u""),
-                    one.front().node};
+            node = {node.key + StepKey(step), one.front().node};
         }
         const auto found = m_templates.find(node.key);
         Require(found != m_templates.end());
