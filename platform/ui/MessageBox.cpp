@@ -20,7 +20,14 @@ public:
 
 CStandardErrorMessageBox g_standardError;
 CMessageBoxPresenter* g_presenter = nullptr;
-std::string g_afxCaption = "Vako";
+
+// A function's own object, so that an application object made during static
+// initialisation can set it.
+std::string& AfxCaption()
+{
+    static std::string caption = "Vako";
+    return caption;
+}
 
 } // namespace
 
@@ -89,8 +96,8 @@ int RequestEscapeAnswer(const MessageBoxRequest& request)
     return request.choices.empty() ? MessageBoxEscapeButton(request.type) : request.escapeAnswer;
 }
 
-void SetAfxMessageBoxCaption(const std::string& caption) { g_afxCaption = caption; }
-const std::string& AfxMessageBoxCaption() { return g_afxCaption; }
+void SetAfxMessageBoxCaption(const std::string& caption) { AfxCaption() = caption; }
+const std::string& AfxMessageBoxCaption() { return AfxCaption(); }
 
 CScriptedMessageBox::CScriptedMessageBox() : m_previous(g_presenter)
 {

@@ -77,6 +77,9 @@ public:
 void InstallToolkitMessageBox()
 {
     static CToolkitMessageBox presenter;
+    // A presenter installed before (a test's scripted one) stays.
+    if (dynamic_cast<CScriptedMessageBox*>(&CurrentMessageBoxPresenter()))
+        return;
     SetMessageBoxPresenter(&presenter);
 }
 
