@@ -309,12 +309,8 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
 
         InheritHangingIndent();
         const LONG availWidth = m_nAreaWidth > 0 ? m_nAreaWidth : (params ? params->m_nAvailWidth : 0);
-        LONG bodyHeight = params ? BodyHeightOf(*params) : 0;
-        LONG remaining = kNoLimit;
-        if (bodyHeight > 0)
-            remaining = bodyHeight - params->m_nLineTop;
-        else
-            bodyHeight = kNoLimit;
+        const LONG bodyHeight = params ? BodyHeightOf(*params) : 0;
+        const LONG remaining = bodyHeight - (params ? params->m_nLineTop : 0);
         const LayoutInputs inputs = LayoutInputsOf(params, mapper, availWidth, remaining, bodyHeight);
 
         // The breaking into lines stands when everything but the height
