@@ -690,7 +690,8 @@ BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
     LONG x = left;
 
     // Start of the current line: beside a left or right floating block the
-    // line stands in the width the block leaves free.
+    // line stands in the width the block leaves free (the measure broke it
+    // to that width), so that no text is drawn over a block on the left.
     auto alignLine = [&](int fromChild) {
         const BOOL besideFloat = (y - top) < floatBottom;
         const LONG width = besideFloat ? m_nWidth - floatWidth : m_nWidth;
@@ -719,21 +720,31 @@ BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
         }
 
         if (IsFloatingBlock(*child)) {
-            // A block after a complete line stands below it.
-            if (i > 0 && placedOnLine > 0 && placedOnLine >= line->m_nChildCount && !nextLine(i))
-                return FALSE;
+            // A block after another child stands on the next line: after a
+            // complete line the placing moves on to that line; inside a line,
+            // or after the last one, the block alone goes below it and the
+            // text stays where it is. The pen does not advance past the block.
+            LONG floatY = y;
+            if (i > 0 && placedOnLine > 0) {
+                if (placedOnLine >= line->m_nChildCount && box->GetLine(lineNumber + 1)) {
+                    nextLine(i);
+                    floatY = y;
+                } else {
+                    floatY = y + line->m_nHeight;
+                }
+            }
             const LONG side = FloatSideOf(*child);
             LONG floatX = x;
             if (side == kFloatSideLeft)
                 floatX = left;
             else if (side == kFloatSideRight)
                 floatX = left + m_nWidth - child->m_nWidth;
-            CEditLayoutParams record = LinePlacement(*params, floatX, y, *line);
+            CEditLayoutParams record = LinePlacement(*params, floatX, floatY, *line);
             child->Place(&record, vertical);
             child->m_nPage = params->m_nPage;
             if (side == kFloatSideLeft || side == kFloatSideRight) {
                 floatWidth = child->m_nWidth;
-                floatBottom = std::max(floatBottom, (y - top) + child->m_nHeight);
+                floatBottom = std::max(floatBottom, (floatY - top) + child->m_nHeight);
                 floatSide = side;
                 if (placedOnLine == 0)
                     alignLine(i);

@@ -208,6 +208,31 @@ TEST(CEditContainerLayout, TextFlowsBesideAFloatingBlockUntilItsBottom)
     }
 }
 
+// A block that follows another child stands on the next line, also in the
+// middle of a line and after the last one; the text keeps its places.
+TEST(CEditContainerLayout, AFloatingBlockAfterAChildStandsOnTheNextLine)
+{
+    for (const char16_t* before : {u"AA", u"AA\n"}) {
+        SCOPED_TRACE(before[2] ? "after the last line" : "inside a line");
+        CEditContainer container(kKindEditCell);
+        AppendText(container, before);
+        auto* block = new TestFloat(CEditContainer::kFloatSideRight);
+        AppendText(*block, u"\u3042");
+        container.AppendChild(block);
+        if (!before[2])
+            AppendText(container, u"AA\n");
+        LayoutDevice layout;
+        layout.Lay(container, 1000);
+        EXPECT_EQ(block->m_rcBox.top, kCell);
+        EXPECT_EQ(block->m_rcBox.left, 1000 - kFull);
+        EXPECT_EQ(Child(container, 1)->m_rcBox.top, 0);
+        if (!before[2]) {
+            EXPECT_EQ(Child(container, 3)->m_rcBox.top, 0);
+            EXPECT_EQ(Child(container, 3)->m_rcBox.left, 2 * kHalf);
+        }
+    }
+}
+
 TEST(CEditContainerLayout, AFloatingBlockAfterALineStandsBelowIt)
 {
     CEditContainer container(kKindEditCell);
