@@ -543,8 +543,8 @@ void CEditContainer::MarkLayoutDirty(CEditNode* node)
 void CEditContainer::CloseLine(CEditBox& box, CEditLine& line, int& lineNumber, LONG& totalHeight, LONG lineSpacing)
 {
     if (lineSpacing > 0)
-        line.m_nHeight += 2 * lineSpacing;
-    totalHeight += line.m_nHeight;
+        line.m_nHeight = loaded_bounds::ClampedSum(line.m_nHeight, 2 * LONGLONG(lineSpacing));
+    totalHeight = loaded_bounds::ClampedSum(totalHeight, line.m_nHeight);
     box.SetLineAtGrow(lineNumber, line);
     line.Reset();
     ++lineNumber;
@@ -593,7 +593,7 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
         if (line.m_nChildCount > 0) {
             BOOL newLine = previousOnLine && IsLineEnd(*previousOnLine);
             if (!newLine && !lineEnd) {
-                const LONG needed = line.m_nWidth + child->m_nWidth;
+                const LONGLONG needed = LONGLONG(line.m_nWidth) + child->m_nWidth;
                 newLine = needed > avail || (totalHeight < floatBottom && needed > avail - floatWidth);
             }
             if (newLine)
@@ -620,7 +620,7 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
         child->m_nDisplayLine = lineNumber;
         child->m_nIndexInLine = line.m_nChildCount;
         ++line.m_nChildCount;
-        line.m_nWidth += child->m_nWidth;
+        line.m_nWidth = loaded_bounds::ClampedSum(line.m_nWidth, child->m_nWidth);
         line.TrackChild(*child);
         previousOnLine = child;
     }
@@ -633,8 +633,8 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
     m_nAscent = greatestAscent;
     m_nCentre = std::max(greatestCentre, m_nHeight / 2);
     if (inputs.lineSpacing > 0) {
-        m_nAscent += inputs.lineSpacing;
-        m_nCentre += inputs.lineSpacing;
+        m_nAscent = loaded_bounds::ClampedSum(m_nAscent, inputs.lineSpacing);
+        m_nCentre = loaded_bounds::ClampedSum(m_nCentre, inputs.lineSpacing);
     }
 }
 

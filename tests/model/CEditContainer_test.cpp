@@ -414,3 +414,34 @@ TEST(CEditContainerArchive, RefusesCountsBeyondTheStreamAndKeepsItsBoxes)
         EXPECT_EQ(target.GetChildCount(), 3);
     }
 }
+
+namespace {
+
+// A leaf of a fixed, huge extent.
+class HugeNode : public CEditNode {
+public:
+    HugeNode() : CEditNode(kKindEditGraphic) {}
+    void Measure(CDC*, CEditMapper*, CEditLayoutParams*) override
+    {
+        m_nWidth = 900'000'000;
+        m_nHeight = 900'000'000;
+        m_nAscent = m_nCentre = 450'000'000;
+    }
+};
+
+} // namespace
+
+// Lines whose heights add up past 32 bits are summed in 64 bits: the
+// container's height stays at the largest value it can hold, never wraps.
+TEST(CEditContainerLayout, HeightsSumPastThirtyTwoBitsWithoutWrapping)
+{
+    CEditContainer container(kKindEditCell);
+    for (int i = 0; i < 4; ++i)
+        container.AppendChild(new HugeNode);
+    AppendText(container, u"\n");
+    LayoutDevice layout;
+    layout.Measure(container, 1'000'000'000, 1'000'000);
+    EXPECT_EQ(container.GetBox(0)->GetLineCount(), 4);
+    EXPECT_GT(container.m_nHeight, 900'000'000);
+    EXPECT_GT(container.m_nWidth, 0);
+}
