@@ -3,9 +3,13 @@
 // grown until it has the pages wanted; and the timing helpers they share.
 #pragma once
 
+#include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
+#include "platform/CDC.h"
+#include "platform/GdiObject.h"
 #include "platform/Gdi.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +23,19 @@ double NowMs();
 // The value below which the given fraction of the values lie.
 double Percentile(std::vector<double> values, double fraction);
 
+// The screen of the benchmarks: the offscreen screen installed, the
+// drawing resources and the installed-font list made, a memory device
+// context and a mapper at the resolution given.
+struct BenchDevice {
+    explicit BenchDevice(int dpi);
+    // A colour bitmap as large as a page of root at the mapper's resolution;
+    // size receives its size in pixels.
+    void MakePageBitmap(const CEditPrint& root, CBitmap& bitmap, SIZE& size);
+
+    CDC dc;
+    CEditMapper mapper;
+};
+
 class BenchWorksheet {
 public:
     // withPointsLabels: each main question's text ends in a points label.
@@ -26,6 +43,10 @@ public:
 
     CEditPrint& Root() { return m_root; }
     const LOGFONTA& AsciiFont() const { return m_asciiFont; }
+
+    // Called for every paragraph the worksheet adds, with its part kind,
+    // after its text: benchmarks add more content through it.
+    void SetPartHook(std::function<void(CEditSentence&, LONG kind)> hook) { m_partHook = std::move(hook); }
 
     // Appends main questions ten at a time, laying the document out after
     // each ten, until it has targetPages pages; then drops trailing
@@ -38,6 +59,7 @@ private:
     void AddMainQuestion(LONG mainNo);
 
     bool m_withPointsLabels;
+    std::function<void(CEditSentence&, LONG kind)> m_partHook;
     CEditPrint m_root;
     LOGFONTA m_textFont{};
     LOGFONTA m_asciiFont{};

@@ -7,6 +7,7 @@
 // reported.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-typing-bench
+#include "bench/BenchEditor.h"
 #include "bench/BenchWorksheet.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditCR.h"
@@ -41,96 +42,6 @@ constexpr int kScreenDpi = 96;
 constexpr int kKeyPresses = 300;
 constexpr double kTargetMs = 2.0;
 
-// The view's side of a key press and of an undo: the document laid out
-// again and the page under the caret drawn into the page image.
-class Editor {
-public:
-    Editor(CEditPrint& root, CDC& dc, CEditMapper& mapper, CBitmap& page)
-        : m_root(root), m_dc(dc), m_mapper(mapper), m_page(page), m_replay(m_history)
-    {
-        m_root.SetUndoHistory(&m_history);
-    }
-
-    ~Editor()
-    {
-        m_history.ClearUndoHistory(&m_root, &m_root.GetNameBoxLayer());
-        m_root.SetUndoHistory(nullptr);
-    }
-
-    CEditCaret& Caret() { return m_caret; }
-
-    double TypeChar(WCHAR code)
-    {
-        const double start = NowMs();
-        auto* step = new CEditUndoRecord;
-        m_caret.DeleteSelection(step);
-        m_caret.GetHolder()->InsertCharCode(&m_caret, code, step);
-        if (step->GetCount() > 0)
-            m_history.PushUndoRecord(step);
-        else
-            delete step;
-        m_caret.GetNode()->MarkParagraphModified(TRUE);
-        Refresh();
-        return NowMs() - start;
-    }
-
-    double Undo()
-    {
-        const double start = NowMs();
-        const CEditUndoReplayResult result = m_replay.UndoNext();
-        if (result.completed && result.caretNode)
-            m_caret.PutBefore(result.caretNode);
-        Refresh();
-        return NowMs() - start;
-    }
-
-    // The layout of the unchanged worksheet, for the breakdown.
-    double LayoutOnly()
-    {
-        const double start = NowMs();
-        LayoutWorksheet(m_root, &m_dc, &m_mapper);
-        return NowMs() - start;
-    }
-
-    // The cost of the redraw alone, for the breakdown.
-    double RedrawOnly()
-    {
-        const double start = NowMs();
-        DrawCaretPage();
-        const double elapsed = NowMs() - start;
-        LayoutWorksheet(m_root, &m_dc, &m_mapper);
-        return elapsed;
-    }
-
-private:
-    void Refresh()
-    {
-        LayoutWorksheet(m_root, &m_dc, &m_mapper);
-        DrawCaretPage();
-    }
-
-    void DrawCaretPage()
-    {
-        const LONG page = m_caret.GetNode() ? m_caret.GetNode()->m_nPage : 1;
-        CBitmap* previous = m_dc.SelectObject(&m_page);
-        SIZE size{m_root.m_nPageWidth, m_root.m_nPageHeight};
-        m_mapper.LSizeToDSize(&size);
-        m_dc.PatBlt(0, 0, size.cx, size.cy, WHITENESS);
-        DrawWorksheetPage(m_root, &m_dc, &m_mapper, page);
-        m_dc.Flush();
-        m_dc.SelectObject(previous);
-    }
-
-    CEditPrint& m_root;
-    CDC& m_dc;
-    CEditMapper& m_mapper;
-    CBitmap& m_page;
-    CEditUndoHistory m_history;
-    CEditUndoReplay m_replay;
-    CEditCaret m_caret;
-};
-
-
 // The caret before the tenth character of the question text nearest the
 // middle of the worksheet.
 CEditNode* MiddleOfWorksheet(CEditPrint& root)
@@ -147,26 +58,16 @@ CEditNode* MiddleOfWorksheet(CEditPrint& root)
 
 int main()
 {
-    vako::qt::InstallScreenDC();
-    InitDrawingResources();
-    HDC screen = GetDC(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(screen);
-    {
-        CInstalledFontList fonts;
-        fonts.Fill(screen);
-    }
-    CEditMapper mapper;
-    mapper.SetResolution(kScreenDpi, kScreenDpi, CEditMapper::kDefaultZoom);
+    BenchDevice device(kScreenDpi);
+    CDC& dc = device.dc;
+    CEditMapper& mapper = device.mapper;
 
     BenchWorksheet sheet(false);
     sheet.Grow(dc, mapper, kTargetPages);
     CEditPrint& root = sheet.Root();
-    SIZE pageSize{root.m_nPageWidth, root.m_nPageHeight};
-    mapper.LSizeToDSize(&pageSize);
+    SIZE pageSize{};
     CBitmap page;
-    page.CreateCompatibleBitmap(screen, pageSize.cx, pageSize.cy);
-    ReleaseDC(nullptr, screen);
+    device.MakePageBitmap(root, page, pageSize);
 
     CEditNode* at = MiddleOfWorksheet(root);
     if (!at) {
@@ -175,7 +76,7 @@ int main()
     }
     std::vector<double> typed, undone, redraw, unchanged;
     {
-        Editor editor(root, dc, mapper, page);
+        BenchEditor editor(root, dc, mapper, page);
         editor.Caret().PutBefore(at);
         editor.Caret().m_logFont = sheet.AsciiFont();
         for (int i = 0; i < kKeyPresses; ++i) {

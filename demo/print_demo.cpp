@@ -7,12 +7,22 @@
 // The worksheet: B4 landscape in two columns with a name box at the head
 // of page 1; main question 1 with a points label and five sub-questions;
 // main question 2 with a table; a text box; main question 3 with a reading
-// passage; a manual page break and a memo box on page 2. Each question text
+// passage; main question 4 with formulas (a fraction, a square root, a
+// long division, a matrix in parentheses) and a note holding the answer;
+// a manual page break and a memo box on page 2. Each question text
 // is followed by its answer field, answer and explanation. Writes
 // page-1.png, page-2.png, ... and worksheet.pdf.
+#include "formula/CEditFenced.h"
+#include "formula/CEditFrac.h"
+#include "formula/CEditLongdiv.h"
+#include "formula/CEditMath.h"
+#include "formula/CEditMathChar.h"
+#include "formula/CEditMatrix.h"
+#include "formula/CEditRoots.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
+#include "model/CEditCyukai.h"
 #include "model/CEditGai.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKaiPage.h"
@@ -138,6 +148,53 @@ public:
         m_root.AppendChild(pageBreak);
     }
 
+    // Formula characters appended to the argument of a construct: letters
+    // in the formula letter font, digits and signs upright.
+    static void AddMath(CEditMathContainer& construct, int argument, std::u16string_view text)
+    {
+        const CEditNode* lineEnd = construct.GetArgumentEnd(argument);
+        for (char16_t c : text) {
+            auto* ch = new CEditMathChar(static_cast<WCHAR>(c));
+            ch->m_logFont.lfHeight = lineEnd ? lineEnd->m_logFont.lfHeight : kTextHeight;
+            if (!(c >= u'a' && c <= u'z'))
+                ch->m_logFont.lfItalic = 0;
+            construct.AppendToArgument(argument, ch);
+        }
+    }
+
+    template <typename Construct>
+    static Construct* MakeConstruct()
+    {
+        auto* construct = new Construct;
+        construct->m_logFont.lfHeight = kTextHeight;
+        construct->CreateDefaultLines();
+        return construct;
+    }
+
+    // A formula inline in the paragraph before its last line end; the
+    // constructs stand in order, the text after each of them.
+    void AddFormula(CEditSentence& paragraph, std::initializer_list<std::pair<CEditNode*, std::u16string_view>> parts) const
+    {
+        auto* math = new CEditMath;
+        math->m_logFont.lfHeight = kTextHeight;
+        math->CreateDefaultLine(FALSE);
+        for (const auto& [construct, after] : parts) {
+            if (construct)
+                math->AppendToArgument(0, construct);
+            AddMath(*math, 0, after);
+        }
+        paragraph.InsertChildAt(paragraph.GetChildCount() - 1, math);
+    }
+
+    // A note holding the answer, before the paragraph's last line end.
+    void AddNote(CEditSentence& paragraph, std::u16string_view answer) const
+    {
+        auto* note = new CEditCyukai;
+        note->InitContent();
+        AddText(*note, answer, true);
+        paragraph.InsertChildAt(paragraph.GetChildCount() - 1, note);
+    }
+
     // The master name box and its copy on page 1.
     void AddNameBox()
     {
@@ -206,6 +263,32 @@ void BuildWorksheet(CEditPrint& root)
         u"there together in spring.\"\n問　Tom はどこの国から来ましたか。日本語で答えなさい。",
         u"（　　　　　　　　　　）", u"オーストラリア", u"本文二文目 from Australia に注目する。");
     sheet.AddPoints(*q3, 1, 0, 0, 5);
+
+    CEditSentence* q4 = sheet.AddQuestion(4, 0, u"次の計算をしなさい。答えは（　）の中に書きなさい。\n(1) ",
+                                          u"(1)\n(2)\n(3)", u"(1) 3.5　(2) 12　(3) 省略", u"(3) は行列の積の定義に従う。");
+    auto* half = SheetBuilder::MakeConstruct<CEditFrac>();
+    SheetBuilder::AddMath(*half, 0, u"1");
+    SheetBuilder::AddMath(*half, 1, u"2");
+    auto* nine = SheetBuilder::MakeConstruct<CEditSqrt>();
+    SheetBuilder::AddMath(*nine, 0, u"9");
+    sheet.AddFormula(*q4, {{half, u"+"}, {nine, u"="}});
+    sheet.AddText(*q4, u"（", true);
+    sheet.AddNote(*q4, u"3.5");
+    sheet.AddText(*q4, u"）\n(2) ", true);
+    auto* division = SheetBuilder::MakeConstruct<CEditLongdiv>();
+    SheetBuilder::AddMath(*division, 0, u"144");
+    sheet.AddFormula(*q4, {{nullptr, u"12"}, {division, u""}});
+    sheet.AddText(*q4, u"\n(3) ", true);
+    auto* matrix = new CEditMatrix;
+    matrix->m_logFont.lfHeight = kTextHeight;
+    matrix->CreateDefaultLines(2, 2);
+    const char16_t* entries[] = {u"1", u"2", u"3", u"4"};
+    for (int k = 0; k < 4; ++k)
+        SheetBuilder::AddMath(*matrix, k, entries[k]);
+    auto* fence = SheetBuilder::MakeConstruct<CEditFenced>();
+    fence->AppendToArgument(0, matrix);
+    sheet.AddFormula(*q4, {{nullptr, u"A="}, {fence, u""}});
+    sheet.AddText(*q4, u" のとき、A² を求めなさい。", true);
 
     sheet.AddPageBreak();
     sheet.AddTextBox(u"【メモ欄】 計算や下書きに使ってよい。");

@@ -306,6 +306,40 @@ CEditNode* CEditContainer::HitTest(int x, int y, int& side)
     return nullptr;
 }
 
+CEditNode* CEditContainer::HitLineMargins(int x, int y, int& side) const
+{
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int l = 0; box && l < box->GetLineCount(); ++l) {
+            const CEditLine& line = *box->GetLine(l);
+            if (line.m_nChildCount <= 0 || y < line.m_rcBox.top || y > line.m_rcBox.bottom)
+                continue;
+            CEditNode* first = EditChildAt(line.m_nFirstChild);
+            CEditNode* last = EditChildAt(line.m_nFirstChild + line.m_nChildCount - 1);
+            if (first && x >= line.m_rcBox.left && x <= first->m_rcHit.left) {
+                side = 0;
+                return first;
+            }
+            if (last && x >= last->m_rcHit.right && x <= line.m_rcBox.right) {
+                side = 1;
+                return last;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CEditNode* CEditContainer::HitTestWithLineMargins(int x, int y, int& side)
+{
+    try {
+        if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
+            return hit;
+        return HitLineMargins(x, y, side);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // ---------------------------------------------------------------- incremental layout
 
 CEditContainer::LayoutInputs CEditContainer::InputsOf(const CEditLayoutParams* params, const CEditMapper* mapper)

@@ -139,6 +139,13 @@ public:
     // ---- Slots replaced
     // The first visible child, in order, whose own HitTest answers.
     CEditNode* HitTest(int x, int y, int& side) override;
+    // For a line of any box with top <= y <= bottom: its first child with
+    // side 0 when x lies between the line's left and that child's left, its
+    // last child with side 1 when x lies between that child's right and the
+    // line's right. Null otherwise.
+    CEditNode* HitLineMargins(int x, int y, int& side) const;
+    // The children first (HitTest), then the line margins; null on failure.
+    CEditNode* HitTestWithLineMargins(int x, int y, int& side);
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     // Lays out the box params->m_nBoxIndex.
     void Place(CEditLayoutParams* params, BOOL vertical) override;
@@ -283,6 +290,9 @@ protected:
         bool operator==(const LayoutInputs&) const = default;
     };
     static LayoutInputs InputsOf(const CEditLayoutParams* params, const CEditMapper* mapper);
+    // A fresh record for measuring a child: the inputs' available width (in
+    // both fields), pass-through, line spacing and letter spacing.
+    static CEditLayoutParams ChildRecord(const LayoutInputs& inputs);
 
     // Starts a measure; TRUE when the last breaking may stand so far: a
     // completed breaking exists, the container is not dirty, the inputs are
@@ -335,7 +345,6 @@ private:
     };
     static PlaceKey PlaceKeyOf(const CEditLayoutParams* params, BOOL vertical);
 
-    static CEditLayoutParams ChildRecord(const LayoutInputs& inputs);
     void MeasureAllChildren(CDC* dc, CEditMapper* mapper, const LayoutInputs& inputs);
     void BreakIntoLines(const LayoutInputs& inputs);
     static void CloseLine(CEditBox& box, CEditLine& line, int& lineNumber, LONG& totalHeight, LONG lineSpacing);

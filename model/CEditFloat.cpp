@@ -2,20 +2,12 @@
 
 #include "model/ArchiveBlocks.h"
 #include "model/CEditCaret.h"
+#include "model/CEditCyukai.h"
 #include "model/CFoNode.h"
 #include "model/ElementVocabulary.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CEditFloat, CEditContainer, 1)
-
-namespace {
-
-bool IsContainerKind(const CEditNode& node)
-{
-    return HasKindFlag(node.m_nKind, kKindFlagContainer);
-}
-
-} // namespace
 
 CEditFloat::CEditFloat() : CEditContainer(kKindEditFloat) {}
 
@@ -57,26 +49,7 @@ CEditNode* CEditFloat::HitTest(int x, int y, int& side)
 
 CEditNode* CEditFloat::CaretLeft(CEditCaret* caret, BOOL extend)
 {
-    try {
-        if (!caret || !caret->GetNode())
-            return nullptr;
-        if (CEditNode* moved = CEditNode::CaretLeft(caret, extend))
-            return moved;
-        CEditNode* target = nullptr;
-        for (CQVXMLNode* s = GetPrevSibling(); s && !target; s = s->GetPrevSibling()) {
-            auto* sibling = dynamic_cast<CEditNode*>(s);
-            if (!sibling || !sibling->IsVisible())
-                continue;
-            target = sibling;
-            if (IsContainerKind(*sibling) && sibling->GetChildCount() > 0)
-                target = sibling->GetEditChild(sibling->GetChildCount() - 1);
-        }
-        if (!target)
-            return nullptr;
-        return caret->MoveTo(target, extend, TRUE);
-    } catch (...) {
-        return nullptr;
-    }
+    return CaretLeftOutOfBlock(*this, caret, extend);
 }
 
 void CEditFloat::Serialize(CArchive& ar)

@@ -30,8 +30,14 @@ struct WindowsFace {
 // Every Windows face the table knows, listed faces first.
 const std::vector<WindowsFace>& WindowsFaceTable();
 
+// The family every resolved face falls back to for the characters its own
+// family lacks (mathematical signs, brackets, arrows): one fixed family, so
+// that such characters look alike on every machine.
+constexpr const char* kSecondFontFamily = "STIXGeneral";
+
 struct FontFaceResolution {
     std::string family;            // UTF-8 family to draw with
+    std::string secondFamily = kSecondFontFamily; // for characters family lacks
     bool vertical = false;         // "@" face
     bool externalCharacters = false;
     bool japanese = false;         // a Japanese face (full-width glyphs)

@@ -179,7 +179,7 @@ void QtFontEngine::Build(QtFont& f, const LOGFONTA& lf, int dpi)
     f.vertical = face.vertical;
     f.externalCharacters = face.externalCharacters;
     f.japanese = face.japanese;
-    f.font.setFamily(QString::fromStdString(face.family));
+    f.font.setFamilies({QString::fromStdString(face.family), QString::fromStdString(face.secondFamily)});
     f.font.setWeight(WeightOf(lf.lfWeight));
     f.font.setItalic(lf.lfItalic != 0);
     f.font.setUnderline(lf.lfUnderline != 0);

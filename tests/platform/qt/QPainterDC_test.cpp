@@ -1,5 +1,6 @@
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
+#include "platform/FontFaceMap.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtFontEngine.h"
@@ -118,6 +119,19 @@ TEST_F(QPainterDC, StandInFamiliesAreInstalledAndUsed)
     for (const Case& c : cases) {
         vako::qt::QtFont& font = vako::qt::QtFontEngine::Instance().Resolve(Font(c.face, -20, 0, c.charset), 96);
         EXPECT_EQ(QFontInfo(font.font).family().toStdString(), c.family) << Utf16ToUtf8(c.face);
+    }
+}
+
+TEST_F(QPainterDC, SignsTheMappedFamilyLacksComeFromTheSecondFamily)
+{
+    const LOGFONTA lf = Font(u"ＭＳ Ｐ明朝", -40);
+    vako::qt::QtFont& font = vako::qt::QtFontEngine::Instance().Resolve(lf, 96);
+    ASSERT_EQ(font.font.families().size(), 2);
+    EXPECT_EQ(font.font.families().at(1).toStdString(), kSecondFontFamily);
+    EXPECT_TRUE(QFontDatabase::families().contains(kSecondFontFamily));
+    for (std::u16string_view sign : {u"\u230a", u"\u2264", u"\u2211", u"\u27e8"}) {
+        const QRect ink = InkOf(lf, 20, 60, sign);
+        EXPECT_FALSE(ink.isEmpty()) << Utf16ToUtf8(sign);
     }
 }
 

@@ -1,0 +1,310 @@
+// Archive forms, the font-size push and incremental layout of formulas.
+#include "FormulaTestSupport.h"
+
+#include "formula/CEditFenced.h"
+#include "formula/CEditFrac.h"
+#include "formula/CEditMathCyukai.h"
+#include "formula/CEditMatrix.h"
+#include "formula/CEditRoots.h"
+#include "model/CDrawingResources.h"
+#include "model/CFontDefaults.h"
+#include "model/EditTreeChanges.h"
+#include "model/ProgramFlags.h"
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace formula_test;
+
+namespace {
+
+void WriteLong(std::vector<BYTE>& bytes, size_t offset, LONG value)
+{
+    std::memcpy(bytes.data() + offset, &value, 4);
+}
+
+// Everything layout leaves on the nodes and in the boxes, in tree order.
+void Snapshot(CEditNode& node, std::vector<LONG>& out)
+{
+    const LONG values[] = {node.m_nWidth,       node.m_nHeight,       node.m_nAscent,      node.m_nCentre,
+                           node.m_rcBox.left,   node.m_rcBox.top,     node.m_rcBox.right,  node.m_rcBox.bottom,
+                           node.m_rcHit.left,   node.m_rcHit.top,     node.m_rcHit.right,  node.m_rcHit.bottom,
+                           node.m_nDisplayLine, node.m_nIndexInLine,  node.m_ptTextOrigin.x, node.m_ptTextOrigin.y,
+                           node.m_logFont.lfHeight};
+    out.insert(out.end(), std::begin(values), std::end(values));
+    if (auto* container = dynamic_cast<CEditContainer*>(&node)) {
+        for (int b = 0; b < container->GetBoxCount(); ++b) {
+            const CEditBox* box = container->GetBox(b);
+            for (int i = 0; i < box->GetLineCount(); ++i) {
+                const CEditLine& line = *box->GetLine(i);
+                const LONG lineValues[] = {line.m_nWidth,      line.m_nHeight,     line.m_nAscent,
+                                           line.m_nCentre,     line.m_rcBox.left,  line.m_rcBox.top,
+                                           line.m_rcBox.right, line.m_rcBox.bottom, line.m_nFirstChild,
+                                           line.m_nChildCount, line.m_nColumnWidth, line.m_nRowHeight};
+                out.insert(out.end(), std::begin(lineValues), std::end(lineValues));
+            }
+        }
+    }
+    if (auto* frac = dynamic_cast<CEditFrac*>(&node)) {
+        const LONG stroke[] = {frac->m_ptStrokeStart.x, frac->m_ptStrokeStart.y, frac->m_ptStrokeEnd.x,
+                               frac->m_ptStrokeEnd.y};
+        out.insert(out.end(), std::begin(stroke), std::end(stroke));
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        Snapshot(*node.GetEditChild(i), out);
+}
+
+std::vector<LONG> Snapshot(CEditNode& root)
+{
+    std::vector<LONG> out;
+    Snapshot(root, out);
+    return out;
+}
+
+// A paragraph stand-in holding text, a formula with a fraction in a
+// square root, and more text.
+struct Worksheet {
+    Worksheet()
+    {
+        AppendText(paragraph, u"ab");
+        frac = MakeConstruct<CEditFrac>();
+        Fill(*frac, 0, u"1");
+        Fill(*frac, 1, u"2");
+        sqrt = MakeConstruct<CEditSqrt>();
+        sqrt->InsertChildAt(0, frac);
+        auto math = MakeFormula(sqrt);
+        formula = math.release();
+        paragraph.AppendChild(formula);
+        AppendText(paragraph, u"cd\n");
+    }
+    void Lay(LayoutDevice& device)
+    {
+        device.Measure(paragraph, 20000);
+        device.Place(paragraph, 100, 200);
+    }
+    OpenContainer paragraph;
+    CEditMath* formula = nullptr;
+    CEditSqrt* sqrt = nullptr;
+    CEditFrac* frac = nullptr;
+};
+
+} // namespace
+
+TEST(FormulaArchive, ConstructsKeepTheirFields)
+{
+    auto* frac = MakeConstruct<CEditFrac>();
+    frac->m_bBevelled = 1;
+    Fill(*frac, 0, u"1");
+    CEditFrac loadedFrac;
+    Load(loadedFrac, Store(*frac));
+    EXPECT_EQ(loadedFrac.m_bBevelled, 1);
+    EXPECT_EQ(loadedFrac.GetChildCount(), 3);
+    EXPECT_EQ(loadedFrac.GetEditChild(0)->m_nKind, kKindEditMathChar);
+    EXPECT_EQ(loadedFrac.GetEditChild(1)->m_nKind, kKindEditMathCR);
+    delete frac;
+
+    CEditFenced fence;
+    fence.m_openGlyph.SetText(u"[");
+    fence.m_closeGlyph.SetText(u"\u3009");
+    fence.m_closeGlyph.m_bStretchy = 1;
+    fence.m_nExtraHeight = 30;
+    CEditFenced loadedFence;
+    Load(loadedFence, Store(fence));
+    EXPECT_EQ(loadedFence.m_openGlyph.GetText(), CStringW(u"["));
+    EXPECT_EQ(loadedFence.m_closeGlyph.GetText(), CStringW(u"\u3009"));
+    EXPECT_EQ(loadedFence.m_closeGlyph.m_bStretchy, 1);
+    EXPECT_EQ(loadedFence.m_nExtraHeight, 30);
+
+    CEditMatrix matrix;
+    matrix.m_logFont.lfHeight = kSize;
+    matrix.CreateDefaultLines(2, 3);
+    matrix.m_nColumnSpacing = 140;
+    CEditMatrix loadedMatrix;
+    Load(loadedMatrix, Store(matrix));
+    EXPECT_EQ(loadedMatrix.m_nRows, 2);
+    EXPECT_EQ(loadedMatrix.m_nColumns, 3);
+    EXPECT_EQ(loadedMatrix.m_nColumnSpacing, 140);
+    EXPECT_EQ(loadedMatrix.GetChildCount(), 6);
+}
+
+TEST(FormulaArchive, BadCountsAndNegativeSizesFailAndChangeNothing)
+{
+    CEditMathCR lineEnd;
+    lineEnd.m_nTextAlign = 2;
+    auto bytes = Store(lineEnd);
+    CEditMathCR loaded;
+    Load(loaded, bytes);
+    EXPECT_EQ(loaded.m_nTextAlign, 2);
+    for (LONG count : {0, 12, 20, -1}) {
+        auto damaged = bytes;
+        WriteLong(damaged, 0, count);
+        CEditMathCR target;
+        EXPECT_THROW(Load(target, damaged), CArchiveException) << count;
+        EXPECT_EQ(target.m_nTextAlign, 0);
+    }
+
+    CEditMatrix matrix;
+    matrix.CreateDefaultLines(1, 2);
+    auto matrixBytes = Store(matrix);
+    for (size_t offset : {size_t{0}, size_t{4}}) {
+        auto damaged = matrixBytes;
+        WriteLong(damaged, offset, -3);
+        CEditMatrix target;
+        EXPECT_THROW(Load(target, damaged), CArchiveException);
+        EXPECT_EQ(target.m_nRows, 0);
+        EXPECT_EQ(target.GetChildCount(), 0);
+    }
+}
+
+TEST(FormulaArchive, FormulaLeavesAreMadeByClassName)
+{
+    std::unique_ptr<CEditChar> ch(edit_tree::CreateTextLeaf(kKindEditMathChar));
+    std::unique_ptr<CEditChar> cr(edit_tree::CreateTextLeaf(kKindEditMathCR));
+    ASSERT_TRUE(ch);
+    ASSERT_TRUE(cr);
+    EXPECT_NE(dynamic_cast<CEditMathChar*>(ch.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CEditMathCR*>(cr.get()), nullptr);
+}
+
+TEST(FontSizePush, ScriptArgumentsKeepTheirSmallSize)
+{
+    auto* root = MakeConstruct<CEditRoot>();
+    Fill(*root, 0, u"3");
+    Fill(*root, 1, u"x");
+    auto* frac = MakeConstruct<CEditFrac>();
+    root->InsertChildAt(3, frac); // in the radicand
+    auto math = MakeFormula(root);
+    math->SetFontSizeSubtree(SIZE{0, 423}, TRUE, nullptr);
+    EXPECT_EQ(math->m_logFont.lfHeight, -423);
+    EXPECT_EQ(root->m_logFont.lfHeight, -423);
+    EXPECT_EQ(root->GetEditChild(0)->m_logFont.lfHeight, -241); // index "3"
+    EXPECT_EQ(root->GetEditChild(1)->m_logFont.lfHeight, -241); // its line end
+    EXPECT_EQ(root->GetEditChild(2)->m_logFont.lfHeight, -423); // "x"
+    EXPECT_EQ(frac->GetEditChild(0)->m_logFont.lfHeight, -423);
+
+    // The document-wide size operation goes through the same push.
+    OpenContainer paragraph;
+    paragraph.AppendChild(math.release());
+    CFontDefaults defaults;
+    defaults.SetDefaultMathLetterSize(318);
+    paragraph.ApplyDefaultSizes(defaults, nullptr);
+    EXPECT_EQ(root->m_logFont.lfHeight, -318);
+    EXPECT_EQ(root->GetEditChild(0)->m_logFont.lfHeight, -181);
+    EXPECT_EQ(root->GetEditChild(2)->m_logFont.lfHeight, -318);
+}
+
+TEST(FormulaIncrementalLayout, UnchangedFormulaKeepsItsLayout)
+{
+    LayoutDevice device;
+    Worksheet sheet;
+    sheet.Lay(device);
+    const auto before = Snapshot(sheet.paragraph);
+    const unsigned long generation = CEditContainer::LayoutGeneration();
+    sheet.Lay(device);
+    EXPECT_EQ(CEditContainer::LayoutGeneration(), generation);
+    EXPECT_EQ(Snapshot(sheet.paragraph), before);
+}
+
+TEST(FormulaIncrementalLayout, TypingInAnArgumentGivesTheFullLayout)
+{
+    LayoutDevice device;
+    Worksheet sheet;
+    sheet.Lay(device);
+    // Type "34" into the numerator, then remove the denominator's digit.
+    auto* three = new CEditMathChar(u'3');
+    three->m_logFont.lfHeight = kSize;
+    three->m_logFont.lfItalic = 0;
+    sheet.frac->InsertChildAt(1, three);
+    sheet.Lay(device);
+    auto* four = new CEditMathChar(u'4');
+    four->m_logFont.lfHeight = kSize;
+    four->m_logFont.lfItalic = 0;
+    sheet.frac->InsertChildAt(2, four);
+    sheet.Lay(device);
+    const auto incremental = Snapshot(sheet.paragraph);
+    EXPECT_EQ(sheet.frac->m_nWidth, 3 * kHalf + 371);
+    sheet.paragraph.SetDirtyAll(TRUE);
+    sheet.Lay(device);
+    EXPECT_EQ(Snapshot(sheet.paragraph), incremental);
+
+    CEditNode* two = sheet.frac->GetEditChild(4); // the denominator becomes empty
+    sheet.frac->RemoveChild(two);
+    delete two;
+    sheet.Lay(device);
+    const auto afterDelete = Snapshot(sheet.paragraph);
+    EXPECT_EQ(sheet.frac->GetEditChild(4)->m_nWidth, kHalf); // an empty argument again
+    sheet.paragraph.SetDirtyAll(TRUE);
+    sheet.Lay(device);
+    EXPECT_EQ(Snapshot(sheet.paragraph), afterDelete);
+
+    sheet.frac->GetEditChild(0)->SetFontSize(SIZE{0, 600}, nullptr);
+    sheet.Lay(device);
+    const auto afterFont = Snapshot(sheet.paragraph);
+    sheet.paragraph.SetDirtyAll(TRUE);
+    sheet.Lay(device);
+    EXPECT_EQ(Snapshot(sheet.paragraph), afterFont);
+}
+
+TEST(FormulaIncrementalLayout, BigOperatorTakesTheNextSizeAndMarksOnlyChanges)
+{
+    LayoutDevice device;
+    auto math = MakeFormula();
+    Fill(*math, 0, u"Sx");
+    auto* sign = math->GetEditChild(0);
+    sign->m_nKind = kKindEditSigma; // a big-operator leaf
+    math->GetEditChild(1)->m_logFont.lfHeight = -494;
+    Lay(device, *math);
+    EXPECT_EQ(sign->m_logFont.lfHeight, -494);
+    EXPECT_EQ(sign->m_nHeight, RecordingDCBackend::MetricsFor(sign->m_logFont, 2540).tmHeight);
+    const unsigned long generation = CEditContainer::LayoutGeneration();
+    math->GetEditChild(1)->NoteChangeOnAncestors(); // something changed below, not the sizes
+    Lay(device, *math);
+    EXPECT_FALSE(sign->m_bDirty);
+    // The line kept: no new breaking for an unchanged height.
+    EXPECT_EQ(CEditContainer::LayoutGeneration(), generation);
+    EXPECT_EQ(math->GetEditChild(2)->m_nWidth, 0);
+}
+
+TEST(FormulaNote, EmptyNoteShowsAMarkerOnScreenAndNothingWhenHidden)
+{
+    InitDrawingResources();
+    LayoutDevice device;
+    CEditMathCyukai note;
+    note.m_logFont.lfHeight = kSize;
+    note.InitContent();
+    ASSERT_EQ(note.GetChildCount(), 1);
+    Lay(device, note);
+    EXPECT_EQ(note.m_nWidth, note.GetEditChild(0)->m_textMetric.tmAveCharWidth);
+    auto calls = device.Draw(note);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, "Rectangle");
+    SetNoteDisplay(FALSE);
+    EXPECT_TRUE(device.Draw(note).empty());
+    SetNoteDisplay(TRUE);
+
+    LayoutDevice printer;
+    printer.device = edit_test::RecordingDC(TRUE);
+    Lay(printer, note);
+    EXPECT_TRUE(printer.Draw(note).empty());
+}
+
+TEST(FormulaNote, CentredOnTheEnclosingLineWithoutLineSpacing)
+{
+    LayoutDevice device;
+    CEditMathCyukai note;
+    note.InitContent();
+    Fill(note, 0, u"x");
+    device.Measure(note, 10000, 60);
+    EXPECT_EQ(note.m_nHeight, kCell);
+    CEditLayoutParams record;
+    record.m_nPenX = 10;
+    record.m_nLineTop = 1000;
+    record.m_nLineAscent = 700;
+    record.m_nLineCentre = 500;
+    record.m_nLineSpacing = 60;
+    note.Place(&record, FALSE);
+    EXPECT_EQ(note.m_rcBox.top, 1000 + 500 - note.m_nCentre);
+    EXPECT_EQ(note.GetEditChild(0)->m_rcBox.top, note.m_rcBox.top);
+}
