@@ -9,8 +9,8 @@ packages=(
   qt6-base-dev libgl-dev
   libxml2-dev libxslt1-dev xsltproc
   libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
-  fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
-  xvfb xauth xdotool fonts-stix
+  fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
+  xvfb xauth xdotool
   chromium
 )
 
