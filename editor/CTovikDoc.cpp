@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -263,17 +264,49 @@ int CTovikDoc::ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& d
 
 BOOL CTovikDoc::OnSaveDocument(const char* path)
 {
-    if (m_bPackage) {
-        // Packages are written by the package save, which is not built yet.
-        AfxMessageBox(kSaveFailed, MB_OK);
-        return FALSE;
-    }
-    if (!WritePrintFile(path)) {
+    const BOOL saved = m_bPackage ? SavePackage(path) : WritePrintFile(path);
+    if (!saved) {
         AfxMessageBox(kSaveFailed, MB_OK);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+BOOL CTovikDoc::SavePackage(const char* path)
+{
+    CEditPrint* root = GetPrint();
+    if (!root)
+        return FALSE;
+    try {
+        // The print file and its side files are written into a private
+        // folder, packed, and go with the folder whatever the packing gave.
+        vako::CPrivateTempFolder folder;
+        if (!folder.IsValid())
+            return FALSE;
+        const std::filesystem::path target(AnsiToUtf8(path));
+        const std::string printFile =
+            folder.AnsiFolder() + Utf8ToAnsi(target.stem().string()) + ".qvp";
+        if (!WritePrintFile(printFile.c_str()))
+            return FALSE;
+        std::vector<std::string> files{printFile};
+        for (const CString& side : root->GetSavedSideFiles())
+            if (!side.IsEmpty())
+                files.emplace_back(static_cast<const char*>(side));
+        std::vector<const char*> entries;
+        for (const std::string& file : files)
+            entries.push_back(file.c_str());
+        std::string cabinetFolder = Utf8ToAnsi(target.parent_path().string());
+        if (cabinetFolder.empty())
+            cabinetFolder = ".";
+        cabinetFolder += "/";
+        const int packed = PackCabinet(static_cast<int>(entries.size()), entries.data(), cabinetFolder.c_str(),
+                                       Utf8ToAnsi(target.filename().string()).c_str());
+        root->DeleteSavedSideFiles();
+        return packed ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
 }
 
 int CTovikDoc::WritePrintFile(const char* path)

@@ -71,6 +71,8 @@ public:
     CEditUndoHistory& GetUndoHistory() { return m_undoHistory; }
 
 private:
+    // Writes the worksheet as a print package at path; 1 on success.
+    BOOL SavePackage(const char* path);
     // Unpacks a print package and loads its print file into root; the
     // extracted files are deleted again.
     int LoadPackage(CEditPrint* root, const char* path);

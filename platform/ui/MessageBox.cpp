@@ -14,7 +14,7 @@ public:
     {
         std::string line = AnsiToUtf8(request.caption) + ": " + AnsiToUtf8(request.text);
         std::fprintf(stderr, "%s\n", line.c_str());
-        return MessageBoxDefaultButton(request.type);
+        return RequestDefaultAnswer(request);
     }
 };
 
@@ -71,8 +71,29 @@ CMessageBoxPresenter& CurrentMessageBoxPresenter()
 
 int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type)
 {
-    MessageBoxRequest request{text ? text : "", caption ? caption : "", type};
+    MessageBoxRequest request;
+    request.text = text ? text : "";
+    request.caption = caption ? caption : "";
+    request.type = type;
     return CurrentMessageBoxPresenter().Show(request);
+}
+
+int ShowModalChoice(LPCSTR text, LPCSTR caption, UINT icon, std::vector<MessageBoxChoice> choices,
+                    int defaultAnswer, int escapeAnswer)
+{
+    MessageBoxRequest request{text ? text : "", caption ? caption : "", icon & MB_ICONMASK, std::move(choices),
+                              defaultAnswer, escapeAnswer};
+    return CurrentMessageBoxPresenter().Show(request);
+}
+
+int RequestDefaultAnswer(const MessageBoxRequest& request)
+{
+    return request.choices.empty() ? MessageBoxDefaultButton(request.type) : request.defaultAnswer;
+}
+
+int RequestEscapeAnswer(const MessageBoxRequest& request)
+{
+    return request.choices.empty() ? MessageBoxEscapeButton(request.type) : request.escapeAnswer;
 }
 
 void SetAfxMessageBoxCaption(const std::string& caption) { AfxCaption() = caption; }
@@ -89,7 +110,7 @@ int CScriptedMessageBox::Show(const MessageBoxRequest& request)
 {
     m_shown.push_back(request);
     if (m_answers.empty())
-        return MessageBoxDefaultButton(request.type);
+        return RequestDefaultAnswer(request);
     int answer = m_answers.front();
     m_answers.pop_front();
     return answer;
