@@ -319,3 +319,47 @@ TEST_F(EditorShell, PaletteCharactersWithoutAViewGiveZero)
 
 } // namespace
 } // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+TEST_F(EditorShell, TemplateOpensEveryFileNativeByItsExtension)
+{
+    ASSERT_TRUE(Start());
+    CDocTemplate* documentTemplate = m_app->GetFirstDocTemplate();
+    struct Case {
+        const char* path;
+        CDocTemplate::Confidence confidence;
+    } cases[] = {
+        {"/tmp/a.qvp", CDocTemplate::yesAttemptNative},
+        {"/tmp/a.QVP", CDocTemplate::yesAttemptNative},
+        {"/tmp/a.qvb", CDocTemplate::yesAttemptForeign},
+        {"/tmp/notes.txt", CDocTemplate::yesAttemptForeign},
+        {"/tmp/noextension", CDocTemplate::yesAttemptForeign},
+    };
+    for (const Case& c : cases) {
+        CDocument* match = reinterpret_cast<CDocument*>(1);
+        EXPECT_EQ(documentTemplate->MatchDocType(c.path, match), c.confidence) << c.path;
+        EXPECT_EQ(match, nullptr);
+    }
+}
+
+TEST_F(EditorShell, BarsFollowTheWritingDirection)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->SetVerticalBars(TRUE);
+    EXPECT_EQ(frame->GetFormatBar().CommandToIndex(ID_ALIGN_LEFT), -1);
+    EXPECT_GE(frame->GetFormatBar().CommandToIndex(ID_ALIGN_TOP), 0);
+    EXPECT_GE(frame->GetFormatBar().CommandToIndex(ID_ALIGN_BOTTOM), 0);
+    CString text;
+    frame->GetMenu()->GetMenuString(ID_ALIGN_TOP, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "上寄せ");
+    frame->SetVerticalBars(FALSE);
+    EXPECT_GE(frame->GetFormatBar().CommandToIndex(ID_ALIGN_LEFT), 0);
+    frame->GetMenu()->GetMenuString(ID_ALIGN_LEFT, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "左寄せ");
+}
+
+} // namespace
+} // namespace editor_test
