@@ -10,6 +10,7 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
+  xvfb xauth xdotool
   chromium
 )
 
