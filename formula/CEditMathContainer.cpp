@@ -298,11 +298,14 @@ void CEditMathContainer::BreakArguments(CDC* dc, CEditMapper* mapper, const CEdi
             child->Measure(dc, mapper, &leafRecord);
         }
         if (IsLineEnd(*child)) {
-            // A line end measures afresh: an earlier breaking may have
-            // given it the metrics of a node that is no longer before it.
-            CEditLayoutParams lineEndRecord = record;
-            child->m_bDirty = 1;
-            child->Measure(dc, mapper, &lineEndRecord);
+            // A line end that keeps its own metrics measures afresh: an
+            // earlier breaking may have given it those of a node that is
+            // no longer before it.
+            if (!previous || previous->m_nAscent <= 0) {
+                CEditLayoutParams lineEndRecord = record;
+                child->m_bDirty = 1;
+                child->Measure(dc, mapper, &lineEndRecord);
+            }
             FitMathLineEnd(*child, previous);
         }
         child->m_nBoxIndex = 0;
