@@ -109,19 +109,6 @@ void CEditAccented::FitGlyph(CEditMathChar& glyph, LONG baseWidth, BOOL alwaysWi
         glyph.m_nWidth = baseWidth;
 }
 
-void CEditAccented::PlaceGlyph(CEditMathChar& glyph, LONG x, LONG top)
-{
-    CEditLayoutParams record;
-    record.m_nPenX = x;
-    record.m_nLineTop = top;
-    record.m_nLineAscent = glyph.m_nAscent;
-    record.m_nLineCentre = glyph.m_nCentre;
-    glyph.Place(&record, FALSE);
-    glyph.m_rcHit = RECT{x, top, x + glyph.m_nWidth, top + glyph.m_nHeight};
-    glyph.m_nDisplayLine = 0;
-    glyph.m_nIndexInLine = 0;
-}
-
 void CEditAccented::DrawGlyph(CDC* dc, CEditMapper* mapper, const CEditMathChar& glyph, StretchSet set)
 {
     stretch_rule::DrawStretchedCharacter(dc, mapper, glyph, set);
@@ -144,7 +131,7 @@ void CEditOver2::MeasureShape(CDC*, CEditMapper*)
 
 void CEditOver2::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    PlaceGlyph(m_glyph, m_rcBox.left + (m_nWidth - m_glyph.m_nWidth) / 2, m_rcBox.top);
+    PlaceEmbeddedCharacter(m_glyph, m_rcBox.left + (m_nWidth - m_glyph.m_nWidth) / 2, m_rcBox.top, vertical);
     PlaceCentredLine(0, m_rcBox.top + m_glyph.m_nHeight, params, vertical);
 }
 
@@ -172,7 +159,7 @@ void CEditUnder2::MeasureShape(CDC*, CEditMapper*)
 void CEditUnder2::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     PlaceCentredLine(0, m_rcBox.top, params, vertical);
-    PlaceGlyph(m_glyph, m_rcBox.left, m_rcBox.top + ArgumentLine(0)->m_nHeight);
+    PlaceEmbeddedCharacter(m_glyph, m_rcBox.left, m_rcBox.top + ArgumentLine(0)->m_nHeight, vertical);
 }
 
 void CEditUnder2::DrawAfterChildren(CDC* dc, CEditMapper* mapper)
@@ -201,8 +188,8 @@ void CEditUnderover2::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const CEditLine& base = *ArgumentLine(0);
     const LONG baseTop = m_rcBox.top + m_overGlyph.m_nHeight;
-    PlaceGlyph(m_overGlyph, m_rcBox.left, m_rcBox.top);
-    PlaceGlyph(m_underGlyph, m_rcBox.left, baseTop + base.m_nHeight);
+    PlaceEmbeddedCharacter(m_overGlyph, m_rcBox.left, m_rcBox.top, vertical);
+    PlaceEmbeddedCharacter(m_underGlyph, m_rcBox.left, baseTop + base.m_nHeight, vertical);
     PlaceCentredLine(0, baseTop, params, vertical);
 }
 
@@ -274,15 +261,10 @@ void CEditOUnderover::MeasureShape(CDC*, CEditMapper*)
 void CEditOUnderover::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const LONG glyphTop = m_rcBox.top + ArgumentLine(0)->m_nHeight;
-    CEditLayoutParams record;
-    record.m_nPenX = m_rcBox.left + (m_nWidth - m_operator.m_nWidth) / 2;
-    record.m_nLineTop = glyphTop;
-    record.m_nLineAscent = m_operator.m_nAscent;
-    record.m_nLineCentre = m_operator.m_nCentre;
-    m_operator.Place(&record, vertical);
-    m_operator.m_rcBox = RECT{record.m_nPenX, glyphTop, record.m_nPenX + m_operator.m_nWidth,
-                              glyphTop + m_operator.m_nHeight};
-    m_operator.m_rcHit = m_operator.m_rcBox;
+    const LONG glyphX = m_rcBox.left + (m_nWidth - m_operator.m_nWidth) / 2;
+    PlaceEmbeddedCharacter(m_operator, glyphX, glyphTop, vertical);
+    // The arrow fills its cell, whatever its quartered ascent says.
+    m_operator.m_rcBox = m_operator.m_rcHit;
     PlaceCentredLine(0, m_rcBox.top, params, vertical);
     PlaceCentredLine(1, glyphTop + m_operator.m_nHeight, params, vertical);
 }

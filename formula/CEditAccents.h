@@ -37,8 +37,6 @@ protected:
     // A glyph's extents over a base of baseWidth: the base's width (always,
     // or only with a character), arrows and the overline a quarter high.
     static void FitGlyph(CEditMathChar& glyph, LONG baseWidth, BOOL alwaysWiden);
-    // Places a glyph as a child with its top at top.
-    static void PlaceGlyph(CEditMathChar& glyph, LONG x, LONG top);
     // Draws a glyph by the glyph table when it has a character.
     static void DrawGlyph(CDC* dc, CEditMapper* mapper, const CEditMathChar& glyph, stretch_rule::StretchSet set);
 };

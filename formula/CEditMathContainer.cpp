@@ -390,6 +390,19 @@ LONG CEditMathContainer::BaselineTop(const CEditLayoutParams& params) const
     return params.m_nLineTop + params.m_nLineAscent - m_nAscent;
 }
 
+void CEditMathContainer::PlaceEmbeddedCharacter(CEditNode& character, LONG x, LONG top, BOOL vertical)
+{
+    CEditLayoutParams record;
+    record.m_nPenX = x;
+    record.m_nLineTop = top;
+    record.m_nLineAscent = character.m_nAscent;
+    record.m_nLineCentre = character.m_nCentre;
+    character.Place(&record, vertical);
+    character.m_rcHit = RECT{x, top, x + character.m_nWidth, top + character.m_nHeight};
+    character.m_nDisplayLine = 0;
+    character.m_nIndexInLine = 0;
+}
+
 void CEditMathContainer::PlaceArgumentLine(int index, LONG x, LONG lineTop, const CEditLayoutParams& params,
                                            BOOL vertical)
 {
