@@ -111,6 +111,11 @@ void CEditAccented::FitGlyph(CEditMathChar& glyph, LONG baseWidth, BOOL alwaysWi
 
 void CEditAccented::DrawGlyph(CDC* dc, CEditMapper* mapper, const CEditMathChar& glyph, StretchSet set)
 {
+    // The upward arc is no accent character: an accent holding it shows
+    // nothing.
+    const CStringW& text = glyph.GetText();
+    if (!text.IsEmpty() && text.GetString()[0] == 0xFE36)
+        return;
     stretch_rule::DrawStretchedCharacter(dc, mapper, glyph, set);
 }
 
