@@ -5,6 +5,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CFloatSideRecord.h"
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
 #include "platform/Exceptions.h"
@@ -108,6 +109,14 @@ void CEditLine::Load(CArchive& ar)
         line.m_nMaxAboveCentre >> line.m_nMaxBelowCentre >> line.m_nMaxBelowBaseline >> line.m_nStartX >>
         line.m_nBlankCount >> line.m_nFreeWidth >> line.m_bBrokenByWidth >> line.m_bMovedToWordBoundary >>
         line.m_nLineReserved >> line.m_nMaxFontHeight;
+    using loaded_bounds::IsExtent;
+    using loaded_bounds::IsNumber;
+    loaded_bounds::Require(IsNumber(line.m_nFirstChild) && IsNumber(line.m_nLastChild) &&
+                           IsNumber(line.m_nChildCount) && IsNumber(line.m_nContentCount) &&
+                           IsExtent(line.m_nMaxAboveCentre) && IsExtent(line.m_nMaxBelowCentre) &&
+                           IsExtent(line.m_nMaxBelowBaseline) && IsExtent(line.m_nStartX) &&
+                           IsNumber(line.m_nBlankCount) && IsExtent(line.m_nFreeWidth) &&
+                           loaded_bounds::IsLength(line.m_nMaxFontHeight));
     *this = line;
 }
 
@@ -212,30 +221,22 @@ void CEditContainer::SetBoxAtGrow(int index, CEditBox* box)
 
 CEditContainer* CEditContainer::FromNode(CQVXMLNode* node)
 {
-    if (!node)
-        return nullptr;
-    if (HasKindFlag(node->m_nKind, kKindFlagContainer) && HasKindFlag(node->m_nKind, kKindFlagEditNode))
-        return static_cast<CEditContainer*>(node);
-    return dynamic_cast<CEditContainer*>(node);
+    CEditNode* edit = AsEditNode(node);
+    return edit ? edit->AsEditContainer() : nullptr;
 }
 
 const CEditContainer* CEditContainer::AsContainer(const CEditNode* node)
 {
-    if (!node || IsTextLeaf(*node))
-        return nullptr;
-    // Every kind with the container bit is laid out by this class or a
-    // subclass; the table and the root carry no bit and are asked.
-    if (HasKindFlag(node->m_nKind, kKindFlagContainer))
-        return static_cast<const CEditContainer*>(node);
-    return dynamic_cast<const CEditContainer*>(node);
+    return node ? node->AsEditContainer() : nullptr;
 }
 
 BOOL CEditContainer::IsShown() const
 {
     for (const CQVXMLNode* node = this; node; node = node->GetParent()) {
-        if (!HasKindFlag(node->m_nKind, kKindFlagEditNode))
+        const CEditNode* edit = node->AsEditNode();
+        if (!edit)
             return IsVisible();
-        if (static_cast<const CEditNode*>(node)->m_bHidden)
+        if (edit->m_bHidden)
             return FALSE;
     }
     return TRUE;
@@ -243,14 +244,7 @@ BOOL CEditContainer::IsShown() const
 
 CEditNode* CEditContainer::EditChildAt(int index) const
 {
-    CQVXMLNode* node = GetChildAt(index);
-    if (!node)
-        return nullptr;
-    // Every edit-node kind carries the edit-node bit and no element kind
-    // does, so the cast needs no run-time check for those.
-    if (HasKindFlag(node->m_nKind, kKindFlagEditNode))
-        return static_cast<CEditNode*>(node);
-    return dynamic_cast<CEditNode*>(node);
+    return AsEditNode(GetChildAt(index));
 }
 
 LONG CEditContainer::FloatSideOf(const CEditNode& node)

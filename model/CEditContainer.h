@@ -183,9 +183,10 @@ public:
     // setters do it themselves; see "Incremental layout").
     static void MarkLayoutDirty(CEditNode* node);
 
-    // node as a container (a node of the container kinds, or of a container
-    // class without the kind bit: tables, the root), or null.
+    // node as a container (by its real class), or null.
     static CEditContainer* FromNode(CQVXMLNode* node);
+    CEditContainer* AsEditContainer() override { return this; }
+    const CEditContainer* AsEditContainer() const override { return this; }
 
     // TRUE when the last Measure broke the lines again or something below
     // was measured again: whoever holds the container places it again.
@@ -213,8 +214,7 @@ protected:
 
     // ---- Pieces of the layout that subclasses reuse
 
-    // The child at index as an edit node (null when it is none), without a
-    // run-time type check for the edit-node kinds.
+    // The child at index as an edit node (null when it is none).
     CEditNode* EditChildAt(int index) const;
     // node as a container, or null.
     static const CEditContainer* AsContainer(const CEditNode* node);

@@ -59,9 +59,9 @@ void CEditKaiPage::KeepOnlyLastChild()
         return;
     CEditPrint* root = CEditPrint::RootOf(this);
     while (GetChildCount() > 1) {
-        auto* node = static_cast<CEditNode*>(GetChildAt(0));
-        if (root) {
-            root->DiscardNode(node);
+        CQVXMLNode* node = GetChildAt(0);
+        if (root && node->AsEditNode()) {
+            root->DiscardNode(node->AsEditNode());
         } else {
             node->Detach();
             delete node;

@@ -5,6 +5,7 @@
 #include "model/CEditUndoRecord.h"
 #include "model/CFoNode.h"
 #include "model/CInstalledFontList.h"
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/GdiObject.h"
@@ -109,26 +110,11 @@ void CEditNode::LoadFrom(CArchive& ar)
     kasen.Load(ar);
     LONG leftOverhang, rightOverhang;
     ar >> leftOverhang >> rightOverhang;
+    loaded_bounds::Require(loaded_bounds::IsLength(leftOverhang) && loaded_bounds::IsLength(rightOverhang));
 
-    // The generic part commits itself only when it was read whole. Its kind
-    // must be this class's kind: code elsewhere takes a node's class from
-    // its kind, so a node of one class must never carry another's kind.
-    const DWORD expectedKind = m_nKind;
-    const int formerChildCount = GetChildCount();
-    const CStringW formerText = GetText();
-    const LONG formerFlags[4] = {m_nReserved, m_bBlankText, m_nIdPartType, m_nPartType};
+    // The generic part commits itself only when it was read whole, and
+    // refuses any kind but this class's own (AcceptsKind).
     CQVXMLNode::Serialize(ar);
-    if (m_nKind != expectedKind) {
-        while (GetChildCount() > formerChildCount)
-            DeleteChildAt(GetChildCount() - 1);
-        CQVXMLNode::SetText(formerText);
-        m_nKind = expectedKind;
-        m_nReserved = formerFlags[0];
-        m_bBlankText = formerFlags[1];
-        m_nIdPartType = formerFlags[2];
-        m_nPartType = formerFlags[3];
-        throw CArchiveException(CArchiveException::badClass);
-    }
 
     static_cast<CEditProperties&>(*this) = props;
     static_cast<CFontProperties&>(*this) = font;
@@ -217,21 +203,6 @@ BOOL CEditNode::GetQuestionPosition(LONG&, LONG&, LONG&) const
 
 // ---------------------------------------------------------------- tree state
 
-namespace {
-
-// node as an edit node: every edit-node kind carries the edit-node bit and
-// no element kind does, so only nodes without it are asked at run time.
-CEditNode* AsEditNode(CQVXMLNode* node)
-{
-    if (!node)
-        return nullptr;
-    if (HasKindFlag(node->m_nKind, kKindFlagEditNode))
-        return static_cast<CEditNode*>(node);
-    return dynamic_cast<CEditNode*>(node);
-}
-
-} // namespace
-
 CEditNode* CEditNode::GetEditParent() const
 {
     return AsEditNode(GetParent());
@@ -245,7 +216,7 @@ CEditNode* CEditNode::GetEditChild(int index) const
 BOOL CEditNode::IsVisible() const
 {
     for (const CQVXMLNode* node = this; node; node = node->GetParent()) {
-        const CEditNode* edit = AsEditNode(const_cast<CQVXMLNode*>(node));
+        const CEditNode* edit = node->AsEditNode();
         if (edit && edit->m_bHidden)
             return FALSE;
     }

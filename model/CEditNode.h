@@ -37,6 +37,7 @@ class CDC;
 class CFont;
 class CEditCaret;
 class CEditMapper;
+class CEditContainer;
 class CEditUndoRecord;
 class CFontDefaults;
 struct CEditLayoutParams;
@@ -58,6 +59,15 @@ public:
     ~CEditNode() override;
 
     void Serialize(CArchive& ar) override;
+    using CQVXMLNode::AsEditNode;
+    CEditNode* AsEditNode() override { return this; }
+    const CEditNode* AsEditNode() const override { return this; }
+    // Only the kind this node was made with.
+    BOOL AcceptsKind(DWORD kind) const override { return kind == m_nKind; }
+    // This node as a container, answered by its real class; null for every
+    // node that is no CEditContainer.
+    virtual CEditContainer* AsEditContainer() { return nullptr; }
+    virtual const CEditContainer* AsEditContainer() const { return nullptr; }
 
     // ---- Virtual interface, in slot order
 

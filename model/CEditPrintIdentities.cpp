@@ -19,7 +19,6 @@
 #include "model/CXslNode.h"
 #include "model/ElementFactory.h"
 #include "model/ElementPath.h"
-#include "model/ParagraphIdentity.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -67,10 +66,8 @@ std::vector<CEditSentence*> QuestionPartsOf(const CEditPrint& root, CEditSentenc
 void GiveIds(const std::vector<CEditSentence*>& parts, LONG questionId, LONG subId)
 {
     for (CEditSentence* part : parts) {
-        CMondaiInfo info = GetParagraphIdentity(*part);
-        info.m_nQuestionId = questionId;
-        info.m_nSubId = subId;
-        SetParagraphIdentity(*part, info);
+        part->m_identity.m_nQuestionId = questionId;
+        part->m_identity.m_nSubId = subId;
     }
 }
 
@@ -85,18 +82,18 @@ void NumberUnregisteredQuestions(const CEditPrint& root)
         CEditSentence* text = root.FindMainPart(mainNo, kQuestion);
         if (!text)
             break;
-        if (GetParagraphIdentity(*text).IsUnregistered()) {
+        if (text->m_identity.IsUnregistered()) {
             GiveIds(QuestionPartsOf(root, *text), CMondaiInfo::kEditorQuestionBase + nextQuestion, 0);
             ++nextQuestion;
         }
-        const LONG mainId = GetParagraphIdentity(*text).m_nQuestionId;
+        const LONG mainId = text->m_identity.m_nQuestionId;
         LONG nextSub = 1;
         const int subCount = root.CountSubQuestions(mainNo);
         for (LONG subNo = 1; subNo <= subCount; ++subNo) {
             CEditSentence* subText = root.FindSubPart(mainNo, subNo, kQuestion);
             if (!subText)
                 break;
-            if (GetParagraphIdentity(*subText).IsUnregistered()) {
+            if (subText->m_identity.IsUnregistered()) {
                 GiveIds(QuestionPartsOf(root, *subText), mainId, CMondaiInfo::kEditorSubBase + nextSub);
                 ++nextSub;
             }
@@ -116,11 +113,8 @@ void MarkChanged(CMondaiInfo& listed, const std::vector<CEditSentence*>& parts)
     if (!modified)
         return;
     listed.m_nChanged = 1;
-    for (CEditSentence* part : parts) {
-        CMondaiInfo info = GetParagraphIdentity(*part);
-        info.m_nChanged = 1;
-        SetParagraphIdentity(*part, info);
-    }
+    for (CEditSentence* part : parts)
+        part->m_identity.m_nChanged = 1;
 }
 
 // ---------------------------------------------------------------- template
@@ -258,7 +252,7 @@ BOOL CEditPrint::UpdateQuestionIds()
         NumberUnregisteredQuestions(*this);
         ClearQuestionIds();
         for (CEditSentence* text : QuestionTextsOf(*this)) {
-            auto listed = std::make_unique<CMondaiInfo>(GetParagraphIdentity(*text));
+            auto listed = std::make_unique<CMondaiInfo>(text->m_identity);
             MarkChanged(*listed, QuestionPartsOf(*this, *text));
             AddQuestionId(listed.release());
         }
@@ -280,7 +274,7 @@ BOOL CEditPrint::ApplyQuestionIds()
                 break;
             const CMondaiInfo& info = *listed[next++];
             for (CEditSentence* part : QuestionPartsOf(*this, *text))
-                SetParagraphIdentity(*part, info);
+                part->m_identity.CopyFrom(info);
         }
         return TRUE;
     } catch (...) {
@@ -292,7 +286,7 @@ CEditSentence* CEditPrint::FindPartByQuestionId(const CMondaiInfo& info, LONG pa
 {
     for (int i = 0; i < GetChildCount(); ++i) {
         CEditSentence* paragraph = AsQuestionParagraph(GetChildAt(i));
-        if (paragraph && paragraph->m_nPartKind == partKind && GetParagraphIdentity(*paragraph).HasSameIds(info))
+        if (paragraph && paragraph->m_nPartKind == partKind && paragraph->m_identity.HasSameIds(info))
             return paragraph;
     }
     return nullptr;

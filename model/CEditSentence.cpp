@@ -109,10 +109,10 @@ bool SameKasenRun(const CEditNode& a, const CEditNode& b)
 bool HasKasenStyleBelow(const CQVXMLNode& node)
 {
     for (int i = 0; i < node.GetChildCount(); ++i) {
-        const CQVXMLNode* child = node.GetChildAt(i);
-        if (!child || !HasKindFlag(child->m_nKind, kKindFlagEditNode))
+        const CEditNode* child = CQVXMLNode::AsEditNode(node.GetChildAt(i));
+        if (!child)
             continue;
-        if (static_cast<const CEditNode*>(child)->m_nKasenStyle != 0 || HasKasenStyleBelow(*child))
+        if (child->m_nKasenStyle != 0 || HasKasenStyleBelow(*child))
             return true;
     }
     return false;
@@ -413,9 +413,8 @@ void CEditSentence::PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutIn
     // Fonts are needed only when a text leaf will really be measured.
     bool leafToMeasure = false;
     for (int i = 0; i < count && !leafToMeasure; ++i) {
-        const CQVXMLNode* child = GetChildAt(i);
-        leafToMeasure = child && HasKindFlag(child->m_nKind, kKindFlagTextLeaf) &&
-                        static_cast<const CEditNode*>(child)->m_bDirty;
+        const CEditNode* child = EditChildAt(i);
+        leafToMeasure = child && IsTextLeaf(*child) && child->m_bDirty;
     }
     CFont font;
     const CEditNode* fontLeaf = nullptr; // the text leaf the current font is made from

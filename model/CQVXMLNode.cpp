@@ -1,5 +1,6 @@
 #include "model/CQVXMLNode.h"
 
+#include "model/EditKinds.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
@@ -478,6 +479,11 @@ void CQVXMLNode::Serialize(CArchive& ar)
         LoadFrom(ar);
 }
 
+BOOL CQVXMLNode::AcceptsKind(DWORD kind) const
+{
+    return !HasKindFlag(kind, kKindFlagEditNode);
+}
+
 void CQVXMLNode::StoreTo(CArchive& ar)
 {
     m_strText.Serialize(ar);
@@ -498,6 +504,8 @@ void CQVXMLNode::LoadFrom(CArchive& ar)
     DWORD kind;
     LONG reserved, blankText, idPartType, partType;
     ar >> kind >> reserved >> blankText >> idPartType >> partType;
+    if (!AcceptsKind(kind))
+        throw CArchiveException(CArchiveException::badClass);
     DWORD count;
     ar >> count;
     ar.CheckRemaining(count, kMinStoredChildBytes);

@@ -27,6 +27,7 @@
 #include <vector>
 
 class CArchive;
+class CEditNode;
 
 class CQVXMLNode : public CObject {
     DECLARE_SERIAL(CQVXMLNode)
@@ -127,6 +128,18 @@ public:
     // Copies this node's part type to every descendant.
     void SetPartTypeRecursive();
 
+    // --- Class
+    // This node as an edit node, answered by its real class and never by its
+    // kind code; null for every node that is no CEditNode.
+    virtual CEditNode* AsEditNode() { return nullptr; }
+    virtual const CEditNode* AsEditNode() const { return nullptr; }
+    static CEditNode* AsEditNode(CQVXMLNode* node) { return node ? node->AsEditNode() : nullptr; }
+    // Whether a node of this class may carry kind. Code elsewhere takes a
+    // node's family from its kind bits, so loading refuses any other kind: a
+    // generic node never carries an edit-node kind, an edit node only its
+    // own class's kind.
+    virtual BOOL AcceptsKind(DWORD kind) const;
+
     // --- Copies and the archive form
     // Copies this node with its subtree into target (appending the copied
     // children after target's own) through the archive form. Returns TRUE on
@@ -134,8 +147,8 @@ public:
     // returned.
     BOOL CopyTo(CQVXMLNode* target) const;
     // Loading checks what it reads and throws CArchiveException on
-    // malformed data; a failed load leaves this node's fields and children
-    // as they were.
+    // malformed data (badClass for a kind this class does not accept); a
+    // failed load leaves this node's fields and children as they were.
     void Serialize(CArchive& ar) override;
 
     // --- Fields read and written directly by the readers and writers

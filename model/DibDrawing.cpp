@@ -46,6 +46,8 @@ struct HeaderFields {
     LONG height = 0;
     int bitCount = 0;
     DWORD clrUsed = 0;
+    DWORD headerSize = 0;
+    size_t blockSize = 0;
 };
 
 bool ReadHeader(const LockedBlock& block, HeaderFields& h)
@@ -55,6 +57,8 @@ bool ReadHeader(const LockedBlock& block, HeaderFields& h)
     if (!p || size < 12)
         return false;
     const DWORD headerSize = ReadDword(p);
+    h.headerSize = headerSize;
+    h.blockSize = size;
     if (headerSize == 12) {
         h.core = true;
         h.width = ReadWord(p + 4);
@@ -73,8 +77,10 @@ bool ReadHeader(const LockedBlock& block, HeaderFields& h)
 
 int ColorCountOf(const HeaderFields& h)
 {
+    // A count of used colours larger than the entries the block holds
+    // after the header cannot be right: the bitmap has no table to read.
     if (!h.core && h.clrUsed != 0)
-        return int(h.clrUsed);
+        return h.clrUsed <= (h.blockSize - h.headerSize) / sizeof(RGBQUAD) ? int(h.clrUsed) : 0;
     switch (h.bitCount) {
     case 1: return 2;
     case 4: return 16;
@@ -169,9 +175,9 @@ CSize GetDibSize(HGLOBAL dib)
 {
     LockedBlock block(dib);
     HeaderFields h;
-    if (!ReadHeader(block, h) || h.width <= 0 || h.height == 0 || h.height == LONG(0x80000000))
+    if (!ReadHeader(block, h) || h.width < 0 || h.height < 0)
         return CSize(0, 0);
-    return CSize(h.width, h.height < 0 ? -h.height : h.height);
+    return CSize(h.width, h.height);
 }
 
 HGLOBAL CopyGlobalBlock(HGLOBAL block)

@@ -26,11 +26,12 @@ HPALETTE CreateDibPalette(HGLOBAL dib);
 LONG GetDibWidth(HGLOBAL dib);
 LONG GetDibHeight(HGLOBAL dib);
 // Colour-table entries: the header's count of used colours when it gives
-// one, else 2, 16 or 256 for 1, 4 or 8 bits per pixel, else 0.
+// one (0 when the block cannot hold that many entries after the header),
+// else 2, 16 or 256 for 1, 4 or 8 bits per pixel, else 0.
 int GetDibColorCount(HGLOBAL dib);
-// Width and height in pixels (a top-down bitmap counts its rows); 0 and 0
-// when the block cannot be locked, the header cannot be read or the width
-// is not positive.
+// Width and height in pixels as the header holds them; 0 and 0 when the
+// block cannot be locked, the header cannot be read or either value is
+// negative (a top-down bitmap).
 CSize GetDibSize(HGLOBAL dib);
 
 // A new movable, zero-initialised block with a copy of the bytes; null for

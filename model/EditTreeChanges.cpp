@@ -1,6 +1,7 @@
 #include "model/EditTreeChanges.h"
 
 #include "model/CEditChar.h"
+#include "model/CEditPrint.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CKuntenMarkRecord.h"
 #include "platform/Object.h"
@@ -24,7 +25,13 @@ void Remove(CEditNode* node, DWORD id, CEditNode* second, CEditUndoRecord* undo)
     if (!node)
         return;
     if (!undo) {
-        node->DetachAndDelete();
+        // A step in the history may still refer to the node (it was removed
+        // by a step, undone, and is removed again now without one): the
+        // root's history decides when it can go.
+        if (CEditPrint* root = CEditPrint::RootOf(node))
+            root->DiscardNode(node);
+        else
+            node->DetachAndDelete();
         return;
     }
     node->Detach();

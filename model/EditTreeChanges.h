@@ -1,6 +1,6 @@
 // The small tree changes that the caret and editing operations are made of:
 // putting a node in before another, taking one out (kept for undo, or
-// deleted when nothing records it), making the text leaves of a container's
+// discarded when nothing records it), making the text leaves of a container's
 // kind, and the kind tests those operations share.
 #pragma once
 
@@ -19,7 +19,9 @@ BOOL InsertBefore(CEditNode* node, CEditNode* next, CEditUndoRecord* undo);
 
 // Takes node out of its parent. With undo it records the removal (id, the
 // node and second, the node it stood before) and the node lives on for
-// undo; without one it is deleted.
+// undo; without one it goes through the document root's DiscardNode (kept
+// while a step of the root's history refers to it), or is deleted outside a
+// document.
 void Remove(CEditNode* node, DWORD id, CEditNode* second, CEditUndoRecord* undo);
 // Takes node out as above, recording where it stood: before its next
 // sibling (0x20001), or at its index when it was the last child (0x20003).

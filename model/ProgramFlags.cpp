@@ -4,6 +4,7 @@ namespace {
 BOOL g_verticalWriting = FALSE;
 BOOL g_lineEndMarks = FALSE;
 BOOL g_noteDisplay = TRUE;
+BOOL g_hasSearchProgId = FALSE;
 } // namespace
 
 BOOL IsVerticalWriting()
@@ -14,6 +15,16 @@ BOOL IsVerticalWriting()
 void SetVerticalWriting(BOOL vertical)
 {
     g_verticalWriting = vertical;
+}
+
+BOOL HasSearchProgId()
+{
+    return g_hasSearchProgId;
+}
+
+void SetHasSearchProgId(BOOL has)
+{
+    g_hasSearchProgId = has;
 }
 
 BOOL IsLineEndMarkDisplayOn()

@@ -11,6 +11,12 @@
 BOOL IsVerticalWriting();
 void SetVerticalWriting(BOOL vertical);
 
+// Nonzero when the open document was made by a search program (its
+// SearchProgID header has text); set by the print-file import, read by the
+// re-search command.
+BOOL HasSearchProgId();
+void SetHasSearchProgId(BOOL has);
+
 // Line-end marks ("改行文字"): off at start, toggled by the view.
 BOOL IsLineEndMarkDisplayOn();
 void SetLineEndMarkDisplay(BOOL on);

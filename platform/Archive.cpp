@@ -16,7 +16,8 @@ constexpr WORD kBigObjectTag = 0x7FFF;
 constexpr DWORD kBigClassTag = 0x80000000;
 constexpr DWORD kMaxMapCount = 0x3FFFFFFE;
 // Deeper object nesting than any document has; it stops malicious data from
-// exhausting the stack.
+// exhausting the stack. Storing refuses the same depth, so whatever stores
+// loads back.
 constexpr int kMaxObjectDepth = 512;
 
 template <typename T>
@@ -225,11 +226,20 @@ void CArchive::WriteObject(const CObject* object)
         }
         return;
     }
+    if (m_depth >= kMaxObjectDepth)
+        throw CArchiveException(CArchiveException::genericException);
     WriteClass(object->GetRuntimeClass());
     if (m_storeCount >= kMaxMapCount)
         throw CArchiveException(CArchiveException::badIndex);
     m_storeMap[object] = m_storeCount++;
-    const_cast<CObject*>(object)->Serialize(*this);
+    ++m_depth;
+    try {
+        const_cast<CObject*>(object)->Serialize(*this);
+    } catch (...) {
+        --m_depth;
+        throw;
+    }
+    --m_depth;
 }
 
 void CArchive::MapLoaded(void* entry, bool isClass)

@@ -67,7 +67,8 @@ public:
 
     // Object graph: class tag, then the object's own Serialize. A null
     // pointer is stored as the null tag. An object stored twice is written
-    // the second time as a reference to the first.
+    // the second time as a reference to the first. Objects nested deeper
+    // than loading accepts are refused with CArchiveException on both sides.
     void WriteObject(const CObject* object);
     // Reads an object of the expected class (or any class when null).
     // Throws CArchiveException(badClass) for another or unknown class.

@@ -852,14 +852,23 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int sourceX,
     if (startScan >= UINT(layout.height))
         return 0;
     const int lines = int(std::min<UINT>(scanLines, UINT(layout.height) - startScan));
-    DibImage band;
-    if (!DecodeDibRows(layout, info, bits, bitsBytes, int(startScan), lines, band))
-        return 0;
-    // The source rectangle counted from the bottom of a bottom-up bitmap
-    // and from the top of a top-down one, in rows of the decoded band.
+    // Only the stored rows the source rectangle covers are decoded (rows
+    // counted from the bottom of a bottom-up bitmap, from the top of a
+    // top-down one, in both the band and the rectangle).
     const long long w = width, h = height;
-    long long srcTop = layout.topDown ? static_cast<long long>(sourceY) - startScan
-                                      : static_cast<long long>(startScan) + lines - sourceY - h;
+    const long long first = std::max<long long>(startScan, sourceY);
+    const long long last = std::min<long long>(static_cast<long long>(startScan) + lines, sourceY + h);
+    if (first >= last)
+        return lines;
+    const size_t skipped = size_t(first - startScan) * layout.rowBytes;
+    if (skipped > bitsBytes)
+        return 0;
+    DibImage band;
+    if (!DecodeDibRows(layout, info, static_cast<const BYTE*>(bits) + skipped, bitsBytes - skipped, int(first),
+                       int(last - first), band))
+        return 0;
+    // The source rectangle in rows of the decoded band.
+    long long srcTop = layout.topDown ? static_cast<long long>(sourceY) - first : last - sourceY - h;
     long long srcLeft = sourceX;
     long long destLeft = x, destTop = y, drawW = w, drawH = h;
     // Clip the source to the band and to the bitmap's width, moving the
@@ -889,15 +898,21 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int sourceX, int sou
     DibLayout layout;
     if (!ParseDibHeader(info, infoBytes, layout))
         return 0;
-    DibImage image;
-    if (!DecodeDibRows(layout, info, bits, bitsBytes, 0, layout.height, image))
-        return 0;
-    // The source's y counts from the bottom row of a bottom-up bitmap.
-    const long long top = layout.topDown ? sourceY : static_cast<long long>(layout.height) - sourceY - sourceHeight;
+    // The source's y counts from the bottom row of a bottom-up bitmap and
+    // from the top of a top-down one: the stored rows from sourceY on, the
+    // only ones decoded.
     const long long left = sourceX;
-    if (left < 0 || top < 0 || left + sourceWidth > image.width || top + sourceHeight > image.height)
+    if (left < 0 || sourceY < 0 || left + sourceWidth > layout.width ||
+        static_cast<long long>(sourceY) + sourceHeight > layout.height)
         return 0;
-    const RECT source{LONG(left), LONG(top), LONG(left + sourceWidth), LONG(top + sourceHeight)};
+    const size_t skipped = size_t(sourceY) * layout.rowBytes;
+    if (skipped > bitsBytes)
+        return 0;
+    DibImage image;
+    if (!DecodeDibRows(layout, info, static_cast<const BYTE*>(bits) + skipped, bitsBytes - skipped, sourceY,
+                       sourceHeight, image))
+        return 0;
+    const RECT source{LONG(left), 0, LONG(left + sourceWidth), LONG(sourceHeight)};
     m_backend->DrawImage(MakeState(), ToDeviceRect(x, y, x + width, y + height), image, source, rop);
     return sourceHeight;
 }

@@ -24,6 +24,12 @@ constexpr LONG Jpeg = 10;
 constexpr LONG Png = 75;
 } // namespace PictureFormat
 
+// The largest picture a worksheet can show (a whole A3 page at 300 dots
+// per inch fits): larger ones are refused when read, so that a small file
+// declaring a huge picture cannot take the machine's memory.
+constexpr LONG kMaxPictureSide = 16384;
+constexpr LONGLONG kMaxPicturePixels = 20'000'000;
+
 // A picture read from a file.
 struct PictureFileData {
     std::vector<BYTE> dib; // the packed bitmap
@@ -39,8 +45,9 @@ public:
     // a two-colour picture gives 1 bit per pixel, a picture with a colour
     // table or a grey picture 8 bits with its colour table, a true-colour
     // picture 24 bits, one with transparency 32 bits (the top byte of each
-    // pixel its alpha). False when the file cannot be read or holds no
-    // picture.
+    // pixel its alpha). False when the file cannot be read, holds no
+    // picture or a picture larger than kMaxPictureSide and
+    // kMaxPicturePixels allow.
     virtual bool Load(const std::string& path, PictureFileData& picture) = 0;
     // Writes the packed bitmap of size bytes to the file at a UTF-8 path in
     // format (Png, Jpeg or Bmp) with bitsPerPixel bits per pixel: 1 to 8

@@ -1,6 +1,7 @@
 #include "platform/qt/GuiApplication.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 
 namespace vako::qt {
@@ -17,8 +18,11 @@ void EnsureGuiApplication()
     static char* argv[] = {name, nullptr};
     // Kept until the process ends: fonts and paint devices made later may
     // refer to it from static objects.
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    // A widget application, so that windows can be made later too.
+    static QGuiApplication* application = new QApplication(argc, argv);
     (void)application;
 }
+
+void EnsureWidgetApplication() { EnsureGuiApplication(); }
 
 } // namespace vako::qt

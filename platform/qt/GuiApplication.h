@@ -4,9 +4,12 @@
 
 namespace vako::qt {
 
-// Makes sure a QGuiApplication exists, creating one for the rest of the
+// Makes sure an application object exists, creating one for the rest of the
 // program when there is none. Without a display (no DISPLAY or
 // WAYLAND_DISPLAY and no QT_QPA_PLATFORM) the offscreen platform is used.
 void EnsureGuiApplication();
+// The same, for programs with windows: the application object made is one
+// that widgets can use (one made before as a plain QGuiApplication stays).
+void EnsureWidgetApplication();
 
 } // namespace vako::qt

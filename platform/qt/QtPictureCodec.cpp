@@ -16,6 +16,10 @@ namespace vako::qt {
 namespace {
 
 constexpr int kJpegQuality = 95;
+// The memory the toolkit's readers may take for one picture: the largest
+// picture at 32 bits per pixel. It holds readers whose declared size is not
+// what they allocate (a GIF's frame may be far smaller than its screen).
+constexpr int kMaxPictureAllocationMb = int((kMaxPicturePixels * 4 + (1 << 20) - 1) >> 20);
 
 // ---------------------------------------------------------------- writing bitmaps
 
@@ -304,14 +308,26 @@ const char* WriterFormatOf(LONG format)
     }
 }
 
+bool IsShowableSize(const QSize& size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxPictureSide &&
+           size.height() <= kMaxPictureSide && LONGLONG(size.width()) * size.height() <= kMaxPicturePixels;
+}
+
 } // namespace
 
 bool QtPictureCodec::Load(const std::string& path, PictureFileData& picture)
 {
     QImageReader reader(QString::fromStdString(path));
     const LONG format = FormatCodeOf(reader.format());
+    // The size the file declares is checked before anything is decoded (a
+    // reader that cannot tell is held by the allocation limit), and the
+    // decoded image again.
+    const QSize declared = reader.size();
+    if (declared.isValid() && !IsShowableSize(declared))
+        return false;
     QImage image;
-    if (!reader.read(&image) || image.isNull() || image.width() <= 0 || image.height() <= 0)
+    if (!reader.read(&image) || image.isNull() || !IsShowableSize(image.size()))
         return false;
     // The toolkit hands out GIF pictures in true colour; the file holds
     // at most 256 colours, and so does the bitmap.
@@ -349,6 +365,7 @@ void InstallPictureCodec()
 {
     static QtPictureCodec codec;
     EnsureGuiApplication();
+    QImageReader::setAllocationLimit(kMaxPictureAllocationMb);
     SetPictureCodec(&codec);
 }
 

@@ -5,13 +5,16 @@
 #include "platform/xml/XmlErrorSink.h"
 #include "platform/xml/XmlTextCodec.h"
 
+#include <libxml/uri.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xpath.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -98,12 +101,93 @@ std::string DeclareUtf16(std::string text)
     return replaced + text.substr(end + 2);
 }
 
+// ---------------------------------------------------------------- file reads
+
+// A stylesheet comes from outside (a print file carries its own): while it
+// is compiled and applied it may read only the document it works on and
+// files in that document's own folder. Both ways a file is read are held to
+// that: libxslt's read check (document(), xsl:import, xsl:include) and the
+// entity loader that every file load, entities included, goes through.
+namespace fs = std::filesystem;
+
+// The folder whose files the current compile or transform may read; none:
+// no file at all.
+thread_local std::optional<fs::path> t_readableFolder;
+
+std::optional<fs::path> FolderOf(const xmlChar* documentUrl)
+{
+    if (!documentUrl)
+        return std::nullopt;
+    std::error_code error;
+    const fs::path document = fs::canonical(fs::path(reinterpret_cast<const char*>(documentUrl)), error);
+    if (error)
+        return std::nullopt;
+    return document.parent_path();
+}
+
+bool MayReadPath(const char* path)
+{
+    if (!t_readableFolder || !path || !*path)
+        return false;
+    std::error_code error;
+    const fs::path file = fs::canonical(fs::path(path), error);
+    return !error && file.parent_path() == *t_readableFolder && fs::is_regular_file(file, error);
+}
+
+// The local path a URL names; empty for any other scheme.
+std::string LocalPathOf(const char* url)
+{
+    if (!url)
+        return {};
+    std::unique_ptr<xmlURI, decltype(&xmlFreeURI)> uri(xmlParseURI(url), &xmlFreeURI);
+    if (!uri)
+        return {};
+    if (uri->scheme && std::string_view(uri->scheme) != "file")
+        return {};
+    return uri->path ? uri->path : "";
+}
+
+int CheckFileRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* path)
+{
+    return MayReadPath(path) ? 1 : 0;
+}
+
+xmlParserInputPtr LoadFromReadableFolder(const char* url, const char* id, xmlParserCtxtPtr context)
+{
+    const std::string path = LocalPathOf(url);
+    if (!MayReadPath(path.c_str()))
+        return nullptr;
+    return xmlNoNetExternalEntityLoader(path.c_str(), id, context);
+}
+
+class FileReadsLimited {
+public:
+    explicit FileReadsLimited(const xmlChar* documentUrl)
+        : m_previousFolder(t_readableFolder), m_previousLoader(xmlGetExternalEntityLoader())
+    {
+        t_readableFolder = FolderOf(documentUrl);
+        xmlSetExternalEntityLoader(&LoadFromReadableFolder);
+    }
+    ~FileReadsLimited()
+    {
+        xmlSetExternalEntityLoader(m_previousLoader);
+        t_readableFolder = m_previousFolder;
+    }
+    FileReadsLimited(const FileReadsLimited&) = delete;
+    FileReadsLimited& operator=(const FileReadsLimited&) = delete;
+
+private:
+    std::optional<fs::path> m_previousFolder;
+    xmlExternalEntityLoader m_previousLoader;
+};
+
 } // namespace
 
 XsltTransformer::XsltTransformer(xmlNodePtr stylesheet)
 {
     DocPtr styleDoc = CopyOf(stylesheet);
     XmlErrorSink sink;
+    FileReadsLimited limited(styleDoc->URL);
     m_style = xsltParseStylesheetDoc(styleDoc.get());
     if (!m_style)
         ThrowComError(E_FAIL, Failure(u"The stylesheet does not compile", sink));
@@ -131,9 +215,11 @@ xmlDocPtr XsltTransformer::Apply(xmlNodePtr source) const
     xsltSetSecurityPrefs(security.get(), XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
     xsltSetSecurityPrefs(security.get(), XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
     xsltSetSecurityPrefs(security.get(), XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(security.get(), XSLT_SECPREF_READ_FILE, &CheckFileRead);
     xsltSetCtxtSecurityPrefs(security.get(), context.get());
     xsltSetTransformErrorFunc(context.get(), &sink, &XmlErrorSink::Collect);
 
+    FileReadsLimited limited(input->URL);
     DocPtr result(xsltApplyStylesheetUser(m_style, input.get(), nullptr, nullptr, nullptr, context.get()),
                   &xmlFreeDoc);
     if (!result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED)

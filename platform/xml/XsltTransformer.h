@@ -4,7 +4,11 @@
 // scope where it stands, and compiled from that copy. The source is
 // transformed from a private copy, so that libxslt's changes to its input
 // (white-space stripping, order stamps) never touch nodes that handles
-// refer to. Only for use inside platform/xml.
+// refer to. A stylesheet may come from outside: writing files and the
+// network are refused, and while it is compiled and applied it reads only
+// the document it works on and files in that document's own folder
+// (document(), xsl:import, xsl:include, external entities); a document
+// without a file reads no file at all. Only for use inside platform/xml.
 #pragma once
 
 #include <libxml/tree.h>

@@ -1,7 +1,9 @@
 #include "EditTestSupport.h"
+#include "LayoutTestSupport.h"
 
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
+#include "model/CEditSentence.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,4 +296,74 @@ TEST(CEditNodeArchive, FaceWithoutTerminatorIsCutInsideTheField)
     CEditChar target;
     LoadForm(target, bytes);
     EXPECT_EQ(std::string(target.m_logFont.lfFaceName), std::string(LF_FACESIZE - 1, 'F'));
+}
+
+// A generic node that carries an edit-node kind would be taken for an edit
+// node by any code that trusts the kind bits, and read and written past its
+// end. Loading refuses it wherever it stands, and the class helpers answer
+// by the real class.
+TEST(CEditNodeArchive, GenericNodeWithAnEditKindIsRefused)
+{
+    for (DWORD kind : {kKindEditChar, kKindEditSentence, kKindEditCR, kKindEditTable}) {
+        CEditSentence source;
+        source.AppendChild(new CEditChar(u'a'));
+        source.AppendChild(new CQVXMLNode(kind));
+        const Bytes bytes = StoreObject(&source);
+
+        EXPECT_THROW(LoadObject(bytes), CArchiveException) << std::hex << kind;
+
+        CEditSentence target;
+        target.AppendChild(new CEditChar(u'z'));
+        EXPECT_THROW(LoadForm(target, StoreForm(source)), CArchiveException) << std::hex << kind;
+        ASSERT_EQ(target.GetChildCount(), 1);
+        EXPECT_TRUE(target.GetChildAt(0)->GetText() == u"z");
+    }
+}
+
+TEST(CEditNodeArchive, ClassHelpersAnswerByTheRealClass)
+{
+    layout_test::OpenContainer container(kKindEditSentence);
+    layout_test::AppendText(container, u"ab");
+    container.AppendChild(new CQVXMLNode(kKindEditSentence));
+    container.AppendChild(new CQVXMLNode(kKindEditChar));
+    EXPECT_EQ(container.EditChildAt(2), nullptr);
+    EXPECT_EQ(container.EditChildAt(3), nullptr);
+    EXPECT_EQ(container.GetEditChild(3), nullptr);
+    EXPECT_EQ(CEditContainer::FromNode(container.GetChildAt(2)), nullptr);
+    EXPECT_EQ(CEditContainer::FromNode(container.GetChildAt(0)), nullptr);
+    EXPECT_EQ(CEditContainer::FromNode(&container), &container);
+
+    // Layout and drawing pass over the generic children.
+    layout_test::LayoutDevice device;
+    device.Lay(container, 10000);
+    device.Draw(container);
+    EXPECT_EQ(container.GetEditChild(1)->m_nDisplayLine, container.GetEditChild(0)->m_nDisplayLine);
+}
+
+// Lengths and sizes that no worksheet can hold fail the load where they are
+// read, so the layout never computes with them.
+TEST(CEditNodeArchive, ImplausibleNumbersFailTheLoad)
+{
+    const struct {
+        const char* name;
+        std::function<void(CEditCR&)> spoil;
+    } cases[] = {
+        {"font size", [](CEditCR& n) { n.m_nFontSize = 0x7FFFFFFF; }},
+        {"numbered underline font size", [](CEditCR& n) { n.m_nKasenFontSize = 0x7FFFFFF0; }},
+        {"line spacing", [](CEditCR& n) { n.m_nLineSpacing = 0x40000000; }},
+        {"letter spacing", [](CEditCR& n) { n.m_nLetterSpacing = -0x40000000; }},
+        {"font height", [](CEditCR& n) { n.m_logFont.lfHeight = LONG(0x80000000); }},
+        {"text ascent", [](CEditCR& n) { n.m_textMetric.tmAscent = 0x7FFFFFFF; }},
+        {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
+        {"placed box", [](CEditCR& n) { n.m_rcBox.bottom = 0x7FFFFFFF; }},
+        {"overhang", [](CEditCR& n) { n.m_nLeftOverhang = 0x7FFFFFFF; }},
+    };
+    for (const auto& c : cases) {
+        CEditCR source;
+        const Bytes plain = StoreObject(&source);
+        EXPECT_NO_THROW(LoadObject(plain)) << c.name;
+        c.spoil(source);
+        const Bytes spoilt = StoreObject(&source);
+        EXPECT_THROW(LoadObject(spoilt), CArchiveException) << c.name;
+    }
 }

@@ -5,7 +5,6 @@
 #include "model/CXslNode.h"
 #include "model/ElementFactory.h"
 #include "model/ElementVocabulary.h"
-#include "model/ParagraphIdentity.h"
 #include "tests/model/QuestionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ void Register(CEditPrint& root, LONG mainNo, LONG subNo, LONG questionId, LONG s
     info.SetCodes(codes);
     info.SetIds(questionId, subId, 0);
     for (LONG kind = kQ; kind <= kE; ++kind)
-        SetParagraphIdentity(*root.FindSubPart(mainNo, subNo, kind), info);
+        root.FindSubPart(mainNo, subNo, kind)->m_identity.CopyFrom(info);
 }
 
 // "question id/sub id" of each part of a question, or "x" when the parts
@@ -39,7 +38,7 @@ std::string IdsOf(const CEditPrint& root, LONG mainNo, LONG subNo)
 {
     std::string ids;
     for (LONG kind = kQ; kind <= kE; ++kind) {
-        const CMondaiInfo info = GetParagraphIdentity(*root.FindSubPart(mainNo, subNo, kind));
+        const CMondaiInfo info = root.FindSubPart(mainNo, subNo, kind)->m_identity;
         const std::string these = std::to_string(info.m_nQuestionId) + "/" + std::to_string(info.m_nSubId);
         if (ids.empty())
             ids = these;
@@ -120,7 +119,7 @@ TEST(QuestionIds, BankQuestionsKeepTheirIdsAndEditorOnesCountOnlyAmongThemselves
     EXPECT_EQ(IdsOf(sheet.root, 1, 2), "555/3");
     EXPECT_EQ(IdsOf(sheet.root, 1, 3), "555/20002");
     EXPECT_EQ(IdsOf(sheet.root, 2, 0), "99980001/0");
-    EXPECT_FALSE(GetParagraphIdentity(*sheet.root.FindMainPart(1, kQ)).IsUnregistered());
+    EXPECT_FALSE(sheet.root.FindMainPart(1, kQ)->m_identity.IsUnregistered());
 }
 
 TEST(QuestionIds, AModifiedPartMarksItsWholeQuestionChanged)
@@ -133,8 +132,8 @@ TEST(QuestionIds, AModifiedPartMarksItsWholeQuestionChanged)
     ASSERT_TRUE(sheet.root.UpdateQuestionIds());
     EXPECT_EQ(ListedIds(sheet.root), "99980001/0 99980001/20001* 99980002/0");
     for (LONG kind = kQ; kind <= kE; ++kind) {
-        EXPECT_EQ(GetParagraphIdentity(*sheet.root.FindSubPart(1, 1, kind)).m_nChanged, 1);
-        EXPECT_EQ(GetParagraphIdentity(*sheet.root.FindMainPart(1, kind)).m_nChanged, 0);
+        EXPECT_EQ(sheet.root.FindSubPart(1, 1, kind)->m_identity.m_nChanged, 1);
+        EXPECT_EQ(sheet.root.FindMainPart(1, kind)->m_identity.m_nChanged, 0);
     }
 }
 

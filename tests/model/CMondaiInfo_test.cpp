@@ -1,7 +1,6 @@
 #include "model/CMondaiInfo.h"
 
 #include "model/CEditSentence.h"
-#include "model/ParagraphIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -138,24 +137,27 @@ TEST(MondaiInfo, ListNodeKeyJoinsQuestionAndSubId)
     EXPECT_EQ(node.key, 9998000120001.0);
 }
 
-TEST(ParagraphIdentity, StaysWithTheParagraphAndOutOfItsArchiveForm)
+TEST(ParagraphIdentity, LivesInTheParagraphsOwnFieldAndOutOfItsAttributesAndArchiveForm)
 {
     CEditSentence paragraph;
-    EXPECT_TRUE(GetParagraphIdentity(paragraph).IsUnregistered());
-    EXPECT_EQ(GetParagraphIdentity(paragraph).m_nQuestionId, -1);
+    EXPECT_TRUE(paragraph.m_identity.IsUnregistered());
+    EXPECT_EQ(paragraph.m_identity.m_nQuestionId, -1);
 
     CMondaiInfo info;
     const LONG codes[6] = {3, 1, 4, 1, 5, 9};
     info.SetCodes(codes);
     info.SetIds(2653, 5, 1);
-    SetParagraphIdentity(paragraph, info);
-    const CMondaiInfo back = GetParagraphIdentity(paragraph);
-    EXPECT_EQ(back.m_nCodes[5], 9);
-    EXPECT_EQ(back.m_nQuestionId, 2653);
-    EXPECT_EQ(back.m_nSubId, 5);
-    EXPECT_EQ(back.m_nChanged, 1);
+    paragraph.m_identity.CopyFrom(info);
+    EXPECT_EQ(paragraph.m_identity.m_nCodes[5], 9);
+    EXPECT_EQ(paragraph.m_identity.m_nQuestionId, 2653);
+    EXPECT_EQ(paragraph.m_identity.m_nSubId, 5);
+    EXPECT_EQ(paragraph.m_identity.m_nChanged, 1);
+
+    // The print-file writer writes the attribute map: nothing of the
+    // identity may travel there.
+    EXPECT_TRUE(paragraph.m_attributes.IsEmpty());
 
     CEditSentence copy;
     ASSERT_TRUE(paragraph.CopyTo(&copy));
-    EXPECT_TRUE(GetParagraphIdentity(copy).IsUnregistered());
+    EXPECT_TRUE(copy.m_identity.IsUnregistered());
 }

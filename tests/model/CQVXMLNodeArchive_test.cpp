@@ -66,15 +66,15 @@ CQVXMLNode* AddChild(CQVXMLNode* parent, DWORD kind, const char16_t* text)
 // Three levels: root "R" with children "A" (with "A1", "A2") and "B".
 std::unique_ptr<CQVXMLNode> MakeTree()
 {
-    auto root = std::make_unique<CQVXMLNode>(0x20001002);
+    auto root = std::make_unique<CQVXMLNode>(0xc21);
     root->SetTextW(u"R");
     root->m_nReserved = 7;
     root->m_nIdPartType = 3;
     root->m_nPartType = -1;
     root->m_attributes.SetAt(CStringW(u"id"), CStringW(u"gai0011"));
     CQVXMLNode* a = AddChild(root.get(), 0xc22, u"A");
-    AddChild(a, 0x01001001, u"A1");
-    AddChild(a, 0x11001002, u"  ");
+    AddChild(a, 0xc23, u"A1");
+    AddChild(a, 0x403, u"  ");
     AddChild(root.get(), 0x201, u"B");
     return root;
 }

@@ -106,7 +106,7 @@ TEST(PaintDib, BitFieldMasksAndTopDownRowsDrawRight)
     const CRect one(0, 0, 1, 1);
     EXPECT_GT(PaintDib(&r.dc, &one, masked, &one, nullptr), 0);
     EXPECT_EQ(r.Log().Calls().at(0).image.pixels.at(0), 0xFFFF0000u);
-    EXPECT_EQ(GetDibSize(topDown), CSize(1, 2));
+    EXPECT_EQ(GetDibSize(topDown), CSize(0, 0)) << "a negative height";
     EXPECT_EQ(GetDibHeight(topDown), -2);
     EXPECT_GT(PaintDib(&r.dc, &one, topDown, &one, nullptr), 0);
     const RecordedCall& call = r.Log().Calls().at(1);
@@ -157,6 +157,18 @@ TEST(DibFunctions, ColourCountsAndSizes)
     EXPECT_EQ(GetDibSize(wide), CSize(0, 0));
     EXPECT_EQ(GetDibWidth(wide), -3);
     GlobalFree(wide);
+    // A height of 0 is no negative value: the size is what the header holds.
+    HGLOBAL flat = MakeDib(3, 0, 24, {}, {});
+    EXPECT_EQ(GetDibSize(flat), CSize(3, 0));
+    GlobalFree(flat);
+
+    // Counts of used colours the block cannot hold: never negative, never
+    // more entries than are there.
+    for (DWORD clrUsed : {DWORD(0xFFFFFFFF), DWORD(0x80000000), DWORD(2)}) {
+        HGLOBAL dib = MakeDib(1, 1, 8, {RGBQUAD{}}, std::vector<BYTE>(0), clrUsed);
+        EXPECT_EQ(GetDibColorCount(dib), 0) << clrUsed;
+        GlobalFree(dib);
+    }
 }
 
 TEST(DibFunctions, CopyGlobalBlockDuplicatesTheBytes)

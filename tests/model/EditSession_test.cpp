@@ -5,6 +5,8 @@
 #include "CaretTestSupport.h"
 #include "UndoTestSupport.h"
 
+#include "model/CEditPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -161,6 +163,66 @@ TEST_F(EditSession, UndoneDeletionKeepsItsNodesThroughAClear)
     history.ClearUndoHistory(&root, nullptr);
     EXPECT_EQ(CountedChar::live, live);
     EXPECT_EQ(Find(&root, "c"), c);
+}
+
+
+// A node removed by a step, put back by undo and removed again by an
+// operation without a step stays alive while the step refers to it: the
+// redo that follows must not reach a freed node.
+TEST(StepLessRemoval, WaitsForTheStepsThatReferToTheNode)
+{
+    struct Case {
+        const char* name;
+        std::function<BOOL(CEditCaret&, CEditUndoRecord*)> remove;
+    };
+    const Case cases[] = {
+        {"Delete", [](CEditCaret& caret, CEditUndoRecord* s) { return caret.GetNode()->Delete(&caret, s); }},
+        {"BackSpace",
+         [](CEditCaret& caret, CEditUndoRecord* s) {
+             caret.MoveRight(FALSE);
+             return caret.GetNode()->BackSpace(&caret, s);
+         }},
+        {"DeleteSelection",
+         [](CEditCaret& caret, CEditUndoRecord* s) {
+             caret.MoveRight(TRUE);
+             return caret.DeleteSelection(s);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const int live = CountedChar::live;
+        {
+            CEditUndoHistory history;
+            CEditPrint root;
+            root.SetUndoHistory(&history);
+            auto* paragraph = new CEditSentence;
+            for (char16_t c : std::u16string_view(u"abc"))
+                paragraph->AppendChild(new CountedChar(c));
+            paragraph->AppendChild(new CEditCR);
+            root.AppendChild(paragraph);
+            CEditCaret caret;
+
+            caret.PutBefore(Find(&root, "b"));
+            ASSERT_TRUE(RunCommand(history, [&](CEditUndoRecord* step) { return test.remove(caret, step); }));
+            EXPECT_EQ(Find(&root, "b"), nullptr);
+            ASSERT_TRUE(CEditUndoReplay(history).UndoNext().completed);
+            ASSERT_NE(Find(&root, "b"), nullptr);
+
+            caret.PutBefore(Find(&root, "b"));
+            ASSERT_TRUE(test.remove(caret, nullptr));
+            EXPECT_EQ(Find(&root, "b"), nullptr);
+            EXPECT_EQ(CountedChar::live, live + 3);
+
+            CEditUndoReplay(history).RedoNext();
+            EXPECT_EQ(Labels(*root.GetEditChild(0)), "a c ^c");
+            history.FreeDeferredNodes(&root, nullptr);
+            EXPECT_EQ(CountedChar::live, live + 3);
+            history.ClearUndoHistory(&root, nullptr);
+            EXPECT_EQ(CountedChar::live, live + 2);
+            root.SetUndoHistory(nullptr);
+        }
+        EXPECT_EQ(CountedChar::live, live);
+    }
 }
 
 } // namespace

@@ -196,6 +196,29 @@ TEST(Archive, DeepNestingIsRefusedInsteadOfExhaustingTheStack)
     EXPECT_EQ(CTestItem::s_alive, 0);
 }
 
+TEST(Archive, WhatStoresLoadsBackAndTooDeepAStoreFails)
+{
+    bool refused = false;
+    for (int depth = 500; depth <= 520; ++depth) {
+        CTestItem root(0);
+        CTestItem* last = &root;
+        for (int i = 1; i < depth; ++i)
+            last = last->child = new CTestItem(i);
+        Bytes bytes;
+        try {
+            bytes = Store([&](CArchive& ar) { ar.WriteObject(&root); });
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+            refused = true;
+            continue;
+        }
+        EXPECT_FALSE(refused) << depth << " stored after a smaller depth was refused";
+        EXPECT_EQ(LoadCause(bytes, [](CArchive& ar) { delete ar.ReadOwnedObject(RUNTIME_CLASS(CTestItem)); }), -1)
+            << depth << " stored but does not load";
+    }
+    EXPECT_TRUE(refused);
+}
+
 TEST(Archive, CountsUseAWordThenADword)
 {
     struct Case {

@@ -194,9 +194,15 @@ TEST(DibDrawingCalls, PixelDataShorterThanTheScanLinesIsNotDrawn)
     EXPECT_TRUE(log.Calls().empty());
 
     // One row of the bottom-up bitmap: its middle row, drawn at (5, 7).
-    ASSERT_EQ(dc.SetDIBitsToDevice(5, 7, 2, 1, 0, 1, 0, 3, bits, info, DIB_RGB_COLORS, 40, bitsBytes), 3);
-    const RecordedCall& call = log.Calls().at(0);
-    EXPECT_EQ(CRect(call.rect), CRect(5, 7, 7, 8));
-    EXPECT_EQ(CRect(call.source), CRect(0, 1, 2, 2));
-    EXPECT_EQ(call.image.At(0, 1), kGreen);
+    // Only that row is decoded, so the rows above it need not be there.
+    const size_t rowBytes = 8;
+    ASSERT_EQ(dc.SetDIBitsToDevice(5, 7, 2, 1, 0, 1, 0, 3, bits, info, DIB_RGB_COLORS, 40, 2 * rowBytes), 3);
+    ASSERT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 1, 2, 1, bits, info, DIB_RGB_COLORS, SRCCOPY, 40, 2 * rowBytes), 1);
+    for (const RecordedCall& call : log.Calls()) {
+        EXPECT_EQ(call.image.height, 1);
+        EXPECT_EQ(CRect(call.source), CRect(0, 0, 2, 1));
+        EXPECT_EQ(call.image.At(0, 0), kGreen);
+    }
+    ASSERT_EQ(log.Calls().size(), 2u);
+    EXPECT_EQ(CRect(log.Calls()[0].rect), CRect(5, 7, 7, 8));
 }

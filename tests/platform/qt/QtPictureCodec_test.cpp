@@ -185,6 +185,36 @@ TEST_F(PictureCodecTest, WhatCannotBeReadOrWrittenIsRefused)
     EXPECT_FALSE(codec.Save(Path("null.png"), nullptr, 0, PictureFormat::Png, 8));
 }
 
+// Small files that declare pictures far larger than a worksheet shows are
+// refused before they are decoded.
+TEST_F(PictureCodecTest, PicturesLargerThanAWorksheetShowsAreRefused)
+{
+    // 35 bytes: a 6000 x 5500 GIF screen holding one pixel (132 MB decoded).
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x70, 0x17, 0x7C, 0x15, 0x80, 0x00,
+                                 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                                 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    // 78 bytes: a BMP of 15 x 5,000,000 pixels at 32 bits (300 MB).
+    std::vector<unsigned char> bmp = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+    const BITMAPINFOHEADER header{40, 15, 5'000'000, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const auto* headerBytes = reinterpret_cast<const unsigned char*>(&header);
+    bmp.insert(bmp.end(), headerBytes, headerBytes + sizeof header);
+    bmp.resize(78, 0x7F);
+    const struct {
+        const char* name;
+        const unsigned char* bytes;
+        size_t size;
+    } cases[] = {{"gif.gif", gif, sizeof gif}, {"bmp.bmp", bmp.data(), bmp.size()}};
+    for (const auto& c : cases) {
+        QFile file(QString::fromStdString(Path(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(c.bytes), qint64(c.size));
+        file.close();
+        PictureFileData read;
+        EXPECT_FALSE(codec.Load(Path(c.name), read)) << c.name;
+        EXPECT_TRUE(read.dib.empty()) << c.name;
+    }
+}
+
 TEST_F(PictureCodecTest, InstalledCodecServesTheProgram)
 {
     ASSERT_TRUE(PalettePicture().save(dir.filePath("p.png")));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -232,6 +233,75 @@ TEST(XmlXslt, TransformLeavesTheSourceAndItsHandlesAlone)
     EXPECT_EQ(doc.transformNode(style), u"[x][y]");
     EXPECT_EQ(blank.nodeValue(), u"\n  ");
     EXPECT_EQ(doc.documentElement().childNodes().length(), 5);
+}
+
+
+// A print file's stylesheet reads the print file and files in its folder,
+// nothing else: document() of a file elsewhere fails the transformation, and
+// nothing of that file reaches the result or the error.
+TEST(XmlXslt, StylesheetReadsOnlyTheDocumentAndItsOwnFolder)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("print"));
+    std::filesystem::create_directory(dir.File("elsewhere"));
+    WriteBytes(dir.File("elsewhere/secret.xml"), "<s>TOPSECRET</s>");
+    WriteBytes(dir.File("secret.txt"), "ENTITYSECRET");
+    WriteBytes(dir.File("print/side.xml"), "<s>beside</s>");
+    WriteBytes(dir.File("print/entity.xml"), "<!DOCTYPE s [<!ENTITY x SYSTEM \"file://" + dir.File("secret.txt") +
+                                                 "\">]><s>[&x;]</s>");
+    std::filesystem::create_symlink(dir.File("elsewhere/secret.xml"), dir.File("print/link.xml"));
+    const auto styleReading = [](const std::u16string& uri) {
+        return u"<print><xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+               u"<xsl:output method='text'/><xsl:template match='/'>"
+               u"<xsl:value-of select=\"document('" +
+               uri + u"')\"/>|<xsl:value-of select='/print/@n'/></xsl:template></xsl:stylesheet></print>";
+    };
+    const struct {
+        const char* name;
+        std::u16string uri;
+        const char16_t* result; // null: the transformation fails
+    } cases[] = {
+        {"file in its folder", u"side.xml", u"beside|"},
+        {"the document itself", u"", u"||"},
+        {"absolute path elsewhere", dir.FileW("elsewhere/secret.xml"), nullptr},
+        {"file URL elsewhere", u"file://" + dir.FileW("elsewhere/secret.xml"), nullptr},
+        {"up and out of the folder", u"../elsewhere/secret.xml", nullptr},
+        {"link out of the folder", u"link.xml", nullptr},
+        {"system file", u"/etc/passwd", nullptr},
+        {"entity of a file in the folder", u"entity.xml", u"[]|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("print/print.xml"), U8(styleReading(c.uri)));
+        IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+        ASSERT_TRUE(doc.load(dir.FileW("print/print.xml"))) << U8(doc.parseError().reason);
+        doc.setProperty(u"SelectionNamespaces", u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'");
+        IXMLDOMNodePtr style = doc.selectSingleNode(u"//xsl:stylesheet");
+        ASSERT_TRUE(style);
+        testing::internal::CaptureStderr();
+        std::string output;
+        bool failed = false;
+        try {
+            output = U8(doc.transformNode(style));
+        } catch (const ComError& e) {
+            failed = true;
+            EXPECT_EQ(e.Error(), E_FAIL);
+            output = U8(e.Description());
+        }
+        output += testing::internal::GetCapturedStderr();
+        EXPECT_EQ(failed, c.result == nullptr) << output;
+        if (c.result)
+            EXPECT_EQ(output, U8(c.result));
+        EXPECT_EQ(output.find("SECRET"), std::string::npos) << output;
+    }
+
+    // A document read from text has no folder: no file at all.
+    IXMLDOMDocumentPtr text = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(text.loadXML(styleReading(Utf8ToUtf16(dir.File("print/side.xml")))));
+    text.setProperty(u"SelectionNamespaces", u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'");
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(text.transformNode(text.selectSingleNode(u"//xsl:stylesheet")), ComError);
+    testing::internal::GetCapturedStderr();
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#include "platform/PathParts.h"
+
+#include <cctype>
+
+namespace {
+
+bool IsLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Index of the last separator that is a character of its own, or npos.
+size_t LastSeparator(const std::string& path)
+{
+    size_t last = std::string::npos;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (IsLeadByte(c))
+            ++i;
+        else if (c == '\\' || c == '/')
+            last = i;
+    }
+    return last;
+}
+
+} // namespace
+
+PathParts SplitPathParts(const std::string& ansiPath)
+{
+    PathParts parts;
+    std::string rest = ansiPath;
+    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+        parts.drive = rest.substr(0, 2);
+        rest.erase(0, 2);
+    }
+    const size_t separator = LastSeparator(rest);
+    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    parts.directory = rest.substr(0, nameStart);
+    const std::string file = rest.substr(nameStart);
+    const size_t dot = file.rfind('.');
+    parts.name = file.substr(0, dot);
+    if (dot != std::string::npos)
+        parts.extension = file.substr(dot);
+    return parts;
+}
+
+std::string WithTrailingSeparator(const std::string& ansiFolder)
+{
+    if (ansiFolder.empty())
+        return ansiFolder;
+    const size_t separator = LastSeparator(ansiFolder);
+    if (separator != std::string::npos && separator + 1 == ansiFolder.size())
+        return ansiFolder;
+    return ansiFolder + "/";
+}
+
+bool IsBareFileName(std::u16string_view name)
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    for (char16_t c : name) {
+        if (c < 0x20 || c == 0x7F || c == u'/' || c == u'\\')
+            return false;
+    }
+    return true;
+}

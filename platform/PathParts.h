@@ -1,0 +1,26 @@
+// Paths in the program's code page taken apart the way the C run-time's
+// _splitpath does: drive, folder, name and extension.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct PathParts {
+    std::string drive;     // "C:" when the path starts with a drive letter, else empty
+    std::string directory; // up to and including the last separator
+    std::string name;      // the file name without its extension
+    std::string extension; // from the last "." of the file name, with the dot
+};
+
+// Both "/" and "\" separate folders; a Shift-JIS trail byte equal to "\"
+// is part of its character.
+PathParts SplitPathParts(const std::string& ansiPath);
+
+// A folder path with a separator at its end ("/" added when it has none);
+// an empty folder stays empty.
+std::string WithTrailingSeparator(const std::string& ansiFolder);
+
+// Whether a name can safely name a file inside a given folder: not empty,
+// not "." or "..", and free of separators ("/", "\") and control
+// characters.
+bool IsBareFileName(std::u16string_view name);

@@ -1,0 +1,80 @@
+// Temporary files and folders. Work files of one operation live in a
+// private folder that nobody else can enter and that goes away with its
+// content when the operation ends, however it ends. A file that replaces
+// another is written beside it under a temporary name and put in its place
+// only when complete, so a failure leaves the old file untouched.
+#pragma once
+
+#include <string>
+
+namespace vako {
+
+// A folder of mode 0700 made under $TMPDIR (or /tmp when that is unset,
+// not absolute or not expressible in code page 932), removed with
+// everything in it when the object goes or Remove is called.
+class CPrivateTempFolder {
+public:
+    CPrivateTempFolder();
+    ~CPrivateTempFolder();
+    CPrivateTempFolder(const CPrivateTempFolder&) = delete;
+    CPrivateTempFolder& operator=(const CPrivateTempFolder&) = delete;
+
+    // False when the folder could not be made.
+    bool IsValid() const { return !m_path.empty(); }
+    // The folder's path without a trailing separator.
+    const std::string& PathUtf8() const { return m_path; }
+    // The folder's path in the program's code page, ending in "/".
+    std::string AnsiFolder() const;
+    // The path of a file in the folder (name in UTF-8).
+    std::string FileUtf8(const std::string& name) const { return m_path + "/" + name; }
+    // Removes the folder with its content now; the object is then empty.
+    void Remove();
+
+private:
+    std::string m_path;
+};
+
+// A file that takes the place of a target path when complete. The
+// constructor creates an empty file under a temporary name in the target's
+// folder; the caller writes it through TempPathUtf8 and calls Commit, which
+// renames it over the target. Without a successful Commit the temporary
+// file is removed and the target stays as it was.
+class CStagedFile {
+public:
+    explicit CStagedFile(const std::string& targetUtf8);
+    ~CStagedFile();
+    CStagedFile(const CStagedFile&) = delete;
+    CStagedFile& operator=(const CStagedFile&) = delete;
+
+    // False when the temporary file could not be made (a missing or
+    // read-only folder).
+    bool IsValid() const { return !m_tempPath.empty(); }
+    const std::string& TempPathUtf8() const { return m_tempPath; }
+    const std::string& TargetUtf8() const { return m_target; }
+    // Gives the file the target's permissions (those of the file it
+    // replaces, else 0666 less the umask), flushes it to the disk and
+    // renames it over the target. False, with the temporary file removed,
+    // when any step fails.
+    bool Commit();
+    // Removes the temporary file now.
+    void Discard();
+
+private:
+    std::string m_target;
+    std::string m_tempPath;
+};
+
+// Removes a file, or a folder with everything in it (symbolic links are
+// removed, never followed). True when nothing is left at the path.
+bool RemoveTree(const std::string& pathUtf8);
+
+// Copies a file's bytes to a path, creating the file there or emptying the
+// one there first. False when either file fails.
+bool CopyFileContents(const std::string& fromUtf8, const std::string& toUtf8);
+
+// Moves a file to a new path, replacing a file there: a rename, or across
+// file systems a copy written beside the new path and renamed over it,
+// then the removal of the old one.
+bool MoveFileReplacing(const std::string& fromUtf8, const std::string& toUtf8);
+
+} // namespace vako

@@ -1,0 +1,97 @@
+#include "platform/ui/CFileDialog.h"
+
+#include "platform/qt/GuiApplication.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/QtWndWidget.h"
+
+#include <QFileDialog>
+
+namespace vako::ui {
+
+namespace {
+
+class CToolkitFileDialog : public CFileDialogPresenter {
+public:
+    BOOL Choose(const FileDialogRequest& request, std::string& path) override
+    {
+        vako::qt::EnsureWidgetApplication();
+        QStringList filters;
+        for (const auto& [text, pattern] : request.filters) {
+            QString name = FromAnsi(text.c_str());
+            QString patterns = FromAnsi(pattern.c_str()).replace(';', ' ');
+            // The toolkit reads the patterns from the parentheses at the
+            // end of the text.
+            filters << (name.endsWith(')') ? name : name + " (" + patterns + ")");
+        }
+        QFileDialog dialog(nullptr, FromAnsi(request.title.c_str()));
+        dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                              : QFileDialog::AnyFile);
+        dialog.setNameFilters(filters);
+        if (!request.defaultExt.empty())
+            dialog.setDefaultSuffix(FromAnsi(request.defaultExt.c_str()));
+        if (!request.fileName.empty())
+            dialog.selectFile(FromAnsi(request.fileName.c_str()));
+        if (!(request.flags & OFN_OVERWRITEPROMPT))
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return FALSE;
+        path = ToAnsi(dialog.selectedFiles().front()).str();
+        return TRUE;
+    }
+};
+
+CToolkitFileDialog g_toolkit;
+CFileDialogPresenter* g_presenter = nullptr;
+
+CFileDialogPresenter& Presenter() { return g_presenter ? *g_presenter : g_toolkit; }
+
+} // namespace
+
+void SetFileDialogPresenter(CFileDialogPresenter* presenter) { g_presenter = presenter; }
+
+CScriptedFileDialog::CScriptedFileDialog() : m_previous(g_presenter) { g_presenter = this; }
+CScriptedFileDialog::~CScriptedFileDialog() { g_presenter = m_previous; }
+
+BOOL CScriptedFileDialog::Choose(const FileDialogRequest& request, std::string& path)
+{
+    m_shown.push_back(request);
+    if (m_answers.empty())
+        return FALSE;
+    path = m_answers.front();
+    m_answers.pop_front();
+    return !path.empty();
+}
+
+} // namespace vako::ui
+
+CFileDialog::CFileDialog(BOOL open, LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter, CWnd*)
+{
+    m_request.open = open;
+    m_request.defaultExt = defaultExt ? defaultExt : "";
+    m_request.fileName = fileName ? fileName : "";
+    m_request.flags = flags;
+    // "text|pattern|text|pattern||"
+    std::string rest = filter ? filter : "";
+    while (!rest.empty()) {
+        size_t bar = rest.find('|');
+        if (bar == std::string::npos || bar == 0)
+            break;
+        std::string text = rest.substr(0, bar);
+        rest.erase(0, bar + 1);
+        bar = rest.find('|');
+        std::string pattern = rest.substr(0, bar);
+        rest.erase(0, bar == std::string::npos ? rest.size() : bar + 1);
+        m_request.filters.emplace_back(text, pattern);
+    }
+}
+
+int CFileDialog::DoModal()
+{
+    std::string path;
+    if (!vako::ui::Presenter().Choose(m_request, path))
+        return IDCANCEL;
+    m_path = path;
+    return IDOK;
+}

@@ -1,0 +1,156 @@
+// CWinApp: the application. It runs the program: InitInstance, the event
+// loop with idle-time updates, ExitInstance. It keeps the profile (a
+// settings file per user: the folder of the registry key in the user's
+// configuration folder, the application's name as file name), the recent
+// file list, the document templates and the printer, and handles the
+// framework's application commands.
+#pragma once
+
+#include "platform/AnsiString.h"
+#include "platform/ui/CCmdTarget.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
+class CWnd;
+class QPrinter;
+
+class CCommandLineInfo {
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
+
+    CCommandLineInfo() = default;
+    virtual ~CCommandLineInfo() = default;
+    // One argument: flag is TRUE for a switch (its leading "/" or "-"
+    // removed); last is TRUE for the last argument.
+    virtual void ParseParam(const char* param, BOOL flag, BOOL last);
+
+    BOOL m_bShowSplash = TRUE;
+    BOOL m_bRunEmbedded = FALSE;
+    BOOL m_bRunAutomated = FALSE;
+    int m_nShellCommand = FileNew;
+    CString m_strFileName;
+    CString m_strPrinterName;
+
+private:
+    void ParseParamFlag(const char* param);
+    void ParseParamNotFlag(const char* param);
+    void ParseLast(BOOL last);
+};
+
+// The recent-file list: newest first, at most maxCount paths, kept in the
+// profile section "Recent File List" as File1, File2 ...
+class CRecentFileList {
+public:
+    CRecentFileList(UINT firstId, int maxCount);
+    int GetSize() const { return int(m_files.size()); }
+    int GetMaxSize() const { return m_nMaxSize; }
+    const CString& operator[](int index) const { return m_files[size_t(index)]; }
+    void Add(LPCSTR path);
+    void Remove(int index);
+    void ReadList();
+    void WriteList() const;
+    // Shows the list in the menu in place of the first entry's item.
+    void UpdateMenu(class CCmdUI* cmdUI);
+
+private:
+    UINT m_nFirstId;
+    int m_nMaxSize;
+    std::vector<CString> m_files;
+    std::string m_originalText;
+};
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(LPCSTR appName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance();
+    virtual int Run();
+    // Idle time: updates the main frame's bars and title. FALSE: no more
+    // idle work.
+    virtual BOOL OnIdle(long count);
+
+    // Profile.
+    void SetRegistryKey(LPCSTR key);
+    void LoadStdProfileSettings(UINT maxRecentFiles = 4);
+    void SaveStdProfileSettings();
+    UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
+    BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
+    CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
+    BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+    // FALSE when the value is missing.
+    BOOL GetProfileBinary(LPCSTR section, LPCSTR entry, std::vector<BYTE>& data);
+    BOOL WriteProfileBinary(LPCSTR section, LPCSTR entry, const BYTE* data, UINT size);
+    // The profile file (UTF-8 path).
+    std::string GetProfilePath() const;
+    // Writes what the profile holds to its file now.
+    void FlushProfile();
+
+    // Documents.
+    void AddDocTemplate(CDocTemplate* documentTemplate);  // takes it over
+    CDocTemplate* GetFirstDocTemplate() const;
+    virtual CDocument* OpenDocumentFile(LPCSTR path);
+    virtual void AddToRecentFileList(LPCSTR path);
+    void ParseCommandLine(CCommandLineInfo& info);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+    void EnableShellOpen() {}
+    // The file dialog of the framework's open and save: FALSE when
+    // cancelled.
+    BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL open, CDocTemplate* documentTemplate);
+    BOOL SaveAllModified();
+
+    // Commands.
+    void OnFileNew();
+    void OnFileOpen();
+    BOOL OnOpenRecentFile(UINT id);
+    void OnFilePrintSetup();
+    void OnAppExit();
+    virtual void WinHelp(DWORD data, UINT command);
+
+    // The application's printer: every printing and page setup uses it.
+    QPrinter* GetPrinter();
+    // Paper size (DMPAPER_ codes) and orientation (1 portrait, 2 landscape).
+    void SetPrinterPaper(short paperSize, short orientation);
+    void GetPrinterPaper(short& paperSize, short& orientation);
+
+    // The program's arguments (UTF-8), as main received them.
+    void SetArguments(int argc, char** argv);
+    // The program file's full path (UTF-8).
+    std::string GetProgramPath() const;
+
+    CString m_strAppName;
+    const char* m_pszAppName = nullptr;
+    CString m_strRegistryKey;
+    CString m_strHelpFilePath;  // code page 932
+    CWnd* m_pMainWnd = nullptr;
+    int m_nCmdShow = 1;  // SW_SHOWNORMAL
+    int m_nLoopExitCode = 0;  // the code the event loop ended with
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    std::vector<std::string> m_arguments;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// Runs the application object: InitInstance, the event loop, ExitInstance;
+// returns the exit code.
+int AfxWinMain(int argc, char** argv);
+
+// Paper sizes.
+constexpr short DMPAPER_LETTER = 1;
+constexpr short DMPAPER_A3 = 8;
+constexpr short DMPAPER_A4 = 9;
+constexpr short DMPAPER_A5 = 11;
+constexpr short DMPAPER_B4 = 12;
+constexpr short DMPAPER_B5 = 13;
+constexpr short DMORIENT_PORTRAIT = 1;
+constexpr short DMORIENT_LANDSCAPE = 2;

@@ -1,0 +1,30 @@
+// The framework's own texts. This file is compiled to code page 932 like
+// the rest of the program's texts.
+#include "platform/ui/AfxIds.h"
+#include "platform/ui/Resources.h"
+
+namespace vako::ui {
+
+void RegisterFrameworkStrings()
+{
+    struct Entry {
+        UINT id;
+        const char* text;
+    };
+    static const Entry entries[] = {
+        {AFX_IDS_IDLEMESSAGE, "レディ"},
+        {AFX_IDS_UNTITLED, "無題"},
+        {AFX_IDS_OPENFILE, "ファイルを開く"},
+        {AFX_IDS_SAVEFILE, "名前を付けて保存"},
+        {AFX_IDS_ALLFILTER, "すべてのファイル (*.*)"},
+        {AFX_IDP_ASK_TO_SAVE, "%1 への変更を保存しますか?"},
+        {AFX_IDP_FAILED_TO_OPEN_DOC, "ドキュメントを開けませんでした。"},
+        {AFX_IDP_FAILED_TO_SAVE_DOC, "ドキュメントを保存できませんでした。"},
+    };
+    for (const Entry& entry : entries) {
+        if (LoadResourceString(entry.id).IsEmpty())
+            RegisterStringResource(entry.id, entry.text);
+    }
+}
+
+} // namespace vako::ui

@@ -1,0 +1,79 @@
+// Resources: the program's menus, accelerator tables, tool bars and
+// strings are C++ tables that the program registers once at start-up; the
+// window layer finds them by id, as it would find resources of the
+// program's module. Texts are code page 932.
+#pragma once
+
+#include "platform/AnsiString.h"
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <vector>
+
+class CDC;
+
+// One menu item: flags (MF_POPUP, MF_SEPARATOR, MF_GRAYED ...), command
+// id, text and, for a popup, its items.
+struct MenuTemplateItem {
+    UINT flags = 0;
+    UINT id = 0;
+    const char* text = "";
+    std::vector<MenuTemplateItem> items;
+};
+using MenuTemplate = std::vector<MenuTemplateItem>;
+inline MenuTemplateItem MenuItem(UINT id, const char* text) { return {0, id, text, {}}; }
+inline MenuTemplateItem MenuSeparator() { return {0x0800, 0, "", {}}; }
+inline MenuTemplateItem MenuPopup(const char* text, std::vector<MenuTemplateItem> items)
+{
+    return {0x0010, 0, text, std::move(items)};
+}
+
+// Accelerator flags.
+constexpr unsigned char FVIRTKEY = 0x01;
+constexpr unsigned char FSHIFT = 0x04;
+constexpr unsigned char FCONTROL = 0x08;
+constexpr unsigned char FALT = 0x10;
+struct ACCEL {
+    unsigned char fVirt = 0;
+    WORD key = 0;  // virtual key
+    WORD cmd = 0;
+};
+
+// A tool bar: its buttons' command ids in order (0 a separator), the size
+// of one image and a drawing of each image (images are counted over the
+// buttons that are not separators).
+struct ToolBarTemplate {
+    std::vector<UINT> buttons;
+    int imageWidth = 16;
+    int imageHeight = 15;
+    std::function<void(CDC* dc, UINT id, int imageIndex, int width, int height)> drawImage;
+};
+
+// A picture (icon or bitmap) drawn by the program.
+struct PictureTemplate {
+    int width = 16;
+    int height = 16;
+    std::function<void(CDC* dc, int width, int height)> draw;
+};
+
+namespace vako::ui {
+
+void RegisterMenuResource(UINT id, MenuTemplate menu);
+const MenuTemplate* FindMenuResource(UINT id);
+void RegisterAcceleratorResource(UINT id, std::vector<ACCEL> table);
+const std::vector<ACCEL>* FindAcceleratorResource(UINT id);
+void RegisterToolBarResource(UINT id, ToolBarTemplate bar);
+const ToolBarTemplate* FindToolBarResource(UINT id);
+void RegisterPictureResource(UINT id, PictureTemplate picture);
+const PictureTemplate* FindPictureResource(UINT id);
+void RegisterStringResource(UINT id, const char* text);
+// Empty when the id has no string.
+CString LoadResourceString(UINT id);
+// The part of a command's string before or after its line break: the
+// status-bar prompt and the tooltip.
+CString ResourceStringPart(UINT id, int part);
+
+} // namespace vako::ui
+
+// Formats a framework message with %1 (and %2) from its arguments.
+CString AfxFormatString1(UINT id, LPCSTR argument);

@@ -1,0 +1,443 @@
+#include "printfile/CHtmlExporter.h"
+
+#include "model/CEditPrint.h"
+#include "model/CTovikCntrItem.h"
+#include "model/ElementVocabulary.h"
+#include "model/Units.h"
+#include "platform/CDC.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/GdiObject.h"
+#include "platform/PathParts.h"
+#include "platform/TempFiles.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/xml/IXMLDOMNamedNodeMapPtr.h"
+#include "platform/xml/IXMLDOMNodeListPtr.h"
+#include "printfile/FoTextRules.h"
+#include "printfile/FormulaPicture.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr char16_t kHorizontalSkeleton[] = u"<?xml version='1.0' encoding='UTF-16'?><html/>";
+// Vertical writing in a CSS declaration the browsers understand.
+constexpr char16_t kVerticalSkeleton[] =
+    u"<?xml version='1.0' encoding='UTF-16'?><html><div style='writing-mode:tb-rl'/></html>";
+constexpr char16_t kVerticalNumberStyle[] = u"font-family:@ＭＳ 明朝; font-size:10.5pt;";
+
+bool AttributeContains(const IXMLDOMNodePtr& element, const char16_t* name, const char16_t* part)
+{
+    const std::optional<std::u16string> value = element.getAttribute(name);
+    return value && value->find(part) != std::u16string::npos;
+}
+
+std::u16string StyleEntry(const std::u16string& name, const std::u16string& value)
+{
+    return name + u":" + value + u"; ";
+}
+
+bool IsHidden(const IXMLDOMNodePtr& element)
+{
+    return element.getAttribute(u"visibility") == u"collapse";
+}
+
+// The picture name of an object side file: its name up to the last "."
+// (a dot in first place is no extension) and "o.png".
+std::u16string ObjectPictureName(const std::u16string& data)
+{
+    const size_t dot = data.rfind(u'.');
+    const std::u16string stem = (dot == std::u16string::npos || dot == 0) ? data : data.substr(0, dot);
+    return stem + u"o.png";
+}
+
+} // namespace
+
+CHtmlExporter::CHtmlExporter() : m_pHtml(IXMLDOMDocumentPtr::Create())
+{
+    MakeScratchRoot();
+    HDC screen = GetDC(nullptr);
+    m_mapper.Attach(screen);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+}
+
+CHtmlExporter::~CHtmlExporter()
+{
+    FreeScratchRoot();
+}
+
+int CHtmlExporter::Export(const char* path, int deleteFlag)
+{
+    if (!BeginExport(path, deleteFlag))
+        return 0;
+    m_bFailed = false;
+    m_strOutPath = path;
+    const PathParts parts = SplitPathParts(path);
+    m_strOutDrive = parts.drive;
+    m_strOutDir = parts.directory;
+    m_strOutFName = parts.name;
+    m_strOutExt = parts.extension;
+    m_strFolder = parts.drive + parts.directory + parts.name + ".files";
+
+    int result = 0;
+    try {
+        if (!m_pHtml.loadXML(IsVertical() ? kVerticalSkeleton : kHorizontalSkeleton)) {
+            ShowParseError(kXmlParsingError, m_pHtml.parseError());
+        } else {
+            m_pHtml.setProperty(u"SelectionLanguage", u"XPath");
+            const IXMLDOMNodePtr source = m_pDom.documentElement();
+            const IXMLDOMNodePtr target =
+                IsVertical() ? m_pHtml.selectSingleNode(u"//div") : m_pHtml.documentElement();
+            if (source && target) {
+                m_nPicture = 1;
+                ConvertElement(source, target);
+                if (m_bFailed) {
+                    ReportFailure(m_strFirstFailure, m_strFailurePath);
+                } else {
+                    vako::CStagedFile staged(AnsiToUtf8(path));
+                    bool saved = staged.IsValid();
+                    if (saved) {
+                        m_pHtml.save(Utf8ToUtf16(staged.TempPathUtf8()));
+                        saved = staged.Commit();
+                    }
+                    if (saved)
+                        result = 1;
+                    else
+                        ReportFailure("HTMLファイルを書き込めませんでした。", path);
+                }
+            }
+        }
+    } catch (const ComError&) {
+        if (!result)
+            ReportFailure("HTMLファイルを書き込めませんでした。", path);
+    } catch (...) {
+    }
+    DeleteLoadedFile();
+    return result;
+}
+
+void CHtmlExporter::Fail(const std::string& what, const std::string& ansiPath)
+{
+    if (m_bFailed)
+        return;
+    m_bFailed = true;
+    m_strFirstFailure = what;
+    m_strFailurePath = ansiPath;
+}
+
+IXMLDOMNodePtr CHtmlExporter::AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name,
+                                            const std::u16string& style)
+{
+    const IXMLDOMNodePtr element = parent.appendChild(m_pHtml.createElement(name));
+    if (!style.empty())
+        element.setAttribute(u"style", style);
+    return element;
+}
+
+int CHtmlExporter::ConvertChildren(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
+{
+    try {
+        for (const IXMLDOMNodePtr& child : node.childNodes()) {
+            const DOMNodeType type = child.nodeType();
+            if (type == NODE_ELEMENT) {
+                ConvertElement(child, parent);
+            } else if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
+                // As a text node either way: a browser reading the page as
+                // HTML drops a CDATA section with its text.
+                parent.appendChild(m_pHtml.createTextNode(child.nodeValue()));
+            }
+        }
+    } catch (const ComError&) {
+        return 0;
+    }
+    return 1;
+}
+
+int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
+{
+    const DWORD kind = ElementNameToKind(node.nodeName().c_str());
+    const bool flowPart = kind == ElementKind::FoBlockContainer && IsFlowChild(node);
+    if (flowPart)
+        EnterFlowPart();
+    int result = 1;
+    try {
+        bool hidden = false;
+        std::u16string baseline, style, floatStyle;
+        ForEachAttribute(node, [&](const std::u16string& name, const std::u16string& value) {
+            floatStyle += StyleEntry(name, value);
+            if (name == u"id")
+                return;
+            if (name == u"visibility" && value == u"collapse")
+                hidden = true;
+            else if (name == u"baseline-shift" && (value == u"sub" || value == u"super"))
+                baseline = value == u"sub" ? u"sub" : u"sup";
+            else
+                style += StyleEntry(name, value);
+        });
+        if (!hidden) {
+            const bool vertical = IsVertical();
+            switch (kind) {
+            case ElementKind::FoBlockContainer:
+            case ElementKind::FoBlock:
+                ConvertChildren(node, AppendElement(parent, u"div"));
+                break;
+            case ElementKind::FoFloat: {
+                const IXMLDOMNodePtr div = AppendElement(parent, u"div", floatStyle);
+                if (const std::optional<std::u16string> side = node.getAttribute(u"float"))
+                    div.setAttribute(u"align", *side);
+                ConvertChildren(node, div);
+                break;
+            }
+            case ElementKind::FoInlineContainer:
+                ConvertInlineContainer(node, parent);
+                break;
+            case ElementKind::FoInline: {
+                ConvertChildren(node, AppendElement(parent, baseline.empty() ? u"span" : baseline.c_str(), style));
+                break;
+            }
+            case ElementKind::FoInstreamForeignObject:
+                ConvertForeignObject(node, parent);
+                break;
+            case ElementKind::FoExternalGraphic:
+                ConvertGraphic(node, parent);
+                break;
+            case ElementKind::FoTable: {
+                ConvertChildren(node, AppendElement(parent, vertical ? u"div" : u"table",
+                                                    vertical ? u"" : u"border-collapse:collapse;"));
+                break;
+            }
+            case ElementKind::FoTableRow:
+                ConvertChildren(node, AppendElement(parent, vertical ? u"div" : u"tr"));
+                break;
+            case ElementKind::FoTableCell:
+                if (vertical) {
+                    for (const IXMLDOMNodePtr& child : node.childNodes()) {
+                        if (child.nodeType() == NODE_ELEMENT)
+                            ConvertChildren(child, parent);
+                    }
+                } else {
+                    ConvertChildren(node, AppendElement(parent, u"td", style));
+                }
+                break;
+            default: // fo:flow and every other element: its content only
+                ConvertChildren(node, parent);
+                break;
+            }
+        }
+    } catch (const ComError&) {
+        result = 0;
+    }
+    if (flowPart)
+        LeaveFlowPart();
+    return result;
+}
+
+void CHtmlExporter::ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
+{
+    const IXMLDOMNodeListPtr children = node.childNodes();
+    if (AttributeContains(node, u"id", u"ruby")) {
+        // The FO lists the reading first, HTML the base.
+        const IXMLDOMNodePtr ruby = AppendElement(parent, u"ruby");
+        if (children.length() >= 2) {
+            const IXMLDOMNodePtr base = AppendElement(ruby, u"rb");
+            if (children.item(1).nodeType() == NODE_ELEMENT)
+                ConvertChildren(children.item(1), base);
+            const IXMLDOMNodePtr reading = AppendElement(ruby, u"rt");
+            if (children.item(0).nodeType() == NODE_ELEMENT)
+                ConvertChildren(children.item(0), reading);
+        }
+    } else if (AttributeContains(node, u"id", u"kan")) {
+        // The line of kanji and marks only.
+        const IXMLDOMNodePtr line = children.item(1);
+        if (children.length() >= 3 && line.childNodes().length() >= 3) {
+            const IXMLDOMNodePtr kanji = line.childNodes().item(1);
+            if (kanji.nodeType() == NODE_ELEMENT)
+                ConvertElement(kanji, parent);
+        }
+    } else {
+        ConvertChildren(node, AppendElement(parent, u"span"));
+    }
+}
+
+void CHtmlExporter::AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text)
+{
+    const IXMLDOMNodePtr span = AppendElement(parent, u"span");
+    if (IsVertical())
+        span.setAttribute(u"style", kVerticalNumberStyle);
+    span.appendChild(m_pHtml.createTextNode(text.View()));
+}
+
+void CHtmlExporter::ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
+{
+    for (const IXMLDOMNodePtr& child : node.childNodes()) {
+        if (child.nodeType() == NODE_ELEMENT && IsHidden(child))
+            return; // a hidden child ends the whole object
+        if (child.nodeType() != NODE_ELEMENT)
+            continue;
+        const std::u16string name = child.nodeName();
+        if (name == u"dno") {
+            AppendNumberSpan(parent, MainNumberText());
+        } else if (name == u"no") {
+            AppendNumberSpan(parent, SubNumberText());
+        } else if (name == u"hai") {
+            const IXMLDOMNodePtr span = AppendElement(parent, u"span");
+            const CStringW text = PointsText(child);
+            if (text.GetLength() > 0)
+                span.appendChild(m_pHtml.createTextNode(text.View()));
+        } else if (name == u"object") {
+            ConvertObject(child, parent);
+        } else if (name == u"math") {
+            ConvertFormula(child, parent);
+        }
+    }
+}
+
+bool CHtmlExporter::EnsureFolder()
+{
+    const std::string folder = AnsiToUtf8(m_strFolder.str());
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true;
+    if (::mkdir(folder.c_str(), 0777) == 0)
+        return true;
+    Fail("画像のフォルダを作成できませんでした。", m_strFolder.str());
+    return false;
+}
+
+bool CHtmlExporter::CheckSideFileName(const std::u16string& name)
+{
+    if (IsBareFileName(name))
+        return true;
+    Fail("画像のファイル名が正しくありません。", Utf16ToAnsi(name));
+    return false;
+}
+
+// Points the img at the picture's copy in the picture folder and copies
+// the print file's side file there (unless it already is the copy); false
+// when the export failed on it.
+bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img)
+{
+    if (!CheckSideFileName(name) || !EnsureFolder())
+        return false;
+    img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + name);
+    const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(name);
+    const std::string copy = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(name);
+    if (source == copy)
+        return true;
+    if (!vako::CopyFileContents(source, copy)) {
+        Fail("画像をコピーできませんでした。", Utf8ToAnsi(source));
+        return false;
+    }
+    if (m_bDelete)
+        std::remove(source.c_str());
+    return true;
+}
+
+void CHtmlExporter::ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
+{
+    const IXMLDOMNodePtr img = AppendElement(parent, u"img");
+    std::u16string style;
+    bool stopped = false;
+    ForEachAttribute(node, [&](const std::u16string& name, const std::u16string& value) {
+        if (stopped)
+            return;
+        if (name == u"src")
+            stopped = !CopyPicture(value, img);
+        else if (!IsVertical())
+            style += StyleEntry(name, value);
+        else if (name == u"width")
+            style += StyleEntry(u"height", value);
+        else if (name == u"height")
+            style += StyleEntry(u"width", value);
+    });
+    if (!stopped && !style.empty())
+        img.setAttribute(u"style", style);
+}
+
+void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNodePtr& parent)
+{
+    const IXMLDOMNodePtr img = AppendElement(parent, u"img");
+    std::u16string style, pictureName, data;
+    SIZE size {};
+    bool stopped = false;
+    ForEachAttribute(object, [&](const std::u16string& name, const std::u16string& value) {
+        if (stopped)
+            return;
+        if (name == u"data") {
+            stopped = !CheckSideFileName(value) || !EnsureFolder();
+            data = value;
+            pictureName = ObjectPictureName(value);
+            img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + pictureName);
+            return;
+        }
+        if (name == u"width")
+            size.cx = ParseLength(CStringW(value));
+        else if (name == u"height")
+            size.cy = ParseLength(CStringW(value));
+        style += StyleEntry(name, value);
+    });
+    if (stopped)
+        return;
+    if (!style.empty())
+        img.setAttribute(u"style", style);
+    if (pictureName.empty())
+        return;
+
+    const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(data);
+    const std::string picture = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(pictureName);
+    CFile file;
+    CTovikCntrItem item;
+    if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary) || !item.LoadFromFile(file)) {
+        Fail("埋め込みオブジェクトを読み込めませんでした。", Utf8ToAnsi(source));
+        return;
+    }
+    file.Close();
+    m_mapper.LSizeToDSize(&size);
+    HDC screen = GetDC(nullptr);
+    CDC dc;
+    CBitmap bitmap;
+    const BOOL made = screen && dc.CreateCompatibleDC(screen) && size.cx > 0 && size.cy > 0 &&
+                      bitmap.CreateCompatibleBitmap(screen, size.cx, size.cy);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (!made) {
+        Fail("埋め込みオブジェクトの画像を作成できませんでした。", Utf8ToAnsi(source));
+        return;
+    }
+    CBitmap* previous = dc.SelectObject(&bitmap);
+    dc.PatBlt(0, 0, size.cx, size.cy, WHITENESS);
+    const RECT rect {0, 0, size.cx, size.cy};
+    item.Draw(&dc, rect, item.GetDrawAspect());
+    dc.SelectObject(previous);
+    if (!vako::qt::SaveBitmapAsPng(bitmap, picture)) {
+        Fail("PNGファイルを保存できませんでした。", Utf8ToAnsi(picture));
+        return;
+    }
+    if (m_bDelete)
+        std::remove(source.c_str());
+}
+
+void CHtmlExporter::ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNodePtr& parent)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%02dm.png", m_nPicture++);
+    const std::string name = m_strOutFName.str() + number;
+    const IXMLDOMNodePtr img = AppendElement(parent, u"img");
+    img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str() + ".files/" + name));
+    img.setAttribute(u"style", u"vertical-align:middle;");
+    if (!EnsureFolder())
+        return;
+    const std::string picture = AnsiToUtf8(m_strFolder.str() + "/" + name);
+    CBitmap bitmap;
+    if (!RenderFormulaBitmap(math, bitmap)) {
+        Fail("数式の画像を作成できませんでした。", name);
+        return;
+    }
+    if (!vako::qt::SaveBitmapAsPng(bitmap, picture))
+        Fail("PNGファイルを保存できませんでした。", Utf8ToAnsi(picture));
+}

@@ -1,0 +1,66 @@
+// CHtmlExporter: a worksheet as one HTML page (UTF-16 with a byte-order
+// mark) and a folder of pictures beside it ("<name>.files"): the FO tree
+// becomes div, span, sub, sup, ruby, table and img elements with inline
+// styles taken from the FO attributes; pictures are copied into the
+// folder, embedded objects and formulas drawn into PNG pictures there.
+#pragma once
+
+#include "model/CEditMapper.h"
+#include "printfile/CFoDocument.h"
+
+#include <string>
+
+class CStringW;
+
+class CHtmlExporter : public CFoDocument {
+public:
+    CHtmlExporter();
+    ~CHtmlExporter() override;
+
+    // Writes the page at path (code page 932) and its pictures; with
+    // deleteFlag set the loaded print file and every side file consumed are
+    // deleted. The page is written beside the target and takes its place
+    // only when complete. 1 on success; 0 for an empty path, an export
+    // without a successful Load, or when a picture cannot be copied, drawn
+    // or saved or the page cannot be written (GetFailure says which).
+    int Export(const char* path, int deleteFlag);
+
+    // Convert one FO element with its subtree, or a node's children, into
+    // nodes appended under an HTML parent; 0 when the element's conversion
+    // stopped on an error.
+    int ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
+    int ConvertChildren(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
+
+private:
+    // A new HTML element as the parent's last child, with the style
+    // attribute when the style is not empty.
+    IXMLDOMNodePtr AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name,
+                                 const std::u16string& style = std::u16string());
+    void ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
+    void ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
+    void ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
+    bool CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img);
+    void ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNodePtr& parent);
+    void ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNodePtr& parent);
+    void AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text);
+
+    // The picture folder, made when first needed; false (and the export
+    // failed) when it cannot be made.
+    bool EnsureFolder();
+    // A side-file name of the print file that may be used: a bare name.
+    bool CheckSideFileName(const std::u16string& name);
+    // Records the first failure; later ones add nothing.
+    void Fail(const std::string& what, const std::string& ansiPath);
+
+    CString m_strOutPath;
+    CString m_strOutDrive;
+    CString m_strOutDir;
+    CString m_strOutFName;
+    CString m_strOutExt;
+    CString m_strFolder; // drive + directory + name + ".files"
+    IXMLDOMDocumentPtr m_pHtml;
+    CEditMapper m_mapper;
+    bool m_bFailed = false;
+    std::string m_strFirstFailure;
+    std::string m_strFailurePath;
+};

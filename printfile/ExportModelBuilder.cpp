@@ -1,0 +1,284 @@
+#include "printfile/ExportModelBuilder.h"
+
+#include "model/CEditCR.h"
+#include "model/CEditChar.h"
+#include "model/CEditFloat.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditHaiten.h"
+#include "model/CEditObject.h"
+#include "model/CEditPrint.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/CEditSentence.h"
+#include "model/CEditTable.h"
+#include "model/CFoBuildContext.h"
+#include "model/CFoNode.h"
+#include "model/CQuestionNode.h"
+#include "model/CTovikCntrItem.h"
+#include "model/EditKinds.h"
+#include "model/ElementFactory.h"
+#include "model/ElementVocabulary.h"
+#include "platform/File.h"
+#include "platform/ui/MessageBox.h"
+#include "printfile/SaveTransaction.h"
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+using namespace ElementKind;
+
+namespace {
+
+constexpr LONG kBreakAfterPage = 2;
+
+template <typename Element>
+Element& As(CQVXMLNode* element)
+{
+    return dynamic_cast<Element&>(*element);
+}
+
+} // namespace
+
+CQVXMLNode* NewExportElement(DWORD kind)
+{
+    CQVXMLNode* element = CreateNode(kind);
+    if (!element)
+        throw std::bad_alloc();
+    return element;
+}
+
+CQVXMLNode* AppendExportElement(CQVXMLNode* parent, CQVXMLNode* child)
+{
+    if (!parent || parent->AppendChild(child) < 0) {
+        delete child;
+        throw std::bad_alloc();
+    }
+    return child;
+}
+
+struct CExportModelBuilder::PendingRun {
+    CEditNode* first = nullptr;
+    std::u16string text;
+};
+
+CExportModelBuilder::CExportModelBuilder(CEditPrint& root, CSaveTransaction* transaction)
+    : m_root(root), m_transaction(transaction)
+{
+}
+
+void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBuildContext* context)
+{
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CQVXMLNode* child = root.GetChildAt(i);
+        if (child->m_nKind == kKindEditKaiPage) {
+            auto& container = As<CFoBlockContainer>(AppendExportElement(flow, NewExportElement(FoBlockContainer)));
+            container.m_nIdPartType = PART_TYPE_KAIPAGE;
+            container.m_nBreakAfter = kBreakAfterPage;
+            continue;
+        }
+        auto* paragraph = dynamic_cast<CEditSentence*>(child);
+        if (!paragraph || (child->m_nKind != kKindEditSentence && child->m_nKind != kKindEditGai))
+            continue;
+        CQVXMLNode* container = AppendExportElement(flow, NewExportElement(FoBlockContainer));
+        paragraph->StoreContainerProperties(container);
+        if (child->m_nKind == kKindEditGai)
+            container->m_nIdPartType = PART_TYPE_GAI;
+        auto& spacing = As<CFoInitialPropertySet>(AppendExportElement(container, NewExportElement(FoInitialPropertySet)));
+        spacing.m_nLineSpacing = paragraph->m_nLineSpacing;
+        spacing.m_nLetterSpacing = paragraph->m_nLetterSpacing;
+        CFoBuildContext copy = *context;
+        BuildFoTree(paragraph, container, &copy);
+    }
+}
+
+void CExportModelBuilder::FlushRun(PendingRun& run, CQVXMLNode* block)
+{
+    if (!run.first)
+        return;
+    CQVXMLNode* inlineElement = AppendExportElement(block, NewExportElement(FoInline));
+    run.first->StoreElementFormat(inlineElement);
+    inlineElement->SetText(CStringW(run.text));
+    run = PendingRun{};
+}
+
+void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, CFoBuildContext* context)
+{
+    if (!container || !target)
+        return;
+    if (container->m_nKind == kKindEditPrint) {
+        BuildFoRoot(static_cast<CEditPrint&>(*container), target, context);
+        return;
+    }
+    if (container->m_nKind == kKindEditTable) {
+        BuildFoTable(dynamic_cast<CEditTable*>(container), target, context);
+        return;
+    }
+    PendingRun run;
+    CQVXMLNode* block = nullptr;
+    for (int i = 0; i < container->GetChildCount(); ++i) {
+        CEditNode* child = container->GetEditChild(i);
+        if (!child)
+            continue;
+        const DWORD kind = child->m_nKind;
+        if (kind == kKindEditFloat) {
+            CQVXMLNode* floatElement = AppendExportElement(target, NewExportElement(FoFloat));
+            static_cast<CEditFloat*>(child)->StoreFloatProperties(floatElement);
+            BuildFoTree(child, floatElement, context);
+            continue;
+        }
+        if (!block)
+            block = AppendExportElement(target, NewExportElement(FoBlock));
+        const bool character = HasKindFlag(kind, kKindFlagTextLeaf);
+        if (character && HasKindFlag(kind, kKindFlagLineEnd)) {
+            if (run.first) {
+                FlushRun(run, block);
+            } else {
+                CQVXMLNode* empty = AppendExportElement(block, NewExportElement(FoInline));
+                child->StoreElementFormat(empty);
+            }
+            if (auto* lineEnd = dynamic_cast<CEditCR*>(child))
+                lineEnd->StoreLineProperties(block);
+            block = nullptr;
+            continue;
+        }
+        if (character && kind == kKindEditChar) {
+            if (run.first && !run.first->IsSameFormat(*child))
+                FlushRun(run, block);
+            if (!run.first)
+                run.first = child;
+            run.text += static_cast<const char16_t*>(child->GetText());
+            continue;
+        }
+        FlushRun(run, block);
+        switch (kind) {
+        case kKindEditGraphic:
+            AddPicture(child, block);
+            break;
+        case kKindEditObject:
+            AddObject(child, block);
+            break;
+        case kKindEditTable: {
+            CQVXMLNode* holder = AppendExportElement(block, NewExportElement(FoInlineContainer));
+            CQVXMLNode* table = AppendExportElement(holder, NewExportElement(FoTableAndCaption));
+            BuildFoTable(static_cast<CEditTable*>(child), table, context);
+            break;
+        }
+        case kKindEditHaiten: {
+            const auto& label = static_cast<const CEditHaiten&>(*child);
+            if (label.m_nHaiP1 < 1 && label.m_nHaiP3 < 1)
+                break;
+            auto hai = std::unique_ptr<CQVXMLNode>(NewExportElement(Hai));
+            static_cast<CHaiProperties&>(As<CHaiNode>(hai.get())) = label;
+            AddForeign(block, hai.release());
+            break;
+        }
+        case kKindEditDmonno:
+        case kKindEditMonno: {
+            const bool main = kind == kKindEditDmonno;
+            auto number = std::unique_ptr<CQVXMLNode>(NewExportElement(main ? Dno : No));
+            const LONG style = static_cast<const CEditQuestionNumber&>(*child).GetStyle();
+            if (main)
+                As<CDnoNode>(number.get()).m_nNumberStyle = style;
+            else
+                As<CNoNode>(number.get()).m_nNumberStyle = style;
+            AddForeign(block, number.release());
+            break;
+        }
+        case kKindEditKasen: {
+            CQVXMLNode* holder = AppendExportElement(block, NewExportElement(FoInlineContainer));
+            holder->m_nIdPartType = PART_TYPE_KASEN;
+            BuildFoTree(child, holder, context);
+            break;
+        }
+        default:
+            break; // formulas, ruby, kanbun and notes have no node class yet
+        }
+    }
+    // Content that does not end in a line end still ends its line: a run
+    // left pending is written, not dropped.
+    if (block)
+        FlushRun(run, block);
+}
+
+void CExportModelBuilder::AddForeign(CQVXMLNode* block, CQVXMLNode* content)
+{
+    std::unique_ptr<CQVXMLNode> owned(content);
+    CQVXMLNode* foreign = AppendExportElement(block, NewExportElement(FoInstreamForeignObject));
+    AppendExportElement(foreign, owned.release());
+}
+
+CString CExportModelBuilder::SideFileName(LONG number, const char* extension) const
+{
+    CString name;
+    name.Format("%s-%02ld.%s", static_cast<const char*>(m_root.GetFileTitle()), static_cast<long>(number), extension);
+    return name;
+}
+
+CString CExportModelBuilder::StagedPath(const CString& finalPath)
+{
+    return m_transaction ? m_transaction->StageSideFile(finalPath) : finalPath;
+}
+
+void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
+{
+    auto& picture = static_cast<CEditGraphic&>(*node);
+    auto& element = As<CFoExternalGraphic>(AppendExportElement(block, NewExportElement(FoExternalGraphic)));
+    element.m_nAreaWidth = node->m_nWidth;
+    element.m_nAreaHeight = node->m_nHeight;
+    // A picture that had no file when it was read keeps its place and size
+    // and names no file.
+    if (!picture.GetDib())
+        return;
+    CString extension;
+    picture.GetSaveExtension(extension);
+    const CString name = SideFileName(++m_nPictures, extension);
+    const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
+    if (!picture.SaveFile(StagedPath(path))) {
+        AfxMessageBox(CString("イメージの保存に失敗しました。\n\n") + path, MB_OK);
+        throw std::runtime_error("picture not written");
+    }
+    m_root.AddSavedSideFile(path);
+    element.m_strSrc = name;
+}
+
+void CExportModelBuilder::AddObject(CEditNode* node, CQVXMLNode* block)
+{
+    const auto& object = static_cast<const CEditObject&>(*node);
+    auto data = std::unique_ptr<CQVXMLNode>(NewExportElement(ElementKind::Object));
+    auto& element = As<CObjectNode>(data.get());
+    element.m_nWidth = node->m_nWidth;
+    element.m_nHeight = node->m_nHeight;
+    const CString name = SideFileName(++m_nObjects, "bin");
+    element.m_strData = name;
+    AddForeign(block, data.release());
+    const CTovikCntrItem* item = object.GetClientItem();
+    if (!item || item->IsEmpty())
+        return;
+    const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
+    CFile file;
+    if (!file.Open(StagedPath(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) ||
+        !item->SaveToFile(file))
+        throw std::runtime_error("object file not written");
+    file.Close();
+    m_root.AddSavedSideFile(path);
+}
+
+void CExportModelBuilder::BuildFoTable(CEditTable* table, CQVXMLNode* target, CFoBuildContext* context)
+{
+    if (!table || !target)
+        return;
+    CQVXMLNode* tableElement = AppendExportElement(target, NewExportElement(FoTable));
+    CQVXMLNode* body = AppendExportElement(tableElement, NewExportElement(FoTableBody));
+    for (LONG row = 0; row < table->m_nRows; ++row) {
+        CQVXMLNode* rowElement = AppendExportElement(body, NewExportElement(FoTableRow));
+        for (LONG column = 0; column < table->m_nColumns; ++column) {
+            auto* cell = table->GetEditChild(row * table->m_nColumns + column);
+            if (!cell)
+                return;
+            auto& cellElement = As<CFoTableCell>(AppendExportElement(rowElement, NewExportElement(FoTableCell)));
+            cellElement.m_nBorderKind = table->m_nBorderKind;
+            cellElement.m_nBorderWidth = table->m_nBorderWidth;
+            BuildFoTree(cell, &cellElement, context);
+        }
+    }
+}

@@ -1,0 +1,404 @@
+#include "printfile/PrintFileImport.h"
+
+#include "model/CEditHaiten.h"
+#include "model/CEditKimeiran.h"
+#include "model/CEditPrint.h"
+#include "model/CEditSentence.h"
+#include "model/CMondaiInfo.h"
+#include "model/CXslNode.h"
+#include "model/EditKinds.h"
+#include "model/ElementAttributeReader.h"
+#include "model/ElementFactory.h"
+#include "model/ElementVocabulary.h"
+#include "model/ProgramFlags.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/xml/XmlDom.h"
+#include "printfile/PrintFileElementReader.h"
+#include "printfile/PrintFileMessages.h"
+#include "printfile/PrintFileNodeBuilder.h"
+#include "printfile/PrintFileResources.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char16_t* const kXslSelection = u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
+const char16_t* const kFoSelection = u"xmlns:fo='http://www.w3.org/1999/XSL/Format'";
+
+// Ends the import with failure.
+struct ImportFailure {};
+
+void Require(bool condition)
+{
+    if (!condition)
+        throw ImportFailure{};
+}
+
+LONG ArrangementModeOf(const IXMLDOMNodePtr& print)
+{
+    const IXMLDOMNamedNodeMapPtr attributes = print.attributes();
+    if (!attributes)
+        return 0;
+    for (LONG i = 0; i < attributes.length(); ++i) {
+        const IXMLDOMNodePtr attribute = attributes.item(i);
+        if (attribute.nodeType() != NODE_ATTRIBUTE || attribute.nodeName() != u"field-sequence")
+            continue;
+        const std::u16string value = attribute.nodeValue();
+        if (value.size() == 1 && value[0] >= u'1' && value[0] <= u'4')
+            return value[0] - u'0';
+        return 0;
+    }
+    return 0;
+}
+
+std::u16string TextOf(const IXMLDOMDocumentPtr& document, const char16_t* expression)
+{
+    const IXMLDOMNodePtr node = document.selectSingleNode(expression);
+    return node ? node.text() : std::u16string();
+}
+
+CStringW WithoutBlanks(const std::u16string& text)
+{
+    std::u16string kept;
+    for (char16_t c : text)
+        if (c != u' ' && c != u'\r' && c != u'\n')
+            kept += c;
+    return CStringW(kept);
+}
+
+// Splits an identity list into entries of fieldCount fields: "," and LF
+// end a field, blanks and CR are skipped, and an entry never starts with an
+// empty field. A trailing entry left unfinished
+// is handed on when keepPartial says so.
+template <typename TakeEntry, typename KeepPartial>
+void SplitIdentityList(const std::u16string& text, size_t fieldCount, TakeEntry take, KeepPartial keepPartial)
+{
+    std::vector<CStringW> fields;
+    std::u16string current;
+    for (char16_t c : text) {
+        if (c == u' ' || c == u'\r')
+            continue;
+        if (c != u',' && c != u'\n') {
+            current += c;
+            continue;
+        }
+        // A separator before anything of an entry ends no field: the line
+        // break that follows the opening tag, or a blank line.
+        if (fields.empty() && current.empty())
+            continue;
+        fields.emplace_back(current);
+        current.clear();
+        if (fields.size() == fieldCount) {
+            take(fields);
+            fields.clear();
+        }
+    }
+    if (keepPartial(fields, current)) {
+        fields.emplace_back(current);
+        fields.resize(fieldCount);
+        take(fields);
+    }
+}
+
+void ReadNineFieldList(CEditPrint& root, const std::u16string& text)
+{
+    SplitIdentityList(
+        text, CMondaiInfo::kValueCount,
+        [&](const std::vector<CStringW>& fields) {
+            auto info = std::make_unique<CMondaiInfo>(CEditPrint::kIdHeaderNineValues);
+            info->ParseAll(fields.data());
+            root.AddQuestionId(info.release());
+        },
+        [](const std::vector<CStringW>& fields, const std::u16string&) { return !fields.empty(); });
+}
+
+void ReadTwoFieldList(CEditPrint& root, const std::u16string& text)
+{
+    constexpr int kSubIdDigits = 5;
+    SplitIdentityList(
+        text, 2,
+        [&](const std::vector<CStringW>& fields) {
+            auto info = std::make_unique<CMondaiInfo>(CEditPrint::kIdHeaderThreeValues);
+            const CStringW& identifier = fields[0];
+            LONG codes[CMondaiInfo::kCodeCount] = {};
+            if (identifier.GetLength() > kSubIdDigits) {
+                // A question of the bank: question id and sub id kept.
+                codes[0] = 998;
+                info->SetCodes(codes);
+                const std::u16string whole(static_cast<const char16_t*>(identifier));
+                const size_t split = whole.size() - kSubIdDigits;
+                info->ParseIds(CStringW(whole.substr(0, split)), CStringW(whole.substr(split)), fields[1]);
+            } else {
+                // Made in the editor: ids are given at the next save.
+                codes[0] = CMondaiInfo::kUnregisteredCode;
+                info->SetCodes(codes);
+                info->ParseIds(CStringW(u"-1"), CStringW(u"-1"), fields[1]);
+            }
+            root.AddQuestionId(info.release());
+        },
+        [](const std::vector<CStringW>& fields, const std::u16string& current) {
+            return !fields.empty() || !current.empty();
+        });
+}
+
+void ReadHeader(CEditPrint& root, const IXMLDOMDocumentPtr& document)
+{
+    document.setProperty(u"SelectionLanguage", u"XPath");
+    const std::u16string progId = TextOf(document, u"//SearchProgID");
+    root.m_strSearchProgId = WithoutBlanks(progId);
+    SetHasSearchProgId(progId.empty() ? FALSE : TRUE);
+    root.m_strSearchInfo = WithoutBlanks(TextOf(document, u"//SearchInfo"));
+    root.ClearQuestionIds();
+    if (const IXMLDOMNodePtr longForm = document.selectSingleNode(u"//MondaiID2")) {
+        root.m_nIdHeaderForm = CEditPrint::kIdHeaderNineValues;
+        ReadNineFieldList(root, longForm.text());
+    } else {
+        root.m_nIdHeaderForm = CEditPrint::kIdHeaderThreeValues;
+        ReadTwoFieldList(root, TextOf(document, u"//MondaiID"));
+    }
+}
+
+std::unique_ptr<CQVXMLNode> NewElement(DWORD kind)
+{
+    std::unique_ptr<CQVXMLNode> element(CreateNode(kind));
+    Require(element != nullptr);
+    return element;
+}
+
+// The question template: the stylesheet's fo:flow, whose children are the
+// apply-templates of the paragraphs; for a stylesheet without an FO
+// skeleton, a flow applying its first template.
+std::unique_ptr<CQVXMLNode> ReadQuestionTemplate(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+{
+    document.setProperty(u"SelectionNamespaces", kFoSelection);
+    if (const IXMLDOMNodePtr flow = stylesheet.selectSingleNode(u"//fo:flow")) {
+        std::unique_ptr<CQVXMLNode> flowTemplate(CreateNodeFromElement(flow));
+        Require(flowTemplate != nullptr);
+        return flowTemplate;
+    }
+    document.setProperty(u"SelectionNamespaces", kXslSelection);
+    const IXMLDOMNodePtr first = stylesheet.selectSingleNode(u"xsl:template");
+    Require(static_cast<bool>(first));
+    std::unique_ptr<CQVXMLNode> flowTemplate = NewElement(ElementKind::FoFlow);
+    SetElementAttribute(flowTemplate.get(), CStringW(u"flow-name"), CStringW(u"xsl-region-body"));
+    std::unique_ptr<CQVXMLNode> apply = NewElement(ElementKind::XslApplyTemplates);
+    const IXMLDOMNamedNodeMapPtr attributes = first.attributes();
+    for (LONG i = 0; attributes && i < attributes.length(); ++i) {
+        const IXMLDOMNodePtr attribute = attributes.item(i);
+        SetElementAttribute(apply.get(), CStringW(attribute.nodeName()), CStringW(attribute.nodeValue()));
+    }
+    Require(flowTemplate->AppendChild(apply.get()) >= 0);
+    apply.release();
+    return flowTemplate;
+}
+
+// A transform result that is no fo:root is wrapped into the bare FO
+// skeleton; the template then applies only the first question text.
+std::unique_ptr<CQVXMLNode> WrapFragment(CEditPrint& root, const IXMLDOMDocumentPtr& document,
+                                         IXMLDOMDocumentPtr& wrapper)
+{
+    const std::u16string_view skeleton = LoadXmlResource(kResourceFoSkeleton);
+    Require(!skeleton.empty());
+    wrapper = IXMLDOMDocumentPtr::Create();
+    if (!wrapper.loadXML(SkipByteOrderMark(skeleton))) {
+        ShowXmlErrorMessage("XSL Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
+                            wrapper.parseError());
+        throw ImportFailure{};
+    }
+    wrapper.setProperty(u"SelectionLanguage", u"XPath");
+    wrapper.setProperty(u"SelectionNamespaces", kFoSelection);
+    const IXMLDOMNodePtr flow = wrapper.selectSingleNode(u"//fo:flow");
+    Require(static_cast<bool>(flow));
+    flow.appendChild(document.documentElement());
+
+    CQVXMLNode* questionTemplate = root.GetQuestionTemplate();
+    Require(questionTemplate != nullptr);
+    questionTemplate->DeleteAllChildren();
+    std::unique_ptr<CQVXMLNode> apply = NewElement(ElementKind::XslApplyTemplates);
+    SetElementAttribute(apply.get(), CStringW(u"select"), CStringW(u"/print/dmon[1]/mon/dai"));
+    Require(questionTemplate->AppendChild(apply.get()) >= 0);
+    apply.release();
+    return std::unique_ptr<CQVXMLNode>(CreateNodeFromElement(wrapper.documentElement()));
+}
+
+BOOL IsVerticalFo(const IXMLDOMDocumentPtr& fo)
+{
+    fo.setProperty(u"SelectionLanguage", u"XPath");
+    fo.setProperty(u"SelectionNamespaces", kFoSelection);
+    const IXMLDOMNodePtr master = fo.selectSingleNode(u"//fo:simple-page-master");
+    if (!master)
+        return FALSE;
+    const std::optional<std::u16string> mode = master.getAttribute(u"writing-mode");
+    return mode && *mode == u"tb-rl";
+}
+
+// The file stores a vertical page upright: turn it back.
+void TurnVerticalPage(CEditPrint& root)
+{
+    const RECT stored = root.GetMargins();
+    root.SetMargins(stored.bottom, stored.left, stored.top, stored.right);
+    const SIZE size = root.GetPageSize();
+    root.SetPageSize(size.cy, size.cx);
+}
+
+// Gives the first paragraph of a question a points label when it has none
+// (hidden, no caret stop, before its first line end) and copies the
+// paragraph's points record into the label.
+void EnsurePointsLabel(CEditSentence& paragraph)
+{
+    auto* label = dynamic_cast<CEditHaiten*>(paragraph.FindDescendantByKind(kKindEditHaiten));
+    if (!label) {
+        CQVXMLNode* lineEnd = nullptr;
+        for (int i = 0; i < paragraph.GetChildCount() && !lineEnd; ++i)
+            if (HasKindFlag(paragraph.GetChildAt(i)->m_nKind, kKindFlagLineEnd))
+                lineEnd = paragraph.GetChildAt(i);
+        if (!lineEnd)
+            return;
+        auto fresh = std::make_unique<CEditHaiten>();
+        fresh->m_bHidden = 2;
+        fresh->m_bCaretStop = FALSE;
+        const int index = lineEnd->GetIndexInParent();
+        paragraph.InsertChildAt(index, fresh.get());
+        Require(fresh->GetParent() == &paragraph);
+        label = fresh.release();
+    }
+    static_cast<CHaiProperties&>(*label) = paragraph.m_haiProperties;
+}
+
+void EnsurePointsLabels(CEditPrint& root)
+{
+    constexpr LONG kTotalOnly = 4;
+    const int mainCount = root.CountMainQuestions();
+    for (LONG mainNo = 1; mainNo <= mainCount; ++mainNo) {
+        if (CEditSentence* first = root.FindMainPart(mainNo, 0))
+            EnsurePointsLabel(*first);
+        const int subCount = root.CountSubQuestions(mainNo);
+        for (LONG subNo = 1; subNo <= subCount; ++subNo) {
+            CEditSentence* first = root.FindSubPart(mainNo, subNo, 0);
+            if (!first)
+                continue;
+            if (first->m_haiProperties.m_nHaiType != kTotalOnly)
+                first->m_haiProperties.m_nHaiVisibility = 0;
+            EnsurePointsLabel(*first);
+        }
+    }
+}
+
+IXMLDOMParseError ParseErrorOf(const ComError& error)
+{
+    IXMLDOMParseError record;
+    record.errorCode = error.Error();
+    record.reason = error.ErrorMessage();
+    return record;
+}
+
+} // namespace
+
+IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document)
+{
+    document.setProperty(u"SelectionLanguage", u"XPath");
+    document.setProperty(u"SelectionNamespaces", kXslSelection);
+    return document.selectSingleNode(u"//xsl:stylesheet");
+}
+
+BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+{
+    const IXMLDOMNodePtr print = document.documentElement();
+    if (!print || !stylesheet || !print.removeChild(stylesheet))
+        return FALSE;
+    std::u16string result;
+    try {
+        result = document.transformNode(stylesheet);
+    } catch (const ComError& error) {
+        // The transform's own error, not a parse record no load has set.
+        AfxMessageBox("XSLTでのエラー", MB_OK);
+        ShowXmlErrorMessage("XSLT Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
+                            ParseErrorOf(error));
+        return FALSE;
+    }
+    if (!document.loadXML(result)) {
+        ShowXmlErrorMessage("FO Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
+                            document.parseError());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
+{
+    if (!root || !document)
+        return 0;
+    try {
+        const LONG arrangementMode = ArrangementModeOf(document.documentElement());
+        ReadHeader(*root, document);
+        const IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(document);
+        Require(static_cast<bool>(stylesheet));
+        root->SetQuestionTemplate(ReadQuestionTemplate(document, stylesheet).release());
+        if (!TransformPrintDocument(document, stylesheet))
+            return 0;
+
+        IXMLDOMDocumentPtr wrapper;
+        std::unique_ptr<CQVXMLNode> foTree;
+        const IXMLDOMNodePtr result = document.documentElement();
+        Require(static_cast<bool>(result));
+        if (result.nodeName() == u"fo:root")
+            foTree.reset(CreateNodeFromElement(result));
+        else
+            foTree = WrapFragment(*root, document, wrapper);
+        Require(foTree != nullptr);
+
+        // The writing direction is known before any node is built: node
+        // constructors pick their default fonts by it.
+        const BOOL vertical = IsVerticalFo(wrapper ? wrapper : document);
+        SetVerticalWriting(vertical);
+        root->GetNameBox().DeleteAllChildren();
+        root->GetNameBox().BuildDefault();
+
+        Require(foTree->m_nKind == ElementKind::FoRoot);
+        CPrintFileNodeBuilder(*root).BuildBlockNodes(foTree.get(), root);
+        foTree.reset();
+
+        if (vertical)
+            TurnVerticalPage(*root);
+        root->m_nArrangementMode = arrangementMode;
+        Require(root->ReadQuestionTemplate() && root->ApplyQuestionIds());
+        EnsurePointsLabels(*root);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int LoadPrintFile(CEditPrint* root, const char* path)
+{
+    try {
+        IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
+        if (!document.load(std::string_view(path))) {
+            ShowXmlErrorMessage("XML Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
+                                document.parseError());
+            return 0;
+        }
+        root->SetFilePath(CString(path));
+        return ImportPrintDocument(root, document);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int LoadPrintText(CEditPrint* root, std::u16string_view text, const CString& documentPath)
+{
+    try {
+        IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
+        if (!document.loadXML(SkipByteOrderMark(text))) {
+            ShowXmlErrorMessage("XML Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
+                                document.parseError());
+            return 0;
+        }
+        root->SetFilePath(documentPath);
+        return ImportPrintDocument(root, document);
+    } catch (...) {
+        return 0;
+    }
+}

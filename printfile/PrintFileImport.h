@@ -1,0 +1,37 @@
+// Opening a print file: the document's question-identity header is read,
+// the file's own stylesheet is kept as the question template and run over
+// the data, and the XSL-FO result becomes the edit tree under the root
+// (PrintFileElementReader, CPrintFileNodeBuilder). The root is then put in
+// order: page orientation, arrangement mode, question numbers, identities
+// and points labels.
+//
+// Each entry point answers 1 on success and 0 on failure; parse and
+// transform errors show their own message first. A failed import may leave
+// the root partly filled: the caller discards it.
+#pragma once
+
+#include "platform/AnsiString.h"
+#include "platform/WinTypes.h"
+#include "platform/xml/IXMLDOMDocumentPtr.h"
+#include "platform/xml/IXMLDOMNodePtr.h"
+
+#include <string_view>
+
+class CEditPrint;
+
+// Loads the print file at path (code page 932) and imports it; the root
+// records the path.
+int LoadPrintFile(CEditPrint* root, const char* path);
+// Imports a print file held as text (a leading byte-order mark is skipped);
+// the root records documentPath as its path.
+int LoadPrintText(CEditPrint* root, std::u16string_view text, const CString& documentPath);
+// The common driver over a loaded document; the document is replaced in
+// place by the XSL-FO result.
+int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document);
+
+// What the import and the exports share: takes the stylesheet out of the
+// document, transforms the data with it and reloads the document from the
+// result, showing the transform and parse errors. FALSE on failure.
+BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet);
+// The stylesheet element of a print document; null when it has none.
+IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document);

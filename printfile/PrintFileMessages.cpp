@@ -1,0 +1,46 @@
+#include "printfile/PrintFileMessages.h"
+
+#include "platform/CodePage.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/xml/IXMLDOMParseError.h"
+
+const char* const kApplicationTitle = "ソルヴァロ　英語 - 問題作成エディタ";
+
+CString FormatXmlErrorMessage(const char* format, const IXMLDOMParseError& error)
+{
+    CString text;
+    text.Format(format, static_cast<unsigned>(error.errorCode), static_cast<long>(error.line),
+                static_cast<long>(error.linepos), Utf16ToAnsi(error.reason).c_str());
+    return text;
+}
+
+void ShowXmlErrorMessage(const char* format, const IXMLDOMParseError& error)
+{
+    AfxMessageBox(FormatXmlErrorMessage(format, error), MB_OK);
+}
+
+CString FileErrorMessageText(const CFileException& error, const CString& path)
+{
+    CString text;
+    switch (error.m_cause) {
+    case CFileException::fileNotFound:
+        text.Format("%s が見つかりません。", static_cast<const char*>(path));
+        break;
+    case CFileException::badPath:
+        text.Format("%s のパスの全部または一部が正しくありません。", static_cast<const char*>(path));
+        break;
+    case CFileException::accessDenied:
+    case CFileException::sharingViolation:
+        text.Format("%s にアクセスできません。", static_cast<const char*>(path));
+        break;
+    default:
+        text.Format("%s の読み込み中に予期しないエラーが発生しました。", static_cast<const char*>(path));
+        break;
+    }
+    return text;
+}
+
+void ShowFileErrorMessage(const CFileException& error, const CString& path)
+{
+    vako::ui::ShowMessageBox(FileErrorMessageText(error, path), kApplicationTitle, MB_OK);
+}

@@ -1,0 +1,469 @@
+#include "printfile/PrintFileNodeBuilder.h"
+
+#include "model/CEditCR.h"
+#include "model/CEditChar.h"
+#include "model/CEditFloat.h"
+#include "model/CEditGai.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditHaiten.h"
+#include "model/CEditKaiPage.h"
+#include "model/CEditKasen.h"
+#include "model/CEditKimeiran.h"
+#include "model/CEditObject.h"
+#include "model/CEditPrint.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/CEditSentence.h"
+#include "model/CEditTable.h"
+#include "model/CFoNode.h"
+#include "model/CQuestionNode.h"
+#include "model/CTovikCntrItem.h"
+#include "model/EditKinds.h"
+#include "model/ElementVocabulary.h"
+#include "model/ProgramFlags.h"
+#include "platform/Archive.h"
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+#include "printfile/PrintFileMessages.h"
+
+#include <cerrno>
+#include <memory>
+#include <new>
+
+using namespace ElementKind;
+
+namespace {
+
+// Display states of a points label.
+constexpr LONG kLabelShown = 0;
+constexpr LONG kLabelHidden = 2;
+
+// Numbering-style defaults of the question numbers by writing direction.
+constexpr LONG kDmonnoDefault = 0;
+constexpr LONG kDmonnoDefaultVertical = 2;
+constexpr LONG kMonnoDefault = 1;
+constexpr LONG kMonnoDefaultVertical = 3;
+
+template <typename Node>
+std::unique_ptr<Node> MakeNode()
+{
+    return std::make_unique<Node>();
+}
+
+// Appends an owned node and hands back the raw pointer, now held by parent.
+template <typename Node>
+Node* Append(CEditNode* parent, std::unique_ptr<Node> node)
+{
+    Node* raw = node.get();
+    AppendBuiltNode(parent, node.release());
+    return raw;
+}
+
+const CStringW& MasterReferenceOf(const CQVXMLNode* element)
+{
+    static const CStringW none;
+    const auto* reference = dynamic_cast<const CFoSinglePageMasterReference*>(element);
+    return reference ? reference->m_strMasterReference : none;
+}
+
+BOOL IsNameBoxMaster(const CStringW& name)
+{
+    return name == u"KimeiBodyPage" || name == u"KimeiBodyFooterPage";
+}
+
+// Copies the master name box into every page name box through one
+// in-memory archive, so that each page holds an equal copy.
+void CopyNameBoxToPages(CEditPrint& root)
+{
+    CMemFile file(4096);
+    {
+        CArchive store(&file, CArchive::store);
+        root.GetNameBox().Serialize(store);
+        store.Close();
+    }
+    CEditNode& layer = root.GetNameBoxLayer();
+    for (int i = 0; i < layer.GetChildCount(); ++i) {
+        CQVXMLNode* page = layer.GetChildAt(i);
+        page->DeleteAllChildren();
+        file.SeekToBegin();
+        CArchive load(&file, CArchive::load);
+        page->Serialize(load);
+        load.Close();
+    }
+}
+
+LONG NumberStyleOf(const CQVXMLNode* element, LONG horizontalDefault, LONG verticalDefault)
+{
+    LONG style = -1;
+    if (const auto* dno = dynamic_cast<const CDnoNode*>(element))
+        style = dno->m_nNumberStyle;
+    else if (const auto* no = dynamic_cast<const CNoNode*>(element))
+        style = no->m_nNumberStyle;
+    if (style >= 0)
+        return style;
+    return IsVerticalWriting() ? verticalDefault : horizontalDefault;
+}
+
+} // namespace
+
+void AppendBuiltNode(CEditNode* parent, CEditNode* node)
+{
+    if (!parent || parent->AppendChild(node) < 0) {
+        delete node;
+        throw std::bad_alloc();
+    }
+}
+
+BOOL CPrintFileNodeBuilder::IsBareSideFileName(const CString& name)
+{
+    const std::u16string wide = AnsiToUtf16(static_cast<const char*>(name));
+    if (wide.empty() || wide == u"." || wide == u"..")
+        return FALSE;
+    return wide.find_first_of(u"/\\:") == std::u16string::npos;
+}
+
+CString CPrintFileNodeBuilder::SideFilePath(const CString& name) const
+{
+    if (!IsBareSideFileName(name))
+        return CString();
+    return m_root.GetDrive() + m_root.GetDirectory() + name;
+}
+
+void CPrintFileNodeBuilder::BuildBlockNodes(const CQVXMLNode* element, CEditNode* target)
+{
+    if (!element || !target)
+        return;
+    const bool underRoot = target == &m_root;
+    switch (element->m_nKind) {
+    case FoRoot:
+        for (int i = 0; i < element->GetChildCount(); ++i) {
+            const CQVXMLNode* child = element->GetChildAt(i);
+            if (child->m_nKind == FoLayoutMasterSet || child->m_nKind == FoPageSequence)
+                BuildBlockNodes(child, target);
+        }
+        return;
+    case FoLayoutMasterSet:
+    case FoPageSequence:
+        for (int i = 0; i < element->GetChildCount(); ++i)
+            BuildBlockNodes(element->GetChildAt(i), target);
+        return;
+    case FoSimplePageMaster:
+        BuildPageMaster(element, target);
+        return;
+    case FoRegionBody:
+        if (underRoot)
+            m_root.m_nColumnCount = dynamic_cast<const CFoPageGeometry&>(*element).m_nColumnCount;
+        return;
+    case FoPageSequenceMaster:
+        if (underRoot)
+            BuildPageSequenceMaster(element);
+        return;
+    case FoStaticContent:
+        if (underRoot)
+            BuildNameBox(element);
+        return;
+    case FoFlow:
+        BuildFlow(element, target);
+        return;
+    case FoBlockContainer:
+    case FoFloat:
+    case FoInlineContainer:
+    case FoTableCell:
+        BuildContainerContent(element, target);
+        return;
+    default:
+        return;
+    }
+}
+
+void CPrintFileNodeBuilder::BuildPageMaster(const CQVXMLNode* element, CEditNode* target)
+{
+    if (target != &m_root)
+        return;
+    const auto& margins = dynamic_cast<const CBlockMarginProperties&>(*element);
+    const auto& geometry = dynamic_cast<const CFoPageGeometry&>(*element);
+    m_root.SetMargins(margins.m_nMarginLeft, margins.m_nMarginTop, margins.m_nMarginRight, margins.m_nMarginBottom);
+    m_root.SetPageSize(geometry.m_nPageWidth, geometry.m_nPageHeight);
+    for (int i = 0; i < element->GetChildCount(); ++i) {
+        const CQVXMLNode* child = element->GetChildAt(i);
+        if (child->m_nKind == FoRegionBody)
+            BuildBlockNodes(child, target);
+    }
+}
+
+void CPrintFileNodeBuilder::BuildPageSequenceMaster(const CQVXMLNode* element)
+{
+    for (int i = 0; i < element->GetChildCount(); ++i) {
+        const CQVXMLNode* child = element->GetChildAt(i);
+        if (child->m_nKind != FoSinglePageMasterReference || !IsNameBoxMaster(MasterReferenceOf(child)))
+            continue;
+        // A page past the page table carries no name box: flagging it
+        // fails, and no box is added that no page would show.
+        if (!m_root.SetPageNameBoxFlag(i + 1, TRUE))
+            continue;
+        Append(&m_root.GetNameBoxLayer(), MakeNode<CEditKimeiran>());
+    }
+}
+
+void CPrintFileNodeBuilder::BuildNameBox(const CQVXMLNode* element)
+{
+    const auto& content = dynamic_cast<const CFoStaticContent&>(*element);
+    const CQVXMLNode* first = element->GetFirstChild();
+    if (!(content.m_strFlowName == u"kimei-region") || !first || first->m_nKind != FoBlockContainer)
+        return;
+    CEditKimeiran& nameBox = m_root.GetNameBox();
+    nameBox.LoadContainerProperties(first);
+    nameBox.DeleteAllChildren();
+    BuildBlockNodes(first, &nameBox);
+    CopyNameBoxToPages(m_root);
+}
+
+void CPrintFileNodeBuilder::BuildFlow(const CQVXMLNode* flow, CEditNode* target)
+{
+    for (int i = 0; i < flow->GetChildCount(); ++i) {
+        const CQVXMLNode* container = flow->GetChildAt(i);
+        if (container->m_nKind != FoBlockContainer)
+            continue;
+        CEditSentence* paragraph = nullptr;
+        switch (container->m_nIdPartType) {
+        case PART_TYPE_GAI:
+            paragraph = Append(target, MakeNode<CEditGai>());
+            paragraph->LoadContainerProperties(container);
+            BuildBlockNodes(container, paragraph);
+            break;
+        case PART_TYPE_KAIPAGE: {
+            auto pageBreak = MakeNode<CEditKaiPage>();
+            pageBreak->InitContent();
+            paragraph = Append(target, std::move(pageBreak));
+            break;
+        }
+        default:
+            paragraph = Append(target, MakeNode<CEditSentence>());
+            paragraph->LoadContainerProperties(container);
+            BuildBlockNodes(container, paragraph);
+            break;
+        }
+        const CQVXMLNode* last = paragraph->GetLastChild();
+        if (last && !HasKindFlag(last->m_nKind, kKindFlagLineEnd))
+            Append(paragraph, MakeNode<CEditCR>());
+    }
+}
+
+void CPrintFileNodeBuilder::BuildContainerContent(const CQVXMLNode* element, CEditNode* target)
+{
+    for (int i = 0; i < element->GetChildCount(); ++i) {
+        const CQVXMLNode* child = element->GetChildAt(i);
+        switch (child->m_nKind) {
+        case FoBlock:
+            BuildInlineNodes(child, target);
+            break;
+        case FoFloat:
+            BuildFloat(child, target);
+            break;
+        case FoInitialPropertySet:
+            TakeSpacing(child, target);
+            break;
+        case FoTableAndCaption:
+            BuildTable(child, target);
+            break;
+        default:
+            break; // nested block containers, bare inlines: skipped
+        }
+    }
+}
+
+void CPrintFileNodeBuilder::BuildFloat(const CQVXMLNode* element, CEditNode* target)
+{
+    auto block = MakeNode<CEditFloat>();
+    block->LoadFloatProperties(element);
+    CEditFloat* appended = Append(target, std::move(block));
+    BuildBlockNodes(element, appended);
+    if (appended->GetChildCount() <= 1)
+        appended->DetachAndDelete();
+}
+
+void CPrintFileNodeBuilder::TakeSpacing(const CQVXMLNode* element, CEditNode* target)
+{
+    const auto& lines = dynamic_cast<const CBlockLineRelatedProperties&>(*element);
+    const auto& characters = dynamic_cast<const CCharacterProperties&>(*element);
+    auto apply = [&](CEditNode* node) {
+        if (auto* container = dynamic_cast<CBlockLineRelatedProperties*>(node))
+            container->m_nLineSpacing = lines.m_nLineSpacing;
+        node->m_nLetterSpacing = characters.m_nLetterSpacing;
+    };
+    apply(target);
+    if (target->GetParent() == &m_root)
+        apply(&m_root);
+}
+
+void CPrintFileNodeBuilder::BuildTable(const CQVXMLNode* element, CEditNode* target)
+{
+    auto table = MakeNode<CEditTable>();
+    // A table of another shape is skipped whole rather than left half read.
+    if (!BuildTableNodes(element, table.get()))
+        return;
+    Append(target, std::move(table));
+}
+
+BOOL CPrintFileNodeBuilder::BuildTableNodes(const CQVXMLNode* element, CEditTable* table)
+{
+    const CQVXMLNode* tableElement = element ? element->GetFirstChild() : nullptr;
+    if (!tableElement || (tableElement->m_nKind != FoTableCaption && tableElement->m_nKind != FoTable))
+        return FALSE;
+    const CQVXMLNode* body = tableElement->GetFirstChild();
+    if (!body || (body->m_nKind != FoTableHeader && body->m_nKind != FoTableFooter && body->m_nKind != FoTableBody))
+        return FALSE;
+    table->m_nRows = body->GetChildCount();
+    for (int r = 0; r < body->GetChildCount(); ++r) {
+        const CQVXMLNode* row = body->GetChildAt(r);
+        table->m_nColumns = row->GetChildCount();
+        for (int c = 0; c < row->GetChildCount(); ++c) {
+            const CQVXMLNode* cellElement = row->GetChildAt(c);
+            CEditCell* cell = Append(table, MakeNode<CEditCell>());
+            if (const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(cellElement)) {
+                cell->m_nBorderKind = table->m_nBorderKind = border->m_nBorderKind;
+                cell->m_nBorderWidth = table->m_nBorderWidth = border->m_nBorderWidth;
+            }
+            BuildBlockNodes(cellElement, cell);
+        }
+    }
+    return TRUE;
+}
+
+void CPrintFileNodeBuilder::BuildInlineNodes(const CQVXMLNode* block, CEditNode* target)
+{
+    for (int i = 0; i < block->GetChildCount(); ++i) {
+        const CQVXMLNode* child = block->GetChildAt(i);
+        switch (child->m_nKind) {
+        case FoInline: {
+            const CStringW& text = child->GetText();
+            for (int k = 0; k < text.GetLength(); ++k) {
+                auto character = MakeNode<CEditChar>();
+                character->ApplyElementFormat(child);
+                character->SetCharCode(text[k]);
+                Append(target, std::move(character));
+            }
+            break;
+        }
+        case FoInlineContainer:
+            BuildInlineContainer(child, target);
+            break;
+        case FoInstreamForeignObject:
+            BuildForeignObject(child, target);
+            break;
+        case FoExternalGraphic:
+            BuildPicture(child, target);
+            break;
+        case FoTableAndCaption:
+            BuildTable(child, target);
+            break;
+        default:
+            break;
+        }
+    }
+    auto lineEnd = MakeNode<CEditCR>();
+    lineEnd->LoadLineProperties(block);
+    Append(target, std::move(lineEnd));
+}
+
+void CPrintFileNodeBuilder::BuildInlineContainer(const CQVXMLNode* element, CEditNode* target)
+{
+    if (element->GetChildCount() == 0)
+        return;
+    switch (element->m_nIdPartType) {
+    case PART_TYPE_RUBY:
+    case PART_TYPE_CYUKAI:
+    case PART_TYPE_KAN_A:
+    case PART_TYPE_KAN_B:
+        return; // these nodes have no class yet: skipped like unknown elements
+    case PART_TYPE_KASEN:
+        BuildBlockNodes(element, Append(target, MakeNode<CEditKasen>()));
+        return;
+    default:
+        BuildBlockNodes(element, target);
+        return;
+    }
+}
+
+void CPrintFileNodeBuilder::BuildForeignObject(const CQVXMLNode* element, CEditNode* target)
+{
+    const CQVXMLNode* first = element->GetFirstChild();
+    if (!first)
+        return;
+    switch (first->m_nKind) {
+    case Object:
+        BuildObject(first, target);
+        return;
+    case Dno:
+        Append(target, std::make_unique<CEditDmonno>(NumberStyleOf(first, kDmonnoDefault, kDmonnoDefaultVertical)));
+        return;
+    case No:
+        Append(target, std::make_unique<CEditMonno>(NumberStyleOf(first, kMonnoDefault, kMonnoDefaultVertical)));
+        return;
+    case Hai: {
+        const auto& record = dynamic_cast<const CHaiProperties&>(*first);
+        if (target->m_nKind == kKindEditSentence)
+            if (auto* paragraph = dynamic_cast<CEditSentence*>(target))
+                paragraph->m_haiProperties = record;
+        auto label = MakeNode<CEditHaiten>();
+        static_cast<CHaiProperties&>(*label) = record;
+        const bool shown = record.m_nHaiVisibility != 0;
+        label->m_bHidden = shown ? kLabelShown : kLabelHidden;
+        label->m_bCaretStop = shown ? TRUE : FALSE;
+        Append(target, std::move(label));
+        return;
+    }
+    default:
+        return; // formulas have no node class yet; others mean nothing here
+    }
+}
+
+void CPrintFileNodeBuilder::BuildObject(const CQVXMLNode* element, CEditNode* target)
+{
+    const auto& data = dynamic_cast<const CObjectNode&>(*element);
+    const CString path = SideFilePath(data.m_strData);
+    CFile file;
+    auto item = std::make_unique<CTovikCntrItem>();
+    CFileException error(CFileException::badPath, 0, static_cast<const char*>(data.m_strData));
+    bool read = false;
+    if (!path.IsEmpty()) {
+        errno = 0;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+            error = CFileException(CFileException::CauseFromErrno(errno), errno, static_cast<const char*>(path));
+        else if (!item->LoadFromFile(file))
+            error = CFileException(CFileException::hardIO, 0, static_cast<const char*>(path));
+        else
+            read = true;
+    }
+    if (!read) {
+        // The object cannot be had: a line end stands in its place.
+        Append(target, MakeNode<CEditCR>());
+        ShowFileErrorMessage(error, path.IsEmpty() ? data.m_strData : path);
+        return;
+    }
+    m_root.AddLoadedTempFile(path);
+    auto object = MakeNode<CEditObject>();
+    object->SetClientItem(item.release());
+    object->m_strSourcePath = path;
+    object->m_nWidth = data.m_nWidth;
+    object->m_nHeight = data.m_nHeight;
+    object->m_rcBox = RECT{0, 0, data.m_nWidth, data.m_nHeight};
+    Append(target, std::move(object));
+}
+
+void CPrintFileNodeBuilder::BuildPicture(const CQVXMLNode* element, CEditNode* target)
+{
+    const auto& graphic = dynamic_cast<const CFoExternalGraphic&>(*element);
+    CEditGraphic* picture = Append(target, MakeNode<CEditGraphic>());
+    const LONG width = graphic.m_nAreaWidth > 0 ? graphic.m_nAreaWidth : 0;
+    const LONG height = graphic.m_nAreaHeight > 0 ? graphic.m_nAreaHeight : 0;
+    const CString path = SideFilePath(graphic.m_strSrc);
+    // Sizes from pixels are taken at 96 dpi and 100 %, whatever the view
+    // shows: a null mapper is the default screen mapper.
+    if (!path.IsEmpty() && picture->LoadFile(path, nullptr))
+        m_root.AddLoadedTempFile(path);
+    if (width != 0)
+        picture->m_nWidth = width;
+    if (height != 0)
+        picture->m_nHeight = height;
+}

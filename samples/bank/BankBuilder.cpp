@@ -1,0 +1,333 @@
+#include "samples/bank/BankBuilder.h"
+
+#include "samples/bank/BankSchema.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Texts are UTF-8 in the bank; the sources compile narrow literals to code
+// page 932, so the Japanese texts here are u8 literals.
+std::string U8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
+struct Database {
+    sqlite3* db = nullptr;
+    ~Database()
+    {
+        if (db)
+            sqlite3_close(db);
+    }
+};
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+class Writer {
+public:
+    bool Open(const fs::path& file, const char* schema, std::string& error)
+    {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        if (sqlite3_open(file.string().c_str(), &m_db.db) != SQLITE_OK ||
+            sqlite3_exec(m_db.db, schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(m_db.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = "cannot create " + file.string() + ": " + sqlite3_errmsg(m_db.db);
+            return false;
+        }
+        return true;
+    }
+    bool Finish(std::string& error)
+    {
+        if (sqlite3_exec(m_db.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(m_db.db, "ANALYZE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(m_db.db);
+            return false;
+        }
+        return true;
+    }
+    // Inserts one row of integers and texts, in column order.
+    struct Value {
+        bool isText = false;
+        long long number = 0;
+        double real = 0;
+        bool isReal = false;
+        std::string text;
+        Value(long long n) : number(n) {}
+        Value(int n) : number(n) {}
+        Value(double r) : real(r), isReal(true) {}
+        Value(std::string t) : isText(true), text(std::move(t)) {}
+    };
+    bool Insert(const std::string& table, const std::vector<Value>& values, std::string& error)
+    {
+        Statement& statement = m_inserts[table];
+        if (!statement.stmt) {
+            std::string sql = "INSERT INTO " + table + " VALUES(";
+            for (size_t i = 0; i < values.size(); ++i)
+                sql += i ? ",?" : "?";
+            sql += ")";
+            if (sqlite3_prepare_v2(m_db.db, sql.c_str(), -1, &statement.stmt, nullptr) != SQLITE_OK) {
+                error = sqlite3_errmsg(m_db.db);
+                return false;
+            }
+        }
+        sqlite3_reset(statement.stmt);
+        for (size_t i = 0; i < values.size(); ++i) {
+            int column = static_cast<int>(i) + 1;
+            if (values[i].isText)
+                sqlite3_bind_text(statement.stmt, column, values[i].text.c_str(), -1, SQLITE_TRANSIENT);
+            else if (values[i].isReal)
+                sqlite3_bind_double(statement.stmt, column, values[i].real);
+            else
+                sqlite3_bind_int64(statement.stmt, column, values[i].number);
+        }
+        if (sqlite3_step(statement.stmt) != SQLITE_DONE) {
+            error = table + ": " + sqlite3_errmsg(m_db.db);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::map<std::string, Statement> m_inserts;
+    Database m_db;
+};
+
+struct Format {
+    int code;
+    int group;
+    int kind;
+    std::string name;
+    std::string instruction;
+    int offered;
+};
+
+std::string GroupName(int group)
+{
+    switch (group) {
+    case 10: return U8(u8"単語の意味");
+    case 20: return U8(u8"発音・アクセント");
+    case 30: return U8(u8"語形変化");
+    case 40: return U8(u8"語順整序");
+    case 50: return U8(u8"適語補充");
+    case 60: return U8(u8"英文和訳");
+    case 110: return U8(u8"和文英訳");
+    default: return U8(u8"長文読解");
+    }
+}
+
+std::string KindName(int kind)
+{
+    switch (kind) {
+    case 1: return U8(u8"（選択）");
+    case 2: return U8(u8"（記述）");
+    default: return U8(u8"（並べ替え）");
+    }
+}
+
+std::vector<Format> MakeFormats()
+{
+    std::vector<Format> formats;
+    for (int group : kFormatGroups) {
+        for (int kind : kFormatKinds) {
+            // A few formats are not offered for the automatic choice.
+            bool offered = !((group == 60 && kind == 3) || (group == 120 && kind != 1));
+            formats.push_back({group + kind, group, kind, GroupName(group) + KindName(kind),
+                GroupName(group) + U8(u8"の問題です。次の問いに答えなさい。"), offered ? 1 : 0});
+        }
+    }
+    return formats;
+}
+
+// Words tested by the questions: some shared by many formats, some that
+// differ only in case or in blanks.
+const std::vector<std::string>& Words()
+{
+    static const std::vector<std::string> words = {"apple", "Apple", " apple", "apple ", "book", "Book", "look after",
+        "look  after", "take part in", "Take part in", "run", "ran", "swim", "beautiful", "important", "river",
+        "mountain", "library", "yesterday", "tomorrow", "because", "although", "interesting", "difficult", "student",
+        "teacher", "friend", "family", "weather", "station", "get up", "look for", "be fond of", "at once",
+        "as soon as", "each other", "in front of", "used to", "would like to", "have to"};
+    return words;
+}
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Template(const char* part)
+{
+    return std::string("<fo:block-container><fo:block><xsl:apply-templates select=\"") + part +
+           "/*\"/></fo:block></fo:block-container>";
+}
+
+// The four data fragments and four template fragments of a body.
+std::vector<Writer::Value> Body(int key, int sequence, const std::string& word, const std::string& instruction,
+    int variant)
+{
+    std::string dai, ran, kai, setsu;
+    if (sequence == 0) {
+        dai = "<dno/><sp>" + Escape(instruction) + "</sp>";
+        ran = "<dno/><sp>" + U8(u8"解答欄") + "</sp>";  // the header's answer field
+        kai = "";                                          // an empty answer
+        setsu = "<sp></sp>";
+    } else {
+        dai = "<no/><sp>" + Escape(word) + "</sp>";
+        if (variant % 7 == 0) {
+            char picture[48];
+            std::snprintf(picture, sizeof picture, "<img src=\"%d-%d-01.jpg\"/>", key, sequence);
+            dai += picture;
+        }
+        ran = "<no/><sp></sp>";  // the placeholder of an answer field
+        kai = variant % 5 == 0 ? "" : "<sp>" + Escape(word) + "</sp>";
+        setsu = "<sp>" + U8(u8"解説：") + Escape(word) + "</sp>";
+    }
+    return {key, sequence, dai, ran, kai, setsu, Template("dai"), Template("ran"), Template("kai"),
+        Template("setsu")};
+}
+
+bool IsBodyInKeyDatabase(int key, int sequence, int path)
+{
+    return path == 0 || sequence >= 10000 || (key / 10000) % 10 == 9;
+}
+
+} // namespace
+
+bool BuildSampleBank(const std::string& folder, const BankOptions& options, std::string& error)
+{
+    std::mt19937 rng(options.seed);
+    auto next = [&](unsigned n) { return static_cast<int>(rng() % n); };
+
+    std::error_code ec;
+    fs::path root(folder);
+    fs::create_directories(root / "IMAGE", ec);
+    fs::path discData = root / kSampleDiscFolder / "DATA";
+    if (options.withDisc)
+        fs::create_directories(discData, ec);
+    if (ec) {
+        error = "cannot create " + folder + ": " + ec.message();
+        return false;
+    }
+
+    Writer key, data, disc;
+    if (!key.Open(root / "RukoKEY.mdb", kBankKeySchema, error) ||
+        !data.Open(root / "RukoDAT.mdb", kBankDataSchema, error) ||
+        (options.withDisc && !disc.Open(discData / "RukoDAT.mdb", kBankDataSchema, error)))
+        return false;
+
+    if (options.withDisc &&
+        !key.Insert("M05", {kSampleDiscNumber, U8(u8"サンプル英語 データディスク")}, error))
+        return false;
+
+    const int sections = 3, paragraphs = 2;
+    for (int b = 1; b <= options.books; ++b) {
+        int book = 10 + b;
+        if (!key.Insert("M10", {book, U8(u8"サンプル英語 ") + std::to_string(b) + U8(u8"年")}, error))
+            return false;
+        for (int lesson = 1; lesson <= options.lessons; ++lesson) {
+            if (!key.Insert("M20", {book, lesson, 0, 0, 0, 0, "Lesson " + std::to_string(lesson)}, error))
+                return false;
+            for (int section = 1; section <= sections; ++section) {
+                std::string name = "Section " + std::to_string(lesson) + "-" + std::to_string(section);
+                if (!key.Insert("M20", {book, lesson, section, 0, 0, 0, name}, error))
+                    return false;
+                for (int paragraph = 1; paragraph <= paragraphs; ++paragraph) {
+                    if (!key.Insert("M20", {book, lesson, section, paragraph, 0, 0,
+                                               name + "-" + std::to_string(paragraph)},
+                            error))
+                        return false;
+                }
+            }
+        }
+    }
+
+    std::vector<Format> formats = MakeFormats();
+    std::vector<int> nextSequence(formats.size(), 1);
+    for (size_t f = 0; f < formats.size(); ++f) {
+        const Format& format = formats[f];
+        if (!key.Insert("M25", {format.code, format.name, format.group, format.instruction, format.offered}, error))
+            return false;
+        // One main question per format, its key the format code; its header
+        // row in the first lesson of the first book.
+        if (!key.Insert("M30", {11, 1, 0, 0, 0, 0, format.code, 0, format.code, format.group, format.instruction, 0,
+                                   0, 1, 1.01, 0, 1},
+                error) ||
+            !key.Insert("M40", Body(format.code, 0, "", format.instruction, 1), error))
+            return false;
+        // The long-reading questions of the first kind are numbered from
+        // 10001: their bodies are in the key database whatever the path.
+        if (format.code == 121)
+            nextSequence[f] = 10001;
+    }
+
+    const std::vector<std::string>& words = Words();
+    for (int b = 1; b <= options.books; ++b) {
+        int book = 10 + b;
+        for (int i = 0; i < options.questionsPerBook; ++i) {
+            size_t f = static_cast<size_t>(i) % formats.size();
+            const Format& format = formats[f];
+            int sequence = nextSequence[f]++;
+            int lesson = 1 + next(options.lessons);
+            int section = 1 + next(sections);
+            bool deep = next(4) != 0;
+            int paragraph = deep ? 1 + next(paragraphs) : 0;
+            int index = deep ? lesson * 10000 + section * 100 + paragraph : lesson * 100 + section;
+            int page = 4 + (lesson - 1) * 12 + (section - 1) * 4 + paragraph;
+            int line = 1 + next(30);
+            double pageLine = page + line / 100.0;
+            int level = (int[]){0, 20, 40}[next(3)];
+            int target = 1 + next(3);
+            int flag = next(10) == 0 ? 1 : 0;
+            int pathDraw = next(12);
+            int path = pathDraw < 2 ? 0 : (pathDraw == 2 && options.withDisc) ? kSampleDiscNumber : 1 + next(9);
+            const std::string& word = words[static_cast<size_t>(next(static_cast<unsigned>(words.size())))];
+            if (!key.Insert("M30", {book, lesson, section, paragraph, 0, 0, format.code, sequence, format.code,
+                                       format.group, word, flag, path, index, pageLine, level, target},
+                    error))
+                return false;
+            std::vector<Writer::Value> body = Body(format.code, sequence, word, "", i);
+            bool ok = IsBodyInKeyDatabase(format.code, sequence, path) ? key.Insert("M40", body, error)
+                      : path >= 10                                     ? disc.Insert("M50", body, error)
+                                                                       : data.Insert("M50", body, error);
+            if (!ok)
+                return false;
+        }
+    }
+
+    if (!key.Finish(error) || !data.Finish(error) || (options.withDisc && !disc.Finish(error)))
+        return false;
+    if (options.withDisc) {
+        char marker[32];
+        std::snprintf(marker, sizeof marker, "CDINFQ71.%03d", kSampleDiscNumber);
+        std::ofstream out(root / kSampleDiscFolder / marker, std::ios::binary);
+        out << kSampleDiscDataFolder << "\r\n";
+        if (!out) {
+            error = "cannot write the disc marker";
+            return false;
+        }
+    }
+    return true;
+}

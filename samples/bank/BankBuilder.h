@@ -1,0 +1,28 @@
+// Builds a question bank: the key database, the installed data database,
+// an empty picture folder, and a data-disc folder with its marker file and
+// its own data database. The same seed and sizes give the same bank.
+#pragma once
+
+#include <string>
+
+struct BankOptions {
+    unsigned seed = 1;
+    int books = 3;
+    int questionsPerBook = 72;  // sub-questions
+    int lessons = 3;            // per book; each with sections and paragraphs
+    bool withDisc = true;
+};
+
+// The disc the bank's path-12 questions are on.
+constexpr int kSampleDiscNumber = 12;
+constexpr const char* kSampleDiscFolder = "disc";          // under the bank folder
+constexpr const char* kSampleDiscDataFolder = "DATA\\";   // the marker's line
+
+// Writes the bank into folder (created when missing; UTF-8 path). Existing
+// database files are replaced. False with a message on failure.
+bool BuildSampleBank(const std::string& folder, const BankOptions& options, std::string& error);
+
+// The eight groups and three kinds of the formats: code = group + kind
+// (11 is the first kind of group 10, 123 the third kind of group 120).
+constexpr int kFormatGroups[] = {10, 20, 30, 40, 50, 60, 110, 120};
+constexpr int kFormatKinds[] = {1, 2, 3};

@@ -1,0 +1,135 @@
+#include "editor/CTovikDoc.h"
+
+#include "model/CEditPrint.h"
+#include "platform/qt/QtPictureCodec.h"
+#include "platform/ui/MessageBox.h"
+#include "printfile/CabinetPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLoadFailed = "ファイルの読込に失敗しました。";
+
+std::string Fixture(const std::string& name)
+{
+    const std::string data = VAKO_TEST_DATA_DIR; // tests/editor/data
+    const std::string tests = data.substr(0, data.rfind('/', data.rfind('/') - 1));
+    return tests + "/printfile/fixtures/" + name;
+}
+
+class TovikDocOpen : public ::testing::Test {
+protected:
+    TovikDocOpen() { vako::qt::InstallPictureCodec(); }
+    ~TovikDocOpen() override { fs::remove_all(m_dir); }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        fs::create_directories(m_dir);
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : m_boxes.Shown())
+            texts.push_back(shown.text);
+        return texts;
+    }
+
+    fs::path m_dir = fs::temp_directory_path() / ("vako-doc-" + std::to_string(::getpid()));
+    vako::ui::CScriptedMessageBox m_boxes;
+    CTovikDoc m_doc;
+};
+
+TEST_F(TovikDocOpen, PlainPrintFileOpens)
+{
+    ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("editor.qvp").c_str()));
+    ASSERT_NE(m_doc.GetPrint(), nullptr);
+    EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 15);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_FALSE(m_doc.IsPackage());
+    EXPECT_EQ(m_doc.GetPrint()->GetUndoHistory(), &m_doc.GetUndoHistory());
+    EXPECT_TRUE(Messages().empty());
+    m_doc.DeleteContents();
+    EXPECT_EQ(m_doc.GetPrint(), nullptr);
+    EXPECT_TRUE(m_doc.IsPackage());
+}
+
+TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
+{
+    struct Case {
+        std::string path;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        // Four bytes are too short, even with the package signature.
+        {WriteFile("four.qvp", "MSCF"), {kLoadFailed}},
+        // Five bytes with the signature are a package, which cannot be
+        // unpacked.
+        {WriteFile("five.qvb", "MSCF!"), {kLoadFailed}},
+        {(m_dir / "missing.qvp").string(), {"ドキュメントを開けませんでした。"}},
+        {Fixture("broken-no-stylesheet.qvp"), {kLoadFailed}},
+    };
+    ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("minimal.qvp").c_str()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_boxes.Clear();
+        EXPECT_FALSE(m_doc.OnOpenDocument(c.path.c_str()));
+        EXPECT_EQ(Messages(), c.messages);
+    }
+    // A failed read keeps no half-built worksheet that a save could write.
+    EXPECT_EQ(m_doc.GetPrint(), nullptr);
+}
+
+TEST_F(TovikDocOpen, PackageOpensAndLeavesNoExtractedFiles)
+{
+    fs::create_directories(m_dir);
+    const std::string files[] = {Fixture("editor.qvp"), Fixture("editor-01.png"), Fixture("editor-02.bin")};
+    const char* entries[] = {files[0].c_str(), files[1].c_str(), files[2].c_str()};
+    ASSERT_EQ(PackCabinet(3, entries, (m_dir.string() + "/").c_str(), "editor.qvb"), 1);
+    const std::string package = (m_dir / "editor.qvb").string();
+    ASSERT_TRUE(m_doc.OnOpenDocument(package.c_str()));
+    EXPECT_TRUE(m_doc.IsPackage());
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NE(m_doc.GetPrint(), nullptr);
+    EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 15);
+    // Both side files were read from the package, and are gone again.
+    ASSERT_EQ(m_doc.GetPrint()->GetLoadedTempFiles().size(), 2u);
+    for (const CString& path : m_doc.GetPrint()->GetLoadedTempFiles())
+        EXPECT_FALSE(fs::exists(static_cast<const char*>(path)));
+    EXPECT_FALSE(fs::exists(GetUnpackedFirstFileUtf8()));
+    EXPECT_TRUE(fs::exists(package));
+}
+
+TEST_F(TovikDocOpen, PackageSavedAndOpenedAgain)
+{
+    ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("editor.qvp").c_str()));
+    m_doc.SetPackage(TRUE);
+    m_doc.SetModifiedFlag(TRUE);
+    fs::create_directories(m_dir);
+    const std::string package = (m_dir / "saved.qvb").string();
+    ASSERT_TRUE(m_doc.OnSaveDocument(package.c_str()));
+    EXPECT_FALSE(m_doc.IsModified());
+    // Only the package is left: the print file and side files went with
+    // their temporary folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+    for (const CString& path : m_doc.GetPrint()->GetSavedSideFiles())
+        EXPECT_FALSE(fs::exists(static_cast<const char*>(path)));
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(package.c_str()));
+    EXPECT_EQ(reopened.GetPrint()->GetChildCount(), m_doc.GetPrint()->GetChildCount());
+    EXPECT_EQ(reopened.GetPrint()->GetLoadedTempFiles().size(), 2u);
+    EXPECT_TRUE(Messages().empty());
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "platform/TempFiles.h"
+
+#include "platform/PathParts.h"
+#include "tests/platform/CabinetBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+using namespace vako;
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+TEST(PrivateTempFolder, IsPrivateUnderTmpdirAndGoesWithItsContent)
+{
+    CPrivateTempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", (base.PathUtf8() + "/").c_str(), 1);
+    std::string path;
+    {
+        CPrivateTempFolder folder;
+        ASSERT_TRUE(folder.IsValid());
+        path = folder.PathUtf8();
+        EXPECT_EQ(path.rfind(base.PathUtf8() + "/", 0), 0u);
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(folder.AnsiFolder(), path + "/");
+        ASSERT_EQ(mkdir(folder.FileUtf8("sub").c_str(), 0500), 0);
+        cabtest::WriteFile(folder.FileUtf8("file"), "x");
+        ASSERT_EQ(symlink(base.PathUtf8().c_str(), folder.FileUtf8("link").c_str()), 0);
+    }
+    EXPECT_FALSE(Exists(path));
+    EXPECT_TRUE(Exists(base.PathUtf8())); // a link inside was not followed
+    setenv("TMPDIR", "relative/path", 1);
+    CPrivateTempFolder fallback;
+    EXPECT_EQ(fallback.PathUtf8().rfind("/tmp/", 0), 0u);
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+TEST(StagedFile, ReplacesTheTargetOnlyOnCommit)
+{
+    CPrivateTempFolder dir;
+    const std::string target = dir.FileUtf8("page.htm");
+    cabtest::WriteFile(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    {
+        CStagedFile staged(target);
+        ASSERT_TRUE(staged.IsValid());
+        cabtest::WriteFile(staged.TempPathUtf8(), "abandoned");
+    }
+    EXPECT_EQ(cabtest::ReadFile(target), "old");
+    CStagedFile staged(target);
+    cabtest::WriteFile(staged.TempPathUtf8(), "new");
+    const std::string temp = staged.TempPathUtf8();
+    ASSERT_TRUE(staged.Commit());
+    EXPECT_EQ(cabtest::ReadFile(target), "new");
+    EXPECT_FALSE(Exists(temp));
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u); // the replaced file's permissions
+    EXPECT_FALSE(CStagedFile(dir.FileUtf8("missing/x.txt")).IsValid());
+}
+
+TEST(PathParts, SplitsLikeTheRunTime)
+{
+    struct Case {
+        std::string path, drive, directory, name, extension;
+    } cases[] = {
+        {"/tmp/a/sheet.qvp", "", "/tmp/a/", "sheet", ".qvp"},
+        {"C:\\work\\x.tar.gz", "C:", "\\work\\", "x.tar", ".gz"},
+        {"noext", "", "", "noext", ""},
+        {"/dir/\x95\x5c.png", "", "/dir/", "\x95\x5c", ".png"}, // trail byte "\"
+        {"/dir/", "", "/dir/", "", ""},
+    };
+    for (const Case& c : cases) {
+        const PathParts parts = SplitPathParts(c.path);
+        EXPECT_EQ(parts.drive, c.drive) << c.path;
+        EXPECT_EQ(parts.directory, c.directory) << c.path;
+        EXPECT_EQ(parts.name, c.name) << c.path;
+        EXPECT_EQ(parts.extension, c.extension) << c.path;
+    }
+    EXPECT_EQ(WithTrailingSeparator("/a"), "/a/");
+    EXPECT_EQ(WithTrailingSeparator("/a/"), "/a/");
+    EXPECT_EQ(WithTrailingSeparator("/\x95\x5c"), "/\x95\x5c/");
+    EXPECT_EQ(WithTrailingSeparator(""), "");
+}

@@ -1,0 +1,281 @@
+#include "printfile/CHtmlExporter.h"
+
+#include "platform/CodePage.h"
+#include "platform/TempFiles.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/xml/IXMLDOMNodeListPtr.h"
+#include "tests/platform/CabinetBuilder.h"
+#include "tests/printfile/HtmlTestSupport.h"
+#include "tests/printfile/PrintFileFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool Exists(const std::string& pathUtf8)
+{
+    struct stat info {};
+    return stat(pathUtf8.c_str(), &info) == 0;
+}
+
+std::u16string Numbers(const std::u16string& element)
+{
+    return u"<fo:instream-foreign-object><xsl:copy-of select=\"" + element + u"\"/></fo:instream-foreign-object>";
+}
+
+// A worksheet with one main question holding a number, a run, a picture,
+// an object, a points label, two formulas, a ruby and a table, and one
+// sub-question with its number.
+fixture::PrintFile Worksheet(bool vertical)
+{
+    fixture::PrintFile file;
+    file.vertical = vertical;
+    file.data = u"<dmon><mon><dai><dno/><sp>Read the text and answer.</sp><img src=\"sheet-01.png\"/>"
+                u"<object data=\"sheet-02.bin\" width=\"20mm\" height=\"10mm\"/>"
+                u"<hai type=\"4\" p3=\"5\" visibility=\"visible\"/>"
+                u"<math><mfrac><mi>x</mi><mn>2</mn></mfrac></math><math><msqrt><mn>2</mn></msqrt></math>"
+                u"<sp>漢字</sp><sp>かんじ</sp><sp>cell one</sp><sp>cell two</sp></dai><ran/><kai/><setsu/></mon>"
+                u"<smon><dai><no/><sp>A sub-question here.</sp></dai><ran/><kai/><setsu/></smon></dmon>";
+    file.flow = fixture::Apply(u"/print/dmon[1]/mon/dai") + fixture::Apply(u"/print/dmon[1]/smon[1]/dai");
+    const std::u16string run = u"<fo:inline font-size=\"10.5pt\" color=\"red\"><xsl:value-of select=\"sp[1]\"/></fo:inline>";
+    file.templates =
+        fixture::Template(u"/print/dmon[1]/mon/dai",
+                          u"<fo:block text-align=\"left\">" + Numbers(u"dno[1]") + run +
+                              u"<fo:external-graphic src=\"{img[1]/@src}\" width=\"6mm\" height=\"3mm\"/>" +
+                              Numbers(u"object[1]") + Numbers(u"hai") + Numbers(u"math[1]") + Numbers(u"math[2]") +
+                              u"<fo:inline baseline-shift=\"super\">2</fo:inline></fo:block>"
+                              u"<fo:block><fo:inline-container id=\"ruby0011\"><fo:block><fo:inline>"
+                              u"<xsl:value-of select=\"sp[3]\"/></fo:inline></fo:block><fo:block><fo:inline>"
+                              u"<xsl:value-of select=\"sp[2]\"/></fo:inline></fo:block></fo:inline-container></fo:block>"
+                              u"<fo:block><fo:inline-container><fo:table-and-caption><fo:table><fo:table-body>"
+                              u"<fo:table-row><fo:table-cell border-style=\"solid\"><fo:block><fo:inline>"
+                              u"<xsl:value-of select=\"sp[4]\"/></fo:inline></fo:block></fo:table-cell>"
+                              u"<fo:table-cell><fo:block><fo:inline><xsl:value-of select=\"sp[5]\"/></fo:inline>"
+                              u"</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"
+                              u"</fo:table-and-caption></fo:inline-container></fo:block>") +
+        fixture::Template(u"/print/dmon[1]/smon[1]/dai",
+                          u"<fo:block>" + Numbers(u"no[1]") +
+                              u"<fo:inline><xsl:value-of select=\"sp[1]\"/></fo:inline></fo:block>");
+    return file;
+}
+
+class HtmlExport : public ::testing::Test {
+protected:
+    vako::CPrivateTempFolder work, out;
+    vako::ui::CScriptedMessageBox messages;
+
+    void SetUp() override { vako::qt::InstallScreenDC(); }
+
+    std::string PrintPath() { return work.AnsiFolder() + "sheet.qvp"; }
+    std::string PagePath() { return out.AnsiFolder() + "page.htm"; }
+
+    void WriteWorksheet(const fixture::PrintFile& file)
+    {
+        fixture::WriteUtf16(work.FileUtf8("sheet.qvp"), fixture::Xml(file));
+        cabtest::WriteFile(work.FileUtf8("sheet-01.png"), htmltest::BlackPng(24, 12));
+        cabtest::WriteFile(work.FileUtf8("sheet-02.bin"), "object data without a picture");
+    }
+
+    int Export(const fixture::PrintFile& file, int deleteFlag = 0, const std::string& page = "")
+    {
+        WriteWorksheet(file);
+        CHtmlExporter exporter;
+        if (!exporter.Load(PrintPath().c_str()))
+            return -1;
+        return exporter.Export((page.empty() ? PagePath() : page).c_str(), deleteFlag);
+    }
+
+    IXMLDOMDocumentPtr ReadPage()
+    {
+        IXMLDOMDocumentPtr page = IXMLDOMDocumentPtr::Create();
+        EXPECT_TRUE(page.load(std::string_view(PagePath()))) << Utf16ToUtf8(page.parseError().reason);
+        return page;
+    }
+
+    std::vector<std::u16string> Values(const IXMLDOMDocumentPtr& page, const char16_t* xpath)
+    {
+        std::vector<std::u16string> values;
+        for (const IXMLDOMNodePtr& node : page.selectNodes(xpath))
+            values.push_back(node.nodeType() == NODE_ELEMENT ? node.text() : node.nodeValue());
+        return values;
+    }
+};
+
+} // namespace
+
+TEST_F(HtmlExport, HorizontalPageHoldsEveryKindOfContent)
+{
+    ASSERT_EQ(Export(Worksheet(false)), 1) << messages.Shown().size();
+    const std::string bytes = cabtest::ReadFile(out.FileUtf8("page.htm"));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE"); // UTF-16 with byte-order mark
+    const IXMLDOMDocumentPtr page = ReadPage();
+    EXPECT_EQ(page.documentElement().nodeName(), u"html");
+
+    const std::vector<std::u16string> sources = Values(page, u"//img/@src");
+    EXPECT_EQ(sources, (std::vector<std::u16string>{u"page.files/sheet-01.png", u"page.files/sheet-02o.png",
+                                                    u"page.files/page01m.png", u"page.files/page02m.png"}));
+    for (const std::u16string& src : sources)
+        EXPECT_TRUE(Exists(out.FileUtf8(Utf16ToUtf8(src)))) << Utf16ToUtf8(src);
+    EXPECT_EQ(cabtest::ReadFile(out.FileUtf8("page.files/sheet-01.png")), htmltest::BlackPng(24, 12));
+    EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"width:6mm; height:3mm; "});
+    EXPECT_EQ(Values(page, u"//img[3]/@style"), std::vector<std::u16string>{u"vertical-align:middle;"});
+
+    EXPECT_EQ(Values(page, u"(//span)[1]"), std::vector<std::u16string>{u"[1]"});
+    EXPECT_EQ(Values(page, u"//span[@style='font-size:10.5pt; color:red; ']"),
+              (std::vector<std::u16string>{u"Read the text and answer."}));
+    EXPECT_EQ(Values(page, u"//span[contains(., '点')]"), std::vector<std::u16string>{u"(計5点)"});
+    EXPECT_EQ(Values(page, u"//sup"), std::vector<std::u16string>{u"2"});
+    EXPECT_EQ(Values(page, u"//ruby/rb"), std::vector<std::u16string>{u"漢字"});
+    EXPECT_EQ(Values(page, u"//ruby/rt"), std::vector<std::u16string>{u"かんじ"});
+    EXPECT_EQ(Values(page, u"//table/@style"), std::vector<std::u16string>{u"border-collapse:collapse;"});
+    EXPECT_EQ(Values(page, u"//table/tr/td"), (std::vector<std::u16string>{u"cell one", u"cell two"}));
+    EXPECT_EQ(Values(page, u"//td[1]/@style"), std::vector<std::u16string>{u"border-style:solid; "});
+    EXPECT_EQ(Values(page, u"//span[contains(., '(1)')]"), std::vector<std::u16string>{u"　(1)"});
+    // The print file and its side files stay without the delete flag.
+    EXPECT_TRUE(Exists(work.FileUtf8("sheet.qvp")));
+    EXPECT_TRUE(Exists(work.FileUtf8("sheet-01.png")));
+}
+
+TEST_F(HtmlExport, VerticalPageTurnsNumbersPicturesAndTables)
+{
+    ASSERT_EQ(Export(Worksheet(true)), 1);
+    const IXMLDOMDocumentPtr page = ReadPage();
+    EXPECT_EQ(Values(page, u"/html/div/@style"), std::vector<std::u16string>{u"writing-mode:tb-rl"});
+    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt;']"),
+              (std::vector<std::u16string>{u"一", u"１"}));
+    EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"height:6mm; width:3mm; "});
+    EXPECT_EQ(Values(page, u"//span[contains(., '点')]"), std::vector<std::u16string>{u"(計５点)"});
+    EXPECT_TRUE(Values(page, u"//table | //tr | //td").empty());
+    // The table and its row become divs; the cells add nothing.
+    EXPECT_EQ(Values(page, u"//span/div/div"), std::vector<std::u16string>{u"cell onecell two"});
+    EXPECT_EQ(Values(page, u"//span/div/div/*").size(), 2u); // the two cells' blocks
+}
+
+TEST_F(HtmlExport, DeleteFlagRemovesThePrintFileAndTheSideFilesItConsumed)
+{
+    cabtest::WriteFile(work.FileUtf8("unrelated.png"), "keep");
+    ASSERT_EQ(Export(Worksheet(false), 1), 1);
+    EXPECT_FALSE(Exists(work.FileUtf8("sheet.qvp")));
+    EXPECT_FALSE(Exists(work.FileUtf8("sheet-01.png")));
+    EXPECT_FALSE(Exists(work.FileUtf8("sheet-02.bin")));
+    EXPECT_TRUE(Exists(work.FileUtf8("unrelated.png")));
+
+    // A picture already in the picture folder is neither copied nor deleted.
+    vako::CPrivateTempFolder same;
+    ASSERT_EQ(mkdir(same.FileUtf8("sheet.files").c_str(), 0700), 0);
+    fixture::PrintFile file = fixture::OnePart(
+        u"<img src=\"a.png\"/>", u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"/></fo:block>");
+    fixture::WriteUtf16(same.FileUtf8("sheet.files/sheet.qvp"), fixture::Xml(file));
+    cabtest::WriteFile(same.FileUtf8("sheet.files/a.png"), htmltest::BlackPng(2, 2));
+    CHtmlExporter exporter;
+    ASSERT_EQ(exporter.Load((same.AnsiFolder() + "sheet.files/sheet.qvp").c_str()), 1);
+    ASSERT_EQ(exporter.Export((same.AnsiFolder() + "sheet.htm").c_str(), 1), 1);
+    EXPECT_TRUE(Exists(same.FileUtf8("sheet.files/a.png")));
+}
+
+TEST_F(HtmlExport, FormulaNumbersStartAgainWithEachExporter)
+{
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(Export(Worksheet(false)), 1);
+        const IXMLDOMDocumentPtr page = ReadPage();
+        EXPECT_EQ(Values(page, u"//img[@style='vertical-align:middle;']/@src"),
+                  (std::vector<std::u16string>{u"page.files/page01m.png", u"page.files/page02m.png"}));
+    }
+}
+
+TEST_F(HtmlExport, FailuresSayWhatFailedAndLeaveThePageAlone)
+{
+    cabtest::WriteFile(out.FileUtf8("page.htm"), "old page");
+    struct Case {
+        const char* what;
+        std::u16string data;
+        std::u16string body;
+    } cases[] = {
+        {"a picture outside the print file's folder", u"<img src=\"../outside.png\"/>",
+         u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"/></fo:block>"},
+        {"a picture with a folder", u"<img src=\"sub/inside.png\"/>",
+         u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"/></fo:block>"},
+        {"a missing picture", u"<img src=\"missing.png\"/>",
+         u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"/></fo:block>"},
+        {"an object outside", u"<object data=\"/etc/passwd\" width=\"5mm\" height=\"5mm\"/>",
+         u"<fo:block>" + Numbers(u"object[1]") + u"</fo:block>"},
+        {"a missing object", u"<object data=\"none.bin\" width=\"5mm\" height=\"5mm\"/>",
+         u"<fo:block>" + Numbers(u"object[1]") + u"</fo:block>"},
+    };
+    cabtest::WriteFile(work.PathUtf8() + "/../outside.png", "not ours");
+    for (const Case& c : cases) {
+        messages.Clear();
+        EXPECT_EQ(Export(fixture::OnePart(c.data, c.body), 1), 0) << c.what;
+        ASSERT_EQ(messages.Shown().size(), 1u) << c.what;
+        EXPECT_EQ(cabtest::ReadFile(out.FileUtf8("page.htm")), "old page") << c.what;
+    }
+    EXPECT_EQ(cabtest::ReadFile(work.PathUtf8() + "/../outside.png"), "not ours");
+    std::remove((work.PathUtf8() + "/../outside.png").c_str());
+
+    CHtmlExporter unloaded;
+    EXPECT_EQ(unloaded.Export(PagePath().c_str(), 0), 0);
+    ASSERT_EQ(Export(Worksheet(false)), 1);
+    EXPECT_EQ(Export(Worksheet(false), 0, out.AnsiFolder() + "missing/page.htm"), 0);
+}
+
+namespace {
+
+// Runs headless Chromium on a page: a screenshot or a PDF file.
+bool RenderInBrowser(const std::string& pageUtf8, const std::string& option, const std::string& profileUtf8)
+{
+    const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+    const std::string command = "timeout 120 chromium --headless" + sandbox +
+                                " --disable-gpu --hide-scrollbars --no-first-run --no-pdf-header-footer"
+                                " --window-size=900,700 --user-data-dir='" + profileUtf8 + "' " + option +
+                                " 'file://" + pageUtf8 + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+// The pages go through a real browser: both writing directions are drawn
+// (a screenshot and a PDF file of each land in the test output folder), and
+// on these small pages the vertical page's ink runs taller than wide, the
+// horizontal page's wider than tall.
+TEST_F(HtmlExport, BrowserDrawsBothWritingDirections)
+{
+    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0) << "chromium is not installed (scripts/setup.sh)";
+    const std::string output = VAKO_TEST_OUTPUT_DIR;
+    ASSERT_EQ(std::system(("mkdir -p '" + output + "'").c_str()), 0);
+    for (const bool vertical : {false, true}) {
+        const std::string name = vertical ? "vertical" : "horizontal";
+        const std::string page = output + "/" + name + ".htm";
+        ASSERT_EQ(Export(Worksheet(vertical), 0, Utf8ToAnsi(page)), 1) << name;
+
+        // Well-formed UTF-16 with a byte-order mark, every picture present.
+        EXPECT_EQ(cabtest::ReadFile(page).substr(0, 2), "\xFF\xFE") << name;
+        IXMLDOMDocumentPtr html = IXMLDOMDocumentPtr::Create();
+        ASSERT_TRUE(html.load(std::string_view(Utf8ToAnsi(page))));
+        for (const IXMLDOMNodePtr& src : html.selectNodes(u"//img/@src"))
+            EXPECT_TRUE(Exists(output + "/" + Utf16ToUtf8(src.nodeValue()))) << Utf16ToUtf8(src.nodeValue());
+
+        const std::string screenshot = output + "/" + name + ".png";
+        const std::string pdf = output + "/" + name + ".pdf";
+        std::remove(screenshot.c_str());
+        std::remove(pdf.c_str());
+        vako::CPrivateTempFolder profile;
+        ASSERT_TRUE(RenderInBrowser(page, "--screenshot='" + screenshot + "'", profile.PathUtf8())) << name;
+        ASSERT_TRUE(RenderInBrowser(page, "--print-to-pdf='" + pdf + "'", profile.PathUtf8())) << name;
+        EXPECT_EQ(cabtest::ReadFile(pdf).substr(0, 5), "%PDF-") << name;
+
+        htmltest::Ink ink;
+        ASSERT_TRUE(htmltest::MeasureInk(screenshot, ink)) << name;
+        ASSERT_GT(ink.width, 0) << name;
+        if (vertical)
+            EXPECT_GT(ink.height, ink.width) << name << ": " << ink.width << " x " << ink.height;
+        else
+            EXPECT_GT(ink.width, ink.height) << name << ": " << ink.width << " x " << ink.height;
+    }
+}

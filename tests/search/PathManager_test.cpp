@@ -1,0 +1,227 @@
+#include "SearchTestSupport.h"
+
+#include "platform/CodePage.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST_F(Installation, InitReadsFoldersFromSettings)
+{
+    TestPathManager paths;
+    ASSERT_EQ(InitFails(paths), -1);
+    EXPECT_EQ(paths.GetInstallFolder(), CString((m_root + "/inst").c_str()));  // trailing "/" removed
+    EXPECT_EQ(paths.GetEditorFolder(), CString((m_root + "/editor").c_str()));
+    EXPECT_EQ(paths.GetKeyDbPath(), CString((SampleBank() + "/RukoKEY.mdb").c_str()));
+    EXPECT_EQ(paths.GetDataDbPath(), CString((SampleBank() + "/RukoDAT.mdb").c_str()));
+    EXPECT_EQ(paths.GetImageFolder(), CString((SampleBank() + "/IMAGE/").c_str()));
+    EXPECT_FALSE(paths.GetProgramFolder().IsEmpty());
+    EXPECT_EQ(paths.GetCdDrive(), "");
+    EXPECT_EQ(paths.GetFileVersion(), "2, 10, 0, 0");
+    EXPECT_FALSE(paths.GetCopyright().IsEmpty());
+}
+
+TEST_F(Installation, MdbPathIsUsedAsStored)
+{
+    WriteMachineSettings("InstPath=" + m_root + "/inst\nEditPath=/e\nMdbPath=" + SampleBank() + "/\n");
+    TestPathManager paths;
+    ASSERT_EQ(InitFails(paths), -1);
+    EXPECT_EQ(paths.GetKeyDbPath(), CString((SampleBank() + "//RukoKEY.mdb").c_str()));
+}
+
+TEST_F(Installation, StartUpFailuresCarryTheirCodes)
+{
+    struct Case {
+        std::string machine;
+        int code;
+    } cases[] = {
+        {"EditPath=/e\nMdbPath=" + SampleBank() + "\n", PathManagerException::kRegistryValueMissing},
+        {"InstPath=" + m_root + "/inst\nEditPath=/e\n", PathManagerException::kRegistryValueMissing},
+        {"InstPath=" + m_root + "/inst\nMdbPath=" + SampleBank() + "\n", PathManagerException::kEditorNotInstalled},
+        {"InstPath=" + m_root + "/inst\nEditPath=/e\nMdbPath=" + m_root + "\n", PathManagerException::kDataFileNotFound},
+    };
+    for (const Case& c : cases) {
+        WriteMachineSettings(c.machine);
+        TestPathManager paths;
+        EXPECT_EQ(InitFails(paths), c.code) << c.machine;
+    }
+    PathManagerException(PathManagerException::kEditorNotInstalled).ShowMessage();
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "エディタがインストールされていません。");
+    EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, MB_ICONSTOP);
+}
+
+TEST_F(Installation, SettingsFallBackToTheUserAndTheEditorKey)
+{
+    WriteMachineSettings("InstPath=\nMdbPath=" + SampleBank() + "\n");
+    WriteUserSettings("Ruko.conf", "[Path]\nInstPath=" + m_root + "/inst\nEditPath=\n");
+    WriteUserSettings("Vako.conf", "[Settings]\nInstPath=/opt/vako/\n");
+    TestPathManager paths;
+    ASSERT_EQ(InitFails(paths), -1);
+    EXPECT_EQ(paths.GetInstallFolder(), CString((m_root + "/inst").c_str()));
+    EXPECT_EQ(paths.GetEditorFolder(), "/opt/vako");
+}
+
+TEST(VersionText, FormatsTheFileVersion)
+{
+    struct Case {
+        const char* version;
+        const char* text;
+    } cases[] = {
+        {"2, 1, 0, 0", "2.010000"},
+        {"1, 0, 12, 3", "1.001203"},
+        {"2, 10, 0, 0", "2.100000"},
+        {"2, 1", "2.010000"},
+        {"", "0.000000"},
+        {"x", "0.000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VersionManager::FormatVersion(c.version), c.text) << c.version;
+}
+
+TEST_F(Installation, VersionManagerReadsTheLibraryRecord)
+{
+    ASSERT_EQ(InitFails(*CPathManager::GetInstance()), -1);
+    VersionManager version;
+    EXPECT_EQ(version.GetVersionText(), "2.100000");
+    EXPECT_EQ(version.GetString("ProductName"), "Ruko");
+}
+
+TEST_F(Installation, TemporaryFilesAreMadeInAPrivateFolderAndDeleted)
+{
+    TestPathManager paths;
+    ASSERT_EQ(InitFails(paths), -1);
+    std::string folder = AnsiToUtf8(paths.GetTempFolder().str());
+    EXPECT_EQ(folder, m_root + "/tmp/ruko-" + std::to_string(getuid()) + "/");
+    struct stat info;
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    CString kept = paths.CreateTempFile(false);
+    CString registered = paths.CreateTempFile(true);
+    EXPECT_NE(kept, registered);
+    EXPECT_EQ(kept.Left(folder.size() + 3), CString((folder + "qvp").c_str()));
+    paths.DeleteTempFiles();
+    EXPECT_EQ(access(kept, F_OK), 0);
+    EXPECT_NE(access(registered, F_OK), 0);
+}
+
+TEST_F(Installation, TemporaryFolderThatIsALinkOrSharedIsRefused)
+{
+    std::string folder = m_root + "/tmp/ruko-" + std::to_string(getuid());
+    std::filesystem::create_directories(m_root + "/elsewhere");
+    ASSERT_EQ(symlink((m_root + "/elsewhere").c_str(), folder.c_str()), 0);
+    TestPathManager linked;
+    EXPECT_EQ(InitFails(linked), PathManagerException::kTempFolderNotFound);
+
+    unlink(folder.c_str());
+    mkdir(folder.c_str(), 0777);
+    chmod(folder.c_str(), 0777);
+    TestPathManager shared;
+    EXPECT_EQ(InitFails(shared), PathManagerException::kTempFolderNotFound);
+}
+
+TEST_F(Installation, DiscFolderComesFromSettingsThenOpticalThenNetworkMounts)
+{
+    WriteText(m_root + "/mounts", "/dev/sda1 / ext4 rw 0 0\nserver:/x /net/share nfs4 rw 0 0\n"
+                                  "/dev/sr0 /media/cd\\040rom iso9660 ro 0 0\n");
+    TestPathManager paths;
+    paths.mountTable = m_root + "/mounts";
+    ASSERT_EQ(InitFails(paths), -1);
+    EXPECT_EQ(paths.GetCdDrive(), "/media/cd rom/");
+
+    WriteText(m_root + "/mounts", "server:/x /net/share nfs4 rw 0 0\n");
+    TestPathManager network;
+    network.mountTable = m_root + "/mounts";
+    ASSERT_EQ(InitFails(network), -1);
+    EXPECT_EQ(network.GetCdDrive(), "/net/share/");
+
+    WriteMachineSettings(m_settings + "DiscPath=" + SampleBank() + "/disc/\n");
+    TestPathManager configured;
+    configured.mountTable = m_root + "/mounts";
+    ASSERT_EQ(InitFails(configured), -1);
+    EXPECT_EQ(configured.GetCdDrive(), CString((SampleBank() + "/disc/").c_str()));
+}
+
+TEST_F(Installation, FindDataDiscReadsTheMarker)
+{
+    WriteMachineSettings(m_settings + "DiscPath=" + SampleBank() + "/disc\n");
+    for (int number : {kSampleDiscNumber, -1}) {
+        TestPathManager paths;
+        ASSERT_EQ(InitFails(paths), -1);
+        ASSERT_EQ(paths.FindDataDisc(number, "title"), 1) << number;
+        EXPECT_EQ(paths.GetDiscNumber(), kSampleDiscNumber);
+        EXPECT_EQ(paths.GetDiscDataDbPath(), CString((SampleBank() + "/disc/DATA/RukoDAT.mdb").c_str()));
+        EXPECT_EQ(paths.GetDiscImageFolder(), CString((SampleBank() + "/disc/DATA/IMAGE/").c_str()));
+    }
+}
+
+TEST_F(Installation, MissingDiscAsksUntilFoundOrCancelled)
+{
+    ScriptedDiscDialogs dialogs;
+    WriteText(m_root + "/mounts", "/dev/sr0 /media/empty iso9660 ro 0 0\n");
+    std::string disc = SampleBank() + "/disc";
+    WriteText(m_root + "/mounts2", "/dev/sr0 /media/empty iso9660 ro 0 0\nsrv:/d " + disc + " nfs rw 0 0\n");
+    TestPathManager paths;
+    paths.mountTable = m_root + "/mounts2";
+    ASSERT_EQ(InitFails(paths), -1);
+    ASSERT_EQ(paths.GetCdDrive(), "/media/empty/");
+
+    // Cancelled at once.
+    EXPECT_EQ(paths.FindDataDisc(kSampleDiscNumber, "Disc Title"), 0);
+    ASSERT_EQ(dialogs.insertMessages.size(), 1u);
+    EXPECT_EQ(dialogs.insertMessages[0], "ドライブ /media/empty に\n\n「Disc Title」\n\nをセットしてください。");
+
+    // The user changes the drive to the network folder, then presses OK.
+    dialogs.insertSteps.push_back([&](CMDlgInsertCD& dialog) {
+        dialogs.selectSteps.push_back([&](CMDlgSelCDDrive& chooser) {
+            EXPECT_EQ(chooser.GetEntries().size(), 2u);
+            EXPECT_EQ(chooser.GetEntries()[0], "[/media/empty] CD-ROM");
+            EXPECT_EQ(chooser.GetSelection(), 0);
+            chooser.SetSelection(1);
+            chooser.OnOK();
+            return IDOK;
+        });
+        dialog.ChangeDrive();
+        EXPECT_EQ(dialog.GetDrive(), CString(disc.c_str()));
+        EXPECT_NE(dialog.GetMessage().Find(disc.c_str()), -1);
+        return IDOK;
+    });
+    EXPECT_EQ(paths.FindDataDisc(kSampleDiscNumber, "Disc Title"), 1);
+    EXPECT_EQ(paths.GetCdDrive(), CString((disc + "/").c_str()));
+
+    // Disc 7 is not there: the user gives up with an empty drive.
+    dialogs.insertSteps.push_back([](CMDlgInsertCD& dialog) {
+        dialog.SetDrive("");
+        return IDOK;
+    });
+    EXPECT_EQ(paths.FindDataDisc(7, "Other"), 0);
+}
+
+TEST_F(Installation, MarkerLineLeavingTheDiscIsRefused)
+{
+    struct Case {
+        const char* line;
+        bool accepted;
+    } cases[] = {
+        {"DATA\\", true}, {"", true}, {"a/b/", true}, {"..\\..\\etc\\", false}, {"DATA/../../x/", false},
+        {"/etc/", false}, {"\\\\server\\share\\", false}, {"C:\\DATA\\", false},
+    };
+    std::string disc = m_root + "/disc";
+    WriteMachineSettings(m_settings + "DiscPath=" + disc + "\n");
+    for (const Case& c : cases) {
+        EXPECT_EQ(CPathManagerBase::IsPlainRelativeFolder(c.line), c.accepted) << c.line;
+        WriteText(disc + "/CDINFQ71.003", std::string(c.line) + "\r\n");
+        TestPathManager paths;
+        ASSERT_EQ(InitFails(paths), -1);
+        m_boxes.Clear();
+        EXPECT_EQ(paths.FindDataDisc(3, "t"), c.accepted ? 1 : 0) << c.line;
+        EXPECT_EQ(m_boxes.Shown().size(), c.accepted ? 0u : 1u) << c.line;
+        if (!c.accepted) {
+            EXPECT_TRUE(paths.GetDiscDataDbPath().IsEmpty());
+        }
+    }
+}
+
+} // namespace
