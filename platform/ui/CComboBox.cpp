@@ -15,17 +15,13 @@ namespace {
 
 QComboBox* Combo(const CWnd* wnd) { return qobject_cast<QComboBox*>(wnd->GetWidget()); }
 
+CComboBox* Owner(QComboBox* combo) { return dynamic_cast<CComboBox*>(CWnd::FromWidget(combo)); }
+
 } // namespace
 
 CComboBox::CComboBox() = default;
 
-CComboBox::~CComboBox()
-{
-    if (m_focusConnection) {
-        QObject::disconnect(*static_cast<QMetaObject::Connection*>(m_focusConnection));
-        delete static_cast<QMetaObject::Connection*>(m_focusConnection);
-    }
-}
+CComboBox::~CComboBox() = default;
 
 QWidget* CComboBox::CreateWidget(QWidget* parent) { return new vako::ui::CWndWidget<QComboBox>(this, parent); }
 
@@ -40,19 +36,29 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     // Narrow combos of the tool bars keep their text readable.
     combo->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 1px 0px 2px; } "
                                         "QComboBox::drop-down { width: 14px; }"));
-    QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [this](int) { Notify(CBN_SELCHANGE); });
-    if (QLineEdit* edit = combo->lineEdit())
-        QObject::connect(edit, &QLineEdit::textEdited, combo, [this] { Notify(CBN_EDITCHANGE); });
+    // Notifications go to the window that owns the widget when they happen
+    // (a dialog's member may have taken it over); none once it is gone.
+    QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [combo](int) {
+        if (CComboBox* self = Owner(combo))
+            self->Notify(CBN_SELCHANGE);
+    });
+    if (QLineEdit* edit = combo->lineEdit()) {
+        QObject::connect(edit, &QLineEdit::textEdited, combo, [combo] {
+            if (CComboBox* self = Owner(combo))
+                self->Notify(CBN_EDITCHANGE);
+        });
+    }
     // The control has the focus while it or its edit field has it.
-    auto connection = QObject::connect(qApp, &QApplication::focusChanged, combo, [this](QWidget*, QWidget* now) {
-        QComboBox* self = Combo(this);
-        bool has = self && now && (now == self || self->isAncestorOf(now));
-        if (has != m_hasFocus) {
-            m_hasFocus = has;
-            Notify(has ? CBN_SETFOCUS : CBN_KILLFOCUS);
+    QObject::connect(qApp, &QApplication::focusChanged, combo, [combo](QWidget*, QWidget* now) {
+        CComboBox* self = Owner(combo);
+        if (!self)
+            return;
+        bool has = now && (now == combo || combo->isAncestorOf(now));
+        if (has != self->m_hasFocus) {
+            self->m_hasFocus = has;
+            self->Notify(has ? CBN_SETFOCUS : CBN_KILLFOCUS);
         }
     });
-    m_focusConnection = new QMetaObject::Connection(connection);
     return TRUE;
 }
 
@@ -204,11 +210,26 @@ BOOL CButton::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, U
         return FALSE;
     auto* button = static_cast<QPushButton*>(GetWidget());
     button->setText(vako::ui::FromAnsi(text));
-    QObject::connect(button, &QPushButton::clicked, button, [this] {
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_COMMAND, MAKELONG(WORD(m_nID), WORD(BN_CLICKED)), reinterpret_cast<LPARAM>(this));
+    QObject::connect(button, &QPushButton::clicked, button, [button] {
+        CWnd* self = CWnd::FromWidget(button);
+        CWnd* parent = self ? self->GetParent() : nullptr;
+        if (parent)
+            parent->SendMessage(WM_COMMAND, MAKELONG(WORD(self->GetDlgCtrlID()), WORD(BN_CLICKED)),
+                                reinterpret_cast<LPARAM>(self));
     });
     return TRUE;
+}
+
+void CButton::SetWindowText(LPCSTR text)
+{
+    if (auto* button = qobject_cast<QPushButton*>(GetWidget()))
+        button->setText(vako::ui::FromAnsi(text));
+}
+
+CString CButton::GetWindowText() const
+{
+    auto* button = qobject_cast<QPushButton*>(GetWidget());
+    return button ? vako::ui::ToAnsi(button->text()) : CString();
 }
 
 void CButton::OnPaint()

@@ -44,7 +44,6 @@ protected:
     void Notify(int code);
 
 private:
-    void* m_focusConnection = nullptr;
     bool m_hasFocus = false;
 };
 
@@ -60,6 +59,9 @@ public:
     CButton();
     ~CButton() override;
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The button's caption.
+    void SetWindowText(LPCSTR text) override;
+    CString GetWindowText() const override;
     virtual void DrawItem(LPDRAWITEMSTRUCT draw) {}
 
 protected:

@@ -474,6 +474,31 @@ BOOL CWnd::DestroyWindow()
     return TRUE;
 }
 
+BOOL CWnd::SubclassWindow(HWND window)
+{
+    CWnd* from = FromHandle(window);
+    if (!from || from == this || !from->GetWidget() || GetWidget())
+        return FALSE;
+    std::swap(m_impl, from->m_impl);
+    if (auto* hook = dynamic_cast<CWndHook*>(m_impl->widget.data()))
+        hook->m_wnd = this;
+    m_hWnd = Handle();
+    from->m_hWnd = nullptr;
+    m_nID = from->m_nID;
+    m_dwStyle = from->m_dwStyle;
+    if (g_caret.owner == from)
+        g_caret.owner = this;
+    if (g_capture == from)
+        g_capture = this;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    CWnd* item = parent ? parent->GetDlgItem(id) : nullptr;
+    return item ? SubclassWindow(item->GetSafeHwnd()) : FALSE;
+}
+
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
 {
     if (QWidget* widget = GetWidget())

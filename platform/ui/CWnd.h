@@ -62,6 +62,12 @@ public:
                         UINT id);
     BOOL CreateOnHost(DWORD style, const RECT& rect, QWidget* host, UINT id);
     virtual BOOL DestroyWindow();
+    // Takes over the window of another window object (such as a control a
+    // dialog made from its template), which is left without one: events
+    // reach this object's handlers from then on. FALSE when this object has
+    // a window already or the other has none.
+    BOOL SubclassWindow(HWND window);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
     // Geometry, in pixels.
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);

@@ -1,0 +1,275 @@
+#include "platform/ui/CDialog.h"
+
+#include "platform/Exceptions.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CStatic.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/QtWndWidget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+namespace {
+
+vako::ui::CDialogDriver* g_driver = nullptr;
+
+// The dialog's window: its own ways to close (Escape, Enter without a
+// default button) go to the dialog's commands, which decide.
+class CDialogWidget : public vako::ui::CWndWidget<QDialog> {
+public:
+    using CWndWidget::CWndWidget;
+    void accept() override { Command(IDOK); }
+    void reject() override { Command(IDCANCEL); }
+
+private:
+    void Command(int id)
+    {
+        if (m_wnd)
+            m_wnd->SendMessage(WM_COMMAND, MAKELONG(WORD(id), 0), 0);
+        else
+            QDialog::done(id == IDOK ? Accepted : Rejected);
+    }
+};
+
+// The window a new modal dialog stands over: the modal one showing, else
+// the main window when it shows.
+QWidget* OwnerWidget(CWnd* parent)
+{
+    if (parent && parent->GetWidget())
+        return parent->GetWidget();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    CWnd* main = AfxGetMainWnd();
+    return main && main->IsWindowVisible() ? main->GetWidget() : nullptr;
+}
+
+} // namespace
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent)
+{
+    MapCommand(IDOK, [this] { OnOK(); });
+    MapCommand(IDCANCEL, [this] { OnCancel(); });
+}
+
+CDialog::~CDialog() { DestroyDialogWindow(); }
+
+QWidget* CDialog::CreateWidget(QWidget* parent) { return new CDialogWidget(this, parent); }
+
+RECT CDialog::MapDialogRect(const RECT& units) const
+{
+    return RECT{MulDiv(units.left, m_baseX, 4), MulDiv(units.top, m_baseY, 8), MulDiv(units.right, m_baseX, 4),
+                MulDiv(units.bottom, m_baseY, 8)};
+}
+
+BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog)
+{
+    CREATESTRUCT cs;
+    cs.lpszName = dialog.title.c_str();
+    cs.style = dialog.style;
+    if (!CreateWindowFrom(cs, OwnerWidget(m_pParentWnd)))
+        return FALSE;
+    QWidget* widget = GetWidget();
+    QFont font(vako::ui::FromAnsi(dialog.fontFace.c_str()));
+    font.setPointSize(dialog.fontPoints);
+    widget->setFont(font);
+    // The dialog's base units, as the system measures them: the average
+    // width of the Latin letters, rounded, and the font's height.
+    QFontMetrics metrics(font);
+    int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_baseX = (letters / 26 + 1) / 2;
+    m_baseY = metrics.height();
+    RECT size = MapDialogRect(RECT{0, 0, dialog.cx, dialog.cy});
+    widget->setFixedSize(size.right, size.bottom);
+    for (const DialogControlTemplate& control : dialog.controls)
+        CreateControl(control);
+    return TRUE;
+}
+
+void CDialog::CreateControl(const DialogControlTemplate& control)
+{
+    RECT rect = MapDialogRect(RECT{control.x, control.y, control.x + control.cx, control.y + control.cy});
+    DWORD style = control.style | WS_CHILD | WS_VISIBLE;
+    const char* text = control.text.c_str();
+    std::unique_ptr<CWnd> made;
+    switch (control.kind) {
+    case DialogControlKind::Static: {
+        auto label = std::make_unique<CStatic>();
+        label->Create(text, style, rect, this, control.id);
+        made = std::move(label);
+        break;
+    }
+    case DialogControlKind::PushButton: {
+        auto button = std::make_unique<CButton>();
+        button->Create(text, style & ~BS_DEFPUSHBUTTON, rect, this, control.id);
+        static_cast<QPushButton*>(button->GetWidget())->setDefault((control.style & 0xF) == BS_DEFPUSHBUTTON);
+        made = std::move(button);
+        break;
+    }
+    case DialogControlKind::Edit: {
+        auto edit = std::make_unique<CEdit>();
+        edit->Create(style, rect, this, control.id);
+        made = std::move(edit);
+        break;
+    }
+    case DialogControlKind::ComboBox: {
+        auto combo = std::make_unique<CComboBox>();
+        combo->Create(style, rect, this, control.id);
+        // The template's height includes the dropped list; the box itself
+        // is as high as its font needs.
+        QWidget* box = combo->GetWidget();
+        box->resize(box->width(), box->sizeHint().height());
+        made = std::move(combo);
+        break;
+    }
+    }
+    m_controls.push_back(std::move(made));
+}
+
+void CDialog::DestroyDialogWindow()
+{
+    QPointer<QWidget> widget = GetWidget();
+    if (!widget)
+        return;
+    DestroyWindow();
+    // Nothing of the dialog's window runs now: it goes at once, its
+    // controls with it, so that members that took controls over are left
+    // without a window.
+    delete widget.data();
+    m_controls.clear();
+}
+
+int CDialog::DoModal()
+{
+    const DialogTemplate* dialog = vako::ui::FindDialogResource(m_templateId);
+    if (!dialog)
+        return -1;
+    vako::qt::EnsureWidgetApplication();
+    DestroyDialogWindow();
+    m_bEnded = false;
+    m_nModalResult = -1;
+    if (!CreateFromTemplate(*dialog)) {
+        DestroyDialogWindow();
+        return -1;
+    }
+    OnInitDialog();
+    if (!m_bEnded) {
+        auto* window = static_cast<QDialog*>(GetWidget());
+        if (g_driver) {
+            window->show();
+            g_driver->Drive(*this);
+        } else {
+            window->exec();
+        }
+        if (!m_bEnded)
+            EndDialog(IDCANCEL);
+    }
+    DestroyDialogWindow();
+    return m_nModalResult;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnClose() { SendMessage(WM_COMMAND, MAKELONG(WORD(IDCANCEL), 0), 0); }
+
+void CDialog::EndDialog(int result)
+{
+    m_nModalResult = result;
+    m_bEnded = true;
+    if (auto* window = qobject_cast<QDialog*>(GetWidget()))
+        window->QDialog::done(result);
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange exchange(this, saveAndValidate);
+    try {
+        DoDataExchange(&exchange);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::SetDlgItemText(int id, LPCSTR text)
+{
+    if (CWnd* item = GetDlgItem(UINT(id)))
+        item->SetWindowText(text);
+}
+
+int CDialog::GetDlgItemText(int id, CString& text) const
+{
+    CWnd* item = GetDlgItem(UINT(id));
+    text = item ? item->GetWindowText() : CString();
+    return text.GetLength();
+}
+
+// ---- drivers ------------------------------------------------------------
+
+namespace vako::ui {
+
+void SetDialogDriver(CDialogDriver* driver) { g_driver = driver; }
+
+CScriptedDialogs::CScriptedDialogs() : m_previous(g_driver) { g_driver = this; }
+CScriptedDialogs::~CScriptedDialogs() { g_driver = m_previous; }
+
+void CScriptedDialogs::Drive(CDialog& dialog)
+{
+    m_shown.push_back(dialog.GetTemplateId());
+    if (m_steps.empty())
+        return;
+    auto step = std::move(m_steps.front());
+    m_steps.pop_front();
+    step(dialog);
+}
+
+void ClickDlgItem(CDialog& dialog, UINT id)
+{
+    CWnd* item = dialog.GetDlgItem(id);
+    if (auto* button = item ? qobject_cast<QPushButton*>(item->GetWidget()) : nullptr)
+        button->click();
+}
+
+void SelectDlgItem(CDialog& dialog, UINT id, int index)
+{
+    CWnd* item = dialog.GetDlgItem(id);
+    auto* combo = item ? qobject_cast<QComboBox*>(item->GetWidget()) : nullptr;
+    if (!combo || index < -1 || index >= combo->count())
+        return;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void TypeDlgItemText(CDialog& dialog, UINT id, LPCSTR text)
+{
+    CWnd* item = dialog.GetDlgItem(id);
+    auto* line = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (!line)
+        return;
+    line->setText(FromAnsi(text));
+    emit line->textEdited(line->text());
+}
+
+} // namespace vako::ui

@@ -1,0 +1,19 @@
+// A one-line edit box. The owner hears of typing through WM_COMMAND with
+// the control's id and EN_CHANGE.
+#pragma once
+
+#include "platform/ui/CWnd.h"
+
+constexpr int EN_CHANGE = 0x0300;
+
+class CEdit : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetWindowText(LPCSTR text) override;
+    CString GetWindowText() const override;
+    void LimitText(int count);
+    void SetSel(int start, int end);
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+};

@@ -1,0 +1,89 @@
+// Dialog templates: a dialog's title, style, font, size and controls as
+// C++ data, registered once by the program and found by id when a dialog is
+// made, as the resources of the program's module would be. Positions and
+// sizes are dialog units: a quarter of the dialog font's average character
+// width across, an eighth of its height down. Texts are code page 932.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+// Dialog styles.
+constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_SETFONT = 0x0040;
+constexpr DWORD DS_CENTER = 0x0800;
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+
+// Control styles the templates use.
+constexpr DWORD SS_LEFT = 0x0000;
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_NUMBER = 0x2000;
+
+// What kind of control a template line makes.
+enum class DialogControlKind {
+    Static,      // a text (SS_LEFT, SS_CENTER)
+    PushButton,  // a button (BS_DEFPUSHBUTTON: the one Enter presses)
+    Edit,        // a one-line edit box
+    ComboBox,    // a combo box (CBS_DROPDOWNLIST: a drop-down list)
+};
+
+struct DialogControlTemplate {
+    DialogControlKind kind = DialogControlKind::Static;
+    UINT id = 0;
+    std::string text;
+    DWORD style = 0;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;  // a combo box: the height of its dropped list included
+};
+
+struct DialogTemplate {
+    UINT id = 0;
+    std::string title;
+    DWORD style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    std::string fontFace = "MS UI Gothic";
+    int fontPoints = 9;
+    int cx = 0;
+    int cy = 0;
+    std::vector<DialogControlTemplate> controls;
+};
+
+// The controls as a resource script writes them.
+inline DialogControlTemplate LText(const char* text, UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::Static, id, text, SS_LEFT, x, y, cx, cy};
+}
+inline DialogControlTemplate PushButton(const char* text, UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::PushButton, id, text, 0, x, y, cx, cy};
+}
+inline DialogControlTemplate DefPushButton(const char* text, UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::PushButton, id, text, BS_DEFPUSHBUTTON, x, y, cx, cy};
+}
+inline DialogControlTemplate EditText(UINT id, int x, int y, int cx, int cy, DWORD style = ES_AUTOHSCROLL)
+{
+    return {DialogControlKind::Edit, id, "", style, x, y, cx, cy};
+}
+inline DialogControlTemplate ComboBoxControl(UINT id, int x, int y, int cx, int cy, DWORD style)
+{
+    return {DialogControlKind::ComboBox, id, "", style, x, y, cx, cy};
+}
+
+// A static text's id when nothing refers to it.
+constexpr UINT IDC_STATIC = 0xFFFF;
+
+namespace vako::ui {
+
+void RegisterDialogResource(DialogTemplate dialog);
+// Null when no template has the id.
+const DialogTemplate* FindDialogResource(UINT id);
+
+} // namespace vako::ui
