@@ -1,12 +1,15 @@
-// The two data-disc dialogs, their logic without a window: "insert the disc"
-// (template 801) with its message and its "change drive" button, and the
-// drive chooser (template 802) listing the disc and network folders. They
-// are shown through a presenter: the window layer installs one that shows
-// the real dialogs, tests a scripted one. Without a presenter the dialogs
+// The two data-disc dialogs: "insert the disc" (template 801) with its
+// message and its "change drive" button, and the drive chooser (template
+// 802) listing the disc and network folders. They are shown through a
+// presenter: InstallDiscDialogWindows installs the one that shows them as
+// windows (where the library has windows), tests may install a scripted
+// one that acts on their logic alone. Without a presenter the dialogs
 // answer Cancel, as a run without windows must.
 #pragma once
 
 #include "platform/AnsiString.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CDialog.h"
 #include "search/DiscDrives.h"
 
 #include <vector>
@@ -32,10 +35,14 @@ public:
 
 // Installs the presenter the dialogs go through; null removes it.
 void SetDiscDialogPresenter(CDiscDialogPresenter* presenter);
+// Registers the dialogs' templates and installs the presenter that shows
+// them as modal windows.
+void InstallDiscDialogWindows();
+void RegisterDiscDialogTemplates();
 
-class CMDlgSelCDDrive {
+class CMDlgSelCDDrive : public CDialog {
 public:
-    explicit CMDlgSelCDDrive(std::vector<DiscDrive> drives) : m_drives(std::move(drives)) {}
+    explicit CMDlgSelCDDrive(std::vector<DiscDrive> drives, CWnd* parent = nullptr);
 
     static const char* Title() { return "CDドライブ選択"; }
     static const char* Prompt() { return "使用するドライブを選択してください"; }
@@ -49,19 +56,27 @@ public:
     int GetSelection() const { return m_selection; }
     void SetSelection(int index) { m_selection = index; }
     // OK: the drive is the folder of the chosen entry; empty with no entries.
-    void OnOK();
-    int DoModal();
+    void OnOK() override;
+    int DoModal() override;
+    // The window: the entries in list 853, the chosen one selected.
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     std::vector<DiscDrive> m_drives;
     std::vector<CString> m_entries;
     int m_selection = -1;
     CString m_drive;
+    CComboBox m_list;
+
+    void ChooseDrive();
 };
 
-class CMDlgInsertCD {
+class CMDlgInsertCD : public CDialog {
 public:
-    explicit CMDlgInsertCD(std::vector<DiscDrive> drives) : m_drives(std::move(drives)) {}
+    explicit CMDlgInsertCD(std::vector<DiscDrive> drives, CWnd* parent = nullptr);
 
     static const char* Title() { return "CD-ROMをセットしてください"; }
 
@@ -75,7 +90,9 @@ public:
     // "ドライブ変更...": the chooser, preset with the current drive; on OK
     // its drive becomes this dialog's.
     void ChangeDrive();
-    int DoModal();
+    int DoModal() override;
+    // The window: the message in static 852.
+    BOOL OnInitDialog() override;
 
 private:
     std::vector<DiscDrive> m_drives;
