@@ -5,6 +5,7 @@
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/ScreenPicture.h"
 
 namespace {
 
@@ -31,6 +32,15 @@ std::vector<CString> ListEntries(CDialog& dialog)
     return entries;
 }
 
+// Under a real display, VAKO_DIALOG_PICTURES names a folder that receives a
+// picture of the screen showing the dialog.
+void SavePicture(const char* name)
+{
+    if (const char* folder = std::getenv("VAKO_DIALOG_PICTURES")) {
+        EXPECT_TRUE(vako::ui::SaveScreenPicture((std::string(folder) + "/" + name).c_str()));
+    }
+}
+
 class DiscDialogWindows : public ::testing::Test {
 protected:
     void SetUp() override { InstallDiscDialogWindows(); }
@@ -52,6 +62,7 @@ TEST_F(DiscDialogWindows, InsertDialogShowsItsTextsAndTheChooserChangesTheDrive)
         EXPECT_EQ(ItemText(shown, IDC_CHANGE_DRIVE), "ドライブ変更...");
         EXPECT_EQ(ItemText(shown, IDC_INSERT_MESSAGE),
                   "ドライブ /media/cdrom に\n\n「英語 1年」\n\nをセットしてください。");
+        SavePicture("dialog-801.png");
         ClickDlgItem(shown, IDC_CHANGE_DRIVE);
         EXPECT_EQ(ItemText(shown, IDC_INSERT_MESSAGE),
                   "ドライブ /mnt/share に\n\n「英語 1年」\n\nをセットしてください。");
@@ -63,6 +74,7 @@ TEST_F(DiscDialogWindows, InsertDialogShowsItsTextsAndTheChooserChangesTheDrive)
         EXPECT_EQ(ListEntries(chooser),
                   (std::vector<CString>{"[/media/cdrom] CD-ROM", "[/mnt/share] Remote Drive"}));
         EXPECT_EQ(ItemText(chooser, IDC_DRIVE_LIST), "[/media/cdrom] CD-ROM");  // the preset drive
+        SavePicture("dialog-802.png");
         SelectDlgItem(chooser, IDC_DRIVE_LIST, 1);
         ClickDlgItem(chooser, IDOK);
     });
