@@ -5,6 +5,8 @@
 #include "platform/ui/MessageBox.h"
 #include "search/MdbController.h"
 #include "search/PathManager.h"
+#include "search/printgen/QvpFormatManager.h"
+#include "search/printgen/QvpReflector.h"
 
 #include <filesystem>
 
@@ -536,12 +538,15 @@ BOOL CPrintDataGenerator::RequestDataDisc(int pathNumber, const CString& title)
 
 BOOL CPrintDataGenerator::CarryOverPreviousPrint(const CString& printPath)
 {
-    return TRUE;
+    QvpReflector reflector;
+    const std::vector<std::string>& copied = CopiedSideFiles();
+    reflector.Eraser().SetCopiedFiles(std::set<std::string>(copied.begin(), copied.end()));
+    return reflector.Reflect(m_previousPrint, printPath) != 0;
 }
 
 BOOL CPrintDataGenerator::WriteFormat(const CString& printPath)
 {
-    return TRUE;
+    return QvpFormatManager::GetInstance()->WriteFormatToFile(printPath) != 0;
 }
 
 void CPrintDataGenerator::DiscardPrintFile(const CString& printPath)

@@ -150,6 +150,7 @@ TEST_F(PrintGeneration, HandOverFileIsWrittenByteForByte)
 {
     std::vector<Row> rows = Rows();
     Load(rows);
+    generator.WithoutFormatStep();
     generator.SetSearchInfoWriter([](CFile& file) { CUnicodeFileGenerator().WriteWide(file, u"<info/>\r\n"); });
     CString path;
     ASSERT_TRUE(generator.Generate(path));
@@ -190,6 +191,7 @@ TEST_F(PrintGeneration, HeaderWithoutAnswerFieldSharesNothingWithItsSubQuestions
     rows.push_back({0, 123, 0, false});
     rows.push_back({1, rows[1].key, rows[1].seq});
     Load(rows);
+    generator.WithoutFormatStep();
     CString path;
     ASSERT_TRUE(generator.Generate(path));
     std::string text = AnsiOf(ReadBytes(AnsiToUtf8(path.str())).substr(2));

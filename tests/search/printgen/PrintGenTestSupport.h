@@ -7,6 +7,7 @@
 
 #include "platform/CodePage.h"
 #include "search/printgen/PrintDataGenerator.h"
+#include "search/printgen/QvpFormatManager.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,11 @@ public:
     std::set<std::pair<int, int>> noAnswerField;  // (key, sequence)
     std::optional<std::string> pictureFolder;
     std::function<BOOL(const CString&)> carryOver, format;
+    // The file exactly as the generator assembles it, before the format step.
+    void WithoutFormatStep()
+    {
+        format = [](const CString&) { return TRUE; };
+    }
     using CPrintDataGenerator::CopiedSideFiles;
     using CPrintDataGenerator::CopySideFiles;
 
@@ -114,6 +120,7 @@ protected:
     }
     void TearDown() override
     {
+        QvpFormatManager::Release();
         CPathManager::GetInstance()->DeleteTempFiles();
         Installation::TearDown();
     }
