@@ -3,6 +3,7 @@
 #include "PrintGenTestSupport.h"
 
 #include "../../printfile/EditTreeDump.h"
+#include "PrintFixture.h"
 #include "editor/CTovikDoc.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditMapper.h"
@@ -110,6 +111,48 @@ TEST_F(EditorCrossCheck, PreviewOpensWithoutAnswerFields)
     CString path;
     ASSERT_TRUE(generator.Generate(path));
     CheckRoundTrip(AnsiToUtf8(path.str()), 12, 7, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorCrossCheck, FormattedPrintWithPatternAndSplitsOpens)
+{
+    Choose();
+    QvpFormatManager& manager = *QvpFormatManager::GetInstance();
+    manager.Init(0, nullptr, nullptr);
+    // The rows of the chosen questions: main 1 with two sub-questions, main 2 alone.
+    class Rows : public WdsToFormatAdapter {
+    public:
+        int CountMainQuestions() override { return 2; }
+        int CountRows() override { return 4; }
+        void FillRows(PartViewRow* rows) override
+        {
+            rows[0] = {1, 0, 1, 0, 0, 0};
+            rows[1] = {1, 1, 1, 1, 1, 0};
+            rows[2] = {1, 2, 1, 1, 1, 0};
+            rows[3] = {2, 0, 1, 0, 0, 0};
+        }
+        void FillQuestionKeys(QuestionKey*) override {}
+    };
+    manager.SetAdapter(new Rows);
+    manager.RefreshFromWizard();
+    manager.MainLayouts()[0].split = 30;
+    manager.MainLayouts()[1].split = 60;
+    PageFormat format;
+    format.fieldSequence = 1;
+    manager.ApplyEdit(format);
+    CString path;
+    ASSERT_TRUE(generator.Generate(path));
+    std::string print = AnsiToUtf8(path.str());
+    std::string text = ReadAnsiText(print);
+    EXPECT_NE(text.find("field-sequence=\"1\""), std::string::npos);
+    EXPECT_NE(text.find("kaipage0013"), std::string::npos);
+    EXPECT_NE(text.find("width=\"65mm\""), std::string::npos);   // 20 + 150 * 30 / 100
+    EXPECT_NE(text.find("width=\"125mm\""), std::string::npos);
+    // Hidden: every part the rows do not show, the answer fields of the headers among them.
+    CheckRoundTrip(print, 16, 11, 8);
 }
 
 } // namespace
