@@ -31,6 +31,27 @@ IXMLDOMNodePtr FindByAttribute(const IXMLDOMDocumentPtr& document, std::u16strin
     return IXMLDOMNodePtr();
 }
 
+// Deep copies of the first `limit` nodes (all for -1), in order, into the
+// print element before its first dmon.
+bool InsertBeforeFirstQuestion(const IXMLDOMDocumentPtr& document, const IXMLDOMNodeListPtr& nodes, int limit)
+{
+    try {
+        IXMLDOMNodePtr print = document.selectSingleNode(u"//print");
+        if (!print)
+            return false;
+        IXMLDOMNodePtr before = document.selectSingleNode(u"//dmon");
+        IXMLDOMNodePtr parent = before ? before.parentNode() : print;
+        for (const IXMLDOMNodePtr& node : nodes) {
+            if (limit-- == 0)
+                break;
+            parent.insertBefore(document.importNode(node, true), before);
+        }
+    } catch (const ComError&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool QvpMondaiIdTagAnalizer::Parse(std::u16string_view text)
@@ -342,17 +363,7 @@ bool QvpReflector::CarryNameField()
 
 bool QvpReflector::CopyNameFieldData()
 {
-    try {
-        IXMLDOMNodePtr print = m_newDoc.selectSingleNode(u"//print");
-        if (!print)
-            return false;
-        IXMLDOMNodePtr before = m_newDoc.selectSingleNode(u"//dmon");
-        IXMLDOMNodePtr parent = before ? before.parentNode() : print;
-        parent.insertBefore(m_newDoc.importNode(m_previousDoc.selectSingleNode(u"//kim"), true), before);
-    } catch (const ComError&) {
-        return false;
-    }
-    return true;
+    return InsertBeforeFirstQuestion(m_newDoc, m_previousDoc.selectNodes(u"//kim"), 1);
 }
 
 bool QvpReflector::CopyNameFieldTemplate()
@@ -408,18 +419,7 @@ bool QvpReflector::CarryGaiSections()
 
 bool QvpReflector::CopyGaiData()
 {
-    try {
-        IXMLDOMNodePtr print = m_newDoc.selectSingleNode(u"//print");
-        if (!print)
-            return false;
-        IXMLDOMNodePtr before = m_newDoc.selectSingleNode(u"//dmon");
-        IXMLDOMNodePtr parent = before ? before.parentNode() : print;
-        for (const IXMLDOMNodePtr& gai : m_previousDoc.selectNodes(u"//gai"))
-            parent.insertBefore(m_newDoc.importNode(gai, true), before);
-    } catch (const ComError&) {
-        return false;
-    }
-    return true;
+    return InsertBeforeFirstQuestion(m_newDoc, m_previousDoc.selectNodes(u"//gai"), -1);
 }
 
 bool QvpReflector::CopyGaiTemplates()
