@@ -285,3 +285,37 @@ TEST_F(NoDiscDrive, DiscQuestionStopsWithTheMessage)
 }
 
 } // namespace
+
+#include "PrintFixture.h"
+
+namespace {
+
+TEST_F(GeneratorTest, ReSearchPrintIsWrittenBesideThePreviousPrint)
+{
+    std::string folder = m_root + "/documents";
+    fs::create_directories(folder);
+    PrintExtras extras;
+    extras.kim = "name";
+    WritePrint(folder + "/previous.xml", MakePrint({{1, 0, 11, 0}}, extras));
+    generator.SetPreviousPrint(Utf8ToAnsi(folder + "/previous.xml").c_str());
+    generator.SetSearchInfoWriter([](CFile& file) {
+        CUnicodeFileGenerator().WriteWide(file, u"<MondaiID2>0,0,0,0,0,0,11,0,0</MondaiID2>\r\n");
+    });
+    generator.Add(11, 0, 0);
+    CString path;
+    ASSERT_TRUE(generator.Generate(path));
+    std::string print = AnsiToUtf8(path.str());
+    EXPECT_EQ(fs::path(print).parent_path().string(), folder);
+    // The carry-over ran: the name field came along.
+    EXPECT_NE(ReadAnsiText(print).find("<kim>"), std::string::npos);
+
+    // A previous print that cannot be read fails the generation and leaves
+    // no new print behind.
+    WritePrint(folder + "/previous.xml", "<print>");
+    CString failed;
+    EXPECT_FALSE(generator.Generate(failed));
+    EXPECT_FALSE(fs::exists(AnsiToUtf8(failed.str())));
+    EXPECT_TRUE(fs::exists(print));
+}
+
+} // namespace
