@@ -179,10 +179,14 @@ std::string Escape(const std::string& text)
     return out;
 }
 
-std::string Template(const char* part)
+// A part's layout as the editor shows it: the question number, the text
+// and the pictures of the part element the template is applied to.
+std::string Template(const char*)
 {
-    return std::string("<fo:block-container><fo:block><xsl:apply-templates select=\"") + part +
-           "/*\"/></fo:block></fo:block-container>";
+    return "<fo:block-container><fo:block><fo:instream-foreign-object><xsl:copy-of select=\"dno[1]|no[1]\"/>"
+           "</fo:instream-foreign-object><fo:inline font-family=\"" + U8(u8"ＭＳ Ｐ明朝") +
+           "\" font-size=\"10.5pt\"><xsl:value-of select=\"sp[1]\"/></fo:inline><xsl:for-each select=\"img\">"
+           "<fo:external-graphic src=\"{@src}\"/></xsl:for-each></fo:block></fo:block-container>";
 }
 
 // The four data fragments and four template fragments of a body.

@@ -1,0 +1,158 @@
+// A generated print opens in the editor with its questions, numbers,
+// pictures and hidden fields, and keeps them through the editor's save.
+#include "PrintGenTestSupport.h"
+
+#include "../../printfile/EditTreeDump.h"
+#include "PrintFixture.h"
+#include "editor/CTovikDoc.h"
+#include "model/CDrawingResources.h"
+#include "model/CEditMapper.h"
+#include "model/WorksheetPrinting.h"
+#include "platform/CDC.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/qt/QtPictureCodec.h"
+
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dump is UTF-8; narrow literals are code page 932.
+std::string Utf8(const char* ansi)
+{
+    return AnsiToUtf8(ansi);
+}
+
+int Count(const std::string& text, const std::string& pattern)
+{
+    std::regex re(pattern);
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
+class EditorCrossCheck : public GeneratorTest {
+protected:
+    void SetUp() override
+    {
+        GeneratorTest::SetUp();
+        vako::qt::InstallScreenDC();
+        vako::qt::InstallPictureCodec();
+        InitDrawingResources();
+        HDC screen = GetDC(nullptr);
+        m_dc.CreateCompatibleDC(screen);
+        ReleaseDC(nullptr, screen);
+        m_mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
+    }
+    // Two main questions: one with a pictured installed sub-question and a
+    // disc sub-question, one alone.
+    void Choose()
+    {
+        auto installed = FindQuestion(1, true);
+        auto disc = FindQuestion(12);
+        std::string picture = std::to_string(installed.first) + "-" + std::to_string(installed.second) + "-01.jpg";
+        fs::path fixtures = fs::path(VAKO_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "printfile" / "fixtures";
+        fs::create_directories(m_root + "/pictures");
+        fs::copy_file(fixtures / "1234-0-01.png", m_root + "/pictures/" + picture);
+        generator.pictureFolder = m_root + "/pictures/";
+        generator.Add(installed.first, 0, 0);
+        generator.Add(installed.first, installed.second, 1);
+        generator.Add(disc.first, disc.second, 12);
+        generator.Add(123, 0, 0);
+    }
+    std::string Open(CTovikDoc& doc, const std::string& path)
+    {
+        EXPECT_TRUE(doc.OnOpenDocument(path.c_str())) << path;
+        LayoutWorksheet(*doc.GetPrint(), &m_dc, &m_mapper);
+        return edit_tree_dump::DumpEditTree(*doc.GetPrint());
+    }
+    // The print opens with its questions (paragraphs per part), numbers,
+    // picture and hidden answer fields, and an editor's save of it opens
+    // again with the same tree (the save numbers the questions' ids).
+    void CheckRoundTrip(const std::string& print, int paragraphs, int numbers, int hidden)
+    {
+        CTovikDoc first;
+        std::string dump = Open(first, print);
+        EXPECT_EQ(Count(dump, " paragraph [1-9]"), paragraphs) << dump;
+        EXPECT_EQ(Count(dump, " number style="), numbers) << dump;
+        EXPECT_EQ(Count(dump, " picture "), 1) << dump;
+        EXPECT_EQ(Count(dump, "paragraph [^\n]*hidden=2"), hidden) << dump;
+        // The main question's answer field, shown in each sub-question's.
+        EXPECT_EQ(Count(dump, Utf8("text \"解答欄\"")), hidden ? 2 : 0) << dump;
+        EXPECT_EQ(Count(dump, Utf8("text \"解説：")), 2) << dump;
+
+        std::string saved = m_root + "/saved/print.qvp";
+        fs::create_directories(m_root + "/saved");
+        ASSERT_EQ(first.WritePrintFile(saved.c_str()), 1);
+        CTovikDoc second;
+        EXPECT_EQ(WithoutIdentities(Open(second, saved)), WithoutIdentities(dump));
+    }
+    static std::string WithoutIdentities(const std::string& dump)
+    {
+        static const std::regex identities(R"((^id [^\n]*\n)| idform=\d| id=[^ \n]*)", std::regex::multiline);
+        return std::regex_replace(dump, identities, "");
+    }
+    CDC m_dc;
+    CEditMapper m_mapper;
+};
+
+TEST_F(EditorCrossCheck, HandOverPrintOpensAndSurvivesTheEditorsSave)
+{
+    Choose();
+    CString path;
+    ASSERT_TRUE(generator.Generate(path));
+    CheckRoundTrip(AnsiToUtf8(path.str()), 16, 11, 2);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(EditorCrossCheck, PreviewOpensWithoutAnswerFields)
+{
+    Choose();
+    generator.SetPreviewMode(TRUE);
+    CString path;
+    ASSERT_TRUE(generator.Generate(path));
+    CheckRoundTrip(AnsiToUtf8(path.str()), 12, 7, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorCrossCheck, FormattedPrintWithPatternAndSplitsOpens)
+{
+    Choose();
+    QvpFormatManager& manager = *QvpFormatManager::GetInstance();
+    manager.Init(0, nullptr, nullptr);
+    // The rows of the chosen questions: main 1 with two sub-questions, main 2 alone.
+    class Rows : public WdsToFormatAdapter {
+    public:
+        int CountMainQuestions() override { return 2; }
+        int CountRows() override { return 4; }
+        void FillRows(PartViewRow* rows) override
+        {
+            rows[0] = {1, 0, 1, 0, 0, 0};
+            rows[1] = {1, 1, 1, 1, 1, 0};
+            rows[2] = {1, 2, 1, 1, 1, 0};
+            rows[3] = {2, 0, 1, 0, 0, 0};
+        }
+        void FillQuestionKeys(QuestionKey*) override {}
+    };
+    manager.SetAdapter(new Rows);
+    manager.RefreshFromWizard();
+    manager.MainLayouts()[0].split = 30;
+    manager.MainLayouts()[1].split = 60;
+    PageFormat format;
+    format.fieldSequence = 1;
+    manager.ApplyEdit(format);
+    CString path;
+    ASSERT_TRUE(generator.Generate(path));
+    std::string print = AnsiToUtf8(path.str());
+    std::string text = ReadAnsiText(print);
+    EXPECT_NE(text.find("field-sequence=\"1\""), std::string::npos);
+    EXPECT_NE(text.find("kaipage0013"), std::string::npos);
+    EXPECT_NE(text.find("width=\"65mm\""), std::string::npos);   // 20 + 150 * 30 / 100
+    EXPECT_NE(text.find("width=\"125mm\""), std::string::npos);
+    // Hidden: every part the rows do not show, the answer fields of the headers among them.
+    CheckRoundTrip(print, 16, 11, 8);
+}
+
+} // namespace
