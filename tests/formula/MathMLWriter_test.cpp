@@ -129,6 +129,16 @@ std::unique_ptr<CEditMath> EveryConstruct()
     return root;
 }
 
+} // namespace
+
+// Shared with the DTD check.
+std::unique_ptr<CEditMath> EveryConstructForDtd()
+{
+    return EveryConstruct();
+}
+
+namespace {
+
 struct WriteCase {
     const char16_t* characters;
     const char* elements;
