@@ -1,5 +1,8 @@
 #include "printfile/ExportModelBuilder.h"
 
+#include "formula/CEditMath.h"
+#include "formula/MathMLFormula.h"
+
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
@@ -190,8 +193,15 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
             BuildFoTree(child, holder, context);
             break;
         }
+        case kKindEditMath: {
+            auto math = std::unique_ptr<CQVXMLNode>(NewExportElement(MathMath));
+            if (!WriteFormula(static_cast<CEditMath*>(child), math.get()))
+                throw std::runtime_error("formula not written whole");
+            AddForeign(block, math.release());
+            break;
+        }
         default:
-            break; // formulas, ruby, kanbun and notes have no node class yet
+            break; // ruby, kanbun and notes have no node class yet
         }
     }
     // Content that does not end in a line end still ends its line: a run

@@ -1,5 +1,8 @@
 #include "printfile/PrintFileNodeBuilder.h"
 
+#include "formula/CEditMath.h"
+#include "formula/MathMLFormula.h"
+
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
@@ -413,8 +416,13 @@ void CPrintFileNodeBuilder::BuildForeignObject(const CQVXMLNode* element, CEditN
         Append(target, std::move(label));
         return;
     }
+    case MathMath:
+        // A formula that cannot be read whole throws and refuses the file.
+        if (std::unique_ptr<CEditMath> formula = ReadFormula(first))
+            Append(target, std::move(formula));
+        return;
     default:
-        return; // formulas have no node class yet; others mean nothing here
+        return; // others mean nothing here
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/CXslNode.h"
 #include "model/CssColor.h"
 #include "model/EditKinds.h"
+#include "printfile/ElementAttributeWriter.h"
 #include "model/ElementPath.h"
 #include "model/ElementVocabulary.h"
 #include "model/ProgramFlags.h"
@@ -672,7 +673,14 @@ void CPrintFileWriter::WriteSpecialInline(const CQVXMLNode* element, const IXMLD
         copyOf(u"hai");
         return;
     }
+    case MathMath: {
+        const LONG number = ++record.nMath;
+        const IXMLDOMNodePtr node = AppendChildElement(data, u"math");
+        Require(WriteElementAttributes(content, {data.ownerDocument(), node}), "formula not written whole");
+        copyOf(Indexed(u"math", number));
+        return;
+    }
     default:
-        return; // formulas have no node class yet
+        return;
     }
 }
