@@ -1,6 +1,7 @@
 #include "formula/CEditKan.h"
 
 #include "formula/CEditKunten.h"
+#include "formula/InlinePartLayout.h"
 #include "platform/Archive.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
@@ -75,24 +76,11 @@ void SetFace(CEditNode& node, const char* face)
     node.MarkLayoutChanged();
 }
 
-// A placement record of its own for a part: its top-left corner and its own
-// ascent and centre.
-CEditLayoutParams PartRecord(const CEditNode& part, LONG x, LONG top, LONG page)
-{
-    CEditLayoutParams record;
-    record.m_nPenX = x;
-    record.m_nLineTop = top;
-    record.m_nLineAscent = part.m_nAscent;
-    record.m_nLineCentre = part.m_nCentre;
-    record.m_nPage = page;
-    return record;
-}
-
 void PlacePart(CEditNode* part, LONG x, LONG top, LONG page, BOOL vertical)
 {
     if (!part)
         return;
-    CEditLayoutParams record = PartRecord(*part, x, top, page);
+    CEditLayoutParams record = inline_parts::PlacementRecord(*part, x, top, page);
     part->Place(&record, vertical);
     part->m_rcHit = RECT{x, top, x + part->m_nWidth, top + part->m_nHeight};
 }
@@ -458,15 +446,7 @@ void CEditKan::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
         DeleteBoxes();
         if (!IsVisible() || !IsWhole())
             return;
-        auto record = [params] {
-            CEditLayoutParams fresh;
-            if (params) {
-                fresh.m_nAvailWidth = fresh.m_nChildAvailWidth = params->m_nAvailWidth;
-                fresh.m_nPassThrough = params->m_nPassThrough;
-                fresh.m_nLetterSpacing = params->m_nLetterSpacing;
-            }
-            return fresh;
-        };
+        auto record = [params] { return inline_parts::MeasureRecord(params); };
         for (int i = 0; i < GetChildCount(); ++i) {
             CEditLayoutParams child = record();
             if (CEditNode* part = GetEditChild(i))
@@ -515,7 +495,7 @@ void CEditKan::Place(CEditLayoutParams* params, BOOL vertical)
         const LONG cellX = x + kw + kw / 6 + kw / 3;
         PlacePart(mark, cellX, top + 2 * kh - mark->m_nHeight, page, vertical);
         const LONG cellTop = top + kh + kh / 2;
-        CEditLayoutParams cell = PartRecord(m_cell, cellX, cellTop, page);
+        CEditLayoutParams cell = inline_parts::PlacementRecord(m_cell, cellX, cellTop, page);
         m_cell.Place(&cell, vertical);
         m_cell.m_rcBox = RECT{cellX, cellTop, cellX + MulDiv(kw, 2, 3), cellTop + m_cell.m_nHeight};
         m_cell.m_rcHit = m_cell.m_rcBox;
@@ -542,11 +522,7 @@ void CEditKan::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
             dc->LineTo(cell.right, cell.bottom);
             dc->SelectObject(previous);
         }
-        for (int i = 0; i < GetChildCount(); ++i) {
-            CEditLayoutParams record;
-            if (CEditNode* part = GetEditChild(i))
-                part->Draw(dc, mapper, &record);
-        }
+        inline_parts::DrawParts(*this, dc, mapper);
         if (m_nBeforeEdgeKind != 0)
             DrawBeforeEdgeLine(dc, mapper);
     } catch (...) {
@@ -556,14 +532,10 @@ void CEditKan::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 CEditNode* CEditKan::HitTest(int x, int y, int& side)
 {
     try {
-        for (int i = 0; i < GetChildCount(); ++i) {
-            CEditNode* part = GetEditChild(i);
-            if (CEditNode* hit = part ? part->HitTest(x, y, side) : nullptr)
-                return hit;
-        }
+        return inline_parts::HitParts(*this, x, y, side);
     } catch (...) {
+        return nullptr;
     }
-    return nullptr;
 }
 
 CEditNode* CEditKan::FirstCaretLeaf()

@@ -1,6 +1,7 @@
 #include "formula/CEditKunten.h"
 
 #include "formula/CEditKanChar.h"
+#include "formula/InlinePartLayout.h"
 #include "platform/Archive.h"
 #include "model/CEditLayoutParams.h"
 #include "model/EditKinds.h"
@@ -13,9 +14,6 @@ IMPLEMENT_SERIAL(CEditKunten, CEditContainer, 1)
 IMPLEMENT_SERIAL(CEditOkurigana, CEditContainer, 1)
 
 namespace {
-
-// A click up to 10 mm before a line still finds its first character.
-constexpr LONG kLineMarginReach = 1000;
 
 // The running maxima of one line of a kunten part.
 struct KuntenLine {
@@ -187,23 +185,8 @@ CEditNode* CEditKunten::HitTest(int x, int y, int& side)
             const CEditBox* box = GetBox(b);
             if (!box || box->GetLineCount() == 0)
                 return nullptr;
-            for (int l = 0; l < box->GetLineCount(); ++l) {
-                const CEditLine* line = box->GetLine(l);
-                if (line->m_nChildCount <= 0 || y < line->m_rcBox.top || y > line->m_rcBox.bottom)
-                    continue;
-                if (x < line->m_rcBox.left - kLineMarginReach || x > m_rcBox.right)
-                    continue;
-                CEditNode* first = EditChildAt(line->m_nFirstChild);
-                CEditNode* last = EditChildAt(line->m_nFirstChild + line->m_nChildCount - 1);
-                if (first && x <= first->m_rcBox.left) {
-                    side = 0;
-                    return first;
-                }
-                if (last && x >= last->m_rcBox.right) {
-                    side = 1;
-                    return last;
-                }
-            }
+            if (CEditNode* hit = inline_parts::HitBesideLines(*this, *box, x, y, side))
+                return hit;
         }
     } catch (...) {
     }

@@ -1,5 +1,6 @@
 #include "formula/CEditRuby.h"
 
+#include "formula/InlinePartLayout.h"
 #include "model/CEditCR.h"
 #include "model/CEditLayoutParams.h"
 #include "model/EditKinds.h"
@@ -14,25 +15,9 @@ namespace {
 
 constexpr LONG kAlignCentre = 1;
 constexpr LONG kAlignRight = 2;
-// A click up to 10 mm before a line of the base or the reading still finds it.
-constexpr LONG kLineMarginReach = 1000;
-
 void ClearExtents(CEditNode& node)
 {
     node.m_nWidth = node.m_nHeight = node.m_nAscent = node.m_nCentre = 0;
-}
-
-// A placement record of its own for a part: its top-left corner and its own
-// ascent and centre as the line's.
-CEditLayoutParams PartPlacement(const CEditNode& part, LONG x, LONG top, LONG page)
-{
-    CEditLayoutParams record;
-    record.m_nPenX = x;
-    record.m_nLineTop = top;
-    record.m_nLineAscent = part.m_nAscent;
-    record.m_nLineCentre = part.m_nCentre;
-    record.m_nPage = page;
-    return record;
 }
 
 } // namespace
@@ -80,12 +65,7 @@ void CEditRuby::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
         CEditContainer* base = Part(0);
         CEditContainer* text = Part(1);
         for (int i = 0; i < GetChildCount(); ++i) {
-            CEditLayoutParams record;
-            if (params) {
-                record.m_nAvailWidth = record.m_nChildAvailWidth = params->m_nAvailWidth;
-                record.m_nPassThrough = params->m_nPassThrough;
-                record.m_nLetterSpacing = params->m_nLetterSpacing;
-            }
+            CEditLayoutParams record = inline_parts::MeasureRecord(params);
             if (CEditNode* child = EditChildAt(i))
                 child->Measure(dc, mapper, &record);
         }
@@ -124,11 +104,11 @@ void CEditRuby::Place(CEditLayoutParams* params, BOOL vertical)
             else if (alignment == kAlignCentre)
                 textX = x - (text->m_nWidth - base->m_nWidth) / 2;
         }
-        CEditLayoutParams textRecord = PartPlacement(*text, textX, top, params->m_nPage);
+        CEditLayoutParams textRecord = inline_parts::PlacementRecord(*text, textX, top, params->m_nPage);
         text->Place(&textRecord, vertical);
         text->m_rcHit = RECT{textX, top, textX + text->m_nWidth, top + text->m_nHeight};
         const LONG baseTop = top + text->m_nHeight;
-        CEditLayoutParams baseRecord = PartPlacement(*base, x, baseTop, params->m_nPage);
+        CEditLayoutParams baseRecord = inline_parts::PlacementRecord(*base, x, baseTop, params->m_nPage);
         base->Place(&baseRecord, vertical);
         base->m_rcHit = RECT{x, baseTop, x + base->m_nWidth, baseTop + base->m_nHeight};
     } catch (...) {
@@ -138,13 +118,8 @@ void CEditRuby::Place(CEditLayoutParams* params, BOOL vertical)
 void CEditRuby::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 {
     try {
-        if (GetChildCount() < 2)
-            return;
-        for (int i = 0; i < GetChildCount(); ++i) {
-            CEditLayoutParams record;
-            if (CEditNode* child = EditChildAt(i))
-                child->Draw(dc, mapper, &record);
-        }
+        if (GetChildCount() >= 2)
+            inline_parts::DrawParts(*this, dc, mapper);
     } catch (...) {
     }
 }
@@ -152,14 +127,10 @@ void CEditRuby::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 CEditNode* CEditRuby::HitTest(int x, int y, int& side)
 {
     try {
-        for (int i = 0; i < GetChildCount(); ++i) {
-            CEditNode* child = EditChildAt(i);
-            if (CEditNode* hit = child ? child->HitTest(x, y, side) : nullptr)
-                return hit;
-        }
+        return inline_parts::HitParts(*this, x, y, side);
     } catch (...) {
+        return nullptr;
     }
-    return nullptr;
 }
 
 CEditNode* CEditRuby::FirstCaretLeaf()
@@ -211,25 +182,7 @@ CEditNode* CEditRubyPart::HitTest(int x, int y, int& side)
         if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
             return hit;
         const CEditBox* box = GetBox(0);
-        for (int i = 0; box && i < box->GetLineCount(); ++i) {
-            const CEditLine* line = box->GetLine(i);
-            if (line->m_nChildCount <= 0 || line->m_nFirstChild < 0)
-                continue;
-            if (y < line->m_rcBox.top || y > line->m_rcBox.bottom)
-                continue;
-            if (x < line->m_rcBox.left - kLineMarginReach || x > m_rcBox.right)
-                continue;
-            CEditNode* first = EditChildAt(line->m_nFirstChild);
-            CEditNode* last = EditChildAt(line->m_nFirstChild + line->m_nChildCount - 1);
-            if (first && x <= first->m_rcBox.left) {
-                side = 0;
-                return first;
-            }
-            if (last && x >= last->m_rcBox.right) {
-                side = 1;
-                return last;
-            }
-        }
+        return box ? inline_parts::HitBesideLines(*this, *box, x, y, side) : nullptr;
     } catch (...) {
     }
     return nullptr;
