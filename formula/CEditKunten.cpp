@@ -5,6 +5,7 @@
 #include "platform/Archive.h"
 #include "model/CEditLayoutParams.h"
 #include "model/EditKinds.h"
+#include "platform/GdiObject.h"
 
 #include <algorithm>
 #include <memory>
@@ -79,6 +80,9 @@ void CEditKunten::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* param
         int lineCount = 0;
         KuntenLine line;
         const CEditNode* previous = nullptr;
+        // Characters of one font share one drawing font while measuring.
+        CFont sharedFont;
+        const CEditNode* sharedFontOf = nullptr;
         auto closeLine = [&] {
             box->SetLineAtGrow(lineCount++, line.Finish(given.m_nLineSpacing));
             line = KuntenLine{};
@@ -91,6 +95,13 @@ void CEditKunten::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* param
             record.m_nAvailWidth = record.m_nChildAvailWidth = available;
             record.m_nPassThrough = given.m_nPassThrough;
             record.m_nLetterSpacing = given.m_nLetterSpacing;
+            if (IsTextLeaf(*child)) {
+                if (!sharedFontOf || !child->IsSameFont(*sharedFontOf)) {
+                    sharedFont.DeleteObject();
+                    sharedFontOf = child->CreateLayoutFont(&sharedFont, mapper) ? child : nullptr;
+                }
+                record.m_hReuseFont = sharedFontOf ? static_cast<HFONT>(sharedFont) : nullptr;
+            }
             child->Measure(dc, mapper, &record);
             // A child too wide for an empty line starts it all the same.
             const bool afterLineEnd = previous && IsLineEnd(*previous);
