@@ -1,6 +1,7 @@
 #include "printfile/PrintFileNodeBuilder.h"
 
 #include "formula/CEditMath.h"
+#include "formula/CEditRuby.h"
 #include "formula/MathMLFormula.h"
 
 #include "model/CEditCR.h"
@@ -374,7 +375,18 @@ void CPrintFileNodeBuilder::BuildInlineContainer(const CQVXMLNode* element, CEdi
     if (element->GetChildCount() == 0)
         return;
     switch (element->m_nIdPartType) {
-    case PART_TYPE_RUBY:
+    case PART_TYPE_RUBY: {
+        // The reading comes first in the file, the base first in the ruby.
+        CEditRuby* ruby = Append(target, MakeNode<CEditRuby>());
+        ruby->ApplyElementBorder(element);
+        CEditRubyBase* base = Append(ruby, MakeNode<CEditRubyBase>());
+        CEditRubyText* text = Append(ruby, MakeNode<CEditRubyText>());
+        if (element->GetChildCount() >= 2) {
+            BuildInlineNodes(element->GetChildAt(0), text);
+            BuildInlineNodes(element->GetChildAt(1), base);
+        }
+        return;
+    }
     case PART_TYPE_CYUKAI:
     case PART_TYPE_KAN_A:
     case PART_TYPE_KAN_B:

@@ -541,6 +541,16 @@ void CPrintFileWriter::WriteInlineContainer(const CQVXMLNode* element, const IXM
         WriteContainerChildren(element, holder, layout, inner, fresh);
         return;
     }
+    if (partType == PART_TYPE_RUBY) {
+        layout.setAttribute(u"id", Format("ruby001%ld", ++record.nRuby));
+        const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(element);
+        if (const char16_t* style = border ? LineStyleName(border->m_nAfterEdgeKind) : nullptr) {
+            layout.setAttribute(u"border-after-style", style);
+            if (border->m_nAfterEdgeWidth == kWidthThick)
+                layout.setAttribute(u"border-after-width", u"thick");
+        }
+        WriteBango(element, layout);
+    }
     WriteContainerChildren(element, data, layout, prefix, record);
 }
 

@@ -1,6 +1,10 @@
-// Formulas in print files: a formula saved into a print file opens as the
-// same formula, and one that cannot be written whole stops the save.
+// Formulas and ruby in print files: a formula saved into a print file opens
+// as the same formula, one that cannot be written whole stops the save, and
+// a ruby opens with its base and its reading.
 #include "formula/CEditFrac.h"
+#include "formula/CEditRuby.h"
+#include "model/CEditCR.h"
+#include "model/CEditChar.h"
 #include "formula/CEditMath.h"
 #include "formula/MathMLFormula.h"
 #include "formula/MathMLReader.h"
@@ -49,8 +53,8 @@ std::u16string MathMLOf(CEditMath& formula)
     return element.xml();
 }
 
-// A new document with the formula at the end of its first paragraph.
-std::unique_ptr<CEditPrint> DocumentWith(std::unique_ptr<CEditMath> formula)
+// A new document with node at the end of its first paragraph.
+std::unique_ptr<CEditPrint> DocumentWith(std::unique_ptr<CEditNode> formula)
 {
     auto root = std::make_unique<CEditPrint>();
     EXPECT_EQ(LoadPrintText(root.get(), LoadXmlResource(kResourceNewDocument), CString()), 1);
@@ -117,4 +121,52 @@ TEST(PrintFileFormula, FormulaNotWrittenWholeStopsTheSave)
     std::unique_ptr<CQVXMLNode> flow(NewExportElement(FoFlow));
     CFoBuildContext context;
     EXPECT_ANY_THROW(builder.BuildFoTree(root.get(), flow.get(), &context));
+}
+
+namespace {
+
+void AppendText(CEditNode& container, std::u16string_view text)
+{
+    for (char16_t c : text)
+        container.AppendChild(new CEditChar(static_cast<WCHAR>(c)));
+    container.AppendChild(new CEditCR);
+}
+
+std::u16string TextOf(const CQVXMLNode& container)
+{
+    std::u16string text;
+    for (int i = 0; i < container.GetChildCount(); ++i)
+        text += container.GetChildAt(i)->GetText().View();
+    return text;
+}
+
+} // namespace
+
+TEST(PrintFileFormula, SavedRubyOpensWithItsBaseAndReading)
+{
+    vako::ui::CScriptedMessageBox boxes;
+    auto ruby = std::make_unique<CEditRuby>();
+    auto* base = new CEditRubyBase;
+    AppendText(*base, u"漢字");
+    auto* reading = new CEditRubyText;
+    AppendText(*reading, u"かんじ");
+    ruby->AppendChild(base);
+    ruby->AppendChild(reading);
+    ruby->m_nAfterEdgeKind = 1;
+    ruby->m_nAfterEdgeWidth = 3;
+    std::unique_ptr<CEditPrint> root = DocumentWith(std::move(ruby));
+    SaveFolder folder;
+    const std::string path = (folder.dir / "ruby.qvp").string();
+    ASSERT_EQ(Save(*root, path), 1);
+
+    CEditPrint opened;
+    ASSERT_EQ(LoadPrintFile(&opened, path.c_str()), 1);
+    auto* read = dynamic_cast<CEditRuby*>(opened.FindDescendantByKind(kKindEditRuby));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetChildCount(), 2);
+    EXPECT_EQ(read->GetChildAt(0)->m_nKind, kKindEditRubyBase);
+    EXPECT_EQ(TextOf(*read->GetChildAt(0)), u"漢字");
+    EXPECT_EQ(TextOf(*read->GetChildAt(1)), u"かんじ");
+    EXPECT_EQ(read->m_nAfterEdgeKind, 1);
+    EXPECT_EQ(read->m_nAfterEdgeWidth, 3);
 }
