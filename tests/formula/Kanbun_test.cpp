@@ -5,6 +5,7 @@
 
 #include "formula/CEditKan.h"
 #include "formula/CEditKunten.h"
+#include "model/CEditCaret.h"
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CEditUndoReplay.h"
@@ -255,4 +256,21 @@ TEST(Kanbun, ArchiveKeepsAWholeBlockAndRefusesAnyOther)
     partial.SetKanType(1, nullptr, nullptr);
     partial.ApplyKanjiSize(nullptr);
     EXPECT_EQ(partial.GetChildCount(), 1);
+}
+
+// Typing into a kunten part stops at its mark kind of characters.
+TEST(Kanbun, TypedStringsStopAtThePartsMarkKind)
+{
+    std::unique_ptr<CEditKan> block = Block(FALSE);
+    struct Case {
+        CEditKunten* part;
+        int characters;
+    } cases[] = {{block->GetOpenBracketPart(), 1}, {block->GetReturnMarkPart(), 2}};
+    for (const Case& c : cases) {
+        CEditCaret caret;
+        caret.PutBefore(static_cast<CEditNode*>(c.part->GetLastChild()));
+        CEditUndoRecord step;
+        EXPECT_TRUE(c.part->InsertString(&caret, CStringW(u"一二三"), &step));
+        EXPECT_EQ(c.part->GetChildCount(), c.characters + 1);
+    }
 }
