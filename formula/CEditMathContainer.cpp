@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 IMPLEMENT_SERIAL(CEditMathContainer, CEditContainer, 1)
 
@@ -17,8 +18,9 @@ namespace {
 
 LONG AbsHeight(LONG height)
 {
-    return height < 0 ? -static_cast<LONG>(static_cast<LONGLONG>(height) < -0x7fffffffLL ? 0x7fffffff : -height)
-                      : height;
+    if (height >= 0)
+        return height;
+    return height == std::numeric_limits<LONG>::min() ? std::numeric_limits<LONG>::max() : -height;
 }
 
 bool IsFormulaContainer(const CEditNode& node)

@@ -1,5 +1,9 @@
 #include "printfile/ExportModelBuilder.h"
 
+#include "formula/CEditMath.h"
+#include "formula/CEditRuby.h"
+#include "formula/MathMLFormula.h"
+
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
@@ -190,8 +194,27 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
             BuildFoTree(child, holder, context);
             break;
         }
+        case kKindEditRuby: {
+            // The reading first, then the base.
+            auto& ruby = static_cast<CEditRuby&>(*child);
+            CQVXMLNode* holder = AppendExportElement(block, NewExportElement(FoInlineContainer));
+            ruby.StoreElementBorder(holder);
+            holder->m_nIdPartType = PART_TYPE_RUBY;
+            if (ruby.GetChildCount() >= 2) {
+                BuildFoTree(ruby.GetEditChild(1), holder, context);
+                BuildFoTree(ruby.GetEditChild(0), holder, context);
+            }
+            break;
+        }
+        case kKindEditMath: {
+            auto math = std::unique_ptr<CQVXMLNode>(NewExportElement(MathMath));
+            if (!WriteFormula(static_cast<CEditMath*>(child), math.get()))
+                throw std::runtime_error("formula not written whole");
+            AddForeign(block, math.release());
+            break;
+        }
         default:
-            break; // formulas, ruby, kanbun and notes have no node class yet
+            break; // kanbun blocks and notes are not written yet
         }
     }
     // Content that does not end in a line end still ends its line: a run

@@ -5,8 +5,7 @@
 
 class CBitmap;
 
-// Draws a MathML math element on white into a new bitmap compatible with
-// the screen. Until formulas have nodes of their own to lay them out, the
-// picture shows the formula's linear text ("x/2", "√2", "x^2") in the
-// default text font. FALSE when no bitmap can be made.
+// Draws a MathML math element, laid out as a formula, on white into a new
+// colour bitmap as large as the formula. FALSE when the element is no
+// formula or no bitmap can be made.
 BOOL RenderFormulaBitmap(const IXMLDOMNodePtr& math, CBitmap& bitmap);

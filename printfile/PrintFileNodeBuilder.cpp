@@ -1,5 +1,9 @@
 #include "printfile/PrintFileNodeBuilder.h"
 
+#include "formula/CEditMath.h"
+#include "formula/CEditRuby.h"
+#include "formula/MathMLFormula.h"
+
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
@@ -371,7 +375,18 @@ void CPrintFileNodeBuilder::BuildInlineContainer(const CQVXMLNode* element, CEdi
     if (element->GetChildCount() == 0)
         return;
     switch (element->m_nIdPartType) {
-    case PART_TYPE_RUBY:
+    case PART_TYPE_RUBY: {
+        // The reading comes first in the file, the base first in the ruby.
+        CEditRuby* ruby = Append(target, MakeNode<CEditRuby>());
+        ruby->ApplyElementBorder(element);
+        CEditRubyBase* base = Append(ruby, MakeNode<CEditRubyBase>());
+        CEditRubyText* text = Append(ruby, MakeNode<CEditRubyText>());
+        if (element->GetChildCount() >= 2) {
+            BuildInlineNodes(element->GetChildAt(0), text);
+            BuildInlineNodes(element->GetChildAt(1), base);
+        }
+        return;
+    }
     case PART_TYPE_CYUKAI:
     case PART_TYPE_KAN_A:
     case PART_TYPE_KAN_B:
@@ -413,8 +428,13 @@ void CPrintFileNodeBuilder::BuildForeignObject(const CQVXMLNode* element, CEditN
         Append(target, std::move(label));
         return;
     }
+    case MathMath:
+        // A formula that cannot be read whole throws and refuses the file.
+        if (std::unique_ptr<CEditMath> formula = ReadFormula(first))
+            Append(target, std::move(formula));
+        return;
     default:
-        return; // formulas have no node class yet; others mean nothing here
+        return; // others mean nothing here
     }
 }
 

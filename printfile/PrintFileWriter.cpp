@@ -8,6 +8,7 @@
 #include "model/CXslNode.h"
 #include "model/CssColor.h"
 #include "model/EditKinds.h"
+#include "printfile/ElementAttributeWriter.h"
 #include "model/ElementPath.h"
 #include "model/ElementVocabulary.h"
 #include "model/ProgramFlags.h"
@@ -540,6 +541,16 @@ void CPrintFileWriter::WriteInlineContainer(const CQVXMLNode* element, const IXM
         WriteContainerChildren(element, holder, layout, inner, fresh);
         return;
     }
+    if (partType == PART_TYPE_RUBY) {
+        layout.setAttribute(u"id", Format("ruby001%ld", ++record.nRuby));
+        const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(element);
+        if (const char16_t* style = border ? LineStyleName(border->m_nAfterEdgeKind) : nullptr) {
+            layout.setAttribute(u"border-after-style", style);
+            if (border->m_nAfterEdgeWidth == kWidthThick)
+                layout.setAttribute(u"border-after-width", u"thick");
+        }
+        WriteBango(element, layout);
+    }
     WriteContainerChildren(element, data, layout, prefix, record);
 }
 
@@ -672,7 +683,14 @@ void CPrintFileWriter::WriteSpecialInline(const CQVXMLNode* element, const IXMLD
         copyOf(u"hai");
         return;
     }
+    case MathMath: {
+        const LONG number = ++record.nMath;
+        const IXMLDOMNodePtr node = AppendChildElement(data, u"math");
+        Require(WriteElementAttributes(content, {data.ownerDocument(), node}), "formula not written whole");
+        copyOf(Indexed(u"math", number));
+        return;
+    }
     default:
-        return; // formulas have no node class yet
+        return;
     }
 }

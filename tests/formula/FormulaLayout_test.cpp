@@ -49,6 +49,7 @@ TEST(FormulaRoot, OperatorCellIsWiderAndItsGlyphCentred)
     EXPECT_EQ(math->GetEditChild(1)->m_nWidth, kHalf + 100);
     EXPECT_EQ(math->GetEditChild(3)->m_nWidth, 0); // line end after text
     EXPECT_EQ(math->m_nWidth, 3 * kHalf + 100);
+    EXPECT_EQ(math->ArgumentLine(0)->m_nMaxFontHeight, 371);
     const auto calls = device.Draw(*math);
     std::vector<LONG> xs;
     for (const RecordedCall& call : calls) {

@@ -1,0 +1,276 @@
+// Kanbun blocks and their parts: the parts of each type, the grid they are
+// laid out on, the tight packing of kunten parts, the type switch with its
+// undo, the text setters and the blocks an archive may hold.
+#include "FormulaTestSupport.h"
+
+#include "formula/CEditKan.h"
+#include "formula/CEditKunten.h"
+#include "model/CEditCaret.h"
+#include "model/CEditUndoHistory.h"
+#include "model/CEditUndoRecord.h"
+#include "model/CEditUndoReplay.h"
+#include "model/EditKinds.h"
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace layout_test;
+
+namespace {
+
+std::vector<DWORD> KindsOf(const CQVXMLNode& node)
+{
+    std::vector<DWORD> kinds;
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        kinds.push_back(node.GetChildAt(i)->m_nKind);
+    return kinds;
+}
+
+std::vector<LONG> AdvancesOf(const CEditKan& block)
+{
+    std::vector<LONG> advances;
+    for (int i = 0; i < block.GetChildCount(); ++i) {
+        const auto* kunten = dynamic_cast<const CEditKunten*>(block.GetChildAt(i));
+        advances.push_back(kunten ? kunten->m_nAdvancePercent : 0);
+    }
+    return advances;
+}
+
+std::unique_ptr<CEditKan> Block(BOOL typeB, LONG kanjiHeight = -1000)
+{
+    auto block = std::make_unique<CEditKan>();
+    LOGFONTA font = CEditKanChar().m_logFont;
+    font.lfHeight = kanjiHeight;
+    block->CreatePartsFromText(CStringW(u"学"), typeB, &font);
+    return block;
+}
+
+constexpr DWORD K = kKindEditKunten;
+constexpr DWORD O = kKindEditOkurigana;
+
+} // namespace
+
+TEST(Kanbun, EachTypeHasItsPartsInOrder)
+{
+    CEditKan a;
+    ASSERT_TRUE(a.CreateEmptyParts(FALSE));
+    EXPECT_EQ(KindsOf(a), (std::vector<DWORD>{K, K, O, O, K, K, K}));
+    EXPECT_EQ(AdvancesOf(a), (std::vector<LONG>{40, 50, 0, 0, 60, 60, 40}));
+    EXPECT_EQ(a.GetReturnMarkPart()->m_nMarkKind, 2);
+    EXPECT_EQ(a.GetRightKanaPart()->m_bEndAlign, 1);
+    EXPECT_EQ(a.GetKanji(), a.GetKanjiPart()->GetLastChild()); // empty: only the line end
+    for (int i = 0; i < a.GetChildCount(); ++i)
+        EXPECT_EQ(a.GetChildAt(i)->GetLastChild()->m_nKind, kKindEditKanCR);
+
+    CEditKan b;
+    ASSERT_TRUE(b.CreateEmptyParts(TRUE));
+    EXPECT_EQ(KindsOf(b), (std::vector<DWORD>{K, K, O, O, K}));
+    EXPECT_EQ(b.GetReturnMarkPart(), b.GetChildAt(4));
+    EXPECT_EQ(b.GetPunctuationPart(), nullptr);
+    EXPECT_EQ(b.GetCloseBracketPart(), nullptr);
+    CStringW text;
+    EXPECT_FALSE(b.GetPunctuationText(text));
+}
+
+TEST(Kanbun, GridOfAKanjiOneThousandSquare)
+{
+    std::unique_ptr<CEditKan> block = Block(FALSE);
+    LayoutDevice device;
+    device.Measure(*block, 100000);
+    const CEditKunten* kanji = block->GetKanjiPart();
+    const LONG kw = kanji->m_nWidth, kh = kanji->m_nHeight;
+    ASSERT_GT(kw, 0);
+    EXPECT_EQ(block->m_nWidth, 2 * kw);
+    EXPECT_EQ(block->m_nHeight, 3 * kh);
+    EXPECT_EQ(block->m_nAscent, kanji->m_nAscent + kh);
+    EXPECT_EQ(block->GetRightKanaPart()->m_nHeight, kh);
+
+    CEditLayoutParams record;
+    record.m_nPenX = 1000;
+    record.m_nLineTop = 500;
+    record.m_nLineAscent = block->m_nAscent;
+    block->Place(&record, FALSE);
+    const LONG x = 1000, top = 500;
+    EXPECT_EQ(kanji->m_rcBox.left, x + kw / 3);
+    EXPECT_EQ(kanji->m_rcBox.top, top + kh);
+    EXPECT_EQ(block->GetRightKanaPart()->m_rcBox.top, top);
+    EXPECT_EQ(block->GetLeftKanaPart()->m_rcBox.top, top + 2 * kh);
+    EXPECT_EQ(block->GetOpenBracketPart()->m_rcBox.right, x + kw / 3);
+    EXPECT_EQ(block->GetPunctuationPart()->m_rcBox.left, x + kw + kw / 3);
+    EXPECT_EQ(block->GetCloseBracketPart()->m_rcBox.left, x + kw + MulDiv(kw, 2, 3));
+    const CEditKunten* mark = block->GetReturnMarkPart();
+    EXPECT_EQ(mark->m_rcBox.bottom, top + 2 * kh);
+
+    std::unique_ptr<CEditKan> b = Block(TRUE);
+    device.Measure(*b, 100000);
+    record.m_nLineAscent = b->m_nAscent;
+    b->Place(&record, FALSE);
+    const LONG cellX = x + kw + kw / 6 + kw / 3;
+    EXPECT_EQ(b->GetReturnMarkPart()->m_rcBox.left, cellX);
+    EXPECT_EQ(b->m_cell.m_rcBox.left, cellX);
+    EXPECT_EQ(b->m_cell.m_rcBox.right, cellX + MulDiv(kw, 2, 3));
+    EXPECT_EQ(b->m_cell.m_rcBox.top, top + kh + kh / 2);
+}
+
+TEST(Kanbun, KuntenCharactersStartAPercentOfTheWidthApart)
+{
+    CEditKunten part;
+    part.m_nAdvancePercent = 60;
+    AppendText(part, u"ab");
+    part.AddLineEnd();
+    LayoutDevice device;
+    device.Measure(part, 100000);
+    EXPECT_EQ(part.m_nWidth, kHalf + MulDiv(kHalf, 60, 100));
+    CEditLayoutParams record;
+    record.m_nPenX = 100;
+    part.Place(&record, FALSE);
+    EXPECT_EQ(Child(part, 1)->m_rcBox.left - Child(part, 0)->m_rcBox.left, MulDiv(kHalf, 60, 100));
+
+    // An empty part keeps the average width of its line end's font.
+    CEditKunten empty;
+    empty.AddLineEnd();
+    device.Measure(empty, 100000);
+    EXPECT_GT(empty.m_nWidth, 0);
+
+    // A first child wider than the part starts its line: no empty line first.
+    CEditKunten narrow;
+    AppendText(narrow, u"a");
+    narrow.AddLineEnd();
+    device.Measure(narrow, 10);
+    ASSERT_NE(narrow.GetBox(0), nullptr);
+    EXPECT_EQ(narrow.GetBox(0)->GetLine(0)->m_nFirstChild, 0);
+    EXPECT_EQ(narrow.GetBox(0)->GetLine(0)->m_nChildCount, 1);
+}
+
+TEST(Kanbun, ClickBeforeAKuntenLineFindsItsFirstCharacter)
+{
+    CEditKunten part;
+    AppendText(part, u"ab");
+    part.AddLineEnd();
+    LayoutDevice device;
+    device.Measure(part, 100000);
+    CEditLayoutParams record;
+    record.m_nPenX = 5000;
+    part.Place(&record, FALSE);
+    int side = -1;
+    EXPECT_EQ(part.HitTest(5000 - 900, part.m_nHeight / 2, side), part.GetChildAt(0));
+    EXPECT_EQ(side, 0);
+}
+
+TEST(Kanbun, TypeSwitchRestoresItsPartsAndUndoesInOrder)
+{
+    std::unique_ptr<CEditKan> block = Block(FALSE);
+    CEditKunten* punctuation = block->GetPunctuationPart();
+    CEditKunten* close = block->GetCloseBracketPart();
+    CEditUndoHistory history;
+    auto* step = new CEditUndoRecord;
+    block->SetKanType(1, nullptr, step);
+    EXPECT_EQ(KindsOf(*block), (std::vector<DWORD>{K, K, O, O, K}));
+    EXPECT_EQ(block->m_cell.m_logFont.lfHeight, -500);
+    history.PushUndoRecord(step);
+
+    CEditUndoReplay replay(history);
+    replay.Undo(*step);
+    EXPECT_EQ(block->m_nKanType, 0);
+    ASSERT_TRUE(block->IsWhole());
+    EXPECT_EQ(block->GetPunctuationPart(), punctuation);
+    EXPECT_EQ(block->GetCloseBracketPart(), close);
+    replay.Redo(*step);
+    EXPECT_EQ(block->m_nKanType, 1);
+    EXPECT_TRUE(block->IsWhole());
+
+    // Back to A without undo: the new parts advance 50.
+    block->SetKanType(0, nullptr, nullptr);
+    EXPECT_EQ(AdvancesOf(*block), (std::vector<LONG>{40, 50, 0, 0, 50, 60, 50}));
+    EXPECT_EQ(block->GetPunctuationPart()->GetLastChild()->m_nKind, kKindEditKanCR);
+    EXPECT_EQ(static_cast<CEditNode*>(block->GetPunctuationPart()->GetLastChild())->m_logFont.lfHeight, -500);
+}
+
+TEST(Kanbun, TextSettersSizeMarksFromTheKanji)
+{
+    std::unique_ptr<CEditKan> block = Block(FALSE, -900);
+    block->SetPunctuationText(CStringW(u"○"), nullptr);
+    auto* circle = static_cast<CEditNode*>(block->GetPunctuationPart()->GetChildAt(0));
+    EXPECT_EQ(circle->m_logFont.lfHeight, -300);
+    block->SetPunctuationText(CStringW(u"レ"), nullptr);
+    auto* re = static_cast<CEditNode*>(block->GetPunctuationPart()->GetChildAt(0));
+    EXPECT_STREQ(re->m_logFont.lfFaceName, "@Korvane Gaiji");
+    EXPECT_EQ(re->m_logFont.lfHeight, -450);
+
+    LOGFONTA gaiji = CEditKanChar().m_logFont;
+    std::strcpy(gaiji.lfFaceName, "Korvane Gaiji");
+    block->SetOpenBracketText(CStringW(u"「"), &gaiji);
+    CStringW text;
+    EXPECT_TRUE(block->GetOpenBracketText(text));
+    EXPECT_EQ(text, CStringW(u"「"));
+    block->SetCloseBracketText(CStringW(u"」"), nullptr);
+    EXPECT_FALSE(block->GetCloseBracketText(text));
+    EXPECT_EQ(text, CStringW(u"」"));
+    EXPECT_EQ(block->GetCloseBracketPart()->GetLastChild()->m_nKind, kKindEditKanCR);
+}
+
+TEST(Kanbun, LockedBlockKeepsTheCaretOutAndRefusesChanges)
+{
+    std::unique_ptr<CEditKan> block = Block(FALSE);
+    block->LockParts(TRUE);
+    EXPECT_TRUE(block->IsLocked());
+    EXPECT_EQ(block->GetKanji()->m_bCaretStop, 0);
+    block->SetKanType(1, nullptr, nullptr);
+    EXPECT_EQ(block->m_nKanType, 0);
+    block->SetPunctuationText(CStringW(u"○"), nullptr);
+    CStringW text;
+    block->GetPunctuationText(text);
+    EXPECT_TRUE(text.IsEmpty());
+    block->LockParts(FALSE);
+    EXPECT_EQ(block->GetKanji()->m_bCaretStop, 1);
+    for (int i = 0; i < block->GetChildCount(); ++i)
+        EXPECT_EQ(static_cast<CEditNode*>(block->GetChildAt(i))->m_bCaretStop, 0);
+}
+
+TEST(Kanbun, ArchiveKeepsAWholeBlockAndRefusesAnyOther)
+{
+    std::unique_ptr<CEditKan> block = Block(TRUE);
+    block->SetReturnMarkText(CStringW(u"一"), nullptr);
+    const std::vector<BYTE> bytes = formula_test::Store(*block);
+    CEditKan loaded;
+    formula_test::Load(loaded, bytes);
+    EXPECT_EQ(loaded.m_nKanType, 1);
+    EXPECT_TRUE(loaded.IsWhole());
+    CStringW text;
+    loaded.GetReturnMarkText(text);
+    EXPECT_EQ(text, CStringW(u"一"));
+
+    // Type A stored, but the parts of type B: refused.
+    block->m_nKanType = 0;
+    const std::vector<BYTE> wrong = formula_test::Store(*block);
+    CEditKan refused;
+    EXPECT_THROW(formula_test::Load(refused, wrong), CArchiveException);
+
+    // A block not whole answers null and does nothing.
+    CEditKan partial;
+    partial.AppendChild(new CEditKunten);
+    EXPECT_EQ(partial.GetKanjiPart(), nullptr);
+    EXPECT_EQ(partial.FirstCaretLeaf(), nullptr);
+    partial.SetKanType(1, nullptr, nullptr);
+    partial.ApplyKanjiSize(nullptr);
+    EXPECT_EQ(partial.GetChildCount(), 1);
+}
+
+// Typing into a kunten part stops at its mark kind of characters.
+TEST(Kanbun, TypedStringsStopAtThePartsMarkKind)
+{
+    std::unique_ptr<CEditKan> block = Block(FALSE);
+    struct Case {
+        CEditKunten* part;
+        int characters;
+    } cases[] = {{block->GetOpenBracketPart(), 1}, {block->GetReturnMarkPart(), 2}};
+    for (const Case& c : cases) {
+        CEditCaret caret;
+        caret.PutBefore(static_cast<CEditNode*>(c.part->GetLastChild()));
+        CEditUndoRecord step;
+        EXPECT_TRUE(c.part->InsertString(&caret, CStringW(u"一二三"), &step));
+        EXPECT_EQ(c.part->GetChildCount(), c.characters + 1);
+    }
+}
