@@ -107,9 +107,15 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
 
 CTovikView::~CTovikView() = default;
 
+CTovikDoc* CTovikView::GetDocument() const
+{
+    return m_pTovikDoc ? m_pTovikDoc : dynamic_cast<CTovikDoc*>(m_pDocument);
+}
+
 CEditPrint* CTovikView::GetRoot() const
 {
-    CEditPrint* root = m_pTovikDoc ? m_pTovikDoc->GetPrint() : nullptr;
+    const CTovikDoc* document = GetDocument();
+    CEditPrint* root = document ? document->GetPrint() : nullptr;
     return root && root->m_nKind == kKindEditPrint ? root : nullptr;
 }
 
@@ -299,6 +305,8 @@ void CTovikView::ResetEditState()
 
 void CTovikView::OnInitialUpdate()
 {
+    if (!m_pTovikDoc)
+        m_pTovikDoc = dynamic_cast<CTovikDoc*>(m_pDocument);
     ResetEditState();
     EnableInputMethod(TRUE);
     CEditPrint* root = GetRoot();
@@ -687,8 +695,8 @@ void CTovikView::UpdateImeWindow()
 
 void CTovikView::FinishEdit(BOOL takeFormat)
 {
-    if (m_pTovikDoc)
-        m_pTovikDoc->SetModifiedFlag(TRUE);
+    if (CTovikDoc* document = GetDocument())
+        document->SetModifiedFlag(TRUE);
     if (CEditNode* node = m_caret.GetNode())
         node->MarkParagraphModified(TRUE);
     const ScreenState before = CaptureScreenState();

@@ -64,7 +64,7 @@ public:
     ~CTovikView() override;
 
     // The document whose worksheet the view shows.
-    CTovikDoc* GetDocument() const { return m_pTovikDoc; }
+    CTovikDoc* GetDocument() const;
     void SetTovikDocument(CTovikDoc* document) { m_pTovikDoc = document; }
     CEditPrint* GetRoot() const;
 
@@ -125,8 +125,6 @@ public:
     // 50..500) becomes the zoom and the default zoom.
     void OnZoomComboChange();
     void ApplyZoom(int zoom, BOOL remember);
-    // A zoom text as the combo takes it: its leading number, kept in 50..500.
-    static int ParseZoomText(const char* text);
     void OnUpdatePagePane(CCmdUI* cmdUI);
     // "%3dページ" of the caret node's page; empty without a caret node.
     CString PagePaneText() const;

@@ -8,8 +8,8 @@
 
 #include "editor/CTovikDoc.h"
 #include "model/CEditPrint.h"
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/CFrameWnd.h"
+#include "editor/CMainFrame.h"
+#include "editor/CTovikApp.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,19 +17,31 @@
 
 namespace {
 
-constexpr UINT kZoomComboId = 32779;
-constexpr int kZoomMin = 50;
-constexpr int kZoomMax = 500;
 
-// Until the application object keeps them, the defaults live here.
-int g_defaultZoom = 100;
-int g_defaultWritingMode = 0;
+CMainFrame* FrameOf(const CWnd* view)
+{
+    return dynamic_cast<CMainFrame*>(view->GetParentFrame());
+}
 
 } // namespace
 
-int CTovikView::DefaultZoom() { return g_defaultZoom; }
-void CTovikView::RememberDefaultZoom(int zoom) { g_defaultZoom = zoom; }
-int CTovikView::DefaultWritingMode() { return g_defaultWritingMode; }
+int CTovikView::DefaultZoom()
+{
+    const CTovikApp* app = GetTovikApp();
+    return app ? app->m_nZoom : CEditMapper::kDefaultZoom;
+}
+
+void CTovikView::RememberDefaultZoom(int zoom)
+{
+    if (CTovikApp* app = GetTovikApp())
+        app->m_nZoom = zoom;
+}
+
+int CTovikView::DefaultWritingMode()
+{
+    const CTovikApp* app = GetTovikApp();
+    return app ? app->m_nWritingMode : 0;
+}
 
 void CTovikView::UpdateScrollBars(const SIZE* clientSize)
 {
@@ -204,12 +216,6 @@ void CTovikView::BringIntoView(POINT point, LONG width, LONG height)
 
 // ---- Zoom ---------------------------------------------------------------------------
 
-int CTovikView::ParseZoomText(const char* text)
-{
-    const int value = text ? std::atoi(text) : 0;
-    return std::clamp(value, kZoomMin, kZoomMax);
-}
-
 void CTovikView::ApplyZoom(int zoom, BOOL remember)
 {
     if (!m_mapper.SetZoom(zoom))
@@ -221,26 +227,24 @@ void CTovikView::ApplyZoom(int zoom, BOOL remember)
 
 void CTovikView::OnZoomComboChange()
 {
-    CFrameWnd* frame = GetParentFrame();
-    auto* combo = frame ? dynamic_cast<CComboBox*>(frame->GetDlgItem(kZoomComboId)) : nullptr;
-    if (!combo)
+    CMainFrame* frame = FrameOf(this);
+    if (!frame)
         return;
-    ApplyZoom(ParseZoomText(combo->GetWindowText()), TRUE);
+    ApplyZoom(frame->GetStandardBar().GetZoom(), TRUE);
     SetFocus();
 }
 
 void CTovikView::ShowZoomInCombo(int zoom)
 {
-    CFrameWnd* frame = GetParentFrame();
-    auto* combo = frame ? dynamic_cast<CComboBox*>(frame->GetDlgItem(kZoomComboId)) : nullptr;
-    if (!combo)
-        return;
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d%%", zoom);
-    combo->SetWindowText(text);
+    if (CMainFrame* frame = FrameOf(this))
+        frame->GetStandardBar().SetZoom(zoom);
 }
 
-void CTovikView::NotifyWritingDirection() {}
+void CTovikView::NotifyWritingDirection()
+{
+    if (CMainFrame* frame = FrameOf(this))
+        frame->SetVerticalBars(m_mapper.IsVertical());
+}
 
 // ---- Page pane --------------------------------------------------------------------
 

@@ -57,9 +57,10 @@ void CTovikView::ReplayStep(BOOL undo)
 {
     try {
         CEditPrint* root = GetRoot();
-        if (!m_pTovikDoc || !root)
+        CTovikDoc* document = GetDocument();
+        if (!document || !root)
             return;
-        CEditUndoHistory& history = m_pTovikDoc->GetUndoHistory();
+        CEditUndoHistory& history = document->GetUndoHistory();
         CEditUndoRecord* step = undo ? history.NextUndoRecord() : history.NextRedoRecord();
         if (!step)
             return;
@@ -84,7 +85,7 @@ void CTovikView::ReplayStep(BOOL undo)
         }
         if (MovesQuestionParagraphs(*step))
             root->RenumberQuestions();
-        m_pTovikDoc->SetModifiedFlag(TRUE);
+        document->SetModifiedFlag(TRUE);
         if (CEditNode* node = m_caret.GetNode())
             node->MarkParagraphModified(TRUE);
         LayoutAndInvalidate(before, NodesOf(*step));

@@ -323,16 +323,6 @@ TEST_F(TovikView, VerticalWritingStartsWithTheHorizontalThumbAtTheRight)
     EXPECT_EQ(m_view->GetMapper().GetOrigin().y, 0);
 }
 
-TEST_F(TovikView, ZoomComboTextsAreKeptInRange)
-{
-    struct Case {
-        const char* text;
-        int zoom;
-    } cases[] = {{"300", 300}, {"20", 50}, {"999", 500}, {"75%", 75}, {"", 50}};
-    for (const Case& c : cases)
-        EXPECT_EQ(CTovikView::ParseZoomText(c.text), c.zoom) << c.text;
-}
-
 TEST_F(TovikView, PagePaneShowsTheCaretPage)
 {
     Open("editor.qvp");
