@@ -112,10 +112,16 @@ CTovikDoc* CTovikView::GetDocument() const
     return m_pTovikDoc ? m_pTovikDoc : dynamic_cast<CTovikDoc*>(m_pDocument);
 }
 
+CEditUndoHistory* CTovikView::GetUndoHistory() const
+{
+    CTovikDoc* document = GetDocument();
+    return document ? &document->GetUndoHistory() : m_pStandaloneHistory;
+}
+
 CEditPrint* CTovikView::GetRoot() const
 {
     const CTovikDoc* document = GetDocument();
-    CEditPrint* root = document ? document->GetPrint() : nullptr;
+    CEditPrint* root = document ? document->GetPrint() : m_pStandaloneRoot;
     return root && root->m_nKind == kKindEditPrint ? root : nullptr;
 }
 
@@ -371,7 +377,13 @@ void CTovikView::LayoutDocument(CDC* dc)
 void CTovikView::OnPaint()
 {
     CPaintDC dc(this);
+    RECT client{};
+    GetClientRect(&client);
     RECT clip = dc.m_rcPaint;
+    clip.left = std::max(clip.left, client.left);
+    clip.top = std::max(clip.top, client.top);
+    clip.right = std::min(clip.right, client.right);
+    clip.bottom = std::min(clip.bottom, client.bottom);
     m_rcLastPaint = clip;
     if (clip.right <= clip.left || clip.bottom <= clip.top)
         return;
@@ -387,8 +399,6 @@ void CTovikView::OnPaint()
                 OnDraw(&memory);
                 m_bPainting = FALSE;
                 if (m_mapper.IsVertical()) {
-                    RECT client{};
-                    GetClientRect(&client);
                     dc.BitBlt(0, 0, client.right, client.bottom, &memory, m_ptScreenOrigin.x, m_ptScreenOrigin.y,
                               SRCCOPY);
                 } else {
@@ -751,11 +761,14 @@ void CTovikView::InvalidateDocRect(RECT rect, int growLeftTop, int growRightBott
     if (!GetWidget())
         return;
     DocRectToClient(&rect);
-    rect.left -= growLeftTop;
-    rect.top -= growLeftTop;
-    rect.right += growRightBottom;
-    rect.bottom += growRightBottom;
-    InvalidateRect(&rect, FALSE);
+    RECT client{};
+    GetClientRect(&client);
+    rect.left = std::max(rect.left - growLeftTop, client.left);
+    rect.top = std::max(rect.top - growLeftTop, client.top);
+    rect.right = std::min(rect.right + growRightBottom, client.right);
+    rect.bottom = std::min(rect.bottom + growRightBottom, client.bottom);
+    if (rect.left < rect.right && rect.top < rect.bottom)
+        InvalidateRect(&rect, FALSE);
 }
 
 CTovikView::ScreenState CTovikView::CaptureScreenState() const
@@ -840,8 +853,10 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
     for (const auto& [node, place] : old)
         band(place->bounds);
     // The caret and the selection, before and after.
-    if (before.caretShown)
-        InvalidateRect(&before.caret, FALSE);
+    if (before.caretShown) {
+        RECT caret = before.caret;
+        InvalidateRect(&caret, FALSE);
+    }
     for (const RECT& box : before.selection)
         InvalidateDocRect(box);
     const ScreenState now = CaptureSelectionOnly();

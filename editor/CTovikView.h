@@ -33,6 +33,7 @@
 class CCmdUI;
 class CEditNode;
 class CEditPrint;
+class CEditUndoHistory;
 class CEditUndoRecord;
 class CTovikDoc;
 struct CPrintInfo;
@@ -67,6 +68,14 @@ public:
     CTovikDoc* GetDocument() const;
     void SetTovikDocument(CTovikDoc* document) { m_pTovikDoc = document; }
     CEditPrint* GetRoot() const;
+    // Shows a worksheet that no document holds (benchmarks), with the undo
+    // history its steps go to.
+    void ShowWorksheet(CEditPrint* root, CEditUndoHistory* history)
+    {
+        m_pStandaloneRoot = root;
+        m_pStandaloneHistory = history;
+    }
+    CEditUndoHistory* GetUndoHistory() const;
 
     // ---- Window
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -272,6 +281,8 @@ private:
     POINT m_ptScreenOrigin{};
 
     CTovikDoc* m_pTovikDoc = nullptr;
+    CEditPrint* m_pStandaloneRoot = nullptr;
+    CEditUndoHistory* m_pStandaloneHistory = nullptr;
     // The clip box of the paint in progress (client pixels); empty outside
     // painting: then everything is drawn.
     RECT m_rcPaintClip{};

@@ -58,9 +58,10 @@ void CTovikView::ReplayStep(BOOL undo)
     try {
         CEditPrint* root = GetRoot();
         CTovikDoc* document = GetDocument();
-        if (!document || !root)
+        CEditUndoHistory* undoHistory = GetUndoHistory();
+        if (!undoHistory || !root)
             return;
-        CEditUndoHistory& history = document->GetUndoHistory();
+        CEditUndoHistory& history = *undoHistory;
         CEditUndoRecord* step = undo ? history.NextUndoRecord() : history.NextRedoRecord();
         if (!step)
             return;
@@ -85,7 +86,8 @@ void CTovikView::ReplayStep(BOOL undo)
         }
         if (MovesQuestionParagraphs(*step))
             root->RenumberQuestions();
-        document->SetModifiedFlag(TRUE);
+        if (document)
+            document->SetModifiedFlag(TRUE);
         if (CEditNode* node = m_caret.GetNode())
             node->MarkParagraphModified(TRUE);
         LayoutAndInvalidate(before, NodesOf(*step));
