@@ -602,10 +602,21 @@ bool QPainterDCBackend::ReadPixels(RECT area, DibImage& image)
     image.width = width;
     image.height = height;
     image.pixels.assign(size_t(width) * size_t(height), kOpaqueWhite);
+    // 32-bit pixels are copied a row at a time.
+    const bool rows32 = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    const int firstX = std::max<LONG>(area.left, 0);
+    const int lastX = std::min<LONG>(area.right, source.width());
     for (int y = 0; y < height; ++y) {
         const int sy = area.top + y;
         if (sy < 0 || sy >= source.height())
             continue;
+        if (rows32) {
+            const auto* row = reinterpret_cast<const uint32_t*>(source.constScanLine(sy));
+            uint32_t* out = image.pixels.data() + size_t(y) * width;
+            for (int sx = firstX; sx < lastX; ++sx)
+                out[sx - area.left] = 0xFF000000u | (row[sx] & 0xFFFFFF);
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             const int sx = area.left + x;
             if (sx >= 0 && sx < source.width())
