@@ -17,7 +17,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -30,16 +29,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 960;
 constexpr double kEditTargetMs = 1.0;
 constexpr double kFrameTargetMs = 8.0;
-
-CEditNode* MiddleOfWorksheet(CEditPrint& root)
-{
-    for (int i = root.GetChildCount() / 2; i < root.GetChildCount(); ++i) {
-        auto* paragraph = dynamic_cast<CEditSentence*>(root.GetChildAt(i));
-        if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartQuestion && paragraph->GetChildCount() > 10)
-            return paragraph->GetEditChild(10);
-    }
-    return nullptr;
-}
 
 double Area(const RECT& r) { return double(r.right - r.left) * double(r.bottom - r.top); }
 
@@ -86,9 +75,7 @@ int main()
         std::fprintf(stderr, "no window\n");
         return 1;
     }
-    double t0 = NowMs();
     view.OnInitialUpdate();
-    std::fprintf(stderr, "initial update %.1f ms\n", NowMs() - t0);
     view.ShowWindow(SW_SHOW);
     vako::ui::ProcessPendingEvents();
 
@@ -105,8 +92,7 @@ int main()
     view.UpdateWindow();
 
     std::vector<double> typed, undone, typedArea, undoneArea;
-    const int presses = std::getenv("VAKO_BENCH_KEYS") ? std::atoi(std::getenv("VAKO_BENCH_KEYS")) : kKeyPresses;
-    for (int i = 0; i < presses; ++i) {
+    for (int i = 0; i < kKeyPresses; ++i) {
         double start = NowMs();
         auto* step = new CEditUndoRecord;
         caret.DeleteSelection(step);
