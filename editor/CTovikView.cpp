@@ -96,6 +96,7 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapUpdate(ID_EDIT_REDO, [](CCmdUI* cmdUI) { cmdUI->Enable(TRUE); });
     MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(FALSE); });
     MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
+    MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });

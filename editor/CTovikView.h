@@ -146,7 +146,10 @@ public:
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
-    void OnEndPrintPreview();
+    void OnEndPrintPreview() override;
+    // Print preview (ID_FILE_PRINT_PREVIEW); the preview, or null when it
+    // could not start (after the framework's message).
+    class CPreviewView* OnFilePrintPreview();
     // The paper size code and orientation (1 portrait, 2 landscape) of a
     // page size; (0, 0) for a size outside the paper table.
     static void PaperForPage(LONG width, LONG height, BOOL vertical, short& paper, short& orientation);

@@ -7,7 +7,11 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditPrint.h"
 #include "model/ProgramFlags.h"
+#include "platform/ui/AfxIds.h"
+#include "platform/ui/CPreviewView.h"
 #include "platform/ui/CPrintInfo.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/CWinApp.h"
 
 #include <algorithm>
@@ -118,3 +122,11 @@ void CTovikView::OnPrint(CDC* dc, CPrintInfo* info)
 void CTovikView::OnEndPrinting(CDC*, CPrintInfo*) { OnUpdate(nullptr, kHintLayout, nullptr); }
 
 void CTovikView::OnEndPrintPreview() { OnUpdate(nullptr, kHintLayout, nullptr); }
+
+CPreviewView* CTovikView::OnFilePrintPreview()
+{
+    CPreviewView* preview = CPreviewView::Start(this);
+    if (!preview)
+        AfxMessageBox(vako::ui::LoadResourceString(AFX_IDP_COMMAND_FAILURE));
+    return preview;
+}

@@ -37,6 +37,8 @@ public:
     // Prints the document (ID_FILE_PRINT; direct: ID_FILE_PRINT_DIRECT).
     // Answers the pages printed, -1 when the job failed or was cancelled.
     int OnFilePrint(BOOL direct = FALSE);
+    // The preview closed (CPreviewView): the view lays itself out again.
+    virtual void OnEndPrintPreview() {}
     // Prints the pages of info onto a printing device context.
     int PrintPages(CDC* dc, CPrintInfo* info, LPCSTR documentName);
 

@@ -20,6 +20,7 @@ void RegisterFrameworkStrings()
         {AFX_IDP_ASK_TO_SAVE, "%1 への変更を保存しますか?"},
         {AFX_IDP_FAILED_TO_OPEN_DOC, "ドキュメントを開けませんでした。"},
         {AFX_IDP_FAILED_TO_SAVE_DOC, "ドキュメントを保存できませんでした。"},
+        {AFX_IDP_COMMAND_FAILURE, "コマンドを実行できませんでした。"},
     };
     for (const Entry& entry : entries) {
         if (LoadResourceString(entry.id).IsEmpty())

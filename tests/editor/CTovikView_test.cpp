@@ -14,6 +14,7 @@
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "platform/ui/CPreviewView.h"
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
@@ -529,6 +530,25 @@ TEST_F(TovikViewPrint, WorksheetPrintsToPdfOnItsPaper)
         m_view.reset();
         m_doc.DeleteContents();
     }
+}
+
+TEST_F(TovikViewPrint, PreviewShowsThePrintedPagesAndGivesTheViewBack)
+{
+    Open("many-pages.qvp");
+    GrowToPages(3);
+    ShowWindow(600, 400);
+    CPreviewView* preview = m_view->OnFilePrintPreview();
+    ASSERT_NE(preview, nullptr);
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(preview->GetPageCount(), Root().GetPageCount());
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+    preview->SetCurrentPage(2);
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    preview->SetPagesShown(2);
+    EXPECT_EQ(preview->GetPagesShown(), 2);
+    preview->Close();
+    // The canvas layout is back: the first paragraph below the first page gap.
+    EXPECT_GE(Root().GetEditChild(0)->m_rcBox.top, Root().m_nVerticalPageGap);
 }
 
 TEST(TovikViewPaper, PaperTableTurnsWithTheWritingDirection)
