@@ -145,3 +145,13 @@ void BenchWorksheet::AddMainQuestion(LONG mainNo)
         AddPart(mainNo, sub, CEditSentence::kPartExplanation, kQuestions[e]);
     }
 }
+
+CEditNode* MiddleOfWorksheet(CEditPrint& root)
+{
+    for (int i = root.GetChildCount() / 2; i < root.GetChildCount(); ++i) {
+        auto* paragraph = dynamic_cast<CEditSentence*>(root.GetChildAt(i));
+        if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartQuestion && paragraph->GetChildCount() > 10)
+            return paragraph->GetEditChild(10);
+    }
+    return nullptr;
+}

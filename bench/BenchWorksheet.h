@@ -15,6 +15,7 @@
 
 class CDC;
 class CEditMapper;
+class CEditNode;
 class CEditSentence;
 
 // A monotonic clock in milliseconds (<chrono> is not used: its unit texts
@@ -22,6 +23,11 @@ class CEditSentence;
 double NowMs();
 // The value below which the given fraction of the values lie.
 double Percentile(std::vector<double> values, double fraction);
+
+// The node before the tenth character of the question text nearest the
+// middle of the worksheet (where the benchmarks put the caret); null when
+// there is none.
+CEditNode* MiddleOfWorksheet(CEditPrint& root);
 
 // The screen of the benchmarks: the offscreen screen installed, the
 // drawing resources and the installed-font list made, a memory device

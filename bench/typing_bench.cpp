@@ -42,18 +42,6 @@ constexpr int kScreenDpi = 96;
 constexpr int kKeyPresses = 300;
 constexpr double kTargetMs = 2.0;
 
-// The caret before the tenth character of the question text nearest the
-// middle of the worksheet.
-CEditNode* MiddleOfWorksheet(CEditPrint& root)
-{
-    for (int i = root.GetChildCount() / 2; i < root.GetChildCount(); ++i) {
-        auto* paragraph = dynamic_cast<CEditSentence*>(root.GetChildAt(i));
-        if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartQuestion && paragraph->GetChildCount() > 10)
-            return paragraph->GetEditChild(10);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int main()

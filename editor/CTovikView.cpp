@@ -1,16 +1,884 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
+#include "model/CDrawingResources.h"
+#include "model/CEditContainer.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditPrint.h"
+#include "model/CFontDefaults.h"
+#include "model/ProgramFlags.h"
+#include "platform/ui/AfxIds.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CTovikView, CView)
 
-CTovikView::CTovikView() = default;
+namespace {
 
-CTovikDoc* CTovikView::GetDocument() const { return dynamic_cast<CTovikDoc*>(m_pDocument); }
+constexpr int kHundredthsPerInch = 2540;
+constexpr UINT kZoomComboId = 32779;
+constexpr UINT kZoomComboEnter = 13; // Enter in the zoom combo, from the tool bar
+constexpr UINT kPagePaneId = 59143;
+constexpr int kLayoutDpi = 96;
+// Room above and below a paragraph's boxes that its decorations (numbered
+// underlines, ruby, borders) may draw into.
+constexpr LONG kDecorationSlack = 500;
 
-void CTovikView::OnDraw(CDC* dc)
+const char* const kBitmapFailed =
+    "描画用ビットマップの作成に失敗しました。\n\nディスプレイの解像度または色数を減らして下さい。";
+
+constexpr DWORD kKindBitCharacter = kKindFlagTextLeaf;
+constexpr DWORD kKindBitsFormatSource = 0x22000000;
+constexpr DWORD kKindKanbunBlock = 0xa0001011;
+
+BOOL IsVisibleCharacter(const CEditNode* node)
+{
+    if (!node)
+        return FALSE;
+    const DWORD kind = node->m_nKind;
+    return (kind & kKindFlagEditNode) && !(kind & kKindFlagLineEnd) && node->IsCaretStop() &&
+           (kind & kKindBitCharacter);
+}
+
+CEditNode* PrevEditSibling(const CEditNode* node)
+{
+    CQVXMLNode* prev = node ? node->GetPrevSibling() : nullptr;
+    return prev ? prev->AsEditNode() : nullptr;
+}
+
+// The bounds of a node's layout boxes (a container's boxes, else the node's
+// own box), document units; empty when it has none.
+RECT NodeBounds(const CEditNode& node)
+{
+    RECT bounds{};
+    bool any = false;
+    auto add = [&](const RECT& r) {
+        if (r.right <= r.left && r.bottom <= r.top)
+            return;
+        if (!any)
+            bounds = r;
+        else {
+            bounds.left = std::min(bounds.left, r.left);
+            bounds.top = std::min(bounds.top, r.top);
+            bounds.right = std::max(bounds.right, r.right);
+            bounds.bottom = std::max(bounds.bottom, r.bottom);
+        }
+        any = true;
+    };
+    if (const CEditContainer* container = node.AsEditContainer()) {
+        for (int i = 0; i < container->GetBoxCount(); ++i) {
+            if (const CEditBox* box = container->GetBox(i))
+                add(box->m_rcBox);
+        }
+    }
+    if (!any)
+        add(node.m_rcBox);
+    return bounds;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
+
+CTovikView::CTovikView() : m_deskBrush(kDeskColor)
+{
+    m_nameBoxTracker.m_nStyle |= kViewTrackerStyle;
+    MapCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    MapCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    MapUpdate(ID_EDIT_UNDO, [](CCmdUI* cmdUI) { cmdUI->Enable(TRUE); });
+    MapUpdate(ID_EDIT_REDO, [](CCmdUI* cmdUI) { cmdUI->Enable(TRUE); });
+    MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(FALSE); });
+    MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
+    MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
+    MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
+    MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
+    m_mapper.SetVertical(FALSE);
+    m_mapper.SetOrigin(0, 0);
+    m_mapper.SetResolution(CEditMapper::kDefaultDpi, CEditMapper::kDefaultDpi, CEditMapper::kDefaultZoom);
+    CreateOffscreenBitmap();
+}
+
+CTovikView::~CTovikView() = default;
+
+CTovikDoc* CTovikView::GetDocument() const
+{
+    return m_pTovikDoc ? m_pTovikDoc : dynamic_cast<CTovikDoc*>(m_pDocument);
+}
+
+CEditUndoHistory* CTovikView::GetUndoHistory() const
+{
+    CTovikDoc* document = GetDocument();
+    return document ? &document->GetUndoHistory() : m_pStandaloneHistory;
+}
+
+CEditPrint* CTovikView::GetRoot() const
+{
+    const CTovikDoc* document = GetDocument();
+    CEditPrint* root = document ? document->GetPrint() : m_pStandaloneRoot;
+    return root && root->m_nKind == kKindEditPrint ? root : nullptr;
+}
+
+void CTovikView::CreateOffscreenBitmap()
+{
+    m_bitmap.DeleteObject();
+    m_nBitmapWidth = m_nBitmapHeight = 0;
+    HDC screen = ::GetDC(nullptr);
+    if (screen) {
+        const int width = screen->GetDeviceCaps(HORZRES) + 256;
+        const int height = screen->GetDeviceCaps(VERTRES) + 256;
+        if (m_bitmap.CreateCompatibleBitmap(screen, width, height)) {
+            m_nBitmapWidth = width;
+            m_nBitmapHeight = height;
+        }
+        ::ReleaseDC(nullptr, screen);
+    }
+    if (!m_bitmap.GetSafeHandle())
+        AfxMessageBox(kBitmapFailed);
+}
+
+void CTovikView::OnDisplayChange() { CreateOffscreenBitmap(); }
+
+// ---- Window -----------------------------------------------------------------
+
+BOOL CTovikView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_HSCROLL | WS_VSCROLL;
+    return CView::PreCreateWindow(cs);
+}
+
+void CTovikView::OnSize(UINT, int cx, int cy)
+{
+    SIZE size{cx, cy};
+    UpdateScrollBars(&size);
+}
+
+void CTovikView::OnSetFocus(CWnd*)
+{
+    UpdateCaret();
+    Default();
+}
+
+void CTovikView::OnKillFocus(CWnd*)
+{
+    Default();
+    DestroyCaret();
+    m_bSystemCaretShown = FALSE;
+}
+
+void CTovikView::OnDestroy() { CView::OnDestroy(); }
+
+int CTovikView::ClientWidth() const
 {
     RECT client{};
     GetClientRect(&client);
-    dc->FillSolidRect(&client, RGB(0x80, 0x80, 0x80));
+    return client.right - client.left;
+}
+
+// ---- Coordinates ---------------------------------------------------------------
+
+void CTovikView::DocToClient(LPPOINT point) const
+{
+    m_mapper.LPtoDP(point);
+    if (m_mapper.IsVertical())
+        point->x += ClientWidth();
+}
+
+void CTovikView::DocRectToClient(LPRECT rect) const
+{
+    m_mapper.LRectToDRect(rect);
+    if (m_mapper.IsVertical()) {
+        const int width = ClientWidth();
+        rect->left += width;
+        rect->right += width;
+    }
+}
+
+void CTovikView::ClientToDoc(LPPOINT point) const
+{
+    if (m_mapper.IsVertical()) {
+        point->x += m_ptScreenOrigin.x;
+        point->y += m_ptScreenOrigin.y;
+    }
+    m_mapper.DPtoLP(point);
+}
+
+void CTovikView::ClientRectToDoc(LPRECT rect) const
+{
+    POINT a{rect->left, rect->top};
+    POINT b{rect->right, rect->bottom};
+    ClientToDoc(&a);
+    ClientToDoc(&b);
+    *rect = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// ---- Mapping of device contexts -------------------------------------------------
+
+void CTovikView::SetupMapping(CDC* dc) const
+{
+    const int extent = MulDiv(kHundredthsPerInch, 100, m_mapper.GetZoom());
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetViewportExt(m_mapper.GetDpiX(), m_mapper.GetDpiY());
+    dc->SetWindowExt(extent, extent);
+}
+
+void CTovikView::SetScreenOrigin(CDC* dc)
+{
+    dc->SetMapMode(MM_TEXT);
+    m_ptScreenOrigin = POINT{m_mapper.IsVertical() ? -ClientWidth() : 0, 0};
+    dc->SetWindowOrg(m_ptScreenOrigin.x, m_ptScreenOrigin.y);
+}
+
+void CTovikView::OnPrepareDC(CDC* dc, CPrintInfo* info)
+{
+    SetupMapping(dc);
+    if (!info && !dc->IsPrinting())
+        SetScreenOrigin(dc);
+}
+
+// ---- State ---------------------------------------------------------------------
+
+SIZE CTovikView::GetPageSize() const
+{
+    const CEditPrint* root = GetRoot();
+    return root ? root->GetPageSize() : SIZE{0, 0};
+}
+
+RECT CTovikView::GetPageMargins() const
+{
+    const CEditPrint* root = GetRoot();
+    return root ? root->GetMargins() : RECT{};
+}
+
+void CTovikView::ResetEditState()
+{
+    m_ptScreenOrigin = POINT{0, 0};
+    const CEditPrint* root = GetRoot();
+    const BOOL vertical = root ? IsVerticalWriting() : DefaultWritingMode() != 0;
+    m_mapper.SetVertical(vertical);
+    m_mapper.SetZoom(DefaultZoom());
+    m_mapper.Attach(nullptr);
+
+    // The program's default text face follows the writing direction: the
+    // "@" face turns the glyphs for vertical writing.
+    LOGFONTA text = GetDefaultTextFont(vertical);
+    const bool atFace = text.lfFaceName[0] == '@';
+    if (vertical != atFace) {
+        char face[LF_FACESIZE] = {};
+        if (vertical)
+            std::snprintf(face, sizeof(face), "@%s", text.lfFaceName);
+        else
+            std::snprintf(face, sizeof(face), "%s", text.lfFaceName + 1);
+        std::memcpy(text.lfFaceName, face, sizeof(face));
+        GetFontDefaults().SetDefaultTextFont(text, vertical);
+    }
+
+    m_pSelection = nullptr;
+    m_bLeadBytePending = FALSE;
+    m_nLeadByte = 0;
+    m_defaultTextFont = GetDefaultTextFont(vertical);
+    m_defaultTextFont.lfHeight = -std::abs(GetDefaultTextSize());
+    m_defaultTextFont.lfWidth = 0;
+    m_defaultMathFont = GetDefaultMathLetterFont();
+    m_defaultMathFont.lfHeight = -std::abs(GetDefaultMathLetterSize());
+    m_defaultMathFont.lfWidth = 0;
+    const int border = std::max(GetSystemMetrics(SM_CXBORDER), 1);
+    m_rcCaret = RECT{0, 0, border, 10 * border};
+    m_ptImeAnchor = POINT{0, 0};
+    m_bVerticalMove = FALSE;
+    m_nRememberedX = 0;
+    m_viewMode = CEditViewMode{};
+    m_caret.Reset();
+    m_caret.m_logFont = m_defaultTextFont;
+    m_savedCaret.Reset();
+    m_pFieldParagraph = nullptr;
+    m_fieldParagraphs.RemoveAll();
+    m_pPicture = nullptr;
+    m_bFreshDrag = FALSE;
+    m_ptDragStart = POINT{};
+    m_bFirstDrag = TRUE;
+    m_bExtendDrag = FALSE;
+    m_ptAnchor = POINT{};
+    m_pLastDragNode = nullptr;
+    m_mapper.SetOrigin(0, 0);
+}
+
+void CTovikView::OnInitialUpdate()
+{
+    if (!m_pTovikDoc)
+        m_pTovikDoc = dynamic_cast<CTovikDoc*>(m_pDocument);
+    ResetEditState();
+    EnableInputMethod(TRUE);
+    CEditPrint* root = GetRoot();
+    if (!root)
+        return;
+    CEditNode* first = root->GetEditChild(0);
+    if (CEditNode* caretNode = first ? first->GetEditChild(0) : nullptr)
+        m_caret.PutBefore(caretNode);
+    m_mapper.SetOrigin(0, 0);
+    LayoutDocument();
+    UpdateScrollBars();
+    ShowZoomInCombo(m_mapper.GetZoom());
+    NotifyWritingDirection();
+    m_pSelection = nullptr;
+    Invalidate();
+}
+
+// ---- Layout ----------------------------------------------------------------------
+
+void CTovikView::LayoutDocument(CDC* dc)
+{
+    if (!dc) {
+        if (!m_layoutDC) {
+            auto memory = std::make_unique<CDC>();
+            if (!memory->CreateCompatibleDC(nullptr))
+                return;
+            m_layoutDC = std::move(memory);
+        }
+        dc = m_layoutDC.get();
+        SetupMapping(dc);
+    }
+    CEditPrint* root = GetRoot();
+    if (!root)
+        return;
+    try {
+        CEditLayoutParams record;
+        const int mode = dc->GetMapMode();
+        const CSize windowExt = dc->GetWindowExt();
+        const CSize viewportExt = dc->GetViewportExt();
+        const CPoint windowOrg = dc->GetWindowOrg();
+        dc->SetMapMode(MM_ANISOTROPIC);
+        dc->SetWindowExt(kHundredthsPerInch, kHundredthsPerInch);
+        dc->SetViewportExt(kLayoutDpi, kLayoutDpi);
+        dc->SetWindowOrg(0, 0);
+        root->Measure(dc, &m_mapper, &record);
+        dc->SetMapMode(mode);
+        if (mode == MM_ANISOTROPIC) {
+            dc->SetWindowExt(windowExt);
+            dc->SetViewportExt(viewportExt);
+        }
+        dc->SetWindowOrg(windowOrg);
+        CEditLayoutParams place;
+        place.m_nPage = 1;
+        root->Place(&place, m_mapper.IsVertical());
+    } catch (...) {
+        // A node that cannot be laid out leaves the rest as it was.
+    }
+}
+
+// ---- Painting ----------------------------------------------------------------------
+
+void CTovikView::OnPaint()
+{
+    CPaintDC dc(this);
+    RECT client{};
+    GetClientRect(&client);
+    RECT clip = dc.m_rcPaint;
+    clip.left = std::max(clip.left, client.left);
+    clip.top = std::max(clip.top, client.top);
+    clip.right = std::min(clip.right, client.right);
+    clip.bottom = std::min(clip.bottom, client.bottom);
+    m_rcLastPaint = clip;
+    if (clip.right <= clip.left || clip.bottom <= clip.top)
+        return;
+    try {
+        if (m_bitmap.GetSafeHandle()) {
+            CDC memory;
+            if (memory.CreateCompatibleDC(&dc)) {
+                CBitmap* previous = memory.SelectObject(&m_bitmap);
+                memory.FillRect(&clip, &m_deskBrush);
+                m_rcPaintClip = clip;
+                m_bPainting = TRUE;
+                OnPrepareDC(&memory, nullptr);
+                OnDraw(&memory);
+                m_bPainting = FALSE;
+                if (m_mapper.IsVertical()) {
+                    dc.BitBlt(0, 0, client.right, client.bottom, &memory, m_ptScreenOrigin.x, m_ptScreenOrigin.y,
+                              SRCCOPY);
+                } else {
+                    dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory,
+                              clip.left + m_ptScreenOrigin.x, clip.top + m_ptScreenOrigin.y, SRCCOPY);
+                }
+                memory.SelectObject(previous);
+                memory.DeleteDC();
+            }
+        }
+        DrawTrackers(&dc);
+    } catch (...) {
+        m_bPainting = FALSE;
+    }
+    PlaceCaret(FALSE);
+}
+
+void CTovikView::DrawTrackers(CDC* dc)
+{
+    auto frame = [this, dc](CRectTracker& tracker, const CEditNode* node) {
+        RECT box = node->m_rcBox;
+        DocRectToClient(&box);
+        tracker.m_rect = box;
+        tracker.Draw(dc);
+    };
+    switch (m_viewMode.mode) {
+    case kModeNormal:
+        if (const CEditNode* node = m_caret.GetNode(); node && node->m_nKind == kKindEditObject)
+            frame(m_objectTracker, node);
+        break;
+    case kModePicture:
+        if (m_pPicture)
+            frame(m_pictureTracker, m_pPicture);
+        break;
+    case kModeFieldWidth:
+        if (m_pFieldParagraph) {
+            frame(m_fieldTracker, m_pFieldParagraph);
+            for (POSITION pos = m_fieldParagraphs.GetHeadPosition(); pos;) {
+                auto* paragraph = static_cast<CEditNode*>(m_fieldParagraphs.GetNext(pos));
+                if (!paragraph || paragraph == m_pFieldParagraph)
+                    continue;
+                RECT box = paragraph->m_rcBox;
+                DocRectToClient(&box);
+                const POINT corners[8] = {{box.left, box.top},
+                                          {(box.left + box.right) / 2, box.top},
+                                          {box.right, box.top},
+                                          {box.right, (box.top + box.bottom) / 2},
+                                          {box.right, box.bottom},
+                                          {(box.left + box.right) / 2, box.bottom},
+                                          {box.left, box.bottom},
+                                          {box.left, (box.top + box.bottom) / 2}};
+                for (const POINT& p : corners)
+                    dc->PatBlt(p.x - 2, p.y - 2, 5, 5, DSTINVERT);
+            }
+        }
+        break;
+    case kModeNameBox:
+        if (m_viewMode.nameBox)
+            frame(m_nameBoxTracker, m_viewMode.nameBox);
+        break;
+    default:
+        break;
+    }
+}
+
+RECT CTovikView::ClipBoxInDoc(const RECT& clientClip) const
+{
+    RECT doc = clientClip;
+    ClientRectToDoc(&doc);
+    return doc;
+}
+
+void CTovikView::DrawPages(CDC* dc, const RECT& clipDoc)
+{
+    const CEditPrint* root = GetRoot();
+    const SIZE page = root->GetPageSize();
+    for (LONG i = 1; i <= root->GetPageCount(); ++i) {
+        RECT rect{root->m_nHorizontalPageGap, (i - 1) * page.cy + i * root->m_nVerticalPageGap, 0, 0};
+        rect.right = rect.left + page.cx;
+        rect.bottom = rect.top + page.cy;
+        if (rect.bottom < clipDoc.top || rect.top > clipDoc.bottom)
+            continue;
+        m_mapper.LRectToDRect(&rect);
+        dc->FillSolidRect(&rect, RGB(0xFF, 0xFF, 0xFF));
+    }
+}
+
+void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
+{
+    CEditPrint* root = GetRoot();
+    // Lines run along the document's x in both writing directions; margin
+    // labels stand beside their lines, so only the extent across the lines
+    // decides whether a paragraph can meet the clip box.
+    auto meets = [&clipDoc](const CEditNode& node) {
+        const RECT bounds = NodeBounds(node);
+        if (bounds.right <= bounds.left && bounds.bottom <= bounds.top)
+            return true;
+        return bounds.bottom + kDecorationSlack >= clipDoc.top && bounds.top - kDecorationSlack <= clipDoc.bottom;
+    };
+    const CEditNode& layer = root->GetNameBoxLayer();
+    for (int i = 0; i < layer.GetChildCount(); ++i) {
+        CEditNode* box = layer.GetEditChild(i);
+        if (box && meets(*box)) {
+            CEditLayoutParams record;
+            box->Draw(dc, &m_mapper, &record);
+        }
+    }
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        CEditNode* child = root->GetEditChild(i);
+        if (child && meets(*child)) {
+            CEditLayoutParams record;
+            child->Draw(dc, &m_mapper, &record);
+        }
+    }
+}
+
+void CTovikView::OnDraw(CDC* dc)
+{
+    CEditPrint* root = GetRoot();
+    if (!root)
+        return;
+    RECT clientClip{};
+    if (m_bPainting) {
+        clientClip = m_rcPaintClip;
+    } else {
+        GetClientRect(&clientClip);
+        if (clientClip.right <= clientClip.left || clientClip.bottom <= clientClip.top)
+            clientClip = RECT{0, 0, m_nBitmapWidth, m_nBitmapHeight};
+    }
+    if (clientClip.right <= clientClip.left || clientClip.bottom <= clientClip.top)
+        return;
+    // Outside a window (no client area) the whole canvas is drawn.
+    RECT clipDoc = ClipBoxInDoc(clientClip);
+    if (!GetWidget()) {
+        const SIZE canvas = root->GetCanvasSize();
+        clipDoc = RECT{0, 0, canvas.cx, canvas.cy};
+    }
+    try {
+        DrawPages(dc, clipDoc);
+        DrawVisibleNodes(dc, clipDoc);
+        if (dc->IsPrinting())
+            return;
+        if (m_caret.m_pAnchor && m_caret.GetNode())
+            root->DrawSelection(dc, &m_mapper, &m_caret);
+        DrawSelectionFrame(dc);
+    } catch (...) {
+        // Drawing ends silently.
+    }
+}
+
+void CTovikView::DrawSelectionFrame(CDC* dc)
+{
+    const CEditNode* node = m_caret.GetNode();
+    const CEditNode* parent = node ? node->GetEditParent() : nullptr;
+    if (!parent || parent->m_nKind == kKindEditSentence || parent->m_nKind == kKindEditPrint)
+        return;
+    RECT box = parent->m_rcBox;
+    m_mapper.LRectToDRect(&box);
+    box.left -= 1;
+    box.top -= 1;
+    box.right += 2;
+    box.bottom += 2;
+    const int rop = dc->SetROP2(R2_XORPEN);
+    CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
+    dc->FrameRect(&box, GetHalftoneBrush());
+    if (brush)
+        dc->SelectObject(brush);
+    dc->SetROP2(rop);
+}
+
+void CTovikView::RedrawSelection()
+{
+    CEditPrint* root = GetRoot();
+    if (!root || !m_caret.m_pAnchor || !m_caret.GetNode())
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc, nullptr);
+    root->DrawSelection(&dc, &m_mapper, &m_caret);
+}
+
+// ---- Caret -------------------------------------------------------------------------
+
+const CEditNode* CTovikView::FindFormatSource(const CEditNode* node, BOOL takeFormat, BOOL& useDefaultFont) const
+{
+    useDefaultFont = FALSE;
+    const CEditNode* prev = PrevEditSibling(node);
+    if (node->m_nKind & kKindBitCharacter) {
+        if (IsVisibleCharacter(prev))
+            return prev;
+        const CEditNode* source = nullptr;
+        for (const CEditNode* walk = prev; walk; walk = PrevEditSibling(walk)) {
+            if ((walk->m_nKind & kKindBitCharacter) && walk->IsCaretStop())
+                break;
+            if (walk->m_nKind & (kKindBitCharacter | kKindBitsFormatSource)) {
+                source = walk;
+                break;
+            }
+        }
+        if (!source)
+            source = node;
+        if (!takeFormat)
+            return nullptr;
+        if (source->m_nKind == kKindKanbunBlock) {
+            useDefaultFont = TRUE;
+            return nullptr;
+        }
+        return source;
+    }
+    if (IsVisibleCharacter(prev) || !takeFormat)
+        return nullptr;
+    for (const CEditNode* walk = prev; walk; walk = PrevEditSibling(walk)) {
+        if (walk->m_nKind == kKindKanbunBlock) {
+            CEditNode* kanji = const_cast<CEditNode*>(walk)->GetEditChild(1);
+            return kanji ? kanji->FirstCaretLeaf() : nullptr;
+        }
+        if (walk->m_nKind & (kKindBitCharacter | kKindBitsFormatSource))
+            return walk;
+    }
+    return nullptr;
+}
+
+void CTovikView::TakeCaretFormat(const CEditNode* source)
+{
+    m_caret.m_logFont = source->m_logFont;
+    m_caret.m_crColor = source->m_crColor;
+    m_caret.m_crBackground = source->m_crBackground;
+    m_caret.m_nFontStretch = source->m_nFontStretch;
+    m_caret.m_nBaselineShift = source->m_nBaselineShift;
+    m_caret.m_nBorderKind = source->m_nBorderKind;
+    m_caret.m_nBorderWidth = source->m_nBorderWidth;
+}
+
+int CTovikView::PlaceCaret(BOOL takeFormat)
+{
+    try {
+        const CEditNode* node = m_caret.GetNode();
+        if (!node)
+            return 0;
+        const RECT& box = node->m_rcBox;
+        m_rcCaret = RECT{box.left, box.top, box.right - box.left, box.bottom - box.top};
+        m_ptImeAnchor = POINT{box.left, box.top};
+        BOOL useDefaultFont = FALSE;
+        const CEditNode* source = FindFormatSource(node, takeFormat, useDefaultFont);
+        if (useDefaultFont)
+            m_caret.m_logFont = GetDefaultTextFont(m_mapper.IsVertical());
+        else if (source && takeFormat)
+            TakeCaretFormat(source);
+        return UpdateCaret();
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CTovikView::UpdateCaret()
+{
+    const int shown = ShowSystemCaret();
+    UpdateImeWindow();
+    return shown;
+}
+
+RECT CTovikView::SystemCaretRect() const
+{
+    POINT point{m_rcCaret.left, m_rcCaret.top};
+    DocToClient(&point);
+    SIZE size{m_rcCaret.right, m_rcCaret.bottom}; // width, height
+    m_mapper.LSizeToDSize(&size);
+    const int thickness = std::max(GetSystemMetrics(SM_CXEDGE), 1);
+    if (m_mapper.IsVertical()) {
+        // A horizontal bar as wide as the caret is tall, left of the point.
+        const int width = size.cx;
+        return RECT{point.x - width, point.y, point.x, point.y + thickness};
+    }
+    return RECT{point.x, point.y, point.x + thickness, point.y + size.cy};
+}
+
+int CTovikView::ShowSystemCaret()
+{
+    if (!m_bVerticalMove)
+        m_nRememberedX = m_rcCaret.left;
+    m_rcSystemCaret = SystemCaretRect();
+    if (!GetWidget() || GetFocus() != this)
+        return 1;
+    const int width = m_rcSystemCaret.right - m_rcSystemCaret.left;
+    const int height = m_rcSystemCaret.bottom - m_rcSystemCaret.top;
+    // A caret that stays where it is keeps blinking undisturbed: placing it
+    // from a paint must not schedule another paint.
+    if (m_bSystemCaretShown && SameRect(m_rcShownCaret, m_rcSystemCaret))
+        return 1;
+    DestroyCaret();
+    CreateSolidCaret(width, height);
+    SetCaretPos(POINT{m_rcSystemCaret.left, m_rcSystemCaret.top});
+    ShowCaret();
+    m_bSystemCaretShown = TRUE;
+    m_rcShownCaret = m_rcSystemCaret;
+    return 1;
+}
+
+void CTovikView::UpdateImeWindow()
+{
+    if (!GetWidget())
+        return;
+    SetInputMethodPosition(m_rcSystemCaret);
+}
+
+void CTovikView::FinishEdit(BOOL takeFormat)
+{
+    if (CTovikDoc* document = GetDocument())
+        document->SetModifiedFlag(TRUE);
+    if (CEditNode* node = m_caret.GetNode())
+        node->MarkParagraphModified(TRUE);
+    const ScreenState before = CaptureScreenState();
+    LayoutAndInvalidate(before, {m_caret.GetNode()});
+    PlaceCaret(takeFormat);
+}
+
+// ---- Update hints ---------------------------------------------------------------------
+
+void CTovikView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
+{
+    try {
+        auto* node = dynamic_cast<CEditNode*>(hintObject);
+        switch (hint) {
+        case kHintObjectFrame:
+            if (node && node->m_nKind == kKindEditObject) {
+                CRectTracker tracker;
+                tracker.m_nStyle = kViewTrackerStyle;
+                RECT box = node->m_rcBox;
+                DocRectToClient(&box);
+                tracker.m_rect = box;
+                RECT area{};
+                tracker.GetTrueRect(&area);
+                InvalidateRect(&area);
+            }
+            break;
+        case kHintReset:
+            ResetEditState();
+            break;
+        case kHintNode:
+            if (node)
+                InvalidateDocRect(node->m_rcBox);
+            break;
+        case kHintLayout:
+        case kHintLayout3:
+        case kHintZoom:
+            LayoutDocument();
+            UpdateScrollBars();
+            Invalidate();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+// ---- Repainting what changed ------------------------------------------------------------
+
+void CTovikView::InvalidateDocRect(RECT rect, int growLeftTop, int growRightBottom)
+{
+    if (!GetWidget())
+        return;
+    DocRectToClient(&rect);
+    RECT client{};
+    GetClientRect(&client);
+    rect.left = std::max(rect.left - growLeftTop, client.left);
+    rect.top = std::max(rect.top - growLeftTop, client.top);
+    rect.right = std::min(rect.right + growRightBottom, client.right);
+    rect.bottom = std::min(rect.bottom + growRightBottom, client.bottom);
+    if (rect.left < rect.right && rect.top < rect.bottom)
+        InvalidateRect(&rect, FALSE);
+}
+
+CTovikView::ScreenState CTovikView::CaptureScreenState() const
+{
+    ScreenState state = CaptureSelectionOnly();
+    state.caret = m_rcShownCaret;
+    state.caretShown = m_bSystemCaretShown;
+    state.layout = SnapshotLayout();
+    return state;
+}
+
+std::vector<CTovikView::ParagraphPlace> CTovikView::SnapshotLayout() const
+{
+    std::vector<ParagraphPlace> places;
+    const CEditPrint* root = GetRoot();
+    if (!root)
+        return places;
+    const CEditNode& layer = root->GetNameBoxLayer();
+    places.reserve(size_t(root->GetChildCount() + layer.GetChildCount()));
+    auto note = [&places](const CEditNode* node) {
+        if (node)
+            places.push_back(ParagraphPlace{node, NodeBounds(*node), node->m_bDirty || node->IsChangedBelow()});
+    };
+    for (int i = 0; i < layer.GetChildCount(); ++i)
+        note(layer.GetEditChild(i));
+    for (int i = 0; i < root->GetChildCount(); ++i)
+        note(root->GetEditChild(i));
+    return places;
+}
+
+void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vector<CEditNode*>& touched)
+{
+    CEditPrint* root = GetRoot();
+    if (!root)
+        return;
+    const LONG pagesBefore = root->GetPageCount();
+    // The paragraphs holding the named nodes are changed whatever layout says.
+    std::vector<const CEditNode*> holders;
+    for (CEditNode* node : touched) {
+        const CEditNode* top = node;
+        while (top && top->GetEditParent() && top->GetEditParent() != root)
+            top = top->GetEditParent();
+        if (top && top->GetEditParent() == root)
+            holders.push_back(top);
+    }
+    std::vector<ParagraphPlace> after;
+    LayoutDocument();
+    after = SnapshotLayout();
+    UpdateScrollBars();
+    if (!GetWidget())
+        return;
+    if (root->GetPageCount() != pagesBefore) {
+        Invalidate();
+        return;
+    }
+    const SIZE page = root->GetPageSize();
+    const LONG across = page.cx + root->m_nHorizontalPageGap + 3000;
+    auto band = [this, across](RECT bounds) {
+        if (bounds.right <= bounds.left && bounds.bottom <= bounds.top)
+            return;
+        // The whole width of the canvas: margin labels stand beside the lines.
+        InvalidateDocRect(RECT{0, bounds.top - kDecorationSlack, across, bounds.bottom + kDecorationSlack}, 1, 2);
+    };
+    std::unordered_map<const CEditNode*, const ParagraphPlace*> old;
+    old.reserve(before.layout.size());
+    for (const ParagraphPlace& place : before.layout)
+        old.emplace(place.node, &place);
+    for (const ParagraphPlace& place : after) {
+        auto it = old.find(place.node);
+        const bool held = std::find(holders.begin(), holders.end(), place.node) != holders.end();
+        if (it == old.end()) {
+            band(place.bounds);
+            continue;
+        }
+        const ParagraphPlace& was = *it->second;
+        if (was.changed || held || !SameRect(was.bounds, place.bounds)) {
+            band(was.bounds);
+            band(place.bounds);
+        }
+        old.erase(it);
+    }
+    for (const auto& [node, place] : old)
+        band(place->bounds);
+    // The caret and the selection, before and after.
+    if (before.caretShown) {
+        RECT caret = before.caret;
+        InvalidateRect(&caret, FALSE);
+    }
+    for (const RECT& box : before.selection)
+        InvalidateDocRect(box);
+    const ScreenState now = CaptureSelectionOnly();
+    for (const RECT& box : now.selection)
+        InvalidateDocRect(box);
+}
+
+CTovikView::ScreenState CTovikView::CaptureSelectionOnly() const
+{
+    ScreenState state;
+    if (m_caret.m_pAnchor && m_caret.GetNode()) {
+        int start = 0, end = 0;
+        const CEditNode* parent = m_caret.GetSelectionParent();
+        if (parent && m_caret.GetSelectionRange(start, end)) {
+            for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
+                if (const CEditNode* child = parent->GetEditChild(i))
+                    state.selection.push_back(child->m_rcBox);
+            }
+        }
+    }
+    if (const CEditNode* node = m_caret.GetNode(); node && node->GetEditParent())
+        state.selection.push_back(node->GetEditParent()->m_rcBox);
+    return state;
 }

@@ -1,15 +1,301 @@
-// CTovikView: the editing view in the middle of the main frame. So far it
-// shows the desk the pages lie on.
+// CTovikView: the editing view. It shows the worksheet as a column of white
+// pages on a grey desk, lays the document's edit tree out, keeps the caret
+// and the selection, paints through an off-screen bitmap, scrolls and
+// zooms, prints page by page and plays undo steps back and forth.
+//
+// Geometry: the tree is in hundredths of a millimetre; the view's mapper
+// turns it into pixels at the screen's resolution and the zoom, its origin
+// being the scroll position. Layout always measures at 96 dots per inch,
+// so the zoom changes only drawing and scrolling.
+//
+// Repainting: edits and replayed undo steps repaint only the boxes of the
+// paragraphs whose layout changed, before and after, with the old and new
+// caret and selection (see InvalidateChanges); a paint draws only the pages
+// and paragraphs that meet the area being painted.
+//
+// Where the operations live: construction, layout, painting, caret and
+// update hints here; scrolling, zoom and the page pane in
+// CTovikViewScroll.cpp; printing in CTovikViewPrint.cpp; undo and redo in
+// CTovikViewUndo.cpp.
 #pragma once
 
+#include "editor/CTovikViewTrackers.h"
+#include "model/CEditCaret.h"
+#include "model/CEditMapper.h"
+#include "model/CEditUndoReplay.h"
+#include "platform/Collections.h"
+#include "platform/GdiObject.h"
 #include "platform/ui/CView.h"
 
+#include <memory>
+#include <vector>
+
+class CCmdUI;
+class CEditNode;
+class CEditPrint;
+class CEditUndoHistory;
+class CEditUndoRecord;
 class CTovikDoc;
+struct CPrintInfo;
 
 class CTovikView : public CView {
     DECLARE_DYNCREATE(CTovikView)
 public:
+    // Update hints of OnUpdate.
+    static constexpr LPARAM kHintLayout = 0;
+    static constexpr LPARAM kHintObjectFrame = 1;
+    static constexpr LPARAM kHintReset = 2;
+    static constexpr LPARAM kHintLayout3 = 3;
+    static constexpr LPARAM kHintZoom = 4;
+    static constexpr LPARAM kHintNode = 5;
+
+    // Editing modes.
+    static constexpr LONG kModeNormal = 0;
+    static constexpr LONG kModePicture = 2;
+    static constexpr LONG kModeFieldWidth = 3;
+    static constexpr LONG kModeNameBox = 4;
+
+    // Desk colour around the pages.
+    static constexpr COLORREF kDeskColor = RGB(0xA0, 0xA0, 0xA0);
+    // One line of a scroll bar, and one wheel notch, in hundredths of a
+    // millimetre.
+    static constexpr int kLineScroll = 1000;
+
     CTovikView();
+    ~CTovikView() override;
+
+    // The document whose worksheet the view shows.
     CTovikDoc* GetDocument() const;
+    void SetTovikDocument(CTovikDoc* document) { m_pTovikDoc = document; }
+    CEditPrint* GetRoot() const;
+    // Shows a worksheet that no document holds (benchmarks), with the undo
+    // history its steps go to.
+    void ShowWorksheet(CEditPrint* root, CEditUndoHistory* history)
+    {
+        m_pStandaloneRoot = root;
+        m_pStandaloneHistory = history;
+    }
+    CEditUndoHistory* GetUndoHistory() const;
+
+    // ---- Window
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnEraseBkgnd(CDC* dc) override { return TRUE; }
+    void OnPaint() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnSetFocus(CWnd* oldWindow) override;
+    void OnKillFocus(CWnd* newWindow) override;
+    void OnDestroy() override;
+    void OnHScroll(UINT code, UINT pos, CWnd* bar) override;
+    void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    // The off-screen bitmap again at the screen's new size.
+    void OnDisplayChange();
+
+    // ---- Document and view
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnDraw(CDC* dc) override;
+    void OnPrepareDC(CDC* dc) override { OnPrepareDC(dc, nullptr); }
+    void OnPrepareDC(CDC* dc, CPrintInfo* info) override;
+
+    // (width, height) of the root's page, (0, 0) without a root; the root's
+    // margins (left, top, right, bottom), empty without a root.
+    SIZE GetPageSize() const;
+    RECT GetPageMargins() const;
+
+    // ---- Editing state
+    void ResetEditState();
+    // The layout pass; without dc a memory device context of the screen.
+    void LayoutDocument(CDC* dc = nullptr);
+    // The caret rectangle from the caret node and, with takeFormat, the
+    // format of new text from the character before it. 0 when there is no
+    // caret node.
+    int PlaceCaret(BOOL takeFormat);
+    int UpdateCaret();
+    int ShowSystemCaret();
+    void UpdateImeWindow();
+    void DrawSelectionFrame(CDC* dc);
+    void RedrawSelection();
+    // Ends one editing command: modified flag, the caret's paragraph marked,
+    // layout, the changed area repainted and the caret placed.
+    void FinishEdit(BOOL takeFormat = TRUE);
+
+    // ---- Coordinates
+    void DocToClient(LPPOINT point) const;
+    void DocRectToClient(LPRECT rect) const;
+    void ClientToDoc(LPPOINT point) const;
+    void ClientRectToDoc(LPRECT rect) const;
+
+    // ---- Scrolling and zoom (CTovikViewScroll.cpp)
+    void UpdateScrollBars(const SIZE* clientSize = nullptr);
+    void ScrollToCaret();
+    void AutoScrollTo(POINT point);
+    // The zoom combo's value (text or item, read as a number and kept in
+    // 50..500) becomes the zoom and the default zoom.
+    void OnZoomComboChange();
+    void ApplyZoom(int zoom, BOOL remember);
+    void OnUpdatePagePane(CCmdUI* cmdUI);
+    // "%3dページ" of the caret node's page; empty without a caret node.
+    CString PagePaneText() const;
+
+    // ---- Undo and redo (CTovikViewUndo.cpp)
+    void OnEditUndo();
+    void OnEditRedo();
+
+    // ---- Printing (CTovikViewPrint.cpp)
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrintPreview() override;
+    // Print preview (ID_FILE_PRINT_PREVIEW); the preview, or null when it
+    // could not start (after the framework's message).
+    class CPreviewView* OnFilePrintPreview();
+    // The paper size code and orientation (1 portrait, 2 landscape) of a
+    // page size; (0, 0) for a size outside the paper table.
+    static void PaperForPage(LONG width, LONG height, BOOL vertical, short& paper, short& orientation);
+
+    // ---- State the commands and handlers share
+    CEditMapper& GetMapper() { return m_mapper; }
+    CEditCaret& GetCaret() { return m_caret; }
+    CEditViewMode& GetViewMode() { return m_viewMode; }
+    LONG GetMode() const { return m_viewMode.mode; }
+    const RECT& GetCaretRect() const { return m_rcCaret; }
+    POINT GetScreenOrigin() const { return m_ptScreenOrigin; }
+    BOOL HasOffscreenBitmap() const { return m_bitmap.GetSafeHandle() != nullptr; }
+    // The area the last paint of this view was asked to draw, client pixels.
+    const RECT& GetLastPaintRect() const { return m_rcLastPaint; }
+
+    // Preview restart: set while the preview closes and reopens after a
+    // page setup from it.
+    BOOL m_bPreviewRestart = FALSE;
+    UINT m_nPreviewRestartPage = 1;
+    UINT m_nPreviewRestartPages = 1;
+
+protected:
+    // What an edit or a replay may have changed on the screen, in client
+    // pixels, taken before the change.
+    // One paragraph (or page name box) as a layout left it: the bounds of
+    // its boxes and whether it was waiting to be measured again.
+    struct ParagraphPlace {
+        const CEditNode* node = nullptr;
+        RECT bounds{};
+        bool changed = false;
+    };
+    struct ScreenState {
+        RECT caret{};          // the system caret, client pixels
+        BOOL caretShown = FALSE;
+        std::vector<RECT> selection; // selected boxes and the caret's frame, document units
+        std::vector<ParagraphPlace> layout;
+    };
+    ScreenState CaptureScreenState() const;
+    ScreenState CaptureSelectionOnly() const;
+    std::vector<ParagraphPlace> SnapshotLayout() const;
+public:
+    // Lays the document out and invalidates only what changed since the
+    // state was captured: the paragraphs the layout measured or placed
+    // anew (their bands across the canvas, before and after), those that
+    // hold the touched nodes, and the caret and selection before and
+    // after. A change of the page count repaints the whole window.
+    void LayoutAndInvalidate(const ScreenState& before, const std::vector<CEditNode*>& touched);
+    void InvalidateDocRect(RECT rect, int growLeftTop = 1, int growRightBottom = 2);
+    // The system caret as the last placement computed it, client pixels
+    // (also when the view has no focus and shows none).
+    const RECT& GetSystemCaretRect() const { return m_rcSystemCaret; }
+protected:
+    // The application's remembered default zoom and writing mode, and the
+    // frame's zoom combo and bars.
+    static int DefaultZoom();
+    static void RememberDefaultZoom(int zoom);
+    static int DefaultWritingMode();
+    void ShowZoomInCombo(int zoom);
+    void NotifyWritingDirection();
+
+private:
+    friend class CTovikViewTest;
+
+    void CreateOffscreenBitmap();
+    void SetupMapping(CDC* dc) const;
+    void SetScreenOrigin(CDC* dc);
+    void DrawTrackers(CDC* dc);
+    void DrawPages(CDC* dc, const RECT& clipDoc);
+    void DrawVisibleNodes(CDC* dc, const RECT& clipDoc);
+    void TakeCaretFormat(const CEditNode* source);
+    const CEditNode* FindFormatSource(const CEditNode* node, BOOL takeFormat, BOOL& useDefaultFont) const;
+    // The clip box of the paint in progress, in document units; the whole
+    // canvas outside painting.
+    RECT ClipBoxInDoc(const RECT& clientClip) const;
+    int ClientWidth() const;
+    RECT SystemCaretRect() const;
+    void ScrollByBar(int bar, UINT code, int trackPos);
+    // Moves the origin coordinate of the bar by delta (clamped into
+    // [0, maximum]), resets the bars and repaints.
+    void ScrollBy(int bar, int delta, int maximum);
+    // Scrolls so that the point (with the extent behind it) is in view.
+    void BringIntoView(POINT point, LONG width, LONG height);
+    void ReplayStep(BOOL undo);
+
+    // 1-4: the selected embedded item and the object tracker.
+    void* m_pSelection = nullptr;
+    CPictureTracker m_objectTracker;
+    // 5-6: the off-screen bitmap and the desk brush.
+    CBitmap m_bitmap;
+    int m_nBitmapWidth = 0;
+    int m_nBitmapHeight = 0;
+    CBrush m_deskBrush;
+    // 7-8: caret rectangle and input-method anchor, document units.
+    RECT m_rcCaret{};
+    POINT m_ptImeAnchor{};
+    // 9: editing mode (with the name-entry box the undo items name).
+    CEditViewMode m_viewMode;
+    // 10-11: default fonts of new text and formulas.
+    LOGFONTA m_defaultTextFont{};
+    LOGFONTA m_defaultMathFont{};
+    // 12-14: caret, vertical-move flag and remembered x, saved caret.
+    CEditCaret m_caret;
+    BOOL m_bVerticalMove = FALSE;
+    LONG m_nRememberedX = 0;
+    CEditCaret m_savedCaret;
+    // 15: drag selection.
+    BOOL m_bFreshDrag = FALSE;
+    POINT m_ptDragStart{};
+    BOOL m_bFirstDrag = TRUE;
+    BOOL m_bExtendDrag = FALSE;
+    POINT m_ptAnchor{};
+    CEditNode* m_pLastDragNode = nullptr;
+    // 16: answer-field width mode.
+    CEditNode* m_pFieldParagraph = nullptr;
+    CObList m_fieldParagraphs;
+    CFieldTracker m_fieldTracker;
+    // 17: name-entry box mode.
+    CRectTracker m_nameBoxTracker;
+    // 18: picture mode.
+    CEditNode* m_pPicture = nullptr;
+    CPictureTracker m_pictureTracker;
+    // 19: pending Shift-JIS lead byte.
+    BOOL m_bLeadBytePending = FALSE;
+    BYTE m_nLeadByte = 0;
+    // 20: cached scroll-bar positions.
+    POINT m_ptScrollCache{};
+    // 21: clipboard node list.
+    CObList m_clipboardNodes;
+    // 22: the mapper, its origin the scroll position.
+    CEditMapper m_mapper;
+    // 23: the screen window origin, pixels.
+    POINT m_ptScreenOrigin{};
+
+    CTovikDoc* m_pTovikDoc = nullptr;
+    CEditPrint* m_pStandaloneRoot = nullptr;
+    CEditUndoHistory* m_pStandaloneHistory = nullptr;
+    // The clip box of the paint in progress (client pixels); empty outside
+    // painting: then everything is drawn.
+    RECT m_rcPaintClip{};
+    RECT m_rcLastPaint{};
+    BOOL m_bPainting = FALSE;
+    // The device context layouts measure on, kept for its measure cache.
+    std::unique_ptr<CDC> m_layoutDC;
+    RECT m_rcSystemCaret{};
+    RECT m_rcShownCaret{};
+    BOOL m_bSystemCaretShown = FALSE;
+    // Wheel movement not yet scrolled, in 1/120 of a scroll unit.
+    int m_nWheelRemainder = 0;
 };

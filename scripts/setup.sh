@@ -12,6 +12,7 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
   xvfb xauth xdotool
   chromium
+  poppler-utils
 )
 
 missing=()

@@ -238,6 +238,7 @@ std::unique_ptr<QPainterDCBackend> QPainterDCBackend::ForPdf(const std::string& 
     EnsureGuiApplication();
     auto backend = std::unique_ptr<QPainterDCBackend>(new QPainterDCBackend(Target::Printer, dpi, dpi));
     backend->m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    backend->m_printerDevice = backend->m_printer.get();
     QPrinter& printer = *backend->m_printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(path));
@@ -245,6 +246,16 @@ std::unique_ptr<QPainterDCBackend> QPainterDCBackend::ForPdf(const std::string& 
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QSizeF(pageWidth / 100.0, pageHeight / 100.0), QPageSize::Millimeter));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return backend;
+}
+
+std::unique_ptr<QPainterDCBackend> QPainterDCBackend::ForPrinter(QPrinter* printer)
+{
+    EnsureGuiApplication();
+    const int dpiX = printer->logicalDpiX();
+    const int dpiY = printer->logicalDpiY();
+    auto backend = std::unique_ptr<QPainterDCBackend>(new QPainterDCBackend(Target::Printer, dpiX, dpiY));
+    backend->m_printerDevice = printer;
     return backend;
 }
 
@@ -268,7 +279,7 @@ QPaintDevice* QPainterDCBackend::Device() const
     case Target::Device: return m_device;
     case Target::Painter: return m_borrowed->device();
     case Target::Memory: return m_bitmapImage ? const_cast<QImage*>(&*m_bitmapImage) : nullptr;
-    case Target::Printer: return m_printer.get();
+    case Target::Printer: return m_printerDevice;
     }
     return nullptr;
 }
@@ -356,8 +367,8 @@ DeviceCaps QPainterDCBackend::GetCaps() const
     caps.dpiY = m_dpiY;
     if (m_target == Target::Printer) {
         caps.technology = DT_RASPRINTER;
-        const QRect paper = m_printer->paperRect(QPrinter::DevicePixel).toRect();
-        const QRect page = m_printer->pageRect(QPrinter::DevicePixel).toRect();
+        const QRect paper = m_printerDevice->paperRect(QPrinter::DevicePixel).toRect();
+        const QRect page = m_printerDevice->pageRect(QPrinter::DevicePixel).toRect();
         caps.widthPixels = page.width();
         caps.heightPixels = page.height();
         caps.physicalWidth = paper.width();
@@ -591,10 +602,21 @@ bool QPainterDCBackend::ReadPixels(RECT area, DibImage& image)
     image.width = width;
     image.height = height;
     image.pixels.assign(size_t(width) * size_t(height), kOpaqueWhite);
+    // 32-bit pixels are copied a row at a time.
+    const bool rows32 = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    const int firstX = std::max<LONG>(area.left, 0);
+    const int lastX = std::min<LONG>(area.right, source.width());
     for (int y = 0; y < height; ++y) {
         const int sy = area.top + y;
         if (sy < 0 || sy >= source.height())
             continue;
+        if (rows32) {
+            const auto* row = reinterpret_cast<const uint32_t*>(source.constScanLine(sy));
+            uint32_t* out = image.pixels.data() + size_t(y) * width;
+            for (int sx = firstX; sx < lastX; ++sx)
+                out[sx - area.left] = 0xFF000000u | (row[sx] & 0xFFFFFF);
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             const int sx = area.left + x;
             if (sx >= 0 && sx < source.width())
@@ -630,7 +652,7 @@ bool QPainterDCBackend::StartDoc(const std::string& name)
 {
     if (m_target != Target::Printer)
         return true;
-    m_printer->setDocName(QString::fromStdString(name));
+    m_printerDevice->setDocName(QString::fromStdString(name));
     m_pagesDone = 0;
     return Painter() != nullptr;
 }
@@ -642,7 +664,7 @@ bool QPainterDCBackend::StartPage()
     if (!Painter())
         return false;
     if (m_pagesDone > 0 && !m_pageStarted)
-        m_printer->newPage();
+        m_printerDevice->newPage();
     m_pageStarted = true;
     return true;
 }
@@ -673,7 +695,7 @@ bool QPainterDCBackend::AbortDoc()
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
-    QFile::remove(m_printer->outputFileName());
+    QFile::remove(m_printerDevice->outputFileName());
     return true;
 }
 

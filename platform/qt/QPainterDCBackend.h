@@ -33,6 +33,9 @@ public:
     // millimetre.
     static std::unique_ptr<QPainterDCBackend> ForPdf(const std::string& path, int pageWidth, int pageHeight,
                                                      int dpi);
+    // A printer the caller owns (and keeps until the job ends), at its own
+    // resolution and page layout.
+    static std::unique_ptr<QPainterDCBackend> ForPrinter(QPrinter* printer);
     // The screen, for measuring (drawing goes to a one-pixel image).
     static std::unique_ptr<QPainterDCBackend> ForScreen();
 
@@ -87,7 +90,8 @@ private:
     QPainter* m_borrowed = nullptr;       // Painter
     BitmapRecord* m_bitmap = nullptr;     // Memory
     std::optional<QImage> m_bitmapImage;  // the selected bitmap's pixels
-    std::unique_ptr<QPrinter> m_printer;  // Printer
+    std::unique_ptr<QPrinter> m_printer;  // Printer: one made here
+    QPrinter* m_printerDevice = nullptr;  // Printer: the one drawn on
     std::unique_ptr<QImage> m_ownImage;   // Screen
     std::unique_ptr<QPainter> m_painter;
     bool m_pageStarted = false;

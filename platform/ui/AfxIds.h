@@ -51,6 +51,7 @@ constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF010;
 constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF011;
 constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF012;
 constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
+constexpr UINT AFX_IDP_COMMAND_FAILURE = 0xF109;
 
 // Help commands of WinHelp.
 constexpr UINT HELP_CONTEXT = 0x0001;

@@ -7,6 +7,7 @@
 
 class CDocument;
 struct CCreateContext;
+struct CPrintInfo;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -20,6 +21,26 @@ public:
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated) {}
+
+    // Printing (the framework's print command runs them in this order):
+    // OnPreparePrinting (which calls DoPreparePrinting), OnBeginPrinting,
+    // per page OnPrepareDC and OnPrint, then OnEndPrinting. The printer is
+    // the application's; where the system has none it writes a PDF file.
+    virtual BOOL OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
+    virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info) {}
+    virtual void OnPrepareDC(CDC* dc, CPrintInfo* info) { OnPrepareDC(dc); }
+    virtual void OnPrint(CDC* dc, CPrintInfo* info) { OnDraw(dc); }
+    virtual void OnEndPrinting(CDC* dc, CPrintInfo* info) {}
+    // Asks for the printer and the page range unless the job is direct or
+    // a preview; FALSE when the user cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+    // Prints the document (ID_FILE_PRINT; direct: ID_FILE_PRINT_DIRECT).
+    // Answers the pages printed, -1 when the job failed or was cancelled.
+    int OnFilePrint(BOOL direct = FALSE);
+    // The preview closed (CPreviewView): the view lays itself out again.
+    virtual void OnEndPrintPreview() {}
+    // Prints the pages of info onto a printing device context.
+    int PrintPages(CDC* dc, CPrintInfo* info, LPCSTR documentName);
 
     BOOL OnCmdMsg(UINT id, int code, void* extra) override;
     void OnPaint() override;

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -280,9 +281,10 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         return true;
     }
     case QEvent::Resize: {
-        auto* resize = static_cast<QResizeEvent*>(event);
         UINT type = widget->isMaximized() ? SIZE_MAXIMIZED : widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
-        wnd->OnSize(type, resize->size().width(), resize->size().height());
+        vako::ui::LayoutScrollBars(widget);
+        const QSize client = vako::ui::ClientSizeOf(widget);
+        wnd->OnSize(type, client.width(), client.height());
         return true;
     }
     case QEvent::Move: {
@@ -514,8 +516,9 @@ void CWnd::GetClientRect(LPRECT rect) const
 {
     *rect = RECT{};
     if (QWidget* widget = GetWidget()) {
-        rect->right = widget->width();
-        rect->bottom = widget->height();
+        const QSize client = vako::ui::ClientSizeOf(widget);
+        rect->right = client.width();
+        rect->bottom = client.height();
     }
 }
 
@@ -1039,6 +1042,12 @@ int GetSystemMetrics(int index)
     case SM_CXSCREEN: return screen ? screen->geometry().width() : 0;
     case SM_CYSCREEN: return screen ? screen->geometry().height() : 0;
     case SM_CYMENU: return QFontMetrics(QApplication::font("QMenu")).height() + 8;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL: return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    case SM_CXBORDER: return 1;
+    case SM_CXEDGE: return 2;
     default: return 0;
     }
 }

@@ -89,6 +89,16 @@ public:
     // Moves the client area's pixels and marks the uncovered strip.
     void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
 
+    // Scroll bars of a window made with WS_HSCROLL or WS_VSCROLL (SB_HORZ,
+    // SB_VERT). A bar is shown while its range is larger than its page and
+    // takes its room from the client area; its actions reach OnHScroll and
+    // OnVScroll, and only SetScrollInfo moves its thumb. Answers the
+    // position.
+    int SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+    // FALSE when the window has no such bar.
+    BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL) const;
+    int GetScrollPos(int bar) const;
+
     // State.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
@@ -156,6 +166,10 @@ public:
     virtual void OnMouseLeave() { Default(); }
     virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint point) { return Default() != 0; }
     virtual void OnContextMenu(CWnd* window, CPoint screenPoint) { Default(); }
+    // A scroll bar's action (SB_ codes); pos is the thumb's position while
+    // it is dragged.
+    virtual void OnHScroll(UINT code, UINT pos, CWnd* bar) {}
+    virtual void OnVScroll(UINT code, UINT pos, CWnd* bar) {}
     virtual void OnKeyDown(UINT virtualKey, UINT repeat, UINT flags) { Default(); }
     virtual void OnKeyUp(UINT virtualKey, UINT repeat, UINT flags) { Default(); }
     // One UTF-16 unit of typed text.

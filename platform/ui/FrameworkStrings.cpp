@@ -21,6 +21,7 @@ void RegisterFrameworkStrings()
         {AFX_IDP_FAILED_TO_OPEN_DOC, "ドキュメントを開けませんでした。"},
         {AFX_IDP_FAILED_TO_SAVE_DOC, "ドキュメントを保存できませんでした。"},
         {AFX_IDP_PARSE_INT, "整数を入力してください。"},
+        {AFX_IDP_COMMAND_FAILURE, "コマンドを実行できませんでした。"},
     };
     for (const Entry& entry : entries) {
         if (LoadResourceString(entry.id).IsEmpty())

@@ -65,6 +65,12 @@ void UnregisterPainter(CDC* dc);
 
 COLORREF ToColorRef(const QColor& color);
 
+// The scroll bars of a window's widget: the client size they leave, and
+// their places after the widget was resized (answers whether the client
+// size changed by it).
+QSize ClientSizeOf(const QWidget* widget);
+void LayoutScrollBars(QWidget* widget);
+
 } // namespace vako::ui
 
 #include <QIcon>

@@ -128,7 +128,7 @@ TEST_F(EditorShell, RoutingEnablesChecksAndDisables)
         BOOL enabled;
     } cases[] = {
         {ID_FILE_NEW, TRUE},     {ID_FILE_OPEN, TRUE},      {ID_FILE_SAVE, TRUE},   {ID_VIEW_FORMATBAR, TRUE},
-        {ID_VIEW_MATHBAR, FALSE}, {ID_FILE_PRINT, FALSE},   {ID_TEXT_COLOR, TRUE},  {ID_CHARMAP, TRUE},
+        {ID_VIEW_MATHBAR, FALSE}, {ID_FILE_PRINT, TRUE},    {ID_TEXT_COLOR, TRUE},  {ID_CHARMAP, TRUE},
         {ID_HELP_TOPICS, TRUE},  {ID_INSERT_TABLE, FALSE},
     };
     for (const Case& c : cases)

@@ -1,0 +1,140 @@
+// The editing view on a 100-page worksheet in a 1280 x 960 window
+// (offscreen toolkit): one typed character as the key handler makes it (one
+// undo step, the insertion at the caret, the view's layout and its
+// repaint of what changed, painted at once), and its undo; then scrolling
+// from the top to the bottom by wheel notches and by pages at 50, 100 and
+// 200 %, each frame a scroll and its repaint. Medians, 90th and 95th
+// percentiles, maxima and the area repainted are reported.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/vako-view-bench
+#include "bench/BenchWorksheet.h"
+#include "editor/CTovikView.h"
+#include "model/CEditCaret.h"
+#include "model/CEditPrint.h"
+#include "model/CEditSentence.h"
+#include "model/CEditUndoHistory.h"
+#include "model/CEditUndoRecord.h"
+#include "platform/ui/MessageBox.h"
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr LONG kTargetPages = 100;
+constexpr int kScreenDpi = 96;
+constexpr int kKeyPresses = 300;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 960;
+constexpr double kEditTargetMs = 1.0;
+constexpr double kFrameTargetMs = 8.0;
+
+double Area(const RECT& r) { return double(r.right - r.left) * double(r.bottom - r.top); }
+
+struct Frames {
+    std::vector<double> times;
+    double Max() const { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
+};
+
+// Scrolls from the top until the origin stops moving, timing each frame.
+Frames ScrollDown(CTovikView& view, const std::function<void()>& step)
+{
+    Frames frames;
+    view.GetMapper().SetOrigin(0, 0);
+    view.UpdateScrollBars();
+    view.Invalidate();
+    view.UpdateWindow();
+    for (int i = 0; i < 100000; ++i) {
+        const CPoint before = view.GetMapper().GetOrigin();
+        const double start = NowMs();
+        step();
+        view.UpdateWindow();
+        frames.times.push_back(NowMs() - start);
+        if (view.GetMapper().GetOrigin() == before)
+            break;
+    }
+    return frames;
+}
+
+} // namespace
+
+int main()
+{
+    BenchDevice device(kScreenDpi);
+    vako::ui::CScriptedMessageBox quiet;
+    BenchWorksheet sheet(false);
+    sheet.Grow(device.dc, device.mapper, kTargetPages);
+    CEditPrint& root = sheet.Root();
+    CEditUndoHistory history;
+    root.SetUndoHistory(&history);
+
+    CTovikView view;
+    view.ShowWorksheet(&root, &history);
+    if (!view.Create(nullptr, "view", WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, nullptr, 1)) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    view.OnInitialUpdate();
+    view.ShowWindow(SW_SHOW);
+    vako::ui::ProcessPendingEvents();
+
+    CEditNode* at = MiddleOfWorksheet(root);
+    if (!at) {
+        std::fprintf(stderr, "no paragraph to type into\n");
+        return 1;
+    }
+    CEditCaret& caret = view.GetCaret();
+    caret.PutBefore(at);
+    caret.m_logFont = sheet.AsciiFont();
+    view.ScrollToCaret();
+    view.Invalidate();
+    view.UpdateWindow();
+
+    std::vector<double> typed, undone, typedArea, undoneArea;
+    for (int i = 0; i < kKeyPresses; ++i) {
+        double start = NowMs();
+        auto* step = new CEditUndoRecord;
+        caret.DeleteSelection(step);
+        caret.GetHolder()->InsertCharCode(&caret, static_cast<WCHAR>(u'a' + i % 26), step);
+        if (step->GetCount() > 0)
+            history.PushUndoRecord(step);
+        else
+            delete step;
+        view.FinishEdit();
+        view.UpdateWindow();
+        typed.push_back(NowMs() - start);
+        typedArea.push_back(Area(view.GetLastPaintRect()));
+
+        start = NowMs();
+        view.OnEditUndo();
+        view.UpdateWindow();
+        undone.push_back(NowMs() - start);
+        undoneArea.push_back(Area(view.GetLastPaintRect()));
+    }
+
+    std::printf("worksheet: %ld pages, %d paragraphs; caret on page %ld; window %d x %d; %d key presses\n",
+                static_cast<long>(root.GetPageCount()), root.GetChildCount(), static_cast<long>(at->m_nPage), kWidth,
+                kHeight, kKeyPresses);
+    std::printf("typed character (insert, layout, repaint): median %6.3f ms, 90%% %6.3f ms (target <= %.0f ms); "
+                "area repainted median %.0f px (%.1f%% of the window)\n",
+                Percentile(typed, 0.5), Percentile(typed, 0.9), kEditTargetMs, Percentile(typedArea, 0.5),
+                100.0 * Percentile(typedArea, 0.5) / (kWidth * kHeight));
+    std::printf("undo (replay, layout, repaint):            median %6.3f ms, 90%% %6.3f ms (target <= %.0f ms); "
+                "area repainted median %.0f px (%.1f%% of the window)\n",
+                Percentile(undone, 0.5), Percentile(undone, 0.9), kEditTargetMs, Percentile(undoneArea, 0.5),
+                100.0 * Percentile(undoneArea, 0.5) / (kWidth * kHeight));
+
+    for (int zoom : {50, 100, 200}) {
+        view.ApplyZoom(zoom, FALSE);
+        const Frames wheel = ScrollDown(view, [&view] { view.OnMouseWheel(0, -WHEEL_DELTA, CPoint()); });
+        const Frames pages = ScrollDown(view, [&view] { view.OnVScroll(SB_PAGEDOWN, 0, nullptr); });
+        std::printf("scroll at %3d%%: wheel %5zu frames, 95%% %6.3f ms, max %6.3f ms; pages %4zu frames, 95%% %6.3f ms, "
+                    "max %6.3f ms (target 95%% <= %.0f ms)\n",
+                    zoom, wheel.times.size(), Percentile(wheel.times, 0.95), wheel.Max(), pages.times.size(),
+                    Percentile(pages.times, 0.95), pages.Max(), kFrameTargetMs);
+    }
+    root.SetUndoHistory(nullptr);
+    history.ClearUndoHistory(&root, &root.GetNameBoxLayer());
+    return 0;
+}

@@ -1,0 +1,132 @@
+// Printing of the editing view: the paper chosen from the page size, each
+// page laid out at its own origin and drawn at the printer's resolution,
+// and the canvas layout restored afterwards.
+#include "editor/CTovikView.h"
+
+#include "editor/CTovikDoc.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditPrint.h"
+#include "model/ProgramFlags.h"
+#include "platform/ui/AfxIds.h"
+#include "platform/ui/CPreviewView.h"
+#include "platform/ui/CPrintInfo.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/CWinApp.h"
+
+#include <algorithm>
+
+namespace {
+
+struct PaperRow {
+    LONG width;
+    LONG height;
+    short paper;
+    short horizontalOrientation;
+};
+
+// Page sizes (hundredths of a millimetre) the printer has paper for; vertical
+// writing turns the orientation.
+constexpr PaperRow kPapers[] = {
+    {18200, 25700, DMPAPER_B5, DMORIENT_PORTRAIT}, {21000, 29700, DMPAPER_A4, DMORIENT_PORTRAIT},
+    {25700, 36400, DMPAPER_B4, DMORIENT_PORTRAIT}, {25700, 18200, DMPAPER_B5, DMORIENT_LANDSCAPE},
+    {29700, 21000, DMPAPER_A4, DMORIENT_LANDSCAPE}, {36400, 25700, DMPAPER_B4, DMORIENT_LANDSCAPE},
+};
+
+} // namespace
+
+void CTovikView::PaperForPage(LONG width, LONG height, BOOL vertical, short& paper, short& orientation)
+{
+    paper = 0;
+    orientation = 0;
+    for (const PaperRow& row : kPapers) {
+        if (row.width == width && row.height == height) {
+            paper = row.paper;
+            const bool portrait = row.horizontalOrientation == DMORIENT_PORTRAIT;
+            orientation = (portrait != bool(vertical)) ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+            return;
+        }
+    }
+}
+
+BOOL CTovikView::OnPreparePrinting(CPrintInfo* info)
+{
+    CEditPrint* root = GetRoot();
+    if (!root)
+        return FALSE;
+    const SIZE page = root->GetPageSize();
+    const BOOL vertical = IsVerticalWriting();
+    short paper = 0;
+    short orientation = 0;
+    PaperForPage(page.cx, page.cy, vertical, paper, orientation);
+    if (CWinApp* app = AfxGetApp()) {
+        if (paper != 0) {
+            app->SetPrinterPaper(paper, orientation);
+        } else {
+            // A page outside the table prints on paper of its own size: the
+            // lines run down the paper in vertical writing.
+            const LONG across = vertical ? page.cy : page.cx;
+            const LONG down = vertical ? page.cx : page.cy;
+            AfxSetPrinterPaperSize(across, down);
+        }
+    }
+    const UINT pages = UINT(std::max<LONG>(root->GetPageCount(), 1));
+    if (m_bPreviewRestart) {
+        info->m_nCurPage = std::min(m_nPreviewRestartPage, pages);
+        info->m_nNumPreviewPages = m_nPreviewRestartPages;
+    } else {
+        info->m_nNumPreviewPages = 1;
+    }
+    info->SetMinPage(1);
+    info->SetMaxPage(pages);
+    return DoPreparePrinting(info);
+}
+
+void CTovikView::OnPrint(CDC* dc, CPrintInfo* info)
+{
+    static const WCHAR kSpace[] = {u' ', 0};
+    dc->TextOut(0, 0, kSpace, 1);
+    if (info->m_bDocObject)
+        return;
+    CEditPrint* root = GetRoot();
+    if (!root)
+        return;
+    try {
+        const BOOL vertical = m_mapper.IsVertical();
+        CEditLayoutParams record;
+        record.m_nPage = LONG(info->m_nCurPage);
+        root->PlacePage(&record, vertical);
+
+        CEditMapper mapper;
+        mapper.CopyFrom(m_mapper);
+        // The page is drawn at its own origin, whatever the screen scrolled to.
+        mapper.SetOrigin(0, 0);
+        mapper.SetResolution(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY), CEditMapper::kDefaultZoom);
+
+        // In vertical writing the page's lines run right to left from the
+        // paper's right edge.
+        dc->SetMapMode(MM_TEXT);
+        RECT paper{0, 0, root->m_nPageWidth, root->m_nPageHeight};
+        SIZE extent{paper.right, paper.bottom};
+        mapper.LSizeToDSize(&extent);
+        dc->SetWindowOrg(vertical ? -extent.cx : 0, 0);
+
+        CEditLayoutParams drawRecord;
+        drawRecord.m_nPage = LONG(info->m_nCurPage);
+        root->DrawPage(dc, &mapper, &drawRecord);
+    } catch (...) {
+        // The page stays as far as it was drawn.
+    }
+}
+
+void CTovikView::OnEndPrinting(CDC*, CPrintInfo*) { OnUpdate(nullptr, kHintLayout, nullptr); }
+
+void CTovikView::OnEndPrintPreview() { OnUpdate(nullptr, kHintLayout, nullptr); }
+
+CPreviewView* CTovikView::OnFilePrintPreview()
+{
+    CPreviewView* preview = CPreviewView::Start(this);
+    if (!preview)
+        AfxMessageBox(vako::ui::LoadResourceString(AFX_IDP_COMMAND_FAILURE));
+    return preview;
+}

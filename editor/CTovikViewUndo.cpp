@@ -1,0 +1,100 @@
+// Undo and redo: the document's next step played back or forth on the
+// tree, then the view brought in step with it.
+#include "editor/CTovikView.h"
+
+#include "editor/CTovikDoc.h"
+#include "model/CEditPrint.h"
+#include "model/CEditUndoHistory.h"
+#include "model/CEditUndoRecord.h"
+
+namespace {
+
+constexpr DWORD kLeaveNameBoxItem = 257;
+constexpr DWORD kEnterNameBoxItem = 258;
+
+// Question paragraphs carry numbers that no undo item restores: a step
+// that put them in or took them out needs a renumbering.
+bool MovesQuestionParagraphs(const CEditUndoRecord& step)
+{
+    for (int i = 0; i < step.GetCount(); ++i) {
+        const CEditUndoItem* item = step.GetItem(i);
+        if (item && (item->IsInsertion() || item->IsRemoval()) && item->m_pNode &&
+            item->m_pNode->m_nKind == kKindEditSentence)
+            return true;
+    }
+    return false;
+}
+
+bool ChangesViewMode(const CEditUndoRecord& step)
+{
+    for (int i = 0; i < step.GetCount(); ++i) {
+        const CEditUndoItem* item = step.GetItem(i);
+        if (item && (item->m_nId == kLeaveNameBoxItem || item->m_nId == kEnterNameBoxItem))
+            return true;
+    }
+    return false;
+}
+
+std::vector<CEditNode*> NodesOf(const CEditUndoRecord& step)
+{
+    std::vector<CEditNode*> nodes;
+    for (int i = 0; i < step.GetCount(); ++i) {
+        if (const CEditUndoItem* item = step.GetItem(i)) {
+            nodes.push_back(item->m_pNode);
+            nodes.push_back(item->m_pSecondNode);
+        }
+    }
+    return nodes;
+}
+
+} // namespace
+
+void CTovikView::OnEditUndo() { ReplayStep(TRUE); }
+
+void CTovikView::OnEditRedo() { ReplayStep(FALSE); }
+
+void CTovikView::ReplayStep(BOOL undo)
+{
+    try {
+        CEditPrint* root = GetRoot();
+        CTovikDoc* document = GetDocument();
+        CEditUndoHistory* undoHistory = GetUndoHistory();
+        if (!undoHistory || !root)
+            return;
+        CEditUndoHistory& history = *undoHistory;
+        CEditUndoRecord* step = undo ? history.NextUndoRecord() : history.NextRedoRecord();
+        if (!step)
+            return;
+        const ScreenState before = CaptureScreenState();
+        CEditUndoReplay replay(history);
+        replay.SetViewMode(&m_viewMode);
+        replay.SetPageNameBoxFlagSetter([root](LONG pageIndex, BOOL set) { root->SetPageNameBoxFlag(pageIndex + 1, set); });
+        const CEditUndoReplayResult result = undo ? replay.Undo(*step) : replay.Redo(*step);
+        if (!result.changed)
+            return;
+        if (ChangesViewMode(*step))
+            m_savedCaret = m_caret;
+        if (result.caretNode)
+            m_caret.PutBefore(result.caretNode);
+        // A caret left on a node the step took out goes to the start.
+        if (CEditNode* node = m_caret.GetNode(); node && CEditPrint::RootOf(node) != root) {
+            CEditNode* first = root->GetEditChild(0);
+            m_caret.Reset();
+            m_caret.m_logFont = m_defaultTextFont;
+            if (CEditNode* start = first ? first->FirstCaretLeaf() : nullptr)
+                m_caret.PutBefore(start);
+        }
+        if (MovesQuestionParagraphs(*step))
+            root->RenumberQuestions();
+        if (document)
+            document->SetModifiedFlag(TRUE);
+        if (CEditNode* node = m_caret.GetNode())
+            node->MarkParagraphModified(TRUE);
+        LayoutAndInvalidate(before, NodesOf(*step));
+        if (!result.completed)
+            return;
+        PlaceCaret(FALSE);
+        ScrollToCaret();
+    } catch (...) {
+    }
+}

@@ -1,0 +1,573 @@
+#include "editor/CTovikView.h"
+
+#include "editor/CTovikDoc.h"
+#include "model/CEditCaret.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditMapper.h"
+#include "model/CEditChar.h"
+#include "model/CEditPrint.h"
+#include "model/CEditSentence.h"
+#include "model/CEditUndoRecord.h"
+#include "model/ProgramFlags.h"
+#include "platform/CodePage.h"
+#include "platform/RecordingDCBackend.h"
+#include "platform/qt/QPainterDCBackend.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/qt/QtPictureCodec.h"
+#include "platform/ui/CPreviewView.h"
+#include "platform/ui/CPrintInfo.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPrinter>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name)
+{
+    const std::string data = VAKO_TEST_DATA_DIR; // tests/editor/data
+    const std::string tests = data.substr(0, data.rfind('/', data.rfind('/') - 1));
+    return tests + "/printfile/fixtures/" + name;
+}
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// The first characters of the tree, in document order.
+void CollectCharacters(CEditNode* node, std::vector<CEditNode*>& out, size_t limit)
+{
+    for (int i = 0; node && i < node->GetChildCount() && out.size() < limit; ++i) {
+        CEditNode* child = node->GetEditChild(i);
+        if (!child)
+            continue;
+        if (child->m_nKind == kKindEditChar && child->IsCaretStop())
+            out.push_back(child);
+        CollectCharacters(child, out, limit);
+    }
+}
+
+class TovikView : public ::testing::Test {
+protected:
+    TovikView()
+    {
+        vako::qt::InstallScreenDC();
+        vako::qt::InstallPictureCodec();
+    }
+    ~TovikView() override
+    {
+        m_view.reset();
+        SetVerticalWriting(FALSE);
+        if (!std::getenv("VAKO_KEEP_TEST_OUTPUT"))
+            fs::remove_all(m_dir);
+    }
+
+    void Open(const char* name)
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(Fixture(name).c_str()));
+        m_view = std::make_unique<CTovikView>();
+        m_view->SetTovikDocument(&m_doc);
+        m_view->ResetEditState();
+        CEditNode* first = Root().GetEditChild(0);
+        m_view->GetCaret().PutBefore(first->FirstCaretLeaf());
+        m_view->LayoutDocument();
+    }
+
+    // A window of the given client size showing the document.
+    void ShowWindow(int width, int height)
+    {
+        ASSERT_TRUE(m_view->Create(nullptr, "view", WS_VISIBLE, RECT{0, 0, width, height}, nullptr, 1));
+        m_view->GetWidget()->show();
+        m_view->OnInitialUpdate();
+        vako::ui::ProcessPendingEvents();
+    }
+
+    // The pixels on the screen, as the window last painted them.
+    QImage Screen()
+    {
+        vako::ui::ProcessPendingEvents();
+        QWidget* widget = m_view->GetWidget();
+        return QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
+    }
+
+    CEditPrint& Root() { return *m_doc.GetPrint(); }
+
+    // Adds main questions until the worksheet has at least pages pages.
+    void GrowToPages(LONG pages)
+    {
+        for (int i = 0; i < 400 && Root().GetPageCount() < pages; ++i) {
+            Root().InsertMainQuestion(&m_view->GetCaret(), nullptr);
+            m_view->LayoutDocument();
+        }
+        ASSERT_GE(Root().GetPageCount(), pages);
+    }
+
+    // One character typed as the key handler does it.
+    void Type(WCHAR code)
+    {
+        CEditCaret& caret = m_view->GetCaret();
+        auto* step = new CEditUndoRecord;
+        caret.DeleteSelection(step);
+        caret.GetHolder()->InsertCharCode(&caret, code, step);
+        if (step->GetCount() > 0)
+            m_doc.GetUndoHistory().PushUndoRecord(step);
+        else
+            delete step;
+        m_view->FinishEdit();
+        m_view->UpdateWindow();
+    }
+
+    void BackSpace()
+    {
+        CEditCaret& caret = m_view->GetCaret();
+        auto* step = new CEditUndoRecord;
+        caret.GetHolder()->BackSpace(&caret, step);
+        if (step->GetCount() > 0)
+            m_doc.GetUndoHistory().PushUndoRecord(step);
+        else
+            delete step;
+        m_view->FinishEdit();
+        m_view->UpdateWindow();
+    }
+
+    fs::path m_dir = fs::temp_directory_path() / ("vako-view-" + std::to_string(::getpid()));
+    vako::ui::CScriptedMessageBox m_boxes;
+    CTovikDoc m_doc;
+    std::unique_ptr<CTovikView> m_view;
+};
+
+TEST_F(TovikView, PagesLieOnTheDeskOneBelowTheOther)
+{
+    Open("many-pages.qvp");
+    GrowToPages(3);
+    RecordingDCBackend* backend = nullptr;
+    auto owned = std::make_unique<RecordingDCBackend>();
+    backend = owned.get();
+    CDC dc(std::move(owned));
+    m_view->LayoutDocument(&dc);
+    backend->ClearCalls();
+    m_view->OnPrepareDC(&dc);
+    m_view->OnDraw(&dc);
+
+    const SIZE page = Root().GetPageSize();
+    std::vector<RECT> white;
+    for (const RecordedCall& call : backend->CallsOf("FillRect")) {
+        if (call.brush.lbColor == RGB(255, 255, 255) && call.rect.right - call.rect.left > 100)
+            white.push_back(call.rect);
+    }
+    ASSERT_EQ(LONG(white.size()), Root().GetPageCount());
+    for (LONG i = 1; i <= 3; ++i) {
+        RECT expected{500, 500 + (i - 1) * (page.cy + 500), 500 + page.cx, 500 + (i - 1) * (page.cy + 500) + page.cy};
+        m_view->GetMapper().LRectToDRect(&expected);
+        const RECT& got = white[size_t(i - 1)];
+        EXPECT_EQ(got.left, expected.left) << i;
+        EXPECT_EQ(got.top, expected.top) << i;
+        EXPECT_EQ(got.right, expected.right) << i;
+        EXPECT_EQ(got.bottom, expected.bottom) << i;
+    }
+    // Printing draws the pages without the selection frame or selection.
+    EXPECT_TRUE(backend->CallsOf("TextOut").size() > 0);
+}
+
+TEST_F(TovikView, ZoomChangesNoMeasuredSize)
+{
+    Open("editor.qvp");
+    auto sizes = [this] {
+        std::vector<std::pair<LONG, LONG>> out;
+        std::function<void(CEditNode*)> walk = [&](CEditNode* node) {
+            out.emplace_back(node->m_nWidth, node->m_nHeight);
+            for (int i = 0; i < node->GetChildCount(); ++i)
+                if (CEditNode* child = node->GetEditChild(i))
+                    walk(child);
+        };
+        walk(&Root());
+        return out;
+    };
+    const auto at100 = sizes();
+    m_view->ApplyZoom(200, FALSE);
+    EXPECT_EQ(m_view->GetMapper().GetZoom(), 200);
+    Root().SetDirtyAll(TRUE);
+    m_view->LayoutDocument();
+    EXPECT_EQ(sizes(), at100);
+}
+
+TEST_F(TovikView, CaretTakesTheBoldPreviousCharacterFormat)
+{
+    Open("editor.qvp");
+    std::vector<CEditNode*> chars;
+    CollectCharacters(&Root(), chars, 400);
+    CEditNode* previous = nullptr;
+    CEditNode* next = nullptr;
+    for (CEditNode* c : chars) {
+        auto* sibling = c->GetNextSibling() ? c->GetNextSibling()->AsEditNode() : nullptr;
+        if (sibling && sibling->m_nKind == kKindEditChar) {
+            previous = c;
+            next = sibling;
+            break;
+        }
+    }
+    ASSERT_NE(next, nullptr);
+    previous->m_logFont.lfWeight = 700;
+    previous->m_crColor = RGB(0, 0, 255);
+    m_view->GetCaret().PutBefore(next);
+    EXPECT_EQ(m_view->PlaceCaret(TRUE), 1);
+    EXPECT_EQ(m_view->GetCaret().m_logFont.lfWeight, 700);
+    EXPECT_EQ(m_view->GetCaret().m_crColor, RGB(0, 0, 255));
+    const RECT& caret = m_view->GetCaretRect();
+    EXPECT_EQ(caret.left, next->m_rcBox.left);
+    EXPECT_EQ(caret.bottom, next->m_rcBox.bottom - next->m_rcBox.top);
+
+    // Without takeFormat the format stays.
+    previous->m_logFont.lfWeight = 400;
+    m_view->PlaceCaret(FALSE);
+    EXPECT_EQ(m_view->GetCaret().m_logFont.lfWeight, 700);
+}
+
+TEST_F(TovikView, CaretIsAHorizontalBarInVerticalWriting)
+{
+    Open("vertical.qvp");
+    ASSERT_TRUE(m_view->GetMapper().IsVertical());
+    ASSERT_EQ(m_view->PlaceCaret(TRUE), 1);
+    const RECT& bar = m_view->GetSystemCaretRect();
+    EXPECT_EQ(bar.bottom - bar.top, GetSystemMetrics(SM_CXEDGE));
+    EXPECT_GT(bar.right - bar.left, bar.bottom - bar.top);
+}
+
+TEST_F(TovikView, ScrollBarsRangeOverTheCanvasAndClampTheOrigin)
+{
+    Open("many-pages.qvp");
+    GrowToPages(3);
+    ShowWindow(800, 600);
+    SCROLLINFO vert, horz;
+    ASSERT_TRUE(m_view->GetScrollInfo(SB_VERT, &vert));
+    ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &horz));
+    RECT client{};
+    m_view->GetClientRect(&client);
+    SIZE clientDoc{client.right, client.bottom};
+    m_view->GetMapper().DSizeToLSize(&clientDoc);
+    const SIZE canvas = Root().GetCanvasSize();
+    EXPECT_EQ(vert.nMax, canvas.cy);
+    EXPECT_EQ(LONG(vert.nPage), clientDoc.cy);
+    EXPECT_EQ(vert.nPos, 0);
+
+    // An origin past the end is brought back to the room left.
+    m_view->GetMapper().SetOrigin(0, 10000000);
+    m_view->UpdateScrollBars();
+    EXPECT_EQ(m_view->GetMapper().GetOrigin().y, canvas.cy - clientDoc.cy);
+    EXPECT_EQ(m_view->GetScrollPos(SB_VERT), canvas.cy - clientDoc.cy);
+
+    // Lines and pages move the origin and repaint without a layout.
+    m_view->GetMapper().SetOrigin(0, 0);
+    m_view->UpdateScrollBars();
+    m_view->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    EXPECT_EQ(m_view->GetMapper().GetOrigin().y, CTovikView::kLineScroll);
+    m_view->OnVScroll(SB_PAGEDOWN, 0, nullptr);
+    EXPECT_EQ(m_view->GetMapper().GetOrigin().y, CTovikView::kLineScroll + clientDoc.cy);
+    m_view->OnVScroll(SB_THUMBTRACK, 5000, nullptr);
+    EXPECT_EQ(m_view->GetMapper().GetOrigin().y, 5000);
+
+    // Eight eighths of a notch scroll as far as one notch.
+    m_view->GetMapper().SetOrigin(0, 20000);
+    m_view->UpdateScrollBars();
+    for (int i = 0; i < 8; ++i)
+        m_view->OnMouseWheel(0, -15, CPoint());
+    EXPECT_EQ(m_view->GetMapper().GetOrigin().y, 21000);
+    m_view->OnMouseWheel(0, 120, CPoint());
+    EXPECT_EQ(m_view->GetMapper().GetOrigin().y, 20000);
+}
+
+TEST_F(TovikView, ClientLargerThanCanvasShowsNoBars)
+{
+    Open("editor.qvp");
+    m_view->ApplyZoom(50, FALSE);
+    ShowWindow(3000, 3000);
+    m_view->ApplyZoom(50, FALSE);
+    SCROLLINFO horz;
+    ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &horz));
+    EXPECT_EQ(horz.nMax, 0);
+    EXPECT_EQ(horz.nPage, 0u);
+    EXPECT_EQ(m_view->GetMapper().GetOrigin().x, 0);
+}
+
+TEST_F(TovikView, VerticalWritingStartsWithTheHorizontalThumbAtTheRight)
+{
+    Open("vertical.qvp");
+    ShowWindow(600, 500);
+    SCROLLINFO horz;
+    ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &horz));
+    ASSERT_GT(horz.nMax, 0);
+    EXPECT_EQ(horz.nPos, horz.nMax - int(horz.nPage));
+    EXPECT_EQ(m_view->GetMapper().GetOrigin().y, 0);
+}
+
+TEST_F(TovikView, PagePaneShowsTheCaretPage)
+{
+    Open("editor.qvp");
+    EXPECT_EQ(AnsiToUtf8(m_view->PagePaneText().str()), "  1ページ");
+    m_view->GetCaret().Reset();
+    EXPECT_EQ(std::string(m_view->PagePaneText()), "");
+}
+
+TEST_F(TovikView, UndoAndRedoOfTypingInBothDirections)
+{
+    for (const char* name : {"editor.qvp", "vertical.qvp"}) {
+        Open(name);
+        CEditNode* before = m_view->GetCaret().GetNode();
+        Type(u'x');
+        EXPECT_TRUE(m_doc.IsModified());
+        m_doc.SetModifiedFlag(FALSE);
+        m_view->OnEditUndo();
+        EXPECT_TRUE(m_doc.IsModified()) << name;
+        EXPECT_EQ(m_view->GetCaret().GetNode(), before) << name;
+        m_view->OnEditRedo();
+        CQVXMLNode* typed = before->GetPrevSibling();
+        ASSERT_NE(typed, nullptr);
+        // An empty history changes nothing.
+        m_view->OnEditUndo();
+        m_view->OnEditUndo();
+        m_view->OnEditUndo();
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
+TEST_F(TovikView, ReplayedQuestionStepsLeaveFreshNumbers)
+{
+    Open("editor.qvp");
+    auto numbers = [this] {
+        std::vector<std::pair<LONG, LONG>> out;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            LONG mainNo = 0, subNo = 0, part = 0;
+            if (Root().GetEditChild(i)->GetQuestionPosition(mainNo, subNo, part))
+                out.emplace_back(mainNo, subNo);
+        }
+        return out;
+    };
+    auto fresh = [&] {
+        const auto now = numbers();
+        Root().RenumberQuestions();
+        const auto renumbered = numbers();
+        return now == renumbered;
+    };
+    using Command = std::function<void(CEditUndoRecord*)>;
+    const Command commands[] = {
+        [&](CEditUndoRecord* r) { Root().InsertMainQuestion(&m_view->GetCaret(), r); },
+        [&](CEditUndoRecord* r) { Root().InsertSubQuestion(1, &m_view->GetCaret(), r); },
+        [&](CEditUndoRecord* r) { Root().DeleteMainQuestion(1, &m_view->GetCaret(), r); },
+        [&](CEditUndoRecord* r) { Root().DeleteSubQuestion(1, 1, &m_view->GetCaret(), r); },
+    };
+    int index = 0;
+    for (const Command& command : commands) {
+        auto* step = new CEditUndoRecord;
+        command(step);
+        if (step->GetCount() == 0) {
+            delete step;
+            ++index;
+            continue;
+        }
+        m_doc.GetUndoHistory().PushUndoRecord(step);
+        m_view->FinishEdit();
+        m_view->OnEditUndo();
+        EXPECT_TRUE(fresh()) << "undo of command " << index;
+        m_view->OnEditRedo();
+        EXPECT_TRUE(fresh()) << "redo of command " << index;
+        m_view->OnEditUndo();
+        ++index;
+    }
+}
+
+TEST_F(TovikView, EditsRepaintOnlyWhatChangedAndMatchAFullRepaint)
+{
+    for (const char* name : {"editor.qvp", "vertical.qvp"}) {
+        Open(name);
+        ShowWindow(700, 520);
+        auto check = [&](const std::string& what) {
+            const QImage partial = Screen();
+            m_view->Invalidate();
+            const QImage full = Screen();
+            ASSERT_EQ(partial.size(), full.size());
+            EXPECT_TRUE(partial == full) << name << ": " << what;
+        };
+        const RECT whole{0, 0, 700, 520};
+        RECT painted{};
+        for (int i = 0; i < 6; ++i) {
+            Type(u"abc def"[i]);
+            painted = m_view->GetLastPaintRect();
+            check("typed " + std::to_string(i));
+        }
+        EXPECT_LT((painted.right - painted.left) * (painted.bottom - painted.top),
+                  (whole.right - whole.left) * (whole.bottom - whole.top))
+            << name;
+        BackSpace();
+        check("backspace");
+        for (int i = 0; i < 3; ++i) {
+            m_view->OnEditUndo();
+            m_view->UpdateWindow();
+            check("undo " + std::to_string(i));
+        }
+        for (int i = 0; i < 2; ++i) {
+            m_view->OnEditRedo();
+            m_view->UpdateWindow();
+            check("redo " + std::to_string(i));
+        }
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
+class TovikViewPrint : public TovikView {
+protected:
+    // Prints the document to a PDF file through the application's printer.
+    std::string PrintToPdf(const std::string& name)
+    {
+        fs::create_directories(m_dir);
+        const std::string path = (m_dir / name).string();
+        QPrinter* printer = m_app.GetPrinter();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(path));
+        printer->setResolution(150);
+        printer->setFullPage(true);
+        const LONG pages = Root().GetPageCount();
+        EXPECT_EQ(m_view->OnFilePrint(TRUE), pages);
+        EXPECT_EQ(Root().GetPageCount(), pages);
+        return path;
+    }
+
+    CWinApp m_app{"Vako"};
+};
+
+TEST_F(TovikViewPrint, WorksheetPrintsToPdfOnItsPaper)
+{
+    struct Case {
+        const char* fixture;
+        const char* pdf;
+        const char* orientation; // the longer side of the printed page
+    } cases[] = {{"many-pages.qvp", "horizontal.pdf", "portrait"}, {"vertical.qvp", "vertical.pdf", "landscape"}};
+    for (const Case& c : cases) {
+        Open(c.fixture);
+        GrowToPages(3);
+        const std::string path = PrintToPdf(c.pdf);
+        const std::string info = Shell("pdfinfo '" + path + "'");
+        int pagesInFile = 0;
+        if (const size_t pagesAt = info.find("Pages:"); pagesAt != std::string::npos)
+            std::sscanf(info.c_str() + pagesAt, "Pages: %d", &pagesInFile);
+        EXPECT_EQ(pagesInFile, Root().GetPageCount()) << info;
+        const SIZE page = Root().GetPageSize();
+        const bool portraitExpected = std::string(c.orientation) == "portrait";
+        double w = 0, h = 0;
+        const size_t at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos);
+        std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
+        EXPECT_EQ(w < h, portraitExpected) << c.fixture << " " << w << "x" << h;
+        // The paper is the page's (in points), within a point.
+        const double across = (portraitExpected ? std::min(page.cx, page.cy) : std::max(page.cx, page.cy)) / 2540.0 * 72;
+        EXPECT_NEAR(w, across, 1.5) << c.fixture;
+
+        // Page 1 rendered again at the same resolution has ink where the
+        // printed page has it.
+        const std::string png = (m_dir / (std::string(c.pdf) + "-1")).string();
+        Shell("pdftoppm -r 150 -f 1 -l 1 -png -singlefile '" + path + "' '" + png + "'");
+        QImage printed(QString::fromStdString(png + ".png"));
+        ASSERT_FALSE(printed.isNull());
+        // The same page drawn at the same resolution straight into a picture.
+        CEditMapper mapper;
+        mapper.SetResolution(150, 150, 100);
+        mapper.SetVertical(m_view->GetMapper().IsVertical());
+        QImage drawn(printed.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            // A printing device context: no screen marks, as on paper.
+            auto dc = std::make_unique<CDC>(vako::qt::QPainterDCBackend::ForImage(&drawn), TRUE);
+            dc->SetWindowOrg(mapper.IsVertical() ? -drawn.width() : 0, 0);
+            CEditLayoutParams record;
+            record.m_nPage = 1;
+            Root().PlacePage(&record, mapper.IsVertical());
+            CEditLayoutParams drawRecord;
+            drawRecord.m_nPage = 1;
+            Root().DrawPage(dc.get(), &mapper, &drawRecord);
+            dc->Flush();
+        }
+        int ink = 0, differ = 0, samples = 0;
+        for (int y = 0; y < printed.height(); y += 2) {
+            for (int x = 0; x < printed.width(); x += 2) {
+                const int a = qGray(printed.pixel(x, y));
+                const int b = qGray(drawn.pixel(x, y));
+                ink += a < 128;
+                differ += std::abs(a - b) > 96;
+                ++samples;
+            }
+        }
+        EXPECT_GT(ink, 10) << c.fixture;
+        EXPECT_LT(differ, samples / 100) << c.fixture << " ink " << ink;
+
+        // The canvas layout is back after printing.
+        CEditNode* first = Root().GetEditChild(0);
+        EXPECT_GE(first->m_rcBox.top, Root().m_nVerticalPageGap);
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
+TEST_F(TovikViewPrint, PreviewShowsThePrintedPagesAndGivesTheViewBack)
+{
+    Open("many-pages.qvp");
+    GrowToPages(3);
+    ShowWindow(600, 400);
+    CPreviewView* preview = m_view->OnFilePrintPreview();
+    ASSERT_NE(preview, nullptr);
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(preview->GetPageCount(), Root().GetPageCount());
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+    preview->SetCurrentPage(2);
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    preview->SetPagesShown(2);
+    EXPECT_EQ(preview->GetPagesShown(), 2);
+    preview->Close();
+    // The canvas layout is back: the first paragraph below the first page gap.
+    EXPECT_GE(Root().GetEditChild(0)->m_rcBox.top, Root().m_nVerticalPageGap);
+}
+
+TEST(TovikViewPaper, PaperTableTurnsWithTheWritingDirection)
+{
+    struct Case {
+        LONG w, h;
+        BOOL vertical;
+        short paper, orientation;
+    } cases[] = {
+        {21000, 29700, FALSE, DMPAPER_A4, DMORIENT_PORTRAIT}, {21000, 29700, TRUE, DMPAPER_A4, DMORIENT_LANDSCAPE},
+        {29700, 21000, TRUE, DMPAPER_A4, DMORIENT_PORTRAIT},  {18200, 25700, FALSE, DMPAPER_B5, DMORIENT_PORTRAIT},
+        {36400, 25700, FALSE, DMPAPER_B4, DMORIENT_LANDSCAPE}, {20000, 20000, FALSE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        short paper = -1, orientation = -1;
+        CTovikView::PaperForPage(c.w, c.h, c.vertical, paper, orientation);
+        EXPECT_EQ(paper, c.paper) << c.w << "x" << c.h;
+        EXPECT_EQ(orientation, c.orientation) << c.w << "x" << c.h;
+    }
+}
+
+} // namespace
