@@ -111,6 +111,8 @@ void CDC::Flush()
 
 void CDC::ResetAttributes()
 {
+    m_hasClip = false;
+    m_clip = RECT{};
     m_textColor = 0;
     m_bkColor = RGB(255, 255, 255);
     m_bkMode = OPAQUE;
@@ -558,6 +560,8 @@ DeviceDrawState CDC::MakeState() const
     state.textAlign = m_textAlign;
     state.rop2 = m_rop2;
     state.stretchMode = m_stretchMode;
+    state.hasClip = m_hasClip;
+    state.clip = m_clip;
     state.polyFillMode = m_polyFillMode;
     return state;
 }

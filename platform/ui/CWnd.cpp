@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -65,6 +66,7 @@ struct Caret {
 Caret g_caret;
 
 CWnd* g_capture = nullptr;
+int g_paintDepth = 0;  // paint events under way
 
 QRect CaretRect() { return QRect(g_caret.pos, g_caret.size); }
 
@@ -182,7 +184,9 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         auto* paint = static_cast<QPaintEvent*>(event);
         wnd->m_impl->painting = paint->region();
         wnd->m_impl->pending -= paint->region();
+        ++g_paintDepth;
         wnd->OnPaint();
+        --g_paintDepth;
         wnd->m_impl->painting = QRegion();
         PaintCaret(wnd, widget);
         return true;
@@ -227,6 +231,9 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(wnd->OnGetDlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+            return false;
         UINT repeat = key->isAutoRepeat() ? 1 : 1;
         if (UINT vk = VirtualKey(key))
             wnd->OnKeyDown(vk, repeat, 0);
@@ -274,6 +281,9 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         }
         return false;
     }
+    case QEvent::PaletteChange:
+        wnd->OnSysColorChange();
+        return false;
     case QEvent::FocusIn:
         wnd->OnSetFocus(nullptr);
         return true;
@@ -501,6 +511,9 @@ void CWnd::ScreenToClient(LPRECT rect) const
 void CWnd::Invalidate(BOOL erase)
 {
     if (QWidget* widget = GetWidget()) {
+        // Asked for while painting: the pass under way covers it.
+        if (QRegion(widget->rect()).subtracted(m_impl->painting).isEmpty())
+            return;
         m_impl->pending += widget->rect();
         widget->update();
     }
@@ -514,6 +527,8 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL erase)
     }
     if (QWidget* widget = GetWidget()) {
         QRect area(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        if (QRegion(area).subtracted(m_impl->painting).isEmpty())
+            return;
         m_impl->pending += area;
         widget->update(area);
     }
@@ -529,6 +544,11 @@ void CWnd::ValidateRect(LPCRECT rect)
 
 void CWnd::UpdateWindow()
 {
+    // Asked for while painting: what is marked is drawn by the pass under
+    // way or the next one (the toolkit repaints no window from inside a
+    // paint event).
+    if (g_paintDepth > 0)
+        return;
     QWidget* widget = GetWidget();
     if (widget && !m_impl->pending.isEmpty() && widget->isVisible()) {
         QRegion area = m_impl->pending;
@@ -962,7 +982,8 @@ COLORREF GetSysColor(int index)
     case COLOR_GRAYTEXT: return vako::ui::ToColorRef(palette.color(QPalette::Disabled, QPalette::Text));
     case COLOR_BTNTEXT: return vako::ui::ToColorRef(palette.color(QPalette::ButtonText));
     case COLOR_BTNHIGHLIGHT: return vako::ui::ToColorRef(palette.color(QPalette::Light));
-    case COLOR_WINDOWFRAME: return vako::ui::ToColorRef(palette.color(QPalette::Shadow));
+    case COLOR_WINDOWFRAME:
+    case COLOR_3DDKSHADOW: return vako::ui::ToColorRef(palette.color(QPalette::Shadow));
     default: return RGB(0, 0, 0);
     }
 }
@@ -975,6 +996,8 @@ int GetSystemMetrics(int index)
     case SM_CXSCREEN: return screen ? screen->geometry().width() : 0;
     case SM_CYSCREEN: return screen ? screen->geometry().height() : 0;
     case SM_CYMENU: return QFontMetrics(QApplication::font("QMenu")).height() + 8;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     default: return 0;
     }
 }
