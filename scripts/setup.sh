@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
   chromium
+  xvfb xauth
 )
 
 missing=()

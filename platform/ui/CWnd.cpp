@@ -407,6 +407,8 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget)
         widget->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
     if (cs.style & WS_DISABLED)
         widget->setEnabled(false);
+    // Windows hear the mouse move over them with no button held too.
+    widget->setMouseTracking(true);
     if (OnCreate(&cs) == -1) {
         DestroyWindow();
         return FALSE;
