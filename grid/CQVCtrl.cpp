@@ -3,6 +3,7 @@
 #include "grid/CQVGrid.h"
 #include "grid/CQVHeadings.h"
 #include "grid/CQVScrollBars.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/WinUser.h"
 
 #include <algorithm>
@@ -546,6 +547,12 @@ int CQVCtrl::OnCreate(LPCREATESTRUCT createStruct)
     m_pCorner->CreateButton(this, 4);
     m_pVScroll->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, RECT{0, 0, 1, 1}, this, 5);
     m_pHScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, RECT{0, 0, 1, 1}, this, 6);
+    // Every window of the control paints all of itself, so that painting
+    // one never repaints the control beneath it (and, through its paint
+    // handler, every other child).
+    vako::ui::SetOpaquePainting(this, TRUE);
+    vako::ui::SetOpaquePainting(m_pVScroll.get(), TRUE);
+    vako::ui::SetOpaquePainting(m_pHScroll.get(), TRUE);
     AdjustLayout();
     return 0;
 }

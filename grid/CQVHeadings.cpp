@@ -20,7 +20,12 @@ bool OnEdge(int position, int edge) { return std::abs(position - edge) < kEdge; 
 
 BOOL CQVHeading::CreateHeading(CWnd* parent, UINT id)
 {
-    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 1, 1}, parent, id);
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 1, 1}, parent, id))
+        return FALSE;
+    // The heading paints all of itself: the control beneath is not
+    // repainted with it.
+    vako::ui::SetOpaquePainting(this, TRUE);
+    return TRUE;
 }
 
 void CQVHeading::FitLeadingHeading()
@@ -378,7 +383,10 @@ void CQVHeading::OnMouseMove(UINT flags, CPoint point)
 
 BOOL CQVCnrBtn::CreateButton(CWnd* parent, UINT id)
 {
-    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 1, 1}, parent, id);
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 1, 1}, parent, id))
+        return FALSE;
+    vako::ui::SetOpaquePainting(this, TRUE);
+    return TRUE;
 }
 
 RECT CQVCnrBtn::ClientRect() const

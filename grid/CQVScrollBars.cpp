@@ -49,7 +49,8 @@ void CQVHScroll::UpdateBar()
         if (GetSafeHwnd())
             SetScrollPos(m_nPos);
     }
-    Invalidate();
+    // Setting the range or position repaints the bar; an unchanged bar
+    // keeps its picture.
 }
 
 void CQVHScroll::OnScroll(UINT code, UINT position)
@@ -101,7 +102,8 @@ void CQVVScroll::UpdateBar()
         if (GetSafeHwnd())
             SetScrollPos(m_nPos);
     }
-    Invalidate();
+    // Setting the range or position repaints the bar; an unchanged bar
+    // keeps its picture.
 }
 
 void CQVVScroll::OnScroll(UINT code, UINT position)

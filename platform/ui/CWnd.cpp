@@ -184,6 +184,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         auto* paint = static_cast<QPaintEvent*>(event);
         wnd->m_impl->painting = paint->region();
         wnd->m_impl->pending -= paint->region();
+        wnd->m_impl->pending &= widget->rect();
         ++g_paintDepth;
         wnd->OnPaint();
         --g_paintDepth;
@@ -528,7 +529,8 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL erase)
         return;
     }
     if (QWidget* widget = GetWidget()) {
-        QRect area(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        // Only the part inside the window can ever be painted.
+        QRect area = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) & widget->rect();
         if (QRegion(area).subtracted(m_impl->painting).isEmpty())
             return;
         m_impl->pending += area;
@@ -560,6 +562,9 @@ void CWnd::UpdateWindow()
 
 BOOL CWnd::GetUpdateRect(LPRECT rect, BOOL erase) const
 {
+    // What a window marked before it shrank is no longer there to paint.
+    if (QWidget* widget = GetWidget())
+        m_impl->pending &= widget->rect();
     QRegion area = m_impl->pending + m_impl->painting;
     QRect box = area.boundingRect();
     if (rect)
@@ -577,6 +582,7 @@ void CWnd::ScrollWindow(int dx, int dy, LPCRECT rect, LPCRECT clip)
     else
         widget->scroll(dx, dy);
     m_impl->pending.translate(dx, dy);
+    m_impl->pending &= widget->rect();
 }
 
 BOOL CWnd::ShowWindow(int command)
