@@ -3,17 +3,12 @@
 // headings of main and sub-questions) and a sheet of 1,000 rows with a
 // locked column, scrolled and with a widened column.
 //
-//   vako-grid-demo [OUTDIR] [--wait]
-//
-// With --wait the windows stay open until they are closed.
+//   vako-grid-demo [OUTDIR]
 #include "grid/CQVCtrl.h"
 #include "grid/CQVGrid.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/ui/CWnd.h"
-
-#include <QApplication>
-#include <QPixmap>
-#include <QWidget>
+#include "platform/ui/WindowPicture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -125,44 +120,41 @@ public:
     }
 };
 
-bool Save(QWidget* widget, const std::filesystem::path& path)
+bool Save(CWnd* window, const std::filesystem::path& path)
 {
-    vako::ui::ProcessPendingEvents();
-    const bool saved = widget->grab().save(QString::fromStdString(path.string()));
+    const bool saved = vako::ui::SaveWindowPicture(window, path.string().c_str());
     std::printf("%s %s\n", saved ? "wrote" : "could not write", path.string().c_str());
     return saved;
+}
+
+// A top-level window holding a grid.
+bool OpenHost(CWnd& host, const char* title, int width, int height)
+{
+    if (!host.Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{0, 0, width, height}, nullptr, 0))
+        return false;
+    host.ShowWindow(SW_SHOW);
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::filesystem::path out = "out/grid";
-    bool wait = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--wait")
-            wait = true;
-        else
-            out = argv[i];
-    }
+    const std::filesystem::path out = argc > 1 ? argv[1] : "out/grid";
     std::filesystem::create_directories(out);
     vako::qt::EnsureWidgetApplication();
     bool ok = true;
 
-    QWidget visibilityHost;
-    visibilityHost.setWindowTitle("answer visibility");
-    visibilityHost.resize(203, 186);
+    CWnd visibilityHost;
     VisibilityGrid visibility;
-    visibility.CreateOnHost(WS_VISIBLE | WS_TABSTOP, RECT{1, 1, 202, 185}, &visibilityHost, 1);
-    visibilityHost.show();
+    ok &= OpenHost(visibilityHost, "解答・解説　の表示・非表示", 203, 186);
+    ok &= visibility.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{1, 1, 202, 185}, &visibilityHost, 1) != FALSE;
     ok &= Save(&visibilityHost, out / "answer-visibility.png");
 
-    QWidget sheetHost;
-    sheetHost.setWindowTitle("1,000 rows");
-    sheetHost.resize(800, 600);
+    CWnd sheetHost;
     LargeSheet sheet;
-    sheet.CreateOnHost(WS_VISIBLE | WS_TABSTOP, RECT{0, 0, 800, 600}, &sheetHost, 1);
-    sheetHost.show();
+    ok &= OpenHost(sheetHost, "1,000 rows", 800, 600);
+    ok &= sheet.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{0, 0, 800, 600}, &sheetHost, 1) != FALSE;
     sheet.GetGridWnd()->SetFocus();
     ok &= Save(&sheetHost, out / "sheet-top.png");
     sheet.GotoCell(5, 500);
@@ -171,8 +163,5 @@ int main(int argc, char** argv)
     ok &= Save(&sheetHost, out / "sheet-row-500.png");
     sheet.MoveCurrentRow(QVMOVE_LAST);
     ok &= Save(&sheetHost, out / "sheet-end.png");
-
-    if (wait)
-        QApplication::exec();
     return ok ? 0 : 1;
 }

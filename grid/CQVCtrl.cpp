@@ -496,7 +496,13 @@ void CQVCtrl::AdjustLayout()
     CQVGridInfo& info = *m_pInfo;
     if (m_pGrid->GetSafeHwnd() && CWnd::GetFocus() != m_pGrid.get() && CWnd::GetFocus() == this)
         m_pGrid->SetFocus();
-    const int barWidth = info.m_nVScrollWidth, barHeight = info.m_nHScrollHeight;
+    // The configured bar sizes; a layout run from inside another one (a bar
+    // appearing) reads them from the outer run, not the zeros it set.
+    if (m_nLayoutDepth == 1) {
+        m_nBarWidth = info.m_nVScrollWidth;
+        m_nBarHeight = info.m_nHScrollHeight;
+    }
+    const int barWidth = m_nBarWidth, barHeight = m_nBarHeight;
     RECT client{};
     GetClientRect(&client);
     const int W = client.right, H = client.bottom;

@@ -206,4 +206,6 @@ private:
     std::unique_ptr<CQVHScroll> m_pHScroll;
     BOOL m_bConstructed = FALSE;
     int m_nLayoutDepth = 0;
+    int m_nBarWidth = 0;
+    int m_nBarHeight = 0;
 };
