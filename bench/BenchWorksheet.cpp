@@ -1,12 +1,15 @@
 #include "bench/BenchWorksheet.h"
 
+#include "model/CDrawingResources.h"
 #include "model/CEditChar.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
 #include "model/CFontDefaults.h"
+#include "model/CInstalledFontList.h"
 #include "model/WorksheetPrinting.h"
+#include "platform/qt/QtDevices.h"
 
 #include <algorithm>
 
@@ -41,6 +44,29 @@ double Percentile(std::vector<double> values, double fraction)
     std::sort(values.begin(), values.end());
     const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * values.size()));
     return values[index];
+}
+
+BenchDevice::BenchDevice(int dpi)
+{
+    vako::qt::InstallScreenDC();
+    InitDrawingResources();
+    HDC screen = GetDC(nullptr);
+    dc.CreateCompatibleDC(screen);
+    CInstalledFontList fonts;
+    fonts.Fill(screen);
+    ReleaseDC(nullptr, screen);
+    mapper.SetResolution(dpi, dpi, CEditMapper::kDefaultZoom);
+}
+
+void BenchDevice::MakePageBitmap(const CEditPrint& root, CBitmap& bitmap, SIZE& size)
+{
+    size = SIZE{root.m_nPageWidth, root.m_nPageHeight};
+    mapper.LSizeToDSize(&size);
+    // Compatible with the screen: the memory device context's own bitmap
+    // is monochrome.
+    HDC screen = GetDC(nullptr);
+    bitmap.CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ReleaseDC(nullptr, screen);
 }
 
 BenchWorksheet::BenchWorksheet(bool withPointsLabels) : m_withPointsLabels(withPointsLabels)

@@ -3,7 +3,10 @@
 // grown until it has the pages wanted; and the timing helpers they share.
 #pragma once
 
+#include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
+#include "platform/CDC.h"
+#include "platform/GdiObject.h"
 #include "platform/Gdi.h"
 
 #include <functional>
@@ -19,6 +22,19 @@ class CEditSentence;
 double NowMs();
 // The value below which the given fraction of the values lie.
 double Percentile(std::vector<double> values, double fraction);
+
+// The screen of the benchmarks: the offscreen screen installed, the
+// drawing resources and the installed-font list made, a memory device
+// context and a mapper at the resolution given.
+struct BenchDevice {
+    explicit BenchDevice(int dpi);
+    // A colour bitmap as large as a page of root at the mapper's resolution;
+    // size receives its size in pixels.
+    void MakePageBitmap(const CEditPrint& root, CBitmap& bitmap, SIZE& size);
+
+    CDC dc;
+    CEditMapper mapper;
+};
 
 class BenchWorksheet {
 public:

@@ -180,17 +180,9 @@ CEditNode* NumeratorOnPage(const std::vector<CEditMath*>& formulas, LONG page)
 
 int main()
 {
-    vako::qt::InstallScreenDC();
-    InitDrawingResources();
-    HDC screen = GetDC(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(screen);
-    {
-        CInstalledFontList fonts;
-        fonts.Fill(screen);
-    }
-    CEditMapper mapper;
-    mapper.SetResolution(kScreenDpi, kScreenDpi, CEditMapper::kDefaultZoom);
+    BenchDevice device(kScreenDpi);
+    CDC& dc = device.dc;
+    CEditMapper& mapper = device.mapper;
 
     BenchWorksheet sheet(true);
     int made = 0;
@@ -213,11 +205,9 @@ int main()
         most = std::max(most, n);
     }
 
-    SIZE pageSize{root.m_nPageWidth, root.m_nPageHeight};
-    mapper.LSizeToDSize(&pageSize);
+    SIZE pageSize{};
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(screen, pageSize.cx, pageSize.cy);
-    ReleaseDC(nullptr, screen);
+    device.MakePageBitmap(root, bitmap, pageSize);
 
     // Full measure and place, and each page laid out and drawn.
     std::vector<double> layout, pageDraw;

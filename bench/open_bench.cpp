@@ -8,6 +8,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench
 #include "bench/BenchWorksheet.h"
+#include "bench/PrintFileBench.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
@@ -41,8 +42,7 @@ constexpr int kParagraphsPerMainQuestion = 12; // the main question and two sub-
 const char* const kParts[] = {"dai", "ran", "kai", "setsu"};
 
 struct Generated {
-    std::string stylesheet; // code page 932
-    std::string file;       // code page 932, without the declaration
+    std::string file; // code page 932, without the declaration
 };
 
 std::string PartPath(int mainNo, int subNo, const char* part)
@@ -105,14 +105,14 @@ Generated Generate(int pages)
         masters += "<fo:single-page-master-reference master-reference=\"BodyPage\"/>";
     masters += "</fo:page-sequence-master></fo:layout-master-set>";
     Generated out;
-    out.stylesheet = "<xsl:stylesheet id=\"style1\" version=\"1.0\" "
+    const std::string stylesheet = "<xsl:stylesheet id=\"style1\" version=\"1.0\" "
                      "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
                      "xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><xsl:template match=\"/\"><fo:root>" +
         masters + "<fo:page-sequence master-reference=\"SequenceMaster\"><fo:flow flow-name=\"xsl-region-body\">" + flow +
         "</fo:flow></fo:page-sequence></fo:root></xsl:template>" + templates + "</xsl:stylesheet>";
     out.file = "<print><SearchProgID></SearchProgID><SearchInfo></SearchInfo><MondaiID></MondaiID>"
                "<MondaiID2></MondaiID2>" +
-        data + out.stylesheet + "</print>";
+        data + stylesheet + "</print>";
     return out;
 }
 
@@ -122,106 +122,46 @@ void WriteUtf16(const std::filesystem::path& path, const std::string& body)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(text.data()), text.size() * 2);
 }
 
-struct Stages {
-    double load = 0, transform = 0, elements = 0, nodes = 0, layout = 0, import = 0, floor = 0;
-    int paragraphs = 0;
-    LONG pages = 0;
-};
-
-double Median(std::vector<double> values)
-{
-    return Percentile(std::move(values), 0.5);
-}
-
-Stages OpenOnce(const std::string& path, const std::string& stylesheetPath, CDC& dc, CEditMapper& mapper)
-{
-    Stages stages;
-    double start = NowMs();
-    IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
-    if (!document.load(std::string_view(path)))
-        return stages;
-    stages.load = NowMs() - start;
-
-    start = NowMs();
-    if (!TransformPrintDocument(document, SelectPrintStylesheet(document)))
-        return stages;
-    stages.transform = NowMs() - start;
-
-    start = NowMs();
-    std::unique_ptr<CQVXMLNode> tree(CreateNodeFromElement(document.documentElement()));
-    stages.elements = NowMs() - start;
-
-    CEditPrint root;
-    start = NowMs();
-    CPrintFileNodeBuilder(root).BuildBlockNodes(tree.get(), &root);
-    stages.nodes = NowMs() - start;
-
-    start = NowMs();
-    LayoutWorksheet(root, &dc, &mapper);
-    stages.layout = NowMs() - start;
-    stages.paragraphs = root.GetChildCount();
-    stages.pages = root.GetPageCount();
-
-    // The whole open through the import driver, layout included.
-    CEditPrint imported;
-    start = NowMs();
-    const int result = LoadPrintFile(&imported, path.c_str());
-    LayoutWorksheet(imported, &dc, &mapper);
-    stages.import = NowMs() - start;
-    if (result != 1)
-        stages.import = -1;
-
-    const std::string command = "xsltproc -o /dev/null '" + stylesheetPath + "' '" + path + "'";
-    start = NowMs();
-    const int status = std::system(command.c_str());
-    stages.floor = status == 0 ? NowMs() - start : -1;
-    return stages;
-}
-
 } // namespace
 
 int main()
 {
-    vako::qt::InstallScreenDC();
-    vako::qt::InstallPictureCodec();
-    InitDrawingResources();
-    HDC screen = GetDC(nullptr);
     CDC dc;
-    dc.CreateCompatibleDC(screen);
-    {
-        CInstalledFontList fonts;
-        fonts.Fill(screen);
-    }
-    ReleaseDC(nullptr, screen);
     CEditMapper mapper;
-    mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
+    SetUpScreen(dc, mapper);
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vako-open-bench";
     std::filesystem::create_directories(dir);
     std::printf("open of a print file (median of %d rounds, ms)\n", kRounds);
     std::printf("pages paragraphs   load transform elements nodes  layout | open  import | xsltproc  ratio\n");
     for (int pages : {25, 50, 100}) {
-        const Generated generated = Generate(pages);
         const std::filesystem::path file = dir / ("open-" + std::to_string(pages) + ".qvp");
         const std::filesystem::path style = dir / ("open-" + std::to_string(pages) + ".xsl");
-        WriteUtf16(file, generated.file);
-        WriteUtf16(style, generated.stylesheet);
+        WriteUtf16(file, Generate(pages).file);
+        if (!ExtractStylesheet(file.string(), style.string())) {
+            std::fprintf(stderr, "no stylesheet in %s\n", file.string().c_str());
+            return 1;
+        }
         std::vector<double> load, transform, elements, nodes, layout, import, floor;
-        Stages last;
+        OpenTimes last;
         for (int r = 0; r < kRounds; ++r) {
-            last = OpenOnce(file.string(), style.string(), dc, mapper);
+            last = TimeOpen(file.string(), dc, mapper);
+            if (!last.ok) {
+                std::fprintf(stderr, "the open failed\n");
+                return 1;
+            }
             load.push_back(last.load);
             transform.push_back(last.transform);
             elements.push_back(last.elements);
             nodes.push_back(last.nodes);
             layout.push_back(last.layout);
             import.push_back(last.import);
-            floor.push_back(last.floor);
+            floor.push_back(TimeCommand("xsltproc -o /dev/null '" + style.string() + "' '" + file.string() + "'"));
         }
-        const double open = Median(load) + Median(transform) + Median(elements) + Median(nodes) + Median(layout);
+        const double open = MedianOf(load) + MedianOf(transform) + MedianOf(elements) + MedianOf(nodes) + MedianOf(layout);
         std::printf("%5d %10d %6.1f %9.1f %8.1f %5.1f %7.1f | %5.1f %7.1f | %8.1f %6.2f\n", pages, last.paragraphs,
-                    Median(load), Median(transform), Median(elements), Median(nodes), Median(layout), open,
-                    Median(import), Median(floor), Median(import) / Median(floor));
+                    MedianOf(load), MedianOf(transform), MedianOf(elements), MedianOf(nodes), MedianOf(layout), open,
+                    MedianOf(import), MedianOf(floor), MedianOf(import) / MedianOf(floor));
     }
     std::printf("(open: the stages added; import: the import driver and layout in one; ratio: import / xsltproc,"
                 " target <= 2)\n");

@@ -50,28 +50,18 @@ int main(int argc, char** argv)
     const std::string pdfPath =
         argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "vako-page-bench.pdf").string();
 
-    vako::qt::InstallScreenDC();
-    InitDrawingResources();
-    HDC screen = GetDC(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(screen);
-    {
-        CInstalledFontList fonts;
-        fonts.Fill(screen);
-    }
-    CEditMapper mapper;
-    mapper.SetResolution(kScreenDpi, kScreenDpi, CEditMapper::kDefaultZoom);
+    BenchDevice device(kScreenDpi);
+    CDC& dc = device.dc;
+    CEditMapper& mapper = device.mapper;
 
     BenchWorksheet sheet(true);
     sheet.Grow(dc, mapper, kTargetPages);
     CEditPrint& root = sheet.Root();
     const LONG pages = root.GetPageCount();
 
-    SIZE pageSize{root.m_nPageWidth, root.m_nPageHeight};
-    mapper.LSizeToDSize(&pageSize);
+    SIZE pageSize{};
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(screen, pageSize.cx, pageSize.cy);
-    ReleaseDC(nullptr, screen);
+    device.MakePageBitmap(root, bitmap, pageSize);
 
     std::vector<Round> rounds;
     for (int r = 0; r < kRounds; ++r) {

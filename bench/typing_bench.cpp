@@ -58,26 +58,16 @@ CEditNode* MiddleOfWorksheet(CEditPrint& root)
 
 int main()
 {
-    vako::qt::InstallScreenDC();
-    InitDrawingResources();
-    HDC screen = GetDC(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(screen);
-    {
-        CInstalledFontList fonts;
-        fonts.Fill(screen);
-    }
-    CEditMapper mapper;
-    mapper.SetResolution(kScreenDpi, kScreenDpi, CEditMapper::kDefaultZoom);
+    BenchDevice device(kScreenDpi);
+    CDC& dc = device.dc;
+    CEditMapper& mapper = device.mapper;
 
     BenchWorksheet sheet(false);
     sheet.Grow(dc, mapper, kTargetPages);
     CEditPrint& root = sheet.Root();
-    SIZE pageSize{root.m_nPageWidth, root.m_nPageHeight};
-    mapper.LSizeToDSize(&pageSize);
+    SIZE pageSize{};
     CBitmap page;
-    page.CreateCompatibleBitmap(screen, pageSize.cx, pageSize.cy);
-    ReleaseDC(nullptr, screen);
+    device.MakePageBitmap(root, page, pageSize);
 
     CEditNode* at = MiddleOfWorksheet(root);
     if (!at) {

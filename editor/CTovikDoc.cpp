@@ -1,5 +1,16 @@
 #include "editor/CTovikDoc.h"
 
+#include "editor/CTovikApp.h"
+#include "editor/CTovikView.h"
+#include "model/CEditSentence.h"
+#include "model/CFontDefaults.h"
+#include "model/EditKinds.h"
+#include "model/ProgramFlags.h"
+#include "platform/CodePage.h"
+#include "platform/ui/AfxIds.h"
+#include "platform/ui/Resources.h"
+#include "printfile/PrintFileResources.h"
+
 #include "model/CEditPrint.h"
 #include "platform/File.h"
 #include "platform/TempFiles.h"
@@ -14,7 +25,11 @@
 #include "platform/ui/MessageBox.h"
 #include "printfile/PrintFileImport.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,8 +37,42 @@ const char* const kLoadFailed = "ファイルの読込に失敗しました。";
 const char* const kOpenFailed = "ドキュメントを開けませんでした。";
 const char* const kSaveFailed = "ファイルの保存に失敗しました。";
 const char kPackageSignature[4] = {'M', 'S', 'C', 'F'};
+const char* const kNewFailed = "空のプリント作成に失敗しました。";
+
+bool OpeningTemporaryFile()
+{
+    CTovikApp* app = GetTovikApp();
+    return app && app->m_nRunMode == kRunModeOpenTemporary;
+}
+
+void RemoveFile(const CString& path)
+{
+    std::error_code error;
+    if (!path.IsEmpty())
+        std::filesystem::remove(AnsiToUtf8(path.str()), error);
+}
+
+// The file's name without its folder.
+std::string FileTitleOf(const CString& path)
+{
+    const std::string& text = path.str();
+    size_t slash = text.find_last_of('/');
+    return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// Ends the wait cursor on every way out.
+class CWaitCursorScope {
+public:
+    explicit CWaitCursorScope(CCmdTarget& target) : m_target(target) { m_target.BeginWaitCursor(); }
+    ~CWaitCursorScope() { m_target.EndWaitCursor(); }
+
+private:
+    CCmdTarget& m_target;
+};
 
 } // namespace
+
+IMPLEMENT_DYNCREATE(CTovikDoc, CDocument)
 
 CTovikDoc::CTovikDoc() = default;
 
@@ -47,10 +96,56 @@ void CTovikDoc::DeleteContents()
         m_undoHistory.ClearUndoHistory(nullptr, nullptr);
     m_pRoot.reset();
     m_bPackage = TRUE;
+    CDocument::DeleteContents();
+    // Hint 2: the tree is gone.
+    UpdateAllViews(nullptr, 2, nullptr);
+}
+
+BOOL CTovikDoc::OnNewDocument()
+{
+    try {
+        if (!CDocument::OnNewDocument())
+            return FALSE;
+        CEditPrint* root = NewRoot();
+        CTovikApp* app = GetTovikApp();
+        bool vertical = app && app->m_nWritingMode == 1;
+        std::u16string_view text =
+            LoadXmlResource(vertical ? kResourceNewDocumentVertical : kResourceNewDocument);
+        if (text.empty() || !LoadPrintText(root, SkipByteOrderMark(text))) {
+            AfxMessageBox(kNewFailed, MB_OK);
+            return FALSE;
+        }
+        ApplyDefaultFontToTemplate(root);
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+void CTovikDoc::ApplyDefaultFontToTemplate(CEditPrint* root)
+{
+    // Every character of the template's paragraphs takes the default text
+    // font of the root's writing direction at the default size.
+    LOGFONTA font = GetDefaultTextFont(IsVerticalWriting());
+    font.lfHeight = -std::abs(GetDefaultTextSize());
+    for (int i = 0;; ++i) {
+        auto* paragraph = dynamic_cast<CEditNode*>(root->GetChildAt(i));
+        if (!paragraph)
+            break;
+        if (paragraph->m_nKind != kKindEditSentence)
+            continue;
+        for (int j = 0;; ++j) {
+            auto* child = dynamic_cast<CEditNode*>(paragraph->GetChildAt(j));
+            if (!child)
+                break;
+            child->SetLogFont(font, nullptr);
+        }
+    }
 }
 
 BOOL CTovikDoc::OnOpenDocument(const char* path)
 {
+    CWaitCursorScope wait(*this);
     SetModifiedFlag(TRUE);
     BOOL package = FALSE;
     {
@@ -71,12 +166,60 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     m_bPackage = package;
     if (!LoadDocumentFile(path, package)) {
         // A partly read worksheet is not kept: a save would make the loss
-        // permanent.
+        // permanent. A temporary file that could not be read stays where
+        // it is.
         DeleteContents();
         AfxMessageBox(kLoadFailed, MB_OK);
         return FALSE;
     }
+    if (OpeningTemporaryFile())
+        DeleteOpenedTemporaryFiles();
     return TRUE;
+}
+
+void CTovikDoc::DeleteOpenedTemporaryFiles()
+{
+    // Only the files this open read: the print file the root recorded and
+    // the files its loading recorded.
+    CEditPrint* root = GetPrint();
+    if (!root)
+        return;
+    RemoveFile(root->GetFilePath());
+    root->DeleteLoadedTempFiles();
+}
+
+BOOL CTovikDoc::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString name = m_strPathName.IsEmpty() ? m_strTitle : CString(FileTitleOf(m_strPathName));
+    if (name.IsEmpty())
+        name = vako::ui::LoadResourceString(AFX_IDS_UNTITLED);
+    CString prompt = AfxFormatString1(AFX_IDP_ASK_TO_SAVE, name);
+    CTovikApp* app = GetTovikApp();
+    CString caption = app ? app->m_strAppTitle : CString();
+    switch (vako::ui::ShowMessageBox(prompt, caption, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return TRUE;
+    }
+}
+
+void CTovikDoc::SetPathName(LPCSTR path, BOOL addToRecentList)
+{
+    CDocument::SetPathName(path, OpeningTemporaryFile() ? FALSE : addToRecentList);
+}
+
+CTovikView* CTovikDoc::GetFirstView() const
+{
+    for (int i = 0; i < GetViewCount(); ++i) {
+        if (auto* view = dynamic_cast<CTovikView*>(GetView(i)))
+            return view;
+    }
+    return nullptr;
 }
 
 int CTovikDoc::LoadDocumentFile(const char* path, BOOL isPackage)
@@ -121,12 +264,8 @@ int CTovikDoc::ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& d
 
 BOOL CTovikDoc::OnSaveDocument(const char* path)
 {
-    if (m_bPackage) {
-        // Packages are written by the package save, which is not built yet.
-        AfxMessageBox(kSaveFailed, MB_OK);
-        return FALSE;
-    }
-    if (!WritePrintFile(path)) {
+    const BOOL saved = m_bPackage ? SavePackage(path) : WritePrintFile(path);
+    if (!saved) {
         AfxMessageBox(kSaveFailed, MB_OK);
         return FALSE;
     }
@@ -134,8 +273,46 @@ BOOL CTovikDoc::OnSaveDocument(const char* path)
     return TRUE;
 }
 
+BOOL CTovikDoc::SavePackage(const char* path)
+{
+    CEditPrint* root = GetPrint();
+    if (!root)
+        return FALSE;
+    try {
+        // The print file and its side files are written into a private
+        // folder, packed, and go with the folder whatever the packing gave.
+        vako::CPrivateTempFolder folder;
+        if (!folder.IsValid())
+            return FALSE;
+        const std::filesystem::path target(AnsiToUtf8(path));
+        const std::string printFile =
+            folder.AnsiFolder() + Utf8ToAnsi(target.stem().string()) + ".qvp";
+        if (!WritePrintFile(printFile.c_str()))
+            return FALSE;
+        std::vector<std::string> files{printFile};
+        for (const CString& side : root->GetSavedSideFiles())
+            if (!side.IsEmpty())
+                files.emplace_back(static_cast<const char*>(side));
+        std::vector<const char*> entries;
+        for (const std::string& file : files)
+            entries.push_back(file.c_str());
+        std::string cabinetFolder = Utf8ToAnsi(target.parent_path().string());
+        if (cabinetFolder.empty())
+            cabinetFolder = ".";
+        cabinetFolder += "/";
+        const int packed = PackCabinet(static_cast<int>(entries.size()), entries.data(), cabinetFolder.c_str(),
+                                       Utf8ToAnsi(target.filename().string()).c_str());
+        root->DeleteSavedSideFiles();
+        return packed ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
 int CTovikDoc::WritePrintFile(const char* path)
 {
+    // The name field being edited in the view would be ended here so that
+    // its text is in the tree; the view has no name-field editing yet.
     CEditPrint* root = GetPrint();
     if (!root)
         return 0;

@@ -1,20 +1,24 @@
 // CTovikDoc: the editor's document. It owns the edit tree of the open
 // worksheet, rooted in one CEditPrint, and the undo history of that tree,
-// opens print files into a fresh root and clears everything between
+// creates new worksheets from the built-in template, opens print files into
+// a fresh root, asks to save changes and clears everything between
 // documents. The modified state is a plain flag.
 #pragma once
 
 #include "model/CEditUndoHistory.h"
 #include "platform/AnsiString.h"
 #include "platform/WinTypes.h"
+#include "platform/ui/CDocument.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
 
 #include <memory>
 #include <string_view>
 
 class CEditPrint;
+class CTovikView;
 
-class CTovikDoc {
+class CTovikDoc : public CDocument {
+    DECLARE_DYNCREATE(CTovikDoc)
 public:
     CTovikDoc();
     virtual ~CTovikDoc();
@@ -24,17 +28,30 @@ public:
     // The root, or null between documents.
     CEditPrint* GetPrint() const { return m_pRoot.get(); }
 
+    // A new worksheet from the built-in template, its characters in the
+    // default text font; FALSE, after a message, when the template cannot
+    // be read.
+    BOOL OnNewDocument() override;
     // Opens the file at path (code page 932): a plain print file, or a
     // print package when it starts with "MSCF". FALSE, after a message, when it
-    // cannot be read; the document is then empty.
-    virtual BOOL OnOpenDocument(const char* path);
-    // Clears the undo history, deletes the root and resets the package flag.
-    virtual void DeleteContents();
+    // cannot be read; the document is then empty. In the "k1" mode the
+    // opened file and the files its loading recorded are deleted after a
+    // successful open.
+    BOOL OnOpenDocument(const char* path) override;
+    // Clears the undo history, deletes the root and resets the package
+    // flag; the views hear of it (hint 2).
+    void DeleteContents() override;
+    // Asks to save changes with the application's title as caption.
+    BOOL SaveModified() override;
+    // A "k1" file never enters the recent-file list.
+    void SetPathName(LPCSTR path, BOOL addToRecentList = TRUE) override;
+    // The first view, or null.
+    CTovikView* GetFirstView() const;
 
     // Saves the worksheet to path; FALSE, after a message, when it cannot
     // be saved (the document then stays modified and existing files are
     // left as they were).
-    virtual BOOL OnSaveDocument(const char* path);
+    BOOL OnSaveDocument(const char* path) override;
     // Writes the tree as a plain print file with its side files; 1 on
     // success.
     int WritePrintFile(const char* path);
@@ -47,27 +64,24 @@ public:
     int LoadPrintText(CEditPrint* root, std::u16string_view text);
     int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document);
 
-    virtual BOOL IsModified() const { return m_bModified; }
-    virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
     // 1: saving writes a package; 0: a plain print file.
     BOOL IsPackage() const { return m_bPackage; }
     void SetPackage(BOOL package) { m_bPackage = package; }
 
-    const CString& GetPathName() const { return m_strPathName; }
-    void SetPathName(const CString& path) { m_strPathName = path; }
-
     CEditUndoHistory& GetUndoHistory() { return m_undoHistory; }
 
 private:
+    // Writes the worksheet as a print package at path; 1 on success.
+    BOOL SavePackage(const char* path);
     // Unpacks a print package and loads its print file into root; the
     // extracted files are deleted again.
     int LoadPackage(CEditPrint* root, const char* path);
     // Makes a new root the document's, wired to the undo history.
     CEditPrint* NewRoot();
+    void ApplyDefaultFontToTemplate(CEditPrint* root);
+    void DeleteOpenedTemporaryFiles();
 
     std::unique_ptr<CEditPrint> m_pRoot;
     BOOL m_bPackage = TRUE;
-    BOOL m_bModified = FALSE;
-    CString m_strPathName;
     CEditUndoHistory m_undoHistory;
 };

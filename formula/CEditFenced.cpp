@@ -78,6 +78,7 @@ void CEditFenced::MeasureGlyph(CEditMathChar& glyph, LONG height, CDC* dc, CEdit
 void CEditFenced::MeasureShape(CDC* dc, CEditMapper* mapper)
 {
     CEditLine& line = *ArgumentLine(0);
+    m_nAppliedExtra = m_nExtraHeight > 0 ? m_nExtraHeight : 0;
     if (m_nExtraHeight > 0) {
         const LONG half = m_nExtraHeight / 2;
         line.m_nHeight += m_nExtraHeight;

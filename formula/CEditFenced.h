@@ -30,6 +30,9 @@ public:
     CEditMathChar m_openGlyph;
     CEditMathChar m_closeGlyph;
     LONG m_nExtraHeight = 0;
+    // The extra height the last new lines were given (layout state, not
+    // archived).
+    LONG m_nAppliedExtra = 0;
 
 protected:
     void MeasureShape(CDC* dc, CEditMapper* mapper) override;

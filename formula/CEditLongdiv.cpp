@@ -7,18 +7,6 @@
 
 IMPLEMENT_SERIAL(CEditLongdiv, CEditMathContainer, 1)
 
-namespace {
-
-// An italic d or f leans past its cell more than its C width says.
-bool IsItalicHookLetter(const CEditNode& node)
-{
-    if (!HasKindFlag(node.m_nKind, kKindFlagTextLeaf) || !node.m_logFont.lfItalic)
-        return false;
-    const CStringW& text = node.GetText();
-    return !text.IsEmpty() && (text.GetString()[0] == u'd' || text.GetString()[0] == u'f');
-}
-
-} // namespace
 
 CEditLongdiv::CEditLongdiv() : CEditMathContainer(kKindEditLongdiv) {}
 
@@ -27,13 +15,7 @@ CEditLongdiv::~CEditLongdiv() = default;
 void CEditLongdiv::MeasureShape(CDC*, CEditMapper*)
 {
     CEditLine& line = *ArgumentLine(0);
-    TakeOverhangsFromChildren();
-    if (const CEditNode* lineEnd = GetFirstLineEnd()) {
-        const int index = IndexOfChild(lineEnd);
-        const CEditNode* before = index > 0 ? EditChildAt(index - 1) : nullptr;
-        if (before && IsItalicHookLetter(*before) && before->m_nRightOverhang < kItalicHookOverhang)
-            m_nRightOverhang = kItalicHookOverhang;
-    }
+    TakeOverhangsWithItalicHook();
     if (m_nRightOverhang > 0)
         line.m_nWidth += m_nRightOverhang;
     m_nWidth = line.m_nHeight / 4 + line.m_nWidth;

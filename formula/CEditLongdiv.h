@@ -10,9 +10,6 @@
 class CEditLongdiv : public CEditMathContainer {
     DECLARE_SERIAL(CEditLongdiv)
 public:
-    // Least right overhang of an italic d or f before the line end.
-    static constexpr LONG kItalicHookOverhang = 50;
-
     CEditLongdiv();
     ~CEditLongdiv() override;
 

@@ -137,13 +137,7 @@ BOOL CEditMathContainer::SetFontSizeSubtree(SIZE size, BOOL applyToSelf, CEditUn
 
 CEditNode* CEditMathContainer::HitTest(int x, int y, int& side)
 {
-    try {
-        if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
-            return hit;
-        return HitLineMargins(x, y, side);
-    } catch (...) {
-        return nullptr;
-    }
+    return HitTestWithLineMargins(x, y, side);
 }
 
 // ---------------------------------------------------------------- measure
@@ -297,6 +291,12 @@ void CEditMathContainer::BreakArguments(CDC* dc, CEditMapper* mapper, const CEdi
             line.Reset();
             previous = nullptr;
         }
+        const CEditNode* next = EditChildAt(i + 1);
+        if (RewritesLoneCharacters() && IsTextLeaf(*child) && !IsLineEnd(*child) && next && IsLineEnd(*next)) {
+            CEditLayoutParams leafRecord = record;
+            child->m_bDirty = 1;
+            child->Measure(dc, mapper, &leafRecord);
+        }
         if (IsLineEnd(*child)) {
             // A line end measures afresh: an earlier breaking may have
             // given it the metrics of a node that is no longer before it.
@@ -342,6 +342,37 @@ void CEditMathContainer::TakeOverhangsFromChildren()
             break;
         }
     }
+}
+
+namespace {
+
+// An italic d or f leans past its cell more than its C width says.
+bool IsItalicHookLetter(const CEditNode& node)
+{
+    if (!HasKindFlag(node.m_nKind, kKindFlagTextLeaf) || !node.m_logFont.lfItalic)
+        return false;
+    const CStringW& text = node.GetText();
+    return !text.IsEmpty() && (text.GetString()[0] == u'd' || text.GetString()[0] == u'f');
+}
+
+} // namespace
+
+LONG CEditMathContainer::RightOverhangOfArgument(int index) const
+{
+    const CEditNode* lineEnd = GetArgumentEnd(index);
+    const int at = lineEnd ? IndexOfChild(lineEnd) : -1;
+    const CEditNode* before = at > 0 ? EditChildAt(at - 1) : nullptr;
+    if (!before || IsLineEnd(*before))
+        return 0;
+    if (IsItalicHookLetter(*before) && before->m_nRightOverhang < kItalicHookOverhang)
+        return kItalicHookOverhang;
+    return before->m_nRightOverhang;
+}
+
+void CEditMathContainer::TakeOverhangsWithItalicHook()
+{
+    TakeOverhangsFromChildren();
+    m_nRightOverhang = RightOverhangOfArgument(0);
 }
 
 // ---------------------------------------------------------------- place
@@ -443,35 +474,30 @@ BOOL CEditMathContainer::IsInHiddenNote() const
     return !IsNoteDisplayOn() && FindAncestorByMask(kKindFlagNote, FALSE) != nullptr;
 }
 
-void CEditMathContainer::DrawEmptyArgumentMarkers(CDC* dc, CEditMapper* mapper) const
+void CEditMathContainer::DrawEmptyArgumentMarker(CDC* dc, CEditMapper* mapper, const CEditNode& child)
 {
     // The markers show where an argument is still to be typed: on screen
     // only, never on paper.
-    if (!dc || dc->IsPrinting())
+    if (!dc || dc->IsPrinting() || child.m_nKind != kKindEditMathCR || child.m_nIndexInLine != 0)
         return;
-    CBrush* previousBrush = nullptr;
-    CGdiObject* previousPen = nullptr;
-    BOOL selected = FALSE;
-    for (int i = 0; i < GetChildCount(); ++i) {
-        const CEditNode* child = EditChildAt(i);
-        if (!child || child->m_nKind != kKindEditMathCR || child->m_nIndexInLine != 0)
-            continue;
-        if (!selected) {
-            previousBrush = dc->SelectObject(GetSolidBrush(kMarkerColor));
-            previousPen = dc->SelectStockObject(NULL_PEN);
-            selected = TRUE;
-        }
-        RECT rect = child->m_rcBox;
-        if (mapper)
-            mapper->LRectToDRect(&rect);
-        dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
-    }
-    if (!selected)
-        return;
+    CBrush* previousBrush = dc->SelectObject(GetSolidBrush(kMarkerColor));
+    CGdiObject* previousPen = dc->SelectStockObject(NULL_PEN);
+    RECT rect = child.m_rcBox;
+    if (mapper)
+        mapper->LRectToDRect(&rect);
+    dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
     if (previousPen)
         dc->SelectObject(previousPen);
     if (previousBrush)
         dc->SelectObject(previousBrush);
+}
+
+void CEditMathContainer::DrawEmptyArgumentMarkers(CDC* dc, CEditMapper* mapper) const
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (const CEditNode* child = EditChildAt(i))
+            DrawEmptyArgumentMarker(dc, mapper, *child);
+    }
 }
 
 int CEditMathContainer::DevicePenWidth(CEditMapper* mapper, LONG width)

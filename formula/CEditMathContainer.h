@@ -121,6 +121,12 @@ protected:
     virtual void DrawShape(CDC* dc, CEditMapper* mapper) {}
     // On screen only: a green box over every empty argument.
     void DrawEmptyArgumentMarkers(CDC* dc, CEditMapper* mapper) const;
+    // The same for one child, when it is the line end of an empty argument.
+    static void DrawEmptyArgumentMarker(CDC* dc, CEditMapper* mapper, const CEditNode& child);
+    // Constructs that rewrite the extents of a character standing alone in
+    // a line (stretched characters) answer TRUE: the characters before the
+    // line ends are then measured afresh whenever the lines are rebuilt.
+    virtual BOOL RewritesLoneCharacters() const { return FALSE; }
     // Inside a note while the view does not show notes.
     BOOL IsInHiddenNote() const;
 
@@ -132,6 +138,15 @@ protected:
     // Overhangs as the formula root takes them: left from the first child,
     // right from the child before the first line end.
     void TakeOverhangsFromChildren();
+    // The same, and an italic d or f before the first line end leans out
+    // by at least kItalicHookOverhang.
+    void TakeOverhangsWithItalicHook();
+    // The right overhang of the last node of argument index, at least
+    // kItalicHookOverhang for an italic d or f; 0 for an empty argument.
+    LONG RightOverhangOfArgument(int index) const;
+    static constexpr LONG kItalicHookOverhang = 50;
+
+    BOOL m_bShaped = FALSE;
 
 private:
     void MeasureFormulaChildren(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record);
@@ -139,6 +154,4 @@ private:
     static void FitMathLineEnd(CEditNode& lineEnd, const CEditNode* previous);
     static void AddToLine(CEditLine& line, const CEditNode& child, const CEditNode* previous, int index);
     static void FinishLine(CEditLine& line);
-
-    BOOL m_bShaped = FALSE;
 };

@@ -16,6 +16,13 @@ void CEditRadical::AddBarClearance(CEditLine& radicand)
     radicand.m_nCentre += kPoint15;
 }
 
+void CEditRadical::SizeOverRadicand(const CEditLine& radicand)
+{
+    m_nHeight = radicand.m_nHeight + kPoint05;
+    m_nAscent = radicand.m_nAscent + kPoint05;
+    m_nCentre = radicand.m_nCentre + kPoint05;
+}
+
 void CEditRadical::SetRadical(LONG x0, LONG yTop, const CEditLine& radicand)
 {
     const LONG s = radicand.m_nHeight / 2;
@@ -47,9 +54,7 @@ void CEditSqrt::MeasureShape(CDC*, CEditMapper*)
         radicand.m_nWidth += m_nRightOverhang;
     AddBarClearance(radicand);
     m_nWidth = radicand.m_nHeight / 2 + radicand.m_nWidth;
-    m_nHeight = radicand.m_nHeight + kPoint05;
-    m_nAscent = radicand.m_nAscent + kPoint05;
-    m_nCentre = radicand.m_nCentre + kPoint05;
+    SizeOverRadicand(radicand);
 }
 
 void CEditSqrt::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
@@ -80,9 +85,7 @@ void CEditRoot::MeasureShape(CDC*, CEditMapper*)
     CEditLine& radicand = *ArgumentLine(1);
     AddBarClearance(radicand);
     m_nWidth = radicand.m_nWidth + radicand.m_nHeight / 2 + IndexExcess();
-    m_nHeight = radicand.m_nHeight + kPoint05;
-    m_nAscent = radicand.m_nAscent + kPoint05;
-    m_nCentre = radicand.m_nCentre + kPoint05;
+    SizeOverRadicand(radicand);
     // An index taller than two thirds of the sign makes the root taller.
     const LONG d = radicand.m_nHeight / 3 - radicand.m_nHeight + index.m_nHeight;
     if (d > 0) {

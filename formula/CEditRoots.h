@@ -20,6 +20,8 @@ protected:
     // a radicand line of the given (enlarged) height and width.
     void SetRadical(LONG x0, LONG yTop, const CEditLine& radicand);
     void DrawShape(CDC* dc, CEditMapper* mapper) override;
+    // Height, ascent and centre: the enlarged radicand line's and the bar.
+    void SizeOverRadicand(const CEditLine& radicand);
     // The radicand line enlarged by the clearance under the bar.
     static void AddBarClearance(CEditLine& radicand);
 };

@@ -80,24 +80,11 @@ bool AccentRadius(const RECT& box, int& a, int& b, int& r)
 
 } // namespace
 
-void DrawArcAccent(CDC* dc, int penWidth, const RECT& box, int dy, COLORREF color)
-{
-    if (!dc)
-        return;
-    PenScope pen(dc, penWidth, color);
-    int a = 0, b = 0, r = 0;
-    if (!AccentRadius(box, a, b, r)) {
-        Line(dc, POINT{box.left, box.top + b}, POINT{box.right, box.top + b});
-        return;
-    }
-    const int cx = box.left + a;
-    const RECT circle{cx - r, box.top + b, cx + r, box.top + b + 2 * r};
-    const POINT start{box.right, box.top + dy};
-    dc->MoveTo(start);
-    ArcIn(dc, circle, start, POINT{box.left, box.top + dy});
-}
+namespace {
 
-void DrawInvertedArcAccent(CDC* dc, int penWidth, const RECT& box, int dy, COLORREF color)
+// The arc accent, or (upsideDown) the same arc mirrored about the box's
+// middle height: a smile through both upper corners.
+void DrawAccentArc(CDC* dc, int penWidth, const RECT& box, int dy, bool upsideDown, COLORREF color)
 {
     if (!dc)
         return;
@@ -107,14 +94,31 @@ void DrawInvertedArcAccent(CDC* dc, int penWidth, const RECT& box, int dy, COLOR
         Line(dc, POINT{box.left, box.top + b}, POINT{box.right, box.top + b});
         return;
     }
-    // The frown mirrored about the box's middle: lowest point at the middle
-    // height, through both upper corners.
     const int cx = box.left + a;
+    if (!upsideDown) {
+        const RECT circle{cx - r, box.top + b, cx + r, box.top + b + 2 * r};
+        const POINT start{box.right, box.top + dy};
+        dc->MoveTo(start);
+        ArcIn(dc, circle, start, POINT{box.left, box.top + dy});
+        return;
+    }
     const int lowest = box.bottom - b;
     const RECT circle{cx - r, lowest - 2 * r, cx + r, lowest};
     const POINT start{box.left, box.bottom - dy};
     dc->MoveTo(start);
     ArcIn(dc, circle, start, POINT{box.right, box.bottom - dy});
+}
+
+} // namespace
+
+void DrawArcAccent(CDC* dc, int penWidth, const RECT& box, int dy, COLORREF color)
+{
+    DrawAccentArc(dc, penWidth, box, dy, false, color);
+}
+
+void DrawInvertedArcAccent(CDC* dc, int penWidth, const RECT& box, int dy, COLORREF color)
+{
+    DrawAccentArc(dc, penWidth, box, dy, true, color);
 }
 
 void DrawHorizontalArrow(CDC* dc, int penWidth, const RECT& box, int headLength, int headWidth, int heads,

@@ -1,5 +1,6 @@
 #include "model/ArchiveBlocks.h"
 
+#include "model/LoadedValueBounds.h"
 #include "model/PropertyGroups.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
@@ -41,6 +42,9 @@ void LoadLogFont(CArchive& ar, LOGFONTA& font)
         std::memcpy(loaded.lfFaceName, face, LF_FACESIZE);
     else
         CopyFaceName(loaded.lfFaceName, LF_FACESIZE, face);
+    loaded_bounds::Require(loaded_bounds::IsLength(loaded.lfHeight) && loaded_bounds::IsLength(loaded.lfWidth) &&
+                           loaded_bounds::IsLength(loaded.lfEscapement) &&
+                           loaded_bounds::IsLength(loaded.lfOrientation) && loaded_bounds::IsLength(loaded.lfWeight));
     font = loaded;
 }
 
@@ -66,6 +70,11 @@ void LoadTextMetric(CArchive& ar, TEXTMETRICA& metrics)
     ar >> m.tmUnderlined >> m.tmStruckOut >> m.tmPitchAndFamily >> m.tmCharSet;
     BYTE padding[3];
     ar.ReadExact(padding, sizeof padding);
+    using loaded_bounds::IsLength;
+    loaded_bounds::Require(IsLength(m.tmHeight) && IsLength(m.tmAscent) && IsLength(m.tmDescent) &&
+                           IsLength(m.tmInternalLeading) && IsLength(m.tmExternalLeading) &&
+                           IsLength(m.tmAveCharWidth) && IsLength(m.tmMaxCharWidth) && IsLength(m.tmWeight) &&
+                           IsLength(m.tmOverhang) && IsLength(m.tmDigitizedAspectX) && IsLength(m.tmDigitizedAspectY));
     metrics = m;
 }
 

@@ -5,6 +5,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CFloatSideRecord.h"
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
 #include "platform/Exceptions.h"
@@ -108,6 +109,14 @@ void CEditLine::Load(CArchive& ar)
         line.m_nMaxAboveCentre >> line.m_nMaxBelowCentre >> line.m_nMaxBelowBaseline >> line.m_nStartX >>
         line.m_nBlankCount >> line.m_nFreeWidth >> line.m_bBrokenByWidth >> line.m_bMovedToWordBoundary >>
         line.m_nLineReserved >> line.m_nMaxFontHeight;
+    using loaded_bounds::IsExtent;
+    using loaded_bounds::IsNumber;
+    loaded_bounds::Require(IsNumber(line.m_nFirstChild) && IsNumber(line.m_nLastChild) &&
+                           IsNumber(line.m_nChildCount) && IsNumber(line.m_nContentCount) &&
+                           IsExtent(line.m_nMaxAboveCentre) && IsExtent(line.m_nMaxBelowCentre) &&
+                           IsExtent(line.m_nMaxBelowBaseline) && IsExtent(line.m_nStartX) &&
+                           IsNumber(line.m_nBlankCount) && IsExtent(line.m_nFreeWidth) &&
+                           loaded_bounds::IsLength(line.m_nMaxFontHeight));
     *this = line;
 }
 
@@ -318,6 +327,17 @@ CEditNode* CEditContainer::HitLineMargins(int x, int y, int& side) const
         }
     }
     return nullptr;
+}
+
+CEditNode* CEditContainer::HitTestWithLineMargins(int x, int y, int& side)
+{
+    try {
+        if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
+            return hit;
+        return HitLineMargins(x, y, side);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- incremental layout

@@ -144,6 +144,8 @@ public:
     // last child with side 1 when x lies between that child's right and the
     // line's right. Null otherwise.
     CEditNode* HitLineMargins(int x, int y, int& side) const;
+    // The children first (HitTest), then the line margins; null on failure.
+    CEditNode* HitTestWithLineMargins(int x, int y, int& side);
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     // Lays out the box params->m_nBoxIndex.
     void Place(CEditLayoutParams* params, BOOL vertical) override;

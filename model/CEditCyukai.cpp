@@ -27,13 +27,7 @@ void CEditCyukai::InitContent()
 
 CEditNode* CEditCyukai::HitTest(int x, int y, int& side)
 {
-    try {
-        if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
-            return hit;
-        return HitLineMargins(x, y, side);
-    } catch (...) {
-        return nullptr;
-    }
+    return HitTestWithLineMargins(x, y, side);
 }
 
 void SizeNoteByLines(CEditContainer& note)

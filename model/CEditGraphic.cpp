@@ -3,6 +3,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/DibDrawing.h"
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
 #include "platform/Dib.h"
@@ -267,6 +268,8 @@ void CEditGraphic::LoadFrom(CArchive& ar)
     ar >> path;
     LONG pixelWidth, pixelHeight;
     ar >> pixelWidth >> pixelHeight;
+    loaded_bounds::Require(pixelWidth >= 0 && pixelHeight >= 0 && pixelWidth <= kMaxPictureSide &&
+                           pixelHeight <= kMaxPictureSide);
     DWORD formerPalette;
     ar >> formerPalette; // a handle of the program that wrote the archive: never used
     BYTE info[kFileInfoSize];

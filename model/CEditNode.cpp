@@ -5,6 +5,7 @@
 #include "model/CEditUndoRecord.h"
 #include "model/CFoNode.h"
 #include "model/CInstalledFontList.h"
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/GdiObject.h"
@@ -109,6 +110,7 @@ void CEditNode::LoadFrom(CArchive& ar)
     kasen.Load(ar);
     LONG leftOverhang, rightOverhang;
     ar >> leftOverhang >> rightOverhang;
+    loaded_bounds::Require(loaded_bounds::IsLength(leftOverhang) && loaded_bounds::IsLength(rightOverhang));
 
     // The generic part commits itself only when it was read whole, and
     // refuses any kind but this class's own (AcceptsKind).

@@ -424,8 +424,6 @@ CEditNode* CEditNode::DisplayLineEnd()
         return this;
     CEditNode* end = this;
     for (CEditNode* s = NextEditSibling(this); s; s = NextEditSibling(s)) {
-        if (!IsOnLines(s))
-            continue;
         // A paragraph that runs over into another column or page numbers
         // the lines of each box from 0: the box tells them apart.
         if (s->m_nDisplayLine != m_nDisplayLine || s->m_nBoxIndex != m_nBoxIndex)
@@ -458,17 +456,19 @@ CEditNode* CEditNode::PositionBelow(CEditCaret* caret)
     CEditNode* end = DisplayLineEnd();
     if (!end)
         end = this;
-    // Lines are counted between consecutive caret stops, so that hidden
-    // paragraphs and other nodes the caret cannot reach count for nothing.
-    const CEditNode* previousStop = end;
+    // Every change of parent, box or display line between consecutive
+    // nodes passes a line; past the next line the last caret stop before
+    // the change answers, or none (the caller then goes on to the next
+    // visible paragraph).
+    const CEditNode* previous = end;
     CEditNode* lastStop = nullptr;
     int linesPassed = 0;
     for (CEditNode* n = NextInOrder(end); n; n = NextInOrder(n)) {
-        if (!IsOnLines(n) || !n->IsCaretStop())
+        if (OnOtherLine(previous, n) && ++linesPassed > 1)
+            return lastStop;
+        previous = n;
+        if (!n->IsCaretStop())
             continue;
-        if (OnOtherLine(previousStop, n) && ++linesPassed > 1)
-            return lastStop ? lastStop : this;
-        previousStop = n;
         lastStop = n;
         if (n->m_rcBox.left >= x)
             return n;

@@ -64,11 +64,13 @@ bool IsProtectedLineEnd(const CEditNode* node, CEditNode* parent)
     return parent->m_nKind == kKindEditOkurigana && parent->CountLineEnds() <= 1;
 }
 
-// The character a container takes: a formula character in formula
-// content, a kanbun character in a kunten part, else an ordinary one.
-CEditChar* NewCharFor(const CEditNode* parent)
+// The character to insert: a formula character when formula says so, a
+// kanbun character in a kunten part, else an ordinary one. A typed
+// character is a formula character in formula content (its parent's kind);
+// a string's characters are when the caret node itself is formula content.
+CEditChar* NewChar(bool formula, const CEditNode* parent)
 {
-    if (edit_tree::IsMathContent(parent))
+    if (formula)
         return edit_tree::CreateTextLeaf(kKindEditMathChar);
     if (IsKuntenPart(parent))
         return edit_tree::CreateTextLeaf(kKindEditKanChar);
@@ -88,11 +90,12 @@ DWORD LineEndKindBefore(const CEditNode* next)
     }
 }
 
-// Puts a new character with the caret's font before the caret node.
-// FALSE when the container has no character class or it cannot go in.
-BOOL InsertOneChar(CEditCaret* caret, CEditNode* parent, const CStringW& text, CEditUndoRecord* undo)
+// Puts a new character (made by NewChar) with the caret's font before the
+// caret node. FALSE when there is no character class for it or it cannot
+// go in.
+BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CStringW& text, CEditUndoRecord* undo)
 {
-    CEditChar* ch = NewCharFor(parent);
+    CEditChar* ch = NewChar(formula, parent);
     if (!ch)
         return FALSE;
     ch->SetText(text);
@@ -207,7 +210,7 @@ BOOL CEditNode::InsertChar(CEditCaret* caret, const CStringW& text, CEditUndoRec
         // A full kunten part silently takes nothing more.
         if (IsKuntenPartFull(parent))
             return TRUE;
-        if (!InsertOneChar(caret, parent, text, undo))
+        if (!InsertOneChar(caret, edit_tree::IsMathContent(parent), parent, text, undo))
             return FALSE;
         caret->ForgetColumn();
         return TRUE;
@@ -226,10 +229,11 @@ BOOL CEditNode::InsertString(CEditCaret* caret, const CStringW& text, CEditUndoR
         CEditNode* parent = node->GetEditParent();
         if (!parent)
             return FALSE;
+        const bool formula = edit_tree::IsMathContent(node);
         for (int i = 0; i < text.GetLength(); ++i) {
-            if (IsKuntenPartFull(parent))
+            if (!formula && IsKuntenPartFull(parent))
                 continue;
-            if (!InsertOneChar(caret, parent, CStringW(text.GetAt(i)), undo))
+            if (!InsertOneChar(caret, formula, parent, CStringW(text.GetAt(i)), undo))
                 return FALSE;
         }
         caret->ForgetColumn();

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,15 +190,12 @@ void InsertQuestionParts(CEditPrint& root, LONG mainNo, LONG subNo, CEditCaret* 
     }
 }
 
-// Just after the last paragraph that matches; where there is none, just
-// after the part inserted before (the first part: at the end).
+// Just after the last paragraph that matches; index 1 where there is none.
 template <typename Predicate>
-int AfterLastOr(const CEditPrint& root, int previous, Predicate matches)
+int AfterLastOrOne(const CEditPrint& root, Predicate matches)
 {
     const int last = LastParagraphIndex(root, matches);
-    if (last >= 0)
-        return last + 1;
-    return previous >= 0 ? previous + 1 : root.GetChildCount();
+    return last >= 0 ? last + 1 : 1;
 }
 
 // ---------------------------------------------------------------- exchanging
@@ -242,11 +240,19 @@ public:
                 break;
             }
         }
-        CEditSentence* whereABegan = a.front();
+        ExchangeRunsAt(a, b, a.front(), afterB);
+    }
+
+    // Moves b's paragraphs, in order, before bBefore, then a's before
+    // aBefore (null: to the end).
+    void ExchangeRunsAt(const Paragraphs& a, const Paragraphs& b, CQVXMLNode* bBefore, CQVXMLNode* aBefore)
+    {
+        if (a.empty() || b.empty())
+            return;
         for (CEditSentence* paragraph : b)
-            MoveBefore(paragraph, whereABegan);
+            MoveBefore(paragraph, bBefore);
         for (CEditSentence* paragraph : a)
-            MoveBefore(paragraph, afterB);
+            MoveBefore(paragraph, aBefore);
     }
 
     // The moves become one step of the root's history, when it has one:
@@ -287,6 +293,36 @@ void ExchangeQuestions(CEditPrint& root, InA inA, InB inB)
             const Paragraphs b = ParagraphsWhere(
                 root, [&](const CEditSentence& p) { return Contains(section, p.m_nPartKind) && inB(p); });
             mover.ExchangeRuns(a, b);
+        }
+    } catch (...) {
+        // What was moved stays, and is recorded.
+    }
+    mover.PushToHistory();
+}
+
+// The node just after the last paragraph that matches (null: the end), or
+// whereNone when no paragraph matches.
+template <typename Predicate>
+CQVXMLNode* AfterLastParagraph(const CEditPrint& root, Predicate matches, CQVXMLNode* whereNone)
+{
+    const int last = LastParagraphIndex(root, matches);
+    return last >= 0 ? root.GetChildAt(last + 1) : whereNone;
+}
+
+// Mode 0 anchors the exchange at the neighbouring questions, so that text
+// boxes and page breaks between questions keep their places: b's
+// paragraphs go where bBefore (computed on the paragraphs of a) says, a's
+// before aBefore.
+template <typename InA, typename InB, typename Anchors>
+void ExchangeInPlainOrder(CEditPrint& root, InA inA, InB inB, Anchors anchors)
+{
+    ParagraphMover mover(root);
+    try {
+        const Paragraphs a = ParagraphsWhere(root, inA);
+        const Paragraphs b = ParagraphsWhere(root, inB);
+        if (!a.empty() && !b.empty()) {
+            const auto [bBefore, aBefore] = anchors(a, b);
+            mover.ExchangeRunsAt(a, b, bBefore, aBefore);
         }
     } catch (...) {
         // What was moved stays, and is recorded.
@@ -601,12 +637,12 @@ void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)
 {
     const LONG mode = EffectiveMode(m_nArrangementMode);
     try {
-        InsertQuestionParts(*this, 0, 0, caret, undo, [&](LONG kind, int previous) {
+        InsertQuestionParts(*this, 0, 0, caret, undo, [&](LONG kind, int) {
             const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
                                       (mode == kArrangePattern2 && kind == kAnswerField);
             if (mode == 0 || !afterOwnKind)
                 return GetChildCount();
-            return AfterLastOr(*this, previous, [kind](const CEditSentence& p) { return p.m_nPartKind == kind; });
+            return AfterLastOrOne(*this, [kind](const CEditSentence& p) { return p.m_nPartKind == kind; });
         });
     } catch (...) {
         // The parts inserted so far stay.
@@ -616,22 +652,20 @@ void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)
 
 void CEditPrint::InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo)
 {
-    // A sub-question needs its main question.
-    if (!FindMainPart(mainNo, kQuestion))
-        return;
     const LONG mode = EffectiveMode(m_nArrangementMode);
     const LONG subNo = CountSubQuestions(mainNo) + 1;
     auto ofMain = [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; };
-    const int lastOfMainBefore = LastParagraphIndex(*this, ofMain);
+    const int lastOfMain = LastParagraphIndex(*this, ofMain);
+    const int firstIndex = lastOfMain >= 0 ? lastOfMain + 1 : 1;
     try {
         InsertQuestionParts(*this, mainNo, subNo, caret, undo, [&](LONG kind, int previous) {
             auto ownKind = [&](const CEditSentence& p) { return ofMain(p) && p.m_nPartKind == kind; };
             const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
                                       (mode == kArrangePattern2 && kind == kAnswerField);
             if (mode == 0)
-                return lastOfMainBefore + 1 + static_cast<int>(kind - kQuestion);
+                return firstIndex + static_cast<int>(kind - kQuestion);
             if (afterOwnKind)
-                return AfterLastOr(*this, previous, ownKind);
+                return AfterLastOrOne(*this, ownKind);
             // The parts of the shared section (mode 2: answer, explanation;
             // mode 3: answer field, answer, explanation) follow the last
             // paragraph of the main question, one after the other.
@@ -695,9 +729,18 @@ void CEditPrint::SwapMainQuestions(LONG a, LONG b)
         return;
     if (a > b)
         std::swap(a, b);
-    ExchangeQuestions(
-        *this, [a](const CEditSentence& p) { return p.m_nMainQuestionNo == a; },
-        [b](const CEditSentence& p) { return p.m_nMainQuestionNo == b; });
+    auto ofMain = [](LONG mainNo) { return [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; }; };
+    if (EffectiveMode(m_nArrangementMode) != 0) {
+        ExchangeQuestions(*this, ofMain(a), ofMain(b));
+    } else {
+        // b goes just after main question a - 1 (to the start for a = 1),
+        // a before main question b + 1 (to the end when there is none).
+        ExchangeInPlainOrder(*this, ofMain(a), ofMain(b), [&](const Paragraphs& inA, const Paragraphs&) {
+            CQVXMLNode* bBefore = a == 1 ? GetChildAt(0) : AfterLastParagraph(*this, ofMain(a - 1), inA.front());
+            const Paragraphs next = ParagraphsWhere(*this, ofMain(b + 1));
+            return std::pair<CQVXMLNode*, CQVXMLNode*>(bBefore, next.empty() ? nullptr : next.front());
+        });
+    }
     RenumberQuestions();
 }
 
@@ -712,7 +755,16 @@ void CEditPrint::SwapSubQuestions(LONG mainNo, LONG a, LONG b)
             return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo;
         };
     };
-    ExchangeQuestions(*this, ofSub(a), ofSub(b));
+    if (EffectiveMode(m_nArrangementMode) != 0) {
+        ExchangeQuestions(*this, ofSub(a), ofSub(b));
+    } else {
+        // b goes just after sub-question a - 1 (for a = 1, after the main
+        // question's own parts), a before what follows the last of b.
+        ExchangeInPlainOrder(*this, ofSub(a), ofSub(b), [&](const Paragraphs& inA, const Paragraphs& inB) {
+            CQVXMLNode* bBefore = AfterLastParagraph(*this, ofSub(a - 1), inA.front());
+            return std::pair<CQVXMLNode*, CQVXMLNode*>(bBefore, inB.back()->GetNextSibling());
+        });
+    }
     RenumberSubQuestions(mainNo);
 }
 

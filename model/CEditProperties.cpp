@@ -2,6 +2,7 @@
 
 #include "model/ArchiveBlocks.h"
 #include "model/CFontDefaults.h"
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 
 #include <cstring>
@@ -77,5 +78,11 @@ void CEditProperties::Load(CArchive& ar)
     LoadTextMetric(ar, p.m_textMetric);
     ar.ReadExact(p.m_reservedMetrics, kReservedMetricsSize);
     ar >> p.m_nDisplayLine >> p.m_nIndexInLine >> p.m_nBoxIndex >> p.m_nPage;
+    using loaded_bounds::IsExtent;
+    loaded_bounds::Require(IsExtent(p.m_nWidth) && IsExtent(p.m_nHeight) && IsExtent(p.m_nAscent) &&
+                           IsExtent(p.m_nCentre) && IsExtent(p.m_rcBox) && IsExtent(p.m_ptTextOrigin) &&
+                           IsExtent(p.m_nColumnWidth) && IsExtent(p.m_nRowHeight) && IsExtent(p.m_rcHit) &&
+                           loaded_bounds::IsNumber(p.m_nDisplayLine) && loaded_bounds::IsNumber(p.m_nIndexInLine) &&
+                           loaded_bounds::IsNumber(p.m_nBoxIndex) && loaded_bounds::IsNumber(p.m_nPage));
     *this = p;
 }

@@ -4,6 +4,7 @@
 #include "model/CEditCaret.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
 #include "platform/GdiObject.h"
@@ -300,6 +301,7 @@ void CEditTable::Serialize(CArchive& ar)
     LONG rows;
     LONG columns;
     ar >> rows >> columns;
+    loaded_bounds::Require(rows >= 0 && columns >= 0 && LONGLONG(rows) * columns <= loaded_bounds::kMaxNumber);
     CEditNode::Serialize(ar);
     m_nRows = rows;
     m_nColumns = columns;

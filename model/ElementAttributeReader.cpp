@@ -346,6 +346,9 @@ constexpr AttributeRule kInlineRules[] = {
     {u"text-line-through-style", ReadLineKind<Character, &Character::m_nLineThroughKind>},
     {u"text-underline-width", ReadLineWidth<Character, &Character::m_nUnderlineWidth>},
     {u"text-line-through-width", ReadLineWidth<Character, &Character::m_nLineThroughWidth>},
+    // Written for every run with letter spacing: read back, or the spacing
+    // would be lost at the next save.
+    {u"letter-spacing.optimum", ReadLength<Character, &Character::m_nLetterSpacing>},
 };
 
 constexpr AttributeRule kInlineContainerRules[] = {

@@ -1,5 +1,6 @@
 #include "model/PropertyGroups.h"
 
+#include "model/LoadedValueBounds.h"
 #include "platform/Archive.h"
 
 #include <cstring>
@@ -114,6 +115,7 @@ void CFontProperties::Load(CArchive& ar)
     loaded.m_nFontStretch = LoadLong(ar);
     loaded.m_nFontStyle = LoadLong(ar);
     loaded.m_nFontWeight = LoadLong(ar);
+    loaded_bounds::Require(loaded_bounds::IsLength(loaded.m_nFontSize));
     *this = loaded;
 }
 
@@ -185,6 +187,9 @@ void CBorderPaddingBackgroundProperties::Load(CArchive& ar)
     loaded.m_nBeforeEdgeWidth = LoadLong(ar);
     loaded.m_nAfterEdgeKind = LoadLong(ar);
     loaded.m_nAfterEdgeWidth = LoadLong(ar);
+    loaded_bounds::Require(loaded_bounds::IsLength(loaded.m_nBorderWidth) &&
+                           loaded_bounds::IsLength(loaded.m_nBeforeEdgeWidth) &&
+                           loaded_bounds::IsLength(loaded.m_nAfterEdgeWidth));
     *this = loaded;
 }
 
@@ -251,6 +256,7 @@ void CAreaDimensionProperties::Load(CArchive& ar)
 {
     const LONG width = LoadLong(ar);
     const LONG height = LoadLong(ar);
+    loaded_bounds::Require(loaded_bounds::IsLength(width) && loaded_bounds::IsLength(height));
     m_nAreaWidth = width;
     m_nAreaHeight = height;
 }
@@ -294,6 +300,9 @@ void CCharacterProperties::Load(CArchive& ar)
     loaded.m_nLineThroughWidth = LoadLong(ar);
     loaded.m_nUnderlineKind = LoadLong(ar);
     loaded.m_nLineThroughKind = LoadLong(ar);
+    loaded_bounds::Require(loaded_bounds::IsLength(loaded.m_nLetterSpacing) &&
+                           loaded_bounds::IsLength(loaded.m_nUnderlineWidth) &&
+                           loaded_bounds::IsLength(loaded.m_nLineThroughWidth));
     *this = loaded;
 }
 
@@ -335,6 +344,8 @@ void CKasenRenbanProperties::Load(CArchive& ar)
     LoadFace(ar, loaded.m_szKasenFaceName);
     loaded.m_nKasenFontSize = LoadLong(ar);
     loaded.m_strKasenLabel.Serialize(ar);
+    loaded_bounds::Require(loaded_bounds::IsNumber(loaded.m_nKasenForcedNumber) &&
+                           loaded_bounds::IsLength(loaded.m_nKasenFontSize));
     *this = loaded;
 }
 
@@ -368,6 +379,9 @@ void CBlockMarginProperties::Load(CArchive& ar)
     loaded.m_nMarginTop = LoadLong(ar);
     loaded.m_nMarginRight = LoadLong(ar);
     loaded.m_nMarginBottom = LoadLong(ar);
+    loaded_bounds::Require(loaded_bounds::IsLength(loaded.m_nMarginLeft) && loaded_bounds::IsLength(loaded.m_nMarginTop) &&
+                           loaded_bounds::IsLength(loaded.m_nMarginRight) &&
+                           loaded_bounds::IsLength(loaded.m_nMarginBottom));
     *this = loaded;
 }
 
@@ -401,6 +415,7 @@ void CBlockLineRelatedProperties::Load(CArchive& ar)
     loaded.m_nLineSpacing = LoadLong(ar);
     loaded.m_nLineReserved2 = LoadLong(ar);
     loaded.m_nTextAlign = LoadLong(ar);
+    loaded_bounds::Require(loaded_bounds::IsLength(loaded.m_nLineSpacing));
     *this = loaded;
 }
 
@@ -443,5 +458,7 @@ void CHaiProperties::Load(CArchive& ar)
     loaded.m_nHaiP3 = LoadLong(ar);
     loaded.m_nHaiVisibility = LoadLong(ar);
     loaded.m_strHaiFence.Serialize(ar);
+    loaded_bounds::Require(loaded_bounds::IsNumber(loaded.m_nHaiP1) && loaded_bounds::IsNumber(loaded.m_nHaiP2) &&
+                           loaded_bounds::IsNumber(loaded.m_nHaiP3));
     *this = loaded;
 }

@@ -188,6 +188,54 @@ bool CopyWithFileTable(const std::string& sourceUtf8, const std::string& targetU
     return ok;
 }
 
+// The checksum of a data block as the format computes it: the data, then
+// the block's two sizes, folded into 32-bit little-endian words.
+DWORD BlockChecksum(const std::string& bytes, DWORD seed)
+{
+    DWORD sum = seed;
+    size_t i = 0;
+    for (; i + 4 <= bytes.size(); i += 4)
+        sum ^= ReadDword(bytes, i);
+    DWORD tail = 0;
+    for (; i < bytes.size(); ++i)
+        tail = (tail << 8) | static_cast<unsigned char>(bytes[i]);
+    return sum ^ tail;
+}
+
+// A checksum of 0 means none was computed; libgcab takes it for damage.
+// Fills in the checksum of every such data block of a cabinet file.
+bool FillMissingChecksums(const std::string& pathUtf8)
+{
+    FILE* file = std::fopen(pathUtf8.c_str(), "r+b");
+    if (!file)
+        return false;
+    CabinetLayout layout;
+    bool ok = ReadLayout(file, layout);
+    const size_t blockReserve = (ok && (ReadWord(layout.head, kOffsetFlags) & kFlagReserve))
+                                    ? static_cast<unsigned char>(layout.head[kHeaderSize + 3])
+                                    : 0;
+    for (size_t f = 0; ok && f < layout.folderEntries.size(); ++f) {
+        long at = static_cast<long>(ReadDword(layout.head, layout.folderEntries[f]));
+        const size_t blocks = ReadWord(layout.head, layout.folderEntries[f] + 4);
+        for (size_t b = 0; ok && b < blocks; ++b) {
+            std::string header, data;
+            ok = std::fseek(file, at, SEEK_SET) == 0 && ReadExactly(file, header, 8);
+            if (!ok)
+                break;
+            const size_t dataSize = ReadWord(header, 4);
+            if (ReadDword(header, 0) == 0) {
+                ok = std::fseek(file, at + 8 + static_cast<long>(blockReserve), SEEK_SET) == 0 &&
+                     ReadExactly(file, data, dataSize);
+                std::string sum(4, '\0');
+                PutDword(sum, 0, BlockChecksum(header.substr(4, 4), BlockChecksum(data, 0)));
+                ok = ok && std::fseek(file, at, SEEK_SET) == 0 && std::fwrite(sum.data(), 1, 4, file) == 4;
+            }
+            at += static_cast<long>(8 + blockReserve + dataSize);
+        }
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
 // Files are handed to libgcab under their index as name: it refuses two
 // files of one name, and joins names to paths itself.
 std::string IndexName(size_t index)
@@ -375,7 +423,7 @@ bool CCabinetReader::Open(const std::string& pathUtf8, std::string& error)
                 static_cast<WORD>(ReadWord(record.fixed, kFileOffsetAttributes) & ~kCabAttribNameIsUtf8));
         return true;
     });
-    if (!copied) {
+    if (!copied || !FillMissingChecksums(copy)) {
         error = "not a cabinet";
         return false;
     }

@@ -142,6 +142,11 @@ IXMLDOMNodePtr CPrintFileWriter::AppendLayoutOf(const CQVXMLNode* child, const I
 
 int CPrintFileWriter::SavePrintFile(const CQVXMLNode* flow, const CString& path, const CQVXMLNode* nameBox)
 {
+    return BuildDocument(flow, nameBox) && SaveDocument(path) ? 1 : 0;
+}
+
+BOOL CPrintFileWriter::BuildDocument(const CQVXMLNode* flow, const CQVXMLNode* nameBox)
+{
     try {
         m_document = IXMLDOMDocumentPtr::Create();
         const std::u16string_view skeleton =
@@ -169,23 +174,31 @@ int CPrintFileWriter::SavePrintFile(const CQVXMLNode* flow, const CString& path,
         WriteDataSkeleton(stylesheet, subCounts);
         WritePageSequence(stylesheet);
         WriteTemplates(flow, nameBox, stylesheet);
-
-        try {
-            m_document.save(std::string_view(static_cast<const char*>(path)));
-        } catch (const ComError& error) {
-            // The save's own error, not a parse record that no save sets.
-            IXMLDOMParseError record;
-            record.errorCode = error.Error();
-            record.reason = error.ErrorMessage();
-            ShowXmlErrorMessage(kParseErrorFormat, record);
-            throw;
-        }
-        m_document = nullptr;
-        return 1;
+        return TRUE;
     } catch (...) {
         m_document = nullptr;
-        return 0;
+        return FALSE;
     }
+}
+
+BOOL CPrintFileWriter::SaveDocument(const CString& path)
+{
+    if (!m_document)
+        return FALSE;
+    try {
+        m_document.save(std::string_view(static_cast<const char*>(path)));
+        m_document = nullptr;
+        return TRUE;
+    } catch (const ComError& error) {
+        // The save's own error, not a parse record that no save sets.
+        IXMLDOMParseError record;
+        record.errorCode = error.Error();
+        record.reason = error.ErrorMessage();
+        ShowXmlErrorMessage(kParseErrorFormat, record);
+    } catch (...) {
+    }
+    m_document = nullptr;
+    return FALSE;
 }
 
 void CPrintFileWriter::WriteHeader()
@@ -252,12 +265,15 @@ void CPrintFileWriter::WriteDataSkeleton(const IXMLDOMNodePtr& stylesheet, const
     auto insert = [&](const char16_t* name) {
         return print.insertBefore(m_document.createElement(name), stylesheet);
     };
-    auto appendParts = [&](const IXMLDOMNodePtr& holder) {
+    auto appendParts = [&](const IXMLDOMNodePtr& holder, const std::u16string& path) {
         for (const char16_t* part : {u"dai", u"ran", u"kai", u"setsu"})
-            AppendChildElement(holder, part);
+            m_partElements[path + u"/" + part] = AppendChildElement(holder, part);
     };
+    m_partElements.clear();
+    LONG gaiCount = 0;
+    LONG dmonCount = 0;
     if (m_root.GetPageNameBoxCount() > 0)
-        insert(u"kim");
+        m_partElements[u"/print/kim"] = insert(u"kim");
     const CQVXMLNode* questionTemplate = m_root.GetQuestionTemplate();
     for (int i = 0; i < questionTemplate->GetChildCount(); ++i) {
         const auto* entry = dynamic_cast<const CXslApplyTemplates*>(questionTemplate->GetChildAt(i));
@@ -265,7 +281,8 @@ void CPrintFileWriter::WriteDataSkeleton(const IXMLDOMNodePtr& stylesheet, const
             continue;
         switch (entry->m_nParagraphKind) {
         case kKindEditGai:
-            insert(u"gai");
+            m_partElements[Text(FormatIndexedName(CStringW(u"/print/gai"), static_cast<int>(++gaiCount)))] =
+                insert(u"gai");
             break;
         case kKindEditKaiPage:
             break;
@@ -276,9 +293,10 @@ void CPrintFileWriter::WriteDataSkeleton(const IXMLDOMNodePtr& stylesheet, const
             Require(entry->m_nMainQuestionNo >= 1 && entry->m_nMainQuestionNo < static_cast<LONG>(subCounts.size()),
                     "main question number outside the questions");
             const IXMLDOMNodePtr dmon = insert(u"dmon");
-            appendParts(AppendChildElement(dmon, u"mon"));
+            const std::u16string dmonPath = Text(FormatIndexedName(CStringW(u"/print/dmon"), static_cast<int>(++dmonCount)));
+            appendParts(AppendChildElement(dmon, u"mon"), dmonPath + u"/mon");
             for (int subNo = 1; subNo <= subCounts[entry->m_nMainQuestionNo]; ++subNo)
-                appendParts(AppendChildElement(dmon, u"smon"));
+                appendParts(AppendChildElement(dmon, u"smon"), dmonPath + u"/" + Indexed(u"smon", subNo));
             break;
         }
         default:
@@ -329,7 +347,7 @@ void CPrintFileWriter::WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* 
         const IXMLDOMNodePtr templ = AppendChildElement(stylesheet, u"xsl:template");
         templ.setAttribute(u"match", u"/print/kim");
         const IXMLDOMNodePtr container = AppendChildElement(templ, u"fo:block-container");
-        const IXMLDOMNodePtr kim = Select(u"/print/kim", nullptr);
+        const IXMLDOMNodePtr kim = PartElement(u"/print/kim");
         Require(kim && nameBox && nameBox->m_nKind == FoBlockContainer, "name box");
         CFoBuildContext record;
         WriteBlockContainer(nameBox, kim, container, u"", record);
@@ -346,7 +364,7 @@ void CPrintFileWriter::WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* 
         const IXMLDOMNodePtr templ = AppendChildElement(stylesheet, u"xsl:template");
         templ.setAttribute(u"match", Text(entry->m_strSelect));
         const IXMLDOMNodePtr container = AppendChildElement(templ, u"fo:block-container");
-        const IXMLDOMNodePtr data = Select(Text(entry->m_strSelect).c_str(), nullptr);
+        const IXMLDOMNodePtr data = PartElement(Text(entry->m_strSelect));
         Require(static_cast<bool>(data), "no data element for the part");
         const CQVXMLNode* element = flow ? flow->GetChildAt(i) : nullptr;
         Require(element && element->m_nKind == FoBlockContainer, "export paragraph");
@@ -356,6 +374,14 @@ void CPrintFileWriter::WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* 
         record.nKaipage = kaipage;
         WriteBlockContainer(element, data, container, u"", record);
     }
+}
+
+IXMLDOMNodePtr CPrintFileWriter::PartElement(const std::u16string& path) const
+{
+    const auto found = m_partElements.find(path);
+    if (found != m_partElements.end())
+        return found->second;
+    return Select(path.c_str(), nullptr);
 }
 
 void CPrintFileWriter::WriteBlockContainer(const CQVXMLNode* element, const IXMLDOMNodePtr& data,

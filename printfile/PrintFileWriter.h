@@ -16,6 +16,7 @@
 #include "platform/xml/IXMLDOMNodePtr.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CEditPrint;
@@ -28,6 +29,10 @@ public:
     // Writes the file to path (code page 932) from the flow of the root's
     // paragraphs and the name box's block container; 1 when saved.
     int SavePrintFile(const CQVXMLNode* flow, const CString& path, const CQVXMLNode* nameBox);
+    // The two halves of SavePrintFile: the document built in memory, then
+    // saved (and released). Each answers FALSE on failure.
+    BOOL BuildDocument(const CQVXMLNode* flow, const CQVXMLNode* nameBox);
+    BOOL SaveDocument(const CString& path);
 
     // The node writers: export element, data element, layout element,
     // path prefix and counter record. They throw on failure.
@@ -70,6 +75,12 @@ private:
     void WriteContainerChildren(const CQVXMLNode* element, const IXMLDOMNodePtr& data, const IXMLDOMNodePtr& layout,
                                 const std::u16string& prefix, CFoBuildContext& record);
 
+    // The part element of a part path: those of the data skeleton by the
+    // paths that name them, else selected in the document.
+    IXMLDOMNodePtr PartElement(const std::u16string& path) const;
+
     CEditPrint& m_root;
     IXMLDOMDocumentPtr m_document;
+    // Part elements of the data skeleton by their paths ("/print/dmon[1]/mon/dai").
+    std::unordered_map<std::u16string, IXMLDOMNodePtr> m_partElements;
 };

@@ -22,27 +22,27 @@ void CCommandMap::AddNotify(UINT id, int code, NotifyHandler handler)
 
 const CCommandMap::NotifyHandler* CCommandMap::FindNotify(UINT id, int code) const
 {
-    for (const auto& entry : m_notifies) {
-        if (entry.id == id && entry.code == code)
-            return &entry.handler;
+    for (auto it = m_notifies.rbegin(); it != m_notifies.rend(); ++it) {
+        if (it->id == id && it->code == code)
+            return &it->handler;
     }
     return nullptr;
 }
 
 const CCommandMap::Handler* CCommandMap::FindCommand(UINT id) const
 {
-    for (const auto& entry : m_commands) {
-        if (id >= entry.first && id <= entry.last)
-            return &entry.handler;
+    for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it) {
+        if (id >= it->first && id <= it->last)
+            return &it->handler;
     }
     return nullptr;
 }
 
 const CCommandMap::UpdateHandler* CCommandMap::FindUpdate(UINT id) const
 {
-    for (const auto& entry : m_updates) {
-        if (id >= entry.first && id <= entry.last)
-            return &entry.handler;
+    for (auto it = m_updates.rbegin(); it != m_updates.rend(); ++it) {
+        if (id >= it->first && id <= it->last)
+            return &it->handler;
     }
     return nullptr;
 }

@@ -29,8 +29,9 @@ struct AFX_NOTIFY {
     NMHDR* pNMHDR = nullptr;
 };
 
-// The handlers of one target, in registration order; the first that
-// matches an id wins.
+// The handlers of one target. The last registered that matches an id wins,
+// so a subclass's handler (registered in its constructor, after its base's)
+// takes the place of its base's.
 class CCommandMap {
 public:
     using Handler = std::function<void(UINT id)>;

@@ -36,6 +36,9 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     bool list = (style & 0x3) == CBS_DROPDOWNLIST;
     combo->setEditable(!list);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Narrow combos of the tool bars keep their text readable.
+    combo->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 1px 0px 2px; } "
+                                        "QComboBox::drop-down { width: 14px; }"));
     QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [this](int) { Notify(CBN_SELCHANGE); });
     if (QLineEdit* edit = combo->lineEdit())
         QObject::connect(edit, &QLineEdit::textEdited, combo, [this] { Notify(CBN_EDITCHANGE); });

@@ -98,6 +98,35 @@ void CControlBar::EnableDocking(DWORD style)
     bar->setMovable(areas != Qt::ToolBarAreas());
 }
 
+BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    CWnd* owner = GetParent();
+    return owner ? BOOL(owner->SendMessage(WM_COMMAND, wParam, lParam)) : FALSE;
+}
+
+BOOL CControlBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (CWnd::OnNotify(wParam, lParam, result))
+        return TRUE;
+    CWnd* owner = GetParent();
+    if (!owner)
+        return FALSE;
+    *result = owner->SendMessage(WM_NOTIFY, wParam, lParam);
+    return TRUE;
+}
+
+void CControlBar::SetFixedThickness(int pixels, BOOL vertical)
+{
+    if (QWidget* widget = GetWidget()) {
+        if (vertical)
+            widget->setFixedWidth(pixels);
+        else
+            widget->setFixedHeight(pixels);
+    }
+}
+
 CFrameWnd* CControlBar::GetDockingFrame() const
 {
     return dynamic_cast<CFrameWnd*>(GetParent());

@@ -45,11 +45,17 @@ public:
     // Creates a bar that holds no buttons (a bar drawn by its subclass).
     BOOL CreateBar(CWnd* parent, DWORD style, UINT id, LPCSTR title);
     void EnableDocking(DWORD style);
+    // The bar's fixed size across its length: the height of a bar along
+    // the top or bottom, the width of one along the left or right.
+    void SetFixedThickness(int pixels, BOOL vertical);
     DWORD GetBarStyle() const { return m_dwBarStyle; }
     void SetBarStyle(DWORD style) { m_dwBarStyle = style; }
     // Updates the bar's buttons or panes through target's command route.
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {}
     CFrameWnd* GetDockingFrame() const;
+    // Commands and notifications the bar does not handle go to its frame.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;

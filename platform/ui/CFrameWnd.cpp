@@ -10,6 +10,8 @@
 #include "platform/ui/Resources.h"
 
 #include <QByteArray>
+
+#include <algorithm>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -139,6 +141,14 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     if (!CreateWindowFrom(cs, parent ? parent->GetWidget() : nullptr))
         return FALSE;
     m_pContext = nullptr;
+    if (cs.cx <= 0 || cs.cy <= 0) {
+        // No place of its own: the size the desktop would give a new main
+        // window, within the screen.
+        int width = std::min(1100, GetSystemMetrics(SM_CXSCREEN) * 9 / 10);
+        int height = std::min(800, GetSystemMetrics(SM_CYSCREEN) * 9 / 10);
+        MoveWindow((GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
+                   height);
+    }
     return TRUE;
 }
 
@@ -276,9 +286,19 @@ void CFrameWnd::DockControlBar(CControlBar* bar)
     if (!window || !toolBar)
         return;
     bool visible = toolBar->isVisibleTo(window);
-    window->addToolBar(window->toolBarArea(toolBar) == Qt::NoToolBarArea ? Qt::TopToolBarArea
-                                                                         : window->toolBarArea(toolBar),
-                       toolBar);
+    Qt::ToolBarArea area = window->toolBarArea(toolBar);
+    if (area == Qt::NoToolBarArea)
+        area = Qt::TopToolBarArea;
+    // Each docked bar starts a row of its own, as the framework docks them.
+    bool othersThere = false;
+    for (QToolBar* other : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != toolBar && window->toolBarArea(other) == area)
+            othersThere = true;
+    }
+    window->removeToolBar(toolBar);
+    if (othersThere)
+        window->addToolBarBreak(area);
+    window->addToolBar(area, toolBar);
     toolBar->setVisible(visible);
 }
 
@@ -349,6 +369,9 @@ void CFrameWnd::ActivateFrame(int showCommand)
     if (showCommand == -1)
         showCommand = IsWindowVisible() ? SW_SHOW : SW_SHOWNORMAL;
     ShowWindow(showCommand);
+    // The view takes the keyboard, not the first control of a bar.
+    if (m_pActiveView && showCommand != SW_HIDE)
+        m_pActiveView->SetFocus();
 }
 
 void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL makeVisible)

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtDevices.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
@@ -573,6 +574,7 @@ int AfxWinMain(int argc, char** argv)
     if (!app)
         return 1;
     vako::qt::EnsureWidgetApplication();
+    vako::qt::InstallScreenDC();
     vako::ui::RegisterFrameworkStrings();
     app->SetArguments(argc, argv);
     if (app->InitInstance())

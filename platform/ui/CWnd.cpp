@@ -70,6 +70,40 @@ int g_paintDepth = 0;  // paint events under way
 
 QRect CaretRect() { return QRect(g_caret.pos, g_caret.size); }
 
+UINT VirtualKey(const QKeyEvent* event);
+
+// Offers each key press to PreTranslateMessage of the windows from the one
+// with the focus up to its top-level window.
+class CPreTranslateFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        UINT vk = VirtualKey(key);
+        if (!vk)
+            return false;
+        for (QWidget* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
+            if (CWnd* wnd = CWnd::FromWidget(widget)) {
+                MSG message{wnd, WM_KEYDOWN, vk, 0};
+                if (wnd->PreTranslateMessage(&message))
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+void InstallPreTranslateFilter()
+{
+    static CPreTranslateFilter* filter = nullptr;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new CPreTranslateFilter;
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+}
+
 void RepaintCaret()
 {
     if (g_caret.owner && g_caret.owner->GetWidget())
@@ -396,6 +430,7 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget)
     if (!PreCreateWindow(cs))
         return FALSE;
     vako::qt::EnsureWidgetApplication();
+    InstallPreTranslateFilter();
     QWidget* widget = CreateWidget(parentWidget);
     m_impl->widget = widget;
     m_impl->ownsWidget = true;

@@ -182,6 +182,10 @@ public:
     virtual void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure);
     virtual void OnDrawItem(int id, LPDRAWITEMSTRUCT draw);
 
+    // Sees a key message before the window with the focus does; TRUE
+    // consumes it. Asked of the focus window and then of its parents.
+    virtual BOOL PreTranslateMessage(MSG* message) { return FALSE; }
+
     // Hooks of window creation.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs) { return TRUE; }
 

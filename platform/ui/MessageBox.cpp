@@ -14,13 +14,20 @@ public:
     {
         std::string line = AnsiToUtf8(request.caption) + ": " + AnsiToUtf8(request.text);
         std::fprintf(stderr, "%s\n", line.c_str());
-        return MessageBoxDefaultButton(request.type);
+        return RequestDefaultAnswer(request);
     }
 };
 
 CStandardErrorMessageBox g_standardError;
 CMessageBoxPresenter* g_presenter = nullptr;
-std::string g_afxCaption = "Vako";
+
+// A function's own object, so that an application object made during static
+// initialisation can set it.
+std::string& AfxCaption()
+{
+    static std::string caption = "Vako";
+    return caption;
+}
 
 } // namespace
 
@@ -64,12 +71,33 @@ CMessageBoxPresenter& CurrentMessageBoxPresenter()
 
 int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type)
 {
-    MessageBoxRequest request{text ? text : "", caption ? caption : "", type};
+    MessageBoxRequest request;
+    request.text = text ? text : "";
+    request.caption = caption ? caption : "";
+    request.type = type;
     return CurrentMessageBoxPresenter().Show(request);
 }
 
-void SetAfxMessageBoxCaption(const std::string& caption) { g_afxCaption = caption; }
-const std::string& AfxMessageBoxCaption() { return g_afxCaption; }
+int ShowModalChoice(LPCSTR text, LPCSTR caption, UINT icon, std::vector<MessageBoxChoice> choices,
+                    int defaultAnswer, int escapeAnswer)
+{
+    MessageBoxRequest request{text ? text : "", caption ? caption : "", icon & MB_ICONMASK, std::move(choices),
+                              defaultAnswer, escapeAnswer};
+    return CurrentMessageBoxPresenter().Show(request);
+}
+
+int RequestDefaultAnswer(const MessageBoxRequest& request)
+{
+    return request.choices.empty() ? MessageBoxDefaultButton(request.type) : request.defaultAnswer;
+}
+
+int RequestEscapeAnswer(const MessageBoxRequest& request)
+{
+    return request.choices.empty() ? MessageBoxEscapeButton(request.type) : request.escapeAnswer;
+}
+
+void SetAfxMessageBoxCaption(const std::string& caption) { AfxCaption() = caption; }
+const std::string& AfxMessageBoxCaption() { return AfxCaption(); }
 
 CScriptedMessageBox::CScriptedMessageBox() : m_previous(g_presenter)
 {
@@ -82,7 +110,7 @@ int CScriptedMessageBox::Show(const MessageBoxRequest& request)
 {
     m_shown.push_back(request);
     if (m_answers.empty())
-        return MessageBoxDefaultButton(request.type);
+        return RequestDefaultAnswer(request);
     int answer = m_answers.front();
     m_answers.pop_front();
     return answer;

@@ -45,10 +45,23 @@ constexpr int IDNO = 7;
 
 namespace vako::ui {
 
+// A button of a modal choice: the answer it gives and its text (code page
+// 932).
+struct MessageBoxChoice {
+    int answer = 0;
+    std::string text;
+};
+
 struct MessageBoxRequest {
     std::string text;     // code page 932
     std::string caption;  // code page 932
     UINT type = MB_OK;
+    // A modal choice (a small dialog of the program's own) brings its own
+    // buttons in order; type then gives only the icon. defaultAnswer is the
+    // button Enter presses, escapeAnswer the answer of closing the box.
+    std::vector<MessageBoxChoice> choices;
+    int defaultAnswer = 0;
+    int escapeAnswer = 0;
 };
 
 // The buttons a type shows, in order, and the one that Enter presses.
@@ -71,6 +84,13 @@ void SetMessageBoxPresenter(CMessageBoxPresenter* presenter);
 CMessageBoxPresenter& CurrentMessageBoxPresenter();
 
 int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type);
+// Shows a modal choice through the same presenter.
+int ShowModalChoice(LPCSTR text, LPCSTR caption, UINT icon, std::vector<MessageBoxChoice> choices,
+                    int defaultAnswer, int escapeAnswer);
+// The answers of a request's default button and of closing it, for a
+// message box or a modal choice alike.
+int RequestDefaultAnswer(const MessageBoxRequest& request);
+int RequestEscapeAnswer(const MessageBoxRequest& request);
 
 // The caption AfxMessageBox gives its boxes: the application's name.
 void SetAfxMessageBoxCaption(const std::string& caption);

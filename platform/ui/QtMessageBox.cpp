@@ -48,10 +48,18 @@ public:
         QMessageBox box(IconOf(request.type), FromAnsi(request.caption.c_str()), FromAnsi(request.text.c_str()),
                         QMessageBox::NoButton, parent);
         std::map<QAbstractButton*, int> answers;
-        int defaultAnswer = MessageBoxDefaultButton(request.type);
-        int escapeAnswer = MessageBoxEscapeButton(request.type);
-        for (int answer : MessageBoxButtons(request.type)) {
-            QPushButton* button = box.addButton(ButtonText(answer), QMessageBox::ActionRole);
+        int defaultAnswer = RequestDefaultAnswer(request);
+        int escapeAnswer = RequestEscapeAnswer(request);
+        std::vector<std::pair<int, QString>> buttons;
+        for (int answer : MessageBoxButtons(request.type))
+            buttons.emplace_back(answer, ButtonText(answer));
+        if (!request.choices.empty()) {
+            buttons.clear();
+            for (const MessageBoxChoice& choice : request.choices)
+                buttons.emplace_back(choice.answer, FromAnsi(choice.text.c_str()));
+        }
+        for (const auto& [answer, text] : buttons) {
+            QPushButton* button = box.addButton(text, QMessageBox::ActionRole);
             answers[button] = answer;
             if (answer == defaultAnswer)
                 box.setDefaultButton(button);
@@ -69,6 +77,9 @@ public:
 void InstallToolkitMessageBox()
 {
     static CToolkitMessageBox presenter;
+    // A presenter installed before (a test's scripted one) stays.
+    if (dynamic_cast<CScriptedMessageBox*>(&CurrentMessageBoxPresenter()))
+        return;
     SetMessageBoxPresenter(&presenter);
 }
 

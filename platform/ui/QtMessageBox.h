@@ -2,6 +2,7 @@
 #pragma once
 
 namespace vako::ui {
-// Installs it for the rest of the program.
+// Installs it for the rest of the program, unless a scripted presenter is
+// installed.
 void InstallToolkitMessageBox();
 }

@@ -38,6 +38,14 @@ constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_USER = 0x0400;
 
+// A message as the event loop delivers it (PreTranslateMessage).
+struct MSG {
+    CWnd* hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
 // Notification header of WM_NOTIFY.
 struct NMHDR {
     CWnd* hwndFrom = nullptr;

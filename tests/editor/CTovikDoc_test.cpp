@@ -111,4 +111,25 @@ TEST_F(TovikDocOpen, PackageOpensAndLeavesNoExtractedFiles)
     EXPECT_TRUE(fs::exists(package));
 }
 
+TEST_F(TovikDocOpen, PackageSavedAndOpenedAgain)
+{
+    ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("editor.qvp").c_str()));
+    m_doc.SetPackage(TRUE);
+    m_doc.SetModifiedFlag(TRUE);
+    fs::create_directories(m_dir);
+    const std::string package = (m_dir / "saved.qvb").string();
+    ASSERT_TRUE(m_doc.OnSaveDocument(package.c_str()));
+    EXPECT_FALSE(m_doc.IsModified());
+    // Only the package is left: the print file and side files went with
+    // their temporary folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+    for (const CString& path : m_doc.GetPrint()->GetSavedSideFiles())
+        EXPECT_FALSE(fs::exists(static_cast<const char*>(path)));
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(package.c_str()));
+    EXPECT_EQ(reopened.GetPrint()->GetChildCount(), m_doc.GetPrint()->GetChildCount());
+    EXPECT_EQ(reopened.GetPrint()->GetLoadedTempFiles().size(), 2u);
+    EXPECT_TRUE(Messages().empty());
+}
+
 } // namespace

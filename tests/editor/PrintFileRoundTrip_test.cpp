@@ -2,11 +2,20 @@
 
 #include "../printfile/EditTreeDump.h"
 #include "model/CDrawingResources.h"
+#include "model/CEditChar.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditKimeiran.h"
 #include "model/CEditMapper.h"
+#include "model/CEditSentence.h"
+#include "model/CFoBuildContext.h"
+#include "model/CFoNode.h"
+#include "model/ElementVocabulary.h"
+#include "printfile/ExportModelBuilder.h"
 #include "model/CEditPrint.h"
 #include "model/CInstalledFontList.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
+#include "platform/CodePage.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
@@ -128,6 +137,139 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         fs::remove_all(m_dir / "a");
         fs::remove_all(m_dir / "b");
     }
+}
+
+TEST_F(PrintFileRoundTrip, FailedSaveLeavesExistingFilesAsTheyWere)
+{
+    for (const auto& entry : fs::directory_iterator(FixtureDir()))
+        fs::copy_file(entry.path(), m_dir / entry.path().filename(), fs::copy_options::overwrite_existing);
+    CTovikDoc doc;
+    Open(doc, m_dir / "editor.qvp");
+    const fs::path target = m_dir / "out" / "out.qvp";
+    fs::create_directories(target.parent_path());
+    std::ofstream(target, std::ios::binary) << "old print file";
+    std::ofstream(m_dir / "out" / "out-01.png", std::ios::binary) << "old picture";
+    // A character XML cannot hold, deep in the worksheet, fails the save
+    // after the side files were written.
+    CQVXMLNode* last = doc.GetPrint()->GetLastChild();
+    last->InsertChildAt(0, new CEditChar(u'\x01'));
+    doc.SetModifiedFlag(TRUE);
+    doc.SetPackage(FALSE);
+    m_boxes.Clear();
+    EXPECT_FALSE(doc.OnSaveDocument(target.string().c_str()));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルの保存に失敗しました。");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Bytes(target), "old print file");
+    EXPECT_EQ(Bytes(m_dir / "out" / "out-01.png"), "old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "out"), fs::directory_iterator()), 2);
+    EXPECT_TRUE(doc.GetPrint()->GetSavedSideFiles().empty());
+}
+
+TEST_F(PrintFileRoundTrip, SideFilesAreNumberedOncePerSave)
+{
+    for (const auto& entry : fs::directory_iterator(FixtureDir()))
+        fs::copy_file(entry.path(), m_dir / entry.path().filename(), fs::copy_options::overwrite_existing);
+    CTovikDoc doc;
+    Open(doc, m_dir / "editor.qvp");
+    CEditPrint& root = *doc.GetPrint();
+    // A copy of the worksheet's picture in the name box: the name box is
+    // exported first, so it takes 01 and the worksheet's picture 02.
+    auto* picture = dynamic_cast<CEditGraphic*>(root.FindDescendantByKind(kKindEditGraphic));
+    ASSERT_NE(picture, nullptr);
+    auto copy = std::make_unique<CEditGraphic>();
+    ASSERT_TRUE(picture->CopyTo(copy.get()));
+    root.GetNameBox().InsertChildAt(0, copy.release());
+    for (int round = 0; round < 2; ++round) {
+        const fs::path target = m_dir / "out.qvp";
+        ASSERT_EQ(doc.WritePrintFile(target.string().c_str()), 1);
+        std::vector<std::string> names;
+        for (const CString& path : root.GetSavedSideFiles())
+            names.push_back(fs::path(static_cast<const char*>(path)).filename().string());
+        EXPECT_EQ(names, (std::vector<std::string>{"out-01.png", "out-02.png", "out-01.bin"}));
+        for (const std::string& name : names)
+            EXPECT_TRUE(fs::exists(m_dir / name)) << name;
+    }
+}
+
+TEST_F(PrintFileRoundTrip, RunPendingAtTheEndOfAContainerIsWritten)
+{
+    CEditPrint root;
+    auto paragraph = std::make_unique<CEditSentence>();
+    paragraph->AppendChild(new CEditChar(u'a'));
+    paragraph->AppendChild(new CEditChar(u'b'));
+    CExportModelBuilder builder(root, nullptr);
+    auto container = std::unique_ptr<CQVXMLNode>(NewExportElement(ElementKind::FoBlockContainer));
+    CFoBuildContext context;
+    builder.BuildFoTree(paragraph.get(), container.get(), &context);
+    ASSERT_EQ(container->GetChildCount(), 1);
+    const CQVXMLNode* block = container->GetChildAt(0);
+    ASSERT_EQ(block->GetChildCount(), 1);
+    EXPECT_EQ(std::u16string(block->GetChildAt(0)->GetText()), u"ab");
+}
+
+TEST_F(PrintFileRoundTrip, MainQuestionNumbersOutsideTheQuestionsFailTheSave)
+{
+    CTovikDoc doc;
+    Open(doc, FixtureDir() / "minimal.qvp");
+    for (CQVXMLNode* node = doc.GetPrint()->GetFirstChild(); node; node = node->GetNextSibling())
+        if (auto* paragraph = dynamic_cast<CEditSentence*>(node))
+            paragraph->m_nMainQuestionNo = 5;
+    EXPECT_EQ(doc.WritePrintFile((m_dir / "bad.qvp").string().c_str()), 0);
+    EXPECT_FALSE(fs::exists(m_dir / "bad.qvp"));
+}
+
+// Worksheets made in the editor: runs of every format field and of the
+// texts XML treats apart come back from a save as they were.
+TEST_F(PrintFileRoundTrip, GeneratedRunsComeBack)
+{
+    struct Run {
+        std::u16string text;
+        void (*format)(CEditNode&);
+    };
+    const Run runs[] = {
+        {u"   ", [](CEditNode&) {}},
+        {u"a<b>c", [](CEditNode& n) { n.SetBold(TRUE, nullptr); }},
+        {u"x & y", [](CEditNode& n) { n.SetItalic(TRUE, nullptr); }},
+        {u"p]]>q", [](CEditNode& n) { n.SetUnderlineKind(1, nullptr); n.SetUnderlineWidth(3, nullptr); }},
+        {u"\U0001F600\U00020B9F", [](CEditNode& n) { n.SetLineThroughKind(7, nullptr); }},
+        {u"wave", [](CEditNode& n) { n.SetUnderlineKind(4, nullptr); }},
+        {u"red", [](CEditNode& n) { n.SetColor(0x0000FF, nullptr); n.SetBackground(0x00FF00, nullptr); }},
+        {u"hatch", [](CEditNode& n) { n.SetBackgroundPattern(5, nullptr); }},
+        {u"wide", [](CEditNode& n) { n.SetExpanded(TRUE, nullptr); }},
+        {u"narrow", [](CEditNode& n) { n.SetCondensed(TRUE, nullptr); }},
+        {u"sub", [](CEditNode& n) { n.SetSubscript(TRUE, nullptr); }},
+        {u"sup", [](CEditNode& n) { n.SetSuperscript(TRUE, nullptr); }},
+        {u"box", [](CEditNode& n) { n.SetBorderKind(1, nullptr); n.SetBorderWidth(3, nullptr); }},
+        {u"dots", [](CEditNode& n) { n.SetBorderKind(3, nullptr); }},
+        {u"spaced", [](CEditNode& n) { n.m_nLetterSpacing = -71; }},
+        {u"label", [](CEditNode& n) { n.SetKasenStyle(6, nullptr); n.SetKasenLabel(CStringW(u"(ア)"), nullptr); n.SetKasenForcedNumber(3, nullptr); }},
+    };
+    CTovikDoc doc;
+    Open(doc, FixtureDir() / "minimal.qvp");
+    CQVXMLNode* paragraph = doc.GetPrint()->GetChildAt(1);
+    for (const Run& run : runs) {
+        for (char16_t unit : run.text) {
+            auto* character = new CEditChar(unit);
+            run.format(*character);
+            paragraph->InsertChildAt(paragraph->GetChildCount() - 1, character);
+        }
+    }
+    const fs::path once = m_dir / "gen.qvp";
+    ASSERT_EQ(doc.WritePrintFile(once.string().c_str()), 1);
+    CTovikDoc first;
+    Open(first, once);
+    const std::string firstDump = DumpEditTree(*first.GetPrint());
+    for (const Run& run : runs)
+        EXPECT_NE(firstDump.find("text \"" + Utf16ToUtf8(run.text) + "\""), std::string::npos) << Utf16ToUtf8(run.text);
+    fs::create_directories(m_dir / "b");
+    const fs::path twice = m_dir / "b" / "gen.qvp";
+    ASSERT_EQ(first.WritePrintFile(twice.string().c_str()), 1);
+    EXPECT_TRUE(Bytes(twice) == Bytes(once));
+    CTovikDoc second;
+    Open(second, twice);
+    EXPECT_EQ(FirstDifference(DumpEditTree(*second.GetPrint()), firstDump), "");
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 } // namespace

@@ -370,8 +370,9 @@ TEST(Matrix, SizesThatDoNotMatchTheLinesArePlacedAsAPlainContainer)
     // Every line placed, stacked at the left.
     for (int i = 0; i < matrix->GetChildCount(); ++i) {
         const CEditNode* child = matrix->GetEditChild(i);
-        if (child->m_nIndexInLine == 0)
+        if (child->m_nIndexInLine == 0) {
             EXPECT_EQ(child->m_rcHit.left, matrix->m_rcBox.left) << i;
+        }
     }
     EXPECT_EQ(matrix->GetEditChild(4)->m_rcBox.top, matrix->m_rcBox.top + 3 * kCell);
 }

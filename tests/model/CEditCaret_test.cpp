@@ -78,7 +78,9 @@ TEST_F(CaretMovement, MovesFollowTheLaidOutLines)
         {"d", Key::Up, "b", true},
         {"f", Key::Up, "^b", true},      // the line above is shorter
         {"b", Key::Down, "d", true},
-        {"e", Key::Down, "i", true},     // into the next visible paragraph
+        // The hidden paragraph's lines count: past more than one line the
+        // caret goes to the first caret stop of the next visible paragraph.
+        {"e", Key::Down, "g", true},
         {"i", Key::Up, "e", true},
         {"h", Key::Down, "n", true},     // from a wrapped line
         {"l", Key::Down, "^n", true},    // the line below is shorter
@@ -130,14 +132,31 @@ TEST_F(CaretMovement, ExtendingSelectsSiblingsAndNeverSpansTwoParents)
     EXPECT_EQ(SelectedLabels(caret), "b ^b c");
     // Down into the next paragraph takes the anchor along.
     Press(caret, Key::Down, TRUE);
-    EXPECT_EQ(Label(caret.GetNode()), "h");
-    EXPECT_EQ(Label(caret.m_pAnchor), "h");
-    EXPECT_EQ(SelectedLabels(caret), "h");
+    EXPECT_EQ(Label(caret.GetNode()), "g");
+    EXPECT_EQ(Label(caret.m_pAnchor), "g");
+    EXPECT_EQ(SelectedLabels(caret), "g");
 
     // A move without extending ends the selection.
     Press(caret, Key::Right);
     EXPECT_FALSE(caret.HasSelection());
-    EXPECT_EQ(Label(caret.GetNode()), "i");
+    EXPECT_EQ(Label(caret.GetNode()), "h");
+}
+
+// A paragraph that runs over into the next column numbers the lines of
+// each box from 0: the end of a display line stays in its own box.
+TEST(CaretLines, DisplayLineEndStaysInItsBox)
+{
+    CEditSentence paragraph;
+    Fill(paragraph, u"abcd|");
+    const LONG boxes[] = {0, 0, 1, 1, 1};
+    for (int i = 0; i < paragraph.GetChildCount(); ++i) {
+        CEditNode* child = paragraph.GetEditChild(i);
+        child->m_nDisplayLine = 0;
+        child->m_nBoxIndex = boxes[i];
+        child->m_nIndexInLine = i < 2 ? i : i - 2;
+    }
+    EXPECT_EQ(Label(paragraph.GetEditChild(0)->DisplayLineEnd()), "b");
+    EXPECT_EQ(Label(paragraph.GetEditChild(2)->DisplayLineEnd()), "^d");
 }
 
 TEST_F(CaretMovement, TreeQueries)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,4 +338,32 @@ TEST(CEditNodeArchive, ClassHelpersAnswerByTheRealClass)
     device.Lay(container, 10000);
     device.Draw(container);
     EXPECT_EQ(container.GetEditChild(1)->m_nDisplayLine, container.GetEditChild(0)->m_nDisplayLine);
+}
+
+// Lengths and sizes that no worksheet can hold fail the load where they are
+// read, so the layout never computes with them.
+TEST(CEditNodeArchive, ImplausibleNumbersFailTheLoad)
+{
+    const struct {
+        const char* name;
+        std::function<void(CEditCR&)> spoil;
+    } cases[] = {
+        {"font size", [](CEditCR& n) { n.m_nFontSize = 0x7FFFFFFF; }},
+        {"numbered underline font size", [](CEditCR& n) { n.m_nKasenFontSize = 0x7FFFFFF0; }},
+        {"line spacing", [](CEditCR& n) { n.m_nLineSpacing = 0x40000000; }},
+        {"letter spacing", [](CEditCR& n) { n.m_nLetterSpacing = -0x40000000; }},
+        {"font height", [](CEditCR& n) { n.m_logFont.lfHeight = LONG(0x80000000); }},
+        {"text ascent", [](CEditCR& n) { n.m_textMetric.tmAscent = 0x7FFFFFFF; }},
+        {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
+        {"placed box", [](CEditCR& n) { n.m_rcBox.bottom = 0x7FFFFFFF; }},
+        {"overhang", [](CEditCR& n) { n.m_nLeftOverhang = 0x7FFFFFFF; }},
+    };
+    for (const auto& c : cases) {
+        CEditCR source;
+        const Bytes plain = StoreObject(&source);
+        EXPECT_NO_THROW(LoadObject(plain)) << c.name;
+        c.spoil(source);
+        const Bytes spoilt = StoreObject(&source);
+        EXPECT_THROW(LoadObject(spoilt), CArchiveException) << c.name;
+    }
 }

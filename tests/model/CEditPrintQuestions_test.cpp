@@ -275,26 +275,43 @@ TEST(InsertQuestions, NewSubQuestionFollowsTheLastOfItsMainQuestion)
     }
 }
 
-TEST(InsertQuestions, FirstQuestionOfAnEmptySheetComesInPartOrder)
+// A part that has no paragraph of its kind (of its main question) to
+// follow goes in at index 1; the parts appended at the end come in order.
+TEST(InsertQuestions, PartsWithNothingOfTheirKindToFollowGoInAtIndexOne)
 {
-    for (LONG mode : {0L, 1L, 2L, 3L}) {
-        SCOPED_TRACE(mode);
+    const ModeShape cases[] = {
+        {0, "G G Q1 F1 A1 E1"},
+        {1, "G E1 A1 F1 Q1 G"},
+        {2, "G F1 Q1 G A1 E1"},
+        {3, "G Q1 G F1 A1 E1"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
         Worksheet sheet;
         sheet.Gai();
-        sheet.root.m_nArrangementMode = mode;
+        sheet.Gai();
+        sheet.root.m_nArrangementMode = c.mode;
         sheet.root.InsertMainQuestion(nullptr, nullptr);
-        EXPECT_EQ(Shape(sheet.root), "G Q1 F1 A1 E1");
+        EXPECT_EQ(Shape(sheet.root), c.shape);
     }
 }
 
-TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionIsRefused)
+TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionGoesInAtIndexOne)
 {
-    Worksheet sheet;
-    BuildStandard(sheet);
-    CEditUndoRecord undo;
-    sheet.root.InsertSubQuestion(5, nullptr, &undo);
-    EXPECT_EQ(Shape(sheet.root), kPlain);
-    EXPECT_EQ(undo.GetCount(), 0);
+    const ModeShape cases[] = {
+        {0, "Q1a Q5.1 F5.1 A5.1 E5.1 F1a A1a E1a"},
+        {1, "Q1a E5.1 A5.1 F5.1 Q5.1 F1a A1a E1a"},
+    };
+    for (const ModeShape& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        sheet.Question(1, 0, 'a');
+        sheet.root.m_nArrangementMode = c.mode;
+        CEditUndoRecord undo;
+        sheet.root.InsertSubQuestion(5, nullptr, &undo);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        EXPECT_EQ(undo.GetCount(), 4);
+    }
 }
 
 TEST(InsertQuestions, UndoTakesTheNewPartsOutAndRedoPutsThemBack)
@@ -407,6 +424,35 @@ TEST(SwapQuestions, MainQuestionsExchangeInEveryGroupOfTheirMode)
         sheet.root.SwapMainQuestions(2, 1);
         EXPECT_EQ(Shape(sheet.root), c.shape);
     }
+}
+
+// In the plain order the exchange is anchored at the neighbouring
+// questions: the later question goes just after the question before the
+// earlier one, the earlier one just before the question after the later
+// one; text boxes between them stay by the neighbours.
+TEST(SwapQuestions, PlainOrderAnchorsAtTheNeighbouringQuestions)
+{
+    Worksheet sheet;
+    sheet.Question(1, 0, 'a');
+    sheet.Gai();
+    sheet.Question(2, 0, 'b');
+    sheet.Gai();
+    sheet.Question(3, 0, 'c');
+    sheet.Gai();
+    sheet.root.SwapMainQuestions(3, 2);
+    EXPECT_EQ(Shape(sheet.root), "Q1a F1a A1a E1a Q2c F2c A2c E2c G G G Q3b F3b A3b E3b");
+    sheet.root.SwapMainQuestions(1, 2);
+    EXPECT_EQ(Shape(sheet.root), "Q1c F1c A1c E1c G G G Q2a F2a A2a E2a Q3b F3b A3b E3b");
+
+    Worksheet subs;
+    subs.Question(1, 0, 'm');
+    subs.Gai();
+    subs.Question(1, 1, 'a');
+    subs.Gai();
+    subs.Question(1, 2, 'b');
+    subs.Question(2, 0, 'n');
+    subs.root.SwapSubQuestions(1, 2, 1);
+    EXPECT_EQ(Shape(subs.root), "Q1m F1m A1m E1m Q1.1b F1.1b A1.1b E1.1b G G Q1.2a F1.2a A1.2a E1.2a Q2n F2n A2n E2n");
 }
 
 TEST(SwapQuestions, SubQuestionsExchangeWithinTheirMainQuestion)

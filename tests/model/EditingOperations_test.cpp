@@ -115,16 +115,25 @@ TEST(EditingInsert, WhatIsInsertedFollowsTheContainer)
          kKindEditKanChar},
         {{"kunten 1 pasted", [](CEditSentence& p) { return InKunten(p, 1, u"|", "^"); }}, true, u"xyz", "x ^x",
          kKindEditKanChar},
-        // A string before a formula node in a paragraph is ordinary text,
-        // as a typed character is.
-        {{"before a formula",
+        // A string looks at the caret node's own kind, a typed character at
+        // the parent's: before a formula node in a paragraph a string
+        // becomes formula characters.
+        {{"string before a formula",
           [](CEditSentence& p) {
               CEditNode* formula = AddContainer(p, new KindContainer(kKindEditMath), u"p|", kKindEditMathChar,
                                                 kKindEditMathCR);
               Fill(p, u"|");
               return formula;
           }},
-         true, u"xy", nullptr, kKindEditChar},
+         true, u"xy", nullptr, kKindEditMathChar},
+        {{"typed before a formula",
+          [](CEditSentence& p) {
+              CEditNode* formula = AddContainer(p, new KindContainer(kKindEditMath), u"p|", kKindEditMathChar,
+                                                kKindEditMathCR);
+              Fill(p, u"|");
+              return formula;
+          }},
+         false, u"xy", nullptr, kKindEditChar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit.name);

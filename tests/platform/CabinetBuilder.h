@@ -23,6 +23,7 @@ struct File {
 struct Folder {
     uint16_t compression = 0; // 0 stored, 1 MSZIP, 2 Quantum
     std::vector<File> files;
+    bool checksums = true;    // false: 0, "not computed"
 };
 
 inline void PutLE(std::string& out, uint32_t value, int bytes)
@@ -78,7 +79,7 @@ inline std::string DataBlocks(const Folder& folder, uint16_t& blockCount)
         std::string sizes;
         PutLE(sizes, static_cast<uint32_t>(stored.size()), 2);
         PutLE(sizes, static_cast<uint32_t>(chunk.size()), 2);
-        PutLE(out, Checksum(sizes, Checksum(stored, 0)), 4);
+        PutLE(out, folder.checksums ? Checksum(sizes, Checksum(stored, 0)) : 0, 4);
         out += sizes + stored;
         ++blockCount;
         if (all.empty())

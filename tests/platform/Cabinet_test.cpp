@@ -145,6 +145,19 @@ TEST(CabinetReader, ReadsSeveralFoldersStoredAndMszip)
     EXPECT_EQ(cabtest::ReadFile(dir.FileUtf8("3")), big + "!");
 }
 
+TEST(CabinetReader, ReadsBlocksWithoutChecksums)
+{
+    CPrivateTempFolder dir;
+    const std::string data = std::string(50000, 'k') + "tail";
+    cabtest::WriteFile(dir.FileUtf8("in.cab"), cabtest::Build({{1, {{"a.txt", data}}, false}, {0, {{"b", "xyz"}}, false}}));
+    CCabinetReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Open(dir.FileUtf8("in.cab"), error)) << error;
+    ASSERT_TRUE(reader.ExtractAll(dir.PathUtf8(), {"1", "2"}, error)) << error;
+    EXPECT_EQ(cabtest::ReadFile(dir.FileUtf8("1")), data);
+    EXPECT_EQ(cabtest::ReadFile(dir.FileUtf8("2")), "xyz");
+}
+
 TEST(CabinetReader, RefusesWhatIsNoCabinetOrCannotBeRead)
 {
     CPrivateTempFolder dir;

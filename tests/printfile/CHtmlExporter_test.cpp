@@ -254,7 +254,8 @@ TEST_F(HtmlExport, BrowserDrawsBothWritingDirections)
         const std::string page = output + "/" + name + ".htm";
         ASSERT_EQ(Export(Worksheet(vertical), 0, Utf8ToAnsi(page)), 1) << name;
 
-        // Well-formed UTF-16, every picture present.
+        // Well-formed UTF-16 with a byte-order mark, every picture present.
+        EXPECT_EQ(cabtest::ReadFile(page).substr(0, 2), "\xFF\xFE") << name;
         IXMLDOMDocumentPtr html = IXMLDOMDocumentPtr::Create();
         ASSERT_TRUE(html.load(std::string_view(Utf8ToAnsi(page))));
         for (const IXMLDOMNodePtr& src : html.selectNodes(u"//img/@src"))

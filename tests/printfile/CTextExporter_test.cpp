@@ -123,6 +123,17 @@ TEST_F(TextExport, NumbersFollowTheFlowPartsNotTheNameBox)
     EXPECT_EQ(Export(file), "零０\r\n一１\r\n二０\r\n");
 }
 
+TEST_F(TextExport, PartsBeyondTheTableTakeNumberZero)
+{
+    // A template that makes two parts of one: the second has no entry of
+    // its own in the part table.
+    const std::u16string number = u"<fo:block><fo:instream-foreign-object><dno/></fo:instream-foreign-object></fo:block>";
+    fixture::PrintFile file = fixture::OnePart(u"", number);
+    file.templates = u"<xsl:template match=\"/print/dmon[1]/mon/dai\"><fo:block-container>" + number +
+                     u"</fo:block-container><fo:block-container>" + number + u"</fo:block-container></xsl:template>";
+    EXPECT_EQ(Export(file), "[1]\r\n[0]\r\n");
+}
+
 TEST_F(TextExport, VerticalPointsUseFullWidthDigits)
 {
     fixture::PrintFile file = fixture::OnePart(

@@ -1,0 +1,102 @@
+#include "bench/PrintFileBench.h"
+
+#include "bench/BenchWorksheet.h"
+#include "model/CDrawingResources.h"
+#include "model/CEditMapper.h"
+#include "model/CEditPrint.h"
+#include "model/CInstalledFontList.h"
+#include "model/CQVXMLNode.h"
+#include "model/WorksheetPrinting.h"
+#include "platform/CDC.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/qt/QtPictureCodec.h"
+#include "platform/xml/XmlDom.h"
+#include "printfile/PrintFileElementReader.h"
+#include "printfile/PrintFileImport.h"
+#include "printfile/PrintFileNodeBuilder.h"
+
+#include <cstdlib>
+#include <memory>
+
+void SetUpScreen(CDC& dc, CEditMapper& mapper)
+{
+    vako::qt::InstallScreenDC();
+    vako::qt::InstallPictureCodec();
+    InitDrawingResources();
+    HDC screen = GetDC(nullptr);
+    dc.CreateCompatibleDC(screen);
+    {
+        CInstalledFontList fonts;
+        fonts.Fill(screen);
+    }
+    ReleaseDC(nullptr, screen);
+    mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
+}
+
+OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
+{
+    OpenTimes times;
+    double start = NowMs();
+    IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
+    if (!document.load(std::string_view(path)))
+        return times;
+    times.load = NowMs() - start;
+
+    start = NowMs();
+    if (!TransformPrintDocument(document, SelectPrintStylesheet(document)))
+        return times;
+    times.transform = NowMs() - start;
+
+    start = NowMs();
+    std::unique_ptr<CQVXMLNode> tree(CreateNodeFromElement(document.documentElement()));
+    times.elements = NowMs() - start;
+
+    {
+        CEditPrint root;
+        start = NowMs();
+        CPrintFileNodeBuilder(root).BuildBlockNodes(tree.get(), &root);
+        times.nodes = NowMs() - start;
+        tree.reset();
+
+        start = NowMs();
+        LayoutWorksheet(root, &dc, &mapper);
+        times.layout = NowMs() - start;
+        times.paragraphs = root.GetChildCount();
+        times.pages = root.GetPageCount();
+    }
+
+    CEditPrint imported;
+    start = NowMs();
+    const int result = LoadPrintFile(&imported, path.c_str());
+    LayoutWorksheet(imported, &dc, &mapper);
+    times.import = NowMs() - start;
+    times.ok = result == 1;
+    return times;
+}
+
+bool ExtractStylesheet(const std::string& path, const std::string& stylesheetPath)
+{
+    IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
+    if (!document.load(std::string_view(path)))
+        return false;
+    const IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(document);
+    if (!stylesheet)
+        return false;
+    IXMLDOMDocumentPtr alone = IXMLDOMDocumentPtr::Create();
+    if (!alone.loadXML(stylesheet.xml()))
+        return false;
+    alone.save(std::string_view(stylesheetPath), XmlFileEncoding::Utf16);
+    return true;
+}
+
+double TimeCommand(const std::string& command)
+{
+    const double start = NowMs();
+    const int status = std::system(command.c_str());
+    return status == 0 ? NowMs() - start : -1;
+}
+
+double MedianOf(std::vector<double> values)
+{
+    return Percentile(std::move(values), 0.5);
+}

@@ -1,0 +1,38 @@
+// What the open and save benchmarks share: a screen device context on the
+// installed fonts, the opening of a print file timed stage by stage, the
+// file's stylesheet extracted into a file of its own, and outside commands
+// timed as floors.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CDC;
+class CEditMapper;
+
+// The screen device context and a 96-dpi mapper, as the page benchmark
+// sets them up.
+void SetUpScreen(CDC& dc, CEditMapper& mapper);
+
+struct OpenTimes {
+    double load = 0, transform = 0, elements = 0, nodes = 0, layout = 0;
+    double import = 0; // the import driver and layout in one
+    int paragraphs = 0;
+    long pages = 0;
+    bool ok = false;
+    double Stages() const { return load + transform + elements + nodes + layout; }
+};
+
+// Opens the print file at path (UTF-8) once stage by stage and once through
+// the import driver, each followed by a layout.
+OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper);
+
+// Writes the stylesheet element of the print file at path into a file of
+// its own; false when it has none.
+bool ExtractStylesheet(const std::string& path, const std::string& stylesheetPath);
+
+// Runs a shell command; its wall time in milliseconds, or -1 when it failed.
+double TimeCommand(const std::string& command);
+
+// The median of a few values.
+double MedianOf(std::vector<double> values);

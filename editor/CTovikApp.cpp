@@ -1,0 +1,230 @@
+#include "editor/CTovikApp.h"
+
+#include "editor/CMainFrame.h"
+#include "editor/CTovikDoc.h"
+#include "editor/CTovikDocTemplate.h"
+#include "editor/CTovikView.h"
+#include "editor/ShellRegistration.h"
+#include "editor/resources/ResourceIds.h"
+#include "model/CDrawingResources.h"
+#include "model/SystemServices.h"
+#include "platform/CodePage.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/QtMessageBox.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+int g_nEdition = 0;
+const UINT g_nPrinterChangedMessage = 0xC000;  // a registered message's range
+
+namespace {
+
+const char* const kAppTitle = "ソルヴァロ　英語 - 問題作成エディタ";
+const char* const kResearchMissing = "再検索用ＤＬＬが見つかりません。";
+const char* const kResearchNoEntry = "再検索用ＤＬＬ内にエントリポイントが見つかりません。";
+const char* const kUnsupportedSystem = "アプリケーションは、このバージョンの Windows には対応していません。";
+const char* const kFileNotFound = "ファイルが見つかりません。";
+const char* const kHelpNotFound = "ヘルプが見つかりません。";
+const char* const kUntitled = "無題";
+
+std::string ProgramFolder(const std::string& programPath)
+{
+    return std::filesystem::path(programPath).parent_path().string();
+}
+
+} // namespace
+
+CTovikApp* GetTovikApp() { return dynamic_cast<CTovikApp*>(AfxGetApp()); }
+
+CTovikApp::CTovikApp() : CWinApp("Vako")
+{
+    g_nEdition = 101;
+    m_strAppTitle = kAppTitle;
+    m_strDefaultExt = CString(std::string(".qvb").substr(1));
+    m_kasenDefaults.m_nKasenStyle = 1;
+    m_kasenDefaults.SetLabelFaceName("ＭＳ Ｐ明朝");
+    m_kasenDefaults.m_nKasenFontSize = 176;
+    MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, [this](UINT id) { OnOpenRecentFile(id); });
+    MapCommand(ID_HELP_TOPICS, [this] { WinHelp(0, HELP_CONTEXT); });
+}
+
+CTovikApp::~CTovikApp() = default;
+
+// ---- start-up ----------------------------------------------------------------
+
+BOOL CTovikApp::InitInstance()
+{
+    // 1. The show command of the first frame.
+    int showCommand = m_nCmdShow;
+    // 2. Japan's time zone for the program's dates.
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    // 3.
+    if (!CheckWindowsVersion()) {
+        AfxMessageBox(kUnsupportedSystem, MB_OK);
+        return FALSE;
+    }
+    // 4.
+    CTovikCommandLineInfo info(this);
+    ParseCommandLine(info);
+    bool converting = (m_nRunMode & (kRunModeWordBit | kRunModeTarouBit)) != 0;
+    // 5. Message boxes: the toolkit's, except in the conversion modes, which
+    // show no window and report on standard error.
+    if (converting)
+        info.m_bShowSplash = FALSE;
+    else
+        vako::ui::InstallToolkitMessageBox();
+    vako::editor::RegisterEditorResources();
+    // 6. Object linking and embedding does not exist here: nothing to start.
+    // 7. The help pages beside the program.
+    std::string folder = ProgramFolder(GetProgramPath());
+    m_strHelpPath = Utf8ToAnsi(folder + "/" + AnsiToUtf8(m_strAppName.str()) + "-help/index.html");
+    // 9. The re-search library, by its full path.
+    switch (m_research.Load(folder + "/" + CResearchLibrary::FileName())) {
+    case CResearchLibrary::Status::NotLoaded: AfxMessageBox(kResearchMissing, MB_OK); break;
+    case CResearchLibrary::Status::NoEntryPoint: AfxMessageBox(kResearchNoEntry, MB_OK); break;
+    case CResearchLibrary::Status::Loaded: break;
+    }
+    // 10.
+    InitDrawingResources();
+    // 11.
+    SetRegistryKey("Korvane Belstraden");
+    LoadStdProfileSettings(10);
+    LoadSettings();
+    if (m_bMaximized)
+        showCommand = SW_SHOWMAXIMIZED;
+    // 12.
+    auto* documentTemplate = new CTovikDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CTovikDoc),
+                                                   RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CTovikView));
+    documentTemplate->SetContainerInfo(IDR_CNTR_INPLACE);
+    AddDocTemplate(documentTemplate);
+    EnableShellOpen();
+    RegisterPrintFileType(TRUE);
+    // 13. The conversion modes never show the frame.
+    m_nCmdShow = converting ? SW_HIDE : showCommand;
+    if (!ProcessShellCommand(info)) {
+        if (converting) {
+            // The input could not be opened: the conversion failed.
+            m_nExitCode = (m_nRunMode & kRunModeWordBit) ? 10 : 20;
+            std::fprintf(stderr, "vako: %s could not be opened; nothing was converted\n",
+                         AnsiToUtf8(info.m_strFileName.str()).c_str());
+        }
+        return FALSE;
+    }
+    // 14.
+    if (m_nRunMode == kRunModeOpenTemporary)
+        FinishTemporaryOpen();
+    // 15. No word-processor export exists on this system.
+    m_bWordRegistered = 0;
+    m_bTaroRegistered = 0;
+    // 16.
+    if (m_pMainWnd) {
+        m_pMainWnd->ShowWindow(m_nCmdShow);
+        m_pMainWnd->UpdateWindow();
+        m_pMainWnd->DragAcceptFiles(TRUE);
+        // 17.
+        if (m_nRunMode & kRunModeTarouBit)
+            m_pMainWnd->PostMessage(WM_CONVERT_TAROU, 0, 0);
+        else if (m_nRunMode & kRunModeWordBit)
+            m_pMainWnd->PostMessage(WM_CONVERT_WORD, 0, 0);
+    }
+    return TRUE;
+}
+
+void CTovikApp::FinishTemporaryOpen()
+{
+    if (CDocTemplate* documentTemplate = GetFirstDocTemplate()) {
+        if (CDocument* document = documentTemplate->GetOnlyDocument()) {
+            document->m_strPathName.Empty();
+            document->SetTitle(kUntitled);
+            document->SetModifiedFlag(TRUE);
+        }
+    }
+    m_nRunMode = kRunModeNone;
+}
+
+int CTovikApp::ExitInstance()
+{
+    m_research.Free();
+    SaveSettings();
+    int code = CWinApp::ExitInstance();
+    return m_nExitCode != 0 ? m_nExitCode : code;
+}
+
+// ---- command line --------------------------------------------------------------
+
+void CTovikCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last)
+{
+    if (flag) {
+        struct Switch {
+            const char* text;
+            int mode;
+        };
+        static const Switch switches[] = {{"k1", 1}, {"w", 2}, {"wq", 10}, {"t", 4}, {"tq", 12}};
+        for (const Switch& s : switches) {
+            if (std::strcmp(param, s.text) == 0)
+                m_pApp->m_nRunMode = s.mode;
+        }
+        m_pApp->m_nPlainArguments = 0;
+    } else {
+        if (m_pApp->m_nPlainArguments == 1) {
+            if (m_pApp->m_nRunMode & kRunModeWordBit)
+                m_pApp->m_strWordOutputPath = param;
+            else if (m_pApp->m_nRunMode & kRunModeTarouBit)
+                m_pApp->m_strTaroOutputPath = param;
+        }
+        ++m_pApp->m_nPlainArguments;
+    }
+    CCommandLineInfo::ParseParam(param, flag, last);
+}
+
+// ---- shell and help ----------------------------------------------------------------
+
+BOOL CTovikApp::RegisterPrintFileType(BOOL)
+{
+    return RegisterPrintPackageType(DefaultShellRegistrationPaths(), GetProgramPath(),
+                                    AnsiToUtf8(m_strAppTitle.str()))
+               ? TRUE
+               : FALSE;
+}
+
+void CTovikApp::WinHelp(DWORD, UINT)
+{
+    std::string page = AnsiToUtf8(m_strHelpPath.str());
+    std::error_code error;
+    if (!std::filesystem::exists(page, error) || !vako::ui::ShellOpenFile(page))
+        AfxMessageBox(kHelpNotFound, MB_OK);
+}
+
+// ---- commands --------------------------------------------------------------------
+
+void CTovikApp::OnFileOpen()
+{
+    CString filter = CString("プリントファイル(*.") + m_strDefaultExt + ")|*." + m_strDefaultExt + "|" +
+                     vako::ui::LoadResourceString(AFX_IDS_ALLFILTER) + "|*.*||";
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST, filter);
+    dialog.m_request.title = vako::ui::LoadResourceString(AFX_IDS_OPENFILE).str();
+    if (dialog.DoModal() == IDOK)
+        OpenDocumentFile(dialog.GetPathName());
+}
+
+BOOL CTovikApp::OnOpenRecentFile(UINT id)
+{
+    int index = int(id - ID_FILE_MRU_FILE1);
+    if (!m_pRecentFileList || index < 0 || index >= m_pRecentFileList->GetSize())
+        return FALSE;
+    std::error_code error;
+    if (std::filesystem::exists(AnsiToUtf8((*m_pRecentFileList)[index].str()), error))
+        return CWinApp::OnOpenRecentFile(id);
+    AfxMessageBox(kFileNotFound, MB_OK);
+    m_pRecentFileList->Remove(index);
+    return FALSE;
+}

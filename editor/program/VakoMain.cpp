@@ -1,0 +1,6 @@
+// The editor program: its one application object, made before main runs.
+#include "editor/CTovikApp.h"
+
+CTovikApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

@@ -1,0 +1,17 @@
+#include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
+
+namespace vako::editor {
+
+void RegisterEditorResources()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterStrings();
+    RegisterMenus();
+    RegisterPictures();
+}
+
+} // namespace vako::editor

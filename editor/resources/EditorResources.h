@@ -1,0 +1,8 @@
+// The parts of the editor's resources, registered by RegisterEditorResources.
+#pragma once
+
+namespace vako::editor {
+void RegisterMenus();
+void RegisterStrings();
+void RegisterPictures();
+}

@@ -1,0 +1,151 @@
+// The editor's resource and command ids.
+#pragma once
+
+#include "platform/ui/AfxIds.h"
+
+// Menus, tool bars, icons, strings.
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDR_OTHER_FORMATS = 456;
+constexpr UINT IDR_FORMATBAR = 130;
+constexpr UINT IDR_MATHBAR = 131;
+constexpr UINT IDR_QUESTIONBAR = 303;
+constexpr UINT IDR_CNTR_INPLACE = 6;
+constexpr UINT IDB_STANDARD_VERTICAL = 450;
+constexpr UINT IDB_STANDARD_HORIZONTAL = 451;
+constexpr UINT IDB_FORMAT_HORIZONTAL = 374;
+constexpr UINT IDB_FORMAT_VERTICAL = 375;
+constexpr UINT IDS_OLE_INIT_FAILED = 101;
+constexpr UINT IDS_RULER = 133;
+constexpr UINT IDS_VERT_RULER = 441;
+constexpr UINT IDW_RULER = 133;
+constexpr UINT IDW_VERT_RULER = 441;
+constexpr UINT IDS_FONT_DEFAULTS = 32792;
+// Icons of commands without a tool-bar button, and the check mark.
+constexpr UINT IDI_CHECKMARK = 0x125;
+constexpr UINT IDI_FONT_OPENTYPE = 150;
+constexpr UINT IDI_FONT_OTHER = 151;
+// Hover-button pictures.
+constexpr UINT IDB_SEARCH_DISABLED = 363;
+constexpr UINT IDB_SEARCH_HOVER = 364;
+constexpr UINT IDB_SEARCH_NORMAL = 365;
+constexpr UINT IDB_SEARCH_PRESSED = 366;
+constexpr UINT IDB_OTHER_PRESSED = 452;
+constexpr UINT IDB_OTHER_NORMAL = 453;
+constexpr UINT IDB_OTHER_HOVER = 454;
+constexpr UINT IDB_OTHER_DISABLED = 455;
+
+// Indicators.
+constexpr UINT ID_INDICATOR_PAGE = 59143;
+
+// Commands.
+constexpr UINT ID_MATH_MODE = 252;
+constexpr UINT ID_ALIGN_LEFT = 377;
+constexpr UINT ID_ALIGN_RIGHT = 378;
+constexpr UINT ID_ALIGN_TOP = 379;
+constexpr UINT ID_ALIGN_BOTTOM = 380;
+constexpr UINT ID_ALIGN_DISTRIBUTE = 381;
+constexpr UINT ID_ALIGN_CENTER = 382;
+constexpr UINT ID_ALIGN_JUSTIFY = 383;
+constexpr UINT ID_ALIGN_BULLETED = 387;
+constexpr UINT ID_GAIJI_PALETTE = 433;
+constexpr UINT ID_SAVE_TAROU = 461;
+constexpr UINT ID_CHAR_PALETTE = 32774;
+constexpr UINT ID_VIEW_FORMATBAR = 32775;
+constexpr UINT ID_VIEW_MATHBAR = 32776;
+constexpr UINT ID_FONT_NAME = 32777;
+constexpr UINT ID_FONT_SIZE = 32778;
+constexpr UINT ID_ZOOM_COMBO = 32779;
+constexpr UINT ID_BOLD = 32787;
+constexpr UINT ID_ITALIC = 32788;
+constexpr UINT ID_UNDERLINE = 32789;
+constexpr UINT ID_TEXT_COLOR = 32790;
+constexpr UINT ID_BACKCOLOR_FIRST = 32800;
+constexpr UINT ID_BACKCOLOR_LAST = 32815;
+constexpr UINT ID_TEXTCOLOR_FIRST = 32818;
+constexpr UINT ID_TEXTCOLOR_LAST = 32833;
+constexpr UINT ID_MATH_FRACTION = 32835;
+constexpr UINT ID_MATH_ARROW = 32848;
+constexpr UINT ID_INSERT_PICTURE_INLINE = 32850;
+constexpr UINT ID_EXPANDED = 32853;
+constexpr UINT ID_CONDENSED = 32854;
+constexpr UINT ID_LINE_THROUGH = 32855;
+constexpr UINT ID_FRAME_LINE = 32858;
+constexpr UINT ID_SHADING = 32859;
+constexpr UINT ID_SUPERSCRIPT = 32860;
+constexpr UINT ID_SUBSCRIPT = 32861;
+constexpr UINT ID_BACK_COLOR = 32862;
+constexpr UINT ID_SHADING_FIRST = 32863;
+constexpr UINT ID_SHADING_LAST = 32869;
+constexpr UINT ID_INSERT_MAIN_NUMBER = 32875;
+constexpr UINT ID_INSERT_SUB_NUMBER = 32876;
+constexpr UINT ID_INSERT_FIGURE = 32877;
+constexpr UINT ID_INSERT_PICTURE_FLOAT = 32879;
+constexpr UINT ID_TOGGLE_ANSWER = 32880;
+constexpr UINT ID_SHOW_ANSWERS = 32881;
+constexpr UINT ID_INSERT_TABLE = 32882;
+constexpr UINT ID_RESEARCH = 32884;
+constexpr UINT ID_REGISTER_QUESTION = 32885;
+constexpr UINT ID_CHARMAP = 32888;
+constexpr UINT ID_ZOOM_DIALOG = 32889;
+constexpr UINT ID_VIEW_QUESTIONBAR = 32890;
+constexpr UINT ID_ANSWER_VISIBILITY = 32891;
+constexpr UINT ID_NAME_FIELDS = 32892;
+constexpr UINT ID_INSERT_MAIN_QUESTION = 32893;
+constexpr UINT ID_INSERT_SUB_QUESTION = 32894;
+constexpr UINT ID_MOVE_QUESTION_BEFORE = 32895;
+constexpr UINT ID_MOVE_QUESTION_AFTER = 32896;
+constexpr UINT ID_DELETE_MAIN_QUESTION = 32897;
+constexpr UINT ID_DELETE_SUB_QUESTION = 32898;
+constexpr UINT ID_INSERT_UNDERLINE_SERIAL = 32899;
+constexpr UINT ID_POINTS_SETTINGS = 32900;
+constexpr UINT ID_REMOVE_ANSWER = 32901;
+constexpr UINT ID_INSERT_TEXTBOX = 32903;
+constexpr UINT ID_INSERT_PAGE_BREAK = 32904;
+constexpr UINT ID_CHAR_SPACING = 32911;
+constexpr UINT ID_LINE_SPACING = 32912;
+constexpr UINT ID_FORMAT_TABLE = 32917;
+constexpr UINT ID_FORMAT_QUESTION_NUMBERS = 32918;
+constexpr UINT ID_VIEW_RULER = 32921;
+constexpr UINT ID_KUNTEN_FRAME = 32935;
+constexpr UINT ID_UNDERLINE_FIRST = 32937;
+constexpr UINT ID_UNDERLINE_LAST = 32945;
+constexpr UINT ID_LINE_THROUGH_FIRST = 32946;
+constexpr UINT ID_LINE_THROUGH_LAST = 32954;
+constexpr UINT ID_FRAME_FIRST = 32955;
+constexpr UINT ID_FRAME_LAST = 32962;
+constexpr UINT ID_SEPARATE_ANSWER_SHEET = 32967;
+constexpr UINT ID_COLUMNS = 32968;
+constexpr UINT ID_FONT_DEFAULTS = 32969;
+constexpr UINT ID_ADD_FURIGANA = 32970;
+constexpr UINT ID_PICTURE_SIZE_MODE = 32971;
+constexpr UINT ID_REMOVE_FURIGANA = 32990;
+constexpr UINT ID_WRAP_ANSWER = 32991;
+constexpr UINT ID_COPY_PLAIN_TEXT = 32992;
+constexpr UINT ID_UNDERLINE_SERIAL_SETTINGS = 32993;
+constexpr UINT ID_REMOVE_UNDERLINE_SERIAL = 32994;
+constexpr UINT ID_SAVE_HTML = 32996;
+constexpr UINT ID_SELECT_ALL = 32997;
+constexpr UINT ID_MATH_PERMUTATION = 32998;
+constexpr UINT ID_MATH_EQUATION = 32999;
+constexpr UINT ID_COPY_OBJECT = 33001;
+constexpr UINT ID_TOGGLE_LINE_BREAKS = 33002;
+constexpr UINT ID_SAVE_WORD = 33004;
+constexpr UINT ID_OTHER_FORMATS = 33006;
+constexpr UINT ID_SELECTION_FONTS = 33009;
+constexpr UINT ID_FILE_PAGE_SETUP_CMD = 57605;
+constexpr UINT ID_HELP_TOPICS = 57670;
+
+// Messages.
+constexpr UINT WM_PALETTE_CHAR = 0x40A;     // WM_USER+10
+constexpr UINT WM_CONVERT_TAROU = 0x40B;    // WM_USER+11
+constexpr UINT WM_CONVERT_WORD = 0x40C;     // WM_USER+12
+// Notifications of the bars to the view.
+constexpr UINT NM_BAR_ENTER = 13;
+constexpr UINT NM_FORMAT_ENTER = 1025;
+constexpr UINT NM_FORMAT_SHOW_SIZE = 1026;
+
+namespace vako::editor {
+// Registers every menu, accelerator table, tool bar, picture and string of
+// the editor with the window layer.
+void RegisterEditorResources();
+}
