@@ -494,7 +494,7 @@ void CQVCtrl::AdjustLayout()
         return;
     ++m_nLayoutDepth;
     CQVGridInfo& info = *m_pInfo;
-    if (m_pGrid->GetSafeHwnd() && CWnd::GetFocus() != m_pGrid.get() && CWnd::GetFocus() == this)
+    if (m_pGrid->GetSafeHwnd() && CWnd::GetFocus() != m_pGrid.get())
         m_pGrid->SetFocus();
     // The configured bar sizes; a layout run from inside another one (a bar
     // appearing) reads them from the outer run, not the zeros it set.

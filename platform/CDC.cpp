@@ -691,13 +691,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
         return FALSE;
     if (!source || !source->m_backend)
         return PatBlt(x, y, width, height, rop);
-    const RECT dest = ToDeviceRect(x, y, x + width, y + height);
-    const RECT from = source->ToDeviceRect(sourceX, sourceY, sourceX + width, sourceY + height);
-    DibImage image;
-    if (!source->m_backend->ReadPixels(from, image))
-        return FALSE;
-    m_backend->DrawImage(MakeState(), dest, image, RECT{0, 0, image.width, image.height}, rop);
-    return TRUE;
+    return StretchBlt(x, y, width, height, source, sourceX, sourceY, width, height, rop);
 }
 
 // ---- Text -------------------------------------------------------------

@@ -34,9 +34,6 @@ QWidget* CScrollBar::CreateWidget(QWidget* parent)
         case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
         case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
         case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        case QAbstractSlider::SliderMove:
-            SendScroll(SB_THUMBTRACK, UINT(bar->sliderPosition()));
-            return;
         default: return;
         }
         // The bar stays where it is unless the owner moves it.
@@ -44,6 +41,8 @@ QWidget* CScrollBar::CreateWidget(QWidget* parent)
         bar->setSliderPosition(before);
         SendScroll(code, UINT(before));
     });
+    QObject::connect(bar, &QAbstractSlider::sliderMoved, bar,
+                     [this](int position) { SendScroll(SB_THUMBTRACK, UINT(position)); });
     QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this, bar] {
         SendScroll(SB_THUMBPOSITION, UINT(bar->sliderPosition()));
         SendScroll(SB_ENDSCROLL, 0);
