@@ -3,6 +3,7 @@
 // through the database layer with all its rows and columns read. Reports
 // the median of repeated runs for one book and a few lessons, and for a
 // whole book.
+#include "BankBenchSupport.h"
 #include "samples/bank/BankBuilder.h"
 #include "search/MdbController.h"
 #include "search/QuestionStatements.h"
@@ -18,13 +19,6 @@
 #include <stdlib.h>
 
 namespace {
-
-double NowMilliseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
 
 class BenchController : public CMdbControllerBase {
 public:
@@ -102,14 +96,7 @@ void Report(BenchController& db, const char* title, const std::vector<Measure>& 
     for (const Measure& m : measures) {
         CString sql = m.sql();
         long rows = RunAndRead(db, sql, m.database, m.location);  // warm-up
-        std::vector<double> times;
-        for (int run = 0; run < 31; ++run) {
-            double start = NowMilliseconds();
-            RunAndRead(db, sql, m.database, m.location);
-            times.push_back(NowMilliseconds() - start);
-        }
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        double median = times[times.size() / 2];
+        double median = MedianMilliseconds(31, [&] { RunAndRead(db, sql, m.database, m.location); });
         std::printf("  %-34s %8ld %10.3f %8.1f%s\n", m.name, rows, median, m.target, median <= m.target ? "" : "  OVER");
     }
 }
@@ -122,18 +109,11 @@ int main()
     if (!mkdtemp(pattern))
         return 1;
     std::string folder = pattern;
-    BankOptions options;
-    options.books = 10;
-    options.questionsPerBook = 5000;
-    options.lessons = 10;
-    std::string error;
     double start = NowMilliseconds();
-    if (!BuildSampleBank(folder, options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!BuildBenchBank(folder))
         return 1;
-    }
-    std::printf("bank of %d questions built in %.0f ms\n", options.books * options.questionsPerBook,
-        NowMilliseconds() - start);
+    std::printf("bank of 50000 questions built in %.0f ms\n", NowMilliseconds() - start);
+    const int lessons = 10;
 
     BenchController db(folder);
     if (!db.Open())
@@ -142,7 +122,7 @@ int main()
     const int format = 52;
     for (int pass = 0; pass < 2; ++pass) {
         bool wholeBook = pass == 1;
-        Choices choices(15, wholeBook ? options.lessons : 3);
+        Choices choices(15, wholeBook ? lessons : 3);
         double book = wholeBook ? 5.0 : 1.0;
         std::vector<Measure> measures = {
             {"1 textbooks", [&] { return Textbooks(db); }},

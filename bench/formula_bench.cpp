@@ -3,19 +3,24 @@
 // three deep) inline in the question, answer and explanation paragraphs.
 // Reports the full measure and place of the worksheet, one page laid out
 // and drawn into an image at screen resolution, one character typed into a
-// numerator on page 51 (insertion, layout, page redrawn), and the mean
-// layout and drawing of one formula.
+// numerator and one into a subscript on page 51 (insertion, layout, page
+// redrawn), and the mean layout and drawing of one formula.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-formula-bench
 #include "bench/BenchEditor.h"
 #include "bench/BenchWorksheet.h"
+#include "formula/BigOperators.h"
+#include "formula/CEditAccents.h"
 #include "formula/CEditFenced.h"
 #include "formula/CEditFrac.h"
 #include "formula/CEditLongdiv.h"
 #include "formula/CEditMath.h"
 #include "formula/CEditMathChar.h"
 #include "formula/CEditMatrix.h"
+#include "formula/CEditPrescripts.h"
 #include "formula/CEditRoots.h"
+#include "formula/CEditScripts.h"
+#include "formula/CEditSigmaLimits.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditSentence.h"
@@ -126,15 +131,74 @@ void Mixed(CEditMath& math)
     Add(math, 0, u"=0");
 }
 
+template <typename Script>
+Script* Scripted(std::u16string_view base, std::u16string_view script)
+{
+    auto* construct = Make<Script>();
+    Add(*construct, 0, base);
+    Add(*construct, 1, script);
+    return construct;
+}
+
+// x^2 + a_n = sum_{k=1}^{n} k + integral_a^b f dx
+void ScriptsAndOperators(CEditMath& math)
+{
+    math.AppendToArgument(0, Scripted<CEditSuper>(u"x", u"2"));
+    Add(math, 0, u"+");
+    math.AppendToArgument(0, Scripted<CEditSub>(u"a", u"n"));
+    Add(math, 0, u"=");
+    auto* sum = Make<CEditSigmaUnderover>();
+    Add(*sum, 0, u"n");
+    Add(*sum, 1, u"k=1");
+    math.AppendToArgument(0, sum);
+    Add(math, 0, u"k+");
+    auto* integral = Make<CEditIntegralSubsup>();
+    Add(*integral, 0, u"b");
+    Add(*integral, 1, u"a");
+    math.AppendToArgument(0, integral);
+    Add(math, 0, u"fdx");
+}
+
+// nCr = arc AB, and a reaction arrow with its conditions.
+void NotationsAndArrows(CEditMath& math)
+{
+    auto* combination = new CEditOPresubSub;
+    combination->m_logFont.lfHeight = kHeight;
+    combination->m_letter.SetCharCode(u'C');
+    combination->m_letter.m_logFont.lfHeight = kHeight;
+    combination->CreateDefaultLines();
+    Add(*combination, 0, u"n");
+    Add(*combination, 1, u"r");
+    math.AppendToArgument(0, combination);
+    Add(math, 0, u"=");
+    auto* arc = new CEditOver2;
+    arc->m_logFont.lfHeight = kHeight;
+    arc->CreateDefaultLines();
+    arc->m_glyph.SetCharCode(0x2322);
+    Add(*arc, 0, u"AB");
+    math.AppendToArgument(0, arc);
+    Add(math, 0, u"+");
+    auto* arrow = new CEditOUnderover;
+    arrow->m_logFont.lfHeight = kHeight;
+    arrow->m_operator.SetCharCode(0xF577);
+    arrow->CreateDefaultLines();
+    Add(*arrow, 0, u"heat");
+    Add(*arrow, 1, u"Pt");
+    math.AppendToArgument(0, arrow);
+    math.AppendToArgument(0, Scripted<CEditSub>(u"O", u"2"));
+}
+
 CEditMath* MakeFormula(int variant)
 {
     auto* math = new CEditMath;
     math->m_logFont.lfHeight = kHeight;
     math->CreateDefaultLine(FALSE);
-    switch (variant % 4) {
+    switch (variant % 6) {
     case 0: NestedFraction(*math); break;
     case 1: FencedMatrix(*math); break;
     case 2: LongDivision(*math); break;
+    case 3: ScriptsAndOperators(*math); break;
+    case 4: NotationsAndArrows(*math); break;
     default: Mixed(*math); break;
     }
     return math;
@@ -162,18 +226,39 @@ void CollectFormulas(CEditNode& node, std::vector<CEditMath*>& out)
     }
 }
 
-// The numerator's line end of the first fraction placed on the page.
-CEditNode* NumeratorOnPage(const std::vector<CEditMath*>& formulas, LONG page)
+// The line end of argument `argument` of the first construct of the class
+// placed on the page as a child of a formula root.
+template <typename Construct>
+CEditNode* ArgumentEndOnPage(const std::vector<CEditMath*>& formulas, LONG page, int argument)
 {
     for (CEditMath* math : formulas) {
-        if (math->m_nPage != page || math->GetChildCount() < 3)
+        if (math->m_nPage != page)
             continue;
         for (int i = 0; i < math->GetChildCount(); ++i) {
-            if (auto* frac = dynamic_cast<CEditFrac*>(math->GetEditChild(i)); frac && frac->GetChildCount() > 3)
-                return frac->GetArgumentEnd(0);
+            if (auto* construct = dynamic_cast<Construct*>(math->GetEditChild(i)); construct && construct->GetChildCount() > 3)
+                return construct->GetArgumentEnd(argument);
         }
     }
     return nullptr;
+}
+
+// Typing at the caret before lineEnd: each key press timed with the
+// layout and the page redrawn, then undone.
+bool TypeBefore(CEditNode* lineEnd, CEditPrint& root, BenchDevice& device, CBitmap& bitmap,
+                std::vector<double>& typed, std::vector<double>& undone)
+{
+    BenchEditor editor(root, device.dc, device.mapper, bitmap);
+    editor.Caret().PutBefore(lineEnd);
+    editor.Caret().m_logFont = lineEnd->m_logFont;
+    CEditNode* holder = lineEnd->GetEditParent();
+    const int before = holder->GetChildCount();
+    for (int i = 0; i < kKeyPresses; ++i) {
+        typed.push_back(editor.TypeChar(static_cast<WCHAR>(u'a' + i % 26)));
+        if (i == 0 && holder->GetChildCount() != before + 1)
+            return false;
+        undone.push_back(editor.Undo());
+    }
+    return true;
 }
 
 } // namespace
@@ -254,27 +339,18 @@ int main()
     dc.SelectObject(previous);
     LayoutWorksheet(root, &dc, &mapper);
 
-    // Typing into a numerator on page 51.
-    CEditNode* numeratorEnd = NumeratorOnPage(formulas, kTypingPage);
-    if (!numeratorEnd) {
-        std::fprintf(stderr, "no fraction on page %ld\n", static_cast<long>(kTypingPage));
+    // Typing into a numerator and into a subscript on page 51.
+    CEditNode* numeratorEnd = ArgumentEndOnPage<CEditFrac>(formulas, kTypingPage, 0);
+    CEditNode* subscriptEnd = ArgumentEndOnPage<CEditSub>(formulas, kTypingPage, 1);
+    if (!numeratorEnd || !subscriptEnd) {
+        std::fprintf(stderr, "no fraction or subscript on page %ld\n", static_cast<long>(kTypingPage));
         return 1;
     }
-    std::vector<double> typed, undone;
-    {
-        BenchEditor editor(root, dc, mapper, bitmap);
-        editor.Caret().PutBefore(numeratorEnd);
-        editor.Caret().m_logFont = numeratorEnd->m_logFont;
-        CEditNode* numeratorHolder = numeratorEnd->GetEditParent();
-        const int before = numeratorHolder->GetChildCount();
-        for (int i = 0; i < kKeyPresses; ++i) {
-            typed.push_back(editor.TypeChar(static_cast<WCHAR>(u'a' + i % 26)));
-            if (i == 0 && numeratorHolder->GetChildCount() != before + 1) {
-                std::fprintf(stderr, "the character did not go into the numerator\n");
-                return 1;
-            }
-            undone.push_back(editor.Undo());
-        }
+    std::vector<double> typed, undone, typedScript, undoneScript;
+    if (!TypeBefore(numeratorEnd, root, device, bitmap, typed, undone) ||
+        !TypeBefore(subscriptEnd, root, device, bitmap, typedScript, undoneScript)) {
+        std::fprintf(stderr, "the character did not go into the argument\n");
+        return 1;
     }
 
     std::printf("worksheet: %ld pages, %d paragraphs, %zu formulas (%.1f a page), %.1f nodes a formula (%d to %d)\n",
@@ -289,6 +365,10 @@ int main()
                 static_cast<long>(kTypingPage), Percentile(typed, 0.5), Percentile(typed, 0.9));
     std::printf("undo of it:                                      median %8.3f ms, 90%% %8.3f ms\n",
                 Percentile(undone, 0.5), Percentile(undone, 0.9));
+    std::printf("character typed into a subscript on page %ld:    median %8.3f ms, 90%% %8.3f ms (target < 2 ms)\n",
+                static_cast<long>(kTypingPage), Percentile(typedScript, 0.5), Percentile(typedScript, 0.9));
+    std::printf("undo of it:                                      median %8.3f ms, 90%% %8.3f ms\n",
+                Percentile(undoneScript, 0.5), Percentile(undoneScript, 0.9));
     std::printf("one formula measured, placed and drawn:          mean   %8.4f ms\n", perFormula);
     return 0;
 }

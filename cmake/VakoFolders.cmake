@@ -2,12 +2,39 @@
 # file of a folder in the programs that use it, so classes that register
 # themselves for dynamic creation by name are always present. The sources are
 # collected by glob so that adding a class needs no edit of the build files.
+#
+# The sources are compiled as they stand, or, where narrow literals must be
+# escaped (VAKO_ESCAPE_NARROW_LITERALS), as copies made by
+# scripts/escape-narrow-literals.py.
+function(vako_compiled_sources out)
+  if(NOT VAKO_ESCAPE_NARROW_LITERALS)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(script ${PROJECT_SOURCE_DIR}/scripts/escape-narrow-literals.py)
+  set(copies)
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    set(copy ${PROJECT_BINARY_DIR}/escaped/${relative})
+    get_filename_component(folder ${copy} DIRECTORY)
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND Python3::Interpreter ${script} ${source} ${copy}
+      DEPENDS ${source} ${script}
+      VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  set(${out} ${copies} PARENT_SCOPE)
+endfunction()
+
 function(vako_folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  vako_compiled_sources(sources ${globbed})
   if(sources)
     add_library(${name} OBJECT ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
   else()
     # A folder without sources yet still carries its dependencies.
@@ -49,11 +76,13 @@ endfunction()
 # One GoogleTest program per test folder; every *_test.cpp in it is part of it.
 function(vako_folder_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  if(NOT sources)
+  file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT globbed)
     return()
   endif()
+  vako_compiled_sources(sources ${globbed})
   add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   vako_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VAKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -9,16 +9,22 @@
 // main question 2 with a table; a text box; main question 3 with a reading
 // passage; main question 4 with formulas (a fraction, a square root, a
 // long division, a matrix in parentheses) and a note holding the answer;
-// a manual page break and a memo box on page 2. Each question text
+// main question 5 with scripts, a sum, an integral, a reaction arrow with
+// its conditions and an accent; a manual page break and a memo box. Each question text
 // is followed by its answer field, answer and explanation. Writes
 // page-1.png, page-2.png, ... and worksheet.pdf.
+#include "formula/BigOperators.h"
+#include "formula/CEditAccents.h"
 #include "formula/CEditFenced.h"
 #include "formula/CEditFrac.h"
 #include "formula/CEditLongdiv.h"
 #include "formula/CEditMath.h"
 #include "formula/CEditMathChar.h"
 #include "formula/CEditMatrix.h"
+#include "formula/CEditPrescripts.h"
 #include "formula/CEditRoots.h"
+#include "formula/CEditScripts.h"
+#include "formula/CEditSigmaLimits.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
@@ -287,8 +293,66 @@ void BuildWorksheet(CEditPrint& root)
         SheetBuilder::AddMath(*matrix, k, entries[k]);
     auto* fence = SheetBuilder::MakeConstruct<CEditFenced>();
     fence->AppendToArgument(0, matrix);
+    auto* square = SheetBuilder::MakeConstruct<CEditSuper>();
+    SheetBuilder::AddMath(*square, 0, u"A");
+    SheetBuilder::AddMath(*square, 1, u"2");
     sheet.AddFormula(*q4, {{nullptr, u"A="}, {fence, u""}});
-    sheet.AddText(*q4, u" のとき、A² を求めなさい。", true);
+    sheet.AddText(*q4, u" のとき、", true);
+    sheet.AddFormula(*q4, {{square, u""}});
+    sheet.AddText(*q4, u" を求めなさい。", true);
+
+    CEditSentence* q5 = sheet.AddQuestion(5, 0, u"次の式を読み、その意味を説明しなさい。\n(1) ",
+                                          u"(1)\n(2)\n(3)\n(4)", u"省略", u"記号の読み方は教科書を参照。");
+    auto* xSquared = SheetBuilder::MakeConstruct<CEditSuper>();
+    SheetBuilder::AddMath(*xSquared, 0, u"x");
+    SheetBuilder::AddMath(*xSquared, 1, u"2");
+    auto* aN = SheetBuilder::MakeConstruct<CEditSub>();
+    SheetBuilder::AddMath(*aN, 0, u"a");
+    SheetBuilder::AddMath(*aN, 1, u"n");
+    auto* combination = new CEditOPresubSub;
+    combination->m_logFont.lfHeight = kTextHeight;
+    combination->m_letter.SetCharCode(u'C');
+    combination->m_letter.m_logFont.lfHeight = kTextHeight;
+    combination->m_letter.m_logFont.lfItalic = 0;
+    combination->CreateDefaultLines();
+    SheetBuilder::AddMath(*combination, 0, u"n");
+    SheetBuilder::AddMath(*combination, 1, u"r");
+    sheet.AddFormula(*q5, {{xSquared, u"+"}, {aN, u"="}, {combination, u""}});
+    sheet.AddText(*q5, u"\n(2) ", true);
+    auto* sum = SheetBuilder::MakeConstruct<CEditSigmaUnderover>();
+    SheetBuilder::AddMath(*sum, 0, u"n");
+    SheetBuilder::AddMath(*sum, 1, u"k=1");
+    auto* halfOf = SheetBuilder::MakeConstruct<CEditFrac>();
+    SheetBuilder::AddMath(*halfOf, 0, u"n(n+1)");
+    SheetBuilder::AddMath(*halfOf, 1, u"2");
+    sheet.AddFormula(*q5, {{sum, u"k="}, {halfOf, u""}});
+    sheet.AddText(*q5, u"　　", true);
+    auto* integral = SheetBuilder::MakeConstruct<CEditIntegralSubsup>();
+    SheetBuilder::AddMath(*integral, 0, u"b");
+    SheetBuilder::AddMath(*integral, 1, u"a");
+    sheet.AddFormula(*q5, {{integral, u"f(x)dx"}});
+    sheet.AddText(*q5, u"\n(3) ", true);
+    auto* reaction = new CEditOUnderover;
+    reaction->m_logFont.lfHeight = kTextHeight;
+    reaction->m_operator.SetCharCode(0xF577);
+    reaction->CreateDefaultLines();
+    SheetBuilder::AddMath(*reaction, 0, u"heat");
+    SheetBuilder::AddMath(*reaction, 1, u"Pt");
+    auto oxygen = [] {
+        auto* molecule = SheetBuilder::MakeConstruct<CEditSub>();
+        SheetBuilder::AddMath(*molecule, 0, u"O");
+        SheetBuilder::AddMath(*molecule, 1, u"2");
+        return molecule;
+    };
+    sheet.AddFormula(*q5, {{nullptr, u"2CO+"}, {oxygen(), u""}, {reaction, u"2C"}, {oxygen(), u""}});
+    sheet.AddText(*q5, u"\n(4) ", true);
+    auto* arc = new CEditOver2;
+    arc->m_logFont.lfHeight = kTextHeight;
+    arc->CreateDefaultLines();
+    arc->m_glyph.SetCharCode(0x2322);
+    SheetBuilder::AddMath(*arc, 0, u"AB");
+    sheet.AddFormula(*q5, {{arc, u"=3"}});
+    sheet.AddText(*q5, u" の長さを求めなさい。", true);
 
     sheet.AddPageBreak();
     sheet.AddTextBox(u"【メモ欄】 計算や下書きに使ってよい。");

@@ -97,25 +97,14 @@ void CEditFenced::MeasureShape(CDC* dc, CEditMapper* mapper)
     m_nCentre = line.m_nHeight / 2;
 }
 
-void CEditFenced::PlaceGlyph(CEditMathChar& glyph, LONG x, LONG top, const CEditLayoutParams& params,
-                             BOOL vertical)
-{
-    CEditLayoutParams record = params;
-    record.m_nPenX = x;
-    record.m_nLineTop = top;
-    record.m_nLineAscent = glyph.m_nAscent;
-    record.m_nLineCentre = glyph.m_nCentre;
-    glyph.Place(&record, vertical);
-}
-
 void CEditFenced::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const LONG x = m_rcBox.left;
     const LONG top = m_rcBox.top;
     const LONG contentWidth = ArgumentLine(0)->m_nWidth;
     PlaceArgumentLine(0, x + m_openGlyph.m_nWidth, top, params, vertical);
-    PlaceGlyph(m_openGlyph, x, top, params, vertical);
-    PlaceGlyph(m_closeGlyph, x + m_openGlyph.m_nWidth + contentWidth, top, params, vertical);
+    PlaceEmbeddedCharacter(m_openGlyph, x, top, vertical);
+    PlaceEmbeddedCharacter(m_closeGlyph, x + m_openGlyph.m_nWidth + contentWidth, top, vertical);
 }
 
 void CEditFenced::DrawGlyph(CEditMathChar& glyph, int side, CDC* dc, CEditMapper* mapper)

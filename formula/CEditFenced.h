@@ -41,6 +41,5 @@ protected:
 
 private:
     static void MeasureGlyph(CEditMathChar& glyph, LONG height, CDC* dc, CEditMapper* mapper);
-    static void PlaceGlyph(CEditMathChar& glyph, LONG x, LONG top, const CEditLayoutParams& params, BOOL vertical);
     static void DrawGlyph(CEditMathChar& glyph, int side, CDC* dc, CEditMapper* mapper);
 };

@@ -298,11 +298,14 @@ void CEditMathContainer::BreakArguments(CDC* dc, CEditMapper* mapper, const CEdi
             child->Measure(dc, mapper, &leafRecord);
         }
         if (IsLineEnd(*child)) {
-            // A line end measures afresh: an earlier breaking may have
-            // given it the metrics of a node that is no longer before it.
-            CEditLayoutParams lineEndRecord = record;
-            child->m_bDirty = 1;
-            child->Measure(dc, mapper, &lineEndRecord);
+            // A line end that keeps its own metrics measures afresh: an
+            // earlier breaking may have given it those of a node that is
+            // no longer before it.
+            if (!previous || previous->m_nAscent <= 0) {
+                CEditLayoutParams lineEndRecord = record;
+                child->m_bDirty = 1;
+                child->Measure(dc, mapper, &lineEndRecord);
+            }
             FitMathLineEnd(*child, previous);
         }
         child->m_nBoxIndex = 0;
@@ -385,6 +388,19 @@ LONG CEditMathContainer::CentredTop(const CEditLayoutParams& params) const
 LONG CEditMathContainer::BaselineTop(const CEditLayoutParams& params) const
 {
     return params.m_nLineTop + params.m_nLineAscent - m_nAscent;
+}
+
+void CEditMathContainer::PlaceEmbeddedCharacter(CEditNode& character, LONG x, LONG top, BOOL vertical)
+{
+    CEditLayoutParams record;
+    record.m_nPenX = x;
+    record.m_nLineTop = top;
+    record.m_nLineAscent = character.m_nAscent;
+    record.m_nLineCentre = character.m_nCentre;
+    character.Place(&record, vertical);
+    character.m_rcHit = RECT{x, top, x + character.m_nWidth, top + character.m_nHeight};
+    character.m_nDisplayLine = 0;
+    character.m_nIndexInLine = 0;
 }
 
 void CEditMathContainer::PlaceArgumentLine(int index, LONG x, LONG lineTop, const CEditLayoutParams& params,

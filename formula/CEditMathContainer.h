@@ -106,6 +106,10 @@ protected:
     // y of the construct's top on the enclosing line's baseline.
     LONG BaselineTop(const CEditLayoutParams& params) const;
 
+    // Places a character held by the construct (no child) with its cell's
+    // top at top: its own ascent and centre as the line's; hit rectangle
+    // its cell, display line and index in line 0.
+    static void PlaceEmbeddedCharacter(CEditNode& character, LONG x, LONG top, BOOL vertical);
     // Places the children of line index left to right from (x, lineTop)
     // with the line's ascent and centre; display line = index.
     void PlaceArgumentLine(int index, LONG x, LONG lineTop, const CEditLayoutParams& params, BOOL vertical);

@@ -64,6 +64,15 @@ void CEditMatrix::Serialize(CArchive& ar)
     m_nColumnSpacing = spacing;
 }
 
+CEditNode* CEditMatrix::HitTest(int x, int y, int& side)
+{
+    try {
+        return CEditContainer::HitTest(x, y, side);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 BOOL CEditMatrix::LinesMatchArguments() const
 {
     const int cells = ArgumentCount();

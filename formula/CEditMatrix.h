@@ -29,6 +29,8 @@ public:
 
     int ArgumentCount() const override;
     void Serialize(CArchive& ar) override;
+    // The children only: a matrix has no line margins to hit.
+    CEditNode* HitTest(int x, int y, int& side) override;
 
     LONG m_nRows = 0;
     LONG m_nColumns = 0;

@@ -130,13 +130,7 @@ void CEditOPresubSub::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
     const LONG letterBottom = letterTop + m_letter.m_nHeight;
     const LONG letterX = x + ArgumentLine(0)->m_nWidth;
     PlaceArgumentLine(0, x, letterBottom - ArgumentLine(0)->m_nHeight, params, vertical);
-    CEditLayoutParams record;
-    record.m_nPenX = letterX;
-    record.m_nLineTop = letterTop;
-    record.m_nLineAscent = m_letter.m_nAscent;
-    record.m_nLineCentre = m_letter.m_nCentre;
-    m_letter.Place(&record, vertical);
-    m_letter.m_rcHit = RECT{letterX, letterTop, letterX + m_letter.m_nWidth, letterBottom};
+    PlaceEmbeddedCharacter(m_letter, letterX, letterTop, vertical);
     PlaceArgumentLine(1, letterX + m_letter.m_nWidth, letterBottom - ArgumentLine(1)->m_nHeight, params, vertical);
 }
 

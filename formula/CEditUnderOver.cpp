@@ -2,6 +2,7 @@
 
 #include "model/CEditLayoutParams.h"
 #include "platform/Archive.h"
+#include "platform/CDC.h"
 
 #include <algorithm>
 
@@ -19,6 +20,9 @@ void CEditStacked::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
     if (!dc)
         return;
     try {
+        // Text is drawn as the container drawing draws it.
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextAlign(TA_BASELINE | TA_LEFT);
         DrawBeforeChildren(dc, mapper);
         for (int i = 0; i < GetChildCount(); ++i) {
             CEditNode* child = EditChildAt(i);

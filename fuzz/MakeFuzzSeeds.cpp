@@ -25,6 +25,7 @@
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/xml/XmlDom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,12 +41,24 @@ using Bytes = std::vector<BYTE>;
 
 std::filesystem::path g_corpus;
 
-void WriteSeed(const char* target, const std::string& name, const void* data, size_t size)
+void WriteFile(const char* target, const std::string& name, const void* data, size_t size)
 {
     const std::filesystem::path folder = g_corpus / target;
     std::filesystem::create_directories(folder);
-    std::ofstream out(folder / ("seed-" + name), std::ios::binary);
+    std::ofstream out(folder / name, std::ios::binary);
     out.write(static_cast<const char*>(data), std::streamsize(size));
+}
+
+void WriteSeed(const char* target, const std::string& name, const void* data, size_t size)
+{
+    WriteFile(target, "seed-" + name, data, size);
+}
+
+// Inputs that once crashed, overflowed or took the machine's memory: kept
+// as regression cases.
+void WriteRegression(const char* target, const std::string& name, const void* data, size_t size)
+{
+    WriteFile(target, "regression-" + name, data, size);
 }
 
 // ---------------------------------------------------------------- edit trees
@@ -109,7 +122,7 @@ HGLOBAL BlockOf(const Bytes& bytes)
     return block;
 }
 
-void WriteTree(const std::string& name, CQVXMLNode& node, bool vertical)
+Bytes TreeInput(CQVXMLNode& node, bool vertical)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -117,7 +130,44 @@ void WriteTree(const std::string& name, CQVXMLNode& node, bool vertical)
     ar.Close();
     Bytes bytes = file.Detach();
     bytes.insert(bytes.begin(), BYTE(vertical ? 1 : 0));
+    return bytes;
+}
+
+void WriteTree(const std::string& name, CQVXMLNode& node, bool vertical)
+{
+    const Bytes bytes = TreeInput(node, vertical);
     WriteSeed("EditTreeFuzz", name, bytes.data(), bytes.size());
+}
+
+void WriteTreeRegressions()
+{
+    // A generic node that carries an edit-node kind.
+    {
+        CEditSentence paragraph;
+        paragraph.AppendChild(new CEditChar(u'a'));
+        paragraph.AppendChild(new CQVXMLNode(kKindEditSentence));
+        const Bytes bytes = TreeInput(paragraph, false);
+        WriteRegression("EditTreeFuzz", "generic-node-with-edit-kind", bytes.data(), bytes.size());
+    }
+    // Numbers no worksheet holds.
+    const struct {
+        const char* name;
+        void (*spoil)(CEditCR&);
+    } spoilt[] = {
+        {"kasen-font-size", [](CEditCR& n) { n.m_nKasenStyle = 1; n.m_nKasenFontSize = 0x7FFFFFFF; }},
+        {"line-spacing", [](CEditCR& n) { n.m_nLineSpacing = 0x7FFFFFF0; }},
+        {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
+        {"text-ascent", [](CEditCR& n) { n.m_textMetric.tmAscent = 0x7FFFFFFF; }},
+    };
+    for (const auto& s : spoilt) {
+        CEditSentence paragraph;
+        paragraph.AppendChild(new CEditChar(u'a'));
+        auto* lineEnd = new CEditCR;
+        s.spoil(*lineEnd);
+        paragraph.AppendChild(lineEnd);
+        const Bytes bytes = TreeInput(paragraph, false);
+        WriteRegression("EditTreeFuzz", s.name, bytes.data(), bytes.size());
+    }
 }
 
 void WriteEditTrees()
@@ -169,6 +219,7 @@ void WriteEditTrees()
     CEditKimeiran nameBox;
     nameBox.BuildDefault();
     WriteTree("name-box", nameBox, false);
+    WriteTreeRegressions();
 }
 
 // ---------------------------------------------------------------- pictures
@@ -204,6 +255,27 @@ void WritePictures()
         }
     }
     std::filesystem::remove(scratch);
+
+    // 35 bytes: a 6000 x 5500 GIF screen holding one pixel.
+    const BYTE gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x70, 0x17, 0x7C, 0x15, 0x80, 0x00,
+                        0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                        0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    WriteRegression("PictureFuzz", "huge-gif-screen.gif", gif, sizeof gif);
+    // 78 bytes: a BMP declaring 15 x 5,000,000 pixels at 32 bits.
+    Bytes bmp = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+    const BITMAPINFOHEADER header{40, 15, 5'000'000, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const auto* headerBytes = reinterpret_cast<const BYTE*>(&header);
+    bmp.insert(bmp.end(), headerBytes, headerBytes + sizeof header);
+    bmp.resize(78, 0x7F);
+    WriteRegression("PictureFuzz", "five-million-rows.bmp", bmp.data(), bmp.size());
+    // The same header as a bitmap, and counts of used colours past the block.
+    const Bytes rows(bmp.begin() + 14, bmp.end());
+    WriteRegression("DibFuzz", "five-million-rows", rows.data(), rows.size());
+    for (DWORD clrUsed : {DWORD(0xFFFFFFFF), DWORD(0x80000000)}) {
+        Bytes dib = MakeDib(2, 2, 8, false);
+        std::memcpy(dib.data() + 32, &clrUsed, sizeof clrUsed);
+        WriteRegression("DibFuzz", "colour-count-" + std::to_string(clrUsed), dib.data(), dib.size());
+    }
 }
 
 // ---------------------------------------------------------------- XML
@@ -250,6 +322,14 @@ void WritePrintFile()
         WriteSeed("XmlFuzz", form.name, bytes.data(), bytes.size());
     }
     std::filesystem::remove(scratch);
+
+    // A stylesheet that reads files elsewhere and an external entity.
+    const std::string reading =
+        "/print\n<?xml version='1.0'?><!DOCTYPE print [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>"
+        "<print>&e;<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+        "<xsl:template match='/'><xsl:copy-of select=\"document('/etc/hostname')\"/>"
+        "<xsl:copy-of select=\"document('../../etc/passwd')\"/></xsl:template></xsl:stylesheet></print>";
+    WriteRegression("XmlFuzz", "reads-elsewhere.xml", reading.data(), reading.size());
 }
 
 // ---------------------------------------------------------------- attributes

@@ -577,8 +577,8 @@ void CEditContainer::MarkLayoutDirty(CEditNode* node)
 void CEditContainer::CloseLine(CEditBox& box, CEditLine& line, int& lineNumber, LONG& totalHeight, LONG lineSpacing)
 {
     if (lineSpacing > 0)
-        line.m_nHeight += 2 * lineSpacing;
-    totalHeight += line.m_nHeight;
+        line.m_nHeight = loaded_bounds::ClampedSum(line.m_nHeight, 2 * LONGLONG(lineSpacing));
+    totalHeight = loaded_bounds::ClampedSum(totalHeight, line.m_nHeight);
     box.SetLineAtGrow(lineNumber, line);
     line.Reset();
     ++lineNumber;
@@ -627,7 +627,7 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
         if (line.m_nChildCount > 0) {
             BOOL newLine = previousOnLine && IsLineEnd(*previousOnLine);
             if (!newLine && !lineEnd) {
-                const LONG needed = line.m_nWidth + child->m_nWidth;
+                const LONGLONG needed = LONGLONG(line.m_nWidth) + child->m_nWidth;
                 newLine = needed > avail || (totalHeight < floatBottom && needed > avail - floatWidth);
             }
             if (newLine)
@@ -654,7 +654,7 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
         child->m_nDisplayLine = lineNumber;
         child->m_nIndexInLine = line.m_nChildCount;
         ++line.m_nChildCount;
-        line.m_nWidth += child->m_nWidth;
+        line.m_nWidth = loaded_bounds::ClampedSum(line.m_nWidth, child->m_nWidth);
         line.TrackChild(*child);
         previousOnLine = child;
     }
@@ -667,8 +667,8 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
     m_nAscent = greatestAscent;
     m_nCentre = std::max(greatestCentre, m_nHeight / 2);
     if (inputs.lineSpacing > 0) {
-        m_nAscent += inputs.lineSpacing;
-        m_nCentre += inputs.lineSpacing;
+        m_nAscent = loaded_bounds::ClampedSum(m_nAscent, inputs.lineSpacing);
+        m_nCentre = loaded_bounds::ClampedSum(m_nCentre, inputs.lineSpacing);
     }
 }
 
@@ -724,7 +724,8 @@ BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
     LONG x = left;
 
     // Start of the current line: beside a left or right floating block the
-    // line stands in the width the block leaves free.
+    // line stands in the width the block leaves free (the measure broke it
+    // to that width), so that no text is drawn over a block on the left.
     auto alignLine = [&](int fromChild) {
         const BOOL besideFloat = (y - top) < floatBottom;
         const LONG width = besideFloat ? m_nWidth - floatWidth : m_nWidth;
@@ -753,21 +754,31 @@ BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
         }
 
         if (IsFloatingBlock(*child)) {
-            // A block after a complete line stands below it.
-            if (i > 0 && placedOnLine > 0 && placedOnLine >= line->m_nChildCount && !nextLine(i))
-                return FALSE;
+            // A block after another child stands on the next line: after a
+            // complete line the placing moves on to that line; inside a line,
+            // or after the last one, the block alone goes below it and the
+            // text stays where it is. The pen does not advance past the block.
+            LONG floatY = y;
+            if (i > 0 && placedOnLine > 0) {
+                if (placedOnLine >= line->m_nChildCount && box->GetLine(lineNumber + 1)) {
+                    nextLine(i);
+                    floatY = y;
+                } else {
+                    floatY = y + line->m_nHeight;
+                }
+            }
             const LONG side = FloatSideOf(*child);
             LONG floatX = x;
             if (side == kFloatSideLeft)
                 floatX = left;
             else if (side == kFloatSideRight)
                 floatX = left + m_nWidth - child->m_nWidth;
-            CEditLayoutParams record = LinePlacement(*params, floatX, y, *line);
+            CEditLayoutParams record = LinePlacement(*params, floatX, floatY, *line);
             child->Place(&record, vertical);
             child->m_nPage = params->m_nPage;
             if (side == kFloatSideLeft || side == kFloatSideRight) {
                 floatWidth = child->m_nWidth;
-                floatBottom = std::max(floatBottom, (y - top) + child->m_nHeight);
+                floatBottom = std::max(floatBottom, (floatY - top) + child->m_nHeight);
                 floatSide = side;
                 if (placedOnLine == 0)
                     alignLine(i);

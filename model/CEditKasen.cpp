@@ -103,8 +103,9 @@ void CEditKasen::Place(CEditLayoutParams* params, BOOL vertical)
     const LONG top = params->m_nLineTop + params->m_nLineCentre - m_nCentre;
     CEditBox* box = GetBox(0);
     const CEditLine* first = box ? box->GetLine(0) : nullptr;
-    // The label stands below the first line (before it in vertical writing).
-    const LONG labelTop = vertical ? top : top + (first ? first->m_nHeight : 0);
+    // The label is placed from the line record's top: there in vertical
+    // writing (before the text), below the first line in horizontal.
+    const LONG labelTop = vertical ? params->m_nLineTop : params->m_nLineTop + (first ? first->m_nHeight : 0);
     PlaceLabel(x0, labelTop);
     if (GetChildCount() == 0 || !first)
         return;

@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -51,13 +53,40 @@ std::vector<CEditSentence*> QuestionTextsOf(const CEditPrint& root)
     return texts;
 }
 
+// The first paragraph of every (main number, sub number, part kind), in
+// document order, found in one walk of the root: the operations below look
+// up the parts of every question, and a walk of the root per lookup would
+// grow with the square of the paragraphs.
+class PartIndex {
+public:
+    explicit PartIndex(const CEditPrint& root)
+    {
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            if (CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i)))
+                m_first.emplace(Key{paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo, paragraph->m_nPartKind},
+                                paragraph);
+        }
+    }
+
+    // As CEditPrint::FindSubPart with a part kind other than 0.
+    CEditSentence* Find(LONG mainNo, LONG subNo, LONG partKind) const
+    {
+        const auto found = m_first.find(Key{mainNo, subNo, partKind});
+        return found == m_first.end() ? nullptr : found->second;
+    }
+
+private:
+    using Key = std::tuple<LONG, LONG, LONG>;
+    std::map<Key, CEditSentence*> m_first;
+};
+
 // A question text and the answer field, answer and explanation of its
 // question (found by its main and sub numbers), those that exist.
-std::vector<CEditSentence*> QuestionPartsOf(const CEditPrint& root, CEditSentence& text)
+std::vector<CEditSentence*> QuestionPartsOf(const PartIndex& index, CEditSentence& text)
 {
     std::vector<CEditSentence*> parts{&text};
     for (LONG kind : {CEditSentence::kPartAnswerField, CEditSentence::kPartAnswer, CEditSentence::kPartExplanation}) {
-        if (CEditSentence* part = root.FindSubPart(text.m_nMainQuestionNo, text.m_nSubQuestionNo, kind))
+        if (CEditSentence* part = index.Find(text.m_nMainQuestionNo, text.m_nSubQuestionNo, kind))
             parts.push_back(part);
     }
     return parts;
@@ -74,27 +103,27 @@ void GiveIds(const std::vector<CEditSentence*>& parts, LONG questionId, LONG sub
 // Numbers the unregistered questions: main questions from 99980001 on, in
 // order, counting only unregistered ones; each unregistered sub-question
 // takes its main question's id and a sub id from 20001 on.
-void NumberUnregisteredQuestions(const CEditPrint& root)
+void NumberUnregisteredQuestions(const CEditPrint& root, const PartIndex& index)
 {
     LONG nextQuestion = 1;
     const int mainCount = root.CountMainQuestions();
     for (LONG mainNo = 1; mainNo <= mainCount; ++mainNo) {
-        CEditSentence* text = root.FindMainPart(mainNo, kQuestion);
+        CEditSentence* text = index.Find(mainNo, 0, kQuestion);
         if (!text)
             break;
         if (text->m_identity.IsUnregistered()) {
-            GiveIds(QuestionPartsOf(root, *text), CMondaiInfo::kEditorQuestionBase + nextQuestion, 0);
+            GiveIds(QuestionPartsOf(index, *text), CMondaiInfo::kEditorQuestionBase + nextQuestion, 0);
             ++nextQuestion;
         }
         const LONG mainId = text->m_identity.m_nQuestionId;
         LONG nextSub = 1;
         const int subCount = root.CountSubQuestions(mainNo);
         for (LONG subNo = 1; subNo <= subCount; ++subNo) {
-            CEditSentence* subText = root.FindSubPart(mainNo, subNo, kQuestion);
+            CEditSentence* subText = index.Find(mainNo, subNo, kQuestion);
             if (!subText)
                 break;
             if (subText->m_identity.IsUnregistered()) {
-                GiveIds(QuestionPartsOf(root, *subText), mainId, CMondaiInfo::kEditorSubBase + nextSub);
+                GiveIds(QuestionPartsOf(index, *subText), mainId, CMondaiInfo::kEditorSubBase + nextSub);
                 ++nextSub;
             }
         }
@@ -249,11 +278,12 @@ BOOL CEditPrint::UpdateQuestionIds()
     if (GetChildCount() == 0)
         return FALSE;
     try {
-        NumberUnregisteredQuestions(*this);
+        const PartIndex index(*this);
+        NumberUnregisteredQuestions(*this, index);
         ClearQuestionIds();
         for (CEditSentence* text : QuestionTextsOf(*this)) {
             auto listed = std::make_unique<CMondaiInfo>(text->m_identity);
-            MarkChanged(*listed, QuestionPartsOf(*this, *text));
+            MarkChanged(*listed, QuestionPartsOf(index, *text));
             AddQuestionId(listed.release());
         }
         return TRUE;
@@ -268,12 +298,13 @@ BOOL CEditPrint::ApplyQuestionIds()
         return FALSE;
     try {
         const auto& listed = GetQuestionIds();
+        const PartIndex index(*this);
         size_t next = 0;
         for (CEditSentence* text : QuestionTextsOf(*this)) {
             if (next >= listed.size())
                 break;
             const CMondaiInfo& info = *listed[next++];
-            for (CEditSentence* part : QuestionPartsOf(*this, *text))
+            for (CEditSentence* part : QuestionPartsOf(index, *text))
                 part->m_identity.CopyFrom(info);
         }
         return TRUE;

@@ -8,6 +8,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CEditSentence.h"
+#include "model/LoadedValueBounds.h"
 
 #include <algorithm>
 
@@ -113,12 +114,12 @@ struct CEditPrint::PlaceState {
     // box of the row.
     void TakeRow(LONG w)
     {
-        if (w + runX + previousBoxWidth > columnWidth) {
-            y += rowHeight;
+        if (LONGLONG(w) + runX + previousBoxWidth > columnWidth) {
+            y = loaded_bounds::ClampedSum(y, rowHeight);
             runX = 0;
             rowHeight = 0;
         } else {
-            runX += previousBoxWidth;
+            runX = loaded_bounds::ClampedSum(runX, previousBoxWidth);
         }
     }
 };
@@ -393,25 +394,25 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
                 const BoxFigures& box = boxes[static_cast<size_t>(slot.firstBox + b)];
                 const LONG h = box.height;
                 const LONG w = box.width;
-                if (y + h > body.cy) {
+                if (LONGLONG(y) + h > body.cy) {
                     if (++column > columns) {
                         ++page;
                         column = 1;
                     }
                     y = NameBoxReserveOf(page, nameBoxHeight);
                 }
-                y += h;
-                if (w + runWidth > columnWidth) {
+                y = loaded_bounds::ClampedSum(y, h);
+                if (LONGLONG(w) + runWidth > columnWidth) {
                     runWidth = 0;
                     rowY = y;
                 } else if (runWidth > 0) {
                     y = rowY;
                 }
-                runWidth += w;
+                runWidth = loaded_bounds::ClampedSum(runWidth, w);
             }
         }
         m_nWidth = std::max(m_nWidth, slot.width);
-        m_nHeight += slot.height;
+        m_nHeight = loaded_bounds::ClampedSum(m_nHeight, slot.height);
     }
 
     m_slotBoxes.swap(boxes);
@@ -619,8 +620,9 @@ CEditPrint::DealtBox CEditPrint::DealtBoxOf(const PlaceState& state, int child, 
     dealt.columnWidth = state.columnWidth;
     dealt.column = state.column + 1;
     dealt.page = state.page;
-    dealt.penX = m_nHorizontalPageGap + m_nMarginLeft + state.columnX + state.runX;
-    dealt.lineTop = (state.page - 1) * m_nPageHeight + state.page * m_nVerticalPageGap + m_nMarginTop + state.y;
+    dealt.penX = loaded_bounds::ClampedSum(LONGLONG(m_nHorizontalPageGap) + m_nMarginLeft + state.columnX + state.runX);
+    dealt.lineTop = loaded_bounds::ClampedSum(LONGLONG(state.page - 1) * m_nPageHeight +
+                                              LONGLONG(state.page) * m_nVerticalPageGap + m_nMarginTop + state.y);
     return dealt;
 }
 

@@ -261,20 +261,22 @@ void CEditQuestionNumber::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParam
         m_nVisibleWidth -= params->m_nLetterSpacing;
 }
 
-// The padding spaces at either end of a framed label stand outside the
-// frame: the leading ones give the offset of the frame, both are taken off
-// the visible width. FALSE when the spaces cannot be measured.
+// A framed label that begins with padding spaces stands them outside the
+// frame: the leading ones give the offset of the frame, and they and the
+// trailing ones are taken off the visible width. A label without leading
+// padding keeps its frame around the whole text. FALSE when the spaces
+// cannot be measured.
 BOOL CEditQuestionNumber::MeasurePadding(CDC* dc, CEditMapper* mapper)
 {
     const CStringW& text = GetText();
     int leading = 0;
     while (leading < text.GetLength() && text.GetAt(leading) == kPad)
         ++leading;
+    if (leading == 0)
+        return TRUE;
     int trailing = 0;
     while (trailing < text.GetLength() - leading && text.GetAt(text.GetLength() - 1 - trailing) == kPad)
         ++trailing;
-    if (leading == 0 && trailing == 0)
-        return TRUE;
 
     CFont font;
     if (!dc || !CreateLayoutFont(&font, mapper))

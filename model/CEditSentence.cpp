@@ -9,6 +9,7 @@
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
 #include "model/KasenRenbanNumbering.h"
+#include "model/LoadedValueBounds.h"
 #include "model/ProgramFlags.h"
 #include "model/Units.h"
 #include "platform/CDC.h"
@@ -309,12 +310,8 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
 
         InheritHangingIndent();
         const LONG availWidth = m_nAreaWidth > 0 ? m_nAreaWidth : (params ? params->m_nAvailWidth : 0);
-        LONG bodyHeight = params ? BodyHeightOf(*params) : 0;
-        LONG remaining = kNoLimit;
-        if (bodyHeight > 0)
-            remaining = bodyHeight - params->m_nLineTop;
-        else
-            bodyHeight = kNoLimit;
+        const LONG bodyHeight = params ? BodyHeightOf(*params) : 0;
+        const LONG remaining = bodyHeight - (params ? params->m_nLineTop : 0);
         const LayoutInputs inputs = LayoutInputsOf(params, mapper, availWidth, remaining, bodyHeight);
 
         // The breaking into lines stands when everything but the height
@@ -682,7 +679,7 @@ void CEditSentence::MeasureLine(CEditLine& line, LONG availWidth, LONG lineSpaci
     measured.m_bBrokenByWidth = line.m_bBrokenByWidth;
     measured.m_bMovedToWordBoundary = line.m_bMovedToWordBoundary;
     measured.m_nLineReserved = line.m_nLineReserved;
-    LONG width = 0;
+    LONGLONG width = 0;
     for (int k = line.m_nFirstChild; k >= 0 && k <= line.m_nLastChild; ++k) {
         CEditNode* child = EditChildAt(k);
         if (!child || IsFloatingBlock(*child))
@@ -698,10 +695,10 @@ void CEditSentence::MeasureLine(CEditLine& line, LONG availWidth, LONG lineSpaci
         child->m_nIndexInLine = measured.m_nChildCount - 1;
         child->m_nBoxIndex = boxIndex;
     }
-    measured.m_nWidth = width;
-    measured.m_nFreeWidth = availWidth - width;
+    measured.m_nWidth = loaded_bounds::ClampedSum(width);
+    measured.m_nFreeWidth = loaded_bounds::ClampedSum(availWidth - width);
     if (lineSpacing > 0)
-        measured.m_nHeight += 2 * lineSpacing;
+        measured.m_nHeight = loaded_bounds::ClampedSum(measured.m_nHeight, 2 * LONGLONG(lineSpacing));
     line = measured;
 }
 

@@ -406,7 +406,7 @@ void CEditTable::SizeRows()
             cell->m_nAscent = rowAscent;
             cell->m_nCentre = rowCentre;
         }
-        m_nHeight += rowHeight;
+        m_nHeight = loaded_bounds::ClampedSum(m_nHeight, rowHeight);
         m_nAscent = std::max(m_nAscent, rowAscent);
         m_nCentre = std::max(m_nCentre, rowCentre);
     }
@@ -427,7 +427,7 @@ void CEditTable::SizeColumns()
             if (CEditNode* cell = GetEditChild(static_cast<int>(r * m_nColumns + c)))
                 cell->m_nColumnWidth = columnWidth;
         }
-        m_nWidth += columnWidth;
+        m_nWidth = loaded_bounds::ClampedSum(m_nWidth, columnWidth);
     }
 }
 

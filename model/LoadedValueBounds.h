@@ -49,4 +49,15 @@ constexpr bool IsNumber(LONG value)
 // the values read are plausible.
 void Require(bool plausible);
 
+// A sum of layout extents, taken in 64 bits, as the 32-bit fields hold it:
+// held at the field's limits instead of wrapping.
+constexpr LONG ClampedSum(LONGLONG sum)
+{
+    return sum > LONGLONG(0x7FFFFFFF) ? LONG(0x7FFFFFFF) : sum < -LONGLONG(0x7FFFFFFF) ? LONG(-0x7FFFFFFF) : LONG(sum);
+}
+constexpr LONG ClampedSum(LONGLONG a, LONGLONG b)
+{
+    return ClampedSum(a + b);
+}
+
 } // namespace loaded_bounds

@@ -24,7 +24,8 @@ DWORD GetFileVersionInfoSizeA(LPCSTR fileName, DWORD* handle);
 BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD handle, DWORD size, void* data);
 // Finds an entry by its path ("\StringFileInfo\<lang><cp>\<name>" or
 // "\VarFileInfo\Translation") without regard to case: its value and its
-// length (characters with the zero for texts, bytes for the translation).
+// length (characters with the zero for texts, bytes for the translation,
+// whose two words need not be aligned: copy them out).
 BOOL VerQueryValueA(const void* block, LPCSTR subBlock, void** buffer, UINT* length);
 
 // The user's language from the locale settings (LC_ALL, LC_MESSAGES, LANG):

@@ -13,12 +13,16 @@
 #include "model/ProgramFlags.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/XmlDom.h"
+#include "printfile/IndexedTransform.h"
 #include "printfile/PrintFileElementReader.h"
 #include "printfile/PrintFileMessages.h"
 #include "printfile/PrintFileNodeBuilder.h"
 #include "printfile/PrintFileResources.h"
 
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -267,21 +271,46 @@ void EnsurePointsLabel(CEditSentence& paragraph)
     static_cast<CHaiProperties&>(*label) = paragraph.m_haiProperties;
 }
 
+// The main questions 1..CountMainQuestions and their sub-questions
+// 1..CountSubQuestions, each with its first paragraph: found in one walk of
+// the root rather than one walk per question.
 void EnsurePointsLabels(CEditPrint& root)
 {
     constexpr LONG kTotalOnly = 4;
-    const int mainCount = root.CountMainQuestions();
+    std::map<std::pair<LONG, LONG>, CEditSentence*> firstParagraph;
+    std::map<LONG, int> subCounts;
+    std::set<LONG> mainsWithText;
+    int mainCount = 0;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CQVXMLNode* child = root.GetChildAt(i);
+        auto* paragraph = child->m_nKind == kKindEditSentence ? dynamic_cast<CEditSentence*>(child) : nullptr;
+        if (!paragraph)
+            continue;
+        firstParagraph.emplace(std::make_pair(paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo), paragraph);
+        if (paragraph->m_nPartKind != CEditSentence::kPartQuestion)
+            continue;
+        if (paragraph->m_nSubQuestionNo == 0) {
+            ++mainCount;
+            mainsWithText.insert(paragraph->m_nMainQuestionNo);
+        } else {
+            ++subCounts[paragraph->m_nMainQuestionNo];
+        }
+    }
+    auto first = [&](LONG mainNo, LONG subNo) -> CEditSentence* {
+        const auto found = firstParagraph.find({mainNo, subNo});
+        return found == firstParagraph.end() ? nullptr : found->second;
+    };
     for (LONG mainNo = 1; mainNo <= mainCount; ++mainNo) {
-        if (CEditSentence* first = root.FindMainPart(mainNo, 0))
-            EnsurePointsLabel(*first);
-        const int subCount = root.CountSubQuestions(mainNo);
+        if (CEditSentence* paragraph = first(mainNo, 0))
+            EnsurePointsLabel(*paragraph);
+        const int subCount = mainsWithText.count(mainNo) ? subCounts[mainNo] : 0;
         for (LONG subNo = 1; subNo <= subCount; ++subNo) {
-            CEditSentence* first = root.FindSubPart(mainNo, subNo, 0);
-            if (!first)
+            CEditSentence* paragraph = first(mainNo, subNo);
+            if (!paragraph)
                 continue;
-            if (first->m_haiProperties.m_nHaiType != kTotalOnly)
-                first->m_haiProperties.m_nHaiVisibility = 0;
-            EnsurePointsLabel(*first);
+            if (paragraph->m_haiProperties.m_nHaiType != kTotalOnly)
+                paragraph->m_haiProperties.m_nHaiVisibility = 0;
+            EnsurePointsLabel(*paragraph);
         }
     }
 }
@@ -310,7 +339,12 @@ BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNod
         return FALSE;
     std::u16string result;
     try {
-        result = document.transformNode(stylesheet);
+        // The stylesheets the writer and the search library write go the
+        // fast way; every other one through libxslt.
+        if (std::optional<std::u16string> indexed = IndexedTransform(document, stylesheet))
+            result = std::move(*indexed);
+        else
+            result = document.transformNode(stylesheet);
     } catch (const ComError& error) {
         // The transform's own error, not a parse record no load has set.
         AfxMessageBox("XSLTでのエラー", MB_OK);

@@ -4,12 +4,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
+  xvfb xauth xdotool
   chromium
   xvfb xauth
 )

@@ -383,19 +383,9 @@ void CMdbControllerBase::ShowDbError(HRESULT code, const std::u16string& descrip
 
 // ---- product
 
-CMdbController* CMdbController::s_instance = nullptr;
-
-CMdbController* CMdbController::GetInstance()
-{
-    if (!s_instance)
-        s_instance = new CMdbController;
-    return s_instance;
-}
-
 void CMdbController::Release()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    CServiceSingleton<CMdbController>::Release();
     s_opened = false;
 }
 

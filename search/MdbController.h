@@ -9,6 +9,7 @@
 
 #include "platform/AnsiString.h"
 #include "platform/ado/Recordset.h"
+#include "search/ServiceSingleton.h"
 
 class CMdbControllerBase {
 public:
@@ -87,9 +88,9 @@ private:
     CString m_workString;
 };
 
-class CMdbController : public CMdbControllerBase {
+class CMdbController : public CMdbControllerBase, public CServiceSingleton<CMdbController> {
 public:
-    static CMdbController* GetInstance();
+    // Also forgets the connection of the call: the next call connects again.
     static void Release();
 
     CString GetPassword() override;
@@ -98,9 +99,6 @@ public:
     CString GetDataDbPath() override;
     CString GetDiscDataDbPath() override;
     CString GetWorkDbPath() override { return CString(); }
-
-private:
-    static CMdbController* s_instance;
 };
 
 // The password the databases were made with; setting Path/MdbPassword

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -369,21 +370,6 @@ void CPathManagerBase::ShowRegistryError(const CString& section, const CString& 
     ShowMessageText(text);
 }
 
-CPathManager* CPathManager::s_instance = nullptr;
-
-CPathManager* CPathManager::GetInstance()
-{
-    if (!s_instance)
-        s_instance = new CPathManager;
-    return s_instance;
-}
-
-void CPathManager::Release()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 // ---- version
 
 void VersionManager::Load()
@@ -401,7 +387,8 @@ void VersionManager::Load()
     void* value = nullptr;
     UINT length = 0;
     if (VerQueryValueA(m_block.data(), "\\VarFileInfo\\Translation", &value, &length) && length >= 4) {
-        const WORD* words = static_cast<const WORD*>(value);
+        WORD words[2];
+        std::memcpy(words, value, sizeof words);
         m_translation.Format("%04x%04x", words[0], words[1]);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "search/DiscDrives.h"
 #include "search/PathManagerException.h"
+#include "search/ServiceSingleton.h"
 
 #include <list>
 
@@ -122,11 +123,7 @@ private:
     std::list<CString> m_tempFiles;
 };
 
-class CPathManager : public CPathManagerBase {
-public:
-    static CPathManager* GetInstance();
-    static void Release();
-
+class CPathManager : public CPathManagerBase, public CServiceSingleton<CPathManager> {
 protected:
     CString GetKeyDbFileName() const override { return "RukoKEY.mdb"; }
     CString GetDataDbFileName() const override { return "RukoDAT.mdb"; }
@@ -137,9 +134,6 @@ protected:
     CString GetEditorSettingsKey() const override { return "Vako\\Settings"; }
     CString GetImageFolderName() const override { return "IMAGE/"; }
     CString GetMakerKey() const override { return "Korvane Belstraden"; }
-
-private:
-    static CPathManager* s_instance;
 };
 
 // The library's version for the re-search information: the file version

@@ -38,12 +38,12 @@ CString Contents(CMdbControllerBase& db, CSQLStatementProcessorBase& sql)
 
 CString FormatsByType(CSQLStatementProcessorBase& sql)
 {
-    return kFormatsByTypeHead + Where(sql.GetQuestionBookCondition() + sql.GetConditions()) + kGroupByFormat;
+    return kFormatsByTypeHead + QuestionCondition(sql) + kGroupByFormat;
 }
 
 CString Formats(CSQLStatementProcessorBase& sql)
 {
-    return kFormatsHead + Where(sql.GetQuestionBookCondition() + sql.GetConditions()) + kGroupByFormat;
+    return kFormatsHead + QuestionCondition(sql) + kGroupByFormat;
 }
 
 CString FormatsForAutomaticChoice(CSQLStatementProcessorBase& sql)
@@ -57,10 +57,19 @@ CString MainQuestionHeaders(int format)
     return Formatted("SELECT * FROM Q_M30_DAIMON WHERE M30MSEQ=0 AND M30MSYU=%d", format);
 }
 
+CString QuestionCondition(CSQLStatementProcessorBase& sql)
+{
+    return Where(sql.GetQuestionBookCondition() + sql.GetConditions());
+}
+
+CString FormatQuestionsWhere(const CString& where, int format)
+{
+    return "SELECT * FROM Q_M30_QUESTION " + where + Formatted(" AND M30MSYU=%d", format);
+}
+
 CString FormatQuestions(CSQLStatementProcessorBase& sql, int format)
 {
-    return "SELECT * FROM Q_M30_QUESTION " + Where(sql.GetQuestionBookCondition() + sql.GetConditions()) +
-           Formatted(" AND M30MSYU=%d", format);
+    return FormatQuestionsWhere(QuestionCondition(sql), format);
 }
 
 CString FormatHeaderRows(int format)
@@ -70,8 +79,8 @@ CString FormatHeaderRows(int format)
 
 CString Words(CSQLStatementProcessorBase& sql)
 {
-    return "SELECT DISTINCT TRIM(M30TEXT) AS M30TEXT FROM Q_M30_QUESTION " +
-           Where(sql.GetQuestionBookCondition() + sql.GetConditions()) + " AND M30MSEQ<>0";
+    return "SELECT DISTINCT TRIM(M30TEXT) AS M30TEXT FROM Q_M30_QUESTION " + QuestionCondition(sql) +
+           " AND M30MSEQ<>0";
 }
 
 CString QuestionRow(CMdbControllerBase& db, int key, int sequence)

@@ -18,6 +18,9 @@ CString Formats(CSQLStatementProcessorBase& sql);                               
 CString FormatsForAutomaticChoice(CSQLStatementProcessorBase& sql);             // 5
 CString MainQuestionHeaders(int format);                                        // 6
 CString FormatQuestions(CSQLStatementProcessorBase& sql, int format);           // 7
+CString FormatQuestionsWhere(const CString& where, int format);                 // 7, clause made before
+// W(book clause of the question table + conditions).
+CString QuestionCondition(CSQLStatementProcessorBase& sql);
 CString FormatHeaderRows(int format);                                           // 8
 CString Words(CSQLStatementProcessorBase& sql);                                 // 9
 CString QuestionRow(CMdbControllerBase& db, int key, int sequence);             // 10

@@ -260,18 +260,3 @@ CString CSQLStatementProcessorBase::GetTypeCondition()
     generator.SetStorage(GetStorage(kStorageFormatsAuto));
     return generator.TypeList();
 }
-
-CSQLStatementProcessor* CSQLStatementProcessor::s_instance = nullptr;
-
-CSQLStatementProcessor* CSQLStatementProcessor::GetInstance()
-{
-    if (!s_instance)
-        s_instance = new CSQLStatementProcessor;
-    return s_instance;
-}
-
-void CSQLStatementProcessor::Release()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}

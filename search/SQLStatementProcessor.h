@@ -7,6 +7,7 @@
 
 #include "platform/AnsiString.h"
 #include "search/SelectQuestionRecords.h"
+#include "search/ServiceSingleton.h"
 #include "search/WizardDataStorage.h"
 
 #include <vector>
@@ -105,14 +106,8 @@ private:
     int m_value = 0;
 };
 
-class CSQLStatementProcessor : public CSQLStatementProcessorBase {
-public:
-    static CSQLStatementProcessor* GetInstance();
-    static void Release();
-
-private:
-    static CSQLStatementProcessor* s_instance;
-};
+class CSQLStatementProcessor : public CSQLStatementProcessorBase,
+                               public CServiceSingleton<CSQLStatementProcessor> {};
 
 // Storage indexes as the main dialog registers them.
 enum WizardStorageIndex {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -131,9 +132,12 @@ void CComboBox::ResetContent()
 
 void CComboBox::LimitText(int count)
 {
+    // Limits what the user types; text set by the program is not cut.
     QComboBox* combo = Combo(this);
-    if (combo && combo->lineEdit())
-        combo->lineEdit()->setMaxLength(count > 0 ? count : 32767);
+    if (!combo || !combo->lineEdit())
+        return;
+    QString pattern = count > 0 ? QStringLiteral(".{0,%1}").arg(count) : QStringLiteral(".*");
+    combo->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), combo));
 }
 
 void CComboBox::SetDroppedHeight(int height)

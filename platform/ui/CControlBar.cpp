@@ -283,6 +283,8 @@ void CToolBar::SetButtonControl(int index, CWnd* control)
     if (!holder || !holder->layout())
         return;
     holder->layout()->addWidget(control->GetWidget());
+    // The button's tooltip shows over the whole control.
+    control->GetWidget()->setToolTip(vako::ui::FromAnsi(vako::ui::ResourceStringPart(m_buttons[size_t(index)].id, 1)));
     control->GetWidget()->show();
 }
 
@@ -315,8 +317,40 @@ HICON CToolBar::ExtractIcon(int image) const
     });
 }
 
+namespace {
+
+// What shows a control placed on a bar while its update handler runs.
+class CControlCmdUI : public CCmdUI {
+public:
+    explicit CControlCmdUI(CWnd* control) : m_control(control) {}
+    void Enable(BOOL on) override
+    {
+        CCmdUI::Enable(on);
+        m_control->EnableWindow(on);
+    }
+    void SetCheck(int) override {}
+    void SetText(LPCSTR) override {}
+
+private:
+    CWnd* m_control;
+};
+
+} // namespace
+
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 {
+    // Controls on the bar follow their update handlers; without one they
+    // stay as they are.
+    if (QWidget* bar = GetWidget()) {
+        for (QWidget* child : bar->findChildren<QWidget*>()) {
+            CWnd* control = CWnd::FromWidget(child);
+            if (!control || control == this || control->GetDlgCtrlID() == 0)
+                continue;
+            CControlCmdUI state(control);
+            state.m_nID = UINT(control->GetDlgCtrlID());
+            state.DoUpdate(target, FALSE);
+        }
+    }
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Button& button = m_buttons[i];
         if (button.style & TBBS_SEPARATOR)

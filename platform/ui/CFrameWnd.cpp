@@ -112,8 +112,7 @@ CFrameWnd::CFrameWnd()
 
 CFrameWnd::~CFrameWnd()
 {
-    for (void* shortcut : m_shortcuts)
-        delete static_cast<QShortcut*>(shortcut);
+    // The accelerators' shortcuts go with the window's widget.
     m_pActiveView = nullptr;
     for (CView* view : m_views)
         delete view;
@@ -266,7 +265,6 @@ BOOL CFrameWnd::LoadAccelTable(UINT resourceId)
             if (IsCommandEnabled(id))
                 SendMessage(WM_COMMAND, id, 0);
         });
-        m_shortcuts.push_back(shortcut);
     }
     return TRUE;
 }

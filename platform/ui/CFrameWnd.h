@@ -86,7 +86,6 @@ protected:
     CView* m_pActiveView = nullptr;
     CCreateContext* m_pContext = nullptr;
     UINT m_nIDResource = 0;
-    std::vector<void*> m_shortcuts;
     std::vector<CView*> m_views;  // made by CreateView, owned
 };
 

@@ -269,12 +269,16 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(wnd->OnGetDlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
             return false;
-        UINT repeat = key->isAutoRepeat() ? 1 : 1;
+        const UINT repeat = 1;
         if (UINT vk = VirtualKey(key))
             wnd->OnKeyDown(vk, repeat, 0);
+        // Typed text, as the system's character messages give it: Delete
+        // types nothing.
         std::u16string text = key->text().toStdU16String();
-        for (char16_t unit : text)
-            wnd->OnChar(unit, repeat, 0);
+        for (char16_t unit : text) {
+            if (unit != 0x7F)
+                wnd->OnChar(unit, repeat, 0);
+        }
         return true;
     }
     case QEvent::KeyRelease: {

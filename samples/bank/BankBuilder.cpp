@@ -102,8 +102,9 @@ public:
     }
 
 private:
-    std::map<std::string, Statement> m_inserts;
+    // The statements are finalized before the database closes.
     Database m_db;
+    std::map<std::string, Statement> m_inserts;
 };
 
 struct Format {

@@ -37,14 +37,6 @@ struct BigOperators : ::testing::Test {
     }
 };
 
-int Count(const std::vector<RecordedCall>& calls, const std::string& op)
-{
-    int n = 0;
-    for (const RecordedCall& call : calls)
-        n += call.op == op ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 TEST_F(BigOperators, SigmaLeafIsTwiceItsSummandWithoutABaseline)

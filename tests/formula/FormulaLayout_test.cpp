@@ -26,14 +26,6 @@ std::vector<RecordedCall> Lines(const std::vector<RecordedCall>& calls)
     return lines;
 }
 
-int CountOf(const std::vector<RecordedCall>& calls, const std::string& op)
-{
-    int n = 0;
-    for (const RecordedCall& call : calls)
-        n += call.op == op ? 1 : 0;
-    return n;
-}
-
 // Green marker rectangles among the calls.
 int MarkerCount(const std::vector<RecordedCall>& calls)
 {
@@ -168,10 +160,10 @@ TEST(Fraction, EmptyNumeratorShowsOneMarkerAndNothingInAHiddenNote)
     SetNoteDisplay(FALSE);
     const auto hidden = device.Draw(*inNote);
     SetNoteDisplay(TRUE);
-    EXPECT_EQ(CountOf(hidden, "Line"), 0);
+    EXPECT_EQ(Count(hidden, "Line"), 0);
     EXPECT_EQ(MarkerCount(hidden), 0);
     const auto shown = device.Draw(*inNote);
-    EXPECT_EQ(CountOf(shown, "Line"), 1);
+    EXPECT_EQ(Count(shown, "Line"), 1);
     EXPECT_EQ(MarkerCount(shown), 2);
 }
 
@@ -193,7 +185,7 @@ TEST(Roots, SquareRootGeometry)
     EXPECT_EQ(sqrt->m_radical[4], (POINT{x + rh / 2 + kHalf, yTop}));
     EXPECT_EQ(sqrt->GetEditChild(0)->m_rcBox.left, x + rh / 2);
     const auto calls = device.Draw(*math);
-    ASSERT_EQ(CountOf(calls, "Polyline"), 1);
+    ASSERT_EQ(Count(calls, "Polyline"), 1);
 }
 
 TEST(Roots, SquareRootCoversAnItalicOverhang)
@@ -246,7 +238,7 @@ TEST(LongDivision, BarAndArcStartAtTheConstructTop)
     EXPECT_EQ(static_cast<CEditChar*>(div->GetEditChild(0))->m_ptTextOrigin.y,
               static_cast<CEditChar*>(math->GetEditChild(1))->m_ptTextOrigin.y);
     const auto calls = device.Draw(*div);
-    ASSERT_EQ(CountOf(calls, "Arc"), 1);
+    ASSERT_EQ(Count(calls, "Arc"), 1);
     ASSERT_EQ(Lines(calls).size(), 1u);
 }
 
@@ -275,8 +267,8 @@ TEST(Fence, GlyphsTakeTheContentHeightAndBarsAreHalfTenAndAHalfPoints)
     EXPECT_EQ(fence->m_nCentre, kCell / 2);
     EXPECT_EQ(fence->m_nWidth, 2 * (kCell / 2) + kHalf);
     auto calls = device.Draw(*fence);
-    EXPECT_EQ(CountOf(calls, "Arc"), 2); // both parentheses as strokes
-    EXPECT_EQ(CountOf(calls, "TextOut"), 1);
+    EXPECT_EQ(Count(calls, "Arc"), 2); // both parentheses as strokes
+    EXPECT_EQ(Count(calls, "TextOut"), 1);
 
     fence->m_openGlyph.SetText(u"|");
     fence->m_closeGlyph.SetText(u"|");
@@ -301,8 +293,8 @@ TEST(Fence, OtherTextsDrawAsTextAndExtraHeightIsAddedOnce)
     auto math = MakeFormula(fence);
     Lay(device, *math);
     const auto calls = device.Draw(*fence);
-    EXPECT_EQ(CountOf(calls, "TextOut"), 3);
-    EXPECT_EQ(CountOf(calls, "Arc"), 0);
+    EXPECT_EQ(Count(calls, "TextOut"), 3);
+    EXPECT_EQ(Count(calls, "Arc"), 0);
 
     fence->SetExtraHeight(200);
     Lay(device, *math);

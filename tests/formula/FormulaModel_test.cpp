@@ -308,3 +308,21 @@ TEST(FormulaNote, CentredOnTheEnclosingLineWithoutLineSpacing)
     EXPECT_EQ(note.m_rcBox.top, 1000 + 500 - note.m_nCentre);
     EXPECT_EQ(note.GetEditChild(0)->m_rcBox.top, note.m_rcBox.top);
 }
+
+TEST(FormulaRootLines, DefaultLineTakesTheFormulaFontOrTenAndAHalfPoints)
+{
+    CEditMath withDefaults;
+    ASSERT_TRUE(withDefaults.CreateDefaultLine(TRUE));
+    const LOGFONTA expected = GetDefaultMathLetterFont();
+    const CEditNode* lineEnd = withDefaults.GetEditChild(0);
+    EXPECT_EQ(lineEnd->m_nKind, kKindEditMathCR);
+    EXPECT_EQ(std::string(lineEnd->m_logFont.lfFaceName), std::string(expected.lfFaceName));
+    EXPECT_EQ(lineEnd->m_logFont.lfHeight, -GetDefaultMathLetterSize());
+    EXPECT_EQ(lineEnd->m_logFont.lfWidth, 0);
+
+    CEditMath plain;
+    plain.m_logFont.lfHeight = -600;
+    ASSERT_TRUE(plain.CreateDefaultLine(FALSE));
+    EXPECT_EQ(plain.GetEditChild(0)->m_logFont.lfHeight, -371);
+    EXPECT_EQ(plain.GetFirstLineEnd(), plain.GetEditChild(0));
+}

@@ -70,6 +70,15 @@ inline void Load(CObject& object, const std::vector<BYTE>& bytes)
     object.Serialize(ar);
 }
 
+// The number of recorded calls of op.
+inline int Count(const std::vector<RecordedCall>& calls, const std::string& op)
+{
+    int n = 0;
+    for (const RecordedCall& call : calls)
+        n += call.op == op ? 1 : 0;
+    return n;
+}
+
 // Lays the node out at (x, y) on a line whose ascent and centre are its own.
 inline void Lay(LayoutDevice& device, CEditNode& node, LONG x = 1000, LONG y = 2000)
 {

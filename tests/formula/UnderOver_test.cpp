@@ -13,14 +13,6 @@ namespace {
 constexpr LONG kScriptCell = 233;
 constexpr LONG kScriptHalf = 106;
 
-int Count(const std::vector<RecordedCall>& calls, const std::string& op)
-{
-    int n = 0;
-    for (const RecordedCall& call : calls)
-        n += call.op == op ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 TEST(UnderOver, ArrowOverAThreeLetterBase)

@@ -208,6 +208,31 @@ TEST(CEditContainerLayout, TextFlowsBesideAFloatingBlockUntilItsBottom)
     }
 }
 
+// A block that follows another child stands on the next line, also in the
+// middle of a line and after the last one; the text keeps its places.
+TEST(CEditContainerLayout, AFloatingBlockAfterAChildStandsOnTheNextLine)
+{
+    for (const char16_t* before : {u"AA", u"AA\n"}) {
+        SCOPED_TRACE(before[2] ? "after the last line" : "inside a line");
+        CEditContainer container(kKindEditCell);
+        AppendText(container, before);
+        auto* block = new TestFloat(CEditContainer::kFloatSideRight);
+        AppendText(*block, u"\u3042");
+        container.AppendChild(block);
+        if (!before[2])
+            AppendText(container, u"AA\n");
+        LayoutDevice layout;
+        layout.Lay(container, 1000);
+        EXPECT_EQ(block->m_rcBox.top, kCell);
+        EXPECT_EQ(block->m_rcBox.left, 1000 - kFull);
+        EXPECT_EQ(Child(container, 1)->m_rcBox.top, 0);
+        if (!before[2]) {
+            EXPECT_EQ(Child(container, 3)->m_rcBox.top, 0);
+            EXPECT_EQ(Child(container, 3)->m_rcBox.left, 2 * kHalf);
+        }
+    }
+}
+
 TEST(CEditContainerLayout, AFloatingBlockAfterALineStandsBelowIt)
 {
     CEditContainer container(kKindEditCell);
@@ -388,4 +413,35 @@ TEST(CEditContainerArchive, RefusesCountsBeyondTheStreamAndKeepsItsBoxes)
         EXPECT_EQ(LineCounts(target), (std::vector<LONG>{3}));
         EXPECT_EQ(target.GetChildCount(), 3);
     }
+}
+
+namespace {
+
+// A leaf of a fixed, huge extent.
+class HugeNode : public CEditNode {
+public:
+    HugeNode() : CEditNode(kKindEditGraphic) {}
+    void Measure(CDC*, CEditMapper*, CEditLayoutParams*) override
+    {
+        m_nWidth = 900'000'000;
+        m_nHeight = 900'000'000;
+        m_nAscent = m_nCentre = 450'000'000;
+    }
+};
+
+} // namespace
+
+// Lines whose heights add up past 32 bits are summed in 64 bits: the
+// container's height stays at the largest value it can hold, never wraps.
+TEST(CEditContainerLayout, HeightsSumPastThirtyTwoBitsWithoutWrapping)
+{
+    CEditContainer container(kKindEditCell);
+    for (int i = 0; i < 4; ++i)
+        container.AppendChild(new HugeNode);
+    AppendText(container, u"\n");
+    LayoutDevice layout;
+    layout.Measure(container, 1'000'000'000, 1'000'000);
+    EXPECT_EQ(container.GetBox(0)->GetLineCount(), 4);
+    EXPECT_GT(container.m_nHeight, 900'000'000);
+    EXPECT_GT(container.m_nWidth, 0);
 }

@@ -2,6 +2,7 @@
 // enclosing line, drawn only while notes are shown.
 #include "LayoutTestSupport.h"
 
+#include "model/CEditCaret.h"
 #include "model/CEditCyukai.h"
 #include "model/ProgramFlags.h"
 
@@ -77,4 +78,24 @@ TEST(Note, InitContentGivesALineEndAndTheTextFont)
     EXPECT_EQ(Child(note, 0)->m_nKind, kKindEditCR);
     EXPECT_EQ(note.m_nKind, kKindEditCyukai);
     EXPECT_LT(note.m_logFont.lfHeight, 0);
+}
+
+TEST(Note, LeftArrowAtItsStartLeavesForTheNodeBefore)
+{
+    OpenContainer paragraph(kKindEditSentence);
+    paragraph.m_bCaretStop = 0;
+    auto* before = new CEditChar(u'a');
+    before->m_bCaretStop = 0; // no stop the common step could take
+    paragraph.AppendChild(before);
+    auto* note = new CEditCyukai;
+    note->m_bCaretStop = 0;
+    auto* inside = new CEditChar(u'x');
+    note->AppendChild(inside);
+    paragraph.AppendChild(note);
+    paragraph.AppendChild(new CEditCR);
+
+    CEditCaret caret;
+    caret.PutBefore(inside);
+    EXPECT_EQ(note->CaretLeft(&caret, FALSE), before);
+    EXPECT_EQ(caret.GetNode(), before);
 }

@@ -134,3 +134,23 @@ TEST_F(KasenLayout, HitTestAsksTheChildrenFirst)
     EXPECT_EQ(side, 0);
     EXPECT_EQ(kasen.HitTest(5000, 10, side), nullptr);
 }
+
+// On a line whose centre lies lower than the block's own (a taller
+// neighbour), the block moves down to the line's centre while the label is
+// placed from the line record's top.
+TEST_F(KasenLayout, LabelIsPlacedFromTheLineRecordsTop)
+{
+    AppendText(kasen, u"AB");
+    for (BOOL vertical : {FALSE, TRUE}) {
+        SCOPED_TRACE(vertical);
+        layout.mapper.SetVertical(vertical);
+        layout.Measure(kasen, 10000);
+        CEditLayoutParams record;
+        record.m_nLineTop = 1000;
+        record.m_nLineAscent = kasen.m_nAscent + 100;
+        record.m_nLineCentre = kasen.m_nCentre + 100;
+        kasen.Place(&record, vertical);
+        EXPECT_EQ(kasen.m_rcBox.top, 1100);
+        EXPECT_EQ(kasen.GetLabel().m_rcBox.top, vertical ? 1000 : 1000 + kCell);
+    }
+}

@@ -209,7 +209,7 @@ TEST_F(QuestionNumberTest, StyleSetsTheFontOfTheWritingDirection)
     }
 }
 
-TEST_F(QuestionNumberTest, FramedStyleLeavesThePaddingOutsideTheFrame)
+TEST_F(QuestionNumberTest, FramedStyleLeavesLeadingPaddingAndWhatFollowsOutsideTheFrame)
 {
     struct Case {
         bool question;
@@ -222,7 +222,7 @@ TEST_F(QuestionNumberTest, FramedStyleLeavesThePaddingOutsideTheFrame)
         {false, 5, FALSE, 0, kFull},          // "５"
         {false, 5, TRUE, kFull, kFull},       // "　五"
         {true, 5, TRUE, kFull, kFull},        // "　五　"
-        {true, 12, TRUE, 0, 2 * kFull},       // "十二　": the trailing pad stays outside too
+        {true, 12, TRUE, 0, 3 * kFull},       // "十二　": no leading pad, the frame takes it all
         {true, 12, FALSE, kFull, 2 * kFull},  // "　１２"
     };
     for (const Case& c : cases) {

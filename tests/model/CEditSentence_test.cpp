@@ -55,9 +55,9 @@ void SetAlignment(CEditContainer& p, LONG alignment)
 }
 
 struct ParagraphLayout : LayoutDevice {
-    // Measures as the root does: bodyHeight is the column height (0: no
-    // limit), startY where the paragraph is expected to start.
-    void MeasureIn(CEditNode& p, LONG avail, LONG bodyHeight = 0, LONG startY = 0, LONG spacing = 0)
+    // Measures as the root does: bodyHeight is the column height, startY
+    // where the paragraph is expected to start.
+    void MeasureIn(CEditNode& p, LONG avail, LONG bodyHeight = kTallColumn, LONG startY = 0, LONG spacing = 0)
     {
         CEditLayoutParams record;
         record.m_nAvailWidth = avail;
@@ -213,7 +213,7 @@ TEST(CEditSentenceBreaking, LineSpacingWidensEveryLine)
 {
     std::unique_ptr<CEditSentence> p(MakeParagraph(u"ab\ncd\n"));
     ParagraphLayout layout;
-    layout.MeasureIn(*p, 5000, 0, 0, 50);
+    layout.MeasureIn(*p, 5000, kTallColumn, 0, 50);
     ASSERT_EQ(p->GetBox(0)->GetLineCount(), 2);
     EXPECT_EQ(p->GetBox(0)->GetLine(0)->m_nHeight, kLine + 100);
     EXPECT_EQ(p->m_nHeight, 2 * (kLine + 100));
@@ -353,7 +353,7 @@ TEST(CEditSentenceBoxes, AMovedStartDealsTheKeptLinesAnew)
     }
 }
 
-TEST(CEditSentenceBoxes, EmptyHiddenAndUnlimitedParagraphs)
+TEST(CEditSentenceBoxes, EmptyHiddenAndHeightlessParagraphs)
 {
     ParagraphLayout layout;
     std::unique_ptr<CEditSentence> empty(MakeParagraph(u""));
@@ -370,11 +370,12 @@ TEST(CEditSentenceBoxes, EmptyHiddenAndUnlimitedParagraphs)
     EXPECT_EQ(hidden->m_nHeight, 0);
     EXPECT_TRUE(layout.Draw(*hidden).empty());
 
-    // Without a column height nothing splits.
+    // A column of height 0 holds no line: each line takes a box of its own.
     std::unique_ptr<CEditSentence> tall(MakeParagraph(u"a\nb\nc\nd\n"));
     layout.MeasureIn(*tall, 1000, 0, 90000);
-    EXPECT_EQ(tall->GetBoxCount(), 1);
-    EXPECT_EQ(tall->m_nHeight, 4 * kLine);
+    ASSERT_EQ(tall->GetBoxCount(), 4);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(tall->GetBox(b)->GetLineCount(), 1) << b;
 }
 
 TEST(CEditSentencePlace, AlignmentJustifyAndDistribute)
@@ -449,7 +450,7 @@ TEST(CEditSentenceIncremental, UntouchedParagraphsKeepTheirBreaking)
         LONG y = 0;
         for (int i = 0; i < root.GetChildCount(); ++i) {
             auto* p = static_cast<CEditSentence*>(root.GetChildAt(i));
-            layout.MeasureIn(*p, 1500, body, body > 0 ? y % body : y);
+            layout.MeasureIn(*p, 1500, body, y % body);
             for (int b = 0; b < p->GetBoxCount(); ++b)
                 layout.PlaceBox(*p, b, 0, y + b * 100000);
             y += p->m_nHeight;
@@ -461,7 +462,7 @@ TEST(CEditSentenceIncremental, UntouchedParagraphsKeepTheirBreaking)
         p->InsertChildAt(0, new CEditChar(u'y'));
         p->InsertChildAt(0, new CEditChar(u'z'));
     };
-    for (LONG body : {0, 2 * kLine + 100}) {
+    for (LONG body : {kTallColumn, 2 * kLine + 100}) {
         SCOPED_TRACE(body);
         ParagraphLayout layout;
         TestRoot incremental;

@@ -194,6 +194,7 @@ struct DocumentLayout : layout_test::LayoutDevice {
             CEditLayoutParams measure;
             measure.m_nAvailWidth = width;
             measure.m_nChildAvailWidth = width;
+            measure.m_nReserved6 = layout_test::kTallColumn;
             child->Measure(device.dc.get(), &mapper, &measure);
             CEditLayoutParams place;
             place.m_nPenX = 0;

@@ -42,6 +42,9 @@ constexpr LONG kCell = 408;      // tmHeight
 constexpr LONG kAscent = 327;
 constexpr LONG kHalf = 185;      // ASCII advance, tmAveCharWidth
 constexpr LONG kFull = 370;      // advance of a full-width character
+// The body height the layout tests give paragraphs: a column taller than
+// any of their text, so every paragraph keeps one box.
+constexpr LONG kTallColumn = 1'000'000;
 
 // One node per code unit: '\n' a line end, anything else a character.
 inline void AppendText(CEditContainer& container, std::u16string_view text)
@@ -85,6 +88,7 @@ struct LayoutDevice {
         record.m_nAvailWidth = availWidth;
         record.m_nChildAvailWidth = availWidth;
         record.m_nLineSpacing = lineSpacing;
+        record.m_nReserved6 = kTallColumn;
         node.Measure(device.dc.get(), &mapper, &record);
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,8 +103,10 @@ TEST_F(SettingsFolders, VersionRecordIsReadFromABinary)
     EXPECT_STREQ(static_cast<char*>(value), "1, 0, 12, 3");
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &value, &length));
     ASSERT_EQ(length, 4u);
-    EXPECT_EQ(static_cast<WORD*>(value)[0], 0x0411);
-    EXPECT_EQ(static_cast<WORD*>(value)[1], 0x04B0);
+    WORD words[2];
+    std::memcpy(words, value, sizeof words);  // the words need not be aligned
+    EXPECT_EQ(words[0], 0x0411);
+    EXPECT_EQ(words[1], 0x04B0);
     EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\041104B0\\Comments", &value, &length));
 
     std::ofstream(m_root + "/plain.so") << "no record here";

@@ -66,14 +66,15 @@ TEST_F(CabinetPackage, RoundTripKeepsBytesOrderNamesAndFirstFile)
     const std::string print = Put(u"問題.qvp", "<print/>");
     const std::string picture = Put(u"問題-01.png", std::string(90000, '\x89') + "PNG");
     const std::string object = Put(u"表-02.bin", "object bytes");
-    const char* entries[] = {print.c_str(), "+", picture.c_str(), object.c_str()};
-    ASSERT_EQ(PackCabinet(4, entries, Ansi(target).c_str(), "sheet.qvb"), 1);
+    const std::string empty = Put(u"empty.bin", "");
+    const char* entries[] = {print.c_str(), "+", picture.c_str(), object.c_str(), empty.c_str()};
+    ASSERT_EQ(PackCabinet(5, entries, Ansi(target).c_str(), "sheet.qvb"), 1);
     EXPECT_EQ(Listing(target.PathUtf8()), std::set<std::string>{"sheet.qvb"}); // no temporary left
 
     const std::string cab = cabtest::ReadFile(target.FileUtf8("sheet.qvb"));
     EXPECT_EQ(cabtest::Word(cab, 32), 12345);
     const auto stored = cabtest::StoredEntries(cab);
-    ASSERT_EQ(stored.size(), 3u);
+    ASSERT_EQ(stored.size(), 4u);
     EXPECT_EQ(stored[0].name, "問題.qvp");
     EXPECT_EQ(stored[2].name, "\x95\x5c-02.bin");
     for (const auto& entry : stored)
@@ -84,7 +85,9 @@ TEST_F(CabinetPackage, RoundTripKeepsBytesOrderNamesAndFirstFile)
         ASSERT_EQ(UnpackCabinet((Ansi(target) + "sheet.qvb").c_str(), folder.c_str()), 1);
         EXPECT_EQ(GetUnpackedFirstFile(), Ansi(out) + "問題.qvp");
         EXPECT_EQ(GetUnpackedFirstFileUtf8(), out.FileUtf8(U8(u"問題.qvp")));
-        EXPECT_EQ(Listing(out.PathUtf8()), (std::set<std::string>{U8(u"問題.qvp"), U8(u"問題-01.png"), U8(u"表-02.bin")}));
+        EXPECT_EQ(Listing(out.PathUtf8()),
+                  (std::set<std::string>{U8(u"問題.qvp"), U8(u"問題-01.png"), U8(u"表-02.bin"), "empty.bin"}));
+        EXPECT_EQ(cabtest::ReadFile(out.FileUtf8("empty.bin")), "");
         EXPECT_EQ(cabtest::ReadFile(out.FileUtf8(U8(u"問題-01.png"))), std::string(90000, '\x89') + "PNG");
         EXPECT_EQ(cabtest::ReadFile(out.FileUtf8(U8(u"表-02.bin"))), "object bytes");
     }

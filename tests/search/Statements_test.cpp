@@ -1,6 +1,7 @@
 #include "SearchTestSupport.h"
 
 #include "search/QuestionStatements.h"
+#include "search/WizardStorageSet.h"
 
 #include <initializer_list>
 
@@ -9,22 +10,14 @@ namespace {
 using namespace QuestionStatements;
 
 // The storages of the wizard's pages, registered as the main dialog does.
-struct Choices {
-    CWDSSelectBook book;
-    CWDSSelectJoken conditions;
-    CWDSSelectDaimon typesAuto;
-    CWDSSelectShomonAuto subAuto;
-    CWDSSelectOutput output;
-    CWDSSelectDaimon formatsManual;
-    CWDSSelectShomonManual subManual;
+struct Choices : CWizardStorageSet {
     CWDSSelectShomonManual preview;
     CSQLStatementProcessorBase sql;
 
     Choices()
     {
-        for (CWizardDataStorageBase* s : std::initializer_list<CWizardDataStorageBase*>{&book, &conditions,
-                 &typesAuto, &subAuto, &output, &formatsManual, &subManual, &preview})
-            sql.RegisterStorage(s);
+        RegisterWith(sql);
+        sql.RegisterStorage(&preview);
     }
     void AddEntry(std::initializer_list<int> levels)
     {
@@ -50,8 +43,8 @@ struct ExampleChoices : Choices {
         AddEntry({12, 3, 2});
         AddEntry({12, 4});
         conditions.SetLevel(1, false);
-        AddCode(typesAuto, 10);
-        AddCode(typesAuto, 50);
+        AddCode(formatsAuto, 10);
+        AddCode(formatsAuto, 50);
     }
 };
 
@@ -142,8 +135,8 @@ TEST_F(StatementsOnBank, EveryStatementRunsAndReadsItsColumns)
     all.book.SetBook(12);
     all.conditions.SetRangeMode(1);
     all.conditions.SetPageTo(99);
-    Choices::AddCode(all.typesAuto, 10);
-    Choices::AddCode(all.typesAuto, 120);
+    Choices::AddCode(all.formatsAuto, 10);
+    Choices::AddCode(all.formatsAuto, 120);
     EXPECT_EQ(Run(Textbooks(*db), {"M10SKEY", "M10SYSKNM"}), 3);
     EXPECT_EQ(Run(Contents(*db, all.sql), {"M20DATA"}, 20), 3 * (1 + 3 * (1 + 2)));
     EXPECT_EQ(Run(FormatsByType(all.sql), {"M25MSYU", "M25MSYUNM", "M30COUNT"}), 8);
@@ -260,9 +253,9 @@ TEST(SqlClauses, QuestionStatementRecordsFollowTheSelection)
     second.SetMainQuestion(main);
     second.MoveToOrdered(second.AddCandidate(b));
     second.Commit();
-    choices.subManual.AddChild(&first);
-    choices.subManual.AddChild(&second);
-    choices.subManual.Collect();
+    choices.subQuestionsManual.AddChild(&first);
+    choices.subQuestionsManual.AddChild(&second);
+    choices.subQuestionsManual.Collect();
 
     std::vector<SSG_SELECT_QUESTION_SQL*>& statements = choices.sql.BuildQuestionStatements(false);
     ASSERT_EQ(statements.size(), 4u);

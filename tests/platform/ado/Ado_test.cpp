@@ -165,6 +165,28 @@ TEST_F(AdoTest, FirstAggregateAndRowsKeptAfterClose)
     EXPECT_EQ(rs->GetCollect("N").ToLong(), 2);
 }
 
+TEST_F(AdoTest, StatementsDifferingInValuesGiveTheirOwnRows)
+{
+    _ConnectionPtr conn = OpenConnection();
+    struct Case {
+        const char* sql;
+        size_t rows;
+    } cases[] = {
+        {"SELECT * FROM T WHERE K=1", 2},
+        {"SELECT * FROM T WHERE K=2", 1},
+        {"SELECT * FROM T WHERE K=-1", 0},
+        {"SELECT * FROM T WHERE R BETWEEN 1.4 AND 1.6", 1},
+        {"SELECT * FROM T WHERE R>2.25", 1},
+        {"SELECT * FROM T WHERE K IN(1,2) AND NAME<>'x=1'", 3},
+        {"SELECT * FROM T WHERE NAME='2'", 0},
+        {"SELECT K FROM T ORDER BY 1 DESC", 3},
+        {"SELECT * FROM T WHERE K=1", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(conn->Query(c.sql).rows.size(), c.rows) << c.sql;
+    EXPECT_EQ(conn->Query("SELECT K FROM T ORDER BY 1 DESC").rows.front().front().ToLong(), 2);
+}
+
 TEST_F(AdoTest, CompactionCopiesIntoANewFileOnly)
 {
     std::string copy = m_folder + "/copy.mdb";

@@ -185,3 +185,46 @@ TEST_F(CommandRoutingTest, IdleWorkRunsOncePerBurst)
 }
 
 } // namespace
+
+namespace {
+
+class CNotifiedView : public CTestView {
+public:
+    CNotifiedView()
+    {
+        MapNotify(32779, 13, [this](NMHDR* header, LRESULT* result) {
+            seen = header->code;
+            *result = 7;
+        });
+        MapControl(32779, 1, [this] { selectionChanges++; });
+    }
+    UINT seen = 0;
+    int selectionChanges = 0;
+};
+
+TEST(NotificationRouting, BarNotificationsReachTheViewThroughTheFrame)
+{
+    CTestApp app;
+    vako::qt::EnsureWidgetApplication();
+    CFrameWnd frame;
+    frame.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(frame.LoadFrame(0));
+    CNotifiedView view;
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &frame, AFX_IDW_PANE_FIRST));
+    frame.SetActiveView(&view);
+    NMHDR header;
+    header.idFrom = 32779;
+    header.code = 13;
+    EXPECT_EQ(frame.SendMessage(WM_NOTIFY, 32779, reinterpret_cast<LPARAM>(&header)), 7);
+    EXPECT_EQ(view.seen, 13u);
+    header.code = 1025;  // nobody's
+    EXPECT_EQ(frame.SendMessage(WM_NOTIFY, 32779, reinterpret_cast<LPARAM>(&header)), 0);
+    frame.SendMessage(WM_COMMAND, MAKELONG(32779, 1), 0);
+    EXPECT_EQ(view.selectionChanges, 1);
+    frame.SetActiveView(nullptr);
+    view.DestroyWindow();
+    frame.DestroyWindow();
+    vako::ui::ProcessPendingEvents();
+}
+
+} // namespace
