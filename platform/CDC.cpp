@@ -111,6 +111,8 @@ void CDC::Flush()
 
 void CDC::ResetAttributes()
 {
+    m_hasClip = false;
+    m_clip = RECT{};
     m_textColor = 0;
     m_bkColor = RGB(255, 255, 255);
     m_bkMode = OPAQUE;
@@ -558,6 +560,8 @@ DeviceDrawState CDC::MakeState() const
     state.textAlign = m_textAlign;
     state.rop2 = m_rop2;
     state.stretchMode = m_stretchMode;
+    state.hasClip = m_hasClip;
+    state.clip = m_clip;
     state.polyFillMode = m_polyFillMode;
     return state;
 }
@@ -687,13 +691,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
         return FALSE;
     if (!source || !source->m_backend)
         return PatBlt(x, y, width, height, rop);
-    const RECT dest = ToDeviceRect(x, y, x + width, y + height);
-    const RECT from = source->ToDeviceRect(sourceX, sourceY, sourceX + width, sourceY + height);
-    DibImage image;
-    if (!source->m_backend->ReadPixels(from, image))
-        return FALSE;
-    m_backend->DrawImage(MakeState(), dest, image, RECT{0, 0, image.width, image.height}, rop);
-    return TRUE;
+    return StretchBlt(x, y, width, height, source, sourceX, sourceY, width, height, rop);
 }
 
 // ---- Text -------------------------------------------------------------

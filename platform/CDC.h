@@ -138,6 +138,20 @@ public:
     void FrameRect(LPCRECT rect, CBrush* brush);
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
+                    int sourceHeight, DWORD rop);
+    // A dotted frame one pixel wide just inside rect. Windows draw it in
+    // their paint handler: it is drawn in black, not inverted.
+    void DrawFocusRect(LPCRECT rect);
+
+    // Clipping: drawing stays inside the intersection of the rectangles
+    // given since the last SelectClipRgn (nullptr), which drops the clip.
+    int IntersectClipRect(int left, int top, int right, int bottom);
+    int IntersectClipRect(LPCRECT rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
+    int SelectClipRgn(std::nullptr_t);
+    // The clip box in logical units; NULLREGION when nothing can be drawn,
+    // SIMPLEREGION for a clip rectangle, COMPLEXREGION (the device) without.
+    int GetClipBox(LPRECT rect) const;
 
     // Text. The wide calls take UTF-16 code units; the narrow ones take the
     // program's code page 932 text.
@@ -145,6 +159,17 @@ public:
     BOOL TextOutA(int x, int y, LPCSTR text, int count);
     BOOL TextOut(int x, int y, LPCWSTR text, int count) { return TextOutW(x, y, text, count); }
     BOOL TextOut(int x, int y, const CString& text) { return TextOutA(x, y, text, text.GetLength()); }
+    // ETO_OPAQUE fills rect with the background colour first; ETO_CLIPPED
+    // keeps the text inside rect. rect may be null without options.
+    BOOL ExtTextOutW(int x, int y, UINT options, LPCRECT rect, LPCWSTR text, int count);
+    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text);
+    // Text in a rectangle (DT_ flags): aligned left, centred or right,
+    // on one line (DT_SINGLELINE, with DT_VCENTER or DT_BOTTOM) or broken
+    // at spaces into lines (DT_WORDBREAK), clipped to rect unless
+    // DT_NOCLIP; DT_CALCRECT only measures, setting rect's right and
+    // bottom. Returns the height of the text drawn.
+    int DrawTextW(std::u16string_view text, LPRECT rect, UINT format);
+    int DrawText(const CString& text, LPRECT rect, UINT format);
     BOOL GetTextExtentPoint32W(LPCWSTR text, int count, LPSIZE size) const;
     BOOL GetTextExtentPoint32A(LPCSTR text, int count, LPSIZE size) const;
     CSize GetTextExtent(LPCWSTR text, int count) const;
@@ -226,6 +251,8 @@ private:
     CSize m_viewportExt{1, 1};
 
     CPoint m_position;
+    bool m_hasClip = false;
+    RECT m_clip{};  // device pixels
 
     mutable TextMeasureCache m_measureCache;
 };

@@ -37,6 +37,9 @@ struct DeviceDrawState {
     int rop2 = R2_COPYPEN;
     int stretchMode = BLACKONWHITE;
     int polyFillMode = ALTERNATE;
+    // Drawing stays inside clip (device pixels) while hasClip is set.
+    bool hasClip = false;
+    RECT clip{};
 };
 
 struct EnumeratedFont {

@@ -294,6 +294,7 @@ QPainter* QPainterDCBackend::Painter()
     if (!device)
         return nullptr;
     m_painter = std::make_unique<QPainter>();
+    m_clipApplied = false;
     if (!m_painter->begin(device)) {
         m_painter.reset();
         return nullptr;
@@ -302,6 +303,27 @@ QPainter* QPainterDCBackend::Painter()
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, !monochrome);
     return m_painter.get();
+}
+
+QPainter* QPainterDCBackend::Painter(const DeviceDrawState& state)
+{
+    QPainter* painter = Painter();
+    if (!painter)
+        return nullptr;
+    // Only a change is applied, so a caller's painter keeps its own clip
+    // while this device context sets none.
+    if (state.hasClip) {
+        const RECT& c = state.clip;
+        QRect area(c.left, c.top, c.right - c.left, c.bottom - c.top);
+        if (!m_clipApplied || area != m_appliedClip)
+            painter->setClipRect(area);
+        m_clipApplied = true;
+        m_appliedClip = area;
+    } else if (m_clipApplied) {
+        painter->setClipping(false);
+        m_clipApplied = false;
+    }
+    return painter;
 }
 
 void QPainterDCBackend::EndPainting()
@@ -416,7 +438,7 @@ ABC QPainterDCBackend::GetCharABCWidths(const LOGFONTA& font, char16_t c)
 
 void QPainterDCBackend::TextOut(const DeviceDrawState& state, POINT origin, std::u16string_view text)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     if (!painter)
         return;
     // No save and restore around text, which comes a character at a time:
@@ -434,7 +456,7 @@ void QPainterDCBackend::Line(const DeviceDrawState& state, POINT from, POINT to)
 
 void QPainterDCBackend::Polyline(const DeviceDrawState& state, const std::vector<POINT>& points)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     if (!painter || points.size() < 2)
         return;
     StateGuard guard(*painter);
@@ -452,7 +474,7 @@ void QPainterDCBackend::Polyline(const DeviceDrawState& state, const std::vector
 
 void QPainterDCBackend::PolyBezier(const DeviceDrawState& state, const std::vector<POINT>& points)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     if (!painter || points.size() < 4)
         return;
     StateGuard guard(*painter);
@@ -468,7 +490,7 @@ void QPainterDCBackend::PolyBezier(const DeviceDrawState& state, const std::vect
 
 void QPainterDCBackend::Polygon(const DeviceDrawState& state, const std::vector<POINT>& points)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     if (!painter || points.size() < 2)
         return;
     StateGuard guard(*painter);
@@ -479,7 +501,7 @@ void QPainterDCBackend::Polygon(const DeviceDrawState& state, const std::vector<
 
 void QPainterDCBackend::Rectangle(const DeviceDrawState& state, RECT rect)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (!painter || w <= 0 || h <= 0)
         return;
@@ -513,7 +535,7 @@ void QPainterDCBackend::Rectangle(const DeviceDrawState& state, RECT rect)
 
 void QPainterDCBackend::Ellipse(const DeviceDrawState& state, RECT rect)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (!painter || w <= 0 || h <= 0)
         return;
@@ -525,7 +547,7 @@ void QPainterDCBackend::Ellipse(const DeviceDrawState& state, RECT rect)
 
 void QPainterDCBackend::Arc(const DeviceDrawState& state, RECT box, POINT start, POINT end)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     if (!painter)
         return;
     StateGuard guard(*painter);
@@ -538,7 +560,7 @@ void QPainterDCBackend::Arc(const DeviceDrawState& state, RECT box, POINT start,
 
 void QPainterDCBackend::FillRect(const DeviceDrawState& state, RECT rect, const BrushRecord& brush)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (!painter || w <= 0 || h <= 0)
         return;
@@ -549,7 +571,7 @@ void QPainterDCBackend::FillRect(const DeviceDrawState& state, RECT rect, const 
 
 void QPainterDCBackend::PatBlt(const DeviceDrawState& state, RECT rect, DWORD rop)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (!painter || w <= 0 || h <= 0)
         return;
@@ -574,7 +596,7 @@ void QPainterDCBackend::PatBlt(const DeviceDrawState& state, RECT rect, DWORD ro
 void QPainterDCBackend::DrawImage(const DeviceDrawState& state, RECT dest, const DibImage& image, RECT source,
                                   DWORD rop)
 {
-    QPainter* painter = Painter();
+    QPainter* painter = Painter(state);
     if (!painter || image.width <= 0 || image.height <= 0)
         return;
     StateGuard guard(*painter);

@@ -75,6 +75,8 @@ private:
 
     QPaintDevice* Device() const;
     QPainter* Painter();
+    // The painter with the clip of a drawing call applied.
+    QPainter* Painter(const DeviceDrawState& state);
     void EndPainting();
     bool SupportsRasterOps() const;
     // Sets the pen, brush and raster operation of a drawing call; false
@@ -95,6 +97,8 @@ private:
     std::unique_ptr<QImage> m_ownImage;   // Screen
     std::unique_ptr<QPainter> m_painter;
     bool m_pageStarted = false;
+    bool m_clipApplied = false;
+    QRect m_appliedClip;
     int m_pagesDone = 0;
 };
 

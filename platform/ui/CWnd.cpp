@@ -66,6 +66,7 @@ struct Caret {
 Caret g_caret;
 
 CWnd* g_capture = nullptr;
+int g_paintDepth = 0;  // paint events under way
 
 QRect CaretRect() { return QRect(g_caret.pos, g_caret.size); }
 
@@ -217,7 +218,10 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         auto* paint = static_cast<QPaintEvent*>(event);
         wnd->m_impl->painting = paint->region();
         wnd->m_impl->pending -= paint->region();
+        wnd->m_impl->pending &= widget->rect();
+        ++g_paintDepth;
         wnd->OnPaint();
+        --g_paintDepth;
         wnd->m_impl->painting = QRegion();
         PaintCaret(wnd, widget);
         return true;
@@ -262,6 +266,9 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(wnd->OnGetDlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+            return false;
         const UINT repeat = 1;
         if (UINT vk = VirtualKey(key))
             wnd->OnKeyDown(vk, repeat, 0);
@@ -314,6 +321,9 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         }
         return false;
     }
+    case QEvent::PaletteChange:
+        wnd->OnSysColorChange();
+        return false;
     case QEvent::FocusIn:
         wnd->OnSetFocus(nullptr);
         return true;
@@ -438,6 +448,8 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget)
         widget->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
     if (cs.style & WS_DISABLED)
         widget->setEnabled(false);
+    // Windows hear the mouse move over them with no button held too.
+    widget->setMouseTracking(true);
     if (OnCreate(&cs) == -1) {
         DestroyWindow();
         return FALSE;
@@ -568,6 +580,9 @@ void CWnd::ScreenToClient(LPRECT rect) const
 void CWnd::Invalidate(BOOL erase)
 {
     if (QWidget* widget = GetWidget()) {
+        // Asked for while painting: the pass under way covers it.
+        if (QRegion(widget->rect()).subtracted(m_impl->painting).isEmpty())
+            return;
         m_impl->pending += widget->rect();
         widget->update();
     }
@@ -580,7 +595,10 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL erase)
         return;
     }
     if (QWidget* widget = GetWidget()) {
-        QRect area(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        // Only the part inside the window can ever be painted.
+        QRect area = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) & widget->rect();
+        if (QRegion(area).subtracted(m_impl->painting).isEmpty())
+            return;
         m_impl->pending += area;
         widget->update(area);
     }
@@ -596,6 +614,11 @@ void CWnd::ValidateRect(LPCRECT rect)
 
 void CWnd::UpdateWindow()
 {
+    // Asked for while painting: what is marked is drawn by the pass under
+    // way or the next one (the toolkit repaints no window from inside a
+    // paint event).
+    if (g_paintDepth > 0)
+        return;
     QWidget* widget = GetWidget();
     if (widget && !m_impl->pending.isEmpty() && widget->isVisible()) {
         QRegion area = m_impl->pending;
@@ -605,6 +628,9 @@ void CWnd::UpdateWindow()
 
 BOOL CWnd::GetUpdateRect(LPRECT rect, BOOL erase) const
 {
+    // What a window marked before it shrank is no longer there to paint.
+    if (QWidget* widget = GetWidget())
+        m_impl->pending &= widget->rect();
     QRegion area = m_impl->pending + m_impl->painting;
     QRect box = area.boundingRect();
     if (rect)
@@ -622,6 +648,7 @@ void CWnd::ScrollWindow(int dx, int dy, LPCRECT rect, LPCRECT clip)
     else
         widget->scroll(dx, dy);
     m_impl->pending.translate(dx, dy);
+    m_impl->pending &= widget->rect();
 }
 
 BOOL CWnd::ShowWindow(int command)
@@ -1029,7 +1056,8 @@ COLORREF GetSysColor(int index)
     case COLOR_GRAYTEXT: return vako::ui::ToColorRef(palette.color(QPalette::Disabled, QPalette::Text));
     case COLOR_BTNTEXT: return vako::ui::ToColorRef(palette.color(QPalette::ButtonText));
     case COLOR_BTNHIGHLIGHT: return vako::ui::ToColorRef(palette.color(QPalette::Light));
-    case COLOR_WINDOWFRAME: return vako::ui::ToColorRef(palette.color(QPalette::Shadow));
+    case COLOR_WINDOWFRAME:
+    case COLOR_3DDKSHADOW: return vako::ui::ToColorRef(palette.color(QPalette::Shadow));
     default: return RGB(0, 0, 0);
     }
 }

@@ -24,6 +24,7 @@
 class QWidget;
 class CFrameWnd;
 class CMenu;
+class CScrollBar;
 
 struct CREATESTRUCT {
     LPCSTR lpszName = nullptr;  // window text, code page 932
@@ -182,6 +183,15 @@ public:
     // Input method: the composition so far (empty when it ends) and text
     // it committed, both UTF-16.
     virtual void OnImeComposition(const std::u16string& composition, const std::u16string& result) {}
+    // Scroll bars: a child bar (or the window's own) asks to scroll.
+    virtual void OnHScroll(UINT code, UINT position, CScrollBar* bar) {}
+    virtual void OnVScroll(UINT code, UINT position, CScrollBar* bar) {}
+    // Which keys the window takes before its dialog does; Tab reaches
+    // OnKeyDown only with DLGC_WANTTAB or DLGC_WANTALLKEYS, else it moves
+    // the focus. The default takes every key.
+    virtual UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+    // The system colours (the toolkit's palette) changed.
+    virtual void OnSysColorChange() {}
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void PostNcDestroy() {}
