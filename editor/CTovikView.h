@@ -85,8 +85,8 @@ public:
     void OnSetFocus(CWnd* oldWindow) override;
     void OnKillFocus(CWnd* newWindow) override;
     void OnDestroy() override;
-    void OnHScroll(UINT code, UINT pos, CWnd* bar) override;
-    void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     // The off-screen bitmap again at the screen's new size.
     void OnDisplayChange();

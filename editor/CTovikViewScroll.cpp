@@ -102,9 +102,9 @@ void CTovikView::UpdateScrollBars(const SIZE* clientSize)
     m_ptScrollCache = POINT{posH, posV};
 }
 
-void CTovikView::OnVScroll(UINT code, UINT pos, CWnd*) { ScrollByBar(SB_VERT, code, int(pos)); }
+void CTovikView::OnVScroll(UINT code, UINT pos, CScrollBar*) { ScrollByBar(SB_VERT, code, int(pos)); }
 
-void CTovikView::OnHScroll(UINT code, UINT pos, CWnd*) { ScrollByBar(SB_HORZ, code, int(pos)); }
+void CTovikView::OnHScroll(UINT code, UINT pos, CScrollBar*) { ScrollByBar(SB_HORZ, code, int(pos)); }
 
 void CTovikView::ScrollByBar(int bar, UINT code, int trackPos)
 {

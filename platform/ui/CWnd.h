@@ -167,10 +167,6 @@ public:
     virtual void OnMouseLeave() { Default(); }
     virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint point) { return Default() != 0; }
     virtual void OnContextMenu(CWnd* window, CPoint screenPoint) { Default(); }
-    // A scroll bar's action (SB_ codes); pos is the thumb's position while
-    // it is dragged.
-    virtual void OnHScroll(UINT code, UINT pos, CWnd* bar) {}
-    virtual void OnVScroll(UINT code, UINT pos, CWnd* bar) {}
     virtual void OnKeyDown(UINT virtualKey, UINT repeat, UINT flags) { Default(); }
     virtual void OnKeyUp(UINT virtualKey, UINT repeat, UINT flags) { Default(); }
     // One UTF-16 unit of typed text.
@@ -183,7 +179,8 @@ public:
     // Input method: the composition so far (empty when it ends) and text
     // it committed, both UTF-16.
     virtual void OnImeComposition(const std::u16string& composition, const std::u16string& result) {}
-    // Scroll bars: a child bar (or the window's own) asks to scroll.
+    // Scroll bars: a child bar, or the window's own (bar null), asks to
+    // scroll (SB_ codes); position is the thumb's while it is dragged.
     virtual void OnHScroll(UINT code, UINT position, CScrollBar* bar) {}
     virtual void OnVScroll(UINT code, UINT position, CScrollBar* bar) {}
     // Which keys the window takes before its dialog does; Tab reaches
