@@ -29,6 +29,22 @@ double Percentile(std::vector<double> values, double fraction);
 // there is none.
 CEditNode* MiddleOfWorksheet(CEditPrint& root);
 
+// Every node of the given kind below node, in document order; a node of the
+// kind is not searched further.
+template <typename Node>
+void CollectNodesOfKind(CEditNode& node, DWORD kind, std::vector<Node*>& out)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (!child)
+            continue;
+        if (child->m_nKind == kind)
+            out.push_back(static_cast<Node*>(child));
+        else
+            CollectNodesOfKind(*child, kind, out);
+    }
+}
+
 // The screen of the benchmarks: the offscreen screen installed, the
 // drawing resources and the installed-font list made, a memory device
 // context and a mapper at the resolution given.

@@ -212,20 +212,6 @@ int CountNodes(const CQVXMLNode& node)
     return count;
 }
 
-// Every formula of the worksheet, in order.
-void CollectFormulas(CEditNode& node, std::vector<CEditMath*>& out)
-{
-    for (int i = 0; i < node.GetChildCount(); ++i) {
-        CEditNode* child = node.GetEditChild(i);
-        if (!child)
-            continue;
-        if (child->m_nKind == kKindEditMath)
-            out.push_back(static_cast<CEditMath*>(child));
-        else
-            CollectFormulas(*child, out);
-    }
-}
-
 // The line end of argument `argument` of the first construct of the class
 // placed on the page as a child of a formula root.
 template <typename Construct>
@@ -280,7 +266,7 @@ int main()
     CEditPrint& root = sheet.Root();
     const LONG pages = root.GetPageCount();
     std::vector<CEditMath*> formulas;
-    CollectFormulas(root, formulas);
+    CollectNodesOfKind(root, kKindEditMath, formulas);
     long nodes = 0;
     int fewest = 1 << 30, most = 0;
     for (CEditMath* math : formulas) {

@@ -90,19 +90,6 @@ void AddInlineBlocks(CEditSentence& paragraph)
     paragraph.InsertChildAt(paragraph.GetChildCount() - 1, MakeFormula());
 }
 
-void Collect(CEditNode& node, std::vector<CEditRuby*>& rubies)
-{
-    for (int i = 0; i < node.GetChildCount(); ++i) {
-        CEditNode* child = node.GetEditChild(i);
-        if (!child)
-            continue;
-        if (child->m_nKind == kKindEditRuby)
-            rubies.push_back(static_cast<CEditRuby*>(child));
-        else
-            Collect(*child, rubies);
-    }
-}
-
 } // namespace
 
 int main()
@@ -118,7 +105,7 @@ int main()
     CEditPrint& root = sheet.Root();
     const LONG pages = root.GetPageCount();
     std::vector<CEditRuby*> rubies;
-    Collect(root, rubies);
+    CollectNodesOfKind(root, kKindEditRuby, rubies);
 
     std::vector<double> layout;
     for (int r = 0; r < kRounds; ++r) {
