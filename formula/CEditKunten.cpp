@@ -154,21 +154,7 @@ void CEditKunten::Place(CEditLayoutParams* params, BOOL vertical)
                 if (!child)
                     continue;
                 const LONG top = lineTop + (params->m_nLineSpacing > 0 ? params->m_nLineSpacing : 0);
-                CEditLayoutParams record;
-                record.m_nPenX = pen;
-                record.m_nLineTop = top;
-                record.m_nLineAscent = line->m_nAscent;
-                record.m_nLineCentre = line->m_nCentre;
-                record.m_nLineSpacing = params->m_nLineSpacing;
-                record.m_nLetterSpacing = params->m_nLetterSpacing;
-                record.m_nPage = params->m_nPage;
-                child->Place(&record, vertical);
-                child->m_nPage = params->m_nPage;
-                child->m_rcHit = RECT{pen, top, pen + child->m_nWidth, top + line->m_nHeight};
-                child->m_nDisplayLine = l;
-                child->m_nIndexInLine = k;
-                if (k == 0)
-                    line->m_rcBox = RECT{pen, top, pen + line->m_nWidth, top + line->m_nHeight};
+                PlaceChildOnLine(*child, *params, vertical, pen, top, top, *line, l, k);
                 const CEditNode* next = EditChildAt(index + 1);
                 const bool fullWidth = !next || IsLineEnd(*next);
                 pen += fullWidth ? child->m_nWidth : MulDiv(child->m_nWidth, m_nAdvancePercent, 100);
