@@ -3,8 +3,12 @@
 #include "formula/CEditKunten.h"
 #include "formula/InlinePartLayout.h"
 #include "platform/Archive.h"
+#include "model/CEditCaret.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
+#include "model/CEditSentence.h"
+#include "model/CInstalledFontList.h"
+#include "model/KasenRenbanNumbering.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CEditUndoReplay.h"
 #include "model/CFontDefaults.h"
@@ -13,6 +17,7 @@
 #include "platform/Exceptions.h"
 #include "platform/GdiObject.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -30,6 +35,8 @@ constexpr LONG kAdvanceBracket = 40;
 constexpr LONG kAdvanceKanji = 50;
 constexpr LONG kAdvanceMark = 60;
 constexpr LONG kReturnMarkCapacity = 2;
+// The numbering label is set turned like vertical text.
+constexpr LONG kLabelEscapement = 2700;
 // Half a point, the rule beside the cell of a type B block.
 constexpr LONG kCellRulePoints = 5;
 
@@ -301,6 +308,7 @@ void CEditKan::SetKanType(LONG type, CEditCaret* caret, CEditUndoRecord* undo)
     const LONG oldType = m_nKanType;
     try {
         if (toB) {
+            KeepCaretOutOfRemovedParts(caret);
             // The closing bracket first, so both removals keep their indexes.
             for (int index : {6, 4}) {
                 auto* part = static_cast<CEditNode*>(GetChildAt(index));
@@ -334,6 +342,24 @@ void CEditKan::SetKanType(LONG type, CEditCaret* caret, CEditUndoRecord* undo)
     } catch (...) {
     }
     MarkLayoutChanged();
+}
+
+void CEditKan::KeepCaretOutOfRemovedParts(CEditCaret* caret)
+{
+    if (!caret)
+        return;
+    auto removed = [this](const CEditNode* node) {
+        for (PartKind part : {PartKind::kPunctuation, PartKind::kCloseBracket}) {
+            const CEditContainer* container = PartAt(part);
+            if (node && container && (node == container || container->IsAncestorOf(node)))
+                return true;
+        }
+        return false;
+    };
+    if (!removed(caret->GetNode()) && !removed(caret->m_pAnchor))
+        return;
+    CEditNode* kanji = FirstCaretLeaf();
+    caret->PutBefore(kanji ? kanji : this);
 }
 
 BOOL CEditKan::PartText(PartKind part, CStringW& text) const
@@ -525,8 +551,33 @@ void CEditKan::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
         inline_parts::DrawParts(*this, dc, mapper);
         if (m_nBeforeEdgeKind != 0)
             DrawBeforeEdgeLine(dc, mapper);
+        if (m_nKasenStyle > 0 && (m_nEditReserved & CEditSentence::kRunStart))
+            DrawNumberLabel(dc, mapper);
     } catch (...) {
     }
+}
+
+void CEditKan::DrawNumberLabel(CDC* dc, CEditMapper* mapper)
+{
+    CEditChar label(KasenRenbanLabelText(*this));
+    LOGFONTA font{};
+    FindInstalledFont(m_szKasenFaceName, &font);
+    font.lfHeight = -std::abs(m_nKasenFontSize);
+    font.lfWidth = 0;
+    font.lfEscapement = font.lfOrientation = kLabelEscapement;
+    label.m_logFont = font;
+    CEditLayoutParams measure;
+    label.Measure(dc, mapper, &measure);
+    // The label's bottom stands a third down the block, where the
+    // before-edge line runs.
+    CEditLayoutParams place;
+    place.m_nPenX = m_rcBox.left;
+    place.m_nLineTop = m_rcBox.top + (m_rcBox.bottom - m_rcBox.top) / 3;
+    label.Place(&place, mapper->IsVertical());
+    const UINT previousAlign = dc->SetTextAlign(TA_BOTTOM);
+    CEditLayoutParams draw;
+    label.Draw(dc, mapper, &draw);
+    dc->SetTextAlign(previousAlign);
 }
 
 CEditNode* CEditKan::HitTest(int x, int y, int& side)

@@ -63,7 +63,9 @@ public:
 
     // Sizes every part's characters from the kanji. undo may be null.
     void ApplyKanjiSize(CEditUndoRecord* undo);
-    // Switches between type A and type B; undo may be null.
+    // Switches between type A and type B; undo and caret may be null. A
+    // caret or selection anchor inside a part that type B drops goes to the
+    // kanji, the selection cleared.
     void SetKanType(LONG type, CEditCaret* caret, CEditUndoRecord* undo);
 
     // A part's text up to its line end; the answer is 1 when one of its
@@ -103,4 +105,7 @@ private:
     void ReplacePartText(PartKind part, const CStringW& text, const LOGFONTA* font);
     BOOL PartText(PartKind part, CStringW& text) const;
     LONG KanjiHeight() const;
+    void KeepCaretOutOfRemovedParts(CEditCaret* caret);
+    // The label of the numbered-underline run the block starts.
+    void DrawNumberLabel(CDC* dc, CEditMapper* mapper);
 };

@@ -204,6 +204,18 @@ void CEditKunten::Serialize(CArchive& ar)
     m_nAdvancePercent = advance;
 }
 
+CEditNode* CEditKunten::LineNodeAbove(CEditNode* node, BOOL trackX)
+{
+    if (!GetBox(0))
+        return nullptr;
+    return NodeOnNeighbourLine(node, trackX, -1);
+}
+
+CEditNode* CEditKunten::LineNodeBelow(CEditNode* node, BOOL trackX)
+{
+    return NodeOnNeighbourLine(node, trackX, 1);
+}
+
 CEditOkurigana::CEditOkurigana() : CEditContainer(kKindEditOkurigana)
 {
     m_bCaretStop = 0;

@@ -32,6 +32,12 @@ public:
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Serialize(CArchive& ar) override;
 
+    // The node on the display line above (below) node, as a paragraph
+    // finds it (CEditSentence::LineNodeAbove); above answers null before
+    // the part is measured.
+    virtual CEditNode* LineNodeAbove(CEditNode* node, BOOL trackX);
+    virtual CEditNode* LineNodeBelow(CEditNode* node, BOOL trackX);
+
     LONG m_nAdvancePercent = 50;
 };
 

@@ -40,18 +40,28 @@ CEditNode* CEditRuby::GetBase() const
 
 void CEditRuby::ApplyElementBorder(const CQVXMLNode* element)
 {
-    if (const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(element))
-        static_cast<CBorderPaddingBackgroundProperties&>(*this) = *border;
-    if (const auto* numbering = dynamic_cast<const CKasenRenbanProperties*>(element))
-        static_cast<CKasenRenbanProperties&>(*this) = *numbering;
+    ApplyElementBorder(*this, element);
 }
 
 void CEditRuby::StoreElementBorder(CQVXMLNode* element) const
 {
+    StoreElementBorder(*this, element);
+}
+
+void CEditRuby::ApplyElementBorder(CEditNode& node, const CQVXMLNode* element)
+{
+    if (const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(element))
+        static_cast<CBorderPaddingBackgroundProperties&>(node) = *border;
+    if (const auto* numbering = dynamic_cast<const CKasenRenbanProperties*>(element))
+        static_cast<CKasenRenbanProperties&>(node) = *numbering;
+}
+
+void CEditRuby::StoreElementBorder(const CEditNode& node, CQVXMLNode* element)
+{
     if (auto* border = dynamic_cast<CBorderPaddingBackgroundProperties*>(element))
-        *border = *this;
+        *border = node;
     if (auto* numbering = dynamic_cast<CKasenRenbanProperties*>(element))
-        *numbering = *this;
+        *numbering = node;
 }
 
 void CEditRuby::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
@@ -195,3 +205,13 @@ CEditRubyBase::~CEditRubyBase() = default;
 CEditRubyText::CEditRubyText() : CEditRubyPart(kKindEditRubyText) {}
 
 CEditRubyText::~CEditRubyText() = default;
+
+CEditNode* CEditRubyPart::LineNodeAbove(CEditNode* node, BOOL trackX)
+{
+    return NodeOnNeighbourLine(node, trackX, -1);
+}
+
+CEditNode* CEditRubyPart::LineNodeBelow(CEditNode* node, BOOL trackX)
+{
+    return NodeOnNeighbourLine(node, trackX, 1);
+}

@@ -23,9 +23,12 @@ public:
     // The base, when the ruby has both children; else null.
     CEditNode* GetBase() const;
     // The border and numbered-underline groups, each whole, from a print
-    // element to this node and back (also used for kanbun blocks).
+    // element to this node and back.
     void ApplyElementBorder(const CQVXMLNode* element);
     void StoreElementBorder(CQVXMLNode* element) const;
+    // The same for any node that carries them as a whole (kanbun blocks).
+    static void ApplyElementBorder(CEditNode& node, const CQVXMLNode* element);
+    static void StoreElementBorder(const CEditNode& node, CQVXMLNode* element);
 
     CEditNode* HitTest(int x, int y, int& side) override;
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
@@ -47,6 +50,11 @@ public:
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Place(CEditLayoutParams* params, BOOL vertical) override;
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+
+    // The node on the display line above (below) node, as a paragraph
+    // finds it (CEditSentence::LineNodeAbove).
+    virtual CEditNode* LineNodeAbove(CEditNode* node, BOOL trackX);
+    virtual CEditNode* LineNodeBelow(CEditNode* node, BOOL trackX);
 
 protected:
     explicit CEditRubyPart(DWORD kind);

@@ -1007,3 +1007,35 @@ void CEditContainer::LoadContainer(CArchive& ar)
     m_boxes.swap(boxes);
     ForgetBreaking();
 }
+
+// ================================================================ line nodes
+
+CEditNode* CEditContainer::NodeOnLine(const CEditLine& line, LONG targetX)
+{
+    // Paragraph lines know their last child; other lines hold no floating
+    // block, so their count reaches it.
+    const int last = line.m_nLastChild >= 0 ? line.m_nLastChild : line.m_nFirstChild + line.m_nChildCount - 1;
+    CEditNode* found = nullptr;
+    for (int k = line.m_nFirstChild; k >= 0 && k <= last; ++k) {
+        CEditNode* child = EditChildAt(k);
+        if (!child || IsFloatingBlock(*child))
+            continue;
+        if (targetX >= child->m_rcHit.left && targetX < child->m_rcHit.right)
+            return child;
+        found = child;
+    }
+    return found;
+}
+
+CEditNode* CEditContainer::NodeOnNeighbourLine(CEditNode* node, BOOL trackX, LONG step)
+{
+    if (!node)
+        return nullptr;
+    const CEditBox* box = GetBox(0);
+    const LONG n = node->m_nDisplayLine;
+    const LONG target = n + step;
+    if (!box || n < 0 || target < 0 || target >= box->GetLineCount())
+        return node;
+    CEditNode* found = NodeOnLine(*box->GetLine(target), trackX ? node->m_rcHit.left : -1);
+    return found ? found : node;
+}

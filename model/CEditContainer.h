@@ -176,6 +176,16 @@ public:
     // without the record.
     static LONG FloatSideOf(const CEditNode& node);
     static BOOL IsFloatingBlock(const CEditNode& node) { return node.m_nKind == kKindEditFloat; }
+
+    // The line-node operations of paragraphs, ruby parts and kunten parts:
+    // on the display line step lines away from node's in the first box, the
+    // first child whose [left, right) holds node's left edge when trackX is
+    // set, else that line's last child; node itself when there is no such
+    // line (or the line holds no child).
+    CEditNode* NodeOnNeighbourLine(CEditNode* node, BOOL trackX, LONG step);
+    // The child of line whose [left, right) holds targetX, else its last
+    // child; floating blocks are passed over.
+    CEditNode* NodeOnLine(const CEditLine& line, LONG targetX);
     static BOOL IsLineEnd(const CEditNode& node) { return HasKindFlag(node.m_nKind, kKindFlagLineEnd); }
     static BOOL IsTextLeaf(const CEditNode& node) { return HasKindFlag(node.m_nKind, kKindFlagTextLeaf); }
 

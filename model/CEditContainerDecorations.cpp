@@ -6,7 +6,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CInstalledFontList.h"
-#include "model/Numbering.h"
+#include "model/KasenRenbanNumbering.h"
 #include "platform/CDC.h"
 #include "platform/GdiObject.h"
 
@@ -74,34 +74,6 @@ CDecorationPainter::Offsets CentredOffsets()
     offsets.waveLower = 25;
     offsets.thickShift = 0;
     return offsets;
-}
-
-// The label text of a numbered-underline run.
-CStringW KasenLabelText(const CEditNode& node)
-{
-    CStringW text;
-    const int number = node.m_nKasenNumber;
-    switch (node.m_nKasenStyle) {
-    case 2:
-        FormatParenFullWidthNumber(number, text);
-        break;
-    case 3:
-        FormatParenKatakana(number, text);
-        break;
-    case 4:
-        FormatParenLowerLetter(number, text);
-        break;
-    case 5:
-        FormatParenUpperLetter(number, text);
-        break;
-    case 6:
-        text = node.m_strKasenLabel;
-        break;
-    default:
-        FormatCircledNumber(number, text);
-        break;
-    }
-    return text;
 }
 
 BOOL SameLabelRun(const CEditNode& a, const CEditNode& b)
@@ -265,7 +237,7 @@ void CEditContainer::DrawKasenRenbanRun(CDC* dc, CEditMapper* mapper, CEditNode*
     if (!font.CreateFontIndirect(&logFont))
         return;
 
-    const CStringW text = KasenLabelText(*first);
+    const CStringW text = KasenRenbanLabelText(*first);
     POINT origin{first->m_rcBox.left, vertical ? first->m_rcBox.top : first->m_rcBox.bottom};
     if (mapper)
         mapper->LPtoDP(&origin);

@@ -1060,40 +1060,12 @@ CEditNode* CEditSentence::HitTest(int x, int y, int& side)
     return nullptr;
 }
 
-CEditNode* CEditSentence::NodeOnLine(const CEditLine& line, LONG targetX)
-{
-    CEditNode* last = nullptr;
-    for (int k = line.m_nFirstChild; k >= 0 && k <= line.m_nLastChild; ++k) {
-        CEditNode* child = EditChildAt(k);
-        if (!child || IsFloatingBlock(*child))
-            continue;
-        if (targetX >= child->m_rcHit.left && targetX < child->m_rcHit.right)
-            return child;
-        last = child;
-    }
-    return last;
-}
-
 CEditNode* CEditSentence::LineNodeAbove(CEditNode* node, BOOL trackX)
 {
-    if (!node)
-        return nullptr;
-    const CEditBox* box = GetBox(0);
-    const LONG n = node->m_nDisplayLine;
-    if (!box || n < 1 || n - 1 >= box->GetLineCount())
-        return node;
-    CEditNode* found = NodeOnLine(*box->GetLine(n - 1), trackX ? node->m_rcHit.left : -1);
-    return found ? found : node;
+    return NodeOnNeighbourLine(node, trackX, -1);
 }
 
 CEditNode* CEditSentence::LineNodeBelow(CEditNode* node, BOOL trackX)
 {
-    if (!node)
-        return nullptr;
-    const CEditBox* box = GetBox(0);
-    const LONG n = node->m_nDisplayLine;
-    if (!box || n < 0 || n + 1 >= box->GetLineCount())
-        return node;
-    CEditNode* found = NodeOnLine(*box->GetLine(n + 1), trackX ? node->m_rcHit.left : -1);
-    return found ? found : node;
+    return NodeOnNeighbourLine(node, trackX, 1);
 }

@@ -148,7 +148,6 @@ private:
     BOOL PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox& box);
     void DrawLabel(CDC* dc, CEditMapper* mapper);
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
-    CEditNode* NodeOnLine(const CEditLine& line, LONG targetX);
 
     // The lines of the last breaking before they were dealt into boxes;
     // kept only when no floating block took part.

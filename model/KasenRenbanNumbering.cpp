@@ -1,6 +1,7 @@
 #include "model/KasenRenbanNumbering.h"
 
 #include "model/CEditNode.h"
+#include "model/Numbering.h"
 
 namespace {
 
@@ -55,4 +56,31 @@ void NumberAllKasenRenbanRuns(CEditNode& node)
         for (const Pair& pair : kPairs)
             NumberKasenRenban(node, 1, style, pair.kind, pair.width);
     }
+}
+
+CStringW KasenRenbanLabelText(const CEditNode& node)
+{
+    CStringW text;
+    const int number = node.m_nKasenNumber;
+    switch (node.m_nKasenStyle) {
+    case 2:
+        FormatParenFullWidthNumber(number, text);
+        break;
+    case 3:
+        FormatParenKatakana(number, text);
+        break;
+    case 4:
+        FormatParenLowerLetter(number, text);
+        break;
+    case 5:
+        FormatParenUpperLetter(number, text);
+        break;
+    case 6:
+        text = node.m_strKasenLabel;
+        break;
+    default:
+        FormatCircledNumber(number, text);
+        break;
+    }
+    return text;
 }

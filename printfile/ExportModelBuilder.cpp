@@ -1,5 +1,7 @@
 #include "printfile/ExportModelBuilder.h"
 
+#include "formula/CEditKan.h"
+#include "formula/CEditKunten.h"
 #include "formula/CEditMath.h"
 #include "formula/CEditRuby.h"
 #include "formula/MathMLFormula.h"
@@ -39,6 +41,42 @@ template <typename Element>
 Element& As(CQVXMLNode* element)
 {
     return dynamic_cast<Element&>(*element);
+}
+
+// The alignment and the rest of the line group of a text or kanbun line
+// end go to the block of its line.
+void StoreLineEndProperties(const CEditNode& lineEnd, CQVXMLNode* block)
+{
+    if (const auto* text = dynamic_cast<const CEditCR*>(&lineEnd))
+        text->StoreLineProperties(block);
+    else if (const auto* kanbun = dynamic_cast<const CEditKanCR*>(&lineEnd))
+        static_cast<CBlockLineRelatedProperties&>(As<CFoBlock>(block)) = *kanbun;
+}
+
+// One run of the kanbun line: the format of the part's first child, the
+// text of its children up to its first line end.
+CQVXMLNode* AppendKanbunRun(CQVXMLNode* line, CEditContainer* part)
+{
+    CQVXMLNode* run = AppendExportElement(line, NewExportElement(FoInline));
+    CEditNode* first = part->GetEditChild(0);
+    first->StoreElementFormat(run);
+    std::u16string text;
+    for (int i = 0; i < part->GetChildCount(); ++i) {
+        const CEditNode* child = part->GetEditChild(i);
+        if (!child || HasKindFlag(child->m_nKind, kKindFlagLineEnd))
+            break;
+        text += static_cast<const char16_t*>(child->GetText());
+    }
+    run->SetText(CStringW(text));
+    return run;
+}
+
+constexpr LONG kShiftSub = 1;
+constexpr LONG kShiftSuper = 2;
+
+void SetShift(CQVXMLNode* run, LONG shift)
+{
+    As<CFoInline>(run).m_nBaselineShift = shift;
 }
 
 } // namespace
@@ -140,12 +178,11 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
                 CQVXMLNode* empty = AppendExportElement(block, NewExportElement(FoInline));
                 child->StoreElementFormat(empty);
             }
-            if (auto* lineEnd = dynamic_cast<CEditCR*>(child))
-                lineEnd->StoreLineProperties(block);
+            StoreLineEndProperties(*child, block);
             block = nullptr;
             continue;
         }
-        if (character && kind == kKindEditChar) {
+        if (character && !HasKindFlag(kind, kKindFlagMath)) {
             if (run.first && !run.first->IsSameFormat(*child))
                 FlushRun(run, block);
             if (!run.first)
@@ -188,12 +225,17 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
             AddForeign(block, number.release());
             break;
         }
-        case kKindEditKasen: {
+        case kKindEditKasen:
+        case kKindEditCyukai: {
             CQVXMLNode* holder = AppendExportElement(block, NewExportElement(FoInlineContainer));
-            holder->m_nIdPartType = PART_TYPE_KASEN;
+            holder->m_nIdPartType = kind == kKindEditKasen ? PART_TYPE_KASEN : PART_TYPE_CYUKAI;
             BuildFoTree(child, holder, context);
             break;
         }
+        case kKindEditKan:
+            BuildFoKanbun(static_cast<CEditKan*>(child),
+                          AppendExportElement(block, NewExportElement(FoInlineContainer)), context);
+            break;
         case kKindEditRuby: {
             // The reading first, then the base.
             auto& ruby = static_cast<CEditRuby&>(*child);
@@ -214,13 +256,42 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
             break;
         }
         default:
-            break; // kanbun blocks and notes are not written yet
+            break;
         }
     }
     // Content that does not end in a line end still ends its line: a run
     // left pending is written, not dropped.
     if (block)
         FlushRun(run, block);
+}
+
+void CExportModelBuilder::BuildFoKanbun(CEditKan* block, CQVXMLNode* target, CFoBuildContext* context)
+{
+    if (!block || !target)
+        return;
+    if (!block->IsWhole())
+        throw std::runtime_error("kanbun block not whole");
+    CEditRuby::StoreElementBorder(*block, target);
+    target->m_nIdPartType = block->IsTypeB() ? PART_TYPE_KAN_B : PART_TYPE_KAN_A;
+    BuildFoTree(block->GetRightKanaPart(), AppendExportElement(target, NewExportElement(FoBlock)), context);
+    CQVXMLNode* line = AppendExportElement(target, NewExportElement(FoBlock));
+    AppendKanbunRun(line, block->GetOpenBracketPart());
+    AppendKanbunRun(line, block->GetKanjiPart());
+    if (block->IsTypeB()) {
+        CQVXMLNode* cell = AppendExportElement(line, NewExportElement(FoInline));
+        block->m_cell.StoreElementFormat(cell);
+        cell->SetText(block->m_cell.GetText());
+        SetShift(cell, kShiftSuper);
+    } else {
+        SetShift(AppendKanbunRun(line, block->GetPunctuationPart()), kShiftSuper);
+    }
+    CEditKunten* marks = block->GetReturnMarkPart();
+    CQVXMLNode* markRun = AppendKanbunRun(line, marks);
+    SetShift(markRun, kShiftSub);
+    As<CFoInline>(markRun).m_nLetterSpacing = -marks->m_nWidth;
+    if (!block->IsTypeB())
+        AppendKanbunRun(line, block->GetCloseBracketPart());
+    BuildFoTree(block->GetLeftKanaPart(), AppendExportElement(target, NewExportElement(FoBlock)), context);
 }
 
 void CExportModelBuilder::AddForeign(CQVXMLNode* block, CQVXMLNode* content)

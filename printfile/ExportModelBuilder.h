@@ -17,6 +17,7 @@
 #include "platform/AnsiString.h"
 #include "platform/WinTypes.h"
 
+class CEditKan;
 class CEditNode;
 class CEditPrint;
 class CEditTable;
@@ -37,6 +38,10 @@ public:
     void BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBuildContext* context);
     // fo:table > fo:table-body > rows > cells into target.
     void BuildFoTable(CEditTable* table, CQVXMLNode* target, CFoBuildContext* context);
+    // A kanbun block into its fo:inline-container: three fo:block
+    // children, kana right, the line of brackets, kanji and marks as one
+    // run each, kana left. Throws for a block that is not whole.
+    void BuildFoKanbun(CEditKan* block, CQVXMLNode* target, CFoBuildContext* context);
 
 private:
     struct PendingRun;

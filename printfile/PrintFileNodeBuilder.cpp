@@ -1,11 +1,14 @@
 #include "printfile/PrintFileNodeBuilder.h"
 
+#include "formula/CEditKan.h"
+#include "formula/CEditKunten.h"
 #include "formula/CEditMath.h"
 #include "formula/CEditRuby.h"
 #include "formula/MathMLFormula.h"
 
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
+#include "model/CEditCyukai.h"
 #include "model/CEditFloat.h"
 #include "model/CEditGai.h"
 #include "model/CEditGraphic.h"
@@ -33,6 +36,7 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 using namespace ElementKind;
 
@@ -388,15 +392,142 @@ void CPrintFileNodeBuilder::BuildInlineContainer(const CQVXMLNode* element, CEdi
         return;
     }
     case PART_TYPE_CYUKAI:
+        BuildBlockNodes(element, Append(target, MakeNode<CEditCyukai>()));
+        return;
     case PART_TYPE_KAN_A:
-    case PART_TYPE_KAN_B:
-        return; // these nodes have no class yet: skipped like unknown elements
+    case PART_TYPE_KAN_B: {
+        auto block = MakeNode<CEditKan>();
+        block->m_nKanType = element->m_nIdPartType == PART_TYPE_KAN_B ? 1 : 0;
+        BuildKanbunNodes(element, block.get());
+        block->LockParts(TRUE);
+        Append(target, std::move(block));
+        return;
+    }
     case PART_TYPE_KASEN:
         BuildBlockNodes(element, Append(target, MakeNode<CEditKasen>()));
         return;
     default:
         BuildBlockNodes(element, target);
         return;
+    }
+}
+
+namespace {
+
+// The text elements of the kanbun line, in order.
+enum KanbunLineText { kOpenBracketText, kKanjiText, kPunctuationText, kReturnMarkText, kCloseBracketText };
+constexpr int kKanbunLineTextsA = 5;
+// Type B writes four: its third is the cell beside the kanji.
+constexpr int kKanbunLineTextsB = 4;
+
+[[noreturn]] void RefuseKanbun(const char* why)
+{
+    throw std::runtime_error(why);
+}
+
+bool AllChildrenOfKind(const CQVXMLNode& element, DWORD kind)
+{
+    for (int i = 0; i < element.GetChildCount(); ++i) {
+        if (element.GetChildAt(i)->m_nKind != kind)
+            return false;
+    }
+    return true;
+}
+
+// The shape the writer gives a kanbun block: three fo:block children, the
+// kana ones holding lines of runs (at least one line), the middle one runs
+// only, as many as the type reads (type B may carry the fifth it ignores).
+void CheckKanbunShape(const CQVXMLNode& element, BOOL typeB)
+{
+    if (element.GetChildCount() != 3 || !AllChildrenOfKind(element, FoBlock))
+        RefuseKanbun("kanbun block of another shape");
+    for (int side : {0, 2}) {
+        const CQVXMLNode& kana = *element.GetChildAt(side);
+        if (kana.GetChildCount() == 0 || !AllChildrenOfKind(kana, FoBlock))
+            RefuseKanbun("kanbun kana of another shape");
+        for (int i = 0; i < kana.GetChildCount(); ++i) {
+            if (!AllChildrenOfKind(*kana.GetChildAt(i), FoInline))
+                RefuseKanbun("kanbun kana of another shape");
+        }
+    }
+    const CQVXMLNode& line = *element.GetChildAt(1);
+    const int texts = line.GetChildCount();
+    const bool counted = typeB ? texts == kKanbunLineTextsB || texts == kKanbunLineTextsA : texts == kKanbunLineTextsA;
+    if (!counted || !AllChildrenOfKind(line, FoInline))
+        RefuseKanbun("kanbun line of another shape");
+}
+
+// One kanbun character per UTF-16 unit of text, in format.
+void AppendKanbunText(CEditContainer& part, const CStringW& text, const CQVXMLNode* format)
+{
+    for (int k = 0; k < text.GetLength(); ++k) {
+        auto character = MakeNode<CEditKanChar>();
+        character->ApplyElementFormat(format);
+        character->SetCharCode(text[k]);
+        Append(&part, std::move(character));
+    }
+}
+
+CEditKanCR* AppendKanbunLineEnd(CEditContainer& part, const CQVXMLNode* format)
+{
+    auto lineEnd = MakeNode<CEditKanCR>();
+    lineEnd->ApplyElementFormat(format);
+    return Append(&part, std::move(lineEnd));
+}
+
+// A text element of the kanbun line into its part; marks stand on the
+// baseline in the part, whatever shift the file gives them.
+void BuildKanbunText(const CQVXMLNode* text, CEditContainer& part, bool onBaseline)
+{
+    AppendKanbunText(part, text->GetText(), text);
+    AppendKanbunLineEnd(part, text);
+    if (!onBaseline)
+        return;
+    for (int i = 0; i < part.GetChildCount(); ++i)
+        part.GetEditChild(i)->m_nBaselineShift = 0;
+}
+
+} // namespace
+
+void CPrintFileNodeBuilder::BuildKanbunNodes(const CQVXMLNode* element, CEditKan* block)
+{
+    const BOOL typeB = block->IsTypeB();
+    CheckKanbunShape(*element, typeB);
+    CEditRuby::ApplyElementBorder(*block, element);
+    block->DeleteAllChildren();
+    CEditKunten* open = Append(block, MakeNode<CEditKunten>());
+    CEditKunten* kanji = Append(block, MakeNode<CEditKunten>());
+    CEditOkurigana* right = Append(block, MakeNode<CEditOkurigana>());
+    CEditOkurigana* left = Append(block, MakeNode<CEditOkurigana>());
+    CEditKunten* punctuation = typeB ? nullptr : Append(block, MakeNode<CEditKunten>());
+    CEditKunten* marks = Append(block, MakeNode<CEditKunten>());
+    CEditKunten* close = typeB ? nullptr : Append(block, MakeNode<CEditKunten>());
+
+    BuildKanaPart(element->GetChildAt(0), right);
+    right->m_bEndAlign = 1;
+    BuildKanaPart(element->GetChildAt(2), left);
+    const CQVXMLNode* line = element->GetChildAt(1);
+    BuildKanbunText(line->GetChildAt(kOpenBracketText), *open, false);
+    BuildKanbunText(line->GetChildAt(kKanjiText), *kanji, false);
+    if (typeB)
+        block->m_cell.ApplyElementFormat(line->GetChildAt(kPunctuationText));
+    else
+        BuildKanbunText(line->GetChildAt(kPunctuationText), *punctuation, true);
+    BuildKanbunText(line->GetChildAt(kReturnMarkText), *marks, true);
+    if (!typeB)
+        BuildKanbunText(line->GetChildAt(kCloseBracketText), *close, false);
+    block->MarkLayoutChanged();
+}
+
+void CPrintFileNodeBuilder::BuildKanaPart(const CQVXMLNode* element, CEditContainer* part)
+{
+    for (int i = 0; i < element->GetChildCount(); ++i) {
+        const CQVXMLNode* line = element->GetChildAt(i);
+        for (int k = 0; k < line->GetChildCount(); ++k) {
+            const CQVXMLNode* run = line->GetChildAt(k);
+            AppendKanbunText(*part, run->GetText(), run);
+        }
+        AppendKanbunLineEnd(*part, line->GetChildCount() > 0 ? line->GetLastChild() : line);
     }
 }
 

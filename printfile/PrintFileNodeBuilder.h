@@ -4,7 +4,8 @@
 // static content of the "kimei-region", one paragraph from each
 // fo:block-container of the flow, a line of characters from each fo:block,
 // and floats, tables, pictures, embedded objects, question numbers, points
-// labels and numbered underlines from their elements.
+// labels, formulas, ruby, notes (in-sentence answers), numbered underlines
+// and kanbun blocks from their elements.
 //
 // Unknown elements, and elements in a place where they mean nothing (page
 // parts outside the root, a table of another shape), are skipped with
@@ -22,6 +23,8 @@
 #include "platform/AnsiString.h"
 #include "platform/WinTypes.h"
 
+class CEditContainer;
+class CEditKan;
 class CEditNode;
 class CEditPrint;
 class CEditTable;
@@ -40,6 +43,14 @@ public:
     // Fills table from an fo:table-and-caption; FALSE (table untouched)
     // when the element is not of the one shape the format writes.
     BOOL BuildTableNodes(const CQVXMLNode* element, CEditTable* table);
+    // Fills a kanbun block, of the type already set, with its parts from a
+    // kanbun fo:inline-container: kana right, the line of brackets, kanji
+    // and marks, kana left. Throws, the block partly filled, when the
+    // element is not of that shape: a block read in part would be saved
+    // without what was left out.
+    void BuildKanbunNodes(const CQVXMLNode* element, CEditKan* block);
+    // One kana part: a line of kanbun characters per child line of element.
+    void BuildKanaPart(const CQVXMLNode* element, CEditContainer* part);
 
     // True for a side-file name without any folder part.
     static BOOL IsBareSideFileName(const CString& name);

@@ -541,15 +541,30 @@ void CPrintFileWriter::WriteInlineContainer(const CQVXMLNode* element, const IXM
         WriteContainerChildren(element, holder, layout, inner, fresh);
         return;
     }
-    if (partType == PART_TYPE_RUBY) {
-        layout.setAttribute(u"id", Format("ruby001%ld", ++record.nRuby));
-        const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(element);
-        if (const char16_t* style = border ? LineStyleName(border->m_nAfterEdgeKind) : nullptr) {
-            layout.setAttribute(u"border-after-style", style);
-            if (border->m_nAfterEdgeWidth == kWidthThick)
-                layout.setAttribute(u"border-after-width", u"thick");
+    const bool ruby = partType == PART_TYPE_RUBY;
+    if (ruby || partType == PART_TYPE_KAN_A || partType == PART_TYPE_KAN_B) {
+        // Ruby and kanbun: one edge border (after for ruby, before for
+        // kanbun), the numbering, then their fo:block children.
+        if (ruby)
+            layout.setAttribute(u"id", Format("ruby001%ld", ++record.nRuby));
+        else
+            layout.setAttribute(u"id", Format(partType == PART_TYPE_KAN_A ? "kanA001%ld" : "kanB001%ld", ++record.nKan));
+        const auto& border = dynamic_cast<const CBorderPaddingBackgroundProperties&>(*element);
+        const LONG kind = ruby ? border.m_nAfterEdgeKind : border.m_nBeforeEdgeKind;
+        const LONG width = ruby ? border.m_nAfterEdgeWidth : border.m_nBeforeEdgeWidth;
+        if (const char16_t* style = LineStyleName(kind)) {
+            layout.setAttribute(ruby ? u"border-after-style" : u"border-before-style", style);
+            if (width == kWidthThick)
+                layout.setAttribute(ruby ? u"border-after-width" : u"border-before-width", u"thick");
         }
         WriteBango(element, layout);
+        for (int i = 0; i < element->GetChildCount(); ++i) {
+            const CQVXMLNode* child = element->GetChildAt(i);
+            const IXMLDOMNodePtr childLayout = AppendLayoutOf(child, layout);
+            if (child->m_nKind == FoBlock)
+                WriteBlock(child, data, childLayout, prefix, record);
+        }
+        return;
     }
     WriteContainerChildren(element, data, layout, prefix, record);
 }

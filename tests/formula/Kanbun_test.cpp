@@ -6,10 +6,12 @@
 #include "formula/CEditKan.h"
 #include "formula/CEditKunten.h"
 #include "model/CEditCaret.h"
+#include "model/CEditSentence.h"
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CEditUndoReplay.h"
 #include "model/EditKinds.h"
+#include "model/KasenRenbanNumbering.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +275,106 @@ TEST(Kanbun, TypedStringsStopAtThePartsMarkKind)
         EXPECT_TRUE(c.part->InsertString(&caret, CStringW(u"一二三"), &step));
         EXPECT_EQ(c.part->GetChildCount(), c.characters + 1);
     }
+}
+
+TEST(Kanbun, SwitchToBTakesTheCaretOutOfTheDroppedParts)
+{
+    for (bool withUndo : {false, true}) {
+        SCOPED_TRACE(withUndo ? "with undo" : "without undo");
+        std::unique_ptr<CEditKan> block = Block(FALSE);
+        block->SetPunctuationText(CStringW(u"。"), nullptr);
+        CEditCaret caret;
+        // A selection from the punctuation's character to its line end.
+        caret.PutBefore(block->GetPunctuationPart()->GetEditChild(1));
+        caret.m_pAnchor = block->GetPunctuationPart()->GetEditChild(0);
+        CEditUndoRecord step;
+        block->SetKanType(1, &caret, withUndo ? &step : nullptr);
+        ASSERT_TRUE(block->IsTypeB());
+        EXPECT_EQ(caret.GetNode(), block->GetKanji());
+        EXPECT_FALSE(caret.HasSelection());
+    }
+
+    // Only the anchor in the closing bracket: the caret moves as well.
+    std::unique_ptr<CEditKan> block = Block(FALSE);
+    CEditCaret caret;
+    caret.PutBefore(block->GetOpenBracketPart()->GetEditChild(0));
+    caret.m_pAnchor = block->GetCloseBracketPart()->GetEditChild(0);
+    block->SetKanType(1, &caret, nullptr);
+    EXPECT_EQ(caret.GetNode(), block->GetKanji());
+
+    // A caret in a part that stays, and any caret going back to A, stay.
+    CEditNode* kana = block->GetLeftKanaPart()->GetEditChild(0);
+    caret.PutBefore(kana);
+    block->SetKanType(0, &caret, nullptr);
+    EXPECT_EQ(caret.GetNode(), kana);
+    block->SetKanType(1, &caret, nullptr);
+    EXPECT_EQ(caret.GetNode(), kana);
+}
+
+TEST(Kanbun, BlockStartingANumberedRunDrawsItsLabelAThirdDown)
+{
+    std::unique_ptr<CEditKan> block = Block(FALSE);
+    block->m_nKasenStyle = 2;
+    block->m_nKasenNumber = 3;
+    block->m_nKasenFontSize = 300;
+    LayoutDevice device;
+    device.Lay(*block, 100000, 1000, 500);
+    const CStringW label = KasenRenbanLabelText(*block);
+    ASSERT_FALSE(label.IsEmpty());
+    auto labels = [&] {
+        std::vector<RecordedCall> found;
+        for (const RecordedCall& call : device.Draw(*block))
+            if (call.op == "TextOut" && call.text == label.View())
+                found.push_back(call);
+        return found;
+    };
+
+    labels();
+    const UINT align = device.device.dc->GetTextAlign(); // as the parts leave it
+    block->m_nEditReserved = CEditSentence::kRunStart;
+    std::vector<RecordedCall> drawn = labels();
+    ASSERT_EQ(drawn.size(), 1u);
+    const RECT& box = block->m_rcBox;
+    const POINT at{box.left, box.top + (box.bottom - box.top) / 3};
+    EXPECT_EQ(drawn[0].points[0], at);
+    EXPECT_EQ(drawn[0].state.textAlign, static_cast<UINT>(TA_BOTTOM));
+    EXPECT_EQ(drawn[0].state.font.lfHeight, -300);
+    EXPECT_EQ(device.device.dc->GetTextAlign(), align) << "alignment restored";
+    // Turned like the text of a vertical page.
+    device.mapper.SetVertical(TRUE);
+    drawn = labels();
+    ASSERT_EQ(drawn.size(), 1u);
+    POINT turned = at;
+    device.mapper.LPtoDP(&turned);
+    EXPECT_EQ(drawn[0].points[0], turned);
+    EXPECT_EQ(drawn[0].state.font.lfEscapement, 2700);
+    EXPECT_EQ(drawn[0].state.font.lfOrientation, 2700);
+    device.mapper.SetVertical(FALSE);
+
+    // Inside a run, or without a numbering style, no label.
+    block->m_nEditReserved = CEditSentence::kRunEnd;
+    EXPECT_TRUE(labels().empty());
+    block->m_nEditReserved = CEditSentence::kRunStart;
+    block->m_nKasenStyle = 0;
+    EXPECT_TRUE(labels().empty());
+}
+
+TEST(Kanbun, KuntenLineNodesFollowTheLinesOfTheirPart)
+{
+    CEditKunten part;
+    EXPECT_EQ(part.LineNodeAbove(nullptr, TRUE), nullptr) << "not measured: no box";
+    // Three characters 370 wide in a part 800 wide: two lines.
+    for (char16_t c : std::u16string(u"一二三"))
+        part.AppendChild(new CEditKanChar(static_cast<WCHAR>(c)));
+    part.AddLineEnd();
+    LayoutDevice device;
+    device.Lay(part, 800);
+    CEditNode* first = part.GetEditChild(0);
+    CEditNode* third = part.GetEditChild(2);
+    ASSERT_EQ(third->m_nDisplayLine, 1);
+    EXPECT_EQ(part.LineNodeBelow(first, TRUE), third);
+    EXPECT_EQ(part.LineNodeAbove(third, TRUE), first);
+    EXPECT_EQ(part.LineNodeAbove(third, FALSE), part.GetEditChild(1)) << "no column: the line's last node";
+    EXPECT_EQ(part.LineNodeAbove(first, TRUE), first) << "first line";
+    EXPECT_EQ(part.LineNodeBelow(third, TRUE), third) << "last line";
 }

@@ -134,3 +134,32 @@ TEST(Ruby, CaretEntersTheBaseAndClicksBeforeALineFindItsStart)
     device.Measure(lone, 100000);
     EXPECT_EQ(lone.m_nWidth, 0);
 }
+
+TEST(Ruby, PartLineNodesFollowTheLinesOfTheirPart)
+{
+    LayoutDevice device;
+    std::unique_ptr<CEditRuby> ruby(MakeRuby(u"漢字", u"かんじかんじ"));
+    auto& reading = static_cast<CEditRubyPart&>(Reading(*ruby));
+    reading.m_nAreaWidth = 600; // the reading wraps
+    device.Measure(*ruby, 100000);
+    CEditLayoutParams record;
+    record.m_nLineAscent = ruby->m_nAscent;
+    ruby->Place(&record, FALSE);
+    CEditNode* first = reading.GetEditChild(0);
+    CEditNode* below = nullptr;
+    CEditNode* lastOfFirstLine = nullptr;
+    for (int i = 0; i < reading.GetChildCount(); ++i) {
+        CEditNode* child = reading.GetEditChild(i);
+        if (child->m_nDisplayLine == 0)
+            lastOfFirstLine = child;
+        else if (!below)
+            below = child;
+    }
+    ASSERT_NE(below, nullptr) << "the reading has a second line";
+    EXPECT_EQ(reading.LineNodeBelow(first, TRUE), below);
+    EXPECT_EQ(reading.LineNodeAbove(below, TRUE), first);
+    EXPECT_EQ(reading.LineNodeAbove(below, FALSE), lastOfFirstLine);
+    EXPECT_EQ(reading.LineNodeAbove(first, TRUE), first);
+    auto& base = static_cast<CEditRubyPart&>(Base(*ruby));
+    EXPECT_EQ(base.LineNodeBelow(base.GetEditChild(0), TRUE), base.GetEditChild(0)) << "one line";
+}

@@ -1,14 +1,26 @@
-// Formulas and ruby in print files: a formula saved into a print file opens
-// as the same formula, one that cannot be written whole stops the save, and
-// a ruby opens with its base and its reading.
+// Formulas, ruby, kanbun blocks and notes in print files: a formula saved
+// into a print file opens as the same formula, one that cannot be written
+// whole stops the save, a ruby opens with its base and its reading, and
+// kanbun blocks and notes open, lay out, draw and save unchanged.
+#include "PrintFileFixture.h"
+
 #include "formula/CEditFrac.h"
+#include "formula/CEditKan.h"
+#include "formula/CEditKunten.h"
 #include "formula/CEditRuby.h"
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "formula/CEditMath.h"
 #include "formula/MathMLFormula.h"
 #include "formula/MathMLReader.h"
+#include "EditTreeDump.h"
+#include "model/CEditCyukai.h"
+#include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
+#include "model/ProgramFlags.h"
+#include "model/WorksheetPrinting.h"
+#include "platform/CDC.h"
+#include "platform/RecordingDCBackend.h"
 #include "model/CFoBuildContext.h"
 #include "model/CMathMLNode.h"
 #include "model/EditKinds.h"
@@ -25,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -169,4 +183,238 @@ TEST(PrintFileFormula, SavedRubyOpensWithItsBaseAndReading)
     EXPECT_EQ(TextOf(*read->GetChildAt(1)), u"かんじ");
     EXPECT_EQ(read->m_nAfterEdgeKind, 1);
     EXPECT_EQ(read->m_nAfterEdgeWidth, 3);
+}
+
+namespace {
+
+// A question part with text, a type A and a type B kanbun block and a note,
+// as the program writes them: the kanbun line holds one run per part, the
+// kana sides one line each.
+fixture::PrintFile KanbunFile(bool vertical)
+{
+    const std::u16string face = vertical ? u"@ＭＳ 明朝" : u"ＭＳ 明朝";
+    auto run = [&](const std::u16string& select, const std::u16string& size, const std::u16string& extra = u"") {
+        return u"<fo:inline font-family=\"" + face + u"\" font-size=\"" + size + u"\"" + extra +
+               u"><xsl:value-of select=\"" + select + u"\"/></fo:inline>";
+    };
+    const std::u16string blank = u" xml:space=\"preserve\"";
+    const std::u16string body =
+        u"<fo:initial-property-set/><fo:block>" + run(u"sp[1]", u"10.5pt") +
+        u"<fo:inline-container id=\"kanA0011\" border-before-style=\"solid\" border-before-width=\"thick\" "
+        u"bango-type=\"kakko\">"
+        u"<fo:block><fo:block>" + run(u"sp[2]", u"5pt") + u"</fo:block></fo:block>"
+        u"<fo:block>" + run(u"sp[3]", u"10.5pt", blank) + run(u"sp[4]", u"10.5pt") +
+        run(u"sp[5]", u"5pt", u" baseline-shift=\"super\"") +
+        run(u"sp[6]", u"5pt", u" baseline-shift=\"sub\" letter-spacing.optimum=\"-5pt\"") + run(u"sp[7]", u"10.5pt") +
+        u"</fo:block><fo:block><fo:block>" + run(u"sp[8]", u"5pt") + u"</fo:block></fo:block></fo:inline-container>"
+        u"<fo:inline-container id=\"kanB0012\">"
+        u"<fo:block><fo:block>" + run(u"sp[9]", u"5pt", blank) + u"</fo:block></fo:block>"
+        u"<fo:block>" + run(u"sp[10]", u"10.5pt") + run(u"sp[11]", u"10.5pt") +
+        run(u"sp[12]", u"5pt", u" baseline-shift=\"super\"") + run(u"sp[13]", u"5pt", u" baseline-shift=\"sub\"") +
+        u"</fo:block><fo:block><fo:block>" + run(u"sp[14]", u"5pt") + u"</fo:block></fo:block></fo:inline-container>"
+        u"<fo:inline-container id=\"cyukai0011\"><fo:block>" + run(u"cyukai[1]/sp[1]", u"10.5pt") +
+        u"</fo:block></fo:inline-container>" + run(u"sp[15]", u"10.5pt", blank) + u"</fo:block>";
+    const std::u16string data = u"<sp>子曰</sp><sp>ク</sp><sp xml:space=\"preserve\"></sp><sp>学</sp><sp>。</sp>"
+                                u"<sp>一レ</sp><sp>」</sp><sp>ブ</sp><sp xml:space=\"preserve\"></sp><sp>「</sp>"
+                                u"<sp>而</sp><sp>\u3000</sp><sp>二</sp><sp>シテ</sp>"
+                                u"<cyukai><sp>答え</sp></cyukai><sp xml:space=\"preserve\"></sp>";
+    fixture::PrintFile file = fixture::OnePart(data, body);
+    file.vertical = vertical;
+    return file;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Lays the worksheet out and draws its first page on the recording device.
+void LayOutAndDraw(CEditPrint& root)
+{
+    CDC dc(std::make_unique<RecordingDCBackend>(), FALSE);
+    CEditMapper mapper;
+    mapper.SetResolution(96, 96, 100);
+    mapper.SetVertical(IsVerticalWriting());
+    LayoutWorksheet(root, &dc, &mapper);
+    DrawWorksheetPage(root, &dc, &mapper, 1);
+}
+
+std::u16string PartText(const CQVXMLNode* part)
+{
+    std::u16string text;
+    for (int i = 0; part && i < part->GetChildCount(); ++i)
+        text += part->GetChildAt(i)->GetText().View();
+    return text;
+}
+
+struct Reopened {
+    std::string firstSave, secondSave, firstDump, secondDump;
+};
+
+// Lays from out, saves it and opens the save into into; the save's bytes
+// and the opened tree's dump are kept.
+void SaveAndOpen(CEditPrint& from, const std::string& path, CEditPrint& into, std::string& saved, std::string& dump)
+{
+    LayOutAndDraw(from);
+    EXPECT_EQ(Save(from, path), 1);
+    saved = FileBytes(path);
+    EXPECT_EQ(LoadPrintFile(&into, path.c_str()), 1);
+    dump = DumpEditTree(into);
+}
+
+// Opens root's saves twice: text -> tree -> file -> tree -> file.
+Reopened SaveAndReopenTwice(CEditPrint& root, const std::string& path)
+{
+    Reopened result;
+    CEditPrint first, second;
+    SaveAndOpen(root, path, first, result.firstSave, result.firstDump);
+    SaveAndOpen(first, path, second, result.secondSave, result.secondDump);
+    return result;
+}
+
+} // namespace
+
+TEST(PrintFileFormula, KanbunBlocksAndNotesOpenAndSaveUnchanged)
+{
+    vako::ui::CScriptedMessageBox boxes;
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        CEditPrint root;
+        ASSERT_EQ(LoadPrintText(&root, fixture::Xml(KanbunFile(vertical)), CString()), 1);
+        ASSERT_EQ(IsVerticalWriting(), vertical ? TRUE : FALSE);
+        std::vector<CEditKan*> blocks;
+        for (CQVXMLNode* n = root.FindDescendantByKind(kKindEditKan); n; n = n->GetNextSibling())
+            if (n->m_nKind == kKindEditKan)
+                blocks.push_back(static_cast<CEditKan*>(n));
+        ASSERT_EQ(blocks.size(), 2u);
+
+        CEditKan& a = *blocks[0];
+        ASSERT_TRUE(a.IsWhole());
+        EXPECT_FALSE(a.IsTypeB());
+        EXPECT_TRUE(a.IsLocked());
+        EXPECT_EQ(a.m_nBeforeEdgeKind, 1);
+        EXPECT_EQ(a.m_nBeforeEdgeWidth, 3);
+        EXPECT_EQ(a.m_nKasenStyle, 2);
+        EXPECT_EQ(PartText(a.GetOpenBracketPart()), u"");
+        EXPECT_EQ(PartText(a.GetKanjiPart()), u"学");
+        EXPECT_EQ(PartText(a.GetRightKanaPart()), u"ク");
+        EXPECT_EQ(PartText(a.GetLeftKanaPart()), u"ブ");
+        EXPECT_EQ(PartText(a.GetPunctuationPart()), u"。");
+        EXPECT_EQ(PartText(a.GetReturnMarkPart()), u"一レ");
+        EXPECT_EQ(PartText(a.GetCloseBracketPart()), u"」");
+        EXPECT_EQ(a.GetRightKanaPart()->m_bEndAlign, 1);
+        EXPECT_EQ(a.GetLeftKanaPart()->m_bEndAlign, 0);
+        for (CEditContainer* marks : {static_cast<CEditContainer*>(a.GetPunctuationPart()),
+                                      static_cast<CEditContainer*>(a.GetReturnMarkPart())})
+            for (int i = 0; i < marks->GetChildCount(); ++i)
+                EXPECT_EQ(marks->GetEditChild(i)->m_nBaselineShift, 0) << "marks stand on the baseline";
+        EXPECT_EQ(a.GetKanji()->m_logFont.lfHeight, -371);
+        // New parts keep the defaults of a part.
+        EXPECT_EQ(a.GetReturnMarkPart()->m_nMarkKind, 1);
+        EXPECT_EQ(a.GetReturnMarkPart()->m_nAdvancePercent, 50);
+
+        CEditKan& b = *blocks[1];
+        ASSERT_TRUE(b.IsWhole());
+        EXPECT_TRUE(b.IsTypeB());
+        EXPECT_EQ(b.GetChildCount(), CEditKan::kPartCountB);
+        EXPECT_EQ(PartText(b.GetOpenBracketPart()), u"「");
+        EXPECT_EQ(PartText(b.GetKanjiPart()), u"而");
+        EXPECT_EQ(PartText(b.GetReturnMarkPart()), u"二");
+        EXPECT_EQ(PartText(b.GetLeftKanaPart()), u"シテ");
+        EXPECT_EQ(b.m_cell.m_logFont.lfHeight, -176) << "the cell takes the third run's format";
+
+        auto* note = dynamic_cast<CEditCyukai*>(root.FindDescendantByKind(kKindEditCyukai));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(PartText(note), u"答え");
+
+        SaveFolder folder;
+        const Reopened reopened = SaveAndReopenTwice(root, (folder.dir / "kanbun.qvp").string());
+        EXPECT_EQ(reopened.secondSave, reopened.firstSave);
+        EXPECT_EQ(reopened.secondDump, reopened.firstDump);
+        const std::u16string saved(reinterpret_cast<const char16_t*>(reopened.firstSave.data() + 2),
+                                   (reopened.firstSave.size() - 2) / 2);
+        for (const char16_t* expected :
+             {u"id=\"kanA0011\"", u"id=\"kanB0012\"", u"border-before-style=\"solid\"",
+              u"border-before-width=\"thick\"", u"bango-type=\"kakko\"", u"id=\"cyukai0011\"",
+              u"<cyukai><sp>答え</sp></cyukai>", u"select=\"cyukai[1]/sp[1]\"", u"<sp>一レ</sp>",
+              u"baseline-shift=\"super\"", u"baseline-shift=\"sub\""})
+            EXPECT_NE(saved.find(expected), std::u16string::npos) << Utf16ToUtf8(expected);
+    }
+    SetVerticalWriting(FALSE);
+}
+
+TEST(PrintFileFormula, KanbunOfAnotherShapeRefusesTheFile)
+{
+    vako::ui::CScriptedMessageBox boxes;
+    const std::u16string run = u"<fo:inline><xsl:value-of select=\"sp[1]\"/></fo:inline>";
+    const std::u16string kana = u"<fo:block><fo:block>" + run + u"</fo:block></fo:block>";
+    const std::u16string line4 = u"<fo:block>" + run + run + run + run + u"</fo:block>";
+    const std::u16string line5 = u"<fo:block>" + run + run + run + run + run + u"</fo:block>";
+    struct Case {
+        const char* what;
+        std::u16string container;
+        int result;
+    };
+    const Case cases[] = {
+        {"whole type A", u"<fo:inline-container id=\"kanA0011\">" + kana + line5 + kana + u"</fo:inline-container>", 1},
+        {"whole type B", u"<fo:inline-container id=\"kanB0011\">" + kana + line4 + kana + u"</fo:inline-container>", 1},
+        {"type B with the fifth run", u"<fo:inline-container id=\"kanB0011\">" + kana + line5 + kana +
+                                          u"</fo:inline-container>", 1},
+        {"type A short of a run", u"<fo:inline-container id=\"kanA0011\">" + kana + line4 + kana +
+                                      u"</fo:inline-container>", 0},
+        {"two blocks", u"<fo:inline-container id=\"kanA0011\">" + kana + line5 + u"</fo:inline-container>", 0},
+        {"kana side without a line", u"<fo:inline-container id=\"kanA0011\"><fo:block/>" + line5 + kana +
+                                         u"</fo:inline-container>", 0},
+        {"kana run outside a line", u"<fo:inline-container id=\"kanA0011\"><fo:block>" + run + u"</fo:block>" +
+                                        line5 + kana + u"</fo:inline-container>", 0},
+        {"picture in the kanbun line", u"<fo:inline-container id=\"kanA0011\">" + kana +
+                                           u"<fo:block>" + run + run + u"<fo:external-graphic/>" + run + run +
+                                           u"</fo:block>" + kana + u"</fo:inline-container>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEditPrint root;
+        const std::u16string body = u"<fo:block>" + c.container + u"</fo:block>";
+        EXPECT_EQ(LoadPrintText(&root, fixture::Xml(fixture::OnePart(u"<sp>漢</sp>", body)), CString()), c.result);
+        if (c.result == 1) {
+            auto* block = dynamic_cast<CEditKan*>(root.FindDescendantByKind(kKindEditKan));
+            ASSERT_NE(block, nullptr);
+            EXPECT_TRUE(block->IsWhole());
+            EXPECT_EQ(PartText(block->GetKanjiPart()), u"漢");
+        }
+    }
+}
+
+TEST(PrintFileFormula, BuiltKanbunBlockAndNoteSaveAndReopenUnchanged)
+{
+    vako::ui::CScriptedMessageBox boxes;
+    auto block = std::make_unique<CEditKan>();
+    ASSERT_TRUE(block->CreatePartsFromText(CStringW(u"学"), FALSE, nullptr));
+    block->SetReturnMarkText(CStringW(u"一レ"), nullptr);
+    block->SetPunctuationText(CStringW(u"○"), nullptr);
+    block->GetRightKanaPart()->InsertChildAt(0, new CEditKanChar(CStringW(u"ブ")));
+    block->LockParts(TRUE);
+    std::unique_ptr<CEditPrint> root = DocumentWith(std::move(block));
+    auto note = std::make_unique<CEditCyukai>();
+    note->InitContent();
+    note->InsertChildAt(0, new CEditChar(static_cast<WCHAR>(u'解')));
+    CQVXMLNode* paragraph = root->FindDescendantByKind(kKindEditSentence);
+    paragraph->InsertChildAt(paragraph->GetChildCount() - 1, note.release());
+
+    SaveFolder folder;
+    const Reopened reopened = SaveAndReopenTwice(*root, (folder.dir / "built.qvp").string());
+    EXPECT_EQ(reopened.secondSave, reopened.firstSave);
+    EXPECT_EQ(reopened.secondDump, reopened.firstDump);
+    CEditPrint opened;
+    ASSERT_EQ(LoadPrintFile(&opened, (folder.dir / "built.qvp").string().c_str()), 1);
+    auto* read = dynamic_cast<CEditKan*>(opened.FindDescendantByKind(kKindEditKan));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(PartText(read->GetKanjiPart()), u"学");
+    EXPECT_EQ(PartText(read->GetReturnMarkPart()), u"一レ");
+    EXPECT_EQ(PartText(read->GetPunctuationPart()), u"○");
+    EXPECT_EQ(PartText(read->GetRightKanaPart()), u"ブ");
+    EXPECT_NE(opened.FindDescendantByKind(kKindEditCyukai), nullptr);
 }
