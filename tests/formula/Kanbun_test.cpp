@@ -188,6 +188,7 @@ TEST(Kanbun, TypeSwitchRestoresItsPartsAndUndoesInOrder)
     EXPECT_EQ(AdvancesOf(*block), (std::vector<LONG>{40, 50, 0, 0, 50, 60, 50}));
     EXPECT_EQ(block->GetPunctuationPart()->GetLastChild()->m_nKind, kKindEditKanCR);
     EXPECT_EQ(static_cast<CEditNode*>(block->GetPunctuationPart()->GetLastChild())->m_logFont.lfHeight, -500);
+    history.ClearUndoHistory(block.get(), nullptr); // frees the parts the redo dropped
 }
 
 TEST(Kanbun, TextSettersSizeMarksFromTheKanji)
@@ -287,11 +288,14 @@ TEST(Kanbun, SwitchToBTakesTheCaretOutOfTheDroppedParts)
         // A selection from the punctuation's character to its line end.
         caret.PutBefore(block->GetPunctuationPart()->GetEditChild(1));
         caret.m_pAnchor = block->GetPunctuationPart()->GetEditChild(0);
-        CEditUndoRecord step;
-        block->SetKanType(1, &caret, withUndo ? &step : nullptr);
+        CEditUndoHistory history;
+        auto* step = new CEditUndoRecord;
+        block->SetKanType(1, &caret, withUndo ? step : nullptr);
+        history.PushUndoRecord(step);
         ASSERT_TRUE(block->IsTypeB());
         EXPECT_EQ(caret.GetNode(), block->GetKanji());
         EXPECT_FALSE(caret.HasSelection());
+        history.ClearUndoHistory(block.get(), nullptr); // frees the dropped parts
     }
 
     // Only the anchor in the closing bracket: the caret moves as well.
