@@ -30,6 +30,7 @@
 #include "platform/xml/XmlDom.h"
 #include "printfile/ElementAttributeWriter.h"
 #include "printfile/ExportModelBuilder.h"
+#include "printfile/CTextExporter.h"
 #include "printfile/PrintFileImport.h"
 #include "printfile/PrintFileResources.h"
 #include "printfile/PrintFileWriter.h"
@@ -342,6 +343,12 @@ TEST(PrintFileFormula, KanbunBlocksAndNotesOpenAndSaveUnchanged)
               u"<cyukai><sp>答え</sp></cyukai>", u"select=\"cyukai[1]/sp[1]\"", u"<sp>一レ</sp>",
               u"baseline-shift=\"super\"", u"baseline-shift=\"sub\""})
             EXPECT_NE(saved.find(expected), std::u16string::npos) << Utf16ToUtf8(expected);
+        // The text export shows each block's kanji and the note in the line.
+        CTextExporter exporter;
+        const std::string text = (folder.dir / "kanbun.txt").string();
+        ASSERT_TRUE(exporter.Load((folder.dir / "kanbun.qvp").string().c_str()));
+        ASSERT_TRUE(exporter.Export(text.c_str(), 0));
+        EXPECT_NE(FileBytes(text).find("子曰学而答え"), std::string::npos) << FileBytes(text);
     }
     SetVerticalWriting(FALSE);
 }
