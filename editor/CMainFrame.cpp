@@ -64,6 +64,12 @@ CMainFrame::CMainFrame()
                 TrackUnderButton(m_wndFormatBar, button.id, menu);
         });
     }
+    // The glyph palette bar: no menu item or button reaches it in this
+    // edition, only the commands themselves.
+    for (UINT id : {ID_CHAR_PALETTE, ID_GAIJI_PALETTE}) {
+        MapCommand(id, [this] { TogglePaletteBar(); });
+        MapUpdate(id, [this](CCmdUI* cmdUI) { cmdUI->SetCheck(m_wndPaletteBar.IsWindowVisible()); });
+    }
     MapCommand(ID_OTHER_FORMATS, [this] { OnOtherFormats(); });
     MapCommand(ID_CHARMAP, [this] { OnCharacterMap(); });
 
@@ -84,6 +90,11 @@ void CMainFrame::MapBarToggle(UINT id, CControlBar& bar)
 }
 
 void CMainFrame::ToggleBar(CControlBar& bar) { ShowControlBar(&bar, !bar.IsWindowVisible(), FALSE); }
+
+void CMainFrame::TogglePaletteBar()
+{
+    m_wndPaletteBar.ShowWindow(m_wndPaletteBar.IsWindowVisible() ? SW_HIDE : SW_SHOWNOACTIVATE);
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -143,7 +154,17 @@ BOOL CMainFrame::CreateBars()
     if (!m_wndToolBar.Create(this) || !m_wndStatusBar.Create(this) || !m_wndFormatBar.Create(this) ||
         !m_wndQuestionBar.Create(this) || !m_wndMathBar.Create(this))
         return FALSE;
-    // The glyph palette bar comes with the palettes.
+    // 3. The character palette, horizontal, in this edition (the
+    // external-character mode belongs to editions that ask for it); made
+    // hidden, floating at the top-left.
+    CTovikApp* app = GetTovikApp();
+    if (!m_wndPaletteBar.Create(this, 0, app ? app->m_nWritingMode : 0))
+        return FALSE;
+    m_wndPaletteBar.ShowWindow(SW_HIDE);
+    RECT barRect{};
+    m_wndPaletteBar.GetWindowRect(&barRect);
+    m_wndPaletteBar.MoveWindow(0, 0, barRect.right - barRect.left, barRect.bottom - barRect.top);
+    // 4.
     for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(&m_wndFormatBar),
                              static_cast<CControlBar*>(&m_wndQuestionBar), static_cast<CControlBar*>(&m_wndMathBar)}) {
         bar->EnableDocking(CBRS_ALIGN_ANY);
@@ -233,6 +254,7 @@ void CMainFrame::RemoveEditionEntries()
     m_wndQuestionBar.DeleteButton(m_wndQuestionBar.CommandToIndex(ID_INSERT_FIGURE));
     // 4.
     menu.DeleteMenu(ID_CHAR_PALETTE, MF_BYCOMMAND);
+    m_wndPaletteBar.ShowWindow(SW_HIDE);
     m_wndToolBar.DeleteButton(m_wndToolBar.CommandToIndex(ID_CHAR_PALETTE));
     // 5.
     removePopup(&menu, "訓点");

@@ -137,6 +137,7 @@ constexpr UINT ID_HELP_TOPICS = 57670;
 
 // Messages.
 constexpr UINT WM_PALETTE_CHAR = 0x40A;     // WM_USER+10
+constexpr UINT WM_PALETTE_CLOSED = 0x414;   // WM_USER+20
 constexpr UINT WM_CONVERT_TAROU = 0x40B;    // WM_USER+11
 constexpr UINT WM_CONVERT_WORD = 0x40C;     // WM_USER+12
 // Notifications of the bars to the view.
@@ -149,3 +150,11 @@ namespace vako::editor {
 // the editor with the window layer.
 void RegisterEditorResources();
 }
+
+// Dialogs.
+constexpr UINT IDD_CHAR_PALETTE_BAR = 132;
+constexpr UINT IDD_GAIJI_PALETTE_BAR = 409;
+constexpr UINT IDD_GLYPH_PALETTE = 449;
+constexpr UINT IDD_CONVERT_PROGRESS = 458;
+constexpr UINT IDC_CONVERT_MESSAGE = 1309;
+constexpr UINT IDC_CONVERT_PROGRESS = 1313;

@@ -4,6 +4,7 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DataExchange.h"
@@ -132,6 +133,12 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
         made = std::move(combo);
         break;
     }
+    case DialogControlKind::Progress: {
+        auto progress = std::make_unique<CProgressCtrl>();
+        progress->Create(style, rect, this, control.id);
+        made = std::move(progress);
+        break;
+    }
     }
     m_controls.push_back(std::move(made));
 }
@@ -141,7 +148,7 @@ void CDialog::DestroyDialogWindow()
     QPointer<QWidget> widget = GetWidget();
     if (!widget)
         return;
-    DestroyWindow();
+    CWnd::DestroyWindow();
     // Nothing of the dialog's window runs now: it goes at once, its
     // controls with it, so that members that took controls over are left
     // without a window.
@@ -176,6 +183,35 @@ int CDialog::DoModal()
     }
     DestroyDialogWindow();
     return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    if (templateId)
+        m_templateId = templateId;
+    if (parent)
+        m_pParentWnd = parent;
+    const DialogTemplate* dialog = vako::ui::FindDialogResource(m_templateId);
+    if (!dialog)
+        return FALSE;
+    vako::qt::EnsureWidgetApplication();
+    DestroyDialogWindow();
+    m_bEnded = false;
+    m_bModeless = true;
+    if (!CreateFromTemplate(*dialog)) {
+        DestroyDialogWindow();
+        return FALSE;
+    }
+    OnInitDialog();
+    if (dialog->style & WS_VISIBLE)
+        ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CDialog::DestroyWindow()
+{
+    DestroyDialogWindow();
+    return TRUE;
 }
 
 BOOL CDialog::OnInitDialog()

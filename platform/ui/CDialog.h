@@ -29,6 +29,13 @@ public:
     ~CDialog() override;
 
     virtual int DoModal();
+    // Makes the dialog modeless from its template (templateId 0 keeps the
+    // constructor's, parent null the constructor's) and initialises it;
+    // it shows when the template's style has WS_VISIBLE. FALSE when the
+    // template is missing. The window lives until DestroyWindow.
+    BOOL Create(UINT templateId = 0, CWnd* parent = nullptr);
+    BOOL DestroyWindow() override;
+    BOOL IsModeless() const { return m_bModeless; }
     // Fills the controls from the members (UpdateData(FALSE)); TRUE.
     virtual BOOL OnInitDialog();
     // OK: the controls' values into the members; the dialog ends with IDOK
@@ -63,6 +70,7 @@ private:
     CWnd* m_pParentWnd;
     int m_nModalResult = -1;
     bool m_bEnded = false;
+    bool m_bModeless = false;
     int m_baseX = 0;  // pixels of 4 horizontal dialog units
     int m_baseY = 0;  // pixels of 8 vertical dialog units
     std::vector<std::unique_ptr<CWnd>> m_controls;

@@ -664,6 +664,13 @@ BOOL CWnd::ShowWindow(int command)
     case SW_MINIMIZE: widget->showMinimized(); break;
     case SW_RESTORE:
     case SW_SHOWNORMAL: widget->showNormal(); break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        // Shown without taking the activation from the window that has it.
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        widget->show();
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
     default: widget->show(); break;
     }
     return wasVisible;

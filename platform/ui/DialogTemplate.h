@@ -31,6 +31,7 @@ enum class DialogControlKind {
     PushButton,  // a button (BS_DEFPUSHBUTTON: the one Enter presses)
     Edit,        // a one-line edit box
     ComboBox,    // a combo box (CBS_DROPDOWNLIST: a drop-down list)
+    Progress,    // a progress bar ("msctls_progress32")
 };
 
 struct DialogControlTemplate {
@@ -75,6 +76,11 @@ inline DialogControlTemplate EditText(UINT id, int x, int y, int cx, int cy, DWO
 inline DialogControlTemplate ComboBoxControl(UINT id, int x, int y, int cx, int cy, DWORD style)
 {
     return {DialogControlKind::ComboBox, id, "", style, x, y, cx, cy};
+}
+
+inline DialogControlTemplate ProgressControl(UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::Progress, id, "", 0, x, y, cx, cy};
 }
 
 // A static text's id when nothing refers to it.
