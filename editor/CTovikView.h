@@ -31,6 +31,7 @@
 #include <vector>
 
 class CCmdUI;
+class CEditKan;
 class CEditNode;
 class CEditPrint;
 class CEditUndoHistory;
@@ -142,6 +143,14 @@ public:
     void OnEditUndo();
     void OnEditRedo();
 
+    // ---- Kanbun blocks (CTovikViewKanbun.cpp)
+    // The kanbun block that holds node (an ancestor of kind 0xa0001011).
+    static CEditKan* KanbunBlockAround(const CEditNode* node);
+    // The erase commands 32977-32983: the parts of the block at the caret,
+    // or of every block of the selection, emptied as one undo step.
+    void OnKanbunErase(UINT id);
+    void OnUpdateKanbunErase(CCmdUI* cmdUI);
+
     // ---- Printing (CTovikViewPrint.cpp)
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnPrint(CDC* dc, CPrintInfo* info) override;
@@ -233,6 +242,7 @@ private:
     // Scrolls so that the point (with the extent behind it) is in view.
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
+    void MapKanbunCommands();
 
     // 1-4: the selected embedded item and the object tracker.
     void* m_pSelection = nullptr;

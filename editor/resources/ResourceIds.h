@@ -151,6 +151,16 @@ namespace vako::editor {
 void RegisterEditorResources();
 }
 
+// Kunten commands of the kanbun block's context menu.
+constexpr UINT ID_KUNTEN_DISPLAY = 32936;
+constexpr UINT ID_KANBUN_ERASE_KANA_RIGHT = 32977;
+constexpr UINT ID_KANBUN_ERASE_KANA_LEFT = 32978;
+constexpr UINT ID_KANBUN_ERASE_KANA_MARKS = 32979;
+constexpr UINT ID_KANBUN_ERASE_PUNCTUATION = 32980;
+constexpr UINT ID_KANBUN_ERASE_MARKS = 32981;
+constexpr UINT ID_KANBUN_ERASE_BRACKETS = 32982;
+constexpr UINT ID_KANBUN_ERASE_ALL = 32983;
+
 // Dialogs.
 constexpr UINT IDD_CHAR_PALETTE_BAR = 132;
 constexpr UINT IDD_GAIJI_PALETTE_BAR = 409;
