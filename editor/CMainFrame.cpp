@@ -1,6 +1,7 @@
 #include "editor/CMainFrame.h"
 
 #include "editor/CTovikApp.h"
+#include "editor/CTovikDoc.h"
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/PictureMenus.h"
 #include "platform/CodePage.h"
@@ -448,16 +449,17 @@ void CMainFrame::OnCharacterMap()
 LRESULT CMainFrame::OnConvert(BOOL word)
 {
     CTovikApp* app = GetTovikApp();
-    CDocument* document = GetActiveDocument();
-    if (app) {
-        // No word-processor export exists on this system: the conversion
-        // fails, said plainly, with the failure's exit code.
-        const CString& output = word ? app->m_strWordOutputPath : app->m_strTaroOutputPath;
-        std::fprintf(stderr, "vako: %s export is not available on this system; %s was not converted to %s\n",
-                     word ? "Word" : "Ichitaro",
-                     document ? AnsiToUtf8(document->GetPathName().str()).c_str() : "the document",
-                     output.IsEmpty() ? "(no output path)" : AnsiToUtf8(output.str()).c_str());
-        app->m_nExitCode = word ? 10 : 20;
+    try {
+        auto* document = dynamic_cast<CTovikDoc*>(GetActiveDocument());
+        if (app) {
+            const CString& output = word ? app->m_strWordOutputPath : app->m_strTaroOutputPath;
+            const int exported = document ? (word ? document->ExportWord(output) : document->ExportTaro(output)) : 0;
+            // A conversion that wrote nothing ends with the failure's exit
+            // code, also when the word processor could not even start.
+            if (!exported && app->m_nExitCode == 0)
+                app->m_nExitCode = word ? 10 : 20;
+        }
+    } catch (...) {
     }
     PostMessage(WM_CLOSE, 0, 0);
     return 0;

@@ -74,7 +74,7 @@ private:
 
 IMPLEMENT_DYNCREATE(CTovikDoc, CDocument)
 
-CTovikDoc::CTovikDoc() = default;
+CTovikDoc::CTovikDoc() { MapExportCommands(); }
 
 CTovikDoc::~CTovikDoc()
 {

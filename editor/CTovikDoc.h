@@ -70,7 +70,23 @@ public:
 
     CEditUndoHistory& GetUndoHistory() { return m_undoHistory; }
 
+    // ---- Word and Ichitaro export (CTovikDocExport.cpp)
+    // The commands 33004 and 461: the output file chosen and checked, then
+    // the driver.
+    void OnSaveWord();
+    void OnSaveTaro();
+    // The drivers: 1 when the word processor saved the document at path.
+    int ExportWord(const char* path);
+    int ExportTaro(const char* path);
+    // The output name the save dialog proposes: the document's path with
+    // its extension replaced by extension ("無題" + extension untitled).
+    CString DefaultExportName(const char* extension) const;
+
 private:
+    void MapExportCommands();
+    void SaveForWordProcessor(BOOL word);
+    int RunExportDriver(BOOL word, const char* path);
+
     // Writes the worksheet as a print package at path; 1 on success.
     BOOL SavePackage(const char* path);
     // Unpacks a print package and loads its print file into root; the

@@ -676,6 +676,25 @@ BOOL CWnd::ShowWindow(int command)
     return wasVisible;
 }
 
+void CWnd::CenterWindow(CWnd* alternateOwner)
+{
+    QWidget* widget = GetWidget();
+    if (!widget)
+        return;
+    CWnd* owner = alternateOwner ? alternateOwner : GetParent();
+    QRect area;
+    if (owner && owner->GetWidget() && owner->GetWidget()->isVisible()) {
+        QWidget* over = owner->GetWidget();
+        area = QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
+    } else if (QScreen* screen = widget->screen()) {
+        area = screen->availableGeometry();
+    }
+    if (area.isEmpty())
+        return;
+    const QSize size = widget->frameGeometry().size();
+    widget->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2);
+}
+
 BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible(); }
 
 BOOL CWnd::EnableWindow(BOOL enable)
