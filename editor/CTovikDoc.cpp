@@ -88,6 +88,15 @@ CEditPrint* CTovikDoc::NewRoot()
     return m_pRoot.get();
 }
 
+std::unique_ptr<CEditPrint> CTovikDoc::ReleaseRoot() { return std::move(m_pRoot); }
+
+void CTovikDoc::AdoptRoot(std::unique_ptr<CEditPrint> root)
+{
+    m_pRoot = std::move(root);
+    if (m_pRoot)
+        m_pRoot->SetUndoHistory(&m_undoHistory);
+}
+
 void CTovikDoc::DeleteContents()
 {
     if (m_pRoot)

@@ -27,6 +27,10 @@ public:
 
     // The root, or null between documents.
     CEditPrint* GetPrint() const { return m_pRoot.get(); }
+    // Takes the root out of the document (left without one) and gives it
+    // back: a root set aside while another file is loaded.
+    std::unique_ptr<CEditPrint> ReleaseRoot();
+    void AdoptRoot(std::unique_ptr<CEditPrint> root);
 
     // A new worksheet from the built-in template, its characters in the
     // default text font; FALSE, after a message, when the template cannot

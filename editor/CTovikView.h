@@ -151,6 +151,12 @@ public:
     void OnKanbunErase(UINT id);
     void OnUpdateKanbunErase(CCmdUI* cmdUI);
 
+    // ---- Re-search (CTovikViewResearch.cpp)
+    // 32884: the worksheet's search information and question identities
+    // to the re-search library, its result merged into the worksheet.
+    void OnResearch();
+    void OnUpdateResearch(CCmdUI* cmdUI);
+
     // ---- Printing (CTovikViewPrint.cpp)
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnPrint(CDC* dc, CPrintInfo* info) override;
@@ -243,6 +249,8 @@ private:
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
     void MapKanbunCommands();
+    void MapResearchCommands();
+    void RunResearch(int version);
 
     // 1-4: the selected embedded item and the object tracker.
     void* m_pSelection = nullptr;
