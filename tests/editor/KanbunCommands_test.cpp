@@ -2,6 +2,7 @@
 // and their undo.
 #include "editor/CTovikDoc.h"
 #include "editor/CTovikView.h"
+#include "KanbunFixture.h"
 #include "editor/resources/ResourceIds.h"
 #include "formula/CEditKan.h"
 #include "formula/CEditKunten.h"
@@ -37,32 +38,7 @@ PartState StateOf(const CEditKan& block)
             Filled(block.GetReturnMarkPart()),   Filled(block.GetCloseBracketPart())};
 }
 
-void AppendText(CEditNode* part, const char16_t* text)
-{
-    CEditNode* end = part->GetEditChild(part->GetChildCount() - 1);
-    for (const char16_t* c = text; *c; ++c) {
-        CEditChar* leaf = edit_tree::CreateTextLeaf(kKindEditKanChar);
-        leaf->SetCharCode(*c);
-        edit_tree::InsertBefore(leaf, end, nullptr);
-    }
-}
-
-// 漢 with every part of its type filled.
-CEditKan* MakeBlock(bool typeB)
-{
-    auto* block = new CEditKan;
-    block->CreatePartsFromText(CStringW(u"漢"), typeB, nullptr);
-    block->SetOpenBracketText(CStringW(u"「"), nullptr);
-    block->SetReturnMarkText(CStringW(typeB ? u"二" : u"レ"), nullptr);
-    if (!typeB) {
-        block->SetPunctuationText(CStringW(u"○"), nullptr);
-        block->SetCloseBracketText(CStringW(u"」"), nullptr);
-    }
-    AppendText(block->GetRightKanaPart(), u"ヨ");
-    AppendText(block->GetLeftKanaPart(), u"ミ");
-    block->LockParts(TRUE);
-    return block;
-}
+using kanbun_test::MakeBlock;
 
 class KanbunCommands : public ::testing::Test {
 protected:
