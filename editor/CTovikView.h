@@ -150,6 +150,12 @@ public:
     // or of every block of the selection, emptied as one undo step.
     void OnKanbunErase(UINT id);
     void OnUpdateKanbunErase(CCmdUI* cmdUI);
+    // 32936: the kunten settings dialog on the block at the caret, run in
+    // its own message loop; each block applied is one undo step.
+    void OnKuntenDisplay();
+    void OnUpdateKuntenDisplay(CCmdUI* cmdUI);
+    // The dialog while 32936 runs, else null.
+    class CKuntenSettingDlg* GetKuntenDialog() const { return m_pKuntenDialog; }
 
     // ---- Re-search (CTovikViewResearch.cpp)
     // 32884: the worksheet's search information and question identities
@@ -250,6 +256,11 @@ private:
     void ReplayStep(BOOL undo);
     void MapKanbunCommands();
     void MapResearchCommands();
+    // Puts edited in the place of current in the document as one undo step.
+    void ApplyKanbunBlock(CEditKan* current, CEditKan* edited);
+    // The nearest kanbun block before (-1) or after (+1) block among its
+    // siblings, or null.
+    static CEditKan* NeighbourKanbunBlock(CEditKan* block, int direction);
     void RunResearch(int version);
 
     // 1-4: the selected embedded item and the object tracker.
@@ -316,4 +327,5 @@ private:
     BOOL m_bSystemCaretShown = FALSE;
     // Wheel movement not yet scrolled, in 1/120 of a scroll unit.
     int m_nWheelRemainder = 0;
+    class CKuntenSettingDlg* m_pKuntenDialog = nullptr;
 };

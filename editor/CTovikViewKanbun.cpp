@@ -1,14 +1,19 @@
-// The view's kanbun commands: the erase commands that empty parts of
-// kanbun blocks.
+// The view's kanbun commands: the kunten settings dialog on the block at
+// the caret, and the erase commands that empty parts of kanbun blocks.
 #include "editor/CTovikView.h"
 
+#include "editor/CMainFrame.h"
+#include "editor/CTovikApp.h"
 #include "editor/CTovikDoc.h"
+#include "editor/ui/CKuntenSettingDlg.h"
 #include "editor/resources/ResourceIds.h"
 #include "formula/CEditKan.h"
 #include "formula/CEditKunten.h"
+#include "platform/ui/CFrameWnd.h"
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 #include "model/EditKinds.h"
+#include "model/EditTreeChanges.h"
 
 #include <memory>
 
@@ -79,6 +84,207 @@ void CTovikView::MapKanbunCommands()
     MapCommandRange(ID_KANBUN_ERASE_KANA_RIGHT, ID_KANBUN_ERASE_ALL, [this](UINT id) { OnKanbunErase(id); });
     MapUpdateRange(ID_KANBUN_ERASE_KANA_RIGHT, ID_KANBUN_ERASE_ALL,
                    [this](CCmdUI* cmdUI) { OnUpdateKanbunErase(cmdUI); });
+    MapCommand(ID_KUNTEN_DISPLAY, [this] { OnKuntenDisplay(); });
+    MapUpdate(ID_KUNTEN_DISPLAY, [this](CCmdUI* cmdUI) { OnUpdateKuntenDisplay(cmdUI); });
+}
+
+void CTovikView::OnUpdateKuntenDisplay(CCmdUI* cmdUI)
+{
+    CEditNode* node = m_caret.GetNode();
+    if (!m_mapper.IsVertical() || !node) {
+        cmdUI->Enable(FALSE);
+        return;
+    }
+    for (CQVXMLNode* up = node->GetParent(); up; up = up->GetParent()) {
+        if (up->m_nKind == kKindEditKunten) {
+            cmdUI->Enable(TRUE);
+            return;
+        }
+    }
+}
+
+CEditKan* CTovikView::NeighbourKanbunBlock(CEditKan* block, int direction)
+{
+    for (CQVXMLNode* node = direction < 0 ? block->GetPrevSibling() : block->GetNextSibling(); node;
+         node = direction < 0 ? node->GetPrevSibling() : node->GetNextSibling()) {
+        if (node->m_nKind == kKindEditKan)
+            return dynamic_cast<CEditKan*>(node);
+    }
+    return nullptr;
+}
+
+void CTovikView::ApplyKanbunBlock(CEditKan* current, CEditKan* edited)
+{
+    CQVXMLNode* parent = current->GetParent();
+    if (!parent)
+        return;
+    const int index = current->GetIndexInParent();
+    auto undo = std::make_unique<CEditUndoRecord>();
+    current->Detach();
+    edited->LockParts(TRUE);
+    parent->InsertChildAt(index, edited);
+    CEditNode* next = CQVXMLNode::AsEditNode(edited->GetNextSibling());
+    undo->AddNodeMove(UndoId::RemoveAtIndex, current, next, index, parent, 0, nullptr);
+    undo->AddNodeMove(UndoId::InsertAtIndex, edited, next, index, parent, 0, nullptr);
+    if (CEditUndoHistory* history = GetUndoHistory())
+        history->PushUndoRecord(undo.release());
+}
+
+namespace {
+
+// What 32936 holds for its whole run and gives back however it ends: the
+// main window disabled, the palette bar hidden, the view's dialog pointer.
+class CKuntenRun {
+public:
+    CKuntenRun(CWnd* mainWindow, CGlyphPaletteBar* bar, CKuntenSettingDlg*& slot, CKuntenSettingDlg* dialog)
+        : m_main(mainWindow), m_bar(bar), m_slot(slot)
+    {
+        m_barHidden = m_bar && m_bar->GetSafeHwnd() && m_bar->IsWindowVisible();
+        if (m_barHidden)
+            m_bar->ShowWindow(SW_HIDE);
+        m_slot = dialog;
+    }
+    ~CKuntenRun()
+    {
+        if (m_main && m_disabled)
+            m_main->EnableWindow(TRUE);
+        if (m_barHidden)
+            m_bar->ShowWindow(SW_SHOWNOACTIVATE);
+        m_slot = nullptr;
+    }
+    void DisableMain()
+    {
+        if (m_main) {
+            m_main->EnableWindow(FALSE);
+            m_disabled = true;
+        }
+    }
+
+private:
+    CWnd* m_main;
+    CGlyphPaletteBar* m_bar;
+    CKuntenSettingDlg*& m_slot;
+    bool m_barHidden = false;
+    bool m_disabled = false;
+};
+
+CEditNode* KanjiLeaf(CEditKan* block)
+{
+    CEditNode* kanji = block ? block->GetKanjiPart() : nullptr;
+    return kanji ? kanji->FirstCaretLeaf() : nullptr;
+}
+
+} // namespace
+
+void CTovikView::OnKuntenDisplay()
+{
+    try {
+        // 1.
+        if (!m_mapper.IsVertical() || !m_caret.GetNode())
+            return;
+        m_caret.ClearSelection();
+        CEditKan* current = KanbunBlockAround(m_caret.GetNode());
+        if (!current)
+            return;
+        // 3.
+        CEditNode* leaf = KanjiLeaf(current);
+        if (!leaf)
+            return;
+        // 2, 4.
+        CTovikApp* app = GetTovikApp();
+        auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+        CWnd* mainWindow = frame ? static_cast<CWnd*>(frame) : AfxGetMainWnd();
+        CKuntenSettingDlg dialog;
+        CKuntenRun run(mainWindow, frame ? &frame->GetPaletteBar() : nullptr, m_pKuntenDialog, &dialog);
+        dialog.m_bPaletteShown = app ? app->m_nKuntenDialogMemory : FALSE;
+        CMiniEditWnd& editor = dialog.GetMiniEdit();
+        editor.CopyMapper(m_mapper);
+        editor.SetCharSize(leaf->m_logFont.lfHeight);
+        // 5.
+        auto copy = std::make_unique<CEditKan>();
+        if (!current->CopyTo(copy.get()))
+            return;
+        copy->LockParts(FALSE);
+        editor.GetRoot().AppendChild(copy.release());
+        editor.GetRoot().AppendChild(edit_tree::CreateTextLeaf(kKindEditKanCR));
+        // 6.
+        run.DisableMain();
+        if (!dialog.Create(this))
+            return;
+        dialog.ShowWindow(SW_SHOW);
+        dialog.UpdateMarkCombos(0);
+        editor.BindKuntenNode();
+        bool applied = false;
+        bool exit = false;
+        // 7-10.
+        while (!exit) {
+            if (!AfxPumpMessage()) {
+                // A quit request ends the dialog as a cancel; the request
+                // stays for the program's own loop.
+                break;
+            }
+            // 8.
+            leaf = KanjiLeaf(current);
+            if (!leaf)
+                break;
+            editor.SetCharSize(leaf->m_logFont.lfHeight);
+            const int action = dialog.GetPendingAction();
+            if (action == CKuntenSettingDlg::kActionClose) {
+                auto empty = std::make_unique<CEditKan>();
+                empty->CreateEmptyParts(FALSE);
+                editor.ClearUndo();
+                std::unique_ptr<CEditKan> edited(dialog.SetCharacter(empty.release()));
+                if (edited) {
+                    ApplyKanbunBlock(current, edited.get());
+                    current = edited.release();
+                    applied = true;
+                }
+                exit = true;
+            } else if (action == CKuntenSettingDlg::kActionCancel) {
+                exit = true;
+            } else if (action == CKuntenSettingDlg::kActionPrevious || action == CKuntenSettingDlg::kActionNext) {
+                CEditKan* neighbour =
+                    NeighbourKanbunBlock(current, action == CKuntenSettingDlg::kActionPrevious ? -1 : 1);
+                if (neighbour) {
+                    auto next = std::make_unique<CEditKan>();
+                    if (neighbour->CopyTo(next.get())) {
+                        next->LockParts(FALSE);
+                        editor.ClearUndo();
+                        std::unique_ptr<CEditKan> edited(dialog.SetCharacter(next.release()));
+                        if (edited) {
+                            ApplyKanbunBlock(current, edited.release());
+                            applied = true;
+                        }
+                        current = neighbour;
+                        editor.BindKuntenNode();
+                        editor.Layout();
+                        editor.UpdateCaret(TRUE);
+                    }
+                }
+                dialog.SetPendingAction(CKuntenSettingDlg::kActionNone);
+            }
+            // 9.
+            CEditNode* after = CQVXMLNode::AsEditNode(current->GetNextSibling());
+            m_caret.PutBefore(after ? after : current);
+            // 10.
+            if (!exit && dialog.HasEditorPainted(TRUE))
+                LayoutDocument();
+        }
+        // 11.
+        editor.ClearUndo();
+        if (app)
+            app->m_nKuntenDialogMemory = dialog.m_bPaletteShown;
+        // Only a block written back changes the document.
+        if (applied) {
+            if (CTovikDoc* document = GetDocument())
+                document->SetModifiedFlag(TRUE);
+            if (CEditNode* node = m_caret.GetNode())
+                node->MarkParagraphModified(TRUE);
+        }
+        LayoutDocument();
+        Invalidate(FALSE);
+    } catch (...) {
+    }
 }
 
 CEditKan* CTovikView::KanbunBlockAround(const CEditNode* node)

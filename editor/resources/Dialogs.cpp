@@ -3,6 +3,7 @@
 #include "editor/resources/EditorResources.h"
 #include "editor/resources/ResourceIds.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
 
 namespace vako::editor {
 
@@ -41,6 +42,39 @@ void RegisterDialogs()
         ProgressControl(IDC_CONVERT_PROGRESS, 7, 42, 140, 10),
     };
     RegisterDialogResource(std::move(progress));
+
+    // The kunten settings: the mini editor on the left (over static 1195),
+    // the mark lists on the right, the type, the moves and the tools below.
+    DialogTemplate kunten;
+    kunten.id = IDD_KUNTEN_SETTING;
+    kunten.title = "訓点設定";
+    kunten.style = kToolWindowStyle;
+    kunten.cx = 250;
+    kunten.cy = 190;
+    constexpr DWORD kList = 0x0003;  // a drop-down list
+    constexpr DWORD kRadio = 0x0009;
+    constexpr DWORD kPushLikeCheck = 0x1003;
+    kunten.controls = {
+        LText("", IDC_KUNTEN_EDITOR_PLACE, 7, 7, 90, 150),
+        LText("開き括弧", IDC_STATIC, 105, 7, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_OPEN_BRACKET, 105, 17, 60, 120, kList),
+        LText("返り点", IDC_STATIC, 105, 37, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_RETURN_MARKS, 105, 47, 60, 160, kList),
+        ComboBoxControl(IDC_KUNTEN_RETURN_MARKS_B, 105, 47, 60, 120, kList),
+        LText("｜", IDC_KUNTEN_HYPHEN, 95, 47, 8, 12),
+        LText("句読点", IDC_STATIC, 175, 37, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_PUNCTUATION, 175, 47, 60, 80, kList),
+        LText("閉じ括弧", IDC_STATIC, 105, 67, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_CLOSE_BRACKET, 105, 77, 60, 120, kList),
+        ButtonControl("ハイフンなし", IDC_KUNTEN_TYPE_A, kRadio, 105, 100, 65, 10),
+        ButtonControl("ハイフンあり", IDC_KUNTEN_TYPE_B, kRadio, 175, 100, 65, 10),
+        PushButton("↑前の文字", IDC_KUNTEN_PREVIOUS, 105, 118, 65, 14),
+        PushButton("次の文字↓", IDC_KUNTEN_NEXT, 175, 118, 65, 14),
+        PushButton("フォントサイズ...", IDC_KUNTEN_FONT_SIZE, 105, 138, 65, 14),
+        ButtonControl("外字パレット", IDC_KUNTEN_PALETTE, kPushLikeCheck, 175, 138, 65, 14),
+        DefPushButton("閉じる", IDOK, 175, 168, 65, 14),
+    };
+    RegisterDialogResource(std::move(kunten));
 }
 
 } // namespace vako::editor

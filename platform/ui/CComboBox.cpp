@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -202,15 +204,39 @@ CString CComboBox::GetWindowText() const
 CButton::CButton() = default;
 CButton::~CButton() = default;
 
-QWidget* CButton::CreateWidget(QWidget* parent) { return new vako::ui::CWndWidget<QPushButton>(this, parent); }
+QWidget* CButton::CreateWidget(QWidget* parent)
+{
+    const DWORD kind = m_dwStyle & 0xF;
+    const bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+    const bool check = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX;
+    if (radio && !(m_dwStyle & BS_PUSHLIKE))
+        return new vako::ui::CWndWidget<QRadioButton>(this, parent);
+    if (check && !(m_dwStyle & BS_PUSHLIKE))
+        return new vako::ui::CWndWidget<QCheckBox>(this, parent);
+    auto* button = new vako::ui::CWndWidget<QPushButton>(this, parent);
+    button->setCheckable(radio || check);
+    return button;
+}
+
+int CButton::GetCheck() const
+{
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
+    return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int check)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(GetWidget()))
+        button->setChecked(check != BST_UNCHECKED);
+}
 
 BOOL CButton::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     if (!CWnd::Create(nullptr, nullptr, style | WS_CHILD, rect, parent, id))
         return FALSE;
-    auto* button = static_cast<QPushButton*>(GetWidget());
+    auto* button = static_cast<QAbstractButton*>(GetWidget());
     button->setText(vako::ui::FromAnsi(text));
-    QObject::connect(button, &QPushButton::clicked, button, [button] {
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
         CWnd* self = CWnd::FromWidget(button);
         CWnd* parent = self ? self->GetParent() : nullptr;
         if (parent)
@@ -222,13 +248,13 @@ BOOL CButton::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, U
 
 void CButton::SetWindowText(LPCSTR text)
 {
-    if (auto* button = qobject_cast<QPushButton*>(GetWidget()))
+    if (auto* button = qobject_cast<QAbstractButton*>(GetWidget()))
         button->setText(vako::ui::FromAnsi(text));
 }
 
 CString CButton::GetWindowText() const
 {
-    auto* button = qobject_cast<QPushButton*>(GetWidget());
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
     return button ? vako::ui::ToAnsi(button->text()) : CString();
 }
 

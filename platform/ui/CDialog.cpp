@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
+#include <QAbstractButton>
 #include <QPushButton>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -112,8 +113,10 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
     }
     case DialogControlKind::PushButton: {
         auto button = std::make_unique<CButton>();
-        button->Create(text, style & ~BS_DEFPUSHBUTTON, rect, this, control.id);
-        static_cast<QPushButton*>(button->GetWidget())->setDefault((control.style & 0xF) == BS_DEFPUSHBUTTON);
+        const bool isDefault = (control.style & 0xF) == BS_DEFPUSHBUTTON;
+        button->Create(text, isDefault ? style & ~BS_DEFPUSHBUTTON : style, rect, this, control.id);
+        if (auto* push = qobject_cast<QPushButton*>(button->GetWidget()))
+            push->setDefault(isDefault);
         made = std::move(button);
         break;
     }
@@ -284,7 +287,7 @@ void CScriptedDialogs::Drive(CDialog& dialog)
 void ClickDlgItem(CDialog& dialog, UINT id)
 {
     CWnd* item = dialog.GetDlgItem(id);
-    if (auto* button = item ? qobject_cast<QPushButton*>(item->GetWidget()) : nullptr)
+    if (auto* button = item ? qobject_cast<QAbstractButton*>(item->GetWidget()) : nullptr)
         button->click();
 }
 

@@ -436,12 +436,13 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget)
         return FALSE;
     vako::qt::EnsureWidgetApplication();
     InstallPreTranslateFilter();
+    // The style is known to the widget's maker (a button's kind).
+    m_dwStyle = cs.style;
     QWidget* widget = CreateWidget(parentWidget);
     m_impl->widget = widget;
     m_impl->ownsWidget = true;
     m_hWnd = Handle();
     m_nID = cs.id;
-    m_dwStyle = cs.style;
     if (cs.lpszName)
         widget->setWindowTitle(vako::ui::FromAnsi(cs.lpszName));
     if (cs.cx > 0 && cs.cy > 0)

@@ -69,6 +69,12 @@ inline DialogControlTemplate DefPushButton(const char* text, UINT id, int x, int
 {
     return {DialogControlKind::PushButton, id, text, BS_DEFPUSHBUTTON, x, y, cx, cy};
 }
+// A check box or radio button (the BS_ styles of CButton: 0x3 automatic
+// check box, 0x9 automatic radio button, 0x1000 push-like).
+inline DialogControlTemplate ButtonControl(const char* text, UINT id, DWORD style, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::PushButton, id, text, style, x, y, cx, cy};
+}
 inline DialogControlTemplate EditText(UINT id, int x, int y, int cx, int cy, DWORD style = ES_AUTOHSCROLL)
 {
     return {DialogControlKind::Edit, id, "", style, x, y, cx, cy};
