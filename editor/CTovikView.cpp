@@ -1,6 +1,7 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
+#include "editor/resources/ResourceIds.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditContainer.h"
 #include "model/CEditLayoutParams.h"
@@ -100,6 +101,9 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
+    MapCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
+    MapUpdate(ID_EDIT_CLEAR, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.GetNode() != nullptr); });
+    MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
     m_mapper.SetVertical(FALSE);
     m_mapper.SetOrigin(0, 0);
     m_mapper.SetResolution(CEditMapper::kDefaultDpi, CEditMapper::kDefaultDpi, CEditMapper::kDefaultZoom);
@@ -316,6 +320,8 @@ void CTovikView::OnInitialUpdate()
         m_pTovikDoc = dynamic_cast<CTovikDoc*>(m_pDocument);
     ResetEditState();
     EnableInputMethod(TRUE);
+    if (GetWidget())
+        CheckInputMethod();
     CEditPrint* root = GetRoot();
     if (!root)
         return;
@@ -695,13 +701,6 @@ int CTovikView::ShowSystemCaret()
     m_bSystemCaretShown = TRUE;
     m_rcShownCaret = m_rcSystemCaret;
     return 1;
-}
-
-void CTovikView::UpdateImeWindow()
-{
-    if (!GetWidget())
-        return;
-    SetInputMethodPosition(m_rcSystemCaret);
 }
 
 void CTovikView::FinishEdit(BOOL takeFormat)

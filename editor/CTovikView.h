@@ -28,6 +28,7 @@
 #include "platform/ui/CView.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CCmdUI;
@@ -35,6 +36,7 @@ class CEditNode;
 class CEditPrint;
 class CEditUndoHistory;
 class CEditUndoRecord;
+class CStringW;
 class CTovikDoc;
 struct CPrintInfo;
 
@@ -114,11 +116,39 @@ public:
     int UpdateCaret();
     int ShowSystemCaret();
     void UpdateImeWindow();
+    // The composition font: the caret's font in pixels, turned in vertical
+    // writing; the default text face in place of the external-character one.
+    LOGFONTA CompositionFont() const;
+    void SetImeOpen(BOOL open);
     void DrawSelectionFrame(CDC* dc);
     void RedrawSelection();
     // Ends one editing command: modified flag, the caret's paragraph marked,
     // layout, the changed area repainted and the caret placed.
     void FinishEdit(BOOL takeFormat = TRUE);
+
+    // ---- Typing (CTovikViewKeys.cpp)
+    void OnChar(UINT code, UINT repeat, UINT flags) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam) override;
+    // One byte of a typed character (lead bytes wait for their trail byte);
+    // 8 and 13 are Backspace and Enter; other control codes type nothing.
+    void InsertTypedChar(UINT code);
+    void BackSpaceKey();
+    void EnterKey();
+    void OnEditClear();
+    // WM_USER+10 of the palettes: one UTF-16 unit, a LOGFONTA* or null.
+    LRESULT InsertPaletteChar(WPARAM unit, LPARAM font);
+    // Pushes a step that holds items onto the history; deletes an empty one.
+    void CommitUndoRecord(CEditUndoRecord* record);
+    // Strings 254 and 255 when the input method lacks what the view needs,
+    // then the input method opened.
+    void CheckInputMethod();
+
+    // ---- Pictures
+    // Puts the picture into a new floating block at the caret with the
+    // step, which it pushes.
+    void InsertPictureFloat(CEditNode* picture, CEditUndoRecord* record);
 
     // ---- Coordinates
     void DocToClient(LPPOINT point) const;
@@ -233,6 +263,16 @@ private:
     // Scrolls so that the point (with the extent behind it) is in view.
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
+    // Typing helpers: the font class of a typed character applied to the
+    // caret's font (FALSE for a formula operator, whose caret keeps the
+    // current format); a selection deleted before input; characters
+    // inserted as typed (all of them in one step and one layout, or just
+    // the first); an editing operation at the caret as one step.
+    BOOL ApplyTypedFont(CStringW& text);
+    void DeleteSelectionForInput(CEditUndoRecord* record, BOOL layout);
+    int InsertUnitsAsTyped(std::u16string_view units, BOOL all);
+    void RunCaretEdit(BOOL (CEditNode::*operation)(CEditCaret*, CEditUndoRecord*), BOOL takeFormat);
+    void MoveCaretByKey(UINT key, BOOL vertical);
 
     // 1-4: the selected embedded item and the object tracker.
     void* m_pSelection = nullptr;

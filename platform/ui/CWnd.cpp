@@ -5,6 +5,7 @@
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
 
@@ -66,6 +67,10 @@ struct Caret {
 Caret g_caret;
 
 CWnd* g_capture = nullptr;
+// The modifiers of the input event being handled: what GetKeyState answers
+// while a key or mouse message is handled, as the system's message queue
+// does.
+std::vector<Qt::KeyboardModifiers> g_eventModifiers;
 int g_paintDepth = 0;  // paint events under way
 
 QRect CaretRect() { return QRect(g_caret.pos, g_caret.size); }
@@ -204,7 +209,12 @@ bool vako::ui::DispatchToWindow(CWnd* wnd, QWidget* widget, QEvent* event, const
 {
     DispatchFrame frame{event, &base};
     g_dispatchStack.push_back(&frame);
+    const bool input = event->isInputEvent();
+    if (input)
+        g_eventModifiers.push_back(static_cast<QInputEvent*>(event)->modifiers());
     bool handled = CWndDispatch::Run(wnd, widget, event);
+    if (input)
+        g_eventModifiers.pop_back();
     g_dispatchStack.pop_back();
     if (!handled)
         return base(event);
@@ -269,16 +279,11 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(wnd->OnGetDlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
             return false;
-        const UINT repeat = 1;
+        // The key (accelerators took theirs before the window sees it),
+        // then its text as character messages.
         if (UINT vk = VirtualKey(key))
-            wnd->OnKeyDown(vk, repeat, 0);
-        // Typed text, as the system's character messages give it: Delete
-        // types nothing.
-        std::u16string text = key->text().toStdU16String();
-        for (char16_t unit : text) {
-            if (unit != 0x7F)
-                wnd->OnChar(unit, repeat, 0);
-        }
+            wnd->SendMessage(WM_KEYDOWN, vk, 1);
+        vako::ui::DeliverTypedText(wnd, key->text());
         return true;
     }
     case QEvent::KeyRelease: {
@@ -355,8 +360,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         return true;
     }
     case QEvent::InputMethod: {
-        auto* input = static_cast<QInputMethodEvent*>(event);
-        wnd->OnImeComposition(input->preeditString().toStdU16String(), input->commitString().toStdU16String());
+        vako::ui::DeliverInputMethodEvent(wnd, static_cast<QInputMethodEvent*>(event));
         event->accept();
         return true;
     }
@@ -436,6 +440,10 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget)
         return FALSE;
     vako::qt::EnsureWidgetApplication();
     InstallPreTranslateFilter();
+    // Windows of the layer talk to the toolkit's input method unless the
+    // program put another back end in place.
+    if (!HasInputMethodBackend())
+        InstallToolkitInputMethod();
     QWidget* widget = CreateWidget(parentWidget);
     m_impl->widget = widget;
     m_impl->ownsWidget = true;
@@ -896,6 +904,16 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND:
         return OnCommand(wParam, lParam);
+    case WM_KEYDOWN:
+        OnKeyDown(UINT(wParam), LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam)));
+        return 0;
+    case WM_CHAR:
+        OnChar(UINT(wParam), LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam)));
+        return 0;
+    case WM_IME_COMPOSITION:
+        return OnImeComposition(wParam, lParam);
+    case WM_IME_NOTIFY:
+        return OnImeNotify(wParam, lParam);
     case WM_NOTIFY: {
         LRESULT result = 0;
         OnNotify(wParam, lParam, &result);
@@ -924,6 +942,12 @@ LRESULT CWnd::Default()
 }
 
 void CWnd::OnClose() { DestroyWindow(); }
+
+LRESULT CWnd::OnImeComposition(WPARAM, LPARAM lParam)
+{
+    vako::ui::DefaultImeComposition(this, lParam);
+    return 0;
+}
 
 void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure)
 {
@@ -1026,7 +1050,8 @@ QIcon vako::ui::ToolkitIcon(HICON icon) { return icon ? icon->icon : QIcon(); }
 
 SHORT GetKeyState(int virtualKey)
 {
-    Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    Qt::KeyboardModifiers modifiers =
+        g_eventModifiers.empty() ? QGuiApplication::queryKeyboardModifiers() : g_eventModifiers.back();
     Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     bool down = false;
     switch (virtualKey) {
