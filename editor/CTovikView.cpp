@@ -354,6 +354,7 @@ void CTovikView::LayoutDocument(CDC* dc)
     CEditPrint* root = GetRoot();
     if (!root)
         return;
+    ++m_nLayoutCount;
     try {
         CEditLayoutParams record;
         const int mode = dc->GetMapMode();

@@ -109,6 +109,8 @@ public:
     void ResetEditState();
     // The layout pass; without dc a memory device context of the screen.
     void LayoutDocument(CDC* dc = nullptr);
+    // How many layout passes the view has run.
+    int GetLayoutCount() const { return m_nLayoutCount; }
     // The caret rectangle from the caret node and, with takeFormat, the
     // format of new text from the character before it. 0 when there is no
     // caret node.
@@ -338,4 +340,5 @@ private:
     BOOL m_bSystemCaretShown = FALSE;
     // Wheel movement not yet scrolled, in 1/120 of a scroll unit.
     int m_nWheelRemainder = 0;
+    int m_nLayoutCount = 0;
 };

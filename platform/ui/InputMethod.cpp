@@ -75,9 +75,9 @@ public:
             length += advance;
         const POINT at = m_context->form.ptCurrentPos;
         if (Turned())
-            setGeometry(at.x - thickness, at.y, thickness + 1, length);
+            setGeometry(at.x - thickness, at.y, thickness, length);
         else
-            setGeometry(at.x, at.y, length, thickness + 1);
+            setGeometry(at.x, at.y, length, thickness);
         raise();
         update();
     }
@@ -267,11 +267,8 @@ BYTE AttributeOf(const QTextCharFormat& format)
 {
     // The segment being converted is the one the input method marks with a
     // background (or reverses); the rest is input.
-    if (format.background().style() != Qt::NoBrush || format.hasProperty(QTextFormat::ForegroundBrush))
-        return ATTR_TARGET_CONVERTED;
-    if (format.underlineStyle() == QTextCharFormat::SingleUnderline)
-        return ATTR_INPUT;
-    return ATTR_INPUT;
+    const bool marked = format.background().style() != Qt::NoBrush || format.hasProperty(QTextFormat::ForegroundBrush);
+    return marked ? ATTR_TARGET_CONVERTED : ATTR_INPUT;
 }
 
 } // namespace
