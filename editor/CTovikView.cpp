@@ -102,6 +102,14 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
     MapCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
+    MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    MapCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+    MapCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    MapCommand(ID_COPY_PLAIN_TEXT, [this] { OnCopyPlainText(); });
+    MapCommand(ID_COPY_OBJECT, [this] { OnCopyObject(); });
+    for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_COPY_PLAIN_TEXT, ID_COPY_OBJECT})
+        MapUpdate(id, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.m_pAnchor != nullptr); });
+    MapUpdate(ID_EDIT_PASTE, [](CCmdUI*) {});
     MapUpdate(ID_EDIT_CLEAR, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.GetNode() != nullptr); });
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
     m_mapper.SetVertical(FALSE);

@@ -37,6 +37,7 @@ class CEditPrint;
 class CEditUndoHistory;
 class CEditUndoRecord;
 class CStringW;
+class COleDataObject;
 class CTovikDoc;
 struct CPrintInfo;
 
@@ -146,6 +147,15 @@ public:
     // Strings 254 and 255 when the input method lacks what the view needs,
     // then the input method opened.
     void CheckInputMethod();
+
+    // ---- Clipboard (CTovikViewClipboard.cpp)
+    // The number of the program's own format, "QV_CF_LIST_CHAR".
+    static UINT PrivateClipboardFormat();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnCopyPlainText();
+    void OnCopyObject();
 
     // ---- Pictures
     // Puts the picture into a new floating block at the caret with the
@@ -275,6 +285,17 @@ private:
     int InsertUnitsAsTyped(std::u16string_view units, BOOL all);
     void RunCaretEdit(BOOL (CEditNode::*operation)(CEditCaret*, CEditUndoRecord*), BOOL takeFormat);
     void MoveCaretByKey(UINT key, BOOL vertical);
+    // Clipboard helpers: the selected siblings into the node list; the
+    // three kinds of paste; one pasted node adapted to the container at
+    // the caret (FALSE ends the paste); the floating block a pasted
+    // picture or object goes into; text with its line ends as line breaks.
+    void CollectSelection();
+    void PasteNodes(COleDataObject& data);
+    void PasteText(COleDataObject& data);
+    void PastePicture(COleDataObject& data);
+    BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
+    void OpenFloatForPaste();
+    BOOL InsertPlainText(std::u16string_view text, CEditUndoRecord* record);
 
     // 1-4: the selected embedded item and the object tracker.
     void* m_pSelection = nullptr;
