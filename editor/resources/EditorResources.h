@@ -5,4 +5,6 @@ namespace vako::editor {
 void RegisterMenus();
 void RegisterStrings();
 void RegisterPictures();
+void RegisterDialogPictures();
+void RegisterDialogs();
 }

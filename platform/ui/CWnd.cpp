@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QFont>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -703,6 +704,20 @@ CString CWnd::GetWindowText() const
     return widget ? vako::ui::ToAnsi(widget->windowTitle()) : CString();
 }
 
+void CWnd::SetWindowFont(const LOGFONTA& font)
+{
+    QWidget* widget = GetWidget();
+    if (!widget)
+        return;
+    QFont qfont = widget->font();
+    if (font.lfFaceName[0])
+        qfont.setFamily(vako::ui::FromAnsi(font.lfFaceName));
+    if (font.lfHeight != 0)
+        qfont.setPixelSize(std::abs(int(font.lfHeight)));
+    qfont.setBold(font.lfWeight >= 600);
+    widget->setFont(qfont);
+}
+
 CWnd* CWnd::GetParent() const
 {
     QWidget* widget = GetWidget();
@@ -914,6 +929,17 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnImeComposition(wParam, lParam);
     case WM_IME_NOTIFY:
         return OnImeNotify(wParam, lParam);
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        // A scroll action sent as the system would: code and thumb position
+        // in wParam, the bar control (or null for the window's own) in lParam.
+        auto* bar = reinterpret_cast<CScrollBar*>(lParam);
+        if (message == WM_HSCROLL)
+            OnHScroll(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)), bar);
+        else
+            OnVScroll(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)), bar);
+        return 0;
+    }
     case WM_NOTIFY: {
         LRESULT result = 0;
         OnNotify(wParam, lParam, &result);
@@ -1025,6 +1051,24 @@ HICON AfxLoadPictureIcon(UINT id)
         return nullptr;
     return CreateDrawnIcon(picture->width, picture->height,
                            [picture](CDC* dc) { picture->draw(dc, picture->width, picture->height); });
+}
+
+BOOL AfxLoadPictureBitmap(UINT id, CBitmap& bitmap)
+{
+    const PictureTemplate* picture = vako::ui::FindPictureResource(id);
+    if (!picture)
+        return FALSE;
+    CClientDC screen(nullptr);
+    CDC memory;
+    if (!memory.CreateCompatibleDC(&screen) ||
+        !bitmap.CreateCompatibleBitmap(&screen, picture->width, picture->height))
+        return FALSE;
+    CBitmap* old = memory.SelectObject(&bitmap);
+    RECT area{0, 0, picture->width, picture->height};
+    memory.FillSolidRect(&area, RGB(255, 255, 255));
+    picture->draw(&memory, picture->width, picture->height);
+    memory.SelectObject(old);
+    return TRUE;
 }
 
 BOOL DestroyIcon(HICON icon)

@@ -116,6 +116,9 @@ public:
     static CWnd* GetActiveWindow();
 
     // Input.
+    // The window's text font: face (code page 932), pixel height (its
+    // magnitude) and weight of the record.
+    void SetWindowFont(const LOGFONTA& font);
     CWnd* SetFocus();
     static CWnd* GetFocus();
     CWnd* SetCapture();
@@ -248,6 +251,9 @@ HICON CreateDrawnIcon(int width, int height, const std::function<void(CDC* dc)>&
 BOOL DestroyIcon(HICON icon);
 // An icon of a registered picture; null when there is none.
 HICON AfxLoadPictureIcon(UINT id);
+// A registered picture drawn into a colour bitmap of its size; FALSE when
+// no picture has the id.
+BOOL AfxLoadPictureBitmap(UINT id, CBitmap& bitmap);
 // Draws an icon into a device context made by the window layer (painting
 // and owner-drawn items); disabled gives the grey look.
 BOOL DrawIconState(CDC* dc, HICON icon, int x, int y, int width, int height, BOOL disabled);
