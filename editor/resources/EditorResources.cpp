@@ -14,7 +14,9 @@ void RegisterEditorResources()
     RegisterMenus();
     RegisterPictures();
     RegisterGlyphTables();
+    RegisterDialogPictures();
     RegisterDialogs();
+    RegisterPaletteDialogs();
 }
 
 } // namespace vako::editor

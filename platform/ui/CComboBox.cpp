@@ -4,13 +4,14 @@
 #include "platform/ui/QtWndWidget.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
-#include <QCheckBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -206,34 +207,30 @@ CButton::~CButton() = default;
 
 QWidget* CButton::CreateWidget(QWidget* parent)
 {
-    const DWORD kind = m_dwStyle & 0xF;
-    const bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
-    const bool check = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX;
-    if (radio && !(m_dwStyle & BS_PUSHLIKE))
-        return new vako::ui::CWndWidget<QRadioButton>(this, parent);
-    if (check && !(m_dwStyle & BS_PUSHLIKE))
-        return new vako::ui::CWndWidget<QCheckBox>(this, parent);
-    auto* button = new vako::ui::CWndWidget<QPushButton>(this, parent);
-    button->setCheckable(radio || check);
-    return button;
-}
-
-int CButton::GetCheck() const
-{
-    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
-    return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-}
-
-void CButton::SetCheck(int check)
-{
-    if (auto* button = qobject_cast<QAbstractButton*>(GetWidget()))
-        button->setChecked(check != BST_UNCHECKED);
+    switch (m_createStyle & BS_TYPEMASK) {
+    case BS_AUTOCHECKBOX: return new vako::ui::CWndWidget<QCheckBox>(this, parent);
+    case BS_AUTORADIOBUTTON: {
+        // The dialog keeps its groups apart; the toolkit would make every
+        // radio button of one parent exclusive.
+        auto* radio = new vako::ui::CWndWidget<QRadioButton>(this, parent);
+        radio->setAutoExclusive(false);
+        return radio;
+    }
+    case BS_GROUPBOX: return new vako::ui::CWndWidget<QGroupBox>(this, parent);
+    default: return new vako::ui::CWndWidget<QPushButton>(this, parent);
+    }
 }
 
 BOOL CButton::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
+    m_createStyle = style;
     if (!CWnd::Create(nullptr, nullptr, style | WS_CHILD, rect, parent, id))
         return FALSE;
+    if (auto* box = qobject_cast<QGroupBox*>(GetWidget())) {
+        box->setTitle(vako::ui::FromAnsi(text));
+        box->lower();
+        return TRUE;
+    }
     auto* button = static_cast<QAbstractButton*>(GetWidget());
     button->setText(vako::ui::FromAnsi(text));
     QObject::connect(button, &QAbstractButton::clicked, button, [button] {
@@ -250,21 +247,38 @@ void CButton::SetWindowText(LPCSTR text)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(GetWidget()))
         button->setText(vako::ui::FromAnsi(text));
+    else if (auto* box = qobject_cast<QGroupBox*>(GetWidget()))
+        box->setTitle(vako::ui::FromAnsi(text));
 }
 
 CString CButton::GetWindowText() const
 {
+    if (auto* box = qobject_cast<QGroupBox*>(GetWidget()))
+        return vako::ui::ToAnsi(box->title());
     auto* button = qobject_cast<QAbstractButton*>(GetWidget());
     return button ? vako::ui::ToAnsi(button->text()) : CString();
 }
 
+int CButton::GetCheck() const
+{
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
+    return button && button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int check)
+{
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
+    if (button && button->isCheckable())
+        button->setChecked(check == BST_CHECKED);
+}
+
 void CButton::OnPaint()
 {
-    if ((m_dwStyle & 0xF) != BS_OWNERDRAW) {
+    auto* button = qobject_cast<QPushButton*>(GetWidget());
+    if ((m_dwStyle & 0xF) != BS_OWNERDRAW || !button) {
         Default();
         return;
     }
-    auto* button = static_cast<QPushButton*>(GetWidget());
     QPainter painter(button);
     CDC dc(vako::qt::QPainterDCBackend::ForPainter(&painter));
     vako::ui::RegisterPainter(&dc, &painter);

@@ -7,13 +7,15 @@
 
 #include <QFileDialog>
 
+#include <algorithm>
+
 namespace vako::ui {
 
 namespace {
 
 class CToolkitFileDialog : public CFileDialogPresenter {
 public:
-    BOOL Choose(const FileDialogRequest& request, std::string& path) override
+    BOOL Choose(const FileDialogRequest& request, FileDialogAnswer& answer) override
     {
         vako::qt::EnsureWidgetApplication();
         QStringList filters;
@@ -37,7 +39,8 @@ public:
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return FALSE;
-        path = ToAnsi(dialog.selectedFiles().front()).str();
+        answer.path = ToAnsi(dialog.selectedFiles().front()).str();
+        answer.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
         return TRUE;
     }
 };
@@ -54,14 +57,14 @@ void SetFileDialogPresenter(CFileDialogPresenter* presenter) { g_presenter = pre
 CScriptedFileDialog::CScriptedFileDialog() : m_previous(g_presenter) { g_presenter = this; }
 CScriptedFileDialog::~CScriptedFileDialog() { g_presenter = m_previous; }
 
-BOOL CScriptedFileDialog::Choose(const FileDialogRequest& request, std::string& path)
+BOOL CScriptedFileDialog::Choose(const FileDialogRequest& request, FileDialogAnswer& answer)
 {
     m_shown.push_back(request);
     if (m_answers.empty())
         return FALSE;
-    path = m_answers.front();
+    answer = m_answers.front();
     m_answers.pop_front();
-    return !path.empty();
+    return !answer.path.empty();
 }
 
 } // namespace vako::ui
@@ -89,9 +92,17 @@ CFileDialog::CFileDialog(BOOL open, LPCSTR defaultExt, LPCSTR fileName, DWORD fl
 
 int CFileDialog::DoModal()
 {
-    std::string path;
-    if (!vako::ui::Presenter().Choose(m_request, path))
+    vako::ui::FileDialogAnswer answer;
+    if (!vako::ui::Presenter().Choose(m_request, answer))
         return IDCANCEL;
-    m_path = path;
+    m_path = answer.path;
+    m_nFilterIndex = answer.filterIndex;
     return IDOK;
+}
+
+CString CFileDialog::GetFileName() const
+{
+    const std::string& path = m_path.str();
+    size_t slash = path.find_last_of('/');
+    return CString(slash == std::string::npos ? path : path.substr(slash + 1));
 }

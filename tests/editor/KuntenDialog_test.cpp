@@ -165,6 +165,8 @@ class KuntenCommand : public KuntenDialog {
 protected:
     KuntenCommand() : m_app("kunten")
     {
+        // A quit asked for by an earlier window of this test program.
+        AfxClearQuitPending();
         EXPECT_TRUE(m_main.Create(nullptr, "main", 0, RECT{0, 0, 100, 100}, nullptr, 0));
         m_app.m_pMainWnd = &m_main;
         EXPECT_TRUE(m_doc.OnNewDocument());
