@@ -126,13 +126,13 @@ protected:
         ASSERT_GE(Root().GetPageCount(), pages);
     }
 
-    // One character typed as the key handler does it.
-    void Type(WCHAR code)
+    // One editing operation at the caret as the key handlers make it: one
+    // undo step, then the view's update, painted at once.
+    void Edit(const std::function<void(CEditNode&, CEditCaret&, CEditUndoRecord*)>& operation)
     {
         CEditCaret& caret = m_view->GetCaret();
         auto* step = new CEditUndoRecord;
-        caret.DeleteSelection(step);
-        caret.GetHolder()->InsertCharCode(&caret, code, step);
+        operation(*caret.GetHolder(), caret, step);
         if (step->GetCount() > 0)
             m_doc.GetUndoHistory().PushUndoRecord(step);
         else
@@ -141,17 +141,34 @@ protected:
         m_view->UpdateWindow();
     }
 
+    void Type(WCHAR code)
+    {
+        Edit([code](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) {
+            caret.DeleteSelection(step);
+            holder.InsertCharCode(&caret, code, step);
+        });
+    }
+
     void BackSpace()
     {
-        CEditCaret& caret = m_view->GetCaret();
-        auto* step = new CEditUndoRecord;
-        caret.GetHolder()->BackSpace(&caret, step);
-        if (step->GetCount() > 0)
-            m_doc.GetUndoHistory().PushUndoRecord(step);
-        else
-            delete step;
-        m_view->FinishEdit();
-        m_view->UpdateWindow();
+        Edit([](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) { holder.BackSpace(&caret, step); });
+    }
+
+    void LineBreak()
+    {
+        Edit([](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) {
+            holder.InsertLineBreak(&caret, step);
+        });
+    }
+
+    // Whether the window's pixels, as the partial repaints left them, are
+    // those a repaint of the whole window gives.
+    bool MatchesFullRepaint()
+    {
+        const QImage partial = Screen();
+        m_view->Invalidate();
+        const QImage full = Screen();
+        return partial.size() == full.size() && partial == full;
     }
 
     fs::path m_dir = fs::temp_directory_path() / ("vako-view-" + std::to_string(::getpid()));
@@ -430,6 +447,64 @@ TEST_F(TovikView, EditsRepaintOnlyWhatChangedAndMatchAFullRepaint)
             check("undo " + std::to_string(i));
         }
         for (int i = 0; i < 2; ++i) {
+            m_view->OnEditRedo();
+            m_view->UpdateWindow();
+            check("redo " + std::to_string(i));
+        }
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
+// Typing that wraps lines, line breaks that push the rest of the page down,
+// deletions that pull it up, and every step undone and redone, in the
+// middle of a three-page worksheet scrolled to the caret at 200 %.
+TEST_F(TovikView, LongEditsMidWorksheetMatchAFullRepaintInBothDirections)
+{
+    for (const char* name : {"many-pages.qvp", "vertical.qvp"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        GrowToPages(3);
+        std::vector<CEditNode*> onPage2;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            CEditNode* paragraph = Root().GetEditChild(i);
+            if (paragraph->m_nPage == 2 && paragraph->FirstCaretLeaf())
+                onPage2.push_back(paragraph->FirstCaretLeaf());
+        }
+        ASSERT_FALSE(onPage2.empty());
+        CEditNode* middle = onPage2[onPage2.size() / 2];
+        ShowWindow(640, 480);
+        m_view->ApplyZoom(200, FALSE);
+        m_view->GetCaret().PutBefore(middle);
+        m_view->PlaceCaret(FALSE);
+        m_view->ScrollToCaret();
+        m_view->UpdateWindow();
+        ASSERT_TRUE(MatchesFullRepaint()) << "start";
+
+        int steps = 0;
+        auto check = [&](const std::string& what) {
+            ++steps;
+            EXPECT_TRUE(MatchesFullRepaint()) << what;
+        };
+        for (int i = 0; i < 40; ++i) {
+            Type(static_cast<WCHAR>(u'a' + i % 26));
+            check("typed " + std::to_string(i));
+        }
+        for (int i = 0; i < 2; ++i) {
+            LineBreak();
+            check("line break " + std::to_string(i));
+        }
+        for (int i = 0; i < 4; ++i) {
+            BackSpace();
+            check("backspace " + std::to_string(i));
+        }
+        const int done = steps;
+        for (int i = 0; i < done; ++i) {
+            m_view->OnEditUndo();
+            m_view->UpdateWindow();
+            check("undo " + std::to_string(i));
+        }
+        for (int i = 0; i < done; ++i) {
             m_view->OnEditRedo();
             m_view->UpdateWindow();
             check("redo " + std::to_string(i));
