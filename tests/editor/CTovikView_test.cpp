@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <cstdio>
@@ -339,6 +340,29 @@ TEST_F(TovikView, VerticalWritingStartsWithTheHorizontalThumbAtTheRight)
     ASSERT_GT(horz.nMax, 0);
     EXPECT_EQ(horz.nPos, horz.nMax - int(horz.nPage));
     EXPECT_EQ(m_view->GetMapper().GetOrigin().y, 0);
+
+    // The bar draws its thumb at the right end too: its picture is, within
+    // the last unit of the range, that of a toolkit bar of the same size and
+    // range at its maximum, far from one at its minimum (the style draws the
+    // thumb light and the groove left of it darker).
+    auto* bar = m_view->GetWidget()->findChild<QScrollBar*>("vako-scroll-horz");
+    ASSERT_NE(bar, nullptr);
+    const QImage drawn = bar->grab().toImage();
+    auto pixelsDifferingFromBarAt = [bar, &drawn](int value) {
+        QScrollBar reference(Qt::Horizontal);
+        reference.resize(bar->size());
+        reference.setRange(bar->minimum(), bar->maximum());
+        reference.setPageStep(bar->pageStep());
+        reference.setValue(value);
+        const QImage image = reference.grab().toImage();
+        int differing = 0;
+        for (int y = 0; y < drawn.height() && y < image.height(); ++y)
+            for (int x = 0; x < drawn.width() && x < image.width(); ++x)
+                differing += drawn.pixel(x, y) != image.pixel(x, y);
+        return differing;
+    };
+    EXPECT_LE(pixelsDifferingFromBarAt(bar->maximum()), 2 * drawn.height());
+    EXPECT_GT(pixelsDifferingFromBarAt(bar->minimum()), 20 * drawn.height());
 }
 
 TEST_F(TovikView, PagePaneShowsTheCaretPage)
