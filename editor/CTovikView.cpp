@@ -1,14 +1,18 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
+#include "editor/resources/ResourceIds.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditContainer.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditPrint.h"
 #include "model/CFontDefaults.h"
+#include "model/CharClasses.h"
 #include "model/ProgramFlags.h"
+#include "platform/Imm.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
@@ -31,6 +35,10 @@ constexpr LONG kDecorationSlack = 500;
 
 const char* const kBitmapFailed =
     "描画用ビットマップの作成に失敗しました。\n\nディスプレイの解像度または色数を減らして下さい。";
+const char* const kImeWithoutUnicode =
+    "現在ご使用の日本語入力環境では、ユニコードが使用できません。\n\nＭＳ－ＩＭＥ９８以上などの日本語入力機能に切り替えると使用可能になります。";
+const char* const kImeWithoutVerticalText =
+    "現在ご使用の日本語入力環境では、変換中の文字を縦書き表示できません。\n\nＭＳ－ＩＭＥ９８以上などの日本語入力機能に切り替えると使用可能になります。";
 
 constexpr DWORD kKindBitCharacter = kKindFlagTextLeaf;
 constexpr DWORD kKindBitsFormatSource = 0x22000000;
@@ -145,7 +153,43 @@ void CTovikView::CreateOffscreenBitmap()
         AfxMessageBox(kBitmapFailed);
 }
 
-void CTovikView::OnDisplayChange() { CreateOffscreenBitmap(); }
+void CTovikView::OnDisplayChange(UINT bitsPerPixel, int width, int height)
+{
+    CView::OnDisplayChange(bitsPerPixel, width, height);
+    CreateOffscreenBitmap();
+}
+
+BOOL CTovikView::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
+{
+    try {
+        if (window == this && hitTest == HTCLIENT) {
+            HCURSOR cursor = m_mapper.IsVertical() ? AfxLoadCursor(IDC_VERTICAL_TEXT) : LoadCursor(nullptr, IDC_IBEAM);
+            vako::ui::SetWindowCursor(this, cursor);
+            return TRUE;
+        }
+    } catch (...) {
+    }
+    // Default processing: the window's own cursor, the arrow.
+    vako::ui::SetWindowCursor(this, LoadCursor(nullptr, IDC_ARROW));
+    return CView::OnSetCursor(window, hitTest, message);
+}
+
+void CTovikView::CheckInputMethod()
+{
+    HWND window = GetSafeHwnd();
+    // Only an input method of the window's own can be asked; the toolkit's,
+    // which serves windows without one, gives Unicode text in both writing
+    // directions.
+    if (HIMC context = window ? ImmGetContext(window) : nullptr) {
+        ImmReleaseContext(window, context);
+        if (!(GetImeProperty(window, IGP_PROPERTY) & IME_PROP_UNICODE))
+            AfxMessageBox(kImeWithoutUnicode, MB_OK | MB_ICONINFORMATION);
+        if (m_mapper.IsVertical() && !(GetImeProperty(window, IGP_UI) & (UI_CAP_2700 | UI_CAP_ROT90 | UI_CAP_ROTANY)))
+            AfxMessageBox(kImeWithoutVerticalText, MB_OK | MB_ICONINFORMATION);
+    }
+    if (window)
+        SetImeOpen(window, TRUE);
+}
 
 // ---- Window -----------------------------------------------------------------
 
@@ -317,6 +361,7 @@ void CTovikView::OnInitialUpdate()
         m_pTovikDoc = dynamic_cast<CTovikDoc*>(m_pDocument);
     ResetEditState();
     EnableInputMethod(TRUE);
+    CheckInputMethod();
     CEditPrint* root = GetRoot();
     if (!root)
         return;

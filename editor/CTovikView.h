@@ -88,8 +88,11 @@ public:
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    // Over the client area the text cursor of the writing direction (the
+    // I-beam, or the vertical-text cursor); elsewhere the arrow.
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     // The off-screen bitmap again at the screen's new size.
-    void OnDisplayChange();
+    void OnDisplayChange(UINT bitsPerPixel, int width, int height) override;
 
     // ---- Document and view
     void OnInitialUpdate() override;
@@ -224,6 +227,10 @@ private:
     friend class CTovikViewTest;
 
     void CreateOffscreenBitmap();
+    // Tells the user when the window's input method cannot give Unicode
+    // text, or (in vertical writing) cannot show its composition turned,
+    // then opens it.
+    void CheckInputMethod();
     void SetupMapping(CDC* dc) const;
     void SetScreenOrigin(CDC* dc);
     void DrawTrackers(CDC* dc);

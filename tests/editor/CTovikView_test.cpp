@@ -1,6 +1,8 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
+#include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
 #include "model/CEditCaret.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
@@ -10,6 +12,7 @@
 #include "model/CEditUndoRecord.h"
 #include "model/ProgramFlags.h"
 #include "platform/CodePage.h"
+#include "platform/Imm.h"
 #include "platform/RecordingDCBackend.h"
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/qt/QtDevices.h"
@@ -17,12 +20,14 @@
 #include "platform/ui/CPreviewView.h"
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPrinter>
 #include <QScreen>
@@ -363,6 +368,122 @@ TEST_F(TovikView, VerticalWritingStartsWithTheHorizontalThumbAtTheRight)
     };
     EXPECT_LE(pixelsDifferingFromBarAt(bar->maximum()), 2 * drawn.height());
     EXPECT_GT(pixelsDifferingFromBarAt(bar->minimum()), 20 * drawn.height());
+}
+
+// Sends the window a mouse move to a point of its widget.
+void MoveMouseTo(CWnd& window, QPointF point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.GetWidget(), &move);
+}
+
+TEST_F(TovikView, PointerShowsTheTextCursorOfTheWritingDirectionOverTheClientArea)
+{
+    vako::editor::RegisterPictures();
+    struct Case {
+        const char* fixture;
+        int textCursor;
+    } cases[] = {{"editor.qvp", IDC_IBEAM}, {"vertical.qvp", int(IDC_VERTICAL_TEXT)}};
+    for (const Case& c : cases) {
+        Open(c.fixture);
+        ShowWindow(600, 500);
+        RECT client{};
+        m_view->GetClientRect(&client);
+        ASSERT_LT(client.right, 600); // both bars show: the corner between them is no client area
+        ASSERT_LT(client.bottom, 500);
+        MoveMouseTo(*m_view, QPointF(40, 40));
+        EXPECT_EQ(vako::ui::WindowCursorShape(m_view.get()), c.textCursor) << c.fixture;
+        MoveMouseTo(*m_view, QPointF(598, 498));
+        EXPECT_EQ(vako::ui::WindowCursorShape(m_view.get()), IDC_ARROW) << c.fixture;
+        MoveMouseTo(*m_view, QPointF(client.right - 1, client.bottom - 1));
+        EXPECT_EQ(vako::ui::WindowCursorShape(m_view.get()), c.textCursor) << c.fixture;
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+    // The vertical-text cursor is a picture of its own with its hot spot in
+    // the middle.
+    HCURSOR vertical = AfxLoadCursor(IDC_VERTICAL_TEXT);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(vako::ui::CursorShape(vertical), int(IDC_VERTICAL_TEXT));
+    EXPECT_EQ(AfxLoadCursor(IDC_VERTICAL_TEXT), vertical);
+}
+
+// An input method of the window's own whose properties the test sets.
+class CScriptedInputMethod : public CInputMethodBackend {
+public:
+    HIMC GetContext(HWND) override { return reinterpret_cast<HIMC>(0x200); }
+    BOOL ReleaseContext(HWND, HIMC) override { return TRUE; }
+    BOOL GetOpenStatus(HIMC) override { return open; }
+    BOOL SetOpenStatus(HIMC, BOOL state) override
+    {
+        open = state;
+        return TRUE;
+    }
+    BOOL SetCompositionWindow(HIMC, const COMPOSITIONFORM&) override { return TRUE; }
+    BOOL SetCompositionFont(HIMC, const LOGFONTA&) override { return TRUE; }
+    HKL GetKeyboardLayout(DWORD) override { return reinterpret_cast<HKL>(0x0411); }
+    DWORD GetProperty(HKL, DWORD index) override { return index == IGP_PROPERTY ? property : index == IGP_UI ? ui : 0; }
+
+    BOOL open = FALSE;
+    DWORD property = IME_PROP_UNICODE;
+    DWORD ui = UI_CAP_2700;
+};
+
+TEST_F(TovikView, InitialUpdateChecksAndOpensTheInputMethod)
+{
+    const std::string noUnicode = "現在ご使用の日本語入力環境では、ユニコードが使用できません。\n\n"
+                                  "ＭＳ－ＩＭＥ９８以上などの日本語入力機能に切り替えると使用可能になります。";
+    const std::string noVertical = "現在ご使用の日本語入力環境では、変換中の文字を縦書き表示できません。\n\n"
+                                   "ＭＳ－ＩＭＥ９８以上などの日本語入力機能に切り替えると使用可能になります。";
+    struct Case {
+        const char* fixture;
+        DWORD property, ui;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"editor.qvp", IME_PROP_UNICODE, 0, {}},
+        {"editor.qvp", 0, 0, {noUnicode}},
+        {"vertical.qvp", IME_PROP_UNICODE, UI_CAP_ROT90, {}},
+        {"vertical.qvp", IME_PROP_UNICODE, 0x8, {noVertical}},
+        {"vertical.qvp", 0, 0, {noUnicode, noVertical}},
+    };
+    CScriptedInputMethod ime;
+    SetInputMethodBackend(&ime);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.property) + " " + std::to_string(c.ui));
+        ime.property = c.property;
+        ime.ui = c.ui;
+        ime.open = FALSE;
+        m_boxes.Clear();
+        Open(c.fixture);
+        ShowWindow(400, 300);
+        std::vector<std::string> shown;
+        for (const auto& request : m_boxes.Shown()) {
+            shown.push_back(AnsiToUtf8(request.text));
+            EXPECT_EQ(request.type & MB_ICONMASK, MB_ICONINFORMATION);
+        }
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_TRUE(ime.open);
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+    SetInputMethodBackend(nullptr);
+    // Without an input method of its own the window asks nothing.
+    m_boxes.Clear();
+    Open("editor.qvp");
+    ShowWindow(400, 300);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(TovikView, DisplayChangeMakesTheOffscreenBitmapAgain)
+{
+    Open("editor.qvp");
+    ShowWindow(400, 300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    Q_EMIT screen->geometryChanged(screen->geometry());
+    EXPECT_TRUE(m_view->HasOffscreenBitmap());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    Type(u'x');
+    EXPECT_TRUE(MatchesFullRepaint());
 }
 
 TEST_F(TovikView, PagePaneShowsTheCaretPage)
