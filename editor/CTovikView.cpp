@@ -840,9 +840,16 @@ std::vector<CTovikView::ParagraphPlace> CTovikView::SnapshotLayout() const
     const CEditPrint* root = GetRoot();
     if (!root || !GetWidget())
         return places;
-    RECT shown{};
-    GetClientRect(&shown);
-    ClientRectToDoc(&shown);
+    // The client area in document units, from the client width now (the
+    // screen origin is recorded only when a paint prepares its context).
+    RECT client{};
+    GetClientRect(&client);
+    const LONG shift = m_mapper.IsVertical() ? -(client.right - client.left) : 0;
+    POINT a{client.left + shift, client.top};
+    POINT b{client.right + shift, client.bottom};
+    m_mapper.DPtoLP(&a);
+    m_mapper.DPtoLP(&b);
+    const RECT shown{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     const auto [first, last] = ChildrenNear(shown);
     const CEditNode& layer = root->GetNameBoxLayer();
     places.reserve(size_t(std::max(last - first + 1, 0) + layer.GetChildCount()));

@@ -662,6 +662,62 @@ TEST_F(TovikView, LongEditsMidWorksheetMatchAFullRepaintInBothDirections)
     }
 }
 
+// A paint draws only the paragraphs of the pages its area meets; the
+// window shows what drawing the whole tree gives.
+TEST_F(TovikView, PaintingThePagesInViewDrawsWhatTheWholeTreeDraws)
+{
+    for (const char* name : {"many-pages.qvp", "vertical.qvp"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        GrowToPages(4);
+        ShowWindow(500, 400);
+        m_view->ApplyZoom(50, FALSE);
+        // Scrolled so that the window shows the end of page 2 and the start
+        // of page 3.
+        const SIZE page = Root().GetPageSize();
+        const CEditPrint& root = Root();
+        const LONG across = 2 * (page.cy + root.m_nVerticalPageGap) - 4000;
+        if (m_view->GetMapper().IsVertical()) {
+            SCROLLINFO horz;
+            ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &horz));
+            m_view->OnHScroll(SB_THUMBTRACK, UINT(horz.nPos - across), nullptr);
+        } else {
+            m_view->OnVScroll(SB_THUMBTRACK, UINT(across), nullptr);
+        }
+        m_view->Invalidate();
+        const QImage shown = Screen();
+
+        QImage whole(shown.size(), QImage::Format_RGB32);
+        {
+            auto dc = std::make_unique<CDC>(vako::qt::QPainterDCBackend::ForImage(&whole));
+            const RECT all{0, 0, whole.width(), whole.height()};
+            dc->FillSolidRect(&all, CTovikView::kDeskColor);
+            m_view->OnPrepareDC(dc.get());
+            CEditMapper& mapper = m_view->GetMapper();
+            for (LONG i = 1; i <= root.GetPageCount(); ++i) {
+                RECT sheet{root.m_nHorizontalPageGap, (i - 1) * page.cy + i * root.m_nVerticalPageGap, 0, 0};
+                sheet.right = sheet.left + page.cx;
+                sheet.bottom = sheet.top + page.cy;
+                mapper.LRectToDRect(&sheet);
+                dc->FillSolidRect(&sheet, RGB(255, 255, 255));
+            }
+            CEditLayoutParams record;
+            Root().Draw(dc.get(), &mapper, &record);
+            dc->Flush();
+        }
+        RECT client{};
+        m_view->GetClientRect(&client); // the scroll bars are no part of it
+        int differ = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                differ += (shown.pixel(x, y) & 0xFFFFFF) != (whole.pixel(x, y) & 0xFFFFFF);
+        // The caret and the frame around the caret's container may differ.
+        EXPECT_LT(differ, 200);
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
 class TovikViewPrint : public TovikView {
 protected:
     // Prints the document to a PDF file through the application's printer.
