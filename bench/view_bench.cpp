@@ -6,7 +6,9 @@
 // 200 %, each frame a scroll and its repaint. Medians, 90th and 95th
 // percentiles, maxima and the area repainted are reported.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/vako-view-bench
+//   QT_QPA_PLATFORM=offscreen build/bench/vako-view-bench [edits]
+//
+// With "edits" only the typing and undo part runs (for profiling).
 #include "bench/BenchWorksheet.h"
 #include "editor/CTovikView.h"
 #include "model/CEditCaret.h"
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,8 +62,9 @@ Frames ScrollDown(CTovikView& view, const std::function<void()>& step)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool editsOnly = argc > 1 && std::string(argv[1]) == "edits";
     BenchDevice device(kScreenDpi);
     vako::ui::CScriptedMessageBox quiet;
     BenchWorksheet sheet(false);
@@ -126,6 +130,8 @@ int main()
                 100.0 * Percentile(undoneArea, 0.5) / (kWidth * kHeight));
 
     for (int zoom : {50, 100, 200}) {
+        if (editsOnly)
+            break;
         view.ApplyZoom(zoom, FALSE);
         const Frames wheel = ScrollDown(view, [&view] { view.OnMouseWheel(0, -WHEEL_DELTA, CPoint()); });
         const Frames pages = ScrollDown(view, [&view] { view.OnVScroll(SB_PAGEDOWN, 0, nullptr); });

@@ -92,8 +92,11 @@ public:
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    // Over the client area the text cursor of the writing direction (the
+    // I-beam, or the vertical-text cursor); elsewhere the arrow.
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     // The off-screen bitmap again at the screen's new size.
-    void OnDisplayChange();
+    void OnDisplayChange(UINT bitsPerPixel, int width, int height) override;
 
     // ---- Document and view
     void OnInitialUpdate() override;
@@ -235,13 +238,17 @@ public:
     UINT m_nPreviewRestartPages = 1;
 
 protected:
-    // What an edit or a replay may have changed on the screen, in client
-    // pixels, taken before the change.
-    // One paragraph (or page name box) as a layout left it: the bounds of
-    // its boxes and whether it was waiting to be measured again.
+    // What an edit or a replay may have changed on the screen, taken
+    // before the change.
+    // One paragraph (or page name box) near the window as a layout left it:
+    // its index among the root's children (-1 for a name box), the bounds
+    // of its boxes, whether it shows, and for a name box whether it was
+    // waiting to be measured again (the root does not report name boxes).
     struct ParagraphPlace {
         const CEditNode* node = nullptr;
+        int index = -1;
         RECT bounds{};
+        bool visible = true;
         bool changed = false;
     };
     struct ScreenState {
@@ -252,13 +259,19 @@ protected:
     };
     ScreenState CaptureScreenState() const;
     ScreenState CaptureSelectionOnly() const;
+    // The paragraphs and name boxes on the pages the window shows.
     std::vector<ParagraphPlace> SnapshotLayout() const;
+    // The children (first and last index) with a box on a page that meets
+    // the area (document units) or lies within the room decorations draw
+    // into; first > last when none.
+    std::pair<int, int> ChildrenNear(const RECT& area) const;
 public:
     // Lays the document out and invalidates only what changed since the
-    // state was captured: the paragraphs the layout measured or placed
-    // anew (their bands across the canvas, before and after), those that
-    // hold the touched nodes, and the caret and selection before and
-    // after. A change of the page count repaints the whole window.
+    // state was captured: the paragraphs the root's Place placed anew
+    // (their bands across the canvas, before and after), those that hold
+    // the touched nodes, and the caret and selection before and after. A
+    // change of the page count, or a Place that dealt every box anew,
+    // repaints the whole window.
     void LayoutAndInvalidate(const ScreenState& before, const std::vector<CEditNode*>& touched);
     void InvalidateDocRect(RECT rect, int growLeftTop = 1, int growRightBottom = 2);
     // The system caret as the last placement computed it, client pixels

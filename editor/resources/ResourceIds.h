@@ -26,6 +26,8 @@ constexpr UINT IDS_FONT_DEFAULTS = 32792;
 constexpr UINT IDI_CHECKMARK = 0x125;
 constexpr UINT IDI_FONT_OPENTYPE = 150;
 constexpr UINT IDI_FONT_OTHER = 151;
+// The text cursor of vertical writing.
+constexpr UINT IDC_VERTICAL_TEXT = 352;
 // Hover-button pictures.
 constexpr UINT IDB_SEARCH_DISABLED = 363;
 constexpr UINT IDB_SEARCH_HOVER = 364;

@@ -286,6 +286,47 @@ BOOL CFrameWnd::LoadAccelTable(UINT resourceId)
     return TRUE;
 }
 
+void CFrameWnd::OnSetPreviewMode(BOOL preview, void*)
+{
+    QWidget* widget = GetWidget();
+    PreviewState& kept = m_previewState;
+    if (preview && !kept.active) {
+        kept.active = TRUE;
+        kept.menu = m_pMenu;
+        SetMenu(nullptr);
+        if (widget) {
+            for (QShortcut* shortcut : widget->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (shortcut->isEnabled()) {
+                    shortcut->setEnabled(false);
+                    kept.disabledShortcuts.push_back(shortcut);
+                }
+            }
+        }
+        for (CControlBar* bar : GetControlBars()) {
+            if (!dynamic_cast<CStatusBar*>(bar) && bar->IsWindowVisible()) {
+                ShowControlBar(bar, FALSE, FALSE);
+                kept.hiddenBars.push_back(bar);
+            }
+        }
+    } else if (!preview && kept.active) {
+        kept.active = FALSE;
+        SetMenu(kept.menu);
+        if (widget) {
+            for (QShortcut* shortcut : widget->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (std::find(kept.disabledShortcuts.begin(), kept.disabledShortcuts.end(), shortcut) !=
+                    kept.disabledShortcuts.end())
+                    shortcut->setEnabled(true);
+            }
+        }
+        const std::vector<CControlBar*> bars = GetControlBars();
+        for (CControlBar* bar : kept.hiddenBars) {
+            if (std::find(bars.begin(), bars.end(), bar) != bars.end())
+                ShowControlBar(bar, TRUE, FALSE);
+        }
+        kept = PreviewState{};
+    }
+}
+
 BOOL CFrameWnd::IsCommandEnabled(UINT id)
 {
     CCmdUI state;

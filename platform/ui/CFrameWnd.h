@@ -55,7 +55,10 @@ public:
     virtual void RecalcLayout(BOOL notify = TRUE) {}
 
     virtual void OnUpdateFrameTitle(BOOL addToTitle);
-    virtual void OnSetPreviewMode(BOOL preview, void* state) {}
+    // Print preview: entering takes the menu and the accelerators away and
+    // hides every control bar but the status bar, remembering what showed;
+    // leaving gives them back. state is the preview.
+    virtual void OnSetPreviewMode(BOOL preview, void* state);
     virtual void ActivateFrame(int showCommand = -1);
     void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
     // Updates every bar's buttons and panes and the title (idle time).
@@ -87,6 +90,13 @@ protected:
     CCreateContext* m_pContext = nullptr;
     UINT m_nIDResource = 0;
     std::vector<CView*> m_views;  // made by CreateView, owned
+    // What the print preview took away, given back when it ends.
+    struct PreviewState {
+        BOOL active = FALSE;
+        CMenu* menu = nullptr;
+        std::vector<CControlBar*> hiddenBars;
+        std::vector<const void*> disabledShortcuts; // the accelerators turned off
+    } m_previewState;
 };
 
 // Ends the program's event loop with the exit code once the current event

@@ -18,6 +18,9 @@
 struct CPreviewView::Impl {
     QPointer<QPrintPreviewWidget> preview;
     QPointer<QWidget> replaced; // the view's widget while the preview shows
+    // The frame whose middle the preview took; the view's widget, out of
+    // the frame meanwhile, no longer finds it.
+    CFrameWnd* frame = nullptr;
     CPrintInfo info;
 };
 
@@ -70,13 +73,19 @@ CPreviewView* CPreviewView::Start(CView* printView)
     CFrameWnd* frame = printView->GetParentFrame();
     auto* window = frame ? qobject_cast<QMainWindow*>(frame->GetWidget()) : nullptr;
     if (window) {
+        preview->m_impl->frame = frame;
         preview->m_impl->replaced = window->takeCentralWidget();
         if (preview->m_impl->replaced)
             preview->m_impl->replaced->hide();
         CREATESTRUCT cs;
         preview->CreateWindowFrom(cs, window);
         window->setCentralWidget(preview->GetWidget());
+        // The preview is a view of the document and the frame's active view
+        // while it shows: commands and bar updates reach it, not the view.
+        if (CDocument* document = printView->GetDocument())
+            document->AddView(preview);
         frame->OnSetPreviewMode(TRUE, preview);
+        frame->SetActiveView(preview);
     } else {
         CREATESTRUCT cs;
         cs.cx = 800;
@@ -92,12 +101,13 @@ CPreviewView* CPreviewView::Start(CView* printView)
 
 void CPreviewView::Close()
 {
-    CFrameWnd* frame = m_pPrintView->GetParentFrame();
+    CFrameWnd* frame = m_impl->frame;
     auto* window = frame ? qobject_cast<QMainWindow*>(frame->GetWidget()) : nullptr;
     if (window && m_impl->replaced) {
         window->takeCentralWidget();
         window->setCentralWidget(m_impl->replaced);
         m_impl->replaced->show();
+        frame->SetActiveView(m_pPrintView);
         frame->OnSetPreviewMode(FALSE, this);
     }
     m_pPrintView->OnEndPrintPreview();

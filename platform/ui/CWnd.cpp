@@ -169,6 +169,14 @@ UINT VirtualKey(const QKeyEvent* event)
 
 CPoint ToPoint(const QPointF& p) { return CPoint(int(p.x()), int(p.y())); }
 
+// Where on a window the pointer is: its client area, or the corner its two
+// scroll bars leave (the bars are windows of their own).
+UINT HitTestOf(const QWidget* widget, const QPointF& p)
+{
+    const QSize client = vako::ui::ClientSizeOf(widget);
+    return p.x() < client.width() && p.y() < client.height() ? HTCLIENT : HTNOWHERE;
+}
+
 } // namespace
 
 // ---- the toolkit side ---------------------------------------------------
@@ -261,6 +269,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        wnd->OnSetCursor(wnd, HitTestOf(widget, mouse->position()), WM_MOUSEMOVE);
         wnd->OnMouseMove(KeyFlags(mouse->modifiers(), mouse->buttons()), ToPoint(mouse->position()));
         return true;
     }
@@ -307,6 +316,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
     }
     case QEvent::Enter: {
         auto* enter = static_cast<QEnterEvent*>(event);
+        wnd->OnSetCursor(wnd, HitTestOf(widget, enter->position()), WM_MOUSEMOVE);
         wnd->OnMouseHover(0, ToPoint(enter->position()));
         return true;
     }
@@ -459,6 +469,15 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget)
         widget->setEnabled(false);
     // Windows hear the mouse move over them with no button held too.
     widget->setMouseTracking(true);
+    // And a change of the screen's size, as every window hears it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The window is looked up when the change comes: it may have left
+        // its widget by then.
+        QObject::connect(screen, &QScreen::geometryChanged, widget, [widget, screen](const QRect& geometry) {
+            if (CWnd* window = CWnd::FromWidget(widget))
+                window->OnDisplayChange(UINT(screen->depth()), geometry.width(), geometry.height());
+        });
+    }
     if (OnCreate(&cs) == -1) {
         DestroyWindow();
         return FALSE;

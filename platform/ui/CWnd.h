@@ -197,6 +197,13 @@ public:
     virtual UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
     // The system colours (the toolkit's palette) changed.
     virtual void OnSysColorChange() {}
+    // The pointer moved over the window (hitTest HTCLIENT over its client
+    // area, HTNOWHERE elsewhere on it; message the mouse message): TRUE
+    // when the handler set the cursor, FALSE leaves the window's cursor as
+    // it is.
+    virtual BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) { return FALSE; }
+    // The screen changed its size or colour depth.
+    virtual void OnDisplayChange(UINT bitsPerPixel, int width, int height) {}
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void PostNcDestroy() {}

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -182,6 +183,36 @@ std::vector<int> RebuiltParagraphs(Worksheet& sheet)
     return rebuilt;
 }
 
+// Per child, where its boxes stand.
+std::vector<std::vector<LONG>> BoxPlaces(Worksheet& sheet)
+{
+    std::vector<std::vector<LONG>> places;
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+        std::vector<LONG>& place = places.emplace_back();
+        const CEditContainer* container = CEditContainer::FromNode(&sheet.Paragraph(i));
+        for (int b = 0; container && b < container->GetBoxCount(); ++b) {
+            const RECT& r = container->GetBox(b)->m_rcBox;
+            place.insert(place.end(), {r.left, r.top, r.right, r.bottom});
+        }
+    }
+    return places;
+}
+
+// Every child whose boxes stand elsewhere after the layout is one the
+// root reports placed (or it reports that it placed all).
+void ExpectMovedChildrenReported(Worksheet& sheet, const std::vector<std::vector<LONG>>& before)
+{
+    if (sheet.root.LastPlaceMovedAll())
+        return;
+    const std::vector<std::vector<LONG>> after = BoxPlaces(sheet);
+    const std::vector<int>& placed = sheet.root.GetLastPlacedChildren();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i])
+            EXPECT_NE(std::find(placed.begin(), placed.end(), int(i)), placed.end()) << "child " << i;
+    }
+}
+
 } // namespace
 
 TEST(RootIncrementalLayout, EveryEditLaysOutAndDrawsAsAFullLayoutDoes)
@@ -249,7 +280,10 @@ TEST(RootIncrementalLayout, EveryEditLaysOutAndDrawsAsAFullLayoutDoes)
         edited.Layout();
         edited.Layout();
         c.edit(edited);
+        const auto placesBefore = BoxPlaces(edited);
         edited.Layout();
+        if (edited.root.GetChildCount() == int(placesBefore.size()))
+            ExpectMovedChildrenReported(edited, placesBefore);
 
         Worksheet fresh;
         (c.reference ? c.reference : c.edit)(fresh);
@@ -275,6 +309,8 @@ TEST(RootIncrementalLayout, AnUnchangedWorksheetIsNeitherMeasuredNorPlacedAgain)
     // no change of the worksheet.
     sheet.Layout();
     EXPECT_EQ(CEditContainer::LayoutGeneration(), before);
+    EXPECT_FALSE(sheet.root.LastPlaceMovedAll());
+    EXPECT_TRUE(sheet.root.GetLastPlacedChildren().empty());
     EXPECT_FALSE(sheet.root.IsChangedBelow());
     for (int i = 0; i < sheet.root.GetChildCount(); ++i)
         EXPECT_FALSE(sheet.Paragraph(i).IsChangedBelow()) << i;
@@ -307,5 +343,7 @@ TEST(RootIncrementalLayout, AnEditInPlaceBreaksOnlyItsParagraph)
         sheet.Layout();
         EXPECT_EQ(sheet.Paragraph(6).m_nHeight, height);
         EXPECT_EQ(RebuiltParagraphs(sheet), std::vector<int>{6});
+        EXPECT_FALSE(sheet.root.LastPlaceMovedAll());
+        EXPECT_EQ(sheet.root.GetLastPlacedChildren(), std::vector<int>{6});
     }
 }
