@@ -97,6 +97,16 @@ public:
     CEditUndoHistory& GetUndoHistory() { return m_history; }
     int GetUndoIndex() const { return m_history.GetUndoIndex(); }
 
+    // ---- Keys and the input method (CMiniEditWndInput.cpp)
+    // WM_CHAR: one code page 932 byte; a lead byte waits for its trail.
+    void OnChar(UINT code, UINT repeat, UINT flags) override;
+    // Movement keys, turned in vertical writing; Delete.
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    // A result string is inserted as one step.
+    LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam) override;
+    // A caret move; one that would leave the block is taken back.
+    void MoveCaret(UINT key, BOOL extend);
+
     UINT OnGetDlgCode() override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override { return TRUE; }
@@ -127,4 +137,6 @@ private:
     LOGFONTA m_defaultFont{};
     std::unique_ptr<CDC> m_layoutDC;
     std::vector<RECT> m_partFrames;
+    BOOL m_bLeadBytePending = FALSE;
+    BYTE m_nLeadByte = 0;
 };

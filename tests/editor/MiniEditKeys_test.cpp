@@ -1,0 +1,123 @@
+// Keys typed into the kunten dialog's mini editor: Enter and Escape close
+// nothing, characters and control keys edit the block, the arrows are
+// turned for vertical writing, a result string of the input method is one
+// step.
+#include "KanbunFixture.h"
+
+#include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
+#include "editor/ui/CKuntenSettingDlg.h"
+#include "model/ProgramFlags.h"
+#include "platform/Imm.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/ui/InputMethod.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+class MiniEditKeys : public ::testing::Test {
+protected:
+    MiniEditKeys()
+    {
+        vako::qt::EnsureWidgetApplication();
+        vako::qt::InstallScreenDC();
+        vako::editor::RegisterEditorResources();
+        SetVerticalWriting(TRUE);
+        EXPECT_TRUE(m_dialog.Create(nullptr));
+        m_dialog.ShowWindow(SW_SHOW);
+        m_block = kanbun_test::MakeBlock(false, false);
+        delete m_dialog.SetCharacter(m_block);
+        Editor().GetRoot().AppendChild(edit_tree::CreateTextLeaf(kKindEditKanCR));
+        Editor().SetFocus();
+        vako::ui::ProcessPendingEvents();
+    }
+    ~MiniEditKeys() override { SetVerticalWriting(FALSE); }
+
+    CMiniEditWnd& Editor() { return m_dialog.GetMiniEdit(); }
+    void Key(int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(Editor().GetWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(Editor().GetWidget(), &release);
+        vako::ui::ProcessPendingEvents();
+    }
+    std::u16string RightKana()
+    {
+        std::u16string text;
+        CEditNode* part = m_block->GetRightKanaPart();
+        for (int i = 0; i + 1 < part->GetChildCount(); ++i)
+            text += std::u16string(part->GetEditChild(i)->GetText().View());
+        return text;
+    }
+    void CaretAtRightKanaEnd()
+    {
+        CEditNode* part = m_block->GetRightKanaPart();
+        Editor().GetCaret().PutBefore(part->GetEditChild(part->GetChildCount() - 1));
+    }
+
+    CKuntenSettingDlg m_dialog;
+    CEditKan* m_block = nullptr;
+};
+
+} // namespace
+
+TEST_F(MiniEditKeys, EnterAndEscapeCloseNothing)
+{
+    CaretAtRightKanaEnd();
+    Key(Qt::Key_Escape, QStringLiteral("\x1b"));
+    Key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(m_dialog.GetPendingAction(), CKuntenSettingDlg::kActionNone);
+    EXPECT_TRUE(m_dialog.IsWindowVisible());
+}
+
+TEST_F(MiniEditKeys, TypedCharactersAreStepsAndControlKeysUndoAndRedo)
+{
+    CaretAtRightKanaEnd();
+    Key(Qt::Key_unknown, QString(QChar(0x30EA)));  // リ, two code page 932 bytes
+    Key(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(RightKana(), u"ヨリa");
+    EXPECT_EQ(Editor().GetUndoHistory().GetCount(), 2);
+    Key(Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
+    EXPECT_EQ(RightKana(), u"ヨリ");
+    Key(Qt::Key_Y, QStringLiteral("\x19"), Qt::ControlModifier);
+    EXPECT_EQ(RightKana(), u"ヨリa");
+    Key(Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(RightKana(), u"ヨリ");
+}
+
+TEST_F(MiniEditKeys, ArrowsAreTurnedInVerticalWriting)
+{
+    Editor().GetCaret().PutBefore(m_block->GetRightKanaPart()->GetEditChild(0));
+    CEditNode* first = Editor().GetCaret().GetNode();
+    // Down: the next character.
+    Key(Qt::Key_Down);
+    EXPECT_NE(Editor().GetCaret().GetNode(), first);
+    EXPECT_EQ(Editor().GetCaret().GetNode()->GetParent(), m_block->GetRightKanaPart());
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Editor().GetCaret().GetNode(), first);
+    // The caret never leaves the block for the editing area.
+    for (int i = 0; i < 20; ++i) {
+        Key(Qt::Key_Left);
+        ASSERT_NE(Editor().GetCaret().GetNode(), nullptr);
+        EXPECT_NE(Editor().GetCaret().GetNode()->GetParent(), &Editor().GetRoot());
+    }
+}
+
+TEST_F(MiniEditKeys, ResultStringIsOneStep)
+{
+    CaretAtRightKanaEnd();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ヲニ"));
+    QApplication::sendEvent(Editor().GetWidget(), &commit);
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(RightKana(), u"ヨヲニ");
+    EXPECT_EQ(Editor().GetUndoHistory().GetCount(), 1);
+}
