@@ -5,6 +5,7 @@
 
 #include "editor/CTovikApp.h"
 #include "editor/CTovikDoc.h"
+#include "editor/ui/ClipboardNodes.h"
 #include "formula/CEditKanChar.h"
 #include "formula/CEditMath.h"
 #include "formula/CEditMathChar.h"
@@ -30,129 +31,21 @@
 #include <filesystem>
 #include <unistd.h>
 
+using clipboard_nodes::BlockBytes;
+using clipboard_nodes::CopyBlock;
+using clipboard_nodes::DeleteNodes;
+using clipboard_nodes::FilterForAnswer;
+using clipboard_nodes::LoadPastedNodes;
+
 namespace {
 
 constexpr DWORD kKindKanbunBlock = 0xa0001011;
 constexpr LONG kPastedPictureFormat = 75;
 
-HGLOBAL CopyBlock(const void* data, size_t size)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block)
-        return nullptr;
-    if (size) {
-        void* bytes = GlobalLock(block);
-        if (!bytes) {
-            GlobalFree(block);
-            return nullptr;
-        }
-        std::memcpy(bytes, data, size);
-        GlobalUnlock(block);
-    }
-    return block;
-}
-
-std::vector<BYTE> BlockBytes(HGLOBAL block)
-{
-    std::vector<BYTE> bytes;
-    const SIZE_T size = block ? GlobalSize(block) : 0;
-    if (const void* data = size ? GlobalLock(block) : nullptr) {
-        bytes.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
-        GlobalUnlock(block);
-    }
-    return bytes;
-}
-
 void ShowSystemError(int error)
 {
     const CTovikApp* app = GetTovikApp();
     vako::ui::ShowMessageBox(Utf8ToAnsi(std::strerror(error)).c_str(), app ? app->m_strAppTitle : CString(), MB_OK);
-}
-
-// Every node of a pasted subtree is an edit node of a class of the tree:
-// no document root, no bare node of the generic classes.
-bool IsPastableTree(const CQVXMLNode* node)
-{
-    const CEditNode* edit = node ? node->AsEditNode() : nullptr;
-    if (!edit || !(edit->m_nKind & kKindFlagEditNode) || edit->m_nKind == kKindEditPrint ||
-        edit->GetRuntimeClass() == RUNTIME_CLASS(CEditNode))
-        return false;
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-        if (!IsPastableTree(node->GetChildAt(i)))
-            return false;
-    }
-    return true;
-}
-
-void DeleteNodes(std::vector<CEditNode*>& nodes)
-{
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        delete *it;
-    nodes.clear();
-}
-
-// The nodes of the own format's data: each a new object of an edit-node
-// class. Anything else (data another program made up, or damaged) gives
-// none.
-bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& nodes)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    try {
-        CArchive archive(&file, CArchive::load);
-        const DWORD count = archive.ReadCount();
-        archive.CheckRemaining(count, 2);
-        for (DWORD i = 0; i < count; ++i) {
-            CObject* object = archive.ReadOwnedObject(RUNTIME_CLASS(CEditNode));
-            auto* node = dynamic_cast<CEditNode*>(object);
-            if (!node) {
-                delete object;
-                DeleteNodes(nodes);
-                return false;
-            }
-            nodes.push_back(node);
-            if (!IsPastableTree(node)) {
-                DeleteNodes(nodes);
-                return false;
-            }
-        }
-        archive.Close();
-        return true;
-    } catch (...) {
-        DeleteNodes(nodes);
-        return false;
-    }
-}
-
-// Inside an in-sentence answer nothing pasted may hold another: answers
-// give up their children (but their line ends and nested answers), other
-// nodes that hold one are dropped.
-void FilterForAnswer(std::vector<CEditNode*>& nodes)
-{
-    std::vector<CEditNode*> keep;
-    std::vector<CEditNode*> drop;
-    for (CEditNode* node : nodes) {
-        if (node->m_nKind & kKindFlagNote) {
-            drop.push_back(node);
-            // Every node of a loaded tree is an edit node (IsPastableTree).
-            while (node->GetChildCount() > 0) {
-                CEditNode* child = node->GetEditChild(0);
-                child->Detach();
-                if ((child->m_nKind & kKindFlagLineEnd) || child->FindDescendantByMask(kKindFlagNote) ||
-                    (child->m_nKind & kKindFlagNote))
-                    drop.push_back(child);
-                else
-                    keep.push_back(child);
-            }
-        } else if (node->FindDescendantByMask(kKindFlagNote)) {
-            drop.push_back(node);
-        } else {
-            keep.push_back(node);
-        }
-    }
-    if (drop.empty())
-        return;
-    nodes = keep;
-    DeleteNodes(drop);
 }
 
 template <class T>
@@ -191,46 +84,10 @@ void CTovikView::OnEditCopy()
         if (!m_caret.m_pAnchor)
             return;
         CollectSelection();
-        // The archive goes through a temporary file made as mkstemp makes
-        // it: a new name, the file created for this user only.
-        std::string path = (std::filesystem::temp_directory_path() / "CLPXXXXXX").string();
-        const int descriptor = ::mkstemp(path.data());
-        if (descriptor < 0) {
-            m_clipboardNodes.RemoveAll();
-            ShowSystemError(errno);
-            return;
-        }
-        ::close(descriptor);
-        std::vector<BYTE> bytes;
-        {
-            CFile file;
-            if (!file.OpenUtf8(path, CFile::modeCreate | CFile::modeWrite)) {
-                const int error = errno;
-                m_clipboardNodes.RemoveAll();
-                ::unlink(path.c_str());
-                ShowSystemError(error);
-                return;
-            }
-            CArchive archive(&file, CArchive::store, 4096);
-            m_clipboardNodes.Serialize(archive);
-            archive.Close();
-            file.Close();
-            m_clipboardNodes.RemoveAll();
-            CFile reader;
-            if (reader.OpenUtf8(path, CFile::modeRead)) {
-                bytes.resize(size_t(reader.GetLength()));
-                if (!bytes.empty())
-                    bytes.resize(reader.Read(bytes.data(), UINT(bytes.size())));
-                reader.Close();
-            }
-        }
-        ::unlink(path.c_str());
-        HGLOBAL block = CopyBlock(bytes.data(), bytes.size());
-        if (!block)
-            return;
-        COleDataSource source;
-        source.CacheGlobalData(PrivateClipboardFormat(), block);
-        source.SetClipboard();
+        const int error = clipboard_nodes::PutNodesOnClipboard(m_clipboardNodes, PrivateClipboardFormat());
+        m_clipboardNodes.RemoveAll();
+        if (error)
+            ShowSystemError(error);
     } catch (...) {
         m_clipboardNodes.RemoveAll();
     }

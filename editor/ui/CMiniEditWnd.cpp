@@ -10,6 +10,7 @@
 #include "model/CInstalledFontList.h"
 #include "model/EditKinds.h"
 #include "platform/CDC.h"
+#include "platform/ui/AfxIds.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +87,9 @@ CMiniEditWnd::CMiniEditWnd() : m_history(kUndoLimit + 1)
     m_caret.Reset();
     m_caret.m_logFont = m_defaultFont;
     SetCharSize(kDefaultCharSize);
+    MapCommand(ID_EDIT_COPY, [this] { Copy(); });
+    MapCommand(ID_EDIT_CUT, [this] { Cut(); });
+    MapCommand(ID_EDIT_PASTE, [this] { Paste(); });
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM wParam, LPARAM lParam) {
         return InsertPaletteChar(WCHAR(wParam & 0xFFFF), reinterpret_cast<const LOGFONTA*>(lParam));
     });

@@ -107,6 +107,12 @@ public:
     // A caret move; one that would leave the block is taken back.
     void MoveCaret(UINT key, BOOL extend);
 
+    // ---- Clipboard (CMiniEditWndClipboard.cpp), in the program's own
+    // format, and text from other programs.
+    void Copy();
+    void Cut();
+    void Paste();
+
     UINT OnGetDlgCode() override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override { return TRUE; }
@@ -116,6 +122,12 @@ public:
 
 private:
     void Repaint();
+    void PasteNodes(std::vector<CEditNode*>& nodes);
+    void PasteText(const std::u16string& text);
+    // A pasted node put at the caret as this editor takes it: in the
+    // editing area characters become kanbun blocks, in a part characters
+    // become kanbun characters; what is not taken is deleted.
+    void InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
     void ReplayStep(BOOL undo);
     void ShowSystemCaret();
     void PrepareDC(CDC* dc, int width) const;

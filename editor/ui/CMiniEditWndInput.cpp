@@ -15,6 +15,9 @@
 namespace {
 
 constexpr UINT kSelectAll = 1;
+constexpr UINT kCopy = 3;
+constexpr UINT kPaste = 22;
+constexpr UINT kCut = 24;
 constexpr UINT kBackSpace = 8;
 constexpr UINT kTab = 9;
 constexpr UINT kEnter = 13;
@@ -49,6 +52,9 @@ void CMiniEditWnd::OnChar(UINT code, UINT repeat, UINT flags)
                 PushUndo(record.release());
             return;
         }
+        case kCopy: Copy(); return;
+        case kPaste: Paste(); return;
+        case kCut: Cut(); return;
         case kTab: MoveCaret(ShiftDown() ? VK_UP : VK_DOWN, FALSE); return;
         case kRedo: Redo(); return;
         case kUndo: Undo(); return;

@@ -5,6 +5,8 @@
 #include "editor/resources/EditorResources.h"
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CMiniEditWnd.h"
+#include "editor/ui/ClipboardNodes.h"
+#include "platform/ui/Clipboard.h"
 #include "model/CEditUndoRecord.h"
 #include "model/ProgramFlags.h"
 #include "platform/CDC.h"
@@ -194,4 +196,61 @@ TEST_F(MiniEdit, PictureFramesEveryPartAndReportsThePaint)
         EXPECT_FALSE(m_editor.HasPainted(FALSE));
         memory.SelectObject(previous);
     }
+}
+
+namespace {
+
+// Plain characters of the editing view on the clipboard.
+void PutCharactersOnClipboard(const char16_t* text)
+{
+    CObList nodes;
+    std::vector<std::unique_ptr<CEditChar>> owned;
+    for (const char16_t* c = text; *c; ++c) {
+        owned.emplace_back(edit_tree::CreateTextLeaf(kKindEditChar));
+        owned.back()->SetCharCode(*c);
+        nodes.AddTail(owned.back().get());
+    }
+    EXPECT_EQ(clipboard_nodes::PutNodesOnClipboard(nodes, RegisterClipboardFormatA("QV_CF_LIST_CHAR")), 0);
+    nodes.RemoveAll();
+}
+
+} // namespace
+
+TEST_F(MiniEdit, PastedPlainCharactersBecomeBlocksOutsideTheBlockAndKanaInsideIt)
+{
+    CEditKan* block = Hold(false);
+    PutCharactersOnClipboard(u"山川");
+    // In the editing area, after the block: one block per character.
+    CEditNode* end = m_editor.GetRoot().GetEditChild(m_editor.GetRoot().GetChildCount() - 1);
+    m_editor.GetCaret().PutBefore(end);
+    m_editor.Paste();
+    ASSERT_EQ(m_editor.GetRoot().GetChildCount(), 4);
+    for (int i : {1, 2}) {
+        auto* pasted = dynamic_cast<CEditKan*>(m_editor.GetRoot().GetEditChild(i));
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_TRUE(pasted->IsLocked());
+        EXPECT_TRUE(pasted->GetKanji()->GetText() == CStringW(i == 1 ? u"山" : u"川"));
+    }
+    EXPECT_EQ(m_editor.GetUndoHistory().GetCount(), 1);
+    // Inside a part the characters become kanbun characters.
+    CaretInRightKana();
+    m_editor.Paste();
+    EXPECT_TRUE(RightKana() == CStringW(u"ヨ山川"));
+    EXPECT_EQ(block->GetRightKanaPart()->GetEditChild(1)->m_nKind, kKindEditKanChar);
+    // Undo takes the paste back as one step.
+    m_editor.Undo();
+    EXPECT_TRUE(RightKana() == CStringW(u"ヨ"));
+}
+
+TEST_F(MiniEdit, CopiedKanaPasteBackAndCutRemovesThem)
+{
+    CEditKan* block = Hold(false);
+    CEditNode* part = block->GetLeftKanaPart();
+    m_editor.GetCaret().PutBefore(part->GetEditChild(0));
+    m_editor.GetCaret().m_pAnchor = part->GetEditChild(0);
+    m_editor.Cut();
+    EXPECT_EQ(part->GetChildCount(), 1);
+    CaretInRightKana();
+    m_editor.Paste();
+    EXPECT_TRUE(RightKana() == CStringW(u"ヨミ"));
 }

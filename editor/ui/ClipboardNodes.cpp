@@ -1,0 +1,171 @@
+#include "editor/ui/ClipboardNodes.h"
+
+#include "model/EditKinds.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/ui/Clipboard.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace clipboard_nodes {
+
+HGLOBAL CopyBlock(const void* data, size_t size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block)
+        return nullptr;
+    if (size) {
+        void* bytes = GlobalLock(block);
+        if (!bytes) {
+            GlobalFree(block);
+            return nullptr;
+        }
+        std::memcpy(bytes, data, size);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+std::vector<BYTE> BlockBytes(HGLOBAL block)
+{
+    std::vector<BYTE> bytes;
+    const SIZE_T size = block ? GlobalSize(block) : 0;
+    if (const void* data = size ? GlobalLock(block) : nullptr) {
+        bytes.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+        GlobalUnlock(block);
+    }
+    return bytes;
+}
+
+namespace {
+
+// Every node of a pasted subtree is an edit node of a class of the tree:
+// no document root, no bare node of the generic classes.
+bool IsPastableTree(const CQVXMLNode* node)
+{
+    const CEditNode* edit = node ? node->AsEditNode() : nullptr;
+    if (!edit || !(edit->m_nKind & kKindFlagEditNode) || edit->m_nKind == kKindEditPrint ||
+        edit->GetRuntimeClass() == RUNTIME_CLASS(CEditNode))
+        return false;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        if (!IsPastableTree(node->GetChildAt(i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void DeleteNodes(std::vector<CEditNode*>& nodes)
+{
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        delete *it;
+    nodes.clear();
+}
+
+// The nodes of the own format's data: each a new object of an edit-node
+// class. Anything else (data another program made up, or damaged) gives
+// none.
+bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& nodes)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    try {
+        CArchive archive(&file, CArchive::load);
+        const DWORD count = archive.ReadCount();
+        archive.CheckRemaining(count, 2);
+        for (DWORD i = 0; i < count; ++i) {
+            CObject* object = archive.ReadOwnedObject(RUNTIME_CLASS(CEditNode));
+            auto* node = dynamic_cast<CEditNode*>(object);
+            if (!node) {
+                delete object;
+                DeleteNodes(nodes);
+                return false;
+            }
+            nodes.push_back(node);
+            if (!IsPastableTree(node)) {
+                DeleteNodes(nodes);
+                return false;
+            }
+        }
+        archive.Close();
+        return true;
+    } catch (...) {
+        DeleteNodes(nodes);
+        return false;
+    }
+}
+
+// Inside an in-sentence answer nothing pasted may hold another: answers
+// give up their children (but their line ends and nested answers), other
+// nodes that hold one are dropped.
+void FilterForAnswer(std::vector<CEditNode*>& nodes)
+{
+    std::vector<CEditNode*> keep;
+    std::vector<CEditNode*> drop;
+    for (CEditNode* node : nodes) {
+        if (node->m_nKind & kKindFlagNote) {
+            drop.push_back(node);
+            // Every node of a loaded tree is an edit node (IsPastableTree).
+            while (node->GetChildCount() > 0) {
+                CEditNode* child = node->GetEditChild(0);
+                child->Detach();
+                if ((child->m_nKind & kKindFlagLineEnd) || child->FindDescendantByMask(kKindFlagNote) ||
+                    (child->m_nKind & kKindFlagNote))
+                    drop.push_back(child);
+                else
+                    keep.push_back(child);
+            }
+        } else if (node->FindDescendantByMask(kKindFlagNote)) {
+            drop.push_back(node);
+        } else {
+            keep.push_back(node);
+        }
+    }
+    if (drop.empty())
+        return;
+    nodes = keep;
+    DeleteNodes(drop);
+}
+
+int PutNodesOnClipboard(CObList& nodes, UINT format)
+{
+    std::string path = (std::filesystem::temp_directory_path() / "CLPXXXXXX").string();
+    const int descriptor = ::mkstemp(path.data());
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    std::vector<BYTE> bytes;
+    {
+        CFile file;
+        if (!file.OpenUtf8(path, CFile::modeCreate | CFile::modeWrite)) {
+            const int error = errno;
+            ::unlink(path.c_str());
+            return error ? error : EIO;
+        }
+        CArchive archive(&file, CArchive::store, 4096);
+        nodes.Serialize(archive);
+        archive.Close();
+        file.Close();
+        CFile reader;
+        if (reader.OpenUtf8(path, CFile::modeRead)) {
+            bytes.resize(size_t(reader.GetLength()));
+            if (!bytes.empty())
+                bytes.resize(reader.Read(bytes.data(), UINT(bytes.size())));
+            reader.Close();
+        }
+    }
+    ::unlink(path.c_str());
+    HGLOBAL block = CopyBlock(bytes.data(), bytes.size());
+    if (!block)
+        return 0;
+    COleDataSource source;
+    source.CacheGlobalData(format, block);
+    source.SetClipboard();
+    return 0;
+}
+
+} // namespace clipboard_nodes

@@ -1,0 +1,31 @@
+// The program's own clipboard format ("QV_CF_LIST_CHAR": the archive of a
+// node list) for the editing view and the kunten mini editor: the list put
+// on the clipboard and read back, and the memory blocks it travels in.
+#pragma once
+
+#include "model/CEditNode.h"
+#include "platform/Collections.h"
+#include "platform/GlobalMemory.h"
+
+#include <vector>
+
+namespace clipboard_nodes {
+
+// A new movable block holding a copy of the bytes; null when none can be had.
+HGLOBAL CopyBlock(const void* data, size_t size);
+std::vector<BYTE> BlockBytes(HGLOBAL block);
+void DeleteNodes(std::vector<CEditNode*>& nodes);
+// The nodes of the own format's data: each a new object of an edit-node
+// class. Anything else (data another program made up, or damaged) gives
+// none.
+bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& nodes);
+// Inside an in-sentence answer nothing pasted may hold another: answers
+// give up their children (but their line ends and nested answers), other
+// nodes that hold one are dropped.
+void FilterForAnswer(std::vector<CEditNode*>& nodes);
+// Archives the list through a temporary file made for this user only and
+// puts it on the clipboard under format; 0, or the system's error number
+// when the temporary file failed.
+int PutNodesOnClipboard(CObList& nodes, UINT format);
+
+} // namespace clipboard_nodes
