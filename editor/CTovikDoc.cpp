@@ -264,6 +264,9 @@ int CTovikDoc::ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& d
 
 BOOL CTovikDoc::OnSaveDocument(const char* path)
 {
+    // The name box being edited is saved as it stands.
+    if (CTovikView* view = GetFirstView())
+        view->SaveNameBoxEdits();
     const BOOL saved = m_bPackage ? SavePackage(path) : WritePrintFile(path);
     if (!saved) {
         AfxMessageBox(kSaveFailed, MB_OK);

@@ -114,6 +114,11 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_COPY_PLAIN_TEXT, ID_COPY_OBJECT})
         MapUpdate(id, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.m_pAnchor != nullptr); });
     MapUpdate(ID_EDIT_PASTE, [](CCmdUI*) {});
+    MapCommand(ID_EDIT_NAME_BOX, [this] { OnEditNameBox(); });
+    MapUpdate(ID_EDIT_NAME_BOX, [](CCmdUI* cmdUI) { cmdUI->Enable(TRUE); });
+    // No object server exists here: nothing to insert an object from.
+    for (UINT id : {UINT(ID_INSERT_OBJECT), UINT(ID_INSERT_OBJECT_FLOAT)})
+        MapUpdate(id, [](CCmdUI* cmdUI) { cmdUI->Enable(FALSE); });
     MapUpdate(ID_EDIT_CLEAR, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.GetNode() != nullptr); });
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
     m_mapper.SetVertical(FALSE);

@@ -160,6 +160,37 @@ public:
     void OnCopyPlainText();
     void OnCopyObject();
 
+    // ---- Mouse (CTovikViewMouse.cpp)
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    // Caret placement and the rubber-band selection from a click.
+    void ClickText(UINT flags, CPoint point);
+    // The selection for a rubber band (client pixels), as it moves and
+    // once more when it is let go.
+    void SelectByRect(const RECT& rect);
+    // The context menu of a caret node: the first of its ancestors (itself
+    // included) that has a menu of its own decides.
+    static UINT ContextMenuFor(const CEditNode* caretNode);
+    // What a right click at the point does before its menu: the caret and
+    // selection set, the menu chosen (0: none).
+    UINT PrepareContextMenu(CPoint point);
+    void SetSelection(void* item);
+    BOOL IsSelected(const void* item) const;
+    CPictureTracker& GetPictureTracker() { return m_pictureTracker; }
+    CFieldTracker& GetFieldTracker() { return m_fieldTracker; }
+    int GetCaretSide() const { return m_nCaretSide; }
+
+    // ---- Name-entry box (CTovikViewNameBox.cpp)
+    // 32933: into mode 4 on the box chosen before (m_viewMode.nameBox), or
+    // out of it, copying the edits as EndNameBoxEdit does.
+    void OnEditNameBox();
+    // Leaves mode 4, the edited box copied into the worksheet's own box and
+    // onto every page.
+    void EndNameBoxEdit();
+    // Before a save in mode 4: the worksheet's own box takes the edits.
+    void SaveNameBoxEdits();
+
     // ---- Pictures
     // Puts the picture into a new floating block at the caret with the
     // step, which it pushes.
@@ -309,6 +340,19 @@ private:
     BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
     void OpenFloatForPaste();
     BOOL InsertPlainText(std::u16string_view text, CEditUndoRecord* record);
+    // Mouse helpers: the button down of each mode, a tracked frame's size
+    // in document units, a node's frame in client pixels, the answer
+    // field's limits, the hit test of a selection drag, whether a node is
+    // selected or inside a selected node.
+    void ButtonDownNormal(UINT flags, CPoint point);
+    void ButtonDownPicture(CPoint point);
+    void ButtonDownField(UINT flags, CPoint point);
+    SIZE TrackedSize(const CRect& rect);
+    RECT NodeFrame(const CEditNode* node) const;
+    void SetFieldTrackerLimits();
+    CEditNode* HitForSelection(POINT doc, int& side);
+    BOOL IsInSelection(const CEditNode* node) const;
+    BOOL CopyNameBoxToWorksheet(CEditUndoRecord* record);
 
     // 1-4: the selected embedded item and the object tracker.
     void* m_pSelection = nullptr;
@@ -338,6 +382,9 @@ private:
     BOOL m_bExtendDrag = FALSE;
     POINT m_ptAnchor{};
     CEditNode* m_pLastDragNode = nullptr;
+    // Sides of the anchor and the caret node the mouse chose (1: right half).
+    int m_nAnchorSide = 0;
+    int m_nCaretSide = 0;
     // 16: answer-field width mode.
     CEditNode* m_pFieldParagraph = nullptr;
     CObList m_fieldParagraphs;

@@ -3,6 +3,8 @@
 
 namespace vako::editor {
 void RegisterMenus();
+// The view's context menus (registered by RegisterMenus).
+void RegisterContextMenus();
 void RegisterStrings();
 void RegisterPictures();
 void RegisterDialogPictures();
