@@ -5,6 +5,7 @@
 // documents. The modified state is a plain flag.
 #pragma once
 
+#include "editor/ui/CPageSetupSheet.h"
 #include "model/CEditUndoHistory.h"
 #include "platform/AnsiString.h"
 #include "platform/WinTypes.h"
@@ -17,7 +18,7 @@
 class CEditPrint;
 class CTovikView;
 
-class CTovikDoc : public CDocument {
+class CTovikDoc : public CDocument, public CPageSetupDocument {
     DECLARE_DYNCREATE(CTovikDoc)
 public:
     CTovikDoc();
@@ -69,6 +70,25 @@ public:
     void SetPackage(BOOL package) { m_bPackage = package; }
 
     CEditUndoHistory& GetUndoHistory() { return m_undoHistory; }
+
+    // ---- Document commands (CTovikDocCommands.cpp)
+    // Save as: the file dialog with its four filters when path is null;
+    // HTML and text go to their exports and leave the document as it was.
+    // A failed save deletes nothing.
+    BOOL DoSave(LPCSTR path, BOOL replace = TRUE) override;
+    // The exports through a temporary print file; 1 on success, 0 after
+    // "ファイルの保存に失敗しました。".
+    int SaveAsHtml(const char* fileName, const char* fullPath);
+    int SaveAsText(const char* fileName, const char* fullPath);
+    // The page setup sheet opened at firstPage: 1 applied, 2 cancelled or
+    // impossible. Results 1207 and 1208 post print and print preview.
+    int PageSetup(UINT firstPage, CWnd* parent);
+    void EditAnswerDisplay(CWnd* parent) override;
+    void EditNameFields(CWnd* parent) override;
+    void ResetFieldSizes() override;
+    void OnSaveHtml();
+    void OnCharSpacing();
+    void OnLineSpacing();
 
 private:
     // Writes the worksheet as a print package at path; 1 on success.

@@ -1,4 +1,5 @@
 #include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
 
 #include "editor/CTovikDoc.h"
 #include "model/CDrawingResources.h"
@@ -98,6 +99,7 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
     MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
+    MapCommand(ID_ZOOM_DIALOG, [this] { OnZoomDialog(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
     m_mapper.SetVertical(FALSE);

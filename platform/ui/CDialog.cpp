@@ -157,6 +157,8 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
     case DialogControlKind::Picture: {
         auto frame = std::make_unique<CStatic>();
         frame->Create("", style, rect, this, control.id);
+        if (control.kind == DialogControlKind::Picture && control.picture)
+            frame->LoadPicture(control.picture);
         made = std::move(frame);
         break;
     }

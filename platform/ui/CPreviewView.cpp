@@ -17,6 +17,7 @@
 
 struct CPreviewView::Impl {
     QPointer<QPrintPreviewWidget> preview;
+    QPointer<QToolBar> bar;
     QPointer<QWidget> replaced; // the view's widget while the preview shows
     CPrintInfo info;
 };
@@ -31,6 +32,7 @@ QWidget* CPreviewView::CreateWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(page);
+    m_impl->bar = bar;
     QPrinter* printer = AfxGetApp() ? AfxGetApp()->GetPrinter() : new QPrinter(QPrinter::HighResolution);
     auto* preview = new QPrintPreviewWidget(printer, page);
     m_impl->preview = preview;
@@ -125,4 +127,12 @@ void CPreviewView::SetPagesShown(int pages)
         else
             m_impl->preview->setSinglePageViewMode();
     }
+}
+
+void CPreviewView::AddBarCommand(LPCSTR text, std::function<void()> run)
+{
+    if (!m_impl->bar)
+        return;
+    QAction* action = m_impl->bar->addAction(vako::ui::FromAnsi(text));
+    QObject::connect(action, &QAction::triggered, m_impl->bar, [run = std::move(run)] { run(); });
 }

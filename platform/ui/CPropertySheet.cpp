@@ -43,12 +43,9 @@ CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT firstPage)
 {
 }
 
-CPropertySheet::~CPropertySheet()
-{
-    // The pages' windows go before the sheet's, whose widgets hold them.
-    for (CPropertyPage* page : m_pages)
-        page->DestroyWindow();
-}
+// The pages' windows live inside the sheet's and go with it; the pages
+// themselves may be gone already (members of a derived sheet).
+CPropertySheet::~CPropertySheet() = default;
 
 void CPropertySheet::AddPage(CPropertyPage* page)
 {
