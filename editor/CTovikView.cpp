@@ -884,3 +884,17 @@ CTovikView::ScreenState CTovikView::CaptureSelectionOnly() const
         state.selection.push_back(node->GetEditParent()->m_rcBox);
     return state;
 }
+
+void CTovikView::TakeDefaultTextFont(const LOGFONTA& font, int size)
+{
+    for (LOGFONTA* target : {&m_defaultTextFont, &m_caret.m_logFont}) {
+        target->lfCharSet = font.lfCharSet;
+        target->lfOutPrecision = font.lfOutPrecision;
+        target->lfClipPrecision = font.lfClipPrecision;
+        target->lfQuality = font.lfQuality;
+        target->lfPitchAndFamily = font.lfPitchAndFamily;
+        std::memcpy(target->lfFaceName, font.lfFaceName, sizeof(target->lfFaceName));
+        target->lfHeight = -std::abs(size);
+        target->lfWidth = 0;
+    }
+}

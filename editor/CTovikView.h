@@ -136,6 +136,9 @@ public:
     // The zoom dialog: the mapper's zoom as it starts, the combo and the
     // view after OK; the remembered default stays.
     void OnZoomDialog();
+    // New default full-width font: its face, character set, precisions,
+    // quality and pitch become the input font's, at the size's magnitude.
+    void TakeDefaultTextFont(const LOGFONTA& font, int size);
     void ApplyZoom(int zoom, BOOL remember);
     void OnUpdatePagePane(CCmdUI* cmdUI);
     // "%3dページ" of the caret node's page; empty without a caret node.

@@ -440,6 +440,9 @@ void TypeDlgItemText(CDialog& dialog, UINT id, LPCSTR text)
 {
     CWnd* item = dialog.GetDlgItem(id);
     auto* line = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    // An editable combo box takes the text in its edit field.
+    if (auto* combo = item && !line ? qobject_cast<QComboBox*>(item->GetWidget()) : nullptr)
+        line = combo->lineEdit();
     if (!line)
         return;
     line->setText(FromAnsi(text));

@@ -5,12 +5,15 @@
 
 #include "editor/CTovikView.h"
 #include "editor/resources/DialogIds.h"
+#include "editor/resources/ResourceIds.h"
 #include "editor/ui/CAnswerVisibilityDlg.h"
+#include "editor/ui/CFontDefaultSheet.h"
 #include "editor/ui/CNameFieldDlg.h"
 #include "editor/ui/CPageSetupSheet.h"
 #include "editor/ui/CSpacingDlg.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
+#include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFileDialog.h"
@@ -413,4 +416,26 @@ TEST_F(DocumentCommands, HtmlCommandOffersTheDocumentsNameAsAPage)
     ASSERT_EQ(files.Shown().size(), 2u);
     EXPECT_EQ(files.Shown()[1].fileName, (m_home / "week.one.htm").string());
     EXPECT_EQ(files.Shown()[1].filters.size(), 2u);
+}
+
+TEST_F(DocumentCommands, FontDefaultsCommandStoresTheDefaultsAndTheInputFont)
+{
+    const LOGFONTA face = GetDefaultTextFont(FALSE);
+    m_dialogs.QueueStep([](CDialog& shown) {
+        auto& sheet = static_cast<CFontDefaultSheet&>(shown);
+        EXPECT_EQ(sheet.GetPageCount(), 1);
+        TypeDlgItemText(sheet.m_textPage, IDC_FONT_SIZE, "12");
+        sheet.m_textPage.CheckDlgButton(IDC_ITALIC_ROW3, BST_CHECKED);
+        ClickDlgItem(sheet, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_FONT_DEFAULTS, 0);
+    EXPECT_EQ(GetDefaultTextSize(), 423);
+    EXPECT_EQ(GetDefaultDigitSize(), 423);
+    EXPECT_EQ(GetDefaultDigitItalic(FALSE), 1);
+    EXPECT_STREQ(GetDefaultTextFont(FALSE).lfFaceName, face.lfFaceName);
+    EXPECT_EQ(View().GetCaret().m_logFont.lfHeight, -423);
+    int size = 0;
+    EXPECT_TRUE(Frame()->GetFormatBar().GetFontSize(size));
+    EXPECT_EQ(size, 423);
+    GetFontDefaults().Reset();
 }
