@@ -87,8 +87,11 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, b
     if (!CreateWindowFrom(cs, owner))
         return FALSE;
     QWidget* widget = GetWidget();
-    if (child)
+    if (child) {
+        // A child sits at its parent's origin until it is moved.
         widget->setWindowFlags(Qt::Widget);
+        widget->move(0, 0);
+    }
     QFont font(vako::ui::FromAnsi(dialog.fontFace.c_str()));
     font.setPointSize(dialog.fontPoints);
     widget->setFont(font);

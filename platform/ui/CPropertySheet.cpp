@@ -1,5 +1,6 @@
 #include "platform/ui/CPropertySheet.h"
 
+#include "platform/ui/AfxIds.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
@@ -66,6 +67,7 @@ const DialogTemplate* CPropertySheet::GetDialogTemplate() const
 
 void CPropertySheet::BuildTemplate()
 {
+    vako::ui::RegisterFrameworkStrings();
     // As large as the largest page, in the pages' own font.
     int width = 100, height = 60;
     m_template = DialogTemplate{};
@@ -84,7 +86,8 @@ void CPropertySheet::BuildTemplate()
     const int cancelX = m_template.cx - kMargin - kButtonWidth;
     m_template.controls = {
         DefPushButton("OK", IDOK, cancelX - 6 - kButtonWidth, y, kButtonWidth, kButtonHeight),
-        PushButton("ｷｬﾝｾﾙ", IDCANCEL, cancelX, y, kButtonWidth, kButtonHeight),
+        PushButton(vako::ui::LoadResourceString(AFX_IDS_SHEET_CANCEL), IDCANCEL, cancelX, y, kButtonWidth,
+                   kButtonHeight),
     };
 }
 
