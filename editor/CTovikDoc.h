@@ -12,9 +12,12 @@
 #include "platform/ui/CDocument.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string_view>
 
+class CEditKimeiran;
 class CEditPrint;
 class CTovikView;
 
@@ -85,6 +88,11 @@ public:
     int PageSetup(UINT firstPage, CWnd* parent);
     void EditAnswerDisplay(CWnd* parent) override;
     void EditNameFields(CWnd* parent) override;
+    // Replaces every page name box by a fresh copy of the template for each
+    // page whose flag is set, in one undo step. A copy that fails ends it
+    // with FALSE; the step keeps what was done so undo restores the boxes.
+    BOOL ReplacePageNameBoxes(const std::vector<int>& flags,
+                              const std::function<std::unique_ptr<CEditKimeiran>()>& copyTemplate);
     void ResetFieldSizes() override;
     void OnSaveHtml();
     void OnCharSpacing();

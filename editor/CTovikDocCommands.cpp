@@ -30,6 +30,7 @@
 #include "printfile/CTextExporter.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,83 +357,101 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
 void CTovikDoc::EditNameFields(CWnd* parent)
 {
     CEditPrint* root = GetPrint();
-    CTovikView* view = GetFirstView();
-    if (!root || !view || root->m_nKind != kKindEditPrint)
+    if (!root || !GetFirstView() || root->m_nKind != kKindEditPrint)
         return;
-    std::unique_ptr<CEditUndoRecord> step;
     try {
         const int pages = std::clamp<int>(int(root->GetPageCount()), 0, CEditPrint::kMaxPages);
         CNameFieldDlg dialog(parent);
         dialog.m_grid.m_nPageCount = pages;
         dialog.m_grid.m_flags.assign(size_t(pages), 0);
-        std::vector<int> before(size_t(pages), 0);
         for (int i = 0; i < pages; ++i)
-            before[size_t(i)] = dialog.m_grid.m_flags[size_t(i)] = root->GetPageNameBoxFlag(i + 1);
+            dialog.m_grid.m_flags[size_t(i)] = root->GetPageNameBoxFlag(i + 1);
         if (dialog.DoModal() == IDOK) {
-            // 1. The template as it stands, to copy from.
+            // The template as it stands, to copy from.
             CMemFile file(kNameBoxFileGrowth);
             {
                 CArchive store(&file, CArchive::store);
                 root->GetNameBox().Serialize(store);
                 store.Close();
             }
-            // 2. The new flags into the page table.
-            for (int i = 0; i < pages; ++i)
-                root->SetPageNameBoxFlag(i + 1, dialog.m_grid.m_flags[size_t(i)] ? TRUE : FALSE);
-            step = std::make_unique<CEditUndoRecord>();
-            CEditNode& layer = root->GetNameBoxLayer();
-            CEditNode* container = view->GetCaret().GetNode();
-            // 3. Boxes beyond the pages go first; their pages lose the flag.
-            while (root->GetPageNameBoxCount() > pages) {
-                const int last = root->GetPageNameBoxCount() - 1;
-                root->SetPageNameBoxFlag(last + 1, FALSE);
-                CEditNode* box = root->GetPageNameBox(last);
-                box->Detach();
-                step->AddNodeMove(UndoId::RemovePageNameBox, box, container, last, &layer, last, nullptr);
-            }
-            // 4. Every remaining box goes, always the first one. Each item
-            // carries the place the box left (the front, so that undoing in
-            // reverse order rebuilds the layer as it was) and the page it
-            // stood on, so that undoing puts the flag back with the box.
-            std::vector<int> oldPages;
-            for (int i = 0; i < pages; ++i) {
-                if (before[size_t(i)])
-                    oldPages.push_back(i);
-            }
-            for (int index = 0; root->GetPageNameBoxCount() > 0; ++index) {
-                CEditNode* box = root->GetPageNameBox(0);
-                box->Detach();
-                const LONG page = index < int(oldPages.size()) ? oldPages[size_t(index)] : index;
-                step->AddNodeMove(UndoId::RemovePageNameBox, box, container, 0, &layer, page, nullptr);
-            }
-            // 5. A fresh copy of the template for every page with the flag.
-            for (int j = 0; j < pages; ++j) {
-                if (!root->GetPageNameBoxFlag(j + 1))
-                    continue;
+            ReplacePageNameBoxes(dialog.m_grid.m_flags, [&file] {
                 auto box = std::make_unique<CEditKimeiran>();
                 file.SeekToBegin();
                 CArchive load(&file, CArchive::load);
                 box->Serialize(load);
                 load.Close();
-                const int index = root->GetPageNameBoxCount();
-                CEditKimeiran* added = box.get();
-                layer.AppendChild(box.release());
-                step->AddNodeMove(UndoId::InsertPageNameBox, added, container, index, &layer, j, nullptr);
-            }
-            m_undoHistory.PushUndoRecord(step->GetCount() > 0 ? step.release() : nullptr);
-            step.reset();
+                return box;
+            });
+        }
+    } catch (...) {
+    }
+    UpdateAllViews(nullptr, CTovikView::kHintLayout);
+}
+
+BOOL CTovikDoc::ReplacePageNameBoxes(const std::vector<int>& flags,
+                                    const std::function<std::unique_ptr<CEditKimeiran>()>& copyTemplate)
+{
+    CEditPrint* root = GetPrint();
+    CTovikView* view = GetFirstView();
+    if (!root || !view)
+        return FALSE;
+    const int pages = std::min<int>(int(flags.size()), CEditPrint::kMaxPages);
+    auto step = std::make_unique<CEditUndoRecord>();
+    try {
+        // The pages whose boxes stand in the layer now, in order.
+        std::vector<int> oldPages;
+        for (int i = 0; i < pages; ++i) {
+            if (root->GetPageNameBoxFlag(i + 1))
+                oldPages.push_back(i);
+        }
+        // 1. The new flags into the page table.
+        for (int i = 0; i < pages; ++i)
+            root->SetPageNameBoxFlag(i + 1, flags[size_t(i)] ? TRUE : FALSE);
+        CEditNode& layer = root->GetNameBoxLayer();
+        CEditNode* container = view->GetCaret().GetNode();
+        // 2. Boxes beyond the pages go first; their pages lose the flag.
+        while (root->GetPageNameBoxCount() > pages) {
+            const int last = root->GetPageNameBoxCount() - 1;
+            root->SetPageNameBoxFlag(last + 1, FALSE);
+            CEditNode* box = root->GetPageNameBox(last);
+            box->Detach();
+            step->AddNodeMove(UndoId::RemovePageNameBox, box, container, last, &layer, last, nullptr);
+        }
+        // 3. Every remaining box goes, always the first one. Each item
+        // carries the place the box left (the front, so that undoing in
+        // reverse order rebuilds the layer as it was) and the page it stood
+        // on, so that undoing puts the flag back with the box.
+        for (int index = 0; root->GetPageNameBoxCount() > 0; ++index) {
+            CEditNode* box = root->GetPageNameBox(0);
+            box->Detach();
+            const LONG page = index < int(oldPages.size()) ? oldPages[size_t(index)] : index;
+            step->AddNodeMove(UndoId::RemovePageNameBox, box, container, 0, &layer, page, nullptr);
+        }
+        // 4. A fresh copy of the template for every page with the flag.
+        for (int j = 0; j < pages; ++j) {
+            if (!root->GetPageNameBoxFlag(j + 1))
+                continue;
+            std::unique_ptr<CEditKimeiran> box = copyTemplate();
+            const int index = root->GetPageNameBoxCount();
+            CEditKimeiran* added = box.get();
+            layer.AppendChild(box.release());
+            step->AddNodeMove(UndoId::InsertPageNameBox, added, container, index, &layer, j, nullptr);
+        }
+    } catch (...) {
+        // The boxes taken out so far are held by the step: it is kept, so
+        // that undo can put them back and nothing is lost.
+        if (step->GetCount() > 0) {
+            m_undoHistory.PushUndoRecord(step.release());
             root->SetDirtyAll(TRUE);
             SetModifiedFlag(TRUE);
         }
-    } catch (...) {
-        // Boxes taken out so far are held by the step: it is kept so that
-        // undo can put them back, and nothing is lost.
-        if (step && step->GetCount() > 0) {
-            m_undoHistory.PushUndoRecord(step.release());
-            SetModifiedFlag(TRUE);
-        }
+        return FALSE;
     }
-    UpdateAllViews(nullptr, CTovikView::kHintLayout);
+    if (step->GetCount() > 0)
+        m_undoHistory.PushUndoRecord(step.release());
+    root->SetDirtyAll(TRUE);
+    SetModifiedFlag(TRUE);
+    return TRUE;
 }
 
 // ---- field sizes -----------------------------------------------------------------------

@@ -11,12 +11,14 @@
 #include "editor/ui/CNameFieldDlg.h"
 #include "editor/ui/CPageSetupSheet.h"
 #include "editor/ui/CSpacingDlg.h"
+#include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFileDialog.h"
+#include "platform/ui/CPreviewView.h"
 
 #include <fstream>
 #include <iterator>
@@ -438,4 +440,84 @@ TEST_F(DocumentCommands, FontDefaultsCommandStoresTheDefaultsAndTheInputFont)
     EXPECT_TRUE(Frame()->GetFormatBar().GetFontSize(size));
     EXPECT_EQ(size, 423);
     GetFontDefaults().Reset();
+}
+
+TEST_F(DocumentCommands, AFailingNameBoxCopyKeepsItsUndoStep)
+{
+    GrowToPages(2);
+    const int pages = int(Root().GetPageCount());
+    std::vector<int> all(size_t(pages), 1);
+    auto copy = [this] {
+        auto box = std::make_unique<CEditKimeiran>();
+        Root().GetNameBox().CopyTo(box.get());
+        return box;
+    };
+    ASSERT_TRUE(Document()->ReplacePageNameBoxes(all, copy));
+    ASSERT_EQ(Root().GetPageNameBoxCount(), pages);
+    std::vector<CEditNode*> boxes;
+    for (int i = 0; i < pages; ++i)
+        boxes.push_back(Root().GetPageNameBox(i));
+    // The second copy fails after every box was taken out.
+    int made = 0;
+    auto failing = [&]() -> std::unique_ptr<CEditKimeiran> {
+        if (++made == 2)
+            throw std::bad_alloc();
+        return copy();
+    };
+    EXPECT_FALSE(Document()->ReplacePageNameBoxes(all, failing));
+    EXPECT_EQ(Root().GetPageNameBoxCount(), 1);
+    for (CEditNode* box : boxes)
+        EXPECT_TRUE(Document()->GetUndoHistory().IsDeferred(box));
+    // Undo puts the boxes that were there back, in their order.
+    View().OnEditUndo();
+    ASSERT_EQ(Root().GetPageNameBoxCount(), pages);
+    for (int i = 0; i < pages; ++i) {
+        EXPECT_EQ(Root().GetPageNameBox(i), boxes[size_t(i)]) << i;
+        EXPECT_TRUE(Root().GetPageNameBoxFlag(i + 1)) << i;
+    }
+}
+
+TEST_F(DocumentCommands, ZoomDialogSetsTheViewButNotTheRememberedZoom)
+{
+    const int remembered = GetTovikApp()->m_nZoom;
+    int shownZoom = 0;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        shownZoom = std::atoi(Text(shown, IDC_ZOOM).c_str());
+        TypeDlgItemText(shown, IDC_ZOOM, "150");
+        ClickDlgItem(shown, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ZOOM_DIALOG, 0);
+    EXPECT_EQ(shownZoom, remembered);
+    EXPECT_EQ(View().GetMapper().GetZoom(), 150);
+    EXPECT_EQ(Frame()->GetStandardBar().GetZoomCombo().GetWindowText().str(), "150%");
+    EXPECT_EQ(GetTovikApp()->m_nZoom, remembered);
+}
+
+TEST_F(DocumentCommands, PreviewPageSetupReopensThePreviewOnItsPage)
+{
+    GrowToPages(3);
+    Frame()->ShowWindow(SW_SHOW);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    CPreviewView* preview = View().GetPreview();
+    ASSERT_NE(preview, nullptr);
+    vako::ui::ProcessPendingEvents();
+    preview->SetCurrentPage(2);
+    // Cancelled: the preview stays as it is.
+    m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDCANCEL); });
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_CMD, 0);
+    EXPECT_EQ(View().GetPreview(), preview);
+    EXPECT_FALSE(Document()->IsModified());
+    // Applied: the preview opens again on the page it showed.
+    m_dialogs.QueueStep([](CDialog& shown) {
+        auto& sheet = static_cast<CPageSetupSheet&>(shown);
+        TypeDlgItemText(sheet.m_sizePage, IDC_LINE_SPACING, "2");
+        ClickDlgItem(shown, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_CMD, 0);
+    ASSERT_NE(View().GetPreview(), nullptr);
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(View().GetPreview()->GetCurrentPage(), 2);
+    EXPECT_EQ(Root().m_nLineSpacing, 71 / 2);
+    EXPECT_EQ(m_dialogs.Shown().size(), 2u);
+    View().GetPreview()->Close();
 }
