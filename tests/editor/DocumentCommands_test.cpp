@@ -14,6 +14,7 @@
 #include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
+#include "model/CEditTable.h"
 #include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
 #include "platform/ui/CDialog.h"
@@ -520,4 +521,31 @@ TEST_F(DocumentCommands, PreviewPageSetupReopensThePreviewOnItsPage)
     EXPECT_EQ(Root().m_nLineSpacing, 71 / 2);
     EXPECT_EQ(m_dialogs.Shown().size(), 2u);
     View().GetPreview()->Close();
+}
+
+TEST_F(DocumentCommands, TwoColumnsAskAboutAWideTableAndNoKeepsOneColumn)
+{
+    BuildQuestions({0});
+    auto* table = new CEditTable;
+    table->CreateCells(1, 1);
+    Root().FindMainPart(1, CEditSentence::kPartQuestion)->AppendChild(table);
+    for (int answer : {IDNO, IDYES}) {
+        m_boxes.Clear();
+        m_boxes.QueueAnswer(answer);
+        m_dialogs.QueueStep([table](CDialog& shown) {
+            table->m_rcBox = RECT{0, 0, 15000, 1000};  // wider than half the body, as laid out
+            auto& sheet = static_cast<CPageSetupSheet&>(shown);
+            ClickDlgItem(sheet.m_sizePage, IDC_TWO_COLUMNS);
+            TypeDlgItemText(sheet.m_sizePage, IDC_LINE_SPACING, "2");
+            ClickDlgItem(shown, IDOK);
+        });
+        EXPECT_EQ(Document()->PageSetup(0, nullptr), 1);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        const auto& question = m_boxes.Shown()[0];
+        EXPECT_EQ(question.text, "はみ出す表組みがあります。よろしいですか？");
+        EXPECT_EQ(question.caption, "確認");
+        EXPECT_EQ(question.type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        EXPECT_EQ(Root().m_nColumnCount, answer == IDYES ? 2 : 1);
+        EXPECT_EQ(Root().m_nLineSpacing, 71 / 2);  // applied either way
+    }
 }
