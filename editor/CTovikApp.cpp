@@ -6,6 +6,7 @@
 #include "editor/CTovikView.h"
 #include "editor/ShellRegistration.h"
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CSplashDlg.h"
 #include "model/CDrawingResources.h"
 #include "model/SystemServices.h"
 #include "platform/CodePage.h"
@@ -83,6 +84,10 @@ BOOL CTovikApp::InitInstance()
     else
         vako::ui::InstallToolkitMessageBox();
     vako::editor::RegisterEditorResources();
+    // The splash shows while the program starts; it goes on every way out.
+    CSplashDlg splash;
+    if (info.m_bShowSplash)
+        splash.Create();
     // 6. Object linking and embedding does not exist here: nothing to start.
     // 7. The help pages beside the program.
     std::string folder = ProgramFolder(GetProgramPath());
@@ -130,6 +135,7 @@ BOOL CTovikApp::InitInstance()
         m_pMainWnd->ShowWindow(m_nCmdShow);
         m_pMainWnd->UpdateWindow();
         m_pMainWnd->DragAcceptFiles(TRUE);
+        splash.DestroyWindow();
         // 17.
         if (m_nRunMode & kRunModeTarouBit)
             m_pMainWnd->PostMessage(WM_CONVERT_TAROU, 0, 0);

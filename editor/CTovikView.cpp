@@ -1,4 +1,5 @@
 #include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
 
 #include "editor/CTovikDoc.h"
 #include "editor/resources/ResourceIds.h"
@@ -103,6 +104,7 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
     MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
+    MapCommand(ID_ZOOM_DIALOG, [this] { OnZoomDialog(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
     MapCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
@@ -955,4 +957,18 @@ CTovikView::ScreenState CTovikView::CaptureSelectionOnly() const
     if (const CEditNode* node = m_caret.GetNode(); node && node->GetEditParent())
         state.selection.push_back(node->GetEditParent()->m_rcBox);
     return state;
+}
+
+void CTovikView::TakeDefaultTextFont(const LOGFONTA& font, int size)
+{
+    for (LOGFONTA* target : {&m_defaultTextFont, &m_caret.m_logFont}) {
+        target->lfCharSet = font.lfCharSet;
+        target->lfOutPrecision = font.lfOutPrecision;
+        target->lfClipPrecision = font.lfClipPrecision;
+        target->lfQuality = font.lfQuality;
+        target->lfPitchAndFamily = font.lfPitchAndFamily;
+        std::memcpy(target->lfFaceName, font.lfFaceName, sizeof(target->lfFaceName));
+        target->lfHeight = -std::abs(size);
+        target->lfWidth = 0;
+    }
 }

@@ -209,6 +209,12 @@ public:
     // The zoom combo's value (text or item, read as a number and kept in
     // 50..500) becomes the zoom and the default zoom.
     void OnZoomComboChange();
+    // The zoom dialog: the mapper's zoom as it starts, the combo and the
+    // view after OK; the remembered default stays.
+    void OnZoomDialog();
+    // New default full-width font: its face, character set, precisions,
+    // quality and pitch become the input font's, at the size's magnitude.
+    void TakeDefaultTextFont(const LOGFONTA& font, int size);
     void ApplyZoom(int zoom, BOOL remember);
     void OnUpdatePagePane(CCmdUI* cmdUI);
     // "%3dページ" of the caret node's page; empty without a caret node.
@@ -226,6 +232,11 @@ public:
     // Print preview (ID_FILE_PRINT_PREVIEW); the preview, or null when it
     // could not start (after the framework's message).
     class CPreviewView* OnFilePrintPreview();
+    // The preview's page setup: applied settings reopen the preview on the
+    // page it showed.
+    void OnPreviewPageSetup();
+    class CPreviewView* GetPreview() const { return m_pPreview; }
+    BOOL OnCmdMsg(UINT id, int code, void* extra) override;
     // The paper size code and orientation (1 portrait, 2 landscape) of a
     // page size; (0, 0) for a size outside the paper table.
     static void PaperForPage(LONG width, LONG height, BOOL vertical, short& paper, short& orientation);
@@ -244,6 +255,7 @@ public:
     // Preview restart: set while the preview closes and reopens after a
     // page setup from it.
     BOOL m_bPreviewRestart = FALSE;
+    class CPreviewView* m_pPreview = nullptr;  // while the preview shows
     UINT m_nPreviewRestartPage = 1;
     UINT m_nPreviewRestartPages = 1;
 

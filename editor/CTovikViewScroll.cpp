@@ -5,6 +5,7 @@
 // its y right to left: the vertical bar shows origin x, the horizontal bar
 // origin y reversed.
 #include "editor/CTovikView.h"
+#include "editor/ui/CZoomDlg.h"
 
 #include "editor/CTovikDoc.h"
 #include "model/CEditPrint.h"
@@ -232,6 +233,16 @@ void CTovikView::OnZoomComboChange()
         return;
     ApplyZoom(frame->GetStandardBar().GetZoom(), TRUE);
     SetFocus();
+}
+
+void CTovikView::OnZoomDialog()
+{
+    CZoomDlg dialog(this);
+    dialog.m_nZoom = UINT(m_mapper.GetZoom());
+    if (dialog.DoModal() != IDOK)
+        return;
+    ShowZoomInCombo(int(dialog.m_nZoom));
+    ApplyZoom(int(dialog.m_nZoom), FALSE);
 }
 
 void CTovikView::ShowZoomInCombo(int zoom)
