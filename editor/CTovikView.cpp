@@ -100,6 +100,10 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
+    MapQuestionCommands();
+    MapAnswerCommands();
+    MapFormatCommands();
+    MapSmallCommands();
     m_mapper.SetVertical(FALSE);
     m_mapper.SetOrigin(0, 0);
     m_mapper.SetResolution(CEditMapper::kDefaultDpi, CEditMapper::kDefaultDpi, CEditMapper::kDefaultZoom);
