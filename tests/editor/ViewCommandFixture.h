@@ -6,7 +6,9 @@
 
 #include "EditorShellFixture.h"
 #include "editor/CTovikView.h"
+#include "model/CEditCR.h"
 #include "model/CEditCaret.h"
+#include "model/CEditChar.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoHistory.h"
@@ -18,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace editor_test {
@@ -62,6 +66,41 @@ protected:
     {
         Caret().PutBefore(parent->GetEditChild(last));
         Caret().m_pAnchor = parent->GetEditChild(first);
+    }
+
+    // Paragraph 2/0/3 of the fixture with text put before its own content
+    // ("k" and its line end): one character per code unit, '\n' a line end.
+    CEditSentence* TextParagraph(std::u16string_view text)
+    {
+        CEditSentence* paragraph = Paragraph(2, 0, 3);
+        const CEditNode* model = paragraph->GetEditChild(0);
+        int index = 0;
+        for (char16_t c : text) {
+            CEditNode* node = c == u'\n' ? static_cast<CEditNode*>(new CEditCR) : new CEditChar(WCHAR(c));
+            node->CopyFormat(*model);
+            paragraph->InsertChildAt(index++, node);
+        }
+        View()->LayoutDocument();
+        Document()->SetModifiedFlag(FALSE);
+        return paragraph;
+    }
+    // The texts of the children, one entry per child: a character's text,
+    // "|" for a line end, else the kind in hexadecimal.
+    static std::vector<std::string> Children(const CEditNode& parent)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < parent.GetChildCount(); ++i) {
+            const CEditNode* child = parent.GetEditChild(i);
+            char kind[16];
+            std::snprintf(kind, sizeof kind, "%08lx", static_cast<unsigned long>(child->m_nKind));
+            if (HasKindFlag(child->m_nKind, kKindFlagLineEnd))
+                out.emplace_back("|");
+            else if (child->m_nKind == kKindEditChar)
+                out.push_back(edit_tree_dump::Utf8(child->GetText()));
+            else
+                out.emplace_back(kind);
+        }
+        return out;
     }
 
     std::string Dump() const { return edit_tree_dump::DumpEditTree(Root()); }
