@@ -444,11 +444,13 @@ BOOL CTovikView::InSerialNumberingContext() const
     const CEditNode* anchor = m_caret.m_pAnchor;
     if (!node || !anchor)
         return FALSE;
+    // Containers above the caret node; a formula also counts when the node
+    // is one itself.
     for (DWORD kind : {kKindEditGai, kKindEditKaiPage, kKindEditKasen, kKindEditKimeiran}) {
-        if (node->FindAncestorByKind(kind, TRUE))
+        if (node->FindAncestorByKind(kind, FALSE))
             return FALSE;
     }
-    return !node->FindAncestorByMask(kKindMaskNote | kKindFlagMath, TRUE) &&
+    return !node->FindAncestorByMask(kKindMaskNote, FALSE) && !node->FindAncestorByMask(kKindFlagMath, TRUE) &&
            !anchor->FindAncestorByMask(kKindFlagMath, TRUE);
 }
 

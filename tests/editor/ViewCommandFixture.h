@@ -44,6 +44,14 @@ protected:
     CEditCaret& Caret() const { return View()->GetCaret(); }
     CEditUndoHistory& History() const { return Document()->GetUndoHistory(); }
 
+    // The newest step that can be undone, and whether a step was pushed
+    // since it was newest.
+    const CEditUndoRecord* Newest() const { return History().GetUndoIndex() == 0 ? History().GetRecord(0) : nullptr; }
+    bool PushedSince(const CEditUndoRecord* newest) const
+    {
+        return History().GetUndoIndex() == 0 && History().GetRecord(0) != newest;
+    }
+
     void Send(UINT id) { Frame()->SendMessage(WM_COMMAND, id, 0); }
     CCmdUI Update(UINT id)
     {
@@ -149,7 +157,15 @@ protected:
     {
         View()->LayoutDocument();
         const std::vector<LONG> incremental = LayoutNow();
-        EXPECT_EQ(incremental, FullLayout()) << what;
+        const std::vector<LONG> full = FullLayout();
+        EXPECT_EQ(incremental.size(), full.size()) << what;
+        for (size_t i = 0; i < incremental.size() && i < full.size(); ++i) {
+            if (incremental[i] != full[i]) {
+                ADD_FAILURE() << what << ": layout value " << i << " is " << incremental[i] << ", a full layout gives "
+                              << full[i];
+                break;
+            }
+        }
     }
 
     // Undo gives the archive form before, redo the dump after.
