@@ -12,6 +12,7 @@ void RegisterEditorResources()
     RegisterStrings();
     RegisterMenus();
     RegisterPictures();
+    RegisterAboutDialog();
 }
 
 } // namespace vako::editor

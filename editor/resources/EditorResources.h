@@ -5,4 +5,5 @@ namespace vako::editor {
 void RegisterMenus();
 void RegisterStrings();
 void RegisterPictures();
+void RegisterAboutDialog();
 }
