@@ -363,6 +363,8 @@ void CTovikView::OnInsertTextBox()
             return;
         auto box = std::make_unique<CEditGai>();
         box->InitContent();
+        // The part kind a text box read from a file carries.
+        box->m_nPartKind = CEditSentence::kPartGai;
         InsertBlockParagraph(box.release(), text->GetIndexInParent(), TRUE);
     } catch (...) {
     }
@@ -384,6 +386,7 @@ void CTovikView::OnInsertPageBreak()
             return;
         auto pageBreak = std::make_unique<CEditKaiPage>();
         pageBreak->InitContent();
+        pageBreak->m_nPartKind = CEditSentence::kPartPageBreak;
         InsertBlockParagraph(pageBreak.release(), paragraph->GetIndexInParent(), FALSE);
     } catch (...) {
     }

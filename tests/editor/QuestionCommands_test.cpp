@@ -168,8 +168,12 @@ TEST_F(QuestionCommands, InsertedMainQuestionGoesToTheEndInOneStep)
     const int children = Root().GetChildCount();
     Send(ID_INSERT_MAIN_QUESTION);
     ASSERT_EQ(Root().GetChildCount(), children + 4);
-    for (LONG part = 1; part <= 4; ++part)
+    for (LONG part = 1; part <= 4; ++part) {
         EXPECT_EQ(Root().GetEditChild(children + part - 1), Paragraph(2, 0, part)) << part;
+        // With the worksheet's spacing.
+        EXPECT_EQ(Paragraph(2, 0, part)->m_nLineSpacing, Root().m_nLineSpacing) << part;
+        EXPECT_EQ(Paragraph(2, 0, part)->m_nLetterSpacing, Root().m_nLetterSpacing) << part;
+    }
     EXPECT_EQ(Caret().GetNode(), caretNode);
     EXPECT_TRUE(Document()->IsModified());
     ExpectLayoutAsFull("inserted main question");
