@@ -1,6 +1,7 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
+#include "editor/resources/ResourceIds.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditContainer.h"
 #include "model/CEditLayoutParams.h"
@@ -100,6 +101,17 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
+    MapCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
+    MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    MapCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+    MapCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    MapCommand(ID_COPY_PLAIN_TEXT, [this] { OnCopyPlainText(); });
+    MapCommand(ID_COPY_OBJECT, [this] { OnCopyObject(); });
+    for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_COPY_PLAIN_TEXT, ID_COPY_OBJECT})
+        MapUpdate(id, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.m_pAnchor != nullptr); });
+    MapUpdate(ID_EDIT_PASTE, [](CCmdUI*) {});
+    MapUpdate(ID_EDIT_CLEAR, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.GetNode() != nullptr); });
+    MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
     MapQuestionCommands();
     MapAnswerCommands();
     MapFormatCommands();
@@ -320,6 +332,8 @@ void CTovikView::OnInitialUpdate()
         m_pTovikDoc = dynamic_cast<CTovikDoc*>(m_pDocument);
     ResetEditState();
     EnableInputMethod(TRUE);
+    if (GetWidget())
+        CheckInputMethod();
     CEditPrint* root = GetRoot();
     if (!root)
         return;
@@ -352,6 +366,7 @@ void CTovikView::LayoutDocument(CDC* dc)
     CEditPrint* root = GetRoot();
     if (!root)
         return;
+    ++m_nLayoutCount;
     try {
         CEditLayoutParams record;
         const int mode = dc->GetMapMode();
@@ -699,13 +714,6 @@ int CTovikView::ShowSystemCaret()
     m_bSystemCaretShown = TRUE;
     m_rcShownCaret = m_rcSystemCaret;
     return 1;
-}
-
-void CTovikView::UpdateImeWindow()
-{
-    if (!GetWidget())
-        return;
-    SetInputMethodPosition(m_rcSystemCaret);
 }
 
 void CTovikView::FinishEdit(BOOL takeFormat)

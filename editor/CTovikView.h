@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CCmdUI;
@@ -40,6 +41,8 @@ class CCharacterProperties;
 class CKasenRenbanProperties;
 class CEditUndoHistory;
 class CEditUndoRecord;
+class CStringW;
+class COleDataObject;
 class CTovikDoc;
 struct CPrintInfo;
 
@@ -112,6 +115,8 @@ public:
     void ResetEditState();
     // The layout pass; without dc a memory device context of the screen.
     void LayoutDocument(CDC* dc = nullptr);
+    // How many layout passes the view has run.
+    int GetLayoutCount() const { return m_nLayoutCount; }
     // The caret rectangle from the caret node and, with takeFormat, the
     // format of new text from the character before it. 0 when there is no
     // caret node.
@@ -119,11 +124,48 @@ public:
     int UpdateCaret();
     int ShowSystemCaret();
     void UpdateImeWindow();
+    // The composition font: the caret's font in pixels, turned in vertical
+    // writing; the default text face in place of the external-character one.
+    LOGFONTA CompositionFont() const;
+    void SetImeOpen(BOOL open);
     void DrawSelectionFrame(CDC* dc);
     void RedrawSelection();
     // Ends one editing command: modified flag, the caret's paragraph marked,
     // layout, the changed area repainted and the caret placed.
     void FinishEdit(BOOL takeFormat = TRUE);
+
+    // ---- Typing (CTovikViewKeys.cpp)
+    void OnChar(UINT code, UINT repeat, UINT flags) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam) override;
+    // One byte of a typed character (lead bytes wait for their trail byte);
+    // 8 and 13 are Backspace and Enter; other control codes type nothing.
+    void InsertTypedChar(UINT code);
+    void BackSpaceKey();
+    void EnterKey();
+    void OnEditClear();
+    // WM_USER+10 of the palettes: one UTF-16 unit, a LOGFONTA* or null.
+    LRESULT InsertPaletteChar(WPARAM unit, LPARAM font);
+    // Pushes a step that holds items onto the history; deletes an empty one.
+    void CommitUndoRecord(CEditUndoRecord* record);
+    // Strings 254 and 255 when the input method lacks what the view needs,
+    // then the input method opened.
+    void CheckInputMethod();
+
+    // ---- Clipboard (CTovikViewClipboard.cpp)
+    // The number of the program's own format, "QV_CF_LIST_CHAR".
+    static UINT PrivateClipboardFormat();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnCopyPlainText();
+    void OnCopyObject();
+
+    // ---- Pictures
+    // Puts the picture into a new floating block at the caret with the
+    // step, which it pushes.
+    void InsertPictureFloat(CEditNode* picture, CEditUndoRecord* record);
 
     // ---- Coordinates
     void DocToClient(LPPOINT point) const;
@@ -302,6 +344,27 @@ private:
     // Scrolls so that the point (with the extent behind it) is in view.
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
+    // Typing helpers: the font class of a typed character applied to the
+    // caret's font (FALSE for a formula operator, whose caret keeps the
+    // current format); a selection deleted before input; characters
+    // inserted as typed (all of them in one step and one layout, or just
+    // the first); an editing operation at the caret as one step.
+    BOOL ApplyTypedFont(CStringW& text);
+    void DeleteSelectionForInput(CEditUndoRecord* record, BOOL layout);
+    int InsertUnitsAsTyped(std::u16string_view units, BOOL all);
+    void RunCaretEdit(BOOL (CEditNode::*operation)(CEditCaret*, CEditUndoRecord*), BOOL takeFormat);
+    void MoveCaretByKey(UINT key, BOOL vertical);
+    // Clipboard helpers: the selected siblings into the node list; the
+    // three kinds of paste; one pasted node adapted to the container at
+    // the caret (FALSE ends the paste); the floating block a pasted
+    // picture or object goes into; text with its line ends as line breaks.
+    void CollectSelection();
+    void PasteNodes(COleDataObject& data);
+    void PasteText(COleDataObject& data);
+    void PastePicture(COleDataObject& data);
+    BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
+    void OpenFloatForPaste();
+    BOOL InsertPlainText(std::u16string_view text, CEditUndoRecord* record);
 
     // Command tables of the editing commands, one per group.
     void MapQuestionCommands();
@@ -409,4 +472,5 @@ private:
     BOOL m_bSystemCaretShown = FALSE;
     // Wheel movement not yet scrolled, in 1/120 of a scroll unit.
     int m_nWheelRemainder = 0;
+    int m_nLayoutCount = 0;
 };

@@ -231,9 +231,14 @@ BOOL CEditNode::InsertString(CEditCaret* caret, const CStringW& text, CEditUndoR
             return FALSE;
         const bool formula = edit_tree::IsMathContent(node);
         for (int i = 0; i < text.GetLength(); ++i) {
+            // A surrogate pair is one character.
+            const bool pair = (text.GetAt(i) & 0xFC00) == 0xD800 && (text.GetAt(i + 1) & 0xFC00) == 0xDC00;
+            const CStringW one = text.Mid(i, pair ? 2 : 1);
+            if (pair)
+                ++i;
             if (!formula && IsKuntenPartFull(parent))
                 continue;
-            if (!InsertOneChar(caret, formula, parent, CStringW(text.GetAt(i)), undo))
+            if (!InsertOneChar(caret, formula, parent, one, undo))
                 return FALSE;
         }
         caret->ForgetColumn();

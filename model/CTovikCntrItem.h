@@ -55,6 +55,8 @@ public:
 
     // Whether the data holds a picture of the object that can be shown.
     BOOL HasPresentation() const { return m_hPresentation != nullptr; }
+    // The packed bitmap of the item's picture; null when it keeps none.
+    HGLOBAL GetPresentation() const { return m_hPresentation; }
     // The size of that picture in hundredths of a millimetre as the object
     // gave it; FALSE when there is no picture or it has no size.
     BOOL GetCachedExtent(SIZE& extent) const;

@@ -1,5 +1,9 @@
 #include "platform/Imm.h"
 
+#include "platform/CodePage.h"
+
+#include <cstring>
+
 namespace {
 
 // No input method: no window has an input context, no thread a keyboard
@@ -24,6 +28,11 @@ CInputMethodBackend* g_backend = &g_noInputMethod;
 void SetInputMethodBackend(CInputMethodBackend* backend)
 {
     g_backend = backend ? backend : &g_noInputMethod;
+}
+
+BOOL HasInputMethodBackend()
+{
+    return g_backend != &g_noInputMethod;
 }
 
 CInputMethodBackend& GetInputMethodBackend()
@@ -69,4 +78,52 @@ DWORD ImmGetProperty(HKL layout, DWORD index)
 HKL GetKeyboardLayout(DWORD threadId)
 {
     return g_backend->GetKeyboardLayout(threadId);
+}
+
+namespace {
+
+LONG CopyOut(const void* data, size_t bytes, void* buffer, DWORD bufferBytes)
+{
+    if (bufferBytes == 0)
+        return LONG(bytes);
+    if (!buffer || bufferBytes < bytes)
+        return IMM_ERROR_GENERAL;
+    if (bytes)
+        std::memcpy(buffer, data, bytes);
+    return LONG(bytes);
+}
+
+LONG GetCompositionString(HIMC context, DWORD index, void* buffer, DWORD bufferBytes, bool wide)
+{
+    CompositionStrings strings;
+    if (!context || !g_backend->GetCompositionStrings(context, strings))
+        return IMM_ERROR_GENERAL;
+    switch (index) {
+    case GCS_CURSORPOS:
+        return strings.cursor;
+    case GCS_COMPATTR:
+        return CopyOut(strings.attributes.data(), strings.attributes.size(), buffer, bufferBytes);
+    case GCS_COMPSTR:
+    case GCS_RESULTSTR: {
+        const std::u16string& text = index == GCS_COMPSTR ? strings.composition : strings.result;
+        if (wide)
+            return CopyOut(text.data(), text.size() * sizeof(char16_t), buffer, bufferBytes);
+        const std::string ansi = Utf16ToAnsi(text);
+        return CopyOut(ansi.data(), ansi.size(), buffer, bufferBytes);
+    }
+    default:
+        return IMM_ERROR_GENERAL;
+    }
+}
+
+} // namespace
+
+LONG ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD bufferBytes)
+{
+    return GetCompositionString(context, index, buffer, bufferBytes, true);
+}
+
+LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD bufferBytes)
+{
+    return GetCompositionString(context, index, buffer, bufferBytes, false);
 }

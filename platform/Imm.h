@@ -8,6 +8,9 @@
 #include "platform/Gdi.h"
 #include "platform/WinTypes.h"
 
+#include <string>
+#include <vector>
+
 struct HWND__;
 typedef HWND__* HWND;
 struct HIMC__;
@@ -34,6 +37,40 @@ constexpr DWORD UI_CAP_2700 = 0x0001;
 constexpr DWORD UI_CAP_ROT90 = 0x0002;
 constexpr DWORD UI_CAP_ROTANY = 0x0004;
 
+// Messages of the input method.
+constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
+constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
+constexpr UINT WM_IME_COMPOSITION = 0x010F;
+constexpr UINT WM_IME_NOTIFY = 0x0282;
+// WM_IME_NOTIFY codes.
+constexpr WPARAM IMN_SETOPENSTATUS = 0x0008;
+
+// What a composition message carries, and the strings ImmGetCompositionString
+// reads.
+constexpr DWORD GCS_COMPSTR = 0x0008;
+constexpr DWORD GCS_COMPATTR = 0x0010;
+constexpr DWORD GCS_CURSORPOS = 0x0080;
+constexpr DWORD GCS_RESULTSTR = 0x0800;
+
+// Attributes of the composition's characters.
+constexpr BYTE ATTR_INPUT = 0x00;
+constexpr BYTE ATTR_TARGET_CONVERTED = 0x01;
+constexpr BYTE ATTR_CONVERTED = 0x02;
+constexpr BYTE ATTR_TARGET_NOTCONVERTED = 0x03;
+
+// Error answers of ImmGetCompositionString.
+constexpr LONG IMM_ERROR_NODATA = -1;
+constexpr LONG IMM_ERROR_GENERAL = -2;
+
+// The strings of a context: the composition under way (one attribute per
+// UTF-16 unit, the cursor as a unit index) and the last result.
+struct CompositionStrings {
+    std::u16string composition;
+    std::vector<BYTE> attributes;
+    LONG cursor = 0;
+    std::u16string result;
+};
+
 struct COMPOSITIONFORM {
     DWORD dwStyle;
     POINT ptCurrentPos;
@@ -56,12 +93,16 @@ public:
     // there is none.
     virtual HKL GetKeyboardLayout(DWORD threadId) = 0;
     virtual DWORD GetProperty(HKL layout, DWORD index) = 0;
+    // The context's strings; FALSE when it keeps none.
+    virtual BOOL GetCompositionStrings(HIMC context, CompositionStrings& strings) { return FALSE; }
 };
 
 // Installs a back end, which stays owned by the caller and must outlive its
 // use; null puts back the default one, which has no input context.
 void SetInputMethodBackend(CInputMethodBackend* backend);
 CInputMethodBackend& GetInputMethodBackend();
+// Whether a back end other than the default one is installed.
+BOOL HasInputMethodBackend();
 
 HIMC ImmGetContext(HWND window);
 BOOL ImmReleaseContext(HWND window, HIMC context);
@@ -70,4 +111,12 @@ BOOL ImmSetOpenStatus(HIMC context, BOOL open);
 BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form);
 BOOL ImmSetCompositionFontA(HIMC context, const LOGFONTA* font);
 DWORD ImmGetProperty(HKL layout, DWORD index);
+// The composition (GCS_COMPSTR), its attributes (GCS_COMPATTR, one byte per
+// unit), its cursor (GCS_CURSORPOS, answered as the value) or the result
+// (GCS_RESULTSTR) of a context. The strings are UTF-16 for the W form and
+// code page 932 for the A form, without a terminating zero; the answer is
+// their length in bytes, the length needed when bufferBytes is 0, or
+// IMM_ERROR_GENERAL for a buffer too small or an unknown index.
+LONG ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD bufferBytes);
+LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD bufferBytes);
 HKL GetKeyboardLayout(DWORD threadId);

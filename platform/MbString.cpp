@@ -18,6 +18,11 @@ unsigned NextChar(const unsigned char*& p)
 
 } // namespace
 
+int _ismbblead(unsigned int c)
+{
+    return c <= 0xFF && IsLeadByte(static_cast<unsigned char>(c)) ? 1 : 0;
+}
+
 int _mbscmp(const unsigned char* a, const unsigned char* b)
 {
     for (;;) {

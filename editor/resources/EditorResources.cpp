@@ -12,6 +12,8 @@ void RegisterEditorResources()
     RegisterStrings();
     RegisterMenus();
     RegisterPictures();
+    RegisterDialogPictures();
+    RegisterDialogs();
     RegisterAboutDialog();
 }
 

@@ -5,5 +5,7 @@ namespace vako::editor {
 void RegisterMenus();
 void RegisterStrings();
 void RegisterPictures();
+void RegisterDialogPictures();
+void RegisterDialogs();
 void RegisterAboutDialog();
 }

@@ -168,6 +168,7 @@ std::vector<ACCEL> MainAccelerators()
         {ctrl, 'V', WORD(ID_EDIT_PASTE)},     {ctrl, 'A', WORD(ID_SELECT_ALL)},
         {ctrl, 'B', WORD(ID_BOLD)},           {ctrl, 'I', WORD(ID_ITALIC)},
         {ctrl, 'M', WORD(ID_MATH_MODE)},      {FVIRTKEY, VK_F1, WORD(ID_HELP_TOPICS)},
+        {FVIRTKEY, VK_DELETE, WORD(ID_EDIT_CLEAR)},
         {FVIRTKEY | FSHIFT, VK_DELETE, WORD(ID_EDIT_CUT)},
         {FVIRTKEY | FCONTROL, VK_INSERT, WORD(ID_EDIT_COPY)},
         {FVIRTKEY | FSHIFT, VK_INSERT, WORD(ID_EDIT_PASTE)},

@@ -72,6 +72,5 @@ private:
     CHoverButton m_search;
 };
 
-// The size text parsed as the size boxes take it: whole points 1 to 900
-// with an optional ".5"; FALSE for anything else.
-BOOL ParseFontSizeText(const char* text, int& size);
+// The size boxes' parse (ParseFontSizeText) and list.
+#include "editor/ui/DialogLengthRules.h"

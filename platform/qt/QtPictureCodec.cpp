@@ -369,4 +369,17 @@ void InstallPictureCodec()
     SetPictureCodec(&codec);
 }
 
+std::vector<BYTE> ImageToPackedDib(const QImage& image, LONG& bitCount)
+{
+    bitCount = 0;
+    if (image.isNull())
+        return {};
+    return ImageToDib(image, bitCount);
+}
+
+QImage PackedDibToImage(const void* dib, std::size_t size)
+{
+    return dib ? DibToImage(static_cast<const BYTE*>(dib), size) : QImage();
+}
+
 } // namespace vako::qt

@@ -7,6 +7,10 @@
 
 #include "platform/PictureCodec.h"
 
+#include <QImage>
+
+#include <vector>
+
 namespace vako::qt {
 
 class QtPictureCodec : public CPictureCodec {
@@ -18,5 +22,11 @@ public:
 // Makes this codec the program's picture codec (and makes sure the
 // toolkit's application object exists, so the reader plug-ins are found).
 void InstallPictureCodec();
+
+// An image as a packed bitmap of its own depth (bitCount receives it);
+// empty for a null image. The bitmap of a packed bitmap of size bytes as an
+// image of its depth; null when it is malformed.
+std::vector<BYTE> ImageToPackedDib(const QImage& image, LONG& bitCount);
+QImage PackedDibToImage(const void* dib, std::size_t size);
 
 } // namespace vako::qt

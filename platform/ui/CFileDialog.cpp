@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 
+#include <algorithm>
 #include <cctype>
 
 namespace vako::ui {
@@ -15,7 +16,7 @@ namespace {
 
 class CToolkitFileDialog : public CFileDialogPresenter {
 public:
-    BOOL Choose(const FileDialogRequest& request, std::string& path) override
+    BOOL Choose(const FileDialogRequest& request, FileDialogAnswer& answer) override
     {
         vako::qt::EnsureWidgetApplication();
         QStringList filters;
@@ -34,7 +35,8 @@ public:
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return FALSE;
-        path = ToAnsi(dialog.selectedFiles().front()).str();
+        answer.path = ToAnsi(dialog.selectedFiles().front()).str();
+        answer.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
         return TRUE;
     }
 };
@@ -83,14 +85,14 @@ std::string ToolkitNameFilter(const std::string& text, const std::string& patter
 CScriptedFileDialog::CScriptedFileDialog() : m_previous(g_presenter) { g_presenter = this; }
 CScriptedFileDialog::~CScriptedFileDialog() { g_presenter = m_previous; }
 
-BOOL CScriptedFileDialog::Choose(const FileDialogRequest& request, std::string& path)
+BOOL CScriptedFileDialog::Choose(const FileDialogRequest& request, FileDialogAnswer& answer)
 {
     m_shown.push_back(request);
     if (m_answers.empty())
         return FALSE;
-    path = m_answers.front();
+    answer = m_answers.front();
     m_answers.pop_front();
-    return !path.empty();
+    return !answer.path.empty();
 }
 
 } // namespace vako::ui
@@ -118,9 +120,17 @@ CFileDialog::CFileDialog(BOOL open, LPCSTR defaultExt, LPCSTR fileName, DWORD fl
 
 int CFileDialog::DoModal()
 {
-    std::string path;
-    if (!vako::ui::Presenter().Choose(m_request, path))
+    vako::ui::FileDialogAnswer answer;
+    if (!vako::ui::Presenter().Choose(m_request, answer))
         return IDCANCEL;
-    m_path = path;
+    m_path = answer.path;
+    m_nFilterIndex = answer.filterIndex;
     return IDOK;
+}
+
+CString CFileDialog::GetFileName() const
+{
+    const std::string& path = m_path.str();
+    size_t slash = path.find_last_of('/');
+    return CString(slash == std::string::npos ? path : path.substr(slash + 1));
 }

@@ -5,6 +5,7 @@
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
 
@@ -16,6 +17,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QFont>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -66,6 +68,10 @@ struct Caret {
 Caret g_caret;
 
 CWnd* g_capture = nullptr;
+// The modifiers of the input event being handled: what GetKeyState answers
+// while a key or mouse message is handled, as the system's message queue
+// does.
+std::vector<Qt::KeyboardModifiers> g_eventModifiers;
 int g_paintDepth = 0;  // paint events under way
 
 QRect CaretRect() { return QRect(g_caret.pos, g_caret.size); }
@@ -204,7 +210,12 @@ bool vako::ui::DispatchToWindow(CWnd* wnd, QWidget* widget, QEvent* event, const
 {
     DispatchFrame frame{event, &base};
     g_dispatchStack.push_back(&frame);
+    const bool input = event->isInputEvent();
+    if (input)
+        g_eventModifiers.push_back(static_cast<QInputEvent*>(event)->modifiers());
     bool handled = CWndDispatch::Run(wnd, widget, event);
+    if (input)
+        g_eventModifiers.pop_back();
     g_dispatchStack.pop_back();
     if (!handled)
         return base(event);
@@ -269,16 +280,11 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(wnd->OnGetDlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
             return false;
-        const UINT repeat = 1;
+        // The key (accelerators took theirs before the window sees it),
+        // then its text as character messages.
         if (UINT vk = VirtualKey(key))
-            wnd->OnKeyDown(vk, repeat, 0);
-        // Typed text, as the system's character messages give it: Delete
-        // types nothing.
-        std::u16string text = key->text().toStdU16String();
-        for (char16_t unit : text) {
-            if (unit != 0x7F)
-                wnd->OnChar(unit, repeat, 0);
-        }
+            wnd->SendMessage(WM_KEYDOWN, vk, 1);
+        vako::ui::DeliverTypedText(wnd, key->text());
         return true;
     }
     case QEvent::KeyRelease: {
@@ -355,8 +361,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         return true;
     }
     case QEvent::InputMethod: {
-        auto* input = static_cast<QInputMethodEvent*>(event);
-        wnd->OnImeComposition(input->preeditString().toStdU16String(), input->commitString().toStdU16String());
+        vako::ui::DeliverInputMethodEvent(wnd, static_cast<QInputMethodEvent*>(event));
         event->accept();
         return true;
     }
@@ -436,6 +441,10 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget)
         return FALSE;
     vako::qt::EnsureWidgetApplication();
     InstallPreTranslateFilter();
+    // Windows of the layer talk to the toolkit's input method unless the
+    // program put another back end in place.
+    if (!HasInputMethodBackend())
+        InstallToolkitInputMethod();
     QWidget* widget = CreateWidget(parentWidget);
     m_impl->widget = widget;
     m_impl->ownsWidget = true;
@@ -695,6 +704,20 @@ CString CWnd::GetWindowText() const
     return widget ? vako::ui::ToAnsi(widget->windowTitle()) : CString();
 }
 
+void CWnd::SetWindowFont(const LOGFONTA& font)
+{
+    QWidget* widget = GetWidget();
+    if (!widget)
+        return;
+    QFont qfont = widget->font();
+    if (font.lfFaceName[0])
+        qfont.setFamily(vako::ui::FromAnsi(font.lfFaceName));
+    if (font.lfHeight != 0)
+        qfont.setPixelSize(std::abs(int(font.lfHeight)));
+    qfont.setBold(font.lfWeight >= 600);
+    widget->setFont(qfont);
+}
+
 CWnd* CWnd::GetParent() const
 {
     QWidget* widget = GetWidget();
@@ -896,6 +919,27 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND:
         return OnCommand(wParam, lParam);
+    case WM_KEYDOWN:
+        OnKeyDown(UINT(wParam), LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam)));
+        return 0;
+    case WM_CHAR:
+        OnChar(UINT(wParam), LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam)));
+        return 0;
+    case WM_IME_COMPOSITION:
+        return OnImeComposition(wParam, lParam);
+    case WM_IME_NOTIFY:
+        return OnImeNotify(wParam, lParam);
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        // A scroll action sent as the system would: code and thumb position
+        // in wParam, the bar control (or null for the window's own) in lParam.
+        auto* bar = reinterpret_cast<CScrollBar*>(lParam);
+        if (message == WM_HSCROLL)
+            OnHScroll(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)), bar);
+        else
+            OnVScroll(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)), bar);
+        return 0;
+    }
     case WM_NOTIFY: {
         LRESULT result = 0;
         OnNotify(wParam, lParam, &result);
@@ -924,6 +968,12 @@ LRESULT CWnd::Default()
 }
 
 void CWnd::OnClose() { DestroyWindow(); }
+
+LRESULT CWnd::OnImeComposition(WPARAM, LPARAM lParam)
+{
+    vako::ui::DefaultImeComposition(this, lParam);
+    return 0;
+}
 
 void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure)
 {
@@ -1003,6 +1053,24 @@ HICON AfxLoadPictureIcon(UINT id)
                            [picture](CDC* dc) { picture->draw(dc, picture->width, picture->height); });
 }
 
+BOOL AfxLoadPictureBitmap(UINT id, CBitmap& bitmap)
+{
+    const PictureTemplate* picture = vako::ui::FindPictureResource(id);
+    if (!picture)
+        return FALSE;
+    CClientDC screen(nullptr);
+    CDC memory;
+    if (!memory.CreateCompatibleDC(&screen) ||
+        !bitmap.CreateCompatibleBitmap(&screen, picture->width, picture->height))
+        return FALSE;
+    CBitmap* old = memory.SelectObject(&bitmap);
+    RECT area{0, 0, picture->width, picture->height};
+    memory.FillSolidRect(&area, RGB(255, 255, 255));
+    picture->draw(&memory, picture->width, picture->height);
+    memory.SelectObject(old);
+    return TRUE;
+}
+
 BOOL DestroyIcon(HICON icon)
 {
     delete icon;
@@ -1026,7 +1094,8 @@ QIcon vako::ui::ToolkitIcon(HICON icon) { return icon ? icon->icon : QIcon(); }
 
 SHORT GetKeyState(int virtualKey)
 {
-    Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    Qt::KeyboardModifiers modifiers =
+        g_eventModifiers.empty() ? QGuiApplication::queryKeyboardModifiers() : g_eventModifiers.back();
     Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     bool down = false;
     switch (virtualKey) {

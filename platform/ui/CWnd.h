@@ -116,6 +116,9 @@ public:
     static CWnd* GetActiveWindow();
 
     // Input.
+    // The window's text font: face (code page 932), pixel height (its
+    // magnitude) and weight of the record.
+    void SetWindowFont(const LOGFONTA& font);
     CWnd* SetFocus();
     static CWnd* GetFocus();
     CWnd* SetCapture();
@@ -169,16 +172,19 @@ public:
     virtual void OnContextMenu(CWnd* window, CPoint screenPoint) { Default(); }
     virtual void OnKeyDown(UINT virtualKey, UINT repeat, UINT flags) { Default(); }
     virtual void OnKeyUp(UINT virtualKey, UINT repeat, UINT flags) { Default(); }
-    // One UTF-16 unit of typed text.
-    virtual void OnChar(UINT unit, UINT repeat, UINT flags) { Default(); }
+    // One byte of typed text in code page 932 (a double-byte character
+    // comes as two messages, lead byte first).
+    virtual void OnChar(UINT code, UINT repeat, UINT flags) { Default(); }
     virtual void OnTimer(UINT_PTR id) {}
     virtual void OnSetFocus(CWnd* oldWindow) { Default(); }
     virtual void OnKillFocus(CWnd* newWindow) { Default(); }
     // Files dropped on the window: paths in code page 932.
     virtual void OnDropFiles(const std::vector<CString>& paths) {}
-    // Input method: the composition so far (empty when it ends) and text
-    // it committed, both UTF-16.
-    virtual void OnImeComposition(const std::u16string& composition, const std::u16string& result) {}
+    // Input method (platform/ui/InputMethod.h): WM_IME_COMPOSITION, whose
+    // default processing shows the composition and types a result, and
+    // WM_IME_NOTIFY, which has none.
+    virtual LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam) { return 0; }
     // Scroll bars: a child bar, or the window's own (bar null), asks to
     // scroll (SB_ codes); position is the thumb's while it is dragged.
     virtual void OnHScroll(UINT code, UINT position, CScrollBar* bar) {}
@@ -245,6 +251,9 @@ HICON CreateDrawnIcon(int width, int height, const std::function<void(CDC* dc)>&
 BOOL DestroyIcon(HICON icon);
 // An icon of a registered picture; null when there is none.
 HICON AfxLoadPictureIcon(UINT id);
+// A registered picture drawn into a colour bitmap of its size; FALSE when
+// no picture has the id.
+BOOL AfxLoadPictureBitmap(UINT id, CBitmap& bitmap);
 // Draws an icon into a device context made by the window layer (painting
 // and owner-drawn items); disabled gives the grey look.
 BOOL DrawIconState(CDC* dc, HICON icon, int x, int y, int width, int height, BOOL disabled);

@@ -21,6 +21,8 @@ void RegisterFrameworkStrings()
         {AFX_IDP_FAILED_TO_OPEN_DOC, "ドキュメントを開けませんでした。"},
         {AFX_IDP_FAILED_TO_SAVE_DOC, "ドキュメントを保存できませんでした。"},
         {AFX_IDP_PARSE_INT, "整数を入力してください。"},
+        {AFX_IDP_PARSE_INT_RANGE, "%1 から %2 までの整数を入力してください。"},
+        {AFX_IDP_PARSE_UINT, "0 以上の整数を入力してください。"},
         {AFX_IDP_COMMAND_FAILURE, "コマンドを実行できませんでした。"},
     };
     for (const Entry& entry : entries) {

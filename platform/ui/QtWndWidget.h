@@ -3,6 +3,7 @@
 // layer's own sources.
 #pragma once
 
+#include "platform/Imm.h"
 #include "platform/ui/CWnd.h"
 
 #include <QInputMethodQueryEvent>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -21,12 +23,36 @@ QString FromAnsi(const char* text);
 QString FromAnsi(const CString& text);
 CString ToAnsi(const QString& text);
 
-// What every layer widget keeps: its window.
+// A window's input context (platform/ui/InputMethod.h).
+struct ImeContext {
+    CWnd* wnd = nullptr;
+    BOOL open = FALSE;
+    COMPOSITIONFORM form{};
+    LOGFONTA font{};
+    BOOL hasFont = FALSE;
+    CompositionStrings strings;
+    QPointer<QWidget> window; // the composition window, a child of the window's widget
+};
+
+// What every layer widget keeps: its window and its input context.
 class CWndHook {
 public:
+    virtual ~CWndHook() = default;
     CWnd* m_wnd = nullptr;
     RECT m_imeRect{};
+    std::unique_ptr<ImeContext> m_ime;
 };
+
+// The context of a window, made on first use; null for a window without a
+// layer widget.
+ImeContext* ImeContextOf(CWnd* wnd);
+// The text of a key press as WM_CHAR messages (code page 932, one byte per
+// message) and, for characters outside that code page, result strings.
+void DeliverTypedText(CWnd* wnd, const QString& text);
+// A toolkit input-method event as composition messages.
+void DeliverInputMethodEvent(CWnd* wnd, const QInputMethodEvent* event);
+// Default processing of WM_IME_COMPOSITION.
+void DefaultImeComposition(CWnd* wnd, LPARAM lParam);
 
 // Hands one event to the window; base runs the widget's own behaviour.
 bool DispatchToWindow(CWnd* wnd, QWidget* widget, QEvent* event, const std::function<bool(QEvent*)>& base);

@@ -143,7 +143,8 @@ TEST(WindowTest, ToolkitEventsReachTheHandlers)
     QApplication::sendEvent(widget, &key);
     wnd.MoveWindow(0, 0, 200, 100);
     vako::ui::ProcessPendingEvents();
-    std::vector<std::string> expected = {"down 5,6 shift", "key 65", "char 12354", "size 200x100"};
+    // "あ" comes as its two code page 932 bytes.
+    std::vector<std::string> expected = {"down 5,6 shift", "key 65", "char 130", "char 160", "size 200x100"};
     EXPECT_EQ(wnd.log, expected);
     EXPECT_EQ(wnd.GetDlgCtrlID(), 7);
     wnd.DestroyWindow();

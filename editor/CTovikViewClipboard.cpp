@@ -1,0 +1,570 @@
+// The clipboard: copy and cut of the selected nodes in the program's own
+// format (the archive of the node list), plain-text and picture copies, and
+// paste of the own format, text and pictures from other programs.
+#include "editor/CTovikView.h"
+
+#include "editor/CTovikApp.h"
+#include "editor/CTovikDoc.h"
+#include "formula/CEditKanChar.h"
+#include "formula/CEditMath.h"
+#include "formula/CEditMathChar.h"
+#include "model/CEditCR.h"
+#include "model/CEditFloat.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditObject.h"
+#include "model/CEditPrint.h"
+#include "model/CEditUndoRecord.h"
+#include "model/CTovikCntrItem.h"
+#include "model/EditTreeChanges.h"
+#include "platform/Archive.h"
+#include "platform/CodePage.h"
+#include "platform/Dib.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/MessageBox.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr DWORD kKindKanbunBlock = 0xa0001011;
+constexpr LONG kPastedPictureFormat = 75;
+
+HGLOBAL CopyBlock(const void* data, size_t size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block)
+        return nullptr;
+    if (size) {
+        void* bytes = GlobalLock(block);
+        if (!bytes) {
+            GlobalFree(block);
+            return nullptr;
+        }
+        std::memcpy(bytes, data, size);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+std::vector<BYTE> BlockBytes(HGLOBAL block)
+{
+    std::vector<BYTE> bytes;
+    const SIZE_T size = block ? GlobalSize(block) : 0;
+    if (const void* data = size ? GlobalLock(block) : nullptr) {
+        bytes.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+        GlobalUnlock(block);
+    }
+    return bytes;
+}
+
+void ShowSystemError(int error)
+{
+    const CTovikApp* app = GetTovikApp();
+    vako::ui::ShowMessageBox(Utf8ToAnsi(std::strerror(error)).c_str(), app ? app->m_strAppTitle : CString(), MB_OK);
+}
+
+// Every node of a pasted subtree is an edit node of a class of the tree:
+// no document root, no bare node of the generic classes.
+bool IsPastableTree(const CQVXMLNode* node)
+{
+    const CEditNode* edit = node ? node->AsEditNode() : nullptr;
+    if (!edit || !(edit->m_nKind & kKindFlagEditNode) || edit->m_nKind == kKindEditPrint ||
+        edit->GetRuntimeClass() == RUNTIME_CLASS(CEditNode))
+        return false;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        if (!IsPastableTree(node->GetChildAt(i)))
+            return false;
+    }
+    return true;
+}
+
+void DeleteNodes(std::vector<CEditNode*>& nodes)
+{
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        delete *it;
+    nodes.clear();
+}
+
+// The nodes of the own format's data: each a new object of an edit-node
+// class. Anything else (data another program made up, or damaged) gives
+// none.
+bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& nodes)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    try {
+        CArchive archive(&file, CArchive::load);
+        const DWORD count = archive.ReadCount();
+        archive.CheckRemaining(count, 2);
+        for (DWORD i = 0; i < count; ++i) {
+            CObject* object = archive.ReadOwnedObject(RUNTIME_CLASS(CEditNode));
+            auto* node = dynamic_cast<CEditNode*>(object);
+            if (!node) {
+                delete object;
+                DeleteNodes(nodes);
+                return false;
+            }
+            nodes.push_back(node);
+            if (!IsPastableTree(node)) {
+                DeleteNodes(nodes);
+                return false;
+            }
+        }
+        archive.Close();
+        return true;
+    } catch (...) {
+        DeleteNodes(nodes);
+        return false;
+    }
+}
+
+// Inside an in-sentence answer nothing pasted may hold another: answers
+// give up their children (but their line ends and nested answers), other
+// nodes that hold one are dropped.
+void FilterForAnswer(std::vector<CEditNode*>& nodes)
+{
+    std::vector<CEditNode*> keep;
+    std::vector<CEditNode*> drop;
+    for (CEditNode* node : nodes) {
+        if (node->m_nKind & kKindFlagNote) {
+            drop.push_back(node);
+            // Every node of a loaded tree is an edit node (IsPastableTree).
+            while (node->GetChildCount() > 0) {
+                CEditNode* child = node->GetEditChild(0);
+                child->Detach();
+                if ((child->m_nKind & kKindFlagLineEnd) || child->FindDescendantByMask(kKindFlagNote) ||
+                    (child->m_nKind & kKindFlagNote))
+                    drop.push_back(child);
+                else
+                    keep.push_back(child);
+            }
+        } else if (node->FindDescendantByMask(kKindFlagNote)) {
+            drop.push_back(node);
+        } else {
+            keep.push_back(node);
+        }
+    }
+    if (drop.empty())
+        return;
+    nodes = keep;
+    DeleteNodes(drop);
+}
+
+template <class T>
+CEditNode* CopyCharacterAs(CEditNode* node)
+{
+    auto* copy = new T;
+    if (const auto* character = dynamic_cast<const CEditChar*>(node))
+        copy->CopyFrom(*character);
+    delete node;
+    return copy;
+}
+
+} // namespace
+
+UINT CTovikView::PrivateClipboardFormat()
+{
+    static const UINT format = RegisterClipboardFormatA("QV_CF_LIST_CHAR");
+    return format;
+}
+
+void CTovikView::CollectSelection()
+{
+    m_clipboardNodes.RemoveAll();
+    int start = 0, end = 0;
+    CEditNode* parent = m_caret.GetSelectionParent();
+    if (!parent || !m_caret.GetSelectionRange(start, end))
+        return;
+    for (int i = start; i <= end && i < parent->GetChildCount(); ++i)
+        if (CEditNode* child = parent->GetEditChild(i))
+            m_clipboardNodes.AddTail(child);
+}
+
+void CTovikView::OnEditCopy()
+{
+    try {
+        if (!m_caret.m_pAnchor)
+            return;
+        CollectSelection();
+        // The archive goes through a temporary file made as mkstemp makes
+        // it: a new name, the file created for this user only.
+        std::string path = (std::filesystem::temp_directory_path() / "CLPXXXXXX").string();
+        const int descriptor = ::mkstemp(path.data());
+        if (descriptor < 0) {
+            m_clipboardNodes.RemoveAll();
+            ShowSystemError(errno);
+            return;
+        }
+        ::close(descriptor);
+        std::vector<BYTE> bytes;
+        {
+            CFile file;
+            if (!file.OpenUtf8(path, CFile::modeCreate | CFile::modeWrite)) {
+                const int error = errno;
+                m_clipboardNodes.RemoveAll();
+                ::unlink(path.c_str());
+                ShowSystemError(error);
+                return;
+            }
+            CArchive archive(&file, CArchive::store, 4096);
+            m_clipboardNodes.Serialize(archive);
+            archive.Close();
+            file.Close();
+            m_clipboardNodes.RemoveAll();
+            CFile reader;
+            if (reader.OpenUtf8(path, CFile::modeRead)) {
+                bytes.resize(size_t(reader.GetLength()));
+                if (!bytes.empty())
+                    bytes.resize(reader.Read(bytes.data(), UINT(bytes.size())));
+                reader.Close();
+            }
+        }
+        ::unlink(path.c_str());
+        HGLOBAL block = CopyBlock(bytes.data(), bytes.size());
+        if (!block)
+            return;
+        COleDataSource source;
+        source.CacheGlobalData(PrivateClipboardFormat(), block);
+        source.SetClipboard();
+    } catch (...) {
+        m_clipboardNodes.RemoveAll();
+    }
+}
+
+void CTovikView::OnEditCut()
+{
+    try {
+        if (!m_caret.m_pAnchor)
+            return;
+        OnEditCopy();
+        auto* record = new CEditUndoRecord;
+        if (m_caret.DeleteSelection(record)) {
+            if (CTovikDoc* document = GetDocument())
+                document->SetModifiedFlag(TRUE);
+            if (CEditNode* node = m_caret.GetNode())
+                node->MarkParagraphModified(TRUE);
+            PlaceCaret(TRUE);
+            OnUpdate(nullptr, kHintLayout, nullptr);
+        }
+        CommitUndoRecord(record);
+    } catch (...) {
+    }
+}
+
+void CTovikView::OnCopyPlainText()
+{
+    try {
+        if (!m_caret.m_pAnchor)
+            return;
+        m_clipboardNodes.RemoveAll();
+        CStringW text;
+        int start = 0, end = 0;
+        CEditNode* parent = m_caret.GetSelectionParent();
+        if (parent && m_caret.GetSelectionRange(start, end)) {
+            for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
+                const CEditNode* child = parent->GetEditChild(i);
+                if (child && (child->m_nKind & kKindFlagEditNode) && child->IsCaretStop()) {
+                    CStringW part;
+                    child->GetSubtreeText(part);
+                    text += part;
+                }
+            }
+        }
+        const std::u16string_view units = text.View();
+        std::u16string withZero(units);
+        withZero.push_back(u'\0');
+        HGLOBAL block = CopyBlock(withZero.data(), withZero.size() * sizeof(char16_t));
+        if (!block)
+            return;
+        COleDataSource source;
+        source.CacheGlobalData(CF_UNICODETEXT, block);
+        source.SetClipboard();
+    } catch (...) {
+    }
+}
+
+void CTovikView::OnCopyObject()
+{
+    try {
+        if (!m_caret.m_pAnchor)
+            return;
+        m_clipboardNodes.RemoveAll();
+        int start = 0, end = 0;
+        CEditNode* parent = m_caret.GetSelectionParent();
+        if (!parent || !m_caret.GetSelectionRange(start, end))
+            return;
+        for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
+            CEditNode* child = parent->GetEditChild(i);
+            if (!child)
+                continue;
+            // An embedded object offers the picture it keeps of itself.
+            HGLOBAL picture = nullptr;
+            if (auto* object = dynamic_cast<CEditObject*>(child->FindDescendantByKind(kKindEditObject))) {
+                if (CTovikCntrItem* item = object->GetClientItem())
+                    picture = item->GetPresentation();
+            } else if (auto* graphic = dynamic_cast<CEditGraphic*>(child->FindDescendantByKind(kKindEditGraphic))) {
+                picture = graphic->GetDib();
+            } else {
+                continue;
+            }
+            const std::vector<BYTE> bytes = BlockBytes(picture);
+            if (HGLOBAL copy = bytes.empty() ? nullptr : CopyBlock(bytes.data(), bytes.size())) {
+                COleDataSource source;
+                source.CacheGlobalData(CF_DIB, copy);
+                source.SetClipboard();
+            }
+            return;
+        }
+    } catch (...) {
+    }
+}
+
+void CTovikView::OnEditPaste()
+{
+    try {
+        COleDataObject data;
+        if (!data.AttachClipboard())
+            return;
+        if (data.IsDataAvailable(PrivateClipboardFormat()))
+            PasteNodes(data);
+        else if (data.IsDataAvailable(CF_UNICODETEXT) || data.IsDataAvailable(CF_TEXT))
+            PasteText(data);
+        else if (data.IsDataAvailable(CF_DIB))
+            PastePicture(data);
+    } catch (...) {
+    }
+}
+
+void CTovikView::PasteNodes(COleDataObject& data)
+{
+    HGLOBAL block = data.GetGlobalData(PrivateClipboardFormat());
+    const std::vector<BYTE> bytes = BlockBytes(block);
+    GlobalFree(block);
+    std::vector<CEditNode*> nodes;
+    if (!LoadPastedNodes(bytes, nodes) || !m_caret.GetNode())
+        return;
+
+    auto* record = new CEditUndoRecord;
+    if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {
+        if (CTovikDoc* document = GetDocument())
+            document->SetModifiedFlag(TRUE);
+        if (CEditNode* node = m_caret.GetNode())
+            node->MarkParagraphModified(TRUE);
+    }
+    m_caret.ClearSelection();
+    if (CEditNode* node = m_caret.GetNode(); node && node->FindAncestorByMask(kKindFlagNote, FALSE))
+        FilterForAnswer(nodes);
+
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!InsertPastedNode(nodes[i], record)) {
+            std::vector<CEditNode*> rest(nodes.begin() + long(i), nodes.end());
+            DeleteNodes(rest);
+            break;
+        }
+    }
+    CommitUndoRecord(record);
+    m_clipboardNodes.RemoveAll();
+    if (CTovikDoc* document = GetDocument())
+        document->SetModifiedFlag(TRUE);
+    if (CEditNode* node = m_caret.GetNode())
+        node->MarkParagraphModified(TRUE);
+    PlaceCaret(TRUE);
+    OnUpdate(nullptr, kHintLayout, nullptr);
+}
+
+BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
+{
+    CEditNode* caretNode = m_caret.GetNode();
+    CEditNode* parent = caretNode ? caretNode->GetEditParent() : nullptr;
+    if (!parent) {
+        delete node;
+        return FALSE;
+    }
+    const DWORD kind = node->m_nKind;
+    auto insert = [&](CEditNode* what) { edit_tree::InsertBefore(what, m_caret.GetNode(), record); };
+    if (parent->m_nKind & kKindFlagMath) {
+        if (kind & kKindFlagMath) {
+            if (kind == kKindEditMath) {
+                // A whole formula gives up its lines' content.
+                while (node->GetChildCount() > 0) {
+                    CQVXMLNode* raw = node->GetChildAt(0);
+                    raw->Detach();
+                    CEditNode* child = raw->AsEditNode();
+                    if (!child || child->m_nKind == kKindEditMathCR)
+                        delete raw;
+                    else
+                        insert(child);
+                }
+                delete node;
+            } else {
+                insert(node);
+            }
+        } else if (kind & kKindFlagLineEnd) {
+            delete node;
+        } else {
+            insert(CopyCharacterAs<CEditMathChar>(node));
+        }
+        return TRUE;
+    }
+    if (!(parent->m_nKind & kKindFlagKanbun)) {
+        if (kind & kKindFlagMath) {
+            if (kind & kKindFlagTextLeaf) {
+                insert(CopyCharacterAs<CEditChar>(node));
+            } else if (kind == kKindEditMath) {
+                insert(node);
+            } else {
+                auto* formula = new CEditMath;
+                formula->AppendChild(node);
+                insert(formula);
+            }
+        } else if (!(kind & kKindFlagKanbun)) {
+            if (kind == kKindEditObject || kind == kKindEditGraphic) {
+                if (parent->m_nKind != kKindEditSentence) {
+                    delete node;
+                    return FALSE;
+                }
+                OpenFloatForPaste();
+                insert(node);
+            } else {
+                insert(node);
+            }
+        } else if (kind & kKindFlagTextLeaf) {
+            insert(CopyCharacterAs<CEditChar>(node));
+        } else if (kind == kKindKanbunBlock && parent->m_nKind == kKindEditSentence) {
+            insert(node);
+        } else {
+            delete node;
+        }
+        return TRUE;
+    }
+    if (!(kind & kKindFlagTextLeaf) || (kind & kKindFlagLineEnd))
+        delete node;
+    else if (kind & kKindFlagKanbun)
+        insert(node);
+    else
+        insert(CopyCharacterAs<CEditKanChar>(node));
+    return TRUE;
+}
+
+void CTovikView::OpenFloatForPaste()
+{
+    // A block of its own step, pushed at once; the line end before it is
+    // recorded there too, so that undoing the paste's steps gives the tree
+    // back as it was.
+    CEditNode* caretNode = m_caret.GetNode();
+    auto* block = new CEditFloat;
+    block->m_nFloatReserved = 2;
+    block->AppendChild(new CEditCR);
+    auto* step = new CEditUndoRecord;
+    CQVXMLNode* previous = caretNode->GetPrevSibling();
+    const CEditNode* previousNode = previous ? previous->AsEditNode() : nullptr;
+    if (previous && !(previousNode && (previousNode->m_nKind & kKindFlagLineEnd)))
+        edit_tree::InsertBefore(new CEditCR, caretNode, step);
+    edit_tree::InsertBefore(block, caretNode, step);
+    edit_tree::InsertBefore(new CEditCR, caretNode, step);
+    CommitUndoRecord(step);
+    m_caret.PutBefore(block->FirstCaretLeaf());
+    LayoutDocument();
+}
+
+void CTovikView::PasteText(COleDataObject& data)
+{
+    const bool unicode = data.IsDataAvailable(CF_UNICODETEXT);
+    HGLOBAL block = data.GetGlobalData(unicode ? CF_UNICODETEXT : CF_TEXT);
+    const std::vector<BYTE> bytes = BlockBytes(block);
+    GlobalFree(block);
+    std::u16string text;
+    if (unicode) {
+        text.resize(bytes.size() / 2);
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    } else {
+        text = AnsiToUtf16(std::string(bytes.begin(), bytes.end()));
+    }
+    text.resize(std::min(text.size(), text.find(u'\0')));
+    CEditNode* node = m_caret.GetNode();
+    if (!node)
+        return;
+    auto* record = new CEditUndoRecord;
+    if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {
+        if (CTovikDoc* document = GetDocument())
+            document->SetModifiedFlag(TRUE);
+        if (CEditNode* caretNode = m_caret.GetNode())
+            caretNode->MarkParagraphModified(TRUE);
+    }
+    m_caret.ClearSelection();
+    if (InsertPlainText(text, record)) {
+        if (CTovikDoc* document = GetDocument())
+            document->SetModifiedFlag(TRUE);
+        if (CEditNode* caretNode = m_caret.GetNode())
+            caretNode->MarkParagraphModified(TRUE);
+    }
+    CommitUndoRecord(record);
+    PlaceCaret(TRUE);
+    OnUpdate(nullptr, kHintLayout, nullptr);
+}
+
+BOOL CTovikView::InsertPlainText(std::u16string_view text, CEditUndoRecord* record)
+{
+    // Line ends (CR LF, CR or LF) become line breaks; other control codes
+    // are no text and are left out.
+    BOOL changed = FALSE;
+    std::u16string run;
+    auto flush = [&] {
+        CEditNode* node = m_caret.GetNode();
+        if (!run.empty() && node && node->InsertString(&m_caret, CStringW(std::u16string_view(run)), record))
+            changed = TRUE;
+        run.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == u'\r' || unit == u'\n') {
+            flush();
+            if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            if (CEditNode* node = m_caret.GetNode(); node && node->InsertLineBreak(&m_caret, record))
+                changed = TRUE;
+        } else if (unit >= 0x20 && unit != 0x7F) {
+            run.push_back(unit);
+        }
+    }
+    flush();
+    return changed;
+}
+
+void CTovikView::PastePicture(COleDataObject& data)
+{
+    CEditNode* node = m_caret.GetNode();
+    CEditNode* parent = node ? node->GetEditParent() : nullptr;
+    if (!parent || (parent->m_nKind & kKindFlagMath))
+        return;
+    HGLOBAL block = data.GetGlobalData(CF_DIB);
+    if (!block)
+        return;
+    DibLayout layout;
+    const std::vector<BYTE> bytes = BlockBytes(block);
+    if (!ParsePackedDib(bytes.data(), bytes.size(), layout)) {
+        GlobalFree(block);
+        return;
+    }
+    auto* record = new CEditUndoRecord;
+    if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {
+        if (CTovikDoc* document = GetDocument())
+            document->SetModifiedFlag(TRUE);
+        if (CEditNode* caretNode = m_caret.GetNode())
+            caretNode->MarkParagraphModified(TRUE);
+    }
+    m_caret.ClearSelection();
+    // The picture keeps the depth it came with.
+    auto* picture = new CEditGraphic;
+    if (!picture->AttachDib(block, kPastedPictureFormat, layout.bitCount, &m_mapper)) {
+        delete picture;
+        CommitUndoRecord(record);
+        return;
+    }
+    InsertPictureFloat(picture, record);
+}

@@ -1,0 +1,49 @@
+// Pictures put into the worksheet by the view: a picture in a new floating
+// block at the caret.
+#include "editor/CTovikView.h"
+
+#include "editor/CTovikDoc.h"
+#include "model/CEditCR.h"
+#include "model/CEditFloat.h"
+#include "model/CEditUndoRecord.h"
+#include "model/EditTreeChanges.h"
+
+namespace {
+
+constexpr LONG kFloatKindOfView = 2;
+
+bool IsLineEndCharacter(const CEditNode* node)
+{
+    const auto* character = dynamic_cast<const CEditChar*>(node);
+    return character && (node->m_nKind & kKindFlagTextLeaf) && character->m_nCharKind == 0;
+}
+
+} // namespace
+
+void CTovikView::InsertPictureFloat(CEditNode* picture, CEditUndoRecord* record)
+{
+    CEditNode* caretNode = m_caret.GetNode();
+    if (!picture || !record || !caretNode || !caretNode->GetParent()) {
+        delete picture;
+        CommitUndoRecord(record);
+        return;
+    }
+    auto* block = new CEditFloat;
+    block->m_nFloatReserved = kFloatKindOfView;
+    block->AppendChild(new CEditCR);
+    // The block starts a line of its own.
+    if (CQVXMLNode* previous = caretNode->GetPrevSibling(); previous && !IsLineEndCharacter(previous->AsEditNode()))
+        edit_tree::InsertBefore(new CEditCR, caretNode, record);
+    edit_tree::InsertBefore(block, caretNode, record);
+    edit_tree::InsertBefore(new CEditCR, caretNode, record);
+    CEditNode* inside = block->FirstCaretLeaf();
+    m_caret.PutBefore(inside);
+    edit_tree::InsertBefore(picture, inside, record);
+    CommitUndoRecord(record);
+    if (CTovikDoc* document = GetDocument())
+        document->SetModifiedFlag(TRUE);
+    if (CEditNode* node = m_caret.GetNode())
+        node->MarkParagraphModified(TRUE);
+    OnUpdate(nullptr, kHintLayout, nullptr);
+    PlaceCaret(TRUE);
+}

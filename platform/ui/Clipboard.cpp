@@ -1,0 +1,194 @@
+#include "platform/ui/Clipboard.h"
+
+#include "platform/CodePage.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtPictureCodec.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr UINT kFirstRegisteredFormat = 0xC000;
+
+std::vector<std::string>& RegisteredNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+HGLOBAL BlockOf(const void* data, size_t size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block)
+        return nullptr;
+    if (size) {
+        void* bytes = GlobalLock(block);
+        if (!bytes) {
+            GlobalFree(block);
+            return nullptr;
+        }
+        std::memcpy(bytes, data, size);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+// The block's bytes.
+std::vector<BYTE> BytesOf(HGLOBAL block)
+{
+    std::vector<BYTE> bytes;
+    const SIZE_T size = GlobalSize(block);
+    if (const void* data = size ? GlobalLock(block) : nullptr) {
+        bytes.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+        GlobalUnlock(block);
+    }
+    return bytes;
+}
+
+// Text up to its terminating zero (or the block's end).
+QString UnicodeText(const std::vector<BYTE>& bytes)
+{
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    text.resize(std::min(text.size(), text.find(u'\0')));
+    return QString::fromStdU16String(text);
+}
+
+QClipboard* Clipboard()
+{
+    vako::qt::EnsureWidgetApplication();
+    return QGuiApplication::clipboard();
+}
+
+} // namespace
+
+UINT RegisterClipboardFormatA(LPCSTR name)
+{
+    if (!name || !*name)
+        return 0;
+    std::vector<std::string>& names = RegisteredNames();
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        found = names.insert(names.end(), name);
+    return kFirstRegisteredFormat + UINT(found - names.begin());
+}
+
+std::string ClipboardMimeType(UINT format)
+{
+    switch (format) {
+    case CF_TEXT:
+    case CF_UNICODETEXT: return "text/plain";
+    case CF_DIB: return "image/png";
+    default: break;
+    }
+    const std::vector<std::string>& names = RegisteredNames();
+    if (format < kFirstRegisteredFormat || format - kFirstRegisteredFormat >= names.size())
+        return {};
+    std::string type = "application/x-";
+    for (char c : names[format - kFirstRegisteredFormat])
+        type += c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    return type;
+}
+
+COleDataSource::~COleDataSource()
+{
+    for (auto& [format, block] : m_blocks)
+        GlobalFree(block);
+}
+
+void COleDataSource::CacheGlobalData(UINT format, HGLOBAL block)
+{
+    auto found = m_blocks.find(format);
+    if (found != m_blocks.end())
+        GlobalFree(found->second);
+    m_blocks[format] = block;
+}
+
+BOOL COleDataSource::SetClipboard()
+{
+    auto* data = new QMimeData;
+    bool any = false;
+    for (const auto& [format, block] : m_blocks) {
+        const std::vector<BYTE> bytes = BytesOf(block);
+        if (format == CF_UNICODETEXT) {
+            data->setText(UnicodeText(bytes));
+        } else if (format == CF_TEXT) {
+            const std::string ansi(bytes.begin(), std::find(bytes.begin(), bytes.end(), BYTE(0)));
+            data->setText(QString::fromStdU16String(AnsiToUtf16(ansi)));
+        } else if (format == CF_DIB) {
+            const QImage image = vako::qt::PackedDibToImage(bytes.data(), bytes.size());
+            if (image.isNull())
+                continue;
+            data->setImageData(image);
+        } else {
+            const std::string type = ClipboardMimeType(format);
+            if (type.empty())
+                continue;
+            data->setData(QString::fromStdString(type),
+                          QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        }
+        any = true;
+    }
+    if (!any) {
+        delete data;
+        return FALSE;
+    }
+    Clipboard()->setMimeData(data);
+    return TRUE;
+}
+
+BOOL COleDataObject::AttachClipboard()
+{
+    m_attached = Clipboard() != nullptr;
+    return m_attached;
+}
+
+BOOL COleDataObject::IsDataAvailable(UINT format) const
+{
+    const QMimeData* data = m_attached ? Clipboard()->mimeData() : nullptr;
+    if (!data)
+        return FALSE;
+    switch (format) {
+    case CF_TEXT:
+    case CF_UNICODETEXT: return data->hasText();
+    case CF_DIB: return data->hasImage();
+    default: {
+        const std::string type = ClipboardMimeType(format);
+        return !type.empty() && data->hasFormat(QString::fromStdString(type));
+    }
+    }
+}
+
+HGLOBAL COleDataObject::GetGlobalData(UINT format) const
+{
+    if (!IsDataAvailable(format))
+        return nullptr;
+    const QMimeData* data = Clipboard()->mimeData();
+    switch (format) {
+    case CF_UNICODETEXT: {
+        const std::u16string text = data->text().toStdU16String();
+        return BlockOf(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    }
+    case CF_TEXT: {
+        const std::string text = Utf16ToAnsi(data->text().toStdU16String());
+        return BlockOf(text.c_str(), text.size() + 1);
+    }
+    case CF_DIB: {
+        LONG bitCount = 0;
+        const std::vector<BYTE> dib = vako::qt::ImageToPackedDib(qvariant_cast<QImage>(data->imageData()), bitCount);
+        return dib.empty() ? nullptr : BlockOf(dib.data(), dib.size());
+    }
+    default: {
+        const QByteArray bytes = data->data(QString::fromStdString(ClipboardMimeType(format)));
+        return BlockOf(bytes.constData(), size_t(bytes.size()));
+    }
+    }
+}

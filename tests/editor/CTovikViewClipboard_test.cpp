@@ -1,0 +1,225 @@
+#include "ViewWindowFixture.h"
+
+#include "formula/CEditMathChar.h"
+#include "model/CEditChar.h"
+#include "model/CEditGraphic.h"
+#include "model/CTovikCntrItem.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "editor/resources/ResourceIds.h"
+#include "platform/ui/AfxIds.h"
+#include "platform/ui/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+const char* const kPrivateType = "application/x-qv-cf-list-char";
+
+// The archive of a list of objects, as a copy writes it; takes the objects.
+QByteArray ArchiveOf(const std::vector<CObject*>& objects)
+{
+    CMemFile file;
+    {
+        CObList list;
+        for (CObject* object : objects)
+            list.AddTail(object);
+        CArchive archive(&file, CArchive::store);
+        list.Serialize(archive);
+        archive.Close();
+    }
+    // The objects go with their archive.
+    std::set<CObject*> distinct(objects.begin(), objects.end());
+    for (CObject* object : distinct)
+        delete object;
+    const std::vector<BYTE>& bytes = file.Data();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The whole tree, byte for byte.
+std::vector<BYTE> TreeBytes(CEditNode& root)
+{
+    CMemFile file;
+    CArchive archive(&file, CArchive::store);
+    root.Serialize(archive);
+    archive.Close();
+    return file.Data();
+}
+
+// One object record of a class by name, its own data left out.
+QByteArray ClassRecord(const char* name)
+{
+    QByteArray bytes("\x01\x00\xFF\xFF\x01\x00", 6);
+    bytes.append(char(std::strlen(name)));
+    bytes.append('\0');
+    bytes.append(name);
+    bytes.append(QByteArray(64, '\0'));
+    return bytes;
+}
+
+void OfferPrivate(const QByteArray& bytes)
+{
+    auto* data = new QMimeData;
+    data->setData(kPrivateType, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+class TovikViewClipboard : public ViewWindowFixture {
+protected:
+    // Types the text and selects it again.
+    void TypeAndSelect(const QString& text)
+    {
+        for (QChar c : text)
+            Key(0, QString(c));
+        for (int i = 0; i < text.size(); ++i)
+            Key(Qt::Key_Left, QString(), Qt::ShiftModifier);
+        ASSERT_NE(Caret().m_pAnchor, nullptr);
+    }
+};
+
+TEST_F(TovikViewClipboard, CopyOffersThePrivateFormatAndPasteInsertsIt)
+{
+    OpenInWindow("minimal.qvp");
+    const std::u16string before = ContainerText();
+    TypeAndSelect("ab");
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(offered->hasFormat(kPrivateType));
+    // The count, then a new class record for the first character.
+    const QByteArray bytes = offered->data(kPrivateType);
+    ASSERT_GE(bytes.size(), 8);
+    EXPECT_EQ(uchar(bytes[0]), 2);
+    EXPECT_EQ(uchar(bytes[2]), 0xFF);
+    EXPECT_EQ(uchar(bytes[3]), 0xFF);
+    EXPECT_EQ(RegisterClipboardFormatA("QV_CF_LIST_CHAR"), CTovikView::PrivateClipboardFormat());
+    EXPECT_EQ(ClipboardMimeType(CTovikView::PrivateClipboardFormat()), kPrivateType);
+
+    Key(Qt::Key_End);
+    const int steps = Steps();
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    EXPECT_EQ(ContainerText(), u"ab" + before.substr(0, before.size() - 1) + u"ab\n");
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(TovikViewClipboard, CraftedPrivateDataChangesNothing)
+{
+    OpenInWindow("minimal.qvp");
+    auto* nested = new CEditChar(u'x');
+    nested->AppendChild(new CQVXMLNode);
+    auto* twice = new CEditChar(u'y');
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", QByteArray()},
+        {"truncated", ArchiveOf({new CEditChar(u'a')}).left(20)},
+        {"huge count", QByteArray("\xFF\xFF\xFF\xFF\xFF\x7F", 6)},
+        {"document root", ClassRecord("CEditPrint")},
+        {"generic node", ClassRecord("CQVXMLNode")},
+        {"lone item", ClassRecord("CTovikCntrItem")},
+        {"generic child", ArchiveOf({nested})},
+        {"one object twice", ArchiveOf({twice, twice})},
+        {"unknown class", ClassRecord("CNoSuch")},
+        {"noise", QByteArray(300, '\xFF')},
+    };
+    const std::vector<BYTE> tree = TreeBytes(Root());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfferPrivate(c.bytes);
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+        EXPECT_EQ(Steps(), 0);
+        EXPECT_FALSE(m_doc.IsModified());
+        EXPECT_TRUE(TreeBytes(Root()) == tree);
+    }
+}
+
+TEST_F(TovikViewClipboard, PlainTextCopyAndTextPaste)
+{
+    OpenInWindow("minimal.qvp");
+    const std::u16string before = ContainerText();
+    Key(Qt::Key_A, "a");
+    Key(Qt::Key_Return, "\r");
+    Key(Qt::Key_B, "b");
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Left, QString(), Qt::ShiftModifier);
+    m_view->SendMessage(WM_COMMAND, ID_COPY_PLAIN_TEXT);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), u"a\r\nb");
+
+    // Text from another program: its line ends break lines, other control
+    // codes are left out, a surrogate pair stays one character.
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"x\ty\r\nz\U0001F600"));
+    Key(Qt::Key_End);
+    const int steps = Steps();
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(ContainerText(), u"axy\nz\U0001F600\nb" + before);
+    EXPECT_EQ(std::u16string(Caret().GetNode()->GetPrevSibling()->AsEditNode()->GetText().View()), u"\U0001F600");
+}
+
+TEST_F(TovikViewClipboard, FormulaCharactersPasteAsPlainCharacters)
+{
+    OpenInWindow("minimal.qvp");
+    auto* sign = new CEditMathChar(u'x');
+    sign->m_logFont.lfItalic = 1;
+    OfferPrivate(ArchiveOf({sign}));
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    const CEditNode* pasted = Caret().GetNode()->GetPrevSibling()->AsEditNode();
+    EXPECT_EQ(pasted->m_nKind, kKindEditChar);
+    EXPECT_EQ(std::u16string(pasted->GetText().View()), u"x");
+    EXPECT_EQ(pasted->m_logFont.lfItalic, 1);
+}
+
+TEST_F(TovikViewClipboard, ImagePasteKeepsItsDepthAndSizeFollowsTheZoom)
+{
+    for (int zoom : {100, 200}) {
+        SCOPED_TRACE(zoom);
+        OpenInWindow("minimal.qvp");
+        m_view->ApplyZoom(zoom, FALSE);
+        // (An edit marks its paragraph as edited for good; the mark is set
+        // before the tree is taken.)
+        Key(Qt::Key_A, "a");
+        QImage photo(64, 32, QImage::Format_RGB32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                photo.setPixel(x, y, qRgb(x * 4, y * 8, (x * y) & 0xFF));
+        QGuiApplication::clipboard()->setImage(photo);
+        const std::vector<BYTE> tree = TreeBytes(Root());
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+        const auto* picture = dynamic_cast<const CEditGraphic*>(Caret().GetNode()->GetPrevSibling());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetEditParent()->m_nKind, kKindEditFloat);
+        EXPECT_GE(picture->GetBitsPerPixel(), 24);
+        EXPECT_EQ(picture->GetPixelWidth(), 64);
+        // 64 pixels at 96 dots per inch are 1693 hundredths of a millimetre
+        // at 100 %, half of that at 200 %.
+        EXPECT_NEAR(picture->m_nWidth, MulDiv(64, 2540, 96) * 100 / zoom, 2);
+        m_view->OnEditUndo();
+        EXPECT_TRUE(TreeBytes(Root()) == tree);
+        m_view.reset();
+    }
+}
+
+TEST_F(TovikViewClipboard, PastedPictureGetsAFloatAndUndoRestoresTheTree)
+{
+    OpenInWindow("minimal.qvp");
+    Key(Qt::Key_A, "a");
+    auto* picture = new CEditGraphic;
+    OfferPrivate(ArchiveOf({picture}));
+    const std::vector<BYTE> tree = TreeBytes(Root());
+    const int steps = Steps();
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    EXPECT_EQ(Steps(), steps + 2); // the block, then the picture
+    EXPECT_EQ(Caret().GetNode()->GetEditParent()->m_nKind, kKindEditFloat);
+    m_view->OnEditUndo();
+    m_view->OnEditUndo();
+    EXPECT_TRUE(TreeBytes(Root()) == tree);
+}
+
+} // namespace
