@@ -116,6 +116,7 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapAnswerCommands();
     MapFormatCommands();
     MapSmallCommands();
+    MapDialogCommands();
     m_mapper.SetVertical(FALSE);
     m_mapper.SetOrigin(0, 0);
     m_mapper.SetResolution(CEditMapper::kDefaultDpi, CEditMapper::kDefaultDpi, CEditMapper::kDefaultZoom);

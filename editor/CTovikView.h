@@ -251,6 +251,19 @@ public:
     void OnFloatRight() { SetFloatSide(2); }
     void OnInsertPictureInline();
 
+    // ---- Commands that run a dialog (CTovikViewDialogCommands.cpp)
+    void OnInsertTable();
+    void OnFormatTable();
+    void OnFormatQuestionNumbers();
+    // The modal result of the underline numbering dialog.
+    int OnUnderlineSerialSettings();
+    // Runs the underline numbering dialog on the two records; on IDOK they
+    // hold the choices. IDCANCEL also when it fails.
+    static int RunUnderlineSerialDialog(CWnd* parent, BOOL isNew, CKasenRenbanProperties& numbering,
+                                        CCharacterProperties& underline);
+    void OnPointsSettings();
+    void OnInsertPictureFloat();
+
     // ---- Printing (CTovikViewPrint.cpp)
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnPrint(CDC* dc, CPrintInfo* info) override;
@@ -371,6 +384,7 @@ private:
     void MapAnswerCommands();
     void MapFormatCommands();
     void MapSmallCommands();
+    void MapDialogCommands();
     // The whole worksheet laid out again (update hint 0).
     void Relayout() { OnUpdate(nullptr, kHintLayout, nullptr); }
     void MarkDocumentModified();
