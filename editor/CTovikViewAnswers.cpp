@@ -6,6 +6,7 @@
 
 #include "editor/CCommandStep.h"
 #include "editor/resources/ResourceIds.h"
+#include "model/EditTreeChanges.h"
 #include "formula/CEditMathCyukai.h"
 #include "formula/CEditRuby.h"
 #include "model/CEditCR.h"
@@ -30,8 +31,6 @@ CEditNode* FindAnswer(const CEditNode* node)
 {
     return node ? CQVXMLNode::AsEditNode(node->FindAncestorByMask(kKindFlagNote, TRUE)) : nullptr;
 }
-
-BOOL IsLineEnd(const CEditNode* node) { return node && HasKindFlag(node->m_nKind, kKindFlagLineEnd); }
 
 // Copies of the nodes through their archive form, in order; the caller
 // owns them. Throws when the nodes cannot be stored or read back.
@@ -92,7 +91,7 @@ void CTovikView::MapAnswerCommands()
         if (!m_caret.HasSelection() || !parent || !m_caret.GetSelectionRange(first, last))
             return FALSE;
         for (int i = first; i <= last; ++i) {
-            if (IsLineEnd(parent->GetEditChild(i)))
+            if (edit_tree::IsLineEnd(parent->GetEditChild(i)))
                 return FALSE;
         }
         return TRUE;
@@ -162,8 +161,7 @@ void CTovikView::OnToggleAnswer()
             }
             answer = textAnswer;
         }
-        caretNode->InsertBefore(answer);
-        step.Record()->AddNodeChange(UndoId::InsertBefore, answer, caretNode, 0, nullptr);
+        edit_tree::InsertBefore(answer, caretNode, step.Record());
         step.Push();
         m_caret.PutBefore(answer->GetEditChild(0));
         FinishTextCommand();
@@ -201,7 +199,7 @@ void CTovikView::OnWrapAnswer()
         std::vector<CEditNode*> listed;
         for (int i = first; i <= last; ++i) {
             CEditNode* child = parent->GetEditChild(i);
-            if (!child || IsLineEnd(child))
+            if (!child || edit_tree::IsLineEnd(child))
                 break;
             listed.push_back(child);
         }
@@ -244,15 +242,14 @@ void CTovikView::OnRemoveAnswer()
         const int count = answer->GetChildCount();
         while (count > 1 && int(taken.size()) < count - 1) {
             CEditNode* child = answer->GetEditChild(0);
-            if (!child || IsLineEnd(child))
+            if (!child || edit_tree::IsLineEnd(child))
                 break;
             child->Detach();
             undo->AddNodeChange(UndoId::RemoveBefore, child, answer->GetEditChild(0), 0, nullptr);
             taken.push_back(child);
         }
         for (CEditNode* copy : CopyThroughArchive(taken)) {
-            answer->InsertBefore(copy);
-            undo->AddNodeChange(UndoId::InsertBefore, copy, next, 0, nullptr);
+            edit_tree::InsertBefore(copy, next, undo);
         }
         CQVXMLNode* parent = answer->GetParent();
         const int index = answer->GetIndexInParent();
@@ -366,13 +363,12 @@ void CTovikView::OnRemoveFurigana()
             step.Record()->AddNodeMove(UndoId::RemoveAtIndex, ruby, next, index, parent, 0, nullptr);
             for (int i = 0; i < base->GetChildCount(); ++i) {
                 auto* character = dynamic_cast<CEditChar*>(base->GetEditChild(i));
-                if (!character || IsLineEnd(character))
+                if (!character || edit_tree::IsLineEnd(character))
                     continue;
                 auto copy = std::make_unique<CEditChar>();
                 copy->CopyFrom(*character);
                 CEditNode* inserted = copy.release();
-                next->InsertBefore(inserted);
-                step.Record()->AddNodeChange(UndoId::InsertBefore, inserted, next, 0, nullptr);
+                edit_tree::InsertBefore(inserted, next, step.Record());
             }
             m_caret.PutBefore(next);
         }

@@ -4,8 +4,9 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CCommandStep.h"
-#include "editor/CTovikApp.h"
+#include "editor/CommandWalks.h"
 #include "editor/resources/ResourceIds.h"
+#include "model/EditTreeChanges.h"
 #include "model/CEditFloat.h"
 #include "model/CEditGraphic.h"
 #include "model/ProgramFlags.h"
@@ -21,13 +22,9 @@ const char* const kPictureFilter =
     "イメージファイル (*.bmp;*.jpg;*.png)|*.bmp; *.jpg; *.png|全てのファイル (*.*)|*.*||";
 const char* const kPictureNotRead = "イメージの読み込みに失敗しました。\n\n";
 
-const char* AppTitle()
-{
-    const CTovikApp* app = GetTovikApp();
-    return app ? static_cast<const char*>(app->m_strAppTitle) : "";
-}
-
 } // namespace
+
+using view_commands::AppTitle;
 
 void CTovikView::MapSmallCommands()
 {
@@ -166,8 +163,7 @@ void CTovikView::OnInsertPictureInline()
             return;
         CCommandStep step(GetUndoHistory());
         CEditNode* inserted = picture.release();
-        node->InsertBefore(inserted);
-        step.Record()->AddNodeChange(UndoId::InsertBefore, inserted, node, 0, nullptr);
+        edit_tree::InsertBefore(inserted, node, step.Record());
         step.Push();
         MarkDocumentModified();
         node->MarkParagraphModified(TRUE);

@@ -7,6 +7,7 @@
 #include "editor/CCommandStep.h"
 #include "editor/CTovikApp.h"
 #include "editor/resources/ResourceIds.h"
+#include "model/EditTreeChanges.h"
 #include "editor/ui/CGridSizeDlg.h"
 #include "editor/ui/CHaitenDisplayDlg.h"
 #include "editor/ui/CQuestionNumberFormatDlg.h"
@@ -127,8 +128,7 @@ void CTovikView::OnInsertTable()
         table->CreateCells(LONG(dialog.m_nRows), LONG(dialog.m_nColumns));
         CEditNode* caretNode = m_caret.GetNode();
         CEditNode* inserted = table.release();
-        caretNode->InsertBefore(inserted);
-        step.Record()->AddNodeChange(UndoId::InsertBefore, inserted, caretNode, 0, nullptr);
+        edit_tree::InsertBefore(inserted, caretNode, step.Record());
         step.Push();
         if (CEditNode* first = inserted->GetEditChild(0); first && first->FirstCaretLeaf())
             m_caret.PutBefore(first->FirstCaretLeaf());

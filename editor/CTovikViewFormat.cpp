@@ -9,6 +9,7 @@
 
 #include "editor/CCommandStep.h"
 #include "editor/CMainFrame.h"
+#include "editor/CommandWalks.h"
 #include "editor/CTovikApp.h"
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/PictureMenus.h"
@@ -27,7 +28,10 @@
 
 namespace {
 
-using Setter = std::function<void(CEditNode&)>;
+using Setter = view_commands::NodeAction;
+using view_commands::AppTitle;
+using view_commands::ForBaseCharacters;
+using view_commands::ForEachChild;
 
 const char* const kGaijiFont = "Korvane Gaiji";
 const char* const kGaijiFamily = "Korvane";
@@ -62,25 +66,6 @@ constexpr Reach kBackgroundReach{true, RubyReach::WholeBase, false, false};
 constexpr Reach kShapeReach{false, RubyReach::BaseOutsideFormula, false, false};
 constexpr Reach kFrameReach{false, RubyReach::None, false, false};
 constexpr Reach kTextColorReach{true, RubyReach::WholeBase, false, false};
-
-void ForEachChild(CEditNode* node, const Setter& set)
-{
-    for (int i = 0; node && i < node->GetChildCount(); ++i) {
-        if (CEditNode* child = node->GetEditChild(i))
-            set(*child);
-    }
-}
-
-void ForBaseCharacters(CEditNode& ruby, bool outsideFormulaOnly, const Setter& set)
-{
-    CEditNode* base = ruby.GetEditChild(0);
-    if (!base || base->m_nKind != kKindEditRubyBase)
-        return;
-    ForEachChild(base, [&](CEditNode& child) {
-        if (IsCharacter(child.m_nKind) && !(outsideFormulaOnly && IsFormulaNode(child.m_nKind)))
-            set(child);
-    });
-}
 
 void ApplyByReach(CEditNode& child, const Reach& reach, const Setter& set)
 {
@@ -138,12 +123,6 @@ const CEditNode* DecorationSource(const CEditNode* caretNode)
         return nullptr;
     const CEditNode* previous = CQVXMLNode::AsEditNode(caretNode->GetPrevSibling());
     return previous ? previous : caretNode;
-}
-
-const char* AppTitle()
-{
-    const CTovikApp* app = GetTovikApp();
-    return app ? static_cast<const char*>(app->m_strAppTitle) : "";
 }
 
 bool IsWholeParagraph(const CEditNode* parent, int first, int last)

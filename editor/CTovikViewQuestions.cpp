@@ -7,8 +7,10 @@
 
 #include "editor/CCommandStep.h"
 #include "editor/CTovikApp.h"
+#include "editor/CommandWalks.h"
 #include "editor/CTovikDoc.h"
 #include "editor/resources/ResourceIds.h"
+#include "model/EditTreeChanges.h"
 #include "model/CEditGai.h"
 #include "model/CEditKaiPage.h"
 #include "model/CEditPrint.h"
@@ -47,22 +49,6 @@ CCharacterProperties DefaultUnderline()
     return underline;
 }
 
-BOOL IsLineEnd(const CEditNode* node) { return node && HasKindFlag(node->m_nKind, kKindFlagLineEnd); }
-
-// The characters of a ruby's base (its first child when that is a base).
-template <typename Apply>
-void ForBaseCharacters(CEditNode& ruby, Apply apply)
-{
-    CEditNode* base = ruby.GetEditChild(0);
-    if (!base || base->m_nKind != kKindEditRubyBase)
-        return;
-    for (int i = 0; i < base->GetChildCount(); ++i) {
-        CEditNode* child = base->GetEditChild(i);
-        if (child && HasKindFlag(child->m_nKind, kKindFlagTextLeaf))
-            apply(*child);
-    }
-}
-
 // The line of a numbered underline by the node's kind: the before edge of
 // a kanbun block, the after edge of a ruby (and the underline of its base
 // characters), the underline of a character, the after edge of any other
@@ -75,7 +61,7 @@ void SetSerialLine(CEditNode& node, LONG kind, LONG width, CEditUndoRecord* undo
     } else if (node.m_nKind == kKindEditRuby) {
         node.SetAfterEdgeKind(kind, undo);
         node.SetAfterEdgeWidth(width, undo);
-        ForBaseCharacters(node, [&](CEditNode& ch) {
+        view_commands::ForBaseCharacters(node, false, [&](CEditNode& ch) {
             ch.SetUnderlineKind(kind, undo);
             ch.SetUnderlineWidth(width, undo);
         });
@@ -428,11 +414,10 @@ void CTovikView::InsertQuestionNumber(BOOL mainNumber)
             style = mainNumber ? (vertical ? 2 : 0) : (vertical ? 3 : 1);
         CEditNode* number = mainNumber ? static_cast<CEditNode*>(new CEditDmonno(style)) : new CEditMonno(style);
         CEditNode* caretNode = m_caret.GetNode();
-        caretNode->InsertBefore(number);
+        edit_tree::InsertBefore(number, caretNode, step.Record());
         // An insertion ends the key handling's pending state, as a line
         // break does.
         m_caret.m_bViewFlag1 = FALSE;
-        step.Record()->AddNodeChange(UndoId::InsertBefore, number, caretNode, 0, nullptr);
         step.Push();
         FinishTextCommand();
     } catch (...) {
@@ -470,7 +455,7 @@ BOOL CTovikView::CanInsertUnderlineSerial() const
     const CEditNode* parent = m_caret.GetSelectionParent();
     for (int i = first; i <= last; ++i) {
         // The line's own line end may close the selection.
-        if (IsLineEnd(parent->GetEditChild(i)) && !(i == last && i >= 1))
+        if (edit_tree::IsLineEnd(parent->GetEditChild(i)) && !(i == last && i >= 1))
             return FALSE;
     }
     return TRUE;
@@ -484,7 +469,7 @@ BOOL CTovikView::CanRemoveUnderlineSerial() const
     const CEditNode* parent = m_caret.GetSelectionParent();
     for (int i = first; i <= last; ++i) {
         const CEditNode* child = parent->GetEditChild(i);
-        if (!child || (IsLineEnd(child) && i == last && i >= 1))
+        if (!child || (edit_tree::IsLineEnd(child) && i == last && i >= 1))
             continue;
         if (child->m_nKasenStyle >= 1)
             return TRUE;
@@ -512,7 +497,7 @@ void CTovikView::ApplyUnderlineSerial(const CKasenRenbanProperties* numbering, c
             if (!child)
                 continue;
             child->MarkLayoutChanged();
-            if (IsLineEnd(child))
+            if (edit_tree::IsLineEnd(child))
                 continue;
             child->SetKasenStyle(style.m_nKasenStyle, undo);
             child->SetKasenFontSize(style.m_nKasenFontSize, undo);
@@ -542,7 +527,7 @@ void CTovikView::OnRemoveUnderlineSerial()
             if (!child)
                 continue;
             child->MarkLayoutChanged();
-            if (IsLineEnd(child))
+            if (edit_tree::IsLineEnd(child))
                 continue;
             child->SetKasenStyle(0, step.Record());
             SetSerialLine(*child, 0, 0, step.Record());
