@@ -73,7 +73,7 @@ void WritePoints(CEditSentence& paragraph, const CHaiProperties& points)
     paragraph.m_haiProperties = points;
     CEditHaiten* label = PointsLabelOf(paragraph);
     static_cast<CHaiProperties&>(*label) = points;
-    label->MarkLayoutChanged();
+    label->ShowByVisibility();
     paragraph.MarkLayoutChanged();
 }
 

@@ -5,6 +5,9 @@
 #include "ViewCommandFixture.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CHaitenDisplayDlg.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CFileDialog.h"
 #include "model/CEditHaiten.h"
 
 #include <QPixmap>
@@ -60,13 +63,33 @@ protected:
         Send(ID_INSERT_UNDERLINE_SERIAL);
         CaretAt(paragraph, 0);
         Send(ID_ALIGN_CENTER);
+
+        // A floating picture after "Write", and the points of every question
+        // in square brackets.
+        vako::ui::CScriptedFileDialog files;
+        files.QueueAnswer(Fixture("1234-0-01.png"));
+        CaretAt(paragraph, 5);
+        Send(ID_INSERT_PICTURE_FLOAT);
+        vako::ui::CScriptedDialogs dialogs;
+        dialogs.QueueStep([](CDialog& dialog) {
+            if (auto* points = dynamic_cast<CHaitenDisplayDlg*>(&dialog)) {
+                points->m_nBracketStyle = 1;
+                points->m_nShowPoints = 1;
+            }
+            dialog.EndDialog(IDOK);
+        });
+        Send(ID_POINTS_SETTINGS);
         ExpectLayoutAsFull("after the series");
     }
 
     void SavePicture(const std::string& name)
     {
-        // The edited paragraph in view.
+        // The edited paragraph in view; in vertical writing its lines run
+        // on to the left of the caret.
         View()->ScrollToCaret();
+        if (View()->GetMapper().IsVertical())
+            for (int i = 0; i < 12; ++i)
+                View()->OnHScroll(SB_LINELEFT, 0, nullptr);
         View()->UpdateWindow();
         vako::ui::ProcessPendingEvents();
         QWidget* widget = Frame()->GetWidget();
@@ -115,7 +138,7 @@ protected:
         // in other forms, and gives every question text a hidden points
         // label.)
         std::istringstream a(Outline(Root())), b(Outline(*reopened.GetPrint()));
-        std::string lineA, lineB;
+        std::string lineA, lineB, previousA, previousB, beforeA;
         int line = 0;
         while (true) {
             const bool moreA = bool(std::getline(a, lineA));
@@ -124,9 +147,12 @@ protected:
             if (!moreA && !moreB)
                 break;
             if (lineA != lineB || moreA != moreB) {
-                ADD_FAILURE() << name << ", line " << line << ":\n saved: " << lineA << "\n read:  " << lineB;
+                ADD_FAILURE() << name << ", line " << line << " after\n " << beforeA << "\n " << previousA
+                              << "\n saved: " << lineA << "\n read:  " << lineB;
                 break;
             }
+            beforeA = previousA;
+            previousA = lineA;
         }
     }
 };

@@ -221,6 +221,9 @@ TEST_F(DialogCommands, PointsOfEveryQuestion)
     EXPECT_EQ(Paragraph(1, 0, 1)->m_haiProperties.m_nHaiP3, 12);
     EXPECT_EQ(Paragraph(1, 1, 1)->m_haiProperties.m_nHaiVisibility, 0);
     EXPECT_EQ(Paragraph(1, 3, 1)->m_haiProperties.m_nHaiVisibility, 1);
+    // A label shows as its visibility says, as one read from a file.
+    EXPECT_NE(First(Paragraph(1, 1, 1), kKindEditHaiten)->m_bHidden, 0);
+    EXPECT_EQ(First(Paragraph(1, 3, 1), kKindEditHaiten)->m_bHidden, 0);
     EXPECT_EQ(Paragraph(1, 2, 1)->m_haiProperties.m_nHaiP1, 4);
     EXPECT_TRUE(Paragraph(2, 0, 1)->m_haiProperties.m_strHaiFence == CStringW(u"［"));
     EXPECT_TRUE(Document()->IsModified());
