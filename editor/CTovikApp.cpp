@@ -1,5 +1,6 @@
 #include "editor/CTovikApp.h"
 
+#include "editor/CAboutDlg.h"
 #include "editor/CMainFrame.h"
 #include "editor/CTovikDoc.h"
 #include "editor/CTovikDocTemplate.h"
@@ -55,6 +56,7 @@ CTovikApp::CTovikApp() : CWinApp("Vako")
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, [this](UINT id) { OnOpenRecentFile(id); });
     MapCommand(ID_HELP_TOPICS, [this] { WinHelp(0, HELP_CONTEXT); });
+    MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
 CTovikApp::~CTovikApp() = default;
@@ -200,6 +202,12 @@ BOOL CTovikApp::RegisterPrintFileType(BOOL)
                                     AnsiToUtf8(m_strAppTitle.str()))
                ? TRUE
                : FALSE;
+}
+
+void CTovikApp::OnAppAbout()
+{
+    CAboutDlg about(m_pMainWnd);
+    about.DoModal();
 }
 
 void CTovikApp::WinHelp(DWORD, UINT)

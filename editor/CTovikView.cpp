@@ -123,6 +123,11 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
         MapUpdate(id, [](CCmdUI* cmdUI) { cmdUI->Enable(FALSE); });
     MapUpdate(ID_EDIT_CLEAR, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.GetNode() != nullptr); });
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
+    MapQuestionCommands();
+    MapAnswerCommands();
+    MapFormatCommands();
+    MapSmallCommands();
+    MapDialogCommands();
     m_mapper.SetVertical(FALSE);
     m_mapper.SetOrigin(0, 0);
     m_mapper.SetResolution(CEditMapper::kDefaultDpi, CEditMapper::kDefaultDpi, CEditMapper::kDefaultZoom);

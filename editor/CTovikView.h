@@ -27,6 +27,7 @@
 #include "platform/GdiObject.h"
 #include "platform/ui/CView.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@
 class CCmdUI;
 class CEditNode;
 class CEditPrint;
+class CEditSentence;
+class CEditGraphic;
+class CCharacterProperties;
+class CKasenRenbanProperties;
 class CEditUndoHistory;
 class CEditUndoRecord;
 class CStringW;
@@ -224,6 +229,81 @@ public:
     void OnEditUndo();
     void OnEditRedo();
 
+    // ---- Question structure, text boxes, page breaks and numbered
+    // underlines (CTovikViewQuestions.cpp)
+    void OnInsertMainQuestion();
+    void OnInsertSubQuestion();
+    void OnDeleteMainQuestion();
+    void OnDeleteSubQuestion();
+    void OnMoveQuestionBefore();
+    void OnMoveQuestionAfter();
+    void OnInsertTextBox();
+    void OnDeleteTextBox();
+    void OnInsertMainNumber();
+    void OnInsertSubNumber();
+    void OnInsertPageBreak();
+    void OnDeletePageBreak();
+    void OnInsertUnderlineSerial();
+    void OnRemoveUnderlineSerial();
+    // Puts numbering and underline on the selection; null records take the
+    // application's defaults (and no forced number).
+    void ApplyUnderlineSerial(const CKasenRenbanProperties* numbering, const CCharacterProperties* underline);
+    // The paragraph (kind 0x20001002) holding the caret node; null when none.
+    CEditSentence* GetCaretParagraph() const;
+
+    // ---- In-sentence answers and furigana (CTovikViewAnswers.cpp)
+    void OnToggleAnswer();
+    void OnShowAnswers();
+    void OnWrapAnswer();
+    void OnRemoveAnswer();
+    void OnAddFurigana();
+    void OnRemoveFurigana();
+
+    // ---- Character formats and alignment (CTovikViewFormat.cpp)
+    void OnBold();
+    void OnItalic();
+    void OnUnderlineKind(UINT id);
+    void OnLineThroughKind(UINT id);
+    void OnTextColor(UINT id);
+    void OnBackColor(UINT id);
+    void OnHatch(UINT id);
+    void OnFrameKind(UINT id);
+    void OnCondensed();
+    void OnExpanded();
+    void OnSubscript();
+    void OnSuperscript();
+    void OnFontFaceChange();
+    void OnFontSizeChange();
+    void OnSyncFormatBar(LRESULT* result);
+    void OnAlignLeft() { SetLineAlignment(0, TRUE); }
+    void OnAlignRight() { SetLineAlignment(2, FALSE); }
+    void OnAlignCenter() { SetLineAlignment(1, FALSE); }
+    void OnAlignJustify() { SetLineAlignment(3, FALSE); }
+    void OnAlignDistribute() { SetLineAlignment(4, FALSE); }
+    void OnAlignBulleted() { SetLineAlignment(5, FALSE); }
+
+    // ---- Small commands, fields, pictures and points (CTovikViewCommands.cpp)
+    void OnToggleLineBreakMarks();
+    void OnEditSelectAll();
+    void OnFieldSizeMode();
+    void OnPictureSizeMode();
+    void OnFloatLeft() { SetFloatSide(1); }
+    void OnFloatRight() { SetFloatSide(2); }
+    void OnInsertPictureInline();
+
+    // ---- Commands that run a dialog (CTovikViewDialogCommands.cpp)
+    void OnInsertTable();
+    void OnFormatTable();
+    void OnFormatQuestionNumbers();
+    // The modal result of the underline numbering dialog.
+    int OnUnderlineSerialSettings();
+    // Runs the underline numbering dialog on the two records; on IDOK they
+    // hold the choices. IDCANCEL also when it fails.
+    static int RunUnderlineSerialDialog(CWnd* parent, BOOL isNew, CKasenRenbanProperties& numbering,
+                                        CCharacterProperties& underline);
+    void OnPointsSettings();
+    void OnInsertPictureFloat();
+
     // ---- Printing (CTovikViewPrint.cpp)
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnPrint(CDC* dc, CPrintInfo* info) override;
@@ -306,6 +386,8 @@ protected:
     static void RememberDefaultZoom(int zoom);
     static int DefaultWritingMode();
     void ShowZoomInCombo(int zoom);
+    // The main frame the view stands in, or null.
+    class CMainFrame* GetMainFrame() const;
     void NotifyWritingDirection();
 
 private:
@@ -365,6 +447,49 @@ private:
     CEditNode* HitForSelection(POINT doc, int& side);
     BOOL IsInSelection(const CEditNode* node) const;
     BOOL CopyNameBoxToWorksheet(CEditUndoRecord* record);
+
+    // Command tables of the editing commands, one per group.
+    void MapQuestionCommands();
+    void MapAnswerCommands();
+    void MapFormatCommands();
+    void MapSmallCommands();
+    void MapDialogCommands();
+    // The whole worksheet laid out again (update hint 0).
+    void Relayout() { OnUpdate(nullptr, kHintLayout, nullptr); }
+    void MarkDocumentModified();
+    // The caret before node (when given), without a selection.
+    void MoveCaretTo(CEditNode* node);
+    // Ends a structure command: the document marked modified, laid out
+    // again and the caret placed.
+    void FinishStructureCommand();
+    // Ends a command that changed text at the caret: the document and the
+    // caret's paragraph marked modified, laid out again, the caret placed.
+    void FinishTextCommand();
+    // Ends a format command: as FinishTextCommand, but the caret keeps its
+    // typing format.
+    void FinishFormatCommand();
+    void DeleteQuestion(BOOL mainQuestion);
+    void MoveQuestion(BOOL later);
+    void InsertQuestionNumber(BOOL mainNumber);
+    // A text box or page break inserted into the root at index (one undo
+    // step), and the one holding the caret taken out.
+    void InsertBlockParagraph(CEditNode* block, int index, BOOL caretInside);
+    void DeleteBlockParagraph(DWORD kind);
+    // Where numbered underlines may go, and the selection they would take.
+    BOOL InSerialNumberingContext() const;
+    BOOL GetSerialRange(int& first, int& last) const;
+    BOOL CanInsertUnderlineSerial() const;
+    BOOL CanRemoveUnderlineSerial() const;
+    // The common walk of the character formats: apply on every selected
+    // child, in one undo step.
+    void ApplyToSelection(const std::function<void(CEditNode&, CEditUndoRecord*)>& apply);
+    void ApplyFontSize(int height);
+    void SetLineAlignment(LONG value, BOOL onlyInParagraph);
+    void UpdateAlignment(CCmdUI* cmdUI, LONG value, const char* horizontal, const char* vertical);
+    void SetFloatSide(LONG side);
+    // The picture file the user chooses, read; null when cancelled or when
+    // it could not be read (after a message).
+    std::unique_ptr<CEditGraphic> ChoosePicture();
 
     // 1-4: the selected embedded item and the object tracker.
     void* m_pSelection = nullptr;

@@ -16,15 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-
-CMainFrame* FrameOf(const CWnd* view)
+CMainFrame* CTovikView::GetMainFrame() const
 {
-    return dynamic_cast<CMainFrame*>(view->GetParentFrame());
+    return dynamic_cast<CMainFrame*>(GetParentFrame());
 }
-
-} // namespace
 
 int CTovikView::DefaultZoom()
 {
@@ -228,7 +223,7 @@ void CTovikView::ApplyZoom(int zoom, BOOL remember)
 
 void CTovikView::OnZoomComboChange()
 {
-    CMainFrame* frame = FrameOf(this);
+    CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
     ApplyZoom(frame->GetStandardBar().GetZoom(), TRUE);
@@ -247,13 +242,13 @@ void CTovikView::OnZoomDialog()
 
 void CTovikView::ShowZoomInCombo(int zoom)
 {
-    if (CMainFrame* frame = FrameOf(this))
+    if (CMainFrame* frame = GetMainFrame())
         frame->GetStandardBar().SetZoom(zoom);
 }
 
 void CTovikView::NotifyWritingDirection()
 {
-    if (CMainFrame* frame = FrameOf(this))
+    if (CMainFrame* frame = GetMainFrame())
         frame->SetVerticalBars(m_mapper.IsVertical());
 }
 

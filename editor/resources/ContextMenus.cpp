@@ -20,7 +20,7 @@ std::vector<MenuTemplateItem> UnderlineSerialItems()
 {
     return {
         MenuItem(ID_INSERT_UNDERLINE_SERIAL, "下線連番挿入"),
-        MenuItem(ID_UNDERLINE_SERIAL_SETUP, "下線連番設定..."),
+        MenuItem(ID_UNDERLINE_SERIAL_SETTINGS_CONTEXT, "下線連番設定..."),
         MenuItem(ID_REMOVE_UNDERLINE_SERIAL, "下線連番解除"),
     };
 }
@@ -54,7 +54,7 @@ void RegisterContextMenus()
                             Popup({EditItems(),
                                    {MenuItem(ID_FLOAT_LEFT, "左に"), MenuItem(ID_FLOAT_RIGHT, "右に")},
                                    {MenuItem(ID_PICTURE_SIZE_MODE, "画像サイズ変更")}}));
-    vako::ui::RegisterMenuResource(IDR_POPUP_GAI, Popup({EditItems(), {MenuItem(ID_DELETE_FIELD, "フィールド削除")}}));
+    vako::ui::RegisterMenuResource(IDR_POPUP_GAI, Popup({EditItems(), {MenuItem(ID_DELETE_TEXTBOX, "フィールド削除")}}));
     vako::ui::RegisterMenuResource(IDR_POPUP_NAME_BOX, Popup({{MenuItem(ID_EDIT_NAME_BOX, "記名欄編集")}}));
     vako::ui::RegisterMenuResource(IDR_POPUP_PAGE_BREAK, Popup({{MenuItem(ID_DELETE_PAGE_BREAK, "改ページ削除")}}));
     vako::ui::RegisterMenuResource(IDR_POPUP_KANBUN,

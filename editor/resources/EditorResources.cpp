@@ -14,6 +14,7 @@ void RegisterEditorResources()
     RegisterPictures();
     RegisterDialogPictures();
     RegisterDialogs();
+    RegisterAboutDialog();
 }
 
 } // namespace vako::editor

@@ -9,4 +9,5 @@ void RegisterStrings();
 void RegisterPictures();
 void RegisterDialogPictures();
 void RegisterDialogs();
+void RegisterAboutDialog();
 }
