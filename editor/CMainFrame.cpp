@@ -2,6 +2,7 @@
 
 #include "editor/CTovikApp.h"
 #include "editor/CTovikView.h"
+#include "editor/CTovikDoc.h"
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CFontDefaultSheet.h"
 #include "editor/ui/PictureMenus.h"
@@ -67,6 +68,12 @@ CMainFrame::CMainFrame()
                 TrackUnderButton(m_wndFormatBar, button.id, menu);
         });
     }
+    // The glyph palette bar: no menu item or button reaches it in this
+    // edition, only the commands themselves.
+    for (UINT id : {ID_CHAR_PALETTE, ID_GAIJI_PALETTE}) {
+        MapCommand(id, [this] { TogglePaletteBar(); });
+        MapUpdate(id, [this](CCmdUI* cmdUI) { cmdUI->SetCheck(m_wndPaletteBar.IsWindowVisible()); });
+    }
     MapCommand(ID_OTHER_FORMATS, [this] { OnOtherFormats(); });
     MapCommand(ID_CHARMAP, [this] { OnCharacterMap(); });
     MapCommand(ID_FONT_DEFAULTS, [this] { OnFontDefaults(); });
@@ -88,6 +95,11 @@ void CMainFrame::MapBarToggle(UINT id, CControlBar& bar)
 }
 
 void CMainFrame::ToggleBar(CControlBar& bar) { ShowControlBar(&bar, !bar.IsWindowVisible(), FALSE); }
+
+void CMainFrame::TogglePaletteBar()
+{
+    m_wndPaletteBar.ShowWindow(m_wndPaletteBar.IsWindowVisible() ? SW_HIDE : SW_SHOWNOACTIVATE);
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -147,7 +159,17 @@ BOOL CMainFrame::CreateBars()
     if (!m_wndToolBar.Create(this) || !m_wndStatusBar.Create(this) || !m_wndFormatBar.Create(this) ||
         !m_wndQuestionBar.Create(this) || !m_wndMathBar.Create(this))
         return FALSE;
-    // The glyph palette bar comes with the palettes.
+    // 3. The character palette, horizontal, in this edition (the
+    // external-character mode belongs to editions that ask for it); made
+    // hidden, floating at the top-left.
+    CTovikApp* app = GetTovikApp();
+    if (!m_wndPaletteBar.Create(this, 0, app ? app->m_nWritingMode : 0))
+        return FALSE;
+    m_wndPaletteBar.ShowWindow(SW_HIDE);
+    RECT barRect{};
+    m_wndPaletteBar.GetWindowRect(&barRect);
+    m_wndPaletteBar.MoveWindow(0, 0, barRect.right - barRect.left, barRect.bottom - barRect.top);
+    // 4.
     for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(&m_wndFormatBar),
                              static_cast<CControlBar*>(&m_wndQuestionBar), static_cast<CControlBar*>(&m_wndMathBar)}) {
         bar->EnableDocking(CBRS_ALIGN_ANY);
@@ -237,6 +259,7 @@ void CMainFrame::RemoveEditionEntries()
     m_wndQuestionBar.DeleteButton(m_wndQuestionBar.CommandToIndex(ID_INSERT_FIGURE));
     // 4.
     menu.DeleteMenu(ID_CHAR_PALETTE, MF_BYCOMMAND);
+    m_wndPaletteBar.ShowWindow(SW_HIDE);
     m_wndToolBar.DeleteButton(m_wndToolBar.CommandToIndex(ID_CHAR_PALETTE));
     // 5.
     removePopup(&menu, "訓点");
@@ -430,16 +453,17 @@ void CMainFrame::OnCharacterMap()
 LRESULT CMainFrame::OnConvert(BOOL word)
 {
     CTovikApp* app = GetTovikApp();
-    CDocument* document = GetActiveDocument();
-    if (app) {
-        // No word-processor export exists on this system: the conversion
-        // fails, said plainly, with the failure's exit code.
-        const CString& output = word ? app->m_strWordOutputPath : app->m_strTaroOutputPath;
-        std::fprintf(stderr, "vako: %s export is not available on this system; %s was not converted to %s\n",
-                     word ? "Word" : "Ichitaro",
-                     document ? AnsiToUtf8(document->GetPathName().str()).c_str() : "the document",
-                     output.IsEmpty() ? "(no output path)" : AnsiToUtf8(output.str()).c_str());
-        app->m_nExitCode = word ? 10 : 20;
+    try {
+        auto* document = dynamic_cast<CTovikDoc*>(GetActiveDocument());
+        if (app) {
+            const CString& output = word ? app->m_strWordOutputPath : app->m_strTaroOutputPath;
+            const int exported = document ? (word ? document->ExportWord(output) : document->ExportTaro(output)) : 0;
+            // A conversion that wrote nothing ends with the failure's exit
+            // code, also when the word processor could not even start.
+            if (!exported && app->m_nExitCode == 0)
+                app->m_nExitCode = word ? 10 : 20;
+        }
+    } catch (...) {
     }
     PostMessage(WM_CLOSE, 0, 0);
     return 0;

@@ -61,6 +61,7 @@ public:
     CMenuIconTable& GetMenuIconTable() { return m_menuIcons; }
     CMenuTextTable& GetMenuTextTable() { return m_menuTexts; }
     const CResearchLibrary& GetResearchLibrary() const { return m_research; }
+    CResearchLibrary& GetResearchLibrary() { return m_research; }
 
     int m_nRunMode = kRunModeNone;
     CString m_strWordOutputPath;

@@ -85,6 +85,7 @@ CTovikDoc::CTovikDoc()
     MapCommand(ID_ANSWER_VISIBILITY, [this] { EditAnswerDisplay(AfxGetMainWnd()); });
     MapCommand(ID_NAME_FIELDS, [this] { EditNameFields(AfxGetMainWnd()); });
     MapCommand(ID_SAVE_HTML, [this] { OnSaveHtml(); });
+    MapExportCommands();
 }
 
 CTovikDoc::~CTovikDoc()
@@ -97,6 +98,15 @@ CEditPrint* CTovikDoc::NewRoot()
     m_pRoot = std::make_unique<CEditPrint>();
     m_pRoot->SetUndoHistory(&m_undoHistory);
     return m_pRoot.get();
+}
+
+std::unique_ptr<CEditPrint> CTovikDoc::ReleaseRoot() { return std::move(m_pRoot); }
+
+void CTovikDoc::AdoptRoot(std::unique_ptr<CEditPrint> root)
+{
+    m_pRoot = std::move(root);
+    if (m_pRoot)
+        m_pRoot->SetUndoHistory(&m_undoHistory);
 }
 
 void CTovikDoc::DeleteContents()

@@ -31,6 +31,10 @@ public:
 
     // The root, or null between documents.
     CEditPrint* GetPrint() const { return m_pRoot.get(); }
+    // Takes the root out of the document (left without one) and gives it
+    // back: a root set aside while another file is loaded.
+    std::unique_ptr<CEditPrint> ReleaseRoot();
+    void AdoptRoot(std::unique_ptr<CEditPrint> root);
 
     // A new worksheet from the built-in template, its characters in the
     // default text font; FALSE, after a message, when the template cannot
@@ -97,8 +101,23 @@ public:
     void OnSaveHtml();
     void OnCharSpacing();
     void OnLineSpacing();
+    // ---- Word and Ichitaro export (CTovikDocExport.cpp)
+    // The commands 33004 and 461: the output file chosen and checked, then
+    // the driver.
+    void OnSaveWord();
+    void OnSaveTaro();
+    // The drivers: 1 when the word processor saved the document at path.
+    int ExportWord(const char* path);
+    int ExportTaro(const char* path);
+    // The output name the save dialog proposes: the document's path with
+    // its extension replaced by extension ("無題" + extension untitled).
+    CString DefaultExportName(const char* extension) const;
 
 private:
+    void MapExportCommands();
+    void SaveForWordProcessor(BOOL word);
+    int RunExportDriver(BOOL word, const char* path);
+
     // Writes the worksheet as a print package at path; 1 on success.
     BOOL SavePackage(const char* path);
     // Unpacks a print package and loads its print file into root; the

@@ -128,6 +128,8 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapFormatCommands();
     MapSmallCommands();
     MapDialogCommands();
+    MapKanbunCommands();
+    MapResearchCommands();
     m_mapper.SetVertical(FALSE);
     m_mapper.SetOrigin(0, 0);
     m_mapper.SetResolution(CEditMapper::kDefaultDpi, CEditMapper::kDefaultDpi, CEditMapper::kDefaultZoom);

@@ -33,6 +33,7 @@
 #include <vector>
 
 class CCmdUI;
+class CEditKan;
 class CEditNode;
 class CEditPrint;
 class CEditSentence;
@@ -303,6 +304,25 @@ public:
                                         CCharacterProperties& underline);
     void OnPointsSettings();
     void OnInsertPictureFloat();
+    // ---- Kanbun blocks (CTovikViewKanbun.cpp)
+    // The kanbun block that holds node (an ancestor of kind 0xa0001011).
+    static CEditKan* KanbunBlockAround(const CEditNode* node);
+    // The erase commands 32977-32983: the parts of the block at the caret,
+    // or of every block of the selection, emptied as one undo step.
+    void OnKanbunErase(UINT id);
+    void OnUpdateKanbunErase(CCmdUI* cmdUI);
+    // 32936: the kunten settings dialog on the block at the caret, run in
+    // its own message loop; each block applied is one undo step.
+    void OnKuntenDisplay();
+    void OnUpdateKuntenDisplay(CCmdUI* cmdUI);
+    // The dialog while 32936 runs, else null.
+    class CKuntenSettingDlg* GetKuntenDialog() const { return m_pKuntenDialog; }
+
+    // ---- Re-search (CTovikViewResearch.cpp)
+    // 32884: the worksheet's search information and question identities
+    // to the re-search library, its result merged into the worksheet.
+    void OnResearch();
+    void OnUpdateResearch(CCmdUI* cmdUI);
 
     // ---- Printing (CTovikViewPrint.cpp)
     BOOL OnPreparePrinting(CPrintInfo* info) override;
@@ -413,6 +433,14 @@ private:
     // Scrolls so that the point (with the extent behind it) is in view.
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
+    void MapKanbunCommands();
+    void MapResearchCommands();
+    // Puts edited in the place of current in the document as one undo step.
+    void ApplyKanbunBlock(CEditKan* current, CEditKan* edited);
+    // The nearest kanbun block before (-1) or after (+1) block among its
+    // siblings, or null.
+    static CEditKan* NeighbourKanbunBlock(CEditKan* block, int direction);
+    void RunResearch(int version);
     // Typing helpers: the font class of a typed character applied to the
     // caret's font (FALSE for a formula operator, whose caret keeps the
     // current format); a selection deleted before input; characters
@@ -558,5 +586,6 @@ private:
     BOOL m_bSystemCaretShown = FALSE;
     // Wheel movement not yet scrolled, in 1/120 of a scroll unit.
     int m_nWheelRemainder = 0;
+    class CKuntenSettingDlg* m_pKuntenDialog = nullptr;
     int m_nLayoutCount = 0;
 };

@@ -227,6 +227,12 @@ public:
     void ClearSavedSideFiles();
     void DeleteSavedSideFiles();
     const std::vector<CString>& GetSavedSideFiles() const { return m_savedSideFiles; }
+    // Both lists as a caller kept them (a save that must leave no trace).
+    void RestoreFileLists(std::vector<CString> loadedTempFiles, std::vector<CString> savedSideFiles)
+    {
+        m_loadedTempFiles = std::move(loadedTempFiles);
+        m_savedSideFiles = std::move(savedSideFiles);
+    }
 
     // ---- Print-file header and stylesheet data
     CStringW m_strSearchProgId; // SearchProgID header text

@@ -10,4 +10,5 @@ void RegisterPictures();
 void RegisterDialogPictures();
 void RegisterDialogs();
 void RegisterAboutDialog();
+void RegisterPaletteDialogs();
 }

@@ -167,6 +167,7 @@ constexpr UINT ID_INSERT_OBJECT = 57856;
 
 // Messages.
 constexpr UINT WM_PALETTE_CHAR = 0x40A;     // WM_USER+10
+constexpr UINT WM_PALETTE_CLOSED = 0x414;   // WM_USER+20
 constexpr UINT WM_CONVERT_TAROU = 0x40B;    // WM_USER+11
 constexpr UINT WM_CONVERT_WORD = 0x40C;     // WM_USER+12
 // Notifications of the bars to the view.
@@ -179,3 +180,35 @@ namespace vako::editor {
 // the editor with the window layer.
 void RegisterEditorResources();
 }
+
+// Kunten commands of the kanbun block's context menu.
+constexpr UINT ID_KUNTEN_DISPLAY = 32936;
+constexpr UINT ID_KANBUN_ERASE_KANA_RIGHT = 32977;
+constexpr UINT ID_KANBUN_ERASE_KANA_LEFT = 32978;
+constexpr UINT ID_KANBUN_ERASE_KANA_MARKS = 32979;
+constexpr UINT ID_KANBUN_ERASE_PUNCTUATION = 32980;
+constexpr UINT ID_KANBUN_ERASE_MARKS = 32981;
+constexpr UINT ID_KANBUN_ERASE_BRACKETS = 32982;
+constexpr UINT ID_KANBUN_ERASE_ALL = 32983;
+
+// Dialogs.
+constexpr UINT IDD_CHAR_PALETTE_BAR = 132;
+constexpr UINT IDD_GAIJI_PALETTE_BAR = 409;
+constexpr UINT IDD_GLYPH_PALETTE = 449;
+constexpr UINT IDD_CONVERT_PROGRESS = 458;
+constexpr UINT IDC_CONVERT_MESSAGE = 1309;
+constexpr UINT IDC_CONVERT_PROGRESS = 1313;
+constexpr UINT IDD_KUNTEN_SETTING = 354;
+constexpr UINT IDC_KUNTEN_EDITOR_PLACE = 1195;
+constexpr UINT IDC_KUNTEN_TYPE_A = 1203;
+constexpr UINT IDC_KUNTEN_RETURN_MARKS_B = 1204;
+constexpr UINT IDC_KUNTEN_TYPE_B = 1205;
+constexpr UINT IDC_KUNTEN_HYPHEN = 1206;
+constexpr UINT IDC_KUNTEN_FONT_SIZE = 1255;
+constexpr UINT IDC_KUNTEN_PALETTE = 1261;
+constexpr UINT IDC_KUNTEN_PREVIOUS = 1293;
+constexpr UINT IDC_KUNTEN_NEXT = 1294;
+constexpr UINT IDC_KUNTEN_OPEN_BRACKET = 1296;
+constexpr UINT IDC_KUNTEN_RETURN_MARKS = 1297;
+constexpr UINT IDC_KUNTEN_PUNCTUATION = 1300;
+constexpr UINT IDC_KUNTEN_CLOSE_BRACKET = 1302;

@@ -4,6 +4,7 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CWinApp.h"
@@ -163,6 +164,12 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
         if (control.kind == DialogControlKind::Picture && control.picture)
             frame->LoadPicture(control.picture);
         made = std::move(frame);
+        break;
+    }
+    case DialogControlKind::Progress: {
+        auto progress = std::make_unique<CProgressCtrl>();
+        progress->Create(style, rect, this, control.id);
+        made = std::move(progress);
         break;
     }
     case DialogControlKind::ComboBox: {

@@ -71,8 +71,25 @@ int ToolkitKey(WORD key)
 
 } // namespace
 
+namespace {
+bool g_quitPending = false;
+}
+
+BOOL AfxIsQuitPending() { return g_quitPending ? TRUE : FALSE; }
+
+BOOL AfxPumpMessage()
+{
+    if (g_quitPending)
+        return FALSE;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return g_quitPending ? FALSE : TRUE;
+}
+
+void AfxClearQuitPending() { g_quitPending = false; }
+
 void AfxPostQuitMessage(int exitCode)
 {
+    g_quitPending = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
                               Qt::QueuedConnection);
 }

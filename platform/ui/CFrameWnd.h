@@ -102,3 +102,12 @@ protected:
 // Ends the program's event loop with the exit code once the current event
 // is done.
 void AfxPostQuitMessage(int exitCode);
+// Whether a quit has been asked for and the program's loop has not ended
+// yet.
+BOOL AfxIsQuitPending();
+// One turn of a nested message loop (a command's own GetMessage loop):
+// waits for events and handles them. FALSE, without handling anything more,
+// once a quit is pending: the request stays for the program's loop.
+BOOL AfxPumpMessage();
+// Forgets a pending quit once the loop it was meant for has ended.
+void AfxClearQuitPending();

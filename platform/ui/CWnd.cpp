@@ -699,9 +699,35 @@ BOOL CWnd::ShowWindow(int command)
     case SW_MINIMIZE: widget->showMinimized(); break;
     case SW_RESTORE:
     case SW_SHOWNORMAL: widget->showNormal(); break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        // Shown without taking the activation from the window that has it.
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        widget->show();
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
     default: widget->show(); break;
     }
     return wasVisible;
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner)
+{
+    QWidget* widget = GetWidget();
+    if (!widget)
+        return;
+    CWnd* owner = alternateOwner ? alternateOwner : GetParent();
+    QRect area;
+    if (owner && owner->GetWidget() && owner->GetWidget()->isVisible()) {
+        QWidget* over = owner->GetWidget();
+        area = QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
+    } else if (QScreen* screen = widget->screen()) {
+        area = screen->availableGeometry();
+    }
+    if (area.isEmpty())
+        return;
+    const QSize size = widget->frameGeometry().size();
+    widget->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2);
 }
 
 BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible(); }

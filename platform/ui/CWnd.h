@@ -74,6 +74,8 @@ public:
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
     void GetClientRect(LPRECT rect) const;
+    // Centres the window over its parent (over the screen without one).
+    void CenterWindow(CWnd* alternateOwner = nullptr);
     void GetWindowRect(LPRECT rect) const;  // screen coordinates
     void ClientToScreen(LPPOINT point) const;
     void ClientToScreen(LPRECT rect) const;

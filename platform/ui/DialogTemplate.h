@@ -49,6 +49,7 @@ enum class DialogControlKind {
     UpDown,      // arrows that step the edit box before them
     Frame,       // a frame static (SS_BLACKFRAME) or a sunken area
     Picture,     // a static showing a bitmap (SS_BITMAP); text: none
+    Progress,    // a progress bar ("msctls_progress32")
 };
 
 struct DialogControlTemplate {
@@ -112,6 +113,10 @@ inline DialogControlTemplate CheckBoxControl(const char* text, UINT id, int x, i
 inline DialogControlTemplate RadioControl(const char* text, UINT id, int x, int y, int cx, int cy, bool group = false)
 {
     return {DialogControlKind::RadioButton, id, text, group ? WS_GROUP | WS_TABSTOP : 0, x, y, cx, cy};
+}
+inline DialogControlTemplate ProgressControl(UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::Progress, id, "", 0, x, y, cx, cy};
 }
 inline DialogControlTemplate GroupBoxControl(const char* text, UINT id, int x, int y, int cx, int cy)
 {
