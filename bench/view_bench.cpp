@@ -3,8 +3,12 @@
 // undo step, the insertion at the caret, the view's layout and its
 // repaint of what changed, painted at once), and its undo; then scrolling
 // from the top to the bottom by wheel notches and by pages at 50, 100 and
-// 200 %, each frame a scroll and its repaint. Medians, 90th and 95th
-// percentiles, maxima and the area repainted are reported.
+// 200 %, each frame a scroll and its repaint. Then what the window's own
+// events cost: a key press at the widget (the event, its WM_CHAR, the
+// insertion, layout and repaint), Backspace and Enter, a ten-character
+// commit of the input method, and the copy and the paste of one page's
+// paragraphs through the clipboard. Medians, 90th and 95th percentiles,
+// maxima and the area repainted are reported.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-view-bench [edits]
 //
@@ -17,6 +21,11 @@
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 #include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 
 #include <cstdio>
 #include <functional>
@@ -32,6 +41,90 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 960;
 constexpr double kEditTargetMs = 1.0;
 constexpr double kFrameTargetMs = 8.0;
+constexpr double kCommitTargetMs = 2.0;
+constexpr double kClipboardTargetMs = 20.0;
+constexpr int kCommits = 100;
+constexpr int kClipboardRounds = 20;
+
+double TimeKey(QWidget* widget, int key, const QString& text)
+{
+    const double start = NowMs();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    CWnd::FromWidget(widget)->UpdateWindow();
+    return NowMs() - start;
+}
+
+void Report(const char* what, const std::vector<double>& times, double target)
+{
+    std::printf("%-44s median %6.3f ms, 90%% %6.3f ms (target median <= %.0f ms)\n", what, Percentile(times, 0.5),
+                Percentile(times, 0.9), target);
+}
+
+// Key presses, input-method commits and clipboard round trips through the
+// window, each undone again untimed so the worksheet stays as it was.
+void WindowEvents(CTovikView& view, CEditPrint& root, CEditNode* at)
+{
+    QWidget* widget = view.GetWidget();
+    CEditCaret& caret = view.GetCaret();
+    caret.PutBefore(at);
+    view.SetFocus();
+    std::vector<double> keys, backspaces, enters, commits, copies, pastes;
+    for (int i = 0; i < kKeyPresses; ++i) {
+        keys.push_back(TimeKey(widget, Qt::Key_A, QStringLiteral("a")));
+        backspaces.push_back(TimeKey(widget, Qt::Key_Backspace, QStringLiteral("\b")));
+        enters.push_back(TimeKey(widget, Qt::Key_Return, QStringLiteral("\r")));
+        view.OnEditUndo();
+    }
+    const QString ten = QString::fromUtf16(u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57\u5217\u3067\u3059\u3002");
+    for (int i = 0; i < kCommits; ++i) {
+        const double start = NowMs();
+        QInputMethodEvent event;
+        event.setCommitString(ten);
+        QApplication::sendEvent(widget, &event);
+        view.UpdateWindow();
+        commits.push_back(NowMs() - start);
+        view.OnEditUndo();
+    }
+    // One page's paragraphs, from the first on the caret's page to the
+    // first of the next.
+    CEditNode* first = nullptr;
+    CEditNode* next = nullptr;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CEditNode* child = root.GetEditChild(i);
+        if (!first && child->m_nPage == at->m_nPage)
+            first = child;
+        else if (first && child->m_nPage > at->m_nPage) {
+            next = child;
+            break;
+        }
+    }
+    if (!first || !next)
+        return;
+    for (int i = 0; i < kClipboardRounds; ++i) {
+        caret.PutBefore(next);
+        caret.m_pAnchor = first;
+        double start = NowMs();
+        view.OnEditCopy();
+        copies.push_back(NowMs() - start);
+        caret.PutBefore(next);
+        start = NowMs();
+        view.OnEditPaste();
+        view.UpdateWindow();
+        pastes.push_back(NowMs() - start);
+        view.OnEditUndo();
+    }
+    Report("key press at the widget (event to repaint):", keys, kEditTargetMs);
+    Report("Backspace at the widget:", backspaces, kEditTargetMs);
+    Report("Enter at the widget:", enters, kEditTargetMs);
+    Report("ten-character input-method commit:", commits, kCommitTargetMs);
+    int paragraphs = 0;
+    for (CQVXMLNode* node = first; node && node != next; node = node->GetNextSibling())
+        ++paragraphs;
+    std::printf("one page: %d paragraphs\n", paragraphs);
+    Report("copy of one page:", copies, kClipboardTargetMs);
+    Report("paste of one page (with layout and repaint):", pastes, kClipboardTargetMs);
+}
 
 double Area(const RECT& r) { return double(r.right - r.left) * double(r.bottom - r.top); }
 
@@ -128,6 +221,8 @@ int main(int argc, char** argv)
                 "area repainted median %.0f px (%.1f%% of the window)\n",
                 Percentile(undone, 0.5), Percentile(undone, 0.9), kEditTargetMs, Percentile(undoneArea, 0.5),
                 100.0 * Percentile(undoneArea, 0.5) / (kWidth * kHeight));
+
+    WindowEvents(view, root, at);
 
     for (int zoom : {50, 100, 200}) {
         if (editsOnly)

@@ -24,6 +24,10 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnSetPreviewMode(BOOL preview, void* state) override;
+    // Font defaults (32969): the sheet for the active view's writing
+    // direction; OK stores the defaults and gives the view and the format
+    // bar the new full-width font.
+    void OnFontDefaults();
     // Switches the bars between horizontal and vertical writing.
     void SetVerticalBars(BOOL vertical);
 
@@ -58,6 +62,7 @@ private:
     // to the frame.
     void TrackUnderButton(CToolBar& bar, UINT buttonId, CMenu& menu);
     void OnOtherFormats();
+
     void OnCharacterMap();
     LRESULT OnConvert(BOOL word);
     static BOOL IsPictureMenuItem(UINT id);

@@ -55,6 +55,8 @@ public:
     void OnFileOpen();
     BOOL OnOpenRecentFile(UINT id);
     void OnCharacterMap();
+    // Shows the about box.
+    void OnAppAbout();
 
     CMenuIconTable& GetMenuIconTable() { return m_menuIcons; }
     CMenuTextTable& GetMenuTextTable() { return m_menuTexts; }

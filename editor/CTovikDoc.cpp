@@ -2,6 +2,7 @@
 
 #include "editor/CTovikApp.h"
 #include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
 #include "model/CEditSentence.h"
 #include "model/CFontDefaults.h"
 #include "model/EditKinds.h"
@@ -74,7 +75,18 @@ private:
 
 IMPLEMENT_DYNCREATE(CTovikDoc, CDocument)
 
-CTovikDoc::CTovikDoc() { MapExportCommands(); }
+CTovikDoc::CTovikDoc()
+{
+    MapCommand(ID_FILE_PAGE_SETUP_CMD, [this] { PageSetup(0, AfxGetMainWnd()); });
+    MapCommand(ID_COLUMNS, [this] { PageSetup(0, AfxGetMainWnd()); });
+    MapCommand(ID_SEPARATE_ANSWER_SHEET, [this] { PageSetup(2, AfxGetMainWnd()); });
+    MapCommand(ID_CHAR_SPACING, [this] { OnCharSpacing(); });
+    MapCommand(ID_LINE_SPACING, [this] { OnLineSpacing(); });
+    MapCommand(ID_ANSWER_VISIBILITY, [this] { EditAnswerDisplay(AfxGetMainWnd()); });
+    MapCommand(ID_NAME_FIELDS, [this] { EditNameFields(AfxGetMainWnd()); });
+    MapCommand(ID_SAVE_HTML, [this] { OnSaveHtml(); });
+    MapExportCommands();
+}
 
 CTovikDoc::~CTovikDoc()
 {
@@ -273,6 +285,9 @@ int CTovikDoc::ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& d
 
 BOOL CTovikDoc::OnSaveDocument(const char* path)
 {
+    // The name box being edited is saved as it stands.
+    if (CTovikView* view = GetFirstView())
+        view->SaveNameBoxEdits();
     const BOOL saved = m_bPackage ? SavePackage(path) : WritePrintFile(path);
     if (!saved) {
         AfxMessageBox(kSaveFailed, MB_OK);

@@ -5,19 +5,23 @@
 // documents. The modified state is a plain flag.
 #pragma once
 
+#include "editor/ui/CPageSetupSheet.h"
 #include "model/CEditUndoHistory.h"
 #include "platform/AnsiString.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/CDocument.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string_view>
 
+class CEditKimeiran;
 class CEditPrint;
 class CTovikView;
 
-class CTovikDoc : public CDocument {
+class CTovikDoc : public CDocument, public CPageSetupDocument {
     DECLARE_DYNCREATE(CTovikDoc)
 public:
     CTovikDoc();
@@ -74,6 +78,29 @@ public:
 
     CEditUndoHistory& GetUndoHistory() { return m_undoHistory; }
 
+    // ---- Document commands (CTovikDocCommands.cpp)
+    // Save as: the file dialog with its four filters when path is null;
+    // HTML and text go to their exports and leave the document as it was.
+    // A failed save deletes nothing.
+    BOOL DoSave(LPCSTR path, BOOL replace = TRUE) override;
+    // The exports through a temporary print file; 1 on success, 0 after
+    // "ファイルの保存に失敗しました。".
+    int SaveAsHtml(const char* fileName, const char* fullPath);
+    int SaveAsText(const char* fileName, const char* fullPath);
+    // The page setup sheet opened at firstPage: 1 applied, 2 cancelled or
+    // impossible. Results 1207 and 1208 post print and print preview.
+    int PageSetup(UINT firstPage, CWnd* parent);
+    void EditAnswerDisplay(CWnd* parent) override;
+    void EditNameFields(CWnd* parent) override;
+    // Replaces every page name box by a fresh copy of the template for each
+    // page whose flag is set, in one undo step. A copy that fails ends it
+    // with FALSE; the step keeps what was done so undo restores the boxes.
+    BOOL ReplacePageNameBoxes(const std::vector<int>& flags,
+                              const std::function<std::unique_ptr<CEditKimeiran>()>& copyTemplate);
+    void ResetFieldSizes() override;
+    void OnSaveHtml();
+    void OnCharSpacing();
+    void OnLineSpacing();
     // ---- Word and Ichitaro export (CTovikDocExport.cpp)
     // The commands 33004 and 461: the output file chosen and checked, then
     // the driver.

@@ -1,4 +1,5 @@
 #include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
 
 #include "editor/CTovikDoc.h"
 #include "editor/resources/ResourceIds.h"
@@ -103,6 +104,7 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
     MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
+    MapCommand(ID_ZOOM_DIALOG, [this] { OnZoomDialog(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
     MapCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
@@ -114,8 +116,18 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_COPY_PLAIN_TEXT, ID_COPY_OBJECT})
         MapUpdate(id, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.m_pAnchor != nullptr); });
     MapUpdate(ID_EDIT_PASTE, [](CCmdUI*) {});
+    MapCommand(ID_EDIT_NAME_BOX, [this] { OnEditNameBox(); });
+    MapUpdate(ID_EDIT_NAME_BOX, [](CCmdUI* cmdUI) { cmdUI->Enable(TRUE); });
+    // No object server exists here: nothing to insert an object from.
+    for (UINT id : {UINT(ID_INSERT_OBJECT), UINT(ID_INSERT_OBJECT_FLOAT)})
+        MapUpdate(id, [](CCmdUI* cmdUI) { cmdUI->Enable(FALSE); });
     MapUpdate(ID_EDIT_CLEAR, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.GetNode() != nullptr); });
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
+    MapQuestionCommands();
+    MapAnswerCommands();
+    MapFormatCommands();
+    MapSmallCommands();
+    MapDialogCommands();
     MapKanbunCommands();
     MapResearchCommands();
     m_mapper.SetVertical(FALSE);
@@ -952,4 +964,18 @@ CTovikView::ScreenState CTovikView::CaptureSelectionOnly() const
     if (const CEditNode* node = m_caret.GetNode(); node && node->GetEditParent())
         state.selection.push_back(node->GetEditParent()->m_rcBox);
     return state;
+}
+
+void CTovikView::TakeDefaultTextFont(const LOGFONTA& font, int size)
+{
+    for (LOGFONTA* target : {&m_defaultTextFont, &m_caret.m_logFont}) {
+        target->lfCharSet = font.lfCharSet;
+        target->lfOutPrecision = font.lfOutPrecision;
+        target->lfClipPrecision = font.lfClipPrecision;
+        target->lfQuality = font.lfQuality;
+        target->lfPitchAndFamily = font.lfPitchAndFamily;
+        std::memcpy(target->lfFaceName, font.lfFaceName, sizeof(target->lfFaceName));
+        target->lfHeight = -std::abs(size);
+        target->lfWidth = 0;
+    }
 }

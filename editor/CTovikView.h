@@ -27,6 +27,7 @@
 #include "platform/GdiObject.h"
 #include "platform/ui/CView.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ class CCmdUI;
 class CEditKan;
 class CEditNode;
 class CEditPrint;
+class CEditSentence;
+class CEditGraphic;
+class CCharacterProperties;
+class CKasenRenbanProperties;
 class CEditUndoHistory;
 class CEditUndoRecord;
 class CStringW;
@@ -161,6 +166,37 @@ public:
     void OnCopyPlainText();
     void OnCopyObject();
 
+    // ---- Mouse (CTovikViewMouse.cpp)
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    // Caret placement and the rubber-band selection from a click.
+    void ClickText(UINT flags, CPoint point);
+    // The selection for a rubber band (client pixels), as it moves and
+    // once more when it is let go.
+    void SelectByRect(const RECT& rect);
+    // The context menu of a caret node: the first of its ancestors (itself
+    // included) that has a menu of its own decides.
+    static UINT ContextMenuFor(const CEditNode* caretNode);
+    // What a right click at the point does before its menu: the caret and
+    // selection set, the menu chosen (0: none).
+    UINT PrepareContextMenu(CPoint point);
+    void SetSelection(void* item);
+    BOOL IsSelected(const void* item) const;
+    CPictureTracker& GetPictureTracker() { return m_pictureTracker; }
+    CFieldTracker& GetFieldTracker() { return m_fieldTracker; }
+    int GetCaretSide() const { return m_nCaretSide; }
+
+    // ---- Name-entry box (CTovikViewNameBox.cpp)
+    // 32933: into mode 4 on the box chosen before (m_viewMode.nameBox), or
+    // out of it, copying the edits as EndNameBoxEdit does.
+    void OnEditNameBox();
+    // Leaves mode 4, the edited box copied into the worksheet's own box and
+    // onto every page.
+    void EndNameBoxEdit();
+    // Before a save in mode 4: the worksheet's own box takes the edits.
+    void SaveNameBoxEdits();
+
     // ---- Pictures
     // Puts the picture into a new floating block at the caret with the
     // step, which it pushes.
@@ -179,6 +215,12 @@ public:
     // The zoom combo's value (text or item, read as a number and kept in
     // 50..500) becomes the zoom and the default zoom.
     void OnZoomComboChange();
+    // The zoom dialog: the mapper's zoom as it starts, the combo and the
+    // view after OK; the remembered default stays.
+    void OnZoomDialog();
+    // New default full-width font: its face, character set, precisions,
+    // quality and pitch become the input font's, at the size's magnitude.
+    void TakeDefaultTextFont(const LOGFONTA& font, int size);
     void ApplyZoom(int zoom, BOOL remember);
     void OnUpdatePagePane(CCmdUI* cmdUI);
     // "%3dページ" of the caret node's page; empty without a caret node.
@@ -188,6 +230,80 @@ public:
     void OnEditUndo();
     void OnEditRedo();
 
+    // ---- Question structure, text boxes, page breaks and numbered
+    // underlines (CTovikViewQuestions.cpp)
+    void OnInsertMainQuestion();
+    void OnInsertSubQuestion();
+    void OnDeleteMainQuestion();
+    void OnDeleteSubQuestion();
+    void OnMoveQuestionBefore();
+    void OnMoveQuestionAfter();
+    void OnInsertTextBox();
+    void OnDeleteTextBox();
+    void OnInsertMainNumber();
+    void OnInsertSubNumber();
+    void OnInsertPageBreak();
+    void OnDeletePageBreak();
+    void OnInsertUnderlineSerial();
+    void OnRemoveUnderlineSerial();
+    // Puts numbering and underline on the selection; null records take the
+    // application's defaults (and no forced number).
+    void ApplyUnderlineSerial(const CKasenRenbanProperties* numbering, const CCharacterProperties* underline);
+    // The paragraph (kind 0x20001002) holding the caret node; null when none.
+    CEditSentence* GetCaretParagraph() const;
+
+    // ---- In-sentence answers and furigana (CTovikViewAnswers.cpp)
+    void OnToggleAnswer();
+    void OnShowAnswers();
+    void OnWrapAnswer();
+    void OnRemoveAnswer();
+    void OnAddFurigana();
+    void OnRemoveFurigana();
+
+    // ---- Character formats and alignment (CTovikViewFormat.cpp)
+    void OnBold();
+    void OnItalic();
+    void OnUnderlineKind(UINT id);
+    void OnLineThroughKind(UINT id);
+    void OnTextColor(UINT id);
+    void OnBackColor(UINT id);
+    void OnHatch(UINT id);
+    void OnFrameKind(UINT id);
+    void OnCondensed();
+    void OnExpanded();
+    void OnSubscript();
+    void OnSuperscript();
+    void OnFontFaceChange();
+    void OnFontSizeChange();
+    void OnSyncFormatBar(LRESULT* result);
+    void OnAlignLeft() { SetLineAlignment(0, TRUE); }
+    void OnAlignRight() { SetLineAlignment(2, FALSE); }
+    void OnAlignCenter() { SetLineAlignment(1, FALSE); }
+    void OnAlignJustify() { SetLineAlignment(3, FALSE); }
+    void OnAlignDistribute() { SetLineAlignment(4, FALSE); }
+    void OnAlignBulleted() { SetLineAlignment(5, FALSE); }
+
+    // ---- Small commands, fields, pictures and points (CTovikViewCommands.cpp)
+    void OnToggleLineBreakMarks();
+    void OnEditSelectAll();
+    void OnFieldSizeMode();
+    void OnPictureSizeMode();
+    void OnFloatLeft() { SetFloatSide(1); }
+    void OnFloatRight() { SetFloatSide(2); }
+    void OnInsertPictureInline();
+
+    // ---- Commands that run a dialog (CTovikViewDialogCommands.cpp)
+    void OnInsertTable();
+    void OnFormatTable();
+    void OnFormatQuestionNumbers();
+    // The modal result of the underline numbering dialog.
+    int OnUnderlineSerialSettings();
+    // Runs the underline numbering dialog on the two records; on IDOK they
+    // hold the choices. IDCANCEL also when it fails.
+    static int RunUnderlineSerialDialog(CWnd* parent, BOOL isNew, CKasenRenbanProperties& numbering,
+                                        CCharacterProperties& underline);
+    void OnPointsSettings();
+    void OnInsertPictureFloat();
     // ---- Kanbun blocks (CTovikViewKanbun.cpp)
     // The kanbun block that holds node (an ancestor of kind 0xa0001011).
     static CEditKan* KanbunBlockAround(const CEditNode* node);
@@ -216,6 +332,11 @@ public:
     // Print preview (ID_FILE_PRINT_PREVIEW); the preview, or null when it
     // could not start (after the framework's message).
     class CPreviewView* OnFilePrintPreview();
+    // The preview's page setup: applied settings reopen the preview on the
+    // page it showed.
+    void OnPreviewPageSetup();
+    class CPreviewView* GetPreview() const { return m_pPreview; }
+    BOOL OnCmdMsg(UINT id, int code, void* extra) override;
     // The paper size code and orientation (1 portrait, 2 landscape) of a
     // page size; (0, 0) for a size outside the paper table.
     static void PaperForPage(LONG width, LONG height, BOOL vertical, short& paper, short& orientation);
@@ -234,6 +355,7 @@ public:
     // Preview restart: set while the preview closes and reopens after a
     // page setup from it.
     BOOL m_bPreviewRestart = FALSE;
+    class CPreviewView* m_pPreview = nullptr;  // while the preview shows
     UINT m_nPreviewRestartPage = 1;
     UINT m_nPreviewRestartPages = 1;
 
@@ -284,6 +406,8 @@ protected:
     static void RememberDefaultZoom(int zoom);
     static int DefaultWritingMode();
     void ShowZoomInCombo(int zoom);
+    // The main frame the view stands in, or null.
+    class CMainFrame* GetMainFrame() const;
     void NotifyWritingDirection();
 
 private:
@@ -338,6 +462,62 @@ private:
     BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
     void OpenFloatForPaste();
     BOOL InsertPlainText(std::u16string_view text, CEditUndoRecord* record);
+    // Mouse helpers: the button down of each mode, a tracked frame's size
+    // in document units, a node's frame in client pixels, the answer
+    // field's limits, the hit test of a selection drag, whether a node is
+    // selected or inside a selected node.
+    void ButtonDownNormal(UINT flags, CPoint point);
+    void ButtonDownPicture(CPoint point);
+    void ButtonDownField(UINT flags, CPoint point);
+    SIZE TrackedSize(const CRect& rect);
+    RECT NodeFrame(const CEditNode* node) const;
+    void SetFieldTrackerLimits();
+    CEditNode* HitForSelection(POINT doc, int& side);
+    BOOL IsInSelection(const CEditNode* node) const;
+    BOOL CopyNameBoxToWorksheet(CEditUndoRecord* record);
+
+    // Command tables of the editing commands, one per group.
+    void MapQuestionCommands();
+    void MapAnswerCommands();
+    void MapFormatCommands();
+    void MapSmallCommands();
+    void MapDialogCommands();
+    // The whole worksheet laid out again (update hint 0).
+    void Relayout() { OnUpdate(nullptr, kHintLayout, nullptr); }
+    void MarkDocumentModified();
+    // The caret before node (when given), without a selection.
+    void MoveCaretTo(CEditNode* node);
+    // Ends a structure command: the document marked modified, laid out
+    // again and the caret placed.
+    void FinishStructureCommand();
+    // Ends a command that changed text at the caret: the document and the
+    // caret's paragraph marked modified, laid out again, the caret placed.
+    void FinishTextCommand();
+    // Ends a format command: as FinishTextCommand, but the caret keeps its
+    // typing format.
+    void FinishFormatCommand();
+    void DeleteQuestion(BOOL mainQuestion);
+    void MoveQuestion(BOOL later);
+    void InsertQuestionNumber(BOOL mainNumber);
+    // A text box or page break inserted into the root at index (one undo
+    // step), and the one holding the caret taken out.
+    void InsertBlockParagraph(CEditNode* block, int index, BOOL caretInside);
+    void DeleteBlockParagraph(DWORD kind);
+    // Where numbered underlines may go, and the selection they would take.
+    BOOL InSerialNumberingContext() const;
+    BOOL GetSerialRange(int& first, int& last) const;
+    BOOL CanInsertUnderlineSerial() const;
+    BOOL CanRemoveUnderlineSerial() const;
+    // The common walk of the character formats: apply on every selected
+    // child, in one undo step.
+    void ApplyToSelection(const std::function<void(CEditNode&, CEditUndoRecord*)>& apply);
+    void ApplyFontSize(int height);
+    void SetLineAlignment(LONG value, BOOL onlyInParagraph);
+    void UpdateAlignment(CCmdUI* cmdUI, LONG value, const char* horizontal, const char* vertical);
+    void SetFloatSide(LONG side);
+    // The picture file the user chooses, read; null when cancelled or when
+    // it could not be read (after a message).
+    std::unique_ptr<CEditGraphic> ChoosePicture();
 
     // 1-4: the selected embedded item and the object tracker.
     void* m_pSelection = nullptr;
@@ -367,6 +547,9 @@ private:
     BOOL m_bExtendDrag = FALSE;
     POINT m_ptAnchor{};
     CEditNode* m_pLastDragNode = nullptr;
+    // Sides of the anchor and the caret node the mouse chose (1: right half).
+    int m_nAnchorSide = 0;
+    int m_nCaretSide = 0;
     // 16: answer-field width mode.
     CEditNode* m_pFieldParagraph = nullptr;
     CObList m_fieldParagraphs;

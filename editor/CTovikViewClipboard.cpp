@@ -218,8 +218,10 @@ void CTovikView::PasteNodes(COleDataObject& data)
         FilterForAnswer(nodes);
 
     for (size_t i = 0; i < nodes.size(); ++i) {
+        // A node that cannot go where the caret is ends the paste; it is
+        // gone already, those after it go too.
         if (!InsertPastedNode(nodes[i], record)) {
-            std::vector<CEditNode*> rest(nodes.begin() + long(i), nodes.end());
+            std::vector<CEditNode*> rest(nodes.begin() + long(i) + 1, nodes.end());
             DeleteNodes(rest);
             break;
         }

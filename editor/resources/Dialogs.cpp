@@ -186,7 +186,7 @@ DialogTemplate AnswerVisibilityDialog()
 DialogTemplate HaitenDisplayDialog()
 {
     DialogControlTemplate total = {DialogControlKind::Static, IDC_POINTS_TOTAL, "999", SS_RIGHT | SS_SUNKEN,
-                                   340, 27, 36, 13};
+                                   344, 27, 32, 13};
     std::vector<DialogControlTemplate> controls = {
         RadioControl("配点を表示しない。", IDC_HIDE_POINTS, 17, 9, 100, 10, true),
         RadioControl("配点を表示する。", IDC_SHOW_POINTS, 17, 25, 100, 10),
@@ -197,7 +197,7 @@ DialogTemplate HaitenDisplayDialog()
         LText("括弧のスタイル：", IDC_STATIC, 5, 253, 60, 10),
         RadioControl("(  )", IDC_ROUND_BRACKETS, 70, 252, 30, 10, true),
         RadioControl("[  ]", IDC_SQUARE_BRACKETS, 104, 252, 30, 10),
-        LText("配点の合計:", IDC_POINTS_TOTAL_LABEL, 290, 29, 48, 10),
+        LText("配点の合計:", IDC_POINTS_TOTAL_LABEL, 290, 29, 54, 10),
         total,
         LText("点", IDC_POINTS_TOTAL_UNIT, 380, 29, 12, 10),
     };

@@ -16,6 +16,7 @@ void RegisterEditorResources()
     RegisterGlyphTables();
     RegisterDialogPictures();
     RegisterDialogs();
+    RegisterAboutDialog();
     RegisterPaletteDialogs();
 }
 

@@ -3,9 +3,12 @@
 
 namespace vako::editor {
 void RegisterMenus();
+// The view's context menus (registered by RegisterMenus).
+void RegisterContextMenus();
 void RegisterStrings();
 void RegisterPictures();
 void RegisterDialogPictures();
 void RegisterDialogs();
+void RegisterAboutDialog();
 void RegisterPaletteDialogs();
 }

@@ -182,6 +182,7 @@ void RegisterMenus()
     vako::ui::RegisterMenuResource(IDR_MAINFRAME, MainMenu());
     vako::ui::RegisterMenuResource(IDR_OTHER_FORMATS, OtherFormatsMenu());
     vako::ui::RegisterAcceleratorResource(IDR_MAINFRAME, MainAccelerators());
+    RegisterContextMenus();
 }
 
 } // namespace vako::editor

@@ -223,33 +223,9 @@ int CFormatBar::SelectFontName(const char* face)
     return -1;
 }
 
-BOOL CFormatBar::GetFontSize(int& size) const
-{
-    CString text;
-    int selected = m_fontSize.GetCurSel();
-    if (selected >= 0)
-        m_fontSize.GetLBText(selected, text);
-    else
-        text = m_fontSize.GetWindowText();
-    return ParseFontSizeText(text, size);
-}
+BOOL CFormatBar::GetFontSize(int& size) const { return m_fontSize.GetSize(size); }
 
-int CFormatBar::SetFontSize(int size)
-{
-    const CString text = FormatPointSize(size);
-    for (int i = 0; i < m_fontSize.GetCount(); ++i) {
-        CString item;
-        m_fontSize.GetLBText(i, item);
-        if (std::strcmp(item, text) == 0) {
-            if (m_fontSize.GetCurSel() != i)
-                m_fontSize.SetCurSel(i);
-            return i;
-        }
-    }
-    m_fontSize.SetCurSel(-1);
-    m_fontSize.SetWindowText(text);
-    return -1;
-}
+int CFormatBar::SetFontSize(int size) { return m_fontSize.SetSize(size); }
 
 int CFormatBar::GetSelectedFont(LOGFONTA& font) const
 {

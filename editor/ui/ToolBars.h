@@ -5,6 +5,7 @@
 // and the notifications the frame routes (13, 1025, 1026).
 #pragma once
 
+#include "editor/ui/CFontSizeCombo.h"
 #include "editor/ui/CHoverButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CControlBar.h"
@@ -54,7 +55,7 @@ public:
 
 private:
     CComboBox m_fontName;
-    CComboBox m_fontSize;
+    CFontSizeCombo m_fontSize;
     UINT m_nFocusId = 0;
 };
 

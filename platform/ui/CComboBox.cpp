@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -46,7 +47,16 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
             self->Notify(CBN_SELCHANGE);
     });
     if (QLineEdit* edit = combo->lineEdit()) {
-        QObject::connect(edit, &QLineEdit::textEdited, combo, [combo] {
+        QObject::connect(edit, &QLineEdit::textEdited, combo, [combo, edit](const QString& text) {
+            // Typing leaves no item chosen unless the text is the chosen one's.
+            const int chosen = combo->currentIndex();
+            if (chosen >= 0 && combo->itemText(chosen) != text) {
+                QSignalBlocker quiet(combo);
+                const int cursor = edit->cursorPosition();
+                combo->setCurrentIndex(-1);
+                combo->setEditText(text);
+                edit->setCursorPosition(cursor);
+            }
             if (CComboBox* self = Owner(combo))
                 self->Notify(CBN_EDITCHANGE);
         });

@@ -88,8 +88,11 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, b
     if (!CreateWindowFrom(cs, owner))
         return FALSE;
     QWidget* widget = GetWidget();
-    if (child)
+    if (child) {
+        // A child sits at its parent's origin until it is moved.
         widget->setWindowFlags(Qt::Widget);
+        widget->move(0, 0);
+    }
     QFont font(vako::ui::FromAnsi(dialog.fontFace.c_str()));
     font.setPointSize(dialog.fontPoints);
     widget->setFont(font);
@@ -158,6 +161,8 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
     case DialogControlKind::Picture: {
         auto frame = std::make_unique<CStatic>();
         frame->Create("", style, rect, this, control.id);
+        if (control.kind == DialogControlKind::Picture && control.picture)
+            frame->LoadPicture(control.picture);
         made = std::move(frame);
         break;
     }
@@ -445,6 +450,9 @@ void TypeDlgItemText(CDialog& dialog, UINT id, LPCSTR text)
 {
     CWnd* item = dialog.GetDlgItem(id);
     auto* line = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    // An editable combo box takes the text in its edit field.
+    if (auto* combo = item && !line ? qobject_cast<QComboBox*>(item->GetWidget()) : nullptr)
+        line = combo->lineEdit();
     if (!line)
         return;
     line->setText(FromAnsi(text));

@@ -139,7 +139,8 @@ private:
 // when it is disabled); a choice in a combo box, notified as the user's.
 void ClickDlgItem(CDialog& dialog, UINT id);
 void SelectDlgItem(CDialog& dialog, UINT id, int index);
-// Typing a text into an edit box (notified as typed).
+// Typing a text into an edit box or an editable combo box (notified as
+// typed).
 void TypeDlgItemText(CDialog& dialog, UINT id, LPCSTR text);
 // A click on an up-down control's arrow: +1 up, -1 down.
 void ClickSpinArrow(CDialog& dialog, UINT id, int delta);

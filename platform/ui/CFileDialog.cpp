@@ -8,6 +8,7 @@
 #include <QFileDialog>
 
 #include <algorithm>
+#include <cctype>
 
 namespace vako::ui {
 
@@ -19,13 +20,8 @@ public:
     {
         vako::qt::EnsureWidgetApplication();
         QStringList filters;
-        for (const auto& [text, pattern] : request.filters) {
-            QString name = FromAnsi(text.c_str());
-            QString patterns = FromAnsi(pattern.c_str()).replace(';', ' ');
-            // The toolkit reads the patterns from the parentheses at the
-            // end of the text.
-            filters << (name.endsWith(')') ? name : name + " (" + patterns + ")");
-        }
+        for (const auto& [text, pattern] : request.filters)
+            filters << FromAnsi(ToolkitNameFilter(text, pattern).c_str());
         QFileDialog dialog(nullptr, FromAnsi(request.title.c_str()));
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
@@ -53,6 +49,38 @@ CFileDialogPresenter& Presenter() { return g_presenter ? *g_presenter : g_toolki
 } // namespace
 
 void SetFileDialogPresenter(CFileDialogPresenter* presenter) { g_presenter = presenter; }
+
+std::string ToolkitNameFilter(const std::string& text, const std::string& pattern)
+{
+    // The toolkit reads the patterns from the last parentheses of the line,
+    // separated by spaces: the patterns always follow the text there.
+    std::string patterns;
+    bool separated = true;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (c == ';' || c == ' ') {
+            separated = true;
+            continue;
+        }
+        if (separated && !patterns.empty())
+            patterns += ' ';
+        separated = false;
+        // A double-byte character passes whole.
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            patterns += pattern[i];
+            if (i + 1 < pattern.size())
+                patterns += pattern[++i];
+        } else if (std::isalpha(c)) {
+            patterns += '[';
+            patterns += char(std::tolower(c));
+            patterns += char(std::toupper(c));
+            patterns += ']';
+        } else {
+            patterns += char(c);
+        }
+    }
+    return text + " (" + patterns + ")";
+}
 
 CScriptedFileDialog::CScriptedFileDialog() : m_previous(g_presenter) { g_presenter = this; }
 CScriptedFileDialog::~CScriptedFileDialog() { g_presenter = m_previous; }

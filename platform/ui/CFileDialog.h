@@ -44,6 +44,12 @@ public:
     virtual BOOL Choose(const FileDialogRequest& request, FileDialogAnswer& answer) = 0;
 };
 
+// The filter line the toolkit's dialog takes for one pair (code page 932):
+// the text, then the patterns in parentheses, separated by spaces. Letters
+// match in either case, as file names do on the system the filters were
+// written for ("*.jpg" also finds "PHOTO.JPG").
+std::string ToolkitNameFilter(const std::string& text, const std::string& pattern);
+
 // Null restores the default presenter (the toolkit's dialog).
 void SetFileDialogPresenter(CFileDialogPresenter* presenter);
 

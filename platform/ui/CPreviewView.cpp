@@ -17,6 +17,7 @@
 
 struct CPreviewView::Impl {
     QPointer<QPrintPreviewWidget> preview;
+    QPointer<QToolBar> bar;
     QPointer<QWidget> replaced; // the view's widget while the preview shows
     // The frame whose middle the preview took; the view's widget, out of
     // the frame meanwhile, no longer finds it.
@@ -34,6 +35,7 @@ QWidget* CPreviewView::CreateWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(page);
+    m_impl->bar = bar;
     QPrinter* printer = AfxGetApp() ? AfxGetApp()->GetPrinter() : new QPrinter(QPrinter::HighResolution);
     auto* preview = new QPrintPreviewWidget(printer, page);
     m_impl->preview = preview;
@@ -135,4 +137,12 @@ void CPreviewView::SetPagesShown(int pages)
         else
             m_impl->preview->setSinglePageViewMode();
     }
+}
+
+void CPreviewView::AddBarCommand(LPCSTR text, std::function<void()> run)
+{
+    if (!m_impl->bar)
+        return;
+    QAction* action = m_impl->bar->addAction(vako::ui::FromAnsi(text));
+    QObject::connect(action, &QAction::triggered, m_impl->bar, [run = std::move(run)] { run(); });
 }

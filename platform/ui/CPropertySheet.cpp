@@ -1,5 +1,6 @@
 #include "platform/ui/CPropertySheet.h"
 
+#include "platform/ui/AfxIds.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
@@ -43,12 +44,9 @@ CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT firstPage)
 {
 }
 
-CPropertySheet::~CPropertySheet()
-{
-    // The pages' windows go before the sheet's, whose widgets hold them.
-    for (CPropertyPage* page : m_pages)
-        page->DestroyWindow();
-}
+// The pages' windows live inside the sheet's and go with it; the pages
+// themselves may be gone already (members of a derived sheet).
+CPropertySheet::~CPropertySheet() = default;
 
 void CPropertySheet::AddPage(CPropertyPage* page)
 {
@@ -69,6 +67,7 @@ const DialogTemplate* CPropertySheet::GetDialogTemplate() const
 
 void CPropertySheet::BuildTemplate()
 {
+    vako::ui::RegisterFrameworkStrings();
     // As large as the largest page, in the pages' own font.
     int width = 100, height = 60;
     m_template = DialogTemplate{};
@@ -87,7 +86,8 @@ void CPropertySheet::BuildTemplate()
     const int cancelX = m_template.cx - kMargin - kButtonWidth;
     m_template.controls = {
         DefPushButton("OK", IDOK, cancelX - 6 - kButtonWidth, y, kButtonWidth, kButtonHeight),
-        PushButton("ｷｬﾝｾﾙ", IDCANCEL, cancelX, y, kButtonWidth, kButtonHeight),
+        PushButton(vako::ui::LoadResourceString(AFX_IDS_SHEET_CANCEL), IDCANCEL, cancelX, y, kButtonWidth,
+                   kButtonHeight),
     };
 }
 

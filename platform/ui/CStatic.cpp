@@ -69,3 +69,13 @@ CString CStatic::GetWindowText() const
     QLabel* label = Label(this);
     return label ? vako::ui::ToAnsi(label->text()) : CString();
 }
+
+BOOL CStatic::LoadPicture(UINT id)
+{
+    auto picture = std::make_unique<CBitmap>();
+    if (!AfxLoadPictureBitmap(id, *picture))
+        return FALSE;
+    SetBitmap(*picture);
+    m_picture = std::move(picture);
+    return TRUE;
+}

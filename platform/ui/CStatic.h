@@ -7,6 +7,8 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/DialogTemplate.h"
 
+#include <memory>
+
 class CStatic : public CWnd {
 public:
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = IDC_STATIC);
@@ -15,10 +17,13 @@ public:
     // The previous bitmap; the control shows a copy of the pixels.
     HBITMAP SetBitmap(HBITMAP bitmap);
     HBITMAP GetBitmap() const { return m_bitmap; }
+    // Shows a registered picture, kept by the control.
+    BOOL LoadPicture(UINT id);
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
 
 private:
     HBITMAP m_bitmap = nullptr;
+    std::unique_ptr<CBitmap> m_picture;
 };

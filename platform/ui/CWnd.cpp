@@ -201,6 +201,13 @@ QPainter* PainterOf(CDC* dc)
 void RegisterPainter(CDC* dc, QPainter* painter) { g_painters[dc] = painter; }
 void UnregisterPainter(CDC* dc) { g_painters.erase(dc); }
 
+void PushEventModifiers(Qt::KeyboardModifiers modifiers) { g_eventModifiers.push_back(modifiers); }
+void PopEventModifiers()
+{
+    if (!g_eventModifiers.empty())
+        g_eventModifiers.pop_back();
+}
+
 void ProcessPendingEvents()
 {
     for (int i = 0; i < 5; ++i)

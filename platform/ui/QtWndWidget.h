@@ -43,6 +43,11 @@ public:
     std::unique_ptr<ImeContext> m_ime;
 };
 
+// What GetKeyState answers for Shift, Ctrl and Alt while an input event
+// that the layer handles itself (a tracker's mouse moves) is under way.
+void PushEventModifiers(Qt::KeyboardModifiers modifiers);
+void PopEventModifiers();
+
 // The context of a window, made on first use; null for a window without a
 // layer widget.
 ImeContext* ImeContextOf(CWnd* wnd);

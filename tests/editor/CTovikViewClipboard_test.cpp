@@ -5,6 +5,7 @@
 #include "model/CEditGraphic.h"
 #include "model/CTovikCntrItem.h"
 #include "platform/Archive.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "editor/resources/ResourceIds.h"
 #include "platform/ui/AfxIds.h"
@@ -15,7 +16,10 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -189,13 +193,17 @@ TEST_F(TovikViewClipboard, ImagePasteKeepsItsDepthAndSizeFollowsTheZoom)
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 64; ++x)
                 photo.setPixel(x, y, qRgb(x * 4, y * 8, (x * y) & 0xFF));
-        QGuiApplication::clipboard()->setImage(photo);
+        QGuiApplication::clipboard()->setImage(photo.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         const std::vector<BYTE> tree = TreeBytes(Root());
         m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
         const auto* picture = dynamic_cast<const CEditGraphic*>(Caret().GetNode()->GetPrevSibling());
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->GetEditParent()->m_nKind, kKindEditFloat);
         EXPECT_GE(picture->GetBitsPerPixel(), 24);
+        // The picture can be written as the worksheet's side file.
+        const std::string saved = "/tmp/vako-pasted-" + std::to_string(::getpid()) + ".png";
+        EXPECT_TRUE(picture->SaveFile(saved.c_str()));
+        std::remove(saved.c_str());
         EXPECT_EQ(picture->GetPixelWidth(), 64);
         // 64 pixels at 96 dots per inch are 1693 hundredths of a millimetre
         // at 100 %, half of that at 200 %.
@@ -220,6 +228,48 @@ TEST_F(TovikViewClipboard, PastedPictureGetsAFloatAndUndoRestoresTheTree)
     m_view->OnEditUndo();
     m_view->OnEditUndo();
     EXPECT_TRUE(TreeBytes(Root()) == tree);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TovikViewClipboard, PictureOutsideAParagraphEndsThePaste)
+{
+    // The worksheet starts with a gai paragraph, where no floating block
+    // goes: the picture and what follows it are left out.
+    OpenInWindow("editor.qvp");
+    ASSERT_NE(Caret().GetNode()->GetEditParent()->m_nKind, kKindEditSentence);
+    const std::vector<BYTE> tree = TreeBytes(Root());
+    OfferPrivate(ArchiveOf({new CEditGraphic, new CEditChar(u'z')}));
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_TRUE(TreeBytes(Root()) == tree);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TovikViewClipboard, PastedImageIsSavedWithTheWorksheet)
+{
+    OpenInWindow("editor.qvp");
+    QImage shot(48, 32, QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(shot);
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    const auto* picture = dynamic_cast<const CEditGraphic*>(Caret().GetNode()->GetPrevSibling());
+    ASSERT_NE(picture, nullptr);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vako-paste-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    m_doc.SetPackage(FALSE);
+    EXPECT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").string().c_str()));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "saved-01.png"));
+    EXPECT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").string().c_str())) << "second save";
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "platform/ui/InputMethod.h"
 
 #include <QInputMethodEvent>
+#include <QPixmap>
 #include <QTextCharFormat>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -78,6 +80,12 @@ TEST_F(TovikViewInputMethod, PreeditIsDrawnAtTheAnchorAndNeverEntersTheDocument)
         }
         EXPECT_EQ(shown.top, anchor.y);
         EXPECT_EQ(cursor.top(), anchor.y);
+
+        // A picture of the window with the composition over it.
+        std::filesystem::create_directories(VAKO_TEST_PICTURE_DIR);
+        const std::string picture = std::string(VAKO_TEST_PICTURE_DIR) + "/composition-" +
+                                    (m_view->GetMapper().IsVertical() ? "vertical" : "horizontal") + ".png";
+        EXPECT_TRUE(Widget()->grab().save(QString::fromStdString(picture)));
 
         // Ending the composition hides the window.
         Preedit(QString(), 0);

@@ -131,7 +131,7 @@ TEST_F(EditorShell, RoutingEnablesChecksAndDisables)
     } cases[] = {
         {ID_FILE_NEW, TRUE},     {ID_FILE_OPEN, TRUE},      {ID_FILE_SAVE, TRUE},   {ID_VIEW_FORMATBAR, TRUE},
         {ID_VIEW_MATHBAR, FALSE}, {ID_FILE_PRINT, TRUE},    {ID_TEXT_COLOR, TRUE},  {ID_CHARMAP, TRUE},
-        {ID_HELP_TOPICS, TRUE},  {ID_INSERT_TABLE, FALSE},
+        {ID_HELP_TOPICS, TRUE},  {ID_INSERT_TABLE, TRUE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(frame->IsCommandEnabled(c.id), c.enabled) << c.id;

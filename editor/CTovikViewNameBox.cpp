@@ -1,0 +1,148 @@
+// Editing the name-entry box: one copy stands on every page; the view edits
+// one of them in mode 4 and, when the editing ends, copies it into the
+// worksheet's own name box and onto every page, each change recorded.
+#include "editor/CTovikView.h"
+
+#include "editor/CTovikDoc.h"
+#include "model/CEditKimeiran.h"
+#include "model/CEditPrint.h"
+#include "model/CEditUndoRecord.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+#include <memory>
+
+namespace {
+
+std::vector<BYTE> ArchiveOfBox(CEditNode& box)
+{
+    CMemFile file(4096);
+    CArchive archive(&file, CArchive::store);
+    box.Serialize(archive);
+    archive.Close();
+    return file.Data();
+}
+
+std::unique_ptr<CEditKimeiran> BoxFromArchive(const std::vector<BYTE>& bytes)
+{
+    auto box = std::make_unique<CEditKimeiran>();
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive archive(&file, CArchive::load);
+    box->Serialize(archive);
+    archive.Close();
+    return box;
+}
+
+// The target gives up its children and takes those of the source, each
+// move recorded.
+void ReplaceChildrenRecorded(CEditNode& target, CEditNode& source, CEditUndoRecord* record)
+{
+    while (target.GetChildCount() > 0) {
+        CEditNode* child = target.GetEditChild(0);
+        child->Detach();
+        record->AddNodeMove(UndoId::RemoveAtIndex, child, nullptr, 0, &target, 0, nullptr);
+    }
+    for (int index = 0; source.GetChildCount() > 0; ++index) {
+        CEditNode* child = source.GetEditChild(0);
+        child->Detach();
+        target.AppendChild(child);
+        record->AddNodeMove(UndoId::InsertAtIndex, child, nullptr, index, &target, 0, nullptr);
+    }
+    target.MarkLayoutChanged();
+}
+
+} // namespace
+
+void CTovikView::OnEditNameBox()
+{
+    try {
+        const LONG mode = m_viewMode.mode;
+        if (mode == kModeNameBox) {
+            // Leaving copies the edits into the worksheet's box and onto
+            // every page, as a click outside the boxes does.
+            EndNameBoxEdit();
+            return;
+        }
+        if (!m_viewMode.nameBox)
+            return;
+        auto* record = new CEditUndoRecord;
+        m_caret.ClearSelection();
+        m_savedCaret = m_caret;
+        m_viewMode.mode = kModeNameBox;
+        record->AddNodeChange(UndoId::EnterNameBoxMode, m_viewMode.nameBox, m_caret.GetNode(), mode, nullptr)
+            ->m_nNewValue = kModeNameBox;
+        CommitUndoRecord(record);
+        OnUpdate(nullptr, kHintLayout, nullptr);
+    } catch (...) {
+    }
+}
+
+void CTovikView::EndNameBoxEdit()
+{
+    try {
+        if (!GetRoot() || m_viewMode.mode != kModeNameBox)
+            return;
+        auto* record = new CEditUndoRecord;
+        record->AddNodeChange(UndoId::LeaveEditMode, m_viewMode.nameBox, m_savedCaret.GetNode(), kModeNameBox,
+                              nullptr);
+        if (!CopyNameBoxToWorksheet(record)) {
+            delete record;
+            return;
+        }
+        m_viewMode.mode = kModeNormal;
+        m_caret = m_savedCaret;
+        m_viewMode.nameBox = nullptr;
+        CommitUndoRecord(record);
+        if (CTovikDoc* document = GetDocument())
+            document->SetModifiedFlag(TRUE);
+        OnUpdate(nullptr, kHintLayout, nullptr);
+    } catch (...) {
+    }
+}
+
+BOOL CTovikView::CopyNameBoxToWorksheet(CEditUndoRecord* record)
+{
+    CEditPrint* root = GetRoot();
+    CEditNode* edited = m_viewMode.nameBox;
+    if (!root || !edited)
+        return FALSE;
+    const std::vector<BYTE> bytes = ArchiveOfBox(*edited);
+    // Everything is read before the tree changes.
+    std::unique_ptr<CEditKimeiran> master = BoxFromArchive(bytes);
+    CEditNode& layer = root->GetNameBoxLayer();
+    std::vector<std::unique_ptr<CEditKimeiran>> pages;
+    for (int i = 0; i < layer.GetChildCount(); ++i)
+        pages.push_back(BoxFromArchive(bytes));
+
+    // The worksheet's own box takes the edited content, recorded.
+    ReplaceChildrenRecorded(root->GetNameBox(), *master, record);
+    // The page copies are replaced by new ones.
+    while (layer.GetChildCount() > 0) {
+        CEditNode* box = layer.GetEditChild(0);
+        box->Detach();
+        record->AddNodeMove(UndoId::RemoveAtIndex, box, nullptr, 0, &layer, 0, nullptr);
+    }
+    for (auto& page : pages) {
+        CEditKimeiran* box = page.release();
+        const int index = layer.AppendChild(box);
+        record->AddNodeMove(UndoId::InsertAtIndex, box, nullptr, index, &layer, 0, nullptr);
+    }
+    return TRUE;
+}
+
+void CTovikView::SaveNameBoxEdits()
+{
+    // A save while the box is edited keeps the edits: the worksheet's own
+    // box (which the file stores) takes them, as one step.
+    CEditPrint* root = GetRoot();
+    CEditNode* edited = m_viewMode.nameBox;
+    if (m_viewMode.mode != kModeNameBox || !root || !edited)
+        return;
+    try {
+        std::unique_ptr<CEditKimeiran> copy = BoxFromArchive(ArchiveOfBox(*edited));
+        auto* record = new CEditUndoRecord;
+        ReplaceChildrenRecorded(root->GetNameBox(), *copy, record);
+        CommitUndoRecord(record);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,302 @@
+#include "ViewWindowFixture.h"
+
+#include "editor/CTovikViewTrackers.h"
+#include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
+#include "model/CEditChar.h"
+#include "model/CEditFloat.h"
+#include "model/CEditKimeiran.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/QtWndWidget.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <cstring>
+
+namespace {
+
+std::vector<BYTE> TreeBytes(CEditNode& node)
+{
+    CMemFile file;
+    CArchive archive(&file, CArchive::store);
+    node.Serialize(archive);
+    archive.Close();
+    return file.Data();
+}
+
+class TovikViewMouse : public ViewWindowFixture {
+protected:
+    QMouseEvent* Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                       Qt::KeyboardModifiers modifiers)
+    {
+        return new QMouseEvent(type, QPointF(at), Widget()->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+    }
+    // A press at from, a move to to and the release there.
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (from != to)
+            QCoreApplication::postEvent(Widget(), Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers));
+        QCoreApplication::postEvent(Widget(), Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers));
+        std::unique_ptr<QMouseEvent> press(Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers));
+        QApplication::sendEvent(Widget(), press.get());
+        vako::ui::ProcessPendingEvents();
+    }
+    void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { Drag(at, at, modifiers); }
+    static CPoint At(QPoint p) { return CPoint(p.x(), p.y()); }
+    // A point in the left or right half of a node's box.
+    QPoint On(const CEditNode* node, bool rightHalf)
+    {
+        RECT box = node->m_rcBox;
+        m_view->DocRectToClient(&box);
+        const int quarter = std::max<int>((box.right - box.left) / 4, 1);
+        return QPoint(rightHalf ? box.right - quarter : box.left + quarter, (box.top + box.bottom) / 2);
+    }
+    // Types "abc" at the start of the first paragraph: the three characters.
+    std::vector<CEditNode*> TypeAbc()
+    {
+        Key(Qt::Key_A, "a");
+        Key(Qt::Key_B, "b");
+        Key(Qt::Key_C, "c");
+        CEditNode* c = Caret().GetNode()->GetPrevSibling()->AsEditNode();
+        CEditNode* b = c->GetPrevSibling()->AsEditNode();
+        return {b->GetPrevSibling()->AsEditNode(), b, c};
+    }
+};
+
+TEST_F(TovikViewMouse, ClicksAndDrags)
+{
+    OpenInWindow("minimal.qvp");
+    const std::vector<CEditNode*> abc = TypeAbc();
+    CEditNode* lineEnd = abc[2]->GetNextSibling()->AsEditNode();
+    while (lineEnd && !(lineEnd->m_nKind & kKindFlagLineEnd))
+        lineEnd = lineEnd->GetNextSibling()->AsEditNode();
+    ASSERT_NE(lineEnd, nullptr);
+
+    // The right half of a character puts the caret after it, a plain click
+    // leaves no selection.
+    Click(On(abc[1], true));
+    EXPECT_EQ(Caret().GetNode(), abc[2]);
+    EXPECT_EQ(Caret().m_pAnchor, nullptr);
+    Click(On(abc[0], false));
+    EXPECT_EQ(Caret().GetNode(), abc[0]);
+    // The right half of a line end leaves the caret before it.
+    RECT end = lineEnd->m_rcBox;
+    m_view->DocRectToClient(&end);
+    Click(QPoint(end.right + 3, (end.top + end.bottom) / 2));
+    EXPECT_EQ(Caret().GetNode(), lineEnd);
+    // A drag that starts and ends on one character selects that character.
+    Drag(On(abc[1], false), On(abc[1], false) + QPoint(1, 0));
+    EXPECT_EQ(Caret().m_pAnchor, abc[1]);
+    EXPECT_EQ(Caret().GetNode(), abc[1]);
+    // A drag over "ab".
+    Drag(On(abc[0], false), On(abc[1], true));
+    int start = 0, last = 0;
+    ASSERT_TRUE(Caret().GetSelectionRange(start, last));
+    EXPECT_EQ(Caret().GetNode()->GetEditParent()->GetEditChild(start), abc[0]);
+    EXPECT_EQ(last - start, 1);
+    // Shift+click extends from the point of the previous click.
+    Click(On(abc[0], false));
+    Click(On(abc[2], true), Qt::ShiftModifier);
+    ASSERT_TRUE(Caret().GetSelectionRange(start, last));
+    EXPECT_EQ(Caret().GetNode()->GetEditParent()->GetEditChild(start), abc[0]);
+    EXPECT_EQ(last - start, 2);
+    EXPECT_EQ(Steps(), 3); // the three typed characters only
+}
+
+TEST_F(TovikViewMouse, DoubleClickSelectsTheCharacter)
+{
+    OpenInWindow("minimal.qvp");
+    const std::vector<CEditNode*> abc = TypeAbc();
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right);
+        const QPoint at = On(abc[1], right);
+        Click(at);
+        std::unique_ptr<QMouseEvent> twice(
+            Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QApplication::sendEvent(Widget(), twice.get());
+        int start = 0, end = 0;
+        ASSERT_TRUE(Caret().GetSelectionRange(start, end));
+        EXPECT_EQ(start, end);
+        EXPECT_EQ(Caret().GetNode()->GetEditParent()->GetEditChild(start), abc[1]);
+    }
+}
+
+TEST_F(TovikViewMouse, RightClickInsideTheSelectionKeepsIt)
+{
+    OpenInWindow("minimal.qvp");
+    const std::vector<CEditNode*> abc = TypeAbc();
+    Drag(On(abc[0], false), On(abc[1], true));
+    ASSERT_NE(Caret().m_pAnchor, nullptr);
+    EXPECT_EQ(m_view->PrepareContextMenu(At(On(abc[0], true))), IDR_POPUP_EDIT);
+    EXPECT_NE(Caret().m_pAnchor, nullptr);
+    // Outside it the caret moves and the selection goes.
+    EXPECT_EQ(m_view->PrepareContextMenu(At(On(abc[2], false))), IDR_POPUP_EDIT);
+    EXPECT_EQ(Caret().m_pAnchor, nullptr);
+    EXPECT_EQ(Caret().GetNode(), abc[2]);
+}
+
+TEST(TovikViewContextMenus, ChosenByTheNearestAncestorWithAMenu)
+{
+    struct Case {
+        const char* name;
+        std::vector<DWORD> ancestors; // outermost first
+        UINT menu;
+    };
+    const std::vector<Case> cases = {
+        {"paragraph", {kKindEditSentence}, IDR_POPUP_EDIT},
+        {"floating block", {kKindEditSentence, kKindEditFloat}, IDR_POPUP_FLOAT},
+        {"gai paragraph", {kKindEditGai}, IDR_POPUP_GAI},
+        {"page break", {kKindEditKaiPage}, IDR_POPUP_PAGE_BREAK},
+        {"kanbun block", {kKindEditSentence, 0xa0001011, 0xa0001014}, IDR_POPUP_KANBUN},
+        {"kanbun block in a float", {kKindEditSentence, kKindEditFloat, 0xa0001011}, IDR_POPUP_KANBUN},
+        {"float in a gai paragraph", {kKindEditGai, kKindEditFloat}, IDR_POPUP_FLOAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto top = std::make_unique<CEditNode>(c.ancestors[0]);
+        CEditNode* parent = top.get();
+        for (size_t i = 1; i < c.ancestors.size(); ++i) {
+            auto* child = new CEditNode(c.ancestors[i]);
+            parent->AppendChild(child);
+            parent = child;
+        }
+        auto* character = new CEditChar(u'x');
+        parent->AppendChild(character);
+        EXPECT_EQ(CTovikView::ContextMenuFor(character), c.menu);
+    }
+}
+
+TEST(TovikViewContextMenus, TablesHoldTheirItems)
+{
+    vako::editor::RegisterMenus();
+    struct Case {
+        UINT menu;
+        std::vector<UINT> ids; // 0 for a separator
+    };
+    const std::vector<Case> cases = {
+        {IDR_POPUP_EDIT,
+         {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, 32895, 32896, 0, 32930, 32971, 0, 32901, 0, 32899, 33003, 32994,
+          0, 32970, 32990, 0, 33009}},
+        {IDR_POPUP_FLOAT, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, 32928, 32929, 0, 32971}},
+        {IDR_POPUP_GAI, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, 32931}},
+        {IDR_POPUP_NAME_BOX, {32933}},
+        {IDR_POPUP_PAGE_BREAK, {32934}},
+        {IDR_POPUP_KANBUN,
+         {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, 32936, 0, 32977, 32978, 32979, 32981, 32980, 32982, 0, 32983, 0,
+          32899, 33003, 32994}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(c.menu));
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->GetMenuItemCount(), c.ids.size());
+        for (size_t i = 0; i < c.ids.size(); ++i)
+            EXPECT_EQ(popup->GetMenuItemID(int(i)), c.ids[i]) << i;
+    }
+    CMenu kanbun;
+    kanbun.LoadMenu(IDR_POPUP_KANBUN);
+    CString text;
+    kanbun.GetSubMenu(0)->GetMenuString(32983, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "\x8C\x50\x93\x5F\x81\x40\x91\x53\x8F\xC1\x8B\x8E"); // "訓点　全消去"
+}
+
+TEST(TovikViewTrackers, PictureAndFieldAdjustments)
+{
+    struct Case {
+        const char* name;
+        bool field;
+        int handle;
+        RECT start;
+        RECT moved;
+        bool shift;
+        RECT expected;
+    };
+    const std::vector<Case> cases = {
+        {"no shift keeps the drag", false, 2, {0, 0, 100, 50}, {0, 0, 130, 90}, false, {0, 0, 130, 90}},
+        {"never inside out", false, 2, {0, 0, 100, 50}, {0, 0, -20, -10}, false, {0, 0, 0, 0}},
+        {"shift scales a corner by the larger area", false, 2, {0, 0, 100, 50}, {0, 0, 130, 90}, true,
+         {0, 0, 180, 90}},
+        {"shift scales about the opposite corner", false, 0, {0, 0, 100, 50}, {-100, 0, 100, 50}, true,
+         {-100, -50, 100, 50}},
+        {"shift leaves an edge", false, 5, {0, 0, 100, 50}, {0, 0, 160, 50}, true, {0, 0, 100, 50}},
+        {"shift with an empty start keeps it", false, 2, {10, 10, 10, 60}, {10, 10, 40, 70}, true, {10, 10, 10, 60}},
+        {"field below the minimum", true, 5, {0, 0, 300, 40}, {0, 0, 20, 40}, false, {0, 0, 76, 40}},
+        {"field beyond the maximum", true, 7, {0, 0, 300, 40}, {-900, 0, 300, 40}, false, {-300, 0, 300, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFieldTracker field;
+        field.m_sizeMin = CSize(76, 19);
+        field.m_nMaxWidth = 600;
+        CPictureTracker picture;
+        CPictureTracker& tracker = c.field ? field : picture;
+        tracker.m_rcStart = c.start;
+        RECT rect = c.moved;
+        vako::ui::PushEventModifiers(c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        tracker.AdjustRect(c.handle, &rect);
+        vako::ui::PopEventModifiers();
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.top, c.expected.top);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+    }
+}
+
+class TovikViewNameBox : public ViewWindowFixture {
+protected:
+    CEditNode* PageBox() { return Root().GetNameBoxLayer().GetEditChild(0); }
+    void EditFirstPageBox()
+    {
+        ASSERT_NE(PageBox(), nullptr);
+        m_view->GetViewMode().nameBox = PageBox();
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
+        ASSERT_EQ(m_view->GetMode(), CTovikView::kModeNameBox);
+        Caret().PutBefore(PageBox()->FirstCaretLeaf());
+    }
+};
+
+TEST_F(TovikViewNameBox, TwiceReturnsWithTheCaretAndCopiesTheEdits)
+{
+    OpenInWindow("editor.qvp");
+    CEditNode* caretBefore = Caret().GetNode();
+    const std::vector<BYTE> master = TreeBytes(Root().GetNameBox());
+    EditFirstPageBox();
+    EXPECT_EQ(Steps(), 1);
+    Key(Qt::Key_Z, "z");
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
+    EXPECT_EQ(m_view->GetMode(), CTovikView::kModeNormal);
+    EXPECT_EQ(Caret().GetNode(), caretBefore);
+    EXPECT_EQ(Steps(), 3);
+    // The worksheet's box and every page took the typed character.
+    CStringW text;
+    Root().GetNameBox().GetSubtreeText(text);
+    EXPECT_NE(text.Find(u'z'), -1);
+    for (int i = 0; i < Root().GetNameBoxLayer().GetChildCount(); ++i) {
+        CStringW page;
+        Root().GetNameBoxLayer().GetEditChild(i)->GetSubtreeText(page);
+        EXPECT_NE(page.Find(u'z'), -1) << i;
+    }
+    // Undoing the leaving step gives the worksheet's box back.
+    m_view->OnEditUndo();
+    EXPECT_TRUE(TreeBytes(Root().GetNameBox()) == master);
+    EXPECT_EQ(m_view->GetMode(), CTovikView::kModeNameBox);
+}
+
+TEST_F(TovikViewNameBox, SavingWhileEditingKeepsTheEdits)
+{
+    OpenInWindow("editor.qvp");
+    EditFirstPageBox();
+    Key(Qt::Key_Q, "q");
+    m_view->SaveNameBoxEdits();
+    CStringW text;
+    Root().GetNameBox().GetSubtreeText(text);
+    EXPECT_NE(text.Find(u'q'), -1);
+    EXPECT_EQ(m_view->GetMode(), CTovikView::kModeNameBox);
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Typing, the mouse and the clipboard in real windows under a virtual X
+# display: keys typed into the editor, text, a picture and made-up private
+# data offered by xclip and pasted, the editor's own copy read back by
+# xclip and pasted into a second editor process, a drag selection and a
+# context menu photographed. The worksheets are saved and their files
+# checked.
+#   InputClipboardCheck.sh <vako> <vako-screen-grab> <print file> <output folder>
+set -euo pipefail
+
+if [ -z "${VAKO_IN_XVFB:-}" ]; then
+  export VAKO_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+fi
+
+vako=$1 grab=$2 fixture=$3 out=$4
+mkdir -p "$out"
+rm -f "$out"/*.png
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+unset QT_QPA_PLATFORM
+cp "$fixture" "$work/first.qvp"
+cp "$fixture" "$work/second.qvp"
+# The side files the print file names.
+base=${fixture%.qvp}
+cp "$base"-0* "$work/" 2>/dev/null || true
+private=application/x-qv-cf-list-char
+
+wait_for_window() {
+  for _ in $(seq 1 100); do
+    for id in $(xdotool search --name . 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the editor on a file and answers its start-up notice; the frame's
+# window id goes to $frame.
+start_editor() {
+  "$vako" "$1" > /dev/null 2>&1 &
+  pids+=($!)
+  local notice
+  if notice=$(wait_for_window "Vako"); then
+    xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
+  fi
+  frame=$(wait_for_window "$(basename "$1") - ソルヴァロ　英語 - 問題作成エディタ")
+}
+
+# The text of a saved print file (UTF-16).
+saved_text() { iconv -f UTF-16 -t UTF-8 "$1"; }
+
+start_editor "$work/first.qvp"
+first=$frame
+sleep 1
+# A click into the worksheet gives the view the keyboard.
+eval "$(xdotool getwindowgeometry --shell "$first")"
+xdotool windowfocus --sync "$first"
+xdotool mousemove $((X + 160)) $((Y + 205)) click 1
+sleep 0.5
+xdotool type --delay 30 "typed"
+"$grab" "$out/typed.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+
+# Text from another program.
+printf 'fromxclip' | xclip -selection clipboard -i
+sleep 0.3
+xdotool key --clearmodifiers ctrl+v
+sleep 0.5
+"$grab" "$out/pasted-text.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+# Made-up data in the editor's own format: nothing happens, the editor
+# stays.
+head -c 512 /dev/urandom | xclip -selection clipboard -t "$private" -i
+sleep 0.3
+xdotool key --clearmodifiers ctrl+v
+sleep 0.3
+kill -0 "${pids[0]}"
+xdotool key --clearmodifiers ctrl+s
+sleep 1
+text=$(saved_text "$work/first.qvp")
+for want in typed fromxclip; do
+  grep -q "$want" <<< "$text" || { echo "the saved worksheet lacks '$want'" >&2; exit 1; }
+done
+# The editor's own copy, read back by xclip and pasted into a second
+# editor.
+xdotool key --clearmodifiers shift+Home
+xdotool key --clearmodifiers ctrl+c
+sleep 0.5
+xclip -o -selection clipboard -t TARGETS | grep -q "$private" || { echo "no $private offered" >&2; exit 1; }
+xclip -o -selection clipboard -t "$private" > "$work/copy.bin"
+[ -s "$work/copy.bin" ] || { echo "the copy is empty" >&2; exit 1; }
+cp "$work/copy.bin" "$out/copy.bin"
+# The copy pasted into a second editor.
+start_editor "$work/second.qvp"
+second=$frame
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$second")"
+xdotool windowfocus --sync "$second"
+xdotool mousemove $((X + 160)) $((Y + 205)) click 1
+sleep 0.5
+xdotool key --clearmodifiers ctrl+v ctrl+s
+sleep 1
+saved_text "$work/second.qvp" | grep -q typed || { echo "the second editor did not paste the copy" >&2; exit 1; }
+
+# A picture from another program becomes a floating picture.
+eval "$(xdotool getwindowgeometry --shell "$first")"
+xdotool windowfocus --sync "$first"
+xdotool mousemove $((X + 160)) $((Y + 226)) click 1
+sleep 0.3
+xdotool key --clearmodifiers End
+"$grab" "$work/picture.png" 0 0 48 32
+xclip -selection clipboard -t image/png -i "$work/picture.png"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+v
+sleep 0.5
+"$grab" "$out/pasted-picture.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+kill -0 "${pids[0]}"
+
+# A drag selection and a context menu in the first editor.
+eval "$(xdotool getwindowgeometry --shell "$first")"
+xdotool windowfocus --sync "$first"
+xdotool mousemove $((X + 100)) $((Y + 226)) mousedown 1 mousemove $((X + 200)) $((Y + 226)) \
+  mousemove $((X + 300)) $((Y + 227)) mouseup 1
+sleep 0.5
+"$grab" "$out/drag-selection.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool mousemove $((X + 150)) $((Y + 226)) click 3
+sleep 1
+"$grab" "$out/context-menu.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key Escape
+for picture in typed pasted-text pasted-picture drag-selection context-menu; do
+  [ -s "$out/$picture.png" ] || { echo "missing $picture.png" >&2; exit 1; }
+done
+echo "clipboard checks passed; pictures in $out"
