@@ -1,0 +1,81 @@
+// Pictures of the kunten dialog (type A and type B, each with its palette)
+// and of both glyph palettes as they are shown, saved into VAKO_SCREEN_OUT
+// (else a temporary folder): run on a real X display by the
+// KuntenDialogsOnScreen check.
+#include "KanbunFixture.h"
+
+#include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
+#include "editor/ui/CGlyphPaletteBar.h"
+#include "editor/ui/CKuntenSettingDlg.h"
+#include "model/ProgramFlags.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/ui/WindowPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KuntenScreens : public ::testing::Test {
+protected:
+    KuntenScreens()
+    {
+        vako::qt::EnsureWidgetApplication();
+        vako::qt::InstallScreenDC();
+        vako::editor::RegisterEditorResources();
+        SetVerticalWriting(TRUE);
+        const char* out = std::getenv("VAKO_SCREEN_OUT");
+        m_folder = out ? fs::path(out) : fs::temp_directory_path() / "vako-kunten-screens";
+        fs::create_directories(m_folder);
+    }
+    ~KuntenScreens() override { SetVerticalWriting(FALSE); }
+
+    void Save(CWnd& window, const char* name)
+    {
+        vako::ui::ProcessPendingEvents();
+        const fs::path path = m_folder / name;
+        EXPECT_TRUE(vako::ui::SaveWindowPicture(&window, path.c_str())) << path;
+        EXPECT_GT(fs::file_size(path), 0u);
+    }
+
+    fs::path m_folder;
+};
+
+} // namespace
+
+TEST_F(KuntenScreens, KuntenDialogOfEachTypeWithItsPalette)
+{
+    for (bool typeB : {false, true}) {
+        CKuntenSettingDlg dialog;
+        dialog.m_bPaletteShown = TRUE;
+        ASSERT_TRUE(dialog.Create(nullptr));
+        dialog.GetMiniEdit().SetCharSize(371);
+        delete dialog.SetCharacter(kanbun_test::MakeBlock(typeB, false));
+        dialog.GetMiniEdit().GetRoot().AppendChild(edit_tree::CreateTextLeaf(kKindEditKanCR));
+        dialog.GetMiniEdit().BindKuntenNode();
+        dialog.ShowWindow(SW_SHOW);
+        vako::ui::ProcessPendingEvents();
+        EXPECT_TRUE(dialog.GetPalette().IsWindowVisible());
+        Save(dialog, typeB ? "kunten-type-b.png" : "kunten-type-a.png");
+        Save(dialog.GetPalette(), typeB ? "kunten-type-b-palette.png" : "kunten-type-a-palette.png");
+    }
+}
+
+TEST_F(KuntenScreens, BothGlyphPalettes)
+{
+    for (int mode : {0, 2}) {
+        CWnd frame;
+        ASSERT_TRUE(frame.Create(nullptr, "frame", 0, RECT{0, 0, 200, 100}, nullptr, 0));
+        CGlyphPaletteBar bar;
+        ASSERT_TRUE(bar.Create(&frame, mode, mode == 2));
+        bar.ShowWindow(SW_SHOW);
+        Save(bar, mode == 2 ? "external-character-palette.png" : "character-palette.png");
+    }
+}
