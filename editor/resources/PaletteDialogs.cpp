@@ -73,6 +73,25 @@ void RegisterPaletteDialogs()
         DefPushButton("閉じる", IDOK, 175, 168, 65, 14),
     };
     RegisterDialogResource(std::move(kunten));
+
+    DialogTemplate size;
+    size.id = IDD_KUNTEN_FONT_SIZE;
+    size.title = "フォントサイズ（手動）";
+    size.cx = 150;
+    size.cy = 92;
+    size.controls = {
+        LText("漢字", IDC_STATIC, 10, 12, 40, 10),
+        ComboBoxControl(IDC_KUNTEN_KANJI_SIZE, 56, 10, 44, 120, 0x0002),
+        LText("左かな", IDC_STATIC, 10, 32, 40, 10),
+        EditText(IDC_KUNTEN_LEFT_SIZE, 56, 30, 32, 13),
+        UpDownControl(IDC_KUNTEN_LEFT_SPIN, 88, 30, 10, 13),
+        LText("右かな", IDC_STATIC, 10, 52, 40, 10),
+        EditText(IDC_KUNTEN_RIGHT_SIZE, 56, 50, 32, 13),
+        UpDownControl(IDC_KUNTEN_RIGHT_SPIN, 88, 50, 10, 13),
+        DefPushButton("OK", IDOK, 40, 72, 50, 14),
+        PushButton("ｷｬﾝｾﾙ", IDCANCEL, 94, 72, 50, 14),
+    };
+    RegisterDialogResource(std::move(size));
 }
 
 } // namespace vako::editor

@@ -1,6 +1,7 @@
 #include "editor/ui/CKuntenSettingDlg.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CFontSizeDlg.h"
 #include "formula/CEditKan.h"
 #include "formula/CEditKunten.h"
 #include "model/CEditChar.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CStatic.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -297,9 +299,69 @@ void CKuntenSettingDlg::Move(int action)
     m_editor.SetFocus();
 }
 
+namespace {
+
+// The character height of a part: its first character's (its line end's
+// when it is empty).
+int PartCharacterSize(const CEditNode* part)
+{
+    const CEditNode* first = part ? part->GetEditChild(0) : nullptr;
+    return first ? std::abs(int(first->m_logFont.lfHeight)) : 0;
+}
+
+void SetPartCharacterSize(CEditNode* part, int size)
+{
+    for (int i = 0; part && i < part->GetChildCount(); ++i) {
+        if (CEditNode* child = part->GetEditChild(i)) {
+            child->m_logFont.lfHeight = -size;
+            child->m_logFont.lfWidth = 0;
+            child->MarkLayoutChanged();
+        }
+    }
+}
+
+bool IsInside(const CEditNode* node, const CEditNode* part)
+{
+    for (const CQVXMLNode* up = node; up; up = up->GetParent()) {
+        if (up == part)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CKuntenSettingDlg::OnFontSize()
 {
-    // The manual size dialog is not part of this build; the focus goes
-    // back to the editor.
+    // 1.
+    CEditKan* block = m_editor.GetBlock();
+    CEditNode* caret = m_editor.GetCaret().GetNode();
+    if (!block || !IsInside(caret, block)) {
+        m_editor.SetFocus();
+        return;
+    }
+    CEditNode* kanji = block->GetKanjiPart();
+    CEditNode* left = block->GetLeftKanaPart();
+    CEditNode* right = block->GetRightKanaPart();
+    // 2, 3.
+    CFontSizeDlg sizes(this);
+    sizes.m_nFocus = IsInside(caret, left)    ? CFontSizeDlg::kFocusLeft
+                     : IsInside(caret, right) ? CFontSizeDlg::kFocusRight
+                                              : CFontSizeDlg::kFocusKanji;
+    sizes.m_nRightSize = PartCharacterSize(right);
+    sizes.m_nLeftSize = PartCharacterSize(left);
+    sizes.m_nKanjiSize = PartCharacterSize(kanji);
+    // 4.
+    if (sizes.DoModal() == IDOK) {
+        SetPartCharacterSize(kanji, sizes.m_nKanjiSize);
+        block->ApplyKanjiSize(nullptr);
+        SetPartCharacterSize(left, sizes.m_nLeftSize);
+        SetPartCharacterSize(right, sizes.m_nRightSize);
+        m_editor.SetCharSize(sizes.m_nKanjiSize);
+        m_editor.GetRoot().SetDirtyAll(TRUE);
+        m_editor.Layout();
+        m_editor.UpdateCaret(TRUE);
+        m_editor.Invalidate(FALSE);
+    }
     m_editor.SetFocus();
 }

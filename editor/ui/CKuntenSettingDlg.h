@@ -74,7 +74,11 @@ private:
     void OnPaletteButton();
     void ShowPalette(BOOL show, BOOL activate);
     void PlacePalette();
+public:
+    // Button 1255: the manual sizes of the block at the mini editor's caret.
     void OnFontSize();
+
+private:
     void Move(int action);
 
     CGlyphPaletteDlg m_palette;

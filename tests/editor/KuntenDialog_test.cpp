@@ -10,6 +10,7 @@
 #include "model/CEditPrint.h"
 #include "model/CEditUndoHistory.h"
 #include "model/ProgramFlags.h"
+#include "model/Units.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/ui/CCmdTarget.h"
@@ -305,4 +306,35 @@ TEST_F(KuntenCommand, OffersItselfOnlyInVerticalWritingInsideAKuntenPart)
     // Horizontal writing: the command does nothing.
     m_view.OnKuntenDisplay();
     EXPECT_EQ(m_doc.GetUndoHistory().GetCount(), 0);
+}
+
+TEST_F(KuntenDialog, FontSizeButtonResizesTheBlockAndTheEditor)
+{
+    CKuntenSettingDlg dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    CEditKan* block = kanbun_test::MakeBlock(false, false);
+    delete dialog.SetCharacter(block);
+    CMiniEditWnd& editor = dialog.GetMiniEdit();
+    editor.GetCaret().PutBefore(block->GetLeftKanaPart()->GetEditChild(0));
+    vako::ui::CScriptedDialogs script;
+    std::string shownLeft;
+    script.QueueStep([&](CDialog& sizes) {
+        CString text;
+        sizes.GetDlgItemText(IDC_KUNTEN_LEFT_SIZE, text);
+        shownLeft = text.str();
+        auto* kanji = dynamic_cast<CComboBox*>(sizes.GetDlgItem(IDC_KUNTEN_KANJI_SIZE));
+        ASSERT_NE(kanji, nullptr);
+        vako::ui::SelectDlgItem(sizes, IDC_KUNTEN_KANJI_SIZE, kanji->FindStringExact(0, "20"));
+        vako::ui::TypeDlgItemText(sizes, IDC_KUNTEN_LEFT_SIZE, "8");
+        vako::ui::TypeDlgItemText(sizes, IDC_KUNTEN_RIGHT_SIZE, "7.5");
+        vako::ui::ClickDlgItem(sizes, IDOK);
+    });
+    dialog.OnFontSize();
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0], UINT(IDD_KUNTEN_FONT_SIZE));
+    EXPECT_FALSE(shownLeft.empty());
+    EXPECT_EQ(block->GetKanji()->m_logFont.lfHeight, -PointsToUnits(20, 0));
+    EXPECT_EQ(block->GetLeftKanaPart()->GetEditChild(0)->m_logFont.lfHeight, -PointTextToUnits("8"));
+    EXPECT_EQ(block->GetRightKanaPart()->GetEditChild(0)->m_logFont.lfHeight, -PointTextToUnits("7.5"));
+    EXPECT_EQ(editor.GetMapper().GetZoom(), int(185500.0 / PointsToUnits(20, 0)));
 }
