@@ -6,7 +6,9 @@
 #include "editor/resources/GlyphTables.h"
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CGlyphGridWnd.h"
+#include "editor/CTovikView.h"
 #include "editor/ui/CGlyphPaletteDlg.h"
+#include "model/CEditNode.h"
 #include "platform/CodePage.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/ui/CCmdTarget.h"
@@ -318,6 +320,33 @@ TEST_F(EditorShell, PaletteBarIsHiddenAndToggledByItsCommands)
     EXPECT_TRUE(bar.IsWindowVisible());
     frame->SendMessage(WM_COMMAND, ID_GAIJI_PALETTE, 0);
     EXPECT_FALSE(bar.IsWindowVisible());
+}
+
+} // namespace editor_test
+
+namespace editor_test {
+
+TEST_F(EditorShell, PaletteBarGlyphsReachTheViewThroughTheFrame)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    CTovikView* view = Document()->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetCaret().GetNode(), nullptr);
+    const int steps = Document()->GetUndoHistory().GetCount();
+    CGlyphGridWnd& grid = frame->GetPaletteBar().GetTabCtrl().GetGrid();
+    EXPECT_EQ(grid.GetTarget(), nullptr);
+    RECT client{};
+    grid.GetClientRect(&client);
+    // The first glyph of the first page, "⇒".
+    grid.OnLButtonDown(0, CPoint(client.right / 20, client.bottom / 16));
+    EXPECT_EQ(Document()->GetUndoHistory().GetCount(), steps + 1);
+    CQVXMLNode* inserted = view->GetCaret().GetNode()->GetPrevSibling();
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_TRUE(inserted->AsEditNode()->GetText() == CStringW(u"⇒"));
+    EXPECT_STREQ(inserted->AsEditNode()->m_logFont.lfFaceName, "ＭＳ Ｐ明朝");
+    // The frame hands back the view's answer, 0.
+    EXPECT_EQ(frame->SendMessage(WM_PALETTE_CHAR, u'x', 0), 0);
 }
 
 } // namespace editor_test
