@@ -181,8 +181,8 @@ namespace vako::editor {
 void RegisterEditorResources();
 }
 
-// Kunten commands of the kanbun block's context menu.
-constexpr UINT ID_KUNTEN_DISPLAY = 32936;
+// Kunten commands of the kanbun block's context menu (with
+// ID_KUNTEN_DISPLAY above).
 constexpr UINT ID_KANBUN_ERASE_KANA_RIGHT = 32977;
 constexpr UINT ID_KANBUN_ERASE_KANA_LEFT = 32978;
 constexpr UINT ID_KANBUN_ERASE_KANA_MARKS = 32979;
