@@ -60,13 +60,13 @@ void RegisterContextMenus()
     vako::ui::RegisterMenuResource(IDR_POPUP_KANBUN,
                             Popup({EditItems(),
                                    {MenuItem(ID_KUNTEN_DISPLAY, "訓点枠表示...")},
-                                   {MenuItem(ID_ERASE_KANA_RIGHT, "かな（右）消去"),
-                                    MenuItem(ID_ERASE_KANA_LEFT, "かな（左）消去"),
-                                    MenuItem(ID_ERASE_KANA_AND_MARKS, "かな・返り点消去"),
-                                    MenuItem(ID_ERASE_RETURN_MARKS, "返り点消去"),
-                                    MenuItem(ID_ERASE_PUNCTUATION, "句読点消去"),
-                                    MenuItem(ID_ERASE_BRACKETS, "括弧消去")},
-                                   {MenuItem(ID_ERASE_KUNTEN_ALL, "訓点　全消去")},
+                                   {MenuItem(ID_KANBUN_ERASE_KANA_RIGHT, "かな（右）消去"),
+                                    MenuItem(ID_KANBUN_ERASE_KANA_LEFT, "かな（左）消去"),
+                                    MenuItem(ID_KANBUN_ERASE_KANA_MARKS, "かな・返り点消去"),
+                                    MenuItem(ID_KANBUN_ERASE_MARKS, "返り点消去"),
+                                    MenuItem(ID_KANBUN_ERASE_PUNCTUATION, "句読点消去"),
+                                    MenuItem(ID_KANBUN_ERASE_BRACKETS, "括弧消去")},
+                                   {MenuItem(ID_KANBUN_ERASE_ALL, "訓点　全消去")},
                                    UnderlineSerialItems()}));
 }
 

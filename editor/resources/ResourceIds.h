@@ -139,13 +139,6 @@ constexpr UINT ID_COLUMNS = 32968;
 constexpr UINT ID_FONT_DEFAULTS = 32969;
 constexpr UINT ID_ADD_FURIGANA = 32970;
 constexpr UINT ID_PICTURE_SIZE_MODE = 32971;
-constexpr UINT ID_ERASE_KANA_RIGHT = 32977;
-constexpr UINT ID_ERASE_KANA_LEFT = 32978;
-constexpr UINT ID_ERASE_KANA_AND_MARKS = 32979;
-constexpr UINT ID_ERASE_PUNCTUATION = 32980;
-constexpr UINT ID_ERASE_RETURN_MARKS = 32981;
-constexpr UINT ID_ERASE_BRACKETS = 32982;
-constexpr UINT ID_ERASE_KUNTEN_ALL = 32983;
 constexpr UINT ID_REMOVE_FURIGANA = 32990;
 constexpr UINT ID_WRAP_ANSWER = 32991;
 constexpr UINT ID_COPY_PLAIN_TEXT = 32992;
@@ -181,8 +174,7 @@ namespace vako::editor {
 void RegisterEditorResources();
 }
 
-// Kunten commands of the kanbun block's context menu (with
-// ID_KUNTEN_DISPLAY above).
+// Kunten commands of the kanbun block's context menu.
 constexpr UINT ID_KANBUN_ERASE_KANA_RIGHT = 32977;
 constexpr UINT ID_KANBUN_ERASE_KANA_LEFT = 32978;
 constexpr UINT ID_KANBUN_ERASE_KANA_MARKS = 32979;

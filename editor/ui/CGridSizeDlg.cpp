@@ -37,8 +37,7 @@ BOOL CGridSizeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     for (UINT id : {IDC_MATRIX_ROWS_SPIN, IDC_MATRIX_COLUMNS_SPIN}) {
-        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
-            spin->SetRange(int(kMinCount), int(kMaxCount));
+        SetDlgSpinRange(*this, id, int(kMinCount), int(kMaxCount));
     }
     return TRUE;
 }

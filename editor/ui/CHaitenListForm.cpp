@@ -50,6 +50,14 @@ UINT CHaitenListForm::Id(int kind, int slot, int position) const
     return HaitenControlId(KindOf(kind), slot, position);
 }
 
+BOOL CHaitenListForm::PreTranslateMessage(MSG* message)
+{
+    if (message->message != WM_KEYDOWN || (message->wParam != VK_RETURN && message->wParam != VK_ESCAPE))
+        return CDialog::PreTranslateMessage(message);
+    NextDlgCtrl(message->wParam == VK_ESCAPE);
+    return TRUE;
+}
+
 BOOL CHaitenListForm::CreateForm(CWnd* parent, const RECT& rect)
 {
     // A screen finer than 96 dots per inch takes the taller form.

@@ -19,7 +19,9 @@ public:
     // Makes the form inside parent on rect (pixels of parent's client).
     BOOL CreateForm(CWnd* parent, const RECT& rect);
     BOOL OnInitDialog() override;
-    // Enter and Escape move the focus; nothing closes the form.
+    // Enter moves the focus to the next control and Escape to the previous
+    // one; neither closes the form or its dialog.
+    BOOL PreTranslateMessage(MSG* message) override;
     void OnOK() override { NextDlgCtrl(FALSE); }
     void OnCancel() override { NextDlgCtrl(TRUE); }
 

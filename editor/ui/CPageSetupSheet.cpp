@@ -18,24 +18,11 @@ struct Paper {
 };
 constexpr Paper kPapers[] = {{"A4", 210, 297}, {"B4", 257, 364}, {"B5", 182, 257}};
 
-void SetSpinRange(CDialog& dialog, UINT id, int lower, int upper)
+// Replaces the picture of static id (the replaced bitmap goes).
+void ShowPicture(CDialog& dialog, UINT id, UINT picture)
 {
-    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(id)))
-        spin->SetRange(lower, upper);
-}
-
-// Replaces the picture of static id by a freshly loaded one.
-void ShowPicture(CDialog& dialog, UINT id, UINT picture, CBitmap& holder)
-{
-    auto* view = dynamic_cast<CStatic*>(dialog.GetDlgItem(id));
-    if (!view)
-        return;
-    CBitmap fresh;
-    if (!AfxLoadPictureBitmap(picture, fresh))
-        return;
-    view->SetBitmap(fresh);
-    holder.DeleteObject();
-    holder.Attach(fresh.Detach());
+    if (auto* view = dynamic_cast<CStatic*>(dialog.GetDlgItem(id)))
+        view->LoadPicture(picture);
 }
 
 } // namespace
@@ -70,11 +57,11 @@ BOOL CPageSizePage::OnInitDialog()
             papers->AddString(paper.name);
     }
     if (m_bVertical) {
-        ShowPicture(*this, IDC_COLUMN_PICTURE_ONE, IDB_ONE_COLUMN_VERTICAL, m_columnPictures[0]);
-        ShowPicture(*this, IDC_COLUMN_PICTURE_TWO, IDB_TWO_COLUMNS_VERTICAL, m_columnPictures[1]);
+        ShowPicture(*this, IDC_COLUMN_PICTURE_ONE, IDB_ONE_COLUMN_VERTICAL);
+        ShowPicture(*this, IDC_COLUMN_PICTURE_TWO, IDB_TWO_COLUMNS_VERTICAL);
     }
-    SetSpinRange(*this, IDC_LINE_SPACING_SPIN, 0, kMaxSpacing);
-    SetSpinRange(*this, IDC_CHAR_SPACING_SPIN, 0, kMaxSpacing);
+    SetDlgSpinRange(*this, IDC_LINE_SPACING_SPIN, 0, kMaxSpacing);
+    SetDlgSpinRange(*this, IDC_CHAR_SPACING_SPIN, 0, kMaxSpacing);
     DerivePaper();
     UpdateData(FALSE);
     return TRUE;
@@ -144,7 +131,7 @@ BOOL CPageMarginPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     for (UINT id : {IDC_MARGIN_TOP_SPIN, IDC_MARGIN_BOTTOM_SPIN, IDC_MARGIN_LEFT_SPIN, IDC_MARGIN_RIGHT_SPIN})
-        SetSpinRange(*this, id, 0, int(kMaxMargin));
+        SetDlgSpinRange(*this, id, 0, int(kMaxMargin));
     return TRUE;
 }
 
@@ -188,7 +175,7 @@ void CPageFieldPage::ShowPattern()
     const int index = patterns ? patterns->GetCurSel() : -1;
     if (index < 0 || index > 3)
         return;
-    ShowPicture(*this, IDC_PATTERN_PICTURE, m_bVertical ? vertical[index] : horizontal[index], m_picture);
+    ShowPicture(*this, IDC_PATTERN_PICTURE, m_bVertical ? vertical[index] : horizontal[index]);
 }
 
 void CPageFieldPage::ResetFieldSizes()

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "editor/ui/DialogLengthRules.h"
-#include "platform/GdiObject.h"
 #include "platform/ui/CPropertySheet.h"
 
 // What the field page's buttons run on the document.
@@ -46,7 +45,6 @@ private:
 
     CSpacingText m_lineText;
     CSpacingText m_charText;
-    CBitmap m_columnPictures[2];
 };
 
 class CPageMarginPage : public CPropertyPage {
@@ -81,8 +79,6 @@ protected:
 private:
     void ShowPattern();
     void ResetFieldSizes();
-
-    CBitmap m_picture;
 };
 
 class CPageSetupSheet : public CPropertySheet {

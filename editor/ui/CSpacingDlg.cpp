@@ -20,8 +20,7 @@ BOOL CSpacingDlg::OnInitDialog()
 {
     m_strSpacing = m_text.Open(m_nSpacing);
     CDialog::OnInitDialog();
-    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(m_spinId)))
-        spin->SetRange(0, kMaxSpacingPoints);
+    SetDlgSpinRange(*this, m_spinId, 0, kMaxSpacingPoints);
     return TRUE;
 }
 

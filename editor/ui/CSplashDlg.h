@@ -3,7 +3,6 @@
 // nothing; its creator destroys it.
 #pragma once
 
-#include "platform/GdiObject.h"
 #include "platform/ui/CDialog.h"
 
 class CSplashDlg : public CDialog {
@@ -13,7 +12,4 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override {}
-
-private:
-    CBitmap m_picture;
 };

@@ -21,8 +21,7 @@ BOOL CTableFormatDlg::OnInitDialog()
 {
     m_strWidth = FormatPointSize(m_nLineWidth);
     CDialog::OnInitDialog();
-    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_LINE_WIDTH_SPIN)))
-        spin->SetRange(1, 10);
+    SetDlgSpinRange(*this, IDC_LINE_WIDTH_SPIN, 1, 10);
     return TRUE;
 }
 

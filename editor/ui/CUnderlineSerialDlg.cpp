@@ -14,17 +14,6 @@ namespace {
 constexpr const char* kAutomatic = "自動";
 constexpr int kMaxStart = 100;
 
-// Kinds 2, 3, 4 read their start from these lists; 0 and 5 from 1226.
-UINT StartListOf(int kind)
-{
-    switch (kind) {
-    case 2: return IDC_START_KANA;
-    case 3: return IDC_START_LOWER;
-    case 4: return IDC_START_UPPER;
-    default: return IDC_START_CIRCLED;
-    }
-}
-
 void FillList(CComboBox& list, const char* const* items, size_t count)
 {
     list.ResetContent();
@@ -102,8 +91,7 @@ BOOL CUnderlineSerialDlg::OnInitDialog()
     m_kind.SubclassDlgItem(IDC_UNDERLINE_KIND, this);
     m_fonts.SubclassDlgItem(IDC_FONT_LIST, this);
     m_kind.FillKinds();
-    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_START_NUMBER_SPIN)))
-        spin->SetRange(0, kMaxStart);
+    SetDlgSpinRange(*this, IDC_START_NUMBER_SPIN, 0, kMaxStart);
     CDialog::OnInitDialog();
     if (m_nStartNumber <= 0)
         SetDlgItemText(IDC_START_NUMBER, kAutomatic);

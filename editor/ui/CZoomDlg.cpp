@@ -20,7 +20,6 @@ void CZoomDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CZoomDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_ZOOM_SPIN)))
-        spin->SetRange(int(kMinZoom), int(kMaxZoom));
+    SetDlgSpinRange(*this, IDC_ZOOM_SPIN, int(kMinZoom), int(kMaxZoom));
     return TRUE;
 }

@@ -98,3 +98,9 @@ void CSpinButtonCtrl::Step(int delta)
     }
     SetPos(notice.iPos + delta);
 }
+
+void SetDlgSpinRange(CWnd& dialog, UINT id, int lower, int upper)
+{
+    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(id)))
+        spin->SetRange(lower, upper);
+}

@@ -36,3 +36,6 @@ private:
     int m_pos = 0;
     HWND m_buddy = nullptr;
 };
+
+// The range of the up-down id of a dialog (nothing when it has none).
+void SetDlgSpinRange(CWnd& dialog, UINT id, int lower, int upper);

@@ -88,10 +88,18 @@ TEST_F(DocumentCommands, VisibilityRowsFollowTheQuestionsAndPresetsApply)
     BuildQuestions({2, 0, 1});
     std::vector<std::pair<int, int>> rows;
     std::vector<int> presetColumn0;
+    std::vector<std::vector<int>> presets;
     m_dialogs.QueueStep([&](CDialog& shown) {
         auto& dialog = static_cast<CAnswerVisibilityDlg&>(shown);
         for (const ANSWER_VISIBILITY_ROW& row : dialog.m_grid.m_rows)
             rows.emplace_back(row.mainNo, row.subNo);
+        // Each preset over the last sub-question's row (3, 1): fields,
+        // answers, answers with explanations.
+        for (UINT preset : {IDC_PRESET_ANSWERS, IDC_PRESET_EXPLANATIONS}) {
+            ClickDlgItem(dialog, preset);
+            presets.push_back({dialog.m_grid.IsChecked(0, 5), dialog.m_grid.IsChecked(1, 5),
+                               dialog.m_grid.IsChecked(2, 5), dialog.m_grid.IsChecked(1, 4)});
+        }
         ClickDlgItem(dialog, IDC_PRESET_FIELDS);
         for (int i = 0; i < dialog.m_grid.GetRowCount(); ++i)
             presetColumn0.push_back(dialog.m_grid.IsChecked(0, i));
@@ -101,6 +109,7 @@ TEST_F(DocumentCommands, VisibilityRowsFollowTheQuestionsAndPresetsApply)
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {2, 0}, {3, 0}, {3, 1}}));
     // A main question with sub-questions keeps its own parts off.
     EXPECT_EQ(presetColumn0, (std::vector<int>{0, 1, 1, 1, 0, 1}));
+    EXPECT_EQ(presets, (std::vector<std::vector<int>>{{0, 1, 0, 0}, {0, 1, 1, 0}}));
     EXPECT_TRUE(Document()->IsModified());
     auto hidden = [&](LONG main, LONG sub, LONG kind) {
         CEditSentence* part = sub ? Root().FindSubPart(main, sub, kind) : Root().FindMainPart(main, kind);
@@ -548,4 +557,46 @@ TEST_F(DocumentCommands, TwoColumnsAskAboutAWideTableAndNoKeepsOneColumn)
         EXPECT_EQ(Root().m_nColumnCount, answer == IDYES ? 2 : 1);
         EXPECT_EQ(Root().m_nLineSpacing, 71 / 2);  // applied either way
     }
+}
+
+TEST_F(DocumentCommands, AnswerSheetPageButtonsActOnTheDocumentAtOnce)
+{
+    BuildQuestions({1});
+    CEditSentence* field = Root().FindMainPart(1, CEditSentence::kPartAnswerField);
+    ASSERT_NE(field, nullptr);
+    field->m_nAreaWidth = 3000;
+    std::vector<UINT> inner;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        auto& sheet = static_cast<CPageSetupSheet&>(shown);
+        CPageFieldPage& page = sheet.m_fieldPage;
+        m_boxes.QueueAnswer(IDCANCEL);
+        ClickDlgItem(page, IDC_RESET_FIELD_SIZES);  // declined
+        EXPECT_EQ(field->m_nAreaWidth, 3000);
+        m_boxes.QueueAnswer(IDOK);
+        ClickDlgItem(page, IDC_RESET_FIELD_SIZES);
+        EXPECT_EQ(field->m_nAreaWidth, 0);
+        // The visibility and name field commands open over the sheet.
+        m_dialogs.QueueStep([&](CDialog& nested) {
+            inner.push_back(nested.GetTemplateId());
+            ClickDlgItem(nested, IDCANCEL);
+        });
+        ClickDlgItem(page, IDC_ANSWER_VISIBILITY);
+        m_dialogs.QueueStep([&](CDialog& nested) {
+            inner.push_back(nested.GetTemplateId());
+            ClickDlgItem(nested, IDCANCEL);
+        });
+        ClickDlgItem(page, IDC_NAME_FIELDS);
+        ClickDlgItem(shown, IDCANCEL);
+    });
+    EXPECT_EQ(Document()->PageSetup(2, nullptr), 2);
+    EXPECT_EQ(inner, (std::vector<UINT>{IDD_ANSWER_VISIBILITY, IDD_NAME_FIELD}));
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    const auto& question = m_boxes.Shown()[0];
+    EXPECT_EQ(question.text,
+              "この操作を行うと、全てのフィールドのサイズがリセットされます。\n\n実行してよろしいですか？");
+    EXPECT_EQ(question.caption, GetTovikApp()->m_strAppTitle.str());
+    EXPECT_EQ(question.type, MB_OKCANCEL | MB_ICONINFORMATION);
+    // The reset stays although the sheet was cancelled.
+    EXPECT_EQ(field->m_nAreaWidth, 0);
+    EXPECT_TRUE(Document()->GetUndoHistory().CanUndo());
 }

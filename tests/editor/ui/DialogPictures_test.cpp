@@ -45,9 +45,10 @@ protected:
         window.GetClientRect(&client);
         EXPECT_GT(client.right - client.left, 40) << name;
         EXPECT_GT(client.bottom - client.top, 20) << name;
-        if (const char* folder = std::getenv("VAKO_DIALOG_PICTURES"))
+        if (const char* folder = std::getenv("VAKO_DIALOG_PICTURES")) {
             EXPECT_TRUE(vako::ui::SaveWindowPicture(&window, (std::string(folder) + "/" + name + ".png").c_str()))
                 << name;
+        }
     }
 
     // Shows dialog, pictures it and cancels it.

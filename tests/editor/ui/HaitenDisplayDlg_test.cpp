@@ -121,9 +121,14 @@ TEST_F(DialogTest, PointsBracketsHidingAndScrolling)
         seen.push_back(std::to_string(form.GetFirstRow()));
         form.SendMessage(WM_VSCROLL, SB_TOP, 0);
         seen.push_back(std::to_string(form.GetFirstRow()));
+        // Enter and Escape in the form are the form's own.
+        for (UINT key : {VK_RETURN, VK_ESCAPE}) {
+            MSG message{&form, WM_KEYDOWN, key, 0};
+            seen.push_back(form.PreTranslateMessage(&message) ? "kept" : "passed");
+        }
         ClickDlgItem(d, IDOK);
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"(計点)", "[計点][", "off", "off", "20", "3", "2", "1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"(計点)", "[計点][", "off", "off", "20", "3", "2", "1", "kept", "kept"}));
     EXPECT_EQ(dialog.m_nBracketStyle, 1);
     EXPECT_EQ(dialog.GetForm().GetBracketStyle(), 1);
     ASSERT_EQ(dialog.GetRows(rows.data(), int(rows.size())), 1);
