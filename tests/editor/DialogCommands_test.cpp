@@ -304,6 +304,18 @@ TEST_F(DialogCommands, PictureInAFloatingBlock)
     ExpectUndoRedo(before, Dump(), "floating picture");
     Send(ID_EDIT_UNDO);
 
+    // Right after a line end no line end is added before the block.
+    CEditSentence* lines = TextParagraph(u"x\ny");
+    const int count = lines->GetChildCount();
+    files.QueueAnswer(Fixture("1234-0-01.png"));
+    CaretAt(lines, 2);
+    Send(ID_INSERT_PICTURE_FLOAT);
+    EXPECT_EQ(lines->GetChildCount(), count + 2);
+    EXPECT_EQ(lines->GetEditChild(2)->m_nKind, kKindEditFloat);
+    Send(ID_EDIT_UNDO);
+    EXPECT_EQ(lines->GetChildCount(), count);
+    const std::vector<BYTE> again = Archive();
+
     // A file that gives no picture: the message and nothing inserted.
     const std::string bad = (m_home / "broken.bmp").string();
     std::ofstream(bad) << "BM";
@@ -312,7 +324,7 @@ TEST_F(DialogCommands, PictureInAFloatingBlock)
     Send(ID_INSERT_PICTURE_FLOAT);
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "イメージの読み込みに失敗しました。\n\n" + bad);
-    EXPECT_EQ(Archive(), before);
+    EXPECT_EQ(Archive(), again);
 }
 
 } // namespace
