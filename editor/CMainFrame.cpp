@@ -477,40 +477,11 @@ void CMainFrame::OnFontDefaults()
     const BOOL vertical = view->GetMapper().IsVertical();
     CFontDefaults& defaults = GetFontDefaults();
     CFontDefaultSheet sheet(this, IDS_FONT_DEFAULTS);
-    CFontDefaultPage& text = sheet.m_textPage;
-    text.m_fonts = {defaults.GetDefaultTextFont(vertical), defaults.GetDefaultAsciiFont(vertical),
-                    defaults.GetDefaultDigitFont(vertical)};
-    text.m_italic = {defaults.GetDefaultTextItalic(vertical), defaults.GetDefaultAsciiItalic(vertical),
-                     defaults.GetDefaultDigitItalic(vertical)};
-    text.m_sizes = {defaults.GetDefaultTextSize(), defaults.GetDefaultAsciiSize(), defaults.GetDefaultDigitSize()};
-    CFontDefaultPage& math = sheet.m_mathPage;
-    math.m_fonts = {defaults.GetDefaultMathSymbolFont(), defaults.GetDefaultMathLetterFont(),
-                    defaults.GetDefaultMathDigitFont()};
-    math.m_italic = {defaults.GetDefaultMathSymbolItalic(), defaults.GetDefaultMathLetterItalic(),
-                     defaults.GetDefaultMathDigitItalic()};
-    math.m_sizes = {defaults.GetDefaultMathSymbolSize(), defaults.GetDefaultMathLetterSize(),
-                    defaults.GetDefaultMathDigitSize()};
+    sheet.FillFrom(defaults, vertical);
     if (sheet.DoModal() != IDOK)
         return;
-    defaults.SetDefaultTextFont(text.m_fonts[0], vertical);
-    defaults.SetDefaultAsciiFont(text.m_fonts[1], vertical);
-    defaults.SetDefaultDigitFont(text.m_fonts[2], vertical);
-    defaults.SetDefaultTextItalic(text.m_italic[0], vertical);
-    defaults.SetDefaultAsciiItalic(text.m_italic[1], vertical);
-    defaults.SetDefaultDigitItalic(text.m_italic[2], vertical);
-    defaults.SetDefaultTextSize(text.m_sizes[0]);
-    defaults.SetDefaultAsciiSize(text.m_sizes[1]);
-    defaults.SetDefaultDigitSize(text.m_sizes[2]);
-    defaults.SetDefaultMathSymbolFont(math.m_fonts[0]);
-    defaults.SetDefaultMathLetterFont(math.m_fonts[1]);
-    defaults.SetDefaultMathDigitFont(math.m_fonts[2]);
-    defaults.SetDefaultMathSymbolItalic(math.m_italic[0]);
-    defaults.SetDefaultMathLetterItalic(math.m_italic[1]);
-    defaults.SetDefaultMathDigitItalic(math.m_italic[2]);
-    defaults.SetDefaultMathSymbolSize(math.m_sizes[0]);
-    defaults.SetDefaultMathLetterSize(math.m_sizes[1]);
-    defaults.SetDefaultMathDigitSize(math.m_sizes[2]);
-    const LOGFONTA& full = text.m_fonts[0];
+    sheet.StoreInto(defaults, vertical);
+    const LOGFONTA& full = sheet.m_textPage.m_fonts[0];
     view->TakeDefaultTextFont(full, defaults.GetDefaultTextSize());
     m_wndFormatBar.SelectFontName(full.lfFaceName);
     m_wndFormatBar.SetFontSize(std::abs(defaults.GetDefaultTextSize()));

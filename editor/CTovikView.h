@@ -293,6 +293,7 @@ public:
     void OnInsertPictureInline();
 
     // ---- Commands that run a dialog (CTovikViewDialogCommands.cpp)
+    void OnSelectionFonts();
     void OnInsertTable();
     void OnFormatTable();
     void OnFormatQuestionNumbers();

@@ -8,6 +8,9 @@
 #include "editor/CTovikApp.h"
 #include "editor/resources/ResourceIds.h"
 #include "model/EditTreeChanges.h"
+#include "editor/CommandWalks.h"
+#include "editor/resources/DialogIds.h"
+#include "editor/ui/CFontDefaultSheet.h"
 #include "editor/ui/CGridSizeDlg.h"
 #include "editor/ui/CHaitenDisplayDlg.h"
 #include "editor/ui/CQuestionNumberFormatDlg.h"
@@ -20,6 +23,10 @@
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CEditTable.h"
+#include "model/CFontDefaults.h"
+
+#include <cstdlib>
+#include <cstring>
 
 #include <vector>
 
@@ -98,8 +105,62 @@ void CTovikView::MapDialogCommands()
               [this](CCmdUI* cmdUI) { cmdUI->Enable(CanInsertUnderlineSerial()); });
     MapCommand(ID_POINTS_SETTINGS, [this] { OnPointsSettings(); });
     MapUpdate(ID_POINTS_SETTINGS, enable);
+    MapCommand(ID_SELECTION_FONTS, [this] { OnSelectionFonts(); });
+    MapUpdate(ID_SELECTION_FONTS, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.HasSelection()); });
     MapCommand(ID_INSERT_PICTURE_FLOAT, [this] { OnInsertPictureFloat(); });
     MapUpdate(ID_INSERT_PICTURE_FLOAT, enable);
+}
+
+// ---- Fonts of the selection ---------------------------------------------------------------
+
+void CTovikView::OnSelectionFonts()
+{
+    try {
+        CEditNode* parent = m_caret.GetSelectionParent();
+        if (!m_caret.HasSelection() || !parent)
+            return;
+        const BOOL vertical = m_mapper.IsVertical();
+        CFontDefaultSheet sheet(this, IDS_FONT_SELECTION);
+        sheet.FillFrom(GetFontDefaults(), vertical);
+        if (sheet.DoModal() != IDOK)
+            return;
+        // The typing font takes the sheet's face and size for full-width text.
+        const LOGFONTA& face = sheet.m_textPage.m_fonts[0];
+        LOGFONTA& typing = m_caret.m_logFont;
+        typing.lfCharSet = face.lfCharSet;
+        typing.lfOutPrecision = face.lfOutPrecision;
+        typing.lfClipPrecision = face.lfClipPrecision;
+        typing.lfQuality = face.lfQuality;
+        typing.lfPitchAndFamily = face.lfPitchAndFamily;
+        std::memcpy(typing.lfFaceName, face.lfFaceName, sizeof typing.lfFaceName);
+        typing.lfHeight = -std::abs(sheet.m_textPage.m_sizes[0]);
+        typing.lfWidth = 0;
+        int first = 0, last = 0;
+        if (m_caret.GetSelectionRange(first, last)) {
+            CCommandStep step(GetUndoHistory());
+            const bool whole = view_commands::IsWholeParagraph(parent, first, last) &&
+                               !std::strstr(face.lfFaceName, "Korvane");
+            // The sheet's fonts in the horizontal places of a defaults
+            // record, which the nodes read their class's font from.
+            CFontDefaults record = GetFontDefaults();
+            sheet.StoreInto(record, FALSE);
+            for (int i = first; i <= last; ++i) {
+                if (CEditNode* child = parent->GetEditChild(i)) {
+                    child->ApplyDefaultFonts(record, step.Record());
+                    child->ApplyDefaultSizes(record, step.Record());
+                }
+            }
+            CEditNode* lineEnd = parent->GetEditChild(parent->GetChildCount() - 1);
+            if (whole && lineEnd && edit_tree::IsLineEnd(lineEnd))
+                lineEnd->SetLogFont(typing, step.Record());
+            step.Push();
+            // A whole paragraph makes the sheet's fonts those of new text.
+            if (whole)
+                sheet.StoreInto(GetFontDefaults(), vertical);
+        }
+        FinishFormatCommand();
+    } catch (...) {
+    }
 }
 
 // ---- Tables ------------------------------------------------------------------------------

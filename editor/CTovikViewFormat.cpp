@@ -32,6 +32,7 @@ using Setter = view_commands::NodeAction;
 using view_commands::AppTitle;
 using view_commands::ForBaseCharacters;
 using view_commands::ForEachChild;
+using view_commands::IsWholeParagraph;
 
 const char* const kGaijiFont = "Korvane Gaiji";
 const char* const kGaijiFamily = "Korvane";
@@ -125,10 +126,6 @@ const CEditNode* DecorationSource(const CEditNode* caretNode)
     return previous ? previous : caretNode;
 }
 
-bool IsWholeParagraph(const CEditNode* parent, int first, int last)
-{
-    return parent && parent->m_nKind == kKindEditSentence && first == 0 && last + 2 >= parent->GetChildCount();
-}
 
 } // namespace
 

@@ -35,6 +35,14 @@ inline void ForBaseCharacters(CEditNode& ruby, bool outsideFormulaOnly, const No
     });
 }
 
+// The selected range [first, last] of parent counts as the whole
+// paragraph when parent is one and the range leaves out at most its last
+// child (its closing line end).
+inline bool IsWholeParagraph(const CEditNode* parent, int first, int last)
+{
+    return parent && parent->m_nKind == kKindEditSentence && first == 0 && last + 2 >= parent->GetChildCount();
+}
+
 // The caption of the program's messages; empty without an application.
 inline const char* AppTitle()
 {

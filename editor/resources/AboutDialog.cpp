@@ -1,6 +1,8 @@
 // The about box's template (dialog 100).
 #include "editor/resources/EditorResources.h"
 
+#include "editor/resources/ResourceIds.h"
+
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
 
@@ -14,6 +16,7 @@ void RegisterAboutDialog()
     about.cx = 235;
     about.cy = 55;
     about.controls = {
+        PictureControl(IDC_STATIC, IDR_MAINFRAME, 11, 10, 21, 20),
         LText("ソルヴァロ　英語 - 問題作成エディタ", IDC_STATIC, 40, 10, 180, 8),
         LText("Vako Version 1.0", IDC_STATIC, 40, 25, 119, 8),
         DefPushButton("OK", IDOK, 178, 7, 50, 14),

@@ -3,6 +3,7 @@
 // horizontal and vertical. Each is a small drawing of paper and text lines.
 #include "editor/resources/DialogIds.h"
 #include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
 
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
@@ -138,6 +139,8 @@ void RegisterDialogPictures()
 {
     using vako::ui::RegisterPictureResource;
     RegisterPictureResource(IDB_SPLASH, {320, 140, Splash});
+    // The application's icon (the about box shows it): a worksheet page.
+    RegisterPictureResource(IDR_MAINFRAME, {32, 32, [](CDC* dc, int w, int h) { Columns(dc, w, h, 1, false); }});
     RegisterPictureResource(IDB_NAME_BOX_ON, {99, 113, [](CDC* dc, int w, int h) { NameBoxPage(dc, w, h, true); }});
     RegisterPictureResource(IDB_NAME_BOX_OFF, {99, 113, [](CDC* dc, int w, int h) { NameBoxPage(dc, w, h, false); }});
     struct ColumnPicture {

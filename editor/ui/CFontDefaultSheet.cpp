@@ -4,6 +4,7 @@
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/DialogLengthRules.h"
 #include "model/CDrawingResources.h"
+#include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
 #include "model/Units.h"
 #include "platform/ui/DataExchange.h"
@@ -158,4 +159,42 @@ CFontDefaultSheet::CFontDefaultSheet(CWnd* parent, UINT captionId, UINT firstPag
     AddPage(&m_textPage);
     if (ShowsMathPage())
         AddPage(&m_mathPage);
+}
+
+void CFontDefaultSheet::FillFrom(const CFontDefaults& defaults, BOOL vertical)
+{
+    m_textPage.m_fonts = {defaults.GetDefaultTextFont(vertical), defaults.GetDefaultAsciiFont(vertical),
+                          defaults.GetDefaultDigitFont(vertical)};
+    m_textPage.m_italic = {defaults.GetDefaultTextItalic(vertical), defaults.GetDefaultAsciiItalic(vertical),
+                           defaults.GetDefaultDigitItalic(vertical)};
+    m_textPage.m_sizes = {defaults.GetDefaultTextSize(), defaults.GetDefaultAsciiSize(),
+                          defaults.GetDefaultDigitSize()};
+    m_mathPage.m_fonts = {defaults.GetDefaultMathSymbolFont(), defaults.GetDefaultMathLetterFont(),
+                          defaults.GetDefaultMathDigitFont()};
+    m_mathPage.m_italic = {defaults.GetDefaultMathSymbolItalic(), defaults.GetDefaultMathLetterItalic(),
+                           defaults.GetDefaultMathDigitItalic()};
+    m_mathPage.m_sizes = {defaults.GetDefaultMathSymbolSize(), defaults.GetDefaultMathLetterSize(),
+                          defaults.GetDefaultMathDigitSize()};
+}
+
+void CFontDefaultSheet::StoreInto(CFontDefaults& defaults, BOOL vertical) const
+{
+    defaults.SetDefaultTextFont(m_textPage.m_fonts[0], vertical);
+    defaults.SetDefaultAsciiFont(m_textPage.m_fonts[1], vertical);
+    defaults.SetDefaultDigitFont(m_textPage.m_fonts[2], vertical);
+    defaults.SetDefaultTextItalic(m_textPage.m_italic[0], vertical);
+    defaults.SetDefaultAsciiItalic(m_textPage.m_italic[1], vertical);
+    defaults.SetDefaultDigitItalic(m_textPage.m_italic[2], vertical);
+    defaults.SetDefaultTextSize(m_textPage.m_sizes[0]);
+    defaults.SetDefaultAsciiSize(m_textPage.m_sizes[1]);
+    defaults.SetDefaultDigitSize(m_textPage.m_sizes[2]);
+    defaults.SetDefaultMathSymbolFont(m_mathPage.m_fonts[0]);
+    defaults.SetDefaultMathLetterFont(m_mathPage.m_fonts[1]);
+    defaults.SetDefaultMathDigitFont(m_mathPage.m_fonts[2]);
+    defaults.SetDefaultMathSymbolItalic(m_mathPage.m_italic[0]);
+    defaults.SetDefaultMathLetterItalic(m_mathPage.m_italic[1]);
+    defaults.SetDefaultMathDigitItalic(m_mathPage.m_italic[2]);
+    defaults.SetDefaultMathSymbolSize(m_mathPage.m_sizes[0]);
+    defaults.SetDefaultMathLetterSize(m_mathPage.m_sizes[1]);
+    defaults.SetDefaultMathDigitSize(m_mathPage.m_sizes[2]);
 }

@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+class CFontDefaults;
+
 class CFontDefaultPage : public CPropertyPage {
 public:
     static constexpr int kRows = 3;
@@ -52,4 +54,9 @@ public:
 
     CFontDefaultPage m_textPage;
     CFontMathDefaultPage m_mathPage;
+
+    // The pages filled from the defaults of a writing direction, and those
+    // defaults taken back from the pages.
+    void FillFrom(const CFontDefaults& defaults, BOOL vertical);
+    void StoreInto(CFontDefaults& defaults, BOOL vertical) const;
 };

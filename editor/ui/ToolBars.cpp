@@ -145,6 +145,9 @@ int CStandardToolBar::GetZoom() const
 
 void CStandardToolBar::SetZoom(int percent)
 {
+    // The text shown is the zoom from now on: an item chosen earlier would
+    // otherwise answer GetZoom with the old value.
+    m_zoom.SetCurSel(-1);
     m_zoom.SetWindowText((std::to_string(percent) + "%").c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "ViewCommandFixture.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CFontDefaultSheet.h"
 #include "editor/ui/CGridSizeDlg.h"
 #include "editor/ui/CHaitenDisplayDlg.h"
 #include "editor/ui/CQuestionNumberFormatDlg.h"
@@ -13,6 +14,7 @@
 #include "model/CEditHaiten.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditTable.h"
+#include "model/CFontDefaults.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFileDialog.h"
 
@@ -245,6 +247,45 @@ TEST_F(DialogCommands, PointsOfEveryQuestion)
     EXPECT_EQ(m_dialogs.Shown().size(), shown);
 }
 
+TEST_F(DialogCommands, SelectionFontsSetTheDefaultsOnlyForAWholeParagraph)
+{
+    StartOn();
+    const CFontDefaults saved = GetFontDefaults();
+    CEditSentence* paragraph = TextParagraph(u"ab");
+    const int size = std::abs(GetDefaultTextSize());
+    auto twelve = [](CFontDefaultSheet& sheet) {
+        sheet.m_textPage.m_sizes = {423, 423, 423};
+        return IDOK;
+    };
+    // Part of the paragraph: its characters only.
+    Select(paragraph, 0, 1);
+    EXPECT_TRUE(Update(ID_SELECTION_FONTS).IsEnabled());
+    const std::vector<BYTE> before = Archive();
+    Expect<CFontDefaultSheet>(twelve);
+    Send(ID_SELECTION_FONTS);
+    EXPECT_EQ(paragraph->GetEditChild(0)->m_logFont.lfHeight, -423);
+    EXPECT_EQ(paragraph->GetEditChild(1)->m_logFont.lfHeight, -size);
+    EXPECT_EQ(std::abs(GetDefaultTextSize()), size);
+    EXPECT_EQ(Caret().m_logFont.lfHeight, -423);
+    ExpectLayoutAsFull("part of a paragraph");
+    Send(ID_EDIT_UNDO);
+    EXPECT_EQ(Archive(), before);
+
+    // The whole paragraph but its line end: the line end takes the typing
+    // font and the sheet's fonts become the defaults.
+    Select(paragraph, 0, paragraph->GetChildCount() - 1);
+    Expect<CFontDefaultSheet>(twelve);
+    Send(ID_SELECTION_FONTS);
+    EXPECT_EQ(paragraph->GetEditChild(1)->m_logFont.lfHeight, -423);
+    EXPECT_EQ(paragraph->GetEditChild(paragraph->GetChildCount() - 1)->m_logFont.lfHeight, -423);
+    EXPECT_EQ(std::abs(GetDefaultTextSize()), 423);
+    ExpectLayoutAsFull("whole paragraph");
+    ExpectUndoRedo(before, Dump(), "whole paragraph");
+    GetFontDefaults() = saved;
+    Caret().ClearSelection();
+    EXPECT_FALSE(Update(ID_SELECTION_FONTS).IsEnabled());
+}
+
 TEST_F(DialogCommands, PictureInAFloatingBlock)
 {
     StartOn();
@@ -263,6 +304,18 @@ TEST_F(DialogCommands, PictureInAFloatingBlock)
     ExpectUndoRedo(before, Dump(), "floating picture");
     Send(ID_EDIT_UNDO);
 
+    // Right after a line end no line end is added before the block.
+    CEditSentence* lines = TextParagraph(u"x\ny");
+    const int count = lines->GetChildCount();
+    files.QueueAnswer(Fixture("1234-0-01.png"));
+    CaretAt(lines, 2);
+    Send(ID_INSERT_PICTURE_FLOAT);
+    EXPECT_EQ(lines->GetChildCount(), count + 2);
+    EXPECT_EQ(lines->GetEditChild(2)->m_nKind, kKindEditFloat);
+    Send(ID_EDIT_UNDO);
+    EXPECT_EQ(lines->GetChildCount(), count);
+    const std::vector<BYTE> again = Archive();
+
     // A file that gives no picture: the message and nothing inserted.
     const std::string bad = (m_home / "broken.bmp").string();
     std::ofstream(bad) << "BM";
@@ -271,7 +324,7 @@ TEST_F(DialogCommands, PictureInAFloatingBlock)
     Send(ID_INSERT_PICTURE_FLOAT);
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "イメージの読み込みに失敗しました。\n\n" + bad);
-    EXPECT_EQ(Archive(), before);
+    EXPECT_EQ(Archive(), again);
 }
 
 } // namespace

@@ -500,6 +500,8 @@ TEST_F(DocumentCommands, ZoomDialogSetsTheViewButNotTheRememberedZoom)
     EXPECT_EQ(shownZoom, remembered);
     EXPECT_EQ(View().GetMapper().GetZoom(), 150);
     EXPECT_EQ(Frame()->GetStandardBar().GetZoomCombo().GetWindowText().str(), "150%");
+    // The combo answers what it shows, not the item chosen before.
+    EXPECT_EQ(Frame()->GetStandardBar().GetZoom(), 150);
     EXPECT_EQ(GetTovikApp()->m_nZoom, remembered);
 }
 

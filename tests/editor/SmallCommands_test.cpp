@@ -11,6 +11,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Resources.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -156,6 +157,11 @@ TEST_F(SmallCommands, AboutBoxIsDialog100)
     const DialogTemplate* about = vako::ui::FindDialogResource(100);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->title, "バージョン情報");
+    // The application's icon, the title, the version and OK.
+    ASSERT_EQ(about->controls.size(), 4u);
+    EXPECT_EQ(about->controls[0].picture, IDR_MAINFRAME);
+    EXPECT_NE(vako::ui::FindPictureResource(IDR_MAINFRAME), nullptr);
+    EXPECT_EQ(about->controls[3].id, UINT(IDOK));
 }
 
 // A command that ends by an exception keeps what it changed undoable.
