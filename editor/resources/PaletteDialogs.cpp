@@ -1,9 +1,10 @@
 // The dialog templates of the glyph palettes, the export progress dialog
-// and the kunten settings.
+// and the kunten settings, and the kunten mini editor's context menu.
 #include "editor/resources/EditorResources.h"
 #include "editor/resources/ResourceIds.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
 
 namespace vako::editor {
 
@@ -92,6 +93,11 @@ void RegisterPaletteDialogs()
         PushButton("ｷｬﾝｾﾙ", IDCANCEL, 94, 72, 50, 14),
     };
     RegisterDialogResource(std::move(size));
+
+    vako::ui::RegisterMenuResource(IDR_POPUP_MINI_EDIT,
+                                   {MenuPopup("右クリック", {MenuItem(ID_EDIT_CUT, "切り取り(&T)\tCtrl+X"),
+                                                            MenuItem(ID_EDIT_COPY, "コピー(&C)\tCtrl+C"),
+                                                            MenuItem(ID_EDIT_PASTE, "貼り付け(&P)\tCtrl+V")})});
 }
 
 } // namespace vako::editor

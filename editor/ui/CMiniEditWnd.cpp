@@ -11,6 +11,7 @@
 #include "model/EditKinds.h"
 #include "platform/CDC.h"
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CMenu.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -395,10 +396,8 @@ void CMiniEditWnd::OnSetFocus(CWnd* oldWindow)
 
 void CMiniEditWnd::OnKillFocus(CWnd* newWindow) { DestroyCaret(); }
 
-void CMiniEditWnd::OnLButtonDown(UINT flags, CPoint point)
+CEditNode* CMiniEditWnd::NodeAt(CPoint point)
 {
-    if (GetFocus() != this)
-        SetFocus();
     Layout();
     POINT logical = point;
     if (m_mapper.IsVertical())
@@ -406,17 +405,43 @@ void CMiniEditWnd::OnLButtonDown(UINT flags, CPoint point)
     m_mapper.DPtoLP(&logical);
     int side = 0;
     CEditNode* node = m_root.HitTest(logical.x, logical.y, side);
-    if (node) {
-        if (side == 1 && (node->m_nKind & kKindFlagTextLeaf) && !(node->m_nKind & kKindFlagLineEnd)) {
-            CQVXMLNode* next = node->GetNextSibling();
-            if (next && next->AsEditNode())
-                node = next->AsEditNode();
-        }
+    if (node && side == 1 && (node->m_nKind & kKindFlagTextLeaf) && !(node->m_nKind & kKindFlagLineEnd)) {
+        CQVXMLNode* next = node->GetNextSibling();
+        if (next && next->AsEditNode())
+            node = next->AsEditNode();
+    }
+    return node;
+}
+
+void CMiniEditWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (GetFocus() != this)
+        SetFocus();
+    if (CEditNode* node = NodeAt(point)) {
         m_caret.ClearSelection();
         m_caret.PutBefore(node);
         UpdateCaret(TRUE);
     }
     Repaint();
+}
+
+void CMiniEditWnd::OnRButtonDown(UINT flags, CPoint point)
+{
+    CEditNode* node = NodeAt(point);
+    CEditNode* caretNode = m_caret.GetNode();
+    CQVXMLNode* container = caretNode ? caretNode->GetParent() : nullptr;
+    if (node && !(container && container->GetFirstChild() == node)) {
+        m_caret.ClearSelection();
+        m_caret.PutBefore(node);
+        UpdateCaret(TRUE);
+        Repaint();
+    }
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_POPUP_MINI_EDIT) || !menu.GetSubMenu(0))
+        return;
+    POINT screen = point;
+    ClientToScreen(&screen);
+    menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
 // ---- editing ------------------------------------------------------------------------

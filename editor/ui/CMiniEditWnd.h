@@ -119,6 +119,12 @@ public:
     void OnSetFocus(CWnd* oldWindow) override;
     void OnKillFocus(CWnd* newWindow) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    // The caret to the node under the pointer (unless that is the first
+    // child of the caret's container), then menu 308 at the pointer.
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    // The node a client point hits; a hit in the second half of a
+    // character with text gives the node after it.
+    CEditNode* NodeAt(CPoint point);
 
 private:
     void Repaint();

@@ -6,7 +6,9 @@
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CMiniEditWnd.h"
 #include "editor/ui/ClipboardNodes.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/AfxIds.h"
 #include "model/CEditUndoRecord.h"
 #include "model/ProgramFlags.h"
 #include "platform/CDC.h"
@@ -253,4 +255,24 @@ TEST_F(MiniEdit, CopiedKanaPasteBackAndCutRemovesThem)
     CaretInRightKana();
     m_editor.Paste();
     EXPECT_TRUE(RightKana() == CStringW(u"ヨミ"));
+}
+
+TEST_F(MiniEdit, ContextMenuHasTheEditorsClipboardCommands)
+{
+    vako::editor::RegisterEditorResources();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_POPUP_MINI_EDIT));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->GetMenuItemCount(), 3u);
+    EXPECT_EQ(popup->GetMenuItemID(0), ID_EDIT_CUT);
+    EXPECT_EQ(popup->GetMenuItemID(1), ID_EDIT_COPY);
+    EXPECT_EQ(popup->GetMenuItemID(2), ID_EDIT_PASTE);
+    // Its commands reach the editor: a cut of the selected left kana.
+    CEditKan* block = Hold(false);
+    CEditNode* part = block->GetLeftKanaPart();
+    m_editor.GetCaret().PutBefore(part->GetEditChild(0));
+    m_editor.GetCaret().m_pAnchor = part->GetEditChild(0);
+    m_editor.SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
+    EXPECT_EQ(part->GetChildCount(), 1);
 }
