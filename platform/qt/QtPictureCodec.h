@@ -7,9 +7,9 @@
 
 #include "platform/PictureCodec.h"
 
-#include <QImage>
-
 #include <vector>
+
+class QImage;
 
 namespace vako::qt {
 
