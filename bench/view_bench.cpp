@@ -10,7 +10,9 @@
 // paragraphs through the clipboard. Medians, 90th and 95th percentiles,
 // maxima and the area repainted are reported.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/vako-view-bench
+//   QT_QPA_PLATFORM=offscreen build/bench/vako-view-bench [edits]
+//
+// With "edits" only the typing and undo part runs (for profiling).
 #include "bench/BenchWorksheet.h"
 #include "editor/CTovikView.h"
 #include "model/CEditCaret.h"
@@ -27,6 +29,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,8 +162,9 @@ Frames ScrollDown(CTovikView& view, const std::function<void()>& step)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool editsOnly = argc > 1 && std::string(argv[1]) == "edits";
     BenchDevice device(kScreenDpi);
     vako::ui::CScriptedMessageBox quiet;
     BenchWorksheet sheet(false);
@@ -228,6 +232,8 @@ int main()
     WindowEvents(view, root, at);
 
     for (int zoom : {50, 100, 200}) {
+        if (editsOnly)
+            break;
         view.ApplyZoom(zoom, FALSE);
         const Frames wheel = ScrollDown(view, [&view] { view.OnMouseWheel(0, -WHEEL_DELTA, CPoint()); });
         const Frames pages = ScrollDown(view, [&view] { view.OnVScroll(SB_PAGEDOWN, 0, nullptr); });

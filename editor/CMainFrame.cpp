@@ -1,8 +1,12 @@
 #include "editor/CMainFrame.h"
 
 #include "editor/CTovikApp.h"
+#include "editor/CTovikView.h"
+#include "editor/CTovikDoc.h"
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CFontDefaultSheet.h"
 #include "editor/ui/PictureMenus.h"
+#include "model/CFontDefaults.h"
 #include "platform/CodePage.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CView.h"
@@ -64,8 +68,15 @@ CMainFrame::CMainFrame()
                 TrackUnderButton(m_wndFormatBar, button.id, menu);
         });
     }
+    // The glyph palette bar: no menu item or button reaches it in this
+    // edition, only the commands themselves.
+    for (UINT id : {ID_CHAR_PALETTE, ID_GAIJI_PALETTE}) {
+        MapCommand(id, [this] { TogglePaletteBar(); });
+        MapUpdate(id, [this](CCmdUI* cmdUI) { cmdUI->SetCheck(m_wndPaletteBar.IsWindowVisible()); });
+    }
     MapCommand(ID_OTHER_FORMATS, [this] { OnOtherFormats(); });
     MapCommand(ID_CHARMAP, [this] { OnCharacterMap(); });
+    MapCommand(ID_FONT_DEFAULTS, [this] { OnFontDefaults(); });
 
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
         CView* view = GetActiveView();
@@ -84,6 +95,11 @@ void CMainFrame::MapBarToggle(UINT id, CControlBar& bar)
 }
 
 void CMainFrame::ToggleBar(CControlBar& bar) { ShowControlBar(&bar, !bar.IsWindowVisible(), FALSE); }
+
+void CMainFrame::TogglePaletteBar()
+{
+    m_wndPaletteBar.ShowWindow(m_wndPaletteBar.IsWindowVisible() ? SW_HIDE : SW_SHOWNOACTIVATE);
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -143,7 +159,17 @@ BOOL CMainFrame::CreateBars()
     if (!m_wndToolBar.Create(this) || !m_wndStatusBar.Create(this) || !m_wndFormatBar.Create(this) ||
         !m_wndQuestionBar.Create(this) || !m_wndMathBar.Create(this))
         return FALSE;
-    // The glyph palette bar comes with the palettes.
+    // 3. The character palette, horizontal, in this edition (the
+    // external-character mode belongs to editions that ask for it); made
+    // hidden, floating at the top-left.
+    CTovikApp* app = GetTovikApp();
+    if (!m_wndPaletteBar.Create(this, 0, app ? app->m_nWritingMode : 0))
+        return FALSE;
+    m_wndPaletteBar.ShowWindow(SW_HIDE);
+    RECT barRect{};
+    m_wndPaletteBar.GetWindowRect(&barRect);
+    m_wndPaletteBar.MoveWindow(0, 0, barRect.right - barRect.left, barRect.bottom - barRect.top);
+    // 4.
     for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(&m_wndFormatBar),
                              static_cast<CControlBar*>(&m_wndQuestionBar), static_cast<CControlBar*>(&m_wndMathBar)}) {
         bar->EnableDocking(CBRS_ALIGN_ANY);
@@ -233,6 +259,7 @@ void CMainFrame::RemoveEditionEntries()
     m_wndQuestionBar.DeleteButton(m_wndQuestionBar.CommandToIndex(ID_INSERT_FIGURE));
     // 4.
     menu.DeleteMenu(ID_CHAR_PALETTE, MF_BYCOMMAND);
+    m_wndPaletteBar.ShowWindow(SW_HIDE);
     m_wndToolBar.DeleteButton(m_wndToolBar.CommandToIndex(ID_CHAR_PALETTE));
     // 5.
     removePopup(&menu, "訓点");
@@ -426,17 +453,65 @@ void CMainFrame::OnCharacterMap()
 LRESULT CMainFrame::OnConvert(BOOL word)
 {
     CTovikApp* app = GetTovikApp();
-    CDocument* document = GetActiveDocument();
-    if (app) {
-        // No word-processor export exists on this system: the conversion
-        // fails, said plainly, with the failure's exit code.
-        const CString& output = word ? app->m_strWordOutputPath : app->m_strTaroOutputPath;
-        std::fprintf(stderr, "vako: %s export is not available on this system; %s was not converted to %s\n",
-                     word ? "Word" : "Ichitaro",
-                     document ? AnsiToUtf8(document->GetPathName().str()).c_str() : "the document",
-                     output.IsEmpty() ? "(no output path)" : AnsiToUtf8(output.str()).c_str());
-        app->m_nExitCode = word ? 10 : 20;
+    try {
+        auto* document = dynamic_cast<CTovikDoc*>(GetActiveDocument());
+        if (app) {
+            const CString& output = word ? app->m_strWordOutputPath : app->m_strTaroOutputPath;
+            const int exported = document ? (word ? document->ExportWord(output) : document->ExportTaro(output)) : 0;
+            // A conversion that wrote nothing ends with the failure's exit
+            // code, also when the word processor could not even start.
+            if (!exported && app->m_nExitCode == 0)
+                app->m_nExitCode = word ? 10 : 20;
+        }
+    } catch (...) {
     }
     PostMessage(WM_CLOSE, 0, 0);
     return 0;
+}
+
+void CMainFrame::OnFontDefaults()
+{
+    auto* view = dynamic_cast<CTovikView*>(GetActiveView());
+    if (!view)
+        return;
+    const BOOL vertical = view->GetMapper().IsVertical();
+    CFontDefaults& defaults = GetFontDefaults();
+    CFontDefaultSheet sheet(this, IDS_FONT_DEFAULTS);
+    CFontDefaultPage& text = sheet.m_textPage;
+    text.m_fonts = {defaults.GetDefaultTextFont(vertical), defaults.GetDefaultAsciiFont(vertical),
+                    defaults.GetDefaultDigitFont(vertical)};
+    text.m_italic = {defaults.GetDefaultTextItalic(vertical), defaults.GetDefaultAsciiItalic(vertical),
+                     defaults.GetDefaultDigitItalic(vertical)};
+    text.m_sizes = {defaults.GetDefaultTextSize(), defaults.GetDefaultAsciiSize(), defaults.GetDefaultDigitSize()};
+    CFontDefaultPage& math = sheet.m_mathPage;
+    math.m_fonts = {defaults.GetDefaultMathSymbolFont(), defaults.GetDefaultMathLetterFont(),
+                    defaults.GetDefaultMathDigitFont()};
+    math.m_italic = {defaults.GetDefaultMathSymbolItalic(), defaults.GetDefaultMathLetterItalic(),
+                     defaults.GetDefaultMathDigitItalic()};
+    math.m_sizes = {defaults.GetDefaultMathSymbolSize(), defaults.GetDefaultMathLetterSize(),
+                    defaults.GetDefaultMathDigitSize()};
+    if (sheet.DoModal() != IDOK)
+        return;
+    defaults.SetDefaultTextFont(text.m_fonts[0], vertical);
+    defaults.SetDefaultAsciiFont(text.m_fonts[1], vertical);
+    defaults.SetDefaultDigitFont(text.m_fonts[2], vertical);
+    defaults.SetDefaultTextItalic(text.m_italic[0], vertical);
+    defaults.SetDefaultAsciiItalic(text.m_italic[1], vertical);
+    defaults.SetDefaultDigitItalic(text.m_italic[2], vertical);
+    defaults.SetDefaultTextSize(text.m_sizes[0]);
+    defaults.SetDefaultAsciiSize(text.m_sizes[1]);
+    defaults.SetDefaultDigitSize(text.m_sizes[2]);
+    defaults.SetDefaultMathSymbolFont(math.m_fonts[0]);
+    defaults.SetDefaultMathLetterFont(math.m_fonts[1]);
+    defaults.SetDefaultMathDigitFont(math.m_fonts[2]);
+    defaults.SetDefaultMathSymbolItalic(math.m_italic[0]);
+    defaults.SetDefaultMathLetterItalic(math.m_italic[1]);
+    defaults.SetDefaultMathDigitItalic(math.m_italic[2]);
+    defaults.SetDefaultMathSymbolSize(math.m_sizes[0]);
+    defaults.SetDefaultMathLetterSize(math.m_sizes[1]);
+    defaults.SetDefaultMathDigitSize(math.m_sizes[2]);
+    const LOGFONTA& full = text.m_fonts[0];
+    view->TakeDefaultTextFont(full, defaults.GetDefaultTextSize());
+    m_wndFormatBar.SelectFontName(full.lfFaceName);
+    m_wndFormatBar.SetFontSize(std::abs(defaults.GetDefaultTextSize()));
 }

@@ -1,5 +1,5 @@
 // CMainFrame: the editor's single top-level window. It makes and owns the
-// tool bars, the status bar and the two rulers, takes out what this
+// tool bars, the status bar, the glyph palette bar and the two rulers, takes out what this
 // edition does not offer, turns the main menu into the owner-drawn menu,
 // keeps the window placement for the profile, forwards palette characters
 // to the active view, opens the drop-down menus of the tool-bar buttons,
@@ -7,6 +7,7 @@
 // posts.
 #pragma once
 
+#include "editor/ui/CGlyphPaletteBar.h"
 #include "editor/ui/COwnerDrawMenu.h"
 #include "editor/ui/CMainStatusBar.h"
 #include "editor/ui/CRulerBar.h"
@@ -23,6 +24,10 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnSetPreviewMode(BOOL preview, void* state) override;
+    // Font defaults (32969): the sheet for the active view's writing
+    // direction; OK stores the defaults and gives the view and the format
+    // bar the new full-width font.
+    void OnFontDefaults();
     // Switches the bars between horizontal and vertical writing.
     void SetVerticalBars(BOOL vertical);
 
@@ -31,6 +36,7 @@ public:
     CQuestionToolBar& GetQuestionBar() { return m_wndQuestionBar; }
     CMathToolBar& GetMathBar() { return m_wndMathBar; }
     CMainStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    CGlyphPaletteBar& GetPaletteBar() { return m_wndPaletteBar; }
     CRulerBar& GetRuler() { return m_wndRuler; }
     CVertRulerBar& GetVertRuler() { return m_wndVertRuler; }
     COwnerDrawMenu& GetOwnerDrawMenu() { return *m_menu; }
@@ -50,11 +56,13 @@ private:
     void FillMenuIconTable();
     void RemoveEditionEntries();
     void ToggleBar(CControlBar& bar);
+    void TogglePaletteBar();
     void MapBarToggle(UINT id, CControlBar& bar);
     // Opens a menu under a tool-bar button; the chosen command comes back
     // to the frame.
     void TrackUnderButton(CToolBar& bar, UINT buttonId, CMenu& menu);
     void OnOtherFormats();
+
     void OnCharacterMap();
     LRESULT OnConvert(BOOL word);
     static BOOL IsPictureMenuItem(UINT id);
@@ -64,6 +72,7 @@ private:
     CFormatBar m_wndFormatBar;
     CQuestionToolBar m_wndQuestionBar;
     CMathToolBar m_wndMathBar;
+    CGlyphPaletteBar m_wndPaletteBar;
     CRulerBar m_wndRuler;
     CVertRulerBar m_wndVertRuler;
     CMainStatusBar m_wndStatusBar;

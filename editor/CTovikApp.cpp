@@ -1,11 +1,13 @@
 #include "editor/CTovikApp.h"
 
+#include "editor/CAboutDlg.h"
 #include "editor/CMainFrame.h"
 #include "editor/CTovikDoc.h"
 #include "editor/CTovikDocTemplate.h"
 #include "editor/CTovikView.h"
 #include "editor/ShellRegistration.h"
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CSplashDlg.h"
 #include "model/CDrawingResources.h"
 #include "model/SystemServices.h"
 #include "platform/CodePage.h"
@@ -54,6 +56,7 @@ CTovikApp::CTovikApp() : CWinApp("Vako")
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, [this](UINT id) { OnOpenRecentFile(id); });
     MapCommand(ID_HELP_TOPICS, [this] { WinHelp(0, HELP_CONTEXT); });
+    MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
 CTovikApp::~CTovikApp() = default;
@@ -83,6 +86,10 @@ BOOL CTovikApp::InitInstance()
     else
         vako::ui::InstallToolkitMessageBox();
     vako::editor::RegisterEditorResources();
+    // The splash shows while the program starts; it goes on every way out.
+    CSplashDlg splash;
+    if (info.m_bShowSplash)
+        splash.Create();
     // 6. Object linking and embedding does not exist here: nothing to start.
     // 7. The help pages beside the program.
     std::string folder = ProgramFolder(GetProgramPath());
@@ -130,6 +137,7 @@ BOOL CTovikApp::InitInstance()
         m_pMainWnd->ShowWindow(m_nCmdShow);
         m_pMainWnd->UpdateWindow();
         m_pMainWnd->DragAcceptFiles(TRUE);
+        splash.DestroyWindow();
         // 17.
         if (m_nRunMode & kRunModeTarouBit)
             m_pMainWnd->PostMessage(WM_CONVERT_TAROU, 0, 0);
@@ -194,6 +202,12 @@ BOOL CTovikApp::RegisterPrintFileType(BOOL)
                                     AnsiToUtf8(m_strAppTitle.str()))
                ? TRUE
                : FALSE;
+}
+
+void CTovikApp::OnAppAbout()
+{
+    CAboutDlg about(m_pMainWnd);
+    about.DoModal();
 }
 
 void CTovikApp::WinHelp(DWORD, UINT)

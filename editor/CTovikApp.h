@@ -55,10 +55,13 @@ public:
     void OnFileOpen();
     BOOL OnOpenRecentFile(UINT id);
     void OnCharacterMap();
+    // Shows the about box.
+    void OnAppAbout();
 
     CMenuIconTable& GetMenuIconTable() { return m_menuIcons; }
     CMenuTextTable& GetMenuTextTable() { return m_menuTexts; }
     const CResearchLibrary& GetResearchLibrary() const { return m_research; }
+    CResearchLibrary& GetResearchLibrary() { return m_research; }
 
     int m_nRunMode = kRunModeNone;
     CString m_strWordOutputPath;

@@ -2,6 +2,7 @@
 
 #include "editor/CTovikApp.h"
 #include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
 #include "model/CEditSentence.h"
 #include "model/CFontDefaults.h"
 #include "model/EditKinds.h"
@@ -74,7 +75,18 @@ private:
 
 IMPLEMENT_DYNCREATE(CTovikDoc, CDocument)
 
-CTovikDoc::CTovikDoc() = default;
+CTovikDoc::CTovikDoc()
+{
+    MapCommand(ID_FILE_PAGE_SETUP_CMD, [this] { PageSetup(0, AfxGetMainWnd()); });
+    MapCommand(ID_COLUMNS, [this] { PageSetup(0, AfxGetMainWnd()); });
+    MapCommand(ID_SEPARATE_ANSWER_SHEET, [this] { PageSetup(2, AfxGetMainWnd()); });
+    MapCommand(ID_CHAR_SPACING, [this] { OnCharSpacing(); });
+    MapCommand(ID_LINE_SPACING, [this] { OnLineSpacing(); });
+    MapCommand(ID_ANSWER_VISIBILITY, [this] { EditAnswerDisplay(AfxGetMainWnd()); });
+    MapCommand(ID_NAME_FIELDS, [this] { EditNameFields(AfxGetMainWnd()); });
+    MapCommand(ID_SAVE_HTML, [this] { OnSaveHtml(); });
+    MapExportCommands();
+}
 
 CTovikDoc::~CTovikDoc()
 {
@@ -86,6 +98,15 @@ CEditPrint* CTovikDoc::NewRoot()
     m_pRoot = std::make_unique<CEditPrint>();
     m_pRoot->SetUndoHistory(&m_undoHistory);
     return m_pRoot.get();
+}
+
+std::unique_ptr<CEditPrint> CTovikDoc::ReleaseRoot() { return std::move(m_pRoot); }
+
+void CTovikDoc::AdoptRoot(std::unique_ptr<CEditPrint> root)
+{
+    m_pRoot = std::move(root);
+    if (m_pRoot)
+        m_pRoot->SetUndoHistory(&m_undoHistory);
 }
 
 void CTovikDoc::DeleteContents()

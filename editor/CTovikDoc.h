@@ -5,19 +5,23 @@
 // documents. The modified state is a plain flag.
 #pragma once
 
+#include "editor/ui/CPageSetupSheet.h"
 #include "model/CEditUndoHistory.h"
 #include "platform/AnsiString.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/CDocument.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string_view>
 
+class CEditKimeiran;
 class CEditPrint;
 class CTovikView;
 
-class CTovikDoc : public CDocument {
+class CTovikDoc : public CDocument, public CPageSetupDocument {
     DECLARE_DYNCREATE(CTovikDoc)
 public:
     CTovikDoc();
@@ -27,6 +31,10 @@ public:
 
     // The root, or null between documents.
     CEditPrint* GetPrint() const { return m_pRoot.get(); }
+    // Takes the root out of the document (left without one) and gives it
+    // back: a root set aside while another file is loaded.
+    std::unique_ptr<CEditPrint> ReleaseRoot();
+    void AdoptRoot(std::unique_ptr<CEditPrint> root);
 
     // A new worksheet from the built-in template, its characters in the
     // default text font; FALSE, after a message, when the template cannot
@@ -70,7 +78,46 @@ public:
 
     CEditUndoHistory& GetUndoHistory() { return m_undoHistory; }
 
+    // ---- Document commands (CTovikDocCommands.cpp)
+    // Save as: the file dialog with its four filters when path is null;
+    // HTML and text go to their exports and leave the document as it was.
+    // A failed save deletes nothing.
+    BOOL DoSave(LPCSTR path, BOOL replace = TRUE) override;
+    // The exports through a temporary print file; 1 on success, 0 after
+    // "ファイルの保存に失敗しました。".
+    int SaveAsHtml(const char* fileName, const char* fullPath);
+    int SaveAsText(const char* fileName, const char* fullPath);
+    // The page setup sheet opened at firstPage: 1 applied, 2 cancelled or
+    // impossible. Results 1207 and 1208 post print and print preview.
+    int PageSetup(UINT firstPage, CWnd* parent);
+    void EditAnswerDisplay(CWnd* parent) override;
+    void EditNameFields(CWnd* parent) override;
+    // Replaces every page name box by a fresh copy of the template for each
+    // page whose flag is set, in one undo step. A copy that fails ends it
+    // with FALSE; the step keeps what was done so undo restores the boxes.
+    BOOL ReplacePageNameBoxes(const std::vector<int>& flags,
+                              const std::function<std::unique_ptr<CEditKimeiran>()>& copyTemplate);
+    void ResetFieldSizes() override;
+    void OnSaveHtml();
+    void OnCharSpacing();
+    void OnLineSpacing();
+    // ---- Word and Ichitaro export (CTovikDocExport.cpp)
+    // The commands 33004 and 461: the output file chosen and checked, then
+    // the driver.
+    void OnSaveWord();
+    void OnSaveTaro();
+    // The drivers: 1 when the word processor saved the document at path.
+    int ExportWord(const char* path);
+    int ExportTaro(const char* path);
+    // The output name the save dialog proposes: the document's path with
+    // its extension replaced by extension ("無題" + extension untitled).
+    CString DefaultExportName(const char* extension) const;
+
 private:
+    void MapExportCommands();
+    void SaveForWordProcessor(BOOL word);
+    int RunExportDriver(BOOL word, const char* path);
+
     // Writes the worksheet as a print package at path; 1 on success.
     BOOL SavePackage(const char* path);
     // Unpacks a print package and loads its print file into root; the

@@ -1,4 +1,5 @@
 #include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
 
 #include "editor/CTovikDoc.h"
 #include "editor/resources/ResourceIds.h"
@@ -7,13 +8,17 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditPrint.h"
 #include "model/CFontDefaults.h"
+#include "model/CharClasses.h"
 #include "model/ProgramFlags.h"
+#include "platform/Imm.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CTovikView, CView)
@@ -99,6 +104,7 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
     MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
+    MapCommand(ID_ZOOM_DIALOG, [this] { OnZoomDialog(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });
     MapUpdate(kPagePaneId, [this](CCmdUI* cmdUI) { OnUpdatePagePane(cmdUI); });
     MapCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
@@ -117,6 +123,13 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
         MapUpdate(id, [](CCmdUI* cmdUI) { cmdUI->Enable(FALSE); });
     MapUpdate(ID_EDIT_CLEAR, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.GetNode() != nullptr); });
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
+    MapQuestionCommands();
+    MapAnswerCommands();
+    MapFormatCommands();
+    MapSmallCommands();
+    MapDialogCommands();
+    MapKanbunCommands();
+    MapResearchCommands();
     m_mapper.SetVertical(FALSE);
     m_mapper.SetOrigin(0, 0);
     m_mapper.SetResolution(CEditMapper::kDefaultDpi, CEditMapper::kDefaultDpi, CEditMapper::kDefaultZoom);
@@ -161,7 +174,26 @@ void CTovikView::CreateOffscreenBitmap()
         AfxMessageBox(kBitmapFailed);
 }
 
-void CTovikView::OnDisplayChange() { CreateOffscreenBitmap(); }
+void CTovikView::OnDisplayChange(UINT bitsPerPixel, int width, int height)
+{
+    CView::OnDisplayChange(bitsPerPixel, width, height);
+    CreateOffscreenBitmap();
+}
+
+BOOL CTovikView::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
+{
+    try {
+        if (window == this && hitTest == HTCLIENT) {
+            HCURSOR cursor = m_mapper.IsVertical() ? AfxLoadCursor(IDC_VERTICAL_TEXT) : LoadCursor(nullptr, IDC_IBEAM);
+            vako::ui::SetWindowCursor(this, cursor);
+            return TRUE;
+        }
+    } catch (...) {
+    }
+    // Default processing: the window's own cursor, the arrow.
+    vako::ui::SetWindowCursor(this, LoadCursor(nullptr, IDC_ARROW));
+    return CView::OnSetCursor(window, hitTest, message);
+}
 
 // ---- Window -----------------------------------------------------------------
 
@@ -419,13 +451,10 @@ void CTovikView::OnPaint()
                 OnPrepareDC(&memory, nullptr);
                 OnDraw(&memory);
                 m_bPainting = FALSE;
-                if (m_mapper.IsVertical()) {
-                    dc.BitBlt(0, 0, client.right, client.bottom, &memory, m_ptScreenOrigin.x, m_ptScreenOrigin.y,
-                              SRCCOPY);
-                } else {
-                    dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory,
-                              clip.left + m_ptScreenOrigin.x, clip.top + m_ptScreenOrigin.y, SRCCOPY);
-                }
+                // Only what was drawn goes to the window, in both writing
+                // directions: the rest of the bitmap may be stale.
+                dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory,
+                          clip.left + m_ptScreenOrigin.x, clip.top + m_ptScreenOrigin.y, SRCCOPY);
                 memory.SelectObject(previous);
                 memory.DeleteDC();
             }
@@ -527,13 +556,38 @@ void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
             box->Draw(dc, &m_mapper, &record);
         }
     }
-    for (int i = 0; i < root->GetChildCount(); ++i) {
+    const auto [first, last] = ChildrenNear(clipDoc);
+    for (int i = first; i <= last; ++i) {
         CEditNode* child = root->GetEditChild(i);
         if (child && meets(*child)) {
             CEditLayoutParams record;
             child->Draw(dc, &m_mapper, &record);
         }
     }
+}
+
+std::pair<int, int> CTovikView::ChildrenNear(const RECT& area) const
+{
+    const CEditPrint* root = GetRoot();
+    int first = std::numeric_limits<int>::max();
+    int last = -1;
+    if (!root)
+        return {first, last};
+    const LONG top = area.top - kDecorationSlack;
+    const LONG bottom = area.bottom + kDecorationSlack;
+    const LONG pageHeight = root->GetPageSize().cy;
+    const LONG gap = root->m_nVerticalPageGap;
+    for (LONG page = 1; page <= root->GetPageCount(); ++page) {
+        const LONGLONG pageTop = LONGLONG(page - 1) * pageHeight + LONGLONG(page) * gap;
+        if (pageTop > bottom)
+            break;
+        if (pageTop + pageHeight < top)
+            continue;
+        const auto [from, to] = root->GetChildRangeOfPage(page);
+        first = std::min(first, from);
+        last = std::max(last, to);
+    }
+    return {first, last};
 }
 
 void CTovikView::OnDraw(CDC* dc)
@@ -798,18 +852,30 @@ std::vector<CTovikView::ParagraphPlace> CTovikView::SnapshotLayout() const
 {
     std::vector<ParagraphPlace> places;
     const CEditPrint* root = GetRoot();
-    if (!root)
+    if (!root || !GetWidget())
         return places;
+    // The client area in document units, from the client width now (the
+    // screen origin is recorded only when a paint prepares its context).
+    RECT client{};
+    GetClientRect(&client);
+    const LONG shift = m_mapper.IsVertical() ? -(client.right - client.left) : 0;
+    POINT a{client.left + shift, client.top};
+    POINT b{client.right + shift, client.bottom};
+    m_mapper.DPtoLP(&a);
+    m_mapper.DPtoLP(&b);
+    const RECT shown{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    const auto [first, last] = ChildrenNear(shown);
     const CEditNode& layer = root->GetNameBoxLayer();
-    places.reserve(size_t(root->GetChildCount() + layer.GetChildCount()));
-    auto note = [&places](const CEditNode* node) {
-        if (node)
-            places.push_back(ParagraphPlace{node, NodeBounds(*node), node->m_bDirty || node->IsChangedBelow()});
-    };
-    for (int i = 0; i < layer.GetChildCount(); ++i)
-        note(layer.GetEditChild(i));
-    for (int i = 0; i < root->GetChildCount(); ++i)
-        note(root->GetEditChild(i));
+    places.reserve(size_t(std::max(last - first + 1, 0) + layer.GetChildCount()));
+    for (int i = 0; i < layer.GetChildCount(); ++i) {
+        if (const CEditNode* box = layer.GetEditChild(i))
+            places.push_back(ParagraphPlace{box, -1, NodeBounds(*box), box->IsVisible() != FALSE,
+                                            box->m_bDirty || box->IsChangedBelow()});
+    }
+    for (int i = first; i <= last; ++i) {
+        if (const CEditNode* child = root->GetEditChild(i))
+            places.push_back(ParagraphPlace{child, i, NodeBounds(*child), child->IsVisible() != FALSE, false});
+    }
     return places;
 }
 
@@ -819,25 +885,28 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
     if (!root)
         return;
     const LONG pagesBefore = root->GetPageCount();
-    // The paragraphs holding the named nodes are changed whatever layout says.
+    // The paragraphs (and name boxes) holding the named nodes are changed
+    // whatever layout says.
+    const CEditNode* layer = &root->GetNameBoxLayer();
     std::vector<const CEditNode*> holders;
     for (CEditNode* node : touched) {
         const CEditNode* top = node;
-        while (top && top->GetEditParent() && top->GetEditParent() != root)
+        while (top && top->GetEditParent() && top->GetEditParent() != root && top->GetEditParent() != layer)
             top = top->GetEditParent();
-        if (top && top->GetEditParent() == root)
+        if (top && (top->GetEditParent() == root || top->GetEditParent() == layer))
             holders.push_back(top);
     }
-    std::vector<ParagraphPlace> after;
     LayoutDocument();
-    after = SnapshotLayout();
     UpdateScrollBars();
     if (!GetWidget())
         return;
-    if (root->GetPageCount() != pagesBefore) {
+    if (root->GetPageCount() != pagesBefore || root->LastPlaceMovedAll()) {
         Invalidate();
         return;
     }
+    const std::vector<ParagraphPlace> after = SnapshotLayout();
+    std::vector<int> placed = root->GetLastPlacedChildren();
+    std::sort(placed.begin(), placed.end());
     const SIZE page = root->GetPageSize();
     const LONG across = page.cx + root->m_nHorizontalPageGap + 3000;
     auto band = [this, across](RECT bounds) {
@@ -858,7 +927,8 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
             continue;
         }
         const ParagraphPlace& was = *it->second;
-        if (was.changed || held || !SameRect(was.bounds, place.bounds)) {
+        const bool moved = place.index >= 0 && std::binary_search(placed.begin(), placed.end(), place.index);
+        if (was.changed || moved || held || was.visible != place.visible || !SameRect(was.bounds, place.bounds)) {
             band(was.bounds);
             band(place.bounds);
         }
@@ -894,4 +964,18 @@ CTovikView::ScreenState CTovikView::CaptureSelectionOnly() const
     if (const CEditNode* node = m_caret.GetNode(); node && node->GetEditParent())
         state.selection.push_back(node->GetEditParent()->m_rcBox);
     return state;
+}
+
+void CTovikView::TakeDefaultTextFont(const LOGFONTA& font, int size)
+{
+    for (LOGFONTA* target : {&m_defaultTextFont, &m_caret.m_logFont}) {
+        target->lfCharSet = font.lfCharSet;
+        target->lfOutPrecision = font.lfOutPrecision;
+        target->lfClipPrecision = font.lfClipPrecision;
+        target->lfQuality = font.lfQuality;
+        target->lfPitchAndFamily = font.lfPitchAndFamily;
+        std::memcpy(target->lfFaceName, font.lfFaceName, sizeof(target->lfFaceName));
+        target->lfHeight = -std::abs(size);
+        target->lfWidth = 0;
+    }
 }

@@ -27,13 +27,19 @@
 #include "platform/GdiObject.h"
 #include "platform/ui/CView.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 class CCmdUI;
+class CEditKan;
 class CEditNode;
 class CEditPrint;
+class CEditSentence;
+class CEditGraphic;
+class CCharacterProperties;
+class CKasenRenbanProperties;
 class CEditUndoHistory;
 class CEditUndoRecord;
 class CStringW;
@@ -91,8 +97,11 @@ public:
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    // Over the client area the text cursor of the writing direction (the
+    // I-beam, or the vertical-text cursor); elsewhere the arrow.
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     // The off-screen bitmap again at the screen's new size.
-    void OnDisplayChange();
+    void OnDisplayChange(UINT bitsPerPixel, int width, int height) override;
 
     // ---- Document and view
     void OnInitialUpdate() override;
@@ -206,6 +215,12 @@ public:
     // The zoom combo's value (text or item, read as a number and kept in
     // 50..500) becomes the zoom and the default zoom.
     void OnZoomComboChange();
+    // The zoom dialog: the mapper's zoom as it starts, the combo and the
+    // view after OK; the remembered default stays.
+    void OnZoomDialog();
+    // New default full-width font: its face, character set, precisions,
+    // quality and pitch become the input font's, at the size's magnitude.
+    void TakeDefaultTextFont(const LOGFONTA& font, int size);
     void ApplyZoom(int zoom, BOOL remember);
     void OnUpdatePagePane(CCmdUI* cmdUI);
     // "%3dページ" of the caret node's page; empty without a caret node.
@@ -215,6 +230,100 @@ public:
     void OnEditUndo();
     void OnEditRedo();
 
+    // ---- Question structure, text boxes, page breaks and numbered
+    // underlines (CTovikViewQuestions.cpp)
+    void OnInsertMainQuestion();
+    void OnInsertSubQuestion();
+    void OnDeleteMainQuestion();
+    void OnDeleteSubQuestion();
+    void OnMoveQuestionBefore();
+    void OnMoveQuestionAfter();
+    void OnInsertTextBox();
+    void OnDeleteTextBox();
+    void OnInsertMainNumber();
+    void OnInsertSubNumber();
+    void OnInsertPageBreak();
+    void OnDeletePageBreak();
+    void OnInsertUnderlineSerial();
+    void OnRemoveUnderlineSerial();
+    // Puts numbering and underline on the selection; null records take the
+    // application's defaults (and no forced number).
+    void ApplyUnderlineSerial(const CKasenRenbanProperties* numbering, const CCharacterProperties* underline);
+    // The paragraph (kind 0x20001002) holding the caret node; null when none.
+    CEditSentence* GetCaretParagraph() const;
+
+    // ---- In-sentence answers and furigana (CTovikViewAnswers.cpp)
+    void OnToggleAnswer();
+    void OnShowAnswers();
+    void OnWrapAnswer();
+    void OnRemoveAnswer();
+    void OnAddFurigana();
+    void OnRemoveFurigana();
+
+    // ---- Character formats and alignment (CTovikViewFormat.cpp)
+    void OnBold();
+    void OnItalic();
+    void OnUnderlineKind(UINT id);
+    void OnLineThroughKind(UINT id);
+    void OnTextColor(UINT id);
+    void OnBackColor(UINT id);
+    void OnHatch(UINT id);
+    void OnFrameKind(UINT id);
+    void OnCondensed();
+    void OnExpanded();
+    void OnSubscript();
+    void OnSuperscript();
+    void OnFontFaceChange();
+    void OnFontSizeChange();
+    void OnSyncFormatBar(LRESULT* result);
+    void OnAlignLeft() { SetLineAlignment(0, TRUE); }
+    void OnAlignRight() { SetLineAlignment(2, FALSE); }
+    void OnAlignCenter() { SetLineAlignment(1, FALSE); }
+    void OnAlignJustify() { SetLineAlignment(3, FALSE); }
+    void OnAlignDistribute() { SetLineAlignment(4, FALSE); }
+    void OnAlignBulleted() { SetLineAlignment(5, FALSE); }
+
+    // ---- Small commands, fields, pictures and points (CTovikViewCommands.cpp)
+    void OnToggleLineBreakMarks();
+    void OnEditSelectAll();
+    void OnFieldSizeMode();
+    void OnPictureSizeMode();
+    void OnFloatLeft() { SetFloatSide(1); }
+    void OnFloatRight() { SetFloatSide(2); }
+    void OnInsertPictureInline();
+
+    // ---- Commands that run a dialog (CTovikViewDialogCommands.cpp)
+    void OnInsertTable();
+    void OnFormatTable();
+    void OnFormatQuestionNumbers();
+    // The modal result of the underline numbering dialog.
+    int OnUnderlineSerialSettings();
+    // Runs the underline numbering dialog on the two records; on IDOK they
+    // hold the choices. IDCANCEL also when it fails.
+    static int RunUnderlineSerialDialog(CWnd* parent, BOOL isNew, CKasenRenbanProperties& numbering,
+                                        CCharacterProperties& underline);
+    void OnPointsSettings();
+    void OnInsertPictureFloat();
+    // ---- Kanbun blocks (CTovikViewKanbun.cpp)
+    // The kanbun block that holds node (an ancestor of kind 0xa0001011).
+    static CEditKan* KanbunBlockAround(const CEditNode* node);
+    // The erase commands 32977-32983: the parts of the block at the caret,
+    // or of every block of the selection, emptied as one undo step.
+    void OnKanbunErase(UINT id);
+    void OnUpdateKanbunErase(CCmdUI* cmdUI);
+    // 32936: the kunten settings dialog on the block at the caret, run in
+    // its own message loop; each block applied is one undo step.
+    void OnKuntenDisplay();
+    void OnUpdateKuntenDisplay(CCmdUI* cmdUI);
+    // The dialog while 32936 runs, else null.
+    class CKuntenSettingDlg* GetKuntenDialog() const { return m_pKuntenDialog; }
+
+    // ---- Re-search (CTovikViewResearch.cpp)
+    // 32884: the worksheet's search information and question identities
+    // to the re-search library, its result merged into the worksheet.
+    void OnResearch();
+    void OnUpdateResearch(CCmdUI* cmdUI);
+
     // ---- Printing (CTovikViewPrint.cpp)
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnPrint(CDC* dc, CPrintInfo* info) override;
@@ -223,6 +332,11 @@ public:
     // Print preview (ID_FILE_PRINT_PREVIEW); the preview, or null when it
     // could not start (after the framework's message).
     class CPreviewView* OnFilePrintPreview();
+    // The preview's page setup: applied settings reopen the preview on the
+    // page it showed.
+    void OnPreviewPageSetup();
+    class CPreviewView* GetPreview() const { return m_pPreview; }
+    BOOL OnCmdMsg(UINT id, int code, void* extra) override;
     // The paper size code and orientation (1 portrait, 2 landscape) of a
     // page size; (0, 0) for a size outside the paper table.
     static void PaperForPage(LONG width, LONG height, BOOL vertical, short& paper, short& orientation);
@@ -241,17 +355,22 @@ public:
     // Preview restart: set while the preview closes and reopens after a
     // page setup from it.
     BOOL m_bPreviewRestart = FALSE;
+    class CPreviewView* m_pPreview = nullptr;  // while the preview shows
     UINT m_nPreviewRestartPage = 1;
     UINT m_nPreviewRestartPages = 1;
 
 protected:
-    // What an edit or a replay may have changed on the screen, in client
-    // pixels, taken before the change.
-    // One paragraph (or page name box) as a layout left it: the bounds of
-    // its boxes and whether it was waiting to be measured again.
+    // What an edit or a replay may have changed on the screen, taken
+    // before the change.
+    // One paragraph (or page name box) near the window as a layout left it:
+    // its index among the root's children (-1 for a name box), the bounds
+    // of its boxes, whether it shows, and for a name box whether it was
+    // waiting to be measured again (the root does not report name boxes).
     struct ParagraphPlace {
         const CEditNode* node = nullptr;
+        int index = -1;
         RECT bounds{};
+        bool visible = true;
         bool changed = false;
     };
     struct ScreenState {
@@ -262,13 +381,19 @@ protected:
     };
     ScreenState CaptureScreenState() const;
     ScreenState CaptureSelectionOnly() const;
+    // The paragraphs and name boxes on the pages the window shows.
     std::vector<ParagraphPlace> SnapshotLayout() const;
+    // The children (first and last index) with a box on a page that meets
+    // the area (document units) or lies within the room decorations draw
+    // into; first > last when none.
+    std::pair<int, int> ChildrenNear(const RECT& area) const;
 public:
     // Lays the document out and invalidates only what changed since the
-    // state was captured: the paragraphs the layout measured or placed
-    // anew (their bands across the canvas, before and after), those that
-    // hold the touched nodes, and the caret and selection before and
-    // after. A change of the page count repaints the whole window.
+    // state was captured: the paragraphs the root's Place placed anew
+    // (their bands across the canvas, before and after), those that hold
+    // the touched nodes, and the caret and selection before and after. A
+    // change of the page count, or a Place that dealt every box anew,
+    // repaints the whole window.
     void LayoutAndInvalidate(const ScreenState& before, const std::vector<CEditNode*>& touched);
     void InvalidateDocRect(RECT rect, int growLeftTop = 1, int growRightBottom = 2);
     // The system caret as the last placement computed it, client pixels
@@ -281,6 +406,8 @@ protected:
     static void RememberDefaultZoom(int zoom);
     static int DefaultWritingMode();
     void ShowZoomInCombo(int zoom);
+    // The main frame the view stands in, or null.
+    class CMainFrame* GetMainFrame() const;
     void NotifyWritingDirection();
 
 private:
@@ -306,6 +433,14 @@ private:
     // Scrolls so that the point (with the extent behind it) is in view.
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
+    void MapKanbunCommands();
+    void MapResearchCommands();
+    // Puts edited in the place of current in the document as one undo step.
+    void ApplyKanbunBlock(CEditKan* current, CEditKan* edited);
+    // The nearest kanbun block before (-1) or after (+1) block among its
+    // siblings, or null.
+    static CEditKan* NeighbourKanbunBlock(CEditKan* block, int direction);
+    void RunResearch(int version);
     // Typing helpers: the font class of a typed character applied to the
     // caret's font (FALSE for a formula operator, whose caret keeps the
     // current format); a selection deleted before input; characters
@@ -340,6 +475,49 @@ private:
     CEditNode* HitForSelection(POINT doc, int& side);
     BOOL IsInSelection(const CEditNode* node) const;
     BOOL CopyNameBoxToWorksheet(CEditUndoRecord* record);
+
+    // Command tables of the editing commands, one per group.
+    void MapQuestionCommands();
+    void MapAnswerCommands();
+    void MapFormatCommands();
+    void MapSmallCommands();
+    void MapDialogCommands();
+    // The whole worksheet laid out again (update hint 0).
+    void Relayout() { OnUpdate(nullptr, kHintLayout, nullptr); }
+    void MarkDocumentModified();
+    // The caret before node (when given), without a selection.
+    void MoveCaretTo(CEditNode* node);
+    // Ends a structure command: the document marked modified, laid out
+    // again and the caret placed.
+    void FinishStructureCommand();
+    // Ends a command that changed text at the caret: the document and the
+    // caret's paragraph marked modified, laid out again, the caret placed.
+    void FinishTextCommand();
+    // Ends a format command: as FinishTextCommand, but the caret keeps its
+    // typing format.
+    void FinishFormatCommand();
+    void DeleteQuestion(BOOL mainQuestion);
+    void MoveQuestion(BOOL later);
+    void InsertQuestionNumber(BOOL mainNumber);
+    // A text box or page break inserted into the root at index (one undo
+    // step), and the one holding the caret taken out.
+    void InsertBlockParagraph(CEditNode* block, int index, BOOL caretInside);
+    void DeleteBlockParagraph(DWORD kind);
+    // Where numbered underlines may go, and the selection they would take.
+    BOOL InSerialNumberingContext() const;
+    BOOL GetSerialRange(int& first, int& last) const;
+    BOOL CanInsertUnderlineSerial() const;
+    BOOL CanRemoveUnderlineSerial() const;
+    // The common walk of the character formats: apply on every selected
+    // child, in one undo step.
+    void ApplyToSelection(const std::function<void(CEditNode&, CEditUndoRecord*)>& apply);
+    void ApplyFontSize(int height);
+    void SetLineAlignment(LONG value, BOOL onlyInParagraph);
+    void UpdateAlignment(CCmdUI* cmdUI, LONG value, const char* horizontal, const char* vertical);
+    void SetFloatSide(LONG side);
+    // The picture file the user chooses, read; null when cancelled or when
+    // it could not be read (after a message).
+    std::unique_ptr<CEditGraphic> ChoosePicture();
 
     // 1-4: the selected embedded item and the object tracker.
     void* m_pSelection = nullptr;
@@ -408,5 +586,6 @@ private:
     BOOL m_bSystemCaretShown = FALSE;
     // Wheel movement not yet scrolled, in 1/120 of a scroll unit.
     int m_nWheelRemainder = 0;
+    class CKuntenSettingDlg* m_pKuntenDialog = nullptr;
     int m_nLayoutCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
+#include "editor/resources/ResourceIds.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditPrint.h"
 #include "model/ProgramFlags.h"
@@ -121,12 +122,45 @@ void CTovikView::OnPrint(CDC* dc, CPrintInfo* info)
 
 void CTovikView::OnEndPrinting(CDC*, CPrintInfo*) { OnUpdate(nullptr, kHintLayout, nullptr); }
 
-void CTovikView::OnEndPrintPreview() { OnUpdate(nullptr, kHintLayout, nullptr); }
+void CTovikView::OnEndPrintPreview()
+{
+    m_pPreview = nullptr;
+    OnUpdate(nullptr, kHintLayout, nullptr);
+}
 
 CPreviewView* CTovikView::OnFilePrintPreview()
 {
     CPreviewView* preview = CPreviewView::Start(this);
-    if (!preview)
+    if (!preview) {
         AfxMessageBox(vako::ui::LoadResourceString(AFX_IDP_COMMAND_FAILURE));
+        return nullptr;
+    }
+    m_pPreview = preview;
+    preview->AddBarCommand("ページ設定...", [this] { OnPreviewPageSetup(); });
     return preview;
+}
+
+BOOL CTovikView::OnCmdMsg(UINT id, int code, void* extra)
+{
+    // While the preview shows, its own page setup takes the command.
+    if (m_pPreview && id == ID_FILE_PAGE_SETUP_CMD && code == CN_COMMAND) {
+        OnPreviewPageSetup();
+        return TRUE;
+    }
+    return CView::OnCmdMsg(id, code, extra);
+}
+
+void CTovikView::OnPreviewPageSetup()
+{
+    CTovikDoc* document = dynamic_cast<CTovikDoc*>(GetDocument());
+    if (!m_pPreview || !document || document->PageSetup(0, nullptr) != 1)
+        return;
+    m_bPreviewRestart = TRUE;
+    m_nPreviewRestartPage = UINT(std::max(1, m_pPreview->GetCurrentPage()));
+    m_nPreviewRestartPages = UINT(m_pPreview->GetPagesShown());
+    CWnd* main = AfxGetMainWnd();
+    m_pPreview->Close();
+    if (main)
+        main->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    m_bPreviewRestart = FALSE;
 }

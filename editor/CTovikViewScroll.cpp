@@ -5,6 +5,7 @@
 // its y right to left: the vertical bar shows origin x, the horizontal bar
 // origin y reversed.
 #include "editor/CTovikView.h"
+#include "editor/ui/CZoomDlg.h"
 
 #include "editor/CTovikDoc.h"
 #include "model/CEditPrint.h"
@@ -15,15 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-
-CMainFrame* FrameOf(const CWnd* view)
+CMainFrame* CTovikView::GetMainFrame() const
 {
-    return dynamic_cast<CMainFrame*>(view->GetParentFrame());
+    return dynamic_cast<CMainFrame*>(GetParentFrame());
 }
-
-} // namespace
 
 int CTovikView::DefaultZoom()
 {
@@ -227,22 +223,32 @@ void CTovikView::ApplyZoom(int zoom, BOOL remember)
 
 void CTovikView::OnZoomComboChange()
 {
-    CMainFrame* frame = FrameOf(this);
+    CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
     ApplyZoom(frame->GetStandardBar().GetZoom(), TRUE);
     SetFocus();
 }
 
+void CTovikView::OnZoomDialog()
+{
+    CZoomDlg dialog(this);
+    dialog.m_nZoom = UINT(m_mapper.GetZoom());
+    if (dialog.DoModal() != IDOK)
+        return;
+    ShowZoomInCombo(int(dialog.m_nZoom));
+    ApplyZoom(int(dialog.m_nZoom), FALSE);
+}
+
 void CTovikView::ShowZoomInCombo(int zoom)
 {
-    if (CMainFrame* frame = FrameOf(this))
+    if (CMainFrame* frame = GetMainFrame())
         frame->GetStandardBar().SetZoom(zoom);
 }
 
 void CTovikView::NotifyWritingDirection()
 {
-    if (CMainFrame* frame = FrameOf(this))
+    if (CMainFrame* frame = GetMainFrame())
         frame->SetVerticalBars(m_mapper.IsVertical());
 }
 

@@ -3,13 +3,41 @@
 // "SearchProc2" and "SearchProc" is kept.
 #pragma once
 
+#include "model/CMondaiInfo.h"
+
 #include <string>
 
 class CResearchLibrary {
 public:
     enum class Status { NotLoaded, NoEntryPoint, Loaded };
-    // The library's entry points: two records in, int out (1 = success).
+    // The library's entry points: the input and the output record, int
+    // out (1 = success); C calling convention.
     using SearchProc = int (*)(void* input, void* output);
+
+    // The records, in the platform's natural layout. Texts are code page
+    // 932; paths are the file system's bytes.
+    struct SEARCH_PROC_INPUT {  // "SearchProc"
+        const char* searchId;
+        const char* searchInfoPath;
+        MONDAI_ID_NODE* list;
+    };
+    struct SEARCH_PROC_INPUT2 {  // "SearchProc2"
+        const char* searchId;
+        const char* searchInfoPath;
+        MONDAI_ID_NODE2* list;
+    };
+    struct SEARCH_PROC_INPUT20 {  // "SearchProc20"
+        const char* searchId;
+        const char* searchInfoPath;
+        const char* worksheetCopyPath;
+        MONDAI_ID_NODE2* list;
+    };
+    // Zeroed by the caller, filled by the library: the result path
+    // (released with free) and the result nodes (each released with free).
+    struct SEARCH_PROC_OUTPUT {
+        char* resultPath;
+        void* list;
+    };
 
     CResearchLibrary() = default;
     ~CResearchLibrary();

@@ -74,6 +74,11 @@ void CEditRuby::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
         SetBoxAtGrow(0, new CEditBox);
         CEditContainer* base = Part(0);
         CEditContainer* text = Part(1);
+        // The last measure widened the reading to its base: what the reading
+        // kept from its own breaking no longer describes it, so it breaks
+        // its lines again (a reading is a few characters).
+        if (text)
+            text->m_bDirty = TRUE;
         for (int i = 0; i < GetChildCount(); ++i) {
             CEditLayoutParams record = inline_parts::MeasureRecord(params);
             if (CEditNode* child = EditChildAt(i))

@@ -147,3 +147,11 @@ void CEditHaiten::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
     record.m_hReuseFont = nullptr;
     DrawTextAt(dc, mapper, &record, text.GetString(), text.GetLength(), m_ptTextOrigin, LabelColorOn(*dc));
 }
+
+void CEditHaiten::ShowByVisibility()
+{
+    const bool shown = m_nHaiVisibility != 0;
+    m_bHidden = shown ? 0 : 2;
+    m_bCaretStop = shown ? TRUE : FALSE;
+    MarkLayoutChanged();
+}

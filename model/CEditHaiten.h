@@ -35,6 +35,9 @@ public:
     // points record at its defaults, 10.5 pt in "ＭＳ Ｐゴシック" ("@ＭＳ Ｐゴシック"
     // in vertical writing, by the program-wide flag); dirty.
     void Reset();
+    // Shown (and a caret stop) when the record's visibility is set, else
+    // hidden out of the caret's way, as a label read from a file is.
+    void ShowByVisibility();
 
     // The label text of a points record: brackets (square when the fence is
     // "［", round otherwise) around the body of the record's type. number is

@@ -170,6 +170,15 @@ public:
     // child (with their subtrees).
     void SetDirtyAll(BOOL flag);
 
+    // What the last Place moved, for a window that repaints only that: the
+    // children (by index) it placed, or all of them when it dealt every box
+    // anew. Page name boxes are not reported.
+    BOOL LastPlaceMovedAll() const { return m_bLastPlaceMovedAll; }
+    const std::vector<int>& GetLastPlacedChildren() const { return m_lastPlaced; }
+    // The first and last child with a box on page (from 1), by index, as the
+    // last Place dealt them; the whole child list when that is not known.
+    std::pair<int, int> GetChildRangeOfPage(LONG page) const { return ChildRangeOfPage(page); }
+
 protected:
     // The children changed: the next measure is a full one.
     void OnChildrenChanged() override;
@@ -218,6 +227,12 @@ public:
     void ClearSavedSideFiles();
     void DeleteSavedSideFiles();
     const std::vector<CString>& GetSavedSideFiles() const { return m_savedSideFiles; }
+    // Both lists as a caller kept them (a save that must leave no trace).
+    void RestoreFileLists(std::vector<CString> loadedTempFiles, std::vector<CString> savedSideFiles)
+    {
+        m_loadedTempFiles = std::move(loadedTempFiles);
+        m_savedSideFiles = std::move(savedSideFiles);
+    }
 
     // ---- Print-file header and stylesheet data
     CStringW m_strSearchProgId; // SearchProgID header text
@@ -394,6 +409,9 @@ private:
     std::vector<NameBoxState> m_nameBoxStates;
     std::array<PageEntry, kMaxPages> m_dealtPageTable{};
     unsigned long m_nSeenGeneration = 0; // LayoutGeneration() after the root's own layout
+    // What the last Place placed (see LastPlaceMovedAll).
+    std::vector<int> m_lastPlaced;
+    BOOL m_bLastPlaceMovedAll = TRUE;
 
     CEditNode m_nameBoxLayer;
     std::unique_ptr<CEditKimeiran> m_pNameBox;

@@ -453,11 +453,14 @@ BOOL CEditPrint::UpdateNameBoxVisibility(LONG pagesReached)
 
 void CEditPrint::Place(CEditLayoutParams*, BOOL vertical)
 {
+    m_lastPlaced.clear();
+    m_bLastPlaceMovedAll = FALSE;
     try {
         PlaceAll(vertical);
     } catch (...) {
         // What was placed stays; the next layout deals every box again.
         m_bDealValid = FALSE;
+        m_bLastPlaceMovedAll = TRUE;
     }
     m_nSeenGeneration = LayoutGeneration();
 }
@@ -549,10 +552,12 @@ void CEditPrint::PlaceAll(BOOL vertical)
     const BOOL fromSlots = m_bSlotsValid && !m_bNullBoxes && !m_bChildrenChanged &&
                            m_slots.size() == static_cast<size_t>(GetChildCount());
     BOOL recorded = TRUE;
-    if (fromSlots)
+    if (fromSlots) {
         DealFromSlots(vertical, placedAsDealt);
-    else
+    } else {
         recorded = DealAll(vertical);
+        m_bLastPlaceMovedAll = TRUE;
+    }
     m_lastDeal = inputs;
     m_dealtPageTable = m_pageTable;
     m_nameBoxStates = NameBoxStates();
@@ -602,6 +607,7 @@ void CEditPrint::PlaceAgainWhatChanged(BOOL vertical)
         for (int d = 0; d < slot.dealtCount; ++d)
             PlaceDealt(m_dealt[static_cast<size_t>(slot.firstDealt + d)], vertical);
         slot.placeAgain = FALSE;
+        m_lastPlaced.push_back(index);
     }
     m_placeAgain.clear();
     for (const DealtBox& dealt : m_dealtNameBoxPlaces)
@@ -858,8 +864,11 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
             state.TakeRow(w);
             const DealtBox record = DealtBoxOf(state, childIndex, boxIndex, state.columnWidth);
             const bool same = boxIndex < oldCount && m_dealt[static_cast<size_t>(oldFirst + boxIndex)] == record;
-            if (!same || slot.placeAgain)
+            if (!same || slot.placeAgain) {
                 PlaceDealt(record, vertical);
+                if (m_lastPlaced.empty() || m_lastPlaced.back() != childIndex)
+                    m_lastPlaced.push_back(childIndex);
+            }
             dealt.push_back(record);
             ++slot.dealtCount;
             NoteBoxOnPage(state.page, childIndex);

@@ -181,6 +181,10 @@ void InsertQuestionParts(CEditPrint& root, LONG mainNo, LONG subNo, CEditCaret* 
     int previous = -1;
     for (LONG kind : {kQuestion, kAnswerField, kAnswer, kExplanation}) {
         std::unique_ptr<CEditSentence> part = NewPart(kind, mainNo, subNo);
+        // A new question follows the worksheet's spacing, as the paragraphs
+        // read from its file do.
+        part->m_nLineSpacing = root.m_nLineSpacing;
+        part->m_nLetterSpacing = root.m_nLetterSpacing;
         root.InsertChildAt(indexOf(kind, previous), part.get());
         if (part->GetParent() != &root)
             return;

@@ -84,6 +84,13 @@ public:
     // Copies the device pixels of area (clipped to the device) for a blit
     // from this device; false when the device has no readable pixels.
     virtual bool ReadPixels(RECT area, DibImage& image) = 0;
+    // Copies area of source's device pixels, unscaled, to dest on this
+    // device (a plain copy), straight from the source's pixels; false when
+    // the two back ends cannot, and the caller reads the pixels instead.
+    virtual bool CopyPixels(const DeviceDrawState& state, POINT dest, CDCBackend& source, RECT area)
+    {
+        return false;
+    }
 
     // A back end for a memory device context compatible with this device.
     virtual std::unique_ptr<CDCBackend> CreateCompatible() = 0;

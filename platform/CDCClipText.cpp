@@ -222,6 +222,11 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
         return FALSE;
     const RECT dest = ToDeviceRect(x, y, x + width, y + height);
     const RECT from = source->ToDeviceRect(sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight);
+    const bool unscaled =
+        dest.right - dest.left == from.right - from.left && dest.bottom - dest.top == from.bottom - from.top;
+    if (rop == SRCCOPY && unscaled &&
+        m_backend->CopyPixels(MakeState(), POINT{dest.left, dest.top}, *source->m_backend, from))
+        return TRUE;
     DibImage image;
     if (!source->m_backend->ReadPixels(from, image))
         return FALSE;

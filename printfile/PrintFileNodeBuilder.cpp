@@ -42,10 +42,6 @@ using namespace ElementKind;
 
 namespace {
 
-// Display states of a points label.
-constexpr LONG kLabelShown = 0;
-constexpr LONG kLabelHidden = 2;
-
 // Numbering-style defaults of the question numbers by writing direction.
 constexpr LONG kDmonnoDefault = 0;
 constexpr LONG kDmonnoDefaultVertical = 2;
@@ -553,9 +549,7 @@ void CPrintFileNodeBuilder::BuildForeignObject(const CQVXMLNode* element, CEditN
                 paragraph->m_haiProperties = record;
         auto label = MakeNode<CEditHaiten>();
         static_cast<CHaiProperties&>(*label) = record;
-        const bool shown = record.m_nHaiVisibility != 0;
-        label->m_bHidden = shown ? kLabelShown : kLabelHidden;
-        label->m_bCaretStop = shown ? TRUE : FALSE;
+        label->ShowByVisibility();
         Append(target, std::move(label));
         return;
     }

@@ -20,7 +20,7 @@ std::vector<MenuTemplateItem> UnderlineSerialItems()
 {
     return {
         MenuItem(ID_INSERT_UNDERLINE_SERIAL, "下線連番挿入"),
-        MenuItem(ID_UNDERLINE_SERIAL_SETUP, "下線連番設定..."),
+        MenuItem(ID_UNDERLINE_SERIAL_SETTINGS_CONTEXT, "下線連番設定..."),
         MenuItem(ID_REMOVE_UNDERLINE_SERIAL, "下線連番解除"),
     };
 }
@@ -54,19 +54,19 @@ void RegisterContextMenus()
                             Popup({EditItems(),
                                    {MenuItem(ID_FLOAT_LEFT, "左に"), MenuItem(ID_FLOAT_RIGHT, "右に")},
                                    {MenuItem(ID_PICTURE_SIZE_MODE, "画像サイズ変更")}}));
-    vako::ui::RegisterMenuResource(IDR_POPUP_GAI, Popup({EditItems(), {MenuItem(ID_DELETE_FIELD, "フィールド削除")}}));
+    vako::ui::RegisterMenuResource(IDR_POPUP_GAI, Popup({EditItems(), {MenuItem(ID_DELETE_TEXTBOX, "フィールド削除")}}));
     vako::ui::RegisterMenuResource(IDR_POPUP_NAME_BOX, Popup({{MenuItem(ID_EDIT_NAME_BOX, "記名欄編集")}}));
     vako::ui::RegisterMenuResource(IDR_POPUP_PAGE_BREAK, Popup({{MenuItem(ID_DELETE_PAGE_BREAK, "改ページ削除")}}));
     vako::ui::RegisterMenuResource(IDR_POPUP_KANBUN,
                             Popup({EditItems(),
                                    {MenuItem(ID_KUNTEN_DISPLAY, "訓点枠表示...")},
-                                   {MenuItem(ID_ERASE_KANA_RIGHT, "かな（右）消去"),
-                                    MenuItem(ID_ERASE_KANA_LEFT, "かな（左）消去"),
-                                    MenuItem(ID_ERASE_KANA_AND_MARKS, "かな・返り点消去"),
-                                    MenuItem(ID_ERASE_RETURN_MARKS, "返り点消去"),
-                                    MenuItem(ID_ERASE_PUNCTUATION, "句読点消去"),
-                                    MenuItem(ID_ERASE_BRACKETS, "括弧消去")},
-                                   {MenuItem(ID_ERASE_KUNTEN_ALL, "訓点　全消去")},
+                                   {MenuItem(ID_KANBUN_ERASE_KANA_RIGHT, "かな（右）消去"),
+                                    MenuItem(ID_KANBUN_ERASE_KANA_LEFT, "かな（左）消去"),
+                                    MenuItem(ID_KANBUN_ERASE_KANA_MARKS, "かな・返り点消去"),
+                                    MenuItem(ID_KANBUN_ERASE_MARKS, "返り点消去"),
+                                    MenuItem(ID_KANBUN_ERASE_PUNCTUATION, "句読点消去"),
+                                    MenuItem(ID_KANBUN_ERASE_BRACKETS, "括弧消去")},
+                                   {MenuItem(ID_KANBUN_ERASE_ALL, "訓点　全消去")},
                                    UnderlineSerialItems()}));
 }
 

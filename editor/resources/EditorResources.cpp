@@ -1,4 +1,5 @@
 #include "editor/resources/EditorResources.h"
+#include "editor/resources/GlyphTables.h"
 #include "editor/resources/ResourceIds.h"
 
 namespace vako::editor {
@@ -12,6 +13,11 @@ void RegisterEditorResources()
     RegisterStrings();
     RegisterMenus();
     RegisterPictures();
+    RegisterGlyphTables();
+    RegisterDialogPictures();
+    RegisterDialogs();
+    RegisterAboutDialog();
+    RegisterPaletteDialogs();
 }
 
 } // namespace vako::editor

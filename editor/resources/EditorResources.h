@@ -7,4 +7,8 @@ void RegisterMenus();
 void RegisterContextMenus();
 void RegisterStrings();
 void RegisterPictures();
+void RegisterDialogPictures();
+void RegisterDialogs();
+void RegisterAboutDialog();
+void RegisterPaletteDialogs();
 }

@@ -115,6 +115,26 @@ PictureTemplate HoverPicture(UINT command, int width, COLORREF face, COLORREF in
     }};
 }
 
+// The text cursor of vertical writing: the I-beam lying on its side, a
+// stroke across with a short bar at each end, in black on a white rim so
+// that it shows on the pages and on the desk alike.
+void DrawVerticalTextCursor(CDC* dc, int width, int height)
+{
+    const int x = width / 2;
+    const int y = height / 2;
+    auto fill = [dc](int left, int top, int w, int h, COLORREF color) {
+        const RECT area{left, top, left + w, top + h};
+        dc->FillSolidRect(&area, color);
+    };
+    auto beam = [&fill, x, y](int rim, COLORREF color) {
+        fill(x - 8 - rim, y - rim, 17 + 2 * rim, 1 + 2 * rim, color);
+        fill(x - 8 - rim, y - 4 - rim, 1 + 2 * rim, 9 + 2 * rim, color);
+        fill(x + 8 - rim, y - 4 - rim, 1 + 2 * rim, 9 + 2 * rim, color);
+    };
+    beam(1, RGB(0xFF, 0xFF, 0xFF));
+    beam(0, RGB(0, 0, 0));
+}
+
 } // namespace
 
 void RegisterPictures()
@@ -157,6 +177,7 @@ void RegisterPictures()
                                  ID_WRAP_ANSWER, 0, ID_INSERT_TABLE, ID_INSERT_FIGURE}));
 
     using vako::ui::RegisterPictureResource;
+    RegisterPictureResource(IDC_VERTICAL_TEXT, {32, 32, DrawVerticalTextCursor});
     // Icons of commands without a button of their own.
     for (UINT id : {ID_MATH_MODE, ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_GAIJI_PALETTE, ID_SAVE_TAROU}) {
         RegisterPictureResource(id, {16, 15, [id](CDC* dc, int w, int h) { DrawCommand(dc, id, 0, w, h); }});

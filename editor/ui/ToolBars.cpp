@@ -1,6 +1,7 @@
 #include "editor/ui/ToolBars.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/DialogLengthRules.h"
 #include "model/CDrawingResources.h"
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
@@ -68,34 +69,6 @@ void ReplaceToolBarButtonId(CToolBar* bar, UINT oldId, UINT newId)
     int image = 0;
     bar->GetButtonInfo(index, id, style, image);
     bar->SetButtonInfo(index, newId, style, image);
-}
-
-BOOL ParseFontSizeText(const char* text, int& size)
-{
-    std::string value = text ? text : "";
-    size_t point = value.find('.');
-    if (point == std::string::npos) {
-        int v = std::atoi(value.c_str());
-        if (v <= 0 || v > 900)
-            return FALSE;
-        size = MulDiv(v, 2540, 72);
-        return TRUE;
-    }
-    if (point == 0)
-        return FALSE;
-    int v = std::atoi(value.substr(0, point + 1).c_str());
-    if (v <= 0 || v > 900)
-        return FALSE;
-    int whole = MulDiv(v, 2540, 72);
-    std::string after = value.substr(point + 1);
-    if (after.empty()) {
-        size = whole;
-        return TRUE;
-    }
-    if (after != "5")
-        return FALSE;
-    size = whole + MulDiv(5, 2540, 72) / (10 * int(after.size()));
-    return TRUE;
 }
 
 // ---- standard tool bar ---------------------------------------------------------
@@ -224,8 +197,7 @@ BOOL CFormatBar::Create(CWnd* frame)
     SetButtonControl(index, &m_fontSize);
     m_fontSize.LimitText(4);
     m_fontSize.SetFont(comboFont);
-    for (const char* item : {"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36",
-                             "48", "72"})
+    for (const char* item : FontSizeList())
         m_fontSize.AddString(item);
     m_fontSize.SetCurSel(m_fontSize.FindStringExact(-1, "10.5"));
 
@@ -251,39 +223,9 @@ int CFormatBar::SelectFontName(const char* face)
     return -1;
 }
 
-BOOL CFormatBar::GetFontSize(int& size) const
-{
-    CString text;
-    int selected = m_fontSize.GetCurSel();
-    if (selected >= 0)
-        m_fontSize.GetLBText(selected, text);
-    else
-        text = m_fontSize.GetWindowText();
-    return ParseFontSizeText(text, size);
-}
+BOOL CFormatBar::GetFontSize(int& size) const { return m_fontSize.GetSize(size); }
 
-int CFormatBar::SetFontSize(int size)
-{
-    int whole = 0, tenths = 0;
-    UnitsToHalfPoints(size, whole, tenths);
-    char text[32];
-    if (tenths <= 0)
-        std::snprintf(text, sizeof(text), "%d", whole);
-    else
-        std::snprintf(text, sizeof(text), "%d.%d", whole, tenths);
-    for (int i = 0; i < m_fontSize.GetCount(); ++i) {
-        CString item;
-        m_fontSize.GetLBText(i, item);
-        if (std::strcmp(item, text) == 0) {
-            if (m_fontSize.GetCurSel() != i)
-                m_fontSize.SetCurSel(i);
-            return i;
-        }
-    }
-    m_fontSize.SetCurSel(-1);
-    m_fontSize.SetWindowText(text);
-    return -1;
-}
+int CFormatBar::SetFontSize(int size) { return m_fontSize.SetSize(size); }
 
 int CFormatBar::GetSelectedFont(LOGFONTA& font) const
 {

@@ -5,6 +5,7 @@
 // and the notifications the frame routes (13, 1025, 1026).
 #pragma once
 
+#include "editor/ui/CFontSizeCombo.h"
 #include "editor/ui/CHoverButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CControlBar.h"
@@ -54,7 +55,7 @@ public:
 
 private:
     CComboBox m_fontName;
-    CComboBox m_fontSize;
+    CFontSizeCombo m_fontSize;
     UINT m_nFocusId = 0;
 };
 
@@ -72,6 +73,5 @@ private:
     CHoverButton m_search;
 };
 
-// The size text parsed as the size boxes take it: whole points 1 to 900
-// with an optional ".5"; FALSE for anything else.
-BOOL ParseFontSizeText(const char* text, int& size);
+// The size boxes' parse (ParseFontSizeText) and list.
+#include "editor/ui/DialogLengthRules.h"

@@ -609,6 +609,30 @@ void QPainterDCBackend::DrawImage(const DeviceDrawState& state, RECT dest, const
                        QRect(source.left, source.top, source.right - source.left, source.bottom - source.top));
 }
 
+bool QPainterDCBackend::CopyPixels(const DeviceDrawState& state, POINT dest, CDCBackend& source, RECT area)
+{
+    auto* from = dynamic_cast<QPainterDCBackend*>(&source);
+    if (!from || from == this || from->m_target == Target::Printer)
+        return false;
+    if (from->m_target != Target::Painter)
+        from->EndPainting();
+    QPaintDevice* device = from->Device();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const QImage& image = *static_cast<QImage*>(device);
+    const QRect part(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    // Opaque pixels wholly inside the image copy as they are; anything else
+    // takes the reading path, which makes them opaque and pads with white.
+    if (image.format() != QImage::Format_RGB32 || part.isEmpty() || !image.rect().contains(part))
+        return false;
+    QPainter* painter = Painter(state);
+    if (!painter)
+        return false;
+    StateGuard guard(*painter);
+    painter->drawImage(QPoint(dest.x, dest.y), image, part);
+    return true;
+}
+
 bool QPainterDCBackend::ReadPixels(RECT area, DibImage& image)
 {
     if (m_target == Target::Printer)

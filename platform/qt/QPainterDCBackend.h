@@ -58,6 +58,7 @@ public:
     void DrawImage(const DeviceDrawState& state, RECT dest, const DibImage& image, RECT source,
                    DWORD rop) override;
     bool ReadPixels(RECT area, DibImage& image) override;
+    bool CopyPixels(const DeviceDrawState& state, POINT dest, CDCBackend& source, RECT area) override;
     std::unique_ptr<CDCBackend> CreateCompatible() override;
     void SelectBitmap(BitmapRecord* bitmap) override;
     void Flush() override;

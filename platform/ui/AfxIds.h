@@ -48,10 +48,14 @@ constexpr UINT AFX_IDS_UNTITLED = 0xF000;
 constexpr UINT AFX_IDS_OPENFILE = 0xF001;
 constexpr UINT AFX_IDS_SAVEFILE = 0xF002;
 constexpr UINT AFX_IDS_ALLFILTER = 0xF003;
+constexpr UINT AFX_IDS_SAVEFILECOPY = 0xF004;
+constexpr UINT AFX_IDS_SHEET_CANCEL = 0xF005;  // a property sheet's Cancel button
 constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF010;
 constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF011;
 constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF012;
 constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
+constexpr UINT AFX_IDP_PARSE_INT_RANGE = 0xF112;
+constexpr UINT AFX_IDP_PARSE_UINT = 0xF117;
 constexpr UINT AFX_IDP_COMMAND_FAILURE = 0xF109;
 
 // Help commands of WinHelp.

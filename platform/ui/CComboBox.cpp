@@ -4,12 +4,16 @@
 #include "platform/ui/QtWndWidget.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -43,7 +47,16 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
             self->Notify(CBN_SELCHANGE);
     });
     if (QLineEdit* edit = combo->lineEdit()) {
-        QObject::connect(edit, &QLineEdit::textEdited, combo, [combo] {
+        QObject::connect(edit, &QLineEdit::textEdited, combo, [combo, edit](const QString& text) {
+            // Typing leaves no item chosen unless the text is the chosen one's.
+            const int chosen = combo->currentIndex();
+            if (chosen >= 0 && combo->itemText(chosen) != text) {
+                QSignalBlocker quiet(combo);
+                const int cursor = edit->cursorPosition();
+                combo->setCurrentIndex(-1);
+                combo->setEditText(text);
+                edit->setCursorPosition(cursor);
+            }
             if (CComboBox* self = Owner(combo))
                 self->Notify(CBN_EDITCHANGE);
         });
@@ -202,15 +215,35 @@ CString CComboBox::GetWindowText() const
 CButton::CButton() = default;
 CButton::~CButton() = default;
 
-QWidget* CButton::CreateWidget(QWidget* parent) { return new vako::ui::CWndWidget<QPushButton>(this, parent); }
+QWidget* CButton::CreateWidget(QWidget* parent)
+{
+    switch (m_createStyle & BS_TYPEMASK) {
+    case BS_AUTOCHECKBOX: return new vako::ui::CWndWidget<QCheckBox>(this, parent);
+    case BS_AUTORADIOBUTTON: {
+        // The dialog keeps its groups apart; the toolkit would make every
+        // radio button of one parent exclusive.
+        auto* radio = new vako::ui::CWndWidget<QRadioButton>(this, parent);
+        radio->setAutoExclusive(false);
+        return radio;
+    }
+    case BS_GROUPBOX: return new vako::ui::CWndWidget<QGroupBox>(this, parent);
+    default: return new vako::ui::CWndWidget<QPushButton>(this, parent);
+    }
+}
 
 BOOL CButton::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
+    m_createStyle = style;
     if (!CWnd::Create(nullptr, nullptr, style | WS_CHILD, rect, parent, id))
         return FALSE;
-    auto* button = static_cast<QPushButton*>(GetWidget());
+    if (auto* box = qobject_cast<QGroupBox*>(GetWidget())) {
+        box->setTitle(vako::ui::FromAnsi(text));
+        box->lower();
+        return TRUE;
+    }
+    auto* button = static_cast<QAbstractButton*>(GetWidget());
     button->setText(vako::ui::FromAnsi(text));
-    QObject::connect(button, &QPushButton::clicked, button, [button] {
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
         CWnd* self = CWnd::FromWidget(button);
         CWnd* parent = self ? self->GetParent() : nullptr;
         if (parent)
@@ -222,23 +255,40 @@ BOOL CButton::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, U
 
 void CButton::SetWindowText(LPCSTR text)
 {
-    if (auto* button = qobject_cast<QPushButton*>(GetWidget()))
+    if (auto* button = qobject_cast<QAbstractButton*>(GetWidget()))
         button->setText(vako::ui::FromAnsi(text));
+    else if (auto* box = qobject_cast<QGroupBox*>(GetWidget()))
+        box->setTitle(vako::ui::FromAnsi(text));
 }
 
 CString CButton::GetWindowText() const
 {
-    auto* button = qobject_cast<QPushButton*>(GetWidget());
+    if (auto* box = qobject_cast<QGroupBox*>(GetWidget()))
+        return vako::ui::ToAnsi(box->title());
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
     return button ? vako::ui::ToAnsi(button->text()) : CString();
+}
+
+int CButton::GetCheck() const
+{
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
+    return button && button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int check)
+{
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
+    if (button && button->isCheckable())
+        button->setChecked(check == BST_CHECKED);
 }
 
 void CButton::OnPaint()
 {
-    if ((m_dwStyle & 0xF) != BS_OWNERDRAW) {
+    auto* button = qobject_cast<QPushButton*>(GetWidget());
+    if ((m_dwStyle & 0xF) != BS_OWNERDRAW || !button) {
         Default();
         return;
     }
-    auto* button = static_cast<QPushButton*>(GetWidget());
     QPainter painter(button);
     CDC dc(vako::qt::QPainterDCBackend::ForPainter(&painter));
     vako::ui::RegisterPainter(&dc, &painter);

@@ -49,16 +49,27 @@ private:
 
 // Button styles.
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+constexpr DWORD BS_GROUPBOX = 0x0007;
+constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 constexpr DWORD BS_OWNERDRAW = 0x000B;
+constexpr DWORD BS_TYPEMASK = 0x000F;
 constexpr int BN_CLICKED = 0;
+constexpr int BST_UNCHECKED = 0;
+constexpr int BST_CHECKED = 1;
 
-// A push button; an owner-drawn one draws itself in DrawItem with the
-// state bits ODS_SELECTED (pressed), ODS_DISABLED and ODS_FOCUS.
+// A button by its style: a push button, a check box, a radio button or a
+// group box; an owner-drawn push button draws itself in DrawItem with the
+// state bits ODS_SELECTED (pressed), ODS_DISABLED and ODS_FOCUS. A click
+// reaches the parent as BN_CLICKED.
 class CButton : public CWnd {
 public:
     CButton();
     ~CButton() override;
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // Check boxes and radio buttons: BST_CHECKED or BST_UNCHECKED.
+    int GetCheck() const;
+    void SetCheck(int check);
     // The button's caption.
     void SetWindowText(LPCSTR text) override;
     CString GetWindowText() const override;
@@ -67,4 +78,7 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
     void OnPaint() override;
+
+private:
+    DWORD m_createStyle = 0;
 };

@@ -4,11 +4,15 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtWndWidget.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +20,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
+#include <QAbstractButton>
 #include <QPushButton>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -72,14 +77,22 @@ RECT CDialog::MapDialogRect(const RECT& units) const
                 MulDiv(units.bottom, m_baseY, 8)};
 }
 
-BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog)
+const DialogTemplate* CDialog::GetDialogTemplate() const { return vako::ui::FindDialogResource(m_templateId); }
+
+BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, bool child)
 {
     CREATESTRUCT cs;
     cs.lpszName = dialog.title.c_str();
-    cs.style = dialog.style;
-    if (!CreateWindowFrom(cs, OwnerWidget(m_pParentWnd)))
+    cs.style = child ? (dialog.style & ~(WS_POPUP | WS_CAPTION)) | WS_CHILD : dialog.style;
+    m_entries.clear();
+    if (!CreateWindowFrom(cs, owner))
         return FALSE;
     QWidget* widget = GetWidget();
+    if (child) {
+        // A child sits at its parent's origin until it is moved.
+        widget->setWindowFlags(Qt::Widget);
+        widget->move(0, 0);
+    }
     QFont font(vako::ui::FromAnsi(dialog.fontFace.c_str()));
     font.setPointSize(dialog.fontPoints);
     widget->setFont(font);
@@ -93,6 +106,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog)
     widget->setFixedSize(size.right, size.bottom);
     for (const DialogControlTemplate& control : dialog.controls)
         CreateControl(control);
+    if (child)
+        widget->show();
     return TRUE;
 }
 
@@ -122,6 +137,41 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
         made = std::move(edit);
         break;
     }
+    case DialogControlKind::CheckBox:
+    case DialogControlKind::RadioButton:
+    case DialogControlKind::GroupBox: {
+        const DWORD type = control.kind == DialogControlKind::CheckBox      ? BS_AUTOCHECKBOX
+                           : control.kind == DialogControlKind::RadioButton ? BS_AUTORADIOBUTTON
+                                                                            : BS_GROUPBOX;
+        auto button = std::make_unique<CButton>();
+        button->Create(text, style | type, rect, this, control.id);
+        made = std::move(button);
+        break;
+    }
+    case DialogControlKind::UpDown: {
+        auto spin = std::make_unique<CSpinButtonCtrl>();
+        spin->Create(style, rect, this, control.id);
+        // The edit box made just before is the buddy.
+        if (!m_controls.empty() && dynamic_cast<CEdit*>(m_controls.back().get()))
+            spin->SetBuddy(m_controls.back().get());
+        made = std::move(spin);
+        break;
+    }
+    case DialogControlKind::Frame:
+    case DialogControlKind::Picture: {
+        auto frame = std::make_unique<CStatic>();
+        frame->Create("", style, rect, this, control.id);
+        if (control.kind == DialogControlKind::Picture && control.picture)
+            frame->LoadPicture(control.picture);
+        made = std::move(frame);
+        break;
+    }
+    case DialogControlKind::Progress: {
+        auto progress = std::make_unique<CProgressCtrl>();
+        progress->Create(style, rect, this, control.id);
+        made = std::move(progress);
+        break;
+    }
     case DialogControlKind::ComboBox: {
         auto combo = std::make_unique<CComboBox>();
         combo->Create(style, rect, this, control.id);
@@ -133,7 +183,17 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
         break;
     }
     }
+    int group = m_entries.empty() || (control.style & WS_GROUP) ? int(m_entries.size()) : m_entries.back().group;
+    m_entries.push_back({control.id, control.kind, group});
     m_controls.push_back(std::move(made));
+}
+
+BOOL CDialog::DestroyWindow()
+{
+    if (!GetWidget())
+        return FALSE;
+    DestroyDialogWindow();
+    return TRUE;
 }
 
 void CDialog::DestroyDialogWindow()
@@ -141,7 +201,7 @@ void CDialog::DestroyDialogWindow()
     QPointer<QWidget> widget = GetWidget();
     if (!widget)
         return;
-    DestroyWindow();
+    CWnd::DestroyWindow();
     // Nothing of the dialog's window runs now: it goes at once, its
     // controls with it, so that members that took controls over are left
     // without a window.
@@ -149,16 +209,54 @@ void CDialog::DestroyDialogWindow()
     m_controls.clear();
 }
 
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    m_templateId = templateId;
+    m_pParentWnd = parent;
+    const DialogTemplate* dialog = GetDialogTemplate();
+    if (!dialog)
+        return FALSE;
+    vako::qt::EnsureWidgetApplication();
+    DestroyDialogWindow();
+    const bool child = (dialog->style & DS_CONTROL) && parent && parent->GetWidget();
+    m_bModeless = true;
+    if (!CreateFromTemplate(*dialog, child ? parent->GetWidget() : OwnerWidget(parent), child)) {
+        DestroyDialogWindow();
+        return FALSE;
+    }
+    OnInitDialog();
+    if (!child && GetWidget())
+        GetWidget()->show();
+    return TRUE;
+}
+
+BOOL CDialog::CreateInHost(QWidget* host)
+{
+    const DialogTemplate* dialog = GetDialogTemplate();
+    if (!dialog || !host)
+        return FALSE;
+    vako::qt::EnsureWidgetApplication();
+    DestroyDialogWindow();
+    m_bModeless = true;
+    if (!CreateFromTemplate(*dialog, host, true)) {
+        DestroyDialogWindow();
+        return FALSE;
+    }
+    OnInitDialog();
+    return TRUE;
+}
+
 int CDialog::DoModal()
 {
-    const DialogTemplate* dialog = vako::ui::FindDialogResource(m_templateId);
+    const DialogTemplate* dialog = GetDialogTemplate();
     if (!dialog)
         return -1;
     vako::qt::EnsureWidgetApplication();
     DestroyDialogWindow();
     m_bEnded = false;
+    m_bModeless = false;
     m_nModalResult = -1;
-    if (!CreateFromTemplate(*dialog)) {
+    if (!CreateFromTemplate(*dialog, OwnerWidget(m_pParentWnd), false)) {
         DestroyDialogWindow();
         return -1;
     }
@@ -226,6 +324,84 @@ int CDialog::GetDlgItemText(int id, CString& text) const
     return text.GetLength();
 }
 
+void CDialog::CheckDlgButton(int id, UINT check)
+{
+    if (auto* button = dynamic_cast<CButton*>(GetDlgItem(UINT(id))))
+        button->SetCheck(int(check));
+}
+
+UINT CDialog::IsDlgButtonChecked(int id) const
+{
+    auto* button = dynamic_cast<CButton*>(GetDlgItem(UINT(id)));
+    return button ? UINT(button->GetCheck()) : 0;
+}
+
+void CDialog::CheckRadioButton(int first, int last, int id)
+{
+    for (int item = first; item <= last; ++item)
+        CheckDlgButton(item, item == id ? BST_CHECKED : BST_UNCHECKED);
+}
+
+std::vector<UINT> CDialog::RadioGroupOf(UINT id) const
+{
+    std::vector<UINT> ids;
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const ControlEntry& e) {
+        return e.id == id && e.kind == DialogControlKind::RadioButton;
+    });
+    if (it == m_entries.end())
+        return ids;
+    for (const ControlEntry& entry : m_entries) {
+        if (entry.group == it->group && entry.kind == DialogControlKind::RadioButton)
+            ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+void CDialog::ResizeWindow(int width, int height)
+{
+    if (QWidget* window = GetWidget())
+        window->setFixedSize(width, height);
+}
+
+void CDialog::NextDlgCtrl(BOOL previous)
+{
+    QWidget* window = GetWidget();
+    QWidget* from = QApplication::focusWidget();
+    if (!window || !from || !window->isAncestorOf(from))
+        return;
+    QWidget* next = from;
+    do {
+        next = previous ? next->previousInFocusChain() : next->nextInFocusChain();
+    } while (next && next != from &&
+             (!window->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() ||
+              next->focusPolicy() == Qt::NoFocus));
+    if (next && next != from)
+        next->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+void CDialog::EnableDlgItem(int id, BOOL enable)
+{
+    if (CWnd* item = GetDlgItem(UINT(id)))
+        item->EnableWindow(enable);
+}
+
+void CDialog::ShowDlgItem(int id, BOOL show)
+{
+    if (CWnd* item = GetDlgItem(UINT(id)))
+        item->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED && lParam) {
+        std::vector<UINT> group = RadioGroupOf(id);
+        for (UINT other : group)
+            CheckDlgButton(int(other), other == id ? BST_CHECKED : BST_UNCHECKED);
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
 // ---- drivers ------------------------------------------------------------
 
 namespace vako::ui {
@@ -248,8 +424,16 @@ void CScriptedDialogs::Drive(CDialog& dialog)
 void ClickDlgItem(CDialog& dialog, UINT id)
 {
     CWnd* item = dialog.GetDlgItem(id);
-    if (auto* button = item ? qobject_cast<QPushButton*>(item->GetWidget()) : nullptr)
+    auto* button = item ? qobject_cast<QAbstractButton*>(item->GetWidget()) : nullptr;
+    if (button && button->isEnabled())
         button->click();
+}
+
+void ClickSpinArrow(CDialog& dialog, UINT id, int delta)
+{
+    auto* spin = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(id));
+    if (spin && spin->IsWindowEnabled())
+        spin->Step(delta);
 }
 
 void SelectDlgItem(CDialog& dialog, UINT id, int index)
@@ -266,6 +450,9 @@ void TypeDlgItemText(CDialog& dialog, UINT id, LPCSTR text)
 {
     CWnd* item = dialog.GetDlgItem(id);
     auto* line = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    // An editable combo box takes the text in its edit field.
+    if (auto* combo = item && !line ? qobject_cast<QComboBox*>(item->GetWidget()) : nullptr)
+        line = combo->lineEdit();
     if (!line)
         return;
     line->setText(FromAnsi(text));

@@ -14,6 +14,7 @@
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
 
 #include <deque>
 #include <functional>
@@ -29,6 +30,13 @@ public:
     ~CDialog() override;
 
     virtual int DoModal();
+    // A modeless dialog from the template: a window of its own, or with
+    // DS_CONTROL a child of parent's window (a form or a page). FALSE when
+    // the template is missing.
+    BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    // The same inside a plain host widget (a page of a property sheet).
+    BOOL CreateInHost(QWidget* host);
+    BOOL DestroyWindow() override;
     // Fills the controls from the members (UpdateData(FALSE)); TRUE.
     virtual BOOL OnInitDialog();
     // OK: the controls' values into the members; the dialog ends with IDOK
@@ -44,6 +52,21 @@ public:
 
     void SetDlgItemText(int id, LPCSTR text);
     int GetDlgItemText(int id, CString& text) const;
+    // Check boxes and radio buttons.
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    // Checks id and clears the other buttons of first..last.
+    void CheckRadioButton(int first, int last, int id);
+    // The ids of the radio buttons of the group that id belongs to, in
+    // template order (a group runs from a control with WS_GROUP to the next
+    // one); empty when id is no radio button.
+    std::vector<UINT> RadioGroupOf(UINT id) const;
+    // The window's new size in pixels; its top-left corner stays.
+    void ResizeWindow(int width, int height);
+    // The focus to the next (or previous) control in the tab order.
+    void NextDlgCtrl(BOOL previous = FALSE);
+    void EnableDlgItem(int id, BOOL enable);
+    void ShowDlgItem(int id, BOOL show);
 
     UINT GetTemplateId() const { return m_templateId; }
     // The pixels of a rectangle given in this dialog's units (made only).
@@ -53,11 +76,24 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX) {}
     void OnClose() override;
     QWidget* CreateWidget(QWidget* parent) override;
+    // The template DoModal and Create make the window from.
+    virtual const DialogTemplate* GetDialogTemplate() const;
+    // A radio button the user clicked takes the check from its group.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL IsModeless() const { return m_bModeless; }
 
 private:
-    BOOL CreateFromTemplate(const DialogTemplate& dialog);
+    BOOL CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, bool child);
     void CreateControl(const DialogControlTemplate& control);
     void DestroyDialogWindow();
+
+    struct ControlEntry {
+        UINT id;
+        DialogControlKind kind;
+        int group;  // the index of the control that starts its group
+    };
+    std::vector<ControlEntry> m_entries;
+    bool m_bModeless = false;
 
     UINT m_templateId;
     CWnd* m_pParentWnd;
@@ -103,7 +139,10 @@ private:
 // when it is disabled); a choice in a combo box, notified as the user's.
 void ClickDlgItem(CDialog& dialog, UINT id);
 void SelectDlgItem(CDialog& dialog, UINT id, int index);
-// Typing a text into an edit box (notified as typed).
+// Typing a text into an edit box or an editable combo box (notified as
+// typed).
 void TypeDlgItemText(CDialog& dialog, UINT id, LPCSTR text);
+// A click on an up-down control's arrow: +1 up, -1 down.
+void ClickSpinArrow(CDialog& dialog, UINT id, int delta);
 
 } // namespace vako::ui

@@ -17,6 +17,10 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     if (!CWnd::Create(nullptr, nullptr, style | WS_CHILD, rect, parent, id))
         return FALSE;
     QLineEdit* line = Line(this);
+    if (style & ES_RIGHT)
+        line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (style & ES_READONLY)
+        line->setReadOnly(true);
     if (style & ES_NUMBER)
         line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
     // The window that owns the widget now (a dialog's member may have taken

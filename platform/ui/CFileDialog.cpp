@@ -7,23 +7,21 @@
 
 #include <QFileDialog>
 
+#include <algorithm>
+#include <cctype>
+
 namespace vako::ui {
 
 namespace {
 
 class CToolkitFileDialog : public CFileDialogPresenter {
 public:
-    BOOL Choose(const FileDialogRequest& request, std::string& path) override
+    BOOL Choose(const FileDialogRequest& request, FileDialogAnswer& answer) override
     {
         vako::qt::EnsureWidgetApplication();
         QStringList filters;
-        for (const auto& [text, pattern] : request.filters) {
-            QString name = FromAnsi(text.c_str());
-            QString patterns = FromAnsi(pattern.c_str()).replace(';', ' ');
-            // The toolkit reads the patterns from the parentheses at the
-            // end of the text.
-            filters << (name.endsWith(')') ? name : name + " (" + patterns + ")");
-        }
+        for (const auto& [text, pattern] : request.filters)
+            filters << FromAnsi(ToolkitNameFilter(text, pattern).c_str());
         QFileDialog dialog(nullptr, FromAnsi(request.title.c_str()));
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
@@ -37,7 +35,8 @@ public:
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return FALSE;
-        path = ToAnsi(dialog.selectedFiles().front()).str();
+        answer.path = ToAnsi(dialog.selectedFiles().front()).str();
+        answer.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
         return TRUE;
     }
 };
@@ -51,17 +50,49 @@ CFileDialogPresenter& Presenter() { return g_presenter ? *g_presenter : g_toolki
 
 void SetFileDialogPresenter(CFileDialogPresenter* presenter) { g_presenter = presenter; }
 
+std::string ToolkitNameFilter(const std::string& text, const std::string& pattern)
+{
+    // The toolkit reads the patterns from the last parentheses of the line,
+    // separated by spaces: the patterns always follow the text there.
+    std::string patterns;
+    bool separated = true;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (c == ';' || c == ' ') {
+            separated = true;
+            continue;
+        }
+        if (separated && !patterns.empty())
+            patterns += ' ';
+        separated = false;
+        // A double-byte character passes whole.
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            patterns += pattern[i];
+            if (i + 1 < pattern.size())
+                patterns += pattern[++i];
+        } else if (std::isalpha(c)) {
+            patterns += '[';
+            patterns += char(std::tolower(c));
+            patterns += char(std::toupper(c));
+            patterns += ']';
+        } else {
+            patterns += char(c);
+        }
+    }
+    return text + " (" + patterns + ")";
+}
+
 CScriptedFileDialog::CScriptedFileDialog() : m_previous(g_presenter) { g_presenter = this; }
 CScriptedFileDialog::~CScriptedFileDialog() { g_presenter = m_previous; }
 
-BOOL CScriptedFileDialog::Choose(const FileDialogRequest& request, std::string& path)
+BOOL CScriptedFileDialog::Choose(const FileDialogRequest& request, FileDialogAnswer& answer)
 {
     m_shown.push_back(request);
     if (m_answers.empty())
         return FALSE;
-    path = m_answers.front();
+    answer = m_answers.front();
     m_answers.pop_front();
-    return !path.empty();
+    return !answer.path.empty();
 }
 
 } // namespace vako::ui
@@ -89,9 +120,17 @@ CFileDialog::CFileDialog(BOOL open, LPCSTR defaultExt, LPCSTR fileName, DWORD fl
 
 int CFileDialog::DoModal()
 {
-    std::string path;
-    if (!vako::ui::Presenter().Choose(m_request, path))
+    vako::ui::FileDialogAnswer answer;
+    if (!vako::ui::Presenter().Choose(m_request, answer))
         return IDCANCEL;
-    m_path = path;
+    m_path = answer.path;
+    m_nFilterIndex = answer.filterIndex;
     return IDOK;
+}
+
+CString CFileDialog::GetFileName() const
+{
+    const std::string& path = m_path.str();
+    size_t slash = path.find_last_of('/');
+    return CString(slash == std::string::npos ? path : path.substr(slash + 1));
 }

@@ -20,6 +20,13 @@ constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
 namespace vako::ui {
 
+// The answer of a file dialog: the path chosen (code page 932) and the
+// filter chosen with it (from 1, in the request's order).
+struct FileDialogAnswer {
+    std::string path;
+    int filterIndex = 1;
+};
+
 struct FileDialogRequest {
     BOOL open = TRUE;
     std::string title;        // code page 932
@@ -33,9 +40,15 @@ struct FileDialogRequest {
 class CFileDialogPresenter {
 public:
     virtual ~CFileDialogPresenter() = default;
-    // The chosen path (code page 932), or FALSE when cancelled.
-    virtual BOOL Choose(const FileDialogRequest& request, std::string& path) = 0;
+    // The chosen path and filter, or FALSE when cancelled.
+    virtual BOOL Choose(const FileDialogRequest& request, FileDialogAnswer& answer) = 0;
 };
+
+// The filter line the toolkit's dialog takes for one pair (code page 932):
+// the text, then the patterns in parentheses, separated by spaces. Letters
+// match in either case, as file names do on the system the filters were
+// written for ("*.jpg" also finds "PHOTO.JPG").
+std::string ToolkitNameFilter(const std::string& text, const std::string& pattern);
 
 // Null restores the default presenter (the toolkit's dialog).
 void SetFileDialogPresenter(CFileDialogPresenter* presenter);
@@ -45,14 +58,17 @@ public:
     CScriptedFileDialog();
     ~CScriptedFileDialog() override;
     // An empty answer cancels; an empty queue cancels.
-    void QueueAnswer(std::string path) { m_answers.push_back(std::move(path)); }
+    void QueueAnswer(std::string path, int filterIndex = 1)
+    {
+        m_answers.push_back({std::move(path), filterIndex});
+    }
     const std::vector<FileDialogRequest>& Shown() const { return m_shown; }
-    BOOL Choose(const FileDialogRequest& request, std::string& path) override;
+    BOOL Choose(const FileDialogRequest& request, FileDialogAnswer& answer) override;
 
 private:
     CFileDialogPresenter* m_previous;
     std::vector<FileDialogRequest> m_shown;
-    std::deque<std::string> m_answers;
+    std::deque<FileDialogAnswer> m_answers;
 };
 
 } // namespace vako::ui
@@ -65,8 +81,13 @@ public:
                 CWnd* parent = nullptr);
     int DoModal();  // IDOK or IDCANCEL
     CString GetPathName() const { return m_path; }
+    // The name chosen without its folder.
+    CString GetFileName() const;
+    // The filter chosen, from 1.
+    int GetFilterIndex() const { return m_nFilterIndex; }
     vako::ui::FileDialogRequest m_request;
 
 private:
     CString m_path;
+    int m_nFilterIndex = 1;
 };

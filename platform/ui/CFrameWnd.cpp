@@ -71,8 +71,25 @@ int ToolkitKey(WORD key)
 
 } // namespace
 
+namespace {
+bool g_quitPending = false;
+}
+
+BOOL AfxIsQuitPending() { return g_quitPending ? TRUE : FALSE; }
+
+BOOL AfxPumpMessage()
+{
+    if (g_quitPending)
+        return FALSE;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return g_quitPending ? FALSE : TRUE;
+}
+
+void AfxClearQuitPending() { g_quitPending = false; }
+
 void AfxPostQuitMessage(int exitCode)
 {
+    g_quitPending = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
                               Qt::QueuedConnection);
 }
@@ -267,6 +284,47 @@ BOOL CFrameWnd::LoadAccelTable(UINT resourceId)
         });
     }
     return TRUE;
+}
+
+void CFrameWnd::OnSetPreviewMode(BOOL preview, void*)
+{
+    QWidget* widget = GetWidget();
+    PreviewState& kept = m_previewState;
+    if (preview && !kept.active) {
+        kept.active = TRUE;
+        kept.menu = m_pMenu;
+        SetMenu(nullptr);
+        if (widget) {
+            for (QShortcut* shortcut : widget->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (shortcut->isEnabled()) {
+                    shortcut->setEnabled(false);
+                    kept.disabledShortcuts.push_back(shortcut);
+                }
+            }
+        }
+        for (CControlBar* bar : GetControlBars()) {
+            if (!dynamic_cast<CStatusBar*>(bar) && bar->IsWindowVisible()) {
+                ShowControlBar(bar, FALSE, FALSE);
+                kept.hiddenBars.push_back(bar);
+            }
+        }
+    } else if (!preview && kept.active) {
+        kept.active = FALSE;
+        SetMenu(kept.menu);
+        if (widget) {
+            for (QShortcut* shortcut : widget->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (std::find(kept.disabledShortcuts.begin(), kept.disabledShortcuts.end(), shortcut) !=
+                    kept.disabledShortcuts.end())
+                    shortcut->setEnabled(true);
+            }
+        }
+        const std::vector<CControlBar*> bars = GetControlBars();
+        for (CControlBar* bar : kept.hiddenBars) {
+            if (std::find(bars.begin(), bars.end(), bar) != bars.end())
+                ShowControlBar(bar, TRUE, FALSE);
+        }
+        kept = PreviewState{};
+    }
 }
 
 BOOL CFrameWnd::IsCommandEnabled(UINT id)

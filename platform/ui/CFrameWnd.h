@@ -55,7 +55,10 @@ public:
     virtual void RecalcLayout(BOOL notify = TRUE) {}
 
     virtual void OnUpdateFrameTitle(BOOL addToTitle);
-    virtual void OnSetPreviewMode(BOOL preview, void* state) {}
+    // Print preview: entering takes the menu and the accelerators away and
+    // hides every control bar but the status bar, remembering what showed;
+    // leaving gives them back. state is the preview.
+    virtual void OnSetPreviewMode(BOOL preview, void* state);
     virtual void ActivateFrame(int showCommand = -1);
     void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
     // Updates every bar's buttons and panes and the title (idle time).
@@ -87,8 +90,24 @@ protected:
     CCreateContext* m_pContext = nullptr;
     UINT m_nIDResource = 0;
     std::vector<CView*> m_views;  // made by CreateView, owned
+    // What the print preview took away, given back when it ends.
+    struct PreviewState {
+        BOOL active = FALSE;
+        CMenu* menu = nullptr;
+        std::vector<CControlBar*> hiddenBars;
+        std::vector<const void*> disabledShortcuts; // the accelerators turned off
+    } m_previewState;
 };
 
 // Ends the program's event loop with the exit code once the current event
 // is done.
 void AfxPostQuitMessage(int exitCode);
+// Whether a quit has been asked for and the program's loop has not ended
+// yet.
+BOOL AfxIsQuitPending();
+// One turn of a nested message loop (a command's own GetMessage loop):
+// waits for events and handles them. FALSE, without handling anything more,
+// once a quit is pending: the request stays for the program's loop.
+BOOL AfxPumpMessage();
+// Forgets a pending quit once the loop it was meant for has ended.
+void AfxClearQuitPending();

@@ -17,7 +17,11 @@
 
 struct CPreviewView::Impl {
     QPointer<QPrintPreviewWidget> preview;
+    QPointer<QToolBar> bar;
     QPointer<QWidget> replaced; // the view's widget while the preview shows
+    // The frame whose middle the preview took; the view's widget, out of
+    // the frame meanwhile, no longer finds it.
+    CFrameWnd* frame = nullptr;
     CPrintInfo info;
 };
 
@@ -31,6 +35,7 @@ QWidget* CPreviewView::CreateWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(page);
+    m_impl->bar = bar;
     QPrinter* printer = AfxGetApp() ? AfxGetApp()->GetPrinter() : new QPrinter(QPrinter::HighResolution);
     auto* preview = new QPrintPreviewWidget(printer, page);
     m_impl->preview = preview;
@@ -70,13 +75,19 @@ CPreviewView* CPreviewView::Start(CView* printView)
     CFrameWnd* frame = printView->GetParentFrame();
     auto* window = frame ? qobject_cast<QMainWindow*>(frame->GetWidget()) : nullptr;
     if (window) {
+        preview->m_impl->frame = frame;
         preview->m_impl->replaced = window->takeCentralWidget();
         if (preview->m_impl->replaced)
             preview->m_impl->replaced->hide();
         CREATESTRUCT cs;
         preview->CreateWindowFrom(cs, window);
         window->setCentralWidget(preview->GetWidget());
+        // The preview is a view of the document and the frame's active view
+        // while it shows: commands and bar updates reach it, not the view.
+        if (CDocument* document = printView->GetDocument())
+            document->AddView(preview);
         frame->OnSetPreviewMode(TRUE, preview);
+        frame->SetActiveView(preview);
     } else {
         CREATESTRUCT cs;
         cs.cx = 800;
@@ -92,12 +103,13 @@ CPreviewView* CPreviewView::Start(CView* printView)
 
 void CPreviewView::Close()
 {
-    CFrameWnd* frame = m_pPrintView->GetParentFrame();
+    CFrameWnd* frame = m_impl->frame;
     auto* window = frame ? qobject_cast<QMainWindow*>(frame->GetWidget()) : nullptr;
     if (window && m_impl->replaced) {
         window->takeCentralWidget();
         window->setCentralWidget(m_impl->replaced);
         m_impl->replaced->show();
+        frame->SetActiveView(m_pPrintView);
         frame->OnSetPreviewMode(FALSE, this);
     }
     m_pPrintView->OnEndPrintPreview();
@@ -125,4 +137,12 @@ void CPreviewView::SetPagesShown(int pages)
         else
             m_impl->preview->setSinglePageViewMode();
     }
+}
+
+void CPreviewView::AddBarCommand(LPCSTR text, std::function<void()> run)
+{
+    if (!m_impl->bar)
+        return;
+    QAction* action = m_impl->bar->addAction(vako::ui::FromAnsi(text));
+    QObject::connect(action, &QAction::triggered, m_impl->bar, [run = std::move(run)] { run(); });
 }

@@ -7,6 +7,7 @@
 
 #include "platform/ui/CView.h"
 
+#include <functional>
 #include <memory>
 
 class CPreviewView : public CView {
@@ -26,6 +27,8 @@ public:
     void SetCurrentPage(int page);
     // 1 or 2 pages at once.
     void SetPagesShown(int pages);
+    // A button of the program's own on the bar.
+    void AddBarCommand(LPCSTR text, std::function<void()> run);
     int GetPagesShown() const { return m_nPagesShown; }
 
 protected:

@@ -160,6 +160,7 @@ int CWinApp::Run()
     // The first idle pass brings the new window's bars up to date.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     int code = QApplication::exec();
+    AfxClearQuitPending();
     QCoreApplication::instance()->removeEventFilter(m_impl->idle.get());
     return code;
 }

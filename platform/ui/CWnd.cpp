@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QFont>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -168,6 +169,14 @@ UINT VirtualKey(const QKeyEvent* event)
 
 CPoint ToPoint(const QPointF& p) { return CPoint(int(p.x()), int(p.y())); }
 
+// Where on a window the pointer is: its client area, or the corner its two
+// scroll bars leave (the bars are windows of their own).
+UINT HitTestOf(const QWidget* widget, const QPointF& p)
+{
+    const QSize client = vako::ui::ClientSizeOf(widget);
+    return p.x() < client.width() && p.y() < client.height() ? HTCLIENT : HTNOWHERE;
+}
+
 } // namespace
 
 // ---- the toolkit side ---------------------------------------------------
@@ -267,6 +276,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        wnd->OnSetCursor(wnd, HitTestOf(widget, mouse->position()), WM_MOUSEMOVE);
         wnd->OnMouseMove(KeyFlags(mouse->modifiers(), mouse->buttons()), ToPoint(mouse->position()));
         return true;
     }
@@ -313,6 +323,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
     }
     case QEvent::Enter: {
         auto* enter = static_cast<QEnterEvent*>(event);
+        wnd->OnSetCursor(wnd, HitTestOf(widget, enter->position()), WM_MOUSEMOVE);
         wnd->OnMouseHover(0, ToPoint(enter->position()));
         return true;
     }
@@ -465,6 +476,15 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget)
         widget->setEnabled(false);
     // Windows hear the mouse move over them with no button held too.
     widget->setMouseTracking(true);
+    // And a change of the screen's size, as every window hears it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The window is looked up when the change comes: it may have left
+        // its widget by then.
+        QObject::connect(screen, &QScreen::geometryChanged, widget, [widget, screen](const QRect& geometry) {
+            if (CWnd* window = CWnd::FromWidget(widget))
+                window->OnDisplayChange(UINT(screen->depth()), geometry.width(), geometry.height());
+        });
+    }
     if (OnCreate(&cs) == -1) {
         DestroyWindow();
         return FALSE;
@@ -679,9 +699,35 @@ BOOL CWnd::ShowWindow(int command)
     case SW_MINIMIZE: widget->showMinimized(); break;
     case SW_RESTORE:
     case SW_SHOWNORMAL: widget->showNormal(); break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        // Shown without taking the activation from the window that has it.
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        widget->show();
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
     default: widget->show(); break;
     }
     return wasVisible;
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner)
+{
+    QWidget* widget = GetWidget();
+    if (!widget)
+        return;
+    CWnd* owner = alternateOwner ? alternateOwner : GetParent();
+    QRect area;
+    if (owner && owner->GetWidget() && owner->GetWidget()->isVisible()) {
+        QWidget* over = owner->GetWidget();
+        area = QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
+    } else if (QScreen* screen = widget->screen()) {
+        area = screen->availableGeometry();
+    }
+    if (area.isEmpty())
+        return;
+    const QSize size = widget->frameGeometry().size();
+    widget->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2);
 }
 
 BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible(); }
@@ -708,6 +754,20 @@ CString CWnd::GetWindowText() const
 {
     QWidget* widget = GetWidget();
     return widget ? vako::ui::ToAnsi(widget->windowTitle()) : CString();
+}
+
+void CWnd::SetWindowFont(const LOGFONTA& font)
+{
+    QWidget* widget = GetWidget();
+    if (!widget)
+        return;
+    QFont qfont = widget->font();
+    if (font.lfFaceName[0])
+        qfont.setFamily(vako::ui::FromAnsi(font.lfFaceName));
+    if (font.lfHeight != 0)
+        qfont.setPixelSize(std::abs(int(font.lfHeight)));
+    qfont.setBold(font.lfWeight >= 600);
+    widget->setFont(qfont);
 }
 
 CWnd* CWnd::GetParent() const
@@ -921,6 +981,17 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnImeComposition(wParam, lParam);
     case WM_IME_NOTIFY:
         return OnImeNotify(wParam, lParam);
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        // A scroll action sent as the system would: code and thumb position
+        // in wParam, the bar control (or null for the window's own) in lParam.
+        auto* bar = reinterpret_cast<CScrollBar*>(lParam);
+        if (message == WM_HSCROLL)
+            OnHScroll(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)), bar);
+        else
+            OnVScroll(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)), bar);
+        return 0;
+    }
     case WM_NOTIFY: {
         LRESULT result = 0;
         OnNotify(wParam, lParam, &result);
@@ -1032,6 +1103,24 @@ HICON AfxLoadPictureIcon(UINT id)
         return nullptr;
     return CreateDrawnIcon(picture->width, picture->height,
                            [picture](CDC* dc) { picture->draw(dc, picture->width, picture->height); });
+}
+
+BOOL AfxLoadPictureBitmap(UINT id, CBitmap& bitmap)
+{
+    const PictureTemplate* picture = vako::ui::FindPictureResource(id);
+    if (!picture)
+        return FALSE;
+    CClientDC screen(nullptr);
+    CDC memory;
+    if (!memory.CreateCompatibleDC(&screen) ||
+        !bitmap.CreateCompatibleBitmap(&screen, picture->width, picture->height))
+        return FALSE;
+    CBitmap* old = memory.SelectObject(&bitmap);
+    RECT area{0, 0, picture->width, picture->height};
+    memory.FillSolidRect(&area, RGB(255, 255, 255));
+    picture->draw(&memory, picture->width, picture->height);
+    memory.SelectObject(old);
+    return TRUE;
 }
 
 BOOL DestroyIcon(HICON icon)

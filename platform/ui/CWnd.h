@@ -74,6 +74,8 @@ public:
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
     void GetClientRect(LPRECT rect) const;
+    // Centres the window over its parent (over the screen without one).
+    void CenterWindow(CWnd* alternateOwner = nullptr);
     void GetWindowRect(LPRECT rect) const;  // screen coordinates
     void ClientToScreen(LPPOINT point) const;
     void ClientToScreen(LPRECT rect) const;
@@ -116,6 +118,9 @@ public:
     static CWnd* GetActiveWindow();
 
     // Input.
+    // The window's text font: face (code page 932), pixel height (its
+    // magnitude) and weight of the record.
+    void SetWindowFont(const LOGFONTA& font);
     CWnd* SetFocus();
     static CWnd* GetFocus();
     CWnd* SetCapture();
@@ -192,6 +197,13 @@ public:
     virtual UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
     // The system colours (the toolkit's palette) changed.
     virtual void OnSysColorChange() {}
+    // The pointer moved over the window (hitTest HTCLIENT over its client
+    // area, HTNOWHERE elsewhere on it; message the mouse message): TRUE
+    // when the handler set the cursor, FALSE leaves the window's cursor as
+    // it is.
+    virtual BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) { return FALSE; }
+    // The screen changed its size or colour depth.
+    virtual void OnDisplayChange(UINT bitsPerPixel, int width, int height) {}
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void PostNcDestroy() {}
@@ -248,6 +260,9 @@ HICON CreateDrawnIcon(int width, int height, const std::function<void(CDC* dc)>&
 BOOL DestroyIcon(HICON icon);
 // An icon of a registered picture; null when there is none.
 HICON AfxLoadPictureIcon(UINT id);
+// A registered picture drawn into a colour bitmap of its size; FALSE when
+// no picture has the id.
+BOOL AfxLoadPictureBitmap(UINT id, CBitmap& bitmap);
 // Draws an icon into a device context made by the window layer (painting
 // and owner-drawn items); disabled gives the grey look.
 BOOL DrawIconState(CDC* dc, HICON icon, int x, int y, int width, int height, BOOL disabled);

@@ -1,8 +1,13 @@
 #include "platform/ui/Cursor.h"
 
 #include "platform/ui/CWnd.h"
+#include "platform/ui/QtWndWidget.h"
+#include "platform/ui/Resources.h"
 
 #include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QVariant>
 #include <QWidget>
 
 #include <map>
@@ -10,7 +15,13 @@
 struct CursorRecord {
     int id;
     Qt::CursorShape shape;
+    QCursor picture{}; // a cursor of the program's own (shape Qt::BitmapCursor)
 };
+
+namespace {
+// The widget property naming the program's cursor a window shows.
+constexpr const char* kCursorIdProperty = "vakoCursorId";
+} // namespace
 
 HCURSOR LoadCursor(void*, int id)
 {
@@ -25,6 +36,21 @@ HCURSOR LoadCursor(void*, int id)
     return it == cursors.end() ? nullptr : &it->second;
 }
 
+HCURSOR AfxLoadCursor(UINT id)
+{
+    static std::map<UINT, CursorRecord> cursors;
+    if (auto it = cursors.find(id); it != cursors.end())
+        return &it->second;
+    HICON icon = AfxLoadPictureIcon(id);
+    if (!icon)
+        return nullptr;
+    const PictureTemplate* picture = vako::ui::FindPictureResource(id);
+    const QPixmap pixmap = vako::ui::ToolkitIcon(icon).pixmap(QSize(picture->width, picture->height));
+    DestroyIcon(icon);
+    CursorRecord record{int(id), Qt::BitmapCursor, QCursor(pixmap, picture->width / 2, picture->height / 2)};
+    return &cursors.emplace(id, record).first->second;
+}
+
 namespace vako::ui {
 
 void SetWindowCursor(CWnd* window, HCURSOR cursor)
@@ -32,6 +58,14 @@ void SetWindowCursor(CWnd* window, HCURSOR cursor)
     QWidget* widget = window ? window->GetWidget() : nullptr;
     if (!widget)
         return;
+    if (cursor && cursor->shape == Qt::BitmapCursor) {
+        if (widget->property(kCursorIdProperty).toInt() != cursor->id) {
+            widget->setCursor(cursor->picture);
+            widget->setProperty(kCursorIdProperty, cursor->id);
+        }
+        return;
+    }
+    widget->setProperty(kCursorIdProperty, QVariant());
     Qt::CursorShape shape = cursor ? cursor->shape : Qt::ArrowCursor;
     if (widget->cursor().shape() != shape)
         widget->setCursor(shape);
@@ -45,6 +79,7 @@ int WindowCursorShape(CWnd* window)
     if (!widget)
         return 0;
     switch (widget->cursor().shape()) {
+    case Qt::BitmapCursor: return widget->property(kCursorIdProperty).toInt();
     case Qt::SizeHorCursor: return IDC_SIZEWE;
     case Qt::SizeVerCursor: return IDC_SIZENS;
     case Qt::IBeamCursor: return IDC_IBEAM;

@@ -34,6 +34,17 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value);
 // A whole number typed in an edit box; anything else is refused with the
 // framework's message.
 void DDX_Text(CDataExchange* pDX, int id, int& value);
+// A whole number of 0 or more; anything else is refused.
+void DDX_Text(CDataExchange* pDX, int id, UINT& value);
+// A check box: 1 checked, 0 not.
+void DDX_Check(CDataExchange* pDX, int id, int& value);
+// The radio group that starts at id: the index of the checked button
+// (-1 none); showing -1 clears them all.
+void DDX_Radio(CDataExchange* pDX, int id, int& index);
+// Range checks after a DDX_Text: a value outside refuses the exchange with
+// the framework's message.
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minimum, UINT maximum);
 // A combo box's selected index (-1 none).
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
 // Makes control the window object of the dialog's control: from then on

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/WinTypes.h"
+#include "platform/ui/WinUser.h"
 
 #include <string>
 #include <vector>
@@ -17,12 +18,23 @@ constexpr DWORD DS_CENTER = 0x0800;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD DS_CONTROL = 0x0400;  // a page or form inside another dialog
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_BORDER = 0x00800000;
 
 // Control styles the templates use.
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
+constexpr DWORD SS_BLACKFRAME = 0x0007;
+constexpr DWORD SS_BITMAP = 0x000E;
+constexpr DWORD SS_CENTERIMAGE = 0x0200;
+constexpr DWORD SS_SUNKEN = 0x1000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_LEFT = 0x0100;
+constexpr DWORD ES_RIGHT = 0x0002;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD ES_NUMBER = 0x2000;
 
 // What kind of control a template line makes.
@@ -31,6 +43,13 @@ enum class DialogControlKind {
     PushButton,  // a button (BS_DEFPUSHBUTTON: the one Enter presses)
     Edit,        // a one-line edit box
     ComboBox,    // a combo box (CBS_DROPDOWNLIST: a drop-down list)
+    CheckBox,    // a check box that toggles itself
+    RadioButton, // a radio button; WS_GROUP starts a group of them
+    GroupBox,    // a frame with a title around other controls
+    UpDown,      // arrows that step the edit box before them
+    Frame,       // a frame static (SS_BLACKFRAME) or a sunken area
+    Picture,     // a static showing a bitmap (SS_BITMAP); text: none
+    Progress,    // a progress bar ("msctls_progress32")
 };
 
 struct DialogControlTemplate {
@@ -42,6 +61,7 @@ struct DialogControlTemplate {
     int y = 0;
     int cx = 0;
     int cy = 0;  // a combo box: the height of its dropped list included
+    UINT picture = 0;  // Picture: the bitmap's resource id
 };
 
 struct DialogTemplate {
@@ -75,6 +95,44 @@ inline DialogControlTemplate EditText(UINT id, int x, int y, int cx, int cy, DWO
 inline DialogControlTemplate ComboBoxControl(UINT id, int x, int y, int cx, int cy, DWORD style)
 {
     return {DialogControlKind::ComboBox, id, "", style, x, y, cx, cy};
+}
+
+inline DialogControlTemplate RText(const char* text, UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::Static, id, text, SS_RIGHT, x, y, cx, cy};
+}
+inline DialogControlTemplate CText(const char* text, UINT id, int x, int y, int cx, int cy, DWORD style = 0)
+{
+    return {DialogControlKind::Static, id, text, SS_CENTER | style, x, y, cx, cy};
+}
+inline DialogControlTemplate CheckBoxControl(const char* text, UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::CheckBox, id, text, WS_TABSTOP, x, y, cx, cy};
+}
+// group: the first radio button of its group.
+inline DialogControlTemplate RadioControl(const char* text, UINT id, int x, int y, int cx, int cy, bool group = false)
+{
+    return {DialogControlKind::RadioButton, id, text, group ? WS_GROUP | WS_TABSTOP : 0, x, y, cx, cy};
+}
+inline DialogControlTemplate ProgressControl(UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::Progress, id, "", 0, x, y, cx, cy};
+}
+inline DialogControlTemplate GroupBoxControl(const char* text, UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::GroupBox, id, text, 0, x, y, cx, cy};
+}
+inline DialogControlTemplate UpDownControl(UINT id, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::UpDown, id, "", 0, x, y, cx, cy};
+}
+inline DialogControlTemplate FrameControl(UINT id, int x, int y, int cx, int cy, DWORD style = SS_BLACKFRAME)
+{
+    return {DialogControlKind::Frame, id, "", style, x, y, cx, cy};
+}
+inline DialogControlTemplate PictureControl(UINT id, UINT picture, int x, int y, int cx, int cy)
+{
+    return {DialogControlKind::Picture, id, "", SS_BITMAP, x, y, cx, cy, picture};
 }
 
 // A static text's id when nothing refers to it.

@@ -37,6 +37,8 @@ void RegisterToolBarResource(UINT id, ToolBarTemplate bar) { Table<ToolBarTempla
 const ToolBarTemplate* FindToolBarResource(UINT id) { return Find<ToolBarTemplate>(id); }
 void RegisterPictureResource(UINT id, PictureTemplate picture) { Table<PictureTemplate>()[id] = std::move(picture); }
 const PictureTemplate* FindPictureResource(UINT id) { return Find<PictureTemplate>(id); }
+void RegisterTextResource(UINT id, std::vector<BYTE> bytes) { Table<std::vector<BYTE>>()[id] = std::move(bytes); }
+const std::vector<BYTE>* FindTextResource(UINT id) { return Find<std::vector<BYTE>>(id); }
 void RegisterStringResource(UINT id, const char* text) { Strings()[id] = text ? text : ""; }
 
 CString LoadResourceString(UINT id)

@@ -67,6 +67,10 @@ const ToolBarTemplate* FindToolBarResource(UINT id);
 void RegisterPictureResource(UINT id, PictureTemplate picture);
 const PictureTemplate* FindPictureResource(UINT id);
 void RegisterStringResource(UINT id, const char* text);
+// Raw data resources (type "TEXT"): the bytes as the module would hold
+// them. Null when no resource has the id.
+void RegisterTextResource(UINT id, std::vector<BYTE> bytes);
+const std::vector<BYTE>* FindTextResource(UINT id);
 // Empty when the id has no string.
 CString LoadResourceString(UINT id);
 // The part of a command's string before or after its line break: the

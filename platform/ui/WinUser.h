@@ -19,6 +19,7 @@ constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
 constexpr UINT WM_NOTIFY = 0x004E;
@@ -36,6 +37,12 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_DROPFILES = 0x0233;
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+
+// Hit-test codes of WM_SETCURSOR: the pointer over no part, or over the
+// client area.
+constexpr UINT HTNOWHERE = 0;
+constexpr UINT HTCLIENT = 1;
 constexpr UINT WM_USER = 0x0400;
 
 // A message as the event loop delivers it (PreTranslateMessage).
@@ -59,6 +66,8 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOWMAXIMIZED = 3;
 constexpr int SW_SHOW = 5;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOWNA = 8;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 

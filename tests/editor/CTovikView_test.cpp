@@ -1,6 +1,8 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
+#include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
 #include "model/CEditCaret.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
@@ -10,6 +12,7 @@
 #include "model/CEditUndoRecord.h"
 #include "model/ProgramFlags.h"
 #include "platform/CodePage.h"
+#include "platform/Imm.h"
 #include "platform/RecordingDCBackend.h"
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/qt/QtDevices.h"
@@ -17,15 +20,19 @@
 #include "platform/ui/CPreviewView.h"
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <cstdio>
@@ -126,13 +133,13 @@ protected:
         ASSERT_GE(Root().GetPageCount(), pages);
     }
 
-    // One character typed as the key handler does it.
-    void Type(WCHAR code)
+    // One editing operation at the caret as the key handlers make it: one
+    // undo step, then the view's update, painted at once.
+    void Edit(const std::function<void(CEditNode&, CEditCaret&, CEditUndoRecord*)>& operation)
     {
         CEditCaret& caret = m_view->GetCaret();
         auto* step = new CEditUndoRecord;
-        caret.DeleteSelection(step);
-        caret.GetHolder()->InsertCharCode(&caret, code, step);
+        operation(*caret.GetHolder(), caret, step);
         if (step->GetCount() > 0)
             m_doc.GetUndoHistory().PushUndoRecord(step);
         else
@@ -141,17 +148,34 @@ protected:
         m_view->UpdateWindow();
     }
 
+    void Type(WCHAR code)
+    {
+        Edit([code](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) {
+            caret.DeleteSelection(step);
+            holder.InsertCharCode(&caret, code, step);
+        });
+    }
+
     void BackSpace()
     {
-        CEditCaret& caret = m_view->GetCaret();
-        auto* step = new CEditUndoRecord;
-        caret.GetHolder()->BackSpace(&caret, step);
-        if (step->GetCount() > 0)
-            m_doc.GetUndoHistory().PushUndoRecord(step);
-        else
-            delete step;
-        m_view->FinishEdit();
-        m_view->UpdateWindow();
+        Edit([](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) { holder.BackSpace(&caret, step); });
+    }
+
+    void LineBreak()
+    {
+        Edit([](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) {
+            holder.InsertLineBreak(&caret, step);
+        });
+    }
+
+    // Whether the window's pixels, as the partial repaints left them, are
+    // those a repaint of the whole window gives.
+    bool MatchesFullRepaint()
+    {
+        const QImage partial = Screen();
+        m_view->Invalidate();
+        const QImage full = Screen();
+        return partial.size() == full.size() && partial == full;
     }
 
     fs::path m_dir = fs::temp_directory_path() / ("vako-view-" + std::to_string(::getpid()));
@@ -322,6 +346,147 @@ TEST_F(TovikView, VerticalWritingStartsWithTheHorizontalThumbAtTheRight)
     ASSERT_GT(horz.nMax, 0);
     EXPECT_EQ(horz.nPos, horz.nMax - int(horz.nPage));
     EXPECT_EQ(m_view->GetMapper().GetOrigin().y, 0);
+
+    // The bar draws its thumb at the right end too: its picture is, within
+    // the last unit of the range, that of a toolkit bar of the same size and
+    // range at its maximum, far from one at its minimum (the style draws the
+    // thumb light and the groove left of it darker).
+    auto* bar = m_view->GetWidget()->findChild<QScrollBar*>("vako-scroll-horz");
+    ASSERT_NE(bar, nullptr);
+    const QImage drawn = bar->grab().toImage();
+    auto pixelsDifferingFromBarAt = [bar, &drawn](int value) {
+        QScrollBar reference(Qt::Horizontal);
+        reference.resize(bar->size());
+        reference.setRange(bar->minimum(), bar->maximum());
+        reference.setPageStep(bar->pageStep());
+        reference.setValue(value);
+        const QImage image = reference.grab().toImage();
+        int differing = 0;
+        for (int y = 0; y < drawn.height() && y < image.height(); ++y)
+            for (int x = 0; x < drawn.width() && x < image.width(); ++x)
+                differing += drawn.pixel(x, y) != image.pixel(x, y);
+        return differing;
+    };
+    EXPECT_LE(pixelsDifferingFromBarAt(bar->maximum()), 2 * drawn.height());
+    EXPECT_GT(pixelsDifferingFromBarAt(bar->minimum()), 20 * drawn.height());
+}
+
+// Sends the window a mouse move to a point of its widget.
+void MoveMouseTo(CWnd& window, QPointF point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.GetWidget(), &move);
+}
+
+TEST_F(TovikView, PointerShowsTheTextCursorOfTheWritingDirectionOverTheClientArea)
+{
+    vako::editor::RegisterPictures();
+    struct Case {
+        const char* fixture;
+        int textCursor;
+    } cases[] = {{"editor.qvp", IDC_IBEAM}, {"vertical.qvp", int(IDC_VERTICAL_TEXT)}};
+    for (const Case& c : cases) {
+        Open(c.fixture);
+        ShowWindow(600, 500);
+        RECT client{};
+        m_view->GetClientRect(&client);
+        ASSERT_LT(client.right, 600); // both bars show: the corner between them is no client area
+        ASSERT_LT(client.bottom, 500);
+        MoveMouseTo(*m_view, QPointF(40, 40));
+        EXPECT_EQ(vako::ui::WindowCursorShape(m_view.get()), c.textCursor) << c.fixture;
+        MoveMouseTo(*m_view, QPointF(598, 498));
+        EXPECT_EQ(vako::ui::WindowCursorShape(m_view.get()), IDC_ARROW) << c.fixture;
+        MoveMouseTo(*m_view, QPointF(client.right - 1, client.bottom - 1));
+        EXPECT_EQ(vako::ui::WindowCursorShape(m_view.get()), c.textCursor) << c.fixture;
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+    // The vertical-text cursor is a picture of its own with its hot spot in
+    // the middle.
+    HCURSOR vertical = AfxLoadCursor(IDC_VERTICAL_TEXT);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(vako::ui::CursorShape(vertical), int(IDC_VERTICAL_TEXT));
+    EXPECT_EQ(AfxLoadCursor(IDC_VERTICAL_TEXT), vertical);
+}
+
+// An input method of the window's own whose properties the test sets.
+class CScriptedInputMethod : public CInputMethodBackend {
+public:
+    HIMC GetContext(HWND) override { return reinterpret_cast<HIMC>(0x200); }
+    BOOL ReleaseContext(HWND, HIMC) override { return TRUE; }
+    BOOL GetOpenStatus(HIMC) override { return open; }
+    BOOL SetOpenStatus(HIMC, BOOL state) override
+    {
+        open = state;
+        return TRUE;
+    }
+    BOOL SetCompositionWindow(HIMC, const COMPOSITIONFORM&) override { return TRUE; }
+    BOOL SetCompositionFont(HIMC, const LOGFONTA&) override { return TRUE; }
+    HKL GetKeyboardLayout(DWORD) override { return reinterpret_cast<HKL>(0x0411); }
+    DWORD GetProperty(HKL, DWORD index) override { return index == IGP_PROPERTY ? property : index == IGP_UI ? ui : 0; }
+
+    BOOL open = FALSE;
+    DWORD property = IME_PROP_UNICODE;
+    DWORD ui = UI_CAP_2700;
+};
+
+TEST_F(TovikView, InitialUpdateChecksAndOpensTheInputMethod)
+{
+    const std::string noUnicode = "現在ご使用の日本語入力環境では、ユニコードが使用できません。\n\n"
+                                  "ＭＳ－ＩＭＥ９８以上などの日本語入力機能に切り替えると使用可能になります。";
+    const std::string noVertical = "現在ご使用の日本語入力環境では、変換中の文字を縦書き表示できません。\n\n"
+                                   "ＭＳ－ＩＭＥ９８以上などの日本語入力機能に切り替えると使用可能になります。";
+    struct Case {
+        const char* fixture;
+        DWORD property, ui;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"editor.qvp", IME_PROP_UNICODE, 0, {}},
+        {"editor.qvp", 0, 0, {noUnicode}},
+        {"vertical.qvp", IME_PROP_UNICODE, UI_CAP_ROT90, {}},
+        {"vertical.qvp", IME_PROP_UNICODE, 0x8, {noVertical}},
+        {"vertical.qvp", 0, 0, {noUnicode, noVertical}},
+    };
+    vako::editor::RegisterStrings();
+    CScriptedInputMethod ime;
+    SetInputMethodBackend(&ime);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.property) + " " + std::to_string(c.ui));
+        ime.property = c.property;
+        ime.ui = c.ui;
+        ime.open = FALSE;
+        m_boxes.Clear();
+        Open(c.fixture);
+        ShowWindow(400, 300);
+        std::vector<std::string> shown;
+        for (const auto& request : m_boxes.Shown()) {
+            shown.push_back(AnsiToUtf8(request.text));
+            EXPECT_EQ(request.type & MB_ICONMASK, MB_ICONINFORMATION);
+        }
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_TRUE(ime.open);
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+    // The toolkit's input method gives Unicode text in both directions:
+    // nothing is asked.
+    SetInputMethodBackend(&ToolkitInputMethod());
+    m_boxes.Clear();
+    Open("editor.qvp");
+    ShowWindow(400, 300);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(TovikView, DisplayChangeMakesTheOffscreenBitmapAgain)
+{
+    Open("editor.qvp");
+    ShowWindow(400, 300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    Q_EMIT screen->geometryChanged(screen->geometry());
+    EXPECT_TRUE(m_view->HasOffscreenBitmap());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    Type(u'x');
+    EXPECT_TRUE(MatchesFullRepaint());
 }
 
 TEST_F(TovikView, PagePaneShowsTheCaretPage)
@@ -434,6 +599,120 @@ TEST_F(TovikView, EditsRepaintOnlyWhatChangedAndMatchAFullRepaint)
             m_view->UpdateWindow();
             check("redo " + std::to_string(i));
         }
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
+// Typing that wraps lines, line breaks that push the rest of the page down,
+// deletions that pull it up, and every step undone and redone, in the
+// middle of a three-page worksheet scrolled to the caret at 200 %.
+TEST_F(TovikView, LongEditsMidWorksheetMatchAFullRepaintInBothDirections)
+{
+    for (const char* name : {"many-pages.qvp", "vertical.qvp"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        GrowToPages(3);
+        std::vector<CEditNode*> onPage2;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            CEditNode* paragraph = Root().GetEditChild(i);
+            if (paragraph->m_nPage == 2 && paragraph->FirstCaretLeaf())
+                onPage2.push_back(paragraph->FirstCaretLeaf());
+        }
+        ASSERT_FALSE(onPage2.empty());
+        CEditNode* middle = onPage2[onPage2.size() / 2];
+        ShowWindow(640, 480);
+        m_view->ApplyZoom(200, FALSE);
+        m_view->GetCaret().PutBefore(middle);
+        m_view->PlaceCaret(FALSE);
+        m_view->ScrollToCaret();
+        m_view->UpdateWindow();
+        ASSERT_TRUE(MatchesFullRepaint()) << "start";
+
+        int steps = 0;
+        auto check = [&](const std::string& what) {
+            ++steps;
+            EXPECT_TRUE(MatchesFullRepaint()) << what;
+        };
+        for (int i = 0; i < 40; ++i) {
+            Type(static_cast<WCHAR>(u'a' + i % 26));
+            check("typed " + std::to_string(i));
+        }
+        for (int i = 0; i < 2; ++i) {
+            LineBreak();
+            check("line break " + std::to_string(i));
+        }
+        for (int i = 0; i < 4; ++i) {
+            BackSpace();
+            check("backspace " + std::to_string(i));
+        }
+        const int done = steps;
+        for (int i = 0; i < done; ++i) {
+            m_view->OnEditUndo();
+            m_view->UpdateWindow();
+            check("undo " + std::to_string(i));
+        }
+        for (int i = 0; i < done; ++i) {
+            m_view->OnEditRedo();
+            m_view->UpdateWindow();
+            check("redo " + std::to_string(i));
+        }
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
+// A paint draws only the paragraphs of the pages its area meets; the
+// window shows what drawing the whole tree gives.
+TEST_F(TovikView, PaintingThePagesInViewDrawsWhatTheWholeTreeDraws)
+{
+    for (const char* name : {"many-pages.qvp", "vertical.qvp"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        GrowToPages(4);
+        ShowWindow(500, 400);
+        m_view->ApplyZoom(50, FALSE);
+        // Scrolled so that the window shows the end of page 2 and the start
+        // of page 3.
+        const SIZE page = Root().GetPageSize();
+        const CEditPrint& root = Root();
+        const LONG across = 2 * (page.cy + root.m_nVerticalPageGap) - 4000;
+        if (m_view->GetMapper().IsVertical()) {
+            SCROLLINFO horz;
+            ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &horz));
+            m_view->OnHScroll(SB_THUMBTRACK, UINT(horz.nPos - across), nullptr);
+        } else {
+            m_view->OnVScroll(SB_THUMBTRACK, UINT(across), nullptr);
+        }
+        m_view->Invalidate();
+        const QImage shown = Screen();
+
+        QImage whole(shown.size(), QImage::Format_RGB32);
+        {
+            auto dc = std::make_unique<CDC>(vako::qt::QPainterDCBackend::ForImage(&whole));
+            const RECT all{0, 0, whole.width(), whole.height()};
+            dc->FillSolidRect(&all, CTovikView::kDeskColor);
+            m_view->OnPrepareDC(dc.get());
+            CEditMapper& mapper = m_view->GetMapper();
+            for (LONG i = 1; i <= root.GetPageCount(); ++i) {
+                RECT sheet{root.m_nHorizontalPageGap, (i - 1) * page.cy + i * root.m_nVerticalPageGap, 0, 0};
+                sheet.right = sheet.left + page.cx;
+                sheet.bottom = sheet.top + page.cy;
+                mapper.LRectToDRect(&sheet);
+                dc->FillSolidRect(&sheet, RGB(255, 255, 255));
+            }
+            CEditLayoutParams record;
+            Root().Draw(dc.get(), &mapper, &record);
+            dc->Flush();
+        }
+        RECT client{};
+        m_view->GetClientRect(&client); // the scroll bars are no part of it
+        int differ = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                differ += (shown.pixel(x, y) & 0xFFFFFF) != (whole.pixel(x, y) & 0xFFFFFF);
+        // The caret and the frame around the caret's container may differ.
+        EXPECT_LT(differ, 200);
         m_view.reset();
         m_doc.DeleteContents();
     }

@@ -1,9 +1,11 @@
 #include "EditorShellFixture.h"
 
+#include "editor/CTovikView.h"
 #include "editor/ShellRegistration.h"
 #include "editor/resources/ResourceIds.h"
 #include "model/CFontDefaults.h"
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CPreviewView.h"
 
 #include <fstream>
 #include <sstream>
@@ -129,7 +131,7 @@ TEST_F(EditorShell, RoutingEnablesChecksAndDisables)
     } cases[] = {
         {ID_FILE_NEW, TRUE},     {ID_FILE_OPEN, TRUE},      {ID_FILE_SAVE, TRUE},   {ID_VIEW_FORMATBAR, TRUE},
         {ID_VIEW_MATHBAR, FALSE}, {ID_FILE_PRINT, TRUE},    {ID_TEXT_COLOR, TRUE},  {ID_CHARMAP, TRUE},
-        {ID_HELP_TOPICS, TRUE},  {ID_INSERT_TABLE, FALSE},
+        {ID_HELP_TOPICS, TRUE},  {ID_INSERT_TABLE, TRUE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(frame->IsCommandEnabled(c.id), c.enabled) << c.id;
@@ -359,6 +361,44 @@ TEST_F(EditorShell, BarsFollowTheWritingDirection)
     EXPECT_GE(frame->GetFormatBar().CommandToIndex(ID_ALIGN_LEFT), 0);
     frame->GetMenu()->GetMenuString(ID_ALIGN_LEFT, text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "左寄せ");
+}
+
+TEST_F(EditorShell, PreviewHidesTheRulersAndBarsAndClearsThePagePane)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    frame->ShowControlBar(&frame->GetRuler(), TRUE, FALSE);
+    frame->ShowControlBar(&frame->GetVertRuler(), FALSE, FALSE);
+    auto* view = dynamic_cast<CTovikView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMainStatusBar& status = frame->GetStatusBar();
+    const int pagePane = status.CommandToIndex(ID_INDICATOR_PAGE);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(status.GetPaneText(pagePane).str(), "  1ページ");
+    ASSERT_TRUE(frame->GetStandardBar().IsWindowVisible());
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+
+    CPreviewView* preview = view->OnFilePrintPreview();
+    ASSERT_NE(preview, nullptr);
+    frame->OnIdleUpdateCmdUI(); // the preview has no page pane of its own: it stays empty
+    EXPECT_FALSE(frame->GetRuler().IsWindowVisible());
+    EXPECT_FALSE(frame->GetVertRuler().IsWindowVisible());
+    EXPECT_FALSE(frame->GetStandardBar().IsWindowVisible());
+    EXPECT_TRUE(status.IsWindowVisible());
+    EXPECT_EQ(status.GetPaneText(pagePane).str(), "");
+    EXPECT_EQ(frame->GetMenu(), nullptr);
+    EXPECT_EQ(frame->GetActiveView(), preview);
+
+    preview->Close();
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(frame->GetRuler().IsWindowVisible());
+    EXPECT_FALSE(frame->GetVertRuler().IsWindowVisible()); // it was hidden before
+    EXPECT_TRUE(frame->GetStandardBar().IsWindowVisible());
+    EXPECT_EQ(frame->GetMenu(), menu);
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_EQ(status.GetPaneText(pagePane).str(), "  1ページ");
 }
 
 } // namespace

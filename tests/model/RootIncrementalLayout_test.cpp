@@ -1,6 +1,7 @@
 // The document root lays out again only what changed; whatever the edit,
 // the result must be the layout (and the drawing) a full layout of the same
 // tree gives.
+#include "LayoutSnapshot.h"
 #include "RootTestSupport.h"
 
 #include "model/CEditHaiten.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,49 +117,11 @@ struct Worksheet : RootLayout {
     CEditUndoReplay replay{history};
 };
 
-// Everything layout leaves on the nodes and in the boxes, in tree order. A
-// hidden node is neither measured nor placed: only its flag counts.
-void Snapshot(const CEditNode& node, std::vector<LONG>& out)
-{
-    if (node.m_bHidden) {
-        out.push_back(-node.m_bHidden);
-        return;
-    }
-    const LONG values[] = {node.m_bHidden,      node.m_nWidth,       node.m_nHeight,       node.m_nAscent,
-                           node.m_nCentre,      node.m_rcBox.left,   node.m_rcBox.top,     node.m_rcBox.right,
-                           node.m_rcBox.bottom, node.m_rcHit.left,   node.m_rcHit.top,     node.m_rcHit.right,
-                           node.m_rcHit.bottom, node.m_nDisplayLine, node.m_nIndexInLine,  node.m_nBoxIndex,
-                           node.m_nPage,        node.m_ptTextOrigin.x, node.m_ptTextOrigin.y};
-    out.insert(out.end(), std::begin(values), std::end(values));
-    if (const CEditContainer* container = CEditContainer::FromNode(const_cast<CEditNode*>(&node))) {
-        out.push_back(container->GetBoxCount());
-        for (int b = 0; b < container->GetBoxCount(); ++b) {
-            const CEditBox* box = container->GetBox(b);
-            const LONG boxValues[] = {box->m_nWidth,      box->m_nHeight,     box->m_nPage,
-                                      box->m_rcBox.left,  box->m_rcBox.top,   box->m_rcBox.right,
-                                      box->m_rcBox.bottom, box->GetLineCount()};
-            out.insert(out.end(), std::begin(boxValues), std::end(boxValues));
-            for (int i = 0; i < box->GetLineCount(); ++i) {
-                const CEditLine& line = *box->GetLine(i);
-                const LONG lineValues[] = {line.m_nWidth,       line.m_nHeight,    line.m_nAscent,
-                                           line.m_nCentre,      line.m_rcBox.left, line.m_rcBox.top,
-                                           line.m_rcBox.right,  line.m_rcBox.bottom, line.m_nFirstChild,
-                                           line.m_nChildCount,  line.m_nStartX,     line.m_nFreeWidth};
-                out.insert(out.end(), std::begin(lineValues), std::end(lineValues));
-            }
-        }
-    }
-    for (int i = 0; i < node.GetChildCount(); ++i) {
-        if (const CEditNode* child = node.GetEditChild(i))
-            Snapshot(*child, out);
-    }
-}
-
 std::vector<LONG> Snapshot(Worksheet& sheet)
 {
     std::vector<LONG> values{sheet.root.GetPageCount(), sheet.root.m_nWidth, sheet.root.m_nHeight};
-    Snapshot(sheet.root, values);
-    Snapshot(sheet.root.GetNameBoxLayer(), values);
+    layout_snapshot::Snapshot(sheet.root, values);
+    layout_snapshot::Snapshot(sheet.root.GetNameBoxLayer(), values);
     return values;
 }
 
@@ -180,6 +144,36 @@ std::vector<int> RebuiltParagraphs(Worksheet& sheet)
             rebuilt.push_back(i);
     }
     return rebuilt;
+}
+
+// Per child, where its boxes stand.
+std::vector<std::vector<LONG>> BoxPlaces(Worksheet& sheet)
+{
+    std::vector<std::vector<LONG>> places;
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+        std::vector<LONG>& place = places.emplace_back();
+        const CEditContainer* container = CEditContainer::FromNode(&sheet.Paragraph(i));
+        for (int b = 0; container && b < container->GetBoxCount(); ++b) {
+            const RECT& r = container->GetBox(b)->m_rcBox;
+            place.insert(place.end(), {r.left, r.top, r.right, r.bottom});
+        }
+    }
+    return places;
+}
+
+// Every child whose boxes stand elsewhere after the layout is one the
+// root reports placed (or it reports that it placed all).
+void ExpectMovedChildrenReported(Worksheet& sheet, const std::vector<std::vector<LONG>>& before)
+{
+    if (sheet.root.LastPlaceMovedAll())
+        return;
+    const std::vector<std::vector<LONG>> after = BoxPlaces(sheet);
+    const std::vector<int>& placed = sheet.root.GetLastPlacedChildren();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i])
+            EXPECT_NE(std::find(placed.begin(), placed.end(), int(i)), placed.end()) << "child " << i;
+    }
 }
 
 } // namespace
@@ -249,7 +243,10 @@ TEST(RootIncrementalLayout, EveryEditLaysOutAndDrawsAsAFullLayoutDoes)
         edited.Layout();
         edited.Layout();
         c.edit(edited);
+        const auto placesBefore = BoxPlaces(edited);
         edited.Layout();
+        if (edited.root.GetChildCount() == int(placesBefore.size()))
+            ExpectMovedChildrenReported(edited, placesBefore);
 
         Worksheet fresh;
         (c.reference ? c.reference : c.edit)(fresh);
@@ -275,6 +272,8 @@ TEST(RootIncrementalLayout, AnUnchangedWorksheetIsNeitherMeasuredNorPlacedAgain)
     // no change of the worksheet.
     sheet.Layout();
     EXPECT_EQ(CEditContainer::LayoutGeneration(), before);
+    EXPECT_FALSE(sheet.root.LastPlaceMovedAll());
+    EXPECT_TRUE(sheet.root.GetLastPlacedChildren().empty());
     EXPECT_FALSE(sheet.root.IsChangedBelow());
     for (int i = 0; i < sheet.root.GetChildCount(); ++i)
         EXPECT_FALSE(sheet.Paragraph(i).IsChangedBelow()) << i;
@@ -307,5 +306,7 @@ TEST(RootIncrementalLayout, AnEditInPlaceBreaksOnlyItsParagraph)
         sheet.Layout();
         EXPECT_EQ(sheet.Paragraph(6).m_nHeight, height);
         EXPECT_EQ(RebuiltParagraphs(sheet), std::vector<int>{6});
+        EXPECT_FALSE(sheet.root.LastPlaceMovedAll());
+        EXPECT_EQ(sheet.root.GetLastPlacedChildren(), std::vector<int>{6});
     }
 }

@@ -3,8 +3,10 @@
 # X display, checks the frame's caption (no window manager runs there, so
 # the caption is the window's title) and saves screenshots of the frame,
 # its menu bar, tool bars and status bar, the worksheet area and the 表示
-# menu opened.
+# menu opened; then pictures of every dialog and sheet page of the editor,
+# horizontal and vertical, from the dialog tests run on the same display.
 #   RealWindowCheck.sh <vako> <vako-screen-grab> <print file> <output folder>
+#                      [<editor_ui_tests>]
 set -euo pipefail
 
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
@@ -12,7 +14,7 @@ if [ -z "${VAKO_IN_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
 fi
 
-vako=$1 grab=$2 fixture=$3 out=$4
+vako=$1 grab=$2 fixture=$3 out=$4 dialogs=${5:-}
 mkdir -p "$out"
 rm -f "$out"/*.png
 home=$(mktemp -d)
@@ -67,4 +69,12 @@ for picture in start-notice frame menu-bar tool-bars status-bar worksheet view-m
   [ -s "$out/$picture.png" ] || { echo "missing $picture.png" >&2; exit 1; }
 done
 kill -0 "$pid"
+
+if [ -n "$dialogs" ]; then
+  mkdir -p "$out/dialogs"
+  rm -f "$out/dialogs"/*.png
+  VAKO_DIALOG_PICTURES="$out/dialogs" "$dialogs" --gtest_filter='DialogPictures.*'
+  count=$(ls "$out/dialogs"/*.png | wc -l)
+  [ "$count" -ge 22 ] || { echo "only $count dialog pictures" >&2; exit 1; }
+fi
 echo "screenshots in $out"

@@ -219,3 +219,18 @@ TEST(MenuTest, ItemsAreFoundByCommandInSubMenusAndByPosition)
 }
 
 } // namespace
+
+TEST(ToolkitFileFilters, PatternsFollowTheTextAndMatchEitherCase)
+{
+    struct Case {
+        const char* text;
+        const char* pattern;
+        const char* line;
+    } cases[] = {
+        {"Pictures (*.bmp;*.jpg)", "*.bmp; *.jpg", "Pictures (*.bmp;*.jpg) (*.[bB][mM][pP] *.[jJ][pP][gG])"},
+        {"All files (*.*)", "*.*", "All files (*.*) (*.*)"},
+        {"Print", "*.qvp", "Print (*.[qQ][vV][pP])"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vako::ui::ToolkitNameFilter(c.text, c.pattern), c.line) << c.pattern;
+}

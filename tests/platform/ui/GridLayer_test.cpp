@@ -7,6 +7,10 @@
 #include "platform/ui/Cursor.h"
 
 #include <QAbstractSlider>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -178,6 +182,51 @@ TEST(LayerWindow, UpdateRegionStaysInsideTheWindowAndCursorsFollow)
     vako::ui::SetWindowCursor(&window, LoadCursor(nullptr, IDC_SIZENS));
     EXPECT_EQ(vako::ui::WindowCursorShape(&window), IDC_SIZENS);
     EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
+    window.DestroyWindow();
+    vako::ui::ProcessPendingEvents();
+}
+
+// Records what the window layer tells it of the pointer and the screen.
+class ListeningWindow : public CWnd {
+public:
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override
+    {
+        hits.push_back(window == this && message == WM_MOUSEMOVE ? int(hitTest) : -1);
+        return TRUE;
+    }
+    void OnDisplayChange(UINT, int width, int height) override { screens.emplace_back(width, height); }
+    std::vector<int> hits;
+    std::vector<std::pair<int, int>> screens;
+};
+
+TEST(LayerWindow, PointerMovesAskForTheCursorAndScreenChangesReachTheWindow)
+{
+    vako::qt::EnsureWidgetApplication();
+    ListeningWindow window;
+    ASSERT_TRUE(window.Create(nullptr, "w", WS_HSCROLL | WS_VSCROLL, RECT{0, 0, 200, 100}, nullptr, 0));
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = 1000;
+    info.nPage = 100;
+    window.SetScrollInfo(SB_HORZ, &info, TRUE);
+    window.SetScrollInfo(SB_VERT, &info, TRUE);
+    window.ShowWindow(SW_SHOW);
+    vako::ui::ProcessPendingEvents();
+    RECT client{};
+    window.GetClientRect(&client);
+    ASSERT_LT(client.right, 200);
+    window.hits.clear(); // the pointer may have entered the window as it showed
+    for (QPointF at : {QPointF(10, 10), QPointF(199, 99)}) {
+        QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.GetWidget(), &move);
+    }
+    // The client area, then the corner the two bars leave.
+    EXPECT_EQ(window.hits, (std::vector<int>{int(HTCLIENT), int(HTNOWHERE)}));
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    Q_EMIT screen->geometryChanged(QRect(0, 0, 1600, 1200));
+    EXPECT_EQ(window.screens, (std::vector<std::pair<int, int>>{{1600, 1200}}));
     window.DestroyWindow();
     vako::ui::ProcessPendingEvents();
 }

@@ -1,0 +1,78 @@
+// The dialog templates of the glyph palettes, the export progress dialog
+// and the kunten settings.
+#include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
+
+namespace vako::editor {
+
+namespace {
+
+constexpr DWORD kToolWindowStyle = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+DialogTemplate PaletteTemplate(UINT id, const char* title)
+{
+    DialogTemplate palette;
+    palette.id = id;
+    palette.title = title;
+    palette.style = kToolWindowStyle;
+    palette.cx = 230;
+    palette.cy = 170;
+    return palette;
+}
+
+} // namespace
+
+void RegisterPaletteDialogs()
+{
+    using vako::ui::RegisterDialogResource;
+    RegisterDialogResource(PaletteTemplate(IDD_CHAR_PALETTE_BAR, "文字パレット"));
+    RegisterDialogResource(PaletteTemplate(IDD_GAIJI_PALETTE_BAR, "外字パレット"));
+    RegisterDialogResource(PaletteTemplate(IDD_GLYPH_PALETTE, "外字パレット"));
+
+    DialogTemplate progress;
+    progress.id = IDD_CONVERT_PROGRESS;
+    progress.title = "変換中";
+    progress.style = kToolWindowStyle;
+    progress.cx = 154;
+    progress.cy = 59;
+    progress.controls = {
+        LText("変換中です．．．\n\nしばらくお待ち下さい．．．", IDC_CONVERT_MESSAGE, 7, 7, 140, 30),
+        ProgressControl(IDC_CONVERT_PROGRESS, 7, 42, 140, 10),
+    };
+    RegisterDialogResource(std::move(progress));
+
+    // The kunten settings: the mini editor on the left (over static 1195),
+    // the mark lists on the right, the type, the moves and the tools below.
+    DialogTemplate kunten;
+    kunten.id = IDD_KUNTEN_SETTING;
+    kunten.title = "訓点設定";
+    kunten.style = kToolWindowStyle;
+    kunten.cx = 250;
+    kunten.cy = 190;
+    constexpr DWORD kList = 0x0003;  // a drop-down list
+    kunten.controls = {
+        LText("", IDC_KUNTEN_EDITOR_PLACE, 7, 7, 90, 150),
+        LText("開き括弧", IDC_STATIC, 105, 7, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_OPEN_BRACKET, 105, 17, 60, 120, kList),
+        LText("返り点", IDC_STATIC, 105, 37, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_RETURN_MARKS, 105, 47, 60, 160, kList),
+        ComboBoxControl(IDC_KUNTEN_RETURN_MARKS_B, 105, 47, 60, 120, kList),
+        LText("｜", IDC_KUNTEN_HYPHEN, 95, 47, 8, 12),
+        LText("句読点", IDC_STATIC, 175, 37, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_PUNCTUATION, 175, 47, 60, 80, kList),
+        LText("閉じ括弧", IDC_STATIC, 105, 67, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_CLOSE_BRACKET, 105, 77, 60, 120, kList),
+        RadioControl("ハイフンなし", IDC_KUNTEN_TYPE_A, 105, 100, 65, 10, true),
+        RadioControl("ハイフンあり", IDC_KUNTEN_TYPE_B, 175, 100, 65, 10),
+        PushButton("↑前の文字", IDC_KUNTEN_PREVIOUS, 105, 118, 65, 14),
+        PushButton("次の文字↓", IDC_KUNTEN_NEXT, 175, 118, 65, 14),
+        PushButton("フォントサイズ...", IDC_KUNTEN_FONT_SIZE, 105, 138, 65, 14),
+        CheckBoxControl("外字パレット", IDC_KUNTEN_PALETTE, 175, 138, 65, 14),
+        DefPushButton("閉じる", IDOK, 175, 168, 65, 14),
+    };
+    RegisterDialogResource(std::move(kunten));
+}
+
+} // namespace vako::editor

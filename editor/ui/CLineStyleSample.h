@@ -1,0 +1,15 @@
+// The underline kind list of the underline numbering dialog: each item a
+// sample of its line kind (1 single, 2 double, 3 thick, 4 dashed, 5 dotted,
+// 6 dash-dot, 7 dash-dot-dot, 8 wave) drawn on white, the chosen one
+// framed in black.
+#pragma once
+
+#include "platform/ui/CComboBox.h"
+
+class CLineStyleSample : public CComboBox {
+public:
+    // Fills the list with the eight kinds (item data 1..8).
+    void FillKinds();
+    // Draws kind's sample in rect.
+    static void DrawSample(CDC* dc, const RECT& rect, int kind, BOOL selected);
+};

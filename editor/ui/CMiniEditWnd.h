@@ -1,0 +1,130 @@
+// CMiniEditWnd: the small editing window of the kunten settings dialog. It
+// holds a private edit tree (a CEditEditKan holding one kanbun block and a
+// line end) with its own caret, mapping and undo history, independent of
+// the document, and always shows the block in vertical writing magnified so
+// that the kanji has a fixed size: zoom trunc(185500 / character size).
+//
+// Painting draws into an off-screen picture: the tree, the selection and a
+// frame around every part of the block; the window shows the picture.
+#pragma once
+
+#include "formula/CEditEdit.h"
+#include "model/CEditCaret.h"
+#include "model/CEditMapper.h"
+#include "model/CEditUndoHistory.h"
+#include "platform/GdiObject.h"
+#include "platform/ui/CWnd.h"
+
+#include <functional>
+#include <memory>
+
+class CEditKan;
+class CEditUndoRecord;
+
+class CMiniEditWnd : public CWnd {
+public:
+    static constexpr LONG kDefaultCharSize = 371;  // 10.5 pt
+    static constexpr double kZoomNumerator = 185500.0;
+    // Undo records held before a push drops the oldest.
+    static constexpr int kUndoLimit = 32768;
+
+    // The mark parts a text can be set into.
+    enum class MarkPart { OpenBracket, CloseBracket, Punctuation, ReturnMarks };
+
+    CMiniEditWnd();
+    ~CMiniEditWnd() override;
+
+    // A visible child in the tab order.
+    BOOL Create(const RECT& rect, CWnd* parent, UINT id);
+
+    // ---- Size and mapping
+    // Takes |size|: the zoom trunc(185500 / size) percent and the two layout
+    // values MulDiv(size, 300, 371), MulDiv(size, 100, 371).
+    void SetCharSize(LONG size);
+    LONG GetCharSize() const { return m_nCharSize; }
+    LONG GetLayoutValue1() const { return m_nLayoutValue1; }
+    LONG GetLayoutValue2() const { return m_nLayoutValue2; }
+    // The editing view's mapper, copied; the zoom stays the editor's.
+    void CopyMapper(const CEditMapper& mapper);
+    CEditMapper& GetMapper() { return m_mapper; }
+
+    // ---- The block
+    // Puts block in as the editing area's first child; the kanbun block
+    // that was first before is taken out and returned (or null). The
+    // selection is cleared and the caret goes to the first caret position.
+    CEditKan* ReplaceBlock(CEditKan* block);
+    // The editing area's first child when it is a kanbun block.
+    CEditKan* GetBlock() const;
+    CEditEditKan& GetRoot() { return m_root; }
+    // Switches the block's type without an undo record.
+    void SetType(LONG type);
+    // A part's text in the installed face (the part's default when the
+    // face is not installed); every call after the first moves the caret
+    // to the part's first character.
+    void SetPartText(MarkPart part, const CStringW& text, const char* face);
+    // Anchor on the first and caret on the last caret position of the
+    // kanji part.
+    void BindKuntenNode();
+
+    // ---- Layout, caret, painting
+    void Layout(CDC* dc = nullptr);
+    void UpdateCaret(BOOL copyFormat);
+    CEditCaret& GetCaret() { return m_caret; }
+    const RECT& GetCaretBox() const { return m_rcCaret; }
+    // 1 when the window has painted since the flag was last cleared.
+    BOOL HasPainted(BOOL clear);
+    // Draws the editor's picture over a width x height area.
+    void DrawPicture(CDC* dc, int width, int height);
+    // The parts' frames of the last picture, client pixels.
+    const std::vector<RECT>& GetPartFrames() const { return m_partFrames; }
+
+    // ---- Editing
+    // Selects the caret's kunten part from its first to its last caret
+    // position.
+    void SelectAll();
+    // The palette insert message: the unit at the caret as one keystroke,
+    // in face (its name looked up among the installed fonts, normal weight,
+    // no italic, underline or strike-out) when one is given.
+    LRESULT InsertPaletteChar(WCHAR unit, const LOGFONTA* face);
+    // One editing step: the selection deleted first, then change, run on
+    // the caret's container with a new record; the record is pushed when it
+    // holds items.
+    BOOL EditStep(const std::function<BOOL(CEditNode* holder, CEditUndoRecord* undo)>& change);
+    void Undo();
+    void Redo();
+    void PushUndo(CEditUndoRecord* record);
+    void ClearUndo();
+    CEditUndoHistory& GetUndoHistory() { return m_history; }
+    int GetUndoIndex() const { return m_history.GetUndoIndex(); }
+
+    UINT OnGetDlgCode() override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* dc) override { return TRUE; }
+    void OnSetFocus(CWnd* oldWindow) override;
+    void OnKillFocus(CWnd* newWindow) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+
+private:
+    void Repaint();
+    void ReplayStep(BOOL undo);
+    void ShowSystemCaret();
+    void PrepareDC(CDC* dc, int width) const;
+    RECT LogicalToClient(RECT rect, int width) const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    CEditEditKan m_root;
+    CEditMapper m_mapper;
+    CEditCaret m_caret;
+    CEditCaret m_scratchCaret;
+    CEditUndoHistory m_history;
+    RECT m_rcCaret{};
+    BOOL m_bPainted = FALSE;
+    BOOL m_bPartTextSet = FALSE;
+    LONG m_nCharSize = kDefaultCharSize;
+    LONG m_nLayoutValue1 = 300;
+    LONG m_nLayoutValue2 = 100;
+    LOGFONTA m_defaultFont{};
+    std::unique_ptr<CDC> m_layoutDC;
+    std::vector<RECT> m_partFrames;
+};

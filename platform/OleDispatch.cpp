@@ -1,0 +1,8 @@
+#include "platform/OleDispatch.h"
+
+BOOL COleDispatchDriver::CreateDispatch(LPCSTR progId)
+{
+    // No program registers an automation server here.
+    m_bBound = FALSE;
+    return FALSE;
+}

@@ -1,0 +1,602 @@
+// The document's commands on a started editor: page setup, spacing, answer
+// visibility, name fields, the field-size reset and save as with its file
+// types, each driven through its dialog.
+#include "EditorShellFixture.h"
+
+#include "editor/CTovikView.h"
+#include "editor/resources/DialogIds.h"
+#include "editor/resources/ResourceIds.h"
+#include "editor/ui/CAnswerVisibilityDlg.h"
+#include "editor/ui/CFontDefaultSheet.h"
+#include "editor/ui/CNameFieldDlg.h"
+#include "editor/ui/CPageSetupSheet.h"
+#include "editor/ui/CSpacingDlg.h"
+#include "model/CEditKimeiran.h"
+#include "model/CEditPrint.h"
+#include "model/CEditSentence.h"
+#include "model/CEditTable.h"
+#include "model/CFontDefaults.h"
+#include "model/ProgramFlags.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/CPreviewView.h"
+
+#include <fstream>
+#include <iterator>
+
+using namespace editor_test;
+using vako::ui::ClickDlgItem;
+using vako::ui::ClickSpinArrow;
+using vako::ui::SelectDlgItem;
+using vako::ui::TypeDlgItemText;
+
+namespace {
+
+class DocumentCommands : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        m_boxes.Clear();
+    }
+    void TearDown() override { SetVerticalWriting(FALSE); }
+
+    CEditPrint& Root() { return *Document()->GetPrint(); }
+    CTovikView& View() { return *Document()->GetFirstView(); }
+
+    // Main questions with the given numbers of sub-questions.
+    void BuildQuestions(const std::vector<int>& subs)
+    {
+        while (Root().CountMainQuestions() < int(subs.size()))
+            Root().InsertMainQuestion(&View().GetCaret(), nullptr);
+        for (size_t j = 0; j < subs.size(); ++j) {
+            while (Root().CountSubQuestions(LONG(j + 1)) < subs[j])
+                Root().InsertSubQuestion(LONG(j + 1), &View().GetCaret(), nullptr);
+        }
+        View().LayoutDocument();
+    }
+
+    void GrowToPages(LONG pages)
+    {
+        for (int i = 0; i < 400 && Root().GetPageCount() < pages; ++i) {
+            Root().InsertMainQuestion(&View().GetCaret(), nullptr);
+            View().LayoutDocument();
+        }
+        ASSERT_GE(Root().GetPageCount(), pages);
+    }
+
+    static std::string Text(CDialog& dialog, UINT id)
+    {
+        CString text;
+        dialog.GetDlgItemText(int(id), text);
+        return text.str();
+    }
+
+    std::string ReadFile(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    vako::ui::CScriptedDialogs m_dialogs;
+};
+
+} // namespace
+
+TEST_F(DocumentCommands, VisibilityRowsFollowTheQuestionsAndPresetsApply)
+{
+    BuildQuestions({2, 0, 1});
+    std::vector<std::pair<int, int>> rows;
+    std::vector<int> presetColumn0;
+    std::vector<std::vector<int>> presets;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        auto& dialog = static_cast<CAnswerVisibilityDlg&>(shown);
+        for (const ANSWER_VISIBILITY_ROW& row : dialog.m_grid.m_rows)
+            rows.emplace_back(row.mainNo, row.subNo);
+        // Each preset over the last sub-question's row (3, 1): fields,
+        // answers, answers with explanations.
+        for (UINT preset : {IDC_PRESET_ANSWERS, IDC_PRESET_EXPLANATIONS}) {
+            ClickDlgItem(dialog, preset);
+            presets.push_back({dialog.m_grid.IsChecked(0, 5), dialog.m_grid.IsChecked(1, 5),
+                               dialog.m_grid.IsChecked(2, 5), dialog.m_grid.IsChecked(1, 4)});
+        }
+        ClickDlgItem(dialog, IDC_PRESET_FIELDS);
+        for (int i = 0; i < dialog.m_grid.GetRowCount(); ++i)
+            presetColumn0.push_back(dialog.m_grid.IsChecked(0, i));
+        ClickDlgItem(dialog, IDOK);
+    });
+    Document()->EditAnswerDisplay(nullptr);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {2, 0}, {3, 0}, {3, 1}}));
+    // A main question with sub-questions keeps its own parts off.
+    EXPECT_EQ(presetColumn0, (std::vector<int>{0, 1, 1, 1, 0, 1}));
+    EXPECT_EQ(presets, (std::vector<std::vector<int>>{{0, 1, 0, 0}, {0, 1, 1, 0}}));
+    EXPECT_TRUE(Document()->IsModified());
+    auto hidden = [&](LONG main, LONG sub, LONG kind) {
+        CEditSentence* part = sub ? Root().FindSubPart(main, sub, kind) : Root().FindMainPart(main, kind);
+        return part ? int(part->m_bHidden) : -1;
+    };
+    EXPECT_EQ(hidden(1, 0, CEditSentence::kPartAnswerField), 2);
+    EXPECT_EQ(hidden(1, 1, CEditSentence::kPartAnswerField), 0);
+    EXPECT_EQ(hidden(2, 0, CEditSentence::kPartAnswerField), 0);
+    EXPECT_EQ(hidden(3, 1, CEditSentence::kPartAnswer), 2);
+}
+
+TEST_F(DocumentCommands, VisibilityHeadingsToggleAndOddValuesComeBackShown)
+{
+    BuildQuestions({1});
+    if (CEditSentence* answer = Root().FindMainPart(1, CEditSentence::kPartAnswer))
+        answer->m_bHidden = 1;
+    if (CEditSentence* explanation = Root().FindMainPart(1, CEditSentence::kPartExplanation))
+        explanation->m_bHidden = 2;
+    std::vector<int> seen;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        auto& grid = static_cast<CAnswerVisibilityDlg&>(shown).m_grid;
+        seen.push_back(grid.IsChecked(1, 0));  // 1 is neither shown nor hidden: ticked
+        grid.OnTopHdgDblClick(2, -1, RECT{}, CPoint(), 0);  // some on: all on
+        seen.push_back(grid.IsChecked(2, 0) && grid.IsChecked(2, 1));
+        grid.OnSideHdgDblClick(-1, 1, RECT{}, CPoint(), 0);  // a full row goes off
+        seen.push_back(grid.IsChecked(0, 1) + grid.IsChecked(1, 1) + grid.IsChecked(2, 1));
+        ClickDlgItem(shown, IDOK);
+    });
+    Document()->EditAnswerDisplay(nullptr);
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(Root().FindMainPart(1, CEditSentence::kPartAnswer)->m_bHidden, 0);
+    EXPECT_EQ(Root().FindSubPart(1, 1, CEditSentence::kPartExplanation)->m_bHidden, 2);
+
+    CAnswerVisibilityDlg empty;
+    ANSWER_VISIBILITY_ROW untouched{7, 7, 7, 7, 7};
+    EXPECT_EQ(empty.GetRows(&untouched, 0), 0);
+    EXPECT_EQ(untouched.mainNo, 7);
+}
+
+TEST_F(DocumentCommands, NameFieldsReplaceEveryBoxInOneUndoStep)
+{
+    GrowToPages(3);
+    const LONG pages = Root().GetPageCount();
+    auto allOn = [&](CDialog& shown) {
+        auto& grid = static_cast<CNameFieldDlg&>(shown).m_grid;
+        EXPECT_EQ(grid.GetRowCount(), pages);
+        EXPECT_EQ(grid.m_flags.size(), size_t(pages));
+        grid.OnTopHdgDblClick(0, -1, RECT{}, CPoint(), 0);
+        CQVCell cell;
+        grid.GetCell(0, 0, cell);
+        if (!cell.GetBool())
+            grid.OnTopHdgDblClick(0, -1, RECT{}, CPoint(), 0);
+        ClickDlgItem(shown, IDOK);
+    };
+    m_dialogs.QueueStep(allOn);
+    Document()->EditNameFields(nullptr);
+    EXPECT_EQ(Root().GetPageNameBoxCount(), pages);
+    for (LONG page = 1; page <= pages; ++page)
+        EXPECT_TRUE(Root().GetPageNameBoxFlag(page)) << page;
+    EXPECT_TRUE(Document()->GetUndoHistory().CanUndo());
+    // The same flags again: every box is a fresh copy, still one step.
+    CEditNode* first = Root().GetPageNameBox(0);
+    m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDOK); });
+    Document()->EditNameFields(nullptr);
+    EXPECT_EQ(Root().GetPageNameBoxCount(), pages);
+    EXPECT_NE(Root().GetPageNameBox(0), first);
+    View().OnEditUndo();
+    EXPECT_EQ(Root().GetPageNameBox(0), first);
+    EXPECT_EQ(Root().GetPageNameBoxCount(), pages);
+}
+
+TEST_F(DocumentCommands, HidingAPageAwayTakesItsNameBoxAndUndoStaysSafe)
+{
+    GrowToPages(2);
+    const LONG pages = Root().GetPageCount();
+    m_dialogs.QueueStep([](CDialog& shown) {
+        auto& grid = static_cast<CNameFieldDlg&>(shown).m_grid;
+        for (int i = 0; i < grid.GetRowCount(); ++i) {
+            CQVCell cell;
+            grid.GetCell(0, i, cell);
+            if (!cell.GetBool())
+                grid.OnSideHdgDblClick(-1, i, RECT{}, CPoint(), 0);
+        }
+        ClickDlgItem(shown, IDOK);
+    });
+    Document()->EditNameFields(nullptr);
+    ASSERT_EQ(Root().GetPageNameBoxCount(), pages);
+    CEditNode* lastBox = Root().GetPageNameBox(int(pages) - 1);
+    // Every part off but the questions: the worksheet shrinks.
+    m_dialogs.QueueStep([](CDialog& shown) {
+        auto& grid = static_cast<CAnswerVisibilityDlg&>(shown).m_grid;
+        for (int column = 0; column < 3; ++column) {
+            grid.OnTopHdgDblClick(column, -1, RECT{}, CPoint(), 0);
+            if (grid.IsChecked(column, 0))
+                grid.OnTopHdgDblClick(column, -1, RECT{}, CPoint(), 0);
+        }
+        ClickDlgItem(shown, IDOK);
+    });
+    Document()->EditAnswerDisplay(nullptr);
+    const LONG after = Root().GetPageCount();
+    ASSERT_LT(after, pages);
+    EXPECT_EQ(Root().GetPageNameBoxCount(), after);
+    EXPECT_FALSE(Root().GetPageNameBoxFlag(pages));
+    // The box that went is kept for the name-field step that holds it.
+    EXPECT_TRUE(Document()->GetUndoHistory().IsDeferred(lastBox));
+    View().OnEditUndo();
+    EXPECT_EQ(Root().GetPageNameBoxCount(), 0);
+    Document()->DeleteContents();
+}
+
+TEST_F(DocumentCommands, FieldSizeResetIsOneStepOrNothing)
+{
+    BuildQuestions({1});
+    EXPECT_FALSE(Document()->IsModified());
+    Document()->ResetFieldSizes();
+    EXPECT_FALSE(Document()->IsModified());
+    EXPECT_FALSE(Document()->GetUndoHistory().CanUndo());
+    CEditSentence* field = Root().FindMainPart(1, CEditSentence::kPartAnswerField);
+    ASSERT_NE(field, nullptr);
+    field->m_nAreaWidth = 4000;
+    Document()->ResetFieldSizes();
+    EXPECT_EQ(field->m_nAreaWidth, 0);
+    EXPECT_TRUE(Document()->IsModified());
+    View().OnEditUndo();
+    EXPECT_EQ(field->m_nAreaWidth, 4000);
+}
+
+TEST_F(DocumentCommands, PageSetupShowsVerticalPaperUprightWithRotatedMargins)
+{
+    SetVerticalWriting(TRUE);
+    Root().SetPageSize(25700, 18200);
+    Root().SetMargins(1000, 2050, 3000, 4000);  // left, top, right, bottom
+    Root().m_nLineSpacing = 71;
+    std::vector<std::string> seen;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        auto& sheet = static_cast<CPageSetupSheet&>(shown);
+        CPageSizePage& paper = sheet.m_sizePage;
+        seen.push_back(std::to_string(paper.m_nPaper) + "/" + std::to_string(paper.m_nOrientation));
+        seen.push_back(Text(paper, IDC_LINE_SPACING));
+        sheet.SetActivePage(1);
+        CPageMarginPage& margins = sheet.m_marginPage;
+        for (UINT id : {IDC_MARGIN_TOP, IDC_MARGIN_LEFT, IDC_MARGIN_BOTTOM, IDC_MARGIN_RIGHT})
+            seen.push_back(Text(margins, id));
+        ClickDlgItem(sheet, IDOK);
+    });
+    EXPECT_EQ(Document()->PageSetup(0, nullptr), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"2/0", "4", "10", "40", "30", "20"}));
+    EXPECT_EQ(Root().GetPageSize().cx, 25700);
+    EXPECT_EQ(Root().GetPageSize().cy, 18200);
+    const RECT margins = Root().GetMargins();
+    EXPECT_EQ(margins.left, 1000);
+    EXPECT_EQ(margins.top, 2000);  // whole millimetres: 20.5 mm went to 20
+    EXPECT_EQ(margins.right, 3000);
+    EXPECT_EQ(margins.bottom, 4000);
+    EXPECT_EQ(Root().m_nLineSpacing, 71);  // left as shown: kept, not 70
+    EXPECT_TRUE(Document()->IsModified());
+}
+
+TEST_F(DocumentCommands, PageSetupConvertsTypedSpacingAndRefusesBadOnes)
+{
+    Root().m_nLineSpacing = 71;
+    std::vector<std::string> seen;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        auto& sheet = static_cast<CPageSetupSheet&>(shown);
+        CPageSizePage& paper = sheet.m_sizePage;
+        TypeDlgItemText(paper, IDC_LINE_SPACING, "3.5");
+        ClickSpinArrow(paper, IDC_LINE_SPACING_SPIN, 1);
+        seen.push_back(Text(paper, IDC_LINE_SPACING));
+        TypeDlgItemText(paper, IDC_LINE_SPACING, "3.5");
+        TypeDlgItemText(paper, IDC_CHAR_SPACING, "11");
+        ClickDlgItem(sheet, IDOK);  // refused: the sheet stays
+        seen.push_back(sheet.GetSafeHwnd() ? "open" : "closed");
+        TypeDlgItemText(paper, IDC_CHAR_SPACING, ".5");
+        SelectDlgItem(paper, IDC_PAPER, 1);
+        ClickDlgItem(paper, IDC_LANDSCAPE);
+        ClickDlgItem(sheet, IDOK);
+    });
+    EXPECT_EQ(Document()->PageSetup(0, nullptr), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"4", "open"}));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].caption, "文字間");
+    EXPECT_EQ(Root().m_nLineSpacing, 62);  // 3.5 pt = 124, halved
+    EXPECT_EQ(Root().m_nLetterSpacing, 18);
+    EXPECT_EQ(Root().GetPageSize().cx, 36400);  // B4 横
+    EXPECT_EQ(Root().GetPageSize().cy, 25700);
+}
+
+TEST_F(DocumentCommands, PageSetupCancelChangesNothingAndMarginsAreRangeChecked)
+{
+    Root().SetMargins(1050, 1050, 1050, 1050);
+    m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDCANCEL); });
+    EXPECT_EQ(Document()->PageSetup(0, nullptr), 2);
+    EXPECT_EQ(Root().GetMargins().left, 1050);
+    EXPECT_FALSE(Document()->IsModified());
+
+    // Opened on the answer sheet page; a margin of 101 is refused by the
+    // framework's range check; the print button applies what was typed.
+    int first = -1;
+    bool stayed = false;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        auto& sheet = static_cast<CPageSetupSheet&>(shown);
+        first = sheet.GetActiveIndex();
+        sheet.SetActivePage(1);
+        TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_TOP, "101");
+        ClickDlgItem(sheet.m_marginPage, IDC_PRINT);
+        stayed = sheet.GetSafeHwnd() != nullptr;
+        TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_TOP, "25");
+        ClickDlgItem(sheet.m_marginPage, IDC_PRINT);
+    });
+    EXPECT_EQ(Document()->PageSetup(2, nullptr), 1);
+    EXPECT_EQ(first, 2);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "0 から 100 までの整数を入力してください。");
+    EXPECT_EQ(Root().GetMargins().top, 2500);
+    EXPECT_EQ(Root().GetMargins().left, 1000);
+}
+
+TEST_F(DocumentCommands, SpacingCommandsStoreTheirValues)
+{
+    Root().m_nLineSpacing = 71;
+    m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDOK); });
+    Document()->OnLineSpacing();
+    EXPECT_EQ(Root().m_nLineSpacing, 71);
+    m_dialogs.QueueStep([](CDialog& shown) {
+        TypeDlgItemText(shown, IDC_LINE_SPACING, "10.9");
+        ClickDlgItem(shown, IDOK);
+    });
+    Document()->OnLineSpacing();
+    EXPECT_EQ(Root().m_nLineSpacing, 385 >> 1);
+    m_dialogs.QueueStep([](CDialog& shown) {
+        TypeDlgItemText(shown, IDC_CHAR_SPACING, "2");
+        ClickDlgItem(shown, IDOK);
+    });
+    Document()->OnCharSpacing();
+    EXPECT_EQ(Root().m_nLetterSpacing, 71);
+    EXPECT_TRUE(Document()->IsModified());
+}
+
+TEST_F(DocumentCommands, SaveAsOffersFourFiltersAndExportsLeaveTheDocument)
+{
+    vako::ui::CScriptedFileDialog files;
+    Document()->SetModifiedFlag(TRUE);
+    const fs::path text = m_home / "sheet.txt";
+    files.QueueAnswer(text.string(), 3);
+    EXPECT_TRUE(Document()->DoSave(nullptr));
+    ASSERT_EQ(files.Shown().size(), 1u);
+    const auto& request = files.Shown()[0];
+    EXPECT_EQ(request.fileName, "無題.qvb");
+    ASSERT_EQ(request.filters.size(), 4u);
+    EXPECT_EQ(request.filters[0], std::make_pair(std::string("プリントファイル(*.qvb)"), std::string("*.qvb")));
+    EXPECT_EQ(request.filters[1], std::make_pair(std::string("HTMLファイル(*.htm)"), std::string("*.htm")));
+    EXPECT_EQ(request.filters[2], std::make_pair(std::string("テキストファイル(*.txt)"), std::string("*.txt")));
+    EXPECT_EQ(request.filters[3].second, "*.*");
+    EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST);
+    EXPECT_TRUE(fs::exists(text));
+    EXPECT_TRUE(Document()->GetPathName().IsEmpty());
+    EXPECT_TRUE(Document()->IsModified());
+
+    // Any name with the all-files filter still writes a package.
+    Document()->SetPackage(FALSE);
+    const fs::path plain = m_home / "sheet.qvp";
+    files.QueueAnswer(plain.string(), 4);
+    EXPECT_TRUE(Document()->DoSave(nullptr));
+    EXPECT_EQ(ReadFile(plain).substr(0, 4), "MSCF");
+    EXPECT_EQ(Document()->GetPathName().str(), plain.string());
+    EXPECT_FALSE(Document()->IsModified());
+
+    files.QueueAnswer((m_home / "page.htm").string(), 2);
+    EXPECT_TRUE(Document()->DoSave(nullptr));
+    EXPECT_TRUE(fs::exists(m_home / "page.htm"));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(DocumentCommands, FailedSavesSayItAndLeaveTargetsAlone)
+{
+    vako::ui::CScriptedFileDialog files;
+    // An export that cannot be written is told once, by the exporter.
+    files.QueueAnswer((m_home / "missing" / "page.htm").string(), 2);
+    EXPECT_FALSE(Document()->DoSave(nullptr));
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    m_boxes.Clear();
+    files.QueueAnswer((m_home / "missing" / "sheet.txt").string(), 3);
+    EXPECT_FALSE(Document()->DoSave(nullptr));
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_FALSE(fs::exists(m_home / "missing"));
+
+    // A save that fails leaves the file that was there as it was.
+    const fs::path target = m_home / "kept.qvb";
+    {
+        std::ofstream out(target, std::ios::binary);
+        out << "earlier worksheet";
+    }
+    Document()->DeleteContents();  // nothing to write
+    m_boxes.Clear();
+    files.QueueAnswer(target.string(), 1);
+    EXPECT_FALSE(Document()->DoSave(nullptr));
+    EXPECT_EQ(ReadFile(target), "earlier worksheet");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ファイルの保存に失敗しました。"});
+    // An export whose print file cannot be written says so too.
+    m_boxes.Clear();
+    EXPECT_EQ(Document()->SaveAsText("sheet.txt", (m_home / "sheet.txt").string().c_str()), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ファイルの保存に失敗しました。"});
+    EXPECT_FALSE(fs::exists(m_home / "sheet.txt"));
+}
+
+TEST_F(DocumentCommands, HtmlCommandOffersTheDocumentsNameAsAPage)
+{
+    vako::ui::CScriptedFileDialog files;
+    Document()->OnSaveHtml();
+    ASSERT_EQ(files.Shown().size(), 1u);
+    EXPECT_EQ(files.Shown()[0].fileName, "無題.htm");
+    EXPECT_EQ(files.Shown()[0].title, "HTML形式で保存");
+    Document()->SetPathName((m_home / "week.one.qvb").string().c_str(), FALSE);
+    Document()->OnSaveHtml();
+    ASSERT_EQ(files.Shown().size(), 2u);
+    EXPECT_EQ(files.Shown()[1].fileName, (m_home / "week.one.htm").string());
+    EXPECT_EQ(files.Shown()[1].filters.size(), 2u);
+}
+
+TEST_F(DocumentCommands, FontDefaultsCommandStoresTheDefaultsAndTheInputFont)
+{
+    const LOGFONTA face = GetDefaultTextFont(FALSE);
+    m_dialogs.QueueStep([](CDialog& shown) {
+        auto& sheet = static_cast<CFontDefaultSheet&>(shown);
+        EXPECT_EQ(sheet.GetPageCount(), 1);
+        TypeDlgItemText(sheet.m_textPage, IDC_FONT_SIZE, "12");
+        sheet.m_textPage.CheckDlgButton(IDC_ITALIC_ROW3, BST_CHECKED);
+        ClickDlgItem(sheet, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_FONT_DEFAULTS, 0);
+    EXPECT_EQ(GetDefaultTextSize(), 423);
+    EXPECT_EQ(GetDefaultDigitSize(), 423);
+    EXPECT_EQ(GetDefaultDigitItalic(FALSE), 1);
+    EXPECT_STREQ(GetDefaultTextFont(FALSE).lfFaceName, face.lfFaceName);
+    EXPECT_EQ(View().GetCaret().m_logFont.lfHeight, -423);
+    int size = 0;
+    EXPECT_TRUE(Frame()->GetFormatBar().GetFontSize(size));
+    EXPECT_EQ(size, 423);
+    GetFontDefaults().Reset();
+}
+
+TEST_F(DocumentCommands, AFailingNameBoxCopyKeepsItsUndoStep)
+{
+    GrowToPages(2);
+    const int pages = int(Root().GetPageCount());
+    std::vector<int> all(size_t(pages), 1);
+    auto copy = [this] {
+        auto box = std::make_unique<CEditKimeiran>();
+        Root().GetNameBox().CopyTo(box.get());
+        return box;
+    };
+    ASSERT_TRUE(Document()->ReplacePageNameBoxes(all, copy));
+    ASSERT_EQ(Root().GetPageNameBoxCount(), pages);
+    std::vector<CEditNode*> boxes;
+    for (int i = 0; i < pages; ++i)
+        boxes.push_back(Root().GetPageNameBox(i));
+    // The second copy fails after every box was taken out.
+    int made = 0;
+    auto failing = [&]() -> std::unique_ptr<CEditKimeiran> {
+        if (++made == 2)
+            throw std::bad_alloc();
+        return copy();
+    };
+    EXPECT_FALSE(Document()->ReplacePageNameBoxes(all, failing));
+    EXPECT_EQ(Root().GetPageNameBoxCount(), 1);
+    for (CEditNode* box : boxes)
+        EXPECT_TRUE(Document()->GetUndoHistory().IsDeferred(box));
+    // Undo puts the boxes that were there back, in their order.
+    View().OnEditUndo();
+    ASSERT_EQ(Root().GetPageNameBoxCount(), pages);
+    for (int i = 0; i < pages; ++i) {
+        EXPECT_EQ(Root().GetPageNameBox(i), boxes[size_t(i)]) << i;
+        EXPECT_TRUE(Root().GetPageNameBoxFlag(i + 1)) << i;
+    }
+}
+
+TEST_F(DocumentCommands, ZoomDialogSetsTheViewButNotTheRememberedZoom)
+{
+    const int remembered = GetTovikApp()->m_nZoom;
+    int shownZoom = 0;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        shownZoom = std::atoi(Text(shown, IDC_ZOOM).c_str());
+        TypeDlgItemText(shown, IDC_ZOOM, "150");
+        ClickDlgItem(shown, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ZOOM_DIALOG, 0);
+    EXPECT_EQ(shownZoom, remembered);
+    EXPECT_EQ(View().GetMapper().GetZoom(), 150);
+    EXPECT_EQ(Frame()->GetStandardBar().GetZoomCombo().GetWindowText().str(), "150%");
+    EXPECT_EQ(GetTovikApp()->m_nZoom, remembered);
+}
+
+TEST_F(DocumentCommands, PreviewPageSetupReopensThePreviewOnItsPage)
+{
+    GrowToPages(3);
+    Frame()->ShowWindow(SW_SHOW);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    CPreviewView* preview = View().GetPreview();
+    ASSERT_NE(preview, nullptr);
+    vako::ui::ProcessPendingEvents();
+    preview->SetCurrentPage(2);
+    // Cancelled: the preview stays as it is.
+    m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDCANCEL); });
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_CMD, 0);
+    EXPECT_EQ(View().GetPreview(), preview);
+    EXPECT_FALSE(Document()->IsModified());
+    // Applied: the preview opens again on the page it showed.
+    m_dialogs.QueueStep([](CDialog& shown) {
+        auto& sheet = static_cast<CPageSetupSheet&>(shown);
+        TypeDlgItemText(sheet.m_sizePage, IDC_LINE_SPACING, "2");
+        ClickDlgItem(shown, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_CMD, 0);
+    ASSERT_NE(View().GetPreview(), nullptr);
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(View().GetPreview()->GetCurrentPage(), 2);
+    EXPECT_EQ(Root().m_nLineSpacing, 71 / 2);
+    EXPECT_EQ(m_dialogs.Shown().size(), 2u);
+    View().GetPreview()->Close();
+}
+
+TEST_F(DocumentCommands, TwoColumnsAskAboutAWideTableAndNoKeepsOneColumn)
+{
+    BuildQuestions({0});
+    auto* table = new CEditTable;
+    table->CreateCells(1, 1);
+    Root().FindMainPart(1, CEditSentence::kPartQuestion)->AppendChild(table);
+    for (int answer : {IDNO, IDYES}) {
+        m_boxes.Clear();
+        m_boxes.QueueAnswer(answer);
+        m_dialogs.QueueStep([table](CDialog& shown) {
+            table->m_rcBox = RECT{0, 0, 15000, 1000};  // wider than half the body, as laid out
+            auto& sheet = static_cast<CPageSetupSheet&>(shown);
+            ClickDlgItem(sheet.m_sizePage, IDC_TWO_COLUMNS);
+            TypeDlgItemText(sheet.m_sizePage, IDC_LINE_SPACING, "2");
+            ClickDlgItem(shown, IDOK);
+        });
+        EXPECT_EQ(Document()->PageSetup(0, nullptr), 1);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        const auto& question = m_boxes.Shown()[0];
+        EXPECT_EQ(question.text, "はみ出す表組みがあります。よろしいですか？");
+        EXPECT_EQ(question.caption, "確認");
+        EXPECT_EQ(question.type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        EXPECT_EQ(Root().m_nColumnCount, answer == IDYES ? 2 : 1);
+        EXPECT_EQ(Root().m_nLineSpacing, 71 / 2);  // applied either way
+    }
+}
+
+TEST_F(DocumentCommands, AnswerSheetPageButtonsActOnTheDocumentAtOnce)
+{
+    BuildQuestions({1});
+    CEditSentence* field = Root().FindMainPart(1, CEditSentence::kPartAnswerField);
+    ASSERT_NE(field, nullptr);
+    field->m_nAreaWidth = 3000;
+    std::vector<UINT> inner;
+    m_dialogs.QueueStep([&](CDialog& shown) {
+        auto& sheet = static_cast<CPageSetupSheet&>(shown);
+        CPageFieldPage& page = sheet.m_fieldPage;
+        m_boxes.QueueAnswer(IDCANCEL);
+        ClickDlgItem(page, IDC_RESET_FIELD_SIZES);  // declined
+        EXPECT_EQ(field->m_nAreaWidth, 3000);
+        m_boxes.QueueAnswer(IDOK);
+        ClickDlgItem(page, IDC_RESET_FIELD_SIZES);
+        EXPECT_EQ(field->m_nAreaWidth, 0);
+        // The visibility and name field commands open over the sheet.
+        m_dialogs.QueueStep([&](CDialog& nested) {
+            inner.push_back(nested.GetTemplateId());
+            ClickDlgItem(nested, IDCANCEL);
+        });
+        ClickDlgItem(page, IDC_ANSWER_VISIBILITY);
+        m_dialogs.QueueStep([&](CDialog& nested) {
+            inner.push_back(nested.GetTemplateId());
+            ClickDlgItem(nested, IDCANCEL);
+        });
+        ClickDlgItem(page, IDC_NAME_FIELDS);
+        ClickDlgItem(shown, IDCANCEL);
+    });
+    EXPECT_EQ(Document()->PageSetup(2, nullptr), 2);
+    EXPECT_EQ(inner, (std::vector<UINT>{IDD_ANSWER_VISIBILITY, IDD_NAME_FIELD}));
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    const auto& question = m_boxes.Shown()[0];
+    EXPECT_EQ(question.text,
+              "この操作を行うと、全てのフィールドのサイズがリセットされます。\n\n実行してよろしいですか？");
+    EXPECT_EQ(question.caption, GetTovikApp()->m_strAppTitle.str());
+    EXPECT_EQ(question.type, MB_OKCANCEL | MB_ICONINFORMATION);
+    // The reset stays although the sheet was cancelled.
+    EXPECT_EQ(field->m_nAreaWidth, 0);
+    EXPECT_TRUE(Document()->GetUndoHistory().CanUndo());
+}

@@ -1,0 +1,18 @@
+// Calls a function from the event loop, again and again, for as long as the
+// object lives: a test's hand inside a command's own message loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class CRepeatingCall {
+public:
+    explicit CRepeatingCall(std::function<void()> call);
+    ~CRepeatingCall();
+    CRepeatingCall(const CRepeatingCall&) = delete;
+    CRepeatingCall& operator=(const CRepeatingCall&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,257 @@
+// Re-search through the test libraries of each version: the records and
+// the information file the library receives, the temporary copy of the
+// worksheet, the three merges, and the failures.
+#include "EditorShellFixture.h"
+
+#include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
+#include "model/CEditPrint.h"
+#include "model/CEditSentence.h"
+#include "model/CEditUndoRecord.h"
+#include "model/EditKinds.h"
+#include "model/ProgramFlags.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace editor_test {
+
+class Research : public EditorShell {
+protected:
+    Research() { setenv("VAKO_RESEARCH_LOG", (m_home / "research.log").c_str(), 1); }
+    ~Research() override
+    {
+        unsetenv("VAKO_RESEARCH_LOG");
+        unsetenv("VAKO_RESEARCH_RESULT");
+        unsetenv("VAKO_RESEARCH_RETURN");
+        SetHasSearchProgId(FALSE);
+        SetVerticalWriting(FALSE);
+    }
+
+    // The editor on a copy of editor.qvp made by the search program
+    // "Ruko", bound to the test library of the version.
+    void StartWith(int version)
+    {
+        m_input = CopyFixture("editor.qvp", "worksheet.qvp");
+        ASSERT_TRUE(Start({m_input}));
+        const std::string library =
+            std::string(VAKO_RESEARCH_TEST_DIR) + "/libresearch_test_" + std::to_string(version) + ".so";
+        ASSERT_EQ(m_app->GetResearchLibrary().Load(library), CResearchLibrary::Status::Loaded);
+        Root()->m_strSearchProgId = CStringW(u"Ruko");
+        Root()->m_strSearchInfo = CStringW(u"info");
+        SetHasSearchProgId(TRUE);
+        m_boxes.Clear();
+    }
+    CEditPrint* Root() const { return Document()->GetPrint(); }
+    CTovikView* View() const { return Document()->GetFirstView(); }
+
+    // A result file: the worksheet with the question-text identities of
+    // question 12/1 turned into 77/1.
+    std::string MakeResult()
+    {
+        const std::string path = (m_home / "result.qvp").string();
+        CTovikDoc other;
+        EXPECT_TRUE(other.OnOpenDocument(m_input.c_str()));
+        for (int i = 0; i < other.GetPrint()->GetChildCount(); ++i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(other.GetPrint()->GetChildAt(i));
+            if (paragraph && paragraph->m_identity.m_nQuestionId == 12 && paragraph->m_identity.m_nSubId == 1)
+                paragraph->m_identity.SetIds(77, 1, 0);
+        }
+        EXPECT_TRUE(other.WritePrintFile(path.c_str()));
+        return path;
+    }
+    void ReturnFile(const std::string& path) { setenv("VAKO_RESEARCH_RESULT", path.c_str(), 1); }
+
+    std::multimap<std::string, std::string> Log() const
+    {
+        std::multimap<std::string, std::string> entries;
+        std::ifstream in(m_home / "research.log");
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t equals = line.find('=');
+            if (equals != std::string::npos)
+                entries.emplace(line.substr(0, equals), line.substr(equals + 1));
+        }
+        return entries;
+    }
+    static std::string First(const std::multimap<std::string, std::string>& log, const std::string& key)
+    {
+        auto it = log.find(key);
+        return it == log.end() ? std::string() : it->second;
+    }
+    static std::vector<std::string> All(const std::multimap<std::string, std::string>& log, const std::string& key)
+    {
+        std::vector<std::string> values;
+        auto [from, to] = log.equal_range(key);
+        for (auto it = from; it != to; ++it)
+            values.push_back(it->second);
+        return values;
+    }
+    // The (question id, sub id) of the root's question-text paragraphs.
+    std::vector<std::pair<LONG, LONG>> QuestionTexts() const
+    {
+        std::vector<std::pair<LONG, LONG>> ids;
+        for (int i = 0; i < Root()->GetChildCount(); ++i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(Root()->GetChildAt(i));
+            if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartQuestion)
+                ids.emplace_back(paragraph->m_identity.m_nQuestionId, paragraph->m_identity.m_nSubId);
+        }
+        return ids;
+    }
+
+    std::string m_input;
+};
+
+TEST_F(Research, EachVersionReceivesItsRecordsAndTheInformationFile)
+{
+    struct Case {
+        int version;
+        std::vector<std::string> nodes;
+    };
+    const Case cases[] = {
+        {10, {"1200001,0", "1200002,1", "9998000100000,0"}},
+        {11, {"1,2,3,4,5,6,12,1,0", "1,2,3,4,5,6,12,2,1", "999,0,0,0,0,0,99980001,0,0"}},
+        {20, {"1,2,3,4,5,6,12,1,0", "1,2,3,4,5,6,12,2,1", "999,0,0,0,0,0,99980001,0,0"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.version);
+        fs::remove(m_home / "research.log");
+        StartWith(test.version);
+        EXPECT_TRUE(Frame()->IsCommandEnabled(ID_RESEARCH));
+        setenv("VAKO_RESEARCH_RETURN", "2", 1);  // neither success nor failure: nothing more
+        View()->OnResearch();
+        const auto log = Log();
+        EXPECT_EQ(First(log, "version"), std::to_string(test.version));
+        EXPECT_EQ(First(log, "id"), "Ruko");
+        EXPECT_EQ(First(log, "info_exists"), "1");
+        EXPECT_EQ(First(log, "info_bom"), "1");
+        EXPECT_EQ(First(log, "info_units"), "0069 006e 0066 006f ");
+        EXPECT_EQ(First(log, "output_clear"), "1");
+        EXPECT_EQ(All(log, "node"), test.nodes);
+        // Unregistered questions are numbered before they are sent.
+        // The information file is private to the command.
+        const std::string info = First(log, "info");
+        EXPECT_EQ(info.find(m_home.string()), std::string::npos);
+        EXPECT_NE(info.find("/QVS"), std::string::npos);
+        if (test.version == 20) {
+            EXPECT_EQ(First(log, "copy_exists"), "1");
+            EXPECT_EQ(First(log, "copy_bom"), "1");
+            EXPECT_FALSE(fs::exists(First(log, "copy")));
+        }
+        EXPECT_TRUE(Messages().empty());
+        TearDownApp();
+    }
+}
+
+TEST_F(Research, TheTemporaryCopyLeavesTheDocumentAsItWas)
+{
+    StartWith(20);
+    CTovikDoc* document = Document();
+    const CString path = Root()->GetFilePath();
+    const std::vector<CString> loaded = Root()->GetLoadedTempFiles();
+    const std::vector<CString> saved = Root()->GetSavedSideFiles();
+    CEditPrint* root = Root();
+    for (BOOL modified : {FALSE, TRUE}) {
+        document->SetModifiedFlag(modified);
+        setenv("VAKO_RESEARCH_RETURN", "0", 1);
+        View()->OnResearch();
+        EXPECT_EQ(document->IsModified(), modified);
+        EXPECT_EQ(Root(), root);
+        EXPECT_EQ(Root()->GetFilePath(), path);
+        EXPECT_EQ(Root()->GetLoadedTempFiles(), loaded);
+        EXPECT_EQ(Root()->GetSavedSideFiles(), saved);
+    }
+    // A result of 0 is reported.
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0], "検索処理でエラーが発生しました。");
+}
+
+TEST_F(Research, VersionTwoTakesTheReturnedWorksheet)
+{
+    StartWith(20);
+    const std::string result = CopyFixture("minimal.qvp", "returned.qvp");
+    ReturnFile(result);
+    CEditPrint* old = Root();
+    View()->OnResearch();
+    EXPECT_NE(Root(), old);
+    EXPECT_EQ(QuestionTexts().size(), 1u);
+    EXPECT_FALSE(fs::exists(result));
+    EXPECT_TRUE(Document()->IsModified());
+    // A merge cannot be undone.
+    EXPECT_EQ(Document()->GetUndoHistory().GetCount(), 0);
+}
+
+TEST_F(Research, VersionOneKeepsTheOldWorksheetAndAddsTheNewQuestions)
+{
+    StartWith(10);
+    ReturnFile(MakeResult());
+    CEditPrint* old = Root();
+    View()->OnResearch();
+    EXPECT_EQ(Root(), old);
+    // 12/1 was unchanged and is not in the result: gone; 12/2 was changed:
+    // kept; 77/1 is new: inserted before the first question found.
+    const std::vector<std::pair<LONG, LONG>> expected = {{77, 1}, {12, 2}, {99980001, 0}};
+    EXPECT_EQ(QuestionTexts(), expected);
+    EXPECT_FALSE(fs::exists(m_home / "result.qvp"));
+    EXPECT_TRUE(Document()->IsModified());
+}
+
+TEST_F(Research, VersionOneOneKeepsTheUsersQuestionsAtTheLibrarysPlaces)
+{
+    StartWith(11);
+    ReturnFile(MakeResult());
+    std::vector<CEditSentence*> edited;
+    for (int i = 0; i < Root()->GetChildCount(); ++i) {
+        auto* paragraph = dynamic_cast<CEditSentence*>(Root()->GetChildAt(i));
+        if (paragraph && (paragraph->m_identity.m_nQuestionId == 12 && paragraph->m_identity.m_nSubId == 2))
+            edited.push_back(paragraph);
+        if (paragraph && paragraph->m_identity.IsUnregistered() &&
+            paragraph->m_identity.m_nQuestionId > CMondaiInfo::kEditorQuestionBase)
+            edited.push_back(paragraph);
+    }
+    ASSERT_FALSE(edited.empty());
+    CEditPrint* old = Root();
+    View()->OnResearch();
+    EXPECT_NE(Root(), old);
+    const std::vector<std::pair<LONG, LONG>> expected = {{77, 1}, {12, 2}, {99980001, 0}};
+    EXPECT_EQ(QuestionTexts(), expected);
+    // The user's paragraphs themselves stand in the new worksheet.
+    for (CEditSentence* paragraph : edited)
+        EXPECT_EQ(paragraph->GetParent(), Root());
+}
+
+TEST_F(Research, RefusedResultKeepsTheWorksheetItsHistoryAndItsFlags)
+{
+    StartWith(20);
+    // One undo step in the history.
+    auto* step = new CEditUndoRecord;
+    step->AddValueChange(UndoId::Color, Root()->GetEditChild(0), 0, 1);
+    ASSERT_TRUE(Document()->GetUndoHistory().PushUndoRecord(step));
+    SetVerticalWriting(TRUE);
+    ReturnFile(CopyFixture("broken-no-stylesheet.qvp", "refused.qvp"));
+    CEditPrint* root = Root();
+    View()->OnResearch();
+    EXPECT_EQ(Root(), root);
+    EXPECT_EQ(Document()->GetUndoHistory().GetCount(), 1);
+    EXPECT_TRUE(HasSearchProgId());
+    EXPECT_TRUE(IsVerticalWriting());
+}
+
+TEST_F(Research, CommandFollowsTheSearchProgramAndTheBoundEntryPoint)
+{
+    StartWith(20);
+    SetHasSearchProgId(FALSE);
+    EXPECT_FALSE(Frame()->IsCommandEnabled(ID_RESEARCH));
+    SetHasSearchProgId(TRUE);
+    // Without an entry point the command does nothing.
+    m_app->GetResearchLibrary().Free();
+    fs::remove(m_home / "research.log");
+    View()->OnResearch();
+    EXPECT_FALSE(fs::exists(m_home / "research.log"));
+    // Registration is not offered by this edition and does nothing.
+    Frame()->SendMessage(WM_COMMAND, ID_REGISTER_QUESTION, 0);
+    EXPECT_TRUE(Messages().empty());
+}
+
+} // namespace editor_test

@@ -1,0 +1,180 @@
+// The Word and Ichitaro export commands and drivers as far as this system
+// goes: the commands' states, the output file's choice and check, the
+// progress dialog and the word processor that cannot be started.
+#include "EditorShellFixture.h"
+
+#include "editor/resources/EditorResources.h"
+#include "editor/resources/ResourceIds.h"
+#include "editor/ui/CConvertProgressDlg.h"
+#include "model/CEditPrint.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/ui/CFileDialog.h"
+#include "printfile/CFileInUseDlg.h"
+
+namespace editor_test {
+
+class WordExport : public EditorShell {
+protected:
+    void StartEditor()
+    {
+        ASSERT_TRUE(Start());
+        m_boxes.Clear();
+    }
+    std::string Path(const char* name) const { return AnsiToUtf8(Utf8ToAnsi((m_home / name).string())); }
+};
+
+TEST_F(WordExport, CommandsFollowTheRegisteredWordProcessors)
+{
+    StartEditor();
+    CMainFrame* frame = Frame();
+    for (int word : {0, 1}) {
+        for (int taro : {0, 1}) {
+            m_app->m_bWordRegistered = word;
+            m_app->m_bTaroRegistered = taro;
+            EXPECT_EQ(frame->IsCommandEnabled(ID_SAVE_WORD), word);
+            EXPECT_EQ(frame->IsCommandEnabled(ID_SAVE_TAROU), taro);
+        }
+    }
+}
+
+TEST_F(WordExport, DefaultNamesReplaceTheFilesExtension)
+{
+    StartEditor();
+    CTovikDoc* document = Document();
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", ".doc", "無題.doc"},
+        {"", ".jtd", "無題.jtd"},
+        {"/home/u/print.qvb", ".doc", "/home/u/print.doc"},
+        {"/home/u/print.v2.qvp", ".jtd", "/home/u/print.v2.jtd"},
+        {"/home/u.x/print", ".doc", "/home/u.x/print.doc"},
+        {"/home/u/.print", ".doc", "/home/u/.print.doc"},
+    };
+    for (const Case& test : cases) {
+        document->SetPathName(test.path, FALSE);
+        EXPECT_EQ(document->DefaultExportName(test.extension), CString(test.expected)) << test.path;
+    }
+}
+
+TEST_F(WordExport, MenuExportChoosesTheFileAndCannotStartTheWordProcessor)
+{
+    StartEditor();
+    vako::ui::CScriptedFileDialog files;
+    files.QueueAnswer(Path("out.doc"));
+    files.QueueAnswer(Path("out.jtd"));
+    CTovikDoc* document = Document();
+    document->OnSaveWord();
+    document->OnSaveTaro();
+    ASSERT_EQ(files.Shown().size(), 2u);
+    const vako::ui::FileDialogRequest& word = files.Shown()[0];
+    EXPECT_FALSE(word.open);
+    EXPECT_EQ(word.title, "Word形式で保存");
+    EXPECT_EQ(word.fileName, "無題.doc");
+    EXPECT_EQ(word.defaultExt, "doc");
+    ASSERT_EQ(word.filters.size(), 2u);
+    EXPECT_EQ(word.filters[0].first, "Wordファイル(*.doc)");
+    EXPECT_EQ(word.filters[0].second, "*.doc");
+    EXPECT_EQ(word.filters[1].second, "*.*");
+    EXPECT_EQ(word.flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST),
+              DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
+    EXPECT_EQ(files.Shown()[1].title, "一太郎形式で保存");
+    EXPECT_EQ(files.Shown()[1].filters[0].first, "一太郎ファイル(*.jtd)");
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "ワードが起動できません。");
+    EXPECT_EQ(m_boxes.Shown()[1].text, "一太郎が起動できません。");
+    for (const auto& box : m_boxes.Shown()) {
+        EXPECT_EQ(box.caption, std::string(m_app->m_strAppTitle.str()));
+        EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONWARNING));
+    }
+    // A menu export that could not start leaves the exit code alone and
+    // writes nothing.
+    EXPECT_EQ(m_app->m_nExitCode, 0);
+    EXPECT_FALSE(fs::exists(m_home / "out.doc"));
+}
+
+TEST_F(WordExport, FileInUseOffersRetryRenameAndCancel)
+{
+    StartEditor();
+    // A file that cannot be opened for writing.
+    fs::create_directories(m_home / "busy.doc");
+    vako::ui::CScriptedFileDialog files;
+    files.QueueAnswer(Path("busy.doc"));
+    files.QueueAnswer(Path("free.doc"));
+    m_boxes.QueueAnswer(CFileInUseDlg::kRetry);
+    m_boxes.QueueAnswer(CFileInUseDlg::kChangeName);
+    Document()->OnSaveWord();
+    // Retry asked again, rename went back to the dialog with the same name.
+    ASSERT_EQ(files.Shown().size(), 2u);
+    EXPECT_EQ(files.Shown()[1].fileName, Path("busy.doc"));
+    ASSERT_EQ(m_boxes.Shown().size(), 3u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルが使用中です。");
+    EXPECT_EQ(m_boxes.Shown()[0].caption, std::string(m_app->m_strAppTitle.str()));
+    EXPECT_EQ(m_boxes.Shown()[1].text, "ファイルが使用中です。");
+    EXPECT_EQ(m_boxes.Shown()[2].text, "ワードが起動できません。");
+
+    // Cancel ends the command without an export.
+    m_boxes.Clear();
+    files.QueueAnswer(Path("busy.doc"));
+    m_boxes.QueueAnswer(CFileInUseDlg::kCancel);
+    Document()->OnSaveWord();
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルが使用中です。");
+}
+
+TEST_F(WordExport, TwoColumnsWithANameBoxWarnFirstAndStillExport)
+{
+    StartEditor();
+    CEditPrint* root = Document()->GetPrint();
+    root->SetColumns(2, 500);
+    root->SetPageNameBoxFlag(1, TRUE);
+    vako::ui::CScriptedFileDialog files;
+    files.QueueAnswer(Path("two.jtd"));
+    Document()->OnSaveTaro();
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "２段組が設定されたデータを変換する場合、記名欄のデータは損なわれます。");
+    EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+    EXPECT_EQ(m_boxes.Shown()[1].text, "一太郎が起動できません。");
+    // A cancelled file dialog ends the command after the warning.
+    m_boxes.Clear();
+    Document()->OnSaveTaro();
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+}
+
+TEST_F(WordExport, ConversionThatCannotStartExitsWithTheFailureCode)
+{
+    std::string input = CopyFixture("editor.qvp", "convert.qvp");
+    ASSERT_TRUE(Start({"-wq", input, (m_home / "out.doc").string()}));
+    vako::ui::ProcessPendingEvents();
+    std::vector<std::string> messages = Messages();
+    TearDownApp();
+    EXPECT_EQ(m_exitCode, 10);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "ワードが起動できません。"), messages.end());
+}
+
+TEST(ConvertProgressDialog, ShowsItsMessageAndBar)
+{
+    vako::qt::EnsureWidgetApplication();
+    vako::editor::RegisterEditorResources();
+    CConvertProgressDlg progress(nullptr);
+    ASSERT_NE(progress.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(progress.GetWindowText(), CString("変換中"));
+    EXPECT_EQ(progress.GetMessage(), CString("変換中です．．．\n\nしばらくお待ち下さい．．．"));
+    progress.SetMessage("ワードへ変換中です．．．\n\nしばらくお待ち下さい．．．");
+    EXPECT_EQ(progress.GetMessage(), CString("ワードへ変換中です．．．\n\nしばらくお待ち下さい．．．"));
+    CProgressCtrl& bar = progress.GetProgress();
+    ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+    bar.SetRange(0, 3);
+    bar.SetStep(1);
+    bar.StepIt();
+    bar.StepIt();
+    EXPECT_EQ(bar.GetPos(), 2);
+    // Cancel (Escape) does not close it: the export does.
+    progress.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_NE(progress.GetSafeHwnd(), nullptr);
+}
+
+} // namespace editor_test

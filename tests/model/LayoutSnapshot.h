@@ -1,0 +1,52 @@
+// What layout leaves on a tree, as one list of numbers: tests compare the
+// list after an incremental layout with the one a full layout of the same
+// tree gives.
+#pragma once
+
+#include "model/CEditContainer.h"
+#include "model/CEditNode.h"
+
+#include <iterator>
+#include <vector>
+
+namespace layout_snapshot {
+
+// Everything layout leaves on the nodes and in the boxes, in tree order. A
+// hidden node is neither measured nor placed: only its flag counts.
+inline void Snapshot(const CEditNode& node, std::vector<LONG>& out)
+{
+    if (node.m_bHidden) {
+        out.push_back(-node.m_bHidden);
+        return;
+    }
+    const LONG values[] = {node.m_bHidden,      node.m_nWidth,       node.m_nHeight,       node.m_nAscent,
+                           node.m_nCentre,      node.m_rcBox.left,   node.m_rcBox.top,     node.m_rcBox.right,
+                           node.m_rcBox.bottom, node.m_rcHit.left,   node.m_rcHit.top,     node.m_rcHit.right,
+                           node.m_rcHit.bottom, node.m_nDisplayLine, node.m_nIndexInLine,  node.m_nBoxIndex,
+                           node.m_nPage,        node.m_ptTextOrigin.x, node.m_ptTextOrigin.y};
+    out.insert(out.end(), std::begin(values), std::end(values));
+    if (const CEditContainer* container = CEditContainer::FromNode(const_cast<CEditNode*>(&node))) {
+        out.push_back(container->GetBoxCount());
+        for (int b = 0; b < container->GetBoxCount(); ++b) {
+            const CEditBox* box = container->GetBox(b);
+            const LONG boxValues[] = {box->m_nWidth,      box->m_nHeight,     box->m_nPage,
+                                      box->m_rcBox.left,  box->m_rcBox.top,   box->m_rcBox.right,
+                                      box->m_rcBox.bottom, box->GetLineCount()};
+            out.insert(out.end(), std::begin(boxValues), std::end(boxValues));
+            for (int i = 0; i < box->GetLineCount(); ++i) {
+                const CEditLine& line = *box->GetLine(i);
+                const LONG lineValues[] = {line.m_nWidth,       line.m_nHeight,    line.m_nAscent,
+                                           line.m_nCentre,      line.m_rcBox.left, line.m_rcBox.top,
+                                           line.m_rcBox.right,  line.m_rcBox.bottom, line.m_nFirstChild,
+                                           line.m_nChildCount,  line.m_nStartX,     line.m_nFreeWidth};
+                out.insert(out.end(), std::begin(lineValues), std::end(lineValues));
+            }
+        }
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            Snapshot(*child, out);
+    }
+}
+
+} // namespace layout_snapshot
