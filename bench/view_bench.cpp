@@ -70,11 +70,18 @@ void WindowEvents(CTovikView& view, CEditPrint& root, CEditNode* at)
     caret.PutBefore(at);
     view.SetFocus();
     std::vector<double> keys, backspaces, enters, commits, copies, pastes;
+    // Each key's step is undone and repainted again before the next key.
+    auto undo = [&view] {
+        view.OnEditUndo();
+        view.UpdateWindow();
+    };
     for (int i = 0; i < kKeyPresses; ++i) {
         keys.push_back(TimeKey(widget, Qt::Key_A, QStringLiteral("a")));
+        undo();
         backspaces.push_back(TimeKey(widget, Qt::Key_Backspace, QStringLiteral("\b")));
+        undo();
         enters.push_back(TimeKey(widget, Qt::Key_Return, QStringLiteral("\r")));
-        view.OnEditUndo();
+        undo();
     }
     const QString ten = QString::fromUtf16(u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57\u5217\u3067\u3059\u3002");
     for (int i = 0; i < kCommits; ++i) {
@@ -84,7 +91,7 @@ void WindowEvents(CTovikView& view, CEditPrint& root, CEditNode* at)
         QApplication::sendEvent(widget, &event);
         view.UpdateWindow();
         commits.push_back(NowMs() - start);
-        view.OnEditUndo();
+        undo();
     }
     // One page's paragraphs, from the first on the caret's page to the
     // first of the next.
@@ -112,7 +119,7 @@ void WindowEvents(CTovikView& view, CEditPrint& root, CEditNode* at)
         view.OnEditPaste();
         view.UpdateWindow();
         pastes.push_back(NowMs() - start);
-        view.OnEditUndo();
+        undo();
     }
     Report("key press at the widget (event to repaint):", keys, kEditTargetMs);
     Report("Backspace at the widget:", backspaces, kEditTargetMs);

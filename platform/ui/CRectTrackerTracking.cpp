@@ -192,8 +192,8 @@ BOOL CRectTracker::TrackHandle(int handle, CWnd* window, CPoint point, BOOL allo
     };
     CTrackingFilter filter(widget, moved);
     QPointer<QWidget> guard(widget);
-    DrawTrackerRect(&m_rect, window);
     qApp->installEventFilter(&filter);
+    DrawTrackerRect(&m_rect, window);
     window->SetCapture();
     filter.loop.exec();
     qApp->removeEventFilter(&filter);

@@ -197,3 +197,53 @@ TEST_F(TovikViewPictureFloat, BlockStartsItsOwnLineAndUndoesInOneStep)
 }
 
 } // namespace
+
+#include "formula/CEditMath.h"
+#include "model/CFontDefaults.h"
+#include "model/EditTreeChanges.h"
+
+namespace {
+
+class TovikViewFormulaTyping : public ViewWindowFixture {};
+
+TEST_F(TovikViewFormulaTyping, LettersAndOperatorsTakeTheFormulaFonts)
+{
+    OpenInWindow("minimal.qvp");
+    auto* formula = new CEditMath;
+    ASSERT_TRUE(formula->CreateDefaultLine(TRUE));
+    ASSERT_TRUE(edit_tree::InsertBefore(formula, Caret().GetNode(), nullptr));
+    m_view->LayoutDocument();
+    Caret().PutBefore(formula->FirstCaretLeaf());
+    const LOGFONTA caretBefore = Caret().m_logFont;
+
+    Key(Qt::Key_A, "a");
+    const CEditNode* letter = Caret().GetNode()->GetPrevSibling()->AsEditNode();
+    EXPECT_EQ(letter->m_nKind, kKindEditMathChar);
+    EXPECT_STREQ(letter->m_logFont.lfFaceName, GetDefaultMathLetterFont().lfFaceName);
+    EXPECT_EQ(letter->m_logFont.lfItalic, GetDefaultMathLetterItalic() ? 1 : 0);
+    EXPECT_EQ(letter->m_logFont.lfHeight, caretBefore.lfHeight);
+
+    const LOGFONTA caretAfterLetter = Caret().m_logFont;
+    Key(Qt::Key_Equal, "=");
+    const CEditNode* sign = Caret().GetNode()->GetPrevSibling()->AsEditNode();
+    EXPECT_EQ(std::u16string(sign->GetText().View()), u"\uFF1D");
+    EXPECT_STREQ(sign->m_logFont.lfFaceName, GetDefaultMathSymbolFont().lfFaceName);
+    // The caret keeps its format instead of taking the sign's.
+    EXPECT_STREQ(Caret().m_logFont.lfFaceName, caretAfterLetter.lfFaceName);
+    EXPECT_EQ(Caret().m_logFont.lfItalic, caretAfterLetter.lfItalic);
+}
+
+TEST_F(TovikViewFormulaTyping, OpenStatusNoticeMovesTheCompositionWindowToTheCaret)
+{
+    OpenInWindow("minimal.qvp");
+    HIMC context = ImmGetContext(m_view->Handle());
+    COMPOSITIONFORM away{CFS_POINT, POINT{1, 1}, RECT{}};
+    ImmSetCompositionWindow(context, &away);
+    EXPECT_EQ(m_view->SendMessage(WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0), 0);
+    const QRect cursor = Widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(cursor.left(), CWnd::GetCaretPos().x);
+    EXPECT_EQ(cursor.top(), CWnd::GetCaretPos().y);
+    ImmReleaseContext(m_view->Handle(), context);
+}
+
+} // namespace
