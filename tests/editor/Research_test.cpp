@@ -5,6 +5,7 @@
 
 #include "editor/CTovikView.h"
 #include "editor/resources/ResourceIds.h"
+#include "model/CEditHaiten.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoRecord.h"
@@ -48,15 +49,21 @@ protected:
 
     // A result file: the worksheet with the question-text identities of
     // question 12/1 turned into 77/1.
-    std::string MakeResult()
+    // Without points labels and with 12/1 kept when asked.
+    std::string MakeResult(bool withoutPointsLabels = false, bool rename = true)
     {
         const std::string path = (m_home / "result.qvp").string();
         CTovikDoc other;
         EXPECT_TRUE(other.OnOpenDocument(m_input.c_str()));
         for (int i = 0; i < other.GetPrint()->GetChildCount(); ++i) {
             auto* paragraph = dynamic_cast<CEditSentence*>(other.GetPrint()->GetChildAt(i));
-            if (paragraph && paragraph->m_identity.m_nQuestionId == 12 && paragraph->m_identity.m_nSubId == 1)
+            if (rename && paragraph && paragraph->m_identity.m_nQuestionId == 12 &&
+                paragraph->m_identity.m_nSubId == 1)
                 paragraph->m_identity.SetIds(77, 1, 0);
+            for (int j = paragraph && withoutPointsLabels ? paragraph->GetChildCount() - 1 : -1; j >= 0; --j) {
+                if (paragraph->GetChildAt(j)->m_nKind == kKindEditHaiten)
+                    paragraph->GetChildAt(j)->DetachAndDelete();
+            }
         }
         EXPECT_TRUE(other.WritePrintFile(path.c_str()));
         return path;
@@ -252,6 +259,46 @@ TEST_F(Research, CommandFollowsTheSearchProgramAndTheBoundEntryPoint)
     // Registration is not offered by this edition and does nothing.
     Frame()->SendMessage(WM_COMMAND, ID_REGISTER_QUESTION, 0);
     EXPECT_TRUE(Messages().empty());
+}
+
+} // namespace editor_test
+
+namespace editor_test {
+
+TEST_F(Research, VersionOneOneBringsBackThePointsLabels)
+{
+    StartWith(11);
+    // The first points label of the worksheet, with a value of its own.
+    CEditSentence* labelled = nullptr;
+    int index = -1;
+    for (int i = 0; i < Root()->GetChildCount() && !labelled; ++i) {
+        auto* paragraph = dynamic_cast<CEditSentence*>(Root()->GetChildAt(i));
+        // An unchanged question from the bank: the library's copy stays.
+        if (!paragraph || paragraph->m_identity.m_nChanged || paragraph->m_identity.IsUnregistered())
+            continue;
+        for (int j = 0; j < paragraph->GetChildCount(); ++j) {
+            if (paragraph->GetChildAt(j)->m_nKind == kKindEditHaiten) {
+                labelled = paragraph;
+                index = j;
+                break;
+            }
+        }
+    }
+    if (!labelled)
+        GTEST_SKIP() << "the fixture has no points label";
+    auto* label = static_cast<CEditHaiten*>(labelled->GetChildAt(index));
+    label->m_nHaiP1 = 42;
+    const CMondaiInfo identity = labelled->m_identity;
+    const LONG partKind = labelled->m_nPartKind;
+    ReturnFile(MakeResult(true, false));
+    View()->OnResearch();
+    CEditSentence* restored = Root()->FindPartByQuestionId(identity, partKind);
+    ASSERT_NE(restored, nullptr);
+    ASSERT_LT(index, restored->GetChildCount());
+    auto* back = dynamic_cast<CEditHaiten*>(restored->GetChildAt(index));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_nHaiP1, 42);
+    EXPECT_EQ(restored->m_haiProperties.m_nHaiP1, 42);
 }
 
 } // namespace editor_test
