@@ -31,8 +31,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-using clipboard_nodes::BlockBytes;
-using clipboard_nodes::CopyBlock;
 using clipboard_nodes::DeleteNodes;
 using clipboard_nodes::FilterForAnswer;
 using clipboard_nodes::LoadPastedNodes;
@@ -135,7 +133,7 @@ void CTovikView::OnCopyPlainText()
         const std::u16string_view units = text.View();
         std::u16string withZero(units);
         withZero.push_back(u'\0');
-        HGLOBAL block = CopyBlock(withZero.data(), withZero.size() * sizeof(char16_t));
+        HGLOBAL block = GlobalAllocCopy(withZero.data(), withZero.size() * sizeof(char16_t));
         if (!block)
             return;
         COleDataSource source;
@@ -169,8 +167,8 @@ void CTovikView::OnCopyObject()
             } else {
                 continue;
             }
-            const std::vector<BYTE> bytes = BlockBytes(picture);
-            if (HGLOBAL copy = bytes.empty() ? nullptr : CopyBlock(bytes.data(), bytes.size())) {
+            const std::vector<BYTE> bytes = GlobalBytes(picture);
+            if (HGLOBAL copy = bytes.empty() ? nullptr : GlobalAllocCopy(bytes.data(), bytes.size())) {
                 COleDataSource source;
                 source.CacheGlobalData(CF_DIB, copy);
                 source.SetClipboard();
@@ -200,7 +198,7 @@ void CTovikView::OnEditPaste()
 void CTovikView::PasteNodes(COleDataObject& data)
 {
     HGLOBAL block = data.GetGlobalData(PrivateClipboardFormat());
-    const std::vector<BYTE> bytes = BlockBytes(block);
+    const std::vector<BYTE> bytes = GlobalBytes(block);
     GlobalFree(block);
     std::vector<CEditNode*> nodes;
     if (!LoadPastedNodes(bytes, nodes) || !m_caret.GetNode())
@@ -335,7 +333,7 @@ void CTovikView::PasteText(COleDataObject& data)
 {
     const bool unicode = data.IsDataAvailable(CF_UNICODETEXT);
     HGLOBAL block = data.GetGlobalData(unicode ? CF_UNICODETEXT : CF_TEXT);
-    const std::vector<BYTE> bytes = BlockBytes(block);
+    const std::vector<BYTE> bytes = GlobalBytes(block);
     GlobalFree(block);
     std::u16string text;
     if (unicode) {
@@ -405,7 +403,7 @@ void CTovikView::PastePicture(COleDataObject& data)
     if (!block)
         return;
     DibLayout layout;
-    const std::vector<BYTE> bytes = BlockBytes(block);
+    const std::vector<BYTE> bytes = GlobalBytes(block);
     if (!ParsePackedDib(bytes.data(), bytes.size(), layout)) {
         GlobalFree(block);
         return;

@@ -1,5 +1,6 @@
 #include "platform/GlobalMemory.h"
 
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -53,4 +54,32 @@ HGLOBAL GlobalFree(HGLOBAL block)
 {
     delete block;
     return nullptr;
+}
+
+HGLOBAL GlobalAllocCopy(const void* data, SIZE_T size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block)
+        return nullptr;
+    if (size) {
+        void* bytes = GlobalLock(block);
+        if (!bytes) {
+            GlobalFree(block);
+            return nullptr;
+        }
+        std::memcpy(bytes, data, size);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+std::vector<BYTE> GlobalBytes(HGLOBAL block)
+{
+    std::vector<BYTE> bytes;
+    const SIZE_T size = block ? GlobalSize(block) : 0;
+    if (const void* data = size ? GlobalLock(block) : nullptr) {
+        bytes.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+        GlobalUnlock(block);
+    }
+    return bytes;
 }

@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstddef>
+#include <vector>
 
 struct GlobalBlock;
 typedef GlobalBlock* HGLOBAL;
@@ -26,3 +27,9 @@ BOOL GlobalUnlock(HGLOBAL block);
 SIZE_T GlobalSize(HGLOBAL block);
 // Frees the block; returns null on success, the handle otherwise.
 HGLOBAL GlobalFree(HGLOBAL block);
+
+// A new movable block holding a copy of size bytes; null when the memory
+// cannot be had.
+HGLOBAL GlobalAllocCopy(const void* data, SIZE_T size);
+// A copy of the block's bytes; empty for a null or empty block.
+std::vector<BYTE> GlobalBytes(HGLOBAL block);

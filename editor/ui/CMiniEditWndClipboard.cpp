@@ -105,7 +105,7 @@ void CMiniEditWnd::Paste()
             return;
         if (data.IsDataAvailable(PrivateFormat())) {
             HGLOBAL block = data.GetGlobalData(PrivateFormat());
-            const std::vector<BYTE> bytes = clipboard_nodes::BlockBytes(block);
+            const std::vector<BYTE> bytes = GlobalBytes(block);
             GlobalFree(block);
             std::vector<CEditNode*> nodes;
             if (clipboard_nodes::LoadPastedNodes(bytes, nodes))
@@ -115,7 +115,7 @@ void CMiniEditWnd::Paste()
         std::u16string text;
         if (data.IsDataAvailable(CF_UNICODETEXT)) {
             HGLOBAL block = data.GetGlobalData(CF_UNICODETEXT);
-            const std::vector<BYTE> bytes = clipboard_nodes::BlockBytes(block);
+            const std::vector<BYTE> bytes = GlobalBytes(block);
             GlobalFree(block);
             for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
                 const char16_t unit = char16_t(bytes[i] | (bytes[i + 1] << 8));
@@ -125,7 +125,7 @@ void CMiniEditWnd::Paste()
             }
         } else if (data.IsDataAvailable(CF_TEXT)) {
             HGLOBAL block = data.GetGlobalData(CF_TEXT);
-            const std::vector<BYTE> bytes = clipboard_nodes::BlockBytes(block);
+            const std::vector<BYTE> bytes = GlobalBytes(block);
             GlobalFree(block);
             std::string ansi(bytes.begin(), bytes.end());
             ansi = ansi.substr(0, ansi.find('\0'));

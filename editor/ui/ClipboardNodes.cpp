@@ -13,34 +13,6 @@
 
 namespace clipboard_nodes {
 
-HGLOBAL CopyBlock(const void* data, size_t size)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block)
-        return nullptr;
-    if (size) {
-        void* bytes = GlobalLock(block);
-        if (!bytes) {
-            GlobalFree(block);
-            return nullptr;
-        }
-        std::memcpy(bytes, data, size);
-        GlobalUnlock(block);
-    }
-    return block;
-}
-
-std::vector<BYTE> BlockBytes(HGLOBAL block)
-{
-    std::vector<BYTE> bytes;
-    const SIZE_T size = block ? GlobalSize(block) : 0;
-    if (const void* data = size ? GlobalLock(block) : nullptr) {
-        bytes.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
-        GlobalUnlock(block);
-    }
-    return bytes;
-}
-
 namespace {
 
 // Every node of a pasted subtree is an edit node of a class of the tree:
@@ -159,7 +131,7 @@ int PutNodesOnClipboard(CObList& nodes, UINT format)
         }
     }
     ::unlink(path.c_str());
-    HGLOBAL block = CopyBlock(bytes.data(), bytes.size());
+    HGLOBAL block = GlobalAllocCopy(bytes.data(), bytes.size());
     if (!block)
         return 0;
     COleDataSource source;

@@ -11,9 +11,6 @@
 
 namespace clipboard_nodes {
 
-// A new movable block holding a copy of the bytes; null when none can be had.
-HGLOBAL CopyBlock(const void* data, size_t size);
-std::vector<BYTE> BlockBytes(HGLOBAL block);
 void DeleteNodes(std::vector<CEditNode*>& nodes);
 // The nodes of the own format's data: each a new object of an edit-node
 // class. Anything else (data another program made up, or damaged) gives

@@ -24,35 +24,6 @@ std::vector<std::string>& RegisteredNames()
     return names;
 }
 
-HGLOBAL BlockOf(const void* data, size_t size)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block)
-        return nullptr;
-    if (size) {
-        void* bytes = GlobalLock(block);
-        if (!bytes) {
-            GlobalFree(block);
-            return nullptr;
-        }
-        std::memcpy(bytes, data, size);
-        GlobalUnlock(block);
-    }
-    return block;
-}
-
-// The block's bytes.
-std::vector<BYTE> BytesOf(HGLOBAL block)
-{
-    std::vector<BYTE> bytes;
-    const SIZE_T size = GlobalSize(block);
-    if (const void* data = size ? GlobalLock(block) : nullptr) {
-        bytes.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
-        GlobalUnlock(block);
-    }
-    return bytes;
-}
-
 // Text up to its terminating zero (or the block's end).
 QString UnicodeText(const std::vector<BYTE>& bytes)
 {
@@ -117,7 +88,7 @@ BOOL COleDataSource::SetClipboard()
     auto* data = new QMimeData;
     bool any = false;
     for (const auto& [format, block] : m_blocks) {
-        const std::vector<BYTE> bytes = BytesOf(block);
+        const std::vector<BYTE> bytes = GlobalBytes(block);
         if (format == CF_UNICODETEXT) {
             data->setText(UnicodeText(bytes));
         } else if (format == CF_TEXT) {
@@ -175,20 +146,20 @@ HGLOBAL COleDataObject::GetGlobalData(UINT format) const
     switch (format) {
     case CF_UNICODETEXT: {
         const std::u16string text = data->text().toStdU16String();
-        return BlockOf(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+        return GlobalAllocCopy(text.c_str(), (text.size() + 1) * sizeof(char16_t));
     }
     case CF_TEXT: {
         const std::string text = Utf16ToAnsi(data->text().toStdU16String());
-        return BlockOf(text.c_str(), text.size() + 1);
+        return GlobalAllocCopy(text.c_str(), text.size() + 1);
     }
     case CF_DIB: {
         LONG bitCount = 0;
         const std::vector<BYTE> dib = vako::qt::ImageToPackedDib(qvariant_cast<QImage>(data->imageData()), bitCount);
-        return dib.empty() ? nullptr : BlockOf(dib.data(), dib.size());
+        return dib.empty() ? nullptr : GlobalAllocCopy(dib.data(), dib.size());
     }
     default: {
         const QByteArray bytes = data->data(QString::fromStdString(ClipboardMimeType(format)));
-        return BlockOf(bytes.constData(), size_t(bytes.size()));
+        return GlobalAllocCopy(bytes.constData(), size_t(bytes.size()));
     }
     }
 }
