@@ -468,11 +468,15 @@ void CTovikView::OnPaint()
 
 void CTovikView::DrawTrackers(CDC* dc)
 {
+    // A paint while the tracker tracks (its loop lets the window paint)
+    // leaves the rectangle being tracked as it is.
     auto frame = [this, dc](CRectTracker& tracker, const CEditNode* node) {
         RECT box = node->m_rcBox;
         DocRectToClient(&box);
+        const CRect tracked = tracker.m_rect;
         tracker.m_rect = box;
         tracker.Draw(dc);
+        tracker.m_rect = tracked;
     };
     switch (m_viewMode.mode) {
     case kModeNormal:
