@@ -468,11 +468,15 @@ void CTovikView::OnPaint()
 
 void CTovikView::DrawTrackers(CDC* dc)
 {
+    // A paint while the tracker tracks (its loop lets the window paint)
+    // leaves the rectangle being tracked as it is.
     auto frame = [this, dc](CRectTracker& tracker, const CEditNode* node) {
         RECT box = node->m_rcBox;
         DocRectToClient(&box);
+        const CRect tracked = tracker.m_rect;
         tracker.m_rect = box;
         tracker.Draw(dc);
+        tracker.m_rect = tracked;
     };
     switch (m_viewMode.mode) {
     case kModeNormal:
@@ -896,11 +900,13 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
         if (top && (top->GetEditParent() == root || top->GetEditParent() == layer))
             holders.push_back(top);
     }
+    const CPoint originBefore = m_mapper.GetOrigin();
     LayoutDocument();
     UpdateScrollBars();
     if (!GetWidget())
         return;
-    if (root->GetPageCount() != pagesBefore || root->LastPlaceMovedAll()) {
+    // A desk grown or shrunk keeps the origin unless it now lies past the end.
+    if (root->LastPlaceMovedAll() || m_mapper.GetOrigin() != originBefore) {
         Invalidate();
         return;
     }
@@ -915,6 +921,16 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
         // The whole width of the canvas: margin labels stand beside the lines.
         InvalidateDocRect(RECT{0, bounds.top - kDecorationSlack, across, bounds.bottom + kDecorationSlack}, 1, 2);
     };
+    // Pages added or taken away at the end of the desk; the pages before
+    // them stay where they lie.
+    const LONG pagesAfter = root->GetPageCount();
+    if (pagesAfter != pagesBefore) {
+        const LONG firstChanged = std::min(pagesBefore, pagesAfter) + 1;
+        const LONG lastChanged = std::max(pagesBefore, pagesAfter);
+        const LONG gap = root->m_nVerticalPageGap;
+        band(RECT{0, (firstChanged - 1) * page.cy + (firstChanged - 1) * gap, across,
+                  lastChanged * page.cy + (lastChanged + 1) * gap});
+    }
     std::unordered_map<const CEditNode*, const ParagraphPlace*> old;
     old.reserve(before.layout.size());
     for (const ParagraphPlace& place : before.layout)

@@ -169,6 +169,9 @@ void CTovikView::ButtonDownPicture(CPoint point)
         const SIZE size = TrackedSize(m_pictureTracker.m_rect);
         m_pPicture->m_nAreaWidth = size.cx;
         m_pPicture->m_nAreaHeight = size.cy;
+        // The picture is measured and saved at its width and height.
+        m_pPicture->m_nWidth = size.cx;
+        m_pPicture->m_nHeight = size.cy;
         m_pPicture->MarkLayoutChanged();
         if (CTovikDoc* document = GetDocument())
             document->SetModifiedFlag(TRUE);

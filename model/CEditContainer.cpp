@@ -410,6 +410,12 @@ void CEditContainer::KeepBreaking()
     ClearChangedBelow();
 }
 
+void CEditContainer::KeepBreakingFor(const LayoutInputs& inputs)
+{
+    m_lastInputs = inputs;
+    KeepBreaking();
+}
+
 void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
 {
     m_bHasBreaking = TRUE;

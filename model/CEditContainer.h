@@ -322,6 +322,9 @@ protected:
     // Measure ends without breaking again: boxes, extents and the
     // children's line positions stay; the changes below were seen.
     void KeepBreaking();
+    // The same, for new inputs known to give the same lines and boxes: the
+    // next measure compares with these.
+    void KeepBreakingFor(const LayoutInputs& inputs);
     // A new breaking is complete: remembers the inputs and the children,
     // clears the dirty and changed-below flags and invalidates every
     // remembered placement.

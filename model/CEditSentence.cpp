@@ -335,6 +335,16 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
             KeepHangingIndent();
             return;
         }
+        // Moved up or down the column, a paragraph whose lines stay in one
+        // box above both the old and the new end of the column is dealt as
+        // it was.
+        if (!MustBreak() && m_bKeptLinesValid && bodyHeight == m_nLastBodyHeight &&
+            KeptLinesFitAbove(std::min(remaining, m_nLastRemaining))) {
+            m_nLastRemaining = remaining;
+            KeepBreakingFor(inputs);
+            KeepHangingIndent();
+            return;
+        }
         if (!MustBreak() && m_bKeptLinesValid) {
             DistributeKeptLines(inputs);
             CommitBreaking(inputs);
@@ -717,6 +727,21 @@ void CEditSentence::StampLine(const CEditLine& line, LONG boxIndex, LONG lineNum
 
 // Deals the kept lines into boxes for a new height left in the column; the
 // lines themselves are those a new breaking would make.
+BOOL CEditSentence::KeptLinesFitAbove(LONG remaining) const
+{
+    if (GetBoxCount() != 1)
+        return FALSE;
+    if (remaining == kNoLimit)
+        return TRUE;
+    LONG y = 0;
+    for (const CEditLine& line : m_keptLines) {
+        y += line.m_nHeight;
+        if (y > remaining)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
 {
     DeleteBoxes();

@@ -140,6 +140,8 @@ private:
     BOOL HangsPastEdge(const CEditNode& child, const CEditNode* previous) const;
     void StampLine(const CEditLine& line, LONG boxIndex, LONG lineNumber);
     void DistributeKeptLines(const LayoutInputs& inputs);
+    // Whether the kept lines stand in one box, none below remaining.
+    BOOL KeptLinesFitAbove(LONG remaining) const;
     void FinishMeasure(const BreakState& state);
     void KeepHangingIndent();
     void InheritHangingIndent();

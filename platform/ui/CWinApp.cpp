@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
+#include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
@@ -576,6 +577,9 @@ int AfxWinMain(int argc, char** argv)
         return 1;
     vako::qt::EnsureWidgetApplication();
     vako::qt::InstallScreenDC();
+    // Pictures of print files and of the clipboard are read and written
+    // through the toolkit's image readers and writers.
+    vako::qt::InstallPictureCodec();
     vako::ui::RegisterFrameworkStrings();
     app->SetArguments(argc, argv);
     if (app->InitInstance())

@@ -5,13 +5,17 @@
 #include "editor/resources/ResourceIds.h"
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
+#include "model/CEditGraphic.h"
 #include "model/CEditKimeiran.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/QtWndWidget.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <cstring>
@@ -46,6 +50,13 @@ protected:
     }
     void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { Drag(at, at, modifiers); }
     static CPoint At(QPoint p) { return CPoint(p.x(), p.y()); }
+    // A node's box in the window's pixels.
+    RECT Frame(const CEditNode* node)
+    {
+        RECT box = node->m_rcBox;
+        m_view->DocRectToClient(&box);
+        return box;
+    }
     // A point in the left or right half of a node's box.
     QPoint On(const CEditNode* node, bool rightHalf)
     {
@@ -203,6 +214,58 @@ TEST(TovikViewContextMenus, TablesHoldTheirItems)
     CString text;
     kanbun.GetSubMenu(0)->GetMenuString(32983, text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "\x8C\x50\x93\x5F\x81\x40\x91\x53\x8F\xC1\x8B\x8E"); // "訓点　全消去"
+}
+
+// The picture's and the answer field's handles dragged with the mouse
+// through the window: the bottom-right handle of a pasted picture makes it
+// larger, Shift keeps its proportions, an edge handle of the field makes it
+// narrower, and a press beside the frame leaves the mode.
+TEST_F(TovikViewMouse, HandlesSizeThePictureAndTheFieldByDragging)
+{
+    OpenInWindow("minimal.qvp");
+    Key(Qt::Key_A, "a");
+    QImage photo(80, 40, QImage::Format_RGB32);
+    photo.fill(qRgb(30, 160, 90));
+    QGuiApplication::clipboard()->setImage(photo);
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    auto* picture = dynamic_cast<CEditGraphic*>(Caret().GetNode()->GetPrevSibling());
+    ASSERT_NE(picture, nullptr);
+    Caret().PutBefore(picture);
+    m_view->OnPictureSizeMode();
+    ASSERT_EQ(m_view->GetMode(), CTovikView::kModePicture);
+
+    const RECT before = Frame(picture);
+    const QPoint corner(before.right + 3, before.bottom + 3);
+    Drag(corner, corner + QPoint(40, 10));
+    const RECT after = Frame(picture);
+    EXPECT_NEAR(after.right - after.left, before.right - before.left + 40, 2);
+    EXPECT_NEAR(after.bottom - after.top, before.bottom - before.top + 10, 2);
+    EXPECT_EQ(m_view->GetMode(), CTovikView::kModePicture);
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // Shift scales the start rectangle by the larger of the two areas.
+    const RECT start = Frame(picture);
+    const QPoint next(start.right + 3, start.bottom + 3);
+    Drag(next, next + QPoint(0, 60), Qt::ShiftModifier);
+    const RECT scaled = Frame(picture);
+    const double ratio = double(start.right - start.left) / (start.bottom - start.top);
+    EXPECT_NEAR(double(scaled.right - scaled.left) / (scaled.bottom - scaled.top), ratio, 0.05);
+    EXPECT_NEAR(scaled.bottom - scaled.top, start.bottom - start.top + 60, 2);
+
+    // A press that hits no handle and no picture ends the mode.
+    Click(QPoint(scaled.right + 200, scaled.bottom + 200));
+    EXPECT_EQ(m_view->GetMode(), CTovikView::kModeNormal);
+
+    // The field of the first paragraph, narrowed by its right handle.
+    Caret().PutBefore(Root().GetEditChild(0)->FirstCaretLeaf());
+    m_view->OnFieldSizeMode();
+    ASSERT_EQ(m_view->GetMode(), CTovikView::kModeFieldWidth);
+    CEditNode* paragraph = Caret().GetNode()->GetEditParent();
+    const RECT field = Frame(paragraph);
+    const QPoint edge(field.right + 3, (field.top + field.bottom) / 2);
+    Drag(edge, edge - QPoint(100, 0));
+    const RECT narrowed = Frame(paragraph);
+    EXPECT_NEAR(narrowed.right - narrowed.left, field.right - field.left - 100, 2);
 }
 
 TEST(TovikViewTrackers, PictureAndFieldAdjustments)

@@ -662,6 +662,41 @@ TEST_F(TovikView, LongEditsMidWorksheetMatchAFullRepaintInBothDirections)
     }
 }
 
+// Line breaks on the last page until the desk gains a page, and Backspace
+// until it loses it again, with the end of the desk in the window: the pages
+// added and taken away are painted as a full repaint paints them.
+TEST_F(TovikView, PagesAddedAndTakenAwayMatchAFullRepaint)
+{
+    for (const char* name : {"many-pages.qvp", "vertical.qvp"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        GrowToPages(2);
+        CEditNode* last = Root().GetEditChild(Root().GetChildCount() - 1);
+        ASSERT_NE(last->FirstCaretLeaf(), nullptr);
+        ShowWindow(900, 900);
+        m_view->ApplyZoom(25, FALSE);
+        m_view->GetCaret().PutBefore(last->FirstCaretLeaf());
+        m_view->PlaceCaret(FALSE);
+        m_view->ScrollToCaret();
+        m_view->UpdateWindow();
+        ASSERT_TRUE(MatchesFullRepaint()) << "start";
+        const LONG pages = Root().GetPageCount();
+        int breaks = 0;
+        for (; breaks < 200 && Root().GetPageCount() == pages; ++breaks) {
+            LineBreak();
+            ASSERT_TRUE(MatchesFullRepaint()) << "line break " << breaks;
+        }
+        ASSERT_GT(Root().GetPageCount(), pages);
+        for (int i = 0; i < breaks; ++i) {
+            BackSpace();
+            ASSERT_TRUE(MatchesFullRepaint()) << "backspace " << i;
+        }
+        EXPECT_EQ(Root().GetPageCount(), pages);
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
 // A paint draws only the paragraphs of the pages its area meets; the
 // window shows what drawing the whole tree gives.
 TEST_F(TovikView, PaintingThePagesInViewDrawsWhatTheWholeTreeDraws)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Typing, the mouse and the clipboard in real windows under a virtual X
 # display: keys typed into the editor, text, a picture and made-up private
-# data offered by xclip and pasted, the editor's own copy read back by
+# data offered by xclip and pasted (the picture shown and saved beside the
+# worksheet), the editor's own copy read back by
 # xclip and pasted into a second editor process, a drag selection and a
 # context menu photographed. The worksheets are saved and their files
 # checked.
@@ -110,6 +111,10 @@ sleep 0.5
 xdotool key --clearmodifiers ctrl+v ctrl+s
 sleep 1
 saved_text "$work/second.qvp" | grep -q typed || { echo "the second editor did not paste the copy" >&2; exit 1; }
+# The second editor's window lies over the first: it goes.
+kill "${pids[1]}"
+wait "${pids[1]}" 2>/dev/null || true
+sleep 0.5
 
 # A picture from another program becomes a floating picture.
 eval "$(xdotool getwindowgeometry --shell "$first")"
@@ -117,13 +122,30 @@ xdotool windowfocus --sync "$first"
 xdotool mousemove $((X + 160)) $((Y + 226)) click 1
 sleep 0.3
 xdotool key --clearmodifiers End
-"$grab" "$work/picture.png" 0 0 48 32
+# A green picture: no other green stands in the window.
+"$grab" --fill "$work/picture.png" 60 40 1ea05a
 xclip -selection clipboard -t image/png -i "$work/picture.png"
 sleep 0.3
 xdotool key --clearmodifiers ctrl+v
-sleep 0.5
+sleep 1.5
 "$grab" "$out/pasted-picture.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 kill -0 "${pids[0]}"
+# The picture shows in the worksheet below the tool bar (inside the
+# selected picture's frame), and the save writes it beside the worksheet as
+# it came.
+"$grab" "$work/worksheet.png" "$X" $((Y + 110)) "$WIDTH" $((HEIGHT - 140))
+"$grab" --contains "$work/worksheet.png" "$work/picture.png" 6 ||
+  { echo "the pasted picture does not show" >&2; exit 1; }
+xdotool key --clearmodifiers ctrl+s
+sleep 1
+saved_pictures=0
+for file in $(saved_text "$work/first.qvp" | grep -o 'first-[0-9]*\.png' | sort -u); do
+  [ -s "$work/$file" ] || { echo "the saved worksheet names $file, which was not written" >&2; exit 1; }
+  if "$grab" --contains "$work/$file" "$work/picture.png" && "$grab" --contains "$work/picture.png" "$work/$file"; then
+    saved_pictures=$((saved_pictures + 1))
+  fi
+done
+[ "$saved_pictures" -eq 1 ] || { echo "the pasted picture was not saved" >&2; exit 1; }
 
 # A drag selection and a context menu in the first editor.
 eval "$(xdotool getwindowgeometry --shell "$first")"
