@@ -384,6 +384,23 @@ void CComboBox::SetEditSel(int start, int end)
         combo->lineEdit()->setSelection(start, end - start);
 }
 
+void CComboBox::ShowDropDown(BOOL show)
+{
+    QComboBox* combo = Combo(this);
+    if (!combo)
+        return;
+    if (show)
+        combo->showPopup();
+    else
+        combo->hidePopup();
+}
+
+BOOL CComboBox::GetDroppedState() const
+{
+    QComboBox* combo = Combo(this);
+    return combo && combo->view()->isVisible() ? TRUE : FALSE;
+}
+
 void CComboBox::SetWindowText(LPCSTR text)
 {
     QComboBox* combo = Combo(this);

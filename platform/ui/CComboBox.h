@@ -62,6 +62,9 @@ public:
     // The font of the control: its face and size.
     void SetFont(const LOGFONTA& font);
     void SetEditSel(int start, int end);
+    // Opens or closes the dropped list.
+    void ShowDropDown(BOOL show = TRUE);
+    BOOL GetDroppedState() const;
     // The edit field's text, or the selected item's without one.
     void SetWindowText(LPCSTR text) override;
     CString GetWindowText() const override;
