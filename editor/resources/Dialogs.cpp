@@ -46,6 +46,13 @@ DialogControlTemplate DropList(UINT id, int x, int y, int cx, int cy)
     return ComboBoxControl(id, x, y, cx, cy, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
 }
 
+// A list whose items its control draws itself.
+DialogControlTemplate OwnerDrawn(DialogControlTemplate control)
+{
+    control.style |= CBS_OWNERDRAWFIXED;
+    return control;
+}
+
 std::vector<DialogControlTemplate> OkCancel(int cancelX, int okX, int y, int cy = 14)
 {
     return {PushButton("ｷｬﾝｾﾙ", 2, cancelX, y, 50, cy), DefPushButton("OK", 1, okX, y, 50, cy)};
@@ -101,7 +108,7 @@ DialogTemplate UnderlineSerialDialog()
 {
     std::vector<DialogControlTemplate> controls = {
         LText("下線の種類", IDC_STATIC, 10, 10, 50, 10),
-        DropList(IDC_UNDERLINE_KIND, 64, 8, 90, 120),
+        OwnerDrawn(DropList(IDC_UNDERLINE_KIND, 64, 8, 90, 120)),
         GroupBoxControl("番号の種類と開始番号", IDC_STATIC, 7, 26, 224, 118),
         RadioControl("①②③．．．", IDC_NUMBERING_FIRST, 14, 40, 90, 10, true),
         RadioControl("(１)(２)(３)．．．", IDC_NUMBERING_FIRST + 1, 14, 56, 90, 10),

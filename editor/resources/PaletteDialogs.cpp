@@ -2,6 +2,7 @@
 // and the kunten settings, and the kunten mini editor's context menu.
 #include "editor/resources/EditorResources.h"
 #include "editor/resources/ResourceIds.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
@@ -52,7 +53,8 @@ void RegisterPaletteDialogs()
     kunten.style = kToolWindowStyle;
     kunten.cx = 250;
     kunten.cy = 190;
-    constexpr DWORD kList = 0x0003;  // a drop-down list
+    // Drop-down lists whose glyph items their controls draw.
+    constexpr DWORD kList = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP;
     kunten.controls = {
         LText("", IDC_KUNTEN_EDITOR_PLACE, 7, 7, 90, 150),
         LText("開き括弧", IDC_STATIC, 105, 7, 60, 9),

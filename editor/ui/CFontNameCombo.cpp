@@ -34,18 +34,28 @@ void CFontNameCombo::SetGlyphSize(int height)
 
 void CFontNameCombo::AddItem(const char* glyphs, const char* face)
 {
-    CStringW text(AnsiToUtf16(glyphs ? glyphs : ""));
-    HICON picture = CreateDrawnIcon(kItemHeight, kItemHeight * 2, [&](CDC* dc) {
-        m_glyphs.push_back(text);
-        m_faces.push_back(face ? face : "");
-        DrawGlyphs(dc, int(m_glyphs.size()) - 1, RECT{0, 0, kItemHeight, kItemHeight * 2}, FALSE);
-        m_glyphs.pop_back();
-        m_faces.pop_back();
-    });
-    InsertItem(-1, "", picture);
-    DestroyIcon(picture);
-    m_glyphs.push_back(text);
+    m_glyphs.push_back(CStringW(AnsiToUtf16(glyphs ? glyphs : "")));
     m_faces.push_back(face ? face : "");
+    AddString("");
+}
+
+void CFontNameCombo::ResetContent()
+{
+    m_glyphs.clear();
+    m_faces.clear();
+    CComboBox::ResetContent();
+}
+
+void CFontNameCombo::MeasureItem(LPMEASUREITEMSTRUCT measure)
+{
+    measure->itemHeight = kItemHeight;
+    if (measure->itemID == 0)
+        SetItemHeight(-1, kSelectionHeight);
+}
+
+void CFontNameCombo::DrawItem(LPDRAWITEMSTRUCT draw)
+{
+    DrawGlyphs(draw->hDC, int(draw->itemID), draw->rcItem, (draw->itemState & ODS_SELECTED) != 0);
 }
 
 BOOL CFontNameCombo::GetItem(int index, CStringW& glyphs, std::string& face) const

@@ -22,13 +22,18 @@ public:
     // orientation 2700).
     void SetGlyphSize(int height);
     void AddItem(const char* glyphs, const char* face);
+    // Empties the list and the items' glyphs and faces.
+    void ResetContent();
     BOOL GetItem(int index, CStringW& glyphs, std::string& face) const;
     // The first item with these glyphs; with gaiji set, only one drawn in
     // the external-character face counts. -1 when none.
     int FindItem(const CStringW& glyphs, BOOL gaiji) const;
-    // Draws item index into a width x height picture: highlighted when
-    // selected, each glyph 12 pixels below the one before it, 24 pixels
-    // left of the right edge.
+    // Every item 24 pixels high; the first one measured makes the
+    // selection field 26 pixels high.
+    void MeasureItem(LPMEASUREITEMSTRUCT measure) override;
+    void DrawItem(LPDRAWITEMSTRUCT draw) override;
+    // Draws item index in rect: highlighted when selected, each glyph 12
+    // pixels below the one before it, 24 pixels left of the right edge.
     void DrawGlyphs(CDC* dc, int index, const RECT& rect, BOOL selected) const;
 
     const LOGFONTA& GetMinchoFace() const { return m_mincho; }

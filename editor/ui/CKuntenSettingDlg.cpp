@@ -133,17 +133,17 @@ BOOL CKuntenSettingDlg::OnInitDialog()
 
 void CKuntenSettingDlg::FillMarkLists()
 {
-    for (UINT id : MarkListIds()) {
-        auto* list = dynamic_cast<CComboBox*>(GetDlgItem(id));
-        if (!list)
+    const std::vector<UINT>& ids = MarkListIds();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        CFontNameCombo& list = m_markLists[i];
+        if (!list.GetSafeHwnd() && !list.SubclassDlgItem(ids[i], this))
             continue;
-        list->ResetContent();
-        for (const MarkItem& item : MarkItems(id)) {
-            std::string text = Utf16ToAnsi(item.glyphs);
-            if (IsExternalFace(item.face))
-                text += " (外字)";
-            list->AddString(text.c_str());
-        }
+        // Brackets in twenty points, the marks beside the kanji in twelve.
+        const bool bracket = ids[i] == IDC_KUNTEN_OPEN_BRACKET || ids[i] == IDC_KUNTEN_CLOSE_BRACKET;
+        list.SetGlyphSize(MulDiv(bracket ? 20 : 12, 96, 72));
+        list.ResetContent();
+        for (const MarkItem& item : MarkItems(ids[i]))
+            list.AddItem(Utf16ToAnsi(item.glyphs).c_str(), item.face);
     }
 }
 

@@ -6,6 +6,7 @@
 // previous 1293, next 1294).
 #pragma once
 
+#include "editor/ui/CFontNameCombo.h"
 #include "editor/ui/CGlyphPaletteDlg.h"
 #include "editor/ui/CMiniEditWnd.h"
 #include "platform/ui/CDialog.h"
@@ -82,6 +83,8 @@ private:
     void Move(int action);
 
     CGlyphPaletteDlg m_palette;
+    // The five mark lists, in the order of their ids.
+    CFontNameCombo m_markLists[5];
     CMiniEditWnd m_editor;
     CWnd* m_pOwnerView = nullptr;
     int m_nPendingAction = kActionNone;

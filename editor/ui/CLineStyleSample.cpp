@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kSampleWidth = 120;
-constexpr int kSampleHeight = 16;
 constexpr int kInset = 10;
 constexpr int kWaveStep = 5;
 constexpr int kWaveSwing = 2;
@@ -74,11 +72,18 @@ void CLineStyleSample::DrawSample(CDC* dc, const RECT& rect, int kind, BOOL sele
 void CLineStyleSample::FillKinds()
 {
     ResetContent();
-    for (int kind = 1; kind <= 8; ++kind) {
-        HICON sample = CreateDrawnIcon(kSampleWidth, kSampleHeight, [kind](CDC* dc) {
-            DrawSample(dc, RECT{0, 0, kSampleWidth, kSampleHeight}, kind, FALSE);
-        });
-        InsertItem(kind - 1, "", sample);
-        DestroyIcon(sample);
+    for (int kind = 1; kind <= 8; ++kind)
+        AddString(reinterpret_cast<LPCSTR>(ULONG_PTR(kind)));
+}
+
+void CLineStyleSample::MeasureItem(LPMEASUREITEMSTRUCT measure) { measure->itemHeight = kItemHeight; }
+
+void CLineStyleSample::DrawItem(LPDRAWITEMSTRUCT draw)
+{
+    const int kind = int(draw->itemData);
+    if (int(draw->itemID) < 0 || kind < 1 || kind > 8) {
+        draw->hDC->FillSolidRect(&draw->rcItem, RGB(255, 255, 255));
+        return;
     }
+    DrawSample(draw->hDC, draw->rcItem, kind, (draw->itemState & ODS_SELECTED) != 0);
 }

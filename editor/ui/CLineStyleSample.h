@@ -8,8 +8,13 @@
 
 class CLineStyleSample : public CComboBox {
 public:
+    static constexpr int kItemHeight = 16;
+
     // Fills the list with the eight kinds (item data 1..8).
     void FillKinds();
+    void MeasureItem(LPMEASUREITEMSTRUCT measure) override;
+    // The item's kind is its data; nothing but white without an item.
+    void DrawItem(LPDRAWITEMSTRUCT draw) override;
     // Draws kind's sample in rect.
     static void DrawSample(CDC* dc, const RECT& rect, int kind, BOOL selected);
 };

@@ -175,7 +175,7 @@ BOOL CFormatBar::Create(CWnd* frame)
                            ID_FONT_NAME))
         return FALSE;
     SetButtonControl(index, &m_fontName);
-    m_fontName.SetItemHeight(16);
+    m_fontName.SetItemHeight(0, 16);
     m_fontName.SetFont(comboFont);
     HICON other = AfxLoadPictureIcon(IDI_FONT_OTHER);
     HICON openType = AfxLoadPictureIcon(IDI_FONT_OPENTYPE);

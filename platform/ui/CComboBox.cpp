@@ -3,6 +3,7 @@
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/ui/QtWndWidget.h"
 
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,16 +11,59 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
 QComboBox* Combo(const CWnd* wnd) { return qobject_cast<QComboBox*>(wnd->GetWidget()); }
 
 CComboBox* Owner(QComboBox* combo) { return dynamic_cast<CComboBox*>(CWnd::FromWidget(combo)); }
+
+constexpr int kItemDataRole = Qt::UserRole;
+constexpr int kItemHeightRole = Qt::UserRole + 1;  // a variable list's measured heights
+constexpr int kFieldBorder = 3;  // the frame around the selection field, each side
+
+// The dropped list of an owner-drawn combo box: its items are measured and
+// drawn by the control's owner.
+class COwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    explicit COwnerDrawDelegate(QComboBox* combo) : QStyledItemDelegate(combo), m_combo(combo) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        CComboBox* self = Owner(m_combo);
+        if (!self)
+            return QStyledItemDelegate::sizeHint(option, index);
+        return QSize(m_combo->width(), int(self->MeasureOwnerItem(index.row())));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        CComboBox* self = Owner(m_combo);
+        if (!self)
+            return;
+        UINT state = 0;
+        if (option.state & QStyle::State_Selected)
+            state |= ODS_SELECTED;
+        if (option.state & QStyle::State_HasFocus)
+            state |= ODS_FOCUS;
+        if (!(option.state & QStyle::State_Enabled))
+            state |= ODS_DISABLED;
+        const QRect r = option.rect;
+        const RECT item{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        vako::ui::DrawOverPainter(painter, [&](CDC* dc) { self->DrawOwnerItem(dc, index.row(), item, state); });
+    }
+
+private:
+    QComboBox* m_combo;
+};
 
 } // namespace
 
@@ -69,10 +113,103 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
         bool has = now && (now == combo || combo->isAncestorOf(now));
         if (has != self->m_hasFocus) {
             self->m_hasFocus = has;
+            if (self->IsOwnerDrawn())
+                combo->update();  // the selection field shows the focus
             self->Notify(has ? CBN_SETFOCUS : CBN_KILLFOCUS);
         }
     });
+    if (IsOwnerDrawn())
+        InstallOwnerDrawing();
     return TRUE;
+}
+
+BOOL CComboBox::IsOwnerDrawn() const { return (m_dwStyle & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+
+void CComboBox::InstallOwnerDrawing()
+{
+    QComboBox* combo = Combo(this);
+    combo->setItemDelegate(new COwnerDrawDelegate(combo));
+    if (auto* list = qobject_cast<QListView*>(combo->view()))
+        list->setUniformItemSizes((m_dwStyle & CBS_OWNERDRAWVARIABLE) == 0);
+}
+
+UINT CComboBox::MeasureOwnerItem(int index)
+{
+    QComboBox* combo = Combo(this);
+    if (!combo)
+        return 0;
+    const bool variable = (m_dwStyle & CBS_OWNERDRAWVARIABLE) != 0;
+    if (index >= 0 && !variable && m_itemHeight >= 0)
+        return UINT(m_itemHeight);
+    if (index >= 0 && variable && index < combo->count()) {
+        const QVariant stored = combo->itemData(index, kItemHeightRole);
+        if (stored.isValid())
+            return stored.toUInt();
+    }
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = ODT_COMBOBOX;
+    measure.CtlID = m_nID;
+    // A fixed list measures its first item for all of them.
+    measure.itemID = UINT(index >= 0 && !variable ? 0 : index);
+    measure.itemWidth = UINT(combo->width());
+    measure.itemHeight = UINT(combo->fontMetrics().height());
+    measure.itemData = GetItemData(int(measure.itemID));
+    if (CWnd* parent = GetParent())
+        parent->OnMeasureItem(int(m_nID), &measure);
+    else
+        MeasureItem(&measure);
+    if (index >= 0 && !variable && m_itemHeight < 0)
+        m_itemHeight = int(measure.itemHeight);
+    else if (index >= 0 && variable && index < combo->count())
+        combo->setItemData(index, measure.itemHeight, kItemHeightRole);
+    return measure.itemHeight;
+}
+
+void CComboBox::DrawOwnerItem(CDC* dc, int index, const RECT& rect, UINT state)
+{
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = ODT_COMBOBOX;
+    draw.CtlID = m_nID;
+    draw.itemID = UINT(index);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = state;
+    draw.hwndItem = this;
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    draw.itemData = GetItemData(index);
+    if (CWnd* parent = GetParent())
+        parent->OnDrawItem(int(m_nID), &draw);
+    else
+        DrawItem(&draw);
+}
+
+void CComboBox::OnPaint()
+{
+    QComboBox* combo = Combo(this);
+    if (!IsOwnerDrawn() || !combo) {
+        Default();
+        return;
+    }
+    // The frame and the arrow as the toolkit draws them, the selection
+    // field by the owner.
+    QStylePainter painter(combo);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    if (combo->view()->isVisible())
+        option.state |= QStyle::State_On;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    UINT state = ODS_COMBOBOXEDIT;
+    if (m_hasFocus && !combo->view()->isVisible())
+        state |= ODS_SELECTED | ODS_FOCUS;
+    if (!combo->isEnabled())
+        state |= ODS_DISABLED;
+    const RECT item{field.left(), field.top(), field.left() + field.width(), field.top() + field.height()};
+    const int chosen = combo->currentIndex();
+    vako::ui::DrawOverPainter(&painter, [&](CDC* dc) { DrawOwnerItem(dc, chosen, item, state); });
 }
 
 void CComboBox::Notify(int code)
@@ -86,6 +223,12 @@ int CComboBox::AddString(LPCSTR text)
     QComboBox* combo = Combo(this);
     if (!combo)
         return CB_ERR;
+    if (IsOwnerDrawn() && !(m_dwStyle & CBS_HASSTRINGS)) {
+        // The text is the item's data.
+        combo->addItem(QString(), QVariant::fromValue(qulonglong(reinterpret_cast<ULONG_PTR>(text))));
+        MeasureOwnerItem(combo->count() - 1);
+        return combo->count() - 1;
+    }
     combo->addItem(vako::ui::FromAnsi(text));
     if (m_dwStyle & CBS_SORT) {
         combo->model()->sort(0);
@@ -165,10 +308,58 @@ void CComboBox::SetDroppedHeight(int height)
         combo->setMaxVisibleItems(std::max(1, height / std::max(1, combo->fontMetrics().height() + 2)));
 }
 
-void CComboBox::SetItemHeight(int height)
+int CComboBox::SetItemHeight(int index, UINT height)
 {
-    if (QComboBox* combo = Combo(this))
+    QComboBox* combo = Combo(this);
+    if (!combo || index < -1)
+        return CB_ERR;
+    if (index == -1) {
+        m_fieldHeight = int(height);
+        combo->setFixedHeight(int(height) + 2 * kFieldBorder);
+        return 0;
+    }
+    if (!IsOwnerDrawn()) {
         combo->view()->setStyleSheet(QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(height));
+        return 0;
+    }
+    if (m_dwStyle & CBS_OWNERDRAWVARIABLE) {
+        if (index >= combo->count())
+            return CB_ERR;
+        combo->setItemData(index, height, kItemHeightRole);
+    } else {
+        m_itemHeight = int(height);
+    }
+    combo->view()->doItemsLayout();
+    return 0;
+}
+
+int CComboBox::GetItemHeight(int index) const
+{
+    QComboBox* combo = Combo(this);
+    if (!combo || index < -1)
+        return CB_ERR;
+    if (index == -1)
+        return m_fieldHeight >= 0 ? m_fieldHeight : combo->height() - 2 * kFieldBorder;
+    if (!IsOwnerDrawn())
+        return combo->fontMetrics().height();
+    return int(const_cast<CComboBox*>(this)->MeasureOwnerItem(index));
+}
+
+int CComboBox::SetItemData(int index, ULONG_PTR data)
+{
+    QComboBox* combo = Combo(this);
+    if (!combo || index < 0 || index >= combo->count())
+        return CB_ERR;
+    combo->setItemData(index, QVariant::fromValue(qulonglong(data)), kItemDataRole);
+    return 0;
+}
+
+ULONG_PTR CComboBox::GetItemData(int index) const
+{
+    QComboBox* combo = Combo(this);
+    if (!combo || index < 0 || index >= combo->count())
+        return 0;
+    return ULONG_PTR(combo->itemData(index, kItemDataRole).toULongLong());
 }
 
 void CComboBox::SetFont(const LOGFONTA& font)
@@ -191,6 +382,23 @@ void CComboBox::SetEditSel(int start, int end)
         combo->lineEdit()->selectAll();
     else
         combo->lineEdit()->setSelection(start, end - start);
+}
+
+void CComboBox::ShowDropDown(BOOL show)
+{
+    QComboBox* combo = Combo(this);
+    if (!combo)
+        return;
+    if (show)
+        combo->showPopup();
+    else
+        combo->hidePopup();
+}
+
+BOOL CComboBox::GetDroppedState() const
+{
+    QComboBox* combo = Combo(this);
+    return combo && combo->view()->isVisible() ? TRUE : FALSE;
 }
 
 void CComboBox::SetWindowText(LPCSTR text)
@@ -289,20 +497,18 @@ void CButton::OnPaint()
         Default();
         return;
     }
-    QPainter painter(button);
-    CDC dc(vako::qt::QPainterDCBackend::ForPainter(&painter));
-    vako::ui::RegisterPainter(&dc, &painter);
     DRAWITEMSTRUCT draw;
-    draw.CtlType = 4;  // ODT_BUTTON
+    draw.CtlType = ODT_BUTTON;
     draw.CtlID = m_nID;
     draw.hwndItem = this;
-    draw.hDC = &dc;
     draw.rcItem = RECT{0, 0, button->width(), button->height()};
     if (button->isDown())
         draw.itemState |= ODS_SELECTED;
     if (!button->isEnabled())
         draw.itemState |= ODS_DISABLED;
-    DrawItem(&draw);
-    dc.Flush();
-    vako::ui::UnregisterPainter(&dc);
+    QPainter painter(button);
+    vako::ui::DrawOverPainter(&painter, [&](CDC* dc) {
+        draw.hDC = dc;
+        DrawItem(&draw);
+    });
 }

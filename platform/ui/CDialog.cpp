@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtFontEngine.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CProgressCtrl.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/QtWndWidget.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,6 +61,43 @@ QWidget* OwnerWidget(CWnd* parent)
     return main && main->IsWindowVisible() ? main->GetWidget() : nullptr;
 }
 
+// The dialog font and the base units it gives.
+struct DialogFont {
+    QFont font;
+    int baseX = 0;
+    int baseY = 0;
+};
+
+// The template's face as the drawing layer resolves it (the Windows faces
+// through the face table) at the character height the system gives its
+// points, MulDiv(points, dpi, 72) pixels. The base units are measured as
+// the system does: the average width of the Latin letters, rounded, and
+// the font's height. A Japanese face's Latin letters are half-width cells
+// in the faces the templates were laid out with, so its average width is
+// half its character height: the face drawn in its place has wider
+// letters, and a child dialog in a larger size than its parent would
+// outgrow the room the parent keeps for it.
+DialogFont MakeDialogFont(const DialogTemplate& dialog, int dpi)
+{
+    LOGFONTA face{};
+    face.lfHeight = -MulDiv(dialog.fontPoints, dpi, 72);
+    face.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(face.lfFaceName, dialog.fontFace.c_str(), sizeof(face.lfFaceName) - 1);
+    const vako::qt::QtFont& resolved = vako::qt::QtFontEngine::Instance().Resolve(face, dpi);
+    DialogFont made;
+    made.font = resolved.font;
+    const QFontMetrics metrics(made.font);
+    if (resolved.japanese) {
+        made.baseX = resolved.em / 2;
+    } else {
+        const int letters =
+            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        made.baseX = (letters / 26 + 1) / 2;
+    }
+    made.baseY = metrics.height();
+    return made;
+}
+
 } // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent)
@@ -93,15 +132,10 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, b
         widget->setWindowFlags(Qt::Widget);
         widget->move(0, 0);
     }
-    QFont font(vako::ui::FromAnsi(dialog.fontFace.c_str()));
-    font.setPointSize(dialog.fontPoints);
-    widget->setFont(font);
-    // The dialog's base units, as the system measures them: the average
-    // width of the Latin letters, rounded, and the font's height.
-    QFontMetrics metrics(font);
-    int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_baseX = (letters / 26 + 1) / 2;
-    m_baseY = metrics.height();
+    const DialogFont font = MakeDialogFont(dialog, widget->logicalDpiY());
+    widget->setFont(font.font);
+    m_baseX = font.baseX;
+    m_baseY = font.baseY;
     RECT size = MapDialogRect(RECT{0, 0, dialog.cx, dialog.cy});
     widget->setFixedSize(size.right, size.bottom);
     for (const DialogControlTemplate& control : dialog.controls)

@@ -128,17 +128,11 @@ private:
             draw.itemState |= ODS_CHECKED;
         QRect r = option->rect;
         draw.rcItem = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-        painter->save();
-        {
-            CDC dc(vako::qt::QPainterDCBackend::ForPainter(painter));
-            vako::ui::RegisterPainter(&dc, painter);
-            draw.hDC = &dc;
+        vako::ui::DrawOverPainter(painter, [&](CDC* dc) {
+            draw.hDC = dc;
             if (CWnd* owner = menu->Menu()->GetOwner())
                 owner->OnDrawItem(0, &draw);
-            dc.Flush();
-            vako::ui::UnregisterPainter(&dc);
-        }
-        painter->restore();
+        });
         return true;
     }
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/CWnd.h"
 
+#include "platform/ui/CComboBox.h"
+
 #include "platform/CodePage.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QPainterDCBackend.h"
@@ -200,6 +202,19 @@ QPainter* PainterOf(CDC* dc)
 }
 void RegisterPainter(CDC* dc, QPainter* painter) { g_painters[dc] = painter; }
 void UnregisterPainter(CDC* dc) { g_painters.erase(dc); }
+
+void DrawOverPainter(QPainter* painter, const std::function<void(CDC*)>& draw)
+{
+    painter->save();
+    {
+        CDC dc(vako::qt::QPainterDCBackend::ForPainter(painter));
+        RegisterPainter(&dc, painter);
+        draw(&dc);
+        dc.Flush();
+        UnregisterPainter(&dc);
+    }
+    painter->restore();
+}
 
 void PushEventModifiers(Qt::KeyboardModifiers modifiers) { g_eventModifiers.push_back(modifiers); }
 void PopEventModifiers()
@@ -1027,16 +1042,21 @@ LRESULT CWnd::OnImeComposition(WPARAM, LPARAM lParam)
     return 0;
 }
 
+// Owner-drawn items go back to the menu or the control that holds them.
 void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure)
 {
     if (measure->CtlType == ODT_MENU && measure->hMenu)
         static_cast<CMenu*>(measure->hMenu)->MeasureItem(measure);
+    else if (auto* combo = measure->CtlType == ODT_COMBOBOX ? dynamic_cast<CComboBox*>(GetDlgItem(measure->CtlID)) : nullptr)
+        combo->MeasureItem(measure);
 }
 
 void CWnd::OnDrawItem(int id, LPDRAWITEMSTRUCT draw)
 {
     if (draw->CtlType == ODT_MENU && draw->hwndItem)
         static_cast<CMenu*>(draw->hwndItem)->DrawItem(draw);
+    else if (draw->CtlType == ODT_COMBOBOX && draw->hwndItem)
+        static_cast<CComboBox*>(draw->hwndItem)->DrawItem(draw);
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -93,6 +93,8 @@ protected:
 QPainter* PainterOf(CDC* dc);
 void RegisterPainter(CDC* dc, QPainter* painter);
 void UnregisterPainter(CDC* dc);
+// Runs draw with a device context over painter, the painter's state kept.
+void DrawOverPainter(QPainter* painter, const std::function<void(CDC*)>& draw);
 
 COLORREF ToColorRef(const QColor& color);
 

@@ -193,12 +193,17 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 
 // Owner-drawn items.
 constexpr UINT ODT_MENU = 1;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODA_DRAWENTIRE = 0x0001;
 constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
 constexpr UINT ODS_SELECTED = 0x0001;
 constexpr UINT ODS_GRAYED = 0x0002;
 constexpr UINT ODS_DISABLED = 0x0004;
 constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;  // the selection field of a combo box
 
 struct MEASUREITEMSTRUCT {
     UINT CtlType = ODT_MENU;
@@ -217,7 +222,7 @@ struct DRAWITEMSTRUCT {
     UINT itemID = 0;
     UINT itemAction = ODA_DRAWENTIRE;
     UINT itemState = 0;
-    void* hwndItem = nullptr;  // the menu
+    void* hwndItem = nullptr;  // the menu or the control
     CDC* hDC = nullptr;
     RECT rcItem{};
     ULONG_PTR itemData = 0;

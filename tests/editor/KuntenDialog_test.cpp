@@ -6,6 +6,7 @@
 #include "editor/CTovikView.h"
 #include "editor/resources/EditorResources.h"
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CFontNameCombo.h"
 #include "editor/ui/CKuntenSettingDlg.h"
 #include "model/CEditPrint.h"
 #include "model/CEditUndoHistory.h"
@@ -93,6 +94,40 @@ TEST_F(KuntenDialog, MarkListsFollowTheBlockAndItsType)
     EXPECT_TRUE(dialog.IsControlShown(IDC_KUNTEN_CLOSE_BRACKET));
     EXPECT_FALSE(dialog.IsControlShown(IDC_KUNTEN_HYPHEN));
     EXPECT_EQ(dialog.GetMarkSelection(IDC_KUNTEN_PUNCTUATION), 0);
+}
+
+TEST_F(KuntenDialog, MarkListsAreGlyphListsInTheFacesOfTheirItems)
+{
+    CKuntenSettingDlg dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    for (UINT id : {IDC_KUNTEN_OPEN_BRACKET, IDC_KUNTEN_RETURN_MARKS, IDC_KUNTEN_PUNCTUATION, IDC_KUNTEN_CLOSE_BRACKET,
+                    IDC_KUNTEN_RETURN_MARKS_B}) {
+        auto* list = dynamic_cast<CFontNameCombo*>(dialog.GetDlgItem(id));
+        ASSERT_NE(list, nullptr) << id;
+        EXPECT_TRUE(list->IsOwnerDrawn());
+        // Brackets in 20 points, the marks beside the kanji in 12.
+        const bool bracket = id == IDC_KUNTEN_OPEN_BRACKET || id == IDC_KUNTEN_CLOSE_BRACKET;
+        EXPECT_EQ(list->GetMinchoFace().lfHeight, bracket ? -27 : -16) << id;
+        EXPECT_EQ(list->GetMinchoFace().lfEscapement, 2700);
+        const std::vector<CKuntenSettingDlg::MarkItem>& items = CKuntenSettingDlg::MarkItems(id);
+        ASSERT_EQ(list->GetCount(), int(items.size())) << id;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CStringW glyphs;
+            std::string face;
+            ASSERT_TRUE(list->GetItem(i, glyphs, face));
+            EXPECT_TRUE(glyphs == CStringW(items[size_t(i)].glyphs.c_str())) << id << " " << i;
+            EXPECT_EQ(face, items[size_t(i)].face) << id << " " << i;
+            // The glyphs are drawn, not written as the item's text.
+            CString text;
+            list->GetLBText(i, text);
+            EXPECT_STREQ(text, "") << id << " " << i;
+        }
+        EXPECT_EQ(list->GetItemHeight(0), CFontNameCombo::kItemHeight);
+        EXPECT_EQ(list->GetItemHeight(-1), CFontNameCombo::kSelectionHeight);
+    }
+    // The external-character "「" is the fourth item of the opening brackets.
+    auto* open = dynamic_cast<CFontNameCombo*>(dialog.GetDlgItem(IDC_KUNTEN_OPEN_BRACKET));
+    EXPECT_EQ(open->FindItem(CStringW(u"「"), TRUE), 3);
 }
 
 TEST_F(KuntenDialog, ChosenMarksTakeTheirFaces)

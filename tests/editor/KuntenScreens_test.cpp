@@ -8,9 +8,12 @@
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CGlyphPaletteBar.h"
 #include "editor/ui/CKuntenSettingDlg.h"
+#include "model/CInstalledFontList.h"
 #include "model/ProgramFlags.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,10 @@ protected:
         vako::qt::EnsureWidgetApplication();
         vako::qt::InstallScreenDC();
         vako::editor::RegisterEditorResources();
+        // The mark lists find their vertical faces among the installed fonts.
+        CClientDC screen(nullptr);
+        CInstalledFontList fonts;
+        fonts.Fill(&screen);
         SetVerticalWriting(TRUE);
         const char* out = std::getenv("VAKO_SCREEN_OUT");
         m_folder = out ? fs::path(out) : fs::temp_directory_path() / "vako-kunten-screens";
@@ -65,6 +72,33 @@ TEST_F(KuntenScreens, KuntenDialogOfEachTypeWithItsPalette)
         EXPECT_TRUE(dialog.GetPalette().IsWindowVisible());
         Save(dialog, typeB ? "kunten-type-b.png" : "kunten-type-a.png");
         Save(dialog.GetPalette(), typeB ? "kunten-type-b-palette.png" : "kunten-type-a-palette.png");
+    }
+}
+
+TEST_F(KuntenScreens, DroppedMarkListsShowTheirGlyphs)
+{
+    CKuntenSettingDlg dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    delete dialog.SetCharacter(kanbun_test::MakeBlock(false, false));
+    dialog.ShowWindow(SW_SHOW);
+    struct Shot {
+        UINT id;
+        const char* name;
+    };
+    for (Shot shot : {Shot{IDC_KUNTEN_OPEN_BRACKET, "kunten-open-brackets.png"},
+                      Shot{IDC_KUNTEN_RETURN_MARKS, "kunten-return-marks.png"},
+                      Shot{IDC_KUNTEN_CLOSE_BRACKET, "kunten-close-brackets.png"}}) {
+        auto* list = dynamic_cast<CComboBox*>(dialog.GetDlgItem(shot.id));
+        ASSERT_NE(list, nullptr);
+        list->ShowDropDown(TRUE);
+        vako::ui::ProcessPendingEvents();
+        EXPECT_TRUE(list->GetDroppedState());
+        // The list is a window of its own: the screen shows it over the dialog.
+        const fs::path path = m_folder / shot.name;
+        if (vako::ui::SaveScreenPicture(path.c_str()))
+            EXPECT_GT(fs::file_size(path), 0u);
+        list->ShowDropDown(FALSE);
+        vako::ui::ProcessPendingEvents();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "editor/ui/CFontDefaultSheet.h"
 #include "editor/ui/CFontNameCombo.h"
 #include "model/CInstalledFontList.h"
+#include "platform/RecordingDCBackend.h"
+#include "platform/ui/CComboBox.h"
 
 #include <cstring>
 
@@ -161,4 +163,57 @@ TEST(FontNameCombo, FindsGlyphsByFace)
     EXPECT_EQ(combo.FindItem(bracket, TRUE), -1);
     EXPECT_EQ(combo.FindItem(bracket, FALSE), 0);
     EXPECT_FALSE(combo.GetItem(3, glyphs, face));
+}
+
+TEST_F(FontSheetTest, GlyphItemsAreMeasuredAndDrawnInTheirVerticalFaces)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.Create(nullptr, "parent", 0, RECT{0, 0, 200, 200}, nullptr, 0));
+    CFontNameCombo combo;
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, RECT{0, 0, 80, 120}, &parent, 1296));
+    combo.SetGlyphSize(27);
+    combo.AddItem("", "@ＭＳ 明朝");
+    combo.AddItem("「」", "@ＭＳ 明朝");
+    combo.AddItem("「", "@Korvane Gaiji");
+    // The first item measured made the selection field 26 pixels high.
+    EXPECT_EQ(combo.GetItemHeight(-1), CFontNameCombo::kSelectionHeight);
+    EXPECT_EQ(combo.GetItemHeight(2), CFontNameCombo::kItemHeight);
+    ASSERT_STRNE(combo.GetGaijiFace().lfFaceName, "");
+
+    struct Case {
+        int item;
+        UINT state;
+        const char* face;  // of every glyph; null: nothing drawn
+        size_t glyphs;
+    };
+    const RECT place{0, 24, 60, 48};
+    for (Case c : {Case{1, 0, "@ＭＳ 明朝", 2}, Case{2, ODS_SELECTED, "@Korvane Gaiji", 1},
+                   Case{0, ODS_SELECTED | ODS_COMBOBOXEDIT, nullptr, 0}, Case{-1, ODS_COMBOBOXEDIT, nullptr, 0},
+                   Case{3, 0, nullptr, 0}}) {
+        auto owned = std::make_unique<RecordingDCBackend>();
+        RecordingDCBackend* backend = owned.get();
+        CDC dc(std::move(owned));
+        DRAWITEMSTRUCT draw;
+        draw.CtlType = ODT_COMBOBOX;
+        draw.itemID = UINT(c.item);
+        draw.itemState = c.state;
+        draw.hDC = &dc;
+        draw.rcItem = place;
+        combo.DrawItem(&draw);
+        const std::vector<RecordedCall> fills = backend->CallsOf("FillRect");
+        ASSERT_EQ(fills.size(), 1u) << c.item;
+        EXPECT_EQ(fills[0].brush.lbColor, c.state & ODS_SELECTED ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+        const std::vector<RecordedCall> texts = backend->CallsOf("TextOut");
+        ASSERT_EQ(texts.size(), c.glyphs) << c.item;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_STREQ(texts[i].state.font.lfFaceName, c.face);
+            EXPECT_EQ(texts[i].state.font.lfHeight, -27);
+            EXPECT_EQ(texts[i].state.font.lfEscapement, 2700);
+            EXPECT_EQ(texts[i].points[0].x, place.right - 24);
+            EXPECT_EQ(texts[i].points[0].y, place.top + 12 * int(i));
+            EXPECT_EQ(texts[i].state.textColor,
+                      c.state & ODS_SELECTED ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
+        }
+    }
+    parent.DestroyWindow();
 }

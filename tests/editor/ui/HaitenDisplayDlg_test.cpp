@@ -154,3 +154,43 @@ TEST_F(DialogTest, PointsFormWithoutRowsWritesNothing)
     EXPECT_EQ(dialog.GetRows(&untouched, 1), 0);
     EXPECT_EQ(untouched.total, 99);
 }
+
+TEST_F(DialogTest, PointsFormFitsTheRoomItsDialogKeepsForIt)
+{
+    std::vector<HAITEN_ROW> rows = Table();
+    CHaitenDisplayDlg dialog;
+    dialog.SetRows(rows.data(), int(rows.size()));
+    dialog.m_nShowPoints = 1;
+    Run<CHaitenDisplayDlg>(dialog, [&](CHaitenDisplayDlg& d) {
+        CHaitenListForm& form = d.GetForm();
+        RECT room{};
+        d.GetClientRect(&room);
+        RECT placed{};
+        form.GetWindowRect(&placed);
+        d.ScreenToClient(&placed);
+        // The form lies on static 1254's place: (2, 63), 408 units wide.
+        const RECT place = d.MapDialogRect(RECT{2, 63, 410, 244});
+        EXPECT_EQ(placed.left, place.left);
+        EXPECT_EQ(placed.right, place.right);
+        EXPECT_LE(placed.right, room.right);
+        RECT client{};
+        form.GetClientRect(&client);
+        // Every control of the first slot, the 計 column's last included,
+        // lies inside the form, 10 pixels right of its template place.
+        for (UINT id : {Radio(1, 1), Label(1, 1), Edit(1, 5), Label(1, 8), Edit(1, 6), Label(1, 9), Radio(1, 4),
+                        Label(1, 10), Edit(1, 7), Label(1, 11)}) {
+            CWnd* control = form.GetDlgItem(id);
+            ASSERT_NE(control, nullptr) << id;
+            RECT rect{};
+            control->GetWindowRect(&rect);
+            form.ScreenToClient(&rect);
+            EXPECT_LE(rect.right, client.right) << id;
+            EXPECT_GE(rect.left, client.left) << id;
+        }
+        RECT last{};
+        form.GetDlgItem(Label(1, 11))->GetWindowRect(&last);
+        form.ScreenToClient(&last);
+        EXPECT_EQ(last.left, form.MapDialogRect(RECT{372, 0, 392, 0}).left + 10);
+        ClickDlgItem(d, IDCANCEL);
+    });
+}

@@ -4,6 +4,7 @@
 
 #include "editor/resources/DialogIds.h"
 #include "editor/ui/CGridSizeDlg.h"
+#include "editor/ui/CLineStyleSample.h"
 #include "editor/ui/CQuestionNumberFormatDlg.h"
 #include "editor/ui/CSpacingDlg.h"
 #include "editor/ui/CSplashDlg.h"
@@ -12,6 +13,7 @@
 #include "editor/ui/CZoomDlg.h"
 #include "editor/ui/DialogLengthRules.h"
 #include "model/Units.h"
+#include "platform/RecordingDCBackend.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CStatic.h"
 
@@ -308,4 +310,72 @@ TEST_F(DialogTest, SplashTakesThePicturesSize)
     EXPECT_TRUE(splash.IsWindowVisible());
     splash.DestroyWindow();
     EXPECT_EQ(splash.GetSafeHwnd(), nullptr);
+}
+
+TEST(LineStyleSample, EachKindDrawsItsSampleOnWhiteAndTheSelectedOneIsFramed)
+{
+    struct Case {
+        ULONG_PTR kind;
+        const char* op;   // what draws the line
+        size_t count;     // how many of them
+        int penWidth;
+    };
+    const RECT item{0, 20, 120, 36};
+    for (Case c : {Case{1, "Line", 1, 0}, Case{2, "Line", 2, 0}, Case{3, "Line", 1, 2}, Case{4, "Line", 1, 0},
+                   Case{8, "PolyBezier", 1, 0}}) {
+        for (UINT state : {0u, UINT(ODS_SELECTED), UINT(ODS_SELECTED | ODS_COMBOBOXEDIT)}) {
+            auto owned = std::make_unique<RecordingDCBackend>();
+            RecordingDCBackend* backend = owned.get();
+            CDC dc(std::move(owned));
+            CLineStyleSample list;
+            DRAWITEMSTRUCT draw;
+            draw.CtlType = ODT_COMBOBOX;
+            draw.itemID = UINT(c.kind - 1);
+            draw.itemData = c.kind;
+            draw.itemState = state;
+            draw.hDC = &dc;
+            draw.rcItem = item;
+            list.DrawItem(&draw);
+            const std::vector<RecordedCall> fills = backend->CallsOf("FillRect");
+            ASSERT_FALSE(fills.empty());
+            EXPECT_EQ(fills.front().brush.lbColor, RGB(255, 255, 255)) << c.kind;
+            const std::vector<RecordedCall> lines = backend->CallsOf(c.op);
+            ASSERT_EQ(lines.size(), c.count) << c.kind;
+            EXPECT_EQ(lines.front().points.front().x, item.left + 10) << c.kind;
+            EXPECT_EQ(lines.front().state.pen.lopnWidth.x, c.penWidth) << c.kind;
+            // The frame: four black one-pixel sides along the item's edges.
+            const bool framed = fills.size() == 5 && fills.back().brush.lbColor == RGB(0, 0, 0) &&
+                                fills[1].rect.top == item.top && fills[1].rect.bottom == item.top + 1;
+            EXPECT_EQ(framed, (state & ODS_SELECTED) != 0) << c.kind << " " << state;
+        }
+    }
+    // An empty selection field is only white.
+    auto owned = std::make_unique<RecordingDCBackend>();
+    RecordingDCBackend* backend = owned.get();
+    CDC dc(std::move(owned));
+    DRAWITEMSTRUCT none;
+    none.itemID = UINT(-1);
+    none.itemState = ODS_SELECTED | ODS_COMBOBOXEDIT;
+    none.hDC = &dc;
+    none.rcItem = item;
+    CLineStyleSample().DrawItem(&none);
+    ASSERT_EQ(backend->Calls().size(), 1u);
+    EXPECT_EQ(backend->Calls()[0].brush.lbColor, RGB(255, 255, 255));
+}
+
+TEST_F(DialogTest, UnderlineKindListHoldsTheEightKindsAsItemData)
+{
+    CUnderlineSerialDlg dialog;
+    dialog.m_nUnderlineKind = 2;
+    Run<CUnderlineSerialDlg>(dialog, [&](CUnderlineSerialDlg& d) {
+        auto* list = dynamic_cast<CLineStyleSample*>(d.GetDlgItem(IDC_UNDERLINE_KIND));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->IsOwnerDrawn());
+        ASSERT_EQ(list->GetCount(), 8);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(list->GetItemData(i), ULONG_PTR(i + 1));
+        EXPECT_EQ(list->GetCurSel(), 2);
+        EXPECT_EQ(list->GetItemHeight(0), CLineStyleSample::kItemHeight);
+        ClickDlgItem(d, IDCANCEL);
+    });
 }

@@ -111,13 +111,16 @@ TEST_F(DialogTest, ControlsComeFromTheTemplateInDialogUnitsOfItsFont)
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(shown.GetWindowText(), "Test dialog");
-        // Base units from the dialog font: 4 × 8 units are one average
-        // letter across and one line down.
+        // Base units from the dialog font, a Japanese face of 9 points
+        // (12 pixels at 96 dots per inch) drawn in the face the drawing
+        // layer takes for it: 4 × 8 units are one half-width letter across
+        // (half the character height) and one line down.
         QFontMetrics metrics(window->font());
-        int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        int baseX = (letters / 26 + 1) / 2;
+        const int em = MulDiv(9, window->logicalDpiY(), 72);
+        EXPECT_EQ(window->font().pixelSize(), em);
+        EXPECT_EQ(window->font().family(), "IPAPGothic");
         RECT unit = shown.MapDialogRect(RECT{0, 0, 4, 8});
-        EXPECT_EQ(unit.right, baseX);
+        EXPECT_EQ(unit.right, em / 2);
         EXPECT_EQ(unit.bottom, metrics.height());
         RECT size = shown.MapDialogRect(RECT{0, 0, 200, 100});
         EXPECT_EQ(window->width(), size.right);
