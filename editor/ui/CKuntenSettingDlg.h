@@ -57,6 +57,8 @@ public:
     // The lists shown for the type: 1297, 1300, 1302 for type A; 1204 and
     // the "｜" for type B.
     BOOL IsControlShown(UINT id) const;
+    // The font of the "｜" static.
+    CFont& GetHyphenFont() { return m_hyphenFont; }
 
     BOOL OnInitDialog() override;
     void OnOK() override { m_nPendingAction = kActionClose; }
@@ -83,6 +85,7 @@ private:
 
     CGlyphPaletteDlg m_palette;
     CMiniEditWnd m_editor;
+    CFont m_hyphenFont;
     CWnd* m_pOwnerView = nullptr;
     int m_nPendingAction = kActionNone;
 };
