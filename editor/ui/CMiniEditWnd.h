@@ -75,6 +75,8 @@ public:
     BOOL HasPainted(BOOL clear);
     // Draws the editor's picture over a width x height area.
     void DrawPicture(CDC* dc, int width, int height);
+    // A node's box in client pixels.
+    RECT ClientBoxOf(const CEditNode& node) const { return LogicalToClient(node.m_rcBox, ClientWidth()); }
     // The parts' frames of the last picture, client pixels.
     const std::vector<RECT>& GetPartFrames() const { return m_partFrames; }
 
