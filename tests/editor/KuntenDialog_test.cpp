@@ -313,6 +313,7 @@ TEST_F(KuntenCommand, AQuitRequestEndsTheDialogAsCancelAndStays)
     EXPECT_TRUE(m_main.IsWindowEnabled());
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_TRUE(PartText(m_blocks[0]->GetRightKanaPart()) == CStringW(u"ヨ"));
+    ForgetQuitRequest();
 }
 
 TEST_F(KuntenCommand, OffersItselfOnlyInVerticalWritingInsideAKuntenPart)
