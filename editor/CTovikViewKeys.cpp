@@ -10,6 +10,7 @@
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CFontDefaults.h"
+#include "model/CompositionFont.h"
 #include "model/CInstalledFontList.h"
 #include "model/CharClasses.h"
 #include "platform/CodePage.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr UINT kCodeBackSpace = 8;
 constexpr UINT kCodeEnter = 13;
 constexpr UINT kCodeDelete = 127;
-// The external-character font, whose glyphs the input method cannot show.
-constexpr const char* kExternalFontMark = "Korvane";
 
 bool IsHighSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xD800; }
 bool IsLowSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xDC00; }
@@ -358,24 +357,7 @@ LRESULT CTovikView::OnImeNotify(WPARAM code, LPARAM)
     return 0;
 }
 
-LOGFONTA CTovikView::CompositionFont() const
-{
-    LOGFONTA font = m_caret.m_logFont;
-    m_mapper.LFontSizeToDSize(&font.lfHeight, &font.lfWidth);
-    const BOOL vertical = m_mapper.IsVertical();
-    if (vertical)
-        font.lfEscapement = font.lfOrientation = 2700;
-    if (std::strstr(font.lfFaceName, kExternalFontMark)) {
-        const LOGFONTA text = GetDefaultTextFont(vertical);
-        std::memcpy(font.lfFaceName, text.lfFaceName, LF_FACESIZE);
-        font.lfCharSet = text.lfCharSet;
-        font.lfOutPrecision = text.lfOutPrecision;
-        font.lfClipPrecision = text.lfClipPrecision;
-        font.lfQuality = text.lfQuality;
-        font.lfPitchAndFamily = text.lfPitchAndFamily;
-    }
-    return font;
-}
+LOGFONTA CTovikView::CompositionFont() const { return CompositionFontAt(m_caret.m_logFont, m_mapper); }
 
 void CTovikView::UpdateImeWindow()
 {

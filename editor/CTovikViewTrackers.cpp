@@ -88,8 +88,11 @@ void CFieldTracker::AdjustRect(int handle, LPRECT rect)
     }
 }
 
-void CObjectTracker::DrawTrackerRect(LPCRECT rect, CWnd*)
+CObjectTracker::CObjectTracker(CTovikView* view)
+    : CBandTracker([view](const RECT& rect) {
+          if (view)
+              view->SelectByRect(rect);
+      })
 {
-    if (rect && m_pView)
-        m_pView->SelectByRect(*rect);
+    m_nStyle |= kViewTrackerStyle;
 }

@@ -33,12 +33,9 @@ public:
     int m_nAxis = 0; // 0 width, 1 height
 };
 
-// The rubber band of a selection by rectangle; draws nothing of its own:
-// each rectangle it would show selects instead.
-class CObjectTracker : public CRectTracker {
+// The rubber band of a selection by rectangle: each rectangle it would
+// show selects in the view instead.
+class CObjectTracker : public CBandTracker {
 public:
-    explicit CObjectTracker(CTovikView* view) : m_pView(view) { m_nStyle |= kViewTrackerStyle; }
-    void Draw(CDC*) const override {}
-    void DrawTrackerRect(LPCRECT rect, CWnd* window) override;
-    CTovikView* m_pView;
+    explicit CObjectTracker(CTovikView* view);
 };

@@ -1,6 +1,9 @@
 #include "formula/CEditEdit.h"
 
+#include "model/CEditLayoutParams.h"
 #include "model/EditKinds.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(CEditEdit, CEditContainer, 1)
 IMPLEMENT_SERIAL(CEditEditKan, CEditEdit, 1)
@@ -62,3 +65,23 @@ CEditNode* CEditEdit::FirstCaretLeaf()
 CEditEditKan::CEditEditKan() = default;
 
 CEditEditKan::~CEditEditKan() = default;
+
+void CEditEditKan::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
+{
+    if (!params)
+        return CEditEdit::Measure(dc, mapper, params);
+    CEditLayoutParams inset = *params;
+    inset.m_nAvailWidth = std::max<LONG>(params->m_nAvailWidth - params->m_nReserved12, 0);
+    inset.m_nChildAvailWidth = std::max<LONG>(params->m_nChildAvailWidth - params->m_nReserved12, 0);
+    CEditEdit::Measure(dc, mapper, &inset);
+}
+
+void CEditEditKan::Place(CEditLayoutParams* params, BOOL vertical)
+{
+    if (!params)
+        return;
+    CEditLayoutParams inset = *params;
+    inset.m_nPenX += params->m_nReserved12;
+    inset.m_nLineTop += params->m_nReserved13;
+    CEditEdit::Place(&inset, vertical);
+}

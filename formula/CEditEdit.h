@@ -24,9 +24,18 @@ public:
     CEditNode* FirstCaretLeaf() override;
 };
 
+// The kanbun area keeps two margins its owner passes in the layout record
+// (m_nReserved12 along the lines, m_nReserved13 across them): room before
+// the first block for an opening bracket that hangs out of it, and beside
+// the first line for its kana.
 class CEditEditKan : public CEditEdit {
     DECLARE_SERIAL(CEditEditKan)
 public:
     CEditEditKan();
     ~CEditEditKan() override;
+
+    // Lines shortened by the margin along them.
+    void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+    // Content moved in by both margins.
+    void Place(CEditLayoutParams* params, BOOL vertical) override;
 };

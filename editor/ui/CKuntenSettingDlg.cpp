@@ -25,6 +25,25 @@ const std::vector<UINT>& MarkListIds()
     return ids;
 }
 
+// The "｜" of type B: 12 points at 96 dots per inch in the proportional
+// Mincho face.
+const LOGFONTA& HyphenFont()
+{
+    static const LOGFONTA font = [] {
+        LOGFONTA lf{};
+        lf.lfHeight = -MulDiv(12, 96, 72);
+        lf.lfWeight = 400;
+        lf.lfCharSet = 128;
+        lf.lfOutPrecision = 3;
+        lf.lfClipPrecision = 2;
+        lf.lfQuality = 1;
+        lf.lfPitchAndFamily = 0x12;
+        std::strcpy(lf.lfFaceName, "ＭＳ Ｐ明朝");
+        return lf;
+    }();
+    return font;
+}
+
 bool IsExternalFace(const char* face) { return face && std::strstr(face, "Korvane") != nullptr; }
 
 CMiniEditWnd::MarkPart PartOfList(UINT listId)
@@ -119,7 +138,9 @@ BOOL CKuntenSettingDlg::OnInitDialog()
     m_palette.Create(this, CGlyphTabCtrl::kModeExternal);
     // 2.
     FillMarkLists();
-    // 3. (the "｜" keeps the dialog's face: its own font is the toolkit's.)
+    // 3.
+    if (CWnd* hyphen = GetDlgItem(IDC_KUNTEN_HYPHEN); hyphen && m_hyphenFont.CreateFontIndirect(&HyphenFont()))
+        hyphen->SetWindowFont(HyphenFont());
     // 4.
     ShowListsForType();
     m_palette.GetTabCtrl().GetGrid().SetTarget(&m_editor);
@@ -156,7 +177,9 @@ BOOL CKuntenSettingDlg::IsControlShown(UINT id) const
 void CKuntenSettingDlg::ShowListsForType()
 {
     const BOOL typeB = m_nKanType != 0;
-    for (UINT id : {IDC_KUNTEN_RETURN_MARKS, IDC_KUNTEN_PUNCTUATION, IDC_KUNTEN_CLOSE_BRACKET}) {
+    // The type-A lists go with their captions.
+    for (UINT id : {IDC_KUNTEN_RETURN_MARKS, IDC_KUNTEN_PUNCTUATION, IDC_KUNTEN_CLOSE_BRACKET,
+                    IDC_KUNTEN_PUNCTUATION_CAPTION, IDC_KUNTEN_CLOSE_BRACKET_CAPTION}) {
         if (CWnd* control = GetDlgItem(id))
             control->ShowWindow(typeB ? SW_HIDE : SW_SHOW);
     }

@@ -58,6 +58,8 @@ public:
     // The lists shown for the type: 1297, 1300, 1302 for type A; 1204 and
     // the "｜" for type B.
     BOOL IsControlShown(UINT id) const;
+    // The font of the "｜" static.
+    CFont& GetHyphenFont() { return m_hyphenFont; }
 
     BOOL OnInitDialog() override;
     void OnOK() override { m_nPendingAction = kActionClose; }
@@ -86,6 +88,7 @@ private:
     // The five mark lists, in the order of their ids.
     CFontNameCombo m_markLists[5];
     CMiniEditWnd m_editor;
+    CFont m_hyphenFont;
     CWnd* m_pOwnerView = nullptr;
     int m_nPendingAction = kActionNone;
 };

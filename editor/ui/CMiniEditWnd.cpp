@@ -7,11 +7,11 @@
 #include "model/CEditUndoRecord.h"
 #include "model/CEditUndoReplay.h"
 #include "model/CFontDefaults.h"
+#include "model/CharClasses.h"
 #include "model/CInstalledFontList.h"
 #include "model/EditKinds.h"
 #include "platform/CDC.h"
 #include "platform/ui/AfxIds.h"
-#include "platform/ui/CMenu.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -103,6 +103,7 @@ BOOL CMiniEditWnd::Create(const RECT& rect, CWnd* parent, UINT id)
     if (!CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
         return FALSE;
     EnableInputMethod(TRUE);
+    SetImeOpen(Handle(), TRUE);
     return TRUE;
 }
 
@@ -386,6 +387,7 @@ void CMiniEditWnd::ShowSystemCaret()
     }
     ShowCaret();
     SetInputMethodPosition(box);
+    UpdateImeWindow();
 }
 
 void CMiniEditWnd::OnSetFocus(CWnd* oldWindow)
@@ -395,54 +397,6 @@ void CMiniEditWnd::OnSetFocus(CWnd* oldWindow)
 }
 
 void CMiniEditWnd::OnKillFocus(CWnd* newWindow) { DestroyCaret(); }
-
-CEditNode* CMiniEditWnd::NodeAt(CPoint point)
-{
-    Layout();
-    POINT logical = point;
-    if (m_mapper.IsVertical())
-        logical.x -= ClientWidth();
-    m_mapper.DPtoLP(&logical);
-    int side = 0;
-    CEditNode* node = m_root.HitTest(logical.x, logical.y, side);
-    if (node && side == 1 && (node->m_nKind & kKindFlagTextLeaf) && !(node->m_nKind & kKindFlagLineEnd)) {
-        CQVXMLNode* next = node->GetNextSibling();
-        if (next && next->AsEditNode())
-            node = next->AsEditNode();
-    }
-    return node;
-}
-
-void CMiniEditWnd::OnLButtonDown(UINT flags, CPoint point)
-{
-    if (GetFocus() != this)
-        SetFocus();
-    if (CEditNode* node = NodeAt(point)) {
-        m_caret.ClearSelection();
-        m_caret.PutBefore(node);
-        UpdateCaret(TRUE);
-    }
-    Repaint();
-}
-
-void CMiniEditWnd::OnRButtonDown(UINT flags, CPoint point)
-{
-    CEditNode* node = NodeAt(point);
-    CEditNode* caretNode = m_caret.GetNode();
-    CQVXMLNode* container = caretNode ? caretNode->GetParent() : nullptr;
-    if (node && !(container && container->GetFirstChild() == node)) {
-        m_caret.ClearSelection();
-        m_caret.PutBefore(node);
-        UpdateCaret(TRUE);
-        Repaint();
-    }
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_POPUP_MINI_EDIT) || !menu.GetSubMenu(0))
-        return;
-    POINT screen = point;
-    ClientToScreen(&screen);
-    menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
-}
 
 // ---- editing ------------------------------------------------------------------------
 

@@ -75,6 +75,8 @@ public:
     BOOL HasPainted(BOOL clear);
     // Draws the editor's picture over a width x height area.
     void DrawPicture(CDC* dc, int width, int height);
+    // A node's box in client pixels.
+    RECT ClientBoxOf(const CEditNode& node) const { return LogicalToClient(node.m_rcBox, ClientWidth()); }
     // The parts' frames of the last picture, client pixels.
     const std::vector<RECT>& GetPartFrames() const { return m_partFrames; }
 
@@ -118,13 +120,34 @@ public:
     BOOL OnEraseBkgnd(CDC* dc) override { return TRUE; }
     void OnSetFocus(CWnd* oldWindow) override;
     void OnKillFocus(CWnd* newWindow) override;
+    // ---- The mouse (CMiniEditWndMouse.cpp)
+    // A rubber band from the point selects what its corners hit; a click
+    // without a drag puts the caret on the node under the pointer.
     void OnLButtonDown(UINT flags, CPoint point) override;
+    // On a character: the character at the caret selected.
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
     // The caret to the node under the pointer (unless that is the first
     // child of the caret's container), then menu 308 at the pointer.
     void OnRButtonDown(UINT flags, CPoint point) override;
+    // The vertical I-beam over the client area in vertical writing, the
+    // I-beam otherwise.
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     // The node a client point hits; a hit in the second half of a
-    // character with text gives the node after it.
-    CEditNode* NodeAt(CPoint point);
+    // character with text gives the node after it (side 1).
+    CEditNode* NodeAt(CPoint point, int* side = nullptr);
+    // One rectangle of the band: its first corner where the drag started.
+    void SelectByBand(const RECT& band);
+    // The side of the last node the mouse put the caret on.
+    int GetCaretSide() const { return m_nCaretSide; }
+
+    // ---- Input method
+    // The open state is remembered for text and for formulas apart.
+    LRESULT OnImeNotify(WPARAM code, LPARAM lParam) override;
+    BOOL GetTextImeOpen() const { return m_bTextImeOpen; }
+    BOOL GetFormulaImeOpen() const { return m_bFormulaImeOpen; }
+    // The composition window at the caret, in the caret's font (see
+    // CompositionFontAt).
+    void UpdateImeWindow();
 
 private:
     void Repaint();
@@ -157,4 +180,7 @@ private:
     std::vector<RECT> m_partFrames;
     BOOL m_bLeadBytePending = FALSE;
     BYTE m_nLeadByte = 0;
+    int m_nCaretSide = 0;
+    BOOL m_bTextImeOpen = TRUE;
+    BOOL m_bFormulaImeOpen = FALSE;
 };

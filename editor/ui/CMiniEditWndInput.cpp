@@ -4,6 +4,8 @@
 #include "editor/ui/CMiniEditWnd.h"
 
 #include "model/CEditNode.h"
+#include "model/CompositionFont.h"
+#include "model/EditKinds.h"
 #include "model/CEditUndoRecord.h"
 #include "platform/CodePage.h"
 #include "platform/Imm.h"
@@ -179,4 +181,43 @@ LRESULT CMiniEditWnd::OnImeComposition(WPARAM wParam, LPARAM lParam)
     } catch (...) {
     }
     return 0;
+}
+
+LRESULT CMiniEditWnd::OnImeNotify(WPARAM code, LPARAM lParam)
+{
+    if (code != IMN_SETOPENSTATUS)
+        return CWnd::OnImeNotify(code, lParam);
+    LRESULT result = 0;
+    try {
+        UpdateImeWindow();
+        result = CWnd::OnImeNotify(code, lParam);
+        HIMC context = ImmGetContext(Handle());
+        if (!context)
+            return result;
+        const BOOL open = ImmGetOpenStatus(context);
+        ImmReleaseContext(Handle(), context);
+        // A formula and text each keep the state they were left in.
+        const CEditNode* node = m_caret.GetNode();
+        if (node && (node->m_nKind & kKindFlagMath))
+            m_bFormulaImeOpen = open;
+        else
+            m_bTextImeOpen = open;
+    } catch (...) {
+    }
+    return result;
+}
+
+void CMiniEditWnd::UpdateImeWindow()
+{
+    if (!GetWidget() || GetFocus() != this)
+        return;
+    HIMC context = ImmGetContext(Handle());
+    if (!context)
+        return;
+    const RECT box = LogicalToClient(m_rcCaret, ClientWidth());
+    COMPOSITIONFORM form{CFS_POINT, POINT{box.left, box.top}, RECT{}};
+    ImmSetCompositionWindow(context, &form);
+    const LOGFONTA font = CompositionFontAt(m_caret.m_logFont, m_mapper);
+    ImmSetCompositionFontA(context, &font);
+    ImmReleaseContext(Handle(), context);
 }

@@ -11,6 +11,8 @@
 
 #include "platform/CDC.h"
 
+#include <functional>
+
 class CWnd;
 
 class CRectTracker {
@@ -78,4 +80,22 @@ private:
     BOOL TrackHandle(int handle, CWnd* window, CPoint point, BOOL allowInvert, BOOL rubberBand);
     // The rectangle of a handle, or empty for one that is not drawn.
     CRect HandleRect(int handle) const;
+};
+
+// The rubber band of a selection by rectangle: it draws nothing of its own;
+// each rectangle it would show (its first corner where the drag started,
+// the second where the pointer is) goes to the function instead, which
+// selects what the two corners hit.
+class CBandTracker : public CRectTracker {
+public:
+    explicit CBandTracker(std::function<void(const RECT&)> select) : m_select(std::move(select)) {}
+    void Draw(CDC*) const override {}
+    void DrawTrackerRect(LPCRECT rect, CWnd*) override
+    {
+        if (rect && m_select)
+            m_select(*rect);
+    }
+
+private:
+    std::function<void(const RECT&)> m_select;
 };

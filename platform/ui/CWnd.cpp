@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QPainterDCBackend.h"
+#include "platform/qt/QtFontEngine.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/InputMethod.h"
@@ -777,8 +778,9 @@ void CWnd::SetWindowFont(const LOGFONTA& font)
     if (!widget)
         return;
     QFont qfont = widget->font();
+    // A Windows face is drawn with the family the face table gives it.
     if (font.lfFaceName[0])
-        qfont.setFamily(vako::ui::FromAnsi(font.lfFaceName));
+        qfont.setFamilies(vako::qt::QtFontEngine::Instance().Resolve(font, 96).font.families());
     if (font.lfHeight != 0)
         qfont.setPixelSize(std::abs(int(font.lfHeight)));
     qfont.setBold(font.lfWeight >= 600);

@@ -118,8 +118,9 @@ public:
     static CWnd* GetActiveWindow();
 
     // Input.
-    // The window's text font: face (code page 932), pixel height (its
-    // magnitude) and weight of the record.
+    // The window's text font: face (code page 932, drawn with the family
+    // the face table gives it), pixel height (its magnitude) and weight of
+    // the record.
     void SetWindowFont(const LOGFONTA& font);
     CWnd* SetFocus();
     static CWnd* GetFocus();

@@ -85,6 +85,9 @@ TEST_F(KuntenDialog, MarkListsFollowTheBlockAndItsType)
     EXPECT_TRUE(dialog.IsControlShown(IDC_KUNTEN_RETURN_MARKS_B));
     EXPECT_TRUE(dialog.IsControlShown(IDC_KUNTEN_HYPHEN));
     EXPECT_FALSE(dialog.IsControlShown(IDC_KUNTEN_RETURN_MARKS));
+    // The type-A lists' captions go with them.
+    EXPECT_FALSE(dialog.IsControlShown(IDC_KUNTEN_PUNCTUATION_CAPTION));
+    EXPECT_FALSE(dialog.IsControlShown(IDC_KUNTEN_CLOSE_BRACKET_CAPTION));
     EXPECT_EQ(dialog.GetMarkSelection(IDC_KUNTEN_RETURN_MARKS_B), 1);  // 二
     // Switching to type A brings back its lists, reselected.
     vako::ui::ClickDlgItem(dialog, IDC_KUNTEN_TYPE_A);
@@ -93,6 +96,8 @@ TEST_F(KuntenDialog, MarkListsFollowTheBlockAndItsType)
     EXPECT_TRUE(dialog.IsControlShown(IDC_KUNTEN_PUNCTUATION));
     EXPECT_TRUE(dialog.IsControlShown(IDC_KUNTEN_CLOSE_BRACKET));
     EXPECT_FALSE(dialog.IsControlShown(IDC_KUNTEN_HYPHEN));
+    EXPECT_TRUE(dialog.IsControlShown(IDC_KUNTEN_PUNCTUATION_CAPTION));
+    EXPECT_TRUE(dialog.IsControlShown(IDC_KUNTEN_CLOSE_BRACKET_CAPTION));
     EXPECT_EQ(dialog.GetMarkSelection(IDC_KUNTEN_PUNCTUATION), 0);
 }
 
@@ -128,6 +133,22 @@ TEST_F(KuntenDialog, MarkListsAreGlyphListsInTheFacesOfTheirItems)
     // The external-character "「" is the fourth item of the opening brackets.
     auto* open = dynamic_cast<CFontNameCombo*>(dialog.GetDlgItem(IDC_KUNTEN_OPEN_BRACKET));
     EXPECT_EQ(open->FindItem(CStringW(u"「"), TRUE), 3);
+}
+
+TEST_F(KuntenDialog, HyphenHasItsOwnProportionalMinchoFont)
+{
+    CKuntenSettingDlg dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    LOGFONTA font{};
+    ASSERT_TRUE(dialog.GetHyphenFont().GetLogFont(&font));
+    EXPECT_EQ(font.lfHeight, -16);
+    EXPECT_EQ(font.lfWeight, 400);
+    EXPECT_EQ(font.lfCharSet, 128);
+    EXPECT_EQ(font.lfOutPrecision, 3);
+    EXPECT_EQ(font.lfClipPrecision, 2);
+    EXPECT_EQ(font.lfQuality, 1);
+    EXPECT_EQ(font.lfPitchAndFamily, 0x12);
+    EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐ明朝");
 }
 
 TEST_F(KuntenDialog, ChosenMarksTakeTheirFaces)
@@ -327,6 +348,7 @@ TEST_F(KuntenCommand, AQuitRequestEndsTheDialogAsCancelAndStays)
     EXPECT_TRUE(m_main.IsWindowEnabled());
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_TRUE(PartText(m_blocks[0]->GetRightKanaPart()) == CStringW(u"ヨ"));
+    ForgetQuitRequest();
 }
 
 TEST_F(KuntenCommand, OffersItselfOnlyInVerticalWritingInsideAKuntenPart)

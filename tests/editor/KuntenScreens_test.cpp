@@ -64,7 +64,10 @@ TEST_F(KuntenScreens, KuntenDialogOfEachTypeWithItsPalette)
         dialog.m_bPaletteShown = TRUE;
         ASSERT_TRUE(dialog.Create(nullptr));
         dialog.GetMiniEdit().SetCharSize(371);
-        delete dialog.SetCharacter(kanbun_test::MakeBlock(typeB, false));
+        // Sized from its kanji as a block of a document is.
+        CEditKan* block = kanbun_test::MakeBlock(typeB, false);
+        block->ApplyKanjiSize(nullptr);
+        delete dialog.SetCharacter(block);
         dialog.GetMiniEdit().GetRoot().AppendChild(edit_tree::CreateTextLeaf(kKindEditKanCR));
         dialog.GetMiniEdit().BindKuntenNode();
         dialog.ShowWindow(SW_SHOW);

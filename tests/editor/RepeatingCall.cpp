@@ -1,5 +1,8 @@
 #include "RepeatingCall.h"
 
+#include "platform/ui/CFrameWnd.h"
+
+#include <QCoreApplication>
 #include <QTimer>
 
 struct CRepeatingCall::Impl {
@@ -14,3 +17,11 @@ CRepeatingCall::CRepeatingCall(std::function<void()> call) : m_impl(std::make_un
 }
 
 CRepeatingCall::~CRepeatingCall() { m_impl->timer.stop(); }
+
+void ForgetQuitRequest()
+{
+    AfxClearQuitPending();
+    // The application's own loop starts and ends with the request cleared.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}

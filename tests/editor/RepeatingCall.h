@@ -16,3 +16,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// Forgets a quit request both in the program and in the toolkit, which
+// otherwise ends every nested loop started after it (a tracked drag's
+// among them): a test that posts one calls this before it ends.
+void ForgetQuitRequest();

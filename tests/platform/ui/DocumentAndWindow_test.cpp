@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -171,6 +172,33 @@ public:
     std::vector<UINT> drawn;
     std::vector<UINT> states;
 };
+
+TEST(WindowTest, WindowFontTakesTheFamilyOfItsWindowsFace)
+{
+    vako::qt::EnsureWidgetApplication();
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, "w", 0, RECT{0, 0, 40, 40}, nullptr, 1));
+    struct Case {
+        const char* face; // code page 932
+        const char* family;
+    } cases[] = {
+        {"\x82\x6c\x82\x72 \x82\x6f\x96\xbe\x92\xa9", "IPAPMincho"}, // "ＭＳ Ｐ明朝"
+        {"Times New Roman", "Liberation Serif"},
+    };
+    for (const Case& test : cases) {
+        LOGFONTA font{};
+        font.lfHeight = -16;
+        font.lfWeight = 400;
+        font.lfCharSet = 128;
+        std::strcpy(font.lfFaceName, test.face);
+        wnd.SetWindowFont(font);
+        const QFont shown = wnd.GetWidget()->font();
+        EXPECT_EQ(shown.pixelSize(), 16) << test.family;
+        ASSERT_FALSE(shown.families().isEmpty());
+        EXPECT_EQ(shown.families().front().toStdString(), test.family);
+    }
+    wnd.DestroyWindow();
+}
 
 TEST(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnThroughTheOwner)
 {
