@@ -53,29 +53,29 @@ void RegisterPaletteDialogs()
     kunten.style = kToolWindowStyle;
     // The mini editor is wide enough for a whole block at its fixed zoom:
     // the kanji with a kana column on each side and the margins.
-    kunten.cx = 300;
+    kunten.cx = 325;
     kunten.cy = 190;
     // Drop-down lists whose glyph items their controls draw.
     constexpr DWORD kList = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP;
     kunten.controls = {
-        LText("", IDC_KUNTEN_EDITOR_PLACE, 7, 7, 140, 150),
-        LText("開き括弧", IDC_STATIC, 155, 7, 60, 9),
-        ComboBoxControl(IDC_KUNTEN_OPEN_BRACKET, 155, 17, 60, 120, kList),
-        LText("返り点", IDC_STATIC, 155, 37, 60, 9),
-        ComboBoxControl(IDC_KUNTEN_RETURN_MARKS, 155, 47, 60, 160, kList),
-        ComboBoxControl(IDC_KUNTEN_RETURN_MARKS_B, 155, 47, 60, 120, kList),
-        LText("｜", IDC_KUNTEN_HYPHEN, 147, 47, 8, 12),
-        LText("句読点", IDC_KUNTEN_PUNCTUATION_CAPTION, 225, 37, 60, 9),
-        ComboBoxControl(IDC_KUNTEN_PUNCTUATION, 225, 47, 60, 80, kList),
-        LText("閉じ括弧", IDC_KUNTEN_CLOSE_BRACKET_CAPTION, 155, 67, 60, 9),
-        ComboBoxControl(IDC_KUNTEN_CLOSE_BRACKET, 155, 77, 60, 120, kList),
-        RadioControl("ハイフンなし", IDC_KUNTEN_TYPE_A, 155, 100, 65, 10, true),
-        RadioControl("ハイフンあり", IDC_KUNTEN_TYPE_B, 225, 100, 65, 10),
-        PushButton("↑前の文字", IDC_KUNTEN_PREVIOUS, 155, 118, 65, 14),
-        PushButton("次の文字↓", IDC_KUNTEN_NEXT, 225, 118, 65, 14),
-        PushButton("フォントサイズ...", IDC_KUNTEN_FONT_SIZE, 155, 138, 65, 14),
-        CheckBoxControl("外字パレット", IDC_KUNTEN_PALETTE, 225, 138, 65, 14),
-        DefPushButton("閉じる", IDOK, 225, 168, 65, 14),
+        LText("", IDC_KUNTEN_EDITOR_PLACE, 7, 7, 165, 160),
+        LText("開き括弧", IDC_STATIC, 180, 7, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_OPEN_BRACKET, 180, 17, 60, 120, kList),
+        LText("返り点", IDC_STATIC, 180, 37, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_RETURN_MARKS, 180, 47, 60, 160, kList),
+        ComboBoxControl(IDC_KUNTEN_RETURN_MARKS_B, 180, 47, 60, 120, kList),
+        LText("｜", IDC_KUNTEN_HYPHEN, 172, 47, 8, 12),
+        LText("句読点", IDC_KUNTEN_PUNCTUATION_CAPTION, 250, 37, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_PUNCTUATION, 250, 47, 60, 80, kList),
+        LText("閉じ括弧", IDC_KUNTEN_CLOSE_BRACKET_CAPTION, 180, 67, 60, 9),
+        ComboBoxControl(IDC_KUNTEN_CLOSE_BRACKET, 180, 77, 60, 120, kList),
+        RadioControl("ハイフンなし", IDC_KUNTEN_TYPE_A, 180, 100, 65, 10, true),
+        RadioControl("ハイフンあり", IDC_KUNTEN_TYPE_B, 250, 100, 65, 10),
+        PushButton("↑前の文字", IDC_KUNTEN_PREVIOUS, 180, 118, 65, 14),
+        PushButton("次の文字↓", IDC_KUNTEN_NEXT, 250, 118, 65, 14),
+        PushButton("フォントサイズ...", IDC_KUNTEN_FONT_SIZE, 180, 138, 65, 14),
+        CheckBoxControl("外字パレット", IDC_KUNTEN_PALETTE, 250, 138, 65, 14),
+        DefPushButton("閉じる", IDOK, 250, 168, 65, 14),
     };
     RegisterDialogResource(std::move(kunten));
 
