@@ -130,18 +130,9 @@ void CTovikView::InsertTypedChar(UINT code)
         m_bLeadBytePending = FALSE;
         return;
     }
-    code &= 0xFF;
     std::string bytes;
-    if (m_bLeadBytePending) {
-        bytes = {char(m_nLeadByte), char(code)};
-        m_bLeadBytePending = FALSE;
-    } else if (_ismbblead(code)) {
-        m_nLeadByte = BYTE(code);
-        m_bLeadBytePending = TRUE;
+    if (!TakeCharByte(code, m_bLeadBytePending, m_nLeadByte, bytes))
         return;
-    } else {
-        bytes = std::string(1, char(code));
-    }
     CEditNode* node = m_caret.GetNode();
     if (!node)
         return;

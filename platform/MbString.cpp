@@ -23,6 +23,23 @@ int _ismbblead(unsigned int c)
     return c <= 0xFF && IsLeadByte(static_cast<unsigned char>(c)) ? 1 : 0;
 }
 
+bool TakeCharByte(unsigned int code, int& pending, unsigned char& leadByte, std::string& bytes)
+{
+    code &= 0xFF;
+    if (pending) {
+        bytes = {char(leadByte), char(code)};
+        pending = 0;
+        return true;
+    }
+    if (_ismbblead(code)) {
+        leadByte = static_cast<unsigned char>(code);
+        pending = 1;
+        return false;
+    }
+    bytes = std::string(1, char(code));
+    return true;
+}
+
 int _mbscmp(const unsigned char* a, const unsigned char* b)
 {
     for (;;) {

@@ -67,18 +67,9 @@ void CMiniEditWnd::OnChar(UINT code, UINT repeat, UINT flags)
             m_bLeadBytePending = FALSE;
             return;
         }
-        code &= 0xFF;
         std::string bytes;
-        if (m_bLeadBytePending) {
-            bytes = {char(m_nLeadByte), char(code)};
-            m_bLeadBytePending = FALSE;
-        } else if (_ismbblead(code)) {
-            m_nLeadByte = BYTE(code);
-            m_bLeadBytePending = TRUE;
+        if (!TakeCharByte(code, m_bLeadBytePending, m_nLeadByte, bytes))
             return;
-        } else {
-            bytes = std::string(1, char(code));
-        }
         const std::u16string units = AnsiToUtf16(bytes);
         if (units.size() != 1 || units == u"\uFFFD")
             return;
