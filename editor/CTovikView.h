@@ -456,6 +456,8 @@ private:
     // three kinds of paste; one pasted node adapted to the container at
     // the caret (FALSE ends the paste); the floating block a pasted
     // picture or object goes into; text with its line ends as line breaks.
+    // The edit nodes of the selection's range under its parent, in order.
+    std::vector<CEditNode*> SelectedChildren();
     void CollectSelection();
     void PasteNodes(COleDataObject& data);
     void PasteText(COleDataObject& data);

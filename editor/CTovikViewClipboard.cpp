@@ -64,16 +64,24 @@ UINT CTovikView::PrivateClipboardFormat()
     return format;
 }
 
-void CTovikView::CollectSelection()
+std::vector<CEditNode*> CTovikView::SelectedChildren()
 {
-    m_clipboardNodes.RemoveAll();
+    std::vector<CEditNode*> children;
     int start = 0, end = 0;
     CEditNode* parent = m_caret.GetSelectionParent();
     if (!parent || !m_caret.GetSelectionRange(start, end))
-        return;
+        return children;
     for (int i = start; i <= end && i < parent->GetChildCount(); ++i)
         if (CEditNode* child = parent->GetEditChild(i))
-            m_clipboardNodes.AddTail(child);
+            children.push_back(child);
+    return children;
+}
+
+void CTovikView::CollectSelection()
+{
+    m_clipboardNodes.RemoveAll();
+    for (CEditNode* child : SelectedChildren())
+        m_clipboardNodes.AddTail(child);
 }
 
 void CTovikView::OnEditCopy()
@@ -118,16 +126,11 @@ void CTovikView::OnCopyPlainText()
             return;
         m_clipboardNodes.RemoveAll();
         CStringW text;
-        int start = 0, end = 0;
-        CEditNode* parent = m_caret.GetSelectionParent();
-        if (parent && m_caret.GetSelectionRange(start, end)) {
-            for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
-                const CEditNode* child = parent->GetEditChild(i);
-                if (child && (child->m_nKind & kKindFlagEditNode) && child->IsCaretStop()) {
-                    CStringW part;
-                    child->GetSubtreeText(part);
-                    text += part;
-                }
+        for (const CEditNode* child : SelectedChildren()) {
+            if ((child->m_nKind & kKindFlagEditNode) && child->IsCaretStop()) {
+                CStringW part;
+                child->GetSubtreeText(part);
+                text += part;
             }
         }
         const std::u16string_view units = text.View();
@@ -149,14 +152,7 @@ void CTovikView::OnCopyObject()
         if (!m_caret.m_pAnchor)
             return;
         m_clipboardNodes.RemoveAll();
-        int start = 0, end = 0;
-        CEditNode* parent = m_caret.GetSelectionParent();
-        if (!parent || !m_caret.GetSelectionRange(start, end))
-            return;
-        for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
-            CEditNode* child = parent->GetEditChild(i);
-            if (!child)
-                continue;
+        for (CEditNode* child : SelectedChildren()) {
             // An embedded object offers the picture it keeps of itself.
             HGLOBAL picture = nullptr;
             if (auto* object = dynamic_cast<CEditObject*>(child->FindDescendantByKind(kKindEditObject))) {
