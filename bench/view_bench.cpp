@@ -70,10 +70,13 @@ void WindowEvents(CTovikView& view, CEditPrint& root, CEditNode* at)
     caret.PutBefore(at);
     view.SetFocus();
     std::vector<double> keys, backspaces, enters, commits, copies, pastes;
-    // Each key's step is undone and repainted again before the next key.
+    // Each key's step is undone and repainted again before the next key,
+    // and the event loop runs once, as it does between real key presses
+    // (it places what a layout left for later).
     auto undo = [&view] {
         view.OnEditUndo();
         view.UpdateWindow();
+        vako::ui::ProcessPendingEvents();
     };
     for (int i = 0; i < kKeyPresses; ++i) {
         keys.push_back(TimeKey(widget, Qt::Key_A, QStringLiteral("a")));

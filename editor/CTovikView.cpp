@@ -33,6 +33,8 @@ constexpr int kLayoutDpi = 96;
 // Room above and below a paragraph's boxes that its decorations (numbered
 // underlines, ruby, borders) may draw into.
 constexpr LONG kDecorationSlack = 500;
+// Posted after a layout that left paragraphs to be placed later.
+constexpr UINT kMsgPlaceDeferred = WM_USER + 0x120;
 
 const char* const kBitmapFailed =
     "描画用ビットマップの作成に失敗しました。\n\nディスプレイの解像度または色数を減らして下さい。";
@@ -123,6 +125,11 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
         MapUpdate(id, [](CCmdUI* cmdUI) { cmdUI->Enable(FALSE); });
     MapUpdate(ID_EDIT_CLEAR, [this](CCmdUI* cmdUI) { cmdUI->Enable(m_caret.GetNode() != nullptr); });
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
+    MapMessage(kMsgPlaceDeferred, [this](WPARAM, LPARAM) {
+        m_bDeferredPlacementPosted = FALSE;
+        PlaceDeferredNodes();
+        return LRESULT(0);
+    });
     MapQuestionCommands();
     MapAnswerCommands();
     MapFormatCommands();
@@ -386,6 +393,7 @@ void CTovikView::OnInitialUpdate()
 
 void CTovikView::LayoutDocument(CDC* dc)
 {
+    const bool layoutOnScreen = dc == nullptr;
     if (!dc) {
         if (!m_layoutDC) {
             auto memory = std::make_unique<CDC>();
@@ -417,12 +425,29 @@ void CTovikView::LayoutDocument(CDC* dc)
             dc->SetViewportExt(viewportExt);
         }
         dc->SetWindowOrg(windowOrg);
+        // On the screen only the pages in view are placed at once; the rest
+        // follows when the event loop is idle (or sooner, when needed).
+        const bool screen = layoutOnScreen && GetWidget();
+        if (screen) {
+            const auto [first, last] = PagesNear(ShownDocRect());
+            root->DeferPlacementOutside(std::max(first, LONG(1)), std::max(last, LONG(1)));
+        }
         CEditLayoutParams place;
         place.m_nPage = 1;
         root->Place(&place, m_mapper.IsVertical());
+        root->DeferPlacementOutside(0, 0);
+        if (root->HasDeferredPlacement() && !m_bDeferredPlacementPosted)
+            m_bDeferredPlacementPosted = PostMessage(kMsgPlaceDeferred);
     } catch (...) {
         // A node that cannot be laid out leaves the rest as it was.
+        root->DeferPlacementOutside(0, 0);
     }
+}
+
+void CTovikView::PlaceDeferredNodes()
+{
+    if (CEditPrint* root = GetRoot(); root && root->HasDeferredPlacement())
+        root->PlaceAllDeferred();
 }
 
 // ---- Painting ----------------------------------------------------------------------
@@ -570,6 +595,37 @@ void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
     }
 }
 
+RECT CTovikView::ShownDocRect() const
+{
+    // From the client width now (the screen origin is recorded only when a
+    // paint prepares its context).
+    RECT client{};
+    GetClientRect(&client);
+    const LONG shift = m_mapper.IsVertical() ? -(client.right - client.left) : 0;
+    POINT a{client.left + shift, client.top};
+    POINT b{client.right + shift, client.bottom};
+    m_mapper.DPtoLP(&a);
+    m_mapper.DPtoLP(&b);
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+std::pair<LONG, LONG> CTovikView::PagesNear(const RECT& area) const
+{
+    const CEditPrint* root = GetRoot();
+    if (!root)
+        return {0, -1};
+    const LONGLONG step = LONGLONG(root->GetPageSize().cy) + root->m_nVerticalPageGap;
+    if (step <= 0)
+        return {1, CEditPrint::kMaxPages};
+    // Page k spans from (k - 1) x step + gap to k x step.
+    const LONGLONG top = LONGLONG(area.top) - kDecorationSlack;
+    const LONGLONG bottom = LONGLONG(area.bottom) + kDecorationSlack;
+    const LONGLONG first = std::max<LONGLONG>(1, top / step + (top % step > 0 ? 1 : 0));
+    const LONGLONG last = std::max<LONGLONG>(0, (bottom - root->m_nVerticalPageGap) / step + 1);
+    return {static_cast<LONG>(std::min<LONGLONG>(first, CEditPrint::kMaxPages)),
+            static_cast<LONG>(std::min<LONGLONG>(last, CEditPrint::kMaxPages))};
+}
+
 std::pair<int, int> CTovikView::ChildrenNear(const RECT& area) const
 {
     const CEditPrint* root = GetRoot();
@@ -616,6 +672,15 @@ void CTovikView::OnDraw(CDC* dc)
         clipDoc = RECT{0, 0, canvas.cx, canvas.cy};
     }
     try {
+        if (root->HasDeferredPlacement()) {
+            // A selection may reach paragraphs anywhere: all are placed.
+            if (m_caret.m_pAnchor) {
+                root->PlaceAllDeferred();
+            } else {
+                const auto [first, last] = PagesNear(clipDoc);
+                root->PlaceDeferred(first, last);
+            }
+        }
         DrawPages(dc, clipDoc);
         DrawVisibleNodes(dc, clipDoc);
         if (dc->IsPrinting())
@@ -716,6 +781,10 @@ int CTovikView::PlaceCaret(BOOL takeFormat)
         const CEditNode* node = m_caret.GetNode();
         if (!node)
             return 0;
+        if (CEditPrint* root = GetRoot(); root && root->HasDeferredPlacement()) {
+            root->PlaceDeferredHolding(node);
+            root->PlaceDeferredHolding(m_caret.m_pAnchor);
+        }
         const RECT& box = node->m_rcBox;
         m_rcCaret = RECT{box.left, box.top, box.right - box.left, box.bottom - box.top};
         m_ptImeAnchor = POINT{box.left, box.top};
@@ -858,17 +927,7 @@ std::vector<CTovikView::ParagraphPlace> CTovikView::SnapshotLayout() const
     const CEditPrint* root = GetRoot();
     if (!root || !GetWidget())
         return places;
-    // The client area in document units, from the client width now (the
-    // screen origin is recorded only when a paint prepares its context).
-    RECT client{};
-    GetClientRect(&client);
-    const LONG shift = m_mapper.IsVertical() ? -(client.right - client.left) : 0;
-    POINT a{client.left + shift, client.top};
-    POINT b{client.right + shift, client.bottom};
-    m_mapper.DPtoLP(&a);
-    m_mapper.DPtoLP(&b);
-    const RECT shown{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    const auto [first, last] = ChildrenNear(shown);
+    const auto [first, last] = ChildrenNear(ShownDocRect());
     const CEditNode& layer = root->GetNameBoxLayer();
     places.reserve(size_t(std::max(last - first + 1, 0) + layer.GetChildCount()));
     for (int i = 0; i < layer.GetChildCount(); ++i) {

@@ -117,8 +117,13 @@ public:
 
     // ---- Editing state
     void ResetEditState();
-    // The layout pass; without dc a memory device context of the screen.
+    // The layout pass; without dc a memory device context of the screen,
+    // and then only the paragraphs on the pages in view are placed at once.
     void LayoutDocument(CDC* dc = nullptr);
+    // Places what the last layout left for later (paragraphs off the pages
+    // in view): before any input or command that may read where they are,
+    // and when the event loop is next idle.
+    void PlaceDeferredNodes();
     // How many layout passes the view has run.
     int GetLayoutCount() const { return m_nLayoutCount; }
     // The caret rectangle from the caret node and, with takeFormat, the
@@ -384,6 +389,11 @@ protected:
     ScreenState CaptureSelectionOnly() const;
     // The paragraphs and name boxes on the pages the window shows.
     std::vector<ParagraphPlace> SnapshotLayout() const;
+    // The client area in document units.
+    RECT ShownDocRect() const;
+    // The pages (first and last, from 1) that meet the area (document
+    // units) or the room decorations draw into around it.
+    std::pair<LONG, LONG> PagesNear(const RECT& area) const;
     // The children (first and last index) with a box on a page that meets
     // the area (document units) or lies within the room decorations draw
     // into; first > last when none.
@@ -582,6 +592,7 @@ private:
     RECT m_rcPaintClip{};
     RECT m_rcLastPaint{};
     BOOL m_bPainting = FALSE;
+    BOOL m_bDeferredPlacementPosted = FALSE;
     // The device context layouts measure on, kept for its measure cache.
     std::unique_ptr<CDC> m_layoutDC;
     RECT m_rcSystemCaret{};

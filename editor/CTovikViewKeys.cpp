@@ -247,6 +247,7 @@ LRESULT CTovikView::InsertPaletteChar(WPARAM unit, LPARAM font)
 void CTovikView::OnKeyDown(UINT key, UINT, UINT)
 {
     try {
+        PlaceDeferredNodes(); // movement keys go by where the lines stand
         const BOOL vertical = m_mapper.IsVertical();
         if (key == VK_PRIOR || key == VK_NEXT) {
             const bool up = key == VK_PRIOR;

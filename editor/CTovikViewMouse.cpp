@@ -75,6 +75,7 @@ BOOL CTovikView::IsSelected(const void* item) const
 
 void CTovikView::OnLButtonDown(UINT flags, CPoint point)
 {
+    PlaceDeferredNodes();
     try {
         switch (m_viewMode.mode) {
         case kModeNormal: ButtonDownNormal(flags, point); break;
@@ -360,6 +361,7 @@ void CTovikView::SelectByRect(const RECT& rect)
 
 void CTovikView::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    PlaceDeferredNodes();
     try {
         CEditPrint* root = GetRoot();
         POINT doc = point;
@@ -449,6 +451,7 @@ UINT CTovikView::PrepareContextMenu(CPoint point)
 
 void CTovikView::OnRButtonDown(UINT flags, CPoint point)
 {
+    PlaceDeferredNodes();
     try {
         if (const UINT menuId = PrepareContextMenu(point)) {
             CTovikApp* app = GetTovikApp();

@@ -416,6 +416,13 @@ void CEditContainer::KeepBreakingFor(const LayoutInputs& inputs)
     KeepBreaking();
 }
 
+void CEditContainer::KeepBreakingForExtra(int n, LONG value)
+{
+    m_lastInputs.extra[n] = value;
+    m_bChangedInMeasure = FALSE;
+    KeepBreaking();
+}
+
 void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
 {
     m_bHasBreaking = TRUE;

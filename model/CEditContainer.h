@@ -325,6 +325,9 @@ protected:
     // The same, for new inputs known to give the same lines and boxes: the
     // next measure compares with these.
     void KeepBreakingFor(const LayoutInputs& inputs);
+    // The same, when only extra input n changed (to value) and nothing was
+    // measured: what a measure that found nothing changed leaves.
+    void KeepBreakingForExtra(int n, LONG value);
     // A new breaking is complete: remembers the inputs and the children,
     // clears the dirty and changed-below flags and invalidates every
     // remembered placement.

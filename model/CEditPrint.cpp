@@ -179,6 +179,7 @@ LONG CEditPrint::NameBoxReserveOf(LONG page, LONG nameBoxHeight) const
 
 CEditNode* CEditPrint::HitTest(int x, int y, int& side)
 {
+    PlaceAllDeferred();
     try {
         for (int i = 0; i < GetChildCount(); ++i) {
             CEditNode* child = GetEditChild(i);
@@ -246,6 +247,7 @@ CEditNode* CEditPrint::HitTestRightOfLine(int x, int y, int& side)
 
 CEditNode* CEditPrint::ChildFromPoint(int x, int y, int& side)
 {
+    PlaceAllDeferred();
     for (int i = 0; i < GetChildCount(); ++i) {
         CEditNode* child = GetEditChild(i);
         if (!child || !child->IsVisible())

@@ -31,9 +31,13 @@
 // paragraphs: a plain paragraph that is not dirty, has nothing changed
 // below it (the change marks of CEditNode), keeps its hidden flag and
 // question numbers and gets the same line top, page and column is not
-// measured at all. A Place that finds every box as it dealt it last time
-// places again only the paragraphs measured anew with a change and those
-// PlacePage put at a page's origin since. Whatever the root cannot vouch
+// measured at all, nor is one that only moved up or down its column when
+// its lines still stand in one box above both ends of the column. A Place
+// that finds every box as it dealt it last time places again only the
+// paragraphs measured anew with a change and those PlacePage put at a
+// page's origin since. A window may have only the pages it shows placed at
+// once (DeferPlacementOutside): the other paragraphs keep their old places
+// until they are asked for, and the next Place places them in any case. Whatever the root cannot vouch
 // for (its children changed, its geometry, mode or writing direction, the
 // name boxes, or something laid out a container past it) makes it measure
 // every child and deal every box as a full layout does; the results are
@@ -179,6 +183,20 @@ public:
     // last Place dealt them; the whole child list when that is not known.
     std::pair<int, int> GetChildRangeOfPage(LONG page) const { return ChildRangeOfPage(page); }
 
+    // Placement left for later. While a page range is set, Place places at
+    // once only the children with a box on those pages (the pages a window
+    // shows); the others keep their old positions until PlaceDeferred or
+    // PlaceAllDeferred places them where they were dealt. Hit tests and
+    // Draw of the whole tree place them first. The range (0, 0) places
+    // everything at once, as without a range.
+    void DeferPlacementOutside(LONG firstPage, LONG lastPage);
+    BOOL HasDeferredPlacement() const { return !m_deferred.empty(); }
+    // Places the deferred children with a box on pages firstPage to lastPage.
+    void PlaceDeferred(LONG firstPage, LONG lastPage);
+    // Places the deferred child that holds node (at any depth), if any.
+    void PlaceDeferredHolding(const CEditNode* node);
+    void PlaceAllDeferred();
+
 protected:
     // The children changed: the next measure is a full one.
     void OnChildrenChanged() override;
@@ -321,6 +339,8 @@ private:
         // Placed again by the next Place: measured anew with a change, or
         // placed at its page's origin by PlacePage since.
         BOOL placeAgain = FALSE;
+        // The canvas pages its nodes stand on now; 0 when not known.
+        LONG placedFirst = 0, placedLast = 0;
     };
     struct BoxFigures {
         LONG height = 0, width = 0;
@@ -352,6 +372,8 @@ private:
     PassInputs PassInputsOf(const CEditMapper* mapper, LONG nameBoxHeight) const;
     BOOL CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page, LONG lineTop, LONG column,
                       BOOL recheckParts) const;
+    BOOL CanMoveChild(const ChildSlot& last, CEditNode& child, LONG lineTop, LONG bodyHeight, LONG vertical,
+                      BOOL recheckParts) const;
     void TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::vector<BoxFigures>& boxes);
     BOOL UpdateNameBoxVisibility(LONG pagesReached);
     void ForgetRootLayout();
@@ -363,6 +385,19 @@ private:
     void PlaceDealt(const DealtBox& dealt, BOOL vertical);
     BOOL DealAll(BOOL vertical);
     void DealFromSlots(BOOL vertical, BOOL placedAsDealt);
+    // Places the child's boxes now or leaves them for later: records is
+    // what it was dealt, needed the boxes whose placement changed.
+    void PlaceOrDefer(int childIndex, const DealtBox* records, int count, const std::vector<int>& needed,
+                      BOOL vertical);
+    BOOL DefersPlacementOn(LONG page) const;
+    // The pages the child's nodes stand on, from its slot or else from its
+    // boxes as last placed.
+    std::pair<LONG, LONG> PlacedPagesOf(const ChildSlot& slot) const;
+    void PlaceDeferredChild(int childIndex);
+    BOOL CanPlaceDeferred() const;
+    template <typename Keep>
+    void PlaceDeferredWhere(Keep keep);
+    void ClearPlaceAgainButDeferred();
     DealtBox DealtBoxOf(const PlaceState& state, int child, LONG boxIndex, LONG availWidth) const;
     void NoteDealt(const PlaceState& state, int child, LONG boxIndex, LONG availWidth);
     void PlaceOnePage(LONG page, BOOL vertical);
@@ -409,6 +444,11 @@ private:
     std::vector<NameBoxState> m_nameBoxStates;
     std::array<PageEntry, kMaxPages> m_dealtPageTable{};
     unsigned long m_nSeenGeneration = 0; // LayoutGeneration() after the root's own layout
+    // Children whose placement waits (see DeferPlacementOutside), by index;
+    // each has placeAgain set, and its dealt records say where it goes.
+    std::vector<int> m_deferred;
+    LONG m_nPlaceFirstPage = 0;
+    LONG m_nPlaceLastPage = 0;
     // What the last Place placed (see LastPlaceMovedAll).
     std::vector<int> m_lastPlaced;
     BOOL m_bLastPlaceMovedAll = TRUE;

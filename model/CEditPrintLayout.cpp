@@ -151,6 +151,8 @@ void CEditPrint::ForgetRootLayout()
             m_slots[static_cast<size_t>(index)].placeAgain = FALSE;
     }
     m_placeAgain.clear();
+    // The next dealing places every box again (or defers it anew).
+    m_deferred.clear();
 }
 
 // ---------------------------------------------------------------- measure
@@ -231,6 +233,21 @@ BOOL CEditPrint::CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page
         paragraph.m_nPartKind != last.partKind)
         return FALSE;
     return !(recheckParts && IsAnswerPart(paragraph.m_nPartKind));
+}
+
+// A plain paragraph that only moved up or down its column keeps its lines
+// and its one box when they stay above both ends of the column; nothing
+// else of what CanKeepChild asks may have changed.
+BOOL CEditPrint::CanMoveChild(const ChildSlot& last, CEditNode& child, LONG lineTop, LONG bodyHeight, LONG vertical,
+                              BOOL recheckParts) const
+{
+    if (!last.paragraph || last.boxCount != 1 || child.m_bDirty || child.IsChangedBelow())
+        return FALSE;
+    const CEditSentence& paragraph = *last.paragraph;
+    if (paragraph.m_nMainQuestionNo != last.mainNo || paragraph.m_nSubQuestionNo != last.subNo ||
+        paragraph.m_nPartKind != last.partKind || (recheckParts && IsAnswerPart(paragraph.m_nPartKind)))
+        return FALSE;
+    return paragraph.KeepsLinesWhenMoved(bodyHeight - lineTop, bodyHeight, vertical);
 }
 
 // Notes what a child measured to; it is placed again when it changed, and
@@ -315,8 +332,10 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             const ChildSlot& ahead = slots[static_cast<size_t>(i + kPrefetchDistance)];
             if (ahead.node) {
                 ahead.node->PrefetchChangeMarks();
-                if (ahead.paragraph)
+                if (ahead.paragraph) {
                     __builtin_prefetch(&ahead.paragraph->m_nMainQuestionNo);
+                    ahead.paragraph->PrefetchMoveState();
+                }
             }
         }
         const ChildSlot* last = keep ? &slots[static_cast<size_t>(i)] : nullptr;
@@ -328,6 +347,8 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             slot.placeAgain = last->placeAgain;
             slot.firstDealt = last->firstDealt;
             slot.dealtCount = last->dealtCount;
+            slot.placedFirst = last->placedFirst;
+            slot.placedLast = last->placedLast;
         }
         if (!child)
             continue;
@@ -342,10 +363,11 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             continue;
         }
 
-        if (last && last->visible && CanKeepChild(*last, *child, page, y, column, recheckParts)) {
-            slot.page = last->page;
-            slot.lineTop = last->lineTop;
-            slot.column = last->column;
+        const bool kept = last && last->visible && CanKeepChild(*last, *child, page, y, column, recheckParts);
+        if (kept || (last && last->visible && CanMoveChild(*last, *child, y, body.cy, inputs.vertical, recheckParts))) {
+            slot.page = page;
+            slot.lineTop = y;
+            slot.column = column;
             slot.mainNo = last->mainNo;
             slot.subNo = last->subNo;
             slot.partKind = last->partKind;
@@ -552,6 +574,8 @@ void CEditPrint::PlaceAll(BOOL vertical)
     const BOOL fromSlots = m_bSlotsValid && !m_bNullBoxes && !m_bChildrenChanged &&
                            m_slots.size() == static_cast<size_t>(GetChildCount());
     BOOL recorded = TRUE;
+    // Every child left for later is placed, or left again, by this dealing.
+    m_deferred.clear();
     if (fromSlots) {
         DealFromSlots(vertical, placedAsDealt);
     } else {
@@ -562,12 +586,23 @@ void CEditPrint::PlaceAll(BOOL vertical)
     m_dealtPageTable = m_pageTable;
     m_nameBoxStates = NameBoxStates();
     m_bDealChanged = FALSE;
+    ClearPlaceAgainButDeferred();
+    m_bDealValid = recorded;
+}
+
+// The children placed are done with; those left for later stay marked, so
+// that the next dealing places them whatever their records say.
+void CEditPrint::ClearPlaceAgainButDeferred()
+{
     for (const int index : m_placeAgain) {
         if (static_cast<size_t>(index) < m_slots.size())
             m_slots[static_cast<size_t>(index)].placeAgain = FALSE;
     }
     m_placeAgain.clear();
-    m_bDealValid = recorded;
+    for (const int index : m_deferred) {
+        m_slots[static_cast<size_t>(index)].placeAgain = TRUE;
+        m_placeAgain.push_back(index);
+    }
 }
 
 // Places a dealt box with the record the dealing gave it.
@@ -600,18 +635,163 @@ void CEditPrint::PlaceDealt(const DealtBox& dealt, BOOL vertical)
 // and the page name boxes (which keep their placement when it is the same).
 void CEditPrint::PlaceAgainWhatChanged(BOOL vertical)
 {
+    m_deferred.clear();
+    std::vector<int> boxes;
     for (const int index : m_placeAgain) {
         if (static_cast<size_t>(index) >= m_slots.size())
             continue;
-        ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+        const ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+        if (!slot.placeAgain)
+            continue; // placed since it was left for later
+        boxes.resize(static_cast<size_t>(slot.dealtCount));
         for (int d = 0; d < slot.dealtCount; ++d)
-            PlaceDealt(m_dealt[static_cast<size_t>(slot.firstDealt + d)], vertical);
-        slot.placeAgain = FALSE;
-        m_lastPlaced.push_back(index);
+            boxes[static_cast<size_t>(d)] = d;
+        if (slot.dealtCount > 0)
+            PlaceOrDefer(index, &m_dealt[static_cast<size_t>(slot.firstDealt)], slot.dealtCount, boxes, vertical);
     }
-    m_placeAgain.clear();
+    ClearPlaceAgainButDeferred();
     for (const DealtBox& dealt : m_dealtNameBoxPlaces)
         PlaceDealt(dealt, vertical);
+}
+
+// ---------------------------------------------------------------- placement left for later
+
+void CEditPrint::DeferPlacementOutside(LONG firstPage, LONG lastPage)
+{
+    m_nPlaceFirstPage = firstPage;
+    m_nPlaceLastPage = lastPage;
+}
+
+BOOL CEditPrint::DefersPlacementOn(LONG page) const
+{
+    return m_nPlaceFirstPage > 0 && (page < m_nPlaceFirstPage || page > m_nPlaceLastPage);
+}
+
+void CEditPrint::PlaceOrDefer(int childIndex, const DealtBox* records, int count, const std::vector<int>& needed,
+                              BOOL vertical)
+{
+    ChildSlot& slot = m_slots[static_cast<size_t>(childIndex)];
+    if (needed.empty()) {
+        slot.placedFirst = records[0].page;
+        slot.placedLast = records[count - 1].page;
+        return;
+    }
+    // A child is placed at once when it goes to a page in the range or
+    // stands on one now (its old place shows until it is placed).
+    bool now = m_nPlaceFirstPage <= 0;
+    for (int b = 0; b < count && !now; ++b)
+        now = !DefersPlacementOn(records[b].page);
+    if (!now) {
+        const auto [first, last] = PlacedPagesOf(slot);
+        slot.placedFirst = first;
+        slot.placedLast = last;
+        now = first <= 0 || (last >= m_nPlaceFirstPage && first <= m_nPlaceLastPage);
+    }
+    if (now) {
+        for (const int b : needed)
+            PlaceDealt(records[b], vertical);
+        slot.placedFirst = records[0].page;
+        slot.placedLast = records[count - 1].page;
+        m_lastPlaced.push_back(childIndex);
+        return;
+    }
+    if (!slot.placeAgain) {
+        slot.placeAgain = TRUE;
+        m_placeAgain.push_back(childIndex);
+    }
+    m_deferred.push_back(childIndex);
+}
+
+// The deferred records hold while the children are those they were dealt
+// for; after a change of children the next layout places everything.
+BOOL CEditPrint::CanPlaceDeferred() const
+{
+    return !m_deferred.empty() && m_bSlotsValid && !m_bChildrenChanged &&
+           m_slots.size() == static_cast<size_t>(GetChildCount());
+}
+
+void CEditPrint::PlaceDeferredChild(int childIndex)
+{
+    ChildSlot& slot = m_slots[static_cast<size_t>(childIndex)];
+    for (int d = 0; d < slot.dealtCount; ++d)
+        PlaceDealt(m_dealt[static_cast<size_t>(slot.firstDealt + d)], m_lastDeal.vertical);
+    if (slot.dealtCount > 0) {
+        slot.placedFirst = m_dealt[static_cast<size_t>(slot.firstDealt)].page;
+        slot.placedLast = m_dealt[static_cast<size_t>(slot.firstDealt + slot.dealtCount - 1)].page;
+    }
+    slot.placeAgain = FALSE;
+}
+
+std::pair<LONG, LONG> CEditPrint::PlacedPagesOf(const ChildSlot& slot) const
+{
+    if (slot.placedFirst > 0)
+        return {slot.placedFirst, slot.placedLast};
+    if (!slot.node)
+        return {0, 0};
+    LONG first = slot.node->m_nPage;
+    LONG last = slot.node->m_nPage;
+    if (slot.container) {
+        for (int b = 0; b < slot.container->GetBoxCount(); ++b) {
+            if (const CEditBox* box = slot.container->GetBox(b)) {
+                first = std::min(first, box->m_nPage);
+                last = std::max(last, box->m_nPage);
+            }
+        }
+    }
+    return {first, last};
+}
+
+// Places the deferred children that keep() picks. Placing them is the
+// root's own work: it does not count as a layout past the root.
+template <typename Keep>
+void CEditPrint::PlaceDeferredWhere(Keep keep)
+{
+    if (!CanPlaceDeferred())
+        return;
+    const BOOL seen = LayoutGeneration() == m_nSeenGeneration;
+    try {
+        size_t kept = 0;
+        for (const int index : m_deferred) {
+            if (keep(m_slots[static_cast<size_t>(index)]))
+                PlaceDeferredChild(index);
+            else
+                m_deferred[kept++] = index;
+        }
+        m_deferred.resize(kept);
+    } catch (...) {
+        // What was placed stays; the next layout deals every box again.
+        m_bDealValid = FALSE;
+        m_deferred.clear();
+    }
+    if (seen)
+        m_nSeenGeneration = LayoutGeneration();
+}
+
+void CEditPrint::PlaceDeferred(LONG firstPage, LONG lastPage)
+{
+    PlaceDeferredWhere([&](const ChildSlot& slot) {
+        for (int d = 0; d < slot.dealtCount; ++d) {
+            const LONG page = m_dealt[static_cast<size_t>(slot.firstDealt + d)].page;
+            if (page >= firstPage && page <= lastPage)
+                return true;
+        }
+        return false;
+    });
+}
+
+void CEditPrint::PlaceDeferredHolding(const CEditNode* node)
+{
+    const CEditNode* top = node;
+    while (top && top->GetEditParent() && top->GetEditParent() != this)
+        top = top->GetEditParent();
+    if (!top || top->GetEditParent() != this)
+        return;
+    PlaceDeferredWhere([top](const ChildSlot& slot) { return slot.node == top; });
+}
+
+void CEditPrint::PlaceAllDeferred()
+{
+    PlaceDeferredWhere([](const ChildSlot&) { return true; });
 }
 
 // The record PlaceNode gives a box on the canvas, kept by the dealing.
@@ -638,9 +818,12 @@ void CEditPrint::NoteDealt(const PlaceState& state, int child, LONG boxIndex, LO
     if (child >= 0) {
         if (static_cast<size_t>(child) < m_slots.size()) {
             ChildSlot& slot = m_slots[static_cast<size_t>(child)];
-            if (slot.dealtCount == 0)
+            if (slot.dealtCount == 0) {
                 slot.firstDealt = static_cast<int>(m_dealt.size());
+                slot.placedFirst = dealt.page;
+            }
             ++slot.dealtCount;
+            slot.placedLast = dealt.page;
         }
         m_dealt.push_back(dealt);
     } else {
@@ -811,6 +994,20 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
         loaded = index;
     };
 
+    // The boxes of the child being dealt whose placement changed; the child
+    // is placed, or left for later, once all its boxes are dealt.
+    int dealing = -1;
+    std::vector<int> needed;
+    auto finishChild = [&]() {
+        if (dealing < 0)
+            return;
+        const ChildSlot& slot = m_slots[static_cast<size_t>(dealing)];
+        if (slot.dealtCount > 0)
+            PlaceOrDefer(dealing, &dealt[static_cast<size_t>(slot.firstDealt)], slot.dealtCount, needed, vertical);
+        needed.clear();
+        dealing = -1;
+    };
+
     int childIndex = 0;
     if (placeNameBoxOfPage()) {
         const ChildSlot* previous = nullptr;
@@ -864,11 +1061,12 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
             state.TakeRow(w);
             const DealtBox record = DealtBoxOf(state, childIndex, boxIndex, state.columnWidth);
             const bool same = boxIndex < oldCount && m_dealt[static_cast<size_t>(oldFirst + boxIndex)] == record;
-            if (!same || slot.placeAgain) {
-                PlaceDealt(record, vertical);
-                if (m_lastPlaced.empty() || m_lastPlaced.back() != childIndex)
-                    m_lastPlaced.push_back(childIndex);
+            if (dealing != childIndex) {
+                finishChild();
+                dealing = childIndex;
             }
+            if (!same || slot.placeAgain)
+                needed.push_back(static_cast<int>(boxIndex));
             dealt.push_back(record);
             ++slot.dealtCount;
             NoteBoxOnPage(state.page, childIndex);
@@ -883,6 +1081,7 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
                 ++childIndex;
             }
         }
+        finishChild();
         if (childIndex >= count)
             m_nPageCount = state.page;
     }
@@ -959,9 +1158,15 @@ void CEditPrint::PlaceOnePage(LONG page, BOOL vertical)
             state.rowHeight = std::max(state.rowHeight, box->m_nHeight);
             // The paragraph now stands at the page's origin: the next
             // Place puts it back on the canvas.
-            if (slotsFit && !m_slots[static_cast<size_t>(i)].placeAgain) {
-                m_slots[static_cast<size_t>(i)].placeAgain = TRUE;
-                m_placeAgain.push_back(i);
+            if (slotsFit) {
+                ChildSlot& slot = m_slots[static_cast<size_t>(i)];
+                // At the page's origin it stands in the first page's place.
+                slot.placedFirst = 1;
+                slot.placedLast = std::max(slot.placedLast, LONG(1));
+                if (!slot.placeAgain) {
+                    slot.placeAgain = TRUE;
+                    m_placeAgain.push_back(i);
+                }
             }
         }
     }
@@ -998,6 +1203,7 @@ std::pair<int, int> CEditPrint::ChildRangeOfPage(LONG page) const
 
 void CEditPrint::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 {
+    PlaceAllDeferred();
     try {
         const CEditLayoutParams incoming = params ? *params : CEditLayoutParams{};
         for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {

@@ -369,6 +369,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         m_nWidth = availWidth;
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
+        m_nKeptLinesReach = ReachOf(m_keptLines);
         FinishMeasure(state);
         m_nLastRemaining = remaining;
         m_nLastBodyHeight = bodyHeight;
@@ -727,19 +728,41 @@ void CEditSentence::StampLine(const CEditLine& line, LONG boxIndex, LONG lineNum
 
 // Deals the kept lines into boxes for a new height left in the column; the
 // lines themselves are those a new breaking would make.
+BOOL CEditSentence::KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG vertical) const
+{
+    // The last breaking stands for the height it was dealt with; one box
+    // that fits there and in the new place is what a measure would deal
+    // again, whatever the place it was last moved to.
+    if (!m_bKeptLinesValid || bodyHeight != m_nLastBodyHeight || MustBreak() || m_bHidden)
+        return FALSE;
+    if (!m_bLabelReady || m_nLabelPartKind != m_nPartKind || m_nLabelVertical != vertical || m_label.m_bDirty)
+        return FALSE;
+    return remaining == m_nLastRemaining || KeptLinesFitAbove(std::min(remaining, m_nLastRemaining));
+}
+
+void CEditSentence::PrefetchMoveState() const
+{
+    __builtin_prefetch(&m_bKeptLinesValid);
+    __builtin_prefetch(&m_label.m_bDirty);
+}
+
 BOOL CEditSentence::KeptLinesFitAbove(LONG remaining) const
 {
     if (GetBoxCount() != 1)
         return FALSE;
-    if (remaining == kNoLimit)
-        return TRUE;
+    return remaining == kNoLimit || m_nKeptLinesReach <= remaining;
+}
+
+// The lowest point the kept lines reach from the top of their box.
+LONG CEditSentence::ReachOf(const std::vector<CEditLine>& lines)
+{
+    LONG reach = std::numeric_limits<LONG>::min();
     LONG y = 0;
-    for (const CEditLine& line : m_keptLines) {
+    for (const CEditLine& line : lines) {
         y += line.m_nHeight;
-        if (y > remaining)
-            return FALSE;
+        reach = std::max(reach, y);
     }
-    return TRUE;
+    return reach;
 }
 
 void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)

@@ -142,6 +142,17 @@ private:
     void DistributeKeptLines(const LayoutInputs& inputs);
     // Whether the kept lines stand in one box, none below remaining.
     BOOL KeptLinesFitAbove(LONG remaining) const;
+    static LONG ReachOf(const std::vector<CEditLine>& lines);
+public:
+    // Moved up or down its column (remaining: the height left below its
+    // top), with nothing of its own or below it changed, a paragraph of
+    // one box keeps its lines and that box when they stand above both the
+    // end of the column its breaking was dealt for and the new one: what
+    // Measure would find. FALSE when it must be measured.
+    BOOL KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG vertical) const;
+    // Fetches what KeepsLinesWhenMoved reads ahead of the pass reaching it.
+    void PrefetchMoveState() const;
+private:
     void FinishMeasure(const BreakState& state);
     void KeepHangingIndent();
     void InheritHangingIndent();
@@ -155,6 +166,7 @@ private:
     // kept only when no floating block took part.
     std::vector<CEditLine> m_keptLines;
     BOOL m_bKeptLinesValid = FALSE;
+    LONG m_nKeptLinesReach = 0; // ReachOf(m_keptLines)
     // Heights the last breaking was dealt into boxes with.
     LONG m_nLastRemaining = 0;
     LONG m_nLastBodyHeight = 0;

@@ -631,11 +631,13 @@ void CWnd::ScreenToClient(LPRECT rect) const
 void CWnd::Invalidate(BOOL erase)
 {
     if (QWidget* widget = GetWidget()) {
+        // The client area: the window's scroll bars are not painted again.
+        const QRect client(QPoint(0, 0), vako::ui::ClientSizeOf(widget));
         // Asked for while painting: the pass under way covers it.
-        if (QRegion(widget->rect()).subtracted(m_impl->painting).isEmpty())
+        if (QRegion(client).subtracted(m_impl->painting).isEmpty())
             return;
-        m_impl->pending += widget->rect();
-        widget->update();
+        m_impl->pending += client;
+        widget->update(client);
     }
 }
 
@@ -646,8 +648,10 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL erase)
         return;
     }
     if (QWidget* widget = GetWidget()) {
-        // Only the part inside the window can ever be painted.
-        QRect area = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) & widget->rect();
+        // Only the part inside the client area can ever be painted (the
+        // scroll bars lie outside it).
+        const QRect client(QPoint(0, 0), vako::ui::ClientSizeOf(widget));
+        QRect area = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) & client;
         if (QRegion(area).subtracted(m_impl->painting).isEmpty())
             return;
         m_impl->pending += area;

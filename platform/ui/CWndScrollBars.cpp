@@ -6,9 +6,91 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtWndWidget.h"
 
+#include <QPainter>
+#include <algorithm>
+#include <QPolygon>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
+
+// A raised (or pressed) classic button: face, light top and left edges,
+// dark bottom and right edges.
+void PaintBarButton(QPainter& painter, const QRect& r, const QPalette& palette, bool sunken)
+{
+    if (r.isEmpty())
+        return;
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    painter.fillRect(r, palette.color(QPalette::Button));
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), sunken ? dark : light);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), sunken ? dark : light);
+    if (!sunken) {
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), dark);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), dark);
+    }
+}
+
+// The arrow of a line button, pointing along the bar (forward: right or
+// down).
+void PaintBarArrow(QPainter& painter, const QRect& r, Qt::Orientation orientation, bool forward, const QColor& color)
+{
+    if (r.isEmpty())
+        return;
+    const int half = std::max(3, std::min(r.width(), r.height()) * 2 / 7);
+    const QPoint c = r.center();
+    QPolygon arrow;
+    if (orientation == Qt::Vertical)
+        arrow << QPoint(c.x() - half, c.y() + (forward ? -half / 2 : half / 2))
+              << QPoint(c.x() + half, c.y() + (forward ? -half / 2 : half / 2))
+              << QPoint(c.x(), c.y() + (forward ? half / 2 + 1 : -half / 2 - 1));
+    else
+        arrow << QPoint(c.x() + (forward ? -half / 2 : half / 2), c.y() - half)
+              << QPoint(c.x() + (forward ? -half / 2 : half / 2), c.y() + half)
+              << QPoint(c.x() + (forward ? half / 2 + 1 : -half / 2 - 1), c.y());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(arrow);
+}
+
+// Draws a bar in the classic flat look, its parts where the style places
+// them, with solid fills only: the toolkit hands patterned and gradient
+// fills as long as a bar to its thread pool, and the hand-off costs more
+// than the edit that changed the bar's range.
+void PaintClassicBar(QScrollBar& bar)
+{
+    QPainter painter(&bar);
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    const QStyle* style = bar.style();
+    auto part = [&](QStyle::SubControl control) {
+        return style->subControlRect(QStyle::CC_ScrollBar, &option, control, &bar);
+    };
+    const QPalette& palette = bar.palette();
+    painter.fillRect(bar.rect(), palette.color(QPalette::Midlight));
+    const bool down = bar.isSliderDown();
+    const QColor arrow = palette.color(bar.isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    const QRect back = part(QStyle::SC_ScrollBarSubLine);
+    const QRect forward = part(QStyle::SC_ScrollBarAddLine);
+    PaintBarButton(painter, back, palette, false);
+    PaintBarArrow(painter, back, bar.orientation(), false, arrow);
+    PaintBarButton(painter, forward, palette, false);
+    PaintBarArrow(painter, forward, bar.orientation(), true, arrow);
+    if (bar.maximum() > bar.minimum() && bar.isEnabled())
+        PaintBarButton(painter, part(QStyle::SC_ScrollBarSlider), palette, down);
+}
 
 class LayerScrollBar : public QScrollBar {
 public:
@@ -27,6 +109,8 @@ public:
     // Shown while the range is larger than the page.
     bool Wanted() const { return m_info.nPage > 0 ? m_info.nMax - m_info.nMin + 1 > int(m_info.nPage)
                                                    : m_info.nMax > m_info.nMin; }
+
+    void paintEvent(QPaintEvent*) override { PaintClassicBar(*this); }
 
     void Apply()
     {

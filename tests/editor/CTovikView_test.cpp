@@ -33,6 +33,8 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <cstdio>
@@ -347,28 +349,30 @@ TEST_F(TovikView, VerticalWritingStartsWithTheHorizontalThumbAtTheRight)
     EXPECT_EQ(horz.nPos, horz.nMax - int(horz.nPage));
     EXPECT_EQ(m_view->GetMapper().GetOrigin().y, 0);
 
-    // The bar draws its thumb at the right end too: its picture is, within
-    // the last unit of the range, that of a toolkit bar of the same size and
-    // range at its maximum, far from one at its minimum (the style draws the
-    // thumb light and the groove left of it darker).
+    // The bar draws its thumb at the right end too: the thumb's place (as
+    // the style places it for the bar's value) lies right of the groove's
+    // middle, it is drawn in the button face and the groove left of it in
+    // the lighter groove colour.
     auto* bar = m_view->GetWidget()->findChild<QScrollBar*>("vako-scroll-horz");
     ASSERT_NE(bar, nullptr);
     const QImage drawn = bar->grab().toImage();
-    auto pixelsDifferingFromBarAt = [bar, &drawn](int value) {
-        QScrollBar reference(Qt::Horizontal);
-        reference.resize(bar->size());
-        reference.setRange(bar->minimum(), bar->maximum());
-        reference.setPageStep(bar->pageStep());
-        reference.setValue(value);
-        const QImage image = reference.grab().toImage();
-        int differing = 0;
-        for (int y = 0; y < drawn.height() && y < image.height(); ++y)
-            for (int x = 0; x < drawn.width() && x < image.width(); ++x)
-                differing += drawn.pixel(x, y) != image.pixel(x, y);
-        return differing;
-    };
-    EXPECT_LE(pixelsDifferingFromBarAt(bar->maximum()), 2 * drawn.height());
-    EXPECT_GT(pixelsDifferingFromBarAt(bar->minimum()), 20 * drawn.height());
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    ASSERT_FALSE(thumb.isEmpty());
+    EXPECT_GT(thumb.center().x(), groove.center().x());
+    const int y = drawn.height() / 2;
+    EXPECT_EQ(drawn.pixel(thumb.center().x(), y), bar->palette().color(QPalette::Button).rgb());
+    EXPECT_EQ(drawn.pixel(groove.left() + 2, y), bar->palette().color(QPalette::Midlight).rgb());
 }
 
 // Sends the window a mouse move to a point of its widget.
@@ -695,6 +699,35 @@ TEST_F(TovikView, PagesAddedAndTakenAwayMatchAFullRepaint)
         m_view.reset();
         m_doc.DeleteContents();
     }
+}
+
+// A line break on the first page moves every later page: the paragraphs
+// off the pages in view are placed when the event loop is next idle, or
+// when a paint needs their pages first.
+TEST_F(TovikView, ParagraphsOffThePagesInViewArePlacedWhenIdleOrPainted)
+{
+    Open("many-pages.qvp");
+    GrowToPages(4);
+    ShowWindow(640, 480);
+    m_view->GetCaret().PutBefore(Root().GetEditChild(1)->FirstCaretLeaf());
+    m_view->PlaceCaret(FALSE);
+    m_view->ScrollToCaret();
+    m_view->UpdateWindow();
+    vako::ui::ProcessPendingEvents();
+
+    LineBreak();
+    EXPECT_TRUE(Root().HasDeferredPlacement());
+    m_view->OnVScroll(SB_BOTTOM, 0, nullptr);
+    m_view->UpdateWindow();
+    EXPECT_TRUE(MatchesFullRepaint()) << "the last page, painted before the rest was placed";
+    EXPECT_FALSE(Root().HasDeferredPlacement());
+
+    m_view->OnVScroll(SB_TOP, 0, nullptr);
+    m_view->UpdateWindow();
+    LineBreak();
+    EXPECT_TRUE(Root().HasDeferredPlacement());
+    vako::ui::ProcessPendingEvents();
+    EXPECT_FALSE(Root().HasDeferredPlacement());
 }
 
 // A paint draws only the paragraphs of the pages its area meets; the

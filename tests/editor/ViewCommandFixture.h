@@ -114,8 +114,12 @@ protected:
     std::string Dump() const { return edit_tree_dump::DumpEditTree(Root()); }
     // The archive form of the tree. Editing marks paragraphs modified and
     // undo leaves the marks, as after typing: they are left out.
+    // The archive form carries where nodes stand: what the last layout left
+    // for later is placed first.
     std::vector<BYTE> Archive() const
     {
+        if (View())
+            View()->PlaceDeferredNodes();
         std::vector<std::pair<CEditNode*, LONG>> marks;
         CollectModifiedMarks(&Root(), marks);
         for (auto& [node, mark] : marks)
@@ -140,6 +144,8 @@ protected:
     // tree.
     std::vector<LONG> LayoutNow() const
     {
+        if (View())
+            View()->PlaceDeferredNodes();
         std::vector<LONG> values{Root().GetPageCount()};
         layout_snapshot::Snapshot(Root(), values);
         layout_snapshot::Snapshot(Root().GetNameBoxLayer(), values);

@@ -310,3 +310,125 @@ TEST(RootIncrementalLayout, AnEditInPlaceBreaksOnlyItsParagraph)
         EXPECT_EQ(sheet.root.GetLastPlacedChildren(), std::vector<int>{6});
     }
 }
+
+namespace {
+
+// A layout that places at once only the children with a box on the pages
+// first to last.
+void LayoutPlacingOnly(Worksheet& sheet, LONG first, LONG last)
+{
+    sheet.root.DeferPlacementOutside(first, last);
+    sheet.Layout();
+    sheet.root.DeferPlacementOutside(0, 0);
+}
+
+// The children with a box on page (from 1), as the root dealt them.
+std::vector<int> ChildrenOnPage(Worksheet& sheet, LONG page)
+{
+    std::vector<int> children;
+    const auto [first, last] = sheet.root.GetChildRangeOfPage(page);
+    for (int i = first; i <= last; ++i)
+        children.push_back(i);
+    return children;
+}
+
+} // namespace
+
+TEST(RootIncrementalLayout, PlacementLeftForLaterEndsAsAFullLayout)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Worksheet&)> edit;
+    } cases[] = {
+        {"characters typed on the first page move every later page",
+         [](Worksheet& s) {
+             for (int i = 0; i < 12; ++i)
+                 s.Type(s.MiddleOf(1), u'語');
+         }},
+        {"typing and its undo", [](Worksheet& s) {
+             s.Type(s.MiddleOf(1), u'語');
+             LayoutPlacingOnly(s, 2, 2);
+             s.Undo();
+         }},
+        {"a paragraph taken out", [](Worksheet& s) { s.root.DeleteChildAt(3); }},
+        {"other margins", [](Worksheet& s) { s.root.SetMargins(700, 500, 500, 500); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet edited;
+        edited.Layout();
+        c.edit(edited);
+        const auto placesBefore = BoxPlaces(edited);
+        LayoutPlacingOnly(edited, 2, 2);
+        // Every child of page 2 that moved is reported placed.
+        if (edited.root.GetChildCount() == int(placesBefore.size()) && !edited.root.LastPlaceMovedAll()) {
+            const auto placesAfter = BoxPlaces(edited);
+            const std::vector<int>& placed = edited.root.GetLastPlacedChildren();
+            for (int i : ChildrenOnPage(edited, 2)) {
+                if (placesAfter[size_t(i)] != placesBefore[size_t(i)])
+                    EXPECT_NE(std::find(placed.begin(), placed.end(), i), placed.end()) << "child " << i;
+            }
+        }
+
+        Worksheet fresh;
+        fresh.Layout();
+        c.edit(fresh);
+        fresh.Layout();
+        ASSERT_GE(fresh.root.GetPageCount(), 3);
+
+        // What page 2 shows stands where a full layout puts it at once.
+        const auto editedPlaces = BoxPlaces(edited);
+        const auto freshPlaces = BoxPlaces(fresh);
+        ASSERT_EQ(editedPlaces.size(), freshPlaces.size());
+        for (int i : ChildrenOnPage(fresh, 2))
+            EXPECT_EQ(editedPlaces[size_t(i)], freshPlaces[size_t(i)]) << "child " << i;
+
+        // Another layout before the rest is placed leaves it for later too.
+        LayoutPlacingOnly(edited, 2, 2);
+        edited.root.PlaceAllDeferred();
+        EXPECT_FALSE(edited.root.HasDeferredPlacement());
+        EXPECT_EQ(Snapshot(edited), Snapshot(fresh));
+        EXPECT_EQ(edited.DrawPages(), fresh.DrawPages());
+        edited.Layout();
+        fresh.Layout();
+        EXPECT_EQ(Snapshot(edited), Snapshot(fresh));
+    }
+}
+
+TEST(RootIncrementalLayout, WhatReadsPlacesPlacesWhatWasLeftFirst)
+{
+    Worksheet sheet;
+    sheet.Layout();
+    for (int i = 0; i < 12; ++i)
+        sheet.Type(sheet.MiddleOf(1), u'語');
+    Worksheet fresh;
+    fresh.Layout();
+    for (int i = 0; i < 12; ++i)
+        fresh.Type(fresh.MiddleOf(1), u'語');
+    fresh.Layout();
+
+    LayoutPlacingOnly(sheet, 1, 1);
+    ASSERT_TRUE(sheet.root.HasDeferredPlacement());
+    // One paragraph by a node it holds, pages by number.
+    const int last = sheet.root.GetChildCount() - 1;
+    CEditNode& inLast = sheet.MiddleOf(last);
+    sheet.root.PlaceDeferredHolding(&inLast);
+    EXPECT_EQ(BoxPlaces(sheet)[size_t(last)], BoxPlaces(fresh)[size_t(last)]);
+    sheet.root.PlaceDeferred(3, 3);
+    for (int i : ChildrenOnPage(fresh, 3))
+        EXPECT_EQ(BoxPlaces(sheet)[size_t(i)], BoxPlaces(fresh)[size_t(i)]) << "child " << i;
+    ASSERT_TRUE(sheet.root.HasDeferredPlacement());
+
+    // A hit test reads every child's place.
+    int side = 0;
+    sheet.root.HitTest(0, 0, side);
+    EXPECT_FALSE(sheet.root.HasDeferredPlacement());
+    EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
+
+    // Placing what was left is the root's own work: the next layout keeps
+    // everything.
+    const unsigned long before = CEditContainer::LayoutGeneration();
+    sheet.Layout();
+    EXPECT_EQ(CEditContainer::LayoutGeneration(), before);
+    EXPECT_TRUE(sheet.root.GetLastPlacedChildren().empty());
+}
