@@ -395,8 +395,8 @@ private:
     std::pair<LONG, LONG> PlacedPagesOf(const ChildSlot& slot) const;
     void PlaceDeferredChild(int childIndex);
     BOOL CanPlaceDeferred() const;
-    template <typename Keep>
-    void PlaceDeferredWhere(Keep keep);
+    template <typename Pick>
+    void PlaceDeferredWhere(Pick picked);
     void ClearPlaceAgainButDeferred();
     DealtBox DealtBoxOf(const PlaceState& state, int child, LONG boxIndex, LONG availWidth) const;
     void NoteDealt(const PlaceState& state, int child, LONG boxIndex, LONG availWidth);

@@ -741,10 +741,10 @@ std::pair<LONG, LONG> CEditPrint::PlacedPagesOf(const ChildSlot& slot) const
     return {first, last};
 }
 
-// Places the deferred children that keep() picks. Placing them is the
+// Places the deferred children picked() answers true for. Placing them is the
 // root's own work: it does not count as a layout past the root.
-template <typename Keep>
-void CEditPrint::PlaceDeferredWhere(Keep keep)
+template <typename Pick>
+void CEditPrint::PlaceDeferredWhere(Pick picked)
 {
     if (!CanPlaceDeferred())
         return;
@@ -752,7 +752,10 @@ void CEditPrint::PlaceDeferredWhere(Keep keep)
     try {
         size_t kept = 0;
         for (const int index : m_deferred) {
-            if (keep(m_slots[static_cast<size_t>(index)]))
+            const ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+            // A child changed since it was dealt waits for the next layout.
+            const bool measured = slot.node && !slot.node->m_bDirty && !slot.node->IsChangedBelow();
+            if (measured && picked(slot))
                 PlaceDeferredChild(index);
             else
                 m_deferred[kept++] = index;

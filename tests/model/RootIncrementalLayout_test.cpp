@@ -432,3 +432,28 @@ TEST(RootIncrementalLayout, WhatReadsPlacesPlacesWhatWasLeftFirst)
     EXPECT_EQ(CEditContainer::LayoutGeneration(), before);
     EXPECT_TRUE(sheet.root.GetLastPlacedChildren().empty());
 }
+
+TEST(RootIncrementalLayout, AChildEditedBeforeItWasPlacedWaitsForTheNextLayout)
+{
+    Worksheet sheet;
+    sheet.Layout();
+    for (int i = 0; i < 12; ++i)
+        sheet.Type(sheet.MiddleOf(1), u'語');
+    LayoutPlacingOnly(sheet, 1, 1);
+    ASSERT_TRUE(sheet.root.HasDeferredPlacement());
+    // The last paragraph of page 2 moved and waits to be placed.
+    const int moved = sheet.root.GetChildRangeOfPage(2).second;
+    ASSERT_GT(moved, 1);
+    sheet.Type(sheet.MiddleOf(moved), u'語');
+    sheet.root.PlaceAllDeferred();
+    EXPECT_TRUE(sheet.root.HasDeferredPlacement());
+    sheet.Layout();
+    EXPECT_FALSE(sheet.root.HasDeferredPlacement());
+
+    Worksheet fresh;
+    for (int i = 0; i < 12; ++i)
+        fresh.Type(fresh.MiddleOf(1), u'語');
+    fresh.Type(fresh.MiddleOf(moved), u'語');
+    fresh.Layout();
+    EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
+}
