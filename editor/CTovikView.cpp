@@ -617,11 +617,13 @@ std::pair<LONG, LONG> CTovikView::PagesNear(const RECT& area) const
     const LONGLONG step = LONGLONG(root->GetPageSize().cy) + root->m_nVerticalPageGap;
     if (step <= 0)
         return {1, CEditPrint::kMaxPages};
-    // Page k spans from (k - 1) x step + gap to k x step.
+    // Page k spans from (k - 1) x step + gap to k x step: it meets the area
+    // when k x step >= top and (k - 1) x step + gap <= bottom.
+    auto floorDiv = [step](LONGLONG a) { return a >= 0 ? a / step : -((-a + step - 1) / step); };
     const LONGLONG top = LONGLONG(area.top) - kDecorationSlack;
     const LONGLONG bottom = LONGLONG(area.bottom) + kDecorationSlack;
-    const LONGLONG first = std::max<LONGLONG>(1, top / step + (top % step > 0 ? 1 : 0));
-    const LONGLONG last = std::max<LONGLONG>(0, (bottom - root->m_nVerticalPageGap) / step + 1);
+    const LONGLONG first = std::max<LONGLONG>(1, -floorDiv(-top));
+    const LONGLONG last = std::max<LONGLONG>(0, floorDiv(bottom - root->m_nVerticalPageGap) + 1);
     return {static_cast<LONG>(std::min<LONGLONG>(first, CEditPrint::kMaxPages)),
             static_cast<LONG>(std::min<LONGLONG>(last, CEditPrint::kMaxPages))};
 }
@@ -633,16 +635,8 @@ std::pair<int, int> CTovikView::ChildrenNear(const RECT& area) const
     int last = -1;
     if (!root)
         return {first, last};
-    const LONG top = area.top - kDecorationSlack;
-    const LONG bottom = area.bottom + kDecorationSlack;
-    const LONG pageHeight = root->GetPageSize().cy;
-    const LONG gap = root->m_nVerticalPageGap;
-    for (LONG page = 1; page <= root->GetPageCount(); ++page) {
-        const LONGLONG pageTop = LONGLONG(page - 1) * pageHeight + LONGLONG(page) * gap;
-        if (pageTop > bottom)
-            break;
-        if (pageTop + pageHeight < top)
-            continue;
+    const auto [firstPage, lastPage] = PagesNear(area);
+    for (LONG page = firstPage; page <= std::min(lastPage, root->GetPageCount()); ++page) {
         const auto [from, to] = root->GetChildRangeOfPage(page);
         first = std::min(first, from);
         last = std::max(last, to);

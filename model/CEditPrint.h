@@ -372,6 +372,7 @@ private:
     PassInputs PassInputsOf(const CEditMapper* mapper, LONG nameBoxHeight) const;
     BOOL CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page, LONG lineTop, LONG column,
                       BOOL recheckParts) const;
+    BOOL IsUnchangedParagraph(const ChildSlot& last, CEditNode& child, BOOL recheckParts) const;
     BOOL CanMoveChild(const ChildSlot& last, CEditNode& child, LONG lineTop, LONG bodyHeight, LONG vertical,
                       BOOL recheckParts) const;
     void TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::vector<BoxFigures>& boxes);

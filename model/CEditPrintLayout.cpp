@@ -226,13 +226,7 @@ BOOL CEditPrint::CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page
 {
     if (last.page != page || last.lineTop != lineTop || last.column != column)
         return FALSE;
-    if (!last.paragraph || child.m_bDirty || child.IsChangedBelow())
-        return FALSE;
-    const CEditSentence& paragraph = *last.paragraph;
-    if (paragraph.m_nMainQuestionNo != last.mainNo || paragraph.m_nSubQuestionNo != last.subNo ||
-        paragraph.m_nPartKind != last.partKind)
-        return FALSE;
-    return !(recheckParts && IsAnswerPart(paragraph.m_nPartKind));
+    return IsUnchangedParagraph(last, child, recheckParts);
 }
 
 // A plain paragraph that only moved up or down its column keeps its lines
@@ -241,13 +235,21 @@ BOOL CEditPrint::CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page
 BOOL CEditPrint::CanMoveChild(const ChildSlot& last, CEditNode& child, LONG lineTop, LONG bodyHeight, LONG vertical,
                               BOOL recheckParts) const
 {
-    if (!last.paragraph || last.boxCount != 1 || child.m_bDirty || child.IsChangedBelow())
+    return last.boxCount == 1 && IsUnchangedParagraph(last, child, recheckParts) &&
+           last.paragraph->KeepsLinesWhenMoved(bodyHeight - lineTop, bodyHeight, vertical);
+}
+
+// The paragraph, its subtree, its question fields and (while question texts
+// change) the text its answer parts hang from are as the last pass saw them.
+BOOL CEditPrint::IsUnchangedParagraph(const ChildSlot& last, CEditNode& child, BOOL recheckParts) const
+{
+    if (!last.paragraph || child.m_bDirty || child.IsChangedBelow())
         return FALSE;
     const CEditSentence& paragraph = *last.paragraph;
     if (paragraph.m_nMainQuestionNo != last.mainNo || paragraph.m_nSubQuestionNo != last.subNo ||
-        paragraph.m_nPartKind != last.partKind || (recheckParts && IsAnswerPart(paragraph.m_nPartKind)))
+        paragraph.m_nPartKind != last.partKind)
         return FALSE;
-    return paragraph.KeepsLinesWhenMoved(bodyHeight - lineTop, bodyHeight, vertical);
+    return !(recheckParts && IsAnswerPart(paragraph.m_nPartKind));
 }
 
 // Notes what a child measured to; it is placed again when it changed, and

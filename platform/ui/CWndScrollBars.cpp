@@ -58,22 +58,9 @@ void PaintBarArrow(QPainter& painter, const QRect& r, Qt::Orientation orientatio
 // them, with solid fills only: the toolkit hands patterned and gradient
 // fills as long as a bar to its thread pool, and the hand-off costs more
 // than the edit that changed the bar's range.
-void PaintClassicBar(QScrollBar& bar)
+void PaintClassicBar(QScrollBar& bar, const QStyleOptionSlider& option)
 {
     QPainter painter(&bar);
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
     const QStyle* style = bar.style();
     auto part = [&](QStyle::SubControl control) {
         return style->subControlRect(QStyle::CC_ScrollBar, &option, control, &bar);
@@ -110,7 +97,12 @@ public:
     bool Wanted() const { return m_info.nPage > 0 ? m_info.nMax - m_info.nMin + 1 > int(m_info.nPage)
                                                    : m_info.nMax > m_info.nMin; }
 
-    void paintEvent(QPaintEvent*) override { PaintClassicBar(*this); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        PaintClassicBar(*this, option);
+    }
 
     void Apply()
     {
