@@ -13,7 +13,7 @@
 #include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
 #include "model/CInstalledFontList.h"
-#include "model/CQVXMLNode.h"
+#include "elements/CQVXMLNode.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"

@@ -8,7 +8,7 @@
 
 #include "editor/ResearchLibrary.h"
 #include "editor/ui/MenuTables.h"
-#include "model/PropertyGroups.h"
+#include "elements/PropertyGroups.h"
 #include "platform/ui/CWinApp.h"
 
 #include <string>

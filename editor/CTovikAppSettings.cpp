@@ -4,7 +4,7 @@
 
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
-#include "model/CStringW.h"
+#include "platform/CStringW.h"
 #include "platform/CodePage.h"
 #include "platform/ui/WinUser.h"
 

@@ -6,9 +6,9 @@
 #include "formula/MathMLReader.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
-#include "model/CMathMLNode.h"
+#include "elements/CMathMLNode.h"
 #include "model/EditKinds.h"
-#include "model/ElementVocabulary.h"
+#include "elements/ElementVocabulary.h"
 #include "platform/CDC.h"
 #include "platform/GdiObject.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "model/CEditChar.h"
-#include "model/PropertyGroups.h"
+#include "elements/PropertyGroups.h"
 
 class CEditKanChar : public CEditChar {
     DECLARE_SERIAL(CEditKanChar)

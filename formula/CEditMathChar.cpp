@@ -3,7 +3,7 @@
 #include "model/ArchiveBlocks.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CFontDefaults.h"
-#include "model/CMathMLNode.h"
+#include "elements/CMathMLNode.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
 #include "platform/GdiObject.h"

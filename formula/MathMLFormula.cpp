@@ -4,8 +4,8 @@
 #include "formula/CEditMathChar.h"
 #include "formula/MathMLReader.h"
 #include "formula/MathMLWriter.h"
-#include "model/CMathMLNode.h"
-#include "model/ElementVocabulary.h"
+#include "elements/CMathMLNode.h"
+#include "elements/ElementVocabulary.h"
 
 #include <new>
 

@@ -13,10 +13,10 @@
 #include "formula/CEditScripts.h"
 #include "formula/CEditSigmaLimits.h"
 #include "formula/CEditUnderOver.h"
-#include "model/CMathMLNode.h"
-#include "model/ElementAttributeReader.h"
-#include "model/ElementFactory.h"
-#include "model/ElementVocabulary.h"
+#include "elements/CMathMLNode.h"
+#include "elements/ElementAttributeReader.h"
+#include "elements/ElementFactory.h"
+#include "elements/ElementVocabulary.h"
 #include "platform/xml/IXMLDOMNamedNodeMapPtr.h"
 
 #include <algorithm>

@@ -9,10 +9,10 @@
 #include "formula/CEditPrescripts.h"
 #include "formula/CEditSigmaLimits.h"
 #include "formula/CEditUnderOver.h"
-#include "model/CMathMLNode.h"
+#include "elements/CMathMLNode.h"
 #include "model/EditKinds.h"
-#include "model/ElementFactory.h"
-#include "model/ElementVocabulary.h"
+#include "elements/ElementFactory.h"
+#include "elements/ElementVocabulary.h"
 
 #include <memory>
 #include <vector>

@@ -3,11 +3,11 @@
 // as name=value (UTF-8). The element is made by the element factory, the
 // attributes are read into its fields in order, and the element is copied
 // through its archive form.
-#include "model/CQVXMLNode.h"
-#include "model/CStringW.h"
-#include "model/ElementAttributeReader.h"
-#include "model/ElementFactory.h"
-#include "model/ElementVocabulary.h"
+#include "elements/CQVXMLNode.h"
+#include "platform/CStringW.h"
+#include "elements/ElementAttributeReader.h"
+#include "elements/ElementFactory.h"
+#include "elements/ElementVocabulary.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "model/ArchiveBlocks.h"
 
-#include "model/LoadedValueBounds.h"
-#include "model/PropertyGroups.h"
+#include "elements/LoadedValueBounds.h"
+#include "elements/PropertyGroups.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/ArchiveBlocks.h"
 #include "model/CEditUndoRecord.h"
-#include "model/CFoNode.h"
+#include "elements/CFoNode.h"
 #include "model/ProgramFlags.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"

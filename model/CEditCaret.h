@@ -17,7 +17,7 @@
 // take part. The caret refers to nodes; it owns none.
 #pragma once
 
-#include "model/PropertyGroups.h"
+#include "elements/PropertyGroups.h"
 #include "platform/Gdi.h"
 
 class CEditNode;

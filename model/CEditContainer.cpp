@@ -5,7 +5,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CFloatSideRecord.h"
-#include "model/LoadedValueBounds.h"
+#include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
 #include "platform/Exceptions.h"

@@ -32,7 +32,7 @@
 #pragma once
 
 #include "model/CEditNode.h"
-#include "model/PropertyGroups.h"
+#include "elements/PropertyGroups.h"
 
 #include <atomic>
 #include <memory>

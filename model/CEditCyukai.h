@@ -11,7 +11,7 @@
 #pragma once
 
 #include "model/CEditContainer.h"
-#include "model/CStringW.h"
+#include "platform/CStringW.h"
 
 class CEditCaret;
 

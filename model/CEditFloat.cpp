@@ -3,8 +3,8 @@
 #include "model/ArchiveBlocks.h"
 #include "model/CEditCaret.h"
 #include "model/CEditCyukai.h"
-#include "model/CFoNode.h"
-#include "model/ElementVocabulary.h"
+#include "elements/CFoNode.h"
+#include "elements/ElementVocabulary.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CEditFloat, CEditContainer, 1)

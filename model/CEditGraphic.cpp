@@ -3,7 +3,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/DibDrawing.h"
-#include "model/LoadedValueBounds.h"
+#include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
 #include "platform/Dib.h"

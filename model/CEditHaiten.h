@@ -15,7 +15,7 @@
 #pragma once
 
 #include "model/CEditChar.h"
-#include "model/PropertyGroups.h"
+#include "elements/PropertyGroups.h"
 
 class CDC;
 

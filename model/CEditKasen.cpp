@@ -3,7 +3,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/Numbering.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/CDC.h"
 #include "platform/GdiObject.h"
 

@@ -29,9 +29,9 @@
 #pragma once
 
 #include "model/CEditProperties.h"
-#include "model/CQVXMLNode.h"
+#include "elements/CQVXMLNode.h"
 #include "model/EditKinds.h"
-#include "model/PropertyGroups.h"
+#include "elements/PropertyGroups.h"
 
 class CDC;
 class CFont;

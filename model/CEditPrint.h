@@ -56,7 +56,7 @@
 
 #include "model/AnswerSheetArrangement.h"
 #include "model/CEditContainer.h"
-#include "model/CFoNode.h"
+#include "elements/CFoNode.h"
 #include "platform/AnsiString.h"
 
 #include <array>

@@ -16,9 +16,9 @@
 
 #include "model/CEditSentence.h"
 #include "model/CMondaiInfo.h"
-#include "model/CXslNode.h"
-#include "model/ElementFactory.h"
-#include "model/ElementPath.h"
+#include "elements/CXslNode.h"
+#include "elements/ElementFactory.h"
+#include "elements/ElementPath.h"
 
 #include <algorithm>
 #include <initializer_list>

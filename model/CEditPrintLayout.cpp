@@ -8,7 +8,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CEditSentence.h"
-#include "model/LoadedValueBounds.h"
+#include "elements/LoadedValueBounds.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "model/ArchiveBlocks.h"
 #include "model/CFontDefaults.h"
-#include "model/LoadedValueBounds.h"
+#include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "model/CEditMapper.h"
 #include "model/Numbering.h"
 #include "model/ProgramFlags.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
 #include "platform/GdiObject.h"

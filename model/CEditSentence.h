@@ -32,7 +32,7 @@
 #include "model/CEditChar.h"
 #include "model/CEditContainer.h"
 #include "model/CMondaiInfo.h"
-#include "model/PropertyGroups.h"
+#include "elements/PropertyGroups.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "model/CEditCaret.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
-#include "model/LoadedValueBounds.h"
+#include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
 #include "platform/GdiObject.h"

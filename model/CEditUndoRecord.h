@@ -8,7 +8,7 @@
 // the document.
 #pragma once
 
-#include "model/CStringW.h"
+#include "platform/CStringW.h"
 #include "platform/AnsiString.h"
 #include "platform/Gdi.h"
 #include "platform/Object.h"

@@ -1,6 +1,6 @@
 #include "model/CFontDefaults.h"
 
-#include "model/Units.h"
+#include "elements/Units.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 // with a 32-bit long: a value out of range is clamped to the int32 range.
 #pragma once
 
-#include "model/CStringW.h"
+#include "platform/CStringW.h"
 #include "platform/Object.h"
 #include "platform/WinTypes.h"
 

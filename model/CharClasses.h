@@ -4,7 +4,7 @@
 // letters, blanks) are members of CStringW.
 #pragma once
 
-#include "model/CStringW.h"
+#include "platform/CStringW.h"
 #include "platform/Gdi.h"
 #include "platform/Imm.h"
 #include "platform/WinTypes.h"

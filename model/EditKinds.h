@@ -5,6 +5,7 @@
 // only the whole code names a class.
 #pragma once
 
+#include "elements/NodeKind.h"
 #include "platform/WinTypes.h"
 
 // Family bits.
@@ -16,11 +17,10 @@ constexpr DWORD kKindFlagMath = 0x02000000;        // formula content
 constexpr DWORD kKindFlagTextLeaf = 0x01000000;    // holds text and a font
 constexpr DWORD kKindFlagBigOperator = 0x00800000; // sigma and integral
 constexpr DWORD kKindFlagNote = 0x00400000;        // note blocks: red text, protected line ends
-constexpr DWORD kKindFlagEditNode = 0x00001000;    // set in every edit-node kind
 
 // Characters, line ends and other leaves.
 constexpr DWORD kKindEditChar = 0x01001001;
-constexpr DWORD kKindEditCR = 0x11001002;
+constexpr DWORD kKindEditCR = kKindTextLineEnd;
 constexpr DWORD kKindEditHaiten = 0x0000100f;
 constexpr DWORD kKindEditDmonno = 0x4000100a;
 constexpr DWORD kKindEditMonno = 0x4000100b;
@@ -90,7 +90,3 @@ constexpr DWORD kKindEditKan = 0xa0001011;
 constexpr DWORD kKindEditKunten = 0xa0001014;
 constexpr DWORD kKindEditOkurigana = 0xa0001016;
 
-constexpr bool HasKindFlag(DWORD kind, DWORD flag)
-{
-    return (kind & flag) != 0;
-}

@@ -3,7 +3,7 @@
 // running number, which the label pass of the container's Draw shows.
 #pragma once
 
-#include "model/CStringW.h"
+#include "platform/CStringW.h"
 #include "platform/WinTypes.h"
 
 class CEditNode;

@@ -4,7 +4,7 @@
 // number lies outside every style and gives "●".
 #pragma once
 
-#include "model/CStringW.h"
+#include "platform/CStringW.h"
 
 // Kanji numeral of n modulo 1000 (零 for 0), padded in front with
 // full-width spaces to minLength (0 or less: no padding).

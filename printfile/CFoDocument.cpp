@@ -1,9 +1,9 @@
 #include "printfile/CFoDocument.h"
 
 #include "model/CEditPrint.h"
-#include "model/CXslNode.h"
-#include "model/ElementPath.h"
-#include "model/ElementVocabulary.h"
+#include "elements/CXslNode.h"
+#include "elements/ElementPath.h"
+#include "elements/ElementVocabulary.h"
 #include "model/Numbering.h"
 #include "platform/CodePage.h"
 #include "platform/PathParts.h"

@@ -2,8 +2,8 @@
 
 #include "model/CEditPrint.h"
 #include "model/CTovikCntrItem.h"
-#include "model/ElementVocabulary.h"
-#include "model/Units.h"
+#include "elements/ElementVocabulary.h"
+#include "elements/Units.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"

@@ -1,6 +1,6 @@
 #include "printfile/CTextExporter.h"
 
-#include "model/ElementVocabulary.h"
+#include "elements/ElementVocabulary.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 #include "platform/xml/IXMLDOMNodeListPtr.h"

@@ -1,9 +1,9 @@
 #include "printfile/PrintFileElementReader.h"
 
 #include "formula/MathMLReader.h"
-#include "model/CQVXMLNode.h"
-#include "model/ElementFactory.h"
-#include "model/ElementVocabulary.h"
+#include "elements/CQVXMLNode.h"
+#include "elements/ElementFactory.h"
+#include "elements/ElementVocabulary.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 // saved. Text that XML 1.0 cannot hold fails the save as well.
 #pragma once
 
-#include "model/CFoBuildContext.h"
+#include "elements/CFoBuildContext.h"
 #include "platform/AnsiString.h"
 #include "platform/WinTypes.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"

@@ -6,7 +6,7 @@
 #include "model/CDrawingResources.h"
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/ui/DataExchange.h"
 
 #include <cstdlib>

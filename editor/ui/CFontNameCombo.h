@@ -5,7 +5,7 @@
 // the list's own item texts stay empty.
 #pragma once
 
-#include "model/CStringW.h"
+#include "platform/CStringW.h"
 #include "platform/ui/CComboBox.h"
 
 #include <string>

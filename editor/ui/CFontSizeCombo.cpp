@@ -2,7 +2,7 @@
 
 #include "editor/ui/DialogLengthRules.h"
 #include "model/CDrawingResources.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 
 namespace {
 constexpr int kTextLimit = 4;

@@ -1,7 +1,7 @@
 #include "editor/ui/CFontSizeDlg.h"
 
 #include "editor/resources/ResourceIds.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 

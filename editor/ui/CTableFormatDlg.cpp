@@ -2,7 +2,7 @@
 
 #include "editor/resources/DialogIds.h"
 #include "editor/ui/DialogLengthRules.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/DataExchange.h"
 

@@ -1,6 +1,6 @@
 #include "editor/ui/DialogLengthRules.h"
 
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/MessageBox.h"

@@ -5,7 +5,7 @@
 #include "model/CDrawingResources.h"
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/ui/CFrameWnd.h"
 
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include "model/CEditPrint.h"
 #include "model/CEditUndoHistory.h"
 #include "model/ProgramFlags.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/ui/CCmdTarget.h"

@@ -6,9 +6,9 @@
 #include "formula/CEditMathChar.h"
 #include "formula/MathMLFormula.h"
 #include "formula/MathMLReader.h"
-#include "model/CMathMLNode.h"
+#include "elements/CMathMLNode.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
-#include "printfile/ElementAttributeWriter.h"
+#include "elements/ElementAttributeWriter.h"
 
 #include <gtest/gtest.h>
 

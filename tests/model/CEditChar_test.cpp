@@ -5,7 +5,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CEditUndoRecord.h"
-#include "model/CFoNode.h"
+#include "elements/CFoNode.h"
 #include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
 #include "platform/GdiObject.h"

@@ -3,7 +3,7 @@
 #include "model/CEditChar.h"
 #include "model/CEditMapper.h"
 #include "model/CEditUndoRecord.h"
-#include "model/CFoNode.h"
+#include "elements/CFoNode.h"
 #include "platform/GdiObject.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "model/CEditPrint.h"
 
-#include "model/CFoNode.h"
+#include "elements/CFoNode.h"
 #include "model/CMondaiInfo.h"
-#include "model/CXslNode.h"
-#include "model/ElementFactory.h"
-#include "model/ElementVocabulary.h"
+#include "elements/CXslNode.h"
+#include "elements/ElementFactory.h"
+#include "elements/ElementVocabulary.h"
 #include "tests/model/QuestionTestSupport.h"
 
 #include <gtest/gtest.h>

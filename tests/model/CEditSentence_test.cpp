@@ -4,7 +4,7 @@
 #include "model/CDrawingResources.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
-#include "model/CFoNode.h"
+#include "elements/CFoNode.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"

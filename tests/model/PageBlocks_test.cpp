@@ -11,7 +11,7 @@
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoHistory.h"
-#include "model/CFoNode.h"
+#include "elements/CFoNode.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"

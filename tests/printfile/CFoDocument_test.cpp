@@ -1,7 +1,7 @@
 #include "printfile/CFoDocument.h"
 
 #include "model/CEditPrint.h"
-#include "model/CXslNode.h"
+#include "elements/CXslNode.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 #include "platform/ui/MessageBox.h"

@@ -1,9 +1,9 @@
 #include "printfile/PrintFileElementReader.h"
 
-#include "model/CFoNode.h"
-#include "model/CQVXMLNode.h"
-#include "model/CQuestionNode.h"
-#include "model/ElementVocabulary.h"
+#include "elements/CFoNode.h"
+#include "elements/CQVXMLNode.h"
+#include "elements/CQuestionNode.h"
+#include "elements/ElementVocabulary.h"
 #include "platform/xml/XmlDom.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "EditTreeDump.h"
 #include "model/CEditPrint.h"
-#include "model/CQVXMLNode.h"
-#include "model/CXslNode.h"
+#include "elements/CQVXMLNode.h"
+#include "elements/CXslNode.h"
 #include "model/ProgramFlags.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"

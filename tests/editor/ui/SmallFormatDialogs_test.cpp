@@ -12,7 +12,7 @@
 #include "editor/ui/CUnderlineSerialDlg.h"
 #include "editor/ui/CZoomDlg.h"
 #include "editor/ui/DialogLengthRules.h"
-#include "model/Units.h"
+#include "elements/Units.h"
 #include "platform/RecordingDCBackend.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CStatic.h"
