@@ -205,6 +205,20 @@ TEST(PatchRun, CancelLeavesEverythingAsItWas)
         FakeInstallation::OldBytes("ruko", "2, 5, 0, 0"), FakeInstallation::OldBytes("libRuko.so", "2, 5, 0, 0"));
 }
 
+// The editor may live in the library's folder: the run locks it once.
+TEST(PatchRun, OneFolderForEverything)
+{
+    FakeInstallation install;
+    install.WriteSettings("machine", {{"InstPath", install.InstallFolder() + "/"}, {"EditPath", install.InstallFolder()}});
+    install.InstallOld(std::nullopt, "2, 5, 0, 0", "2, 5, 0, 0");
+    WriteBytes(install.InstallFolder() + "/vako", FakeInstallation::OldBytes("vako", "2, 5, 0, 0"), 0755);
+    CarriedCopies carried;
+    EXPECT_EQ(CPatchUpdater(true).Run(), 0);
+    EXPECT_EQ(ReadBytes(install.InstallFolder() + "/vako"), CarriedCopies::NewBytes("vako"));
+    EXPECT_EQ(ReadBytes(install.Library()), CarriedCopies::NewBytes("libRuko.so"));
+    EXPECT_EQ(FolderNames(install.InstallFolder()), (std::set<std::string>{"libRuko.so", "ruko", "vako"}));
+}
+
 // A new file has the date 2006-02-20 00:00:00 local time as its access
 // and modification times and the permissions of the file it replaced; the
 // files left alone keep theirs.
