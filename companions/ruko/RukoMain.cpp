@@ -1,0 +1,28 @@
+// ruko
+// Starts the question search: loads libRuko.so from the installation folder
+// the settings name (else from this program's folder), runs the wizard once
+// and exits with the library's result.
+#include "SearchLibraryLauncher.h"
+
+#include <cstdio>
+
+namespace {
+// The status when the library could not be run at all, apart from any
+// result the library itself returns.
+constexpr int kLaunchFailed = 125;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: %s\n", argv[0]);
+        return kLaunchFailed;
+    }
+    std::string library = vako::launcher::InstallFolder() + "/" + vako::launcher::kSearchLibraryName;
+    vako::launcher::LaunchResult outcome = vako::launcher::RunSearchLibrary(library);
+    if (!outcome.ran) {
+        std::fprintf(stderr, "ruko: %s\n", outcome.error.c_str());
+        return kLaunchFailed;
+    }
+    return outcome.result;
+}

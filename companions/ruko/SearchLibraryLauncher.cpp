@@ -1,0 +1,87 @@
+#include "SearchLibraryLauncher.h"
+
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "search/SearchProcBlocks.h"
+
+#include <climits>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vako::launcher {
+
+namespace {
+
+typedef int (*SearchProcA20Function)(SEARCH_PROC_INPUT20*, SEARCH_PROC_OUTPUT*);
+
+std::string ReadValue(HKEY hive, const char* key, const char* value)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(hive, key, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+        return {};
+    std::string text;
+    DWORD size = 0;
+    if (RegQueryValueExA(opened, value, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
+        std::vector<BYTE> buffer(size + 1, 0);
+        if (RegQueryValueExA(opened, value, nullptr, nullptr, buffer.data(), &size) == ERROR_SUCCESS)
+            text = reinterpret_cast<const char*>(buffer.data());
+    }
+    RegCloseKey(opened);
+    return text;
+}
+
+std::string WithoutTrailingSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace
+
+std::string OwnFolder()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    std::string file(path, static_cast<size_t>(length));
+    return file.substr(0, file.rfind('/'));
+}
+
+std::string InstallFolder()
+{
+    const char key[] = "Software\\Korvane Belstraden\\Ruko\\Path";
+    std::string folder = ReadValue(HKEY_LOCAL_MACHINE, key, "InstPath");
+    if (folder.empty())
+        folder = ReadValue(HKEY_CURRENT_USER, key, "InstPath");
+    if (folder.empty())
+        return OwnFolder();
+    return WithoutTrailingSlash(AnsiToUtf8(folder));
+}
+
+LaunchResult RunSearchLibrary(const std::string& libraryPath)
+{
+    LaunchResult outcome;
+    dlerror();
+    void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* reason = dlerror();
+        outcome.error = "cannot load the search library " + libraryPath + (reason ? std::string(": ") + reason : "");
+        return outcome;
+    }
+    dlerror();
+    auto entry = reinterpret_cast<SearchProcA20Function>(dlsym(library, kSearchEntryPoint));
+    if (!entry) {
+        outcome.error = "the search library " + libraryPath + " has no entry point " + kSearchEntryPoint;
+        dlclose(library);
+        return outcome;
+    }
+    outcome.result = entry(nullptr, nullptr);
+    outcome.ran = true;
+    dlclose(library);
+    return outcome;
+}
+
+} // namespace vako::launcher

@@ -1,0 +1,64 @@
+// The updater's run: it asks for confirmation, checks the installed
+// editor, launcher and search library (their folders from the local
+// machine's settings, their versions from their version records), replaces
+// those of the versions the patch is for by the carried copies, all or
+// none, and reports the outcome in message boxes, or, when silent, only on
+// standard error and in the exit status.
+#pragma once
+
+#include "patch/PatchError.h"
+#include "patch/PatchTable.h"
+#include "patch/ReplacementSet.h"
+
+#include <optional>
+#include <vector>
+
+// Exit statuses of the program.
+inline constexpr int kExitApplied = 0;
+inline constexpr int kExitNothingToDo = 1;
+inline constexpr int kExitCancelled = 2;
+inline constexpr int kExitErrorBase = 10;  // + the error's code
+
+// Results of RunPatch.
+inline constexpr int kPatchApplied = 0;
+inline constexpr int kPatchNothingToDo = 1;
+inline constexpr int kPatchFailed = 2;
+
+// True when the first argument is "/s" in any case.
+bool IsSilentSwitch(int argc, const char* const* argv);
+
+// The texts of the string table (ids 101 to 116), registered once.
+void RegisterPatchStrings();
+
+class CPatchUpdater {
+public:
+    explicit CPatchUpdater(bool silent, CReplacementSet::RenameCall rename = nullptr);
+
+    // The whole run; returns the exit status.
+    int Run();
+
+    BOOL ConfirmPatch();
+    int RunPatch();
+    void ShowPatchResult(int result);
+    void ShowPatchError(PatchError code);
+    // 0 applied, 1 nothing to do; throws PatchFailure.
+    int ApplyPatch();
+
+    // The error of the last RunPatch, if any.
+    const std::optional<PatchFailure>& LastFailure() const { return m_failure; }
+
+private:
+    struct Pending {
+        const PatchEntry* entry;
+        CString path;
+        double version;
+    };
+    void CheckPatchEntry(const PatchEntry& entry, std::vector<Pending>& pending, class CFolderLocks& locks);
+    CString ReadProductFolder(const char* valueName);
+    void ReplaceFile(const Pending& pending, CReplacementSet& replacements);
+    void Report(const PatchFailure& failure);
+
+    bool m_silent;
+    CReplacementSet::RenameCall m_rename;
+    std::optional<PatchFailure> m_failure;
+};

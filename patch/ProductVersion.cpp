@@ -1,0 +1,58 @@
+#include "patch/ProductVersion.h"
+
+#include "patch/PatchError.h"
+#include "platform/CodePage.h"
+#include "platform/VersionInfo.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+CString ReadFileVersionText(const CString& path)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(path, &handle);
+    if (size == 0)
+        return CString();
+    std::vector<char> block(size + 1, 0);
+    if (!GetFileVersionInfoA(path, handle, size, block.data()))
+        return CString();
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &value, &length) || !value || length < 4)
+        return CString();
+    WORD translation[2];
+    std::memcpy(translation, value, sizeof translation);
+    CString language;
+    language.Format("%04x%04x", translation[0], translation[1]);
+    CString entry;
+    entry.Format("\\StringFileInfo\\%s\\%s", static_cast<const char*>(language), "FileVersion");
+    if (!VerQueryValueA(block.data(), entry, &value, &length) || !value)
+        return CString();
+    return CString(static_cast<const char*>(value));
+}
+
+double ParseProductVersion(const CString& text)
+{
+    const std::string& version = text.str();
+    char separator = 0;
+    if (version.find('.') != std::string::npos)
+        separator = '.';
+    else if (version.find(',') != std::string::npos)
+        separator = ',';
+    else
+        throw PatchFailure{kPatchNoVersion, "no version number in \"" + AnsiToUtf8(version) + "\""};
+    size_t first = version.find(separator);
+    size_t second = version.find(separator, first + 1);
+    int major = std::atoi(version.substr(0, first).c_str());
+    int minor = std::atoi(version.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1).c_str());
+    return major + minor * 0.01;
+}
+
+double ReadProductVersion(const CString& path)
+{
+    CString text = ReadFileVersionText(path);
+    if (text.IsEmpty())
+        throw PatchFailure{kPatchNoVersion, "no version record in " + AnsiToUtf8(path.str())};
+    return ParseProductVersion(text);
+}

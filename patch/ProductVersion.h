@@ -1,0 +1,17 @@
+// The version of an installed file as the updater compares it: the
+// "FileVersion" text of the file's version record, major + minor x 0.01.
+#pragma once
+
+#include "platform/AnsiString.h"
+
+// The text, read through the record's first translation; empty when the
+// file, its record or the entry cannot be read. Path in code page 932.
+CString ReadFileVersionText(const CString& path);
+
+// major + minor x 0.01 of a text such as "2, 5, 0, 0" or "2.1.0.0": the
+// parts are split at "." when the text has one, else at ",", and read like
+// atoi. Throws PatchFailure 1 for a text with neither.
+double ParseProductVersion(const CString& text);
+
+// Both together: PatchFailure 1 when the file has no version text.
+double ReadProductVersion(const CString& path);

@@ -1,0 +1,146 @@
+// The launcher, run as a program on a fake installation in a temporary
+// folder: the settings files, the search library and the log it writes.
+#include "platform/VersionInfo.h"
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LauncherInstall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vako-ruko-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        root = pattern;
+        fs::create_directories(root + "/machine/Korvane Belstraden");
+        fs::create_directories(root + "/user/Korvane Belstraden");
+        fs::create_directories(root + "/install");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void SetInstPath(const std::string& hive, const std::string& folder)
+    {
+        std::ofstream(root + "/" + hive + "/Korvane Belstraden/Ruko.conf") << "[Path]\nInstPath=" << folder << "\n";
+    }
+    void Install(const std::string& library, const std::string& folder)
+    {
+        fs::create_directories(folder);
+        fs::copy_file(library, folder + "/libRuko.so", fs::copy_options::overwrite_existing);
+    }
+    ChildOutcome Run(const std::string& program = VAKO_RUKO_PROGRAM)
+    {
+        return RunChild(program, {},
+            {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"},
+             {"RUKO_TEST_LOG", root + "/log"}, {"RUKO_TEST_RESULT", "7"}});
+    }
+    std::string Log() { return ReadAll(root + "/log"); }
+
+    std::string root;
+};
+
+TEST_F(LauncherInstall, CallsTheEntryPointOnceWithNullBlocksThenUnloadsAndExitsWithItsResult)
+{
+    Install(VAKO_TEST_SEARCH_LIBRARY, root + "/install");
+    SetInstPath("machine", root + "/install/");
+    ChildOutcome outcome = Run();
+    EXPECT_EQ(outcome.status, 7) << outcome.standardError;
+    EXPECT_EQ(Log(), "call null null\nunloaded\n");
+}
+
+// Where the library is looked for: the local machine's InstPath first, the
+// current user's when the machine has none, the program's own folder when
+// neither names one.
+TEST_F(LauncherInstall, FindsTheInstallationFolder)
+{
+    struct Case {
+        const char* name;
+        const char* machine;  // InstPath of the local machine, null for none
+        const char* user;
+        const char* installed;  // where the library is put, relative to root
+    };
+    const Case cases[] = {
+        {"machine", "/a", "/b", "/a"},
+        {"user when machine is empty", "", "/b", "/b"},
+        {"user when machine has no file", nullptr, "/b", "/b"},
+        {"own folder", nullptr, nullptr, "/bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root + "/a");
+        fs::remove_all(root + "/b");
+        fs::remove_all(root + "/bin");
+        fs::remove(root + "/machine/Korvane Belstraden/Ruko.conf");
+        fs::remove(root + "/user/Korvane Belstraden/Ruko.conf");
+        fs::remove(root + "/log");
+        if (c.machine)
+            SetInstPath("machine", *c.machine ? root + c.machine : "");
+        if (c.user)
+            SetInstPath("user", root + c.user);
+        // A decoy in every other candidate folder would answer without the
+        // log; the log proves which one ran.
+        Install(VAKO_TEST_SEARCH_LIBRARY, root + c.installed);
+        fs::create_directories(root + "/bin");
+        fs::copy_file(VAKO_RUKO_PROGRAM, root + "/bin/ruko", fs::copy_options::overwrite_existing);
+        ChildOutcome outcome = Run(root + "/bin/ruko");
+        EXPECT_EQ(outcome.status, 7) << outcome.standardError;
+        EXPECT_EQ(Log(), "call null null\nunloaded\n");
+    }
+}
+
+TEST_F(LauncherInstall, ReportsALibraryItCannotRun)
+{
+    struct Case {
+        const char* name;
+        const char* library;  // null: nothing installed
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no entry point", VAKO_TEST_NO_ENTRY_LIBRARY, "has no entry point SearchProcA20"},
+        {"no library", nullptr, "cannot load the search library"},
+    };
+    SetInstPath("machine", root + "/install");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root + "/install/libRuko.so");
+        fs::remove(root + "/log");
+        if (c.library)
+            Install(c.library, root + "/install");
+        ChildOutcome outcome = Run();
+        EXPECT_EQ(outcome.status, 125);
+        EXPECT_NE(outcome.standardError.find(c.message), std::string::npos) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find(root + "/install/libRuko.so"), std::string::npos);
+        EXPECT_EQ(Log().find("call"), std::string::npos);
+    }
+}
+
+TEST(LauncherProgram, CarriesItsVersionRecord)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(VAKO_RUKO_PROGRAM, &handle);
+    ASSERT_GT(size, 0u);
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoA(VAKO_RUKO_PROGRAM, handle, size, block.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\041104b0\\FileVersion", &value, &length));
+    EXPECT_STREQ(static_cast<const char*>(value), "2, 10, 0, 0");
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\041104b0\\OriginalFilename", &value, &length));
+    EXPECT_STREQ(static_cast<const char*>(value), "ruko");
+}
+
+} // namespace

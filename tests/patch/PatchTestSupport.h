@@ -1,0 +1,157 @@
+// A fake installation in a temporary folder for the updater's tests: the
+// local machine's and the current user's settings folders, an editor
+// folder and an installation folder with old copies whose version records
+// the test writes, and carried copies registered as the program's
+// resources.
+#pragma once
+
+#include "patch/PatchTable.h"
+#include "platform/ModuleResources.h"
+#include "platform/VersionInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+// A file's bytes with a version record giving fileVersion (none when
+// nullopt) through the translation 041104B0.
+inline std::string WithVersionRecord(const std::string& body, const std::optional<std::string>& fileVersion)
+{
+    if (!fileVersion)
+        return body;
+    return body + '\0' + VAKO_VERSION_RECORD_START "\\StringFileInfo\\041104B0\\FileVersion=" + *fileVersion +
+           "\n\\VarFileInfo\\Translation=041104B0\n" VAKO_VERSION_RECORD_END + '\0';
+}
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes, mode_t mode = 0644)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    ::chmod(path.c_str(), mode);
+}
+
+class FakeInstallation {
+public:
+    FakeInstallation()
+    {
+        char pattern[] = "/tmp/vako-patch-XXXXXX";
+        if (mkdtemp(pattern))
+            m_root = pattern;
+        SaveEnvironment("XDG_CONFIG_DIRS");
+        SaveEnvironment("XDG_CONFIG_HOME");
+        setenv("XDG_CONFIG_DIRS", (m_root + "/machine").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_root + "/user").c_str(), 1);
+    }
+    ~FakeInstallation()
+    {
+        for (const auto& [name, value] : m_savedEnvironment) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+    FakeInstallation(const FakeInstallation&) = delete;
+    FakeInstallation& operator=(const FakeInstallation&) = delete;
+
+    const std::string& Root() const { return m_root; }
+    std::string EditorFolder() const { return m_root + "/editor"; }
+    std::string InstallFolder() const { return m_root + "/install"; }
+    std::string Editor() const { return EditorFolder() + "/vako"; }
+    std::string Launcher() const { return InstallFolder() + "/ruko"; }
+    std::string Library() const { return InstallFolder() + "/libRuko.so"; }
+
+    // The search library's settings, [Path] group, of a hive ("machine" or
+    // "user").
+    void WriteSettings(const std::string& hive, const std::map<std::string, std::string>& values)
+    {
+        std::string text = "[Path]\n";
+        for (const auto& [name, value] : values)
+            text += name + "=" + value + "\n";
+        WriteBytes(m_root + "/" + hive + "/Korvane Belstraden/Ruko.conf", text);
+    }
+    // Settings of an installation in the two folders above.
+    void WriteStandardSettings()
+    {
+        WriteSettings("machine", {{"InstPath", InstallFolder()}, {"EditPath", EditorFolder()}});
+    }
+    // The old copies: the editor and launcher executable, the library not.
+    void InstallOld(const std::optional<std::string>& editor, const std::optional<std::string>& launcher,
+                    const std::optional<std::string>& library)
+    {
+        WriteBytes(Editor(), OldBytes("vako", editor), 0755);
+        WriteBytes(Launcher(), OldBytes("ruko", launcher), 0755);
+        WriteBytes(Library(), OldBytes("libRuko.so", library), 0644);
+    }
+    static std::string OldBytes(const std::string& name, const std::optional<std::string>& version)
+    {
+        return WithVersionRecord("old " + name, version);
+    }
+
+private:
+    void SaveEnvironment(const char* name)
+    {
+        const char* value = std::getenv(name);
+        m_savedEnvironment[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+
+    std::string m_root;
+    std::map<std::string, std::optional<std::string>> m_savedEnvironment;
+};
+
+// The carried copies as resources of the running test: each "new <name>"
+// with the version 2, 10, 0, 0 unless set otherwise.
+class CarriedCopies {
+public:
+    CarriedCopies()
+    {
+        Set(kEditorResource, NewBytes("vako"));
+        Set(kLibraryResource, NewBytes("libRuko.so"));
+        Set(kLauncherResource, NewBytes("ruko"));
+    }
+    ~CarriedCopies()
+    {
+        for (int number : {kEditorResource, kLibraryResource, kLauncherResource})
+            vako::resources::UnregisterDataResource(kPatchResourceType, PatchResourceName(number));
+    }
+    CarriedCopies(const CarriedCopies&) = delete;
+    CarriedCopies& operator=(const CarriedCopies&) = delete;
+
+    static std::string NewBytes(const std::string& name, const std::optional<std::string>& version = "2, 10, 0, 0")
+    {
+        return WithVersionRecord("new " + name, version);
+    }
+    void Set(int number, std::string bytes)
+    {
+        m_bytes[number] = std::move(bytes);
+        vako::resources::RegisterDataResource(kPatchResourceType, PatchResourceName(number), m_bytes[number].data(),
+            m_bytes[number].size());
+    }
+    void Remove(int number) { vako::resources::UnregisterDataResource(kPatchResourceType, PatchResourceName(number)); }
+    // Registered, but its bytes cannot be loaded.
+    void MakeUnloadable(int number)
+    {
+        vako::resources::RegisterDataResource(kPatchResourceType, PatchResourceName(number), nullptr, 64);
+    }
+
+private:
+    std::map<int, std::string> m_bytes;
+};

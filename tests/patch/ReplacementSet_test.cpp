@@ -1,0 +1,118 @@
+// Replacing a set of files all or none: the renames into place and their
+// undoing.
+#include "PatchTestSupport.h"
+
+#include "patch/PatchError.h"
+#include "patch/ReplacementSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+
+namespace {
+
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The new c is refused; putting back a fails too.
+int RefuseNewCAndOldA(const char* from, const char* to)
+{
+    std::string source = from, target = to;
+    if ((target.ends_with("/c") && source.find(".new-") != std::string::npos) ||
+        (target.ends_with("/a") && source.find(".old-") != std::string::npos)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+int RefuseNewC(const char* from, const char* to)
+{
+    if (std::string(to).ends_with("/c") && std::string(from).find(".new-") != std::string::npos) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+class ReplacementSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"a", "b", "c"})
+            WriteBytes(Path(name), std::string("old ") + name);
+    }
+    std::string Path(const char* name) { return install.Root() + "/" + name; }
+    void StageAll(CReplacementSet& set)
+    {
+        for (const char* name : {"a", "b", "c"}) {
+            std::string bytes = std::string("new ") + name;
+            set.Stage(Path(name), bytes.data(), bytes.size(), 0);
+        }
+    }
+    FakeInstallation install;
+};
+
+TEST_F(ReplacementSetTest, PutsEveryOldFileBackWhenOneRenameFails)
+{
+    {
+        CReplacementSet set(&RefuseNewC);
+        StageAll(set);
+        try {
+            set.CommitAll();
+            ADD_FAILURE() << "committed";
+        } catch (const PatchFailure& failure) {
+            EXPECT_EQ(failure.code, kPatchCreateFailed);
+        }
+    }
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(ReadBytes(Path(name)), std::string("old ") + name);
+    EXPECT_EQ(Names(install.Root()), (std::set<std::string>{"a", "b", "c"}));
+}
+
+// An old file that cannot be put back is kept under its second name, which
+// the error names, and is not removed.
+TEST_F(ReplacementSetTest, KeepsAnOldFileItCannotPutBack)
+{
+    std::string reason;
+    {
+        CReplacementSet set(&RefuseNewCAndOldA);
+        StageAll(set);
+        try {
+            set.CommitAll();
+        } catch (const PatchFailure& failure) {
+            reason = failure.reason;
+        }
+    }
+    std::set<std::string> names = Names(install.Root());
+    ASSERT_EQ(names.size(), 4u);
+    std::string kept;
+    for (const std::string& name : names) {
+        if (name.starts_with("a.old-"))
+            kept = install.Root() + "/" + name;
+    }
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadBytes(kept), "old a");
+    EXPECT_NE(reason.find(kept), std::string::npos) << reason;
+    EXPECT_EQ(ReadBytes(Path("b")), "old b");
+    EXPECT_EQ(ReadBytes(Path("c")), "old c");
+}
+
+TEST_F(ReplacementSetTest, StagedFilesGoWhenNotCommitted)
+{
+    {
+        CReplacementSet set;
+        StageAll(set);
+        EXPECT_EQ(Names(install.Root()).size(), 6u);
+    }
+    EXPECT_EQ(Names(install.Root()), (std::set<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(ReadBytes(Path("a")), "old a");
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The updater in real windows: runs ostrel under a virtual X display on a
+# fake installation in a temporary folder, answers its message boxes with
+# xdotool, saves a picture of each box and checks the exit status and the
+# installed files after each run: applied, cancelled, nothing to do, and a
+# product too old.
+#   OstrelOnScreen.sh <ostrel> <vako-screen-grab> <output folder> <vako> <libRuko.so> <ruko>
+set -euo pipefail
+
+if [ -z "${VAKO_IN_XVFB:-}" ]; then
+  export VAKO_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+ostrel=$1 grab=$2 out=$3 editor=$4 library=$5 launcher=$6
+mkdir -p "$out"
+rm -f "$out"/*.png
+root=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$root"' EXIT
+export HOME=$root XDG_CONFIG_DIRS=$root/machine XDG_CONFIG_HOME=$root/user
+unset QT_QPA_PLATFORM
+mkdir -p "$root/machine/Korvane Belstraden" "$root/editor" "$root/install"
+printf '[Path]\nInstPath=%s\nEditPath=%s\n' "$root/install" "$root/editor" > "$root/machine/Korvane Belstraden/Ruko.conf"
+
+# Old copies of the three files with the version $1 in their records.
+install_old() {
+  for file in editor/vako install/ruko install/libRuko.so; do
+    printf 'old\0\001VAKO-VERSION-RECORD\001\n\\StringFileInfo\\041104B0\\FileVersion=%s\n\\VarFileInfo\\Translation=041104B0\n\001\n' "$1" > "$root/$file"
+  done
+  chmod 755 "$root/editor/vako" "$root/install/ruko"
+}
+
+# Waits for a window titled exactly $1 other than the window $2; prints its id.
+wait_for_window() {
+  for _ in $(seq 1 150); do
+    for id in $(xdotool search --name . 2>/dev/null); do
+      if [ "$id" != "${2:-}" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] \
+         && xdotool getwindowgeometry "$id" >/dev/null 2>&1; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  echo "no window titled '$1'" >&2
+  return 1
+}
+
+# Saves a picture of the box titled $1 (other than window $3) as $2.png and
+# presses key $4 in it; prints the box's id.
+answer_box() {
+  local id
+  id=$(wait_for_window "$1" "${3:-}")
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  "$grab" "$out/$2.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  xdotool windowfocus --sync "$id" key "$4" 2>/dev/null || xdotool key "$4"
+  echo "$id"
+}
+
+# Waits for ostrel to end and checks its exit status.
+expect_status() {
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  if [ "$status" != "$1" ]; then
+    echo "ostrel ended with $status, expected $1" >&2
+    exit 1
+  fi
+}
+
+same_as_built() {
+  cmp -s "$root/editor/vako" "$editor" && cmp -s "$root/install/libRuko.so" "$library" \
+    && cmp -s "$root/install/ruko" "$launcher"
+}
+
+# Cancel in the confirmation: nothing happens, no further box.
+install_old "2, 5, 0, 0"
+"$ostrel" & pid=$!
+answer_box "確認" cancel-confirm "" Escape >/dev/null
+expect_status 2
+if same_as_built; then echo "cancelled, but files were replaced" >&2; exit 1; fi
+
+# OK: the three files are replaced; the box 111/112.
+"$ostrel" & pid=$!
+answer_box "確認" confirm "" Return >/dev/null
+answer_box "完了" applied "" Return >/dev/null
+expect_status 0
+same_as_built || { echo "the installed files are not the carried copies" >&2; exit 1; }
+[ -x "$root/editor/vako" ] || { echo "the new editor lost its execute permission" >&2; exit 1; }
+
+# Again: already up to date, the box 115/116.
+"$ostrel" & pid=$!
+answer_box "確認" confirm-again "" Return >/dev/null
+answer_box "完了" up-to-date "" Return >/dev/null
+expect_status 1
+
+# A product too old: the error box of code 2, then 113/114.
+install_old "1, 80, 0, 0"
+"$ostrel" & pid=$!
+answer_box "確認" confirm-old "" Return >/dev/null
+first=$(answer_box "エラー" error-too-old "" Return)
+answer_box "エラー" stopped "$first" Return >/dev/null
+expect_status 12
+grep -q "FileVersion=1, 80" "$root/editor/vako" || { echo "the old editor was touched" >&2; exit 1; }
+echo "pictures in $out"
