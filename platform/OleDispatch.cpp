@@ -330,3 +330,26 @@ VARIANT COleDispatchDriver::CallVariantMethod(const char16_t* name, const std::v
     InvokeByName(name, DISPATCH_METHOD, VT_VARIANT, &value, args);
     return value;
 }
+
+// ---------------------------------------------------------------------------
+// The in-process clipboard.
+
+namespace {
+
+std::map<UINT, std::vector<BYTE>>& ClipboardData()
+{
+    static std::map<UINT, std::vector<BYTE>> data;
+    return data;
+}
+
+} // namespace
+
+void CAutomationClipboard::SetData(UINT format, std::vector<BYTE> data) { ClipboardData()[format] = std::move(data); }
+
+const std::vector<BYTE>* CAutomationClipboard::GetData(UINT format)
+{
+    const auto found = ClipboardData().find(format);
+    return found == ClipboardData().end() ? nullptr : &found->second;
+}
+
+void CAutomationClipboard::Clear() { ClipboardData().clear(); }

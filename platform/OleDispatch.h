@@ -163,6 +163,17 @@ public:
     VARIANT CallVariantMethod(const char16_t* name, const std::vector<VARIANT>& args = {});
 };
 
+// The data a program hands to an in-process automation server for its
+// Paste: one block per clipboard format (CF_DIB 8: a packed bitmap). It
+// stands in for the system clipboard, which is never touched.
+class CAutomationClipboard {
+public:
+    static void SetData(UINT format, std::vector<BYTE> data);
+    // Null when nothing of the format is held.
+    static const std::vector<BYTE>* GetData(UINT format);
+    static void Clear();
+};
+
 // The registry of automation servers: a factory of new application objects
 // per ProgID.
 using AutomationServerFactory = std::function<LPDISPATCH()>;
