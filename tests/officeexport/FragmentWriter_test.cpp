@@ -155,16 +155,40 @@ TEST_F(FragmentWriterTest, InlineAttributesFollowTheRunFormat)
         {"weight 700 is bold", [](CFoInline& r) { r.m_nFontWeight = 700; }, u"font-weight", u"bold"},
         {"size to half points", [](CFoInline& r) { r.m_nFontSize = -370; }, u"font-size", u"10.5pt"},
         {"solid normal underline: decoration only",
-         [](CFoInline& r) { r.m_nUnderlineKind = 1; r.m_nUnderlineWidth = 1; }, u"text-underline-style", u"<none>"},
+         [](CFoInline& r) {
+             r.m_nUnderlineKind = 1;
+             r.m_nUnderlineWidth = 1;
+         },
+         u"text-underline-style", u"<none>"},
         {"solid normal underline: the decoration",
-         [](CFoInline& r) { r.m_nUnderlineKind = 1; r.m_nUnderlineWidth = 1; }, u"text-decoration", u"underline"},
-        {"dotted thick underline: its style", [](CFoInline& r) { r.m_nUnderlineKind = 3; r.m_nUnderlineWidth = 3; },
+         [](CFoInline& r) {
+             r.m_nUnderlineKind = 1;
+             r.m_nUnderlineWidth = 1;
+         },
+         u"text-decoration", u"underline"},
+        {"dotted thick underline: its style",
+         [](CFoInline& r) {
+             r.m_nUnderlineKind = 3;
+             r.m_nUnderlineWidth = 3;
+         },
          u"text-underline-style", u"dotted"},
-        {"dotted thick underline: no width", [](CFoInline& r) { r.m_nUnderlineKind = 3; r.m_nUnderlineWidth = 3; },
+        {"dotted thick underline: no width",
+         [](CFoInline& r) {
+             r.m_nUnderlineKind = 3;
+             r.m_nUnderlineWidth = 3;
+         },
          u"text-underline-width", u"<none>"},
-        {"solid thick underline: thick", [](CFoInline& r) { r.m_nUnderlineKind = 1; r.m_nUnderlineWidth = 3; },
+        {"solid thick underline: thick",
+         [](CFoInline& r) {
+             r.m_nUnderlineKind = 1;
+             r.m_nUnderlineWidth = 3;
+         },
          u"text-underline-width", u"thick"},
-        {"both decorations", [](CFoInline& r) { r.m_nUnderlineKind = 2; r.m_nLineThroughKind = 1; },
+        {"both decorations",
+         [](CFoInline& r) {
+             r.m_nUnderlineKind = 2;
+             r.m_nLineThroughKind = 1;
+         },
          u"text-decoration", u"underline line-through"},
         {"white background is none", [](CFoInline& r) { r.m_crBackground = 0xFFFFFF; }, u"background-color", u"<none>"},
         {"subscript", [](CFoInline& r) { r.m_nBaselineShift = 1; }, u"baseline-shift", u"sub"},

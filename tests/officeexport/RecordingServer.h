@@ -15,18 +15,18 @@
 
 struct RecordedCall {
     std::string object;
-    std::string member;   // the looked-up name, or "#0x71" for a fixed id
+    std::string member; // the looked-up name, or "#0x71" for a fixed id
     WORD kind = 0;
     std::vector<VARIANT> args;
-    std::string Text() const;  // "Font.Size put R4:10.5"
+    std::string Text() const; // "Font.Size put R4:10.5"
 };
 
 // What the server's objects share: the log and the answers to give.
 struct RecordingState {
     std::vector<RecordedCall> calls;
-    std::vector<std::string> lookups;     // every name looked up, in order
-    std::set<std::string> unknownNames;   // names the server does not know
-    std::set<std::string> failingMembers; // members that raise an exception
+    std::vector<std::string> lookups;        // every name looked up, in order
+    std::set<std::string> unknownNames;      // names the server does not know
+    std::set<std::string> failingMembers;    // members that raise an exception
     std::map<std::string, LONG> longAnswers; // "Count" and the like
     // The log as text, property gets of objects left out when wanted.
     std::vector<std::string> Lines(bool withGets = false) const;
@@ -35,7 +35,9 @@ struct RecordingState {
 class CRecordingDispatch : public CDispatchObject {
 public:
     CRecordingDispatch(std::shared_ptr<RecordingState> state, std::string name)
-        : m_state(std::move(state)), m_name(std::move(name)) {}
+        : m_state(std::move(state)), m_name(std::move(name))
+    {
+    }
     HRESULT GetIDsOfNames(const std::u16string& name, LCID locale, DISPID* id) override;
     HRESULT Invoke(DISPID id, LCID locale, WORD kind, const std::vector<VARIANT>& args, VARIANT* result,
                    EXCEPINFO* exception) override;

@@ -33,7 +33,8 @@ TEST_F(WordAutomationTest, EachWrapperSendsItsMemberKindAndTypedArguments)
          [&](LPDISPATCH d) { CWordApplication(d).Quit(missing, missing, missing); }},
         {"App.Add call ERROR:0x80020004 ERROR:0x80020004",
          [&](LPDISPATCH d) { ::COleDispatchDriver(CWordDocuments(d).Add(missing, missing)); }},
-        {"App.LeftIndent put R4:595.276", [](LPDISPATCH d) { CWordParagraphFormat(d).SetLeftIndent(21000 * 72.0f / 2540); }},
+        {"App.LeftIndent put R4:595.276",
+         [](LPDISPATCH d) { CWordParagraphFormat(d).SetLeftIndent(21000 * 72.0f / 2540); }},
         {"App.Name put BSTR:ＭＳ 明朝", [](LPDISPATCH d) { CWordFont(d).SetName("ＭＳ 明朝"); }},
         {"App.TypeText call BSTR:x", [](LPDISPATCH d) { CWordSelection(d).TypeText(u"x"); }},
         {"App.PhoneticGuide call BSTR:かんじ I4:2 I4:0 I4:5 BSTR:ＭＳ 明朝",
@@ -87,7 +88,8 @@ TEST_F(WordAutomationTest, FailuresReachTheCaller)
     try {
         font.SetBold(1);
         FAIL() << "no exception";
-    } catch (const COleDispatchException& e) {
+    }
+    catch (const COleDispatchException& e) {
         EXPECT_EQ(e.m_strDescription.str(), "recorded failure");
     }
     // A wrapper that holds no object throws as well.

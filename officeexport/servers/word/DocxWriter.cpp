@@ -41,20 +41,34 @@ const char* ColorOfIndex(long index)
 const char* UnderlineName(long kind)
 {
     switch (kind) {
-    case 1: return "single";
-    case 3: return "double";
-    case 4: return "dotted";
-    case 6: return "thick";
-    case 7: return "dash";
-    case 9: return "dotDash";
-    case 10: return "dotDotDash";
-    case 11: return "wave";
-    case 20: return "dottedHeavy";
-    case 23: return "dashedHeavy";
-    case 25: return "dashDotHeavy";
-    case 26: return "dashDotDotHeavy";
-    case 27: return "wavyHeavy";
-    default: return nullptr;
+    case 1:
+        return "single";
+    case 3:
+        return "double";
+    case 4:
+        return "dotted";
+    case 6:
+        return "thick";
+    case 7:
+        return "dash";
+    case 9:
+        return "dotDash";
+    case 10:
+        return "dotDotDash";
+    case 11:
+        return "wave";
+    case 20:
+        return "dottedHeavy";
+    case 23:
+        return "dashedHeavy";
+    case 25:
+        return "dashDotHeavy";
+    case 26:
+        return "dashDotDotHeavy";
+    case 27:
+        return "wavyHeavy";
+    default:
+        return nullptr;
     }
 }
 
@@ -84,7 +98,10 @@ public:
     {
         xmlNewNsProp(node, m_w, X(name), X(value.c_str()));
     }
-    xmlNodePtr In(xmlNodePtr parent, xmlNsPtr ns, const char* name) { return xmlNewChild(parent, ns, X(name), nullptr); }
+    xmlNodePtr In(xmlNodePtr parent, xmlNsPtr ns, const char* name)
+    {
+        return xmlNewChild(parent, ns, X(name), nullptr);
+    }
     void Plain(xmlNodePtr node, const char* name, const std::string& value)
     {
         xmlNewProp(node, X(name), X(value.c_str()));
@@ -144,7 +161,8 @@ private:
             m_part.Attr(spacing, "after", "0");
             m_part.Attr(spacing, "line", Twips(format.lineSpacing));
             m_part.Attr(spacing, "lineRule", format.lineSpacingRule == 3 ? "atLeast" : "exact");
-        } else {
+        }
+        else {
             xmlNodePtr spacing = m_part.W(pPr, "spacing");
             m_part.Attr(spacing, "before", "0");
             m_part.Attr(spacing, "after", "0");
@@ -256,8 +274,8 @@ private:
         xmlNodePtr r = m_part.W(p, "r");
         xmlNodePtr rubyNode = m_part.W(r, "ruby");
         xmlNodePtr rubyPr = m_part.W(rubyNode, "rubyPr");
-        static const char* const kAlign[] = {"center", "distributeLetter", "distributeSpace",
-                                             "left",   "right",            "rightVertical"};
+        static const char* const kAlign[] = {"center", "distributeLetter", "distributeSpace", "left",
+                                             "right",  "rightVertical"};
         m_part.W(rubyPr, "rubyAlign", ruby.alignment >= 0 && ruby.alignment <= 5 ? kAlign[ruby.alignment] : "center");
         m_part.W(rubyPr, "hps", std::to_string(ruby.size * 2));
         m_part.W(rubyPr, "hpsRaise", std::to_string(std::lround(baseFormat.size * 2) + ruby.raise * 2));
@@ -444,7 +462,8 @@ const char* const kStyles =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
     "<w:docDefaults><w:rPrDefault><w:rPr>"
-    "<w:rFonts w:ascii=\"Century\" w:hAnsi=\"Century\" w:eastAsia=\"\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D\" w:cs=\"Century\"/>"
+    "<w:rFonts w:ascii=\"Century\" w:hAnsi=\"Century\" w:eastAsia=\"\xEF\xBC\xAD\xEF\xBC\xB3 "
+    "\xE6\x98\x8E\xE6\x9C\x9D\" w:cs=\"Century\"/>"
     "<w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/><w:lang w:val=\"en-US\" w:eastAsia=\"ja-JP\"/>"
     "</w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" "
     "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>"

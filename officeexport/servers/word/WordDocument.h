@@ -21,25 +21,25 @@
 namespace wordserver {
 
 struct CharFormat {
-    std::u16string face;        // empty: the document's default face
-    float size = 10.5f;         // points
+    std::u16string face; // empty: the document's default face
+    float size = 10.5f;  // points
     bool bold = false;
     bool italic = false;
     bool strike = false;
     bool subscript = false;
     bool superscript = false;
-    bool border = false;        // a single box around the characters
-    long underline = 0;         // Word's underline kinds (1 single, 3 double, ...)
-    long colorIndex = 0;        // Word's colour index; 0 automatic
-    long scaling = 100;         // per cent
-    long shadingIndex = 0;      // background colour index; 0 none
+    bool border = false;   // a single box around the characters
+    long underline = 0;    // Word's underline kinds (1 single, 3 double, ...)
+    long colorIndex = 0;   // Word's colour index; 0 automatic
+    long scaling = 100;    // per cent
+    long shadingIndex = 0; // background colour index; 0 none
     long texture = 0;
     bool operator==(const CharFormat&) const = default;
 };
 
 struct ParaFormat {
-    long alignment = 0;         // 0 left, 1 centre, 2 right, 3 justify, 4 distribute
-    float leftIndent = 0;       // points
+    long alignment = 0;   // 0 left, 1 centre, 2 right, 3 justify, 4 distribute
+    float leftIndent = 0; // points
     float rightIndent = 0;
     long lineSpacingRule = 0;   // 0 single ... 3 at least, 4 exactly, 5 multiple
     float lineSpacing = 12;     // points
@@ -52,15 +52,15 @@ constexpr char16_t kObjectMark = u'\xFFFC';
 
 struct Ruby {
     std::u16string text;
-    long alignment = 0;  // Word's phonetic-guide alignment
+    long alignment = 0; // Word's phonetic-guide alignment
     long raise = 0;
-    long size = 5;       // points
+    long size = 5; // points
     std::u16string face;
 };
 
 struct Picture {
     std::vector<unsigned char> png;
-    float width = 0;  // points
+    float width = 0; // points
     float height = 0;
 };
 
@@ -93,17 +93,17 @@ struct Cell {
 struct Table {
     int rows = 0;
     int columns = 0;
-    std::vector<Cell> cells;          // row by row; never resized
-    std::vector<float> rowHeights;    // points; 0 automatic
-    std::vector<float> columnWidths;  // points; 0 automatic
+    std::vector<Cell> cells;         // row by row; never resized
+    std::vector<float> rowHeights;   // points; 0 automatic
+    std::vector<float> columnWidths; // points; 0 automatic
     float leftIndent = 0;
-    bool vertical = false;            // text runs top to bottom in the cells
+    bool vertical = false; // text runs top to bottom in the cells
     Story* parent = nullptr;
     Cell& At(int row, int column) { return cells[static_cast<size_t>(row * columns + column)]; }
 };
 
 struct PageSetup {
-    float pageWidth = 595.3f;   // points (A4)
+    float pageWidth = 595.3f; // points (A4)
     float pageHeight = 841.9f;
     float topMargin = 72;
     float bottomMargin = 72;

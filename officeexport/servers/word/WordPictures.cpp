@@ -35,7 +35,7 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes)
 
 bool BitmapToPicture(CBitmap& bitmap, float scale, Picture& picture)
 {
-    BITMAP info {};
+    BITMAP info{};
     if (!bitmap.GetBitmap(&info) || info.bmWidth <= 0 || info.bmHeight <= 0)
         return false;
     vako::CPrivateTempFolder folder;
@@ -86,15 +86,15 @@ bool KuntenPicture(const IXMLDOMDocumentPtr& fragment, Picture& picture)
     HDC screen = GetDC(nullptr);
     CDC dc;
     CBitmap bitmap;
-    const BOOL made =
-        screen && dc.CreateCompatibleDC(CDC::FromHandle(screen)) && bitmap.CreateCompatibleBitmap(CDC::FromHandle(screen), width, height);
+    const BOOL made = screen && dc.CreateCompatibleDC(CDC::FromHandle(screen)) &&
+                      bitmap.CreateCompatibleBitmap(CDC::FromHandle(screen), width, height);
     if (screen)
         ReleaseDC(nullptr, screen);
     if (!made)
         return false;
     CBitmap* previous = dc.SelectObject(&bitmap);
     dc.PatBlt(0, 0, width, height, WHITENESS);
-    LOGFONTA face {};
+    LOGFONTA face{};
     face.lfHeight = -fontPixels;
     face.lfCharSet = SHIFTJIS_CHARSET;
     std::strcpy(face.lfFaceName, "ＭＳ 明朝");
@@ -130,9 +130,9 @@ bool PictureFromFragment(const std::u16string& classType, const std::string& fra
     const IXMLDOMDocumentPtr fragment = LoadFragment(fragmentUtf8);
     if (!fragment)
         return false;
-    const bool drawn = classType == u"Nirra.Document" ? FormulaPicture(fragment, picture)
+    const bool drawn = classType == u"Nirra.Document"   ? FormulaPicture(fragment, picture)
                        : classType == u"Halvo.Document" ? KuntenPicture(fragment, picture)
-                                                         : false;
+                                                        : false;
     return drawn;
 }
 
