@@ -60,8 +60,10 @@ bool IsContainerKind(DWORD kind)
     case kKindEditKasen:
     case kKindEditCyukai:
     case kKindKuntenPart:
-    case kKindOkurigana: return true;
-    default: return false;
+    case kKindOkurigana:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -75,8 +77,10 @@ bool KeepsLineEndsInline(DWORD kind)
     case kKindEditRubyText:
     case kKindEditRubyBase:
     case kKindEditKasen:
-    case kKindEditCyukai: return true;
-    default: return false;
+    case kKindEditCyukai:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -132,9 +136,8 @@ private:
 
 LONG WordColorIndex(COLORREF color)
 {
-    static const COLORREF kColors[] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF,
-                                       0x00FFFF, 0xFFFFFF, 0x800000, 0x808000, 0x008000, 0x800080,
-                                       0x000080, 0x008080, 0x808080, 0xC0C0C0};
+    static const COLORREF kColors[] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF, 0x00FFFF, 0xFFFFFF,
+                                       0x800000, 0x808000, 0x008000, 0x800080, 0x000080, 0x008080, 0x808080, 0xC0C0C0};
     for (size_t i = 0; i < sizeof kColors / sizeof kColors[0]; ++i) {
         if (kColors[i] == color)
             return static_cast<LONG>(i + 1);
@@ -221,7 +224,8 @@ void CWordDocumentWriter::ExportToWord()
         CWordSelection selection(FetchSelection());
         try {
             SetUpPage(selection);
-        } catch (const CException&) {
+        }
+        catch (const CException&) {
             // The page set-up ends; the content is still written.
             ++m_nSkipped;
         }
@@ -242,15 +246,18 @@ void CWordDocumentWriter::ExportToWord()
                     if (!end || !IsLineEnd(*end))
                         continue;
                     if (const auto* lineEnd = dynamic_cast<const CEditCR*>(end))
-                        alignment = lineEnd->m_nTextAlign >= 0 && lineEnd->m_nTextAlign <= 4 ? lineEnd->m_nTextAlign : 3;
+                        alignment =
+                            lineEnd->m_nTextAlign >= 0 && lineEnd->m_nTextAlign <= 4 ? lineEnd->m_nTextAlign : 3;
                     break;
                 }
                 CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(alignment);
                 ExportNodeToWord(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 1, 0});
-            } else if (child->m_nKind == kKindEditGai) {
+            }
+            else if (child->m_nKind == kKindEditGai) {
                 ExportNodeToWord(child, {0, 0, 1, 0});
                 selection.TypeParagraph();
-            } else if (child->m_nKind == kKindEditKaiPage) {
+            }
+            else if (child->m_nKind == kKindEditKaiPage) {
                 selection.InsertBreak(VariantLong(7));
             }
         }
@@ -258,15 +265,15 @@ void CWordDocumentWriter::ExportToWord()
         format.SetLeftIndent(0);
         format.SetRightIndent(0);
         if (m_root.GetEffectiveColumnCount() <= 1) {
-            for (LONG page = 1; page <= m_root.GetPageCount(); ++page) {
+            for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
                 if (!m_root.GetPageNameBoxFlag(page))
                     continue;
-                COleDispatchDriver(
-                    selection.GoTo(VariantLong(1), VariantLong(2), kMissing, VariantLong(page)));
+                COleDispatchDriver(selection.GoTo(VariantLong(1), VariantLong(2), kMissing, VariantLong(page)));
                 ExportNodeToWord(&m_root.GetNameBox(), {0, 0, 1, 0});
             }
         }
-    } catch (...) {
+    }
+    catch (...) {
         // The rest of the worksheet is left out.
         ++m_nSkipped;
     }
@@ -282,13 +289,15 @@ void CWordDocumentWriter::ExportNodeToWord(CEditNode* node, WORD_EXPORT_CONTEXT 
             CWordFont(selection.GetFont()).SetName("Korvane Gaiji");
             selection.TypeText(u" ");
             selection.TypeBackspace();
-        } catch (const CException&) {
+        }
+        catch (const CException&) {
         }
         if (node->m_nKind == kKindEditTable)
             ExportTableToWord(dynamic_cast<CEditTable*>(node), context);
         else if (IsContainerKind(node->m_nKind))
             WriteChildren(node, context);
-    } catch (const CException&) {
+    }
+    catch (const CException&) {
         ++m_nSkipped;
     }
 }
@@ -308,7 +317,8 @@ void CWordDocumentWriter::SetLeftIndent(CWordSelection& selection, LONG units)
 {
     try {
         CWordParagraphFormat(selection.GetParagraphFormat()).SetLeftIndent(WordPoints(units));
-    } catch (const CException&) {
+    }
+    catch (const CException&) {
     }
 }
 
@@ -316,7 +326,8 @@ void CWordDocumentWriter::SetBaseLineCentre(CWordSelection& selection)
 {
     try {
         CWordParagraphFormat(selection.GetParagraphFormat()).SetBaseLineAlignment(1);
-    } catch (const CException&) {
+    }
+    catch (const CException&) {
     }
 }
 
@@ -348,7 +359,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             if (IsLineEnd(*child)) {
                 WriteRun(selection, runFirst, runText, context);
                 const bool mark = container->m_nKind == kKindEditCell ? context.cellParagraphs != 0
-                                                                       : !KeepsLineEndsInline(container->m_nKind);
+                                                                      : !KeepsLineEndsInline(container->m_nKind);
                 if (mark)
                     selection.TypeParagraph();
                 SetLeftIndent(selection, indent);
@@ -360,7 +371,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 const bool newLabel = style != 0 && style != previousStyle;
                 if (runFirst && runFirst->IsSameFormat(*child) && (style == 0 || style == previousStyle)) {
                     runText += TypedText(*child, context);
-                } else {
+                }
+                else {
                     WriteRun(selection, runFirst, runText, context);
                     if (newLabel)
                         TypeKasenLabel(selection, *child);
@@ -371,8 +383,12 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 continue;
             }
             switch (child->m_nKind) {
-            case kKindEditGraphic: WritePicture(selection, *child, context, indent, false); break;
-            case kKindEditObject: WritePicture(selection, *child, context, indent, true); break;
+            case kKindEditGraphic:
+                WritePicture(selection, *child, context, indent, false);
+                break;
+            case kKindEditObject:
+                WritePicture(selection, *child, context, indent, true);
+                break;
             case kKindEditTable:
                 ExportFrameToWord(dynamic_cast<CEditTable*>(child),
                                   {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
@@ -389,10 +405,16 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             case kKindEditKasen:
                 ExportNodeToWord(child, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
                 break;
-            case kKindEditRuby: ExportRubyToWord(child, context); break;
+            case kKindEditRuby:
+                ExportRubyToWord(child, context);
+                break;
             case kKindEditDmonno:
-            case kKindEditMonno: WriteQuestionNumber(selection, *child, context, indent); break;
-            case kKindKanbunBlock: i = WriteKuntenGroup(selection, *container, i, context, indent); break;
+            case kKindEditMonno:
+                WriteQuestionNumber(selection, *child, context, indent);
+                break;
+            case kKindKanbunBlock:
+                i = WriteKuntenGroup(selection, *container, i, context, indent);
+                break;
             default:
                 if (child->m_nKind & kKindFlagMath)
                     WriteFormula(selection, *child, *container, context, indent);
@@ -401,7 +423,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             previousStyle = child->m_nKasenStyle;
         }
         WriteRun(selection, runFirst, runText, context);
-    } catch (const CException&) {
+    }
+    catch (const CException&) {
         // The rest of this container is left out.
         ++m_nSkipped;
     }
@@ -415,12 +438,24 @@ void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditN
             number = kasen->m_nNumber;
         CStringW label;
         switch (node.m_nKasenStyle) {
-        case 2: FormatParenFullWidthNumber(number, label); break;
-        case 3: FormatParenKatakana(number, label); break;
-        case 4: FormatParenLowerLetter(number, label); break;
-        case 5: FormatParenUpperLetter(number, label); break;
-        case 6: label = node.m_strKasenLabel; break;
-        default: FormatCircledNumber(number, label); break;
+        case 2:
+            FormatParenFullWidthNumber(number, label);
+            break;
+        case 3:
+            FormatParenKatakana(number, label);
+            break;
+        case 4:
+            FormatParenLowerLetter(number, label);
+            break;
+        case 5:
+            FormatParenUpperLetter(number, label);
+            break;
+        case 6:
+            label = node.m_strKasenLabel;
+            break;
+        default:
+            FormatCircledNumber(number, label);
+            break;
         }
         CWordFont font(selection.GetFont());
         font.SetName(node.m_szKasenFaceName);
@@ -435,12 +470,14 @@ void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditN
             font.SetSuperscript(1);
             selection.TypeText(label.View());
             font.SetSuperscript(0);
-        } else {
+        }
+        else {
             font.SetSubscript(1);
             selection.TypeText(label.View());
             font.SetSubscript(0);
         }
-    } catch (const CException&) {
+    }
+    catch (const CException&) {
         ++m_nSkipped;
     }
 }
@@ -449,7 +486,8 @@ void CWordDocumentWriter::WriteQuestionNumber(CWordSelection& selection, CEditNo
                                               const WORD_EXPORT_CONTEXT& context, LONG& indent)
 {
     BorderRestore restore{number, number.m_nBorderKind, number.m_nBorderWidth};
-    if (const auto* numbered = dynamic_cast<const CEditQuestionNumber*>(&number); numbered && numbered->GetStyle() == 2) {
+    if (const auto* numbered = dynamic_cast<const CEditQuestionNumber*>(&number);
+        numbered && numbered->GetStyle() == 2) {
         number.m_nBorderKind = 1;
         number.m_nBorderWidth = 1;
     }
@@ -485,7 +523,8 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
         const CTovikCntrItem* item = object ? object->GetClientItem() : nullptr;
         if (item && item->GetPresentation())
             dib = GlobalBytes(item->GetPresentation());
-    } else if (const auto* graphic = dynamic_cast<const CEditGraphic*>(&node); graphic && graphic->GetDib()) {
+    }
+    else if (const auto* graphic = dynamic_cast<const CEditGraphic*>(&node); graphic && graphic->GetDib()) {
         dib = GlobalBytes(graphic->GetDib());
     }
     if (dib.empty())
@@ -503,7 +542,8 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
             shape.SetHeight(WordPoints(node.m_nHeight));
             selection.Move(VariantLong(1), VariantLong(1));
         }
-    } catch (const CException&) {
+    }
+    catch (const CException&) {
         ++m_nSkipped;
     }
     CAutomationClipboard::Clear();
@@ -528,7 +568,8 @@ void CWordDocumentWriter::EmbedObject(CWordSelection& selection, CEditNode& cont
         builder.BuildFoTree(&paragraph, &block, &context);
         ConvertGaijiRuns(&block, IsVerticalWriting());
     }
-    const std::string path = formula ? m_folder.CreateUniqueFile("QVI", ".QVI") : m_folder.CreateUniqueFile("QVH", ".QVH");
+    const std::string path =
+        formula ? m_folder.CreateUniqueFile("QVI", ".QVI") : m_folder.CreateUniqueFile("QVH", ".QVH");
     if (path.empty())
         throw COleException(kMissingElement);
     CString message;
@@ -571,9 +612,11 @@ void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& for
             ~RestorePartType() { node.m_nPartType = type; }
         } restore{formula, partType};
         EmbedObject(selection, container, {&formula}, box->m_nWidth - indent, box->m_nHeight, true);
-    } catch (const CException&) {
+    }
+    catch (const CException&) {
         ++m_nSkipped;
-    } catch (const ComError&) {
+    }
+    catch (const ComError&) {
         ++m_nSkipped;
     }
 }
@@ -593,13 +636,16 @@ int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& 
             break;
         if (next->m_nKind == kKindKanbunBlock) {
             group.push_back(next);
-        } else if (IsLineEnd(*next)) {
+        }
+        else if (IsLineEnd(*next)) {
             group.push_back(next);
             if (i >= count - 2)
                 paragraphAfter = true;
-        } else if (next->m_nKind == kKindEditHaiten && !next->IsVisible()) {
+        }
+        else if (next->m_nKind == kKindEditHaiten && !next->IsVisible()) {
             // passed over
-        } else {
+        }
+        else {
             const CEditNode* before = container.GetEditChild(i - 1);
             if (before && before->m_nKind == kKindTextLineEnd)
                 paragraphAfter = true;
@@ -619,9 +665,11 @@ int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& 
         EmbedObject(selection, container, group, box->m_nWidth - indent, box->m_nHeight, false);
         if (paragraphAfter)
             selection.TypeParagraph();
-    } catch (const CException&) {
+    }
+    catch (const CException&) {
         ++m_nSkipped;
-    } catch (const ComError&) {
+    }
+    catch (const ComError&) {
         ++m_nSkipped;
     }
     return last;

@@ -84,12 +84,12 @@ private:
     void WriteFormula(CWordSelection& selection, CEditNode& formula, CEditNode& container,
                       const WORD_EXPORT_CONTEXT& context, LONG indent);
     // Returns the index of the last child the kunten group took.
-    int WriteKuntenGroup(CWordSelection& selection, CEditNode& container, int first,
-                         const WORD_EXPORT_CONTEXT& context, LONG indent);
+    int WriteKuntenGroup(CWordSelection& selection, CEditNode& container, int first, const WORD_EXPORT_CONTEXT& context,
+                         LONG indent);
     // Embeds the nodes (borrowed from container for the model) as an object
     // of class classType built from a fragment file.
-    void EmbedObject(CWordSelection& selection, CEditNode& container, const std::vector<CEditNode*>& nodes,
-                     LONG width, LONG height, bool formula);
+    void EmbedObject(CWordSelection& selection, CEditNode& container, const std::vector<CEditNode*>& nodes, LONG width,
+                     LONG height, bool formula);
     // The text a character node types: its own or its blank.
     static std::u16string TypedText(const CEditNode& node, const WORD_EXPORT_CONTEXT& context);
 

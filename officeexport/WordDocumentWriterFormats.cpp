@@ -29,6 +29,15 @@ std::string FaceWithoutAt(const LOGFONTA& font)
     return face;
 }
 
+// A second reference to an object, for a wrapper of another kind (late
+// binding lets a table answer "Range" and "Select").
+LPDISPATCH Shared(LPDISPATCH object)
+{
+    if (object)
+        object->AddRef();
+    return object;
+}
+
 bool IsCharacterLeaf(const CEditNode& node) { return (node.m_nKind & kKindFlagTextLeaf) != 0; }
 
 // The paragraph format every table cell and the table itself get.
@@ -67,9 +76,11 @@ void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& 
     font.SetScaling(node.m_nFontStretch == 1 ? 50 : node.m_nFontStretch == 2 ? 200 : 100);
     if (node.m_nBaselineShift == 1) {
         font.SetSubscript(1);
-    } else if (node.m_nBaselineShift == 2) {
+    }
+    else if (node.m_nBaselineShift == 2) {
         font.SetSuperscript(1);
-    } else {
+    }
+    else {
         font.SetSubscript(0);
         font.SetSuperscript(0);
     }
@@ -77,7 +88,7 @@ void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& 
     const bool patterned = node.m_nBackgroundPattern >= 1 && node.m_nBackgroundPattern <= 6;
     // No background is no shading, not white shading over the page.
     shading.SetBackgroundPatternColorIndex(node.m_crBackground == kNoBackground ? 0
-                                                                                 : WordColorIndex(node.m_crBackground));
+                                                                                : WordColorIndex(node.m_crBackground));
     shading.SetTexture(patterned ? -12 : 0);
     if (!context.noCharBorders) {
         CWordBorders borders(font.GetBorders());
@@ -104,18 +115,15 @@ void CWordDocumentWriter::ExportFrameToWord(CEditTable* table, WORD_EXPORT_CONTE
     auto guarded = [this](auto step) {
         try {
             step();
-        } catch (const CException&) {
+        }
+        catch (const CException&) {
             ++m_nSkipped;
         }
     };
     guarded([&] { CWordParagraphFormat(selection.GetParagraphFormat()).SetLeftIndent(WordPoints(context.indent)); });
-    guarded([&] {
-        CWordBorder(CWordBorders(CWordFont(selection.GetFont()).GetBorders()).Item(1)).SetLineStyle(1);
-    });
+    guarded([&] { CWordBorder(CWordBorders(CWordFont(selection.GetFont()).GetBorders()).Item(1)).SetLineStyle(1); });
     guarded([&] { ExportNodeToWord(cell, {0, context.blankText, 0, 1}); });
-    guarded([&] {
-        CWordBorder(CWordBorders(CWordFont(selection.GetFont()).GetBorders()).Item(1)).SetLineStyle(0);
-    });
+    guarded([&] { CWordBorder(CWordBorders(CWordFont(selection.GetFont()).GetBorders()).Item(1)).SetLineStyle(0); });
 }
 
 void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTEXT context)
@@ -142,13 +150,13 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
     wordTable.PutDispid73(0.0f);
     wordTable.PutDispid74(0.0f);
     {
-        CWordRange tableRange(CWordSelection(wordTable.m_lpDispatch).GetRange());
+        CWordRange tableRange(CWordSelection(Shared(wordTable.m_lpDispatch)).GetRange());
         tableRange.Select();
         ResetParagraphFormat(CWordParagraphFormat(selection.GetParagraphFormat()));
     }
     wordTable.AutoFitBehavior(1);
     if (vertical) {
-        CWordRange(wordTable.m_lpDispatch).Select();
+        CWordRange(Shared(wordTable.m_lpDispatch)).Select();
         selection.SetOrientation(1);
     }
     // The grid's extents, used in vertical writing only.
@@ -167,7 +175,8 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
             if (!vertical) {
                 columnWidths[static_cast<size_t>(c)] = std::max(columnWidths[static_cast<size_t>(c)], w);
                 rowHeights[static_cast<size_t>(r)] = std::max(rowHeights[static_cast<size_t>(r)], h);
-            } else {
+            }
+            else {
                 const size_t column = static_cast<size_t>(rows - r - 1);
                 columnWidths[column] = std::max(columnWidths[column], h);
                 rowHeights[static_cast<size_t>(c)] = std::max(rowHeights[static_cast<size_t>(c)], w);
@@ -187,7 +196,8 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
         for (LONG i = 1; i <= count; ++i) {
             try {
                 CWordRow(wordRowsObject.Item(i)).SetHeight(WordPoints(rowHeights[static_cast<size_t>(i - 1)]));
-            } catch (const CException&) {
+            }
+            catch (const CException&) {
                 ++m_nSkipped;
             }
         }
@@ -200,7 +210,8 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
                     CWordColumns selected(selection.GetColumns());
                     selected.PutDispid6A(3);
                     selected.PutDispid69(WordPoints(columnWidths[static_cast<size_t>(j - 1)]));
-                } catch (const CException&) {
+                }
+                catch (const CException&) {
                     ++m_nSkipped;
                 }
             }
@@ -213,7 +224,8 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
             try {
                 CWordRange(CWordSelection(wordTable.Cell(wordRow, wordColumn)).GetRange()).Select();
                 ResetParagraphFormat(CWordParagraphFormat(selection.GetParagraphFormat()));
-            } catch (const CException&) {
+            }
+            catch (const CException&) {
                 // The content is still written at the selection.
             }
             ExportNodeToWord(table->GetEditChild(static_cast<int>(r * columns + c)),
