@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 #include <string_view>
 
@@ -117,6 +118,12 @@ private:
     void MapExportCommands();
     void SaveForWordProcessor(BOOL word);
     int RunExportDriver(BOOL word, const char* path);
+    // Shows a document the Word export saved (when the word processor is
+    // left open): by default the desktop's program for it. Tests replace it.
+    static void (*s_pfnShowExportedDocument)(const std::string& pathUtf8);
+    // Lays the worksheet out through its view, so that the export reads
+    // current boxes.
+    void LayOutForExport();
 
     // Writes the worksheet as a print package at path; 1 on success.
     BOOL SavePackage(const char* path);
