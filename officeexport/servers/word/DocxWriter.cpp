@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,9 @@ const char* const kGraphicNs = "http://schemas.openxmlformats.org/drawingml/2006
 const char* const kPictureNs = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 
 const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+// The gap between text columns, in points.
+constexpr float kColumnGap = 21.25f;
 
 std::string Twips(float points) { return std::to_string(std::lround(points * 20)); }
 std::string Emu(float points) { return std::to_string(std::lround(points * 12700)); }
@@ -373,7 +377,11 @@ private:
             m_part.Attr(border, "space", "0");
             m_part.Attr(border, "color", "auto");
         }
-        const float textWidth = m_document.page.pageWidth - m_document.page.leftMargin - m_document.page.rightMargin;
+        // Columns without a width share the width of one text column.
+        const PageSetup& page = m_document.page;
+        const float columnsOnPage = static_cast<float>(std::max(1L, page.columns));
+        const float textWidth =
+            (page.pageWidth - page.leftMargin - page.rightMargin - kColumnGap * (columnsOnPage - 1)) / columnsOnPage;
         std::vector<float> widths(static_cast<size_t>(table.columns));
         for (int c = 0; c < table.columns; ++c) {
             const float set = table.columnWidths[static_cast<size_t>(c)];
@@ -426,7 +434,7 @@ private:
         m_part.Attr(margins, "gutter", Twips(page.gutter));
         xmlNodePtr columns = m_part.W(sectPr, "cols");
         m_part.Attr(columns, "num", std::to_string(std::max(1L, page.columns)));
-        m_part.Attr(columns, "space", "425");
+        m_part.Attr(columns, "space", Twips(kColumnGap));
         if (page.verticalText)
             m_part.W(sectPr, "textDirection", "tbRl");
     }
