@@ -2,11 +2,16 @@
 // worksheets built in memory.
 #include "RecordingServer.h"
 
+#include "platform/ui/Clipboard.h"
+
+#include "formula/CEditFrac.h"
+#include "formula/CEditMath.h"
 #include "formula/CEditRuby.h"
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditCyukai.h"
 #include "model/CEditFloat.h"
+#include "model/CEditGraphic.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKaiPage.h"
 #include "model/CEditPrint.h"
@@ -16,11 +21,13 @@
 #include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
 #include "officeexport/WordDocumentWriter.h"
+#include "platform/GlobalMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -287,6 +294,77 @@ TEST_F(WordWriterTest, RubyBecomesAPhoneticGuideOverTheTypedBase)
                                         "Selection.TypeParagraph call"}));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Selection.MoveStart call I4:1 I4:-2"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Selection.Move call I4:1 I4:2"), lines.end());
+}
+
+TEST_F(WordWriterTest, RubyOverAHiddenCharacterSelectsOnlyWhatWasTyped)
+{
+    auto* paragraph = new CEditSentence;
+    auto* ruby = new CEditRuby;
+    auto* base = Line(new CEditRubyBase, u"漢x字");
+    static_cast<CEditNode*>(base->GetChildAt(1))->m_bHidden = TRUE;
+    ruby->AppendChild(base);
+    ruby->AppendChild(Line(new CEditRubyText, u"かんじ"));
+    paragraph->AppendChild(ruby);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    const std::vector<std::string> lines = Write();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Selection.TypeText call BSTR:漢字"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Selection.MoveStart call I4:1 I4:-2"), lines.end());
+}
+
+TEST_F(WordWriterTest, PicturesArePastedFromTheProgramAndTheNewShapeIsSized)
+{
+    auto* paragraph = new CEditSentence;
+    auto* picture = new CEditGraphic;
+    std::vector<BYTE> dib(40 + 4, 0);
+    dib[0] = 40;
+    dib[4] = 1;
+    dib[8] = 1;
+    dib[12] = 1;
+    dib[14] = 24;
+    ASSERT_TRUE(picture->AttachDib(GlobalAllocCopy(dib.data(), dib.size()), 75, 24, nullptr));
+    picture->m_nWidth = 2540;
+    picture->m_nHeight = 1270;
+    paragraph->AppendChild(picture);
+    paragraph->AppendChild(new CEditGraphic); // no picture: nothing pasted
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    const std::vector<std::string> lines = Write();
+    const auto paste = std::find(lines.begin(), lines.end(), "Selection.Paste call");
+    ASSERT_NE(paste, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Selection.Paste call"), 1);
+    const std::vector<std::string> after(paste + 1, paste + 6);
+    EXPECT_EQ(after, (std::vector<std::string>{"Selection.MoveStart call I4:1 I4:-1", "InlineShapes.Item call I4:1",
+                                               "InlineShape.Width put R4:72", "InlineShape.Height put R4:36",
+                                               "Selection.Move call I4:1 I4:1"}));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ParagraphFormat.BaseLineAlignment put I4:1"), lines.end());
+    // The program's own transfer is emptied again.
+    EXPECT_EQ(CAutomationClipboard::GetData(CF_DIB), nullptr);
+}
+
+TEST_F(WordWriterTest, RunsWithoutBackgroundGetNoShading)
+{
+    auto* paragraph = Line(new CEditSentence, u"ab");
+    static_cast<CEditNode*>(paragraph->GetChildAt(1))->m_crBackground = 0x00FFFF;
+    m_root.AppendChild(paragraph);
+    EXPECT_EQ(Only(Write(), "Shading.BackgroundPatternColorIndex"),
+              (std::vector<std::string>{"Shading.BackgroundPatternColorIndex put I4:0",
+                                        "Shading.BackgroundPatternColorIndex put I4:7"}));
+}
+
+TEST_F(WordWriterTest, AFormulaWithoutLayoutIsSkippedAndCounted)
+{
+    auto* paragraph = new CEditSentence;
+    auto* math = new CEditMath;
+    math->CreateDefaultLine(FALSE);
+    paragraph->AppendChild(math);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    const std::vector<std::string> lines = Write();
+    EXPECT_TRUE(Only(lines, "InlineShapes.AddOLEObject").empty());
+    EXPECT_EQ(m_skipped, 1);
+    // The formula went back to its paragraph.
+    EXPECT_EQ(paragraph->GetChildAt(0), math);
 }
 
 TEST_F(WordWriterTest, NameBoxesGoToTheirPagesInOneColumnOnly)
