@@ -201,19 +201,6 @@ void CFragmentWriter::WriteInlineContainer(const CQVXMLNode& object, const IXMLD
         if (width == kLineWidthThick)
             SetAttribute(element, names.width, u"thick");
     };
-    auto numbering = [&](const CKasenRenbanProperties& bango) {
-        if (bango.m_nKasenStyle <= 0)
-            return;
-        SetAttribute(element, u"bango-type", bango.m_nKasenStyle <= 6 ? KasenStyleName(bango.m_nKasenStyle) : u"");
-        if (bango.m_nKasenStyle == 6)
-            SetAttribute(element, u"bango-string", Text(bango.m_strKasenLabel));
-        if (bango.m_nKasenForcedNumber > 0)
-            SetAttribute(element, u"bango-force", Number(bango.m_nKasenForcedNumber));
-        if (bango.m_szKasenFaceName[0] != '\0')
-            SetAttribute(element, u"bango-font-family", AnsiToUtf16(bango.m_szKasenFaceName));
-        if (bango.m_nKasenFontSize != 0)
-            SetAttribute(element, u"bango-font-size", HalfPoints(bango.m_nKasenFontSize));
-    };
     auto nested = [&](const char16_t* step, LONG counter) {
         return path + (path.empty() ? u"" : u"/") + Text(FormatIndexedName(CStringW(step), counter));
     };
@@ -221,7 +208,7 @@ void CFragmentWriter::WriteInlineContainer(const CQVXMLNode& object, const IXMLD
     case PART_TYPE_RUBY:
         SetAttribute(element, u"id", u"ruby001" + Number(++m_context.nRuby));
         edge(container->m_nAfterEdgeKind, container->m_nAfterEdgeWidth, {u"border-after-style", u"border-after-width"});
-        numbering(*container);
+        WriteNumbering(element, *container);
         WriteFlowChildren(object, element, path, false);
         break;
     case PART_TYPE_CYUKAI: {
@@ -235,7 +222,7 @@ void CFragmentWriter::WriteInlineContainer(const CQVXMLNode& object, const IXMLD
                      (object.m_nPartType == PART_TYPE_KAN_A ? u"kanA001" : u"kanB001") + Number(++m_context.nKan));
         edge(container->m_nBeforeEdgeKind, container->m_nBeforeEdgeWidth,
              {u"border-before-style", u"border-before-width"});
-        numbering(*container);
+        WriteNumbering(element, *container);
         WriteFlowChildren(object, element, path, false);
         break;
     case PART_TYPE_KASEN:
@@ -278,31 +265,7 @@ void CFragmentWriter::WriteBlock(const CQVXMLNode& object, const IXMLDOMElementP
         else if (block->m_nTextAlign == 4)
             SetAttribute(element, u"text-justify", u"distribute");
     }
-    for (int i = 0; i < object.GetChildCount(); ++i) {
-        const CQVXMLNode* child = object.GetChildAt(i);
-        if (!child)
-            continue;
-        switch (child->m_nKind) {
-        case ElementKind::FoBlock:
-            WriteBlock(*child, AppendElement(element, *child), path);
-            break;
-        case ElementKind::FoInlineContainer:
-            WriteInlineContainer(*child, AppendElement(element, *child), path);
-            break;
-        case ElementKind::FoInline:
-            WriteInline(*child, AppendElement(element, *child));
-            break;
-        case ElementKind::FoExternalGraphic:
-            WriteGraphic(*child, AppendElement(element, *child), path);
-            break;
-        case ElementKind::FoInstreamForeignObject:
-            if (m_formula)
-                WriteMath(*child, AppendElement(element, *child));
-            break;
-        default:
-            break;
-        }
-    }
+    WriteContent(object, element, path, true);
 }
 
 void CFragmentWriter::WriteFloat(const CQVXMLNode& object, const IXMLDOMElementPtr& element, const std::u16string& path)
@@ -313,6 +276,12 @@ void CFragmentWriter::WriteFloat(const CQVXMLNode& object, const IXMLDOMElementP
         else if (floating->m_nFloatSide == 2)
             SetAttribute(element, u"float", u"right");
     }
+    WriteContent(object, element, path, false);
+}
+
+void CFragmentWriter::WriteContent(const CQVXMLNode& object, const IXMLDOMElementPtr& element,
+                                   const std::u16string& path, bool inBlock)
+{
     for (int i = 0; i < object.GetChildCount(); ++i) {
         const CQVXMLNode* child = object.GetChildAt(i);
         if (!child)
@@ -326,6 +295,15 @@ void CFragmentWriter::WriteFloat(const CQVXMLNode& object, const IXMLDOMElementP
             break;
         case ElementKind::FoExternalGraphic:
             WriteGraphic(*child, AppendElement(element, *child), path);
+            break;
+        case ElementKind::FoInlineContainer:
+            if (inBlock)
+                WriteInlineContainer(*child, AppendElement(element, *child), path);
+            break;
+        case ElementKind::FoInstreamForeignObject:
+            // A kunten fragment passes formulas over.
+            if (inBlock && m_formula)
+                WriteMath(*child, AppendElement(element, *child));
             break;
         default:
             break;
@@ -356,24 +334,7 @@ void CFragmentWriter::WriteTable(const CQVXMLNode& object, const IXMLDOMElementP
                 if (part->m_nBorderWidth != 0)
                     SetAttribute(cellElement, u"border-width", HalfPoints(part->m_nBorderWidth));
             }
-            for (int i = 0; i < cell->GetChildCount(); ++i) {
-                const CQVXMLNode* child = cell->GetChildAt(i);
-                if (!child)
-                    continue;
-                switch (child->m_nKind) {
-                case ElementKind::FoBlock:
-                    WriteBlock(*child, AppendElement(cellElement, *child), path);
-                    break;
-                case ElementKind::FoInline:
-                    WriteInline(*child, AppendElement(cellElement, *child));
-                    break;
-                case ElementKind::FoExternalGraphic:
-                    WriteGraphic(*child, AppendElement(cellElement, *child), path);
-                    break;
-                default:
-                    break;
-                }
-            }
+            WriteContent(*cell, cellElement, path, false);
         }
     }
 }
@@ -436,17 +397,22 @@ void CFragmentWriter::WriteInline(const CQVXMLNode& object, const IXMLDOMElement
         SetAttribute(element, u"baseline-shift", run->m_nBaselineShift == 1 ? u"sub" : u"super");
     if (run->m_nLetterSpacing != 0)
         SetAttribute(element, u"letter-spacing.optimum", Text(FormatPoints(run->m_nLetterSpacing)));
-    if (run->m_nKasenStyle > 0) {
-        SetAttribute(element, u"bango-type", run->m_nKasenStyle <= 6 ? KasenStyleName(run->m_nKasenStyle) : u"");
-        if (run->m_nKasenStyle == 6)
-            SetAttribute(element, u"bango-string", Text(run->m_strKasenLabel));
-        if (run->m_nKasenForcedNumber > 0)
-            SetAttribute(element, u"bango-force", Number(run->m_nKasenForcedNumber));
-        if (run->m_szKasenFaceName[0] != '\0')
-            SetAttribute(element, u"bango-font-family", AnsiToUtf16(run->m_szKasenFaceName));
-        if (run->m_nKasenFontSize != 0)
-            SetAttribute(element, u"bango-font-size", HalfPoints(run->m_nKasenFontSize));
-    }
+    WriteNumbering(element, *run);
+}
+
+void CFragmentWriter::WriteNumbering(const IXMLDOMElementPtr& element, const CKasenRenbanProperties& bango)
+{
+    if (bango.m_nKasenStyle <= 0)
+        return;
+    SetAttribute(element, u"bango-type", bango.m_nKasenStyle <= 6 ? KasenStyleName(bango.m_nKasenStyle) : u"");
+    if (bango.m_nKasenStyle == 6)
+        SetAttribute(element, u"bango-string", Text(bango.m_strKasenLabel));
+    if (bango.m_nKasenForcedNumber > 0)
+        SetAttribute(element, u"bango-force", Number(bango.m_nKasenForcedNumber));
+    if (bango.m_szKasenFaceName[0] != '\0')
+        SetAttribute(element, u"bango-font-family", AnsiToUtf16(bango.m_szKasenFaceName));
+    if (bango.m_nKasenFontSize != 0)
+        SetAttribute(element, u"bango-font-size", HalfPoints(bango.m_nKasenFontSize));
 }
 
 void CFragmentWriter::WriteGraphic(const CQVXMLNode& object, const IXMLDOMElementPtr& element,

@@ -12,6 +12,7 @@
 
 class CFoBlockContainer;
 class CFoBuildContext;
+class CKasenRenbanProperties;
 class CQVXMLNode;
 
 class CFragmentWriter {
@@ -41,8 +42,12 @@ private:
     void WriteGraphic(const CQVXMLNode& object, const IXMLDOMElementPtr& element, const std::u16string& path);
     void WriteMath(const CQVXMLNode& object, const IXMLDOMElementPtr& element);
 
-    // The children of object that are blocks, inlines, pictures (and, in a
-    // formula fragment, formulas when withMath) into element.
+    // The blocks, inlines and pictures among the children of object; in a
+    // block also inline containers and (in a formula fragment) formulas.
+    void WriteContent(const CQVXMLNode& object, const IXMLDOMElementPtr& element, const std::u16string& path,
+                      bool inBlock);
+    void WriteNumbering(const IXMLDOMElementPtr& element, const CKasenRenbanProperties& bango);
+    // The children of a ruby, kanbun, note or numbered-underline container.
     void WriteFlowChildren(const CQVXMLNode& object, const IXMLDOMElementPtr& element, const std::u16string& path,
                            bool blocksAndContainers);
     IXMLDOMElementPtr AppendElement(const IXMLDOMElementPtr& parent, const CQVXMLNode& child);
