@@ -7,7 +7,6 @@
 #include "model/CEditContainer.h"
 #include "model/CEditGraphic.h"
 #include "model/CEditHaiten.h"
-#include "model/CEditKasen.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditObject.h"
 #include "model/CEditPrint.h"
@@ -17,7 +16,7 @@
 #include "model/CTovikCntrItem.h"
 #include "model/CharClasses.h"
 #include "model/EditKinds.h"
-#include "model/Numbering.h"
+#include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
 #include "officeexport/FragmentWriter.h"
 #include "officeexport/GaijiRuns.h"
@@ -433,30 +432,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
 void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditNode& node)
 {
     try {
-        LONG number = 1;
-        if (const auto* kasen = dynamic_cast<const CEditKasen*>(node.FindAncestorByKind(kKindEditKasen, TRUE)))
-            number = kasen->m_nNumber;
-        CStringW label;
-        switch (node.m_nKasenStyle) {
-        case 2:
-            FormatParenFullWidthNumber(number, label);
-            break;
-        case 3:
-            FormatParenKatakana(number, label);
-            break;
-        case 4:
-            FormatParenLowerLetter(number, label);
-            break;
-        case 5:
-            FormatParenUpperLetter(number, label);
-            break;
-        case 6:
-            label = node.m_strKasenLabel;
-            break;
-        default:
-            FormatCircledNumber(number, label);
-            break;
-        }
+        const CStringW label = KasenRenbanLabelText(node);
         CWordFont font(selection.GetFont());
         font.SetName(node.m_szKasenFaceName);
         font.SetSize(10.5f);

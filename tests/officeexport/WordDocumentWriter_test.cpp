@@ -219,6 +219,27 @@ TEST_F(WordWriterTest, SubQuestionNumbersKeepTheirSpacesInTheDefaultFont)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ParagraphFormat.LeftIndent put R4:28.3465"), lines.end());
 }
 
+TEST_F(WordWriterTest, ANewNumberedUnderlineStartsARunAfterItsLabel)
+{
+    CEditSentence* paragraph = Line(new CEditSentence, u"abc");
+    for (int i = 1; i <= 2; ++i) {
+        auto* node = static_cast<CEditNode*>(paragraph->GetChildAt(i));
+        node->m_nKasenStyle = 1;
+        node->m_nKasenNumber = 2;
+        node->SetKasenFaceName("ＭＳ 明朝", nullptr);
+    }
+    m_root.AppendChild(paragraph);
+    const std::vector<std::string> lines = Write();
+    EXPECT_EQ(Typed(lines),
+              (std::vector<std::string>{"Selection.TypeText call BSTR:a", "Selection.TypeText call BSTR:②",
+                                        "Selection.TypeText call BSTR:bc", "Selection.TypeParagraph call"}));
+    // The label is set below the line in horizontal writing, at 10.5 points.
+    const auto label = std::find(lines.begin(), lines.end(), "Selection.TypeText call BSTR:②");
+    EXPECT_EQ(*(label - 1), "Font.Subscript put I4:1");
+    EXPECT_EQ(*(label + 1), "Font.Subscript put I4:0");
+    EXPECT_NE(std::find(lines.begin(), label, "Font.Size put R4:10.5"), label);
+}
+
 TEST_F(WordWriterTest, AFloatAmidARunComesAfterTheCharactersBeforeIt)
 {
     auto* paragraph = new CEditSentence;
