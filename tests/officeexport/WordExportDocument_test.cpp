@@ -3,6 +3,7 @@
 // (when installed) turns it into a PDF whose text is read in order. The PDF
 // and its first page as a picture are kept in the test output folder.
 #include "formula/CEditFrac.h"
+#include "formula/CEditKan.h"
 #include "formula/CEditMath.h"
 #include "formula/CEditMathChar.h"
 #include "formula/CEditRuby.h"
@@ -111,6 +112,14 @@ void BuildWorksheet(CEditPrint& root)
         AddText(*table->GetCell(i / 2, i % 2), cells[i]);
     first->InsertChildAt(first->GetChildCount() - 1, table);
     AddText(*first, u"\nAfter table");
+    // A kanbun block of its own line.
+    CEditSentence* second = AddParagraph(root, u"Kanbun ");
+    auto* block = new CEditKan;
+    block->CreatePartsFromText(CStringW(u"学"), FALSE, nullptr);
+    block->SetReturnMarkText(CStringW(u"レ"), nullptr);
+    block->ApplyKanjiSize(nullptr);
+    second->InsertChildAt(second->GetChildCount() - 1, block);
+    AddText(*second, u" done");
     auto* pageBreak = new CEditKaiPage;
     pageBreak->InitContent();
     root.AppendChild(pageBreak);
@@ -177,11 +186,12 @@ TEST_P(WordExportDocument, LibreOfficeShowsTheWorksheetInOrder)
     const std::string name = answersShown ? "answers-shown" : "answers-hidden";
     const std::string docx = m_folder.FileUtf8(name + ".docx");
     EXPECT_EQ(Export(docx), 0);
-    // The formula came as a picture.
+    // The formula and the kanbun block came as pictures.
     int error = 0;
     zip_t* archive = zip_open(docx.c_str(), ZIP_RDONLY, &error);
     ASSERT_NE(archive, nullptr);
     EXPECT_GE(zip_name_locate(archive, "word/media/image1.png", 0), 0);
+    EXPECT_GE(zip_name_locate(archive, "word/media/image2.png", 0), 0);
     zip_close(archive);
 
     if (!Shell("command -v soffice > /dev/null 2>&1"))
@@ -199,7 +209,7 @@ TEST_P(WordExportDocument, LibreOfficeShowsTheWorksheetInOrder)
     // The texts in order, the ruby and the table's cells among them.
     size_t at = 0;
     for (const char* expected : {"Question one:", "漢字", "then", "answer", "Table below", "cellA", "cellB", "cellC",
-                                 "cellD", "After table", "Second page text"}) {
+                                 "cellD", "After table", "Kanbun", "done", "Second page text"}) {
         const std::string piece = AnsiToUtf8(expected);
         const size_t found = text.find(piece, at);
         EXPECT_NE(found, std::string::npos) << piece << " after " << at << "\n" << text;
