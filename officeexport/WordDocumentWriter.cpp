@@ -394,7 +394,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 break;
             case kKindEditHaiten: {
                 const auto* label = dynamic_cast<const CEditHaiten*>(child);
-                if (label && (label->m_nHaiP1 > 0 || label->m_nHaiP2 > 0 || label->m_nHaiP3 > 0)) {
+                // Written when it has points per question (p1) or a total (p3).
+                if (label && (label->m_nHaiP1 > 0 || label->m_nHaiP3 > 0)) {
                     ApplyWordFont(selection, *child, context, FALSE);
                     selection.TypeText(child->GetText().View());
                 }

@@ -240,6 +240,33 @@ TEST_F(WordWriterTest, ANewNumberedUnderlineStartsARunAfterItsLabel)
     EXPECT_NE(std::find(lines.begin(), label, "Font.Size put R4:10.5"), label);
 }
 
+TEST_F(WordWriterTest, PointsLabelsNeedPointsPerQuestionOrATotal)
+{
+    struct Case {
+        LONG p1, p2, p3;
+        bool written;
+    };
+    const Case cases[] = {{0, 0, 0, false}, {0, 5, 0, false}, {2, 0, 0, true}, {0, 0, 20, true}};
+    for (const Case& c : cases) {
+        CEditPrint root;
+        auto* paragraph = Line(new CEditSentence, u"q");
+        auto* points = new CEditHaiten;
+        points->m_nHaiP1 = c.p1;
+        points->m_nHaiP2 = c.p2;
+        points->m_nHaiP3 = c.p3;
+        points->SetText(CStringW(u"（点）"));
+        paragraph->InsertChildAt(1, points);
+        root.AppendChild(paragraph);
+        auto state = std::make_shared<RecordingState>();
+        COleDispatchDriver document(NewRecordingObject(state, "Document"));
+        CWordDocumentWriter(root, document.m_lpDispatch, nullptr).ExportToWord();
+        const std::vector<std::string> lines = state->Lines();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "Selection.TypeText call BSTR:（点）") != lines.end(),
+                  c.written)
+            << c.p1 << "/" << c.p2 << "/" << c.p3;
+    }
+}
+
 TEST_F(WordWriterTest, AFloatAmidARunComesAfterTheCharactersBeforeIt)
 {
     auto* paragraph = new CEditSentence;
