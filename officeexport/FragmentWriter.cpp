@@ -90,8 +90,7 @@ BOOL CFragmentWriter::Write(const CFoBlockContainer& container, const std::strin
         writer.WriteBlockContainer(container, node);
         writer.m_document.save(Utf8ToUtf16(pathUtf8));
         return 1;
-    }
-    catch (...) {
+    } catch (...) {
         // A file the failed save may have begun is no fragment.
         ::unlink(pathUtf8.c_str());
         return 0;
@@ -131,12 +130,10 @@ void CFragmentWriter::WriteBlockContainer(const CFoBlockContainer& object, const
         SetAttribute(element, u"height", Millimetres(object.m_nHeight));
     if (object.m_nPartType == PART_TYPE_GAI) {
         SetAttribute(element, u"id", u"gai001" + Number(++m_context.nGai));
-    }
-    else if (object.m_nPartType == PART_TYPE_KAIPAGE) {
+    } else if (object.m_nPartType == PART_TYPE_KAIPAGE) {
         SetAttribute(element, u"id", u"kaipage001" + Number(++m_context.nKaipage));
         SetAttribute(element, u"break-after", u"page");
-    }
-    else if (object.m_nWidth > 0 || object.m_nHeight > 0) {
+    } else if (object.m_nWidth > 0 || object.m_nHeight > 0) {
         SetAttribute(element, u"id", u"converted");
     }
     for (int i = 0; i < object.GetChildCount(); ++i) {
@@ -145,23 +142,12 @@ void CFragmentWriter::WriteBlockContainer(const CFoBlockContainer& object, const
             continue;
         const IXMLDOMElementPtr childElement = AppendElement(element, *child);
         switch (child->m_nKind) {
-        case ElementKind::FoBlock:
-            WriteBlock(*child, childElement, u"");
-            break;
-        case ElementKind::FoFloat:
-            WriteFloat(*child, childElement, u"");
-            break;
-        case ElementKind::FoInlineContainer:
-            WriteInlineContainer(*child, childElement, u"");
-            break;
-        case ElementKind::FoInitialPropertySet:
-            WritePropertySet(*child, childElement);
-            break;
-        case ElementKind::FoTableAndCaption:
-            WriteTable(*child, childElement, u"");
-            break;
-        default:
-            break;
+        case ElementKind::FoBlock: WriteBlock(*child, childElement, u""); break;
+        case ElementKind::FoFloat: WriteFloat(*child, childElement, u""); break;
+        case ElementKind::FoInlineContainer: WriteInlineContainer(*child, childElement, u""); break;
+        case ElementKind::FoInitialPropertySet: WritePropertySet(*child, childElement); break;
+        case ElementKind::FoTableAndCaption: WriteTable(*child, childElement, u""); break;
+        default: break;
         }
     }
 }
@@ -229,9 +215,7 @@ void CFragmentWriter::WriteInlineContainer(const CQVXMLNode& object, const IXMLD
         SetAttribute(element, u"id", u"kasen001" + Number(++m_context.nKasen));
         WriteFlowChildren(object, element, nested(u"kasen", m_context.nKasen), true);
         break;
-    default:
-        WriteFlowChildren(object, element, path, true);
-        break;
+    default: WriteFlowChildren(object, element, path, true); break;
     }
 }
 
@@ -287,15 +271,9 @@ void CFragmentWriter::WriteContent(const CQVXMLNode& object, const IXMLDOMElemen
         if (!child)
             continue;
         switch (child->m_nKind) {
-        case ElementKind::FoBlock:
-            WriteBlock(*child, AppendElement(element, *child), path);
-            break;
-        case ElementKind::FoInline:
-            WriteInline(*child, AppendElement(element, *child));
-            break;
-        case ElementKind::FoExternalGraphic:
-            WriteGraphic(*child, AppendElement(element, *child), path);
-            break;
+        case ElementKind::FoBlock: WriteBlock(*child, AppendElement(element, *child), path); break;
+        case ElementKind::FoInline: WriteInline(*child, AppendElement(element, *child)); break;
+        case ElementKind::FoExternalGraphic: WriteGraphic(*child, AppendElement(element, *child), path); break;
         case ElementKind::FoInlineContainer:
             if (inBlock)
                 WriteInlineContainer(*child, AppendElement(element, *child), path);
@@ -305,8 +283,7 @@ void CFragmentWriter::WriteContent(const CQVXMLNode& object, const IXMLDOMElemen
             if (inBlock && m_formula)
                 WriteMath(*child, AppendElement(element, *child));
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -368,8 +345,7 @@ void CFragmentWriter::WriteInline(const CQVXMLNode& object, const IXMLDOMElement
         if (kind == 1 && width == kLineWidthThick) {
             SetAttribute(element, styleName, u"solid");
             SetAttribute(element, widthName, u"thick");
-        }
-        else if (kind >= 2 && kind <= 7) {
+        } else if (kind >= 2 && kind <= 7) {
             SetAttribute(element, styleName, LineKindName(kind));
         }
     };
@@ -389,8 +365,7 @@ void CFragmentWriter::WriteInline(const CQVXMLNode& object, const IXMLDOMElement
         SetAttribute(element, u"border-style", u"solid");
         if (run->m_nBorderWidth == kLineWidthThick)
             SetAttribute(element, u"border-width", u"thick");
-    }
-    else if (run->m_nBorderKind >= 2 && run->m_nBorderKind <= 7) {
+    } else if (run->m_nBorderKind >= 2 && run->m_nBorderKind <= 7) {
         SetAttribute(element, u"border-style", LineKindName(run->m_nBorderKind));
     }
     if (run->m_nBaselineShift != 0)

@@ -120,8 +120,7 @@ int GaijiToUnicode(WORD code, WCHAR& character)
         return 0;
     try {
         character = SjisCodeToUnicode(sjis);
-    }
-    catch (...) {
+    } catch (...) {
         return 0;
     }
     return 1;

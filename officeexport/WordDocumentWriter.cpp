@@ -23,7 +23,6 @@
 #include "platform/CodePage.h"
 #include "platform/GlobalMemory.h"
 #include "platform/ui/Clipboard.h"
-#include "platform/xml/ComError.h"
 #include "printfile/ExportModelBuilder.h"
 
 #include <unistd.h>
@@ -59,10 +58,8 @@ bool IsContainerKind(DWORD kind)
     case kKindEditKasen:
     case kKindEditCyukai:
     case kKindKuntenPart:
-    case kKindOkurigana:
-        return true;
-    default:
-        return false;
+    case kKindOkurigana: return true;
+    default: return false;
     }
 }
 
@@ -76,10 +73,8 @@ bool KeepsLineEndsInline(DWORD kind)
     case kKindEditRubyText:
     case kKindEditRubyBase:
     case kKindEditKasen:
-    case kKindEditCyukai:
-        return true;
-    default:
-        return false;
+    case kKindEditCyukai: return true;
+    default: return false;
     }
 }
 
@@ -223,8 +218,7 @@ void CWordDocumentWriter::ExportToWord()
         CWordSelection selection(FetchSelection());
         try {
             SetUpPage(selection);
-        }
-        catch (const CException&) {
+        } catch (const CException&) {
             // The page set-up ends; the content is still written.
             ++m_nSkipped;
         }
@@ -251,12 +245,10 @@ void CWordDocumentWriter::ExportToWord()
                 }
                 CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(alignment);
                 ExportNodeToWord(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 1, 0});
-            }
-            else if (child->m_nKind == kKindEditGai) {
+            } else if (child->m_nKind == kKindEditGai) {
                 ExportNodeToWord(child, {0, 0, 1, 0});
                 selection.TypeParagraph();
-            }
-            else if (child->m_nKind == kKindEditKaiPage) {
+            } else if (child->m_nKind == kKindEditKaiPage) {
                 selection.InsertBreak(VariantLong(7));
             }
         }
@@ -271,8 +263,7 @@ void CWordDocumentWriter::ExportToWord()
                 ExportNodeToWord(&m_root.GetNameBox(), {0, 0, 1, 0});
             }
         }
-    }
-    catch (...) {
+    } catch (...) {
         // The rest of the worksheet is left out.
         ++m_nSkipped;
     }
@@ -288,15 +279,13 @@ void CWordDocumentWriter::ExportNodeToWord(CEditNode* node, WORD_EXPORT_CONTEXT 
             CWordFont(selection.GetFont()).SetName("Korvane Gaiji");
             selection.TypeText(u" ");
             selection.TypeBackspace();
-        }
-        catch (const CException&) {
+        } catch (const CException&) {
         }
         if (node->m_nKind == kKindEditTable)
             ExportTableToWord(dynamic_cast<CEditTable*>(node), context);
         else if (IsContainerKind(node->m_nKind))
             WriteChildren(node, context);
-    }
-    catch (const CException&) {
+    } catch (...) {
         ++m_nSkipped;
     }
 }
@@ -316,8 +305,7 @@ void CWordDocumentWriter::SetLeftIndent(CWordSelection& selection, LONG units)
 {
     try {
         CWordParagraphFormat(selection.GetParagraphFormat()).SetLeftIndent(WordPoints(units));
-    }
-    catch (const CException&) {
+    } catch (const CException&) {
     }
 }
 
@@ -325,8 +313,7 @@ void CWordDocumentWriter::SetBaseLineCentre(CWordSelection& selection)
 {
     try {
         CWordParagraphFormat(selection.GetParagraphFormat()).SetBaseLineAlignment(1);
-    }
-    catch (const CException&) {
+    } catch (const CException&) {
     }
 }
 
@@ -370,8 +357,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 const bool newLabel = style != 0 && style != previousStyle;
                 if (runFirst && runFirst->IsSameFormat(*child) && (style == 0 || style == previousStyle)) {
                     runText += TypedText(*child, context);
-                }
-                else {
+                } else {
                     WriteRun(selection, runFirst, runText, context);
                     if (newLabel)
                         TypeKasenLabel(selection, *child);
@@ -382,12 +368,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 continue;
             }
             switch (child->m_nKind) {
-            case kKindEditGraphic:
-                WritePicture(selection, *child, context, indent, false);
-                break;
-            case kKindEditObject:
-                WritePicture(selection, *child, context, indent, true);
-                break;
+            case kKindEditGraphic: WritePicture(selection, *child, context, indent, false); break;
+            case kKindEditObject: WritePicture(selection, *child, context, indent, true); break;
             case kKindEditTable:
                 ExportFrameToWord(dynamic_cast<CEditTable*>(child),
                                   {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
@@ -405,16 +387,10 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             case kKindEditKasen:
                 ExportNodeToWord(child, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
                 break;
-            case kKindEditRuby:
-                ExportRubyToWord(child, context);
-                break;
+            case kKindEditRuby: ExportRubyToWord(child, context); break;
             case kKindEditDmonno:
-            case kKindEditMonno:
-                WriteQuestionNumber(selection, *child, context, indent);
-                break;
-            case kKindKanbunBlock:
-                i = WriteKuntenGroup(selection, *container, i, context, indent);
-                break;
+            case kKindEditMonno: WriteQuestionNumber(selection, *child, context, indent); break;
+            case kKindKanbunBlock: i = WriteKuntenGroup(selection, *container, i, context, indent); break;
             default:
                 if (child->m_nKind & kKindFlagMath)
                     WriteFormula(selection, *child, *container, context, indent);
@@ -423,8 +399,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             previousStyle = child->m_nKasenStyle;
         }
         WriteRun(selection, runFirst, runText, context);
-    }
-    catch (const CException&) {
+    } catch (...) {
         // The rest of this container is left out.
         ++m_nSkipped;
     }
@@ -447,14 +422,12 @@ void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditN
             font.SetSuperscript(1);
             selection.TypeText(label.View());
             font.SetSuperscript(0);
-        }
-        else {
+        } else {
             font.SetSubscript(1);
             selection.TypeText(label.View());
             font.SetSubscript(0);
         }
-    }
-    catch (const CException&) {
+    } catch (const CException&) {
         ++m_nSkipped;
     }
 }
@@ -500,8 +473,7 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
         const CTovikCntrItem* item = object ? object->GetClientItem() : nullptr;
         if (item && item->GetPresentation())
             dib = GlobalBytes(item->GetPresentation());
-    }
-    else if (const auto* graphic = dynamic_cast<const CEditGraphic*>(&node); graphic && graphic->GetDib()) {
+    } else if (const auto* graphic = dynamic_cast<const CEditGraphic*>(&node); graphic && graphic->GetDib()) {
         dib = GlobalBytes(graphic->GetDib());
     }
     if (dib.empty())
@@ -519,8 +491,7 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
             shape.SetHeight(WordPoints(node.m_nHeight));
             selection.Move(VariantLong(1), VariantLong(1));
         }
-    }
-    catch (const CException&) {
+    } catch (const CException&) {
         ++m_nSkipped;
     }
     CAutomationClipboard::Clear();
@@ -589,11 +560,8 @@ void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& for
             ~RestorePartType() { node.m_nPartType = type; }
         } restore{formula, partType};
         EmbedObject(selection, container, {&formula}, box->m_nWidth - indent, box->m_nHeight, true);
-    }
-    catch (const CException&) {
-        ++m_nSkipped;
-    }
-    catch (const ComError&) {
+    } catch (...) {
+        // The whole object is left out: Word, file and model failures alike.
         ++m_nSkipped;
     }
 }
@@ -613,16 +581,13 @@ int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& 
             break;
         if (next->m_nKind == kKindKanbunBlock) {
             group.push_back(next);
-        }
-        else if (IsLineEnd(*next)) {
+        } else if (IsLineEnd(*next)) {
             group.push_back(next);
             if (i >= count - 2)
                 paragraphAfter = true;
-        }
-        else if (next->m_nKind == kKindEditHaiten && !next->IsVisible()) {
+        } else if (next->m_nKind == kKindEditHaiten && !next->IsVisible()) {
             // passed over
-        }
-        else {
+        } else {
             const CEditNode* before = container.GetEditChild(i - 1);
             if (before && before->m_nKind == kKindTextLineEnd)
                 paragraphAfter = true;
@@ -642,11 +607,8 @@ int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& 
         EmbedObject(selection, container, group, box->m_nWidth - indent, box->m_nHeight, false);
         if (paragraphAfter)
             selection.TypeParagraph();
-    }
-    catch (const CException&) {
-        ++m_nSkipped;
-    }
-    catch (const ComError&) {
+    } catch (...) {
+        // The whole object is left out: Word, file and model failures alike.
         ++m_nSkipped;
     }
     return last;

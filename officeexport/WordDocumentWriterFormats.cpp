@@ -76,11 +76,9 @@ void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& 
     font.SetScaling(node.m_nFontStretch == 1 ? 50 : node.m_nFontStretch == 2 ? 200 : 100);
     if (node.m_nBaselineShift == 1) {
         font.SetSubscript(1);
-    }
-    else if (node.m_nBaselineShift == 2) {
+    } else if (node.m_nBaselineShift == 2) {
         font.SetSuperscript(1);
-    }
-    else {
+    } else {
         font.SetSubscript(0);
         font.SetSuperscript(0);
     }
@@ -115,8 +113,7 @@ void CWordDocumentWriter::ExportFrameToWord(CEditTable* table, WORD_EXPORT_CONTE
     auto guarded = [this](auto step) {
         try {
             step();
-        }
-        catch (const CException&) {
+        } catch (const CException&) {
             ++m_nSkipped;
         }
     };
@@ -175,8 +172,7 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
             if (!vertical) {
                 columnWidths[static_cast<size_t>(c)] = std::max(columnWidths[static_cast<size_t>(c)], w);
                 rowHeights[static_cast<size_t>(r)] = std::max(rowHeights[static_cast<size_t>(r)], h);
-            }
-            else {
+            } else {
                 const size_t column = static_cast<size_t>(rows - r - 1);
                 columnWidths[column] = std::max(columnWidths[column], h);
                 rowHeights[static_cast<size_t>(c)] = std::max(rowHeights[static_cast<size_t>(c)], w);
@@ -196,8 +192,7 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
         for (LONG i = 1; i <= count; ++i) {
             try {
                 CWordRow(wordRowsObject.Item(i)).SetHeight(WordPoints(rowHeights[static_cast<size_t>(i - 1)]));
-            }
-            catch (const CException&) {
+            } catch (const CException&) {
                 ++m_nSkipped;
             }
         }
@@ -210,8 +205,7 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
                     CWordColumns selected(selection.GetColumns());
                     selected.PutDispid6A(3);
                     selected.PutDispid69(WordPoints(columnWidths[static_cast<size_t>(j - 1)]));
-                }
-                catch (const CException&) {
+                } catch (const CException&) {
                     ++m_nSkipped;
                 }
             }
@@ -224,8 +218,7 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
             try {
                 CWordRange(CWordSelection(wordTable.Cell(wordRow, wordColumn)).GetRange()).Select();
                 ResetParagraphFormat(CWordParagraphFormat(selection.GetParagraphFormat()));
-            }
-            catch (const CException&) {
+            } catch (const CException&) {
                 // The content is still written at the selection.
             }
             ExportNodeToWord(table->GetEditChild(static_cast<int>(r * columns + c)),

@@ -236,8 +236,8 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD kind, VARTYPE vtRet, void*
         throw COleException(OLE_E_FAILED);
     VARIANT answer;
     EXCEPINFO exception;
-    const HRESULT hr = m_lpDispatch->Invoke(id, LOCALE_SYSTEM_DEFAULT, kind, args,
-                                            vtRet == VT_EMPTY ? nullptr : &answer, &exception);
+    const HRESULT hr =
+        m_lpDispatch->Invoke(id, LOCALE_SYSTEM_DEFAULT, kind, args, vtRet == VT_EMPTY ? nullptr : &answer, &exception);
     if (hr == DISP_E_EXCEPTION)
         throw COleDispatchException(exception.scode, CString(Utf16ToAnsi(exception.description)));
     if (hr < 0)

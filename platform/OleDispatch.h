@@ -85,8 +85,8 @@ public:
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
     virtual HRESULT GetIDsOfNames(const std::u16string& name, LCID locale, DISPID* id) = 0;
-    virtual HRESULT Invoke(DISPID id, LCID locale, WORD kind, const std::vector<VARIANT>& args,
-                           VARIANT* result, EXCEPINFO* exception) = 0;
+    virtual HRESULT Invoke(DISPID id, LCID locale, WORD kind, const std::vector<VARIANT>& args, VARIANT* result,
+                           EXCEPINFO* exception) = 0;
 
 protected:
     virtual ~IDispatch() = default;
@@ -106,7 +106,8 @@ private:
 // A failure the server reported as an exception, with its description.
 class COleDispatchException : public CException {
 public:
-    COleDispatchException(SCODE code, CString description) : m_scError(code), m_strDescription(std::move(description)) {}
+    COleDispatchException(SCODE code, CString description) : m_scError(code), m_strDescription(std::move(description))
+    {}
     const char* what() const noexcept override { return "automation server exception"; }
     SCODE m_scError;
     CString m_strDescription; // code page 932
@@ -148,8 +149,7 @@ public:
     // Looks the member's name up (the result of the look-up is not looked
     // at: an unknown name leaves DISPID_UNKNOWN and the call fails), then
     // invokes it. Nothing is cached between calls.
-    void InvokeByName(const char16_t* name, WORD kind, VARTYPE vtRet, void* result,
-                      const std::vector<VARIANT>& args);
+    void InvokeByName(const char16_t* name, WORD kind, VARTYPE vtRet, void* result, const std::vector<VARIANT>& args);
 
     // The shapes the wrappers use.
     void PutProperty(const char16_t* name, const VARIANT& value);

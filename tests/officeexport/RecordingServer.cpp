@@ -59,27 +59,15 @@ std::string DescribeVariant(const VARIANT& value)
 {
     char text[64];
     switch (value.vt) {
-    case VT_EMPTY:
-        return "EMPTY";
-    case VT_I4:
-        return "I4:" + std::to_string(value.lVal);
-    case VT_R4:
-        std::snprintf(text, sizeof text, "R4:%g", value.fltVal);
-        return text;
-    case VT_R8:
-        std::snprintf(text, sizeof text, "R8:%g", value.dblVal);
-        return text;
-    case VT_BOOL:
-        return "BOOL:" + std::to_string(value.boolVal);
-    case VT_BSTR:
-        return "BSTR:" + Utf16ToAnsi(value.bstrVal);
-    case VT_ERROR:
-        std::snprintf(text, sizeof text, "ERROR:0x%X", static_cast<unsigned>(value.scode));
-        return text;
-    case VT_DISPATCH:
-        return "DISPATCH";
-    default:
-        return "VT" + std::to_string(value.vt);
+    case VT_EMPTY: return "EMPTY";
+    case VT_I4: return "I4:" + std::to_string(value.lVal);
+    case VT_R4: std::snprintf(text, sizeof text, "R4:%g", value.fltVal); return text;
+    case VT_R8: std::snprintf(text, sizeof text, "R8:%g", value.dblVal); return text;
+    case VT_BOOL: return "BOOL:" + std::to_string(value.boolVal);
+    case VT_BSTR: return "BSTR:" + Utf16ToAnsi(value.bstrVal);
+    case VT_ERROR: std::snprintf(text, sizeof text, "ERROR:0x%X", static_cast<unsigned>(value.scode)); return text;
+    case VT_DISPATCH: return "DISPATCH";
+    default: return "VT" + std::to_string(value.vt);
     }
 }
 
@@ -132,12 +120,10 @@ HRESULT CRecordingDispatch::Invoke(DISPID id, LCID, WORD kind, const std::vector
     const auto answer = m_state->longAnswers.find(call.member);
     if (answer != m_state->longAnswers.end()) {
         *result = VariantLong(answer->second);
-    }
-    else if (call.member == "Count" || call.member == "Information" || call.member == "Move" ||
-             call.member == "MoveStart" || call.member == "MoveRight") {
+    } else if (call.member == "Count" || call.member == "Information" || call.member == "Move" ||
+               call.member == "MoveStart" || call.member == "MoveRight") {
         *result = VariantLong(call.member == "Count" ? 1 : 0);
-    }
-    else {
+    } else {
         result->Clear();
         result->vt = VT_DISPATCH;
         result->pdispVal = new CRecordingDispatch(m_state, ReturnedName(m_name, call.member));

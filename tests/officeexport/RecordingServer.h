@@ -36,8 +36,7 @@ class CRecordingDispatch : public CDispatchObject {
 public:
     CRecordingDispatch(std::shared_ptr<RecordingState> state, std::string name)
         : m_state(std::move(state)), m_name(std::move(name))
-    {
-    }
+    {}
     HRESULT GetIDsOfNames(const std::u16string& name, LCID locale, DISPID* id) override;
     HRESULT Invoke(DISPID id, LCID locale, WORD kind, const std::vector<VARIANT>& args, VARIANT* result,
                    EXCEPINFO* exception) override;

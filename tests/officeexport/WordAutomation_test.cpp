@@ -88,8 +88,7 @@ TEST_F(WordAutomationTest, FailuresReachTheCaller)
     try {
         font.SetBold(1);
         FAIL() << "no exception";
-    }
-    catch (const COleDispatchException& e) {
+    } catch (const COleDispatchException& e) {
         EXPECT_EQ(e.m_strDescription.str(), "recorded failure");
     }
     // A wrapper that holds no object throws as well.

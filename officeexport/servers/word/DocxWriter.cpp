@@ -45,34 +45,20 @@ const char* ColorOfIndex(long index)
 const char* UnderlineName(long kind)
 {
     switch (kind) {
-    case 1:
-        return "single";
-    case 3:
-        return "double";
-    case 4:
-        return "dotted";
-    case 6:
-        return "thick";
-    case 7:
-        return "dash";
-    case 9:
-        return "dotDash";
-    case 10:
-        return "dotDotDash";
-    case 11:
-        return "wave";
-    case 20:
-        return "dottedHeavy";
-    case 23:
-        return "dashedHeavy";
-    case 25:
-        return "dashDotHeavy";
-    case 26:
-        return "dashDotDotHeavy";
-    case 27:
-        return "wavyHeavy";
-    default:
-        return nullptr;
+    case 1: return "single";
+    case 3: return "double";
+    case 4: return "dotted";
+    case 6: return "thick";
+    case 7: return "dash";
+    case 9: return "dotDash";
+    case 10: return "dotDotDash";
+    case 11: return "wave";
+    case 20: return "dottedHeavy";
+    case 23: return "dashedHeavy";
+    case 25: return "dashDotHeavy";
+    case 26: return "dashDotDotHeavy";
+    case 27: return "wavyHeavy";
+    default: return nullptr;
     }
 }
 
@@ -165,8 +151,7 @@ private:
             m_part.Attr(spacing, "after", "0");
             m_part.Attr(spacing, "line", Twips(format.lineSpacing));
             m_part.Attr(spacing, "lineRule", format.lineSpacingRule == 3 ? "atLeast" : "exact");
-        }
-        else {
+        } else {
             xmlNodePtr spacing = m_part.W(pPr, "spacing");
             m_part.Attr(spacing, "before", "0");
             m_part.Attr(spacing, "after", "0");

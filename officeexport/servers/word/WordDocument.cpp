@@ -76,16 +76,14 @@ void Document::DeleteSelection()
     if (start.block == end.block) {
         auto& chars = story[start.block].paragraph.chars;
         chars.erase(chars.begin() + static_cast<long>(start.offset), chars.begin() + static_cast<long>(end.offset));
-    }
-    else if (!story[start.block].table && !story[end.block].table) {
+    } else if (!story[start.block].table && !story[end.block].table) {
         auto& first = story[start.block].paragraph.chars;
         auto& last = story[end.block].paragraph.chars;
         first.erase(first.begin() + static_cast<long>(start.offset), first.end());
         first.insert(first.end(), last.begin() + static_cast<long>(end.offset), last.end());
         story.erase(story.begin() + static_cast<long>(start.block) + 1,
                     story.begin() + static_cast<long>(end.block) + 1);
-    }
-    else {
+    } else {
         start = end;
     }
     CollapseTo(start);
@@ -145,8 +143,7 @@ void Document::TypeBackspace()
         auto& chars = story[at.block].paragraph.chars;
         chars.erase(chars.begin() + static_cast<long>(at.offset) - 1);
         --at.offset;
-    }
-    else if (at.block > 0 && !story[at.block - 1].table) {
+    } else if (at.block > 0 && !story[at.block - 1].table) {
         // Joins the paragraph to the one before.
         auto& previous = story[at.block - 1].paragraph.chars;
         const size_t length = previous.size();
@@ -287,8 +284,7 @@ std::vector<Paragraph*> Document::ParagraphsOf(const Span& span)
         if (story[i].table) {
             for (Cell& cell : story[i].table->cells)
                 whole(cell.story);
-        }
-        else {
+        } else {
             out.push_back(&story[i].paragraph);
         }
     }

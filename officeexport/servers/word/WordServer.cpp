@@ -111,15 +111,13 @@ public:
             if (result)
                 *result = answer;
             return NOERROR;
-        }
-        catch (const ServerError& error) {
+        } catch (const ServerError& error) {
             if (exception) {
                 exception->scode = DISP_E_EXCEPTION;
                 exception->description = error.description;
             }
             return DISP_E_EXCEPTION;
-        }
-        catch (const BadArguments&) {
+        } catch (const BadArguments&) {
             return DISP_E_TYPEMISMATCH;
         }
     }
@@ -162,24 +160,19 @@ protected:
             if (value < 0 || value > 9)
                 throw ServerError{u"値が範囲外です。"};
             change = [value](ParaFormat& f) { f.alignment = value; };
-        }
-        else if (member == "LeftIndent") {
+        } else if (member == "LeftIndent") {
             const float value = FloatArg(args, 0);
             change = [value](ParaFormat& f) { f.leftIndent = value; };
-        }
-        else if (member == "RightIndent") {
+        } else if (member == "RightIndent") {
             const float value = FloatArg(args, 0);
             change = [value](ParaFormat& f) { f.rightIndent = value; };
-        }
-        else if (member == "LineSpacing") {
+        } else if (member == "LineSpacing") {
             const float value = FloatArg(args, 0);
             change = [value](ParaFormat& f) { f.lineSpacing = value; };
-        }
-        else if (member == "LineSpacingRule") {
+        } else if (member == "LineSpacingRule") {
             const LONG value = LongArg(args, 0);
             change = [value](ParaFormat& f) { f.lineSpacingRule = value; };
-        }
-        else {
+        } else {
             const LONG value = LongArg(args, 0);
             change = [value](ParaFormat& f) { f.baseLineAlignment = value; };
         }
@@ -294,14 +287,12 @@ protected:
         if (member == "Name") {
             const std::u16string face = StringArg(args, 0);
             change = [face](CharFormat& f) { f.face = face; };
-        }
-        else if (member == "Size") {
+        } else if (member == "Size") {
             const float size = FloatArg(args, 0);
             if (size < 1 || size > 1638)
                 throw ServerError{u"値が範囲外です。"};
             change = [size](CharFormat& f) { f.size = size; };
-        }
-        else {
+        } else {
             const LONG value = LongArg(args, 0);
             if (member == "Bold")
                 change = [value](CharFormat& f) { f.bold = value != 0; };
@@ -361,8 +352,7 @@ public:
     // A span of the document, or (table set) a whole table.
     CRange(DocumentPtr document, const Span& span, Table* table = nullptr)
         : m_document(std::move(document)), m_span(span), m_table(table)
-    {
-    }
+    {}
     Span CurrentSpan() const { return m_table ? TableSpan(*m_table) : m_span; }
 
 protected:
@@ -440,8 +430,7 @@ protected:
             if (size <= 0)
                 throw ServerError{u"値が範囲外です。"};
             value = size;
-        }
-        else {
+        } else {
             result = VariantFloat(value);
         }
         return true;
@@ -467,14 +456,12 @@ protected:
         const std::vector<int> shapes = ShapesInSelection();
         if (member == "Count") {
             result = VariantLong(static_cast<LONG>(shapes.size()));
-        }
-        else if (member == "Item") {
+        } else if (member == "Item") {
             const LONG index = LongArg(args, 0);
             if (index < 1 || index > static_cast<LONG>(shapes.size()))
                 throw ServerError{u"要求されたメンバーは存在しません。"};
             result = Object(new CInlineShape(m_document, shapes[static_cast<size_t>(index - 1)]));
-        }
-        else {
+        } else {
             result = Object(AddObject(args));
         }
         return true;
@@ -524,8 +511,7 @@ class CColumns : public CServerObject {
 public:
     CColumns(DocumentPtr document, Table* table, int column)
         : m_document(std::move(document)), m_table(table), m_column(column)
-    {
-    }
+    {}
 
 protected:
     const std::vector<std::string>& Members() const override
@@ -601,32 +587,24 @@ protected:
     std::string FixedMember(DISPID id) const override
     {
         switch (id) {
-        case 0x0D:
-            return "DistanceTop";
-        case 0x0E:
-            return "DistanceBottom";
-        case 0x11:
-            return "LeftIndent";
-        case 0x14:
-            return "DistanceLeft";
-        case 0x15:
-            return "DistanceRight";
-        default:
-            return std::string();
+        case 0x0D: return "DistanceTop";
+        case 0x0E: return "DistanceBottom";
+        case 0x11: return "LeftIndent";
+        case 0x14: return "DistanceLeft";
+        case 0x15: return "DistanceRight";
+        default: return std::string();
         }
     }
     bool Call(const std::string& member, WORD kind, const Args& args, VARIANT& result) override
     {
         if (member == "Count") {
             result = VariantLong(m_table->rows);
-        }
-        else if (member == "Item") {
+        } else if (member == "Item") {
             const LONG index = LongArg(args, 0);
             if (index < 1 || index > m_table->rows)
                 throw ServerError{u"要求されたメンバーは存在しません。"};
             result = Object(new CRow(m_table, index - 1));
-        }
-        else {
+        } else {
             if (!IsPut(kind, args))
                 return false;
             const float value = FloatArg(args, 0);
@@ -645,8 +623,7 @@ class CCell : public CServerObject {
 public:
     CCell(DocumentPtr document, Table* table, int row, int column)
         : m_document(std::move(document)), m_table(table), m_row(row), m_column(column)
-    {
-    }
+    {}
 
 protected:
     const std::vector<std::string>& Members() const override
@@ -687,32 +664,25 @@ protected:
     {
         if (member == "Rows") {
             result = Object(new CRows(m_document, m_table));
-        }
-        else if (member == "Columns") {
+        } else if (member == "Columns") {
             result = Object(new CColumns(m_document, m_table, -1));
-        }
-        else if (member == "Cell") {
+        } else if (member == "Cell") {
             const LONG row = LongArg(args, 0);
             const LONG column = LongArg(args, 1);
             if (row < 1 || row > m_table->rows || column < 1 || column > m_table->columns)
                 throw ServerError{u"要求されたセルは存在しません。"};
             result = Object(new CCell(m_document, m_table, row - 1, column - 1));
-        }
-        else if (member == "AutoFitBehavior") {
+        } else if (member == "AutoFitBehavior") {
             LongArg(args, 0);
-        }
-        else if (member == "Range") {
+        } else if (member == "Range") {
             result = Object(new CRange(m_document, Span{}, m_table));
-        }
-        else if (member == "Select") {
+        } else if (member == "Select") {
             const Position at{m_table->parent, BlockOfTable(*m_table), 0};
             m_document->Select(Span{at, at});
             m_document->selectedTable = m_table;
-        }
-        else if (!IsPut(kind, args)) {
+        } else if (!IsPut(kind, args)) {
             return false;
-        }
-        else {
+        } else {
             FloatArg(args, 0);
         }
         return true;
@@ -791,21 +761,16 @@ protected:
         Document& document = *m_document;
         if (member == "Font") {
             result = Object(new CFont(m_document));
-        }
-        else if (member == "ParagraphFormat") {
+        } else if (member == "ParagraphFormat") {
             DocumentPtr shared = m_document;
             result = Object(new CParagraphFormat([shared] { return shared->ParagraphsOf(shared->selection); }));
-        }
-        else if (member == "Columns") {
+        } else if (member == "Columns") {
             result = Object(new CColumns(m_document, document.selectedTable, document.selectedColumn));
-        }
-        else if (member == "Range") {
+        } else if (member == "Range") {
             result = Object(new CRange(m_document, document.selection));
-        }
-        else if (member == "Information") {
+        } else if (member == "Information") {
             result = Information(LongArg(args, 0));
-        }
-        else if (member == "Orientation") {
+        } else if (member == "Orientation") {
             if (!IsPut(kind, args))
                 return false;
             const bool vertical = LongArg(args, 0) == 1;
@@ -813,42 +778,32 @@ protected:
                 document.selectedTable->vertical = vertical;
             else
                 document.page.verticalText = vertical;
-        }
-        else if (member == "InlineShapes") {
+        } else if (member == "InlineShapes") {
             result = Object(new CInlineShapes(m_document));
-        }
-        else if (member == "Move" || member == "MoveRight") {
+        } else if (member == "Move" || member == "MoveRight") {
             CheckCharacterUnit(args);
             const LONG count = IsMissing(args, 1) ? 1 : LongArg(args, 1);
             result = VariantLong(count > 0 ? document.MoveRight(count) : document.MoveStart(0));
-        }
-        else if (member == "MoveStart") {
+        } else if (member == "MoveStart") {
             CheckCharacterUnit(args);
             result = VariantLong(document.MoveStart(IsMissing(args, 1) ? 1 : LongArg(args, 1)));
-        }
-        else if (member == "Paste") {
+        } else if (member == "Paste") {
             Paste();
-        }
-        else if (member == "InsertBreak") {
+        } else if (member == "InsertBreak") {
             const LONG type = IsMissing(args, 0) ? 7 : LongArg(args, 0);
             if (type != 7)
                 throw ServerError{u"この区切りは挿入できません。"};
             document.InsertPageBreak();
-        }
-        else if (member == "GoTo") {
+        } else if (member == "GoTo") {
             GoTo(args);
             result = Object(new CRange(m_document, document.selection));
-        }
-        else if (member == "TypeText") {
+        } else if (member == "TypeText") {
             document.TypeText(StringArg(args, 0));
-        }
-        else if (member == "TypeParagraph") {
+        } else if (member == "TypeParagraph") {
             document.TypeParagraph();
-        }
-        else if (member == "TypeBackspace") {
+        } else if (member == "TypeBackspace") {
             document.TypeBackspace();
-        }
-        else {
+        } else {
             SelectColumn();
         }
         return true;
@@ -1057,11 +1012,9 @@ protected:
             if (value < 0 || value > 1584)
                 throw ServerError{u"値が範囲外です。"};
             *length = value;
-        }
-        else if (member == "Orientation") {
+        } else if (member == "Orientation") {
             page.orientation = LongArg(args, 0);
-        }
-        else {
+        } else {
             // Trays, alignment, headers and footers, end notes: kept as
             // Word's defaults.
             LongArg(args, 0);
@@ -1087,21 +1040,17 @@ protected:
     {
         if (member == "Tables") {
             result = Object(new CTables(m_document));
-        }
-        else if (member == "PageSetup") {
+        } else if (member == "PageSetup") {
             result = Object(new CPageSetup(m_document));
-        }
-        else if (member == "ActiveWindow") {
+        } else if (member == "ActiveWindow") {
             result = Object(new CWindow(m_document));
-        }
-        else if (member == "SaveAs") {
+        } else if (member == "SaveAs") {
             if (IsMissing(args, 0))
                 throw ServerError{u"ファイル名が指定されていません。"};
             const std::string error = WriteDocx(*m_document, Utf16ToUtf8(StringArg(args, 0)));
             if (!error.empty())
                 throw ServerError{u"文書を保存できません。(" + Utf8ToUtf16(error) + u")"};
-        }
-        else {
+        } else {
             result = Object(new CRange(m_document, m_document->WholeBody()));
         }
         return true;
@@ -1147,19 +1096,16 @@ protected:
     {
         if (member == "Documents") {
             result = Object(new CDocuments(m_documents));
-        }
-        else if (member == "Visible") {
+        } else if (member == "Visible") {
             if (IsPut(kind, args))
                 m_visible = LongArg(args, 0) != 0;
             else
                 result = VariantBool(m_visible);
-        }
-        else if (member == "WindowState") {
+        } else if (member == "WindowState") {
             if (!IsPut(kind, args))
                 return false;
             m_windowState = LongArg(args, 0);
-        }
-        else {
+        } else {
             // The documents go with the application; nothing asks to save.
             m_documents->clear();
         }
