@@ -196,8 +196,12 @@ TEST_F(WordServerTest, TablesAreFilledCellByCellAndLeftBehind)
     CWordRange(CWordSelection(table.Cell(3, 2)).GetRange()).Select();
     EXPECT_EQ(m_selection.MoveRight(VariantLong(1), VariantLong(2), VariantLong(0)), 2);
     m_selection.TypeText(u"後");
+    // With the whole table selected, text goes after it, never lost.
+    table.m_lpDispatch->AddRef(); // for the second wrapper
+    CWordRange(CWordSelection(table.m_lpDispatch).GetRange()).Select();
+    m_selection.TypeText(u"次");
     const IXMLDOMDocumentPtr document = Save();
-    EXPECT_EQ(Paragraphs(document), u"前|後|");
+    EXPECT_EQ(Paragraphs(document), u"前|次後|");
     const IXMLDOMNodeListPtr cells = document.selectNodes(u"//w:tbl/w:tr/w:tc");
     ASSERT_EQ(cells.length(), 6);
     EXPECT_EQ(cells.item(0).text(), u"1-1");

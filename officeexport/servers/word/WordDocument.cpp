@@ -89,12 +89,23 @@ void Document::DeleteSelection()
     CollapseTo(start);
 }
 
+void Document::LeaveTable()
+{
+    Position at = selection.start;
+    Story& story = *at.story;
+    if (!story[at.block].table)
+        return;
+    // Text typed with a whole table selected goes after the table.
+    if (at.block + 1 >= story.size())
+        story.emplace_back();
+    CollapseTo(Position{&story, at.block + 1, 0});
+}
+
 void Document::TypeText(std::u16string_view text)
 {
     DeleteSelection();
+    LeaveTable();
     Position& at = selection.start;
-    if ((*at.story)[at.block].table)
-        return;
     auto& chars = CurrentParagraph().chars;
     const int format = FormatIndex(typingFormat);
     for (char16_t c : text) {
@@ -164,10 +175,9 @@ void Document::InsertPageBreak()
 void Document::InsertPicture(Picture picture)
 {
     DeleteSelection();
+    LeaveTable();
     pictures.push_back(std::move(picture));
     Position& at = selection.start;
-    if ((*at.story)[at.block].table)
-        return;
     auto& chars = CurrentParagraph().chars;
     Char mark{kObjectMark, FormatIndex(typingFormat)};
     mark.picture = static_cast<int>(pictures.size() - 1);

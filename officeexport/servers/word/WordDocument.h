@@ -187,6 +187,8 @@ public:
 
 private:
     void RefreshTypingFormat();
+    // Moves a selection standing on a whole table to the paragraph after it.
+    void LeaveTable();
     Paragraph& CurrentParagraph() { return ParagraphAt(selection.start); }
     void CollapseTo(const Position& position);
     bool StepRight(Position& position);
