@@ -10,6 +10,7 @@
 #include "editor/ui/CSplashDlg.h"
 #include "model/CDrawingResources.h"
 #include "model/SystemServices.h"
+#include "officeexport/servers/word/WordServer.h"
 #include "platform/CodePage.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -129,8 +130,9 @@ BOOL CTovikApp::InitInstance()
     // 14.
     if (m_nRunMode == kRunModeOpenTemporary)
         FinishTemporaryOpen();
-    // 15. No word-processor export exists on this system.
-    m_bWordRegistered = 0;
+    // 15. Word is the in-process server; no Ichitaro server exists here.
+    wordserver::RegisterWordServer();
+    m_bWordRegistered = IsAutomationServerRegistered(wordserver::kWordProgId) ? 1 : 0;
     m_bTaroRegistered = 0;
     // 16.
     if (m_pMainWnd) {

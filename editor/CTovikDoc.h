@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 #include <string_view>
 
@@ -112,11 +113,17 @@ public:
     // The output name the save dialog proposes: the document's path with
     // its extension replaced by extension ("無題" + extension untitled).
     CString DefaultExportName(const char* extension) const;
+    // Shows a document the Word export saved (when the word processor is
+    // left open): by default the desktop's program for it. Tests replace it.
+    static void (*s_pfnShowExportedDocument)(const std::string& pathUtf8);
 
 private:
     void MapExportCommands();
     void SaveForWordProcessor(BOOL word);
     int RunExportDriver(BOOL word, const char* path);
+    // Lays the worksheet out through its view, so that the export reads
+    // current boxes.
+    void LayOutForExport();
 
     // Writes the worksheet as a print package at path; 1 on success.
     BOOL SavePackage(const char* path);

@@ -1,10 +1,13 @@
 // The Word and Ichitaro export commands and drivers: the output file is
-// chosen and checked, the progress dialog shown and the word processor
-// started through automation. No word processor can be started on this
-// system, so every export ends with its "cannot start" message.
+// chosen and checked, the progress dialog shown, the word processor started
+// through automation, the worksheet written into a new document and the
+// document saved. Word is the in-process server registered at start-up;
+// no Ichitaro server exists on this system, so that export ends with its
+// "cannot start" message.
 #include "editor/CTovikDoc.h"
 
 #include "editor/CTovikApp.h"
+#include "editor/CTovikView.h"
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CConvertProgressDlg.h"
 #include "model/CEditPrint.h"
@@ -15,14 +18,23 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
+#include "officeexport/WordAutomation.h"
+#include "officeexport/WordDocumentWriter.h"
 #include "printfile/CFileInUseDlg.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <string>
+
+extern char** environ;
 
 namespace {
 
@@ -39,10 +51,11 @@ struct WordProcessor {
     const char* cannotStart;
 };
 
-const WordProcessor kWord = {".doc",
-                             "無題.doc",
+// The server writes Office Open XML documents: names and filters say so.
+const WordProcessor kWord = {".docx",
+                             "無題.docx",
                              "Word形式で保存",
-                             "Wordファイル(*.doc)",
+                             "Wordファイル(*.docx)",
                              "Word.Application",
                              "ワードへ変換中です．．．\n\nしばらくお待ち下さい．．．",
                              "ワードが起動できません。"};
@@ -53,6 +66,9 @@ const WordProcessor kTaro = {".jtd",
                              "JXW.Application",
                              "一太郎へ変換中です．．．\n\nしばらくお待ち下さい．．．",
                              "一太郎が起動できません。"};
+
+const char* const kIncompleteDocument =
+    "ワード文書に変換できなかった部分があります。保存された文書は完全ではありません。";
 
 CString AppTitle()
 {
@@ -72,6 +88,24 @@ bool CanWriteOutput(const CString& path)
         return false;
     ::close(descriptor);
     return true;
+}
+
+bool IsConverting()
+{
+    CTovikApp* app = GetTovikApp();
+    return app && (app->m_nRunMode & (kRunModeWordBit | kRunModeTarouBit)) != 0;
+}
+
+// A message of an export: a message box for a menu command; in a
+// conversion, whose window is hidden and which nobody watches, a line on
+// standard error, so that nothing waits for a click.
+void ReportExportMessage(const char* text, UINT icon)
+{
+    if (IsConverting()) {
+        std::fprintf(stderr, "vako: %s\n", AnsiToUtf8(text).c_str());
+        return;
+    }
+    vako::ui::ShowMessageBox(text, AppTitle(), MB_OK | icon);
 }
 
 bool AnyPageHasNameBox(const CEditPrint& root)
@@ -172,13 +206,53 @@ int StartWordProcessor(const WordProcessor& target, CEditPrint* root, CCmdTarget
     const BOOL started = application.CreateDispatch(target.progId);
     waiter.EndWaitCursor();
     if (!started) {
-        vako::ui::ShowMessageBox(target.cannotStart, AppTitle(), MB_OK | MB_ICONWARNING);
+        ReportExportMessage(target.cannotStart, MB_ICONWARNING);
         return 0;
     }
     return 1;
 }
 
+// The progress dialog's bar as the writer moves it.
+class CProgressBarAdapter : public CWordExportProgress {
+public:
+    explicit CProgressBarAdapter(CConvertProgressDlg& dialog) : m_dialog(dialog) {}
+    void SetRange(int high) override { m_dialog.GetProgress().SetRange(0, high); }
+    void SetPosition(int position) override
+    {
+        m_dialog.GetProgress().SetPos(position);
+        m_dialog.UpdateWindow();
+    }
+
+private:
+    CConvertProgressDlg& m_dialog;
+};
+
+// Opens the document with the desktop's program for it, when there is one:
+// xdg-open with the path as its one argument, never through a shell.
+void OpenWithDesktop(const std::string& pathUtf8)
+{
+    const char* const program = "xdg-open";
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(pathUtf8.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
+        // Reaped when it ends, without waiting for it here.
+        signal(SIGCHLD, SIG_IGN);
+    }
+}
+
 } // namespace
+
+void (*CTovikDoc::s_pfnShowExportedDocument)(const std::string& pathUtf8) = OpenWithDesktop;
+
+void CTovikDoc::LayOutForExport()
+{
+    for (int i = 0; i < GetViewCount(); ++i) {
+        if (auto* view = dynamic_cast<CTovikView*>(GetView(i))) {
+            view->LayoutDocument();
+            return;
+        }
+    }
+}
 
 int CTovikDoc::ExportWord(const char* path)
 {
@@ -188,11 +262,74 @@ int CTovikDoc::ExportWord(const char* path)
     progress.SetMessage(kWord.converting);
     progress.ShowWindow(SW_SHOWNOACTIVATE);
     // 2, 3.
-    COleDispatchDriver application;
-    if (!StartWordProcessor(kWord, GetPrint(), *this, application))
+    COleDispatchDriver started;
+    CEditPrint* root = GetPrint();
+    if (!StartWordProcessor(kWord, root, *this, started))
         return 0;
-    // No Word document writer exists on this system: nothing is saved.
-    return 0;
+    CTovikApp* app = GetTovikApp();
+    const bool quit = app && (app->m_nRunMode & kRunModeQuitBit) != 0;
+    const VARIANT missing = VariantMissing();
+    CWordApplication word(started.DetachDispatch());
+    BeginWaitCursor();
+    int result = 0;
+    try {
+        // 4.
+        word.SetVisible(FALSE);
+        CWordDocuments documents(word.GetDocuments());
+        CWordDocument document(documents.Add(missing, missing));
+        // 5. The writer reads the layout (boxes, widths): lay out first.
+        LayOutForExport();
+        CProgressBarAdapter bar(progress);
+        CWordDocumentWriter writer(*root, document.m_lpDispatch, &bar);
+        writer.ExportToWord();
+        for (const CString& message : writer.GetMessages())
+            ReportExportMessage(message, MB_ICONWARNING);
+        // 6.
+        const std::string target = AnsiToUtf8(path ? path : "");
+        try {
+            document.SaveAs(VariantString(Utf8ToUtf16(target)), missing, missing, missing, missing, missing, missing,
+                            missing, missing, missing, missing);
+            result = 1;
+        } catch (const COleDispatchException& e) {
+            if (app)
+                app->m_nExitCode = 10;
+            ReportExportMessage(e.m_strDescription, MB_ICONWARNING);
+        } catch (...) {
+            if (app)
+                app->m_nExitCode = 10;
+        }
+        // A document saved with parts left out is no success.
+        if (result && writer.GetSkippedCount() > 0) {
+            if (app)
+                app->m_nExitCode = 10;
+            if (IsConverting())
+                std::fprintf(stderr, "vako: %d parts of the worksheet could not be written into %s\n",
+                             writer.GetSkippedCount(), target.c_str());
+            else
+                ReportExportMessage(kIncompleteDocument, MB_ICONWARNING);
+        }
+        // 7.
+        if (result && !quit) {
+            word.SetVisible(TRUE);
+            word.SetWindowState(1);
+            if (s_pfnShowExportedDocument)
+                s_pfnShowExportedDocument(target);
+        }
+    } catch (...) {
+        // The document was not written or not saved; the exit code is left.
+        result = 0;
+    }
+    // 8.
+    if (quit) {
+        try {
+            word.Quit(missing, missing, missing);
+        } catch (...) {
+        }
+    }
+    // 9.
+    EndWaitCursor();
+    progress.DestroyWindow();
+    return result;
 }
 
 int CTovikDoc::ExportTaro(const char* path)

@@ -130,13 +130,14 @@ bool IsRepresentableInAnsi(std::u16string_view text)
     return Convert(IconvName(CP_ACP), "UTF-16LE", bytes.data(), bytes.size(), out, nullptr, 2);
 }
 
-int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLen, LPWSTR dst, int dstLen)
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst, int dstLen)
 {
     if (!src || dstLen < 0)
         return 0;
     size_t length = srcLen < 0 ? std::char_traits<char>::length(src) + 1 : static_cast<size_t>(srcLen);
     std::string bytes;
-    if (!Convert("UTF-16LE", IconvName(codePage), src, length, bytes, &kReplacementUtf16, 1))
+    const std::string* replacement = (flags & MB_ERR_INVALID_CHARS) ? nullptr : &kReplacementUtf16;
+    if (!Convert("UTF-16LE", IconvName(codePage), src, length, bytes, replacement, 1))
         return 0;
     const std::u16string text = FromUtf16Bytes(bytes);
     if (dstLen == 0)

@@ -12,6 +12,11 @@ constexpr UINT CP_ACP = 0;     // the program's ANSI code page: 932
 constexpr UINT CP_932 = 932;
 constexpr UINT CP_UTF8 = 65001;
 
+// MultiByteToWideChar flags: MB_ERR_INVALID_CHARS makes a byte sequence the
+// code page has no character for fail the call instead of becoming U+FFFD.
+constexpr DWORD MB_PRECOMPOSED = 0x1;
+constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
+
 // Windows-style conversion calls. srcLen -1 converts up to and including the
 // terminating NUL. With dstLen 0 they return the size needed; otherwise the
 // number of units written, or 0 when the destination is too small or the

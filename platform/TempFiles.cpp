@@ -67,6 +67,23 @@ std::string CPrivateTempFolder::AnsiFolder() const
     return m_path.empty() ? std::string() : Utf8ToAnsi(m_path) + "/";
 }
 
+std::string CPrivateTempFolder::CreateUniqueFile(const std::string& prefix, const std::string& extension)
+{
+    if (m_path.empty())
+        return std::string();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string path = m_path + "/" + prefix + std::to_string(m_nextNumber++) + extension;
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return path;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return std::string();
+}
+
 void CPrivateTempFolder::Remove()
 {
     if (!m_path.empty())

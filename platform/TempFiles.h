@@ -27,11 +27,16 @@ public:
     std::string AnsiFolder() const;
     // The path of a file in the folder (name in UTF-8).
     std::string FileUtf8(const std::string& name) const { return m_path + "/" + name; }
+    // Creates a new empty file "<prefix><number><extension>" in the folder,
+    // exclusively (never one that exists), and returns its path (UTF-8);
+    // empty when the folder is gone or no file can be made.
+    std::string CreateUniqueFile(const std::string& prefix, const std::string& extension);
     // Removes the folder with its content now; the object is then empty.
     void Remove();
 
 private:
     std::string m_path;
+    unsigned m_nextNumber = 1;
 };
 
 // A file that takes the place of a target path when complete. The

@@ -5,28 +5,10 @@
 #pragma once
 
 #include "platform/WinTypes.h"
+#include "platform/VariantTypes.h"
 #include "platform/xml/ComError.h"
 
 #include <string>
-
-typedef unsigned short VARTYPE;
-
-constexpr VARTYPE VT_EMPTY = 0;
-constexpr VARTYPE VT_NULL = 1;
-constexpr VARTYPE VT_I2 = 2;
-constexpr VARTYPE VT_I4 = 3;
-constexpr VARTYPE VT_R8 = 5;
-constexpr VARTYPE VT_BSTR = 8;
-constexpr VARTYPE VT_ERROR = 10;
-constexpr VARTYPE VT_BOOL = 11;
-
-constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
-constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
-constexpr HRESULT DISP_E_PARAMNOTFOUND = static_cast<HRESULT>(0x80020004u);
-
-typedef short VARIANT_BOOL;
-constexpr VARIANT_BOOL VARIANT_TRUE = -1;
-constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
 class _variant_t {
 public:

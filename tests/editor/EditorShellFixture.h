@@ -43,6 +43,8 @@ protected:
         vako::qt::InstallScreenDC();
         vako::qt::InstallPictureCodec();
         vako::ui::RegisterFrameworkStrings();
+        // Exported documents are never handed to the desktop's programs.
+        CTovikDoc::s_pfnShowExportedDocument = nullptr;
     }
     ~EditorShell() override
     {

@@ -271,16 +271,17 @@ TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
     EXPECT_NE(std::find(Messages().begin(), Messages().end(), "ファイルの読込に失敗しました。"), Messages().end());
 }
 
-TEST_F(EditorShell, ConversionsFailWithTheirExitCodes)
+TEST_F(EditorShell, ConversionsEndWithTheirExitCodes)
 {
     std::string input = CopyFixture("editor.qvp", "convert.qvp");
-    ASSERT_TRUE(Start({"-w", input, (m_home / "out.doc").string()}));
+    ASSERT_TRUE(Start({"-w", input, (m_home / "out.docx").string()}));
     ASSERT_NE(Frame(), nullptr);
     EXPECT_FALSE(Frame()->IsWindowVisible());
     vako::ui::ProcessPendingEvents();  // the posted conversion and close
     TearDownApp();
-    EXPECT_EQ(m_exitCode, 10);
+    EXPECT_EQ(m_exitCode, 0);
     EXPECT_TRUE(fs::exists(input));
+    EXPECT_TRUE(fs::is_regular_file(m_home / "out.docx"));
 
     ASSERT_TRUE(Start({"-tq", input, (m_home / "out.jtd").string()}));
     vako::ui::ProcessPendingEvents();

@@ -1,12 +1,14 @@
-// The Word and Ichitaro export commands and drivers as far as this system
-// goes: the commands' states, the output file's choice and check, the
-// progress dialog and the word processor that cannot be started.
+// The Word and Ichitaro export commands and drivers: the commands' states,
+// the output file's choice and check, the progress dialog, the Word export
+// through the in-process server and the word processor that cannot be
+// started.
 #include "EditorShellFixture.h"
 
 #include "editor/resources/EditorResources.h"
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CConvertProgressDlg.h"
 #include "model/CEditPrint.h"
+#include "officeexport/servers/word/WordServer.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/ui/CFileDialog.h"
 #include "printfile/CFileInUseDlg.h"
@@ -15,6 +17,23 @@ namespace editor_test {
 
 class WordExport : public EditorShell {
 protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        // A shown document is recorded, never handed to the desktop.
+        CTovikDoc::s_pfnShowExportedDocument = [](const std::string& path) { ShownDocuments().push_back(path); };
+        ShownDocuments().clear();
+    }
+    void TearDown() override
+    {
+        EditorShell::TearDown();
+        wordserver::RegisterWordServer();
+    }
+    static std::vector<std::string>& ShownDocuments()
+    {
+        static std::vector<std::string> shown;
+        return shown;
+    }
     void StartEditor()
     {
         ASSERT_TRUE(Start());
@@ -47,12 +66,12 @@ TEST_F(WordExport, DefaultNamesReplaceTheFilesExtension)
         const char* expected;
     };
     const Case cases[] = {
-        {"", ".doc", "無題.doc"},
+        {"", ".docx", "無題.docx"},
         {"", ".jtd", "無題.jtd"},
-        {"/home/u/print.qvb", ".doc", "/home/u/print.doc"},
+        {"/home/u/print.qvb", ".docx", "/home/u/print.docx"},
         {"/home/u/print.v2.qvp", ".jtd", "/home/u/print.v2.jtd"},
-        {"/home/u.x/print", ".doc", "/home/u.x/print.doc"},
-        {"/home/u/.print", ".doc", "/home/u/.print.doc"},
+        {"/home/u.x/print", ".docx", "/home/u.x/print.docx"},
+        {"/home/u/.print", ".docx", "/home/u/.print.docx"},
     };
     for (const Case& test : cases) {
         document->SetPathName(test.path, FALSE);
@@ -60,11 +79,12 @@ TEST_F(WordExport, DefaultNamesReplaceTheFilesExtension)
     }
 }
 
-TEST_F(WordExport, MenuExportChoosesTheFileAndCannotStartTheWordProcessor)
+TEST_F(WordExport, MenuExportChoosesTheFileWritesWordAndCannotStartIchitaro)
 {
     StartEditor();
+    EXPECT_EQ(m_app->m_bWordRegistered, 1);
     vako::ui::CScriptedFileDialog files;
-    files.QueueAnswer(Path("out.doc"));
+    files.QueueAnswer(Path("out.docx"));
     files.QueueAnswer(Path("out.jtd"));
     CTovikDoc* document = Document();
     document->OnSaveWord();
@@ -73,52 +93,66 @@ TEST_F(WordExport, MenuExportChoosesTheFileAndCannotStartTheWordProcessor)
     const vako::ui::FileDialogRequest& word = files.Shown()[0];
     EXPECT_FALSE(word.open);
     EXPECT_EQ(word.title, "Word形式で保存");
-    EXPECT_EQ(word.fileName, "無題.doc");
-    EXPECT_EQ(word.defaultExt, "doc");
+    EXPECT_EQ(word.fileName, "無題.docx");
+    EXPECT_EQ(word.defaultExt, "docx");
     ASSERT_EQ(word.filters.size(), 2u);
-    EXPECT_EQ(word.filters[0].first, "Wordファイル(*.doc)");
-    EXPECT_EQ(word.filters[0].second, "*.doc");
+    EXPECT_EQ(word.filters[0].first, "Wordファイル(*.docx)");
+    EXPECT_EQ(word.filters[0].second, "*.docx");
     EXPECT_EQ(word.filters[1].second, "*.*");
     EXPECT_EQ(word.flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST),
               DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
     EXPECT_EQ(files.Shown()[1].title, "一太郎形式で保存");
     EXPECT_EQ(files.Shown()[1].filters[0].first, "一太郎ファイル(*.jtd)");
-    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    // Word wrote the document and it is shown; Ichitaro could not start.
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "一太郎が起動できません。");
+    EXPECT_EQ(m_boxes.Shown()[0].caption, std::string(m_app->m_strAppTitle.str()));
+    EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
+    EXPECT_TRUE(fs::is_regular_file(m_home / "out.docx"));
+    EXPECT_EQ(ShownDocuments(), std::vector<std::string>{(m_home / "out.docx").string()});
+    EXPECT_EQ(m_app->m_nExitCode, 0);
+    EXPECT_FALSE(fs::exists(m_home / "out.jtd"));
+}
+
+TEST_F(WordExport, MenuExportWithoutTheServerCannotStartWord)
+{
+    StartEditor();
+    UnregisterAutomationServer(wordserver::kWordProgId);
+    vako::ui::CScriptedFileDialog files;
+    files.QueueAnswer(Path("none.docx"));
+    Document()->OnSaveWord();
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "ワードが起動できません。");
-    EXPECT_EQ(m_boxes.Shown()[1].text, "一太郎が起動できません。");
-    for (const auto& box : m_boxes.Shown()) {
-        EXPECT_EQ(box.caption, std::string(m_app->m_strAppTitle.str()));
-        EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONWARNING));
-    }
+    EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
     // A menu export that could not start leaves the exit code alone and
     // writes nothing.
     EXPECT_EQ(m_app->m_nExitCode, 0);
-    EXPECT_FALSE(fs::exists(m_home / "out.doc"));
+    EXPECT_FALSE(fs::exists(m_home / "none.docx"));
 }
 
 TEST_F(WordExport, FileInUseOffersRetryRenameAndCancel)
 {
     StartEditor();
     // A file that cannot be opened for writing.
-    fs::create_directories(m_home / "busy.doc");
+    fs::create_directories(m_home / "busy.docx");
     vako::ui::CScriptedFileDialog files;
-    files.QueueAnswer(Path("busy.doc"));
-    files.QueueAnswer(Path("free.doc"));
+    files.QueueAnswer(Path("busy.docx"));
+    files.QueueAnswer(Path("free.docx"));
     m_boxes.QueueAnswer(CFileInUseDlg::kRetry);
     m_boxes.QueueAnswer(CFileInUseDlg::kChangeName);
     Document()->OnSaveWord();
     // Retry asked again, rename went back to the dialog with the same name.
     ASSERT_EQ(files.Shown().size(), 2u);
-    EXPECT_EQ(files.Shown()[1].fileName, Path("busy.doc"));
-    ASSERT_EQ(m_boxes.Shown().size(), 3u);
+    EXPECT_EQ(files.Shown()[1].fileName, Path("busy.docx"));
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルが使用中です。");
     EXPECT_EQ(m_boxes.Shown()[0].caption, std::string(m_app->m_strAppTitle.str()));
     EXPECT_EQ(m_boxes.Shown()[1].text, "ファイルが使用中です。");
-    EXPECT_EQ(m_boxes.Shown()[2].text, "ワードが起動できません。");
+    EXPECT_TRUE(fs::is_regular_file(m_home / "free.docx"));
 
     // Cancel ends the command without an export.
     m_boxes.Clear();
-    files.QueueAnswer(Path("busy.doc"));
+    files.QueueAnswer(Path("busy.docx"));
     m_boxes.QueueAnswer(CFileInUseDlg::kCancel);
     Document()->OnSaveWord();
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
@@ -147,12 +181,35 @@ TEST_F(WordExport, TwoColumnsWithANameBoxWarnFirstAndStillExport)
 TEST_F(WordExport, ConversionThatCannotStartExitsWithTheFailureCode)
 {
     std::string input = CopyFixture("editor.qvp", "convert.qvp");
-    ASSERT_TRUE(Start({"-wq", input, (m_home / "out.doc").string()}));
+    ASSERT_TRUE(Start({"-wq", input, (m_home / "out.docx").string()}));
+    UnregisterAutomationServer(wordserver::kWordProgId);
+    testing::internal::CaptureStderr();
     vako::ui::ProcessPendingEvents();
+    const std::string errors = testing::internal::GetCapturedStderr();
     std::vector<std::string> messages = Messages();
     TearDownApp();
     EXPECT_EQ(m_exitCode, 10);
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "ワードが起動できません。"), messages.end());
+    // Nothing waits for a click: the message goes to standard error.
+    EXPECT_EQ(std::find(messages.begin(), messages.end(), "ワードが起動できません。"), messages.end());
+    EXPECT_NE(errors.find(AnsiToUtf8("ワードが起動できません。")), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(m_home / "out.docx"));
+}
+
+TEST_F(WordExport, ConversionWritesTheDocumentAndQuits)
+{
+    std::string input = CopyFixture("editor.qvp", "convert.qvp");
+    const fs::path output = m_home / "out.docx";
+    ASSERT_TRUE(Start({"-wq", input, output.string()}));
+    vako::ui::ProcessPendingEvents();
+    std::vector<std::string> messages = Messages();
+    TearDownApp();
+    EXPECT_EQ(m_exitCode, 0);
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("ワード"), std::string::npos) << message;
+    ASSERT_TRUE(fs::is_regular_file(output));
+    EXPECT_GT(fs::file_size(output), 1000u);
+    // -wq never shows the document.
+    EXPECT_TRUE(ShownDocuments().empty());
 }
 
 TEST(ConvertProgressDialog, ShowsItsMessageAndBar)

@@ -53,6 +53,24 @@ TEST(PrivateTempFolder, IsPrivateUnderTmpdirAndGoesWithItsContent)
         unsetenv("TMPDIR");
 }
 
+TEST(PrivateTempFolder, UniqueFilesAreNewAndKeepTheirExtension)
+{
+    CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    // A file already under the next name is passed over, never reused.
+    cabtest::WriteFile(folder.FileUtf8("QVH1.QVH"), "taken");
+    const std::string first = folder.CreateUniqueFile("QVH", ".QVH");
+    const std::string second = folder.CreateUniqueFile("QVH", ".QVH");
+    EXPECT_EQ(first, folder.FileUtf8("QVH2.QVH"));
+    EXPECT_EQ(second, folder.FileUtf8("QVH3.QVH"));
+    struct stat info {};
+    ASSERT_EQ(stat(first.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    folder.Remove();
+    EXPECT_EQ(folder.CreateUniqueFile("QVI", ".QVI"), "");
+}
+
 TEST(StagedFile, ReplacesTheTargetOnlyOnCommit)
 {
     CPrivateTempFolder dir;

@@ -1,0 +1,615 @@
+#include "officeexport/WordDocumentWriter.h"
+
+#include "elements/CFoBuildContext.h"
+#include "elements/CFoNode.h"
+#include "model/CEditCR.h"
+#include "model/CEditChar.h"
+#include "model/CEditContainer.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditHaiten.h"
+#include "model/CEditKimeiran.h"
+#include "model/CEditObject.h"
+#include "model/CEditPrint.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/CEditSentence.h"
+#include "model/CEditTable.h"
+#include "model/CTovikCntrItem.h"
+#include "model/CharClasses.h"
+#include "model/EditKinds.h"
+#include "model/KasenRenbanNumbering.h"
+#include "model/ProgramFlags.h"
+#include "officeexport/FragmentWriter.h"
+#include "officeexport/GaijiRuns.h"
+#include "platform/CodePage.h"
+#include "platform/GlobalMemory.h"
+#include "platform/ui/Clipboard.h"
+#include "printfile/ExportModelBuilder.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+constexpr DWORD kKindKanbunBlock = 0xa0001011;
+constexpr DWORD kKindKuntenPart = 0xa0001014;
+constexpr DWORD kKindOkurigana = 0xa0001016;
+
+const VARIANT kMissing = VariantMissing();
+// A node, file or box the walk needs is not there.
+constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
+
+bool IsCharacterLeaf(const CEditNode& node) { return (node.m_nKind & kKindFlagTextLeaf) != 0; }
+bool IsLineEnd(const CEditNode& node)
+{
+    return (node.m_nKind & (kKindFlagTextLeaf | kKindFlagLineEnd)) == (kKindFlagTextLeaf | kKindFlagLineEnd);
+}
+
+bool IsContainerKind(DWORD kind)
+{
+    switch (kind) {
+    case kKindEditSentence:
+    case kKindEditGai:
+    case kKindEditKimeiran:
+    case kKindEditFloat:
+    case kKindEditCell:
+    case kKindEditRubyText:
+    case kKindEditRubyBase:
+    case kKindEditKasen:
+    case kKindEditCyukai:
+    case kKindKuntenPart:
+    case kKindOkurigana: return true;
+    default: return false;
+    }
+}
+
+// Containers whose line ends type no paragraph mark.
+bool KeepsLineEndsInline(DWORD kind)
+{
+    switch (kind) {
+    case kKindEditFloat:
+    case kKindKuntenPart:
+    case kKindOkurigana:
+    case kKindEditRubyText:
+    case kKindEditRubyBase:
+    case kKindEditKasen:
+    case kKindEditCyukai: return true;
+    default: return false;
+    }
+}
+
+// A space in the default character format.
+const CEditNode& DefaultSpace()
+{
+    static const CEditChar space(u' ');
+    return space;
+}
+
+// Restores a node's border when the number has been written.
+struct BorderRestore {
+    CEditNode& node;
+    LONG kind;
+    LONG width;
+    ~BorderRestore()
+    {
+        node.m_nBorderKind = kind;
+        node.m_nBorderWidth = width;
+    }
+};
+
+// Nodes lent to a temporary paragraph go back to their container at their
+// old places, however the export of the paragraph ends.
+class CBorrowedNodes {
+public:
+    CBorrowedNodes(CEditNode& container, CQVXMLNode& paragraph) : m_container(container), m_paragraph(paragraph) {}
+    ~CBorrowedNodes()
+    {
+        for (size_t i = m_nodes.size(); i-- > 0;) {
+            m_paragraph.RemoveChildrenAt(m_paragraph.IndexOfChild(m_nodes[i]), 1);
+            m_container.InsertChildAt(m_indexes[i], m_nodes[i]);
+        }
+    }
+    bool Borrow(CEditNode* node)
+    {
+        const int index = m_container.IndexOfChild(node);
+        if (index < 0 || m_paragraph.AppendChild(node) < 0)
+            return false;
+        m_nodes.push_back(node);
+        m_indexes.push_back(index);
+        return true;
+    }
+
+private:
+    CEditNode& m_container;
+    CQVXMLNode& m_paragraph;
+    std::vector<CEditNode*> m_nodes;
+    std::vector<int> m_indexes;
+};
+
+} // namespace
+
+LONG WordColorIndex(COLORREF color)
+{
+    static const COLORREF kColors[] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF, 0x00FFFF, 0xFFFFFF,
+                                       0x800000, 0x808000, 0x008000, 0x800080, 0x000080, 0x008080, 0x808080, 0xC0C0C0};
+    for (size_t i = 0; i < sizeof kColors / sizeof kColors[0]; ++i) {
+        if (kColors[i] == color)
+            return static_cast<LONG>(i + 1);
+    }
+    return 0;
+}
+
+LONG WordUnderline(LONG kind, LONG width)
+{
+    static const LONG kNormal[] = {1, 3, 4, 7, 9, 10, 11};
+    static const LONG kHeavy[] = {6, 3, 20, 23, 25, 26, 27};
+    if (kind < 1 || kind > 7)
+        return 0;
+    return width == 1 ? kNormal[kind - 1] : kHeavy[kind - 1];
+}
+
+float WordPoints(LONG units) { return static_cast<float>(static_cast<double>(units) * 72.0 / 2540.0); }
+
+CWordDocumentWriter::CWordDocumentWriter(CEditPrint& root, LPDISPATCH document, CWordExportProgress* progress)
+    : m_root(root), m_progress(progress)
+{
+    if (document)
+        document->AddRef();
+    m_document.AttachDispatch(document);
+}
+
+LPDISPATCH CWordDocumentWriter::FetchSelection()
+{
+    CWordWindow window(m_document.GetActiveWindow());
+    CWordPane pane(window.GetActivePane());
+    return pane.GetSelection();
+}
+
+std::u16string CWordDocumentWriter::TypedText(const CEditNode& node, const WORD_EXPORT_CONTEXT& context)
+{
+    const CStringW& text = node.GetText();
+    if (!context.blankText)
+        return std::u16string(text.View());
+    if (text.IsEmpty())
+        return std::u16string();
+    return IsHalfWidthCode(text.GetAt(0)) ? u" " : u"\x3000";
+}
+
+void CWordDocumentWriter::SetUpPage(CWordSelection& selection)
+{
+    CWordPageSetup setup(m_document.GetPageSetup());
+    CWordLineNumbering(setup.GetLineNumbering()).SetActive(0);
+    setup.SetOrientation(0);
+    const RECT margins = m_root.GetMargins();
+    setup.SetTopMargin(WordPoints(margins.top));
+    setup.SetBottomMargin(WordPoints(margins.bottom));
+    setup.SetLeftMargin(WordPoints(margins.left));
+    setup.SetRightMargin(WordPoints(margins.right));
+    setup.SetGutter(0);
+    setup.SetHeaderDistance(0);
+    setup.SetFooterDistance(0);
+    const SIZE page = m_root.GetPageSize();
+    setup.SetPageWidth(WordPoints(page.cx));
+    setup.SetPageHeight(WordPoints(page.cy));
+    setup.SetFirstPageTray(0);
+    setup.SetOtherPagesTray(0);
+    setup.SetSectionStart(2);
+    setup.SetOddAndEvenPagesHeaderFooter(0);
+    setup.SetDifferentFirstPageHeaderFooter(0);
+    setup.SetVerticalAlignment(0);
+    setup.SetSuppressEndnotes(0);
+    setup.SetMirrorMargins(0);
+    setup.SetTwoPagesOnOne(FALSE);
+    setup.PutDispid83(0);
+    selection.SetOrientation(IsVerticalWriting() ? 1 : 0);
+    CWordTextColumns(setup.GetTextColumns()).SetCount(m_root.GetEffectiveColumnCount() > 1 ? 2 : 1);
+    CWordRange whole(m_document.Range(kMissing, kMissing));
+    whole.Select();
+    CWordParagraphFormat format(selection.GetParagraphFormat());
+    format.SetLeftIndent(0);
+    format.SetRightIndent(0);
+    format.SetLineSpacingRule(3);
+    format.SetLineSpacing(0.5f);
+}
+
+void CWordDocumentWriter::ExportToWord()
+{
+    try {
+        CWordSelection selection(FetchSelection());
+        try {
+            SetUpPage(selection);
+        } catch (const CException&) {
+            // The page set-up ends; the content is still written.
+            ++m_nSkipped;
+        }
+        const int count = m_root.GetChildCount();
+        if (m_progress)
+            m_progress->SetRange(count);
+        for (int i = 0; i < count; ++i) {
+            if (m_progress)
+                m_progress->SetPosition(i);
+            CEditNode* child = m_root.GetEditChild(i);
+            if (!child || !child->IsVisible())
+                continue;
+            if (child->m_nKind == kKindEditSentence) {
+                auto* paragraph = dynamic_cast<CEditSentence*>(child);
+                LONG alignment = 3;
+                for (int k = 0; k < child->GetChildCount(); ++k) {
+                    const CEditNode* end = child->GetEditChild(k);
+                    if (!end || !IsLineEnd(*end))
+                        continue;
+                    if (const auto* lineEnd = dynamic_cast<const CEditCR*>(end))
+                        alignment =
+                            lineEnd->m_nTextAlign >= 0 && lineEnd->m_nTextAlign <= 4 ? lineEnd->m_nTextAlign : 3;
+                    break;
+                }
+                CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(alignment);
+                ExportNodeToWord(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 1, 0});
+            } else if (child->m_nKind == kKindEditGai) {
+                ExportNodeToWord(child, {0, 0, 1, 0});
+                selection.TypeParagraph();
+            } else if (child->m_nKind == kKindEditKaiPage) {
+                selection.InsertBreak(VariantLong(7));
+            }
+        }
+        CWordParagraphFormat format(selection.GetParagraphFormat());
+        format.SetLeftIndent(0);
+        format.SetRightIndent(0);
+        if (m_root.GetEffectiveColumnCount() <= 1) {
+            for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
+                if (!m_root.GetPageNameBoxFlag(page))
+                    continue;
+                COleDispatchDriver(selection.GoTo(VariantLong(1), VariantLong(2), kMissing, VariantLong(page)));
+                ExportNodeToWord(&m_root.GetNameBox(), {0, 0, 1, 0});
+            }
+        }
+    } catch (...) {
+        // The rest of the worksheet is left out.
+        ++m_nSkipped;
+    }
+}
+
+void CWordDocumentWriter::ExportNodeToWord(CEditNode* node, WORD_EXPORT_CONTEXT context)
+{
+    if (!node || !node->IsVisible())
+        return;
+    try {
+        CWordSelection selection(FetchSelection());
+        try {
+            CWordFont(selection.GetFont()).SetName("Korvane Gaiji");
+            selection.TypeText(u" ");
+            selection.TypeBackspace();
+        } catch (const CException&) {
+        }
+        if (node->m_nKind == kKindEditTable)
+            ExportTableToWord(dynamic_cast<CEditTable*>(node), context);
+        else if (IsContainerKind(node->m_nKind))
+            WriteChildren(node, context);
+    } catch (...) {
+        ++m_nSkipped;
+    }
+}
+
+void CWordDocumentWriter::WriteRun(CWordSelection& selection, CEditNode*& first, std::u16string& text,
+                                   const WORD_EXPORT_CONTEXT& context)
+{
+    if (!first)
+        return;
+    ApplyWordFont(selection, *first, context, FALSE);
+    selection.TypeText(text);
+    first = nullptr;
+    text.clear();
+}
+
+void CWordDocumentWriter::SetLeftIndent(CWordSelection& selection, LONG units)
+{
+    try {
+        CWordParagraphFormat(selection.GetParagraphFormat()).SetLeftIndent(WordPoints(units));
+    } catch (const CException&) {
+    }
+}
+
+void CWordDocumentWriter::SetBaseLineCentre(CWordSelection& selection)
+{
+    try {
+        CWordParagraphFormat(selection.GetParagraphFormat()).SetBaseLineAlignment(1);
+    } catch (const CException&) {
+    }
+}
+
+void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEXT context)
+{
+    CWordSelection selection(FetchSelection());
+    CEditNode* runFirst = nullptr;
+    std::u16string runText;
+    LONG indent = context.indent;
+    LONG previousStyle = 0;
+    try {
+        for (int i = 0; i < container->GetChildCount(); ++i) {
+            CEditNode* child = container->GetEditChild(i);
+            if (!child)
+                throw COleException(kMissingElement);
+            if (!child->IsVisible())
+                continue;
+            if (child->m_nKind == kKindEditFloat) {
+                // The characters before the float are typed first.
+                WriteRun(selection, runFirst, runText, context);
+                ExportNodeToWord(child, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+                previousStyle = 0;
+                continue;
+            }
+            if (container->m_nKind == kKindEditCyukai && !IsNoteDisplayOn())
+                context.blankText = 1;
+            if (!IsCharacterLeaf(*child))
+                WriteRun(selection, runFirst, runText, context);
+            if (IsLineEnd(*child)) {
+                WriteRun(selection, runFirst, runText, context);
+                const bool mark = container->m_nKind == kKindEditCell ? context.cellParagraphs != 0
+                                                                      : !KeepsLineEndsInline(container->m_nKind);
+                if (mark)
+                    selection.TypeParagraph();
+                SetLeftIndent(selection, indent);
+                previousStyle = 0;
+                continue;
+            }
+            if (IsCharacterLeaf(*child)) {
+                const LONG style = child->m_nKasenStyle;
+                const bool newLabel = style != 0 && style != previousStyle;
+                if (runFirst && runFirst->IsSameFormat(*child) && (style == 0 || style == previousStyle)) {
+                    runText += TypedText(*child, context);
+                } else {
+                    WriteRun(selection, runFirst, runText, context);
+                    if (newLabel)
+                        TypeKasenLabel(selection, *child);
+                    runFirst = child;
+                    runText = TypedText(*child, context);
+                }
+                previousStyle = style;
+                continue;
+            }
+            switch (child->m_nKind) {
+            case kKindEditGraphic: WritePicture(selection, *child, context, indent, false); break;
+            case kKindEditObject: WritePicture(selection, *child, context, indent, true); break;
+            case kKindEditTable:
+                ExportFrameToWord(dynamic_cast<CEditTable*>(child),
+                                  {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+                break;
+            case kKindEditHaiten: {
+                const auto* label = dynamic_cast<const CEditHaiten*>(child);
+                // Written when it has points per question (p1) or a total (p3).
+                if (label && (label->m_nHaiP1 > 0 || label->m_nHaiP3 > 0)) {
+                    ApplyWordFont(selection, *child, context, FALSE);
+                    selection.TypeText(child->GetText().View());
+                }
+                break;
+            }
+            case kKindEditCyukai:
+            case kKindEditKasen:
+                ExportNodeToWord(child, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+                break;
+            case kKindEditRuby: ExportRubyToWord(child, context); break;
+            case kKindEditDmonno:
+            case kKindEditMonno: WriteQuestionNumber(selection, *child, context, indent); break;
+            case kKindKanbunBlock: i = WriteKuntenGroup(selection, *container, i, context, indent); break;
+            default:
+                if (child->m_nKind & kKindFlagMath)
+                    WriteFormula(selection, *child, *container, context, indent);
+                break;
+            }
+            previousStyle = child->m_nKasenStyle;
+        }
+        WriteRun(selection, runFirst, runText, context);
+    } catch (...) {
+        // The rest of this container is left out.
+        ++m_nSkipped;
+    }
+}
+
+void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditNode& node)
+{
+    try {
+        const CStringW label = KasenRenbanLabelText(node);
+        CWordFont font(selection.GetFont());
+        font.SetName(node.m_szKasenFaceName);
+        font.SetSize(10.5f);
+        font.SetColorIndex(1);
+        font.SetBold(0);
+        font.SetItalic(0);
+        font.SetUnderline(0);
+        font.SetStrikeThrough(0);
+        font.SetScaling(100);
+        if (IsVerticalWriting()) {
+            font.SetSuperscript(1);
+            selection.TypeText(label.View());
+            font.SetSuperscript(0);
+        } else {
+            font.SetSubscript(1);
+            selection.TypeText(label.View());
+            font.SetSubscript(0);
+        }
+    } catch (const CException&) {
+        ++m_nSkipped;
+    }
+}
+
+void CWordDocumentWriter::WriteQuestionNumber(CWordSelection& selection, CEditNode& number,
+                                              const WORD_EXPORT_CONTEXT& context, LONG& indent)
+{
+    BorderRestore restore{number, number.m_nBorderKind, number.m_nBorderWidth};
+    if (const auto* numbered = dynamic_cast<const CEditQuestionNumber*>(&number);
+        numbered && numbered->GetStyle() == 2) {
+        number.m_nBorderKind = 1;
+        number.m_nBorderWidth = 1;
+    }
+    std::u16string text(number.GetText().View());
+    if (!text.empty() && text[0] == u'\x3000') {
+        ApplyWordFont(selection, DefaultSpace(), context, FALSE);
+        selection.TypeText(u"\x3000");
+        text.erase(0, 1);
+    }
+    bool trailing = false;
+    if (number.m_nKind == kKindEditMonno && text.size() > 1 && text.back() == u'\x3000') {
+        text.pop_back();
+        trailing = true;
+    }
+    ApplyWordFont(selection, number, context, TRUE);
+    selection.TypeText(text);
+    if (trailing) {
+        ApplyWordFont(selection, DefaultSpace(), context, FALSE);
+        selection.TypeText(u"\x3000");
+    }
+    SetLeftIndent(selection, 0);
+    indent = number.m_nWidth;
+}
+
+void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& node, const WORD_EXPORT_CONTEXT& context,
+                                       LONG indent, bool isObject)
+{
+    ApplyWordFont(selection, DefaultSpace(), context, FALSE);
+    SetLeftIndent(selection, indent);
+    std::vector<BYTE> dib;
+    if (isObject) {
+        const auto* object = dynamic_cast<const CEditObject*>(&node);
+        const CTovikCntrItem* item = object ? object->GetClientItem() : nullptr;
+        if (item && item->GetPresentation())
+            dib = GlobalBytes(item->GetPresentation());
+    } else if (const auto* graphic = dynamic_cast<const CEditGraphic*>(&node); graphic && graphic->GetDib()) {
+        dib = GlobalBytes(graphic->GetDib());
+    }
+    if (dib.empty())
+        return;
+    // The picture goes to the server directly, never through the user's
+    // clipboard; the shape just pasted is the one sized.
+    CAutomationClipboard::SetData(CF_DIB, std::move(dib));
+    try {
+        selection.Paste();
+        if (!isObject) {
+            selection.MoveStart(VariantLong(1), VariantLong(-1));
+            CWordInlineShapes shapes(selection.GetInlineShapes());
+            CWordInlineShape shape(shapes.Item(1));
+            shape.SetWidth(WordPoints(node.m_nWidth));
+            shape.SetHeight(WordPoints(node.m_nHeight));
+            selection.Move(VariantLong(1), VariantLong(1));
+        }
+    } catch (const CException&) {
+        ++m_nSkipped;
+    }
+    CAutomationClipboard::Clear();
+    SetBaseLineCentre(selection);
+}
+
+void CWordDocumentWriter::EmbedObject(CWordSelection& selection, CEditNode& container,
+                                      const std::vector<CEditNode*>& nodes, LONG width, LONG height, bool formula)
+{
+    CFoBlockContainer block;
+    block.m_nWidth = width;
+    block.m_nHeight = height;
+    {
+        CEditSentence paragraph;
+        CBorrowedNodes borrowed(container, paragraph);
+        for (CEditNode* node : nodes) {
+            if (!borrowed.Borrow(node))
+                throw COleException(kMissingElement);
+        }
+        CExportModelBuilder builder(m_root, nullptr);
+        CFoBuildContext context;
+        builder.BuildFoTree(&paragraph, &block, &context);
+        ConvertGaijiRuns(&block, IsVerticalWriting());
+    }
+    const std::string path =
+        formula ? m_folder.CreateUniqueFile("QVI", ".QVI") : m_folder.CreateUniqueFile("QVH", ".QVH");
+    if (path.empty())
+        throw COleException(kMissingElement);
+    CString message;
+    const BOOL written = formula ? CFragmentWriter::WriteMathFragment(block, path, IsNoteDisplayOn(), &message)
+                                 : CFragmentWriter::WriteKuntenFragment(block, path, &message);
+    if (!message.IsEmpty())
+        m_messages.push_back(message);
+    struct RemoveFile {
+        const std::string& path;
+        ~RemoveFile() { ::unlink(path.c_str()); }
+    } remove{path};
+    if (!written)
+        throw COleException(kMissingElement);
+    CWordInlineShapes shapes(selection.GetInlineShapes());
+    COleDispatchDriver shape(shapes.AddOLEObject(VariantString(formula ? u"Nirra.Document" : u"Halvo.Document"),
+                                                 VariantString(Utf8ToUtf16(path)), VariantBool(false),
+                                                 VariantBool(false), kMissing, kMissing, kMissing, kMissing));
+}
+
+void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& formula, CEditNode& container,
+                                       const WORD_EXPORT_CONTEXT& context, LONG indent)
+{
+    try {
+        ApplyWordFont(selection, DefaultSpace(), context, FALSE);
+        SetLeftIndent(selection, indent);
+        const auto* holder = container.AsEditContainer();
+        const CEditBox* box = holder ? holder->GetBox(formula.m_nBoxIndex) : nullptr;
+        if (!box) {
+            // Not laid out: there is no size to give the object.
+            ++m_nSkipped;
+            return;
+        }
+        const bool inNote = formula.FindAncestorByKind(kKindEditCyukai, TRUE) != nullptr;
+        const LONG partType = formula.m_nPartType;
+        if (inNote)
+            formula.m_nPartType = PART_TYPE_CYUKAI;
+        struct RestorePartType {
+            CEditNode& node;
+            LONG type;
+            ~RestorePartType() { node.m_nPartType = type; }
+        } restore{formula, partType};
+        EmbedObject(selection, container, {&formula}, box->m_nWidth - indent, box->m_nHeight, true);
+    } catch (...) {
+        // The whole object is left out: Word, file and model failures alike.
+        ++m_nSkipped;
+    }
+}
+
+int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& container, int first,
+                                          const WORD_EXPORT_CONTEXT& context, LONG indent)
+{
+    CEditNode* block = container.GetEditChild(first);
+    const LONG boxIndex = block->m_nBoxIndex;
+    std::vector<CEditNode*> group{block};
+    bool paragraphAfter = false;
+    int last = first;
+    const int count = container.GetChildCount();
+    for (int i = first + 1; i < count; ++i) {
+        CEditNode* next = container.GetEditChild(i);
+        if (!next || next->m_nBoxIndex != boxIndex)
+            break;
+        if (next->m_nKind == kKindKanbunBlock) {
+            group.push_back(next);
+        } else if (IsLineEnd(*next)) {
+            group.push_back(next);
+            if (i >= count - 2)
+                paragraphAfter = true;
+        } else if (next->m_nKind == kKindEditHaiten && !next->IsVisible()) {
+            // passed over
+        } else {
+            const CEditNode* before = container.GetEditChild(i - 1);
+            if (before && before->m_nKind == kKindTextLineEnd)
+                paragraphAfter = true;
+            break;
+        }
+        last = i;
+    }
+    try {
+        ApplyWordFont(selection, DefaultSpace(), context, FALSE);
+        SetLeftIndent(selection, indent);
+        const auto* holder = container.AsEditContainer();
+        const CEditBox* box = holder ? holder->GetBox(boxIndex) : nullptr;
+        if (!box) {
+            ++m_nSkipped;
+            return last;
+        }
+        EmbedObject(selection, container, group, box->m_nWidth - indent, box->m_nHeight, false);
+        if (paragraphAfter)
+            selection.TypeParagraph();
+    } catch (...) {
+        // The whole object is left out: Word, file and model failures alike.
+        ++m_nSkipped;
+    }
+    return last;
+}

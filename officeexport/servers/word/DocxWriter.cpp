@@ -1,0 +1,542 @@
+#include "officeexport/servers/word/DocxWriter.h"
+
+#include "officeexport/servers/word/WordDocument.h"
+#include "platform/CodePage.h"
+#include "platform/TempFiles.h"
+
+#include <libxml/tree.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace wordserver {
+
+namespace {
+
+const char* const kMainNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char* const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* const kDrawingNs = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+const char* const kGraphicNs = "http://schemas.openxmlformats.org/drawingml/2006/main";
+const char* const kPictureNs = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+
+const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+// The gap between text columns, in points.
+constexpr float kColumnGap = 21.25f;
+
+std::string Twips(float points) { return std::to_string(std::lround(points * 20)); }
+std::string Emu(float points) { return std::to_string(std::lround(points * 12700)); }
+
+// Word's colour indexes as RGB.
+const char* ColorOfIndex(long index)
+{
+    static const char* const kColors[] = {"auto",   "000000", "0000FF", "00FFFF", "00FF00", "FF00FF",
+                                          "FF0000", "FFFF00", "FFFFFF", "000080", "008080", "008000",
+                                          "800080", "800000", "808000", "808080", "C0C0C0"};
+    return index >= 1 && index <= 16 ? kColors[index] : nullptr;
+}
+
+const char* UnderlineName(long kind)
+{
+    switch (kind) {
+    case 1: return "single";
+    case 3: return "double";
+    case 4: return "dotted";
+    case 6: return "thick";
+    case 7: return "dash";
+    case 9: return "dotDash";
+    case 10: return "dotDotDash";
+    case 11: return "wave";
+    case 20: return "dottedHeavy";
+    case 23: return "dashedHeavy";
+    case 25: return "dashDotHeavy";
+    case 26: return "dashDotDotHeavy";
+    case 27: return "wavyHeavy";
+    default: return nullptr;
+    }
+}
+
+// The document.xml part under construction.
+class Part {
+public:
+    Part() : m_doc(xmlNewDoc(X("1.0")), xmlFreeDoc)
+    {
+        m_root = xmlNewDocNode(m_doc.get(), nullptr, X("document"), nullptr);
+        xmlDocSetRootElement(m_doc.get(), m_root);
+        m_w = xmlNewNs(m_root, X(kMainNs), X("w"));
+        m_r = xmlNewNs(m_root, X(kRelNs), X("r"));
+        m_wp = xmlNewNs(m_root, X(kDrawingNs), X("wp"));
+        m_a = xmlNewNs(m_root, X(kGraphicNs), X("a"));
+        m_pic = xmlNewNs(m_root, X(kPictureNs), X("pic"));
+        xmlSetNs(m_root, m_w);
+    }
+
+    xmlNodePtr W(xmlNodePtr parent, const char* name) { return xmlNewChild(parent, m_w, X(name), nullptr); }
+    xmlNodePtr W(xmlNodePtr parent, const char* name, const std::string& value)
+    {
+        xmlNodePtr node = W(parent, name);
+        Attr(node, "val", value);
+        return node;
+    }
+    void Attr(xmlNodePtr node, const char* name, const std::string& value)
+    {
+        xmlNewNsProp(node, m_w, X(name), X(value.c_str()));
+    }
+    xmlNodePtr In(xmlNodePtr parent, xmlNsPtr ns, const char* name)
+    {
+        return xmlNewChild(parent, ns, X(name), nullptr);
+    }
+    void Plain(xmlNodePtr node, const char* name, const std::string& value)
+    {
+        xmlNewProp(node, X(name), X(value.c_str()));
+    }
+
+    xmlDocPtr Doc() { return m_doc.get(); }
+    xmlNodePtr Root() { return m_root; }
+    xmlNsPtr m_w, m_r, m_wp, m_a, m_pic;
+
+private:
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> m_doc;
+    xmlNodePtr m_root = nullptr;
+};
+
+class DocxBuilder {
+public:
+    explicit DocxBuilder(const Document& document) : m_document(document) {}
+
+    std::string DocumentXml()
+    {
+        xmlNodePtr body = m_part.W(m_part.Root(), "body");
+        WriteStory(body, m_document.body, false);
+        WriteSection(body);
+        return Dump(m_part.Doc());
+    }
+
+    // The pictures in the order of their relationship ids.
+    const std::vector<int>& PictureOrder() const { return m_pictureOrder; }
+
+private:
+    static std::string Dump(xmlDocPtr doc)
+    {
+        xmlChar* text = nullptr;
+        int size = 0;
+        xmlDocDumpMemoryEnc(doc, &text, &size, "UTF-8");
+        std::string out(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+        xmlFree(text);
+        return out;
+    }
+
+    void WriteStory(xmlNodePtr parent, const Story& story, bool verticalCells)
+    {
+        for (const Block& block : story) {
+            if (block.table)
+                WriteTable(parent, *block.table);
+            else
+                WriteParagraph(parent, block.paragraph);
+        }
+    }
+
+    void WriteParagraphFormat(xmlNodePtr p, const ParaFormat& format)
+    {
+        xmlNodePtr pPr = m_part.W(p, "pPr");
+        if (format.lineSpacingRule == 3 || format.lineSpacingRule == 4) {
+            xmlNodePtr spacing = m_part.W(pPr, "spacing");
+            m_part.Attr(spacing, "before", "0");
+            m_part.Attr(spacing, "after", "0");
+            m_part.Attr(spacing, "line", Twips(format.lineSpacing));
+            m_part.Attr(spacing, "lineRule", format.lineSpacingRule == 3 ? "atLeast" : "exact");
+        } else {
+            xmlNodePtr spacing = m_part.W(pPr, "spacing");
+            m_part.Attr(spacing, "before", "0");
+            m_part.Attr(spacing, "after", "0");
+        }
+        if (format.leftIndent != 0 || format.rightIndent != 0) {
+            xmlNodePtr ind = m_part.W(pPr, "ind");
+            m_part.Attr(ind, "left", Twips(format.leftIndent));
+            m_part.Attr(ind, "right", Twips(format.rightIndent));
+        }
+        static const char* const kAlign[] = {"left", "center", "right", "both", "distribute"};
+        if (format.alignment >= 0 && format.alignment <= 4)
+            m_part.W(pPr, "jc", kAlign[format.alignment]);
+        static const char* const kBaseline[] = {"top", "center", "baseline", "bottom", "auto"};
+        if (format.baseLineAlignment >= 0 && format.baseLineAlignment <= 3)
+            m_part.W(pPr, "textAlignment", kBaseline[format.baseLineAlignment]);
+    }
+
+    void WriteRunFormat(xmlNodePtr r, const CharFormat& format)
+    {
+        xmlNodePtr rPr = m_part.W(r, "rPr");
+        if (!format.face.empty()) {
+            const std::string face = Utf16ToUtf8(format.face);
+            xmlNodePtr fonts = m_part.W(rPr, "rFonts");
+            for (const char* slot : {"ascii", "hAnsi", "eastAsia", "cs"})
+                m_part.Attr(fonts, slot, face);
+        }
+        if (format.bold)
+            m_part.W(rPr, "b");
+        if (format.italic)
+            m_part.W(rPr, "i");
+        if (format.strike)
+            m_part.W(rPr, "strike");
+        if (const char* color = ColorOfIndex(format.colorIndex))
+            m_part.W(rPr, "color", color);
+        if (format.scaling != 100 && format.scaling > 0)
+            m_part.W(rPr, "w", std::to_string(format.scaling));
+        const std::string halfPoints = std::to_string(std::lround(format.size * 2));
+        m_part.W(rPr, "sz", halfPoints);
+        m_part.W(rPr, "szCs", halfPoints);
+        if (const char* underline = UnderlineName(format.underline))
+            m_part.W(rPr, "u", underline);
+        if (format.border) {
+            xmlNodePtr border = m_part.W(rPr, "bdr", "single");
+            m_part.Attr(border, "sz", "4");
+            m_part.Attr(border, "space", "0");
+            m_part.Attr(border, "color", "auto");
+        }
+        if (const char* fill = ColorOfIndex(format.shadingIndex)) {
+            xmlNodePtr shading = m_part.W(rPr, "shd", format.texture != 0 ? "pct50" : "clear");
+            m_part.Attr(shading, "color", "auto");
+            m_part.Attr(shading, "fill", fill);
+        }
+        if (format.subscript)
+            m_part.W(rPr, "vertAlign", "subscript");
+        else if (format.superscript)
+            m_part.W(rPr, "vertAlign", "superscript");
+    }
+
+    void WriteText(xmlNodePtr r, const std::u16string& text)
+    {
+        xmlNodePtr t = xmlNewTextChild(r, m_part.m_w, X("t"), X(Utf16ToUtf8(text).c_str()));
+        xmlNodeSetSpacePreserve(t, 1);
+    }
+
+    void WriteParagraph(xmlNodePtr parent, const Paragraph& paragraph)
+    {
+        xmlNodePtr p = m_part.W(parent, "p");
+        WriteParagraphFormat(p, paragraph.format);
+        const auto& chars = paragraph.chars;
+        for (size_t i = 0; i < chars.size();) {
+            const Char& first = chars[i];
+            if (first.c == kPageBreak) {
+                xmlNodePtr r = m_part.W(p, "r");
+                m_part.Attr(m_part.W(r, "br"), "type", "page");
+                ++i;
+                continue;
+            }
+            if (first.c == kObjectMark) {
+                WritePicture(p, first);
+                ++i;
+                continue;
+            }
+            if (first.ruby >= 0) {
+                size_t end = i;
+                while (end < chars.size() && chars[end].ruby == first.ruby)
+                    ++end;
+                WriteRuby(p, chars, i, end);
+                i = end;
+                continue;
+            }
+            size_t end = i;
+            std::u16string text;
+            while (end < chars.size() && chars[end].format == first.format && chars[end].ruby < 0 &&
+                   chars[end].c != kPageBreak && chars[end].c != kObjectMark) {
+                text += chars[end].c;
+                ++end;
+            }
+            xmlNodePtr r = m_part.W(p, "r");
+            WriteRunFormat(r, m_document.formats[static_cast<size_t>(first.format)]);
+            WriteText(r, text);
+            i = end;
+        }
+    }
+
+    void WriteRuby(xmlNodePtr p, const std::vector<Char>& chars, size_t from, size_t to)
+    {
+        const Ruby& ruby = m_document.rubies[static_cast<size_t>(chars[from].ruby)];
+        const CharFormat& baseFormat = m_document.formats[static_cast<size_t>(chars[from].format)];
+        xmlNodePtr r = m_part.W(p, "r");
+        xmlNodePtr rubyNode = m_part.W(r, "ruby");
+        xmlNodePtr rubyPr = m_part.W(rubyNode, "rubyPr");
+        static const char* const kAlign[] = {"center", "distributeLetter", "distributeSpace", "left",
+                                             "right",  "rightVertical"};
+        m_part.W(rubyPr, "rubyAlign", ruby.alignment >= 0 && ruby.alignment <= 5 ? kAlign[ruby.alignment] : "center");
+        m_part.W(rubyPr, "hps", std::to_string(ruby.size * 2));
+        m_part.W(rubyPr, "hpsRaise", std::to_string(std::lround(baseFormat.size * 2) + ruby.raise * 2));
+        m_part.W(rubyPr, "hpsBaseText", std::to_string(std::lround(baseFormat.size * 2)));
+        m_part.W(rubyPr, "lid", "ja-JP");
+        xmlNodePtr rt = m_part.W(rubyNode, "rt");
+        xmlNodePtr rtRun = m_part.W(rt, "r");
+        CharFormat guideFormat = baseFormat;
+        guideFormat.size = static_cast<float>(ruby.size);
+        if (!ruby.face.empty())
+            guideFormat.face = ruby.face;
+        guideFormat.border = false;
+        guideFormat.underline = 0;
+        WriteRunFormat(rtRun, guideFormat);
+        WriteText(rtRun, ruby.text);
+        xmlNodePtr base = m_part.W(rubyNode, "rubyBase");
+        for (size_t i = from; i < to;) {
+            size_t end = i;
+            std::u16string text;
+            while (end < to && chars[end].format == chars[i].format) {
+                text += chars[end].c;
+                ++end;
+            }
+            xmlNodePtr baseRun = m_part.W(base, "r");
+            WriteRunFormat(baseRun, m_document.formats[static_cast<size_t>(chars[i].format)]);
+            WriteText(baseRun, text);
+            i = end;
+        }
+    }
+
+    void WritePicture(xmlNodePtr p, const Char& mark)
+    {
+        if (mark.picture < 0 || static_cast<size_t>(mark.picture) >= m_document.pictures.size())
+            return;
+        const Picture& picture = m_document.pictures[static_cast<size_t>(mark.picture)];
+        m_pictureOrder.push_back(mark.picture);
+        const std::string number = std::to_string(m_pictureOrder.size());
+        const std::string cx = Emu(picture.width);
+        const std::string cy = Emu(picture.height);
+        xmlNodePtr r = m_part.W(p, "r");
+        xmlNodePtr drawing = m_part.W(r, "drawing");
+        xmlNodePtr inlineNode = m_part.In(drawing, m_part.m_wp, "inline");
+        for (const char* side : {"distT", "distB", "distL", "distR"})
+            m_part.Plain(inlineNode, side, "0");
+        xmlNodePtr extent = m_part.In(inlineNode, m_part.m_wp, "extent");
+        m_part.Plain(extent, "cx", cx);
+        m_part.Plain(extent, "cy", cy);
+        xmlNodePtr docPr = m_part.In(inlineNode, m_part.m_wp, "docPr");
+        m_part.Plain(docPr, "id", number);
+        m_part.Plain(docPr, "name", "Picture " + number);
+        xmlNodePtr graphic = m_part.In(inlineNode, m_part.m_a, "graphic");
+        xmlNodePtr data = m_part.In(graphic, m_part.m_a, "graphicData");
+        m_part.Plain(data, "uri", kPictureNs);
+        xmlNodePtr pic = m_part.In(data, m_part.m_pic, "pic");
+        xmlNodePtr nv = m_part.In(pic, m_part.m_pic, "nvPicPr");
+        xmlNodePtr cNvPr = m_part.In(nv, m_part.m_pic, "cNvPr");
+        m_part.Plain(cNvPr, "id", number);
+        m_part.Plain(cNvPr, "name", "image" + number + ".png");
+        m_part.In(nv, m_part.m_pic, "cNvPicPr");
+        xmlNodePtr fill = m_part.In(pic, m_part.m_pic, "blipFill");
+        xmlNodePtr blip = m_part.In(fill, m_part.m_a, "blip");
+        xmlNewNsProp(blip, m_part.m_r, X("embed"), X(("rIdImage" + number).c_str()));
+        m_part.In(m_part.In(fill, m_part.m_a, "stretch"), m_part.m_a, "fillRect");
+        xmlNodePtr spPr = m_part.In(pic, m_part.m_pic, "spPr");
+        xmlNodePtr xfrm = m_part.In(spPr, m_part.m_a, "xfrm");
+        xmlNodePtr off = m_part.In(xfrm, m_part.m_a, "off");
+        m_part.Plain(off, "x", "0");
+        m_part.Plain(off, "y", "0");
+        xmlNodePtr ext = m_part.In(xfrm, m_part.m_a, "ext");
+        m_part.Plain(ext, "cx", cx);
+        m_part.Plain(ext, "cy", cy);
+        xmlNodePtr geometry = m_part.In(spPr, m_part.m_a, "prstGeom");
+        m_part.Plain(geometry, "prst", "rect");
+        m_part.In(geometry, m_part.m_a, "avLst");
+    }
+
+    void WriteTable(xmlNodePtr parent, const Table& table)
+    {
+        xmlNodePtr tbl = m_part.W(parent, "tbl");
+        xmlNodePtr tblPr = m_part.W(tbl, "tblPr");
+        xmlNodePtr width = m_part.W(tblPr, "tblW");
+        m_part.Attr(width, "w", "0");
+        m_part.Attr(width, "type", "auto");
+        if (table.leftIndent != 0) {
+            xmlNodePtr indent = m_part.W(tblPr, "tblInd");
+            m_part.Attr(indent, "w", Twips(table.leftIndent));
+            m_part.Attr(indent, "type", "dxa");
+        }
+        // Single borders all round and between the cells, as the default
+        // table grid has them.
+        xmlNodePtr borders = m_part.W(tblPr, "tblBorders");
+        for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+            xmlNodePtr border = m_part.W(borders, side, "single");
+            m_part.Attr(border, "sz", "4");
+            m_part.Attr(border, "space", "0");
+            m_part.Attr(border, "color", "auto");
+        }
+        // Columns without a width share the width of one text column.
+        const PageSetup& page = m_document.page;
+        const float columnsOnPage = static_cast<float>(std::max(1L, page.columns));
+        const float textWidth =
+            (page.pageWidth - page.leftMargin - page.rightMargin - kColumnGap * (columnsOnPage - 1)) / columnsOnPage;
+        std::vector<float> widths(static_cast<size_t>(table.columns));
+        for (int c = 0; c < table.columns; ++c) {
+            const float set = table.columnWidths[static_cast<size_t>(c)];
+            widths[static_cast<size_t>(c)] = set > 0 ? set : textWidth / static_cast<float>(std::max(1, table.columns));
+        }
+        xmlNodePtr grid = m_part.W(tbl, "tblGrid");
+        for (float w : widths)
+            m_part.Attr(m_part.W(grid, "gridCol"), "w", Twips(w));
+        for (int r = 0; r < table.rows; ++r) {
+            xmlNodePtr tr = m_part.W(tbl, "tr");
+            const float height = table.rowHeights[static_cast<size_t>(r)];
+            if (height > 0) {
+                xmlNodePtr trPr = m_part.W(tr, "trPr");
+                xmlNodePtr trHeight = m_part.W(trPr, "trHeight", Twips(height));
+                m_part.Attr(trHeight, "hRule", "atLeast");
+            }
+            for (int c = 0; c < table.columns; ++c) {
+                xmlNodePtr tc = m_part.W(tr, "tc");
+                xmlNodePtr tcPr = m_part.W(tc, "tcPr");
+                xmlNodePtr tcW = m_part.W(tcPr, "tcW");
+                m_part.Attr(tcW, "w", Twips(widths[static_cast<size_t>(c)]));
+                m_part.Attr(tcW, "type", "dxa");
+                if (table.vertical)
+                    m_part.W(tcPr, "textDirection", "tbRl");
+                const Story& story = table.cells[static_cast<size_t>(r * table.columns + c)].story;
+                WriteStory(tc, story, table.vertical);
+                // A cell ends with a paragraph.
+                if (story.empty() || story.back().table)
+                    m_part.W(tc, "p");
+            }
+        }
+    }
+
+    void WriteSection(xmlNodePtr body)
+    {
+        const PageSetup& page = m_document.page;
+        xmlNodePtr sectPr = m_part.W(body, "sectPr");
+        xmlNodePtr size = m_part.W(sectPr, "pgSz");
+        m_part.Attr(size, "w", Twips(page.pageWidth));
+        m_part.Attr(size, "h", Twips(page.pageHeight));
+        if (page.pageWidth > page.pageHeight)
+            m_part.Attr(size, "orient", "landscape");
+        xmlNodePtr margins = m_part.W(sectPr, "pgMar");
+        m_part.Attr(margins, "top", Twips(page.topMargin));
+        m_part.Attr(margins, "right", Twips(page.rightMargin));
+        m_part.Attr(margins, "bottom", Twips(page.bottomMargin));
+        m_part.Attr(margins, "left", Twips(page.leftMargin));
+        m_part.Attr(margins, "header", Twips(page.headerDistance));
+        m_part.Attr(margins, "footer", Twips(page.footerDistance));
+        m_part.Attr(margins, "gutter", Twips(page.gutter));
+        xmlNodePtr columns = m_part.W(sectPr, "cols");
+        m_part.Attr(columns, "num", std::to_string(std::max(1L, page.columns)));
+        m_part.Attr(columns, "space", Twips(kColumnGap));
+        if (page.verticalText)
+            m_part.W(sectPr, "textDirection", "tbRl");
+    }
+
+    const Document& m_document;
+    Part m_part;
+    std::vector<int> m_pictureOrder;
+};
+
+const char* const kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "<Override PartName=\"/word/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "</Types>";
+
+const char* const kPackageRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"word/document.xml\"/>"
+    "</Relationships>";
+
+// The default run format: Mincho for Japanese, a serif face for Latin
+// text, 10.5 points.
+const char* const kStyles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:docDefaults><w:rPrDefault><w:rPr>"
+    "<w:rFonts w:ascii=\"Century\" w:hAnsi=\"Century\" w:eastAsia=\"\xEF\xBC\xAD\xEF\xBC\xB3 "
+    "\xE6\x98\x8E\xE6\x9C\x9D\" w:cs=\"Century\"/>"
+    "<w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/><w:lang w:val=\"en-US\" w:eastAsia=\"ja-JP\"/>"
+    "</w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" "
+    "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+    "</w:styles>";
+
+std::string DocumentRelationships(size_t pictures)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                       "<Relationship Id=\"rIdStyles\" "
+                       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                       "Target=\"styles.xml\"/>";
+    for (size_t i = 1; i <= pictures; ++i) {
+        text += "<Relationship Id=\"rIdImage" + std::to_string(i) +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                "Target=\"media/image" +
+                std::to_string(i) + ".png\"/>";
+    }
+    return text + "</Relationships>";
+}
+
+// Adds a copy of bytes to the archive under name.
+bool AddEntry(zip_t* archive, const std::string& name, const void* bytes, size_t size)
+{
+    void* copy = std::malloc(size ? size : 1);
+    if (!copy)
+        return false;
+    std::memcpy(copy, bytes, size);
+    zip_source_t* source = zip_source_buffer(archive, copy, size, 1);
+    if (!source) {
+        std::free(copy);
+        return false;
+    }
+    if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+bool AddText(zip_t* archive, const std::string& name, const std::string& text)
+{
+    return AddEntry(archive, name, text.data(), text.size());
+}
+
+} // namespace
+
+std::string WriteDocx(const Document& document, const std::string& pathUtf8)
+{
+    DocxBuilder builder(document);
+    const std::string documentXml = builder.DocumentXml();
+    vako::CStagedFile staged(pathUtf8);
+    if (!staged.IsValid())
+        return "the file cannot be made: " + pathUtf8;
+    int error = 0;
+    zip_t* archive = zip_open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return "the package cannot be made";
+    bool ok = AddText(archive, "[Content_Types].xml", kContentTypes) &&
+              AddText(archive, "_rels/.rels", kPackageRelationships) &&
+              AddText(archive, "word/document.xml", documentXml) && AddText(archive, "word/styles.xml", kStyles) &&
+              AddText(archive, "word/_rels/document.xml.rels", DocumentRelationships(builder.PictureOrder().size()));
+    size_t number = 0;
+    for (int index : builder.PictureOrder()) {
+        const Picture& picture = document.pictures[static_cast<size_t>(index)];
+        ok = ok && AddEntry(archive, "word/media/image" + std::to_string(++number) + ".png", picture.png.data(),
+                            picture.png.size());
+    }
+    if (!ok) {
+        zip_discard(archive);
+        return "the package cannot be written";
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return "the package cannot be written";
+    }
+    if (!staged.Commit())
+        return "the file cannot be replaced: " + pathUtf8;
+    return std::string();
+}
+
+} // namespace wordserver

@@ -1,0 +1,20 @@
+// The pictures the Word server puts into a document: a pasted bitmap, and
+// the picture of a sibling editor's object drawn from its fragment file.
+#pragma once
+
+#include "officeexport/servers/word/WordDocument.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace wordserver {
+
+// A packed bitmap as a PNG picture of its size at 96 dots per inch.
+bool PictureFromDib(const std::vector<BYTE>& dib, Picture& picture);
+// The object of class classType ("Nirra.Document" a formula,
+// "Halvo.Document" a kunten block) that the fragment file describes, drawn
+// at its natural size.
+bool PictureFromFragment(const std::u16string& classType, const std::string& fragmentUtf8, Picture& picture);
+
+} // namespace wordserver
