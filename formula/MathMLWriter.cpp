@@ -408,6 +408,28 @@ BOOL MathNodeToMathML(CEditNode* construct, CQVXMLNode* parent)
     return whole;
 }
 
+namespace {
+
+// The argument lines a matrix holds: one per line end, and one more for
+// content after the last line end.
+int HeldLines(const CEditMatrix* matrix)
+{
+    int lines = 0;
+    const int count = matrix->GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        if (IsLineEnd(matrix->GetChildAt(i)))
+            ++lines;
+    }
+    if (count > 0 && !IsLineEnd(matrix->GetChildAt(count - 1)))
+        ++lines;
+    return lines;
+}
+
+} // namespace
+
+// A matrix whose rows × columns is not the number of lines it holds (a
+// damaged archive, the clipboard) is written as it is laid out: one row per
+// line, so every line is kept and no row is made up.
 BOOL MatrixToMathML(CEditMatrix* matrix, CQVXMLNode* table)
 {
     if (!matrix || !table)
@@ -423,15 +445,19 @@ BOOL MatrixToMathML(CEditMatrix* matrix, CQVXMLNode* table)
             }
             typed->m_nTextAlign = matrix->m_nTextAlign;
         }
+        const int lines = HeldLines(matrix);
+        const bool shaped = matrix->ArgumentCount() == lines;
+        const int rows = shaped ? matrix->m_nRows : lines;
+        const int columns = shaped ? matrix->m_nColumns : 1;
         int at = 0;
         bool linesLeft = true;
-        for (int r = 0; r < matrix->m_nRows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             CMathMLNode* row = AppendElement(table, ElementKind::MathMtr);
             if (!linesLeft) {
                 AppendElement(AppendElement(row, ElementKind::MathMtd), ElementKind::MathMrow);
                 continue;
             }
-            for (int c = 0; c < matrix->m_nColumns && linesLeft; ++c) {
+            for (int c = 0; c < columns && linesLeft; ++c) {
                 CMathMLNode* cell = AppendElement(AppendElement(row, ElementKind::MathMtd), ElementKind::MathMrow);
                 if (!MathLineToMathML(matrix, at, cell))
                     whole = FALSE;

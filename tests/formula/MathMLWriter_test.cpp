@@ -275,6 +275,28 @@ TEST(MathMLWriter, MatrixOfTwoRowsAndThreeColumns)
               "<mtr><mtd><mrow><mi>d</mi></mrow></mtd><mtd><mrow><mi>e</mi></mrow></mtd><mtd><mrow><mi>f</mi></mrow></mtd></mtr></mtable>");
 }
 
+// Rows × columns is used only when it is the number of lines held; else
+// every line is one row, as the unshaped matrix is laid out.
+TEST(MathMLWriter, MatrixSizeNotMatchingItsLinesWritesOneRowPerLine)
+{
+    const std::string oneRowPerLine =
+        "<mtable><mtr><mtd><mrow><mi>a</mi></mrow></mtd></mtr><mtr><mtd><mrow><mi>b</mi></mrow></mtd></mtr>"
+        "<mtr><mtd><mrow><mi>c</mi></mrow></mtd></mtr><mtr><mtd><mrow><mi>d</mi></mrow></mtd></mtr></mtable>";
+    struct Case {
+        LONG rows;
+        LONG columns;
+    } cases[] = {{200000, 1}, {2000, 3000}, {1, 1}, {1, 3}, {0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+        CEditMatrix* matrix = FilledMatrix(2, 2);
+        std::unique_ptr<CEditMath> root = MakeFormula(matrix);
+        matrix->m_nRows = c.rows;
+        matrix->m_nColumns = c.columns;
+        // Cut short, so that a runaway table is not printed whole.
+        EXPECT_EQ(WriteBare(*root).substr(0, 2 * oneRowPerLine.size()), oneRowPerLine);
+    }
+}
+
 TEST(MathMLWriter, ReportsAFormulaNotWrittenWhole)
 {
     // A fraction that lost its second line.
