@@ -13,6 +13,7 @@
 #include "model/EditKinds.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementVocabulary.h"
+#include "platform/XmlCharacters.h"
 
 #include <memory>
 #include <vector>
@@ -104,11 +105,17 @@ public:
                                                                          : ElementKind::MathMi;
         CMathMLNode* token = AppendElement(m_element, kind);
         token->SetTextW(m_text.GetString());
+        if (!IsXmlText(m_text.View()))
+            m_holdable = false;
         m_head->StoreElementFormat(token);
         if (auto* op = dynamic_cast<CMathMLOperator*>(token))
             SetScriptStretch(*op);
         m_head = nullptr;
     }
+
+    // FALSE when a token's text holds a character XML cannot hold: the
+    // formula is then not written whole, so no file is saved with it.
+    bool AllTextHoldable() const { return m_holdable; }
 
 private:
     bool Joins(const CEditMathChar& character) const
@@ -140,6 +147,7 @@ private:
     int m_headIndex = 0;
     int m_count = 0;
     CStringW m_text;
+    bool m_holdable = true;
 };
 
 void WriteLine(CEditMathContainer* container, int first, CQVXMLNode* element, BOOL& whole)
@@ -161,6 +169,8 @@ void WriteLine(CEditMathContainer* container, int first, CQVXMLNode* element, BO
             whole = FALSE;
     }
     run.Close();
+    if (!run.AllTextHoldable())
+        whole = FALSE;
 }
 
 // The start of each of count argument lines of a construct.
@@ -201,6 +211,8 @@ public:
     {
         CMathMLNode* op = AppendElement(m_element, ElementKind::MathMo);
         op->SetTextW(text ? text : character.GetText().GetString());
+        if (!IsXmlText(op->GetText().View()))
+            m_whole = FALSE;
         character.StoreElementFormat(op);
         return *this;
     }

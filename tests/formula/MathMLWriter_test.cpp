@@ -297,6 +297,28 @@ TEST(MathMLWriter, MatrixSizeNotMatchingItsLinesWritesOneRowPerLine)
     }
 }
 
+// Text XML 1.0 cannot hold makes the formula not whole, as it fails a run,
+// so no print file is saved that could not be opened again.
+TEST(MathMLWriter, TextXmlCannotHoldIsNotWrittenWhole)
+{
+    for (const std::u16string& bad : {std::u16string(u"\u0001"), std::u16string(u"\uFFFE"), std::u16string(u"\uFFFF"),
+                                      std::u16string(1, u'\xD800')}) {
+        SCOPED_TRACE(int(bad[0]));
+        std::unique_ptr<CEditMath> root = MakeFormula();
+        Fill(*root, 0, u"x" + bad + u"1");
+        EXPECT_FALSE(WriteDocument(*root).whole);
+        // Inside a construct's line too.
+        auto* frac = MakeConstruct<CEditFrac>();
+        Fill(*frac, 0, u"a");
+        Fill(*frac, 1, bad);
+        std::unique_ptr<CEditMath> nested = MakeFormula(frac);
+        EXPECT_FALSE(WriteDocument(*nested).whole);
+    }
+    std::unique_ptr<CEditMath> fine = MakeFormula();
+    Fill(*fine, 0, u"x\U0001D465");
+    EXPECT_TRUE(WriteDocument(*fine).whole);
+}
+
 TEST(MathMLWriter, ReportsAFormulaNotWrittenWhole)
 {
     // A fraction that lost its second line.
