@@ -267,8 +267,11 @@ bool CQVXMLNode::PrepareToAdopt(CQVXMLNode* child)
 {
     if (!child || child == this || child->IsAncestorOf(this))
         return false;
-    // Room for one more first, so that a failure changes nothing.
-    m_children.reserve(m_children.size() + 1);
+    // Room for one more first, so that a failure changes nothing. The room
+    // doubles when it runs out: appending n children one at a time copies
+    // the list O(log n) times, not n times.
+    if (m_children.size() == m_children.capacity())
+        m_children.reserve(std::max<size_t>(8, m_children.capacity() * 2));
     child->Detach();
     return true;
 }

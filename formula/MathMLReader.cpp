@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -292,16 +293,30 @@ void ReadMultiscripts(const CQVXMLNode* element, CEditMathContainer* target)
     }
 }
 
+// A table may be padded to at most this many times the cells it gives, plus
+// a few: a ragged table of the editor's size reads, while n one-cell rows
+// with one n-cell row (n² cells from 2n given) are refused.
+constexpr long long kPaddedCellsPerGivenCell = 8;
+constexpr long long kPaddedCellsSlack = 64;
+
 // Rows in order, cells left to right; a row shorter than the longest gets
-// empty cells, so the matrix holds rows × columns lines.
+// empty cells, so the matrix holds rows × columns lines. A table whose
+// padding would far exceed the cells it gives is refused as malformed.
 void ReadTable(const CQVXMLNode* element, CEditMathContainer* target)
 {
+    int columns = 1;
+    long long given = 0;
+    for (int r = 0; r < element->GetChildCount(); ++r) {
+        const int cells = element->GetChildAt(r) ? element->GetChildAt(r)->GetChildCount() : 0;
+        columns = std::max(columns, cells);
+        given += cells;
+    }
+    const long long padded = static_cast<long long>(element->GetChildCount()) * columns;
+    if (padded > kPaddedCellsPerGivenCell * given + kPaddedCellsSlack)
+        throw std::runtime_error("table rows far shorter than its longest row");
     auto* matrix = Append(target, std::make_unique<CEditMatrix>());
     matrix->m_nTextAlign = static_cast<const CMathMLNode*>(element)->m_nTextAlign;
     ApplyMathElementFormat(*matrix, element);
-    int columns = 1;
-    for (int r = 0; r < element->GetChildCount(); ++r)
-        columns = std::max(columns, element->GetChildAt(r) ? element->GetChildAt(r)->GetChildCount() : 0);
     matrix->m_nRows = element->GetChildCount();
     matrix->m_nColumns = columns;
     for (int r = 0; r < element->GetChildCount(); ++r) {

@@ -20,7 +20,9 @@ class CEditMathContainer;
 // takes: a token itself (not a lone integral or sigma sign), the last such
 // result of the children of math, mrow and mtd, and null for constructs and
 // ignored elements. Elements it does not know, or constructs with too few
-// children, produce nothing. An exception (memory, a damaged tree) removes
+// children, produce nothing. A table whose padding of short rows would far
+// exceed the cells it gives throws std::runtime_error as a damaged tree
+// does. An exception (memory, a damaged tree) removes
 // every node this call appended to target and is passed on, so a caller
 // never keeps a formula cut short. Neither tree changes owner.
 const CQVXMLNode* MathMLToEditNodes(const CQVXMLNode* element, CEditMathContainer* target);

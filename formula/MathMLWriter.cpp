@@ -13,6 +13,7 @@
 #include "model/EditKinds.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementVocabulary.h"
+#include "platform/XmlCharacters.h"
 
 #include <memory>
 #include <vector>
@@ -104,11 +105,17 @@ public:
                                                                          : ElementKind::MathMi;
         CMathMLNode* token = AppendElement(m_element, kind);
         token->SetTextW(m_text.GetString());
+        if (!IsXmlText(m_text.View()))
+            m_holdable = false;
         m_head->StoreElementFormat(token);
         if (auto* op = dynamic_cast<CMathMLOperator*>(token))
             SetScriptStretch(*op);
         m_head = nullptr;
     }
+
+    // FALSE when a token's text holds a character XML cannot hold: the
+    // formula is then not written whole, so no file is saved with it.
+    bool AllTextHoldable() const { return m_holdable; }
 
 private:
     bool Joins(const CEditMathChar& character) const
@@ -140,6 +147,7 @@ private:
     int m_headIndex = 0;
     int m_count = 0;
     CStringW m_text;
+    bool m_holdable = true;
 };
 
 void WriteLine(CEditMathContainer* container, int first, CQVXMLNode* element, BOOL& whole)
@@ -161,6 +169,8 @@ void WriteLine(CEditMathContainer* container, int first, CQVXMLNode* element, BO
             whole = FALSE;
     }
     run.Close();
+    if (!run.AllTextHoldable())
+        whole = FALSE;
 }
 
 // The start of each of count argument lines of a construct.
@@ -201,6 +211,8 @@ public:
     {
         CMathMLNode* op = AppendElement(m_element, ElementKind::MathMo);
         op->SetTextW(text ? text : character.GetText().GetString());
+        if (!IsXmlText(op->GetText().View()))
+            m_whole = FALSE;
         character.StoreElementFormat(op);
         return *this;
     }
@@ -408,6 +420,28 @@ BOOL MathNodeToMathML(CEditNode* construct, CQVXMLNode* parent)
     return whole;
 }
 
+namespace {
+
+// The argument lines a matrix holds: one per line end, and one more for
+// content after the last line end.
+int HeldLines(const CEditMatrix* matrix)
+{
+    int lines = 0;
+    const int count = matrix->GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        if (IsLineEnd(matrix->GetChildAt(i)))
+            ++lines;
+    }
+    if (count > 0 && !IsLineEnd(matrix->GetChildAt(count - 1)))
+        ++lines;
+    return lines;
+}
+
+} // namespace
+
+// A matrix whose rows × columns is not the number of lines it holds (a
+// damaged archive, the clipboard) is written as it is laid out: one row per
+// line, so every line is kept and no row is made up.
 BOOL MatrixToMathML(CEditMatrix* matrix, CQVXMLNode* table)
 {
     if (!matrix || !table)
@@ -423,15 +457,19 @@ BOOL MatrixToMathML(CEditMatrix* matrix, CQVXMLNode* table)
             }
             typed->m_nTextAlign = matrix->m_nTextAlign;
         }
+        const int lines = HeldLines(matrix);
+        const bool shaped = matrix->ArgumentCount() == lines;
+        const int rows = shaped ? matrix->m_nRows : lines;
+        const int columns = shaped ? matrix->m_nColumns : 1;
         int at = 0;
         bool linesLeft = true;
-        for (int r = 0; r < matrix->m_nRows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             CMathMLNode* row = AppendElement(table, ElementKind::MathMtr);
             if (!linesLeft) {
                 AppendElement(AppendElement(row, ElementKind::MathMtd), ElementKind::MathMrow);
                 continue;
             }
-            for (int c = 0; c < matrix->m_nColumns && linesLeft; ++c) {
+            for (int c = 0; c < columns && linesLeft; ++c) {
                 CMathMLNode* cell = AppendElement(AppendElement(row, ElementKind::MathMtd), ElementKind::MathMrow);
                 if (!MathLineToMathML(matrix, at, cell))
                     whole = FALSE;

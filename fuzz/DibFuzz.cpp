@@ -9,6 +9,7 @@
 #include "platform/GlobalMemory.h"
 #include "platform/RecordingDCBackend.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -27,13 +28,23 @@ HGLOBAL BlockOf(const uint8_t* data, size_t size)
     return block;
 }
 
+// The harness's own rectangles stay far from the integer limits whatever
+// size the bitmap declares: an overflow here would be the harness's fault,
+// not the readers'. The source rectangles keep the declared size.
+constexpr LONG kLargestDrawn = 1 << 24;
+
+LONG Drawn(LONG extent)
+{
+    return std::clamp(extent, -kLargestDrawn, kLargestDrawn);
+}
+
 void Draw(HGLOBAL dib, const CSize& size)
 {
     CDC dc(std::make_unique<RecordingDCBackend>(), FALSE);
     HPALETTE palette = CreateDibPalette(dib);
     const RECT whole{0, 0, size.cx, size.cy};
     const RECT part{size.cx / 3, size.cy / 3, size.cx / 2 + 1, size.cy / 2 + 1};
-    const RECT unscaled{10, 10, 10 + size.cx, 10 + size.cy};
+    const RECT unscaled{10, 10, 10 + Drawn(size.cx), 10 + Drawn(size.cy)};
     const RECT stretched{0, 0, 97, 53};
     PaintDib(dc.GetSafeHdc(), &unscaled, dib, &whole, palette);
     PaintDib(dc.GetSafeHdc(), &stretched, dib, &whole, palette);

@@ -85,6 +85,9 @@ public:
 
     // Editing at the caret; each returns nonzero when it changed the tree.
     // undo may be null: nothing is recorded and removed nodes are deleted.
+    // A character no print file can hold (a control code, U+FFFE, U+FFFF,
+    // half a surrogate pair) is never inserted: InsertChar refuses it and
+    // InsertString leaves it out.
     virtual BOOL InsertCharCode(CEditCaret* caret, WCHAR code, CEditUndoRecord* undo);
     virtual BOOL InsertChar(CEditCaret* caret, const CStringW& text, CEditUndoRecord* undo);
     virtual BOOL InsertString(CEditCaret* caret, const CStringW& text, CEditUndoRecord* undo);

@@ -21,6 +21,7 @@
 #include "model/CharClasses.h"
 #include "model/EditTreeChanges.h"
 #include "model/ProgramFlags.h"
+#include "platform/XmlCharacters.h"
 
 #include <cstring>
 
@@ -201,7 +202,9 @@ BOOL CEditNode::InsertChar(CEditCaret* caret, const CStringW& text, CEditUndoRec
 {
     try {
         CEditNode* node = caret ? caret->GetNode() : nullptr;
-        if (!node)
+        // A control code, U+FFFE, U+FFFF or half a surrogate pair is no
+        // character: no print file could hold it.
+        if (!node || !IsWorksheetText(text.View()))
             return FALSE;
         caret->m_bViewFlag2 = FALSE;
         CEditNode* parent = node->GetEditParent();
@@ -236,6 +239,9 @@ BOOL CEditNode::InsertString(CEditCaret* caret, const CStringW& text, CEditUndoR
             const CStringW one = text.Mid(i, pair ? 2 : 1);
             if (pair)
                 ++i;
+            // What no print file could hold is left out.
+            if (!IsWorksheetText(one.View()))
+                continue;
             if (!formula && IsKuntenPartFull(parent))
                 continue;
             if (!InsertOneChar(caret, formula, parent, one, undo))

@@ -106,11 +106,40 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
+// Decoded by hand, without opening a converter: UTF-8 needs no tables, and
+// callers such as the database layer decode every field text they read.
+// Each byte that starts no well-formed sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8)
 {
-    std::string bytes;
-    Convert("UTF-16LE", "UTF-8", utf8.data(), utf8.size(), bytes, &kReplacementUtf16, 1);
-    return FromUtf16Bytes(bytes);
+    static const unsigned kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    std::u16string out;
+    out.reserve(utf8.size());
+    const size_t length = utf8.size();
+    for (size_t i = 0; i < length;) {
+        const unsigned c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        unsigned code = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < length;
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!ok || code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
 }
 
 std::string AnsiToUtf8(std::string_view ansi)

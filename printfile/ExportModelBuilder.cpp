@@ -175,7 +175,10 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
             if (run.first) {
                 FlushRun(run, block);
             } else {
+                // The text setter marks the empty run blank, so that it is
+                // written with xml:space="preserve" like any blank run.
                 CQVXMLNode* empty = AppendExportElement(block, NewExportElement(FoInline));
+                empty->SetText(CStringW());
                 child->StoreElementFormat(empty);
             }
             StoreLineEndProperties(*child, block);

@@ -490,17 +490,27 @@ void CPrintFileNodeBuilder::BuildKanbunNodes(const CQVXMLNode* element, CEditKan
     const BOOL typeB = block->IsTypeB();
     CheckKanbunShape(*element, typeB);
     CEditRuby::ApplyElementBorder(*block, element);
-    block->DeleteAllChildren();
-    CEditKunten* open = Append(block, MakeNode<CEditKunten>());
-    CEditKunten* kanji = Append(block, MakeNode<CEditKunten>());
-    CEditOkurigana* right = Append(block, MakeNode<CEditOkurigana>());
-    CEditOkurigana* left = Append(block, MakeNode<CEditOkurigana>());
-    CEditKunten* punctuation = typeB ? nullptr : Append(block, MakeNode<CEditKunten>());
-    CEditKunten* marks = Append(block, MakeNode<CEditKunten>());
-    CEditKunten* close = typeB ? nullptr : Append(block, MakeNode<CEditKunten>());
+    // The parts come as the editor builds a block of the type (their mark
+    // kinds, capacities, packing and sizes, which the file does not carry);
+    // their content then comes from the file.
+    if (!block->CreateEmptyParts(typeB))
+        throw std::bad_alloc();
+    auto emptied = [block](int index) {
+        CEditContainer* part = dynamic_cast<CEditContainer*>(block->GetEditChild(index));
+        if (!part)
+            throw std::bad_alloc();
+        part->DeleteAllChildren();
+        return part;
+    };
+    CEditContainer* open = emptied(0);
+    CEditContainer* kanji = emptied(1);
+    CEditContainer* right = emptied(2);
+    CEditContainer* left = emptied(3);
+    CEditContainer* punctuation = typeB ? nullptr : emptied(4);
+    CEditContainer* marks = emptied(typeB ? 4 : 5);
+    CEditContainer* close = typeB ? nullptr : emptied(6);
 
     BuildKanaPart(element->GetChildAt(0), right);
-    right->m_bEndAlign = 1;
     BuildKanaPart(element->GetChildAt(2), left);
     const CQVXMLNode* line = element->GetChildAt(1);
     BuildKanbunText(line->GetChildAt(kOpenBracketText), *open, false);

@@ -14,6 +14,7 @@
 #include "model/ProgramFlags.h"
 #include "elements/Units.h"
 #include "platform/CodePage.h"
+#include "platform/XmlCharacters.h"
 #include "platform/xml/XmlDom.h"
 #include "printfile/PrintFileMessages.h"
 #include "printfile/PrintFileResources.h"
@@ -93,27 +94,6 @@ std::u16string Join(const std::u16string& prefix, const std::u16string& step)
 std::u16string Indexed(const char16_t* name, LONG index)
 {
     return Text(FormatIndexedName(CStringW(name), static_cast<int>(index)));
-}
-
-// Characters XML 1.0 cannot hold: most C0 controls, U+FFFE, U+FFFF and
-// surrogates without their pair.
-bool IsXmlText(const std::u16string& text)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)
-            return false;
-        if (c == 0xFFFE || c == 0xFFFF)
-            return false;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return false;
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-    }
-    return true;
 }
 
 const char16_t* LineStyleName(LONG kind)

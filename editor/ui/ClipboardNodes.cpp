@@ -3,6 +3,7 @@
 #include "model/EditKinds.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/XmlCharacters.h"
 #include "platform/ui/Clipboard.h"
 
 #include <cerrno>
@@ -16,12 +17,17 @@ namespace clipboard_nodes {
 namespace {
 
 // Every node of a pasted subtree is an edit node of a class of the tree:
-// no document root, no bare node of the generic classes.
+// no document root, no bare node of the generic classes; and its text is
+// text a print file can hold (a character, no control code).
 bool IsPastableTree(const CQVXMLNode* node)
 {
     const CEditNode* edit = node ? node->AsEditNode() : nullptr;
     if (!edit || !(edit->m_nKind & kKindFlagEditNode) || edit->m_nKind == kKindEditPrint ||
         edit->GetRuntimeClass() == RUNTIME_CLASS(CEditNode))
+        return false;
+    const std::u16string_view text = edit->GetText().View();
+    const bool character = (edit->m_nKind & kKindFlagTextLeaf) && !(edit->m_nKind & kKindFlagLineEnd);
+    if (!(character ? IsWorksheetText(text) : IsXmlText(text)))
         return false;
     for (int i = 0; i < node->GetChildCount(); ++i) {
         if (!IsPastableTree(node->GetChildAt(i)))

@@ -6,9 +6,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
-#include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 namespace {
 
@@ -36,40 +34,6 @@ void FirstFinal(sqlite3_context* context)
     }
 }
 
-// UTF-8 to UTF-16 without a converter per value: field texts are read in
-// bulk. Malformed sequences become U+FFFD.
-std::u16string DecodeUtf8(const unsigned char* text, int length)
-{
-    std::u16string out;
-    out.reserve(static_cast<size_t>(length));
-    for (int i = 0; i < length;) {
-        unsigned c = text[i];
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        unsigned code = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-        bool ok = extra >= 0 && i + extra < length;
-        for (int k = 1; ok && k <= extra; ++k) {
-            unsigned next = text[i + k];
-            ok = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static const unsigned kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        i += extra + 1;
-    }
-    return out;
-}
-
 _variant_t ColumnValue(sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
@@ -83,7 +47,8 @@ _variant_t ColumnValue(sqlite3_stmt* statement, int column)
         return _variant_t(sqlite3_column_double(statement, column));
     case SQLITE_TEXT: {
         const unsigned char* text = sqlite3_column_text(statement, column);
-        return _variant_t(DecodeUtf8(text, sqlite3_column_bytes(statement, column)));
+        const int bytes = sqlite3_column_bytes(statement, column);
+        return _variant_t(Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes))));
     }
     default:
         return _variant_t::Null();
@@ -97,84 +62,6 @@ bool OnlyBlanksOrSemicolons(const char* text)
             return false;
     }
     return true;
-}
-
-// A statement with its number literals taken out: the literals that follow
-// a comparison, "(" or "," before any GROUP BY or ORDER BY become "?", so one
-// prepared statement serves every value (the wizard sends the same
-// statements with other keys and codes).
-struct Parameterized {
-    std::string text;
-    std::vector<std::string> literals;
-};
-
-bool IsIdentifierChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-}
-
-Parameterized Parameterize(const std::string& sql)
-{
-    Parameterized out;
-    std::string upper = sql;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    size_t stop = std::min(upper.find("GROUP BY"), upper.find("ORDER BY"));
-    char quote = 0;
-    char previous = 0;  // the last character that is not a blank
-    for (size_t i = 0; i < sql.size();) {
-        char c = sql[i];
-        if (quote) {
-            out.text += c;
-            if (c == quote)
-                quote = 0;
-            ++i;
-            continue;
-        }
-        if (c == '\'' || c == '"' || c == '[' || c == '`') {
-            quote = c == '[' ? ']' : c;
-            out.text += c;
-            previous = c;
-            ++i;
-            continue;
-        }
-        bool afterOperator = previous == '=' || previous == '<' || previous == '>' || previous == '(' || previous == ',';
-        bool sign = c == '-' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]));
-        if (i < stop && afterOperator && (std::isdigit(static_cast<unsigned char>(c)) || sign)) {
-            size_t end = i + (sign ? 1 : 0);
-            while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end])))
-                ++end;
-            if (end + 1 < sql.size() && sql[end] == '.' && std::isdigit(static_cast<unsigned char>(sql[end + 1]))) {
-                ++end;
-                while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end])))
-                    ++end;
-            }
-            if (end >= sql.size() || !IsIdentifierChar(sql[end])) {
-                out.literals.push_back(sql.substr(i, end - i));
-                out.text += '?';
-                previous = '?';
-                i = end;
-                continue;
-            }
-        }
-        out.text += c;
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            previous = c;
-        ++i;
-    }
-    return out;
-}
-
-void BindLiterals(sqlite3_stmt* statement, const std::vector<std::string>& literals)
-{
-    for (size_t i = 0; i < literals.size(); ++i) {
-        const std::string& literal = literals[i];
-        int index = static_cast<int>(i) + 1;
-        if (literal.find('.') != std::string::npos)
-            sqlite3_bind_double(statement, index, std::strtod(literal.c_str(), nullptr));
-        else
-            sqlite3_bind_int64(statement, index, std::strtoll(literal.c_str(), nullptr, 10));
-    }
 }
 
 } // namespace
@@ -267,14 +154,7 @@ QueryRows _Connection::Query(const std::string& sql)
 {
     if (!m_db)
         Fail(ADO_E_OBJECTCLOSED, "Operation is not allowed when the object is closed.");
-    Parameterized parts = Parameterize(sql);
-    sqlite3_stmt* statement = Prepare(parts.text);
-    if (sqlite3_bind_parameter_count(statement) != static_cast<int>(parts.literals.size())) {
-        // A "?" of the statement's own: run it as it stands.
-        parts = Parameterized{sql, {}};
-        statement = Prepare(sql);
-    }
-    BindLiterals(statement, parts.literals);
+    sqlite3_stmt* statement = Prepare(sql);
     QueryRows result;
     int columns = sqlite3_column_count(statement);
     for (int c = 0; c < columns; ++c)
@@ -289,7 +169,6 @@ QueryRows _Connection::Query(const std::string& sql)
     }
     std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
     sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
     if (rc != SQLITE_DONE)
         Fail(DB_E_ERRORSINCOMMAND, message);
     return result;

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,71 @@ std::string Escape(const std::string& text)
     return out;
 }
 
+// Every seventh question of a book has a picture in its question text.
+bool HasPicture(int sequence, int variant)
+{
+    return sequence != 0 && variant % 7 == 0;
+}
+
+std::string PictureName(int key, int sequence)
+{
+    return std::to_string(key) + "-" + std::to_string(sequence) + "-01.bmp";
+}
+
+void PutLittleEndian(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A small picture of the question, drawn here as a 24-bit bitmap file: a
+// frame, a band in a colour of the question's own and a diagonal stroke.
+bool WritePicture(const fs::path& path, int key, int sequence, std::string& error)
+{
+    constexpr int kWidth = 48, kHeight = 32, kRowBytes = kWidth * 3;  // a multiple of four
+    constexpr uint32_t kHeaderBytes = 14 + 40;
+    constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch
+    const uint8_t red = static_cast<uint8_t>(64 + (key * 37) % 192);
+    const uint8_t green = static_cast<uint8_t>(64 + (sequence * 53) % 192);
+    const uint8_t blue = static_cast<uint8_t>(64 + ((key + sequence) * 29) % 192);
+    std::string bytes = "BM";
+    PutLittleEndian(bytes, kHeaderBytes + kRowBytes * kHeight, 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, kHeaderBytes, 4);
+    for (uint32_t value : {40u, uint32_t(kWidth), uint32_t(kHeight)})
+        PutLittleEndian(bytes, value, 4);
+    PutLittleEndian(bytes, 1, 2);   // planes
+    PutLittleEndian(bytes, 24, 2);  // bits per pixel
+    PutLittleEndian(bytes, 0, 4);   // no compression
+    PutLittleEndian(bytes, 0, 4);   // image size left to the reader
+    PutLittleEndian(bytes, kPixelsPerMetre, 4);
+    PutLittleEndian(bytes, kPixelsPerMetre, 4);
+    PutLittleEndian(bytes, 0, 4);   // no palette
+    PutLittleEndian(bytes, 0, 4);
+    for (int y = kHeight - 1; y >= 0; --y) {  // bottom row first
+        for (int x = 0; x < kWidth; ++x) {
+            const bool frame = x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1;
+            const bool stroke = x * kHeight / kWidth == y;
+            const bool band = y >= kHeight / 3 && y < 2 * kHeight / 3;
+            uint8_t b = 255, g = 255, r = 255;
+            if (frame || stroke)
+                b = g = r = 0;
+            else if (band)
+                b = blue, g = green, r = red;
+            bytes += static_cast<char>(b);
+            bytes += static_cast<char>(g);
+            bytes += static_cast<char>(r);
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
 // A part's layout as the editor shows it: the question number, the text
 // and the pictures of the part element the template is applied to.
 std::string Template(const char*)
@@ -201,11 +267,8 @@ std::vector<Writer::Value> Body(int key, int sequence, const std::string& word, 
         setsu = "<sp></sp>";
     } else {
         dai = "<no/><sp>" + Escape(word) + "</sp>";
-        if (variant % 7 == 0) {
-            char picture[48];
-            std::snprintf(picture, sizeof picture, "<img src=\"%d-%d-01.jpg\"/>", key, sequence);
-            dai += picture;
-        }
+        if (HasPicture(sequence, variant))
+            dai += "<img src=\"" + PictureName(key, sequence) + "\"/>";
         ran = "<no/><sp></sp>";  // the placeholder of an answer field
         kai = variant % 5 == 0 ? "" : "<sp>" + Escape(word) + "</sp>";
         setsu = "<sp>" + U8(u8"解説：") + Escape(word) + "</sp>";
@@ -231,7 +294,7 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
     fs::create_directories(root / "IMAGE", ec);
     fs::path discData = root / kSampleDiscFolder / "DATA";
     if (options.withDisc)
-        fs::create_directories(discData, ec);
+        fs::create_directories(discData / "IMAGE", ec);
     if (ec) {
         error = "cannot create " + folder + ": " + ec.message();
         return false;
@@ -318,6 +381,12 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
                       : path >= 10                                     ? disc.Insert("M50", body, error)
                                                                        : data.Insert("M50", body, error);
             if (!ok)
+                return false;
+            // The picture where the generator copies it from: the disc's
+            // picture folder for a question on the disc.
+            const fs::path pictures = path >= 10 ? discData / "IMAGE" : root / "IMAGE";
+            if (HasPicture(sequence, i) && !WritePicture(pictures / PictureName(format.code, sequence), format.code,
+                                                        sequence, error))
                 return false;
         }
     }

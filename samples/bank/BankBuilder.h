@@ -1,6 +1,8 @@
 // Builds a question bank: the key database, the installed data database,
-// an empty picture folder, and a data-disc folder with its marker file and
-// its own data database. The same seed and sizes give the same bank.
+// the picture folder, and a data-disc folder with its marker file, its own
+// data database and picture folder. Every picture a question refers to is
+// written (a small bitmap drawn by the builder) into the picture folder the
+// print generator copies it from. The same seed and sizes give the same bank.
 #pragma once
 
 #include <string>

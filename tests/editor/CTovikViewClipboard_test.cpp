@@ -131,6 +131,9 @@ TEST_F(TovikViewClipboard, CraftedPrivateDataChangesNothing)
         {"generic child", ArchiveOf({nested})},
         {"one object twice", ArchiveOf({twice, twice})},
         {"unknown class", ClassRecord("CNoSuch")},
+        {"control code", ArchiveOf({new CEditChar(u'\x01')})},
+        {"U+FFFF", ArchiveOf({new CEditChar(u'\uFFFF')})},
+        {"half a surrogate pair", ArchiveOf({new CEditChar(u'\xD800')})},
         {"noise", QByteArray(300, '\xFF')},
     };
     const std::vector<BYTE> tree = TreeBytes(Root());

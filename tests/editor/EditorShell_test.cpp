@@ -253,9 +253,17 @@ TEST_F(EditorShell, DesktopRegistrationKeepsAnotherProgramsDefault)
 
 TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
 {
+    // The worksheet with the side files it names; a file it does not name
+    // stays.
     std::string good = CopyFixture("editor.qvp", "temporary.qvp");
+    const std::vector<std::string> sideFiles = {CopyFixture("editor-01.png", "editor-01.png"),
+                                                CopyFixture("editor-02.bin", "editor-02.bin")};
+    const std::string unrelated = CopyFixture("1234-0-01.png", "1234-0-01.png");
     ASSERT_TRUE(Start({"-k1", good}));
     EXPECT_FALSE(fs::exists(good));
+    for (const std::string& side : sideFiles)
+        EXPECT_FALSE(fs::exists(side)) << side;
+    EXPECT_TRUE(fs::exists(unrelated));
     ASSERT_NE(Document(), nullptr);
     EXPECT_TRUE(Document()->GetPathName().IsEmpty());
     EXPECT_EQ(std::string(Document()->GetTitle().str()), "無題");

@@ -3,6 +3,8 @@
 #include "../printfile/EditTreeDump.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditChar.h"
+#include "formula/CEditMath.h"
+#include "formula/CEditMathChar.h"
 #include "model/CEditGraphic.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditMapper.h"
@@ -270,6 +272,36 @@ TEST_F(PrintFileRoundTrip, GeneratedRunsComeBack)
     Open(second, twice);
     EXPECT_EQ(FirstDifference(DumpEditTree(*second.GetPrint()), firstDump), "");
     EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// A formula holding a character XML cannot hold (a worksheet of an older
+// edition, a damaged clipboard archive) fails the save with its message
+// and leaves the existing file as it was, as a text run does.
+TEST_F(PrintFileRoundTrip, FormulaWithTextXmlCannotHoldFailsTheSave)
+{
+    for (const std::u16string& bad : {std::u16string(u"\u0001"), std::u16string(u"\uFFFE")}) {
+        SCOPED_TRACE(int(bad[0]));
+        for (const auto& entry : fs::directory_iterator(FixtureDir()))
+            fs::copy_file(entry.path(), m_dir / entry.path().filename(), fs::copy_options::overwrite_existing);
+        CTovikDoc doc;
+        Open(doc, m_dir / "editor.qvp");
+        auto formula = std::make_unique<CEditMath>();
+        formula->CreateDefaultLine(FALSE);
+        formula->InsertChildAt(0, new CEditMathChar(CStringW(u"x" + bad)));
+        auto* paragraph = dynamic_cast<CEditSentence*>(doc.GetPrint()->FindDescendantByKind(kKindEditSentence));
+        ASSERT_NE(paragraph, nullptr);
+        paragraph->InsertChildAt(0, formula.release());
+        doc.SetModifiedFlag(TRUE);
+        doc.SetPackage(FALSE);
+        const fs::path target = m_dir / "formula.qvp";
+        std::ofstream(target, std::ios::binary) << "old print file";
+        m_boxes.Clear();
+        EXPECT_FALSE(doc.OnSaveDocument(target.string().c_str()));
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルの保存に失敗しました。");
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(Bytes(target), "old print file");
+    }
 }
 
 } // namespace

@@ -5,14 +5,17 @@
 
 #include "editor/CTovikView.h"
 #include "editor/resources/ResourceIds.h"
+#include "model/CEditGraphic.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoRecord.h"
 #include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
+#include "platform/CodePage.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -35,6 +38,8 @@ protected:
     void StartWith(int version)
     {
         m_input = CopyFixture("editor.qvp", "worksheet.qvp");
+        for (const char* side : {"editor-01.png", "editor-02.bin"})
+            CopyFixture(side, side);
         ASSERT_TRUE(Start({m_input}));
         const std::string library =
             std::string(VAKO_RESEARCH_TEST_DIR) + "/libresearch_test_" + std::to_string(version) + ".so";
@@ -66,7 +71,18 @@ protected:
             }
         }
         EXPECT_TRUE(other.WritePrintFile(path.c_str()));
+        m_resultSideFiles.clear();
+        for (const CString& side : other.GetPrint()->GetSavedSideFiles())
+            m_resultSideFiles.push_back(AnsiToUtf8(side.str()));
         return path;
+    }
+    // The returned print is deleted with the side files it names.
+    void ExpectResultDeleted(const std::string& path) const
+    {
+        EXPECT_FALSE(fs::exists(path));
+        ASSERT_FALSE(m_resultSideFiles.empty());
+        for (const std::string& side : m_resultSideFiles)
+            EXPECT_FALSE(fs::exists(side)) << side;
     }
     void ReturnFile(const std::string& path) { setenv("VAKO_RESEARCH_RESULT", path.c_str(), 1); }
 
@@ -108,6 +124,7 @@ protected:
     }
 
     std::string m_input;
+    std::vector<std::string> m_resultSideFiles;  // of the last MakeResult
 };
 
 TEST_F(Research, EachVersionReceivesItsRecordsAndTheInformationFile)
@@ -200,8 +217,31 @@ TEST_F(Research, VersionOneKeepsTheOldWorksheetAndAddsTheNewQuestions)
     // kept; 77/1 is new: inserted before the first question found.
     const std::vector<std::pair<LONG, LONG>> expected = {{77, 1}, {12, 2}, {99980001, 0}};
     EXPECT_EQ(QuestionTexts(), expected);
-    EXPECT_FALSE(fs::exists(m_home / "result.qvp"));
+    ExpectResultDeleted((m_home / "result.qvp").string());
     EXPECT_TRUE(Document()->IsModified());
+}
+
+TEST_F(Research, VersionTwoDeletesTheReturnedPrintWithItsSideFiles)
+{
+    StartWith(20);
+    const std::string result = MakeResult();
+    ReturnFile(result);
+    CEditPrint* old = Root();
+    View()->OnResearch();
+    EXPECT_NE(Root(), old);
+    ExpectResultDeleted(result);
+    // The picture was read before its file went.
+    std::function<bool(const CQVXMLNode*)> hasReadPicture = [&](const CQVXMLNode* node) {
+        auto* picture = dynamic_cast<const CEditGraphic*>(node);
+        if (picture && picture->GetPixelWidth() > 0)
+            return true;
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            if (hasReadPicture(node->GetChildAt(i)))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasReadPicture(Root()));
 }
 
 TEST_F(Research, VersionOneOneKeepsTheUsersQuestionsAtTheLibrarysPlaces)

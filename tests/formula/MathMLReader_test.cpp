@@ -151,6 +151,32 @@ TEST(MathMLReader, EmptyFencesNotesAndShortTableRowsGetTheirLines)
     EXPECT_EQ(Describe(*matrix), u"a|||b|c|d");
 }
 
+// Short rows are padded up to the longest one only within a bound: n
+// one-cell rows and one n-cell row would make n² cells of 2n given.
+TEST(MathMLReader, TablePaddedFarBeyondItsCellsIsRefused)
+{
+    auto ragged = [](int rows) {
+        std::u16string table = u"<mtable>";
+        for (int r = 0; r < rows; ++r)
+            table += u"<mtr><mtd><mi>a</mi></mtd></mtr>";
+        table += u"<mtr>";
+        for (int c = 0; c < rows; ++c)
+            table += u"<mtd><mi>b</mi></mtd>";
+        return table + u"</mtr></mtable>";
+    };
+    std::unique_ptr<CEditMath> small = Read(MathOf(ragged(12)));
+    auto* matrix = FirstAs<CEditMatrix>(*small);
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->m_nRows * matrix->m_nColumns, 13 * 12);
+
+    std::unique_ptr<CMathMLMath> large = ParseMath(MathOf(ragged(300)));
+    EXPECT_THROW(ReadFormula(large.get()), std::runtime_error);
+    // Read into an existing container, nothing of it is left behind.
+    CEditMath target;
+    EXPECT_THROW(MathMLToEditNodes(large->GetChildAt(0), &target), std::runtime_error);
+    EXPECT_EQ(target.GetChildCount(), 0);
+}
+
 TEST(MathMLReader, TableTakesItsFrameAndAlignment)
 {
     std::unique_ptr<CEditMath> root = Read(MathOf(

@@ -275,6 +275,50 @@ TEST(MathMLWriter, MatrixOfTwoRowsAndThreeColumns)
               "<mtr><mtd><mrow><mi>d</mi></mrow></mtd><mtd><mrow><mi>e</mi></mrow></mtd><mtd><mrow><mi>f</mi></mrow></mtd></mtr></mtable>");
 }
 
+// Rows × columns is used only when it is the number of lines held; else
+// every line is one row, as the unshaped matrix is laid out.
+TEST(MathMLWriter, MatrixSizeNotMatchingItsLinesWritesOneRowPerLine)
+{
+    const std::string oneRowPerLine =
+        "<mtable><mtr><mtd><mrow><mi>a</mi></mrow></mtd></mtr><mtr><mtd><mrow><mi>b</mi></mrow></mtd></mtr>"
+        "<mtr><mtd><mrow><mi>c</mi></mrow></mtd></mtr><mtr><mtd><mrow><mi>d</mi></mrow></mtd></mtr></mtable>";
+    struct Case {
+        LONG rows;
+        LONG columns;
+    } cases[] = {{200000, 1}, {2000, 3000}, {1, 1}, {1, 3}, {0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+        CEditMatrix* matrix = FilledMatrix(2, 2);
+        std::unique_ptr<CEditMath> root = MakeFormula(matrix);
+        matrix->m_nRows = c.rows;
+        matrix->m_nColumns = c.columns;
+        // Cut short, so that a runaway table is not printed whole.
+        EXPECT_EQ(WriteBare(*root).substr(0, 2 * oneRowPerLine.size()), oneRowPerLine);
+    }
+}
+
+// Text XML 1.0 cannot hold makes the formula not whole, as it fails a run,
+// so no print file is saved that could not be opened again.
+TEST(MathMLWriter, TextXmlCannotHoldIsNotWrittenWhole)
+{
+    for (const std::u16string& bad : {std::u16string(u"\u0001"), std::u16string(u"\uFFFE"), std::u16string(u"\uFFFF"),
+                                      std::u16string(1, u'\xD800')}) {
+        SCOPED_TRACE(int(bad[0]));
+        std::unique_ptr<CEditMath> root = MakeFormula();
+        Fill(*root, 0, u"x" + bad + u"1");
+        EXPECT_FALSE(WriteDocument(*root).whole);
+        // Inside a construct's line too.
+        auto* frac = MakeConstruct<CEditFrac>();
+        Fill(*frac, 0, u"a");
+        Fill(*frac, 1, bad);
+        std::unique_ptr<CEditMath> nested = MakeFormula(frac);
+        EXPECT_FALSE(WriteDocument(*nested).whole);
+    }
+    std::unique_ptr<CEditMath> fine = MakeFormula();
+    Fill(*fine, 0, u"x\U0001D465");
+    EXPECT_TRUE(WriteDocument(*fine).whole);
+}
+
 TEST(MathMLWriter, ReportsAFormulaNotWrittenWhole)
 {
     // A fraction that lost its second line.

@@ -2,6 +2,8 @@
 #include "UndoTestSupport.h"
 
 #include "model/CFontDefaults.h"
+#include "platform/CodePage.h"
+#include "platform/XmlCharacters.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,42 @@ TEST(EditingInsert, WhatIsInsertedFollowsTheContainer)
         ASSERT_NE(inserted, nullptr);
         EXPECT_EQ(inserted->m_nKind, c.insertedKind);
         EXPECT_EQ(inserted->m_logFont.lfHeight, -500);
+    }
+}
+
+// No typing or paste puts a character into the tree that no print file can
+// hold: typed ones are refused, pasted ones left out.
+TEST(EditingInsert, CharactersNoFileCanHoldAreNeverInserted)
+{
+    // Joined in this order the two surrogates stay apart.
+    const std::u16string refused[] = {std::u16string(1, u'\xD800'), u"\u0001", u"\t", u"\r", u"\u001B", u"\u007F",
+                                      u"\uFFFE", u"\uFFFF", std::u16string(1, u'\xDC00')};
+    for (const EditCase& where : {EditCase{"paragraph", [](CEditSentence& p) { return InParagraph(p, u"ab|", "b"); }},
+                                  EditCase{"formula", [](CEditSentence& p) { return InFormula(p, u"p|", "p"); }}}) {
+        SCOPED_TRACE(where.name);
+        for (const std::u16string& text : refused) {
+            EditDocument doc;
+            CEditNode* at = doc.Build(where);
+            CEditNode* container = at->GetEditParent();
+            const std::string before = Labels(*container);
+            EXPECT_FALSE(at->InsertChar(&doc.caret, CStringW(text), nullptr)) << int(text[0]);
+            EXPECT_FALSE(at->InsertCharCode(&doc.caret, text[0], nullptr)) << int(text[0]);
+            EXPECT_EQ(Labels(*container), before);
+        }
+        // A pasted string keeps its characters, a surrogate pair among them,
+        // and leaves the others out.
+        EditDocument doc;
+        CEditNode* at = doc.Build(where);
+        std::u16string pasted = u"x";
+        for (const std::u16string& text : refused)
+            pasted += text;
+        pasted += u"y\U0001F600";
+        EXPECT_TRUE(at->InsertString(&doc.caret, CStringW(pasted), nullptr));
+        std::u16string inserted;
+        for (int i = 0; i < at->GetEditParent()->GetChildCount(); ++i)
+            inserted += at->GetEditParent()->GetEditChild(i)->GetText().View();
+        EXPECT_NE(inserted.find(u"xy\U0001F600"), std::u16string::npos) << Utf16ToUtf8(inserted);
+        EXPECT_TRUE(IsWorksheetText(inserted)) << Utf16ToUtf8(inserted);
     }
 }
 

@@ -313,9 +313,10 @@ TEST(PrintFileFormula, KanbunBlocksAndNotesOpenAndSaveUnchanged)
             for (int i = 0; i < marks->GetChildCount(); ++i)
                 EXPECT_EQ(marks->GetEditChild(i)->m_nBaselineShift, 0) << "marks stand on the baseline";
         EXPECT_EQ(a.GetKanji()->m_logFont.lfHeight, -371);
-        // New parts keep the defaults of a part.
-        EXPECT_EQ(a.GetReturnMarkPart()->m_nMarkKind, 1);
-        EXPECT_EQ(a.GetReturnMarkPart()->m_nAdvancePercent, 50);
+        // The parts are made as the editor makes a block's parts.
+        EXPECT_EQ(a.GetReturnMarkPart()->m_nMarkKind, 2);
+        EXPECT_EQ(a.GetReturnMarkPart()->m_nAdvancePercent, 60);
+        EXPECT_EQ(a.GetOpenBracketPart()->m_nAdvancePercent, 40);
 
         CEditKan& b = *blocks[1];
         ASSERT_TRUE(b.IsWhole());
@@ -395,33 +396,70 @@ TEST(PrintFileFormula, KanbunOfAnotherShapeRefusesTheFile)
     }
 }
 
+namespace {
+
+// What a kanbun block's parts are made with and how they lay out: the
+// settings the editor's builder gives each part, then the laid-out sizes.
+std::string KanbunParts(const CEditKan& block)
+{
+    std::ostringstream out;
+    out << "block " << block.m_nWidth << 'x' << block.m_nHeight << '\n';
+    for (int i = 0; i < block.GetChildCount(); ++i) {
+        const CEditNode* part = block.GetEditChild(i);
+        out << i << ": kind=" << std::hex << part->m_nKind << std::dec << " font=" << part->m_logFont.lfHeight
+            << " size=" << part->m_nWidth << 'x' << part->m_nHeight;
+        if (const auto* kunten = dynamic_cast<const CEditKunten*>(part))
+            out << " mark=" << kunten->m_nMarkKind << " advance=" << kunten->m_nAdvancePercent;
+        if (const auto* kana = dynamic_cast<const CEditOkurigana*>(part))
+            out << " end-align=" << kana->m_bEndAlign;
+        out << " text=" << Utf16ToUtf8(PartText(part)) << '\n';
+    }
+    return out.str();
+}
+
+} // namespace
+
 TEST(PrintFileFormula, BuiltKanbunBlockAndNoteSaveAndReopenUnchanged)
 {
     vako::ui::CScriptedMessageBox boxes;
-    auto block = std::make_unique<CEditKan>();
-    ASSERT_TRUE(block->CreatePartsFromText(CStringW(u"学"), FALSE, nullptr));
-    block->SetReturnMarkText(CStringW(u"一レ"), nullptr);
-    block->SetPunctuationText(CStringW(u"○"), nullptr);
-    block->GetRightKanaPart()->InsertChildAt(0, new CEditKanChar(CStringW(u"ブ")));
-    block->LockParts(TRUE);
-    std::unique_ptr<CEditPrint> root = DocumentWith(std::move(block));
-    auto note = std::make_unique<CEditCyukai>();
-    note->InitContent();
-    note->InsertChildAt(0, new CEditChar(static_cast<WCHAR>(u'解')));
-    CQVXMLNode* paragraph = root->FindDescendantByKind(kKindEditSentence);
-    paragraph->InsertChildAt(paragraph->GetChildCount() - 1, note.release());
+    for (BOOL typeB : {FALSE, TRUE}) {
+        SCOPED_TRACE(typeB ? "type B" : "type A");
+        auto made = std::make_unique<CEditKan>();
+        ASSERT_TRUE(made->CreatePartsFromText(CStringW(u"学"), typeB, nullptr));
+        made->SetReturnMarkText(CStringW(u"一レ"), nullptr);
+        if (!typeB)
+            made->SetPunctuationText(CStringW(u"○"), nullptr);
+        made->GetRightKanaPart()->InsertChildAt(0, new CEditKanChar(CStringW(u"ブ")));
+        made->LockParts(TRUE);
+        const CEditKan* built = made.get();
+        std::unique_ptr<CEditPrint> root = DocumentWith(std::move(made));
+        auto note = std::make_unique<CEditCyukai>();
+        note->InitContent();
+        note->InsertChildAt(0, new CEditChar(static_cast<WCHAR>(u'解')));
+        CQVXMLNode* paragraph = root->FindDescendantByKind(kKindEditSentence);
+        paragraph->InsertChildAt(paragraph->GetChildCount() - 1, note.release());
 
-    SaveFolder folder;
-    const Reopened reopened = SaveAndReopenTwice(*root, (folder.dir / "built.qvp").string());
-    EXPECT_EQ(reopened.secondSave, reopened.firstSave);
-    EXPECT_EQ(reopened.secondDump, reopened.firstDump);
-    CEditPrint opened;
-    ASSERT_EQ(LoadPrintFile(&opened, (folder.dir / "built.qvp").string().c_str()), 1);
-    auto* read = dynamic_cast<CEditKan*>(opened.FindDescendantByKind(kKindEditKan));
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(PartText(read->GetKanjiPart()), u"学");
-    EXPECT_EQ(PartText(read->GetReturnMarkPart()), u"一レ");
-    EXPECT_EQ(PartText(read->GetPunctuationPart()), u"○");
-    EXPECT_EQ(PartText(read->GetRightKanaPart()), u"ブ");
-    EXPECT_NE(opened.FindDescendantByKind(kKindEditCyukai), nullptr);
+        // The first reopen has the block as it was built, laid out alike.
+        SaveFolder folder;
+        const std::string path = (folder.dir / "built.qvp").string();
+        CEditPrint opened;
+        std::string saved, dump;
+        SaveAndOpen(*root, path, opened, saved, dump);
+        LayOutAndDraw(opened);
+        auto* read = dynamic_cast<CEditKan*>(opened.FindDescendantByKind(kKindEditKan));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(KanbunParts(*read), KanbunParts(*built));
+        EXPECT_EQ(PartText(read->GetKanjiPart()), u"学");
+        EXPECT_EQ(PartText(read->GetReturnMarkPart()), u"一レ");
+        if (!typeB)
+            EXPECT_EQ(PartText(read->GetPunctuationPart()), u"○");
+        EXPECT_EQ(PartText(read->GetRightKanaPart()), u"ブ");
+        EXPECT_NE(opened.FindDescendantByKind(kKindEditCyukai), nullptr);
+
+        // And saving it again changes nothing.
+        const Reopened reopened = SaveAndReopenTwice(opened, path);
+        EXPECT_EQ(reopened.firstSave, saved);
+        EXPECT_EQ(reopened.secondSave, reopened.firstSave);
+        EXPECT_EQ(reopened.secondDump, reopened.firstDump);
+    }
 }

@@ -246,15 +246,18 @@ TEST(PrintFileWriter, TenPageBreaksAndTwoTextBoxes)
     std::filesystem::remove_all(dir);
     const std::string xml = Utf8(saved.xml());
     EXPECT_NE(xml.find("<print field-sequence=\"2\"><SearchProgID/><SearchInfo/><MondaiID>9998000100000,0,"
-                       "</MondaiID><MondaiID2>999,0,0,0,0,0,99980001,0,0,</MondaiID2><gai><sp/></gai><dmon><mon>"
-                       "<dai><sp/></dai><ran><sp/></ran><kai><sp/></kai><setsu><sp/></setsu></mon></dmon>"
-                       "<gai><sp/></gai><xsl:stylesheet"),
+                       "</MondaiID><MondaiID2>999,0,0,0,0,0,99980001,0,0,</MondaiID2><gai><sp xml:space=\"preserve\"/></gai>"
+                       "<dmon><mon><dai><sp xml:space=\"preserve\"/></dai><ran><sp xml:space=\"preserve\"/></ran>"
+                       "<kai><sp xml:space=\"preserve\"/></kai><setsu><sp xml:space=\"preserve\"/></setsu></mon></dmon>"
+                       "<gai><sp xml:space=\"preserve\"/></gai><xsl:stylesheet"),
               std::string::npos)
         << xml.substr(0, 600);
     EXPECT_NE(xml.find("id=\"kaipage00110\" break-after=\"page\"/><xsl:apply-templates select=\"/print/dmon[1]/mon/ran\"/>"),
               std::string::npos);
     EXPECT_NE(xml.find("<xsl:template match=\"/print/gai[2]\"><fo:block-container id=\"gai0012\">"), std::string::npos);
     EXPECT_EQ(xml.find("kaipage00111"), std::string::npos);
+    // The empty runs' inlines keep their (empty) text as blank text too.
+    EXPECT_NE(xml.find("<fo:inline xml:space=\"preserve\""), std::string::npos);
     EXPECT_NE(xml.find("page-height=\"297mm\" page-width=\"210mm\" margin-top=\"10mm\""), std::string::npos);
 }
 

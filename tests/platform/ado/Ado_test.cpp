@@ -187,6 +187,36 @@ TEST_F(AdoTest, StatementsDifferingInValuesGiveTheirOwnRows)
     EXPECT_EQ(conn->Query("SELECT K FROM T ORDER BY 1 DESC").rows.front().front().ToLong(), 2);
 }
 
+// A statement runs as its text stands: number literals in the column list
+// keep their column names, and field texts come back decoded.
+TEST_F(AdoTest, StatementsRunAsWrittenWithTheirColumnNamesAndTexts)
+{
+    _ConnectionPtr conn = OpenConnection();
+    const QueryRows numbers = conn->Query("SELECT K, 5, (7), 2.50, 'a,1' AS S FROM T WHERE K=2");
+    EXPECT_EQ(numbers.columns, (std::vector<std::string>{"K", "5", "(7)", "2.50", "S"}));
+    ASSERT_EQ(numbers.rows.size(), 1u);
+    EXPECT_EQ(numbers.rows[0][1].ToLong(), 5);
+    EXPECT_EQ(numbers.rows[0][2].ToLong(), 7);
+    EXPECT_DOUBLE_EQ(numbers.rows[0][3].ToDouble(), 2.5);
+    EXPECT_EQ(numbers.rows[0][4].ToAnsi(), "a,1");
+
+    struct Case {
+        const char* sql;
+        std::u16string text;
+    } cases[] = {
+        {"SELECT CAST(x'E6BCA2' AS TEXT)", u"漢"},
+        {"SELECT CAST(x'F09F9880' AS TEXT)", u"\U0001F600"},
+        {"SELECT CAST(x'41FF42' AS TEXT)", u"A\uFFFDB"},
+        {"SELECT CAST(x'41E6BC' AS TEXT)", u"A\uFFFD\uFFFD"},
+        {"SELECT CAST(x'EDA080' AS TEXT)", u"\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        const QueryRows rows = conn->Query(c.sql);
+        ASSERT_EQ(rows.rows.size(), 1u) << c.sql;
+        EXPECT_EQ(rows.rows[0][0].ToText(), c.text) << c.sql;
+    }
+}
+
 TEST_F(AdoTest, CompactionCopiesIntoANewFileOnly)
 {
     std::string copy = m_folder + "/copy.mdb";

@@ -44,16 +44,12 @@ protected:
         m_mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
     }
     // Two main questions: one with a pictured installed sub-question and a
-    // disc sub-question, one alone.
+    // pictured disc sub-question, one alone. The pictures are the bank's
+    // own, copied by the generator from the installed and the disc folder.
     void Choose()
     {
         auto installed = FindQuestion(1, true);
-        auto disc = FindQuestion(12);
-        std::string picture = std::to_string(installed.first) + "-" + std::to_string(installed.second) + "-01.jpg";
-        fs::path fixtures = fs::path(VAKO_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "printfile" / "fixtures";
-        fs::create_directories(m_root + "/pictures");
-        fs::copy_file(fixtures / "1234-0-01.png", m_root + "/pictures/" + picture);
-        generator.pictureFolder = m_root + "/pictures/";
+        auto disc = FindQuestion(12, true);
         generator.Add(installed.first, 0, 0);
         generator.Add(installed.first, installed.second, 1);
         generator.Add(disc.first, disc.second, 12);
@@ -74,7 +70,9 @@ protected:
         std::string dump = Open(first, print);
         EXPECT_EQ(Count(dump, " paragraph [1-9]"), paragraphs) << dump;
         EXPECT_EQ(Count(dump, " number style="), numbers) << dump;
-        EXPECT_EQ(Count(dump, " picture "), 1) << dump;
+        // Both pictures read, at the size the bank drew them.
+        EXPECT_EQ(Count(dump, " picture "), 2) << dump;
+        EXPECT_EQ(Count(dump, " picture 48x32 "), 2) << dump;
         EXPECT_EQ(Count(dump, "paragraph [^\n]*hidden=2"), hidden) << dump;
         // The main question's answer field, shown in each sub-question's.
         EXPECT_EQ(Count(dump, Utf8("text \"解答欄\"")), hidden ? 2 : 0) << dump;
@@ -86,10 +84,25 @@ protected:
         CTovikDoc second;
         EXPECT_EQ(WithoutIdentities(Open(second, saved)), WithoutIdentities(dump));
     }
+    // The dump without identities, and with picture sizes in whole
+    // millimetres: the print file keeps a picture's size in whole
+    // millimetres, so a size from pixels is cut to them by the first save.
     static std::string WithoutIdentities(const std::string& dump)
     {
         static const std::regex identities(R"((^id [^\n]*\n)| idform=\d| id=[^ \n]*)", std::regex::multiline);
-        return std::regex_replace(dump, identities, "");
+        static const std::regex pictureSize(R"((picture \d+x\d+ size=)(\d+)x(\d+))");
+        std::string text = std::regex_replace(dump, identities, "");
+        std::string out;
+        auto at = text.cbegin();
+        for (std::sregex_iterator it(text.begin(), text.end(), pictureSize), end; it != end; ++it) {
+            const std::smatch& match = *it;
+            out.append(at, match[0].first);
+            out += match[1].str() + std::to_string(std::stol(match[2].str()) / 100 * 100) + "x" +
+                   std::to_string(std::stol(match[3].str()) / 100 * 100);
+            at = match[0].second;
+        }
+        out.append(at, text.cend());
+        return out;
     }
     CDC m_dc;
     CEditMapper m_mapper;

@@ -248,20 +248,31 @@ TEST_F(PrintGeneration, SideFilesAreCopiedInExtensionOrderAndWritable)
     EXPECT_FALSE(fs::exists(Temp() + "12-3-01.jpg"));
 }
 
-TEST_F(PrintGeneration, HandOverCopiesPicturesBesideThePrint)
+// The bank's pictures, installed and on the disc, are copied beside the
+// handed-over print as they are.
+TEST_F(PrintGeneration, HandOverCopiesTheBanksPicturesBesideThePrint)
 {
     auto installed = FindQuestion(1, true);
-    std::string picture = std::to_string(installed.first) + "-" + std::to_string(installed.second) + "-01.jpg";
-    WriteText(m_root + "/pictures/" + picture, "jpeg");
-    generator.pictureFolder = m_root + "/pictures/";
+    auto disc = FindQuestion(12, true);
     generator.Add(installed.first, 0, 0);
     generator.Add(installed.first, installed.second, 1);
+    generator.Add(disc.first, disc.second, 12);
     CString path;
     ASSERT_TRUE(generator.Generate(path));
     fs::path folder = fs::path(AnsiToUtf8(path.str())).parent_path();
-    EXPECT_EQ(ReadBytes((folder / picture).string()), "jpeg");
+    const std::pair<std::pair<int, int>, std::string> pictures[] = {{installed, SampleBank() + "/IMAGE/"},
+                                                                    {disc, SampleBank() + "/disc/DATA/IMAGE/"}};
+    for (const auto& [question, source] : pictures) {
+        const std::string name = std::to_string(question.first) + "-" + std::to_string(question.second) + "-01.bmp";
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadBytes(source + name);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(ReadBytes((folder / name).string()), bytes);
+        const std::string text = Fragment(question == disc ? 12 : 1, question.first, question.second, "MDAI");
+        EXPECT_NE(text.find("<img src=\"" + name + "\""), std::string::npos) << text;
+    }
     CPathManager::GetInstance()->DeleteTempFiles();
-    EXPECT_TRUE(fs::exists(folder / picture));
+    EXPECT_TRUE(fs::exists(folder / (std::to_string(installed.first) + "-" + std::to_string(installed.second) + "-01.bmp")));
 }
 
 class NoDiscDrive : public GeneratorTest {
