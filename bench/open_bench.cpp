@@ -29,7 +29,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/XmlDom.h"
 #include "printfile/PrintFileElementReader.h"
+#include "printfile/ExportModelBuilder.h"
 #include "printfile/PrintFileImport.h"
+#include "elements/ElementVocabulary.h"
 #include "printfile/PrintFileNodeBuilder.h"
 
 #include <cstdio>
@@ -160,6 +162,8 @@ int WriteRealWorksheet(const std::string& path, CDC& dc, CEditMapper& mapper)
 {
     BenchWorksheet sheet(true);
     sheet.Grow(dc, mapper, kRealPages);
+    // A worksheet made in the editor starts from a loaded template.
+    sheet.Root().SetQuestionTemplate(NewExportElement(ElementKind::FoFlow));
     return TimeSave(sheet.Root(), path).ok ? sheet.Root().GetChildCount() : 0;
 }
 
@@ -179,6 +183,7 @@ double TimeProgram(const std::string& vako, const std::string& file, const std::
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
         unsetenv("QT_QPA_PLATFORM");
         setenv("LD_PRELOAD", VAKO_FIRST_PAINT_PROBE, 1);
         setenv("VAKO_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
@@ -210,7 +215,8 @@ double TimeProgram(const std::string& vako, const std::string& file, const std::
 int ProgramRuns(const std::string& file)
 {
     const std::string home = (std::filesystem::temp_directory_path() / "vako-open-bench" / "home").string();
-    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(home + "/runtime");
+    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
     const std::string title = std::filesystem::path(file).filename().string();
     // The program's name ends every frame title (UTF-8, as the probe reads it).
     const char* const frameTitle = reinterpret_cast<const char*>(u8"\u554f\u984c\u4f5c\u6210\u30a8\u30c7\u30a3\u30bf");
