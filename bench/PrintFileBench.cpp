@@ -3,6 +3,7 @@
 #include "bench/BenchWorksheet.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditMapper.h"
+#include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
 #include "model/CInstalledFontList.h"
 #include "elements/CQVXMLNode.h"
@@ -14,6 +15,11 @@
 #include "printfile/PrintFileElementReader.h"
 #include "printfile/PrintFileImport.h"
 #include "printfile/PrintFileNodeBuilder.h"
+#include "printfile/ExportModelBuilder.h"
+#include "printfile/PrintFileWriter.h"
+#include "printfile/SaveTransaction.h"
+#include "elements/CFoBuildContext.h"
+#include "elements/ElementVocabulary.h"
 
 #include <cstdlib>
 #include <memory>
@@ -71,6 +77,35 @@ OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
     LayoutWorksheet(imported, &dc, &mapper);
     times.import = NowMs() - start;
     times.ok = result == 1;
+    return times;
+}
+
+SaveTimes TimeSave(CEditPrint& root, const std::string& path)
+{
+    SaveTimes times;
+    CSaveTransaction transaction;
+    root.SetFilePath(CString(path.c_str()));
+    root.ClearSavedSideFiles();
+    double start = NowMs();
+    CExportModelBuilder builder(root, &transaction);
+    std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
+    CFoBuildContext nameBoxContext;
+    builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
+    std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
+    CFoBuildContext context;
+    builder.BuildFoTree(&root, flow.get(), &context);
+    times.model = NowMs() - start;
+
+    CPrintFileWriter writer(root);
+    start = NowMs();
+    if (!writer.BuildDocument(flow.get(), nameBox.get()))
+        return times;
+    times.dom = NowMs() - start;
+
+    start = NowMs();
+    const CString staged = transaction.StagePrintFile(CString(path.c_str()));
+    times.ok = writer.SaveDocument(staged) && transaction.Commit();
+    times.file = NowMs() - start;
     return times;
 }
 

@@ -1,7 +1,7 @@
 // What the open and save benchmarks share: a screen device context on the
-// installed fonts, the opening of a print file timed stage by stage, the
-// file's stylesheet extracted into a file of its own, and outside commands
-// timed as floors.
+// installed fonts, the saving and the opening of a print file timed stage by
+// stage, the file's stylesheet extracted into a file of its own, and outside
+// commands timed as floors.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 
 class CDC;
 class CEditMapper;
+class CEditPrint;
 
 // The screen device context and a 96-dpi mapper, as the page benchmark
 // sets them up.
@@ -26,6 +27,15 @@ struct OpenTimes {
 // Opens the print file at path (UTF-8) once stage by stage and once through
 // the import driver, each followed by a layout.
 OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper);
+
+struct SaveTimes {
+    double model = 0, dom = 0, file = 0; // the export model, the document built, the file written
+    bool ok = false;
+};
+
+// Saves root as a print file at path (UTF-8) as the editor does, stage by
+// stage.
+SaveTimes TimeSave(CEditPrint& root, const std::string& path);
 
 // Writes the stylesheet element of the print file at path into a file of
 // its own; false when it has none.

@@ -6,6 +6,13 @@
 // the whole open. The floor is xsltproc applying the same stylesheet,
 // extracted into a file of its own, to the same file in the same run.
 //
+// Then a real worksheet: the benchmark worksheet grown to 100 laid-out
+// pages and saved by the editor's own writer, opened the same way, with the
+// heap the opened and laid-out worksheet holds. Last, the whole editor
+// program on a virtual X display (xvfb-run): from its start to the first
+// paint of its window with that worksheet, and with no file (start-up
+// alone), seen by a probe preloaded into the program (FirstPaintProbe.cpp).
+//
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench
 #include "bench/BenchWorksheet.h"
 #include "bench/PrintFileBench.h"
@@ -22,7 +29,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/XmlDom.h"
 #include "printfile/PrintFileElementReader.h"
+#include "printfile/ExportModelBuilder.h"
 #include "printfile/PrintFileImport.h"
+#include "elements/ElementVocabulary.h"
 #include "printfile/PrintFileNodeBuilder.h"
 
 #include <cstdio>
@@ -33,9 +42,21 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kRounds = 3;
+constexpr int kProgramRounds = 7;
+constexpr LONG kRealPages = 100;
+constexpr double kOpenTargetMs = 150.0;
+constexpr double kProgramTargetMs = 400.0;
+constexpr double kStartUpTargetMs = 200.0;
+constexpr double kEditorHeapTargetMiB = 80.0;
 constexpr int kParagraphsPerPage = 11;
 constexpr int kParagraphsPerMainQuestion = 12; // the main question and two sub-questions, four parts each
 
@@ -122,10 +143,106 @@ void WriteUtf16(const std::filesystem::path& path, const std::string& body)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(text.data()), text.size() * 2);
 }
 
+// The heap a worksheet opened through the import driver and laid out
+// holds, in bytes; pages receives its laid-out pages.
+size_t OpenedHeap(const std::string& path, CDC& dc, CEditMapper& mapper, long& pages)
+{
+    const size_t before = mallinfo2().uordblks;
+    auto root = std::make_unique<CEditPrint>();
+    if (LoadPrintFile(root.get(), path.c_str()) != 1)
+        return 0;
+    LayoutWorksheet(*root, &dc, &mapper);
+    pages = root->GetPageCount();
+    return mallinfo2().uordblks - before;
+}
+
+// The benchmark worksheet grown to kRealPages pages with points labels,
+// saved by the editor's writer; its paragraphs.
+int WriteRealWorksheet(const std::string& path, CDC& dc, CEditMapper& mapper)
+{
+    BenchWorksheet sheet(true);
+    sheet.Grow(dc, mapper, kRealPages);
+    // A worksheet made in the editor starts from a loaded template.
+    sheet.Root().SetQuestionTemplate(NewExportElement(ElementKind::FoFlow));
+    return TimeSave(sheet.Root(), path).ok ? sheet.Root().GetChildCount() : 0;
+}
+
+// Starts the editor on file (none: a new worksheet) and waits for the probe
+// to see a window titled with title painted; the milliseconds from the
+// start, or -1.
+double TimeProgram(const std::string& vako, const std::string& file, const std::string& title,
+                   const std::string& home)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const double start = NowMs();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
+        unsetenv("QT_QPA_PLATFORM");
+        setenv("LD_PRELOAD", VAKO_FIRST_PAINT_PROBE, 1);
+        setenv("VAKO_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
+        setenv("VAKO_PROBE_TITLE", title.c_str(), 1);
+        if (file.empty())
+            execl(vako.c_str(), vako.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(vako.c_str(), vako.c_str(), file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    double painted = -1;
+    pollfd waiting{fds[0], POLLIN, 0};
+    if (child > 0 && poll(&waiting, 1, 30000) == 1) {
+        char line[64] = {};
+        if (read(fds[0], line, sizeof line - 1) > 0)
+            painted = std::atof(line);
+    }
+    close(fds[0]);
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return painted < 0 ? -1 : painted - start;
+}
+
+// The program's runs on the display this process has: one untimed run to
+// make the profile, then kProgramRounds with the worksheet and without.
+int ProgramRuns(const std::string& file)
+{
+    const std::string home = (std::filesystem::temp_directory_path() / "vako-open-bench" / "home").string();
+    std::filesystem::create_directories(home + "/runtime");
+    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
+    const std::string title = std::filesystem::path(file).filename().string();
+    // The program's name ends every frame title (UTF-8, as the probe reads it).
+    const char* const frameTitle = reinterpret_cast<const char*>(u8"\u554f\u984c\u4f5c\u6210\u30a8\u30c7\u30a3\u30bf");
+    if (TimeProgram(VAKO_PROGRAM, file, title, home) < 0) {
+        std::fprintf(stderr, "the program showed no window\n");
+        return 1;
+    }
+    std::vector<double> opened, started;
+    for (int r = 0; r < kProgramRounds; ++r) {
+        opened.push_back(TimeProgram(VAKO_PROGRAM, file, title, home));
+        started.push_back(TimeProgram(VAKO_PROGRAM, "", frameTitle, home));
+    }
+    std::printf("the program (median of %d, first paint under xvfb-run): with the worksheet %.0f ms "
+                "(target <= %.0f ms), start-up alone %.0f ms (target <= %.0f ms)\n",
+                kProgramRounds, MedianOf(opened), kProgramTargetMs, MedianOf(started), kStartUpTargetMs);
+    return 0;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // Run again by itself on a virtual display: the program's runs only.
+    if (argc == 3 && std::string(argv[1]) == "--program")
+        return ProgramRuns(argv[2]);
+
     CDC dc;
     CEditMapper mapper;
     SetUpScreen(dc, mapper);
@@ -165,5 +282,43 @@ int main()
     }
     std::printf("(open: the stages added; import: the import driver and layout in one; ratio: import / xsltproc,"
                 " target <= 2)\n");
-    return 0;
+
+    const std::string real = (dir / "real-100.qvp").string();
+    const int written = WriteRealWorksheet(real, dc, mapper);
+    if (written == 0) {
+        std::fprintf(stderr, "the real worksheet was not saved\n");
+        return 1;
+    }
+    std::vector<double> stages, imports, realLoad, realTransform, realElements, realNodes, realLayout;
+    OpenTimes last;
+    for (int r = 0; r < kRounds; ++r) {
+        last = TimeOpen(real, dc, mapper);
+        if (!last.ok) {
+            std::fprintf(stderr, "the real worksheet does not open\n");
+            return 1;
+        }
+        stages.push_back(last.Stages());
+        imports.push_back(last.import);
+        realLoad.push_back(last.load);
+        realTransform.push_back(last.transform);
+        realElements.push_back(last.elements);
+        realNodes.push_back(last.nodes);
+        realLayout.push_back(last.layout);
+    }
+    long pages = 0;
+    const size_t heap = OpenedHeap(real, dc, mapper, pages);
+    std::printf("real worksheet (the benchmark worksheet saved by the editor, %.1f MiB): %d paragraphs, %ld "
+                "laid-out pages\n",
+                static_cast<double>(std::filesystem::file_size(real)) / (1024.0 * 1024.0), last.paragraphs, pages);
+    std::printf("  load %.1f, transform %.1f, elements %.1f, nodes %.1f, layout %.1f | open %.1f, import %.1f ms "
+                "(target <= %.0f ms); heap of the opened worksheet %.1f MiB (target <= %.0f MiB)\n",
+                MedianOf(realLoad), MedianOf(realTransform), MedianOf(realElements), MedianOf(realNodes),
+                MedianOf(realLayout), MedianOf(stages),
+                MedianOf(imports), kOpenTargetMs, static_cast<double>(heap) / (1024.0 * 1024.0),
+                kEditorHeapTargetMiB);
+    std::fflush(stdout);
+
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    return std::system(("xvfb-run -a -s '-screen 0 1280x1024x24' '" + self + "' --program '" + real + "'").c_str())
+        == 0 ? 0 : 1;
 }

@@ -12,8 +12,6 @@
 #include "model/CEditKimeiran.h"
 #include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
-#include "elements/CFoBuildContext.h"
-#include "elements/CQVXMLNode.h"
 #include "model/EditKinds.h"
 #include "elements/ElementVocabulary.h"
 #include "platform/CDC.h"
@@ -21,8 +19,6 @@
 #include "platform/GlobalMemory.h"
 #include "platform/PictureCodec.h"
 #include "printfile/ExportModelBuilder.h"
-#include "printfile/PrintFileWriter.h"
-#include "printfile/SaveTransaction.h"
 
 #include <cstdio>
 #include <cstring>
@@ -70,40 +66,6 @@ int AddPictures(CEditPrint& root, CEditMapper& mapper)
         ++added;
     }
     return added;
-}
-
-struct SaveTimes {
-    double model = 0, dom = 0, file = 0;
-    bool ok = false;
-};
-
-SaveTimes TimeSave(CEditPrint& root, const std::string& path)
-{
-    SaveTimes times;
-    CSaveTransaction transaction;
-    root.SetFilePath(CString(path.c_str()));
-    root.ClearSavedSideFiles();
-    double start = NowMs();
-    CExportModelBuilder builder(root, &transaction);
-    std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
-    CFoBuildContext nameBoxContext;
-    builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
-    std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
-    CFoBuildContext context;
-    builder.BuildFoTree(&root, flow.get(), &context);
-    times.model = NowMs() - start;
-
-    CPrintFileWriter writer(root);
-    start = NowMs();
-    if (!writer.BuildDocument(flow.get(), nameBox.get()))
-        return times;
-    times.dom = NowMs() - start;
-
-    start = NowMs();
-    const CString staged = transaction.StagePrintFile(CString(path.c_str()));
-    times.ok = writer.SaveDocument(staged) && transaction.Commit();
-    times.file = NowMs() - start;
-    return times;
 }
 
 } // namespace

@@ -1,18 +1,18 @@
-// The editing view on a 100-page worksheet in a 1280 x 960 window
-// (offscreen toolkit): one typed character as the key handler makes it (one
-// undo step, the insertion at the caret, the view's layout and its
-// repaint of what changed, painted at once), and its undo; then scrolling
-// from the top to the bottom by wheel notches and by pages at 50, 100 and
-// 200 %, each frame a scroll and its repaint. Then what the window's own
-// events cost: a key press at the widget (the event, its WM_CHAR, the
-// insertion, layout and repaint), Backspace and Enter, a ten-character
-// commit of the input method, and the copy and the paste of one page's
-// paragraphs through the clipboard. Medians, 90th and 95th percentiles,
-// maxima and the area repainted are reported.
+// The editing view on a worksheet of 100 pages (and 400) in a 1280 x 960
+// window (offscreen toolkit). Every edit is timed as the user waits for it:
+// from the window's own event to the event loop idle again, everything the
+// edit posted (the placement of the paragraphs off the pages in view among
+// it) done. The keys: a typed character, Backspace and Enter at the widget,
+// the undo of each, a ten-character commit of the input method, and the
+// copy and the paste of one page's paragraphs through the clipboard, with
+// medians and 90th percentiles and the area a typed character repainted.
+// Then scrolling from the top to the bottom by wheel notches and by pages at
+// 50, 100 and 200 % on the 100 pages, each frame a scroll and its repaint
+// (95th percentile and maximum).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-view-bench [edits]
 //
-// With "edits" only the typing and undo part runs (for profiling).
+// With "edits" only the keys run, on 100 pages (for profiling).
 #include "bench/BenchWorksheet.h"
 #include "editor/CTovikView.h"
 #include "model/CEditCaret.h"
@@ -34,109 +34,205 @@
 
 namespace {
 
-constexpr LONG kTargetPages = 100;
 constexpr int kScreenDpi = 96;
 constexpr int kKeyPresses = 300;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 960;
 constexpr double kEditTargetMs = 1.0;
+constexpr double kLongEditTargetMs = 1.5; // at 400 pages
 constexpr double kFrameTargetMs = 8.0;
 constexpr double kCommitTargetMs = 2.0;
 constexpr double kClipboardTargetMs = 20.0;
 constexpr int kCommits = 100;
 constexpr int kClipboardRounds = 20;
 
-double TimeKey(QWidget* widget, int key, const QString& text)
+// Runs the event loop until nothing the last edit posted is left: the
+// deferred placement's message and whatever that posts in turn.
+void UntilIdle(CEditPrint& root)
 {
-    const double start = NowMs();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    CWnd::FromWidget(widget)->UpdateWindow();
-    return NowMs() - start;
+    int passes = 0;
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (root.HasDeferredPlacement() && ++passes < 100);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+double Area(const RECT& r) { return double(r.right - r.left) * double(r.bottom - r.top); }
 
 void Report(const char* what, const std::vector<double>& times, double target)
 {
-    std::printf("%-44s median %6.3f ms, 90%% %6.3f ms (target median <= %.0f ms)\n", what, Percentile(times, 0.5),
+    std::printf("%-46s median %6.3f ms, 90%% %6.3f ms (target median <= %.1f ms)\n", what, Percentile(times, 0.5),
                 Percentile(times, 0.9), target);
 }
 
-// Key presses, input-method commits and clipboard round trips through the
-// window, each undone again untimed so the worksheet stays as it was.
-void WindowEvents(CTovikView& view, CEditPrint& root, CEditNode* at)
-{
-    QWidget* widget = view.GetWidget();
-    CEditCaret& caret = view.GetCaret();
-    caret.PutBefore(at);
-    view.SetFocus();
-    std::vector<double> keys, backspaces, enters, commits, copies, pastes;
-    // Each key's step is undone and repainted again before the next key,
-    // and the event loop runs once, as it does between real key presses
-    // (it places what a layout left for later).
-    auto undo = [&view] {
-        view.OnEditUndo();
-        view.UpdateWindow();
+// The view on a worksheet grown to the pages asked for, shown in the
+// window, the caret in the middle of it.
+class ShownWorksheet {
+public:
+    ShownWorksheet(BenchDevice& device, LONG pages) : m_sheet(false)
+    {
+        m_sheet.Grow(device.dc, device.mapper, pages);
+        Root().SetUndoHistory(&m_history);
+        m_view.ShowWorksheet(&Root(), &m_history);
+        m_ok = m_view.Create(nullptr, "view", WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, nullptr, 1);
+        if (!m_ok)
+            return;
+        m_view.OnInitialUpdate();
+        m_view.ShowWindow(SW_SHOW);
         vako::ui::ProcessPendingEvents();
-    };
+        m_at = MiddleOfWorksheet(Root());
+        if (!m_at)
+            return;
+        m_view.GetCaret().PutBefore(m_at);
+        m_view.GetCaret().m_logFont = m_sheet.AsciiFont();
+        m_view.ScrollToCaret();
+        m_view.Invalidate();
+        m_view.UpdateWindow();
+        m_view.SetFocus();
+        UntilIdle(Root());
+    }
+
+    ~ShownWorksheet()
+    {
+        Root().SetUndoHistory(nullptr);
+        m_history.ClearUndoHistory(&Root(), &Root().GetNameBoxLayer());
+    }
+
+    bool Ready() const { return m_ok && m_at; }
+    CEditPrint& Root() { return m_sheet.Root(); }
+    CTovikView& View() { return m_view; }
+    CEditNode* At() const { return m_at; }
+
+    // A key press at the widget until the event loop is idle again.
+    double Key(int key, const QString& text)
+    {
+        const double start = NowMs();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(m_view.GetWidget(), &press);
+        m_view.UpdateWindow();
+        UntilIdle(Root());
+        return NowMs() - start;
+    }
+
+    // The undo command until the event loop is idle again.
+    double Undo()
+    {
+        const double start = NowMs();
+        m_view.OnEditUndo();
+        m_view.UpdateWindow();
+        UntilIdle(Root());
+        return NowMs() - start;
+    }
+
+    double Commit(const QString& text)
+    {
+        const double start = NowMs();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(m_view.GetWidget(), &event);
+        m_view.UpdateWindow();
+        UntilIdle(Root());
+        return NowMs() - start;
+    }
+
+private:
+    BenchWorksheet m_sheet;
+    CEditUndoHistory m_history;
+    CTovikView m_view;
+    bool m_ok = false;
+    CEditNode* m_at = nullptr;
+};
+
+// Each key and its undo, in turns, back at the caret's place every time.
+void Keys(ShownWorksheet& shown, double target)
+{
+    std::vector<double> keys, keyUndos, backspaces, backspaceUndos, enters, enterUndos, commits, commitUndos, area;
+    CEditCaret& caret = shown.View().GetCaret();
     for (int i = 0; i < kKeyPresses; ++i) {
-        keys.push_back(TimeKey(widget, Qt::Key_A, QStringLiteral("a")));
-        undo();
-        backspaces.push_back(TimeKey(widget, Qt::Key_Backspace, QStringLiteral("\b")));
-        undo();
-        enters.push_back(TimeKey(widget, Qt::Key_Return, QStringLiteral("\r")));
-        undo();
+        caret.PutBefore(shown.At());
+        keys.push_back(shown.Key(Qt::Key_A, QStringLiteral("a")));
+        area.push_back(Area(shown.View().GetLastPaintRect()));
+        keyUndos.push_back(shown.Undo());
+        backspaces.push_back(shown.Key(Qt::Key_Backspace, QStringLiteral("\b")));
+        backspaceUndos.push_back(shown.Undo());
+        enters.push_back(shown.Key(Qt::Key_Return, QStringLiteral("\r")));
+        enterUndos.push_back(shown.Undo());
     }
     const QString ten = QString::fromUtf16(u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57\u5217\u3067\u3059\u3002");
     for (int i = 0; i < kCommits; ++i) {
-        const double start = NowMs();
-        QInputMethodEvent event;
-        event.setCommitString(ten);
-        QApplication::sendEvent(widget, &event);
-        view.UpdateWindow();
-        commits.push_back(NowMs() - start);
-        undo();
+        caret.PutBefore(shown.At());
+        commits.push_back(shown.Commit(ten));
+        commitUndos.push_back(shown.Undo());
     }
-    // One page's paragraphs, from the first on the caret's page to the
-    // first of the next.
+    Report("typed character (key press to idle):", keys, target);
+    std::printf("%-46s median %.0f px (%.1f%% of the window)\n", "  area it repainted:", Percentile(area, 0.5),
+                100.0 * Percentile(area, 0.5) / (kWidth * kHeight));
+    Report("undo of the typed character:", keyUndos, target);
+    Report("Backspace:", backspaces, target);
+    Report("undo of Backspace:", backspaceUndos, target);
+    Report("Enter:", enters, target);
+    Report("undo of Enter:", enterUndos, target);
+    Report("ten-character input-method commit:", commits, kCommitTargetMs);
+    Report("undo of the commit:", commitUndos, target);
+}
+
+// Enter pressed again and again at the same place, as when a user opens
+// up space: each until idle, then all undone untimed.
+void EntersInARow(ShownWorksheet& shown, double target)
+{
+    std::vector<double> enters;
+    shown.View().GetCaret().PutBefore(shown.At());
+    for (int i = 0; i < 50; ++i)
+        enters.push_back(shown.Key(Qt::Key_Return, QStringLiteral("\r")));
+    for (int i = 0; i < 50; ++i)
+        shown.Undo();
+    Report("Enter, 50 in a row:", enters, target);
+}
+
+// The copy and the paste of one page's paragraphs (from the first on the
+// caret's page to the first of the next), each until idle; the paste undone.
+void Clipboard(ShownWorksheet& shown)
+{
+    CEditPrint& root = shown.Root();
     CEditNode* first = nullptr;
     CEditNode* next = nullptr;
     for (int i = 0; i < root.GetChildCount(); ++i) {
         CEditNode* child = root.GetEditChild(i);
-        if (!first && child->m_nPage == at->m_nPage)
+        if (!first && child->m_nPage == shown.At()->m_nPage)
             first = child;
-        else if (first && child->m_nPage > at->m_nPage) {
+        else if (first && child->m_nPage > shown.At()->m_nPage) {
             next = child;
             break;
         }
     }
     if (!first || !next)
         return;
+    CTovikView& view = shown.View();
+    CEditCaret& caret = view.GetCaret();
+    std::vector<double> copies, pastes, undos;
     for (int i = 0; i < kClipboardRounds; ++i) {
         caret.PutBefore(next);
         caret.m_pAnchor = first;
         double start = NowMs();
         view.OnEditCopy();
+        UntilIdle(root);
         copies.push_back(NowMs() - start);
         caret.PutBefore(next);
         start = NowMs();
         view.OnEditPaste();
         view.UpdateWindow();
+        UntilIdle(root);
         pastes.push_back(NowMs() - start);
-        undo();
+        undos.push_back(shown.Undo());
     }
-    Report("key press at the widget (event to repaint):", keys, kEditTargetMs);
-    Report("Backspace at the widget:", backspaces, kEditTargetMs);
-    Report("Enter at the widget:", enters, kEditTargetMs);
-    Report("ten-character input-method commit:", commits, kCommitTargetMs);
     int paragraphs = 0;
     for (CQVXMLNode* node = first; node && node != next; node = node->GetNextSibling())
         ++paragraphs;
     std::printf("one page: %d paragraphs\n", paragraphs);
     Report("copy of one page:", copies, kClipboardTargetMs);
-    Report("paste of one page (with layout and repaint):", pastes, kClipboardTargetMs);
+    Report("paste of one page:", pastes, kClipboardTargetMs);
+    Report("undo of the paste:", undos, kClipboardTargetMs);
 }
-
-double Area(const RECT& r) { return double(r.right - r.left) * double(r.bottom - r.top); }
 
 struct Frames {
     std::vector<double> times;
@@ -163,80 +259,9 @@ Frames ScrollDown(CTovikView& view, const std::function<void()>& step)
     return frames;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void Scrolling(CTovikView& view)
 {
-    const bool editsOnly = argc > 1 && std::string(argv[1]) == "edits";
-    BenchDevice device(kScreenDpi);
-    vako::ui::CScriptedMessageBox quiet;
-    BenchWorksheet sheet(false);
-    sheet.Grow(device.dc, device.mapper, kTargetPages);
-    CEditPrint& root = sheet.Root();
-    CEditUndoHistory history;
-    root.SetUndoHistory(&history);
-
-    CTovikView view;
-    view.ShowWorksheet(&root, &history);
-    if (!view.Create(nullptr, "view", WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, nullptr, 1)) {
-        std::fprintf(stderr, "no window\n");
-        return 1;
-    }
-    view.OnInitialUpdate();
-    view.ShowWindow(SW_SHOW);
-    vako::ui::ProcessPendingEvents();
-
-    CEditNode* at = MiddleOfWorksheet(root);
-    if (!at) {
-        std::fprintf(stderr, "no paragraph to type into\n");
-        return 1;
-    }
-    CEditCaret& caret = view.GetCaret();
-    caret.PutBefore(at);
-    caret.m_logFont = sheet.AsciiFont();
-    view.ScrollToCaret();
-    view.Invalidate();
-    view.UpdateWindow();
-
-    std::vector<double> typed, undone, typedArea, undoneArea;
-    for (int i = 0; i < kKeyPresses; ++i) {
-        double start = NowMs();
-        auto* step = new CEditUndoRecord;
-        caret.DeleteSelection(step);
-        caret.GetHolder()->InsertCharCode(&caret, static_cast<WCHAR>(u'a' + i % 26), step);
-        if (step->GetCount() > 0)
-            history.PushUndoRecord(step);
-        else
-            delete step;
-        view.FinishEdit();
-        view.UpdateWindow();
-        typed.push_back(NowMs() - start);
-        typedArea.push_back(Area(view.GetLastPaintRect()));
-
-        start = NowMs();
-        view.OnEditUndo();
-        view.UpdateWindow();
-        undone.push_back(NowMs() - start);
-        undoneArea.push_back(Area(view.GetLastPaintRect()));
-    }
-
-    std::printf("worksheet: %ld pages, %d paragraphs; caret on page %ld; window %d x %d; %d key presses\n",
-                static_cast<long>(root.GetPageCount()), root.GetChildCount(), static_cast<long>(at->m_nPage), kWidth,
-                kHeight, kKeyPresses);
-    std::printf("typed character (insert, layout, repaint): median %6.3f ms, 90%% %6.3f ms (target <= %.0f ms); "
-                "area repainted median %.0f px (%.1f%% of the window)\n",
-                Percentile(typed, 0.5), Percentile(typed, 0.9), kEditTargetMs, Percentile(typedArea, 0.5),
-                100.0 * Percentile(typedArea, 0.5) / (kWidth * kHeight));
-    std::printf("undo (replay, layout, repaint):            median %6.3f ms, 90%% %6.3f ms (target <= %.0f ms); "
-                "area repainted median %.0f px (%.1f%% of the window)\n",
-                Percentile(undone, 0.5), Percentile(undone, 0.9), kEditTargetMs, Percentile(undoneArea, 0.5),
-                100.0 * Percentile(undoneArea, 0.5) / (kWidth * kHeight));
-
-    WindowEvents(view, root, at);
-
     for (int zoom : {50, 100, 200}) {
-        if (editsOnly)
-            break;
         view.ApplyZoom(zoom, FALSE);
         const Frames wheel = ScrollDown(view, [&view] { view.OnMouseWheel(0, -WHEEL_DELTA, CPoint()); });
         const Frames pages = ScrollDown(view, [&view] { view.OnVScroll(SB_PAGEDOWN, 0, nullptr); });
@@ -245,7 +270,36 @@ int main(int argc, char** argv)
                     zoom, wheel.times.size(), Percentile(wheel.times, 0.95), wheel.Max(), pages.times.size(),
                     Percentile(pages.times, 0.95), pages.Max(), kFrameTargetMs);
     }
-    root.SetUndoHistory(nullptr);
-    history.ClearUndoHistory(&root, &root.GetNameBoxLayer());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool editsOnly = argc > 1 && std::string(argv[1]) == "edits";
+    BenchDevice device(kScreenDpi);
+    vako::ui::CScriptedMessageBox quiet;
+    for (LONG pages : {100, 400}) {
+        if (editsOnly && pages != 100)
+            break;
+        ShownWorksheet shown(device, pages);
+        if (!shown.Ready()) {
+            std::fprintf(stderr, "no window or no paragraph to type into\n");
+            return 1;
+        }
+        std::printf("worksheet: %ld pages, %d paragraphs; caret on page %ld; window %d x %d; %d key presses of "
+                    "each kind, each timed until the event loop is idle\n",
+                    static_cast<long>(shown.Root().GetPageCount()), shown.Root().GetChildCount(),
+                    static_cast<long>(shown.At()->m_nPage), kWidth, kHeight, kKeyPresses);
+        const double target = pages > 100 ? kLongEditTargetMs : kEditTargetMs;
+        Keys(shown, target);
+        EntersInARow(shown, target);
+        if (editsOnly)
+            break;
+        if (pages == 100) {
+            Clipboard(shown);
+            Scrolling(shown.View());
+        }
+    }
     return 0;
 }

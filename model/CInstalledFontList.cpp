@@ -15,6 +15,9 @@ namespace {
 struct FontLists {
     std::vector<LOGFONTA> fonts;
     std::vector<NEWTEXTMETRICA> metrics;
+    // In face order (after Fill): looked up by halving, since every
+    // character read from a file completes its font here.
+    bool sorted = false;
 };
 
 // Kept to the very end of the program: the drawing resources empty the
@@ -37,6 +40,12 @@ int IndexOfFace(const char* face)
     char wanted[LF_FACESIZE] = {};
     std::strncpy(wanted, face, LF_FACESIZE - 1);
     const std::vector<LOGFONTA>& fonts = Lists().fonts;
+    if (Lists().sorted) {
+        const auto found = std::lower_bound(fonts.begin(), fonts.end(), wanted, [](const LOGFONTA& entry, const char* key) {
+            return _mbscmp(entry.lfFaceName, key) < 0;
+        });
+        return found != fonts.end() && SameFace(found->lfFaceName, wanted) ? int(found - fonts.begin()) : -1;
+    }
     for (size_t i = 0; i < fonts.size(); ++i) {
         if (SameFace(fonts[i].lfFaceName, wanted))
             return int(i);
@@ -56,6 +65,7 @@ int CollectFont(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD, LPARAM)
     FontLists& lists = Lists();
     lists.fonts.push_back(entry);
     lists.metrics.push_back(m);
+    lists.sorted = false;
     return 1;
 }
 
@@ -72,6 +82,7 @@ void SortByFace()
         sorted.fonts.push_back(lists.fonts[i]);
         sorted.metrics.push_back(lists.metrics[i]);
     }
+    sorted.sorted = true;
     lists = std::move(sorted);
 }
 
@@ -97,6 +108,7 @@ void CInstalledFontList::RemoveAll()
     FontLists& lists = Lists();
     lists.fonts.clear();
     lists.metrics.clear();
+    lists.sorted = false;
 }
 
 BOOL FindInstalledFont(const char* face, LOGFONTA* font)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang python3
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest
   qt6-base-dev libgl-dev
   libxml2-dev libxslt1-dev xsltproc libxml2-utils w3c-sgml-lib
   libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev

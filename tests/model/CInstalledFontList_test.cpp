@@ -90,3 +90,23 @@ TEST_F(InstalledFonts, AnEmptyListAnswersNothing)
     EXPECT_FALSE(FindInstalledFont("ＭＳ 明朝", &lf));
     EXPECT_EQ(GetInstalledFont(0, &lf), -1);
 }
+
+TEST_F(InstalledFonts, EveryListedFaceIsFoundAndNoFaceBetweenThem)
+{
+    std::vector<EnumeratedFont> fonts = RecordingDCBackend::DefaultFonts();
+    for (const char* face : {"Arial", "Zapf", "ｱｲ書体", "@ＭＳ ゴシック", "ＭＳ ゴシック", "Century", "B"})
+        fonts.push_back(RecordingDCBackend::MakeFont(face, SHIFTJIS_CHARSET, 0x11));
+    FillWith(fonts);
+    const std::vector<std::string> faces = Faces();
+    ASSERT_GT(faces.size(), 7u);
+    for (const std::string& face : faces) {
+        LOGFONTA lf{};
+        EXPECT_TRUE(FindInstalledFont(face.c_str(), &lf)) << face;
+        EXPECT_EQ(std::string(lf.lfFaceName), face);
+        // A longer name sorts right after the face and is not listed.
+        EXPECT_FALSE(FindInstalledFont((face + "x").c_str(), &lf)) << face;
+    }
+    LOGFONTA lf{};
+    EXPECT_FALSE(FindInstalledFont("", &lf));
+    EXPECT_FALSE(FindInstalledFont("\x7f", &lf)); // after every ASCII face
+}

@@ -1,0 +1,77 @@
+// A probe the open benchmark preloads into the editor program (LD_PRELOAD)
+// to see when it first shows what the user waits for, without any change to
+// the program. When the application object is made, it watches the events:
+// a dialog shown on the way (the start-up notice) is answered at once as a
+// user would press Enter, and once a window whose title contains
+// VAKO_PROBE_TITLE has painted, with no dialog open, it writes the clock
+// (CLOCK_MONOTONIC, milliseconds) to the file descriptor VAKO_PROBE_FD as
+// soon as the event loop has finished that paint, and ends the program at
+// once.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+class FirstPaintProbe : public QObject {
+public:
+    FirstPaintProbe(const char* title, int fd) : m_title(QString::fromUtf8(title)), m_fd(fd) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+        } else if (event->type() == QEvent::Paint && !m_reported) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window()->windowTitle().contains(m_title) && !QApplication::activeModalWidget()) {
+                m_reported = true;
+                // After the whole window's paint and its flush to the screen.
+                QTimer::singleShot(0, [this] { Report(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void Report()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        char line[64];
+        const int length = std::snprintf(line, sizeof line, "%.3f\n",
+                                         static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6);
+        if (write(m_fd, line, static_cast<size_t>(length)) < 0)
+            _exit(2);
+        _exit(0);
+    }
+
+    QString m_title;
+    int m_fd;
+    bool m_reported = false;
+};
+
+void InstallProbe()
+{
+    const char* title = std::getenv("VAKO_PROBE_TITLE");
+    const char* fd = std::getenv("VAKO_PROBE_FD");
+    if (!title || !fd)
+        return;
+    QCoreApplication::instance()->installEventFilter(new FirstPaintProbe(title, std::atoi(fd)));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallProbe)
