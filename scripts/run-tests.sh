@@ -6,8 +6,11 @@ bash scripts/setup.sh
 # Line tables only (-g1): stack traces of failures and of the sanitizer
 # checks keep their files and lines, and the test programs compile in
 # about two thirds of the time full debug information takes.
+# The compiler cache kept on the machine lets a later run, from any clone,
+# compile only the sources that changed.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build build -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
