@@ -4,6 +4,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/QtWndWidget.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -126,9 +128,10 @@ protected:
 
     void scrollContentsBy(int dx, int dy) override
     {
-        // A scroll ends an edit of a label: the edit box would stay behind
+        // A scroll ends an edit in a child box: the box would stay behind
         // over another row.
-        if (CListCtrl* list = List(); list && list->m_labelEdit)
+        QWidget* focus = QApplication::focusWidget();
+        if (CListCtrl* list = List(); list && focus && focus != this && isAncestorOf(focus))
             list->SetFocus();
         QTableWidget::scrollContentsBy(dx, dy);
     }
@@ -252,8 +255,8 @@ CListCtrl::CListCtrl() = default;
 
 CListCtrl::~CListCtrl()
 {
-    if (m_labelEdit)
-        m_labelEdit->DestroyWindow();
+    if (CEdit* edit = std::exchange(m_labelEdit, nullptr))
+        edit->DestroyWindow();
 }
 
 QWidget* CListCtrl::CreateWidget(QWidget* parent)
@@ -261,6 +264,16 @@ QWidget* CListCtrl::CreateWidget(QWidget* parent)
     auto* table = new CListCtrlWidget(this, parent);
     table->WatchSelection();
     return table;
+}
+
+void CListCtrl::OnDestroy()
+{
+    QWidget* table = GetWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (table && focus && focus != table && table->isAncestorOf(focus))
+        SetFocus();
+    if (m_labelEdit)
+        static_cast<CLabelEdit*>(m_labelEdit)->End();
 }
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -695,10 +708,12 @@ BOOL CListCtrl::Scroll(CSize size)
 
 // ---- notifications -----------------------------------------------------------
 
-LRESULT CListCtrl::NotifyOwner(NMHDR& header)
+LRESULT CListCtrl::NotifyOwner(NMHDR& header) { return NotifyOwner(header, m_nID); }
+
+LRESULT CListCtrl::NotifyOwner(NMHDR& header, UINT id)
 {
     header.hwndFrom = this;
-    header.idFrom = m_nID;
+    header.idFrom = id;
     LRESULT result = 0;
     if (OnNotifyReflect(&header, &result))
         return result;

@@ -15,7 +15,9 @@
 // first, which may keep it from the owner.
 //
 // Coordinates are client coordinates of the control; the header lies at
-// the top of its client area and the rows below it.
+// the top of its client area and the rows below it. When the rows scroll
+// while a child window of the list (an edit box over a cell) holds the
+// focus, the list takes the focus first, which ends such an edit.
 #pragma once
 
 #include "platform/ui/CEdit.h"
@@ -209,11 +211,15 @@ public:
     CEdit* EditLabel(int index);
     CEdit* GetEditControl() const;
 
-    // Sends a notification to the owner after OnNotifyReflect let it pass
-    // (the header's sender and id are filled in); answers the result.
+    // Sends a notification to the owner after OnNotifyReflect let it pass;
+    // the header names the list as sender and id (by default the list's
+    // own) as the control; answers the result.
     LRESULT NotifyOwner(NMHDR& header);
+    LRESULT NotifyOwner(NMHDR& header, UINT id);
 
     UINT OnGetDlgCode() override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+    // An edit in a child box ends before the list goes.
+    void OnDestroy() override;
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;

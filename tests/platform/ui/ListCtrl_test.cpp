@@ -88,7 +88,9 @@ protected:
         ASSERT_TRUE(m_owner.Create(nullptr, "owner", WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0));
         ASSERT_TRUE(m_list.Create(LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_VISIBLE | WS_BORDER,
                                   RECT{10, 10, 330, 200}, &m_owner, kListId));
+        // Focus moves only inside the active window.
         m_owner.GetWidget()->activateWindow();
+        QApplication::setActiveWindow(m_owner.GetWidget());
         vako::ui::ProcessPendingEvents();
     }
     void TearDown() override
@@ -102,8 +104,8 @@ protected:
 
     void Fill(int rows)
     {
-        m_list.InsertColumn(0, "問題形式", LVCFMT_LEFT, 150);
-        m_list.InsertColumn(1, "該当数", LVCFMT_RIGHT, 80);
+        m_list.InsertColumn(0, "Format", LVCFMT_LEFT, 150);
+        m_list.InsertColumn(1, "Count", LVCFMT_RIGHT, 80);
         for (int row = 0; row < rows; ++row) {
             m_list.InsertItem(row, ("format " + std::to_string(row)).c_str());
             m_list.SetItemText(row, 1, std::to_string(row * 10).c_str());
@@ -157,7 +159,7 @@ TEST_F(ListCtrl, ColumnsKeepWidthAlignmentAndHeading)
     ASSERT_TRUE(m_list.GetColumn(1, &column));
     EXPECT_EQ(column.fmt, LVCFMT_RIGHT);
     EXPECT_EQ(column.cx, 80);
-    EXPECT_STREQ(heading, "該当数");
+    EXPECT_STREQ(heading, "Count");
     EXPECT_FALSE(m_list.GetColumn(2, &column));
     m_list.SetColumnWidth(0, 3);
     EXPECT_EQ(m_list.GetColumnWidth(0), 3);
@@ -380,8 +382,6 @@ TEST_F(ListCtrl, LabelEditsAskTheOwnerAndReportTheirText)
         else
             m_list.SetFocus();
         vako::ui::ProcessPendingEvents();
-        if (m_list.GetEditControl())  // the display gave no focus: end it as a click elsewhere would
-            m_list.GetEditControl()->OnKillFocus(nullptr);
         const auto ends = m_owner.Of(LVN_ENDLABELEDIT);
         ASSERT_EQ(ends.size(), 1u);
         EXPECT_EQ(ends[0].item, 1);
@@ -406,7 +406,7 @@ TEST(ListCtrlTemplate, ADialogTemplateMakesAListControl)
     ASSERT_TRUE(page.Create(9301, nullptr));
     auto* list = dynamic_cast<CListCtrl*>(page.GetDlgItem(kListId));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->InsertColumn(0, "問題形式", LVCFMT_LEFT, 100), 0);
+    EXPECT_EQ(list->InsertColumn(0, "Format", LVCFMT_LEFT, 100), 0);
     EXPECT_EQ(list->InsertItem(0, "a"), 0);
     EXPECT_EQ(static_cast<QAbstractItemView*>(list->GetWidget())->selectionMode(),
               QAbstractItemView::SingleSelection);
