@@ -6,3 +6,9 @@ BOOL COleDispatchDriver::CreateDispatch(LPCSTR progId)
     m_bBound = FALSE;
     return FALSE;
 }
+
+bool IsAutomationServerRegistered(const std::string&)
+{
+    // No program registers an automation server here.
+    return false;
+}

@@ -6,6 +6,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <string>
+
 class COleDispatchDriver {
 public:
     COleDispatchDriver() = default;
@@ -22,3 +24,6 @@ public:
 private:
     BOOL m_bBound = FALSE;
 };
+
+// Whether an automation server is registered for progId.
+bool IsAutomationServerRegistered(const std::string& progId);
