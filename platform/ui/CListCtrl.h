@@ -121,15 +121,9 @@ struct NMLISTVIEW {
     LPARAM lParam = 0;
 };
 
-struct NMITEMACTIVATE {
-    NMHDR hdr;
-    int iItem = -1;
-    int iSubItem = 0;
-    UINT uNewState = 0;
-    UINT uOldState = 0;
-    UINT uChanged = 0;
-    POINT ptAction{};
-    LPARAM lParam = 0;
+// A click or double click: the list's notice of a row's change with the
+// keys held.
+struct NMITEMACTIVATE : NMLISTVIEW {
     UINT uKeyFlags = 0;
 };
 
