@@ -72,6 +72,12 @@ public:
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         setFocusPolicy(Qt::StrongFocus);
         connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
+        m_labelTimer.setSingleShot(true);
+        connect(&m_labelTimer, &QTimer::timeout, this, [this] {
+            CListCtrl* list = List();
+            if (list && list->GetItemState(m_labelRow, LVIS_FOCUSED))
+                list->EditLabel(m_labelRow);
+        });
     }
 
     CListCtrl* List() const { return dynamic_cast<CListCtrl*>(m_wnd); }
@@ -97,6 +103,8 @@ public:
 
     // The check state each row had at its last notice.
     std::vector<Qt::CheckState> m_checks;
+    QTimer m_labelTimer;
+    int m_labelRow = -1;
 
     // Lays the rows out now, so the scroll ranges fit the rows.
     void Relayout()
@@ -145,6 +153,8 @@ private:
         const QEvent::Type type = event->type();
         QPointer<QWidget> alive(this);
         const bool handled = vako::ui::DispatchToWindow(list, this, &mapped, [&](QEvent*) {
+            if (event->button() == Qt::LeftButton)
+                WatchLabelClick(list, type, client);
             const bool result = QTableWidget::viewportEvent(event);
             if (type == QEvent::MouseButtonDblClick && event->button() == Qt::LeftButton && alive)
                 list->NotifyActivate(NM_DBLCLK, ToCPoint(client));
@@ -154,6 +164,26 @@ private:
         });
         event->setAccepted(mapped.isAccepted());
         return handled;
+    }
+
+    // A click on the label of the row that is selected and focused already
+    // edits the label once no double click followed it.
+    void WatchLabelClick(CListCtrl* list, QEvent::Type type, const QPoint& client)
+    {
+        if (type == QEvent::MouseButtonDblClick) {
+            m_labelTimer.stop();
+            return;
+        }
+        if (type != QEvent::MouseButtonPress || !(list->GetStyle() & LVS_EDITLABELS))
+            return;
+        LVHITTESTINFO hit;
+        hit.pt = POINT{client.x(), client.y()};
+        const int row = list->SubItemHitTest(&hit);
+        const UINT active = LVIS_SELECTED | LVIS_FOCUSED;
+        if (row < 0 || hit.iSubItem != 0 || list->GetItemState(row, active) != active)
+            return;
+        m_labelRow = row;
+        m_labelTimer.start(QApplication::doubleClickInterval());
     }
 
     static std::vector<int> RowsOf(const QItemSelection& selection)

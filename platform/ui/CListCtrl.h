@@ -201,7 +201,9 @@ public:
 
     // Label editing: opens an edit box over the row's label (first
     // column) after asking the owner; null when refused. The edit ends
-    // with Enter or when it loses the focus, Esc cancels it.
+    // with Enter or when it loses the focus, Esc cancels it. With
+    // LVS_EDITLABELS a click on the label of the selected and focused row
+    // starts it too, unless a double click follows.
     CEdit* EditLabel(int index);
     CEdit* GetEditControl() const;
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -391,6 +392,38 @@ TEST_F(ListCtrl, LabelEditsAskTheOwnerAndReportTheirText)
         EXPECT_EQ(std::string(m_list.GetItemText(1, 0)), c.label);
         EXPECT_EQ(m_list.GetEditControl(), nullptr);
     }
+}
+
+TEST_F(ListCtrl, AClickOnTheActiveRowsLabelEditsItWithEditLabels)
+{
+    Fill(3);
+    auto waitPastDoubleClick = [] {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < QApplication::doubleClickInterval() + 100)
+            vako::ui::ProcessPendingEvents();
+    };
+    // Without the style, or on a row that was not active, nothing starts.
+    m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Click(CellCentre(1, 0));
+    waitPastDoubleClick();
+    EXPECT_EQ(m_list.GetEditControl(), nullptr);
+    m_list.ModifyStyle(0, LVS_EDITLABELS);
+    Click(CellCentre(2, 0));
+    waitPastDoubleClick();
+    EXPECT_EQ(m_list.GetEditControl(), nullptr);
+    // A double click on the active row's label edits nothing.
+    Click(CellCentre(2, 0));
+    Mouse(QEvent::MouseButtonDblClick, CellCentre(2, 0));
+    waitPastDoubleClick();
+    EXPECT_EQ(m_list.GetEditControl(), nullptr);
+    EXPECT_TRUE(m_owner.Of(LVN_BEGINLABELEDIT).empty());
+    Click(CellCentre(2, 0));
+    waitPastDoubleClick();
+    ASSERT_NE(m_list.GetEditControl(), nullptr);
+    const auto begins = m_owner.Of(LVN_BEGINLABELEDIT);
+    ASSERT_EQ(begins.size(), 1u);
+    EXPECT_EQ(begins[0].item, 2);
 }
 
 TEST(ListCtrlTemplate, ADialogTemplateMakesAListControl)
