@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,8 @@ TEST_F(ListCtrl, CheckBoxesChangeByCallAndClickAndTheOwnerCanRefuseATick)
     Click(CPoint(box.center().x(), box.center().y()));
     EXPECT_TRUE(m_list.GetCheck(2));
     EXPECT_TRUE(Table()->showGrid());
+    if (const char* folder = std::getenv("VAKO_DIALOG_PICTURES"))
+        m_owner.GetWidget()->grab().save(QString::fromUtf8(folder) + "/list-check-boxes.png");
 }
 
 TEST_F(ListCtrl, HitTestsAndRectanglesAgree)
