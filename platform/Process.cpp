@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <thread>
+#include <mutex>
+#include <vector>
 
 #include <time.h>
 
@@ -34,23 +35,36 @@ void SleepMs(long ms)
     }
 }
 
+// Children nobody waits for any more. They are reaped whenever a child is
+// started or let go, not by a thread of their own: the code of a thread
+// could be unloaded with the library that started it.
+std::mutex g_abandonedLock;
+std::vector<pid_t> g_abandoned;
+
+void ReapAbandoned()
+{
+    std::lock_guard<std::mutex> lock(g_abandonedLock);
+    std::erase_if(g_abandoned, [](pid_t pid) {
+        int status = 0;
+        const pid_t answer = waitpid(pid, &status, WNOHANG);
+        return answer == pid || (answer < 0 && errno == ECHILD);
+    });
+}
+
 } // namespace
 
 CChildProcess::~CChildProcess()
 {
-    if (m_pid <= 0 || m_ended || Reap())
-        return;
-    // Nobody waits for it any more: a thread collects its status when it
-    // ends, so it leaves no zombie behind.
-    std::thread([pid = m_pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    if (m_pid > 0 && !m_ended && !Reap()) {
+        std::lock_guard<std::mutex> lock(g_abandonedLock);
+        g_abandoned.push_back(m_pid);
+    }
+    ReapAbandoned();
 }
 
 bool CChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments)
 {
+    ReapAbandoned();
     if (m_pid > 0 && !m_ended && !Reap()) {
         m_error = EBUSY;
         return false;

@@ -27,7 +27,8 @@ public:
     };
 
     CChildProcess() = default;
-    // A child still running is left running and reaped when it ends.
+    // A child still running is left running; once it ended it is reaped
+    // when another child starts or is let go.
     ~CChildProcess();
     CChildProcess(const CChildProcess&) = delete;
     CChildProcess& operator=(const CChildProcess&) = delete;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include <time.h>
+#include <csignal>
 #include <unistd.h>
 
 using namespace vako;
@@ -117,4 +118,22 @@ TEST(ChildProcess, StartsAgainOnlyAfterTheFirstChildEnded)
     ASSERT_TRUE(child.Start("/bin/sh", {"-c", "exit 7"}));
     EXPECT_EQ(child.Wait(-1), Result::Exited);
     EXPECT_EQ(child.ExitCode(), 7);
+}
+
+TEST(ChildProcess, AChildLetGoIsReapedWhenTheNextStarts)
+{
+    pid_t pid = -1;
+    {
+        CChildProcess child;
+        ASSERT_TRUE(child.Start("/bin/sleep", {"0.2"}));
+        pid = child.ProcessId();
+    }
+    EXPECT_EQ(kill(pid, 0), 0);  // left running
+    usleep(500000);
+    EXPECT_EQ(kill(pid, 0), 0);  // ended, not yet reaped
+    CChildProcess next;
+    ASSERT_TRUE(next.Start("/bin/true", {}));
+    EXPECT_EQ(next.Wait(5000), Result::Exited);
+    EXPECT_EQ(kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }
