@@ -5,6 +5,7 @@
 #include "platform/qt/QtFontEngine.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CStatic.h"
@@ -204,6 +205,12 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
         auto progress = std::make_unique<CProgressCtrl>();
         progress->Create(style, rect, this, control.id);
         made = std::move(progress);
+        break;
+    }
+    case DialogControlKind::ListView: {
+        auto list = std::make_unique<CListCtrl>();
+        list->Create(style, rect, this, control.id);
+        made = std::move(list);
         break;
     }
     case DialogControlKind::ComboBox: {

@@ -19,6 +19,8 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     QLineEdit* line = Line(this);
     if (style & ES_RIGHT)
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else if (style & ES_CENTER)
+        line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     if (style & ES_READONLY)
         line->setReadOnly(true);
     if (style & ES_NUMBER)

@@ -32,6 +32,8 @@ constexpr DWORD SS_CENTERIMAGE = 0x0200;
 constexpr DWORD SS_SUNKEN = 0x1000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr DWORD BS_LEFT = 0x0100;
+constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
@@ -50,6 +52,7 @@ enum class DialogControlKind {
     Frame,       // a frame static (SS_BLACKFRAME) or a sunken area
     Picture,     // a static showing a bitmap (SS_BITMAP); text: none
     Progress,    // a progress bar ("msctls_progress32")
+    ListView,    // a list-view control (LVS_ styles, platform/ui/CListCtrl.h)
 };
 
 struct DialogControlTemplate {
@@ -117,6 +120,10 @@ inline DialogControlTemplate RadioControl(const char* text, UINT id, int x, int 
 inline DialogControlTemplate ProgressControl(UINT id, int x, int y, int cx, int cy)
 {
     return {DialogControlKind::Progress, id, "", 0, x, y, cx, cy};
+}
+inline DialogControlTemplate ListViewControl(UINT id, int x, int y, int cx, int cy, DWORD style)
+{
+    return {DialogControlKind::ListView, id, "", style | WS_TABSTOP | WS_BORDER, x, y, cx, cy};
 }
 inline DialogControlTemplate GroupBoxControl(const char* text, UINT id, int x, int y, int cx, int cy)
 {

@@ -1,0 +1,62 @@
+#include "search/printgen/EditorHandOver.h"
+
+#include "platform/CodePage.h"
+#include "platform/Process.h"
+#include "platform/ui/CWnd.h"
+#include "search/printgen/QvpConvertAssist.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+const char kEditorStartFailedText[] = "問題作成エディタの起動に失敗しました。";
+const char kEditorPrintOption[] = "-k1";
+
+namespace {
+
+// The print and the side files beside it.
+void DiscardPrint(const CString& printPath, const std::vector<std::string>& sideFiles)
+{
+    if (printPath.IsEmpty())
+        return;
+    const fs::path print(AnsiToUtf8(printPath.str()));
+    std::error_code ignored;
+    for (const std::string& name : sideFiles) {
+        // Bare names only: nothing outside the print's folder goes.
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+            continue;
+        fs::remove(print.parent_path() / AnsiToUtf8(name), ignored);
+    }
+    fs::remove(print, ignored);
+}
+
+} // namespace
+
+CString GetEditorProgramPath()
+{
+    QvpConvertAssistForProductRuko assist;
+    if (assist.GetEditorFolder().IsEmpty())
+        return CString();
+    return assist.GetEditorExePath();
+}
+
+BOOL HandPrintToEditor(const CString& editorPath, const CString& printPath, const std::vector<std::string>& sideFiles,
+                       const EditorHandOverOptions& options)
+{
+    vako::CChildProcess editor;
+    // The child process refuses an empty or relative path itself.
+    if (printPath.IsEmpty() || !editor.Start(editorPath.str(), {kEditorPrintOption, printPath.str()})) {
+        DiscardPrint(printPath, sideFiles);
+        return FALSE;
+    }
+    const std::function<void()> pump = options.pump ? options.pump : [] { vako::ui::ProcessPendingEvents(); };
+    const auto result = editor.Wait(options.earlyExitWaitMs, pump);
+    const bool failed = result == vako::CChildProcess::WaitResult::Signalled ||
+                        (result == vako::CChildProcess::WaitResult::Exited && editor.ExitCode() != 0);
+    if (failed) {
+        DiscardPrint(printPath, sideFiles);
+        return FALSE;
+    }
+    // A running editor is left running; it deletes the print itself.
+    return TRUE;
+}

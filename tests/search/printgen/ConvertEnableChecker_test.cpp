@@ -1,0 +1,111 @@
+// The convert-enable checker: the editor's version gate read from its
+// version record, and the word processors' registration.
+#include "search/printgen/ConvertEnableChecker.h"
+
+#include "platform/TempFiles.h"
+#include "platform/VersionInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// An assist that names a program of the test's own.
+class CFixedAssist : public QvpConvertAssistForProduct {
+public:
+    explicit CFixedAssist(std::string folder) : m_folder(std::move(folder)) {}
+    CString GetEditorFolder() const override { return CString(m_folder); }
+    CString GetEditorExeName() const override { return "vako"; }
+    CString GetInstallFolder() const override { return CString(m_folder); }
+
+private:
+    std::string m_folder;
+};
+
+// A program file carrying a version record with the given file version.
+void WriteProgram(const std::string& path, const std::string& version, bool translation = true)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "\x7f" "ELF program bytes" << '\0';
+    out << VAKO_VERSION_RECORD_START << "\\StringFileInfo\\041104B0\\FileVersion=" << version << "\n";
+    if (translation)
+        out << "\\VarFileInfo\\Translation=041104B0\n";
+    out << VAKO_VERSION_RECORD_END;
+}
+
+} // namespace
+
+TEST(ConvertEnableChecker, TheEditorsVersionGatesTheConversion)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    struct Case {
+        const char* version;
+        BOOL ok;
+    } cases[] = {
+        {"2.1.0", TRUE},    {"0.92.0", TRUE},  {"1.5.0", FALSE},       {"0.91.0", FALSE},
+        {"1.95.0", FALSE},  {"3.0", TRUE},     {"2, 10, 0, 0", TRUE},  // commas: the major number only
+        {"0, 95, 0, 0", FALSE}, {"", FALSE},
+    };
+    for (const Case& c : cases) {
+        WriteProgram(folder.FileUtf8("vako"), c.version);
+        ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
+        EXPECT_EQ(checker.IsEditorVersionOk(), c.ok) << c.version;
+    }
+}
+
+TEST(ConvertEnableChecker, AnEditorWithoutAVersionDisables)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    {
+        ConvertEnableCheckerConcrete missing(new CFixedAssist(folder.PathUtf8()));
+        EXPECT_FALSE(missing.IsEditorVersionOk());
+    }
+    {
+        std::ofstream(folder.FileUtf8("vako")) << "a program without a record";
+        ConvertEnableCheckerConcrete unversioned(new CFixedAssist(folder.PathUtf8()));
+        EXPECT_FALSE(unversioned.IsEditorVersionOk());
+    }
+    {
+        // A record without a translation entry has no version to read.
+        WriteProgram(folder.FileUtf8("vako"), "2.1.0", false);
+        ConvertEnableCheckerConcrete untranslated(new CFixedAssist(folder.PathUtf8()));
+        EXPECT_FALSE(untranslated.IsEditorVersionOk());
+    }
+    ConvertEnableCheckerConcrete empty(new CFixedAssist(""));
+    EXPECT_FALSE(empty.IsEditorVersionOk());
+}
+
+TEST(ConvertEnableChecker, TheNumbersOfTheLastPathAreKept)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string first = folder.FileUtf8("first");
+    const std::string second = folder.FileUtf8("second");
+    WriteProgram(first, "2.1.0");
+    WriteProgram(second, "0.92.0");
+    ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
+    EXPECT_EQ(checker.GetMajorVersion(first.c_str()), 2);
+    EXPECT_EQ(checker.GetMinorVersion(first.c_str()), 1);
+    // The same path is not read again.
+    WriteProgram(first, "1.5.0");
+    EXPECT_EQ(checker.GetMajorVersion(first.c_str()), 2);
+    EXPECT_EQ(checker.GetMajorVersion(second.c_str()), 0);
+    EXPECT_EQ(checker.GetMinorVersion(second.c_str()), 92);
+}
+
+TEST(ConvertEnableChecker, WordAndIchitaroStayOffWithoutRegisteredServers)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    WriteProgram(folder.FileUtf8("vako"), "2.1.0");
+    ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
+    ASSERT_TRUE(checker.IsEditorVersionOk());
+    EXPECT_FALSE(CheckWordReg().IsRegistered());
+    EXPECT_FALSE(CheckTaroReg().IsRegistered());
+    for (int kind : {0, 1, 2, -1})
+        EXPECT_FALSE(checker.IsEnabled(kind)) << kind;
+}
