@@ -159,7 +159,7 @@ std::mutex& RegistryMutex()
     return mutex;
 }
 
-std::map<std::string, AutomationServerFactory>& Registry()
+std::map<std::string, AutomationServerFactory>& ServerRegistry()
 {
     static std::map<std::string, AutomationServerFactory> registry;
     return registry;
@@ -170,19 +170,19 @@ std::map<std::string, AutomationServerFactory>& Registry()
 void RegisterAutomationServer(const std::string& progId, AutomationServerFactory factory)
 {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    Registry()[progId] = std::move(factory);
+    ServerRegistry()[progId] = std::move(factory);
 }
 
 void UnregisterAutomationServer(const std::string& progId)
 {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    Registry().erase(progId);
+    ServerRegistry().erase(progId);
 }
 
 bool IsAutomationServerRegistered(const std::string& progId)
 {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    return Registry().count(progId) != 0;
+    return ServerRegistry().count(progId) != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -194,8 +194,8 @@ BOOL COleDispatchDriver::CreateDispatch(LPCSTR progId)
     AutomationServerFactory factory;
     {
         std::lock_guard<std::mutex> lock(RegistryMutex());
-        const auto found = Registry().find(progId ? progId : "");
-        if (found == Registry().end())
+        const auto found = ServerRegistry().find(progId ? progId : "");
+        if (found == ServerRegistry().end())
             return FALSE;
         factory = found->second;
     }
