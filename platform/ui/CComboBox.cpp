@@ -479,12 +479,25 @@ CString CButton::GetWindowText() const
 
 int CButton::GetCheck() const
 {
+    if (auto* box = qobject_cast<QCheckBox*>(GetWidget()); box && box->isTristate()) {
+        const Qt::CheckState state = box->checkState();
+        return state == Qt::Checked ? BST_CHECKED : state == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
+    }
     auto* button = qobject_cast<QAbstractButton*>(GetWidget());
     return button && button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
 void CButton::SetCheck(int check)
 {
+    if (auto* box = qobject_cast<QCheckBox*>(GetWidget()); box && box->isTristate()) {
+        const Qt::CheckState state =
+            check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked;
+        box->setProperty("vakoProgramCheck", true);
+        box->setCheckState(state);
+        box->setProperty("vakoLastCheck", int(state));
+        box->setProperty("vakoProgramCheck", false);
+        return;
+    }
     auto* button = qobject_cast<QAbstractButton*>(GetWidget());
     if (button && button->isCheckable())
         button->setChecked(check == BST_CHECKED);

@@ -50,6 +50,7 @@ enum class DialogControlKind {
     Frame,       // a frame static (SS_BLACKFRAME) or a sunken area
     Picture,     // a static showing a bitmap (SS_BITMAP); text: none
     Progress,    // a progress bar ("msctls_progress32")
+    ListBox,     // a list box (LBS_ styles, platform/ui/CListBox.h)
 };
 
 struct DialogControlTemplate {
@@ -117,6 +118,10 @@ inline DialogControlTemplate RadioControl(const char* text, UINT id, int x, int 
 inline DialogControlTemplate ProgressControl(UINT id, int x, int y, int cx, int cy)
 {
     return {DialogControlKind::Progress, id, "", 0, x, y, cx, cy};
+}
+inline DialogControlTemplate ListBoxControl(UINT id, int x, int y, int cx, int cy, DWORD style)
+{
+    return {DialogControlKind::ListBox, id, "", style | WS_TABSTOP | WS_VSCROLL, x, y, cx, cy};
 }
 inline DialogControlTemplate GroupBoxControl(const char* text, UINT id, int x, int y, int cx, int cy)
 {
