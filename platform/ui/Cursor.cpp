@@ -83,6 +83,7 @@ int WindowCursorShape(CWnd* window)
     case Qt::SizeHorCursor: return IDC_SIZEWE;
     case Qt::SizeVerCursor: return IDC_SIZENS;
     case Qt::IBeamCursor: return IDC_IBEAM;
+    case Qt::PointingHandCursor: return IDC_HAND;
     default: return IDC_ARROW;
     }
 }
