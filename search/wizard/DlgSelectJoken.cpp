@@ -19,7 +19,7 @@ constexpr UINT kNumberEdits[4] = {IDC_PAGE_FROM, IDC_LINE_FROM, IDC_PAGE_TO, IDC
 CDlgSelectJoken::CDlgSelectJoken(CWnd* parent) : CSelectDlgConcreteBase(IDD_SELECT_JOKEN, parent)
 {
     for (UINT id : {IDC_TARGET_WORD, IDC_TARGET_IDIOM, IDC_TARGET_GRAMMAR, IDC_LEVEL_BASIC, IDC_LEVEL_ADVANCED})
-        MapControl(id, BN_CLICKED, [this] { UpdateComplete(); });
+        MapCommand(id, [this] { UpdateComplete(); });
     MapControl(IDC_CONTENTS_LIST, LBN_SELCHANGE, [this] { UpdateComplete(); });
     for (UINT id : kNumberEdits)
         MapControl(id, EN_CHANGE, [this] { UpdateComplete(); });
@@ -28,9 +28,9 @@ CDlgSelectJoken::CDlgSelectJoken(CWnd* parent) : CSelectDlgConcreteBase(IDD_SELE
     for (UINT id : {IDC_LINE_FROM, IDC_LINE_TO})
         MapControl(id, EN_UPDATE, [this, id] { CheckNumberEdit(id, 1, 99); });
     for (UINT id : {IDC_RANGE_CONTENTS, IDC_RANGE_PAGES})
-        MapControl(id, BN_CLICKED, [this] { OnRangeModeClick(); });
+        MapCommand(id, [this] { OnRangeModeClick(); });
     for (UINT id : {IDC_CREATION_SIMPLE, IDC_CREATION_DETAILED})
-        MapControl(id, BN_CLICKED, [this] { OnCreationModeClick(); });
+        MapCommand(id, [this] { OnCreationModeClick(); });
     MapCommand(IDC_SHOW_CONTENTS, [this] { ShowContents(); });
 }
 

@@ -37,7 +37,11 @@ public:
 
 protected:
     CWizardSingleton() = default;
-    ~CWizardSingleton() { s_instance = nullptr; }
+    ~CWizardSingleton()
+    {
+        if (s_instance == static_cast<Child*>(this))
+            s_instance = nullptr;
+    }
 
 private:
     static inline Child* s_instance = nullptr;
