@@ -26,10 +26,10 @@ BOOL CHoverBitmapButton::LoadBitmapSet(const HoverBitmapSet& set)
     }
     m_loaded = TRUE;
     if (QWidget* widget = GetWidget()) {
-        const bool visible = widget->isVisible();
+        const bool shown = !widget->isHidden();
         widget->hide();
         widget->resize(m_width, m_height);
-        if (visible)
+        if (shown)
             widget->show();
         widget->update();
     }

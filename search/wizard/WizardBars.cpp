@@ -72,10 +72,15 @@ void CDlgWizardNavi::RefreshEnabling()
 
 void CDlgWizardNavi::LayoutControls()
 {
-    RECT client, logo;
+    // The logo control takes its picture's size, as a picture static does.
+    RECT client;
     GetClientRect(&client);
-    if (GetControlRect(IDC_NAVI_LOGO, logo))
-        GetDlgItem(IDC_NAVI_LOGO)->MoveWindow(30, client.bottom - 50, logo.right - logo.left, logo.bottom - logo.top);
+    CBitmap logo;
+    if (CWnd* control = GetDlgItem(IDC_NAVI_LOGO); control && AfxLoadPictureBitmap(IDB_NAVI_LOGO, logo)) {
+        BITMAP size{};
+        logo.GetBitmap(&size);
+        control->MoveWindow(30, client.bottom - 50, size.bmWidth, size.bmHeight);
+    }
 }
 
 // ---- button bar -------------------------------------------------------------
