@@ -7,6 +7,11 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
 namespace {
 
 const std::vector<std::string> kReleaseOrder = {
@@ -84,6 +89,21 @@ TEST_F(WizardRun, AFatalErrorEndsTheCallWithZeroAndKeepsTheCallersProcess)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"動作に必要なメモリを確保できません。"});
     EXPECT_EQ(released, kReleaseOrder);
+}
+
+TEST_F(WizardRun, OnlyAnErrorCodeCapturedWhereTheCallFailedIsShown)
+{
+    // A stale code left by an earlier call that did not fail the run.
+    errno = EACCES;
+    EXPECT_EQ(RunWizard([](CRukoSDlg&) { throw std::runtime_error("broken"); }), 0);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"予期せぬエラーが発生しました。"});
+    EXPECT_EQ(m_boxes.Shown()[0].type, UINT(MB_ICONSTOP | MB_TOPMOST));
+    m_boxes.Clear();
+    EXPECT_EQ(RunWizard([](CRukoSDlg&) { throw std::system_error(ENOENT, std::generic_category()); }), 0);
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown()[0].caption, "Error");
+    EXPECT_EQ(m_boxes.Shown()[0].text, std::strerror(ENOENT));
+    EXPECT_EQ(m_boxes.Shown()[1].text, "予期せぬエラーが発生しました。");
 }
 
 TEST_F(WizardRun, TheLibraryExportsItsThreeEntryPoints)
