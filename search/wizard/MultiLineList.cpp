@@ -4,6 +4,9 @@
 #include "platform/ui/Resources.h"
 #include "search/wizard/RukoResourceIds.h"
 
+#include "platform/ui/CDialog.h"
+
+#include <cstring>
 #include <new>
 
 using vako::ui::ShowMessageBox;
@@ -152,6 +155,17 @@ void CMultiLineList::ToggleCurrent()
     Notify(LBN_SELCHANGE);
 }
 
+void CMultiLineList::MakeRowFont(CFont& font)
+{
+    auto* dialog = dynamic_cast<CDialog*>(GetParent());
+    const DialogTemplate* made = dialog ? vako::ui::FindDialogResource(dialog->GetTemplateId()) : nullptr;
+    LOGFONTA face{};
+    face.lfHeight = -MulDiv(made ? made->fontPoints : 9, 96, 72);
+    face.lfCharSet = SHIFTJIS_CHARSET;
+    std::strncpy(face.lfFaceName, made ? made->fontFace.c_str() : "MS UI Gothic", sizeof(face.lfFaceName) - 1);
+    font.CreateFontIndirect(&face);
+}
+
 void CMultiLineList::MeasureItem(LPMEASUREITEMSTRUCT measure)
 {
     CMultiLineListItem* item = GetItem(int(measure->itemID));
@@ -160,10 +174,14 @@ void CMultiLineList::MeasureItem(LPMEASUREITEMSTRUCT measure)
         return;
     }
     CClientDC dc(this);
+    CFont font;
+    MakeRowFont(font);
+    CFont* old = dc.SelectObject(&font);
     RECT client;
     GetClientRect(&client);
     RECT text{(item->depth + 1) * kIndent + 1, 1, std::max(int(client.right), int(measure->itemWidth)) - 1, 1};
     dc.DrawText(COutputColorText::StripMarkers(item->text), &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    dc.SelectObject(old);
     measure->itemHeight = UINT(text.bottom - text.top + 2);
     measure->itemWidth = UINT(std::max(0, int(client.right) - 2));
 }
@@ -194,7 +212,11 @@ void CMultiLineList::DrawItem(LPDRAWITEMSTRUCT draw)
         dc->DrawFocusRect(&r);
     const RECT text{r.left + (item->depth + 1) * kIndent + 1, r.top + 1, r.right - 1, r.bottom - 1};
     dc->SetBkMode(TRANSPARENT);
+    CFont font;
+    MakeRowFont(font);
+    CFont* old = dc->SelectObject(&font);
     m_painter.Draw(dc, item->text, text);
+    dc->SelectObject(old);
 }
 
 void CMultiLineList::OnLButtonDown(UINT flags, CPoint point)

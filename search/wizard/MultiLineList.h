@@ -62,6 +62,9 @@ public:
 
 private:
     void SetTree(CMultiLineListItem* item, int state);
+    // A copy of the list's font (its dialog's font) for measuring and
+    // painting the rows.
+    void MakeRowFont(CFont& font);
     void AddRows(CMultiLineListItem* item);
     CMultiLineListItem* Find(std::vector<std::unique_ptr<CMultiLineListItem>>& items, int index);
 
