@@ -418,20 +418,8 @@ void CListBox::RemeasureItems()
 
 void CListBox::DrawOwnerItem(CDC* dc, int index, const RECT& rect, UINT state)
 {
-    DRAWITEMSTRUCT draw;
-    draw.CtlType = ODT_LISTBOX;
-    draw.CtlID = m_nID;
-    draw.itemID = UINT(index);
-    draw.itemAction = ODA_DRAWENTIRE;
-    draw.itemState = state;
-    draw.hwndItem = this;
-    draw.hDC = dc;
-    draw.rcItem = rect;
-    draw.itemData = GetItemData(index);
-    if (CWnd* parent = GetParent())
-        parent->OnDrawItem(int(m_nID), &draw);
-    else
-        DrawItem(&draw);
+    DrawOwnerDrawnItem(ODT_LISTBOX, index, GetItemData(index), dc, rect, state,
+                       [this](LPDRAWITEMSTRUCT draw) { DrawItem(draw); });
 }
 
 void CListBox::InvalidateRows()

@@ -244,6 +244,11 @@ public:
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs) { return TRUE; }
 
 protected:
+    // An owner-drawn item of this control (an entire item of type ctlType
+    // at index) goes to the parent's OnDrawItem, or to own without a
+    // parent.
+    void DrawOwnerDrawnItem(UINT ctlType, int index, ULONG_PTR data, CDC* dc, const RECT& rect, UINT state,
+                            const std::function<void(LPDRAWITEMSTRUCT)>& own);
     // The widget a subclass wraps; the default is a plain window.
     virtual QWidget* CreateWidget(QWidget* parent);
     BOOL CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget);

@@ -1,5 +1,5 @@
-// The system menu, the window's icons, its smallest size and its child
-// windows.
+// The system menu, the window's icons, its smallest size, its child
+// windows and the routing of its owner-drawn items.
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtWndWidget.h"
@@ -71,4 +71,23 @@ std::vector<CWnd*> CWnd::GetChildWindows() const
             children.push_back(wnd);
     }
     return children;
+}
+
+void CWnd::DrawOwnerDrawnItem(UINT ctlType, int index, ULONG_PTR data, CDC* dc, const RECT& rect, UINT state,
+                              const std::function<void(LPDRAWITEMSTRUCT)>& own)
+{
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = ctlType;
+    draw.CtlID = m_nID;
+    draw.itemID = UINT(index);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = state;
+    draw.hwndItem = this;
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    draw.itemData = data;
+    if (CWnd* parent = GetParent())
+        parent->OnDrawItem(int(m_nID), &draw);
+    else
+        own(&draw);
 }
