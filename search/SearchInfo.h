@@ -5,6 +5,7 @@
 
 #include "platform/AnsiString.h"
 #include "search/SearchProcBlocks.h"
+#include "search/ServiceSingleton.h"
 
 #include <array>
 #include <vector>
@@ -70,7 +71,7 @@ public:
     void Load(const void* input, SEARCH_PROC_OUTPUT* output) override;
 };
 
-class SearchInfoWrapper {
+class SearchInfoWrapper : public CServiceSingleton<SearchInfoWrapper> {
 public:
     SearchInfoWrapper() = default;
     virtual ~SearchInfoWrapper();

@@ -12,6 +12,8 @@ public:
             s_instance = new Service;
         return s_instance;
     }
+    // The call's service; null when none was made.
+    static Service* Existing() { return s_instance; }
     static void Release()
     {
         delete s_instance;

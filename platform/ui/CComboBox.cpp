@@ -167,20 +167,8 @@ UINT CComboBox::MeasureOwnerItem(int index)
 
 void CComboBox::DrawOwnerItem(CDC* dc, int index, const RECT& rect, UINT state)
 {
-    DRAWITEMSTRUCT draw;
-    draw.CtlType = ODT_COMBOBOX;
-    draw.CtlID = m_nID;
-    draw.itemID = UINT(index);
-    draw.itemAction = ODA_DRAWENTIRE;
-    draw.itemState = state;
-    draw.hwndItem = this;
-    draw.hDC = dc;
-    draw.rcItem = rect;
-    draw.itemData = GetItemData(index);
-    if (CWnd* parent = GetParent())
-        parent->OnDrawItem(int(m_nID), &draw);
-    else
-        DrawItem(&draw);
+    DrawOwnerDrawnItem(ODT_COMBOBOX, index, GetItemData(index), dc, rect, state,
+                       [this](LPDRAWITEMSTRUCT draw) { DrawItem(draw); });
 }
 
 void CComboBox::OnPaint()
@@ -479,12 +467,25 @@ CString CButton::GetWindowText() const
 
 int CButton::GetCheck() const
 {
+    if (auto* box = qobject_cast<QCheckBox*>(GetWidget()); box && box->isTristate()) {
+        const Qt::CheckState state = box->checkState();
+        return state == Qt::Checked ? BST_CHECKED : state == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
+    }
     auto* button = qobject_cast<QAbstractButton*>(GetWidget());
     return button && button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
 void CButton::SetCheck(int check)
 {
+    if (auto* box = qobject_cast<QCheckBox*>(GetWidget()); box && box->isTristate()) {
+        const Qt::CheckState state =
+            check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked;
+        box->setProperty("vakoProgramCheck", true);
+        box->setCheckState(state);
+        box->setProperty("vakoLastCheck", int(state));
+        box->setProperty("vakoProgramCheck", false);
+        return;
+    }
     auto* button = qobject_cast<QAbstractButton*>(GetWidget());
     if (button && button->isCheckable())
         button->setChecked(check == BST_CHECKED);

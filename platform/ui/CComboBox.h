@@ -92,6 +92,7 @@ constexpr DWORD BS_TYPEMASK = 0x000F;
 constexpr int BN_CLICKED = 0;
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
+constexpr int BST_INDETERMINATE = 2;
 
 // A button by its style: a push button, a check box, a radio button or a
 // group box; an owner-drawn push button draws itself in DrawItem with the
@@ -102,7 +103,8 @@ public:
     CButton();
     ~CButton() override;
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    // Check boxes and radio buttons: BST_CHECKED or BST_UNCHECKED.
+    // Check boxes and radio buttons: BST_CHECKED or BST_UNCHECKED, and
+    // BST_INDETERMINATE for a three-state check box.
     int GetCheck() const;
     void SetCheck(int check);
     // The button's caption.

@@ -6,6 +6,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListCtrl.h"
+#include "platform/ui/CListBox.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CStatic.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QShortcut>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -119,7 +121,7 @@ RECT CDialog::MapDialogRect(const RECT& units) const
 
 const DialogTemplate* CDialog::GetDialogTemplate() const { return vako::ui::FindDialogResource(m_templateId); }
 
-BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, bool child)
+BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, bool child, bool inHost)
 {
     CREATESTRUCT cs;
     cs.lpszName = dialog.title.c_str();
@@ -138,7 +140,17 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, b
     m_baseX = font.baseX;
     m_baseY = font.baseY;
     RECT size = MapDialogRect(RECT{0, 0, dialog.cx, dialog.cy});
-    widget->setFixedSize(size.right, size.bottom);
+    // A sizable dialog, or a child its parent places, takes the size it is
+    // given; any other keeps its template's size.
+    m_bSizable = (dialog.style & WS_THICKFRAME) || (child && !inHost);
+    if (m_bSizable)
+        widget->resize(size.right, size.bottom);
+    else
+        widget->setFixedSize(size.right, size.bottom);
+    if (!child && (dialog.style & WS_SYSMENU)) {
+        auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), widget);
+        QObject::connect(menuKey, &QShortcut::activated, widget, [this] { ShowSystemMenu(); });
+    }
     for (const DialogControlTemplate& control : dialog.controls)
         CreateControl(control);
     if (child)
@@ -213,6 +225,12 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
         made = std::move(list);
         break;
     }
+    case DialogControlKind::ListBox: {
+        auto list = std::make_unique<CListBox>();
+        list->Create(style, rect, this, control.id);
+        made = std::move(list);
+        break;
+    }
     case DialogControlKind::ComboBox: {
         auto combo = std::make_unique<CComboBox>();
         combo->Create(style, rect, this, control.id);
@@ -279,7 +297,7 @@ BOOL CDialog::CreateInHost(QWidget* host)
     vako::qt::EnsureWidgetApplication();
     DestroyDialogWindow();
     m_bModeless = true;
-    if (!CreateFromTemplate(*dialog, host, true)) {
+    if (!CreateFromTemplate(*dialog, host, true, true)) {
         DestroyDialogWindow();
         return FALSE;
     }
@@ -301,6 +319,8 @@ int CDialog::DoModal()
         DestroyDialogWindow();
         return -1;
     }
+    if (m_bSizable)
+        ApplyMinTrackSize();
     OnInitDialog();
     if (!m_bEnded) {
         auto* window = static_cast<QDialog*>(GetWidget());
@@ -400,7 +420,10 @@ std::vector<UINT> CDialog::RadioGroupOf(UINT id) const
 
 void CDialog::ResizeWindow(int width, int height)
 {
-    if (QWidget* window = GetWidget())
+    QWidget* window = GetWidget();
+    if (window && m_bSizable)
+        window->resize(width, height);
+    else if (window)
         window->setFixedSize(width, height);
 }
 

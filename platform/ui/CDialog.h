@@ -61,7 +61,10 @@ public:
     // template order (a group runs from a control with WS_GROUP to the next
     // one); empty when id is no radio button.
     std::vector<UINT> RadioGroupOf(UINT id) const;
-    // The window's new size in pixels; its top-left corner stays.
+    // The window's new size in pixels; its top-left corner stays. A dialog
+    // whose template has WS_THICKFRAME can be resized by the user down to
+    // the size OnGetMinMaxInfo gives; a child dialog made with Create takes
+    // any size its parent gives it.
     void ResizeWindow(int width, int height);
     // The focus to the next (or previous) control in the tab order.
     void NextDlgCtrl(BOOL previous = FALSE);
@@ -83,7 +86,7 @@ protected:
     BOOL IsModeless() const { return m_bModeless; }
 
 private:
-    BOOL CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, bool child);
+    BOOL CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, bool child, bool inHost = false);
     void CreateControl(const DialogControlTemplate& control);
     void DestroyDialogWindow();
 
@@ -94,6 +97,7 @@ private:
     };
     std::vector<ControlEntry> m_entries;
     bool m_bModeless = false;
+    bool m_bSizable = false;
 
     UINT m_templateId;
     CWnd* m_pParentWnd;

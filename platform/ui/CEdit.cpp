@@ -30,7 +30,12 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     QObject::connect(line, &QLineEdit::textEdited, line, [line] {
         CWnd* self = CWnd::FromWidget(line);
         CWnd* owner = self ? self->GetParent() : nullptr;
-        if (owner)
+        if (!owner)
+            return;
+        // EN_UPDATE comes before the changed text is shown, then EN_CHANGE.
+        owner->SendMessage(WM_COMMAND, MAKELONG(WORD(self->GetDlgCtrlID()), WORD(EN_UPDATE)),
+                           reinterpret_cast<LPARAM>(self));
+        if (CWnd::FromWidget(line) == self)
             owner->SendMessage(WM_COMMAND, MAKELONG(WORD(self->GetDlgCtrlID()), WORD(EN_CHANGE)),
                                reinterpret_cast<LPARAM>(self));
     });

@@ -1,10 +1,12 @@
 // A one-line edit box. The owner hears of typing through WM_COMMAND with
-// the control's id and EN_CHANGE.
+// the control's id, EN_UPDATE (the text changed, not yet shown) and then
+// EN_CHANGE.
 #pragma once
 
 #include "platform/ui/CWnd.h"
 
 constexpr int EN_CHANGE = 0x0300;
+constexpr int EN_UPDATE = 0x0400;
 
 class CEdit : public CWnd {
 public:

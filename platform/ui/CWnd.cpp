@@ -1,6 +1,7 @@
 #include "platform/ui/CWnd.h"
 
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CListBox.h"
 
 #include "platform/CodePage.h"
 #include "platform/qt/GuiApplication.h"
@@ -1021,6 +1022,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         OnClose();
         return 0;
+    case WM_SYSCOMMAND:
+        OnSysCommand(UINT(wParam), lParam);
+        return 0;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
     default:
         return 0;
     }
@@ -1055,6 +1062,8 @@ void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure)
         static_cast<CMenu*>(measure->hMenu)->MeasureItem(measure);
     else if (auto* combo = measure->CtlType == ODT_COMBOBOX ? dynamic_cast<CComboBox*>(GetDlgItem(measure->CtlID)) : nullptr)
         combo->MeasureItem(measure);
+    else if (auto* list = measure->CtlType == ODT_LISTBOX ? dynamic_cast<CListBox*>(GetDlgItem(measure->CtlID)) : nullptr)
+        list->MeasureItem(measure);
 }
 
 void CWnd::OnDrawItem(int id, LPDRAWITEMSTRUCT draw)
@@ -1063,6 +1072,8 @@ void CWnd::OnDrawItem(int id, LPDRAWITEMSTRUCT draw)
         static_cast<CMenu*>(draw->hwndItem)->DrawItem(draw);
     else if (draw->CtlType == ODT_COMBOBOX && draw->hwndItem)
         static_cast<CComboBox*>(draw->hwndItem)->DrawItem(draw);
+    else if (draw->CtlType == ODT_LISTBOX && draw->hwndItem)
+        static_cast<CListBox*>(draw->hwndItem)->DrawItem(draw);
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)

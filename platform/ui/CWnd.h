@@ -23,6 +23,8 @@
 
 class QWidget;
 class CFrameWnd;
+struct IconRecord;
+typedef IconRecord* HICON;
 class CMenu;
 class CScrollBar;
 
@@ -113,9 +115,24 @@ public:
     void SetDlgCtrlID(UINT id) { m_nID = id; }
     CWnd* GetParent() const;
     CWnd* GetDlgItem(UINT id) const;
+    // The windows directly inside this one, in creation order.
+    std::vector<CWnd*> GetChildWindows() const;
     CFrameWnd* GetParentFrame() const;
     DWORD GetStyle() const { return m_dwStyle; }
     static CWnd* GetActiveWindow();
+
+    // The system menu (the window menu): Close at first; choosing an item
+    // sends WM_SYSCOMMAND with its id to the window. Alt+Space opens it over
+    // a dialog with WS_SYSMENU. revert TRUE gives back the first menu.
+    CMenu* GetSystemMenu(BOOL revert);
+    void ShowSystemMenu();
+    // The window's icons (large and small), not owned; the large one is
+    // the toolkit window's icon.
+    HICON SetIcon(HICON icon, BOOL big);
+    HICON GetIcon(BOOL big) const;
+    // Asks OnGetMinMaxInfo for the smallest size the user may give the
+    // window and keeps to it.
+    void ApplyMinTrackSize();
 
     // Input.
     // The window's text font: face (code page 932, drawn with the family
@@ -211,6 +228,10 @@ public:
     // Menus: a popup is about to open (its items can still change); an
     // owner-drawn item is measured or drawn. The default measure and draw
     // hand the item to its menu object.
+    // A system-menu command; SC_CLOSE closes the window.
+    virtual void OnSysCommand(UINT id, LPARAM lParam);
+    // The limits of the user's resizing (ptMinTrackSize: the smallest size).
+    virtual void OnGetMinMaxInfo(MINMAXINFO* info) {}
     virtual void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {}
     virtual void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure);
     virtual void OnDrawItem(int id, LPDRAWITEMSTRUCT draw);
@@ -223,6 +244,11 @@ public:
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs) { return TRUE; }
 
 protected:
+    // An owner-drawn item of this control (an entire item of type ctlType
+    // at index) goes to the parent's OnDrawItem, or to own without a
+    // parent.
+    void DrawOwnerDrawnItem(UINT ctlType, int index, ULONG_PTR data, CDC* dc, const RECT& rect, UINT state,
+                            const std::function<void(LPDRAWITEMSTRUCT)>& own);
     // The widget a subclass wraps; the default is a plain window.
     virtual QWidget* CreateWidget(QWidget* parent);
     BOOL CreateWindowFrom(CREATESTRUCT& cs, QWidget* parentWidget);
@@ -236,6 +262,8 @@ private:
     friend struct CWndDispatch;
     std::unique_ptr<CWndImpl> m_impl;
     std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageHandlers;
+    std::unique_ptr<CMenu> m_systemMenu;
+    HICON m_icons[2] = {nullptr, nullptr};
 };
 
 // A device context painting a window from its OnPaint.

@@ -30,7 +30,7 @@ HCURSOR LoadCursor(void*, int id)
         {IDC_WAIT, {IDC_WAIT, Qt::WaitCursor}},            {IDC_CROSS, {IDC_CROSS, Qt::CrossCursor}},
         {IDC_SIZENWSE, {IDC_SIZENWSE, Qt::SizeFDiagCursor}}, {IDC_SIZENESW, {IDC_SIZENESW, Qt::SizeBDiagCursor}},
         {IDC_SIZEWE, {IDC_SIZEWE, Qt::SizeHorCursor}},     {IDC_SIZENS, {IDC_SIZENS, Qt::SizeVerCursor}},
-        {IDC_SIZEALL, {IDC_SIZEALL, Qt::SizeAllCursor}},
+        {IDC_SIZEALL, {IDC_SIZEALL, Qt::SizeAllCursor}},   {IDC_HAND, {IDC_HAND, Qt::PointingHandCursor}},
     };
     auto it = cursors.find(id);
     return it == cursors.end() ? nullptr : &it->second;
@@ -83,6 +83,7 @@ int WindowCursorShape(CWnd* window)
     case Qt::SizeHorCursor: return IDC_SIZEWE;
     case Qt::SizeVerCursor: return IDC_SIZENS;
     case Qt::IBeamCursor: return IDC_IBEAM;
+    case Qt::PointingHandCursor: return IDC_HAND;
     default: return IDC_ARROW;
     }
 }

@@ -18,6 +18,7 @@ constexpr int IDC_SIZENESW = 32643;
 constexpr int IDC_SIZEWE = 32644;
 constexpr int IDC_SIZENS = 32645;
 constexpr int IDC_SIZEALL = 32646;
+constexpr int IDC_HAND = 32649;
 
 // A standard cursor (instance null); the handle lives as long as the
 // program. Null for an unknown shape.

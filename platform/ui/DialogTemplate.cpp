@@ -1,13 +1,15 @@
 #include "platform/ui/DialogTemplate.h"
 
+#include "platform/ui/Resources.h"
+
 #include <map>
 
 namespace vako::ui {
 
 namespace {
-std::map<UINT, DialogTemplate>& Dialogs()
+std::map<std::pair<ResourceModule, UINT>, DialogTemplate>& Dialogs()
 {
-    static std::map<UINT, DialogTemplate> dialogs;
+    static std::map<std::pair<ResourceModule, UINT>, DialogTemplate> dialogs;
     return dialogs;
 }
 } // namespace
@@ -15,13 +17,12 @@ std::map<UINT, DialogTemplate>& Dialogs()
 void RegisterDialogResource(DialogTemplate dialog)
 {
     UINT id = dialog.id;
-    Dialogs()[id] = std::move(dialog);
+    Dialogs()[{ActiveResourceModule(), id}] = std::move(dialog);
 }
 
 const DialogTemplate* FindDialogResource(UINT id)
 {
-    auto it = Dialogs().find(id);
-    return it == Dialogs().end() ? nullptr : &it->second;
+    return FindInModules(Dialogs(), id);
 }
 
 } // namespace vako::ui

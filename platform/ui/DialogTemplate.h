@@ -53,6 +53,7 @@ enum class DialogControlKind {
     Picture,     // a static showing a bitmap (SS_BITMAP); text: none
     Progress,    // a progress bar ("msctls_progress32")
     ListView,    // a list-view control (LVS_ styles, platform/ui/CListCtrl.h)
+    ListBox,     // a list box (LBS_ styles, platform/ui/CListBox.h)
 };
 
 struct DialogControlTemplate {
@@ -124,6 +125,10 @@ inline DialogControlTemplate ProgressControl(UINT id, int x, int y, int cx, int 
 inline DialogControlTemplate ListViewControl(UINT id, int x, int y, int cx, int cy, DWORD style)
 {
     return {DialogControlKind::ListView, id, "", style | WS_TABSTOP | WS_BORDER, x, y, cx, cy};
+}
+inline DialogControlTemplate ListBoxControl(UINT id, int x, int y, int cx, int cy, DWORD style)
+{
+    return {DialogControlKind::ListBox, id, "", style | WS_TABSTOP | WS_VSCROLL, x, y, cx, cy};
 }
 inline DialogControlTemplate GroupBoxControl(const char* text, UINT id, int x, int y, int cx, int cy)
 {

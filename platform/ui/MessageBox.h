@@ -33,6 +33,8 @@ constexpr UINT MB_DEFBUTTON1 = 0x000;
 constexpr UINT MB_DEFBUTTON2 = 0x100;
 constexpr UINT MB_DEFBUTTON3 = 0x200;
 constexpr UINT MB_DEFMASK = 0xF00;
+// The box stays above every other window.
+constexpr UINT MB_TOPMOST = 0x40000;
 
 // Answers.
 constexpr int IDOK = 1;

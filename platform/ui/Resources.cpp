@@ -6,45 +6,54 @@ namespace vako::ui {
 
 namespace {
 
+ResourceModule g_activeModule = kProgramResources;
+ResourceModule g_lastModule = kProgramResources;
+
+using ResourceKey = std::pair<ResourceModule, UINT>;
+
 template <class T>
-std::map<UINT, T>& Table()
+std::map<ResourceKey, T>& Table()
 {
-    static std::map<UINT, T> table;
+    static std::map<ResourceKey, T> table;
     return table;
 }
 
 template <class T>
 const T* Find(UINT id)
 {
-    auto& table = Table<T>();
-    auto it = table.find(id);
-    return it == table.end() ? nullptr : &it->second;
+    return FindInModules(Table<T>(), id);
 }
 
-std::map<UINT, std::string>& Strings()
+std::map<ResourceKey, std::string>& Strings()
 {
-    static std::map<UINT, std::string> strings;
+    static std::map<ResourceKey, std::string> strings;
     return strings;
 }
 
 } // namespace
 
-void RegisterMenuResource(UINT id, MenuTemplate menu) { Table<MenuTemplate>()[id] = std::move(menu); }
+ResourceModule NewResourceModule() { return ++g_lastModule; }
+ResourceModule ActiveResourceModule() { return g_activeModule; }
+
+CResourceScope::CResourceScope(ResourceModule module) : m_previous(g_activeModule) { g_activeModule = module; }
+CResourceScope::~CResourceScope() { g_activeModule = m_previous; }
+
+void RegisterMenuResource(UINT id, MenuTemplate menu) { Table<MenuTemplate>()[{g_activeModule, id}] = std::move(menu); }
 const MenuTemplate* FindMenuResource(UINT id) { return Find<MenuTemplate>(id); }
-void RegisterAcceleratorResource(UINT id, std::vector<ACCEL> table) { Table<std::vector<ACCEL>>()[id] = std::move(table); }
+void RegisterAcceleratorResource(UINT id, std::vector<ACCEL> table) { Table<std::vector<ACCEL>>()[{g_activeModule, id}] = std::move(table); }
 const std::vector<ACCEL>* FindAcceleratorResource(UINT id) { return Find<std::vector<ACCEL>>(id); }
-void RegisterToolBarResource(UINT id, ToolBarTemplate bar) { Table<ToolBarTemplate>()[id] = std::move(bar); }
+void RegisterToolBarResource(UINT id, ToolBarTemplate bar) { Table<ToolBarTemplate>()[{g_activeModule, id}] = std::move(bar); }
 const ToolBarTemplate* FindToolBarResource(UINT id) { return Find<ToolBarTemplate>(id); }
-void RegisterPictureResource(UINT id, PictureTemplate picture) { Table<PictureTemplate>()[id] = std::move(picture); }
+void RegisterPictureResource(UINT id, PictureTemplate picture) { Table<PictureTemplate>()[{g_activeModule, id}] = std::move(picture); }
 const PictureTemplate* FindPictureResource(UINT id) { return Find<PictureTemplate>(id); }
-void RegisterTextResource(UINT id, std::vector<BYTE> bytes) { Table<std::vector<BYTE>>()[id] = std::move(bytes); }
+void RegisterTextResource(UINT id, std::vector<BYTE> bytes) { Table<std::vector<BYTE>>()[{g_activeModule, id}] = std::move(bytes); }
 const std::vector<BYTE>* FindTextResource(UINT id) { return Find<std::vector<BYTE>>(id); }
-void RegisterStringResource(UINT id, const char* text) { Strings()[id] = text ? text : ""; }
+void RegisterStringResource(UINT id, const char* text) { Strings()[{g_activeModule, id}] = text ? text : ""; }
 
 CString LoadResourceString(UINT id)
 {
-    auto it = Strings().find(id);
-    return it == Strings().end() ? CString() : CString(it->second);
+    const std::string* text = FindInModules(Strings(), id);
+    return text ? CString(*text) : CString();
 }
 
 CString ResourceStringPart(UINT id, int part)

@@ -8,6 +8,8 @@
 #include "platform/WinTypes.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -58,6 +60,30 @@ struct PictureTemplate {
 
 namespace vako::ui {
 
+// Resource modules. Every binary that brings resources of its own (the
+// program, the search library) registers them under its own module, as
+// each module of the framework holds its own resources: a module is made
+// with NewResourceModule, and a CResourceScope makes it the active one for
+// as long as the scope lives (an entry point of a library keeps one open
+// for the whole call). Registration goes into the active module; a lookup
+// finds the active module's resource first and then the program's
+// (module 0), so a library's string 101 and the program's string 101 stay
+// apart.
+using ResourceModule = int;
+constexpr ResourceModule kProgramResources = 0;
+ResourceModule NewResourceModule();
+ResourceModule ActiveResourceModule();
+class CResourceScope {
+public:
+    explicit CResourceScope(ResourceModule module);
+    ~CResourceScope();
+    CResourceScope(const CResourceScope&) = delete;
+    CResourceScope& operator=(const CResourceScope&) = delete;
+
+private:
+    ResourceModule m_previous;
+};
+
 void RegisterMenuResource(UINT id, MenuTemplate menu);
 const MenuTemplate* FindMenuResource(UINT id);
 void RegisterAcceleratorResource(UINT id, std::vector<ACCEL> table);
@@ -76,6 +102,17 @@ CString LoadResourceString(UINT id);
 // The part of a command's string before or after its line break: the
 // status-bar prompt and the tooltip.
 CString ResourceStringPart(UINT id, int part);
+
+// The entry of id in a table keyed by module and id: the active
+// module's, else the program's; null when neither has one.
+template <class Table>
+const typename Table::mapped_type* FindInModules(const Table& table, UINT id)
+{
+    auto it = table.find({ActiveResourceModule(), id});
+    if (it == table.end())
+        it = table.find({kProgramResources, id});
+    return it == table.end() ? nullptr : &it->second;
+}
 
 } // namespace vako::ui
 

@@ -27,6 +27,8 @@ constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
@@ -38,6 +40,18 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+
+// System commands (WM_SYSCOMMAND): the system menu's Close.
+constexpr UINT SC_CLOSE = 0xF060;
+
+// The sizes a user's resizing keeps to (WM_GETMINMAXINFO).
+struct MINMAXINFO {
+    POINT ptReserved{};
+    POINT ptMaxSize{};
+    POINT ptMaxPosition{};
+    POINT ptMinTrackSize{};
+    POINT ptMaxTrackSize{};
+};
 
 // Hit-test codes of WM_SETCURSOR: the pointer over no part, or over the
 // client area.
@@ -106,6 +120,7 @@ constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;  // a window the user can resize
 
 // WM_SIZE kinds.
 constexpr UINT SIZE_RESTORED = 0;
@@ -193,6 +208,7 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 
 // Owner-drawn items.
 constexpr UINT ODT_MENU = 1;
+constexpr UINT ODT_LISTBOX = 2;
 constexpr UINT ODT_COMBOBOX = 3;
 constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODA_DRAWENTIRE = 0x0001;

@@ -86,6 +86,8 @@ QvpFormatManager* QvpFormatManager::GetInstance()
     return s_instance;
 }
 
+QvpFormatManager* QvpFormatManager::Existing() { return s_instance; }
+
 void QvpFormatManager::Release()
 {
     delete s_instance;

@@ -55,6 +55,8 @@ private:
 class QvpFormatManager {
 public:
     static QvpFormatManager* GetInstance();
+    // The run's manager; null when none was made.
+    static QvpFormatManager* Existing();
     static void Release();
     virtual ~QvpFormatManager() = default;
 

@@ -1,0 +1,206 @@
+#include "search/wizard/RukoSDlg.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
+#include "search/PathManager.h"
+#include "search/ResearchInfo.h"
+#include "search/SQLStatementProcessor.h"
+#include "search/SearchInfo.h"
+#include "search/WizardDataStorage.h"
+#include "search/printgen/QvpFormatManager.h"
+#include "search/wizard/AboutDlg.h"
+#include "search/wizard/DlgSelectBook.h"
+#include "search/wizard/DlgSelectJoken.h"
+#include "search/wizard/PlaceholderPages.h"
+#include "search/wizard/RukoResourceIds.h"
+#include "search/wizard/SplashWindow.h"
+#include "search/wizard/WizardBars.h"
+
+using vako::ui::ShowMessageBox;
+
+using namespace ruko;
+
+CRukoSDlg* CRukoSDlg::GetInstance(CWnd* parent)
+{
+    if (!s_instance)
+        s_instance = new CRukoSDlg(parent);
+    return s_instance;
+}
+
+void CRukoSDlg::Release()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+CRukoSDlg::CRukoSDlg(CWnd* parent) : CMainDlgBase(IDD_MAIN, parent) {}
+
+CRukoSDlg::~CRukoSDlg()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+    // The processor keeps the pages' storages until the next run registers
+    // its own: they go with the pages now.
+    if (CSQLStatementProcessor* processor = CSQLStatementProcessor::Existing())
+        processor->ClearStorages();
+}
+
+BOOL CRukoSDlg::OnInitDialog()
+{
+    BeginWaitCursor();
+    CMDlgSplash splash;
+    splash.Create(this);
+    const BOOL result = CMainDlgBase::OnInitDialog();
+    splash.DestroyWindow();
+    EndWaitCursor();
+    return result;
+}
+
+void CRukoSDlg::CreateChildren()
+{
+    m_creationMode = 0;
+    CMainDlgBase::CreateChildren();
+    // The format adapter of the simple mode reads this run's pages.
+    SetCreationMode(0);
+}
+
+CSelectDlgBase* CRukoSDlg::CreatePage(int number)
+{
+    switch (number) {
+    case 0: return CDlgSelectBook::GetInstance(this);
+    case 1: return CDlgSelectJoken::GetInstance(this);
+    case 2: return CDlgSelectDaimonAuto::GetInstance(this);
+    case 3: return CDlgSelectShomonAuto::GetInstance(this);
+    case 4: return CDlgSelectOutput::GetInstance(this);
+    case 5: return CDlgSelectDaimonManual::GetInstance(this);
+    case 6: return CDlgSelectShomonManual::GetInstance(this);
+    default: return nullptr;
+    }
+}
+
+CWizardDlgBase* CRukoSDlg::CreateBar(int number)
+{
+    switch (number) {
+    case 0: return CDlgWizardNavi::GetInstance(this);
+    case 1: return CDlgWizardBottom::GetInstance(this);
+    default: return nullptr;
+    }
+}
+
+void CRukoSDlg::RegisterStorages()
+{
+    // Every run registers its own pages' storages with its new processor.
+    CSQLStatementProcessor* processor = CSQLStatementProcessor::GetInstance();
+    processor->ClearStorages();
+    for (CSelectDlgBase* page : m_pages)
+        processor->RegisterStorage(page->GetStorage());
+}
+
+int CRukoSDlg::StepToPage(int step)
+{
+    if (m_creationMode == 1 && (step == 2 || step == 3))
+        return step + 3;
+    return step;
+}
+
+int CRukoSDlg::PageToStep(int page) { return page == 5 || page == 6 ? page - 3 : page; }
+
+void CRukoSDlg::SetCreationMode(int mode)
+{
+    m_creationMode = mode;
+    QvpFormatManager* formats = QvpFormatManager::Existing();
+    if (!formats || (mode != 0 && mode != 1))
+        return;
+    auto* subAuto = GetPage(3) ? dynamic_cast<CWDSSelectShomonAuto*>(GetPage(3)->GetStorage()) : nullptr;
+    auto* subManual = GetPage(6) ? dynamic_cast<CWDSSelectShomonManual*>(GetPage(6)->GetStorage()) : nullptr;
+    auto* mainManual = GetPage(5) ? dynamic_cast<CWDSSelectDaimon*>(GetPage(5)->GetStorage()) : nullptr;
+    if (mode == 0)
+        formats->SetAdapter(new WdsToFormatAdapterRukoA(subAuto));
+    else
+        formats->SetAdapter(new WdsToFormatAdapterRukoM(subManual, mainManual));
+}
+
+void CRukoSDlg::GoToStep(int step)
+{
+    CMainDlgBase::GoToStep(step);
+    if (step == 4) {
+        if (QvpFormatManager* formats = QvpFormatManager::Existing())
+            formats->RefreshFromWizard();
+    }
+}
+
+int CRukoSDlg::ConfirmBookChange()
+{
+    if (IsResearch()) {
+        ShowMessageBox("再検索時は書籍を変更できません。\n", vako::ui::LoadResourceString(IDS_PRODUCT),
+                       MB_ICONINFORMATION);
+        return 0;
+    }
+    CSelectDlgBase* conditions = GetPage(1);
+    auto* storage = conditions ? dynamic_cast<CWDSSelectJoken*>(conditions->GetStorage()) : nullptr;
+    if (storage && storage->HasSettings()) {
+        if (AskBookChange() != IDOK)
+            return 0;
+        ResetAfterBookChange();
+    }
+    return 1;
+}
+
+int CRukoSDlg::AskBookChange()
+{
+    return ShowMessageBox("書籍の選択を変更すると，次画面以降の設定が失われます。\n操作を続行しますか？",
+                          vako::ui::LoadResourceString(IDS_PRODUCT), MB_OKCANCEL | MB_ICONEXCLAMATION);
+}
+
+void CRukoSDlg::ResetAfterBookChange()
+{
+    for (int number = 1; number <= 6; ++number) {
+        if (CSelectDlgBase* page = GetPage(number); page && page->GetStorage())
+            page->GetStorage()->Clear();
+        if (number < int(m_pageComplete.size()))
+            m_pageComplete[size_t(number)] = 0;
+    }
+    if (m_pageComplete.size() > 4)
+        m_pageComplete[4] = 1;
+}
+
+void CRukoSDlg::ShowNotEnoughQuestions()
+{
+    ShowMessage("問題重複チェックの結果，プリントデータを作成するのに十分な問題がありません。");
+}
+
+void CRukoSDlg::RestoreFromResearchInfo()
+{
+    SearchInfoWrapper* info = SearchInfoWrapper::GetInstance();
+    std::vector<CWizardDataStorageBase*> storages;
+    for (CSelectDlgBase* page : m_pages)
+        storages.push_back(page->GetStorage());
+    CResearchProcessor(*info).RestoreFrom(storages, info->GetText2());
+    // The book and the conditions come from the print; the wizard opens on
+    // the sub-question step.
+    for (int number : {0, 1}) {
+        if (number < int(m_pageComplete.size()))
+            m_pageComplete[size_t(number)] = 1;
+    }
+    m_creationMode = 1;
+    GoToStep(3);
+}
+
+std::unique_ptr<CDialog> CRukoSDlg::CreateAboutDialog() { return std::make_unique<CAboutDlg>(this); }
+
+UINT CRukoSDlg::GetIconId() { return IDI_RUKO; }
+UINT CRukoSDlg::GetAboutCommandId() { return IDM_ABOUTBOX; }
+UINT CRukoSDlg::GetAboutMenuTextId() { return IDS_ABOUT_MENU; }
+UINT CRukoSDlg::GetTitleTextId() { return IDS_PRODUCT; }
+UINT CRukoSDlg::GetSubtitleTextId() { return IDS_SUBJECT; }
+
+CString CRukoSDlg::GetHelpPath()
+{
+    // The library's file with the help ending "chm" in place of its own.
+    CPathManager* paths = CPathManager::Existing();
+    if (!paths)
+        return CString();
+    CString library = paths->GetLibraryFile();
+    const int dot = library.ReverseFind('.');
+    return dot < 0 ? library + ".chm" : library.Left(dot) + ".chm";
+}

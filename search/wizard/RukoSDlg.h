@@ -1,0 +1,52 @@
+// The search wizard's main dialog: seven pages (0 textbook, 1 conditions,
+// 2 main-question formats automatic, 3 sub-questions automatic, 4 output,
+// 5 main-question formats manual, 6 sub-questions manual), the navigator
+// and the button bar, and the creation mode (0 simple, 1 detailed) that
+// chooses the pages of steps 2 and 3.
+#pragma once
+
+#include "search/wizard/MainDlgBase.h"
+
+class CRukoSDlg : public CMainDlgBase {
+public:
+    static CRukoSDlg* GetInstance(CWnd* parent = nullptr);
+    // Deletes the run's dialog.
+    static void Release();
+    static CRukoSDlg* Existing() { return s_instance; }
+
+    explicit CRukoSDlg(CWnd* parent = nullptr);
+    ~CRukoSDlg() override;
+
+    virtual void SetCreationMode(int mode);
+    virtual int GetCreationMode() const { return m_creationMode; }
+    virtual bool IsSimpleMode() const { return m_creationMode == 0; }
+    // Asked before the textbook changes: 1 allows it, 0 refuses.
+    virtual int ConfirmBookChange();
+    virtual void ShowNotEnoughQuestions();
+    virtual void ResetAfterBookChange();
+    virtual int AskBookChange();
+
+    void GoToStep(int step) override;
+    CSize GetInitialSize() override { return CSize(750, 600); }
+    void CreateChildren() override;
+    void RestoreFromResearchInfo() override;
+    int GetPageCount() override { return 7; }
+    void RegisterStorages() override;
+    int StepToPage(int step) override;
+    int PageToStep(int page) override;
+    CSelectDlgBase* CreatePage(int number) override;
+    CWizardDlgBase* CreateBar(int number) override;
+    int GetLastStep() override { return 4; }
+    std::unique_ptr<CDialog> CreateAboutDialog() override;
+    UINT GetIconId() override;
+    UINT GetAboutCommandId() override;
+    UINT GetAboutMenuTextId() override;
+    UINT GetTitleTextId() override;
+    UINT GetSubtitleTextId() override;
+    CString GetHelpPath() override;
+    BOOL OnInitDialog() override;
+
+private:
+    static inline CRukoSDlg* s_instance = nullptr;
+    int m_creationMode = 0;
+};

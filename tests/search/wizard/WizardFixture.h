@@ -1,0 +1,80 @@
+// The wizard on the sample bank: an installation whose settings name the
+// bank and its disc folder, the toolkit offscreen, scripted dialogs and
+// message boxes, and helpers that act on the pages as a user does.
+#pragma once
+
+#include "SearchTestSupport.h"
+
+#include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/ui/AfxIds.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CListBox.h"
+#include "search/wizard/DlgSelectBook.h"
+#include "search/wizard/DlgSelectJoken.h"
+#include "search/wizard/RukoResourceIds.h"
+#include "search/wizard/RukoResources.h"
+#include "search/wizard/RukoSDlg.h"
+#include "search/wizard/RukoSMain.h"
+#include "search/wizard/WizardBars.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class WizardRun : public Installation {
+protected:
+    void SetUp() override
+    {
+        Installation::SetUp();
+        WriteMachineSettings(m_settings + "DiscPath=" + SampleBank() + "/disc\n");
+        vako::qt::EnsureWidgetApplication();
+        vako::qt::InstallScreenDC();
+        vako::ui::RegisterFrameworkStrings();
+    }
+    void TearDown() override
+    {
+        CRukoSMain::SetReleaseObserver(nullptr);
+        Installation::TearDown();
+    }
+
+    // Runs one fresh search whose main dialog is driven by step.
+    int RunWizard(std::function<void(CRukoSDlg&)> step)
+    {
+        m_dialogs.QueueStep([step](CDialog& shown) {
+            vako::ui::ProcessPendingEvents();
+            step(static_cast<CRukoSDlg&>(shown));
+        });
+        return RunSearchProc(nullptr, nullptr, 3);
+    }
+
+    // The user picks a row of a list.
+    static void PickRow(CListBox* list, int row)
+    {
+        ASSERT_NE(list, nullptr);
+        list->SetCurSel(row);
+        list->Notify(LBN_SELCHANGE);
+    }
+    static CDlgSelectBook& BookPage(CRukoSDlg& main) { return *static_cast<CDlgSelectBook*>(main.GetPage(0)); }
+    static CDlgSelectJoken& ConditionsPage(CRukoSDlg& main)
+    {
+        return *static_cast<CDlgSelectJoken*>(main.GetPage(1));
+    }
+    static void Click(CDialog& dialog, UINT id) { vako::ui::ClickDlgItem(dialog, id); }
+    // Ticks the first lesson of the table of contents.
+    static void TickFirstLesson(CDlgSelectJoken& page)
+    {
+        CMultiLineList& list = page.GetContents();
+        list.SetCaretIndex(0);
+        list.ToggleCurrent();
+    }
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& request : m_boxes.Shown())
+            texts.push_back(request.text);
+        return texts;
+    }
+
+    vako::ui::CScriptedDialogs m_dialogs;
+};

@@ -1,0 +1,49 @@
+#!/bin/bash
+# The search library called through its entry point under a virtual X
+# display: a settings file names the installation folder holding
+# libRuko.so, the sample bank and its disc folder; the caller calls
+# SearchProcA20 twice in one process; each time the wizard's window is
+# found, its picture saved and its Close button clicked; both calls must
+# return 1.
+# Arguments: the caller, the library, the bank builder, the screen grabber,
+# the output folder.
+set -euo pipefail
+if [ "${1:-}" != "--on-display" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display "$@"
+fi
+shift
+caller=$1 library=$2 builder=$3 grab=$4 out=$5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out" "$work/inst" "$work/config/Korvane Belstraden" "$work/tmp"
+cp "$library" "$work/inst/libRuko.so"
+"$builder" "$work/bank" > /dev/null
+cat > "$work/config/Korvane Belstraden/Ruko.conf" <<CONF
+[Path]
+InstPath=$work/inst/
+EditPath=$work/editor
+MdbPath=$work/bank
+DiscPath=$work/bank/disc
+CONF
+
+    export XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/home" TMPDIR="$work/tmp"
+    unset QT_QPA_PLATFORM
+    "$caller" "$work/inst/libRuko.so" 2 > "$work/calls.txt" &
+    pid=$!
+    for call in 1 2; do
+        window=""
+        for _ in $(seq 1 100); do
+            window=$(xdotool search --name "ソルヴァロ - 英語" 2>/dev/null | head -n 1 || true)
+            [ -n "$window" ] && break
+            sleep 0.1
+        done
+        [ -n "$window" ] || { echo "call $call: no wizard window"; kill $pid; exit 1; }
+        sleep 1
+        "$grab" "$out/library-call-$call.png"
+        # The bottom bar's Close button of a 750 x 600 window.
+        xdotool mousemove --window "$window" 705 576 click 1
+        sleep 0.5
+    done
+    wait $pid || true
+    cat "$work/calls.txt"
+    [ "$(cat "$work/calls.txt")" = "$(printf 'call 1: 1\ncall 2: 1')" ]
