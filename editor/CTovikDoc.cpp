@@ -167,6 +167,8 @@ void CTovikDoc::ApplyDefaultFontToTemplate(CEditPrint* root)
 BOOL CTovikDoc::OnOpenDocument(const char* path)
 {
     CWaitCursorScope wait(*this);
+    // A save of this file that was cut short is completed or undone first.
+    RecoverInterruptedSave(AnsiToUtf8(path ? path : ""));
     SetModifiedFlag(TRUE);
     BOOL package = FALSE;
     {
