@@ -334,7 +334,8 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
             !(wnd->OnGetDlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
             return false;
         // Alt with a key belongs to the menu bar (its mnemonics), never to
-        // the window; with Ctrl held a key is a command and never text.
+        // the window; with Ctrl held a key is a command: only its control
+        // code reaches the window as a character, never printable text.
         const Qt::KeyboardModifiers held = key->modifiers();
         if ((held & Qt::AltModifier) && !(held & Qt::ControlModifier)) {
             OpenMenuByMnemonic(widget, key);
@@ -344,8 +345,9 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         // then its text as character messages.
         if (UINT vk = VirtualKey(key))
             wnd->SendMessage(WM_KEYDOWN, vk, 1);
-        if (!(held & (Qt::ControlModifier | Qt::AltModifier)))
-            vako::ui::DeliverTypedText(wnd, key->text());
+        const QString text = key->text();
+        if (!(held & Qt::ControlModifier) || (text.size() == 1 && text[0].unicode() < 0x20))
+            vako::ui::DeliverTypedText(wnd, text);
         return true;
     }
     case QEvent::KeyRelease: {

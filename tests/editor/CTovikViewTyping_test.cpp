@@ -42,8 +42,6 @@ TEST_F(TovikViewTyping, KeysThroughTheWidget)
         {"alt letters type nothing", {{Qt::Key_J, "j", Qt::AltModifier}, {Qt::Key_K, "k", Qt::AltModifier},
                                       {Qt::Key_F, "f", Qt::AltModifier}}, u"", 0},
         {"control letter with its letter as text", {{Qt::Key_J, "j", Qt::ControlModifier}}, u"", 0},
-        {"control H is no backspace", {{Qt::Key_A, "a"}, {Qt::Key_H, "\b", Qt::ControlModifier}}, u"a", 1},
-        {"control M is no line end", {{Qt::Key_M, "\r", Qt::ControlModifier}}, u"", 0},
         {"control and alt together", {{Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier}}, u"", 0},
         {"delete types nothing", {{Qt::Key_Delete, "\x7f"}}, u"", 0},
         {"backspace", {{Qt::Key_A, "a"}, {Qt::Key_B, "b"}, {Qt::Key_Backspace, "\b"}}, u"a", 3},
