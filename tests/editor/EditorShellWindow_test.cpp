@@ -3,16 +3,26 @@
 #include "EditorShellFixture.h"
 
 #include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
+#include "editor/ui/ToolBars.h"
 #include "model/CEditCaret.h"
 #include "model/CEditPrint.h"
+#include "model/ProgramFlags.h"
+#include "platform/ui/QtWndWidget.h"
+#include "editor/ui/MenuTables.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QToolBar>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace editor_test {
@@ -107,6 +117,81 @@ TEST_F(EditorShell, FailedOpenLeavesANewUsableWorksheet)
         EXPECT_NE(WorksheetText(document).find(u'a'), std::u16string::npos);
         EXPECT_TRUE(document->IsModified());
         document->SetModifiedFlag(FALSE);
+    }
+}
+
+// The format bar and the menu show the alignment commands of the writing
+// direction of the worksheet in the window, whatever the one before had.
+TEST_F(EditorShell, BarsFollowEveryOpenedAndNewWorksheet)
+{
+    struct Step {
+        const char* file; // null: a new worksheet
+        bool vertical;
+    } steps[] = {{"vertical.qvp", true}, {"editor.qvp", false}, {"vertical.qvp", true}, {nullptr, false}};
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    // The pictures of the alignment buttons and menu icons of each
+    // direction, as a new horizontal worksheet and then a vertical one first
+    // show them.
+    auto pictures = [frame](bool icons) {
+        std::vector<QImage> shown;
+        for (UINT id : {ID_ALIGN_LEFT, ID_ALIGN_TOP, ID_ALIGN_CENTER, ID_ALIGN_RIGHT, ID_ALIGN_BOTTOM}) {
+            QImage picture(16, 15, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            if (icons) {
+                HICON icon = GetTovikApp()->GetMenuIconTable().FindIcon(id);
+                const int index = frame->GetFormatBar().CommandToIndex(id);
+                if (icon && (index >= 0 || id == ID_ALIGN_CENTER)) {
+                    QPainter painter(&picture);
+                    vako::ui::ToolkitIcon(icon).paint(&painter, picture.rect());
+                }
+            } else if (const int index = frame->GetFormatBar().CommandToIndex(id); index >= 0) {
+                QAction* action = frame->GetFormatBar().GetToolkitBar()->actions().at(index);
+                QPainter painter(&picture);
+                action->icon().paint(&painter, picture.rect());
+            }
+            shown.push_back(picture);
+        }
+        return shown;
+    };
+    const std::vector<QImage> horizontalBar = pictures(false), horizontalIcons = pictures(true);
+    // Each menu icon is the picture of its button.
+    for (size_t i : {0, 3})
+        EXPECT_TRUE(horizontalIcons[i] == horizontalBar[i]) << i;
+    frame->SetVerticalBars(TRUE);
+    const std::vector<QImage> verticalBar = pictures(false), verticalIcons = pictures(true);
+    for (size_t i : {1, 4})
+        EXPECT_TRUE(verticalIcons[i] == verticalBar[i]) << i;
+    EXPECT_FALSE(verticalBar == horizontalBar);
+    frame->SetVerticalBars(FALSE);
+    EXPECT_TRUE(pictures(false) == horizontalBar);
+    EXPECT_TRUE(pictures(true) == horizontalIcons);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file ? step.file : "new");
+        if (step.file) {
+            ASSERT_NE(m_app->OpenDocumentFile(CopyFixture(step.file, step.file).c_str()), nullptr);
+        } else {
+            Document()->SetModifiedFlag(FALSE);
+            frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+            vako::ui::ProcessPendingEvents();
+        }
+        ASSERT_NE(Document()->GetPrint(), nullptr);
+        EXPECT_EQ(IsVerticalWriting() != FALSE, step.vertical);
+        CFormatBar& bar = frame->GetFormatBar();
+        const UINT first = step.vertical ? ID_ALIGN_TOP : ID_ALIGN_LEFT;
+        const UINT other = step.vertical ? ID_ALIGN_LEFT : ID_ALIGN_TOP;
+        EXPECT_GE(bar.CommandToIndex(first), 0);
+        EXPECT_EQ(bar.CommandToIndex(other), -1);
+        CString text;
+        EXPECT_GT(frame->GetMenu()->GetMenuString(first, text, MF_BYCOMMAND), 0);
+        EXPECT_EQ(Utf8(text), step.vertical ? "上寄せ" : "左寄せ");
+        EXPECT_TRUE(pictures(false) == (step.vertical ? verticalBar : horizontalBar));
+        EXPECT_TRUE(pictures(true) == (step.vertical ? verticalIcons : horizontalIcons));
+        if (const char* folder = std::getenv("VAKO_SCREEN_OUT")) {
+            static int shot = 0;
+            frame->GetWidget()->grab().save(QString::fromUtf8(folder) + QString("/bars-%1.png").arg(++shot));
+        }
     }
 }
 
