@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QToolBar>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace editor_test {
 namespace {
@@ -193,6 +195,49 @@ TEST_F(EditorShell, BarsFollowEveryOpenedAndNewWorksheet)
             frame->GetWidget()->grab().save(QString::fromUtf8(folder) + QString("/bars-%1.png").arg(++shot));
         }
     }
+}
+
+// The text-colour drop-down: sixteen swatches a teacher can see and
+// click, each item the measured 5 pixels plus the check-mark space wide and
+// 16 high, the swatch 12 pixels square in the item's colour.
+TEST_F(EditorShell, ColourDropDownItemsCanBeSeenAndClicked)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    vako::ui::ProcessPendingEvents();
+    QImage shown;
+    std::vector<QRect> items;
+    std::function<void(int)> inspect = [&](int attempts) {
+        QTimer::singleShot(20, [&, attempts] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                if (attempts > 0)
+                    inspect(attempts - 1);
+                return;
+            }
+            for (QAction* action : menu->actions())
+                items.push_back(menu->actionGeometry(action));
+            shown = menu->grab().toImage();
+            if (const char* folder = std::getenv("VAKO_SCREEN_OUT"))
+                shown.save(QString::fromUtf8(folder) + "/text-colours.png");
+            menu->close();
+        });
+    };
+    inspect(200);
+    frame->SendMessage(WM_COMMAND, ID_TEXT_COLOR, 0);
+    ASSERT_EQ(items.size(), 16u);
+    for (const QRect& item : items) {
+        EXPECT_GE(item.width(), 5 + 12);
+        EXPECT_EQ(item.height(), 16);
+    }
+    // The sixth swatch is red through 12 x 12 pixels.
+    const QRect red = items[5];
+    int redPixels = 0;
+    for (int y = red.top(); y <= red.bottom(); ++y)
+        for (int x = red.left(); x <= red.right(); ++x)
+            redPixels += shown.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GE(redPixels, 12 * 12);
 }
 
 } // namespace
