@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace vako::qt {
@@ -12,9 +13,11 @@ namespace {
 
 // The program speaks Japanese: the toolkit's own dialogs and buttons (file,
 // print and page setup dialogs, standard buttons) take the toolkit's
-// Japanese texts, whatever the system's language.
+// Japanese texts and write dates the Japanese way, whatever the system's
+// language.
 void LoadToolkitTranslation()
 {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     static QTranslator* translator = new QTranslator;
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);

@@ -13,6 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -238,6 +241,24 @@ TEST_F(EditorShell, ColourDropDownItemsCanBeSeenAndClicked)
         for (int x = red.left(); x <= red.right(); ++x)
             redPixels += shown.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_GE(redPixels, 12 * 12);
+}
+
+// The format bar's size box, as wide as its place on the bar, shows every
+// size of its list whole in its own font.
+TEST_F(EditorShell, FontSizeBoxShowsEverySizeWhole)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    vako::ui::ProcessPendingEvents();
+    auto* box = qobject_cast<QComboBox*>(frame->GetFormatBar().GetFontSizeCombo().GetWidget());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->lineEdit(), nullptr);
+    EXPECT_EQ(box->currentText(), "10.5");
+    const QLineEdit& field = *box->lineEdit();
+    const int room = field.contentsRect().width() - field.textMargins().left() - field.textMargins().right() - 4;
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_LE(QFontMetrics(field.font()).horizontalAdvance(box->itemText(i)), room) << box->itemText(i).toStdString() << " in " << field.font().family().toStdString() << " " << field.font().pixelSize() << " px, box " << box->width();
 }
 
 } // namespace
