@@ -33,6 +33,19 @@ using vako::ui::TypeDlgItemText;
 
 namespace {
 
+// The name-field dialog's step that puts a name box on every page.
+void NameBoxOnEveryPage(CDialog& shown)
+{
+    auto& grid = static_cast<CNameFieldDlg&>(shown).m_grid;
+    for (int i = 0; i < grid.GetRowCount(); ++i) {
+        CQVCell cell;
+        grid.GetCell(0, i, cell);
+        if (!cell.GetBool())
+            grid.OnSideHdgDblClick(-1, i, RECT{}, CPoint(), 0);
+    }
+    ClickDlgItem(shown, IDOK);
+}
+
 class DocumentCommands : public EditorShell {
 protected:
     void SetUp() override
@@ -186,16 +199,7 @@ TEST_F(DocumentCommands, HidingAPageAwayTakesItsNameBoxAndUndoStaysSafe)
 {
     GrowToPages(2);
     const LONG pages = Root().GetPageCount();
-    m_dialogs.QueueStep([](CDialog& shown) {
-        auto& grid = static_cast<CNameFieldDlg&>(shown).m_grid;
-        for (int i = 0; i < grid.GetRowCount(); ++i) {
-            CQVCell cell;
-            grid.GetCell(0, i, cell);
-            if (!cell.GetBool())
-                grid.OnSideHdgDblClick(-1, i, RECT{}, CPoint(), 0);
-        }
-        ClickDlgItem(shown, IDOK);
-    });
+    m_dialogs.QueueStep(NameBoxOnEveryPage);
     Document()->EditNameFields(nullptr);
     ASSERT_EQ(Root().GetPageNameBoxCount(), pages);
     CEditNode* lastBox = Root().GetPageNameBox(int(pages) - 1);
@@ -244,16 +248,7 @@ TEST_F(DocumentCommands, NameBoxEditingEndsBeforeTheBoxesAreUsed)
         {"print file written", [&] { EXPECT_EQ(Document()->WritePrintFile(written.c_str()), 1); }},
     };
     GrowToPages(2);
-    m_dialogs.QueueStep([](CDialog& shown) {
-        auto& grid = static_cast<CNameFieldDlg&>(shown).m_grid;
-        for (int i = 0; i < grid.GetRowCount(); ++i) {
-            CQVCell cell;
-            grid.GetCell(0, i, cell);
-            if (!cell.GetBool())
-                grid.OnSideHdgDblClick(-1, i, RECT{}, CPoint(), 0);
-        }
-        ClickDlgItem(shown, IDOK);
-    });
+    m_dialogs.QueueStep(NameBoxOnEveryPage);
     Document()->EditNameFields(nullptr);
     ASSERT_GE(Root().GetPageNameBoxCount(), 2);
     char typed = 'W';
