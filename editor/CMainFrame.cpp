@@ -11,15 +11,12 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Shell.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-
-extern char** environ;
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -439,12 +436,9 @@ void CMainFrame::OnCharacterMap()
     for (const char* program : kCharacterMaps) {
         if (access(program, X_OK) != 0)
             continue;
-        char* argv[] = {const_cast<char*>(program), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0) {
-            // Reaped when it ends, without waiting for it here.
-            signal(SIGCHLD, SIG_IGN);
-        }
+        // Reaped when it ends, without waiting for it here; a failure to
+        // start is silent.
+        vako::ui::StartProgram(program);
         return;
     }
     AfxMessageBox(kNoCharacterMap, MB_OK);

@@ -167,6 +167,8 @@ void CTovikDoc::ApplyDefaultFontToTemplate(CEditPrint* root)
 BOOL CTovikDoc::OnOpenDocument(const char* path)
 {
     CWaitCursorScope wait(*this);
+    // A save of this file that was cut short is completed or undone first.
+    RecoverInterruptedSave(AnsiToUtf8(path ? path : ""));
     SetModifiedFlag(TRUE);
     BOOL package = FALSE;
     {
@@ -188,8 +190,10 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     if (!LoadDocumentFile(path, package)) {
         // A partly read worksheet is not kept: a save would make the loss
         // permanent. A temporary file that could not be read stays where
-        // it is.
+        // it is. The document is left marked as spoilt, so the framework
+        // starts a new untitled one in its place.
         DeleteContents();
+        SetModifiedFlag(TRUE);
         AfxMessageBox(kLoadFailed, MB_OK);
         return FALSE;
     }
@@ -285,9 +289,6 @@ int CTovikDoc::ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& d
 
 BOOL CTovikDoc::OnSaveDocument(const char* path)
 {
-    // The name box being edited is saved as it stands.
-    if (CTovikView* view = GetFirstView())
-        view->SaveNameBoxEdits();
     const BOOL saved = m_bPackage ? SavePackage(path) : WritePrintFile(path);
     if (!saved) {
         AfxMessageBox(kSaveFailed, MB_OK);
@@ -333,10 +334,17 @@ BOOL CTovikDoc::SavePackage(const char* path)
     }
 }
 
+void CTovikDoc::EndNameBoxEditing()
+{
+    if (CTovikView* view = GetFirstView())
+        view->EndNameBoxEdit();
+}
+
 int CTovikDoc::WritePrintFile(const char* path)
 {
-    // The name field being edited in the view would be ended here so that
-    // its text is in the tree; the view has no name-field editing yet.
+    // The name box being edited is ended first, so that its text is in the
+    // tree the file is written from.
+    EndNameBoxEditing();
     CEditPrint* root = GetPrint();
     if (!root)
         return 0;

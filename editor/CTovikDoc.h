@@ -56,13 +56,16 @@ public:
     void SetPathName(LPCSTR path, BOOL addToRecentList = TRUE) override;
     // The first view, or null.
     CTovikView* GetFirstView() const;
+    // Ends the first view's editing of the name box, its edits copied into
+    // the worksheet, before anything reads or replaces the name boxes.
+    void EndNameBoxEditing();
 
     // Saves the worksheet to path; FALSE, after a message, when it cannot
     // be saved (the document then stays modified and existing files are
     // left as they were).
     BOOL OnSaveDocument(const char* path) override;
-    // Writes the tree as a plain print file with its side files; 1 on
-    // success.
+    // Writes the tree as a plain print file with its side files (name-box
+    // editing ended first); 1 on success.
     int WritePrintFile(const char* path);
 
     // Builds a fresh root and reads the file into it; 1 on success.

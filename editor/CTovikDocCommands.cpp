@@ -300,6 +300,8 @@ void CTovikDoc::OnLineSpacing()
 
 void CTovikDoc::EditAnswerDisplay(CWnd* parent)
 {
+    // The command replaces name boxes: an edit in one ends first.
+    EndNameBoxEditing();
     CEditPrint* root = GetPrint();
     if (!root || root->m_nKind != kKindEditPrint)
         return;
@@ -356,6 +358,8 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
 
 void CTovikDoc::EditNameFields(CWnd* parent)
 {
+    // The command replaces the page boxes: an edit in one ends first.
+    EndNameBoxEditing();
     CEditPrint* root = GetPrint();
     if (!root || !GetFirstView() || root->m_nKind != kKindEditPrint)
         return;

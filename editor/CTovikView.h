@@ -199,8 +199,6 @@ public:
     // Leaves mode 4, the edited box copied into the worksheet's own box and
     // onto every page.
     void EndNameBoxEdit();
-    // Before a save in mode 4: the worksheet's own box takes the edits.
-    void SaveNameBoxEdits();
 
     // ---- Pictures
     // Puts the picture into a new floating block at the caret with the

@@ -197,8 +197,13 @@ void CTovikView::PasteNodes(COleDataObject& data)
     const std::vector<BYTE> bytes = GlobalBytes(block);
     GlobalFree(block);
     std::vector<CEditNode*> nodes;
-    if (!LoadPastedNodes(bytes, nodes) || !m_caret.GetNode())
+    if (!LoadPastedNodes(bytes, nodes))
         return;
+    if (!m_caret.GetNode()) {
+        // Nowhere to put them: the loaded nodes go again.
+        DeleteNodes(nodes);
+        return;
+    }
 
     auto* record = new CEditUndoRecord;
     if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {

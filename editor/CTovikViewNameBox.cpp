@@ -129,20 +129,3 @@ BOOL CTovikView::CopyNameBoxToWorksheet(CEditUndoRecord* record)
     }
     return TRUE;
 }
-
-void CTovikView::SaveNameBoxEdits()
-{
-    // A save while the box is edited keeps the edits: the worksheet's own
-    // box (which the file stores) takes them, as one step.
-    CEditPrint* root = GetRoot();
-    CEditNode* edited = m_viewMode.nameBox;
-    if (m_viewMode.mode != kModeNameBox || !root || !edited)
-        return;
-    try {
-        std::unique_ptr<CEditKimeiran> copy = BoxFromArchive(ArchiveOfBox(*edited));
-        auto* record = new CEditUndoRecord;
-        ReplaceChildrenRecorded(root->GetNameBox(), *copy, record);
-        CommitUndoRecord(record);
-    } catch (...) {
-    }
-}

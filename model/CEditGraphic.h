@@ -68,6 +68,13 @@ public:
     LONG GetPixelWidth() const { return m_nPixelWidth; }
     LONG GetPixelHeight() const { return m_nPixelHeight; }
     const CString& GetPath() const { return m_strPath; }
+    // A picture whose file could not be read keeps the path it was asked
+    // to read, so that a save names the same file again.
+    void KeepMissingPath(const CString& path)
+    {
+        if (!m_hDib)
+            m_strPath = path;
+    }
     LONG GetFileFormat() const;
     LONG GetBitsPerPixel() const;
     void SetBitsPerPixel(LONG bits);

@@ -84,6 +84,8 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
     m_strOutExt = parts.extension;
     m_strFolder = parts.drive + parts.directory + parts.name + ".files";
 
+    m_bFolderMade = false;
+    m_copies.clear();
     int result = 0;
     try {
         if (!m_pHtml.loadXML(IsVertical() ? kVerticalSkeleton : kHorizontalSkeleton)) {
@@ -117,8 +119,23 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
             ReportFailure("HTMLファイルを書き込めませんでした。", path);
     } catch (...) {
     }
+    if (!result)
+        RemovePartialOutput();
     DeleteLoadedFile();
     return result;
+}
+
+void CHtmlExporter::RemovePartialOutput()
+{
+    // A failed export leaves nothing of its own behind: the picture folder
+    // it made, or else the pictures it added to a folder that was there.
+    if (m_bFolderMade)
+        vako::RemoveTree(AnsiToUtf8(m_strFolder.str()));
+    else
+        for (const std::string& copy : m_copies)
+            std::remove(copy.c_str());
+    m_bFolderMade = false;
+    m_copies.clear();
 }
 
 void CHtmlExporter::Fail(const std::string& what, const std::string& ansiPath)
@@ -303,8 +320,10 @@ bool CHtmlExporter::EnsureFolder()
     struct stat info {};
     if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return true;
-    if (::mkdir(folder.c_str(), 0777) == 0)
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+        m_bFolderMade = true;
         return true;
+    }
     Fail("画像のフォルダを作成できませんでした。", m_strFolder.str());
     return false;
 }
@@ -329,6 +348,10 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
     const std::string copy = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(name);
     if (source == copy)
         return true;
+    struct stat info {};
+    const bool replacing = ::stat(copy.c_str(), &info) == 0;
+    if (!replacing)
+        m_copies.push_back(copy);
     if (!vako::CopyFileContents(source, copy)) {
         Fail("画像をコピーできませんでした。", Utf8ToAnsi(source));
         return false;
@@ -338,22 +361,43 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
     return true;
 }
 
+bool CHtmlExporter::IsMissingPicture(const std::u16string& name) const
+{
+    if (name.empty())
+        return true;
+    if (!IsBareFileName(name))
+        return false;
+    struct stat info {};
+    const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(name);
+    return ::stat(source.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 void CHtmlExporter::ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
 {
-    const IXMLDOMNodePtr img = AppendElement(parent, u"img");
-    std::u16string style;
+    std::u16string source;
+    ForEachAttribute(node, [&](const std::u16string& name, const std::u16string& value) {
+        if (name == u"src")
+            source = value;
+    });
+    // A picture whose file is missing keeps its place empty, as the page
+    // shows it: a box of its size and no picture.
+    const bool missing = IsMissingPicture(source);
+    const IXMLDOMNodePtr img = AppendElement(parent, missing ? u"span" : u"img");
+    std::u16string style = missing ? StyleEntry(u"display", u"inline-block") : u"";
     bool stopped = false;
     ForEachAttribute(node, [&](const std::u16string& name, const std::u16string& value) {
         if (stopped)
             return;
-        if (name == u"src")
-            stopped = !CopyPicture(value, img);
-        else if (!IsVertical())
+        if (name == u"src") {
+            if (!missing)
+                stopped = !CopyPicture(value, img);
+        } else if (!IsVertical()) {
             style += StyleEntry(name, value);
-        else if (name == u"width")
+        } else if (name == u"width") {
             style += StyleEntry(u"height", value);
-        else if (name == u"height")
+        } else if (name == u"height") {
             style += StyleEntry(u"width", value);
+        }
     });
     if (!stopped && !style.empty())
         img.setAttribute(u"style", style);

@@ -9,6 +9,7 @@
 #include "printfile/CFoDocument.h"
 
 #include <string>
+#include <vector>
 
 class CStringW;
 
@@ -40,6 +41,8 @@ private:
     void ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     void ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     bool CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img);
+    // No name, or a name whose file is not there.
+    bool IsMissingPicture(const std::u16string& name) const;
     void ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNodePtr& parent);
     void ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNodePtr& parent);
     void AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text);
@@ -47,6 +50,7 @@ private:
     // The picture folder, made when first needed; false (and the export
     // failed) when it cannot be made.
     bool EnsureFolder();
+    void RemovePartialOutput();
     // A side-file name of the print file that may be used: a bare name.
     bool CheckSideFileName(const std::u16string& name);
     // Records the first failure; later ones add nothing.
@@ -61,6 +65,8 @@ private:
     IXMLDOMDocumentPtr m_pHtml;
     CEditMapper m_mapper;
     bool m_bFailed = false;
+    bool m_bFolderMade = false;       // this export made the picture folder
+    std::vector<std::string> m_copies; // pictures it added to a folder that was there
     std::string m_strFirstFailure;
     std::string m_strFailurePath;
 };

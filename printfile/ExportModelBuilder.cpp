@@ -10,6 +10,8 @@
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
 #include "model/CEditGraphic.h"
+#include "model/CEditKimeiran.h"
+#include "platform/PathParts.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditObject.h"
 #include "model/CEditPrint.h"
@@ -98,6 +100,17 @@ CQVXMLNode* AppendExportElement(CQVXMLNode* parent, CQVXMLNode* child)
     return child;
 }
 
+namespace {
+
+// The file name of a picture's path (its name and extension).
+CString PictureFileName(const CString& path)
+{
+    const PathParts parts = SplitPathParts(path.str());
+    return CString(parts.name + parts.extension);
+}
+
+} // namespace
+
 struct CExportModelBuilder::PendingRun {
     CEditNode* first = nullptr;
     std::u16string text;
@@ -106,6 +119,23 @@ struct CExportModelBuilder::PendingRun {
 CExportModelBuilder::CExportModelBuilder(CEditPrint& root, CSaveTransaction* transaction)
     : m_root(root), m_transaction(transaction)
 {
+    ReserveMissingPictureNames(root);
+    ReserveMissingPictureNames(root.GetNameBox());
+}
+
+void CExportModelBuilder::ReserveMissingPictureNames(const CEditNode& node)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        const CEditNode* child = node.GetEditChild(i);
+        if (!child)
+            continue;
+        if (child->m_nKind == kKindEditGraphic) {
+            const auto& picture = static_cast<const CEditGraphic&>(*child);
+            if (!picture.GetDib() && !picture.GetPath().IsEmpty())
+                m_reservedNames.insert(PictureFileName(picture.GetPath()).str());
+        }
+        ReserveMissingPictureNames(*child);
+    }
 }
 
 void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBuildContext* context)
@@ -322,13 +352,18 @@ void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
     auto& element = As<CFoExternalGraphic>(AppendExportElement(block, NewExportElement(FoExternalGraphic)));
     element.m_nAreaWidth = node->m_nWidth;
     element.m_nAreaHeight = node->m_nHeight;
-    // A picture that had no file when it was read keeps its place and size
-    // and names no file.
-    if (!picture.GetDib())
+    // A picture whose file was missing when it was read keeps its place,
+    // its size and the name of that file.
+    if (!picture.GetDib()) {
+        if (!picture.GetPath().IsEmpty())
+            element.m_strSrc = PictureFileName(picture.GetPath());
         return;
+    }
     CString extension;
     picture.GetSaveExtension(extension);
-    const CString name = SideFileName(++m_nPictures, extension);
+    CString name = SideFileName(++m_nPictures, extension);
+    while (m_reservedNames.count(name.str()))
+        name = SideFileName(++m_nPictures, extension);
     const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
     if (!picture.SaveFile(StagedPath(path))) {
         AfxMessageBox(CString("イメージの保存に失敗しました。\n\n") + path, MB_OK);

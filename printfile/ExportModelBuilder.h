@@ -14,6 +14,9 @@
 // picture that cannot be written is reported first.
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "platform/AnsiString.h"
 #include "platform/WinTypes.h"
 
@@ -53,8 +56,13 @@ private:
     CString SideFileName(LONG number, const char* extension) const;
     CString StagedPath(const CString& finalPath);
 
+    // The names of the files of missing pictures, which a picture of this
+    // save never takes.
+    void ReserveMissingPictureNames(const CEditNode& node);
+
     CEditPrint& m_root;
     CSaveTransaction* m_transaction;
+    std::set<std::string> m_reservedNames;
     LONG m_nPictures = 0;
     LONG m_nObjects = 0;
 };

@@ -617,6 +617,8 @@ void CPrintFileNodeBuilder::BuildPicture(const CQVXMLNode* element, CEditNode* t
     // shows: a null mapper is the default screen mapper.
     if (!path.IsEmpty() && picture->LoadFile(path, nullptr))
         m_root.AddLoadedTempFile(path);
+    else
+        picture->KeepMissingPath(path);
     if (width != 0)
         picture->m_nWidth = width;
     if (height != 0)

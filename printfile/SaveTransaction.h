@@ -1,7 +1,13 @@
 // The files of one save, written under temporary names beside their
 // targets: side files first, the print file last. Only when everything is
-// written are the side files put in place, then the print file; a save
-// that fails leaves every existing file as it was and no temporary behind.
+// written are the side files put in place, then the print file. The side
+// files they replace are kept (under temporary names) until the print file
+// is in place and are put back on any failure, so a save that fails leaves
+// every existing file as it was and no temporary behind. A journal beside
+// the print file names the kept files while the files are being replaced:
+// a save cut short there (the program killed) is completed or undone by
+// RecoverInterruptedSave, whichever the print file shows, so an old print
+// file never stands with new side files.
 #pragma once
 
 #include "platform/AnsiString.h"
@@ -19,18 +25,28 @@ public:
 
     // A temporary file for a side file or for the print file (targets in
     // code page 932), to be written under the returned path (code page
-    // 932); throws when it cannot be made.
+    // 932); throws when it cannot be made. Staging the print file first
+    // settles a save of the same print file that was cut short.
     CString StageSideFile(const CString& target);
     CString StagePrintFile(const CString& target);
     // Puts the side files in place, then the print file. FALSE when one
-    // cannot be; those not yet in place are removed.
+    // cannot be; the side files already replaced are then put back and the
+    // temporary files removed.
     BOOL Commit();
     // Removes every temporary file.
     void Discard();
 
 private:
+    struct Replaced;
     static std::unique_ptr<vako::CStagedFile> NewStagedFile(const CString& target, CString& temporary);
+    void RollBack(std::vector<Replaced>& replaced, size_t placed);
 
     std::vector<std::unique_ptr<vako::CStagedFile>> m_sideFiles;
     std::unique_ptr<vako::CStagedFile> m_printFile;
 };
+
+// Completes or undoes a save of the print file (UTF-8 path) that was cut
+// short while its files were being replaced: when the new print file is in
+// place the kept old side files go, otherwise they are put back and the new
+// ones removed. Nothing happens when no save of it was cut short.
+void RecoverInterruptedSave(const std::string& printFileUtf8);

@@ -182,12 +182,14 @@ void RegisterPictures()
     for (UINT id : {ID_MATH_MODE, ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_GAIJI_PALETTE, ID_SAVE_TAROU}) {
         RegisterPictureResource(id, {16, 15, [id](CDC* dc, int w, int h) { DrawCommand(dc, id, 0, w, h); }});
     }
-    // Vertical and horizontal alignment icons shown in the menus.
+    // Alignment icons the menus take when the writing direction changes:
+    // 382, 381 and 383 are the horizontal left, centre and right, 384, 385
+    // and 386 the vertical top, centre and bottom, 387 and 388 the bullets.
     struct Alias {
         UINT icon;
         UINT command;
     };
-    for (Alias alias : {Alias{381, ID_ALIGN_DISTRIBUTE}, Alias{382, ID_ALIGN_CENTER}, Alias{383, ID_ALIGN_JUSTIFY},
+    for (Alias alias : {Alias{382, ID_ALIGN_LEFT}, Alias{381, ID_ALIGN_CENTER}, Alias{383, ID_ALIGN_RIGHT},
                         Alias{384, ID_ALIGN_TOP}, Alias{385, ID_ALIGN_CENTER}, Alias{386, ID_ALIGN_BOTTOM},
                         Alias{387, ID_ALIGN_BULLETED}, Alias{388, ID_ALIGN_BULLETED}, Alias{434, ID_CHAR_PALETTE}}) {
         UINT command = alias.command;

@@ -1,5 +1,7 @@
 #include "editor/ui/ToolBars.h"
 
+#include <algorithm>
+
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/DialogLengthRules.h"
 #include "model/CDrawingResources.h"
@@ -193,13 +195,16 @@ BOOL CFormatBar::Create(CWnd* frame)
     m_fontName.SetCurSel(selected >= 0 ? selected : 0);
 
     index = CommandToIndex(ID_FONT_SIZE);
-    SetButtonInfo(index, ID_FONT_SIZE, TBBS_SEPARATOR, logPixels > 96 ? 64 : 48);
     if (!m_fontSize.Create(WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN, RECT{0, 0, 48, 200}, this,
                            ID_FONT_SIZE))
         return FALSE;
-    SetButtonControl(index, &m_fontSize);
     m_fontSize.LimitText(4);
     m_fontSize.SetFont(comboFont);
+    // 48 pixels (64 above 96 dpi), or what the installed face needs to
+    // show "10.5" whole when its digits run wider.
+    const int sizeWidth = std::max(logPixels > 96 ? 64 : 48, m_fontSize.GetWidthToShow("10.5"));
+    SetButtonInfo(index, ID_FONT_SIZE, TBBS_SEPARATOR, sizeWidth);
+    SetButtonControl(index, &m_fontSize);
     for (const char* item : FontSizeList())
         m_fontSize.AddString(item);
     m_fontSize.SetCurSel(m_fontSize.FindStringExact(-1, "10.5"));

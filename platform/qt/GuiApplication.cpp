@@ -3,8 +3,27 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace vako::qt {
+
+namespace {
+
+// The program speaks Japanese: the toolkit's own dialogs and buttons (file,
+// print and page setup dialogs, standard buttons) take the toolkit's
+// Japanese texts and write dates the Japanese way, whatever the system's
+// language.
+void LoadToolkitTranslation()
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    static QTranslator* translator = new QTranslator;
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
 
 void EnsureGuiApplication()
 {
@@ -21,6 +40,7 @@ void EnsureGuiApplication()
     // A widget application, so that windows can be made later too.
     static QGuiApplication* application = new QApplication(argc, argv);
     (void)application;
+    LoadToolkitTranslation();
 }
 
 void EnsureWidgetApplication() { EnsureGuiApplication(); }

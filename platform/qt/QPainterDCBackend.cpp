@@ -600,8 +600,13 @@ void QPainterDCBackend::DrawImage(const DeviceDrawState& state, RECT dest, const
     if (!painter || image.width <= 0 || image.height <= 0)
         return;
     StateGuard guard(*painter);
-    const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                         image.width * 4, QImage::Format_RGB32);
+    QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height, image.width * 4,
+                   QImage::Format_RGB32);
+    // A printer may keep the picture past this call (the print preview
+    // records the page and plays it later): it gets pixels of its own, not
+    // the caller's, which are gone by then.
+    if (m_target == Target::Printer)
+        picture = picture.copy();
     if (rop != SRCCOPY && SupportsRasterOps())
         painter->setCompositionMode(ModeOfRop3(rop));
     painter->setRenderHint(QPainter::SmoothPixmapTransform, state.stretchMode == HALFTONE);
@@ -629,7 +634,12 @@ bool QPainterDCBackend::CopyPixels(const DeviceDrawState& state, POINT dest, CDC
     if (!painter)
         return false;
     StateGuard guard(*painter);
-    painter->drawImage(QPoint(dest.x, dest.y), image, part);
+    // A printer gets a copy of its own, as in DrawImage: the memory bitmap
+    // may change or go before a recorded page is played.
+    if (m_target == Target::Printer)
+        painter->drawImage(QPoint(dest.x, dest.y), image.copy(part));
+    else
+        painter->drawImage(QPoint(dest.x, dest.y), image, part);
     return true;
 }
 

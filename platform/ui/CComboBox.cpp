@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -355,10 +357,27 @@ void CComboBox::SetFont(const LOGFONTA& font)
     QComboBox* combo = Combo(this);
     if (!combo)
         return;
-    QFont qfont = combo->font();
-    if (font.lfHeight != 0)
-        qfont.setPixelSize(std::abs(int(font.lfHeight)));
-    combo->setFont(qfont);
+    // The face as the window layer maps it, at the given height, for the
+    // box, its edit field and its list.
+    SetWindowFont(font);
+    if (combo->lineEdit())
+        combo->lineEdit()->setFont(combo->font());
+}
+
+int CComboBox::GetWidthToShow(LPCSTR text) const
+{
+    QComboBox* combo = Combo(this);
+    if (!combo)
+        return 0;
+    const QFontMetrics metrics(combo->lineEdit() ? combo->lineEdit()->font() : combo->font());
+    // The edit field keeps a margin of two pixels on either side.
+    const int textWidth = metrics.horizontalAdvance(vako::ui::FromAnsi(text)) + 4;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, metrics.height()), combo)
+        .width();
 }
 
 void CComboBox::SetEditSel(int start, int end)

@@ -61,6 +61,9 @@ public:
     void DrawOwnerItem(CDC* dc, int index, const RECT& rect, UINT state);
     // The font of the control: its face and size.
     void SetFont(const LOGFONTA& font);
+    // The width the box needs to show text whole in its edit field, in its
+    // font, with its frame and drop-down button.
+    int GetWidthToShow(LPCSTR text) const;
     void SetEditSel(int start, int end);
     // Opens or closes the dropped list.
     void ShowDropDown(BOOL show = TRUE);

@@ -23,7 +23,7 @@ QIcon DrawToolBarImage(const ToolBarTemplate& bar, UINT id, int image)
         QPainter painter(&picture);
         CDC dc(vako::qt::QPainterDCBackend::ForPainter(&painter));
         vako::ui::RegisterPainter(&dc, &painter);
-        bar.drawImage(&dc, id, image, bar.imageWidth, bar.imageHeight);
+        bar.drawImage(&dc, bar.ImageCommand(image, id), image, bar.imageWidth, bar.imageHeight);
         dc.Flush();
         vako::ui::UnregisterPainter(&dc);
     }
@@ -313,7 +313,7 @@ HICON CToolBar::ExtractIcon(int image) const
     const ToolBarTemplate& images = *bar;
     return CreateDrawnIcon(images.imageWidth, images.imageHeight, [&](CDC* dc) {
         if (images.drawImage)
-            images.drawImage(dc, id, image, images.imageWidth, images.imageHeight);
+            images.drawImage(dc, images.ImageCommand(image, id), image, images.imageWidth, images.imageHeight);
     });
 }
 

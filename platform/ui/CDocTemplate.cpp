@@ -152,8 +152,12 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR path, BOOL makeVisible)
             } else if (!document->IsModified()) {
                 document->SetModifiedFlag(wasModified);
             } else {
+                // The open spoilt the document: a new untitled one takes its
+                // place, shown at once, so the window never stays without
+                // one.
                 SetDefaultTitle(document);
-                document->OnNewDocument();
+                if (document->OnNewDocument())
+                    frame->InitialUpdateFrame(document, makeVisible);
             }
             return nullptr;
         }

@@ -26,6 +26,9 @@ public:
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                               : QFileDialog::AnyFile);
+        // The list shows each filter's own text; the patterns made for the
+        // toolkit stay behind it.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(filters);
         if (!request.defaultExt.empty())
             dialog.setDefaultSuffix(FromAnsi(request.defaultExt.c_str()));

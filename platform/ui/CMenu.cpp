@@ -83,7 +83,9 @@ public:
                 measure.hMenu = menu->Menu();
                 if (CWnd* owner = menu->Menu()->GetOwner())
                     owner->OnMeasureItem(0, &measure);
-                return QSize(int(measure.itemWidth), int(measure.itemHeight));
+                // As the system does, the item gets the check-mark space on
+                // top of the width its owner measured.
+                return QSize(int(measure.itemWidth) + GetSystemMetrics(SM_CXMENUCHECK) - 1, int(measure.itemHeight));
             }
         }
         return QProxyStyle::sizeFromContents(type, option, size, widget);

@@ -13,6 +13,7 @@
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -25,6 +26,8 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +38,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <map>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -172,6 +176,23 @@ UINT VirtualKey(const QKeyEvent* event)
 }
 
 CPoint ToPoint(const QPointF& p) { return CPoint(int(p.x()), int(p.y())); }
+
+// Alt with a letter opens the menu of the window's menu bar whose mnemonic
+// it is, as the system does with a key pressed while Alt is held.
+void OpenMenuByMnemonic(QWidget* widget, const QKeyEvent* key)
+{
+    auto* window = qobject_cast<QMainWindow*>(widget->window());
+    QMenuBar* bar = window ? window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar || !bar->isVisible())
+        return;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+    for (QAction* action : bar->actions()) {
+        if (action->isVisible() && action->isEnabled() && QKeySequence::mnemonic(action->text()) == pressed) {
+            bar->setActiveAction(action);
+            return;
+        }
+    }
+}
 
 // Where on a window the pointer is: its client area, or the corner its two
 // scroll bars leave (the bars are windows of their own).
@@ -313,11 +334,21 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(wnd->OnGetDlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
             return false;
+        // Alt with a key belongs to the menu bar (its mnemonics), never to
+        // the window; with Ctrl held a key is a command: only its control
+        // code reaches the window as a character, never printable text.
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if ((held & Qt::AltModifier) && !(held & Qt::ControlModifier)) {
+            OpenMenuByMnemonic(widget, key);
+            return true;
+        }
         // The key (accelerators took theirs before the window sees it),
         // then its text as character messages.
         if (UINT vk = VirtualKey(key))
             wnd->SendMessage(WM_KEYDOWN, vk, 1);
-        vako::ui::DeliverTypedText(wnd, key->text());
+        const QString text = key->text();
+        if (!(held & Qt::ControlModifier) || (text.size() == 1 && text[0].unicode() < 0x20))
+            vako::ui::DeliverTypedText(wnd, text);
         return true;
     }
     case QEvent::KeyRelease: {
@@ -1234,6 +1265,9 @@ int GetSystemMetrics(int index)
     case SM_CXHSCROLL: return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     case SM_CXBORDER: return 1;
     case SM_CXEDGE: return 2;
+    // The check-mark space of menu items: 13 pixels on a 96-dpi screen.
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return screen ? int(std::lround(13 * screen->logicalDotsPerInch() / 96)) : 13;
     default: return 0;
     }
 }

@@ -49,6 +49,22 @@ struct ToolBarTemplate {
     int imageWidth = 16;
     int imageHeight = 15;
     std::function<void(CDC* dc, UINT id, int imageIndex, int width, int height)> drawImage;
+
+    // The command whose picture is image number image of the bitmap (the
+    // buttons counted without separators), as a bitmap's images go by
+    // their place whatever command a button has now; fallback when the
+    // bitmap has fewer images.
+    UINT ImageCommand(int image, UINT fallback) const
+    {
+        int index = 0;
+        for (UINT id : buttons) {
+            if (id == 0)
+                continue;
+            if (index++ == image)
+                return id;
+        }
+        return fallback;
+    }
 };
 
 // A picture (icon or bitmap) drawn by the program.

@@ -5,8 +5,10 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -24,6 +26,16 @@ std::function<bool(const std::string&)>& AddressOpener()
     static std::function<bool(const std::string&)> opener;
     return opener;
 }
+
+// A thread of its own waits for the child alone, so it never stays a
+// zombie and the process's other children keep their exit statuses.
+void ReapWhenItEnds(pid_t pid)
+{
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
 } // namespace
 
 void SetAddressOpener(std::function<bool(const std::string&)> opener) { AddressOpener() = std::move(opener); }
@@ -38,11 +50,19 @@ bool ShellOpenAddress(const std::string& address)
     pid_t child = 0;
     if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0)
         return false;
-    // The opener hands the address on and ends; its result is not waited
-    // for beyond that.
-    int status = 0;
-    waitpid(child, &status, WNOHANG);
+    // The opener hands the address on and ends; its result is not waited for.
+    ReapWhenItEnds(child);
     return true;
+}
+
+pid_t StartProgram(const std::string& path)
+{
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    ReapWhenItEnds(pid);
+    return pid;
 }
 
 } // namespace vako::ui

@@ -1,8 +1,9 @@
-// Opening files with the desktop's programs.
+// Opening files with the desktop's programs, starting programs.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace vako::ui {
 // Opens a file (UTF-8 path) with the program the desktop chooses for it
@@ -15,4 +16,9 @@ bool ShellOpenAddress(const std::string& address);
 // Tests: what opens addresses in place of the desktop's opener (null
 // restores it).
 void SetAddressOpener(std::function<bool(const std::string&)> opener);
+// Starts a program by its full path, without arguments, and does not wait
+// for it; the process id, or -1 when it could not be started. When it
+// ends, a thread of its own that waits for that child alone reaps it: the
+// process's other children and their exit statuses stay untouched.
+pid_t StartProgram(const std::string& path);
 }

@@ -274,6 +274,8 @@ constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYVSCROLL = 20;
 constexpr int SM_CXHSCROLL = 21;
 constexpr int SM_CXEDGE = 45;
+constexpr int SM_CXMENUCHECK = 71;
+constexpr int SM_CYMENUCHECK = 72;
 int GetSystemMetrics(int index);
 // The menu font and menu item height (SystemParametersInfo's non-client
 // metrics).

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <unistd.h>
 #include <filesystem>
 #include <set>
@@ -145,6 +146,29 @@ TEST_F(TovikViewClipboard, CraftedPrivateDataChangesNothing)
         EXPECT_FALSE(m_doc.IsModified());
         EXPECT_TRUE(TreeBytes(Root()) == tree);
     }
+}
+
+TEST_F(TovikViewClipboard, PasteWithoutACaretNodeKeepsNothing)
+{
+    OpenInWindow("minimal.qvp");
+    std::vector<CObject*> characters;
+    for (int i = 0; i < 2000; ++i)
+        characters.push_back(new CEditChar(u'a' + i % 26));
+    OfferPrivate(ArchiveOf(characters));
+    const std::vector<BYTE> tree = TreeBytes(Root());
+    Caret().Reset();
+    ASSERT_EQ(Caret().GetNode(), nullptr);
+    // The first paste settles the clipboard's own caches; the loaded
+    // characters of the later ones must not stay behind (megabytes in all).
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 20; ++i)
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    const size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after, before + 1000000) << "heap grew by " << (after - before);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(TreeBytes(Root()) == tree);
 }
 
 TEST_F(TovikViewClipboard, PlainTextCopyAndTextPaste)

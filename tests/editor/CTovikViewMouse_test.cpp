@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -355,11 +357,18 @@ TEST_F(TovikViewNameBox, SavingWhileEditingKeepsTheEdits)
     OpenInWindow("editor.qvp");
     EditFirstPageBox();
     Key(Qt::Key_Q, "q");
-    m_view->SaveNameBoxEdits();
+    // The save ends the editing of the document's view: the edits are in
+    // the worksheet's box.
+    m_doc.AddView(m_view.get());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vako-namebox-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").c_str()));
     CStringW text;
     Root().GetNameBox().GetSubtreeText(text);
     EXPECT_NE(text.Find(u'q'), -1);
-    EXPECT_EQ(m_view->GetMode(), CTovikView::kModeNameBox);
+    EXPECT_EQ(m_view->GetMode(), CTovikView::kModeNormal);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

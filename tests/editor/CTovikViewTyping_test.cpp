@@ -37,6 +37,12 @@ TEST_F(TovikViewTyping, KeysThroughTheWidget)
         {"tab types nothing", {{Qt::Key_Tab, "\t"}}, u"", 0},
         {"escape types nothing", {{Qt::Key_Escape, "\x1b"}}, u"", 0},
         {"control letter types nothing", {{Qt::Key_A, "\x01", Qt::ControlModifier}}, u"", 0},
+        // Keys with Alt or Ctrl held are commands, whatever text the
+        // keyboard gives them.
+        {"alt letters type nothing", {{Qt::Key_J, "j", Qt::AltModifier}, {Qt::Key_K, "k", Qt::AltModifier},
+                                      {Qt::Key_F, "f", Qt::AltModifier}}, u"", 0},
+        {"control letter with its letter as text", {{Qt::Key_J, "j", Qt::ControlModifier}}, u"", 0},
+        {"control and alt together", {{Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier}}, u"", 0},
         {"delete types nothing", {{Qt::Key_Delete, "\x7f"}}, u"", 0},
         {"backspace", {{Qt::Key_A, "a"}, {Qt::Key_B, "b"}, {Qt::Key_Backspace, "\b"}}, u"a", 3},
         {"enter", {{Qt::Key_A, "a"}, {Qt::Key_Return, "\r"}}, u"a\n", 2},

@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
@@ -896,6 +897,122 @@ TEST_F(TovikViewPrint, PreviewShowsThePrintedPagesAndGivesTheViewBack)
     preview->Close();
     // The canvas layout is back: the first paragraph below the first page gap.
     EXPECT_GE(Root().GetEditChild(0)->m_rcBox.top, Root().m_nVerticalPageGap);
+}
+
+// The ink of an area of a picture (the sum of 255 less the grey level).
+double InkIn(const QImage& image, const QRect& area)
+{
+    double ink = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    return ink;
+}
+
+// The preview's page, as the screen shows it, is the page as it prints:
+// the worksheet's pictures as they print (no stale pixels) and its bold
+// text bold. The printed page is drawn through a printing device context
+// into a picture at the resolution the preview shows.
+TEST_F(TovikViewPrint, PreviewPageLooksLikeThePrintedPage)
+{
+    Open("editor.qvp");
+    // A bold line in a face without a bold of its own.
+    CEditNode* boldLine = nullptr;
+    for (int i = 0; i < Root().GetChildCount() && !boldLine; ++i) {
+        CStringW text;
+        Root().GetEditChild(i)->GetSubtreeText(text);
+        if (text.Find(u'\u82F1') != -1) // 英
+            boldLine = Root().GetEditChild(i);
+    }
+    ASSERT_NE(boldLine, nullptr);
+    for (int i = 0; i < boldLine->GetChildCount(); ++i) {
+        CEditNode* character = boldLine->GetEditChild(i);
+        LOGFONTA font = character->m_logFont;
+        font.lfWeight = FW_BOLD;
+        character->SetLogFont(font, nullptr);
+    }
+    m_view->LayoutDocument();
+    PrintToPdf("printed.pdf"); // the application's printer set up for paper
+    ShowWindow(600, 400);
+    CPreviewView* preview = m_view->OnFilePrintPreview();
+    ASSERT_NE(preview, nullptr);
+    QWidget* top = preview->GetWidget()->window();
+    top->resize(1000, 1400);
+    auto* shownPages = preview->GetWidget()->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(shownPages, nullptr);
+    vako::ui::ProcessPendingEvents();
+    shownPages->fitInView();
+    vako::ui::ProcessPendingEvents();
+    const QImage screen = shownPages->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    preview->Close();
+    ASSERT_FALSE(screen.isNull());
+    // The page: the box of pure white among the preview's grey.
+    QRect page;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if ((screen.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                page |= QRect(x, y, 1, 1);
+    ASSERT_GT(page.width(), 300);
+    const QImage shown = screen.copy(page);
+
+    // The printed page at twice the resolution, brought to the same size.
+    const SIZE paper = Root().GetPageSize();
+    const int dpi = int(2.0 * page.width() * 2540 / paper.cx + 0.5);
+    QImage drawn(paper.cx * dpi / 2540, paper.cy * dpi / 2540, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    RECT line{};
+    {
+        CEditMapper mapper;
+        mapper.SetResolution(dpi, dpi, 100);
+        auto dc = std::make_unique<CDC>(vako::qt::QPainterDCBackend::ForImage(&drawn), TRUE);
+        CEditLayoutParams record;
+        record.m_nPage = 1;
+        Root().PlacePage(&record, FALSE);
+        line = boldLine->m_rcBox;
+        mapper.LRectToDRect(&line);
+        CEditLayoutParams drawRecord;
+        drawRecord.m_nPage = 1;
+        Root().DrawPage(dc.get(), &mapper, &drawRecord);
+        dc->Flush();
+    }
+    const QImage printed = drawn.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (std::getenv("VAKO_KEEP_TEST_OUTPUT")) {
+        shown.save(QString::fromStdString((m_dir / "preview-1.png").string()));
+        printed.save(QString::fromStdString((m_dir / "printed-1.png").string()));
+    }
+    // Pictures: the mean difference of the colour channels over blocks of
+    // 24 pixels stays small (lines drawn a pixel apart or thicker move it
+    // a little; pixels that are not the picture's move it a lot).
+    constexpr int kBlock = 24;
+    double worst = 0;
+    QPoint worstAt;
+    for (int by = 0; by + kBlock <= shown.height(); by += kBlock) {
+        for (int bx = 0; bx + kBlock <= shown.width(); bx += kBlock) {
+            double sum = 0;
+            for (int y = by; y < by + kBlock; ++y) {
+                for (int x = bx; x < bx + kBlock; ++x) {
+                    const QRgb a = shown.pixel(x, y), b = printed.pixel(x, y);
+                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                           std::abs(qBlue(a) - qBlue(b));
+                }
+            }
+            const double mean = sum / (3.0 * kBlock * kBlock);
+            if (mean > worst) {
+                worst = mean;
+                worstAt = QPoint(bx, by);
+            }
+        }
+    }
+    EXPECT_LT(worst, 40) << "worst block at " << worstAt.x() << "," << worstAt.y() << " of " << shown.width() << "x"
+                         << shown.height();
+    // Bold: the bold line carries as much ink as on the printed page.
+    const double scale = double(shown.width()) / drawn.width();
+    const QRect lineArea(int(line.left * scale) - 2, int(line.top * scale) - 2,
+                         int((line.right - line.left) * scale) + 4, int((line.bottom - line.top) * scale) + 4);
+    const double ratio = InkIn(shown, lineArea) / std::max(1.0, InkIn(printed, lineArea));
+    EXPECT_GT(ratio, 0.85) << "ink of the bold line, preview against print";
+    EXPECT_LT(ratio, 1.35) << "ink of the bold line, preview against print";
 }
 
 TEST(TovikViewPaper, PaperTableTurnsWithTheWritingDirection)

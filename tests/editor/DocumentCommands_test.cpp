@@ -22,6 +22,7 @@
 #include "platform/ui/CPreviewView.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace editor_test;
@@ -31,6 +32,19 @@ using vako::ui::SelectDlgItem;
 using vako::ui::TypeDlgItemText;
 
 namespace {
+
+// The name-field dialog's step that puts a name box on every page.
+void NameBoxOnEveryPage(CDialog& shown)
+{
+    auto& grid = static_cast<CNameFieldDlg&>(shown).m_grid;
+    for (int i = 0; i < grid.GetRowCount(); ++i) {
+        CQVCell cell;
+        grid.GetCell(0, i, cell);
+        if (!cell.GetBool())
+            grid.OnSideHdgDblClick(-1, i, RECT{}, CPoint(), 0);
+    }
+    ClickDlgItem(shown, IDOK);
+}
 
 class DocumentCommands : public EditorShell {
 protected:
@@ -185,16 +199,7 @@ TEST_F(DocumentCommands, HidingAPageAwayTakesItsNameBoxAndUndoStaysSafe)
 {
     GrowToPages(2);
     const LONG pages = Root().GetPageCount();
-    m_dialogs.QueueStep([](CDialog& shown) {
-        auto& grid = static_cast<CNameFieldDlg&>(shown).m_grid;
-        for (int i = 0; i < grid.GetRowCount(); ++i) {
-            CQVCell cell;
-            grid.GetCell(0, i, cell);
-            if (!cell.GetBool())
-                grid.OnSideHdgDblClick(-1, i, RECT{}, CPoint(), 0);
-        }
-        ClickDlgItem(shown, IDOK);
-    });
+    m_dialogs.QueueStep(NameBoxOnEveryPage);
     Document()->EditNameFields(nullptr);
     ASSERT_EQ(Root().GetPageNameBoxCount(), pages);
     CEditNode* lastBox = Root().GetPageNameBox(int(pages) - 1);
@@ -218,6 +223,62 @@ TEST_F(DocumentCommands, HidingAPageAwayTakesItsNameBoxAndUndoStaysSafe)
     View().OnEditUndo();
     EXPECT_EQ(Root().GetPageNameBoxCount(), 0);
     Document()->DeleteContents();
+}
+
+// Commands that read or replace the name boxes while one of them is being
+// edited: the editing ends first, its text in the worksheet's box and on
+// every page, and the view edits no box that has left the document.
+TEST_F(DocumentCommands, NameBoxEditingEndsBeforeTheBoxesAreUsed)
+{
+    const std::string written = (m_home / "written.qvp").string();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"name fields",
+         [&] {
+             m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDOK); });
+             Document()->EditNameFields(nullptr);
+         }},
+        {"answer visibility",
+         [&] {
+             m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDOK); });
+             Document()->EditAnswerDisplay(nullptr);
+         }},
+        {"print file written", [&] { EXPECT_EQ(Document()->WritePrintFile(written.c_str()), 1); }},
+    };
+    GrowToPages(2);
+    m_dialogs.QueueStep(NameBoxOnEveryPage);
+    Document()->EditNameFields(nullptr);
+    ASSERT_GE(Root().GetPageNameBoxCount(), 2);
+    char typed = 'W';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++typed;
+        CEditNode* box = Root().GetPageNameBox(0);
+        View().GetViewMode().nameBox = box;
+        View().SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
+        ASSERT_EQ(View().GetMode(), CTovikView::kModeNameBox);
+        View().GetCaret().PutBefore(box->FirstCaretLeaf());
+        View().SendMessage(WM_CHAR, WPARAM(typed), 1);
+        c.run();
+        EXPECT_EQ(View().GetMode(), CTovikView::kModeNormal);
+        EXPECT_EQ(View().GetViewMode().nameBox, nullptr);
+        CStringW text;
+        Root().GetNameBox().GetSubtreeText(text);
+        EXPECT_NE(text.Find(char16_t(typed)), -1);
+        for (int i = 0; i < Root().GetPageNameBoxCount(); ++i) {
+            CStringW page;
+            Root().GetPageNameBox(i)->GetSubtreeText(page);
+            EXPECT_NE(page.Find(char16_t(typed)), -1) << i;
+        }
+    }
+    // The written file holds the last edit in its name box.
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(written.c_str()));
+    CStringW saved;
+    reopened.GetPrint()->GetNameBox().GetSubtreeText(saved);
+    EXPECT_NE(saved.Find(char16_t(typed)), -1);
 }
 
 TEST_F(DocumentCommands, FieldSizeResetIsOneStepOrNothing)

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <fstream>
@@ -192,6 +193,48 @@ TEST_F(PrintFileRoundTrip, SideFilesAreNumberedOncePerSave)
         for (const std::string& name : names)
             EXPECT_TRUE(fs::exists(m_dir / name)) << name;
     }
+}
+
+// A picture whose file was missing when the worksheet was read keeps the
+// name of that file through a save, and no picture of the save takes it.
+TEST_F(PrintFileRoundTrip, MissingPictureKeepsItsNameThroughASave)
+{
+    for (const auto& entry : fs::directory_iterator(FixtureDir()))
+        fs::copy_file(entry.path(), m_dir / entry.path().filename(), fs::copy_options::overwrite_existing);
+    fs::remove(m_dir / "editor-01.png");
+    CTovikDoc doc;
+    Open(doc, m_dir / "editor.qvp");
+    CEditPrint& root = *doc.GetPrint();
+    auto* missing = dynamic_cast<CEditGraphic*>(root.FindDescendantByKind(kKindEditGraphic));
+    ASSERT_NE(missing, nullptr);
+    ASSERT_EQ(missing->GetDib(), nullptr);
+    // A picture that is there, in the name box: written first, it would
+    // take the first number, the missing picture's name.
+    auto present = std::make_unique<CEditGraphic>();
+    ASSERT_TRUE(present->LoadFile((FixtureDir() / "editor-01.png").string().c_str(), nullptr));
+    root.GetNameBox().InsertChildAt(0, present.release());
+
+    ASSERT_EQ(doc.WritePrintFile((m_dir / "editor.qvp").string().c_str()), 1);
+    std::vector<std::string> names;
+    for (const CString& path : root.GetSavedSideFiles())
+        names.push_back(fs::path(static_cast<const char*>(path)).filename().string());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "editor-01.png"), 0);
+    EXPECT_FALSE(fs::exists(m_dir / "editor-01.png"));
+    const std::string written = Bytes(m_dir / "editor.qvp");
+    const std::u16string text(reinterpret_cast<const char16_t*>(written.data()), written.size() / 2);
+    EXPECT_NE(text.find(u"src=\"editor-01.png\""), std::u16string::npos);
+    EXPECT_EQ(text.find(u"src=\"\""), std::u16string::npos);
+
+    // Read again: still missing under its name; the present one shows.
+    CTovikDoc again;
+    Open(again, m_dir / "editor.qvp");
+    auto* reread = dynamic_cast<CEditGraphic*>(again.GetPrint()->FindDescendantByKind(kKindEditGraphic));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->GetDib(), nullptr);
+    EXPECT_EQ(fs::path(static_cast<const char*>(reread->GetPath())).filename(), "editor-01.png");
+    auto* kept = dynamic_cast<CEditGraphic*>(again.GetPrint()->GetNameBox().FindDescendantByKind(kKindEditGraphic));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept->GetDib(), nullptr);
 }
 
 TEST_F(PrintFileRoundTrip, RunPendingAtTheEndOfAContainerIsWritten)

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -202,8 +203,6 @@ TEST_F(HtmlExport, FailuresSayWhatFailedAndLeaveThePageAlone)
          u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"/></fo:block>"},
         {"a picture with a folder", u"<img src=\"sub/inside.png\"/>",
          u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"/></fo:block>"},
-        {"a missing picture", u"<img src=\"missing.png\"/>",
-         u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"/></fo:block>"},
         {"an object outside", u"<object data=\"/etc/passwd\" width=\"5mm\" height=\"5mm\"/>",
          u"<fo:block>" + Numbers(u"object[1]") + u"</fo:block>"},
         {"a missing object", u"<object data=\"none.bin\" width=\"5mm\" height=\"5mm\"/>",
@@ -223,6 +222,44 @@ TEST_F(HtmlExport, FailuresSayWhatFailedAndLeaveThePageAlone)
     EXPECT_EQ(unloaded.Export(PagePath().c_str(), 0), 0);
     ASSERT_EQ(Export(Worksheet(false)), 1);
     EXPECT_EQ(Export(Worksheet(false), 0, out.AnsiFolder() + "missing/page.htm"), 0);
+}
+
+// A picture whose file is missing (by name or with no name at all) keeps
+// its empty place on the page and the rest is written; a failure after
+// pictures were copied takes them away again.
+TEST_F(HtmlExport, MissingPictureKeepsItsPlaceAndFailureLeavesNoFolder)
+{
+    const std::u16string picture = u"<fo:external-graphic src=\"{img[1]/@src}\" width=\"6mm\" height=\"3mm\"/>";
+    const fixture::PrintFile file = fixture::OnePart(
+        u"<img src=\"sheet-01.png\"/><img src=\"gone.png\"/><img src=\"\"/><sp>after the pictures</sp>",
+        u"<fo:block>" + picture +
+            u"<fo:external-graphic src=\"{img[2]/@src}\" width=\"8mm\" height=\"4mm\"/>"
+            u"<fo:external-graphic src=\"{img[3]/@src}\" width=\"5mm\" height=\"2mm\"/>"
+            u"<fo:inline><xsl:value-of select=\"sp[1]\"/></fo:inline></fo:block>");
+    ASSERT_EQ(Export(file), 1);
+    EXPECT_TRUE(messages.Shown().empty());
+    const IXMLDOMDocumentPtr page = ReadPage();
+    EXPECT_EQ(Values(page, u"//img/@src"), std::vector<std::u16string>{u"page.files/sheet-01.png"});
+    const std::vector<std::u16string> places = Values(page, u"//span[contains(@style,'inline-block')]/@style");
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_NE(places[0].find(u"width:8mm"), std::u16string::npos);
+    EXPECT_NE(places[1].find(u"height:2mm"), std::u16string::npos);
+    const std::vector<std::u16string> texts = Values(page, u"//span");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"after the pictures"), texts.end());
+    EXPECT_TRUE(Exists(out.FileUtf8("page.files/sheet-01.png")));
+
+    // The first picture is copied, the second names a file outside: the
+    // export fails and takes its folder with it.
+    vako::RemoveTree(out.FileUtf8("page.files"));
+    vako::RemoveTree(out.FileUtf8("page.htm"));
+    messages.Clear();
+    const fixture::PrintFile failing = fixture::OnePart(
+        u"<img src=\"sheet-01.png\"/><img src=\"../outside.png\"/>",
+        u"<fo:block>" + picture + u"<fo:external-graphic src=\"{img[2]/@src}\"/></fo:block>");
+    EXPECT_EQ(Export(failing), 0);
+    EXPECT_EQ(messages.Shown().size(), 1u);
+    EXPECT_FALSE(Exists(out.FileUtf8("page.files")));
+    EXPECT_FALSE(Exists(out.FileUtf8("page.htm")));
 }
 
 namespace {

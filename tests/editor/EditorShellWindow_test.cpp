@@ -1,0 +1,265 @@
+// The editor's frame as a user drives it: keys at the view, opening files
+// that cannot be read.
+#include "EditorShellFixture.h"
+
+#include "editor/CTovikView.h"
+#include "editor/resources/ResourceIds.h"
+#include "editor/ui/ToolBars.h"
+#include "model/CEditCaret.h"
+#include "model/CEditPrint.h"
+#include "model/ProgramFlags.h"
+#include "platform/ui/QtWndWidget.h"
+#include "editor/ui/MenuTables.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QToolBar>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+namespace editor_test {
+namespace {
+
+// Every character of the worksheet, in order.
+std::u16string WorksheetText(CTovikDoc* document)
+{
+    CStringW text;
+    if (CEditPrint* root = document ? document->GetPrint() : nullptr)
+        root->GetSubtreeText(text);
+    return std::u16string(text.GetString(), size_t(text.GetLength()));
+}
+
+void PressKey(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+std::string Utf8(const CString& text) { return AnsiToUtf8(text.str()); }
+
+TEST_F(EditorShell, AltLettersOpenTheMenuBarAndTypeNothing)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    auto* view = dynamic_cast<CTovikView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+    vako::ui::ProcessPendingEvents();
+    auto* bar = frame->GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const std::u16string before = WorksheetText(Document());
+
+    // No menu answers to J: nothing opens, nothing is typed.
+    PressKey(view->GetWidget(), Qt::Key_J, "j", Qt::AltModifier);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    // F is the mnemonic of the file menu: it opens.
+    PressKey(view->GetWidget(), Qt::Key_F, "f", Qt::AltModifier);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), QString::fromUtf8("ファイル(&F)"));
+    if (QMenu* open = bar->activeAction()->menu())
+        open->close();
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(WorksheetText(Document()), before);
+    EXPECT_FALSE(Document()->IsModified());
+}
+
+TEST_F(EditorShell, FailedOpenLeavesANewUsableWorksheet)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"text.qvp", "just some text, no print file here"},
+        {"empty.qvp", ""},
+        {"broken.qvb", std::string("MSCF\0\0\0\0garbage that is no cabinet", 36)},
+    };
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(m_app->OpenDocumentFile(CopyFixture("editor.qvp", "good.qvp").c_str()), nullptr);
+        ASSERT_NE(Document()->GetPrint(), nullptr);
+        const std::string bad = (m_home / c.name).string();
+        std::ofstream(bad, std::ios::binary) << c.bytes;
+        m_boxes.Clear();
+        EXPECT_EQ(m_app->OpenDocumentFile(bad.c_str()), nullptr);
+        std::string shown;
+        for (const std::string& text : Messages())
+            shown += AnsiToUtf8(text) + "|";
+        // The reader's own message may come first; the open's comes last.
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(AnsiToUtf8(Messages().back()), "ファイルの読込に失敗しました。") << shown;
+        // A new untitled worksheet, in the window, ready for typing.
+        CTovikDoc* document = Document();
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(document->GetPrint(), nullptr);
+        EXPECT_GE(document->GetPrint()->GetPageCount(), 1);
+        EXPECT_TRUE(document->GetPathName().IsEmpty());
+        EXPECT_FALSE(document->IsModified());
+        frame->OnIdleUpdateCmdUI();
+        EXPECT_EQ(Utf8(frame->GetWindowText()), "無題 - ソルヴァロ　英語 - 問題作成エディタ");
+        auto* view = dynamic_cast<CTovikView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetCaret().GetNode(), nullptr);
+        PressKey(view->GetWidget(), Qt::Key_A, "a", Qt::NoModifier);
+        EXPECT_NE(WorksheetText(document).find(u'a'), std::u16string::npos);
+        EXPECT_TRUE(document->IsModified());
+        document->SetModifiedFlag(FALSE);
+    }
+}
+
+// The format bar and the menu show the alignment commands of the writing
+// direction of the worksheet in the window, whatever the one before had.
+TEST_F(EditorShell, BarsFollowEveryOpenedAndNewWorksheet)
+{
+    struct Step {
+        const char* file; // null: a new worksheet
+        bool vertical;
+    } steps[] = {{"vertical.qvp", true}, {"editor.qvp", false}, {"vertical.qvp", true}, {nullptr, false}};
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    // The pictures of the alignment buttons and menu icons of each
+    // direction, as a new horizontal worksheet and then a vertical one first
+    // show them.
+    auto pictures = [frame](bool icons) {
+        std::vector<QImage> shown;
+        for (UINT id : {ID_ALIGN_LEFT, ID_ALIGN_TOP, ID_ALIGN_CENTER, ID_ALIGN_RIGHT, ID_ALIGN_BOTTOM}) {
+            QImage picture(16, 15, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            if (icons) {
+                HICON icon = GetTovikApp()->GetMenuIconTable().FindIcon(id);
+                const int index = frame->GetFormatBar().CommandToIndex(id);
+                if (icon && (index >= 0 || id == ID_ALIGN_CENTER)) {
+                    QPainter painter(&picture);
+                    vako::ui::ToolkitIcon(icon).paint(&painter, picture.rect());
+                }
+            } else if (const int index = frame->GetFormatBar().CommandToIndex(id); index >= 0) {
+                QAction* action = frame->GetFormatBar().GetToolkitBar()->actions().at(index);
+                QPainter painter(&picture);
+                action->icon().paint(&painter, picture.rect());
+            }
+            shown.push_back(picture);
+        }
+        return shown;
+    };
+    const std::vector<QImage> horizontalBar = pictures(false), horizontalIcons = pictures(true);
+    // Each menu icon is the picture of its button.
+    for (size_t i : {0, 3})
+        EXPECT_TRUE(horizontalIcons[i] == horizontalBar[i]) << i;
+    frame->SetVerticalBars(TRUE);
+    const std::vector<QImage> verticalBar = pictures(false), verticalIcons = pictures(true);
+    for (size_t i : {1, 4})
+        EXPECT_TRUE(verticalIcons[i] == verticalBar[i]) << i;
+    EXPECT_FALSE(verticalBar == horizontalBar);
+    frame->SetVerticalBars(FALSE);
+    EXPECT_TRUE(pictures(false) == horizontalBar);
+    EXPECT_TRUE(pictures(true) == horizontalIcons);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file ? step.file : "new");
+        if (step.file) {
+            ASSERT_NE(m_app->OpenDocumentFile(CopyFixture(step.file, step.file).c_str()), nullptr);
+        } else {
+            Document()->SetModifiedFlag(FALSE);
+            frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+            vako::ui::ProcessPendingEvents();
+        }
+        ASSERT_NE(Document()->GetPrint(), nullptr);
+        EXPECT_EQ(IsVerticalWriting() != FALSE, step.vertical);
+        CFormatBar& bar = frame->GetFormatBar();
+        const UINT first = step.vertical ? ID_ALIGN_TOP : ID_ALIGN_LEFT;
+        const UINT other = step.vertical ? ID_ALIGN_LEFT : ID_ALIGN_TOP;
+        EXPECT_GE(bar.CommandToIndex(first), 0);
+        EXPECT_EQ(bar.CommandToIndex(other), -1);
+        CString text;
+        EXPECT_GT(frame->GetMenu()->GetMenuString(first, text, MF_BYCOMMAND), 0);
+        EXPECT_EQ(Utf8(text), step.vertical ? "上寄せ" : "左寄せ");
+        EXPECT_TRUE(pictures(false) == (step.vertical ? verticalBar : horizontalBar));
+        EXPECT_TRUE(pictures(true) == (step.vertical ? verticalIcons : horizontalIcons));
+        if (const char* folder = std::getenv("VAKO_SCREEN_OUT")) {
+            static int shot = 0;
+            frame->GetWidget()->grab().save(QString::fromUtf8(folder) + QString("/bars-%1.png").arg(++shot));
+        }
+    }
+}
+
+// The text-colour drop-down: sixteen swatches a teacher can see and
+// click, each item the measured 5 pixels plus the check-mark space wide and
+// 16 high, the swatch 12 pixels square in the item's colour.
+TEST_F(EditorShell, ColourDropDownItemsCanBeSeenAndClicked)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    vako::ui::ProcessPendingEvents();
+    QImage shown;
+    std::vector<QRect> items;
+    std::function<void(int)> inspect = [&](int attempts) {
+        QTimer::singleShot(20, [&, attempts] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                if (attempts > 0)
+                    inspect(attempts - 1);
+                return;
+            }
+            for (QAction* action : menu->actions())
+                items.push_back(menu->actionGeometry(action));
+            shown = menu->grab().toImage();
+            if (const char* folder = std::getenv("VAKO_SCREEN_OUT"))
+                shown.save(QString::fromUtf8(folder) + "/text-colours.png");
+            menu->close();
+        });
+    };
+    inspect(200);
+    frame->SendMessage(WM_COMMAND, ID_TEXT_COLOR, 0);
+    ASSERT_EQ(items.size(), 16u);
+    for (const QRect& item : items) {
+        EXPECT_GE(item.width(), 5 + 12);
+        EXPECT_EQ(item.height(), 16);
+    }
+    // The sixth swatch is red through 12 x 12 pixels.
+    const QRect red = items[5];
+    int redPixels = 0;
+    for (int y = red.top(); y <= red.bottom(); ++y)
+        for (int x = red.left(); x <= red.right(); ++x)
+            redPixels += shown.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GE(redPixels, 12 * 12);
+}
+
+// The format bar's size box, as wide as its place on the bar, shows every
+// size of its list whole in its own font.
+TEST_F(EditorShell, FontSizeBoxShowsEverySizeWhole)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    vako::ui::ProcessPendingEvents();
+    auto* box = qobject_cast<QComboBox*>(frame->GetFormatBar().GetFontSizeCombo().GetWidget());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->lineEdit(), nullptr);
+    EXPECT_EQ(box->currentText(), "10.5");
+    const QLineEdit& field = *box->lineEdit();
+    const int room = field.contentsRect().width() - field.textMargins().left() - field.textMargins().right() - 4;
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_LE(QFontMetrics(field.font()).horizontalAdvance(box->itemText(i)), room) << box->itemText(i).toStdString() << " in " << field.font().family().toStdString() << " " << field.font().pixelSize() << " px, box " << box->width();
+}
+
+} // namespace
+} // namespace editor_test
