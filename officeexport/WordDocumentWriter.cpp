@@ -18,6 +18,7 @@
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
+#include "officeexport/BorrowedNodes.h"
 #include "officeexport/FragmentWriter.h"
 #include "officeexport/GaijiRuns.h"
 #include "platform/CodePage.h"
@@ -95,35 +96,6 @@ struct BorderRestore {
         node.m_nBorderKind = kind;
         node.m_nBorderWidth = width;
     }
-};
-
-// Nodes lent to a temporary paragraph go back to their container at their
-// old places, however the export of the paragraph ends.
-class CBorrowedNodes {
-public:
-    CBorrowedNodes(CEditNode& container, CQVXMLNode& paragraph) : m_container(container), m_paragraph(paragraph) {}
-    ~CBorrowedNodes()
-    {
-        for (size_t i = m_nodes.size(); i-- > 0;) {
-            m_paragraph.RemoveChildrenAt(m_paragraph.IndexOfChild(m_nodes[i]), 1);
-            m_container.InsertChildAt(m_indexes[i], m_nodes[i]);
-        }
-    }
-    bool Borrow(CEditNode* node)
-    {
-        const int index = m_container.IndexOfChild(node);
-        if (index < 0 || m_paragraph.AppendChild(node) < 0)
-            return false;
-        m_nodes.push_back(node);
-        m_indexes.push_back(index);
-        return true;
-    }
-
-private:
-    CEditNode& m_container;
-    CQVXMLNode& m_paragraph;
-    std::vector<CEditNode*> m_nodes;
-    std::vector<int> m_indexes;
 };
 
 } // namespace
