@@ -26,9 +26,9 @@ class CEditTable;
 
 // Passed by value into every nested call.
 struct TaroWriteState {
-  LONG indent = 0;      // indent of continuation lines (1/100 mm)
-  LONG hideAnswers = 0; // characters written as blanks
-  LONG suppressBox = 0; // run attributes leave the box argument out
+    LONG indent = 0; // indent of continuation lines (1/100 mm)
+    LONG hideAnswers = 0; // characters written as blanks
+    LONG suppressBox = 0; // run attributes leave the box argument out
 };
 
 // The Ichitaro colour name of an editor colour (0x00BBGGRR).
@@ -43,60 +43,53 @@ LONG TaroZoomPercent(LONG display, LONG pixels);
 
 // A cursor position in Ichitaro's page, line and column.
 struct TaroPosition {
-  LONG page = 0, line = 0, column = 0;
-  bool operator==(const TaroPosition &) const = default;
+    LONG page = 0, line = 0, column = 0;
+    bool operator==(const TaroPosition&) const = default;
 };
 
 class CTaroDocumentWriter {
 public:
-  // library: the "TaroLibrary" object (not taken over).
-  CTaroDocumentWriter(CEditPrint &root, LPDISPATCH library,
-                      CWordExportProgress *progress);
+    // library: the "TaroLibrary" object (not taken over).
+    CTaroDocumentWriter(CEditPrint& root, LPDISPATCH library, CWordExportProgress* progress);
 
-  // Writes the worksheet; returns normally in every case.
-  void ExportToTaro();
-  // Elements left out after a failure (0 for a complete document).
-  int GetSkippedCount() const { return m_nSkipped; }
-  // Messages of the fragment writers, one per line.
-  const std::vector<CString> &GetMessages() const { return m_messages; }
+    // Writes the worksheet; returns normally in every case.
+    void ExportToTaro();
+    // Elements left out after a failure (0 for a complete document).
+    int GetSkippedCount() const { return m_nSkipped; }
+    // Messages of the fragment writers, one per line.
+    const std::vector<CString>& GetMessages() const { return m_messages; }
 
-  // The steps of the walk (public for their tests).
-  void ExportNodeToTaro(CEditNode *node, TaroWriteState state);
-  void ApplyTaroRunFormat(const CEditNode &node, const TaroWriteState &state,
-                          BOOL forceBlack);
-  void ExportTableToTaro(CEditTable *table, TaroWriteState state);
-  void ExportGridTableToTaro(CEditTable *table, TaroWriteState state);
-  void ExportRubyToTaro(CEditNode *ruby, TaroWriteState state);
+    // The steps of the walk (public for their tests).
+    void ExportNodeToTaro(CEditNode* node, TaroWriteState state);
+    void ApplyTaroRunFormat(const CEditNode& node, const TaroWriteState& state, BOOL forceBlack);
+    void ExportTableToTaro(CEditTable* table, TaroWriteState state);
+    void ExportGridTableToTaro(CEditTable* table, TaroWriteState state);
+    void ExportRubyToTaro(CEditNode* ruby, TaroWriteState state);
 
 private:
-  void SetDocumentStyle();
-  void AlignParagraph(CEditNode &paragraph);
-  void WriteChildren(CEditNode *container, TaroWriteState state);
-  void FlushRun(CEditNode *&first, std::u16string &text,
-                const TaroWriteState &state);
-  void EndLine(const CEditNode &container, int index,
-               const TaroWriteState &state, LONG indent);
-  void SendIndent(LONG indent);
-  void WriteKasenLabel(const CEditNode &node);
-  void WriteQuestionNumber(CEditNode &number, const TaroWriteState &state,
-                           LONG &indent);
-  void WritePicture(CEditNode &picture, LONG indent);
-  void WriteObject(CEditNode &object);
-  void WriteFormula(CEditNode &formula, CEditNode &container, LONG indent);
-  // Returns the index of the last child the kunten group took.
-  int WriteKuntenGroup(CEditNode &container, int first, LONG indent);
-  void EmbedObject(CEditNode &container, const std::vector<CEditNode *> &nodes,
-                   LONG width, LONG height, bool formula);
-  TaroPosition ReadPosition(LONG indent);
-  void JumpTo(const TaroPosition &position);
-  LONG AskLong(VARIANT value);
-  static std::u16string WrittenText(const CEditNode &node,
-                                    const TaroWriteState &state);
+    void SetDocumentStyle();
+    void AlignParagraph(CEditNode& paragraph);
+    void WriteChildren(CEditNode* container, TaroWriteState state);
+    void FlushRun(CEditNode*& first, std::u16string& text, const TaroWriteState& state);
+    void EndLine(const CEditNode& container, int index, const TaroWriteState& state, LONG indent);
+    void SendIndent(LONG indent);
+    void WriteKasenLabel(const CEditNode& node);
+    void WriteQuestionNumber(CEditNode& number, const TaroWriteState& state, LONG& indent);
+    void WritePicture(CEditNode& picture, LONG indent);
+    void WriteObject(CEditNode& object);
+    void WriteFormula(CEditNode& formula, CEditNode& container, LONG indent);
+    // Returns the index of the last child the kunten group took.
+    int WriteKuntenGroup(CEditNode& container, int first, LONG indent);
+    void EmbedObject(CEditNode& container, const std::vector<CEditNode*>& nodes, LONG width, LONG height, bool formula);
+    TaroPosition ReadPosition(LONG indent);
+    void JumpTo(const TaroPosition& position);
+    LONG AskLong(VARIANT value);
+    static std::u16string WrittenText(const CEditNode& node, const TaroWriteState& state);
 
-  CEditPrint &m_root;
-  CTaroLibrary m_library;
-  CWordExportProgress *m_progress;
-  vako::CPrivateTempFolder m_folder;
-  int m_nSkipped = 0;
-  std::vector<CString> m_messages;
+    CEditPrint& m_root;
+    CTaroLibrary m_library;
+    CWordExportProgress* m_progress;
+    vako::CPrivateTempFolder m_folder;
+    int m_nSkipped = 0;
+    std::vector<CString> m_messages;
 };

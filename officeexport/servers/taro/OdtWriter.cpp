@@ -115,7 +115,7 @@ private:
 
 class ContentBuilder {
 public:
-    explicit ContentBuilder(const TaroDocument& document) : m_document(document), m_part("document-content") {}
+    explicit ContentBuilder(const TaroDocument& document) : m_document(document), m_part("document-content") { }
 
     std::string Build()
     {
@@ -281,8 +281,7 @@ private:
             if (first.ruby >= 0) {
                 xmlNodePtr ruby = Part::Add(span, m_part.text, "ruby");
                 AddText(Part::Add(ruby, m_part.text, "ruby-base"), text);
-                AddText(Part::Add(ruby, m_part.text, "ruby-text"),
-                        m_document.rubies[static_cast<size_t>(first.ruby)]);
+                AddText(Part::Add(ruby, m_part.text, "ruby-text"), m_document.rubies[static_cast<size_t>(first.ruby)]);
             } else {
                 AddText(span, text);
             }
@@ -314,7 +313,7 @@ private:
         xmlNodePtr tableProps = Part::Add(tableStyle, m_part.style, "table-properties");
         Part::Attr(tableProps, m_part.table, "align", "left");
         const long firstLeft = lefts.empty() ? 0 : *lefts.begin();
-        Part::Attr(tableProps, m_part.fo, "margin-left", Number((firstLeft) * 10.5 / 2) + "pt");
+        Part::Attr(tableProps, m_part.fo, "margin-left", Number((firstLeft)*10.5 / 2) + "pt");
         double total = 0;
         for (long left : lefts) {
             long right = left + 2;
@@ -469,7 +468,8 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
     size_t number = 0;
     for (int index : builder.FrameOrder()) {
         const Frame& frame = document.frames[static_cast<size_t>(index)];
-        ok = ok && AddEntry(archive, ContentBuilder::FrameName(frame, ++number), frame.bytes.data(), frame.bytes.size());
+        ok =
+            ok && AddEntry(archive, ContentBuilder::FrameName(frame, ++number), frame.bytes.data(), frame.bytes.size());
     }
     if (!ok || zip_close(archive) != 0) {
         zip_discard(archive);

@@ -13,7 +13,7 @@ int ColumnsOf(char16_t c)
     return 2;
 }
 
-TaroDocument::TaroDocument() : lines(1), formats(1) {}
+TaroDocument::TaroDocument() : lines(1), formats(1) { }
 
 std::pair<long, long> TaroDocument::PageAndLineOf(int index) const
 {
@@ -57,7 +57,7 @@ int TaroDocument::LineIndexOf(long page, long line)
         }
         // The page is shorter than the line asked for: lines are added at
         // its end.
-        lines.insert(lines.begin() + last + 1, Line{});
+        lines.insert(lines.begin() + last + 1, Line {});
         for (Box& box : boxes) {
             if (box.top > last) {
                 ++box.top;
@@ -92,7 +92,7 @@ size_t TaroDocument::CellIndexAtColumn(Line& line, long column, bool pad)
     for (; i < line.cells.size() && at < column; ++i)
         at += line.cells[i].width;
     while (pad && at < column) {
-        line.cells.push_back(Cell{u' ', 0, -1, -1, 1});
+        line.cells.push_back(Cell {u' ', 0, -1, -1, 1});
         ++at;
         ++i;
     }
@@ -129,7 +129,8 @@ void TaroDocument::RightCell(long count)
 
 bool TaroDocument::InBox(int index) const
 {
-    return std::any_of(boxes.begin(), boxes.end(), [index](const Box& b) { return b.top < index && index <= b.bottom; });
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [index](const Box& b) { return b.top < index && index <= b.bottom; });
 }
 
 long TaroDocument::LineType() const { return InBox(m_line) ? 2 : 1; }
@@ -149,7 +150,7 @@ void TaroDocument::Insert(const std::u16string& text)
     size_t index = CellIndexAtColumn(line, m_column, true);
     const int format = FormatIndex(input);
     for (char16_t c : text) {
-        const Cell cell{c, format, -1, -1, ColumnsOf(c)};
+        const Cell cell {c, format, -1, -1, ColumnsOf(c)};
         line.cells.insert(line.cells.begin() + static_cast<long>(index++), cell);
         m_column += cell.width;
     }
@@ -161,7 +162,7 @@ int TaroDocument::InsertFrame(Frame frame)
     Line& line = lines[static_cast<size_t>(m_line)];
     const size_t index = CellIndexAtColumn(line, m_column, true);
     line.cells.insert(line.cells.begin() + static_cast<long>(index),
-                      Cell{u'\xFFFC', FormatIndex(input), -1, static_cast<int>(frames.size()) - 1, 2});
+                      Cell {u'\xFFFC', FormatIndex(input), -1, static_cast<int>(frames.size()) - 1, 2});
     m_column += 2;
     return static_cast<int>(frames.size());
 }
@@ -201,7 +202,10 @@ void TaroDocument::InsertPage()
     lines[static_cast<size_t>(m_line)].pageBreakBefore = true;
 }
 
-void TaroDocument::SetIndent(long millimetres) { lines[static_cast<size_t>(m_line)].indent = std::max(millimetres, 0L); }
+void TaroDocument::SetIndent(long millimetres)
+{
+    lines[static_cast<size_t>(m_line)].indent = std::max(millimetres, 0L);
+}
 
 template <class F> void TaroDocument::ForSelectedCells(F change)
 {

@@ -20,7 +20,7 @@ struct RunFormat {
     bool bold = false;
     bool italic = false;
     std::u16string colour = u"R0G0B0"; // "R<r>G<g>B<b>"
-    long underline = 0;                // Ichitaro's decoration codes
+    long underline = 0; // Ichitaro's decoration codes
     long strike = 0;
     bool box = false;
     std::u16string face = u"ＭＳ 明朝";
@@ -30,8 +30,8 @@ struct RunFormat {
 
 struct Frame {
     std::vector<unsigned char> bytes; // the picture file
-    std::string mime;                 // "image/jpeg", "image/png"
-    double width = 0;                 // points at 100 %
+    std::string mime; // "image/jpeg", "image/png"
+    double width = 0; // points at 100 %
     double height = 0;
     long zoomX = 100;
     long zoomY = 100;
@@ -40,15 +40,15 @@ struct Frame {
 struct Cell {
     char16_t c = u' ';
     int format = 0;
-    int ruby = -1;  // index into the rubies
+    int ruby = -1; // index into the rubies
     int frame = -1; // a frame standing at this place (c unused)
-    int width = 1;  // half-width columns
+    int width = 1; // half-width columns
 };
 
 struct Line {
     std::vector<Cell> cells;
     long alignment = -1; // 0 left, 1 centre, 2 right; -1 as the style
-    long indent = 0;     // millimetres
+    long indent = 0; // millimetres
     bool pageBreakBefore = false;
 };
 
@@ -67,7 +67,7 @@ struct PageStyle {
     long charactersPerLine = 40;
     long linesPerPage = 40;
     double characterPitch = 0; // points added between characters
-    double linePitch = 0;      // points between lines
+    double linePitch = 0; // points between lines
     bool vertical = false;
     double paperWidth = 210, paperHeight = 297; // millimetres
     long marginTop = 20, marginBottom = 20, marginLeft = 20, marginRight = 20;

@@ -92,7 +92,8 @@ class COptionEnvironment : public CServerObject {
 public:
     explicit COptionEnvironment(std::shared_ptr<std::map<std::u16string, VARIANT>> options)
         : m_options(std::move(options))
-    {}
+    {
+    }
 
 protected:
     const std::vector<std::string>& Members() const override
@@ -118,22 +119,65 @@ private:
 
 class CLibrary : public CServerObject {
 public:
-    explicit CLibrary(std::shared_ptr<std::map<std::u16string, VARIANT>> options) : m_options(std::move(options)) {}
+    explicit CLibrary(std::shared_ptr<std::map<std::u16string, VARIANT>> options) : m_options(std::move(options)) { }
 
 protected:
     const std::vector<std::string>& Members() const override
     {
-        static const std::vector<std::string> names = {
-            "CancelMode", "CancelSelectFrame", "CancelSelectRange", "CharacterAttribute", "CharacterSize", "Columns",
-            "CursorDown", "CursorLeft", "CursorRight", "DocumentStyleDoubleLeaf", "DocumentStyleFont",
-            "DocumentStyleLayout", "DocumentStyleMargin", "DocumentStylePage", "DocumentStylePageDecoration",
-            "DocumentStylePaper", "DocumentStyleRoman", "FormatCenter", "FormatLeft", "FormatRight", "GetColumn",
-            "GetLineType", "GetOptionEnvironment", "GetPage", "GetRow", "Indent", "InputBold", "InputCharacterSize",
-            "InputDecoration", "InputFont", "InputItalic", "InputSizePoint", "Insert", "InsertOLEObject",
-            "InsertPage", "InsertPicture", "InsertReturn", "Jump", "Keisen", "KeisenEnd", "KeisenMode",
-            "KeisenStart", "NewDocument", "OptionEnvironment", "PasteOLEObject", "RightCell", "Ruby",
-            "SaveDocument", "SelectFrameID", "SelectRangeStart", "SetDocumentStyle", "WarningMode", "ZoomFrame",
-            "ZoomFrameMode"};
+        static const std::vector<std::string> names = {"CancelMode",
+                                                       "CancelSelectFrame",
+                                                       "CancelSelectRange",
+                                                       "CharacterAttribute",
+                                                       "CharacterSize",
+                                                       "Columns",
+                                                       "CursorDown",
+                                                       "CursorLeft",
+                                                       "CursorRight",
+                                                       "DocumentStyleDoubleLeaf",
+                                                       "DocumentStyleFont",
+                                                       "DocumentStyleLayout",
+                                                       "DocumentStyleMargin",
+                                                       "DocumentStylePage",
+                                                       "DocumentStylePageDecoration",
+                                                       "DocumentStylePaper",
+                                                       "DocumentStyleRoman",
+                                                       "FormatCenter",
+                                                       "FormatLeft",
+                                                       "FormatRight",
+                                                       "GetColumn",
+                                                       "GetLineType",
+                                                       "GetOptionEnvironment",
+                                                       "GetPage",
+                                                       "GetRow",
+                                                       "Indent",
+                                                       "InputBold",
+                                                       "InputCharacterSize",
+                                                       "InputDecoration",
+                                                       "InputFont",
+                                                       "InputItalic",
+                                                       "InputSizePoint",
+                                                       "Insert",
+                                                       "InsertOLEObject",
+                                                       "InsertPage",
+                                                       "InsertPicture",
+                                                       "InsertReturn",
+                                                       "Jump",
+                                                       "Keisen",
+                                                       "KeisenEnd",
+                                                       "KeisenMode",
+                                                       "KeisenStart",
+                                                       "NewDocument",
+                                                       "OptionEnvironment",
+                                                       "PasteOLEObject",
+                                                       "RightCell",
+                                                       "Ruby",
+                                                       "SaveDocument",
+                                                       "SelectFrameID",
+                                                       "SelectRangeStart",
+                                                       "SetDocumentStyle",
+                                                       "WarningMode",
+                                                       "ZoomFrame",
+                                                       "ZoomFrameMode"};
         return names;
     }
 
@@ -159,7 +203,7 @@ protected:
         if (member == "SaveDocument") {
             const std::string error = WriteOdt(document, Utf16ToUtf8(StringArg(args, 0)));
             if (!error.empty())
-                throw ServerError{u"文書を保存できません。"};
+                throw ServerError {u"文書を保存できません。"};
             result = VariantLong(1);
             return true;
         }
@@ -171,7 +215,7 @@ private:
     TaroDocument& Document()
     {
         if (!m_document)
-            throw ServerError{u"文書がありません。"};
+            throw ServerError {u"文書がありません。"};
         return *m_document;
     }
 
@@ -188,7 +232,7 @@ private:
             const std::u16string name = StringArg(args, 0);
             double width = 0, height = 0;
             if (!PaperSize(name, width, height))
-                throw ServerError{u"用紙が見つかりません。"};
+                throw ServerError {u"用紙が見つかりません。"};
             // In vertical writing an upright page ("縦方向") lies on its side.
             const bool upright = (name.find(u"縦方向") != std::u16string::npos) != style.vertical;
             style.paperWidth = upright ? width : height;
@@ -263,20 +307,20 @@ private:
         } else if (member == "InsertPicture") {
             Frame frame;
             if (!FrameFromFile(Utf16ToUtf8(StringArg(args, 0)), frame))
-                throw ServerError{u"画像を読み込めません。"};
+                throw ServerError {u"画像を読み込めません。"};
             result = VariantLong(document.InsertFrame(std::move(frame)));
         } else if (member == "InsertOLEObject") {
             const std::u16string path = StringArg(args, 1);
             const std::u16string type = EndsWith(Upper(path), u".QVI") ? u"Nirra.Document" : u"Halvo.Document";
             wordserver::Picture picture;
             if (!wordserver::PictureFromFragment(type, Utf16ToUtf8(path), picture))
-                throw ServerError{u"オブジェクトを挿入できません。"};
+                throw ServerError {u"オブジェクトを挿入できません。"};
             result = VariantLong(document.InsertFrame(FrameFromPicture(picture)));
         } else if (member == "PasteOLEObject") {
             const std::vector<BYTE>* dib = CAutomationClipboard::GetData(CF_DIB);
             wordserver::Picture picture;
             if (!dib || !wordserver::PictureFromDib(*dib, picture))
-                throw ServerError{u"貼り付けるものがありません。"};
+                throw ServerError {u"貼り付けるものがありません。"};
             result = VariantLong(document.InsertFrame(FrameFromPicture(picture)));
         } else if (member == "SelectFrameID") {
             m_frame = LongArg(args, 0);
