@@ -687,14 +687,13 @@ void CTaroDocumentWriter::WritePicture(CEditNode& node, LONG indent)
         start.column = indent < 1 ? AskLong(m_library.GetColumn()) : IndentColumns(indent);
     } catch (const COleDispatchException&) {
     }
+    const std::vector<BYTE> dib = graphic && graphic->GetDib() ? GlobalBytes(graphic->GetDib()) : std::vector<BYTE>();
+    if (dib.empty())
+        return; // a picture frame without a picture
     std::string path = m_folder.CreateUniqueFile("IMG", ".JPG");
-    if (!path.empty()) {
-        const std::vector<BYTE> dib =
-            graphic && graphic->GetDib() ? GlobalBytes(graphic->GetDib()) : std::vector<BYTE>();
-        if (dib.empty() || !GetPictureCodec().Save(path, dib.data(), dib.size(), PictureFormat::Jpeg, 24)) {
-            ::unlink(path.c_str());
-            path.clear();
-        }
+    if (!path.empty() && !GetPictureCodec().Save(path, dib.data(), dib.size(), PictureFormat::Jpeg, 24)) {
+        ::unlink(path.c_str());
+        path.clear();
     }
     if (path.empty()) {
         ++m_nSkipped;
