@@ -188,7 +188,10 @@ private:
 
     std::string ParagraphStyle(const Line& line, bool withBreak)
     {
-        const auto key = std::make_tuple(line.alignment, line.indent, withBreak && line.pageBreakBefore);
+        // In a table cell the line's indent (where the cell stands on the
+        // page) is no indent of the cell's text.
+        const auto key =
+            std::make_tuple(line.alignment, withBreak ? line.indent : 0L, withBreak && line.pageBreakBefore);
         const auto found = m_paragraphStyles.find(key);
         if (found != m_paragraphStyles.end())
             return found->second;
@@ -201,8 +204,8 @@ private:
         static const char* kAlign[] = {"start", "center", "end"};
         if (line.alignment >= 0 && line.alignment <= 2)
             Part::Attr(p, m_part.fo, "text-align", kAlign[line.alignment]);
-        if (line.indent > 0)
-            Part::Attr(p, m_part.fo, "margin-left", std::to_string(line.indent) + "mm");
+        if (std::get<1>(key) > 0)
+            Part::Attr(p, m_part.fo, "margin-left", std::to_string(std::get<1>(key)) + "mm");
         if (std::get<2>(key))
             Part::Attr(p, m_part.fo, "break-before", "page");
         m_paragraphStyles.emplace(key, name);
