@@ -18,8 +18,8 @@
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
-#include "officeexport/BorrowedNodes.h"
 #include "officeexport/FragmentWriter.h"
+#include "officeexport/ObjectFragments.h"
 #include "officeexport/GaijiRuns.h"
 #include "platform/CodePage.h"
 #include "platform/GlobalMemory.h"
@@ -757,36 +757,11 @@ void CTaroDocumentWriter::WriteObject(CEditNode& node)
 void CTaroDocumentWriter::EmbedObject(CEditNode& container, const std::vector<CEditNode*>& nodes, LONG width,
                                       LONG height, bool formula)
 {
-    CFoBlockContainer block;
-    block.m_nWidth = width;
-    block.m_nHeight = height;
-    {
-        CEditSentence paragraph;
-        CBorrowedNodes borrowed(container, paragraph);
-        for (CEditNode* node : nodes) {
-            if (!borrowed.Borrow(node))
-                throw COleException(kMissingElement);
-        }
-        CExportModelBuilder builder(m_root, nullptr);
-        CFoBuildContext context;
-        builder.BuildFoTree(&paragraph, &block, &context);
-        ConvertGaijiRuns(&block, IsVerticalWriting());
-    }
-    const std::string path =
-        formula ? m_folder.CreateUniqueFile("QVI", ".QVI") : m_folder.CreateUniqueFile("QVH", ".QVH");
-    if (path.empty())
-        throw COleException(kMissingElement);
+    const std::string path = WriteObjectFragment(m_root, container, nodes, width, height, formula, m_folder, m_messages);
     struct RemoveFile {
         const std::string& path;
         ~RemoveFile() { ::unlink(path.c_str()); }
-    } remove {path};
-    CString message;
-    const BOOL written = formula ? CFragmentWriter::WriteMathFragment(block, path, IsNoteDisplayOn(), &message)
-                                 : CFragmentWriter::WriteKuntenFragment(block, path, &message);
-    if (!message.IsEmpty())
-        m_messages.push_back(message);
-    if (!written)
-        throw COleException(kMissingElement);
+    } remove{path};
     m_library.InsertOLEObject(L(2), S(Utf8ToUtf16(path)), L(3), L(0), L(formula ? 2 : 0), L(1), L(0), kMissing,
                               kMissing, kMissing);
 }
@@ -816,32 +791,10 @@ void CTaroDocumentWriter::WriteFormula(CEditNode& formula, CEditNode& container,
 
 int CTaroDocumentWriter::WriteKuntenGroup(CEditNode& container, int first, LONG indent)
 {
-    CEditNode* block = container.GetEditChild(first);
-    const LONG boxIndex = block->m_nBoxIndex;
-    std::vector<CEditNode*> group {block};
-    bool returnAfter = false;
-    int last = first;
-    const int count = container.GetChildCount();
-    for (int i = first + 1; i < count; ++i) {
-        CEditNode* next = container.GetEditChild(i);
-        if (!next || next->m_nBoxIndex != boxIndex)
-            break;
-        if (next->m_nKind == kKindKanbunBlock) {
-            group.push_back(next);
-        } else if (IsLineEnd(*next)) {
-            group.push_back(next);
-            if (i >= count - 2)
-                returnAfter = true;
-        } else if (next->m_nKind == kKindEditHaiten && !next->IsVisible()) {
-            // passed over
-        } else {
-            const CEditNode* before = container.GetEditChild(i - 1);
-            if (before && before->m_nKind == kKindTextLineEnd)
-                returnAfter = true;
-            break;
-        }
-        last = i;
-    }
+    const KuntenGroup group = CollectKuntenGroup(container, first);
+    const LONG boxIndex = group.nodes.front()->m_nBoxIndex;
+    const bool returnAfter = group.returnAfter;
+    const int last = group.last;
     try {
         const auto* holder = container.AsEditContainer();
         const CEditBox* box = holder ? holder->GetBox(boxIndex) : nullptr;
@@ -849,7 +802,7 @@ int CTaroDocumentWriter::WriteKuntenGroup(CEditNode& container, int first, LONG 
             ++m_nSkipped;
             return last;
         }
-        EmbedObject(container, group, box->m_nWidth - indent, box->m_nHeight, false);
+        EmbedObject(container, group.nodes, box->m_nWidth - indent, box->m_nHeight, false);
         if (returnAfter)
             m_library.InsertReturn(L(1), L(1));
     } catch (...) {

@@ -18,8 +18,8 @@
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
-#include "officeexport/BorrowedNodes.h"
 #include "officeexport/FragmentWriter.h"
+#include "officeexport/ObjectFragments.h"
 #include "officeexport/GaijiRuns.h"
 #include "platform/CodePage.h"
 #include "platform/GlobalMemory.h"
@@ -473,36 +473,11 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
 void CWordDocumentWriter::EmbedObject(CWordSelection& selection, CEditNode& container,
                                       const std::vector<CEditNode*>& nodes, LONG width, LONG height, bool formula)
 {
-    CFoBlockContainer block;
-    block.m_nWidth = width;
-    block.m_nHeight = height;
-    {
-        CEditSentence paragraph;
-        CBorrowedNodes borrowed(container, paragraph);
-        for (CEditNode* node : nodes) {
-            if (!borrowed.Borrow(node))
-                throw COleException(kMissingElement);
-        }
-        CExportModelBuilder builder(m_root, nullptr);
-        CFoBuildContext context;
-        builder.BuildFoTree(&paragraph, &block, &context);
-        ConvertGaijiRuns(&block, IsVerticalWriting());
-    }
-    const std::string path =
-        formula ? m_folder.CreateUniqueFile("QVI", ".QVI") : m_folder.CreateUniqueFile("QVH", ".QVH");
-    if (path.empty())
-        throw COleException(kMissingElement);
-    CString message;
-    const BOOL written = formula ? CFragmentWriter::WriteMathFragment(block, path, IsNoteDisplayOn(), &message)
-                                 : CFragmentWriter::WriteKuntenFragment(block, path, &message);
-    if (!message.IsEmpty())
-        m_messages.push_back(message);
+    const std::string path = WriteObjectFragment(m_root, container, nodes, width, height, formula, m_folder, m_messages);
     struct RemoveFile {
         const std::string& path;
         ~RemoveFile() { ::unlink(path.c_str()); }
     } remove{path};
-    if (!written)
-        throw COleException(kMissingElement);
     CWordInlineShapes shapes(selection.GetInlineShapes());
     COleDispatchDriver shape(shapes.AddOLEObject(VariantString(formula ? u"Nirra.Document" : u"Halvo.Document"),
                                                  VariantString(Utf8ToUtf16(path)), VariantBool(false),
@@ -541,32 +516,11 @@ void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& for
 int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& container, int first,
                                           const WORD_EXPORT_CONTEXT& context, LONG indent)
 {
-    CEditNode* block = container.GetEditChild(first);
-    const LONG boxIndex = block->m_nBoxIndex;
-    std::vector<CEditNode*> group{block};
-    bool paragraphAfter = false;
-    int last = first;
-    const int count = container.GetChildCount();
-    for (int i = first + 1; i < count; ++i) {
-        CEditNode* next = container.GetEditChild(i);
-        if (!next || next->m_nBoxIndex != boxIndex)
-            break;
-        if (next->m_nKind == kKindKanbunBlock) {
-            group.push_back(next);
-        } else if (IsLineEnd(*next)) {
-            group.push_back(next);
-            if (i >= count - 2)
-                paragraphAfter = true;
-        } else if (next->m_nKind == kKindEditHaiten && !next->IsVisible()) {
-            // passed over
-        } else {
-            const CEditNode* before = container.GetEditChild(i - 1);
-            if (before && before->m_nKind == kKindTextLineEnd)
-                paragraphAfter = true;
-            break;
-        }
-        last = i;
-    }
+    const KuntenGroup kunten = CollectKuntenGroup(container, first);
+    const std::vector<CEditNode*>& group = kunten.nodes;
+    const bool paragraphAfter = kunten.returnAfter;
+    const int last = kunten.last;
+    const LONG boxIndex = group.front()->m_nBoxIndex;
     try {
         ApplyWordFont(selection, DefaultSpace(), context, FALSE);
         SetLeftIndent(selection, indent);
