@@ -20,6 +20,8 @@
 #include "platform/CDC.h"
 #include "platform/qt/QtDevices.h"
 
+#include <zip.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -140,4 +142,22 @@ void LayOutExportWorksheet(CEditPrint& root)
     CEditMapper mapper;
     mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
     LayoutWorksheet(root, &dc, &mapper);
+}
+
+std::string ReadPackageEntry(const std::string& package, const char* name)
+{
+    int error = 0;
+    zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
+    if (!archive)
+        return std::string();
+    std::string text;
+    if (zip_file_t* file = zip_fopen(archive, name, 0)) {
+        char buffer[4096];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        zip_fclose(file);
+    }
+    zip_close(archive);
+    return text;
 }

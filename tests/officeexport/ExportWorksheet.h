@@ -12,3 +12,5 @@ void BuildExportWorksheet(CEditPrint& root);
 void LayOutExportWorksheet(CEditPrint& root);
 bool ShellCommand(const std::string& command);
 std::string ReadWholeFile(const std::string& path);
+// One entry of a ZIP package as bytes; empty when it is not there.
+std::string ReadPackageEntry(const std::string& package, const char* name);

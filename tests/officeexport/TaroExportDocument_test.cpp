@@ -23,23 +23,6 @@
 
 namespace {
 
-std::string ReadEntry(const std::string& package, const char* name)
-{
-    int error = 0;
-    zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
-    if (!archive)
-        return std::string();
-    std::string text;
-    if (zip_file_t* file = zip_fopen(archive, name, 0)) {
-        char buffer[4096];
-        zip_int64_t n = 0;
-        while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<size_t>(n));
-        zip_fclose(file);
-    }
-    zip_close(archive);
-    return text;
-}
 
 class TaroExportDocument : public ::testing::TestWithParam<bool> {
 protected:
@@ -78,8 +61,8 @@ TEST_P(TaroExportDocument, LibreOfficeShowsTheWorksheetInOrder)
     const std::string name = answersShown ? "taro-answers-shown" : "taro-answers-hidden";
     const std::string odt = m_folder.FileUtf8(name + ".odt");
     EXPECT_EQ(Export(odt), 0);
-    EXPECT_EQ(ReadEntry(odt, "mimetype"), "application/vnd.oasis.opendocument.text");
-    const std::string content = ReadEntry(odt, "content.xml");
+    EXPECT_EQ(ReadPackageEntry(odt, "mimetype"), "application/vnd.oasis.opendocument.text");
+    const std::string content = ReadPackageEntry(odt, "content.xml");
     // The formula and the kanbun block came as pictures; the ruby and the
     // table are the document's own.
     EXPECT_NE(content.find("Pictures/image1.png"), std::string::npos) << content;

@@ -1,5 +1,7 @@
 // The Ichitaro server's page model and the OpenDocument text it saves,
 // driven through the library's calls.
+#include "ExportWorksheet.h"
+
 #include "officeexport/TaroAutomation.h"
 #include "officeexport/servers/taro/TaroServer.h"
 #include "platform/CodePage.h"
@@ -15,23 +17,6 @@ namespace {
 const VARIANT kMissing = VariantMissing();
 VARIANT L(LONG value) { return VariantLong(value); }
 
-std::string ReadEntry(const std::string& package, const char* name)
-{
-    int error = 0;
-    zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
-    if (!archive)
-        return std::string();
-    std::string text;
-    if (zip_file_t* file = zip_fopen(archive, name, 0)) {
-        char buffer[4096];
-        zip_int64_t n = 0;
-        while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<size_t>(n));
-        zip_fclose(file);
-    }
-    zip_close(archive);
-    return text;
-}
 
 LONG Long(const VARIANT& value)
 {
@@ -99,7 +84,7 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
         m_library.DocumentStylePaper(VariantString(c.paper));
         m_library.DocumentStyleMargin(L(15), L(16), L(17), L(18), L(1));
         m_library.Columns(L(2));
-        const std::string styles = ReadEntry(Save("style.odt"), "styles.xml");
+        const std::string styles = ReadPackageEntry(Save("style.odt"), "styles.xml");
         EXPECT_NE(styles.find(c.size), std::string::npos) << styles;
         EXPECT_NE(styles.find(std::string("style:writing-mode=\"") + c.mode), std::string::npos);
         EXPECT_NE(styles.find("fo:margin-top=\"15mm\" fo:margin-bottom=\"16mm\" fo:margin-left=\"17mm\""),
@@ -123,7 +108,7 @@ TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)
     m_library.Ruby(L(1), VariantString(u"かんじ"), L(1), kMissing, kMissing, kMissing, kMissing, kMissing, kMissing,
                    L(1));
     m_library.CancelSelectRange();
-    const std::string content = ReadEntry(Save("runs.odt"), "content.xml");
+    const std::string content = ReadPackageEntry(Save("runs.odt"), "content.xml");
     EXPECT_NE(content.find("fo:text-align=\"center\""), std::string::npos);
     EXPECT_NE(content.find("fo:font-weight=\"bold\""), std::string::npos);
     EXPECT_NE(content.find("fo:color=\"#ff0000\""), std::string::npos);
@@ -160,7 +145,7 @@ TEST_F(TaroServerTest, RuledBoxesBecomeATableWithTheTextTypedInThem)
     m_library.Jump(L(1), L(4), L(1));
     EXPECT_EQ(Long(m_library.GetLineType()), 1);
     m_library.Insert(VariantString(u"after"));
-    const std::string content = ReadEntry(Save("table.odt"), "content.xml");
+    const std::string content = ReadPackageEntry(Save("table.odt"), "content.xml");
     const size_t before = content.find(">before<");
     const size_t x = content.find(">x<");
     const size_t y = content.find(">y<");
