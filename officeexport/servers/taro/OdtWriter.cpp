@@ -1,5 +1,7 @@
 #include "officeexport/servers/taro/OdtWriter.h"
 
+#include "officeexport/servers/ZipEntries.h"
+
 #include "officeexport/servers/taro/TaroDocument.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
@@ -427,30 +429,6 @@ std::string ManifestXml(const TaroDocument& document, const std::vector<int>& fr
     return text + "</manifest:manifest>";
 }
 
-bool AddEntry(zip_t* archive, const std::string& name, const void* bytes, size_t size, bool stored = false)
-{
-    void* copy = std::malloc(size ? size : 1);
-    if (!copy)
-        return false;
-    std::memcpy(copy, bytes, size);
-    zip_source_t* source = zip_source_buffer(archive, copy, size, 1);
-    if (!source) {
-        std::free(copy);
-        return false;
-    }
-    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        return false;
-    }
-    return !stored || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
-}
-
-bool AddText(zip_t* archive, const std::string& name, const std::string& text, bool stored = false)
-{
-    return AddEntry(archive, name, text.data(), text.size(), stored);
-}
-
 } // namespace
 
 std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
@@ -465,14 +443,15 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
     if (!archive)
         return "the package cannot be made";
     // The media type comes first and uncompressed, as readers look for it.
-    bool ok = AddText(archive, "mimetype", "application/vnd.oasis.opendocument.text", true) &&
-              AddText(archive, "content.xml", content) && AddText(archive, "styles.xml", StylesXml(document)) &&
-              AddText(archive, "META-INF/manifest.xml", ManifestXml(document, builder.FrameOrder()));
+    bool ok = officeserver::AddZipText(archive, "mimetype", "application/vnd.oasis.opendocument.text", true) &&
+              officeserver::AddZipText(archive, "content.xml", content) &&
+              officeserver::AddZipText(archive, "styles.xml", StylesXml(document)) &&
+              officeserver::AddZipText(archive, "META-INF/manifest.xml", ManifestXml(document, builder.FrameOrder()));
     size_t number = 0;
     for (int index : builder.FrameOrder()) {
         const Frame& frame = document.frames[static_cast<size_t>(index)];
-        ok =
-            ok && AddEntry(archive, ContentBuilder::FrameName(frame, ++number), frame.bytes.data(), frame.bytes.size());
+        ok = ok && officeserver::AddZipEntry(archive, ContentBuilder::FrameName(frame, ++number), frame.bytes.data(),
+                                             frame.bytes.size());
     }
     if (!ok || zip_close(archive) != 0) {
         zip_discard(archive);
