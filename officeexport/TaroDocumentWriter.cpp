@@ -18,6 +18,7 @@
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
+#include "officeexport/ExportNodeKinds.h"
 #include "officeexport/FragmentWriter.h"
 #include "officeexport/ObjectFragments.h"
 #include "officeexport/GaijiRuns.h"
@@ -35,9 +36,8 @@
 
 namespace {
 
-constexpr DWORD kKindKanbunBlock = 0xa0001011;
-constexpr DWORD kKindKuntenPart = 0xa0001014;
-constexpr DWORD kKindOkurigana = 0xa0001016;
+using namespace exportkinds;
+
 // A node, file or box the walk needs is not there.
 constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
 // Lines of a page in the document style the writer sets.
@@ -49,62 +49,6 @@ constexpr LONG kMaxZoom = 1000;
 const VARIANT kMissing = VariantMissing();
 VARIANT L(LONG value) { return VariantLong(value); }
 VARIANT S(std::u16string_view text) { return VariantString(text); }
-
-bool IsCharacterLeaf(const CEditNode& node) { return (node.m_nKind & kKindFlagTextLeaf) != 0; }
-bool IsLineEnd(const CEditNode& node)
-{
-    return (node.m_nKind & (kKindFlagTextLeaf | kKindFlagLineEnd)) == (kKindFlagTextLeaf | kKindFlagLineEnd);
-}
-
-bool IsContainerKind(DWORD kind)
-{
-    switch (kind) {
-    case kKindEditSentence:
-    case kKindEditKimeiran:
-    case kKindEditGai:
-    case kKindEditCell:
-    case kKindEditFloat:
-    case kKindEditRubyText:
-    case kKindEditRubyBase:
-    case kKindEditKasen:
-    case kKindEditCyukai:
-    case kKindKuntenPart:
-    case kKindOkurigana: return true;
-    default: return false;
-    }
-}
-
-// Containers whose line ends send no return.
-bool KeepsLineEndsInline(DWORD kind)
-{
-    switch (kind) {
-    case kKindEditFloat:
-    case kKindEditRubyText:
-    case kKindEditRubyBase:
-    case kKindEditKasen:
-    case kKindEditCyukai:
-    case kKindKuntenPart:
-    case kKindOkurigana: return true;
-    default: return false;
-    }
-}
-
-const CEditNode& DefaultSpace()
-{
-    static const CEditChar space(u' ');
-    return space;
-}
-
-struct BorderRestore {
-    CEditNode& node;
-    LONG kind;
-    LONG width;
-    ~BorderRestore()
-    {
-        node.m_nBorderKind = kind;
-        node.m_nBorderWidth = width;
-    }
-};
 
 std::u16string FaceWithoutAt(const char* face)
 {

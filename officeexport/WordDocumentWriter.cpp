@@ -18,6 +18,7 @@
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
+#include "officeexport/ExportNodeKinds.h"
 #include "officeexport/FragmentWriter.h"
 #include "officeexport/ObjectFragments.h"
 #include "officeexport/GaijiRuns.h"
@@ -32,71 +33,11 @@
 
 namespace {
 
-constexpr DWORD kKindKanbunBlock = 0xa0001011;
-constexpr DWORD kKindKuntenPart = 0xa0001014;
-constexpr DWORD kKindOkurigana = 0xa0001016;
+using namespace exportkinds;
 
 const VARIANT kMissing = VariantMissing();
 // A node, file or box the walk needs is not there.
 constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
-
-bool IsCharacterLeaf(const CEditNode& node) { return (node.m_nKind & kKindFlagTextLeaf) != 0; }
-bool IsLineEnd(const CEditNode& node)
-{
-    return (node.m_nKind & (kKindFlagTextLeaf | kKindFlagLineEnd)) == (kKindFlagTextLeaf | kKindFlagLineEnd);
-}
-
-bool IsContainerKind(DWORD kind)
-{
-    switch (kind) {
-    case kKindEditSentence:
-    case kKindEditGai:
-    case kKindEditKimeiran:
-    case kKindEditFloat:
-    case kKindEditCell:
-    case kKindEditRubyText:
-    case kKindEditRubyBase:
-    case kKindEditKasen:
-    case kKindEditCyukai:
-    case kKindKuntenPart:
-    case kKindOkurigana: return true;
-    default: return false;
-    }
-}
-
-// Containers whose line ends type no paragraph mark.
-bool KeepsLineEndsInline(DWORD kind)
-{
-    switch (kind) {
-    case kKindEditFloat:
-    case kKindKuntenPart:
-    case kKindOkurigana:
-    case kKindEditRubyText:
-    case kKindEditRubyBase:
-    case kKindEditKasen:
-    case kKindEditCyukai: return true;
-    default: return false;
-    }
-}
-
-// A space in the default character format.
-const CEditNode& DefaultSpace()
-{
-    static const CEditChar space(u' ');
-    return space;
-}
-
-// Restores a node's border when the number has been written.
-struct BorderRestore {
-    CEditNode& node;
-    LONG kind;
-    LONG width;
-    ~BorderRestore()
-    {
-        node.m_nBorderKind = kind;
-        node.m_nBorderWidth = width;
-    }
-};
 
 } // namespace
 
