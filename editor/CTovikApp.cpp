@@ -10,6 +10,7 @@
 #include "editor/ui/CSplashDlg.h"
 #include "model/CDrawingResources.h"
 #include "model/SystemServices.h"
+#include "officeexport/servers/taro/TaroServer.h"
 #include "officeexport/servers/word/WordServer.h"
 #include "platform/CodePage.h"
 #include "platform/ui/CFileDialog.h"
@@ -130,10 +131,11 @@ BOOL CTovikApp::InitInstance()
     // 14.
     if (m_nRunMode == kRunModeOpenTemporary)
         FinishTemporaryOpen();
-    // 15. Word is the in-process server; no Ichitaro server exists here.
+    // 15. Both word processors are in-process servers.
     wordserver::RegisterWordServer();
+    taroserver::RegisterTaroServer();
     m_bWordRegistered = IsAutomationServerRegistered(wordserver::kWordProgId) ? 1 : 0;
-    m_bTaroRegistered = 0;
+    m_bTaroRegistered = IsAutomationServerRegistered(taroserver::kTaroProgId) ? 1 : 0;
     // 16.
     if (m_pMainWnd) {
         m_pMainWnd->ShowWindow(m_nCmdShow);

@@ -1,9 +1,8 @@
 // The Word and Ichitaro export commands and drivers: the output file is
 // chosen and checked, the progress dialog shown, the word processor started
 // through automation, the worksheet written into a new document and the
-// document saved. Word is the in-process server registered at start-up;
-// no Ichitaro server exists on this system, so that export ends with its
-// "cannot start" message.
+// document saved. Both word processors are in-process servers registered
+// at start-up.
 #include "editor/CTovikDoc.h"
 
 #include "editor/CTovikApp.h"
@@ -18,6 +17,8 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
+#include "officeexport/TaroAutomation.h"
+#include "officeexport/TaroDocumentWriter.h"
 #include "officeexport/WordAutomation.h"
 #include "officeexport/WordDocumentWriter.h"
 #include "printfile/CFileInUseDlg.h"
@@ -33,6 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -59,16 +61,19 @@ const WordProcessor kWord = {".docx",
                              "Word.Application",
                              "ワードへ変換中です．．．\n\nしばらくお待ち下さい．．．",
                              "ワードが起動できません。"};
-const WordProcessor kTaro = {".jtd",
-                             "無題.jtd",
+// The Ichitaro server writes OpenDocument text: names and filters say so.
+const WordProcessor kTaro = {".odt",
+                             "無題.odt",
                              "一太郎形式で保存",
-                             "一太郎ファイル(*.jtd)",
+                             "一太郎ファイル(*.odt)",
                              "JXW.Application",
                              "一太郎へ変換中です．．．\n\nしばらくお待ち下さい．．．",
                              "一太郎が起動できません。"};
 
 const char* const kIncompleteDocument =
     "ワード文書に変換できなかった部分があります。保存された文書は完全ではありません。";
+const char* const kIncompleteTaroDocument =
+    "一太郎文書に変換できなかった部分があります。保存された文書は完全ではありません。";
 
 CString AppTitle()
 {
@@ -332,15 +337,162 @@ int CTovikDoc::ExportWord(const char* path)
     return result;
 }
 
+namespace {
+
+const char16_t* const kKeyAssignmentOption = u"JW型ｷｰ割付";
+
+// Ichitaro's key-assignment option is switched off while the worksheet is
+// written and put back on every way out of the export, failures included.
+class CKeyAssignmentOff {
+public:
+    explicit CKeyAssignmentOff(CTaroLibrary& library) : m_library(library)
+    {
+        try {
+            CTaroOptionEnvironment environment(Environment());
+            const VARIANT value = environment.GetItem(VariantString(kKeyAssignmentOption));
+            LONG saved = 0;
+            VariantToLong(value, saved);
+            m_saved = saved;
+            if (m_saved != 0) {
+                environment.SetItem(VariantString(kKeyAssignmentOption), VariantLong(0));
+                m_library.OptionEnvironment(VariantDispatch(environment.m_lpDispatch));
+            }
+        } catch (...) {
+            // The export goes on with the option as it is.
+        }
+    }
+    ~CKeyAssignmentOff()
+    {
+        if (m_saved == 0)
+            return;
+        try {
+            CTaroOptionEnvironment environment(Environment());
+            environment.SetItem(VariantString(kKeyAssignmentOption), VariantLong(m_saved));
+            m_library.OptionEnvironment(VariantDispatch(environment.m_lpDispatch));
+        } catch (...) {
+        }
+    }
+    CKeyAssignmentOff(const CKeyAssignmentOff&) = delete;
+    CKeyAssignmentOff& operator=(const CKeyAssignmentOff&) = delete;
+
+private:
+    LPDISPATCH Environment()
+    {
+        VARIANT value = m_library.GetOptionEnvironment();
+        if (value.vt != VT_DISPATCH || !value.pdispVal)
+            throw COleException(static_cast<SCODE>(0x80020005u));
+        value.pdispVal->AddRef();
+        return value.pdispVal;
+    }
+
+    CTaroLibrary& m_library;
+    LONG m_saved = 0;
+};
+
+// Ichitaro's warnings come back on however the export ends (unless the
+// conversion quits Ichitaro anyway).
+struct CWarningsRestored {
+    CTaroLibrary& library;
+    bool restore;
+    ~CWarningsRestored() { Restore(); }
+    void Restore()
+    {
+        if (!restore)
+            return;
+        restore = false;
+        try {
+            library.WarningMode(true);
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
 int CTovikDoc::ExportTaro(const char* path)
 {
+    // 1.
     CConvertProgressDlg progress(AfxGetMainWnd());
     progress.SetWindowText(AppTitle());
     progress.SetMessage(kTaro.converting);
     progress.ShowWindow(SW_SHOWNOACTIVATE);
-    COleDispatchDriver application;
-    if (!StartWordProcessor(kTaro, GetPrint(), *this, application))
+    // 2, 3.
+    COleDispatchDriver started;
+    CEditPrint* root = GetPrint();
+    if (!StartWordProcessor(kTaro, root, *this, started))
         return 0;
-    // No Ichitaro document writer exists on this system: nothing is saved.
-    return 0;
+    CTovikApp* app = GetTovikApp();
+    const bool quit = app && (app->m_nRunMode & kRunModeQuitBit) != 0;
+    CTaroApplication taro(started.DetachDispatch());
+    BeginWaitCursor();
+    int result = 0;
+    try {
+        // 4.
+        taro.SetVisible(FALSE);
+        CTaroLibrary library(taro.GetTaroLibrary());
+        library.WarningMode(false);
+        CWarningsRestored warnings{library, !quit};
+        library.NewDocument();
+        taro.SetVisible(FALSE);
+        int skipped = 0;
+        std::vector<CString> messages;
+        const std::string target = AnsiToUtf8(path ? path : "");
+        {
+            // 5, 8: the option is back before anything is shown.
+            CKeyAssignmentOff keys(library);
+            // 6. The writer reads the layout (boxes, widths): lay out first.
+            LayOutForExport();
+            CProgressBarAdapter bar(progress);
+            CTaroDocumentWriter writer(*root, library.m_lpDispatch, &bar);
+            writer.ExportToTaro();
+            skipped = writer.GetSkippedCount();
+            messages = writer.GetMessages();
+            // 7.
+            try {
+                library.SaveDocument(VariantString(Utf8ToUtf16(target)));
+                result = 1;
+            } catch (const COleDispatchException& e) {
+                if (app)
+                    app->m_nExitCode = 20;
+                ReportExportMessage(e.m_strDescription, MB_ICONWARNING);
+            } catch (...) {
+                if (app)
+                    app->m_nExitCode = 20;
+            }
+        }
+        for (const CString& message : messages)
+            ReportExportMessage(message, MB_ICONWARNING);
+        // A document saved with parts left out is no success.
+        if (result && skipped > 0) {
+            if (app)
+                app->m_nExitCode = 20;
+            if (IsConverting())
+                std::fprintf(stderr, "vako: %d parts of the worksheet could not be written into %s\n", skipped,
+                             target.c_str());
+            else
+                ReportExportMessage(kIncompleteTaroDocument, MB_ICONWARNING);
+        }
+        // 9.
+        if (result && !quit) {
+            warnings.Restore();
+            taro.SetVisible(TRUE);
+            taro.SetWindowState(1);
+            if (s_pfnShowExportedDocument)
+                s_pfnShowExportedDocument(target);
+        }
+    } catch (...) {
+        // The document was not written or not saved; the exit code is left.
+        result = 0;
+    }
+    // 10.
+    if (quit) {
+        try {
+            taro.Quit(VariantLong(3));
+        } catch (...) {
+        }
+    }
+    // 11.
+    EndWaitCursor();
+    progress.DestroyWindow();
+    return result;
 }

@@ -18,7 +18,9 @@
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
+#include "officeexport/ExportNodeKinds.h"
 #include "officeexport/FragmentWriter.h"
+#include "officeexport/ObjectFragments.h"
 #include "officeexport/GaijiRuns.h"
 #include "platform/CodePage.h"
 #include "platform/GlobalMemory.h"
@@ -31,100 +33,11 @@
 
 namespace {
 
-constexpr DWORD kKindKanbunBlock = 0xa0001011;
-constexpr DWORD kKindKuntenPart = 0xa0001014;
-constexpr DWORD kKindOkurigana = 0xa0001016;
+using namespace exportkinds;
 
 const VARIANT kMissing = VariantMissing();
 // A node, file or box the walk needs is not there.
 constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
-
-bool IsCharacterLeaf(const CEditNode& node) { return (node.m_nKind & kKindFlagTextLeaf) != 0; }
-bool IsLineEnd(const CEditNode& node)
-{
-    return (node.m_nKind & (kKindFlagTextLeaf | kKindFlagLineEnd)) == (kKindFlagTextLeaf | kKindFlagLineEnd);
-}
-
-bool IsContainerKind(DWORD kind)
-{
-    switch (kind) {
-    case kKindEditSentence:
-    case kKindEditGai:
-    case kKindEditKimeiran:
-    case kKindEditFloat:
-    case kKindEditCell:
-    case kKindEditRubyText:
-    case kKindEditRubyBase:
-    case kKindEditKasen:
-    case kKindEditCyukai:
-    case kKindKuntenPart:
-    case kKindOkurigana: return true;
-    default: return false;
-    }
-}
-
-// Containers whose line ends type no paragraph mark.
-bool KeepsLineEndsInline(DWORD kind)
-{
-    switch (kind) {
-    case kKindEditFloat:
-    case kKindKuntenPart:
-    case kKindOkurigana:
-    case kKindEditRubyText:
-    case kKindEditRubyBase:
-    case kKindEditKasen:
-    case kKindEditCyukai: return true;
-    default: return false;
-    }
-}
-
-// A space in the default character format.
-const CEditNode& DefaultSpace()
-{
-    static const CEditChar space(u' ');
-    return space;
-}
-
-// Restores a node's border when the number has been written.
-struct BorderRestore {
-    CEditNode& node;
-    LONG kind;
-    LONG width;
-    ~BorderRestore()
-    {
-        node.m_nBorderKind = kind;
-        node.m_nBorderWidth = width;
-    }
-};
-
-// Nodes lent to a temporary paragraph go back to their container at their
-// old places, however the export of the paragraph ends.
-class CBorrowedNodes {
-public:
-    CBorrowedNodes(CEditNode& container, CQVXMLNode& paragraph) : m_container(container), m_paragraph(paragraph) {}
-    ~CBorrowedNodes()
-    {
-        for (size_t i = m_nodes.size(); i-- > 0;) {
-            m_paragraph.RemoveChildrenAt(m_paragraph.IndexOfChild(m_nodes[i]), 1);
-            m_container.InsertChildAt(m_indexes[i], m_nodes[i]);
-        }
-    }
-    bool Borrow(CEditNode* node)
-    {
-        const int index = m_container.IndexOfChild(node);
-        if (index < 0 || m_paragraph.AppendChild(node) < 0)
-            return false;
-        m_nodes.push_back(node);
-        m_indexes.push_back(index);
-        return true;
-    }
-
-private:
-    CEditNode& m_container;
-    CQVXMLNode& m_paragraph;
-    std::vector<CEditNode*> m_nodes;
-    std::vector<int> m_indexes;
-};
 
 } // namespace
 
@@ -501,36 +414,11 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
 void CWordDocumentWriter::EmbedObject(CWordSelection& selection, CEditNode& container,
                                       const std::vector<CEditNode*>& nodes, LONG width, LONG height, bool formula)
 {
-    CFoBlockContainer block;
-    block.m_nWidth = width;
-    block.m_nHeight = height;
-    {
-        CEditSentence paragraph;
-        CBorrowedNodes borrowed(container, paragraph);
-        for (CEditNode* node : nodes) {
-            if (!borrowed.Borrow(node))
-                throw COleException(kMissingElement);
-        }
-        CExportModelBuilder builder(m_root, nullptr);
-        CFoBuildContext context;
-        builder.BuildFoTree(&paragraph, &block, &context);
-        ConvertGaijiRuns(&block, IsVerticalWriting());
-    }
-    const std::string path =
-        formula ? m_folder.CreateUniqueFile("QVI", ".QVI") : m_folder.CreateUniqueFile("QVH", ".QVH");
-    if (path.empty())
-        throw COleException(kMissingElement);
-    CString message;
-    const BOOL written = formula ? CFragmentWriter::WriteMathFragment(block, path, IsNoteDisplayOn(), &message)
-                                 : CFragmentWriter::WriteKuntenFragment(block, path, &message);
-    if (!message.IsEmpty())
-        m_messages.push_back(message);
+    const std::string path = WriteObjectFragment(m_root, container, nodes, width, height, formula, m_folder, m_messages);
     struct RemoveFile {
         const std::string& path;
         ~RemoveFile() { ::unlink(path.c_str()); }
     } remove{path};
-    if (!written)
-        throw COleException(kMissingElement);
     CWordInlineShapes shapes(selection.GetInlineShapes());
     COleDispatchDriver shape(shapes.AddOLEObject(VariantString(formula ? u"Nirra.Document" : u"Halvo.Document"),
                                                  VariantString(Utf8ToUtf16(path)), VariantBool(false),
@@ -569,32 +457,11 @@ void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& for
 int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& container, int first,
                                           const WORD_EXPORT_CONTEXT& context, LONG indent)
 {
-    CEditNode* block = container.GetEditChild(first);
-    const LONG boxIndex = block->m_nBoxIndex;
-    std::vector<CEditNode*> group{block};
-    bool paragraphAfter = false;
-    int last = first;
-    const int count = container.GetChildCount();
-    for (int i = first + 1; i < count; ++i) {
-        CEditNode* next = container.GetEditChild(i);
-        if (!next || next->m_nBoxIndex != boxIndex)
-            break;
-        if (next->m_nKind == kKindKanbunBlock) {
-            group.push_back(next);
-        } else if (IsLineEnd(*next)) {
-            group.push_back(next);
-            if (i >= count - 2)
-                paragraphAfter = true;
-        } else if (next->m_nKind == kKindEditHaiten && !next->IsVisible()) {
-            // passed over
-        } else {
-            const CEditNode* before = container.GetEditChild(i - 1);
-            if (before && before->m_nKind == kKindTextLineEnd)
-                paragraphAfter = true;
-            break;
-        }
-        last = i;
-    }
+    const KuntenGroup kunten = CollectKuntenGroup(container, first);
+    const std::vector<CEditNode*>& group = kunten.nodes;
+    const bool paragraphAfter = kunten.returnAfter;
+    const int last = kunten.last;
+    const LONG boxIndex = group.front()->m_nBoxIndex;
     try {
         ApplyWordFont(selection, DefaultSpace(), context, FALSE);
         SetLeftIndent(selection, indent);

@@ -291,7 +291,14 @@ TEST_F(EditorShell, ConversionsEndWithTheirExitCodes)
     EXPECT_TRUE(fs::exists(input));
     EXPECT_TRUE(fs::is_regular_file(m_home / "out.docx"));
 
-    ASSERT_TRUE(Start({"-tq", input, (m_home / "out.jtd").string()}));
+    ASSERT_TRUE(Start({"-tq", input, (m_home / "out.odt").string()}));
+    vako::ui::ProcessPendingEvents();
+    TearDownApp();
+    EXPECT_EQ(m_exitCode, 0);
+    EXPECT_TRUE(fs::is_regular_file(m_home / "out.odt"));
+
+    // A document that cannot be saved ends the conversion with 20.
+    ASSERT_TRUE(Start({"-tq", input, (m_home / "no-folder" / "out.odt").string()}));
     vako::ui::ProcessPendingEvents();
     TearDownApp();
     EXPECT_EQ(m_exitCode, 20);

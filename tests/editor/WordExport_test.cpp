@@ -8,6 +8,7 @@
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CConvertProgressDlg.h"
 #include "model/CEditPrint.h"
+#include "officeexport/servers/taro/TaroServer.h"
 #include "officeexport/servers/word/WordServer.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/ui/CFileDialog.h"
@@ -28,6 +29,7 @@ protected:
     {
         EditorShell::TearDown();
         wordserver::RegisterWordServer();
+        taroserver::RegisterTaroServer();
     }
     static std::vector<std::string>& ShownDocuments()
     {
@@ -67,9 +69,9 @@ TEST_F(WordExport, DefaultNamesReplaceTheFilesExtension)
     };
     const Case cases[] = {
         {"", ".docx", "無題.docx"},
-        {"", ".jtd", "無題.jtd"},
+        {"", ".odt", "無題.odt"},
         {"/home/u/print.qvb", ".docx", "/home/u/print.docx"},
-        {"/home/u/print.v2.qvp", ".jtd", "/home/u/print.v2.jtd"},
+        {"/home/u/print.v2.qvp", ".odt", "/home/u/print.v2.odt"},
         {"/home/u.x/print", ".docx", "/home/u.x/print.docx"},
         {"/home/u/.print", ".docx", "/home/u/.print.docx"},
     };
@@ -79,13 +81,14 @@ TEST_F(WordExport, DefaultNamesReplaceTheFilesExtension)
     }
 }
 
-TEST_F(WordExport, MenuExportChoosesTheFileWritesWordAndCannotStartIchitaro)
+TEST_F(WordExport, MenuExportChoosesTheFileAndWritesWordAndIchitaroDocuments)
 {
     StartEditor();
     EXPECT_EQ(m_app->m_bWordRegistered, 1);
+    EXPECT_EQ(m_app->m_bTaroRegistered, 1);
     vako::ui::CScriptedFileDialog files;
     files.QueueAnswer(Path("out.docx"));
-    files.QueueAnswer(Path("out.jtd"));
+    files.QueueAnswer(Path("out.odt"));
     CTovikDoc* document = Document();
     document->OnSaveWord();
     document->OnSaveTaro();
@@ -102,16 +105,30 @@ TEST_F(WordExport, MenuExportChoosesTheFileWritesWordAndCannotStartIchitaro)
     EXPECT_EQ(word.flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST),
               DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
     EXPECT_EQ(files.Shown()[1].title, "一太郎形式で保存");
-    EXPECT_EQ(files.Shown()[1].filters[0].first, "一太郎ファイル(*.jtd)");
-    // Word wrote the document and it is shown; Ichitaro could not start.
+    EXPECT_EQ(files.Shown()[1].filters[0].first, "一太郎ファイル(*.odt)");
+    EXPECT_EQ(files.Shown()[1].fileName, "無題.odt");
+    // Both documents were written and shown, without a message.
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_TRUE(fs::is_regular_file(m_home / "out.docx"));
+    EXPECT_TRUE(fs::is_regular_file(m_home / "out.odt"));
+    EXPECT_EQ(ShownDocuments(),
+              (std::vector<std::string>{(m_home / "out.docx").string(), (m_home / "out.odt").string()}));
+    EXPECT_EQ(m_app->m_nExitCode, 0);
+}
+
+TEST_F(WordExport, MenuExportWithoutTheServerCannotStartIchitaro)
+{
+    StartEditor();
+    UnregisterAutomationServer(taroserver::kTaroProgId);
+    vako::ui::CScriptedFileDialog files;
+    files.QueueAnswer(Path("none.odt"));
+    Document()->OnSaveTaro();
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "一太郎が起動できません。");
     EXPECT_EQ(m_boxes.Shown()[0].caption, std::string(m_app->m_strAppTitle.str()));
     EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
-    EXPECT_TRUE(fs::is_regular_file(m_home / "out.docx"));
-    EXPECT_EQ(ShownDocuments(), std::vector<std::string>{(m_home / "out.docx").string()});
     EXPECT_EQ(m_app->m_nExitCode, 0);
-    EXPECT_FALSE(fs::exists(m_home / "out.jtd"));
+    EXPECT_FALSE(fs::exists(m_home / "none.odt"));
 }
 
 TEST_F(WordExport, MenuExportWithoutTheServerCannotStartWord)
@@ -166,12 +183,12 @@ TEST_F(WordExport, TwoColumnsWithANameBoxWarnFirstAndStillExport)
     root->SetColumns(2, 500);
     root->SetPageNameBoxFlag(1, TRUE);
     vako::ui::CScriptedFileDialog files;
-    files.QueueAnswer(Path("two.jtd"));
+    files.QueueAnswer(Path("two.odt"));
     Document()->OnSaveTaro();
-    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "２段組が設定されたデータを変換する場合、記名欄のデータは損なわれます。");
     EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
-    EXPECT_EQ(m_boxes.Shown()[1].text, "一太郎が起動できません。");
+    EXPECT_TRUE(fs::is_regular_file(m_home / "two.odt"));
     // A cancelled file dialog ends the command after the warning.
     m_boxes.Clear();
     Document()->OnSaveTaro();

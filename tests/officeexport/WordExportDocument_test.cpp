@@ -2,6 +2,7 @@
 // installed fonts, written through the Word server into a .docx; LibreOffice
 // (when installed) turns it into a PDF whose text is read in order. The PDF
 // and its first page as a picture are kept in the test output folder.
+#include "ExportWorksheet.h"
 #include "formula/CEditFrac.h"
 #include "formula/CEditKan.h"
 #include "formula/CEditMath.h"
@@ -38,109 +39,6 @@
 
 namespace {
 
-constexpr LONG kTextHeight = -371;
-
-void AddText(CEditContainer& container, std::u16string_view text)
-{
-    LOGFONTA font = GetDefaultTextFont(FALSE);
-    font.lfHeight = kTextHeight;
-    for (char16_t c : text) {
-        CEditNode* node = c == u'\n' ? static_cast<CEditNode*>(new CEditCR) : new CEditChar(static_cast<WCHAR>(c));
-        if (c != u'\n')
-            node->m_logFont = font;
-        container.InsertChildAt(container.GetChildCount() - 1, node);
-    }
-}
-
-CEditSentence* AddParagraph(CEditPrint& root, std::u16string_view text)
-{
-    auto* paragraph = new CEditSentence;
-    paragraph->InitContent();
-    AddText(*paragraph, text);
-    root.AppendChild(paragraph);
-    return paragraph;
-}
-
-void AddMath(CEditMathContainer& construct, int argument, std::u16string_view text)
-{
-    for (char16_t c : text) {
-        auto* ch = new CEditMathChar(static_cast<WCHAR>(c));
-        ch->m_logFont.lfHeight = kTextHeight;
-        construct.AppendToArgument(argument, ch);
-    }
-}
-
-void BuildWorksheet(CEditPrint& root)
-{
-    CEditSentence* first = AddParagraph(root, u"Question one: ");
-    // Ruby over two kanji.
-    auto* ruby = new CEditRuby;
-    auto* base = new CEditRubyBase;
-    auto* guide = new CEditRubyText;
-    base->AppendChild(new CEditCR);
-    guide->AppendChild(new CEditCR);
-    AddText(*base, u"漢字");
-    AddText(*guide, u"かんじ");
-    for (int i = 0; i < guide->GetChildCount() - 1; ++i)
-        static_cast<CEditNode*>(guide->GetChildAt(i))->m_logFont.lfHeight = -176;
-    ruby->AppendChild(base);
-    ruby->AppendChild(guide);
-    first->InsertChildAt(first->GetChildCount() - 1, ruby);
-    AddText(*first, u" then ");
-    // A formula: one half plus x.
-    auto* math = new CEditMath;
-    math->m_logFont.lfHeight = kTextHeight;
-    math->CreateDefaultLine(FALSE);
-    auto* half = new CEditFrac;
-    half->m_logFont.lfHeight = kTextHeight;
-    half->CreateDefaultLines();
-    AddMath(*half, 0, u"1");
-    AddMath(*half, 1, u"2");
-    math->AppendToArgument(0, half);
-    AddMath(*math, 0, u"+x");
-    first->InsertChildAt(first->GetChildCount() - 1, math);
-    AddText(*first, u" answer ");
-    auto* note = new CEditCyukai;
-    note->InitContent();
-    AddText(*note, u"ANSWER35");
-    first->InsertChildAt(first->GetChildCount() - 1, note);
-    AddText(*first, u"\nTable below\n");
-    auto* table = new CEditTable;
-    table->CreateCells(2, 2);
-    const char16_t* cells[] = {u"cellA", u"cellB", u"cellC", u"cellD"};
-    for (int i = 0; i < 4; ++i)
-        AddText(*table->GetCell(i / 2, i % 2), cells[i]);
-    first->InsertChildAt(first->GetChildCount() - 1, table);
-    AddText(*first, u"\nAfter table");
-    // A kanbun block of its own line.
-    CEditSentence* second = AddParagraph(root, u"Kanbun ");
-    auto* block = new CEditKan;
-    block->CreatePartsFromText(CStringW(u"学"), FALSE, nullptr);
-    block->SetReturnMarkText(CStringW(u"レ"), nullptr);
-    block->ApplyKanjiSize(nullptr);
-    second->InsertChildAt(second->GetChildCount() - 1, block);
-    AddText(*second, u" done");
-    auto* pageBreak = new CEditKaiPage;
-    pageBreak->InitContent();
-    root.AppendChild(pageBreak);
-    AddParagraph(root, u"Second page text");
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-std::string ReadAll(const std::string& path)
-{
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, n);
-        std::fclose(file);
-    }
-    return text;
-}
-
 class WordExportDocument : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
@@ -158,14 +56,8 @@ protected:
         CEditPrint root;
         root.SetPageSize(21000, 29700);
         root.SetMargins(2000, 2000, 2000, 2000);
-        BuildWorksheet(root);
-        CDC dc;
-        HDC screen = GetDC(nullptr);
-        EXPECT_TRUE(dc.CreateCompatibleDC(CDC::FromHandle(screen)));
-        ReleaseDC(nullptr, screen);
-        CEditMapper mapper;
-        mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
-        LayoutWorksheet(root, &dc, &mapper);
+        BuildExportWorksheet(root);
+        LayOutExportWorksheet(root);
         CWordApplication application(wordserver::CreateWordApplication());
         const VARIANT missing = VariantMissing();
         CWordDocuments documents(application.GetDocuments());
@@ -194,18 +86,18 @@ TEST_P(WordExportDocument, LibreOfficeShowsTheWorksheetInOrder)
     EXPECT_GE(zip_name_locate(archive, "word/media/image2.png", 0), 0);
     zip_close(archive);
 
-    if (!Shell("command -v soffice > /dev/null 2>&1"))
+    if (!ShellCommand("command -v soffice > /dev/null 2>&1"))
         GTEST_SKIP() << "LibreOffice is not installed";
     const std::string profile = "file://" + m_folder.FileUtf8("profile");
-    ASSERT_TRUE(Shell("cd '" + m_folder.PathUtf8() + "' && soffice -env:UserInstallation=" + profile +
+    ASSERT_TRUE(ShellCommand("cd '" + m_folder.PathUtf8() + "' && soffice -env:UserInstallation=" + profile +
                       " --headless --convert-to pdf --outdir .  '" + docx + "' > /dev/null 2>&1"));
     const std::string pdf = m_folder.FileUtf8(name + ".pdf");
-    ASSERT_TRUE(Shell("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'"));
-    const std::string text = ReadAll(pdf + ".txt");
+    ASSERT_TRUE(ShellCommand("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'"));
+    const std::string text = ReadWholeFile(pdf + ".txt");
     const std::string info = m_folder.FileUtf8(name + ".info");
-    ASSERT_TRUE(Shell("pdfinfo '" + pdf + "' > '" + info + "'"));
-    EXPECT_NE(ReadAll(info).find("Pages:           2"), std::string::npos) << ReadAll(info);
-    EXPECT_NE(ReadAll(info).find("595.3"), std::string::npos) << ReadAll(info);
+    ASSERT_TRUE(ShellCommand("pdfinfo '" + pdf + "' > '" + info + "'"));
+    EXPECT_NE(ReadWholeFile(info).find("Pages:           2"), std::string::npos) << ReadWholeFile(info);
+    EXPECT_NE(ReadWholeFile(info).find("595.3"), std::string::npos) << ReadWholeFile(info);
     // The texts in order, the ruby and the table's cells among them.
     size_t at = 0;
     for (const char* expected : {"Question one:", "漢字", "then", "answer", "Table below", "cellA", "cellB", "cellC",
@@ -223,7 +115,7 @@ TEST_P(WordExportDocument, LibreOfficeShowsTheWorksheetInOrder)
     std::filesystem::create_directories(output);
     std::filesystem::copy_file(pdf, output / (name + ".pdf"), std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(docx, output / (name + ".docx"), std::filesystem::copy_options::overwrite_existing);
-    Shell("pdftoppm -r 60 -f 1 -l 1 -png '" + pdf + "' '" + (output / name).string() + "'");
+    ShellCommand("pdftoppm -r 60 -f 1 -l 1 -png '" + pdf + "' '" + (output / name).string() + "'");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WordExportDocument, ::testing::Bool());

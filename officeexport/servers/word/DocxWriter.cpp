@@ -1,5 +1,7 @@
 #include "officeexport/servers/word/DocxWriter.h"
 
+#include "officeexport/servers/ZipEntries.h"
+
 #include "officeexport/servers/word/WordDocument.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
@@ -479,30 +481,6 @@ std::string DocumentRelationships(size_t pictures)
     return text + "</Relationships>";
 }
 
-// Adds a copy of bytes to the archive under name.
-bool AddEntry(zip_t* archive, const std::string& name, const void* bytes, size_t size)
-{
-    void* copy = std::malloc(size ? size : 1);
-    if (!copy)
-        return false;
-    std::memcpy(copy, bytes, size);
-    zip_source_t* source = zip_source_buffer(archive, copy, size, 1);
-    if (!source) {
-        std::free(copy);
-        return false;
-    }
-    if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-        zip_source_free(source);
-        return false;
-    }
-    return true;
-}
-
-bool AddText(zip_t* archive, const std::string& name, const std::string& text)
-{
-    return AddEntry(archive, name, text.data(), text.size());
-}
-
 } // namespace
 
 std::string WriteDocx(const Document& document, const std::string& pathUtf8)
@@ -516,15 +494,17 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
     zip_t* archive = zip_open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return "the package cannot be made";
-    bool ok = AddText(archive, "[Content_Types].xml", kContentTypes) &&
-              AddText(archive, "_rels/.rels", kPackageRelationships) &&
-              AddText(archive, "word/document.xml", documentXml) && AddText(archive, "word/styles.xml", kStyles) &&
-              AddText(archive, "word/_rels/document.xml.rels", DocumentRelationships(builder.PictureOrder().size()));
+    bool ok = officeserver::AddZipText(archive, "[Content_Types].xml", kContentTypes) &&
+              officeserver::AddZipText(archive, "_rels/.rels", kPackageRelationships) &&
+              officeserver::AddZipText(archive, "word/document.xml", documentXml) &&
+              officeserver::AddZipText(archive, "word/styles.xml", kStyles) &&
+              officeserver::AddZipText(archive, "word/_rels/document.xml.rels",
+                                       DocumentRelationships(builder.PictureOrder().size()));
     size_t number = 0;
     for (int index : builder.PictureOrder()) {
         const Picture& picture = document.pictures[static_cast<size_t>(index)];
-        ok = ok && AddEntry(archive, "word/media/image" + std::to_string(++number) + ".png", picture.png.data(),
-                            picture.png.size());
+        ok = ok && officeserver::AddZipEntry(archive, "word/media/image" + std::to_string(++number) + ".png",
+                                             picture.png.data(), picture.png.size());
     }
     if (!ok) {
         zip_discard(archive);

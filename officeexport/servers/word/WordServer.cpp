@@ -1,5 +1,6 @@
 #include "officeexport/servers/word/WordServer.h"
 
+#include "officeexport/servers/ServerObject.h"
 #include "officeexport/servers/word/DocxWriter.h"
 #include "officeexport/servers/word/WordDocument.h"
 #include "officeexport/servers/word/WordPictures.h"
@@ -17,119 +18,7 @@ namespace wordserver {
 namespace {
 
 using DocumentPtr = std::shared_ptr<Document>;
-using Args = std::vector<VARIANT>;
-
-// An error the server reports as an automation exception.
-struct ServerError {
-    std::u16string description;
-};
-
-// Arguments that do not fit the member.
-struct BadArguments {};
-
-// Named members get ids from here on, clear of every fixed id.
-constexpr DISPID kFirstNamedId = 0x1000;
-
-bool IsMissing(const Args& args, size_t index)
-{
-    return index >= args.size() || args[index].vt == VT_ERROR || args[index].vt == VT_EMPTY;
-}
-
-LONG LongArg(const Args& args, size_t index)
-{
-    LONG value = 0;
-    if (index >= args.size() || !VariantToLong(args[index], value))
-        throw BadArguments();
-    return value;
-}
-
-float FloatArg(const Args& args, size_t index)
-{
-    double value = 0;
-    if (index >= args.size() || !VariantToDouble(args[index], value))
-        throw BadArguments();
-    return static_cast<float>(value);
-}
-
-std::u16string StringArg(const Args& args, size_t index)
-{
-    if (index >= args.size() || args[index].vt != VT_BSTR)
-        throw BadArguments();
-    return args[index].bstrVal;
-}
-
-VARIANT Object(IDispatch* object)
-{
-    VARIANT value;
-    value.vt = VT_DISPATCH;
-    value.pdispVal = object; // takes the new object's reference
-    return value;
-}
-
-bool SameName(const std::string& a, const std::u16string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (b[i] > 0x7F || std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<int>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-// A server object: its members by name (and a few by fixed id) and what
-// each call does.
-class CServerObject : public CDispatchObject {
-public:
-    HRESULT GetIDsOfNames(const std::u16string& name, LCID, DISPID* id) override
-    {
-        const std::vector<std::string>& names = Members();
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (SameName(names[i], name)) {
-                *id = kFirstNamedId + static_cast<DISPID>(i);
-                return NOERROR;
-            }
-        }
-        *id = DISPID_UNKNOWN;
-        return DISP_E_UNKNOWNNAME;
-    }
-
-    HRESULT Invoke(DISPID id, LCID, WORD kind, const Args& args, VARIANT* result, EXCEPINFO* exception) override
-    {
-        const std::vector<std::string>& names = Members();
-        std::string member;
-        if (id >= kFirstNamedId && id - kFirstNamedId < static_cast<DISPID>(names.size()))
-            member = names[static_cast<size_t>(id - kFirstNamedId)];
-        else
-            member = FixedMember(id);
-        if (member.empty())
-            return DISP_E_MEMBERNOTFOUND;
-        try {
-            VARIANT answer;
-            if (!Call(member, kind, args, answer))
-                return DISP_E_MEMBERNOTFOUND;
-            if (result)
-                *result = answer;
-            return NOERROR;
-        } catch (const ServerError& error) {
-            if (exception) {
-                exception->scode = DISP_E_EXCEPTION;
-                exception->description = error.description;
-            }
-            return DISP_E_EXCEPTION;
-        } catch (const BadArguments&) {
-            return DISP_E_TYPEMISMATCH;
-        }
-    }
-
-protected:
-    virtual const std::vector<std::string>& Members() const = 0;
-    virtual std::string FixedMember(DISPID) const { return std::string(); }
-    // False for a member or kind the object does not have.
-    virtual bool Call(const std::string& member, WORD kind, const Args& args, VARIANT& result) = 0;
-
-    static bool IsPut(WORD kind, const Args& args) { return (kind & DISPATCH_PROPERTYPUT) && args.size() == 1; }
-};
+using namespace officeserver;
 
 // A span of a document, a table or a cell as a range.
 class CRange;

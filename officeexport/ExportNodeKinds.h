@@ -1,0 +1,75 @@
+// What both document writers ask of the edit tree's nodes: character and
+// line-end leaves, the containers whose children are written, those whose
+// line ends make no paragraph, and the default character format.
+#pragma once
+
+#include "model/CEditChar.h"
+#include "model/EditKinds.h"
+
+namespace exportkinds {
+
+constexpr DWORD kKindKanbunBlock = 0xa0001011;
+constexpr DWORD kKindKuntenPart = 0xa0001014;
+constexpr DWORD kKindOkurigana = 0xa0001016;
+
+inline bool IsCharacterLeaf(const CEditNode& node) { return (node.m_nKind & kKindFlagTextLeaf) != 0; }
+
+inline bool IsLineEnd(const CEditNode& node)
+{
+    return (node.m_nKind & (kKindFlagTextLeaf | kKindFlagLineEnd)) == (kKindFlagTextLeaf | kKindFlagLineEnd);
+}
+
+// Containers whose children are written.
+inline bool IsContainerKind(DWORD kind)
+{
+    switch (kind) {
+    case kKindEditSentence:
+    case kKindEditKimeiran:
+    case kKindEditGai:
+    case kKindEditCell:
+    case kKindEditFloat:
+    case kKindEditRubyText:
+    case kKindEditRubyBase:
+    case kKindEditKasen:
+    case kKindEditCyukai:
+    case kKindKuntenPart:
+    case kKindOkurigana: return true;
+    default: return false;
+    }
+}
+
+// Containers whose line ends make no paragraph.
+inline bool KeepsLineEndsInline(DWORD kind)
+{
+    switch (kind) {
+    case kKindEditFloat:
+    case kKindEditRubyText:
+    case kKindEditRubyBase:
+    case kKindEditKasen:
+    case kKindEditCyukai:
+    case kKindKuntenPart:
+    case kKindOkurigana: return true;
+    default: return false;
+    }
+}
+
+// A space in the default character format.
+inline const CEditNode& DefaultSpace()
+{
+    static const CEditChar space(u' ');
+    return space;
+}
+
+// Restores a node's border when a question number has been written.
+struct BorderRestore {
+    CEditNode& node;
+    LONG kind;
+    LONG width;
+    ~BorderRestore()
+    {
+        node.m_nBorderKind = kind;
+        node.m_nBorderWidth = width;
+    }
+};
+
+} // namespace exportkinds

@@ -1,0 +1,756 @@
+#include "officeexport/TaroDocumentWriter.h"
+
+#include "elements/CFoBuildContext.h"
+#include "elements/CFoNode.h"
+#include "model/CEditCR.h"
+#include "model/CEditChar.h"
+#include "model/CEditContainer.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditHaiten.h"
+#include "model/CEditKimeiran.h"
+#include "model/CEditObject.h"
+#include "model/CEditPrint.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/CEditSentence.h"
+#include "model/CEditTable.h"
+#include "model/CTovikCntrItem.h"
+#include "model/CharClasses.h"
+#include "model/EditKinds.h"
+#include "model/KasenRenbanNumbering.h"
+#include "model/ProgramFlags.h"
+#include "officeexport/ExportNodeKinds.h"
+#include "officeexport/FragmentWriter.h"
+#include "officeexport/ObjectFragments.h"
+#include "officeexport/GaijiRuns.h"
+#include "platform/CodePage.h"
+#include "platform/GlobalMemory.h"
+#include "platform/PictureCodec.h"
+#include "platform/ui/Clipboard.h"
+#include "printfile/ExportModelBuilder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using namespace exportkinds;
+
+// A node, file or box the walk needs is not there.
+constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
+// Lines of a page in the document style the writer sets.
+constexpr LONG kLinesPerPage = 40;
+// The zoom Ichitaro's frames accept.
+constexpr LONG kMinZoom = 1;
+constexpr LONG kMaxZoom = 1000;
+
+const VARIANT kMissing = VariantMissing();
+VARIANT L(LONG value) { return VariantLong(value); }
+VARIANT S(std::u16string_view text) { return VariantString(text); }
+
+std::u16string FaceWithoutAt(const char* face)
+{
+    std::u16string name = AnsiToUtf16(face);
+    if (!name.empty() && name[0] == u'@')
+        name.erase(0, 1);
+    return name;
+}
+
+// The indent in half-width columns of a 10.5 pt character.
+LONG IndentColumns(LONG indent) { return MulDiv(indent, 2, 371); }
+
+// Widths (half-width columns) and heights (lines) of a cell's content.
+struct CellMeasure {
+    LONG width = 2;
+    LONG lines = 1;
+};
+
+CellMeasure MeasureCell(const CEditNode& cell)
+{
+    CellMeasure measure;
+    const CEditContainer* container = cell.AsEditContainer();
+    const CEditBox* box = container ? container->GetBox(0) : nullptr;
+    if (!box) {
+        measure.width = std::max(cell.GetChildCount() - 1, 1) * 2;
+        return measure;
+    }
+    measure.lines = std::max(box->GetLineCount(), 1);
+    measure.width = 2;
+    for (int i = 0; i < box->GetLineCount(); ++i) {
+        const CEditLine* line = box->GetLine(i);
+        LONG count = line ? line->m_nChildCount : 0;
+        if (i == box->GetLineCount() - 1)
+            --count;
+        measure.width = std::max(measure.width, std::max(count, LONG {1}) * 2);
+    }
+    return measure;
+}
+
+} // namespace
+
+std::u16string TaroColorName(COLORREF color)
+{
+    switch (color) {
+    case 0x000080: return u"R128G0B0";
+    case 0x0000FF: return u"R255G0B0";
+    case 0x008000: return u"R0G128B0";
+    case 0x00FF00: return u"R0G255B0";
+    case 0x008080: return u"R128G128B0";
+    case 0x00FFFF: return u"R255G255B0";
+    case 0x808080: return u"R128G128B128";
+    case 0xFFFFFF: return u"R255G255B255";
+    case 0x800000: return u"R0G0B128";
+    case 0xFF0000: return u"R0G0B255";
+    case 0x800080: return u"R128G0B128";
+    case 0xFF00FF: return u"R255G0B255";
+    case 0x808000: return u"R0G128B128";
+    case 0xFFFF00: return u"R0G255B255";
+    case 0xC0C0C0: return u"R192G192B192";
+    default: return u"R0G0B0";
+    }
+}
+
+LONG TaroLineCode(LONG kind, LONG width)
+{
+    static const LONG kThin[] = {1, 7, 4, 4, 8, 10, 12};
+    static const LONG kThick[] = {2, 7, 5, 5, 9, 11, 13};
+    if (kind < 1 || kind > 7)
+        return 0;
+    return width == 1 ? kThin[kind - 1] : kThick[kind - 1];
+}
+
+std::u16string TaroPaperName(LONG width, LONG height, bool vertical)
+{
+    const bool upright = vertical ? height <= width : width <= height;
+    const LONG longSide = std::max(width, height);
+    const LONG shortSide = std::min(width, height);
+    const char16_t* size = nullptr;
+    if (longSide > 29700 && shortSide > 21000)
+        size = u"B4";
+    else if (longSide > 25700 && longSide <= 29700 && shortSide > 18200 && shortSide <= 21000)
+        size = u"A4";
+    else if (longSide <= 25700 && shortSide <= 18200)
+        size = u"B5";
+    if (!size)
+        return {};
+    return std::u16string(size) + (upright ? u" 単票・縦方向" : u" 単票・横方向");
+}
+
+LONG TaroZoomPercent(LONG display, LONG pixels)
+{
+    if (display <= 0 || pixels <= 0)
+        return 0;
+    // Pixels at 96 per inch; display in 1/100 mm.
+    const double percent = static_cast<double>(display) * 96.0 * 100.0 / (2540.0 * static_cast<double>(pixels));
+    return static_cast<LONG>(
+        std::clamp(std::trunc(percent), static_cast<double>(kMinZoom), static_cast<double>(kMaxZoom)));
+}
+
+CTaroDocumentWriter::CTaroDocumentWriter(CEditPrint& root, LPDISPATCH library, CWordExportProgress* progress)
+    : m_root(root), m_progress(progress)
+{
+    if (library)
+        library->AddRef();
+    m_library.AttachDispatch(library);
+}
+
+LONG CTaroDocumentWriter::AskLong(VARIANT value)
+{
+    LONG out = 0;
+    VariantToLong(value, out);
+    return out;
+}
+
+TaroPosition CTaroDocumentWriter::ReadPosition(LONG indent)
+{
+    TaroPosition position;
+    position.page = AskLong(m_library.GetPage());
+    position.line = AskLong(m_library.GetRow());
+    position.column = indent < 1 ? AskLong(m_library.GetColumn()) : IndentColumns(indent);
+    return position;
+}
+
+void CTaroDocumentWriter::JumpTo(const TaroPosition& position)
+{
+    m_library.Jump(L(position.page), L(position.line), L(position.column));
+}
+
+std::u16string CTaroDocumentWriter::WrittenText(const CEditNode& node, const TaroWriteState& state)
+{
+    const CStringW& text = node.GetText();
+    if (!state.hideAnswers)
+        return std::u16string(text.View());
+    if (text.IsEmpty())
+        return std::u16string();
+    return IsHalfWidthCode(text.GetAt(0)) ? u" " : u"\x3000";
+}
+
+void CTaroDocumentWriter::SetDocumentStyle()
+{
+    const bool vertical = IsVerticalWriting() != 0;
+    m_library.DocumentStyleFont(S(u"ＭＳ 明朝"), S(u"標準"), S(u"Times New Roman"), S(u"標準"), L(11),
+                                VariantDouble(10.5), L(3), L(100), L(100));
+    m_library.DocumentStyleLayout(L(40), L(40), VariantDouble(m_root.m_nLetterSpacing / 100.0),
+                                  VariantDouble(m_root.m_nLineSpacing * 2 / 100.0), L(1), L(vertical ? 2 : 1), L(0));
+    const SIZE page = m_root.GetPageSize();
+    const std::u16string paper = TaroPaperName(page.cx, page.cy, vertical);
+    if (!paper.empty())
+        m_library.DocumentStylePaper(S(paper));
+    m_library.DocumentStyleDoubleLeaf(L(0), kMissing, L(1), L(1), L(0));
+    const RECT margins = m_root.GetMargins();
+    m_library.DocumentStyleMargin(L(margins.top / 100), L(margins.bottom / 100), L(margins.left / 100),
+                                  L(margins.right / 100), L(1));
+    m_library.DocumentStyleRoman(L(0), L(0), L(0), L(0), L(1), L(0), L(0), L(0), L(1), kMissing, kMissing, L(0), L(1),
+                                 L(1), L(2), L(0), L(1));
+    m_library.DocumentStylePage(L(0), L(0), L(1), S(u"- ? -"), L(0), L(0), L(1), kMissing, kMissing, kMissing, kMissing,
+                                kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing);
+    m_library.DocumentStylePageDecoration(L(0), kMissing, L(1), L(0), kMissing, L(1), L(0), kMissing, L(1), L(0),
+                                          kMissing, L(1), L(0), L(0), L(1));
+    m_library.SetDocumentStyle();
+    if (m_root.GetEffectiveColumnCount() > 1)
+        m_library.Columns(L(m_root.GetEffectiveColumnCount()));
+    m_library.Jump(L(1), L(1), L(1));
+    try {
+        if (AskLong(m_library.GetLineType()) == 1)
+            m_library.Indent(L(0), L(0), L(0), L(0), L(0), L(1));
+    } catch (const COleDispatchException&) {
+    }
+}
+
+void CTaroDocumentWriter::AlignParagraph(CEditNode& paragraph)
+{
+    CEditContainer* container = paragraph.AsEditContainer();
+    const auto* end = dynamic_cast<const CEditCR*>(container ? container->FirstLineEnd() : nullptr);
+    if (!end)
+        return;
+    // The alignment goes to the line the cursor stands on; nothing is
+    // typed for it, so no blank stays in the paragraph.
+    try {
+        switch (end->m_nTextAlign) {
+        case 0: m_library.FormatLeft(); break;
+        case 1: m_library.FormatCenter(kMissing); break;
+        case 2: m_library.FormatRight(kMissing); break;
+        default: break;
+        }
+    } catch (const COleDispatchException&) {
+    }
+}
+
+void CTaroDocumentWriter::ExportToTaro()
+{
+    try {
+        SetDocumentStyle();
+        const int count = m_root.GetChildCount();
+        if (m_progress)
+            m_progress->SetRange(count);
+        for (int i = 0; i < count; ++i) {
+            if (m_progress)
+                m_progress->SetPosition(i);
+            CEditNode* child = m_root.GetEditChild(i);
+            if (!child || !child->IsVisible())
+                continue;
+            if (child->m_nKind == kKindEditSentence) {
+                AlignParagraph(*child);
+                const auto* paragraph = dynamic_cast<const CEditSentence*>(child);
+                ExportNodeToTaro(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 0});
+            } else if (child->m_nKind == kKindEditGai) {
+                ExportNodeToTaro(child, {0, 0, 0});
+                m_library.InsertReturn(L(1), L(1));
+            } else if (child->m_nKind == kKindEditKaiPage) {
+                m_library.InsertPage(L(1));
+            }
+        }
+        if (m_root.GetEffectiveColumnCount() > 1)
+            return;
+        for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
+            if (!m_root.GetPageNameBoxFlag(page))
+                continue;
+            m_library.Jump(L(page), L(1), L(1));
+            ExportNodeToTaro(&m_root.GetNameBox(), {0, 0, 0});
+        }
+    } catch (...) {
+        // The rest of the worksheet is left out.
+        ++m_nSkipped;
+    }
+}
+
+void CTaroDocumentWriter::ExportNodeToTaro(CEditNode* node, TaroWriteState state)
+{
+    if (!node || !node->IsVisible())
+        return;
+    if (node->m_nKind == kKindEditTable)
+        ExportGridTableToTaro(dynamic_cast<CEditTable*>(node), state);
+    else if (IsContainerKind(node->m_nKind))
+        WriteChildren(node, state);
+}
+
+void CTaroDocumentWriter::FlushRun(CEditNode*& first, std::u16string& text, const TaroWriteState& state)
+{
+    if (!first)
+        return;
+    ApplyTaroRunFormat(*first, state, FALSE);
+    m_library.Insert(S(text));
+    first = nullptr;
+    text.clear();
+}
+
+void CTaroDocumentWriter::SendIndent(LONG indent)
+{
+    m_library.Indent(L(1), L(indent < 1 ? 0 : indent / 100), L(0), L(0), L(0), L(1));
+}
+
+void CTaroDocumentWriter::EndLine(const CEditNode& container, int index, const TaroWriteState&, LONG indent)
+{
+    const bool cell = container.m_nKind == kKindEditCell;
+    if (cell) {
+        if (index + 2 < container.GetChildCount())
+            m_library.InsertReturn(L(1), L(1));
+    } else if (!KeepsLineEndsInline(container.m_nKind)) {
+        m_library.InsertReturn(L(1), L(1));
+    }
+    if (AskLong(m_library.GetLineType()) == 1 && !cell)
+        SendIndent(indent);
+}
+
+void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState state)
+{
+    CEditNode* runFirst = nullptr;
+    std::u16string runText;
+    LONG previousStyle = 0;
+    try {
+        for (int i = 0; i < container->GetChildCount(); ++i) {
+            CEditNode* child = container->GetEditChild(i);
+            if (!child)
+                throw COleException(kMissingElement);
+            if (!child->IsVisible())
+                continue;
+            if (child->m_nKind == kKindEditFloat) {
+                // The characters before the float are written first.
+                FlushRun(runFirst, runText, state);
+                ExportNodeToTaro(child, state);
+                previousStyle = 0;
+                continue;
+            }
+            if (container->m_nKind == kKindEditCyukai && !IsNoteDisplayOn())
+                state.hideAnswers = 1;
+            if (!IsCharacterLeaf(*child))
+                FlushRun(runFirst, runText, state);
+            if (IsLineEnd(*child)) {
+                FlushRun(runFirst, runText, state);
+                EndLine(*container, i, state, state.indent);
+                previousStyle = 0;
+                continue;
+            }
+            if (IsCharacterLeaf(*child)) {
+                const LONG style = child->m_nKasenStyle;
+                const bool sameGroup = style == 0 || style == previousStyle;
+                if (runFirst && runFirst->IsSameFormat(*child) && sameGroup) {
+                    runText += WrittenText(*child, state);
+                } else {
+                    FlushRun(runFirst, runText, state);
+                    runFirst = child;
+                    runText = WrittenText(*child, state);
+                }
+                // The label goes in while the group's text is still
+                // pending, so it stands before that text.
+                if (style != 0 && style != previousStyle)
+                    WriteKasenLabel(*child);
+                previousStyle = style;
+                continue;
+            }
+            if (child->m_nKind & kKindFlagMath) {
+                WriteFormula(*child, *container, state.indent);
+                previousStyle = child->m_nKasenStyle;
+                continue;
+            }
+            switch (child->m_nKind) {
+            case kKindEditGraphic: WritePicture(*child, state.indent); break;
+            case kKindEditObject: WriteObject(*child); break;
+            case kKindEditTable: ExportTableToTaro(dynamic_cast<CEditTable*>(child), state); break;
+            case kKindEditHaiten: {
+                const auto* label = dynamic_cast<const CEditHaiten*>(child);
+                if (label && (label->m_nHaiP1 > 0 || label->m_nHaiP3 > 0)) {
+                    ApplyTaroRunFormat(*child, state, FALSE);
+                    m_library.Insert(S(child->GetText().View()));
+                }
+                break;
+            }
+            case kKindEditRuby: ExportRubyToTaro(child, state); break;
+            case kKindEditKasen:
+            case kKindEditCyukai: ExportNodeToTaro(child, state); break;
+            case kKindEditDmonno:
+            case kKindEditMonno: WriteQuestionNumber(*child, state, state.indent); break;
+            case kKindKanbunBlock: i = WriteKuntenGroup(*container, i, state.indent); break;
+            default: break;
+            }
+            previousStyle = child->m_nKasenStyle;
+        }
+        FlushRun(runFirst, runText, state);
+    } catch (...) {
+        // The rest of this container is left out.
+        ++m_nSkipped;
+    }
+}
+
+void CTaroDocumentWriter::ApplyTaroRunFormat(const CEditNode& node, const TaroWriteState& state, BOOL forceBlack)
+{
+    try {
+        const LOGFONTA& font = node.m_logFont;
+        m_library.InputBold(L(font.lfWeight == 700 ? 1 : 0));
+        m_library.InputItalic(L(font.lfItalic));
+        const std::u16string colour = forceBlack ? u"R0G0B0" : TaroColorName(node.m_crColor);
+        const LONG underline = TaroLineCode(node.m_nUnderlineKind, node.m_nUnderlineWidth);
+        const LONG strike = TaroLineCode(node.m_nLineThroughKind, node.m_nLineThroughWidth);
+        if (state.suppressBox)
+            m_library.InputDecoration(S(colour), kMissing, L(underline), L(strike), kMissing, kMissing, kMissing);
+        else
+            m_library.InputDecoration(S(colour), kMissing, L(underline), L(strike), kMissing,
+                                      L(node.m_nBorderKind == 1 ? 1 : 0), kMissing);
+        m_library.InputFont(S(FaceWithoutAt(font.lfFaceName)), kMissing);
+        m_library.InputSizePoint(VariantDouble(std::abs(static_cast<double>(font.lfHeight)) * 72.0 / 2540.0));
+    } catch (const COleDispatchException&) {
+    }
+}
+
+void CTaroDocumentWriter::WriteKasenLabel(const CEditNode& node)
+{
+    try {
+        const CStringW label = KasenRenbanLabelText(node);
+        const LONG length = static_cast<LONG>(label.GetLength());
+        m_library.InputFont(S(AnsiToUtf16(node.m_szKasenFaceName)), kMissing);
+        m_library.InputBold(L(0));
+        m_library.InputItalic(L(0));
+        m_library.InputDecoration(S(u"R0G0B0"), kMissing, L(0), L(0), kMissing, L(0), kMissing);
+        m_library.Insert(S(label.View()));
+        m_library.CursorLeft(L(length));
+        m_library.SelectRangeStart(L(1));
+        m_library.CursorRight(L(length));
+        m_library.CharacterSize(L(IsVerticalWriting() ? 9 : 8), kMissing, kMissing, kMissing);
+        m_library.CancelSelectRange();
+        m_library.InputCharacterSize(L(1), kMissing, kMissing);
+    } catch (const COleDispatchException&) {
+        ++m_nSkipped;
+    }
+}
+
+void CTaroDocumentWriter::WriteQuestionNumber(CEditNode& number, const TaroWriteState& state, LONG& indent)
+{
+    BorderRestore restore {number, number.m_nBorderKind, number.m_nBorderWidth};
+    if (const auto* numbered = dynamic_cast<const CEditQuestionNumber*>(&number);
+        numbered && numbered->GetStyle() == 2) {
+        number.m_nBorderKind = 1;
+        number.m_nBorderWidth = 1;
+    }
+    std::u16string text(number.GetText().View());
+    if (!text.empty() && text[0] == u'\x3000') {
+        ApplyTaroRunFormat(DefaultSpace(), state, TRUE);
+        m_library.Insert(S(u"\x3000"));
+        text.erase(0, 1);
+    }
+    bool trailing = false;
+    if (number.m_nKind == kKindEditMonno && text.size() > 1 && text.back() == u'\x3000') {
+        text.pop_back();
+        trailing = true;
+    }
+    ApplyTaroRunFormat(number, state, TRUE);
+    if (!text.empty())
+        m_library.Insert(S(text));
+    if (trailing) {
+        ApplyTaroRunFormat(DefaultSpace(), state, TRUE);
+        m_library.Insert(S(u"\x3000"));
+    }
+    if (AskLong(m_library.GetLineType()) == 1)
+        m_library.Indent(L(0), L(0), L(0), L(0), L(0), L(1));
+    indent = number.m_nWidth;
+}
+
+void CTaroDocumentWriter::ExportTableToTaro(CEditTable* table, TaroWriteState state)
+{
+    if (!table)
+        return;
+    try {
+        if (table->GetRowCount() > 1 || table->GetColumnCount() > 1) {
+            ExportGridTableToTaro(table, state);
+            return;
+        }
+        CEditNode* cell = table->GetCell(0, 0);
+        if (!cell)
+            return;
+        const CEditContainer* holder = cell->AsEditContainer();
+        const CEditBox* box = holder ? holder->GetBox(0) : nullptr;
+        if (box && box->GetLineCount() > 1) {
+            ExportGridTableToTaro(table, state);
+            return;
+        }
+        try {
+            SendIndent(state.indent);
+        } catch (const COleDispatchException&) {
+        }
+        const TaroPosition start = ReadPosition(0);
+        ExportNodeToTaro(cell, {0, state.hideAnswers, 1});
+        const TaroPosition end = ReadPosition(0);
+        JumpTo(start);
+        m_library.SelectRangeStart(L(1));
+        JumpTo(end);
+        const VARIANT& m = kMissing;
+        m_library.CharacterAttribute(m, m, m, m, m, m, m, m, L(1), m, m, m, m, m, m, m, m, m, m, L(1), m, m, m, m, m, m,
+                                     m);
+        m_library.CancelSelectRange();
+    } catch (...) {
+        ++m_nSkipped;
+    }
+}
+
+void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteState state)
+{
+    if (!table)
+        return;
+    const LONG rows = table->GetRowCount();
+    const LONG columns = table->GetColumnCount();
+    if (rows < 1 || columns < 1)
+        return;
+    try {
+        // 1. Measure.
+        std::vector<LONG> widths(static_cast<size_t>(columns), 0);
+        std::vector<LONG> heights(static_cast<size_t>(rows), 1);
+        LONG total = 0;
+        for (LONG r = 0; r < rows; ++r) {
+            for (LONG c = 0; c < columns; ++c) {
+                CEditNode* cell = table->GetCell(r, c);
+                if (!cell)
+                    return;
+                const CellMeasure measure = MeasureCell(*cell);
+                widths[c] = std::max(widths[c], measure.width);
+                heights[r] = std::max(heights[r], measure.lines);
+            }
+            total += heights[r];
+        }
+        // 2.-4. Make room below the start and come back to it.
+        const TaroPosition start = ReadPosition(state.indent);
+        m_library.InsertReturn(L(total), L(1));
+        if (start.line <= 1)
+            m_library.InsertReturn(L(1), L(1));
+        JumpTo(start);
+        const TaroPosition origin = ReadPosition(0);
+        // 5.-7. Draw the boxes.
+        m_library.KeisenMode(L(2), L(2), L(3));
+        std::vector<TaroPosition> cellPositions(static_cast<size_t>(rows * columns));
+        try {
+            const TaroPosition draw = ReadPosition(0);
+            LONG line = draw.line;
+            for (LONG r = 0; r < rows; ++r) {
+                LONG column = draw.column;
+                for (LONG c = 0; c < columns; ++c) {
+                    m_library.Jump(L(draw.page), L(line), L(column));
+                    m_library.KeisenStart();
+                    cellPositions[static_cast<size_t>(r * columns + c)] = {draw.page, line + 1, column + 1};
+                    column += widths[c] + 1;
+                    m_library.Jump(L(draw.page), L(line + heights[r]), L(column));
+                    m_library.KeisenEnd();
+                    m_library.Keisen(L(1), L(1), S(u"R0G0B0"));
+                }
+                line += heights[r];
+            }
+        } catch (const COleDispatchException&) {
+            ++m_nSkipped;
+        }
+        m_library.CancelMode();
+        // 8. Fill the cells.
+        LONG line = origin.line;
+        for (LONG r = 0; r < rows; ++r) {
+            LONG rowLines = 1;
+            for (LONG c = 0; c < columns; ++c) {
+                CEditNode* cell = table->GetCell(r, c);
+                const TaroPosition& position = cellPositions[static_cast<size_t>(r * columns + c)];
+                m_library.Jump(L(position.page), L(position.line),
+                               L(cellPositions[static_cast<size_t>(r * columns)].column));
+                if (c > 0)
+                    m_library.RightCell(L(c));
+                ExportNodeToTaro(cell, {0, state.hideAnswers, state.suppressBox});
+                rowLines = std::max(rowLines, MeasureCell(*cell).lines);
+            }
+            line += rowLines;
+        }
+        // 9.-10. Below the table, on the first line that is ordinary text;
+        // the search ends when the cursor stops moving or the document's
+        // lines are used up.
+        m_library.Jump(L(origin.page), L(line + 1), L(origin.column));
+        const LONG bound = kLinesPerPage * (std::max(origin.page, LONG {1}) + 1) + total;
+        TaroPosition before = ReadPosition(0);
+        for (LONG step = 0; step < bound && AskLong(m_library.GetLineType()) != 1; ++step) {
+            m_library.CursorDown(kMissing);
+            const TaroPosition after = ReadPosition(0);
+            if (after == before)
+                break;
+            before = after;
+        }
+    } catch (...) {
+        ++m_nSkipped;
+    }
+}
+
+void CTaroDocumentWriter::ExportRubyToTaro(CEditNode* ruby, TaroWriteState state)
+{
+    try {
+        CEditNode* base = ruby ? ruby->GetEditChild(0) : nullptr;
+        CEditNode* guide = ruby ? ruby->GetEditChild(1) : nullptr;
+        if (!base || !guide)
+            throw COleException(kMissingElement);
+        // The base is selected by the positions before and after it is
+        // written, whatever its children hold.
+        const TaroPosition start = ReadPosition(0);
+        ExportNodeToTaro(base, state);
+        const TaroPosition end = ReadPosition(0);
+        if (guide->GetChildCount() < 2 || base->GetChildCount() < 2)
+            return;
+        std::u16string text;
+        for (int i = 0; i + 1 < guide->GetChildCount(); ++i) {
+            const CEditNode* child = guide->GetEditChild(i);
+            if (child && IsCharacterLeaf(*child))
+                text += WrittenText(*child, state);
+        }
+        JumpTo(start);
+        m_library.SelectRangeStart(L(1));
+        JumpTo(end);
+        m_library.Ruby(L(1), S(text), L(1), kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, L(1));
+        m_library.CancelSelectRange();
+    } catch (...) {
+        ++m_nSkipped;
+    }
+}
+
+void CTaroDocumentWriter::WritePicture(CEditNode& node, LONG indent)
+{
+    const auto* graphic = dynamic_cast<const CEditGraphic*>(&node);
+    TaroPosition start;
+    try {
+        start.page = AskLong(m_library.GetPage());
+        start.line = AskLong(m_library.GetRow());
+        start.column = indent < 1 ? AskLong(m_library.GetColumn()) : IndentColumns(indent);
+    } catch (const COleDispatchException&) {
+    }
+    const std::vector<BYTE> dib = graphic && graphic->GetDib() ? GlobalBytes(graphic->GetDib()) : std::vector<BYTE>();
+    if (dib.empty())
+        return; // a picture frame without a picture
+    std::string path = m_folder.CreateUniqueFile("IMG", ".JPG");
+    if (!path.empty() && !GetPictureCodec().Save(path, dib.data(), dib.size(), PictureFormat::Jpeg, 24)) {
+        ::unlink(path.c_str());
+        path.clear();
+    }
+    if (path.empty()) {
+        ++m_nSkipped;
+        return;
+    }
+    LONG frame = 0;
+    try {
+        frame = AskLong(m_library.InsertPicture(S(Utf8ToUtf16(path)), L(0), L(1), L(1), L(3), L(0), L(0), L(1)));
+    } catch (const COleDispatchException&) {
+        ++m_nSkipped;
+    }
+    ::unlink(path.c_str());
+    LONG page = 0;
+    try {
+        page = AskLong(m_library.GetPage());
+    } catch (const COleDispatchException&) {
+    }
+    if (frame > 0) {
+        const LONG horizontal = TaroZoomPercent(node.m_nWidth, graphic->GetPixelWidth());
+        const LONG vertical = TaroZoomPercent(node.m_nHeight, graphic->GetPixelHeight());
+        if (horizontal > 0 && vertical > 0) {
+            try {
+                m_library.SelectFrameID(L(frame));
+                m_library.ZoomFrameMode(L(1));
+                m_library.ZoomFrame(L(horizontal), L(vertical), L(0));
+                m_library.CancelMode();
+            } catch (const COleDispatchException&) {
+            }
+            try {
+                m_library.CancelSelectFrame();
+            } catch (const COleDispatchException&) {
+            }
+        }
+    }
+    try {
+        if (page >= 1 && page != start.page)
+            m_library.Jump(L(page), L(1), L(1));
+        else
+            m_library.Jump(L(page), L(start.line), L(start.column));
+    } catch (const COleDispatchException&) {
+    }
+}
+
+void CTaroDocumentWriter::WriteObject(CEditNode& node)
+{
+    const auto* object = dynamic_cast<const CEditObject*>(&node);
+    const CTovikCntrItem* item = object ? object->GetClientItem() : nullptr;
+    if (!item || !item->GetPresentation())
+        return; // a blank object
+    // The object goes to the server directly, never through the user's
+    // clipboard.
+    CAutomationClipboard::SetData(CF_DIB, GlobalBytes(item->GetPresentation()));
+    try {
+        m_library.PasteOLEObject(L(1), L(0), L(3), L(0), L(0), L(1), L(0), kMissing, kMissing, kMissing);
+    } catch (const COleDispatchException&) {
+        ++m_nSkipped;
+    }
+    CAutomationClipboard::Clear();
+}
+
+void CTaroDocumentWriter::EmbedObject(CEditNode& container, const std::vector<CEditNode*>& nodes, LONG width,
+                                      LONG height, bool formula)
+{
+    const std::string path = WriteObjectFragment(m_root, container, nodes, width, height, formula, m_folder, m_messages);
+    struct RemoveFile {
+        const std::string& path;
+        ~RemoveFile() { ::unlink(path.c_str()); }
+    } remove{path};
+    m_library.InsertOLEObject(L(2), S(Utf8ToUtf16(path)), L(3), L(0), L(formula ? 2 : 0), L(1), L(0), kMissing,
+                              kMissing, kMissing);
+}
+
+void CTaroDocumentWriter::WriteFormula(CEditNode& formula, CEditNode& container, LONG indent)
+{
+    try {
+        const auto* holder = container.AsEditContainer();
+        const CEditBox* box = holder ? holder->GetBox(formula.m_nBoxIndex) : nullptr;
+        if (!box) {
+            ++m_nSkipped;
+            return;
+        }
+        const bool inNote = formula.FindAncestorByKind(kKindEditCyukai, TRUE) != nullptr;
+        struct RestorePartType {
+            CEditNode& node;
+            LONG type;
+            ~RestorePartType() { node.m_nPartType = type; }
+        } restore {formula, formula.m_nPartType};
+        if (inNote)
+            formula.m_nPartType = PART_TYPE_CYUKAI;
+        EmbedObject(container, {&formula}, box->m_nWidth - indent, box->m_nHeight, true);
+    } catch (...) {
+        ++m_nSkipped;
+    }
+}
+
+int CTaroDocumentWriter::WriteKuntenGroup(CEditNode& container, int first, LONG indent)
+{
+    const KuntenGroup group = CollectKuntenGroup(container, first);
+    const LONG boxIndex = group.nodes.front()->m_nBoxIndex;
+    const bool returnAfter = group.returnAfter;
+    const int last = group.last;
+    try {
+        const auto* holder = container.AsEditContainer();
+        const CEditBox* box = holder ? holder->GetBox(boxIndex) : nullptr;
+        if (!box) {
+            ++m_nSkipped;
+            return last;
+        }
+        EmbedObject(container, group.nodes, box->m_nWidth - indent, box->m_nHeight, false);
+        if (returnAfter)
+            m_library.InsertReturn(L(1), L(1));
+    } catch (...) {
+        ++m_nSkipped;
+    }
+    return last;
+}

@@ -1,0 +1,95 @@
+// The Ichitaro document writer: the open worksheet written into an empty
+// Ichitaro document through the automation library. It sets the document
+// style from the worksheet's page set-up, walks the top-level paragraphs and
+// writes each at Ichitaro's cursor: runs of equal format with their input
+// attributes, returns at line ends, tables as ruled boxes, ruby, pictures as
+// JPEG files and kunten blocks and formulas as objects of the sibling
+// editors built from fragment files in a private temporary folder.
+//
+// Ichitaro's failures skip the element they occur in; the writer counts
+// what it skipped, so that the caller can tell a complete document from one
+// that is not.
+#pragma once
+
+#include "officeexport/TaroAutomation.h"
+#include "officeexport/WordDocumentWriter.h"
+#include "platform/CStringW.h"
+#include "platform/TempFiles.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+class CEditNode;
+class CEditPrint;
+class CEditTable;
+
+// Passed by value into every nested call.
+struct TaroWriteState {
+    LONG indent = 0; // indent of continuation lines (1/100 mm)
+    LONG hideAnswers = 0; // characters written as blanks
+    LONG suppressBox = 0; // run attributes leave the box argument out
+};
+
+// The Ichitaro colour name of an editor colour (0x00BBGGRR).
+std::u16string TaroColorName(COLORREF color);
+// Ichitaro's decoration code of an underline or line-through kind and width.
+LONG TaroLineCode(LONG kind, LONG width);
+// The paper name for a page (1/100 mm); empty when none fits.
+std::u16string TaroPaperName(LONG width, LONG height, bool vertical);
+// The zoom in per cent that shows pixels at display (1/100 mm) on a
+// 96 dots-per-inch base; 0 when either size is not positive.
+LONG TaroZoomPercent(LONG display, LONG pixels);
+
+// A cursor position in Ichitaro's page, line and column.
+struct TaroPosition {
+    LONG page = 0, line = 0, column = 0;
+    bool operator==(const TaroPosition&) const = default;
+};
+
+class CTaroDocumentWriter {
+public:
+    // library: the "TaroLibrary" object (not taken over).
+    CTaroDocumentWriter(CEditPrint& root, LPDISPATCH library, CWordExportProgress* progress);
+
+    // Writes the worksheet; returns normally in every case.
+    void ExportToTaro();
+    // Elements left out after a failure (0 for a complete document).
+    int GetSkippedCount() const { return m_nSkipped; }
+    // Messages of the fragment writers, one per line.
+    const std::vector<CString>& GetMessages() const { return m_messages; }
+
+    // The steps of the walk (public for their tests).
+    void ExportNodeToTaro(CEditNode* node, TaroWriteState state);
+    void ApplyTaroRunFormat(const CEditNode& node, const TaroWriteState& state, BOOL forceBlack);
+    void ExportTableToTaro(CEditTable* table, TaroWriteState state);
+    void ExportGridTableToTaro(CEditTable* table, TaroWriteState state);
+    void ExportRubyToTaro(CEditNode* ruby, TaroWriteState state);
+
+private:
+    void SetDocumentStyle();
+    void AlignParagraph(CEditNode& paragraph);
+    void WriteChildren(CEditNode* container, TaroWriteState state);
+    void FlushRun(CEditNode*& first, std::u16string& text, const TaroWriteState& state);
+    void EndLine(const CEditNode& container, int index, const TaroWriteState& state, LONG indent);
+    void SendIndent(LONG indent);
+    void WriteKasenLabel(const CEditNode& node);
+    void WriteQuestionNumber(CEditNode& number, const TaroWriteState& state, LONG& indent);
+    void WritePicture(CEditNode& picture, LONG indent);
+    void WriteObject(CEditNode& object);
+    void WriteFormula(CEditNode& formula, CEditNode& container, LONG indent);
+    // Returns the index of the last child the kunten group took.
+    int WriteKuntenGroup(CEditNode& container, int first, LONG indent);
+    void EmbedObject(CEditNode& container, const std::vector<CEditNode*>& nodes, LONG width, LONG height, bool formula);
+    TaroPosition ReadPosition(LONG indent);
+    void JumpTo(const TaroPosition& position);
+    LONG AskLong(VARIANT value);
+    static std::u16string WrittenText(const CEditNode& node, const TaroWriteState& state);
+
+    CEditPrint& m_root;
+    CTaroLibrary m_library;
+    CWordExportProgress* m_progress;
+    vako::CPrivateTempFolder m_folder;
+    int m_nSkipped = 0;
+    std::vector<CString> m_messages;
+};

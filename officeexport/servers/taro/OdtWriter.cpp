@@ -1,0 +1,465 @@
+#include "officeexport/servers/taro/OdtWriter.h"
+
+#include "officeexport/servers/ZipEntries.h"
+
+#include "officeexport/servers/taro/TaroDocument.h"
+#include "platform/CodePage.h"
+#include "platform/TempFiles.h"
+
+#include <libxml/tree.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+namespace taroserver {
+
+namespace {
+
+const char* kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+const char* kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+const char* kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+const char* kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+const char* kDraw = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+const char* kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
+const char* kXlink = "http://www.w3.org/1999/xlink";
+const char* kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+
+const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+// "R255G0B0" as "#ff0000".
+std::string HexColour(const std::u16string& name)
+{
+    int r = 0, g = 0, b = 0;
+    if (std::sscanf(Utf16ToUtf8(name).c_str(), "R%dG%dB%d", &r, &g, &b) != 3)
+        return "#000000";
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", std::clamp(r, 0, 255), std::clamp(g, 0, 255),
+                  std::clamp(b, 0, 255));
+    return text;
+}
+
+// Ichitaro's decoration codes as line styles: (style, width, type).
+std::tuple<const char*, const char*, const char*> LineStyle(long code)
+{
+    switch (code) {
+    case 1: return {"solid", "auto", "single"};
+    case 2: return {"solid", "bold", "single"};
+    case 4: return {"dotted", "auto", "single"};
+    case 5: return {"dotted", "bold", "single"};
+    case 7: return {"solid", "auto", "double"};
+    case 8: return {"dash", "auto", "single"};
+    case 9: return {"dash", "bold", "single"};
+    case 10: return {"wave", "auto", "single"};
+    case 11: return {"wave", "bold", "single"};
+    case 12: return {"dot-dash", "auto", "single"};
+    case 13: return {"dot-dash", "bold", "single"};
+    default: return {"none", "auto", "single"};
+    }
+}
+
+// A part of the package: one XML document with the ODF name spaces.
+class Part {
+public:
+    explicit Part(const char* rootName) : m_doc(xmlNewDoc(X("1.0")), xmlFreeDoc)
+    {
+        m_root = xmlNewDocNode(m_doc.get(), nullptr, X(rootName), nullptr);
+        xmlDocSetRootElement(m_doc.get(), m_root);
+        office = xmlNewNs(m_root, X(kOffice), X("office"));
+        style = xmlNewNs(m_root, X(kStyle), X("style"));
+        text = xmlNewNs(m_root, X(kText), X("text"));
+        table = xmlNewNs(m_root, X(kTable), X("table"));
+        draw = xmlNewNs(m_root, X(kDraw), X("draw"));
+        fo = xmlNewNs(m_root, X(kFo), X("fo"));
+        xlink = xmlNewNs(m_root, X(kXlink), X("xlink"));
+        svg = xmlNewNs(m_root, X(kSvg), X("svg"));
+        xmlSetNs(m_root, office);
+        Attr(m_root, office, "version", "1.3");
+    }
+    xmlNodePtr Root() { return m_root; }
+    static xmlNodePtr Add(xmlNodePtr parent, xmlNsPtr ns, const char* name)
+    {
+        return xmlNewChild(parent, ns, X(name), nullptr);
+    }
+    static void Attr(xmlNodePtr node, xmlNsPtr ns, const char* name, const std::string& value)
+    {
+        xmlNewNsProp(node, ns, X(name), X(value.c_str()));
+    }
+    std::string Dump()
+    {
+        xmlChar* out = nullptr;
+        int size = 0;
+        xmlDocDumpMemoryEnc(m_doc.get(), &out, &size, "UTF-8");
+        std::string result(reinterpret_cast<const char*>(out), static_cast<size_t>(size));
+        xmlFree(out);
+        return result;
+    }
+
+    xmlNsPtr office, style, text, table, draw, fo, xlink, svg;
+
+private:
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> m_doc;
+    xmlNodePtr m_root;
+};
+
+class ContentBuilder {
+public:
+    explicit ContentBuilder(const TaroDocument& document) : m_document(document), m_part("document-content") { }
+
+    std::string Build()
+    {
+        m_styles = Part::Add(m_part.Root(), m_part.office, "automatic-styles");
+        xmlNodePtr body = Part::Add(Part::Add(m_part.Root(), m_part.office, "body"), m_part.office, "text");
+        WriteTextStyles();
+        const int count = static_cast<int>(m_document.lines.size());
+        for (int i = 0; i < count;) {
+            if (!m_document.InBox(i)) {
+                WriteParagraph(body, m_document.lines[static_cast<size_t>(i)], 0, 1 << 30, true);
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end < count && m_document.InBox(end))
+                ++end;
+            WriteTable(body, i, end);
+            i = end;
+        }
+        return m_part.Dump();
+    }
+
+    // The frames in the order of their file names.
+    const std::vector<int>& FrameOrder() const { return m_frameOrder; }
+    static std::string FrameName(const Frame& frame, size_t number)
+    {
+        return "Pictures/image" + std::to_string(number) + (frame.mime == "image/png" ? ".png" : ".jpg");
+    }
+
+private:
+    void WriteTextStyles()
+    {
+        for (size_t i = 0; i < m_document.formats.size(); ++i) {
+            const RunFormat& f = m_document.formats[i];
+            xmlNodePtr style = Part::Add(m_styles, m_part.style, "style");
+            Part::Attr(style, m_part.style, "name", "T" + std::to_string(i));
+            Part::Attr(style, m_part.style, "family", "text");
+            xmlNodePtr p = Part::Add(style, m_part.style, "text-properties");
+            const std::string face = Utf16ToUtf8(f.face);
+            Part::Attr(p, m_part.fo, "font-family", "'" + face + "'");
+            Part::Attr(p, m_part.style, "font-family-asian", "'" + face + "'");
+            Part::Attr(p, m_part.fo, "font-size", Number(f.size) + "pt");
+            Part::Attr(p, m_part.style, "font-size-asian", Number(f.size) + "pt");
+            const char* weight = f.bold ? "bold" : "normal";
+            Part::Attr(p, m_part.fo, "font-weight", weight);
+            Part::Attr(p, m_part.style, "font-weight-asian", weight);
+            const char* posture = f.italic ? "italic" : "normal";
+            Part::Attr(p, m_part.fo, "font-style", posture);
+            Part::Attr(p, m_part.style, "font-style-asian", posture);
+            Part::Attr(p, m_part.fo, "color", HexColour(f.colour));
+            if (f.underline) {
+                const auto [kind, width, type] = LineStyle(f.underline);
+                Part::Attr(p, m_part.style, "text-underline-style", kind);
+                Part::Attr(p, m_part.style, "text-underline-width", width);
+                Part::Attr(p, m_part.style, "text-underline-type", type);
+                Part::Attr(p, m_part.style, "text-underline-color", "font-color");
+            }
+            if (f.strike) {
+                const auto [kind, width, type] = LineStyle(f.strike);
+                Part::Attr(p, m_part.style, "text-line-through-style", kind);
+                Part::Attr(p, m_part.style, "text-line-through-width", width);
+                Part::Attr(p, m_part.style, "text-line-through-type", type);
+            }
+            if (f.box) {
+                Part::Attr(p, m_part.fo, "border", "0.5pt solid #000000");
+                Part::Attr(p, m_part.fo, "padding", "0mm");
+            }
+        }
+    }
+
+    std::string ParagraphStyle(const Line& line, bool withBreak)
+    {
+        // In a table cell the line's indent (where the cell stands on the
+        // page) is no indent of the cell's text.
+        const auto key =
+            std::make_tuple(line.alignment, withBreak ? line.indent : 0L, withBreak && line.pageBreakBefore);
+        const auto found = m_paragraphStyles.find(key);
+        if (found != m_paragraphStyles.end())
+            return found->second;
+        const std::string name = "P" + std::to_string(m_paragraphStyles.size() + 1);
+        xmlNodePtr style = Part::Add(m_styles, m_part.style, "style");
+        Part::Attr(style, m_part.style, "name", name);
+        Part::Attr(style, m_part.style, "family", "paragraph");
+        Part::Attr(style, m_part.style, "parent-style-name", "Standard");
+        xmlNodePtr p = Part::Add(style, m_part.style, "paragraph-properties");
+        static const char* kAlign[] = {"start", "center", "end"};
+        if (line.alignment >= 0 && line.alignment <= 2)
+            Part::Attr(p, m_part.fo, "text-align", kAlign[line.alignment]);
+        if (std::get<1>(key) > 0)
+            Part::Attr(p, m_part.fo, "margin-left", std::to_string(std::get<1>(key)) + "mm");
+        if (std::get<2>(key))
+            Part::Attr(p, m_part.fo, "break-before", "page");
+        m_paragraphStyles.emplace(key, name);
+        return name;
+    }
+
+    // Adds text, keeping runs of spaces.
+    void AddText(xmlNodePtr parent, const std::u16string& text)
+    {
+        std::u16string pending;
+        size_t i = 0;
+        while (i < text.size()) {
+            if (text[i] == u' ' && (i == 0 || text[i - 1] == u' ' || i + 1 == text.size())) {
+                size_t n = 0;
+                while (i < text.size() && text[i] == u' ') {
+                    ++n;
+                    ++i;
+                }
+                if (!pending.empty())
+                    xmlNodeAddContent(parent, X(Utf16ToUtf8(pending).c_str()));
+                pending.clear();
+                xmlNodePtr s = Part::Add(parent, m_part.text, "s");
+                Part::Attr(s, m_part.text, "c", std::to_string(n));
+                continue;
+            }
+            pending += text[i++];
+        }
+        if (!pending.empty())
+            xmlNodeAddContent(parent, X(Utf16ToUtf8(pending).c_str()));
+    }
+
+    void WriteFrame(xmlNodePtr parent, int index)
+    {
+        const Frame& frame = m_document.frames[static_cast<size_t>(index)];
+        m_frameOrder.push_back(index);
+        xmlNodePtr node = Part::Add(parent, m_part.draw, "frame");
+        Part::Attr(node, m_part.draw, "name", "Image" + std::to_string(m_frameOrder.size()));
+        Part::Attr(node, m_part.text, "anchor-type", "as-char");
+        Part::Attr(node, m_part.svg, "width", Number(frame.width * frame.zoomX / 100.0) + "pt");
+        Part::Attr(node, m_part.svg, "height", Number(frame.height * frame.zoomY / 100.0) + "pt");
+        xmlNodePtr image = Part::Add(node, m_part.draw, "image");
+        Part::Attr(image, m_part.xlink, "href", FrameName(frame, m_frameOrder.size()));
+        Part::Attr(image, m_part.xlink, "type", "simple");
+        Part::Attr(image, m_part.xlink, "show", "embed");
+        Part::Attr(image, m_part.xlink, "actuate", "onLoad");
+    }
+
+    // The cells of a line whose columns lie in (left, right).
+    void WriteParagraph(xmlNodePtr parent, const Line& line, long left, long right, bool withBreak)
+    {
+        xmlNodePtr p = Part::Add(parent, m_part.text, "p");
+        Part::Attr(p, m_part.text, "style-name", ParagraphStyle(line, withBreak));
+        long column = 1;
+        std::vector<const Cell*> cells;
+        for (const Cell& cell : line.cells) {
+            if (column > left && column < right)
+                cells.push_back(&cell);
+            column += cell.width;
+        }
+        for (size_t i = 0; i < cells.size();) {
+            const Cell& first = *cells[i];
+            if (first.frame >= 0) {
+                WriteFrame(p, first.frame);
+                ++i;
+                continue;
+            }
+            std::u16string text;
+            size_t k = i;
+            while (k < cells.size() && cells[k]->frame < 0 && cells[k]->format == first.format &&
+                   cells[k]->ruby == first.ruby) {
+                text += cells[k]->c;
+                ++k;
+            }
+            xmlNodePtr span = Part::Add(p, m_part.text, "span");
+            Part::Attr(span, m_part.text, "style-name", "T" + std::to_string(first.format));
+            if (first.ruby >= 0) {
+                xmlNodePtr ruby = Part::Add(span, m_part.text, "ruby");
+                AddText(Part::Add(ruby, m_part.text, "ruby-base"), text);
+                AddText(Part::Add(ruby, m_part.text, "ruby-text"), m_document.rubies[static_cast<size_t>(first.ruby)]);
+            } else {
+                AddText(span, text);
+            }
+            i = k;
+        }
+    }
+
+    // The boxes whose text lines lie in [first, end) as one table.
+    void WriteTable(xmlNodePtr parent, int first, int end)
+    {
+        std::vector<Box> boxes;
+        for (const Box& box : m_document.boxes) {
+            if (box.top + 1 >= first && box.bottom < end)
+                boxes.push_back(box);
+        }
+        std::set<int> tops;
+        std::set<long> lefts;
+        for (const Box& box : boxes) {
+            tops.insert(box.top);
+            lefts.insert(box.left);
+        }
+        const std::string name = "Table" + std::to_string(++m_tableCount);
+        xmlNodePtr table = Part::Add(parent, m_part.table, "table");
+        Part::Attr(table, m_part.table, "name", name);
+        Part::Attr(table, m_part.table, "style-name", name);
+        xmlNodePtr tableStyle = Part::Add(m_styles, m_part.style, "style");
+        Part::Attr(tableStyle, m_part.style, "name", name);
+        Part::Attr(tableStyle, m_part.style, "family", "table");
+        xmlNodePtr tableProps = Part::Add(tableStyle, m_part.style, "table-properties");
+        Part::Attr(tableProps, m_part.table, "align", "left");
+        const long firstLeft = lefts.empty() ? 0 : *lefts.begin();
+        Part::Attr(tableProps, m_part.fo, "margin-left", Number((firstLeft)*10.5 / 2) + "pt");
+        double total = 0;
+        for (long left : lefts) {
+            long right = left + 2;
+            for (const Box& box : boxes) {
+                if (box.left == left)
+                    right = std::max(right, box.right);
+            }
+            const double width = (right - left) * 10.5 / 2 + 6;
+            total += width;
+            const std::string columnStyle = name + "." + std::to_string(left);
+            xmlNodePtr style = Part::Add(m_styles, m_part.style, "style");
+            Part::Attr(style, m_part.style, "name", columnStyle);
+            Part::Attr(style, m_part.style, "family", "table-column");
+            Part::Attr(Part::Add(style, m_part.style, "table-column-properties"), m_part.style, "column-width",
+                       Number(width) + "pt");
+            Part::Attr(Part::Add(table, m_part.table, "table-column"), m_part.table, "style-name", columnStyle);
+        }
+        Part::Attr(tableProps, m_part.style, "width", Number(total) + "pt");
+        const std::string cellStyle = name + ".cell";
+        xmlNodePtr style = Part::Add(m_styles, m_part.style, "style");
+        Part::Attr(style, m_part.style, "name", cellStyle);
+        Part::Attr(style, m_part.style, "family", "table-cell");
+        xmlNodePtr cellProps = Part::Add(style, m_part.style, "table-cell-properties");
+        Part::Attr(cellProps, m_part.fo, "border", "0.5pt solid #000000");
+        Part::Attr(cellProps, m_part.fo, "padding", "1mm");
+        for (int top : tops) {
+            xmlNodePtr row = Part::Add(table, m_part.table, "table-row");
+            for (long left : lefts) {
+                xmlNodePtr cell = Part::Add(row, m_part.table, "table-cell");
+                Part::Attr(cell, m_part.table, "style-name", cellStyle);
+                Part::Attr(cell, m_part.office, "value-type", "string");
+                const auto box = std::find_if(boxes.begin(), boxes.end(),
+                                              [&](const Box& b) { return b.top == top && b.left == left; });
+                if (box == boxes.end()) {
+                    Part::Add(cell, m_part.text, "p");
+                    continue;
+                }
+                for (int i = box->top + 1; i <= box->bottom && i < static_cast<int>(m_document.lines.size()); ++i)
+                    WriteParagraph(cell, m_document.lines[static_cast<size_t>(i)], box->left, box->right, false);
+            }
+        }
+    }
+
+    const TaroDocument& m_document;
+    Part m_part;
+    xmlNodePtr m_styles = nullptr;
+    std::map<std::tuple<long, long, bool>, std::string> m_paragraphStyles;
+    std::vector<int> m_frameOrder;
+    int m_tableCount = 0;
+};
+
+std::string StylesXml(const TaroDocument& document)
+{
+    Part part("document-styles");
+    const PageStyle& page = document.style;
+    xmlNodePtr styles = Part::Add(part.Root(), part.office, "styles");
+    xmlNodePtr defaults = Part::Add(styles, part.style, "default-style");
+    Part::Attr(defaults, part.style, "family", "paragraph");
+    xmlNodePtr text = Part::Add(defaults, part.style, "text-properties");
+    Part::Attr(text, part.fo, "font-size", "10.5pt");
+    Part::Attr(text, part.style, "font-size-asian", "10.5pt");
+    Part::Attr(text, part.fo, "language", "ja");
+    Part::Attr(text, part.fo, "country", "JP");
+    xmlNodePtr standard = Part::Add(styles, part.style, "style");
+    Part::Attr(standard, part.style, "name", "Standard");
+    Part::Attr(standard, part.style, "family", "paragraph");
+    xmlNodePtr paragraph = Part::Add(standard, part.style, "paragraph-properties");
+    Part::Attr(paragraph, part.fo, "margin-top", "0mm");
+    Part::Attr(paragraph, part.fo, "margin-bottom", "0mm");
+    xmlNodePtr automatic = Part::Add(part.Root(), part.office, "automatic-styles");
+    xmlNodePtr layout = Part::Add(automatic, part.style, "page-layout");
+    Part::Attr(layout, part.style, "name", "pm1");
+    xmlNodePtr props = Part::Add(layout, part.style, "page-layout-properties");
+    Part::Attr(props, part.fo, "page-width", Number(page.paperWidth) + "mm");
+    Part::Attr(props, part.fo, "page-height", Number(page.paperHeight) + "mm");
+    Part::Attr(props, part.style, "print-orientation", page.paperWidth > page.paperHeight ? "landscape" : "portrait");
+    Part::Attr(props, part.fo, "margin-top", std::to_string(page.marginTop) + "mm");
+    Part::Attr(props, part.fo, "margin-bottom", std::to_string(page.marginBottom) + "mm");
+    Part::Attr(props, part.fo, "margin-left", std::to_string(page.marginLeft) + "mm");
+    Part::Attr(props, part.fo, "margin-right", std::to_string(page.marginRight) + "mm");
+    Part::Attr(props, part.style, "writing-mode", page.vertical ? "tb-rl" : "lr-tb");
+    if (page.columns > 1) {
+        xmlNodePtr columns = Part::Add(props, part.style, "columns");
+        Part::Attr(columns, part.fo, "column-count", std::to_string(page.columns));
+        Part::Attr(columns, part.fo, "column-gap", "5mm");
+    }
+    xmlNodePtr masters = Part::Add(part.Root(), part.office, "master-styles");
+    xmlNodePtr master = Part::Add(masters, part.style, "master-page");
+    Part::Attr(master, part.style, "name", "Standard");
+    Part::Attr(master, part.style, "page-layout-name", "pm1");
+    return part.Dump();
+}
+
+std::string ManifestXml(const TaroDocument& document, const std::vector<int>& frames)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+                       "manifest:version=\"1.3\">"
+                       "<manifest:file-entry manifest:full-path=\"/\" "
+                       "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+                       "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+                       "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>";
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Frame& frame = document.frames[static_cast<size_t>(frames[i])];
+        text += "<manifest:file-entry manifest:full-path=\"" + ContentBuilder::FrameName(frame, i + 1) +
+                "\" manifest:media-type=\"" + frame.mime + "\"/>";
+    }
+    return text + "</manifest:manifest>";
+}
+
+} // namespace
+
+std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
+{
+    ContentBuilder builder(document);
+    const std::string content = builder.Build();
+    vako::CStagedFile staged(pathUtf8);
+    if (!staged.IsValid())
+        return "the file cannot be made: " + pathUtf8;
+    int error = 0;
+    zip_t* archive = zip_open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return "the package cannot be made";
+    // The media type comes first and uncompressed, as readers look for it.
+    bool ok = officeserver::AddZipText(archive, "mimetype", "application/vnd.oasis.opendocument.text", true) &&
+              officeserver::AddZipText(archive, "content.xml", content) &&
+              officeserver::AddZipText(archive, "styles.xml", StylesXml(document)) &&
+              officeserver::AddZipText(archive, "META-INF/manifest.xml", ManifestXml(document, builder.FrameOrder()));
+    size_t number = 0;
+    for (int index : builder.FrameOrder()) {
+        const Frame& frame = document.frames[static_cast<size_t>(index)];
+        ok = ok && officeserver::AddZipEntry(archive, ContentBuilder::FrameName(frame, ++number), frame.bytes.data(),
+                                             frame.bytes.size());
+    }
+    if (!ok || zip_close(archive) != 0) {
+        zip_discard(archive);
+        return "the package cannot be written";
+    }
+    if (!staged.Commit())
+        return "the file cannot be replaced: " + pathUtf8;
+    return std::string();
+}
+
+} // namespace taroserver

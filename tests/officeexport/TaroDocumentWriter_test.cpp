@@ -1,0 +1,456 @@
+// The Ichitaro writer call by call on the recording server, for small
+// worksheets built in memory.
+#include "RecordingServer.h"
+
+#include "formula/CEditRuby.h"
+#include "model/CEditCR.h"
+#include "model/CEditChar.h"
+#include "model/CEditCyukai.h"
+#include "model/CEditFloat.h"
+#include "model/CEditGai.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditKaiPage.h"
+#include "model/CEditPrint.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/CEditSentence.h"
+#include "model/CEditTable.h"
+#include "model/ProgramFlags.h"
+#include "officeexport/TaroDocumentWriter.h"
+#include "platform/GlobalMemory.h"
+#include "platform/qt/QtPictureCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <vector>
+
+namespace {
+
+CEditChar* Char(char16_t c, const char* face = "ＭＳ 明朝")
+{
+    auto* node = new CEditChar(c);
+    std::strcpy(node->m_logFont.lfFaceName, face);
+    node->m_logFont.lfHeight = -371;
+    return node;
+}
+
+template <class T> T* Line(T* container, const char16_t* text)
+{
+    for (const char16_t* c = text; *c; ++c)
+        container->AppendChild(Char(*c));
+    container->AppendChild(new CEditCR);
+    return container;
+}
+
+using Lines = std::vector<std::string>;
+
+class TaroWriterTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetVerticalWriting(FALSE);
+        SetNoteDisplay(TRUE);
+    }
+
+    // Writes the root and returns the log; the document style is left out
+    // unless asked for.
+    Lines Write(bool withStyle = false)
+    {
+        m_state->calls.clear();
+        COleDispatchDriver library(NewRecordingObject(m_state, "Library"));
+        CTaroDocumentWriter writer(m_root, library.m_lpDispatch, nullptr);
+        writer.ExportToTaro();
+        m_skipped = writer.GetSkippedCount();
+        Lines lines = m_state->Lines(true);
+        if (!withStyle) {
+            const auto start = std::find(lines.begin(), lines.end(), "Library.Jump call I4:1 I4:1 I4:1");
+            lines.erase(lines.begin(), start == lines.end() ? lines.begin() : start + 1);
+        }
+        return lines;
+    }
+    static Lines Only(const Lines& lines, const std::string& prefix)
+    {
+        Lines out;
+        for (const std::string& line : lines) {
+            if (line.rfind(prefix, 0) == 0)
+                out.push_back(line);
+        }
+        return out;
+    }
+    // What changes the text: inserts, returns, pages, ruby.
+    static Lines Written(const Lines& lines)
+    {
+        Lines out;
+        for (const std::string& line : lines) {
+            for (const char* prefix :
+                 {"Library.Insert ", "Library.InsertReturn", "Library.InsertPage", "Library.Ruby", "Library.Format"}) {
+                if (line.rfind(prefix, 0) == 0)
+                    out.push_back(line);
+            }
+        }
+        return out;
+    }
+    static bool Has(const Lines& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::shared_ptr<RecordingState> m_state = std::make_shared<RecordingState>();
+    CEditPrint m_root;
+    int m_skipped = 0;
+};
+
+TEST(TaroFormats, PaperNamesColoursAndLineCodes)
+{
+    struct Paper {
+        LONG width, height;
+        bool vertical;
+        const char16_t* name;
+    };
+    const Paper papers[] = {
+        {21000, 29700, false, u"A4 単票・縦方向"}, {21000, 29700, true, u"A4 単票・横方向"},
+        {29700, 21000, false, u"A4 単票・横方向"}, {25700, 36400, false, u"B4 単票・縦方向"},
+        {18200, 25700, false, u"B5 単票・縦方向"}, {25000, 25000, false, u""},
+    };
+    for (const Paper& p : papers)
+        EXPECT_EQ(TaroPaperName(p.width, p.height, p.vertical), std::u16string(p.name))
+            << p.width << "x" << p.height << (p.vertical ? " vertical" : "");
+    const std::pair<COLORREF, const char16_t*> colours[] = {
+        {0x000080, u"R128G0B0"},     {0x0000FF, u"R255G0B0"}, {0x808000, u"R0G128B128"}, {0xC0C0C0, u"R192G192B192"},
+        {0xFFFFFF, u"R255G255B255"}, {0x000000, u"R0G0B0"},   {0x123456, u"R0G0B0"}};
+    for (const auto& [colour, name] : colours)
+        EXPECT_EQ(TaroColorName(colour), std::u16string(name)) << std::hex << colour;
+    struct Code {
+        LONG kind, width, code;
+    };
+    const Code codes[] = {{1, 1, 1}, {1, 2, 2},  {2, 3, 7},  {3, 1, 4}, {4, 2, 5},
+                          {5, 1, 8}, {6, 2, 11}, {7, 1, 12}, {0, 1, 0}, {8, 1, 0}};
+    for (const Code& c : codes)
+        EXPECT_EQ(TaroLineCode(c.kind, c.width), c.code) << c.kind << "/" << c.width;
+}
+
+TEST(TaroFormats, PictureZoomIsComputedOnOneBaseAndGuarded)
+{
+    struct Zoom {
+        LONG display, pixels, percent;
+    };
+    // 96 px at 5080 (two inches): 200 %; narrow pictures no longer divide
+    // by zero; empty sizes give no zoom; huge ratios are clamped.
+    const Zoom zooms[] = {{5080, 96, 200}, {2540, 96, 100}, {5080, 10, 1920 > 1000 ? 1000 : 1920},
+                          {1270, 50, 96},  {0, 96, 0},      {5080, 0, 0},
+                          {1, 100000, 1}};
+    for (const Zoom& z : zooms)
+        EXPECT_EQ(TaroZoomPercent(z.display, z.pixels), z.percent) << z.display << "/" << z.pixels;
+}
+
+TEST_F(TaroWriterTest, DocumentStyleFollowsThePageSetUp)
+{
+    struct Case {
+        LONG width, height, margin;
+        BOOL vertical;
+        LONG columns;
+        const char* paper; // "" for no paper call
+        const char* layout;
+        const char* margins;
+    };
+    const Case cases[] = {
+        {21000, 29700, 1550, FALSE, 1, "Library.DocumentStylePaper call BSTR:A4 単票・縦方向",
+         "Library.DocumentStyleLayout call I4:40 I4:40 R8:0.5 R8:3 I4:1 I4:1 "
+         "I4:0",
+         "Library.DocumentStyleMargin call I4:15 I4:15 I4:15 I4:15 I4:1"},
+        {21000, 29700, 2000, TRUE, 1, "Library.DocumentStylePaper call BSTR:A4 単票・横方向",
+         "Library.DocumentStyleLayout call I4:40 I4:40 R8:0.5 R8:3 I4:1 I4:2 "
+         "I4:0",
+         "Library.DocumentStyleMargin call I4:20 I4:20 I4:20 I4:20 I4:1"},
+        {25000, 25000, 1000, FALSE, 2, "",
+         "Library.DocumentStyleLayout call I4:40 I4:40 R8:0.5 R8:3 I4:1 I4:1 "
+         "I4:0",
+         "Library.DocumentStyleMargin call I4:10 I4:10 I4:10 I4:10 I4:1"},
+    };
+    for (const Case& c : cases) {
+        CEditPrint root;
+        root.SetPageSize(c.width, c.height);
+        root.SetMargins(c.margin, c.margin, c.margin, c.margin);
+        root.SetColumns(c.columns, 500);
+        root.m_nLetterSpacing = 50;
+        root.m_nLineSpacing = 150;
+        SetVerticalWriting(c.vertical);
+        auto state = std::make_shared<RecordingState>();
+        COleDispatchDriver library(NewRecordingObject(state, "Library"));
+        CTaroDocumentWriter(root, library.m_lpDispatch, nullptr).ExportToTaro();
+        const Lines lines = state->Lines(true);
+        ASSERT_GE(lines.size(), 10u);
+        EXPECT_EQ(lines[0], "Library.DocumentStyleFont call BSTR:ＭＳ 明朝 "
+                            "BSTR:標準 BSTR:Times New Roman BSTR:標準 "
+                            "I4:11 R8:10.5 I4:3 I4:100 I4:100");
+        EXPECT_EQ(lines[1], c.layout);
+        EXPECT_EQ(Only(lines, "Library.DocumentStylePaper"), *c.paper ? Lines {c.paper} : Lines {});
+        EXPECT_EQ(Only(lines, "Library.DocumentStyleMargin"), Lines {c.margins});
+        EXPECT_EQ(Only(lines, "Library.Columns"), c.columns > 1 ? Lines {"Library.Columns call I4:2"} : Lines {});
+        const auto set = std::find(lines.begin(), lines.end(), "Library.SetDocumentStyle call");
+        ASSERT_NE(set, lines.end());
+        EXPECT_TRUE(Has(lines, "Library.Jump call I4:1 I4:1 I4:1"));
+        SetVerticalWriting(FALSE);
+    }
+}
+
+TEST_F(TaroWriterTest, RunsOfEqualFormatAreInsertedWithTheirAttributes)
+{
+    CEditSentence* paragraph = Line(new CEditSentence, u"abcd");
+    for (int i = 2; i < 4; ++i) {
+        auto* node = static_cast<CEditNode*>(paragraph->GetChildAt(i));
+        node->m_logFont.lfWeight = 700;
+        node->m_crColor = 0x0000FF;
+        node->m_nUnderlineKind = 3;
+        node->m_nUnderlineWidth = 2;
+        node->m_nBorderKind = 1;
+        std::strcpy(node->m_logFont.lfFaceName, "@ＭＳ Ｐ明朝");
+    }
+    m_root.AppendChild(paragraph);
+    auto* hidden = Line(new CEditSentence, u"x");
+    hidden->m_bHidden = TRUE;
+    m_root.AppendChild(hidden);
+    m_root.AppendChild(new CEditKaiPage);
+    m_root.AppendChild(Line(new CEditGai, u"g"));
+    const Lines lines = Write();
+    EXPECT_EQ(Written(lines), (Lines {"Library.FormatLeft call", "Library.Insert call BSTR:ab",
+                                      "Library.Insert call BSTR:cd", "Library.InsertReturn call I4:1 I4:1",
+                                      "Library.InsertPage call I4:1", "Library.Insert call BSTR:g",
+                                      "Library.InsertReturn call I4:1 I4:1", "Library.InsertReturn call I4:1 I4:1"}));
+    // The second run follows its own attributes.
+    const Lines expected = {"Library.InputBold call I4:1",
+                            "Library.InputItalic call I4:0",
+                            "Library.InputDecoration call BSTR:R255G0B0 ERROR:0x80020004 I4:5 I4:0 "
+                            "ERROR:0x80020004 I4:1 ERROR:0x80020004",
+                            "Library.InputFont call BSTR:ＭＳ Ｐ明朝 ERROR:0x80020004",
+                            "Library.InputSizePoint call R8:10.5165",
+                            "Library.Insert call BSTR:cd"};
+    const auto second = std::find(lines.begin(), lines.end(), expected.front());
+    ASSERT_NE(second, lines.end());
+    EXPECT_EQ(Lines(second, second + 6), expected);
+    EXPECT_EQ(m_skipped, 0);
+}
+
+TEST_F(TaroWriterTest, AlignmentIsAppliedWithoutTypingABlank)
+{
+    struct Case {
+        LONG align;
+        const char* call; // "" for none
+    };
+    const Case cases[] = {{0, "Library.FormatLeft call"},
+                          {1, "Library.FormatCenter call ERROR:0x80020004"},
+                          {2, "Library.FormatRight call ERROR:0x80020004"},
+                          {3, ""}};
+    for (const Case& c : cases) {
+        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        CEditSentence* paragraph = Line(new CEditSentence, u"a");
+        static_cast<CEditCR*>(paragraph->GetChildAt(1))->m_nTextAlign = c.align;
+        m_root.AppendChild(paragraph);
+        const Lines written = Written(Write());
+        Lines expected;
+        if (*c.call)
+            expected.push_back(c.call);
+        expected.push_back("Library.Insert call BSTR:a");
+        expected.push_back("Library.InsertReturn call I4:1 I4:1");
+        EXPECT_EQ(written, expected) << c.align;
+    }
+}
+
+TEST_F(TaroWriterTest, HiddenAnswersAreBlanksAndAFloatFollowsTheTextBeforeIt)
+{
+    SetNoteDisplay(FALSE);
+    auto* paragraph = new CEditSentence;
+    paragraph->AppendChild(Char(u'a'));
+    paragraph->AppendChild(Line(new CEditFloat, u"f"));
+    auto* note = Line(new CEditCyukai, u"Ａb");
+    paragraph->AppendChild(note);
+    Line(paragraph, u"c");
+    m_root.AppendChild(paragraph);
+    EXPECT_EQ(Written(Write()), (Lines {"Library.FormatLeft call", "Library.Insert call BSTR:a",
+                                        "Library.Insert call BSTR:f", "Library.Insert call BSTR:　 ",
+                                        "Library.Insert call BSTR:c", "Library.InsertReturn call I4:1 I4:1"}));
+}
+
+TEST_F(TaroWriterTest, NumberedUnderlineLabelsStandBeforeTheirGroup)
+{
+    SetVerticalWriting(TRUE);
+    CEditSentence* paragraph = Line(new CEditSentence, u"abcd");
+    for (int i = 1; i <= 2; ++i) {
+        auto* node = static_cast<CEditNode*>(paragraph->GetChildAt(i));
+        node->m_nKasenStyle = 2;
+        node->m_nKasenNumber = 3;
+        node->SetKasenFaceName("ＭＳ 明朝", nullptr);
+    }
+    m_root.AppendChild(paragraph);
+    const Lines lines = Write();
+    EXPECT_EQ(Only(lines, "Library.Insert call"),
+              (Lines {"Library.Insert call BSTR:a", "Library.Insert call BSTR:(３)", "Library.Insert call BSTR:bc",
+                      "Library.Insert call BSTR:d"}));
+    const auto label = std::find(lines.begin(), lines.end(), "Library.Insert call BSTR:(３)");
+    EXPECT_EQ(Lines(label + 1, label + 7), (Lines {"Library.CursorLeft call I4:3", "Library.SelectRangeStart call I4:1",
+                                                   "Library.CursorRight call I4:3",
+                                                   "Library.CharacterSize call I4:9 ERROR:0x80020004 "
+                                                   "ERROR:0x80020004 ERROR:0x80020004",
+                                                   "Library.CancelSelectRange call",
+                                                   "Library.InputCharacterSize call I4:1 ERROR:0x80020004 "
+                                                   "ERROR:0x80020004"}));
+}
+
+TEST_F(TaroWriterTest, QuestionNumbersIndentTheLinesAfterThem)
+{
+    auto* paragraph = new CEditSentence;
+    auto* number = new CEditDmonno;
+    number->SetText(CStringW(u"\x3000"
+                             u"1"));
+    number->m_nWidth = 1000;
+    paragraph->AppendChild(number);
+    Line(paragraph, u"q");
+    m_root.AppendChild(paragraph);
+    m_state->longAnswers["GetLineType"] = 1;
+    const Lines lines = Write();
+    EXPECT_EQ(Only(lines, "Library.Insert call"),
+              (Lines {"Library.Insert call BSTR:　", "Library.Insert call BSTR:1", "Library.Insert call BSTR:q"}));
+    EXPECT_EQ(Only(lines, "Library.Indent").back(), "Library.Indent call I4:1 I4:10 I4:0 I4:0 I4:0 I4:1");
+}
+
+TEST_F(TaroWriterTest, AOneLineOneCellTableIsSelectedAndGivenTheAttribute)
+{
+    auto* paragraph = new CEditSentence;
+    auto* table = new CEditTable;
+    table->CreateCells(1, 1);
+    Line(table->GetCell(0, 0), u"tu");
+    table->GetCell(0, 0)->RemoveChildrenAt(table->GetCell(0, 0)->GetChildCount() - 1, 1);
+    paragraph->AppendChild(table);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    const Lines lines = Write();
+    EXPECT_TRUE(Only(lines, "Library.Keisen").empty());
+    const std::string m = "ERROR:0x80020004";
+    std::string attribute = "Library.CharacterAttribute call";
+    for (int i = 1; i <= 27; ++i)
+        attribute += " " + (i == 9 || i == 20 ? std::string("I4:1") : m);
+    const auto text = std::find(lines.begin(), lines.end(), "Library.Insert call BSTR:tu");
+    ASSERT_NE(text, lines.end());
+    EXPECT_TRUE(Has(Lines(text, lines.end()), attribute));
+    // The cell's runs leave the box out.
+    EXPECT_EQ(*(text - 3), "Library.InputDecoration call BSTR:R0G0B0 " + m + " I4:0 I4:0 " + m + " " + m + " " + m);
+}
+
+TEST_F(TaroWriterTest, AGridTableIsDrawnThenFilledAndTheSearchBelowItEnds)
+{
+    auto* paragraph = new CEditSentence;
+    auto* table = new CEditTable;
+    table->CreateCells(2, 2);
+    table->GetCell(0, 0)->InsertChildAt(0, Char(u'x'));
+    paragraph->AppendChild(table);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    // The cursor never reaches an ordinary line and never moves.
+    m_state->longAnswers["GetRow"] = 3;
+    m_state->longAnswers["GetPage"] = 1;
+    m_state->longAnswers["GetColumn"] = 5;
+    const Lines lines = Write();
+    EXPECT_EQ(Only(lines, "Library.InsertReturn").front(), "Library.InsertReturn call I4:2 I4:1");
+    EXPECT_EQ(Only(lines, "Library.KeisenMode"), Lines {"Library.KeisenMode call I4:2 I4:2 I4:3"});
+    EXPECT_EQ(Only(lines, "Library.Keisen call"), Lines(4, "Library.Keisen call I4:1 I4:1 BSTR:R0G0B0"));
+    // The boxes: 2 columns wide plus the ruled line, one line high.
+    const Lines jumps = Only(lines, "Library.Jump");
+    EXPECT_TRUE(Has(jumps, "Library.Jump call I4:1 I4:3 I4:5"));
+    EXPECT_TRUE(Has(jumps, "Library.Jump call I4:1 I4:4 I4:8"));
+    EXPECT_TRUE(Has(jumps, "Library.Jump call I4:1 I4:5 I4:11"));
+    EXPECT_EQ(Only(lines, "Library.RightCell"), (Lines {"Library.RightCell call I4:1", "Library.RightCell call I4:1"}));
+    EXPECT_TRUE(Has(lines, "Library.Insert call BSTR:x"));
+    EXPECT_EQ(Only(lines, "Library.CursorDown").size(), 1u);
+}
+
+TEST_F(TaroWriterTest, RubyIsSetOverTheBaseSelectedByPositions)
+{
+    struct Case {
+        const char16_t* guide;
+        bool ruby;
+    };
+    for (const Case& c : {Case {u"かんじ", true}, Case {u"", false}}) {
+        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        auto* paragraph = new CEditSentence;
+        auto* ruby = new CEditRuby;
+        auto* base = Line(new CEditRubyBase, u"漢x字");
+        static_cast<CEditNode*>(base->GetChildAt(1))->m_bHidden = TRUE;
+        ruby->AppendChild(base);
+        ruby->AppendChild(Line(new CEditRubyText, c.guide));
+        paragraph->AppendChild(ruby);
+        paragraph->AppendChild(new CEditCR);
+        m_root.AppendChild(paragraph);
+        const Lines lines = Write();
+        const Lines expectedRuby = {"Library.Ruby call I4:1 BSTR:かんじ I4:1 "
+                                    "ERROR:0x80020004 ERROR:0x80020004 "
+                                    "ERROR:0x80020004 ERROR:0x80020004 "
+                                    "ERROR:0x80020004 ERROR:0x80020004 I4:1"};
+        EXPECT_EQ(Only(lines, "Library.Ruby"), c.ruby ? expectedRuby : Lines {});
+        EXPECT_TRUE(Only(lines, "Library.CursorLeft").empty());
+        if (c.ruby) {
+            const auto ruby = std::find(lines.begin(), lines.end(), expectedRuby.front());
+            EXPECT_EQ(*(ruby - 2), "Library.SelectRangeStart call I4:1");
+            EXPECT_EQ(*(ruby + 1), "Library.CancelSelectRange call");
+        }
+    }
+}
+
+TEST_F(TaroWriterTest, PicturesAreInsertedAsJpegAndZoomedAndTheFileGoes)
+{
+    vako::qt::InstallPictureCodec();
+    auto* paragraph = new CEditSentence;
+    auto* picture = new CEditGraphic;
+    const int side = 96;
+    const int stride = side * 3;
+    std::vector<BYTE> dib(40 + static_cast<size_t>(stride * side), 0x80);
+    std::fill(dib.begin(), dib.begin() + 40, 0);
+    dib[0] = 40;
+    dib[4] = side;
+    dib[8] = side;
+    dib[12] = 1;
+    dib[14] = 24;
+    ASSERT_TRUE(picture->AttachDib(GlobalAllocCopy(dib.data(), dib.size()), 75, 24, nullptr));
+    picture->m_nWidth = 5080;
+    picture->m_nHeight = 5080;
+    paragraph->AppendChild(picture);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    m_state->longAnswers["InsertPicture"] = 7;
+    m_state->longAnswers["GetRow"] = 4;
+    m_state->longAnswers["GetColumn"] = 6;
+    m_state->longAnswers["GetPage"] = 2;
+    const Lines lines = Write();
+    const Lines inserts = Only(lines, "Library.InsertPicture");
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_NE(inserts[0].find(".JPG I4:0 I4:1 I4:1 I4:3 I4:0 I4:0 I4:1"), std::string::npos) << inserts[0];
+    const auto zoom = std::find(lines.begin(), lines.end(), "Library.ZoomFrame call I4:200 I4:200 I4:0");
+    ASSERT_NE(zoom, lines.end());
+    EXPECT_EQ(*(zoom - 2), "Library.SelectFrameID call I4:7");
+    EXPECT_EQ(Only(lines, "Library.Jump").back(), "Library.Jump call I4:2 I4:4 I4:6");
+    // The picture file is gone again.
+    const std::string path =
+        inserts[0].substr(inserts[0].find("BSTR:") + 5, inserts[0].find(".JPG") + 4 - inserts[0].find("BSTR:") - 5);
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << path;
+    EXPECT_EQ(m_skipped, 0);
+}
+
+TEST_F(TaroWriterTest, NameBoxesGoToTheirPagesInOneColumnOnly)
+{
+    m_root.AppendChild(Line(new CEditSentence, u"a"));
+    m_root.SetPageNameBoxFlag(2, TRUE);
+    EXPECT_EQ(Only(Write(), "Library.Jump"), (Lines {"Library.Jump call I4:2 I4:1 I4:1"}));
+    m_root.SetColumns(2, 500);
+    EXPECT_TRUE(Only(Write(), "Library.Jump").empty());
+}
+
+TEST_F(TaroWriterTest, FailuresAreCountedNotHidden)
+{
+    m_root.AppendChild(Line(new CEditSentence, u"a"));
+    m_state->failingMembers = {"Library.Insert"};
+    Write();
+    EXPECT_GT(m_skipped, 0);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The Ichitaro server's page model and the OpenDocument text it saves,
+// driven through the library's calls.
+#include "ExportWorksheet.h"
+
+#include "officeexport/TaroAutomation.h"
+#include "officeexport/servers/taro/TaroServer.h"
+#include "platform/CodePage.h"
+#include "platform/TempFiles.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <string>
+
+namespace {
+
+const VARIANT kMissing = VariantMissing();
+VARIANT L(LONG value) { return VariantLong(value); }
+
+
+LONG Long(const VARIANT& value)
+{
+    LONG out = -1;
+    VariantToLong(value, out);
+    return out;
+}
+
+class TaroServerTest : public ::testing::Test {
+protected:
+    TaroServerTest() : m_application(taroserver::CreateTaroApplication()), m_library(m_application.GetTaroLibrary())
+    {
+        m_library.NewDocument();
+    }
+    std::string Save(const char* name)
+    {
+        const std::string path = m_folder.FileUtf8(name);
+        m_library.SaveDocument(VariantString(Utf8ToUtf16(path)));
+        return path;
+    }
+    void Position(LONG page, LONG line, LONG column)
+    {
+        EXPECT_EQ(Long(m_library.GetPage()), page);
+        EXPECT_EQ(Long(m_library.GetRow()), line);
+        EXPECT_EQ(Long(m_library.GetColumn()), column);
+    }
+
+    vako::CPrivateTempFolder m_folder;
+    CTaroApplication m_application;
+    CTaroLibrary m_library;
+};
+
+TEST_F(TaroServerTest, TheCursorCountsHalfWidthColumnsLinesAndPages)
+{
+    m_library.Insert(VariantString(u"ab漢"));
+    Position(1, 1, 5);
+    m_library.CursorLeft(L(1));
+    Position(1, 1, 3);
+    m_library.InsertReturn(L(2), L(1));
+    Position(1, 3, 1);
+    m_library.InsertPage(L(1));
+    Position(2, 1, 1);
+    // A jump past the end makes the lines it needs.
+    m_library.Jump(L(3), L(5), L(7));
+    Position(3, 5, 7);
+    EXPECT_EQ(Long(m_library.GetLineType()), 1);
+}
+
+TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
+{
+    struct Case {
+        LONG direction;
+        const char16_t* paper;
+        const char* size;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {1, u"A4 単票・縦方向", "fo:page-width=\"210.000mm\" fo:page-height=\"297.000mm\"", "lr-tb"},
+        {2, u"A4 単票・横方向", "fo:page-width=\"210.000mm\" fo:page-height=\"297.000mm\"", "tb-rl"},
+        {1, u"B5 単票・横方向", "fo:page-width=\"257.000mm\" fo:page-height=\"182.000mm\"", "lr-tb"},
+    };
+    for (const Case& c : cases) {
+        m_library.NewDocument();
+        m_library.DocumentStyleLayout(L(40), L(40), VariantDouble(0), VariantDouble(3), L(1), L(c.direction), L(0));
+        m_library.DocumentStylePaper(VariantString(c.paper));
+        m_library.DocumentStyleMargin(L(15), L(16), L(17), L(18), L(1));
+        m_library.Columns(L(2));
+        const std::string styles = ReadPackageEntry(Save("style.odt"), "styles.xml");
+        EXPECT_NE(styles.find(c.size), std::string::npos) << styles;
+        EXPECT_NE(styles.find(std::string("style:writing-mode=\"") + c.mode), std::string::npos);
+        EXPECT_NE(styles.find("fo:margin-top=\"15mm\" fo:margin-bottom=\"16mm\" fo:margin-left=\"17mm\""),
+                  std::string::npos);
+        EXPECT_NE(styles.find("fo:column-count=\"2\""), std::string::npos);
+    }
+}
+
+TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)
+{
+    m_library.InputBold(L(1));
+    m_library.InputDecoration(VariantString(u"R255G0B0"), kMissing, L(1), L(0), kMissing, L(0), kMissing);
+    m_library.Insert(VariantString(u"Red"));
+    m_library.FormatCenter(kMissing);
+    m_library.InputBold(L(0));
+    m_library.InputDecoration(VariantString(u"R0G0B0"), kMissing, L(0), L(0), kMissing, L(0), kMissing);
+    m_library.Insert(VariantString(u"漢字"));
+    m_library.CursorLeft(L(2));
+    m_library.SelectRangeStart(L(1));
+    m_library.CursorRight(L(2));
+    m_library.Ruby(L(1), VariantString(u"かんじ"), L(1), kMissing, kMissing, kMissing, kMissing, kMissing, kMissing,
+                   L(1));
+    m_library.CancelSelectRange();
+    const std::string content = ReadPackageEntry(Save("runs.odt"), "content.xml");
+    EXPECT_NE(content.find("fo:text-align=\"center\""), std::string::npos);
+    EXPECT_NE(content.find("fo:font-weight=\"bold\""), std::string::npos);
+    EXPECT_NE(content.find("fo:color=\"#ff0000\""), std::string::npos);
+    EXPECT_NE(content.find(">Red<"), std::string::npos);
+    EXPECT_NE(content.find(AnsiToUtf8("<text:ruby-base>漢字</text:ruby-base><text:ruby-text>かんじ</text:ruby-text>")),
+              std::string::npos)
+        << content;
+}
+
+TEST_F(TaroServerTest, RuledBoxesBecomeATableWithTheTextTypedInThem)
+{
+    m_library.Insert(VariantString(u"before"));
+    m_library.InsertReturn(L(3), L(1));
+    // Two boxes side by side, one line high, from line 2 column 1.
+    m_library.KeisenMode(L(2), L(2), L(3));
+    m_library.Jump(L(1), L(2), L(1));
+    m_library.KeisenStart();
+    m_library.Jump(L(1), L(3), L(4));
+    m_library.KeisenEnd();
+    m_library.Keisen(L(1), L(1), VariantString(u"R0G0B0"));
+    m_library.Jump(L(1), L(2), L(4));
+    m_library.KeisenStart();
+    m_library.Jump(L(1), L(3), L(7));
+    m_library.KeisenEnd();
+    m_library.Keisen(L(1), L(1), VariantString(u"R0G0B0"));
+    m_library.CancelMode();
+    m_library.Jump(L(1), L(3), L(2));
+    EXPECT_EQ(Long(m_library.GetLineType()), 2);
+    m_library.Insert(VariantString(u"x"));
+    m_library.Jump(L(1), L(3), L(2));
+    m_library.RightCell(L(1));
+    Position(1, 3, 5);
+    m_library.Insert(VariantString(u"y"));
+    m_library.Jump(L(1), L(4), L(1));
+    EXPECT_EQ(Long(m_library.GetLineType()), 1);
+    m_library.Insert(VariantString(u"after"));
+    const std::string content = ReadPackageEntry(Save("table.odt"), "content.xml");
+    const size_t before = content.find(">before<");
+    const size_t x = content.find(">x<");
+    const size_t y = content.find(">y<");
+    const size_t after = content.find(">after<");
+    const size_t table = content.find("<table:table ");
+    ASSERT_NE(table, std::string::npos) << content;
+    EXPECT_LT(before, table);
+    EXPECT_LT(table, x);
+    EXPECT_LT(x, y);
+    EXPECT_LT(y, after);
+    EXPECT_NE(after, std::string::npos);
+}
+
+TEST_F(TaroServerTest, AFailedSaveIsReportedAndLeavesNothing)
+{
+    m_library.Insert(VariantString(u"a"));
+    const std::string path = m_folder.FileUtf8("missing/out.odt");
+    EXPECT_THROW(m_library.SaveDocument(VariantString(Utf8ToUtf16(path))), COleDispatchException);
+}
+
+} // namespace
