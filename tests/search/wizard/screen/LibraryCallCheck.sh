@@ -4,15 +4,16 @@
 # libRuko.so, the sample bank and its disc folder; the caller calls
 # SearchProcA20 twice in one process; each time the wizard's window is
 # found, its picture saved and its Close button clicked; both calls must
-# return 1.
+# return 1. Then the launcher, installed beside the library, opens the
+# wizard the same way and must exit with 1 after Close.
 # Arguments: the caller, the library, the bank builder, the screen grabber,
-# the output folder.
+# the output folder, the launcher.
 set -euo pipefail
 if [ "${1:-}" != "--on-display" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display "$@"
 fi
 shift
-caller=$1 library=$2 builder=$3 grab=$4 out=$5
+caller=$1 library=$2 builder=$3 grab=$4 out=$5 launcher=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out" "$work/inst" "$work/config/Korvane Belstraden" "$work/tmp"
@@ -47,3 +48,21 @@ CONF
     wait $pid || true
     cat "$work/calls.txt"
     [ "$(cat "$work/calls.txt")" = "$(printf 'call 1: 1\ncall 2: 1')" ]
+
+    cp "$launcher" "$work/inst/ruko"
+    "$work/inst/ruko" &
+    pid=$!
+    window=""
+    for _ in $(seq 1 100); do
+        window=$(xdotool search --name "ソルヴァロ - 英語" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "launcher: no wizard window"; kill $pid; exit 1; }
+    sleep 1
+    "$grab" "$out/launcher.png"
+    xdotool mousemove --window "$window" 705 576 click 1
+    status=0
+    wait $pid || status=$?
+    echo "launcher: $status"
+    [ "$status" = 1 ]
