@@ -29,20 +29,26 @@ CONF
 
     export XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/home" TMPDIR="$work/tmp"
     unset QT_QPA_PLATFORM
-    "$caller" "$work/inst/libRuko.so" 2 > "$work/calls.txt" &
-    pid=$!
-    for call in 1 2; do
-        window=""
+    # Waits for the wizard's window, saves its picture into $2 and clicks
+    # the bottom bar's Close button of a 750 x 600 window; $1 names the
+    # run in messages, $3 is the process that shows it.
+    picture_and_close() {
+        local window=""
         for _ in $(seq 1 100); do
             window=$(xdotool search --name "ソルヴァロ - 英語" 2>/dev/null | head -n 1 || true)
             [ -n "$window" ] && break
             sleep 0.1
         done
-        [ -n "$window" ] || { echo "call $call: no wizard window"; kill $pid; exit 1; }
+        [ -n "$window" ] || { echo "$1: no wizard window"; kill "$3"; exit 1; }
         sleep 1
-        "$grab" "$out/library-call-$call.png"
-        # The bottom bar's Close button of a 750 x 600 window.
+        "$grab" "$2"
         xdotool mousemove --window "$window" 705 576 click 1
+    }
+
+    "$caller" "$work/inst/libRuko.so" 2 > "$work/calls.txt" &
+    pid=$!
+    for call in 1 2; do
+        picture_and_close "call $call" "$out/library-call-$call.png" $pid
         sleep 0.5
     done
     wait $pid || true
@@ -52,16 +58,7 @@ CONF
     cp "$launcher" "$work/inst/ruko"
     "$work/inst/ruko" &
     pid=$!
-    window=""
-    for _ in $(seq 1 100); do
-        window=$(xdotool search --name "ソルヴァロ - 英語" 2>/dev/null | head -n 1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "launcher: no wizard window"; kill $pid; exit 1; }
-    sleep 1
-    "$grab" "$out/launcher.png"
-    xdotool mousemove --window "$window" 705 576 click 1
+    picture_and_close launcher "$out/launcher.png" $pid
     status=0
     wait $pid || status=$?
     echo "launcher: $status"
