@@ -315,6 +315,39 @@ TEST_F(TaroWriterTest, QuestionNumbersIndentTheLinesAfterThem)
     EXPECT_EQ(Only(lines, "Library.Indent").back(), "Library.Indent call I4:1 I4:10 I4:0 I4:0 I4:0 I4:1");
 }
 
+TEST_F(TaroWriterTest, RaisedAndLoweredRunsAreSelectedAndGivenTheirPosition)
+{
+    CEditSentence* paragraph = Line(new CEditSentence, u"x23");
+    static_cast<CEditNode*>(paragraph->GetChildAt(1))->m_nBaselineShift = 2;
+    static_cast<CEditNode*>(paragraph->GetChildAt(2))->m_nBaselineShift = 1;
+    m_root.AppendChild(paragraph);
+    const Lines lines = Write();
+    const std::string m = "ERROR:0x80020004";
+    auto attribute = [&m](int position) {
+        std::string text = "Library.CharacterAttribute call";
+        for (int i = 1; i <= 27; ++i)
+            text += " " + (i == 11 ? "I4:" + std::to_string(position) : m);
+        return text;
+    };
+    EXPECT_EQ(Only(lines, "Library.CharacterAttribute"), (Lines {attribute(2), attribute(1)}));
+    // Each shifted run alone is selected, and typing goes on after it.
+    for (const char* text : {"2", "3"}) {
+        const auto insert = std::find(lines.begin(), lines.end(), std::string("Library.Insert call BSTR:") + text);
+        ASSERT_NE(insert, lines.end());
+        ASSERT_GT(lines.end() - insert, 9);
+        EXPECT_EQ(Lines(insert + 1, insert + 10),
+                  (Lines {"Library.GetPage call", "Library.GetRow call", "Library.GetColumn call",
+                          "Library.Jump call I4:0 I4:0 I4:0", "Library.SelectRangeStart call I4:1",
+                          "Library.Jump call I4:0 I4:0 I4:0", attribute(text[0] == '2' ? 2 : 1),
+                          "Library.CancelSelectRange call", lines[static_cast<size_t>(insert - lines.begin()) + 9]}));
+    }
+    // A run on the line is typed without a selection.
+    const auto plain = std::find(lines.begin(), lines.end(), "Library.Insert call BSTR:x");
+    ASSERT_NE(plain, lines.end());
+    EXPECT_NE(*(plain + 1), "Library.GetPage call");
+    EXPECT_EQ(m_skipped, 0);
+}
+
 TEST_F(TaroWriterTest, AOneLineOneCellTableIsSelectedAndGivenTheAttribute)
 {
     auto* paragraph = new CEditSentence;
