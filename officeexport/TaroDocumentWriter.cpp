@@ -291,9 +291,41 @@ void CTaroDocumentWriter::FlushRun(CEditNode*& first, std::u16string& text, cons
     if (!first)
         return;
     ApplyTaroRunFormat(*first, state, FALSE);
-    m_library.Insert(S(text));
+    const LONG shift = first->m_nBaselineShift;
+    if (shift == 1 || shift == 2)
+        InsertShiftedRun(text, shift);
+    else
+        m_library.Insert(S(text));
     first = nullptr;
     text.clear();
+}
+
+void CTaroDocumentWriter::InsertShiftedRun(const std::u16string& text, LONG shift)
+{
+    // Typing has no raised or lowered input format, so the run is selected
+    // by the positions before and after it and given its position there:
+    // a superscript written as a plain digit would change the worksheet.
+    TaroPosition start;
+    bool located = true;
+    try {
+        start = ReadPosition(0);
+    } catch (const COleDispatchException&) {
+        located = false;
+    }
+    m_library.Insert(S(text));
+    if (!located)
+        return;
+    try {
+        const TaroPosition end = ReadPosition(0);
+        JumpTo(start);
+        m_library.SelectRangeStart(L(1));
+        JumpTo(end);
+        const VARIANT& m = kMissing;
+        m_library.CharacterAttribute(m, m, m, m, m, m, m, m, m, m, L(shift), m, m, m, m, m, m, m, m, m, m, m, m, m, m, m,
+                                     m);
+        m_library.CancelSelectRange();
+    } catch (const COleDispatchException&) {
+    }
 }
 
 void CTaroDocumentWriter::SendIndent(LONG indent)

@@ -61,6 +61,7 @@ public:
 
     // The steps of the walk (public for their tests).
     void ExportNodeToTaro(CEditNode* node, TaroWriteState state);
+    void InsertShiftedRun(const std::u16string& text, LONG shift);
     void ApplyTaroRunFormat(const CEditNode& node, const TaroWriteState& state, BOOL forceBlack);
     void ExportTableToTaro(CEditTable* table, TaroWriteState state);
     void ExportGridTableToTaro(CEditTable* table, TaroWriteState state);

@@ -16,6 +16,72 @@
 
 namespace editor_test {
 
+// Stands between the program and a real server and makes one member fail
+// with an exception wherever it is called; every object the server hands
+// out is wrapped alike, and the wrapped objects are handed back unwrapped.
+class CFailingMemberDispatch : public CDispatchObject {
+public:
+    CFailingMemberDispatch(LPDISPATCH inner, std::u16string failing) : m_inner(inner), m_failing(std::move(failing)) {}
+    ~CFailingMemberDispatch() override { m_inner->Release(); }
+    HRESULT GetIDsOfNames(const std::u16string& name, LCID locale, DISPID* id) override
+    {
+        if (name == m_failing) {
+            *id = kFailingId;
+            return NOERROR;
+        }
+        return m_inner->GetIDsOfNames(name, locale, id);
+    }
+    HRESULT Invoke(DISPID id, LCID locale, WORD kind, const std::vector<VARIANT>& args, VARIANT* result,
+                   EXCEPINFO* exception) override
+    {
+        if (id == kFailingId) {
+            if (exception)
+                exception->description = u"failing member";
+            return DISP_E_EXCEPTION;
+        }
+        std::vector<VARIANT> inner = args;
+        for (VARIANT& arg : inner) {
+            if (auto* wrapped = arg.vt == VT_DISPATCH ? dynamic_cast<CFailingMemberDispatch*>(arg.pdispVal) : nullptr)
+                arg = VariantDispatch(wrapped->m_inner);
+        }
+        const HRESULT hr = m_inner->Invoke(id, locale, kind, inner, result, exception);
+        if (hr == NOERROR && result && result->vt == VT_DISPATCH && result->pdispVal)
+            result->pdispVal = new CFailingMemberDispatch(result->pdispVal, m_failing);
+        return hr;
+    }
+    // Registers progId's server anew with member failing.
+    static void Register(const char* progId, LPDISPATCH (*create)(), const char16_t* member)
+    {
+        RegisterAutomationServer(progId, [create, member]() -> LPDISPATCH {
+            return new CFailingMemberDispatch(create(), member);
+        });
+    }
+
+private:
+    static constexpr DISPID kFailingId = 0x7ffe0001;
+    LPDISPATCH m_inner;
+    std::u16string m_failing;
+};
+
+// A failing member per word processor that leaves parts of the worksheet out
+// (Word: the page set-up; Ichitaro: the document style and all after it)
+// while the document is still saved.
+struct IncompleteCase {
+    const char* progId;
+    LPDISPATCH (*create)();
+    const char16_t* failing;
+    const char* conversion;
+    const char* output;
+    int exitCode;
+    const char* message;
+};
+const IncompleteCase kIncompleteCases[] = {
+    {wordserver::kWordProgId, wordserver::CreateWordApplication, u"PageSetup", "-wq", "out.docx", 10,
+     "ワード文書に変換できなかった部分があります。保存された文書は完全ではありません。"},
+    {taroserver::kTaroProgId, taroserver::CreateTaroApplication, u"DocumentStyleFont", "-tq", "out.odt", 20,
+     "一太郎文書に変換できなかった部分があります。保存された文書は完全ではありません。"},
+};
+
 class WordExport : public EditorShell {
 protected:
     void SetUp() override
@@ -227,6 +293,51 @@ TEST_F(WordExport, ConversionWritesTheDocumentAndQuits)
     EXPECT_GT(fs::file_size(output), 1000u);
     // -wq never shows the document.
     EXPECT_TRUE(ShownDocuments().empty());
+}
+
+TEST_F(WordExport, AConversionWithPartsLeftOutSavesButFails)
+{
+    for (const IncompleteCase& c : kIncompleteCases) {
+        SCOPED_TRACE(c.conversion);
+        std::string input = CopyFixture("editor.qvp", "convert.qvp");
+        const fs::path output = m_home / c.output;
+        fs::remove(output);
+        ASSERT_TRUE(Start({c.conversion, input, output.string()}));
+        CFailingMemberDispatch::Register(c.progId, c.create, c.failing);
+        testing::internal::CaptureStderr();
+        vako::ui::ProcessPendingEvents();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        std::vector<std::string> messages = Messages();
+        TearDownApp();
+        wordserver::RegisterWordServer();
+        taroserver::RegisterTaroServer();
+        EXPECT_EQ(m_exitCode, c.exitCode);
+        EXPECT_NE(errors.find("could not be written into " + output.string()), std::string::npos) << errors;
+        // Nothing waits for a click.
+        EXPECT_EQ(std::find(messages.begin(), messages.end(), std::string(c.message)), messages.end());
+        // What could be written is kept.
+        EXPECT_TRUE(fs::is_regular_file(output));
+        EXPECT_TRUE(ShownDocuments().empty());
+    }
+}
+
+TEST_F(WordExport, AMenuExportWithPartsLeftOutSaysTheDocumentIsIncomplete)
+{
+    StartEditor();
+    for (const IncompleteCase& c : kIncompleteCases) {
+        SCOPED_TRACE(c.conversion);
+        CFailingMemberDispatch::Register(c.progId, c.create, c.failing);
+        vako::ui::CScriptedFileDialog files;
+        files.QueueAnswer(Path(c.output));
+        m_boxes.Clear();
+        if (c.exitCode == 10)
+            Document()->OnSaveWord();
+        else
+            Document()->OnSaveTaro();
+        const std::vector<std::string> messages = Messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(), std::string(c.message)), messages.end());
+        EXPECT_TRUE(fs::is_regular_file(m_home / c.output));
+    }
 }
 
 TEST(ConvertProgressDialog, ShowsItsMessageAndBar)

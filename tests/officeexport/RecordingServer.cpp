@@ -6,6 +6,22 @@
 
 namespace {
 
+void ReadArgumentFile(RecordingState& state, const std::u16string& name)
+{
+    if (name.front() != u'/')
+        return;
+    FILE* file = std::fopen(Utf16ToUtf8(name).c_str(), "rb");
+    if (!file)
+        return;
+    std::string content;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        content.append(buffer, n);
+    std::fclose(file);
+    state.argumentFiles.push_back(std::move(content));
+}
+
 // Ids handed out for looked-up names start here, above every fixed id.
 constexpr DISPID kFirstNamedId = 1000;
 
@@ -115,10 +131,19 @@ HRESULT CRecordingDispatch::Invoke(DISPID id, LCID, WORD kind, const std::vector
             exception->description = u"recorded failure";
         return DISP_E_EXCEPTION;
     }
+    for (const VARIANT& arg : args) {
+        if (arg.vt == VT_BSTR && !arg.bstrVal.empty())
+            ReadArgumentFile(*m_state, arg.bstrVal);
+    }
     if (!result)
         return NOERROR;
     const auto answer = m_state->longAnswers.find(call.member);
-    if (answer != m_state->longAnswers.end()) {
+    auto sequence = m_state->longAnswerSequences.find(call.member);
+    if (sequence != m_state->longAnswerSequences.end() && !sequence->second.empty()) {
+        *result = VariantLong(sequence->second.front());
+        if (sequence->second.size() > 1)
+            sequence->second.erase(sequence->second.begin());
+    } else if (answer != m_state->longAnswers.end()) {
         *result = VariantLong(answer->second);
     } else if (call.member == "Count" || call.member == "Information" || call.member == "Move" ||
                call.member == "MoveStart" || call.member == "MoveRight") {

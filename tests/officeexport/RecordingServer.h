@@ -28,6 +28,12 @@ struct RecordingState {
     std::set<std::string> unknownNames;      // names the server does not know
     std::set<std::string> failingMembers;    // members that raise an exception
     std::map<std::string, LONG> longAnswers; // "Count" and the like
+    // Answers given one per call, in order, before longAnswers; the last
+    // one stays for the calls after it.
+    std::map<std::string, std::vector<LONG>> longAnswerSequences;
+    // The contents of the files string arguments name, read while the call
+    // is made (the caller may delete them afterwards).
+    std::vector<std::string> argumentFiles;
     // The log as text, property gets of objects left out when wanted.
     std::vector<std::string> Lines(bool withGets = false) const;
 };

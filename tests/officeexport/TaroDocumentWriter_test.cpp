@@ -1,7 +1,9 @@
 // The Ichitaro writer call by call on the recording server, for small
 // worksheets built in memory.
+#include "ExportWorksheet.h"
 #include "RecordingServer.h"
 
+#include "formula/CEditKan.h"
 #include "formula/CEditRuby.h"
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
@@ -315,6 +317,39 @@ TEST_F(TaroWriterTest, QuestionNumbersIndentTheLinesAfterThem)
     EXPECT_EQ(Only(lines, "Library.Indent").back(), "Library.Indent call I4:1 I4:10 I4:0 I4:0 I4:0 I4:1");
 }
 
+TEST_F(TaroWriterTest, RaisedAndLoweredRunsAreSelectedAndGivenTheirPosition)
+{
+    CEditSentence* paragraph = Line(new CEditSentence, u"x23");
+    static_cast<CEditNode*>(paragraph->GetChildAt(1))->m_nBaselineShift = 2;
+    static_cast<CEditNode*>(paragraph->GetChildAt(2))->m_nBaselineShift = 1;
+    m_root.AppendChild(paragraph);
+    const Lines lines = Write();
+    const std::string m = "ERROR:0x80020004";
+    auto attribute = [&m](int position) {
+        std::string text = "Library.CharacterAttribute call";
+        for (int i = 1; i <= 27; ++i)
+            text += " " + (i == 11 ? "I4:" + std::to_string(position) : m);
+        return text;
+    };
+    EXPECT_EQ(Only(lines, "Library.CharacterAttribute"), (Lines {attribute(2), attribute(1)}));
+    // Each shifted run alone is selected, and typing goes on after it.
+    for (const char* text : {"2", "3"}) {
+        const auto insert = std::find(lines.begin(), lines.end(), std::string("Library.Insert call BSTR:") + text);
+        ASSERT_NE(insert, lines.end());
+        ASSERT_GT(lines.end() - insert, 9);
+        EXPECT_EQ(Lines(insert + 1, insert + 10),
+                  (Lines {"Library.GetPage call", "Library.GetRow call", "Library.GetColumn call",
+                          "Library.Jump call I4:0 I4:0 I4:0", "Library.SelectRangeStart call I4:1",
+                          "Library.Jump call I4:0 I4:0 I4:0", attribute(text[0] == '2' ? 2 : 1),
+                          "Library.CancelSelectRange call", lines[static_cast<size_t>(insert - lines.begin()) + 9]}));
+    }
+    // A run on the line is typed without a selection.
+    const auto plain = std::find(lines.begin(), lines.end(), "Library.Insert call BSTR:x");
+    ASSERT_NE(plain, lines.end());
+    EXPECT_NE(*(plain + 1), "Library.GetPage call");
+    EXPECT_EQ(m_skipped, 0);
+}
+
 TEST_F(TaroWriterTest, AOneLineOneCellTableIsSelectedAndGivenTheAttribute)
 {
     auto* paragraph = new CEditSentence;
@@ -400,39 +435,81 @@ TEST_F(TaroWriterTest, RubyIsSetOverTheBaseSelectedByPositions)
 TEST_F(TaroWriterTest, PicturesAreInsertedAsJpegAndZoomedAndTheFileGoes)
 {
     vako::qt::InstallPictureCodec();
+    // The cursor goes back where it stood, or to the top of the next page
+    // when the picture pushed it there (the page asked before and after).
+    struct Case {
+        std::vector<LONG> pages;
+        const char* jump;
+    };
+    for (const Case& c : {Case {{2}, "Library.Jump call I4:2 I4:4 I4:6"},
+                          Case {{2, 3}, "Library.Jump call I4:3 I4:1 I4:1"}}) {
+        SCOPED_TRACE(c.jump);
+        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        m_state->longAnswerSequences["GetPage"] = c.pages;
+        auto* paragraph = new CEditSentence;
+        auto* picture = new CEditGraphic;
+        const int side = 96;
+        const int stride = side * 3;
+        std::vector<BYTE> dib(40 + static_cast<size_t>(stride * side), 0x80);
+        std::fill(dib.begin(), dib.begin() + 40, 0);
+        dib[0] = 40;
+        dib[4] = side;
+        dib[8] = side;
+        dib[12] = 1;
+        dib[14] = 24;
+        ASSERT_TRUE(picture->AttachDib(GlobalAllocCopy(dib.data(), dib.size()), 75, 24, nullptr));
+        picture->m_nWidth = 5080;
+        picture->m_nHeight = 5080;
+        paragraph->AppendChild(picture);
+        paragraph->AppendChild(new CEditCR);
+        m_root.AppendChild(paragraph);
+        m_state->longAnswers["InsertPicture"] = 7;
+        m_state->longAnswers["GetRow"] = 4;
+        m_state->longAnswers["GetColumn"] = 6;
+        const Lines lines = Write();
+        const Lines inserts = Only(lines, "Library.InsertPicture");
+        ASSERT_EQ(inserts.size(), 1u);
+        EXPECT_NE(inserts[0].find(".JPG I4:0 I4:1 I4:1 I4:3 I4:0 I4:0 I4:1"), std::string::npos) << inserts[0];
+        const auto zoom = std::find(lines.begin(), lines.end(), "Library.ZoomFrame call I4:200 I4:200 I4:0");
+        ASSERT_NE(zoom, lines.end());
+        EXPECT_EQ(*(zoom - 2), "Library.SelectFrameID call I4:7");
+        EXPECT_EQ(Only(lines, "Library.GetPage").size(), 2u);
+        EXPECT_EQ(Only(lines, "Library.Jump").back(), c.jump);
+        // The picture file is gone again.
+        const std::string path =
+            inserts[0].substr(inserts[0].find("BSTR:") + 5, inserts[0].find(".JPG") + 4 - inserts[0].find("BSTR:") - 5);
+        EXPECT_NE(access(path.c_str(), F_OK), 0) << path;
+        EXPECT_EQ(m_skipped, 0);
+    }
+}
+
+TEST_F(TaroWriterTest, KanbunBlocksInOneBoxBecomeOneObjectAndOneReturn)
+{
     auto* paragraph = new CEditSentence;
-    auto* picture = new CEditGraphic;
-    const int side = 96;
-    const int stride = side * 3;
-    std::vector<BYTE> dib(40 + static_cast<size_t>(stride * side), 0x80);
-    std::fill(dib.begin(), dib.begin() + 40, 0);
-    dib[0] = 40;
-    dib[4] = side;
-    dib[8] = side;
-    dib[12] = 1;
-    dib[14] = 24;
-    ASSERT_TRUE(picture->AttachDib(GlobalAllocCopy(dib.data(), dib.size()), 75, 24, nullptr));
-    picture->m_nWidth = 5080;
-    picture->m_nHeight = 5080;
-    paragraph->AppendChild(picture);
+    for (const char16_t* text : {u"学", u"而"}) {
+        auto* block = new CEditKan;
+        block->CreatePartsFromText(CStringW(text), FALSE, nullptr);
+        block->SetReturnMarkText(CStringW(u"レ"), nullptr);
+        block->ApplyKanjiSize(nullptr);
+        paragraph->AppendChild(block);
+    }
     paragraph->AppendChild(new CEditCR);
     m_root.AppendChild(paragraph);
-    m_state->longAnswers["InsertPicture"] = 7;
-    m_state->longAnswers["GetRow"] = 4;
-    m_state->longAnswers["GetColumn"] = 6;
-    m_state->longAnswers["GetPage"] = 2;
+    LayOutExportWorksheet(m_root);
     const Lines lines = Write();
-    const Lines inserts = Only(lines, "Library.InsertPicture");
-    ASSERT_EQ(inserts.size(), 1u);
-    EXPECT_NE(inserts[0].find(".JPG I4:0 I4:1 I4:1 I4:3 I4:0 I4:0 I4:1"), std::string::npos) << inserts[0];
-    const auto zoom = std::find(lines.begin(), lines.end(), "Library.ZoomFrame call I4:200 I4:200 I4:0");
-    ASSERT_NE(zoom, lines.end());
-    EXPECT_EQ(*(zoom - 2), "Library.SelectFrameID call I4:7");
-    EXPECT_EQ(Only(lines, "Library.Jump").back(), "Library.Jump call I4:2 I4:4 I4:6");
-    // The picture file is gone again.
-    const std::string path =
-        inserts[0].substr(inserts[0].find("BSTR:") + 5, inserts[0].find(".JPG") + 4 - inserts[0].find("BSTR:") - 5);
-    EXPECT_NE(access(path.c_str(), F_OK), 0) << path;
+    const Lines objects = Only(lines, "Library.InsertOLEObject");
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NE(objects[0].find(".QVH I4:3 I4:0 I4:0 I4:1 I4:0 ERROR:0x80020004 ERROR:0x80020004 ERROR:0x80020004"),
+              std::string::npos)
+        << objects[0];
+    // Both blocks are in the one fragment.
+    ASSERT_EQ(m_state->argumentFiles.size(), 1u);
+    const std::string& fragment = m_state->argumentFiles[0];
+    EXPECT_NE(fragment.find("学"), std::string::npos);
+    EXPECT_NE(fragment.find("而"), std::string::npos);
+    // The group ends the paragraph with one return and nothing else typed.
+    const auto object = std::find(lines.begin(), lines.end(), objects[0]);
+    EXPECT_EQ(Written(Lines(object, lines.end())), (Lines {"Library.InsertReturn call I4:1 I4:1"}));
     EXPECT_EQ(m_skipped, 0);
 }
 

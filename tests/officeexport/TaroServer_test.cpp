@@ -118,6 +118,41 @@ TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)
         << content;
 }
 
+TEST_F(TaroServerTest, RaisedAndLoweredTextKeepsItsPosition)
+{
+    // The 11th attribute argument places the selection: 2 raised, 1 lowered, 0 back on the line.
+    auto position = [this](const char16_t* text, LONG value) {
+        m_library.Insert(VariantString(text));
+        m_library.CursorLeft(L(1));
+        m_library.SelectRangeStart(L(1));
+        m_library.CursorRight(L(1));
+        const VARIANT& m = kMissing;
+        m_library.CharacterAttribute(m, m, m, m, m, m, m, m, m, m, L(value), m, m, m, m, m, m, m, m, m, m, m, m, m, m,
+                                     m, m);
+        m_library.CancelSelectRange();
+    };
+    m_library.Insert(VariantString(u"x"));
+    position(u"2", 2);
+    position(u"n", 1);
+    position(u"z", 0);
+    const std::string content = ReadPackageEntry(Save("shift.odt"), "content.xml");
+    // The style that carries a position, and the text written in it.
+    auto styledText = [&content](const std::string& position) {
+        const size_t at = content.find("style:text-position=\"" + position + "\"");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t name = content.rfind("style:name=\"", at);
+        const std::string style = content.substr(name + 12, content.find('"', name + 12) - name - 12);
+        const std::string span = "text:style-name=\"" + style + "\">";
+        const size_t text = content.find(span);
+        return text == std::string::npos ? std::string() : content.substr(text + span.size(), 1);
+    };
+    EXPECT_EQ(styledText("super"), "2") << content;
+    EXPECT_EQ(styledText("sub"), "n") << content;
+    EXPECT_EQ(content.find("text-position=\"0"), std::string::npos);
+    EXPECT_NE(content.find(">z<"), std::string::npos);
+}
+
 TEST_F(TaroServerTest, RuledBoxesBecomeATableWithTheTextTypedInThem)
 {
     m_library.Insert(VariantString(u"before"));

@@ -181,6 +181,8 @@ private:
                 Part::Attr(p, m_part.style, "text-line-through-width", width);
                 Part::Attr(p, m_part.style, "text-line-through-type", type);
             }
+            if (f.position == 1 || f.position == 2)
+                Part::Attr(p, m_part.style, "text-position", f.position == 1 ? "sub" : "super");
             if (f.box) {
                 Part::Attr(p, m_part.fo, "border", "0.5pt solid #000000");
                 Part::Attr(p, m_part.fo, "padding", "0mm");

@@ -245,6 +245,15 @@ void TaroDocument::SetBoxAroundSelection()
     });
 }
 
+void TaroDocument::SetPositionOfSelection(long position)
+{
+    ForSelectedCells([this, position](Cell& cell) {
+        RunFormat format = formats[static_cast<size_t>(cell.format)];
+        format.position = position;
+        cell.format = FormatIndex(format);
+    });
+}
+
 void TaroDocument::SetSizeOfSelection(double points)
 {
     ForSelectedCells([this, points](Cell& cell) {

@@ -25,6 +25,7 @@ struct RunFormat {
     bool box = false;
     std::u16string face = u"ＭＳ 明朝";
     double size = 10.5; // points
+    long position = 0; // 0 on the line, 1 lowered (subscript), 2 raised (superscript)
     bool operator==(const RunFormat&) const = default;
 };
 
@@ -108,6 +109,7 @@ public:
     void CancelSelection() { m_anchor.reset(); }
     void Align(long alignment);
     void SetBoxAroundSelection();
+    void SetPositionOfSelection(long position);
     void SetSizeOfSelection(double points);
     void SetRubyOverSelection(const std::u16string& text);
 

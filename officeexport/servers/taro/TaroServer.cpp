@@ -338,6 +338,19 @@ private:
         return true;
     }
 
+    // The attributes the writers set on a selection: a box (the 9th and
+    // the 20th argument 1) and the character position (the 11th argument:
+    // 0 on the line, 1 lowered, 2 raised).
+    static void ApplyCharacterAttribute(TaroDocument& document, const Args& args)
+    {
+        if (!IsMissing(args, 8) && LongArg(args, 8) == 1)
+            document.SetBoxAroundSelection();
+        if (!IsMissing(args, 10)) {
+            const long position = LongArg(args, 10);
+            document.SetPositionOfSelection(position == 1 || position == 2 ? position : 0);
+        }
+    }
+
     bool CallSelection(TaroDocument& document, const std::string& member, const Args& args)
     {
         if (member == "SelectRangeStart")
@@ -351,7 +364,7 @@ private:
         else if (member == "FormatRight")
             document.Align(2);
         else if (member == "CharacterAttribute")
-            document.SetBoxAroundSelection();
+            ApplyCharacterAttribute(document, args);
         else if (member == "CharacterSize")
             document.SetSizeOfSelection(std::clamp(static_cast<double>(LongArg(args, 0)), 1.0, 1000.0));
         else if (member == "Ruby")

@@ -28,15 +28,8 @@ export QT_IM_MODULE=ibus
 
 "$vako" "$work/ime.qvp" > /dev/null 2>&1 &
 pid=$!
-wait_for_window() {
-  for _ in $(seq 1 100); do
-    for id in $(xdotool search --name . 2>/dev/null); do
-      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=WaitForWindow.sh
+source "$(dirname "$0")/WaitForWindow.sh"
 if notice=$(wait_for_window "Vako"); then
   xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
 fi

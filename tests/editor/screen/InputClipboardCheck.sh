@@ -33,18 +33,8 @@ base=${fixture%.qvp}
 cp "$base"-0* "$work/" 2>/dev/null || true
 private=application/x-qv-cf-list-char
 
-wait_for_window() {
-  for _ in $(seq 1 100); do
-    for id in $(xdotool search --name . 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=WaitForWindow.sh
+source "$(dirname "$0")/WaitForWindow.sh"
 
 # Starts the editor on a file and answers its start-up notice; the frame's
 # window id goes to $frame.

@@ -24,19 +24,8 @@ unset QT_QPA_PLATFORM
 "$vako" "$fixture" &
 pid=$!
 
-# Waits for a window whose title is exactly $1; prints its id.
-wait_for_window() {
-  for _ in $(seq 1 100); do
-    for id in $(xdotool search --name . 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=WaitForWindow.sh
+source "$(dirname "$0")/WaitForWindow.sh"
 
 # The re-search library is not installed: start-up says so first.
 if notice=$(wait_for_window "Vako"); then
