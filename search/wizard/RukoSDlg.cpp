@@ -11,6 +11,9 @@
 #include "search/wizard/AboutDlg.h"
 #include "search/wizard/DlgSelectBook.h"
 #include "search/wizard/DlgSelectJoken.h"
+#include "search/wizard/DlgSelectDaimonAuto.h"
+#include "search/wizard/DlgSelectOutput.h"
+#include "search/wizard/DlgSelectShomonAuto.h"
 #include "search/wizard/PlaceholderPages.h"
 #include "search/wizard/RukoResourceIds.h"
 #include "search/wizard/SplashWindow.h"
@@ -160,6 +163,8 @@ void CRukoSDlg::ResetAfterBookChange()
         if (number < int(m_pageComplete.size()))
             m_pageComplete[size_t(number)] = 0;
     }
+    // The output page reads its storage once; show the cleared choices.
+    CDlgSelectOutput::ReloadOnNextEntry();
     if (m_pageComplete.size() > 4)
         m_pageComplete[4] = 1;
 }
