@@ -296,3 +296,43 @@ TEST_F(SimpleModeRun, OutputChoicesFollowTheClicksAndTheStorage)
         main.CloseWizard();
     });
 }
+
+namespace {
+
+class CResearchOutputDlg : public CRukoSDlg {
+public:
+    bool IsResearch() const override { return true; }
+    void RestoreFromResearchInfo() override { GoToStep(0); }
+};
+
+} // namespace
+
+TEST_F(SimpleModeRun, AReSearchShowsOnlyTheEditorKindWithoutKeepingTheWindow)
+{
+    vako::ui::CResourceScope scope(ruko::RukoResourceModule());
+    CRukoSMain services;
+    services.Init();
+    m_dialogs.QueueStep([](CDialog& shown) {
+        auto& main = static_cast<CRukoSDlg&>(shown);
+        // The re-search information restored a Word output.
+        auto* storage = static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage());
+        storage->SetOutputKind(2);
+        storage->SetKeepSearchScreen(1);
+        main.GoToStep(4);
+        CDlgSelectOutput& page = OutputPage(main);
+        auto checked = [&page](UINT id) { return static_cast<CButton*>(page.GetDlgItem(id))->GetCheck(); };
+        auto enabled = [&page](UINT id) { return bool(page.GetDlgItem(id)->IsWindowEnabled()); };
+        EXPECT_EQ(checked(IDC_OUTPUT_EDITOR), BST_CHECKED);
+        EXPECT_EQ(checked(IDC_OUTPUT_WORD), BST_UNCHECKED);
+        EXPECT_EQ(checked(IDC_KEEP_SEARCH_SCREEN), BST_UNCHECKED);
+        EXPECT_FALSE(enabled(IDC_KEEP_SEARCH_SCREEN));
+        EXPECT_TRUE(enabled(IDC_OUTPUT_EDITOR));
+        for (UINT id : {IDC_OUTPUT_HTML, IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO})
+            EXPECT_FALSE(enabled(id)) << id;
+        // Shown, not stored.
+        EXPECT_EQ(storage->GetOutputKind(), 2);
+        main.SendMessage(WM_CLOSE);
+    });
+    CResearchOutputDlg dialog;
+    dialog.DoModal();
+}
