@@ -2,6 +2,7 @@
 
 #include "platform/ui/CListCtrl.h"
 #include "search/MdbController.h"
+#include "search/QuestionStatements.h"
 #include "search/SQLStatementProcessor.h"
 #include "search/WizardDataStorage.h"
 #include "search/wizard/MainDlgBase.h"
@@ -41,15 +42,7 @@ int CDlgSelectDaimonAuto::LoadFromStorage()
 
 int CDlgSelectDaimonAuto::QueryFormats()
 {
-    CSQLStatementProcessor* processor = CSQLStatementProcessor::GetInstance();
-    CString where = processor->GetQuestionBookCondition() + processor->GetConditions();
-    RemoveLeadingAnd(where);
-    AddWherePrefix(where);
-    const CString sql =
-        "SELECT M25MSYU,FIRST(M25MSYUNM) AS M25MSYUNM,FIRST(M25DMTYPE) AS M25DMTYPE,Count(*) AS M30COUNT "
-        "FROM Q_M25_DMTYPE INNER JOIN Q_M30_QUESTION ON Q_M25_DMTYPE.M25DMTYPE=Q_M30_QUESTION.M30DMTYPE " +
-        where + " GROUP BY M25MSYU";
-
+    const CString sql = QuestionStatements::FormatsByType(*CSQLStatementProcessor::GetInstance());
     CListCtrl* list = GetList();
     auto* storage = static_cast<CWDSSelectDaimon*>(GetStorage());
     if (list)

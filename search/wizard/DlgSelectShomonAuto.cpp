@@ -4,6 +4,7 @@
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/DataExchange.h"
 #include "search/MdbController.h"
+#include "search/QuestionStatements.h"
 #include "search/SQLStatementProcessor.h"
 #include "search/WizardDataStorage.h"
 #include "search/wizard/MainDlgBase.h"
@@ -66,15 +67,7 @@ int CDlgSelectShomonAuto::LoadFromStorage()
 
 int CDlgSelectShomonAuto::LoadFormats()
 {
-    CSQLStatementProcessor* processor = CSQLStatementProcessor::GetInstance();
-    CString where =
-        processor->GetQuestionBookCondition() + processor->GetConditions() + processor->GetTypeCondition();
-    RemoveLeadingAnd(where);
-    AddWherePrefix(where);
-    const CString sql = "SELECT M25MSYU,FIRST(M25MSYUNM) AS M25MSYUNM,FIRST(M25DMTYPE) AS M25DMTYPE,"
-                        "FIRST(M25TEXT) AS M25TEXT,Count(*) AS M30COUNT "
-                        "FROM Q_M25_DAIMON INNER JOIN Q_M30_QUESTION ON Q_M25_DAIMON.M25MSYU=Q_M30_QUESTION.M30MSYU " +
-                        where + " GROUP BY M25MSYU";
+    const CString sql = QuestionStatements::FormatsForAutomaticChoice(*CSQLStatementProcessor::GetInstance());
 
     auto* storage = static_cast<CWDSSelectShomonAuto*>(GetStorage());
     m_table.DeleteAllItems();
