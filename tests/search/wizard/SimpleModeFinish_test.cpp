@@ -46,7 +46,7 @@ protected:
     }
     // Two formats, every count at what is available, the given patterns;
     // then the output step and its finish.
-    static void ChooseAndFinish(CRukoSDlg& main, int patterns, bool allAvailable)
+    static void ChooseAndFinish(CRukoSDlg& main, int patterns, bool allAvailable, bool keepOpen = true)
     {
         PickRow(BookPage(main).GetList(), 0);
         main.GoToStep(1);
@@ -63,6 +63,8 @@ protected:
         counts.UpdateTotal();
         vako::ui::TypeDlgItemText(counts, IDC_PATTERN_COUNT, std::to_string(patterns).c_str());
         main.GoToStep(4);
+        if (!keepOpen)
+            Click(*main.GetPage(4), IDC_KEEP_SEARCH_SCREEN);
         main.GoToStep(5);
     }
 };
@@ -103,4 +105,19 @@ TEST_F(SimpleModeFinish, AnEditorThatFailsAtOnceIsReportedAndItsPrintIsDeleted)
     ASSERT_EQ(log.size(), 1u);
     const std::string print = log[0].substr(4);
     EXPECT_FALSE(std::filesystem::exists(print)) << print;
+}
+
+TEST_F(SimpleModeFinish, WithoutKeepingTheSearchWindowTheWizardClosesAfterTheLastPattern)
+{
+    InstallEditor(0);
+    bool closedByFinish = false;
+    const int result = RunWizard([&closedByFinish](CRukoSDlg& main) {
+        ChooseAndFinish(main, 3, true, false);
+        closedByFinish = !main.IsWindowVisible();
+        if (!closedByFinish)
+            main.CloseWizard();
+    });
+    EXPECT_TRUE(closedByFinish);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Lines(m_root + "/editor.log").size(), 3u);
 }
