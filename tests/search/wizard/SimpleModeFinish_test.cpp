@@ -4,6 +4,8 @@
 // user is told when the editor fails.
 #include "WizardFixture.h"
 
+#include "search/SearchInfo.h"
+#include "search/SearchProcBlocks.h"
 #include "search/WizardDataStorage.h"
 #include "search/wizard/DlgSelectDaimonAuto.h"
 #include "search/wizard/DlgSelectShomonAuto.h"
@@ -120,4 +122,63 @@ TEST_F(SimpleModeFinish, WithoutKeepingTheSearchWindowTheWizardClosesAfterTheLas
     EXPECT_TRUE(closedByFinish);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Lines(m_root + "/editor.log").size(), 3u);
+}
+
+namespace {
+
+// A re-search main dialog that starts on the first step and lets the test
+// choose simple mode.
+class CResearchFinishDlg : public CRukoSDlg {
+public:
+    bool IsResearch() const override { return true; }
+    void RestoreFromResearchInfo() override { GoToStep(0); }
+};
+
+} // namespace
+
+TEST_F(SimpleModeFinish, AReSearchHandsItsPrintBackToTheCallerWhateverKindWasStored)
+{
+    InstallEditor(0);
+    SEARCH_PROC_INPUT20 input{"caller", "", "", nullptr};
+    SEARCH_PROC_OUTPUT output{nullptr, nullptr};
+    SearchInfoWrapper::GetInstance()->Init(&input, &output, 3);
+    vako::ui::CResourceScope scope(ruko::RukoResourceModule());
+    CRukoSMain services;
+    services.Init();
+    bool closedByFinish = false;
+    m_dialogs.QueueStep([&closedByFinish](CDialog& shown) {
+        auto& main = static_cast<CRukoSDlg&>(shown);
+        // The stored kind was Word, the window was to stay.
+        auto* storage = static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage());
+        storage->SetOutputKind(2);
+        storage->SetKeepSearchScreen(1);
+        // The re-searched print's book is the stored one.
+        CListBox* books = BookPage(main).GetList();
+        static_cast<CWDSSelectBook*>(main.GetPage(0)->GetStorage())->SetBook(int(SHORT(books->GetItemData(0))));
+        BookPage(main).LoadFromStorage();
+        main.GoToStep(1);
+        TickFirstLesson(ConditionsPage(main));
+        main.SetCreationMode(0);
+        main.GoToStep(2);
+        static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2))->GetList()->SetCheck(0, TRUE);
+        main.GoToStep(3);
+        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
+        counts.GetTable().SetItemText(0, 2, "1");
+        counts.UpdateTotal();
+        main.GoToStep(4);
+        main.GoToStep(5);
+        closedByFinish = !main.IsWindowVisible();
+        if (!closedByFinish)
+            main.CloseWizard();
+    });
+    CResearchFinishDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_TRUE(closedByFinish);
+    for (const std::string& text : MessageTexts())
+        ADD_FAILURE() << text;
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/editor.log"));
+    ASSERT_NE(output.resultPath, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(output.resultPath)) << output.resultPath;
+    free(output.resultPath);
+    SearchInfoWrapper::Release();
 }
