@@ -124,18 +124,6 @@ TEST_F(SimpleModeFinish, WithoutKeepingTheSearchWindowTheWizardClosesAfterTheLas
     EXPECT_EQ(Lines(m_root + "/editor.log").size(), 3u);
 }
 
-namespace {
-
-// A re-search main dialog that starts on the first step and lets the test
-// choose simple mode.
-class CResearchFinishDlg : public CRukoSDlg {
-public:
-    bool IsResearch() const override { return true; }
-    void RestoreFromResearchInfo() override { GoToStep(0); }
-};
-
-} // namespace
-
 TEST_F(SimpleModeFinish, AReSearchHandsItsPrintBackToTheCallerWhateverKindWasStored)
 {
     InstallEditor(0);
@@ -171,7 +159,7 @@ TEST_F(SimpleModeFinish, AReSearchHandsItsPrintBackToTheCallerWhateverKindWasSto
         if (!closedByFinish)
             main.CloseWizard();
     });
-    CResearchFinishDlg dialog;
+    CResearchDlg dialog;
     EXPECT_EQ(dialog.DoModal(), 1);
     EXPECT_TRUE(closedByFinish);
     for (const std::string& text : MessageTexts())

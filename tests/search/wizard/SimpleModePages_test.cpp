@@ -297,16 +297,6 @@ TEST_F(SimpleModeRun, OutputChoicesFollowTheClicksAndTheStorage)
     });
 }
 
-namespace {
-
-class CResearchOutputDlg : public CRukoSDlg {
-public:
-    bool IsResearch() const override { return true; }
-    void RestoreFromResearchInfo() override { GoToStep(0); }
-};
-
-} // namespace
-
 TEST_F(SimpleModeRun, AReSearchShowsOnlyTheEditorKindWithoutKeepingTheWindow)
 {
     vako::ui::CResourceScope scope(ruko::RukoResourceModule());
@@ -333,6 +323,6 @@ TEST_F(SimpleModeRun, AReSearchShowsOnlyTheEditorKindWithoutKeepingTheWindow)
         EXPECT_EQ(storage->GetOutputKind(), 2);
         main.SendMessage(WM_CLOSE);
     });
-    CResearchOutputDlg dialog;
+    CResearchDlg dialog;
     dialog.DoModal();
 }
