@@ -13,6 +13,7 @@ using namespace ruko;
 
 CDlgSelectOutput::CDlgSelectOutput(CWnd* parent) : CSelectDlgConcreteBase(IDD_SELECT_OUTPUT, parent)
 {
+    s_loaded = false;
     MapCommand(IDC_KEEP_SEARCH_SCREEN, [this] { OnKeepClick(); });
     for (UINT id : {IDC_OUTPUT_EDITOR, IDC_OUTPUT_HTML, IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO})
         MapCommand(id, [this] { OnKindClick(); });

@@ -35,7 +35,7 @@ private:
     int m_isResearch = 0;
     int m_keepSearchScreen = 1;
     int m_outputKind = 0;
-    // Once per load of the library the page reads the storage; from then
-    // on the storage follows the controls.
+    // Once per run the page reads the storage (each run has a new page and
+    // storage); from then on the storage follows the controls.
     static inline bool s_loaded = false;
 };

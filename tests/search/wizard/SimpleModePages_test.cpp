@@ -326,3 +326,20 @@ TEST_F(SimpleModeRun, AReSearchShowsOnlyTheEditorKindWithoutKeepingTheWindow)
     CResearchDlg dialog;
     dialog.DoModal();
 }
+
+TEST_F(SimpleModeRun, ASecondRunShowsItsOwnStorageWithTheUnavailableKindsDisabled)
+{
+    for (int run = 0; run < 2; ++run) {
+        RunWizard([run](CRukoSDlg& main) {
+            auto* storage = static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage());
+            storage->SetOutputKind(run == 0 ? 0 : 1);
+            main.GoToStep(4);
+            CDlgSelectOutput& page = OutputPage(main);
+            EXPECT_EQ(static_cast<CButton*>(page.GetDlgItem(IDC_OUTPUT_HTML))->GetCheck(),
+                      run == 0 ? BST_UNCHECKED : BST_CHECKED)
+                << run;
+            EXPECT_FALSE(page.GetDlgItem(IDC_OUTPUT_WORD)->IsWindowEnabled()) << run;
+            main.CloseWizard();
+        });
+    }
+}
