@@ -618,7 +618,16 @@ void CListCtrl::GetClientRect(LPRECT rect) const
     if (CListCtrlWidget* table = Table(this)) {
         // The area inside the frame, without the scroll bars; the header
         // is part of it.
-        const QRect viewport = table->viewport()->geometry();
+        QRect viewport = table->viewport()->geometry();
+        // Before the list is first shown its viewport has not been laid
+        // out: the area inside the frame is what it will be.
+        if (!table->isVisible()) {
+            viewport = table->contentsRect();
+            if (table->verticalScrollBar()->isVisibleTo(table))
+                viewport.setRight(viewport.right() - table->verticalScrollBar()->width());
+            if (table->horizontalScrollBar()->isVisibleTo(table))
+                viewport.setBottom(viewport.bottom() - table->horizontalScrollBar()->height());
+        }
         rect->right = viewport.right() + 1;
         rect->bottom = viewport.bottom() + 1;
     }

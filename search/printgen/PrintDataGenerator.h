@@ -24,6 +24,9 @@ public:
     // stopped (the user has been told where there is something to say).
     // A failed generation leaves no print file behind.
     virtual BOOL Generate(CString& outPath);
+    // The side files this generation copied, as bare names in the work
+    // folder, in the order they were copied.
+    const std::vector<std::string>& CopiedSideFiles() const { return m_copiedFiles; }
     // 0 B5, 1 A4, 2 B4; any other code selects A4.
     virtual int SetPaperSize(int code);
     virtual void SetPreviewMode(BOOL preview) { m_preview = preview; }
@@ -85,10 +88,6 @@ protected:
     virtual BOOL WriteFormat(const CString& printPath) { return TRUE; }
     // Called when Generate fails after the print file was made.
     virtual void DiscardPrintFile(const CString& printPath);
-
-    // The side files this generation copied, as bare names in the work
-    // folder, in the order they were copied.
-    const std::vector<std::string>& CopiedSideFiles() const { return m_copiedFiles; }
 
     CString m_dataFile, m_templateFile, m_rootFile, m_searchInfoFile;
     int m_paperSize = 1;

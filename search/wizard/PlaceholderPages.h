@@ -17,8 +17,5 @@ public:
     void LayoutControls() override {}
 };
 
-using CDlgSelectDaimonAuto = CPlaceholderPage<ruko::IDD_SELECT_DAIMON_AUTO, CWDSSelectDaimon>;
-using CDlgSelectShomonAuto = CPlaceholderPage<ruko::IDD_SELECT_SHOMON_AUTO, CWDSSelectShomonAuto>;
-using CDlgSelectOutput = CPlaceholderPage<ruko::IDD_SELECT_OUTPUT, CWDSSelectOutput>;
 using CDlgSelectDaimonManual = CPlaceholderPage<ruko::IDD_SELECT_DAIMON_MANUAL, CWDSSelectDaimon>;
 using CDlgSelectShomonManual = CPlaceholderPage<ruko::IDD_SELECT_SHOMON_MANUAL, CWDSSelectShomonManual>;

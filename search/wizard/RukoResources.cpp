@@ -1,6 +1,8 @@
 #include "search/wizard/RukoResources.h"
 
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
 #include "search/wizard/RukoResourceIds.h"
@@ -129,13 +131,39 @@ void RegisterRukoDialogs()
     };
     RegisterDialogResource(picker);
 
-    RegisterDialogResource(Placeholder(IDD_SELECT_DAIMON_AUTO, "大問形式指定",
-                                       "問題形式を選択して「次へ」をクリックしてください。"));
+    RegisterDialogResource(Page(IDD_SELECT_DAIMON_AUTO, {
+        Title("大問形式指定"),
+        ListViewControl(IDC_FORMAT_LIST, 10, 42, 360, 210, LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER),
+        LText("問題形式を選択して「次へ」をクリックしてください。", IDC_STATIC, 10, 26, 300, 10),
+    }));
     RegisterDialogResource(Placeholder(IDD_SELECT_DAIMON_MANUAL, "大問形式指定",
                                        "問題形式を選択して「次へ」をクリックしてください。"));
-    RegisterDialogResource(Placeholder(IDD_SELECT_SHOMON_AUTO, "小問指定", "小問の数を指定してください。"));
+    RegisterDialogResource(Page(IDD_SELECT_SHOMON_AUTO, {
+        Title("小問数指定"),
+        LText("表内の出題数欄をクリックし，出題数を変更してください。", IDC_STATIC, 10, 26, 300, 10),
+        ListViewControl(IDC_SUB_TABLE, 10, 42, 360, 150, LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER),
+        RText("小問数計", IDC_SUB_TOTAL_LABEL, 250, 198, 55, 10),
+        EditText(IDC_SUB_TOTAL, 310, 196, 60, 12, ES_RIGHT | ES_READONLY),
+        GroupBoxControl("プリントパターン数", IDC_GROUP_PATTERNS, 10, 216, 360, 36),
+        LText("この設定で", IDC_PATTERN_BEFORE, 20, 233, 45, 10),
+        EditText(IDC_PATTERN_COUNT, 68, 231, 30, 12, number),
+        UpDownControl(IDC_PATTERN_SPIN, 98, 231, 10, 12),
+        LText("パターンのプリントを作成する", IDC_PATTERN_AFTER, 113, 233, 150, 10),
+    }));
     RegisterDialogResource(Placeholder(IDD_SELECT_SHOMON_MANUAL, "小問指定", "小問を選択してください。"));
-    RegisterDialogResource(Placeholder(IDD_SELECT_OUTPUT, "出力先選択", "出力先を選択してください。"));
+    RegisterDialogResource(Page(IDD_SELECT_OUTPUT, {
+        Title("出力形式選択"),
+        RadioControl("問題作成エディタ形式(&E)", IDC_OUTPUT_EDITOR, 20, 46, 200, 10, true),
+        RadioControl("Html 形式(&H)", IDC_OUTPUT_HTML, 20, 62, 200, 10),
+        RadioControl("Microsoft Word形式(&W)", IDC_OUTPUT_WORD, 20, 78, 200, 10),
+        RadioControl("Justsystem 一太郎形式(&T)", IDC_OUTPUT_ICHITARO, 20, 94, 200, 10),
+        CheckBoxControl("検索画面を残す(&R)", IDC_KEEP_SEARCH_SCREEN, 20, 118, 200, 10),
+        PushButton("用紙設定(&U)...", IDC_PAGE_SETUP, 20, 140, 80, 14),
+        PushButton("レイアウト設定(&L)...", IDC_LAYOUT_SETUP, 110, 140, 80, 14),
+        LText("出力形式を選択し，必要に応じてページレイアウトを変更してください。", IDC_STATIC, 10, 26, 350, 10),
+        LText("※", IDC_STATIC, 10, 170, 10, 10),
+        LText("問題作成エディタ形式以外で出力した場合は，表示が乱れることがあります。", IDC_STATIC, 22, 170, 340, 10),
+    }));
 
     DialogTemplate navi;
     navi.id = IDD_WIZARD_NAVI;

@@ -3,14 +3,20 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 #include "search/PathManager.h"
+#include "search/RandomSelection.h"
 #include "search/ResearchInfo.h"
 #include "search/SQLStatementProcessor.h"
 #include "search/SearchInfo.h"
 #include "search/WizardDataStorage.h"
+#include "search/printgen/EditorHandOver.h"
+#include "search/printgen/PrintDataGenerator.h"
 #include "search/printgen/QvpFormatManager.h"
 #include "search/wizard/AboutDlg.h"
 #include "search/wizard/DlgSelectBook.h"
+#include "search/wizard/DlgSelectDaimonAuto.h"
 #include "search/wizard/DlgSelectJoken.h"
+#include "search/wizard/DlgSelectOutput.h"
+#include "search/wizard/DlgSelectShomonAuto.h"
 #include "search/wizard/PlaceholderPages.h"
 #include "search/wizard/RukoResourceIds.h"
 #include "search/wizard/SplashWindow.h"
@@ -160,8 +166,88 @@ void CRukoSDlg::ResetAfterBookChange()
         if (number < int(m_pageComplete.size()))
             m_pageComplete[size_t(number)] = 0;
     }
+    // The output page reads its storage once; show the cleared choices.
+    CDlgSelectOutput::ReloadOnNextEntry();
     if (m_pageComplete.size() > 4)
         m_pageComplete[4] = 1;
+}
+
+int CRukoSDlg::GetOutputKind()
+{
+    if (IsResearch())
+        return 0;
+    auto* storage = dynamic_cast<CWDSSelectOutput*>(GetPage(4) ? GetPage(4)->GetStorage() : nullptr);
+    return storage ? storage->GetOutputKind() : 0;
+}
+
+int CRukoSDlg::IsKeepOpen()
+{
+    if (IsResearch())
+        return 0;
+    auto* storage = dynamic_cast<CWDSSelectOutput*>(GetPage(4) ? GetPage(4)->GetStorage() : nullptr);
+    return storage ? storage->GetKeepSearchScreen() : 0;
+}
+
+BOOL CRukoSDlg::GeneratePrintData(CString& path, BOOL preview, BOOL conversion)
+{
+    CPrintDataGenerator* generator = CPrintDataGenerator::GetInstance();
+    generator->SetPreviewMode(preview);
+    generator->SetConversionMode(conversion);
+    return generator->Generate(path);
+}
+
+void CRukoSDlg::DeleteTempFiles()
+{
+    if (CPathManager* paths = CPathManager::Existing())
+        paths->DeleteTempFiles();
+}
+
+int CRukoSDlg::OutputOnePrint()
+{
+    CString path;
+    if (!GeneratePrintData(path, FALSE, FALSE)) {
+        DeleteTempFiles();
+        return 0;
+    }
+    if (IsResearch()) {
+        SearchInfoWrapper::GetInstance()->SetResultPath(path);
+        EndDialog(1);
+        DeleteTempFiles();
+        return 1;
+    }
+    const std::vector<std::string> sideFiles = CPrintDataGenerator::GetInstance()->CopiedSideFiles();
+    if (!HandPrintToEditor(GetEditorProgramPath(), path, sideFiles)) {
+        ShowMessage(kEditorStartFailedText);
+        return 0;
+    }
+    DeleteTempFiles();
+    return 1;
+}
+
+int CRukoSDlg::OutputToEditor()
+{
+    if (!IsSimpleMode()) {
+        if (!OutputOnePrint())
+            return 0;
+        CMainDlgBase::CloseAfterOutput();
+        return 1;
+    }
+    auto* counts = dynamic_cast<CWDSSelectShomonAuto*>(GetPage(3) ? GetPage(3)->GetStorage() : nullptr);
+    CAutoQListGenerator* lists = CAutoQListGenerator::GetInstance();
+    if (!counts || !lists->Prepare())
+        return 0;
+    // A re-search hands back one print.
+    const int patterns = IsResearch() ? 1 : counts->GetPatternCount();
+    for (int pattern = 0; pattern < patterns; ++pattern) {
+        if (lists->NextPattern() == -1) {
+            ShowNotEnoughQuestions();
+            return 0;
+        }
+        if (!OutputOnePrint())
+            return 0;
+    }
+    CMainDlgBase::CloseAfterOutput();
+    return 1;
 }
 
 void CRukoSDlg::ShowNotEnoughQuestions()

@@ -46,6 +46,21 @@ public:
     CString GetHelpPath() override;
     BOOL OnInitDialog() override;
 
+    // The finish: the output kind and the keep-open choice of the output
+    // page's storage (a re-search always hands its print back to the
+    // caller), and the print handed to the editor, one per pattern in
+    // simple mode.
+    int GetOutputKind() override;
+    int IsKeepOpen() override;
+    int OutputToEditor() override;
+    // The wizard closes where the finish says so, not on every output.
+    void CloseAfterOutput() override {}
+    // One print: generated, then handed back to the caller in a re-search
+    // or to the editor; 1 when that worked.
+    virtual int OutputOnePrint();
+    virtual BOOL GeneratePrintData(CString& path, BOOL preview, BOOL conversion);
+    virtual void DeleteTempFiles();
+
 private:
     static inline CRukoSDlg* s_instance = nullptr;
     int m_creationMode = 0;

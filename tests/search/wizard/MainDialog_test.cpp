@@ -143,14 +143,6 @@ TEST_F(WizardRun, ABookChangeAfterConditionsAsksAndCancelKeepsEverything)
     });
 }
 
-// A main dialog of a re-search run (the re-search information itself is
-// read by later steps).
-class CResearchDlg : public CRukoSDlg {
-public:
-    bool IsResearch() const override { return true; }
-    void RestoreFromResearchInfo() override { GoToStep(0); }
-};
-
 class ResearchRun : public WizardRun {
 protected:
     int Run(std::function<void(CRukoSDlg&)> step)

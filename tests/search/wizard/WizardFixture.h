@@ -22,6 +22,14 @@
 #include <string>
 #include <vector>
 
+// A main dialog of a re-search run that starts on the first step (the
+// re-search information itself is read by later steps).
+class CResearchDlg : public CRukoSDlg {
+public:
+    bool IsResearch() const override { return true; }
+    void RestoreFromResearchInfo() override { GoToStep(0); }
+};
+
 class WizardRun : public Installation {
 protected:
     void SetUp() override

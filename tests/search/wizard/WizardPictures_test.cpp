@@ -7,6 +7,8 @@
 
 #include "platform/ui/CHoverBitmapButton.h"
 #include "platform/ui/ScreenPicture.h"
+#include "search/wizard/DlgSelectDaimonAuto.h"
+#include "search/wizard/DlgSelectShomonAuto.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +67,7 @@ TEST_F(WizardPictures, TextbookConditionsPickerAndAbout)
         EXPECT_TRUE(next->IsWindowEnabled());
         Save("6-conditions-page-range.png");
         Click(*main.GetBar(1), IDC_BOTTOM_NEXT);
-        Save("7-formats-placeholder.png");
+        Save("7-formats.png");
         main.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
         main.ResizeWindow(900, 680);
         Save("9-wizard-wider.png");
@@ -84,6 +86,37 @@ TEST_F(WizardPictures, TextbookConditionsPickerAndAbout)
     });
     EXPECT_EQ(RunSearchProc(nullptr, nullptr, 3), 1);
     EXPECT_EQ(m_dialogs.Shown(), (std::vector<UINT>{IDD_MAIN, IDD_SELECT_JOKEN_SUB, IDD_ABOUT}));
+}
+
+TEST_F(WizardPictures, SimpleModeFormatsCountsAndOutput)
+{
+    m_dialogs.QueueStep([this](CDialog& shown) {
+        auto& main = static_cast<CRukoSDlg&>(shown);
+        PickRow(BookPage(main).GetList(), 0);
+        Click(*main.GetBar(1), IDC_BOTTOM_NEXT);
+        TickFirstLesson(ConditionsPage(main));
+        Click(*main.GetBar(1), IDC_BOTTOM_NEXT);
+        auto& formats = *static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2));
+        for (int row = 0; row < 2 && row < formats.GetList()->GetItemCount(); ++row)
+            formats.GetList()->SetCheck(row, TRUE);
+        Save("10-formats-ticked.png");
+        Click(*main.GetBar(1), IDC_BOTTOM_NEXT);
+        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
+        CEditableListCtrl& table = counts.GetTable();
+        for (int row = 0; row < table.GetItemCount(); ++row)
+            table.SetItemText(row, 2, table.GetItemText(row, 1));
+        counts.UpdateTotal();
+        vako::ui::TypeDlgItemText(counts, IDC_PATTERN_COUNT, "2");
+        Save("11-counts.png");
+        table.BeginEditCell(0, 2);
+        Save("12-counts-editing.png");
+        Click(*main.GetBar(1), IDC_BOTTOM_NEXT);
+        Save("13-output.png");
+        Click(*main.GetPage(4), IDC_OUTPUT_HTML);
+        Save("14-output-html.png");
+        Click(*main.GetBar(1), IDC_BOTTOM_CLOSE);
+    });
+    EXPECT_EQ(RunSearchProc(nullptr, nullptr, 3), 1);
 }
 
 } // namespace

@@ -1,0 +1,92 @@
+#include "search/wizard/DlgSelectOutput.h"
+
+#include "platform/ui/DataExchange.h"
+#include "search/WizardDataStorage.h"
+#include "search/printgen/ConvertEnableChecker.h"
+#include "search/printgen/QvpConvertAssist.h"
+#include "search/wizard/MainDlgBase.h"
+#include "search/wizard/RukoResourceIds.h"
+
+#include <memory>
+
+using namespace ruko;
+
+CDlgSelectOutput::CDlgSelectOutput(CWnd* parent) : CSelectDlgConcreteBase(IDD_SELECT_OUTPUT, parent)
+{
+    s_loaded = false;
+    MapCommand(IDC_KEEP_SEARCH_SCREEN, [this] { OnKeepClick(); });
+    for (UINT id : {IDC_OUTPUT_EDITOR, IDC_OUTPUT_HTML, IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO})
+        MapCommand(id, [this] { OnKindClick(); });
+    // The page-setup and layout sheets are not there yet: their buttons do
+    // nothing.
+    MapCommand(IDC_PAGE_SETUP, [] {});
+    MapCommand(IDC_LAYOUT_SETUP, [] {});
+}
+
+CWizardDataStorageBase* CDlgSelectOutput::CreateStorage() { return new CWDSSelectOutput; }
+
+void CDlgSelectOutput::DoDataExchange(CDataExchange* pDX)
+{
+    CSelectDlgConcreteBase::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_KEEP_SEARCH_SCREEN, m_keepSearchScreen);
+    DDX_Radio(pDX, IDC_OUTPUT_EDITOR, m_outputKind);
+}
+
+void CDlgSelectOutput::SetComplete(int) { CSelectDlgConcreteBase::SetComplete(1); }
+
+int CDlgSelectOutput::LoadFromStorage()
+{
+    if (s_loaded)
+        return -1;
+    auto* storage = static_cast<CWDSSelectOutput*>(GetStorage());
+    CMainDlgBase* main = GetMainDlg();
+    m_isResearch = main && main->IsResearch() ? 1 : 0;
+    m_keepSearchScreen = storage->GetKeepSearchScreen();
+    m_outputKind = storage->GetOutputKind();
+    DisableUnavailableKinds();
+    if (m_isResearch) {
+        // A re-search hands its print back to the caller: the editor kind,
+        // shown but not stored.
+        m_keepSearchScreen = 0;
+        if (CWnd* keep = GetDlgItem(IDC_KEEP_SEARCH_SCREEN))
+            keep->EnableWindow(FALSE);
+        m_outputKind = 0;
+        for (UINT id : {IDC_OUTPUT_HTML, IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO}) {
+            if (CWnd* radio = GetDlgItem(id))
+                radio->EnableWindow(FALSE);
+        }
+    }
+    UpdateData(FALSE);
+    s_loaded = true;
+    return -1;
+}
+
+void CDlgSelectOutput::DisableUnavailableKinds()
+{
+    auto checker = std::make_unique<ConvertEnableCheckerConcrete>(new QvpConvertAssistForProductRuko);
+    if (!checker->IsEnabled(0))
+        if (CWnd* word = GetDlgItem(IDC_OUTPUT_WORD))
+            word->EnableWindow(FALSE);
+    if (!checker->IsEnabled(1))
+        if (CWnd* taro = GetDlgItem(IDC_OUTPUT_ICHITARO))
+            taro->EnableWindow(FALSE);
+}
+
+void CDlgSelectOutput::UpdatePageSetupButton()
+{
+    if (CWnd* button = GetDlgItem(IDC_PAGE_SETUP))
+        button->EnableWindow(m_outputKind != 1 && !m_isResearch);
+}
+
+void CDlgSelectOutput::OnKeepClick()
+{
+    UpdateData(TRUE);
+    static_cast<CWDSSelectOutput*>(GetStorage())->SetKeepSearchScreen(m_keepSearchScreen);
+}
+
+void CDlgSelectOutput::OnKindClick()
+{
+    UpdateData(TRUE);
+    static_cast<CWDSSelectOutput*>(GetStorage())->SetOutputKind(m_outputKind);
+    UpdatePageSetupButton();
+}
