@@ -113,6 +113,20 @@ void ReportExportMessage(const char* text, UINT icon)
     vako::ui::ShowMessageBox(text, AppTitle(), MB_OK | icon);
 }
 
+// A document saved with parts left out is no success: the conversion's
+// failure code, and a line on standard error in a conversion or the
+// incomplete-document message after a menu command.
+void ReportPartsLeftOut(int skipped, const std::string& target, int failureCode, const char* message)
+{
+    if (CTovikApp* app = GetTovikApp())
+        app->m_nExitCode = failureCode;
+    if (IsConverting())
+        std::fprintf(stderr, "vako: %d parts of the worksheet could not be written into %s\n", skipped,
+                     target.c_str());
+    else
+        ReportExportMessage(message, MB_ICONWARNING);
+}
+
 bool AnyPageHasNameBox(const CEditPrint& root)
 {
     for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
@@ -303,16 +317,8 @@ int CTovikDoc::ExportWord(const char* path)
             if (app)
                 app->m_nExitCode = 10;
         }
-        // A document saved with parts left out is no success.
-        if (result && writer.GetSkippedCount() > 0) {
-            if (app)
-                app->m_nExitCode = 10;
-            if (IsConverting())
-                std::fprintf(stderr, "vako: %d parts of the worksheet could not be written into %s\n",
-                             writer.GetSkippedCount(), target.c_str());
-            else
-                ReportExportMessage(kIncompleteDocument, MB_ICONWARNING);
-        }
+        if (result && writer.GetSkippedCount() > 0)
+            ReportPartsLeftOut(writer.GetSkippedCount(), target, 10, kIncompleteDocument);
         // 7.
         if (result && !quit) {
             word.SetVisible(TRUE);
@@ -462,16 +468,8 @@ int CTovikDoc::ExportTaro(const char* path)
         }
         for (const CString& message : messages)
             ReportExportMessage(message, MB_ICONWARNING);
-        // A document saved with parts left out is no success.
-        if (result && skipped > 0) {
-            if (app)
-                app->m_nExitCode = 20;
-            if (IsConverting())
-                std::fprintf(stderr, "vako: %d parts of the worksheet could not be written into %s\n", skipped,
-                             target.c_str());
-            else
-                ReportExportMessage(kIncompleteTaroDocument, MB_ICONWARNING);
-        }
+        if (result && skipped > 0)
+            ReportPartsLeftOut(skipped, target, 20, kIncompleteTaroDocument);
         // 9.
         if (result && !quit) {
             warnings.Restore();
