@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,4 +170,75 @@ TEST_F(SimpleModeFinish, AReSearchHandsItsPrintBackToTheCallerWhateverKindWasSto
     EXPECT_TRUE(std::filesystem::exists(output.resultPath)) << output.resultPath;
     free(output.resultPath);
     SearchInfoWrapper::Release();
+}
+
+// A bank of one book and one lesson where every format has two dozen or more
+// questions drawn from the forty words of the bank: asking for all of a
+// format's questions in one print needs more distinct words than it has.
+class SimpleModeFinishOnCrowdedBank : public SimpleModeFinish {
+protected:
+    void SetUp() override
+    {
+        SimpleModeFinish::SetUp();
+        BankOptions options;
+        options.books = 1;
+        options.lessons = 1;
+        options.questionsPerBook = 24 * 30;
+        options.withDisc = false;
+        std::string error;
+        ASSERT_TRUE(BuildSampleBank(m_root + "/crowded", options, error)) << error;
+        WriteMachineSettings("InstPath=" + m_root + "/inst/\nEditPath=" + m_root + "/editor\nMdbPath=" + m_root +
+                             "/crowded\n");
+    }
+    // Print files (and their side files) anywhere under the root but the bank.
+    std::vector<std::string> LeftOverPrints() const
+    {
+        std::vector<std::string> prints;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root)) {
+            const std::string path = entry.path().string();
+            if (entry.is_regular_file() && path.rfind(m_root + "/crowded", 0) != 0 &&
+                entry.path().extension() == ".qvp")
+                prints.push_back(path);
+        }
+        return prints;
+    }
+};
+
+TEST_F(SimpleModeFinishOnCrowdedBank, TooFewDistinctWordsStopTheOutputBeforeAnyPrint)
+{
+    InstallEditor(0);
+    int requested = 0, available = 0;
+    RunWizard([&](CRukoSDlg& main) {
+        PickRow(BookPage(main).GetList(), 0);
+        main.GoToStep(1);
+        TickFirstLesson(ConditionsPage(main));
+        main.GoToStep(2);
+        CListCtrl* formats = static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2))->GetList();
+        ASSERT_GT(formats->GetItemCount(), 0);
+        formats->SetCheck(0, TRUE);
+        main.GoToStep(3);
+        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
+        CEditableListCtrl& table = counts.GetTable();
+        ASSERT_GT(table.GetItemCount(), 0);
+        // Every question of the type's first format (a kind whose words
+        // clash): the page accepts the count, only the duplicate check can
+        // refuse it.
+        available = std::atoi(std::string(table.GetItemText(0, 1)).c_str());
+        table.SetItemText(0, 2, table.GetItemText(0, 1));
+        counts.UpdateTotal();
+        vako::ui::TypeDlgItemText(counts, IDC_PATTERN_COUNT, "2");
+        main.GoToStep(4);
+        main.GoToStep(5);
+        requested = std::atoi(std::string(table.GetItemText(0, 2)).c_str());
+        // The output stopped: the wizard stays on the output step.
+        EXPECT_TRUE(main.IsWindowVisible());
+        EXPECT_EQ(main.GetCurrentStep(), 4);
+        main.CloseWizard();
+    });
+    EXPECT_GE(available, 20);
+    EXPECT_EQ(requested, available);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"問題重複チェックの結果，プリントデータを作成するのに十分な問題がありません。"});
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/editor.log"));
+    EXPECT_EQ(LeftOverPrints(), std::vector<std::string>{});
 }
