@@ -190,17 +190,16 @@ protected:
         WriteMachineSettings("InstPath=" + m_root + "/inst/\nEditPath=" + m_root + "/editor\nMdbPath=" + m_root +
                              "/crowded\n");
     }
-    // Print files (and their side files) anywhere under the root but the bank.
-    std::vector<std::string> LeftOverPrints() const
+    // Files left in the temporary folder, where prints and their side
+    // files are written.
+    std::vector<std::string> LeftOverFiles() const
     {
-        std::vector<std::string> prints;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root)) {
-            const std::string path = entry.path().string();
-            if (entry.is_regular_file() && path.rfind(m_root + "/crowded", 0) != 0 &&
-                entry.path().extension() == ".qvp")
-                prints.push_back(path);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root + "/tmp")) {
+            if (entry.is_regular_file())
+                files.push_back(entry.path().string());
         }
-        return prints;
+        return files;
     }
 };
 
@@ -240,5 +239,5 @@ TEST_F(SimpleModeFinishOnCrowdedBank, TooFewDistinctWordsStopTheOutputBeforeAnyP
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"問題重複チェックの結果，プリントデータを作成するのに十分な問題がありません。"});
     EXPECT_FALSE(std::filesystem::exists(m_root + "/editor.log"));
-    EXPECT_EQ(LeftOverPrints(), std::vector<std::string>{});
+    EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
