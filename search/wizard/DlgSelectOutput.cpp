@@ -57,6 +57,11 @@ int CDlgSelectOutput::LoadFromStorage()
         }
     }
     UpdateData(FALSE);
+    // A reload after a book change shows the cleared kind: the page-setup
+    // button follows it. The first load leaves the button to the clicks.
+    if (m_loadedBefore)
+        UpdatePageSetupButton();
+    m_loadedBefore = true;
     s_loaded = true;
     return -1;
 }

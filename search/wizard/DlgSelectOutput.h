@@ -35,6 +35,7 @@ private:
     int m_isResearch = 0;
     int m_keepSearchScreen = 1;
     int m_outputKind = 0;
+    bool m_loadedBefore = false;
     // Once per run the page reads the storage (each run has a new page and
     // storage); from then on the storage follows the controls.
     static inline bool s_loaded = false;

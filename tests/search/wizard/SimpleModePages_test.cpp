@@ -293,6 +293,9 @@ TEST_F(SimpleModeRun, OutputChoicesFollowTheClicksAndTheStorage)
         EXPECT_EQ(checked(IDC_OUTPUT_EDITOR), BST_CHECKED);
         EXPECT_EQ(checked(IDC_OUTPUT_HTML), BST_UNCHECKED);
         EXPECT_EQ(checked(IDC_KEEP_SEARCH_SCREEN), BST_CHECKED);
+        // HTML had disabled the page setup; the editor kind shown again
+        // offers it again.
+        EXPECT_TRUE(enabled(IDC_PAGE_SETUP));
         main.CloseWizard();
     });
 }
@@ -321,6 +324,11 @@ TEST_F(SimpleModeRun, AReSearchShowsOnlyTheEditorKindWithoutKeepingTheWindow)
             EXPECT_FALSE(enabled(id)) << id;
         // Shown, not stored.
         EXPECT_EQ(storage->GetOutputKind(), 2);
+        // The page-setup button follows the radio clicks only: the editor
+        // radio's click disables it in a re-search.
+        EXPECT_TRUE(enabled(IDC_PAGE_SETUP));
+        Click(page, IDC_OUTPUT_EDITOR);
+        EXPECT_FALSE(enabled(IDC_PAGE_SETUP));
         main.SendMessage(WM_CLOSE);
     });
     CResearchDlg dialog;
