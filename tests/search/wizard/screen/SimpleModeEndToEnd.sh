@@ -83,10 +83,10 @@ wait_for_window() {
 # Clicks the wizard's window at ($1, $2) and lets it redraw.
 click() {
     xdotool mousemove --window "$wizard" "$1" "$2" click 1
-    sleep 0.6
+    sleep 0.8
 }
 # The bottom bar's Next button.
-next_step() { click 560 562; sleep 0.4; }
+next_step() { click 560 562; sleep 0.7; }
 picture() { sleep 0.4; "$grab" "$out/$1"; }
 
 VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="$clock" "$work/inst/ruko" &
@@ -143,14 +143,23 @@ for pid in "${editors[@]}"; do
 done
 [ "${prints[0]}" != "${prints[1]}" ] || fail "both editors were given ${prints[0]}"
 
-# Each editor says first that the re-search library is not installed.
+# Each editor shows its frame, after a notice that the re-search library
+# is not installed (answered with Return) while that library is missing.
+caption="無題 - ソルヴァロ　英語 - 問題作成エディタ"
 frames=()
 for pid in "${editors[@]}"; do
-    if notice=$(wait_for_window "Vako" "$pid" 50); then
-        xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
-    fi
-    frame=$(wait_for_window "無題 - ソルヴァロ　英語 - 問題作成エディタ" "$pid" 200) ||
-        fail "editor $pid shows no window captioned 無題 - ソルヴァロ　英語 - 問題作成エディタ"
+    frame=""
+    for _ in $(seq 1 300); do
+        frame=$(windows_titled "$caption" "$pid" | head -n 1)
+        [ -n "$frame" ] && break
+        notice=$(windows_titled "Vako" "$pid" | head -n 1)
+        if [ -n "$notice" ]; then
+            sleep 0.3
+            xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
+        fi
+        sleep 0.1
+    done
+    [ -n "$frame" ] || fail "editor $pid shows no window captioned $caption"
     frames+=("$frame")
 done
 sleep 1
