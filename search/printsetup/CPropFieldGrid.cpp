@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kSideHeadingWidth = 72;
 constexpr int kColumnWidth = 48;
-constexpr int kCheckBoxType = 1;
 
 } // namespace
 
@@ -56,18 +55,8 @@ void CVisibleGrid::OnSetup()
     SetDefColWidth(kColumnWidth);
     SetRowCount(m_nRowCount, 1);
     SetColCount(m_nColCount, 1);
+    SetHeadings(&m_font, "問題", {"解答欄", "解答", "解説"}, kColumnWidth);
     CQVCell cell;
-    GetCell(-1, -1, cell);
-    cell.SetText("問題");
-    cell.SetFont(&m_font);
-    SetCell(-1, -1, cell);
-    const char* headings[] = {"解答欄", "解答", "解説"};
-    for (int j = 0; j < 3; ++j) {
-        GetCell(j, -1, cell);
-        cell.SetText(headings[j]);
-        SetCell(j, -1, cell);
-        SetColWidth(j, kColumnWidth);
-    }
     for (int i = 0; i < m_nRowCount && i < int(m_records.size()); ++i) {
         const VisibleRecord& record = m_records[size_t(i)];
         char text[32];
@@ -80,29 +69,9 @@ void CVisibleGrid::OnSetup()
         cell.SetText(text);
         SetCell(-1, i, cell);
         const int flags[] = {record.answerField, record.answer, record.explanation};
-        for (int j = 0; j < 3; ++j) {
-            GetCell(j, i, cell);
-            cell.SetCellType(kCheckBoxType);
-            cell.SetText(flags[j] != -1 ? "1" : "0");
-            SetCell(j, i, cell);
-        }
+        for (int j = 0; j < 3; ++j)
+            SetCheckCell(j, i, flags[j] != -1);
     }
-}
-
-BOOL CVisibleGrid::IsChecked(int col, int row)
-{
-    CQVCell cell;
-    GetCell(col, row, cell);
-    return cell.GetBool();
-}
-
-void CVisibleGrid::SetChecked(int col, int row, bool on)
-{
-    CQVCell cell;
-    GetCell(col, row, cell);
-    cell.SetText(on ? "1" : "0");
-    SetCell(col, row, cell);
-    RedrawCell(col, row);
 }
 
 // A main question's own row when sub-questions follow it: its parts are
@@ -120,7 +89,7 @@ void CVisibleGrid::ApplyPattern(bool field, bool answer, bool explanation)
     for (int i = 0; i < rows; ++i) {
         const bool own = !IsMainWithSubQuestions(i);
         for (int j = 0; j < 3; ++j)
-            SetChecked(j, i, shown[j] && own);
+            SetChecked(j, i, shown[j] && own ? TRUE : FALSE);
     }
 }
 
@@ -128,27 +97,9 @@ void CVisibleGrid::ApplyFieldPattern() { ApplyPattern(true, false, false); }
 void CVisibleGrid::ApplyAnswerPattern() { ApplyPattern(false, true, false); }
 void CVisibleGrid::ApplyExplanationPattern() { ApplyPattern(false, true, true); }
 
-void CVisibleGrid::OnTopHdgDblClick(int col, int, const RECT&, CPoint, int)
-{
-    if (col < 0 || col >= m_nColCount)
-        return;
-    bool all = true;
-    for (int i = 0; i < GetRowCount(); ++i)
-        all = all && IsChecked(col, i);
-    for (int i = 0; i < GetRowCount(); ++i)
-        SetChecked(col, i, !all);
-}
+void CVisibleGrid::OnTopHdgDblClick(int col, int, const RECT&, CPoint, int) { ToggleColumn(col); }
 
-void CVisibleGrid::OnSideHdgDblClick(int, int row, const RECT&, CPoint, int)
-{
-    if (row < 0 || row >= GetRowCount())
-        return;
-    bool all = true;
-    for (int j = 0; j < m_nColCount; ++j)
-        all = all && IsChecked(j, row);
-    for (int j = 0; j < m_nColCount; ++j)
-        SetChecked(j, row, !all);
-}
+void CVisibleGrid::OnSideHdgDblClick(int, int row, const RECT&, CPoint, int) { ToggleRow(row); }
 
 // ---- the host ----------------------------------------------------------------
 

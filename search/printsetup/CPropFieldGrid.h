@@ -6,7 +6,7 @@
 // print-format manager's rows and the grid's records.
 #pragma once
 
-#include "grid/CQVCtrl.h"
+#include "grid/CQVCheckGrid.h"
 #include "platform/GdiObject.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CStatic.h"
@@ -23,7 +23,7 @@ struct VisibleRecord {
     int explanation = 1;
 };
 
-class CVisibleGrid : public CQVCtrl {
+class CVisibleGrid : public CQVCheckGrid {
 public:
     ~CVisibleGrid() override;
 
@@ -39,7 +39,6 @@ public:
 
     // The parent's font face the grid's font is made from.
     void SetFontFace(const char* face) { m_fontFace = face; }
-    BOOL IsChecked(int col, int row);
 
     void OnSetup() override;
     // A heading's double click ticks its column (row), or clears it when
@@ -48,7 +47,6 @@ public:
     void OnSideHdgDblClick(int col, int row, const RECT& rect, CPoint point, int processed) override;
 
 private:
-    void SetChecked(int col, int row, bool on);
     void ApplyPattern(bool field, bool answer, bool explanation);
     bool IsMainWithSubQuestions(int row) const;
 
