@@ -19,9 +19,6 @@ QSlider* SliderOf(const CWnd* wnd) { return qobject_cast<QSlider*>(wnd->GetWidge
 QWidget* CSliderCtrl::CreateWidget(QWidget* parent)
 {
     auto* slider = new vako::ui::CWndWidget<QSlider>(this, Qt::Horizontal, parent);
-    slider->setTickPosition((m_dwStyle & TBS_BOTH) ? QSlider::TicksBothSides
-                            : (m_dwStyle & TBS_TOP) ? QSlider::TicksAbove
-                                                    : QSlider::TicksBelow);
     slider->setFocusPolicy((m_dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     QObject::connect(slider, &QSlider::sliderMoved, slider, [this](int position) {
         m_nPos = position;
@@ -106,6 +103,10 @@ void CSliderCtrl::ShowTics()
         interval = std::max(1, m_nMax - m_nMin);
     if (m_tics.empty() && !(m_dwStyle & TBS_AUTOTICKS))
         slider->setTickPosition(QSlider::NoTicks);
+    else
+        slider->setTickPosition((m_dwStyle & TBS_BOTH)  ? QSlider::TicksBothSides
+                                : (m_dwStyle & TBS_TOP) ? QSlider::TicksAbove
+                                                        : QSlider::TicksBelow);
     slider->setTickInterval(interval);
 }
 
