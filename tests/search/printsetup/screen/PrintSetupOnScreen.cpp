@@ -142,6 +142,11 @@ TEST_F(PrintSetupOnScreen, PaperMarginsAndLayoutReachTheEditor)
         auto& sheet = dynamic_cast<CPropSheetFieldConfig&>(shown);
         EXPECT_EQ(sheet.GetPageCount(), 3);
         Save("4-layout-pattern.png");
+        // "パターン２" shows its picture; the print keeps question order.
+        vako::ui::SelectDlgItem(*sheet.GetPage(0), ruko::IDC_SEQUENCE_PATTERN, 2);
+        EXPECT_EQ(sheet.m_sequencePage.GetShownPicture(), 21005u);
+        Save("4-layout-pattern-2.png");
+        vako::ui::SelectDlgItem(*sheet.GetPage(0), ruko::IDC_SEQUENCE_PATTERN, 0);
         Show(sheet, 1);
         Save("5-layout-visibility.png");
         auto& layout = dynamic_cast<CPropPageFieldLayout&>(Show(sheet, 2));
