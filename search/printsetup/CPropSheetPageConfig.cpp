@@ -169,8 +169,8 @@ void CPropSheetPageConfig::GetMargins(int& top, int& bottom, int& left, int& rig
     const bool landscape = format[1] == 1;
     const int height = landscape ? kFormatPaperWidth[size] : kFormatPaperHeight[size];
     const int width = landscape ? kFormatPaperHeight[size] : kFormatPaperWidth[size];
-    KeepBodyOnPaper(height, values[0], values[1]);
-    KeepBodyOnPaper(width, values[2], values[3]);
+    KeepBodyOnPaper(height, kMinimumBodyHeight, values[0], values[1]);
+    KeepBodyOnPaper(width, kMinimumBodyWidth, values[2], values[3]);
     top = values[0];
     bottom = values[1];
     left = values[2];
@@ -197,9 +197,9 @@ void CPropSheetPageConfig::BuildPages()
     AddPage(&m_marginPage);
 }
 
-void KeepBodyOnPaper(int length, int& first, int& second)
+void KeepBodyOnPaper(int length, int minimum, int& first, int& second)
 {
-    const int room = std::max(0, length - kMinimumBody);
+    const int room = std::max(0, length - minimum);
     const int total = first + second;
     if (total <= room)
         return;

@@ -63,7 +63,7 @@ public:
     void SetMargins(int top, int bottom, int left, int right);
     void SetFormat(int paperSize, int orientation, int columns, int lineSpacing, int letterSpacing);
     // The margins as typed, narrowed to leave the paper of the format page
-    // a body of at least kMinimumBody millimetres each way.
+    // the smallest body (below).
     void GetMargins(int& top, int& bottom, int& left, int& right);
     void GetFormat(int& paperSize, int& orientation, int& columns, int& lineSpacing, int& letterSpacing);
     void BuildPages();
@@ -72,9 +72,13 @@ public:
     CPropPagePageMargin m_marginPage;
 };
 
-// The smallest body, in millimetres across and down, the margins leave.
-constexpr int kMinimumBody = 20;
+// The smallest body the margins leave, in millimetres: down, room for a
+// few lines; across, two columns of 40 mm and their 5 mm gutter, the least
+// in which a boundary of the answer column gives the question and the
+// answer part 20 mm each.
+constexpr int kMinimumBodyHeight = 20;
+constexpr int kMinimumBodyWidth = 85;
 
 // Narrows a pair of opposite margins in proportion so that they leave at
-// least kMinimumBody of length.
-void KeepBodyOnPaper(int length, int& first, int& second);
+// least minimum of length.
+void KeepBodyOnPaper(int length, int minimum, int& first, int& second);

@@ -74,7 +74,7 @@ TEST_F(PageSetupSheet, ShowsItsValuesAndTakesTheUsersChoicesOnOk)
 
 // Typed texts outside the up-downs' ranges, and margins that leave less
 // than the smallest body of the chosen paper (B5 landscape: 182 mm down,
-// 257 across).
+// 257 across), the last case exactly the smallest.
 TEST_F(PageSetupSheet, TypedValuesAreKeptToTheRangesAndToABodyOnThePaper)
 {
     struct Case {
@@ -89,9 +89,11 @@ TEST_F(PageSetupSheet, TypedValuesAreKeptToTheRangesAndToABodyOnThePaper)
     const Case cases[] = {
         {"12", "-3", "500", "0", "10", "10", {10, 0, 100, 0, 10, 10}},
         {"abc", "7pt", "x", "", "15", "20", {0, 7, 0, 0, 15, 20}},
-        // 200 mm of margins on 182 mm: narrowed in proportion to leave 20.
+        // 200 mm of margins on 182 mm down: narrowed in proportion to leave
+        // 20; across, 257 mm keep 85.
         {"4", "0", "100", "100", "10", "10", {4, 0, 81, 81, 10, 10}},
-        {"4", "0", "100", "50", "100", "100", {4, 0, 100, 50, 100, 100}},
+        {"4", "0", "100", "50", "100", "100", {4, 0, 100, 50, 86, 86}},
+        {"4", "0", "90", "72", "100", "72", {4, 0, 90, 72, 100, 72}},
     };
     for (const Case& c : cases) {
         CPropSheetPageConfig sheet(nullptr);
@@ -115,8 +117,8 @@ TEST_F(PageSetupSheet, TypedValuesAreKeptToTheRangesAndToABodyOnThePaper)
         sheet.GetMargins(top, bottom, left, right);
         const std::vector<int> got{line, letter, top, bottom, left, right};
         EXPECT_EQ(got, c.expected) << c.line << " " << c.top << " " << c.bottom;
-        EXPECT_GE(182 - top - bottom, kMinimumBody);
-        EXPECT_GE(257 - left - right, kMinimumBody);
+        EXPECT_GE(182 - top - bottom, kMinimumBodyHeight);
+        EXPECT_GE(257 - left - right, kMinimumBodyWidth);
     }
 }
 
