@@ -84,7 +84,6 @@ public:
 
 protected:
     WidthSliderRecord m_record;
-    CSliderCtrl& Trackbar() { return m_slider; }
 
 private:
     RECT ScaleRect();
