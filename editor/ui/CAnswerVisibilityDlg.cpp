@@ -24,18 +24,8 @@ void CAnswerVisibilityGrid::OnSetup()
         SetDefColWidth(kColumnWidth);
         SetRowCount(m_nRowCount, 1);
         SetColCount(m_nColumns, 1);
+        SetHeadings(&m_font, "問題", {"解答欄", "解答", "解説"}, kColumnWidth);
         CQVCell cell;
-        GetCell(-1, -1, cell);
-        cell.SetText("問題");
-        cell.SetFont(&m_font);
-        SetCell(-1, -1, cell);
-        const char* headings[] = {"解答欄", "解答", "解説"};
-        for (int j = 0; j < 3; ++j) {
-            GetCell(j, -1, cell);
-            cell.SetText(headings[j]);
-            SetCell(j, -1, cell);
-            SetColWidth(j, kColumnWidth);
-        }
         for (int i = 0; i < m_nRowCount && i < int(m_rows.size()); ++i) {
             const ANSWER_VISIBILITY_ROW& row = m_rows[size_t(i)];
             char text[32];
@@ -48,32 +38,12 @@ void CAnswerVisibilityGrid::OnSetup()
             cell.SetText(text);
             SetCell(-1, i, cell);
             const int values[] = {row.fieldVisibility, row.answerVisibility, row.explanationVisibility};
-            for (int j = 0; j < 3; ++j) {
-                GetCell(j, i, cell);
-                cell.SetCellType(1);
-                cell.SetText(values[j] != kHidden ? "1" : "0");
-                SetCell(j, i, cell);
-            }
+            for (int j = 0; j < 3; ++j)
+                SetCheckCell(j, i, values[j] != kHidden);
         }
     } catch (...) {
         // The grid stays as far as it got.
     }
-}
-
-BOOL CAnswerVisibilityGrid::IsChecked(int col, int row)
-{
-    CQVCell cell;
-    GetCell(col, row, cell);
-    return cell.GetBool();
-}
-
-void CAnswerVisibilityGrid::SetChecked(int col, int row, BOOL on)
-{
-    CQVCell cell;
-    GetCell(col, row, cell);
-    cell.SetText(on ? "1" : "0");
-    SetCell(col, row, cell);
-    RedrawCell(col, row);
 }
 
 void CAnswerVisibilityGrid::ApplyPreset(bool fields, bool answers, bool explanations)
@@ -89,27 +59,9 @@ void CAnswerVisibilityGrid::ApplyPreset(bool fields, bool answers, bool explanat
     }
 }
 
-void CAnswerVisibilityGrid::OnTopHdgDblClick(int col, int, const RECT&, CPoint, int)
-{
-    if (col < 0 || col >= 3)
-        return;
-    bool allOn = true;
-    for (int i = 0; i < GetRowCount(); ++i)
-        allOn = allOn && IsChecked(col, i);
-    for (int i = 0; i < GetRowCount(); ++i)
-        SetChecked(col, i, allOn ? FALSE : TRUE);
-}
+void CAnswerVisibilityGrid::OnTopHdgDblClick(int col, int, const RECT&, CPoint, int) { ToggleColumn(col); }
 
-void CAnswerVisibilityGrid::OnSideHdgDblClick(int, int row, const RECT&, CPoint, int)
-{
-    if (row < 0 || row >= GetRowCount())
-        return;
-    bool allOn = true;
-    for (int j = 0; j < 3; ++j)
-        allOn = allOn && IsChecked(j, row);
-    for (int j = 0; j < 3; ++j)
-        SetChecked(j, row, allOn ? FALSE : TRUE);
-}
+void CAnswerVisibilityGrid::OnSideHdgDblClick(int, int row, const RECT&, CPoint, int) { ToggleRow(row); }
 
 CAnswerVisibilityDlg::CAnswerVisibilityDlg(CWnd* parent) : CDialog(IDD_ANSWER_VISIBILITY, parent)
 {

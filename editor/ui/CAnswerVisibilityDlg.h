@@ -5,13 +5,13 @@
 #pragma once
 
 #include "editor/ui/DocumentRows.h"
-#include "grid/CQVCtrl.h"
+#include "grid/CQVCheckGrid.h"
 #include "platform/GdiObject.h"
 #include "platform/ui/CDialog.h"
 
 #include <vector>
 
-class CAnswerVisibilityGrid : public CQVCtrl {
+class CAnswerVisibilityGrid : public CQVCheckGrid {
 public:
     ~CAnswerVisibilityGrid() override;
 
@@ -25,10 +25,8 @@ public:
     // A preset: column shown gets the rule value (a main question with
     // sub-questions stays off), the others off.
     void ApplyPreset(bool fields, bool answers, bool explanations);
-    BOOL IsChecked(int col, int row);
 
 private:
-    void SetChecked(int col, int row, BOOL on);
     CFont m_font;
 };
 

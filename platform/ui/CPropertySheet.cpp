@@ -54,6 +54,14 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     m_pages.push_back(page);
 }
 
+void CPropertySheet::RemovePage(int index)
+{
+    if (index < 0 || index >= GetPageCount())
+        return;
+    m_pages[size_t(index)]->m_pSheet = nullptr;
+    m_pages.erase(m_pages.begin() + index);
+}
+
 CPropertyPage* CPropertySheet::GetPage(int index) const
 {
     return index >= 0 && index < GetPageCount() ? m_pages[size_t(index)] : nullptr;

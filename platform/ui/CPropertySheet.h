@@ -58,6 +58,8 @@ public:
     ~CPropertySheet() override;
 
     void AddPage(CPropertyPage* page);
+    // Takes a page out of the sheet before it is shown.
+    void RemovePage(int index);
     int GetPageCount() const { return int(m_pages.size()); }
     CPropertyPage* GetPage(int index) const;
     int GetActiveIndex() const { return m_nActive; }

@@ -183,6 +183,21 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
         combo->SetCurSel(index);
 }
 
+void DDX_CBString(CDataExchange* pDX, int id, CString& text)
+{
+    auto* combo = dynamic_cast<CComboBox*>(pDX->PrepareCtrl(id));
+    if (!combo)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        const int index = combo->GetCurSel();
+        text = CString();
+        if (index >= 0)
+            combo->GetLBText(index, text);
+    } else {
+        combo->SetCurSel(combo->FindStringExact(-1, text));
+    }
+}
+
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control)
 {
     if (control.GetWidget())

@@ -47,6 +47,9 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minimum, UINT maximum);
 // A combo box's selected index (-1 none).
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+// A drop-down list's selected text; showing selects the item of exactly
+// that text (none when no item has it).
+void DDX_CBString(CDataExchange* pDX, int id, CString& text);
 // Makes control the window object of the dialog's control: from then on
 // the control's events reach it. Done once, the first time.
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);

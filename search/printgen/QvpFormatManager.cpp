@@ -6,6 +6,8 @@
 #include "search/WizardDataStorage.h"
 #include "search/printgen/QvpFormatReader.h"
 #include "search/printgen/QvpFormatter.h"
+#include "search/printsetup/CPropSheetFieldConfig.h"
+#include "search/printsetup/CPropSheetPageConfig.h"
 
 QvpFormatManager* QvpFormatManager::s_instance = nullptr;
 
@@ -134,6 +136,42 @@ void QvpFormatManager::RefreshFromWizard()
         m_adapter->FillQuestionKeys(keys.data());
         m_currentKeys = std::move(keys);
     }
+}
+
+void QvpFormatManager::ShowPageSetupSheet(CWnd* parent)
+{
+    CPropSheetPageConfig sheet(parent);
+    PageFormat& edit = m_editFormat;
+    sheet.SetMargins(edit.marginTop, edit.marginBottom, edit.marginLeft, edit.marginRight);
+    sheet.SetFormat(edit.paperSize, edit.orientation, edit.columns, edit.lineSpacing, edit.letterSpacing);
+    sheet.BuildPages();
+    if (sheet.DoModal() != IDOK)
+        return;
+    PageFormat taken = edit;
+    sheet.GetMargins(taken.marginTop, taken.marginBottom, taken.marginLeft, taken.marginRight);
+    sheet.GetFormat(taken.paperSize, taken.orientation, taken.columns, taken.lineSpacing, taken.letterSpacing);
+    ApplyEdit(taken);
+}
+
+void QvpFormatManager::ShowLayoutSheet(CWnd* parent, int outputKind)
+{
+    CPropSheetFieldConfig sheet(parent);
+    sheet.SetShowLayoutPage(outputKind == 0);
+    sheet.SetPattern(m_editFormat.fieldSequence);
+    std::vector<PartViewRow> rows = m_viewRows;
+    sheet.SetViewRows(rows.data(), static_cast<int>(rows.size()));
+    std::vector<MainQuestionLayout> layouts = m_mainLayouts;
+    sheet.SetLayouts(layouts.data(), static_cast<int>(layouts.size()));
+    sheet.BuildPages();
+    if (sheet.DoModal() != IDOK)
+        return;
+    PageFormat taken = m_editFormat;
+    sheet.GetPattern(taken.fieldSequence);
+    sheet.GetViewRows(rows.data());
+    sheet.GetLayouts(layouts.data());
+    m_viewRows = std::move(rows);
+    m_mainLayouts = std::move(layouts);
+    ApplyEdit(taken);
 }
 
 int QvpFormatManager::WriteFormatToFile(const char* printPath)

@@ -13,6 +13,7 @@ class CWDSSelectShomonAuto;
 class CWDSSelectShomonManual;
 class CWDSSelectDaimon;
 class SearchInfoWrapper;
+class CWnd;
 
 class WdsToFormatAdapter {
 public:
@@ -66,6 +67,12 @@ public:
     virtual void Init(int reSearch, WdsToFormatAdapter* adapter, const char* previousPrintPath);
     virtual void SetAdapter(WdsToFormatAdapter* adapter);
     virtual void RefreshFromWizard();
+    // The page-setup sheet over parent; OK takes its values into the edit
+    // copy and the saved record, Cancel changes nothing.
+    virtual void ShowPageSetupSheet(CWnd* parent);
+    // The layout sheet over parent: the pattern, the visibility rows and,
+    // for output to the editor (kind 0), the per-main-question widths.
+    virtual void ShowLayoutSheet(CWnd* parent, int outputKind);
     // 1 when the settings were written into the file, 0 otherwise.
     virtual int WriteFormatToFile(const char* printPath);
     virtual void ReadFromFile(const char* printPath);

@@ -4,6 +4,7 @@
 #include "search/WizardDataStorage.h"
 #include "search/printgen/ConvertEnableChecker.h"
 #include "search/printgen/QvpConvertAssist.h"
+#include "search/printgen/QvpFormatManager.h"
 #include "search/wizard/MainDlgBase.h"
 #include "search/wizard/RukoResourceIds.h"
 
@@ -17,10 +18,8 @@ CDlgSelectOutput::CDlgSelectOutput(CWnd* parent) : CSelectDlgConcreteBase(IDD_SE
     MapCommand(IDC_KEEP_SEARCH_SCREEN, [this] { OnKeepClick(); });
     for (UINT id : {IDC_OUTPUT_EDITOR, IDC_OUTPUT_HTML, IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO})
         MapCommand(id, [this] { OnKindClick(); });
-    // The page-setup and layout sheets are not there yet: their buttons do
-    // nothing.
-    MapCommand(IDC_PAGE_SETUP, [] {});
-    MapCommand(IDC_LAYOUT_SETUP, [] {});
+    MapCommand(IDC_PAGE_SETUP, [this] { QvpFormatManager::GetInstance()->ShowPageSetupSheet(this); });
+    MapCommand(IDC_LAYOUT_SETUP, [this] { QvpFormatManager::GetInstance()->ShowLayoutSheet(this, m_outputKind); });
 }
 
 CWizardDataStorageBase* CDlgSelectOutput::CreateStorage() { return new CWDSSelectOutput; }

@@ -5,6 +5,7 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
+#include "search/printsetup/PrintSetupResources.h"
 #include "search/wizard/RukoResourceIds.h"
 
 namespace ruko {
@@ -17,6 +18,7 @@ vako::ui::ResourceModule RukoResourceModule()
         RegisterRukoDialogs();
         RegisterRukoStrings();
         RegisterRukoPictures();
+        RegisterPrintSetupResources();
         return made;
     }();
     return module;

@@ -1,0 +1,45 @@
+#!/bin/bash
+# The editor the wizard started on its print: answers its start-up notice,
+# saves a picture of its frame, opens ページ設定 from the ファイル menu and
+# saves a picture of each page of that sheet (the paper page, then the
+# margins page), then closes the sheet.
+# Arguments: the screen grabber, the output folder.
+set -euo pipefail
+grab=$1 out=$2
+
+# Waits up to twenty seconds for a window whose title matches the pattern;
+# prints its id.
+wait_for() {
+  for _ in $(seq 1 200); do
+    for id in $(xdotool search --name . 2>/dev/null); do
+      if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == $1 ]]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+if notice=$(wait_for "Vako"); then
+  xdotool windowfocus --sync "$notice" key Return || xdotool key Return
+fi
+frame=$(wait_for "*問題作成エディタ") || { echo "no editor frame" >&2; exit 1; }
+sleep 2
+"$grab" "$out/8-editor.png"
+xdotool windowfocus --sync "$frame"
+xdotool key --window "$frame" alt+f
+sleep 0.5
+xdotool key u
+sheet=$(wait_for "ページ設定") || { echo "no page setup sheet" >&2; exit 1; }
+sleep 1
+"$grab" "$out/9-editor-page-setup-paper.png"
+# The margins tab, the second of the sheet's tabs.
+xdotool mousemove --window "$sheet" 88 19 click 1
+sleep 0.5
+"$grab" "$out/10-editor-page-setup-margins.png"
+xdotool key Escape
+for picture in 8-editor 9-editor-page-setup-paper 10-editor-page-setup-margins; do
+  [ -s "$out/$picture.png" ] || { echo "missing $picture.png" >&2; exit 1; }
+done
