@@ -5,6 +5,8 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
+#include "search/convert/ConvDestPathCreator.h"
+#include "search/preview/PreviewResourceIds.h"
 #include "search/wizard/RukoResourceIds.h"
 
 namespace ruko {
@@ -17,6 +19,9 @@ vako::ui::ResourceModule RukoResourceModule()
         RegisterRukoDialogs();
         RegisterRukoStrings();
         RegisterRukoPictures();
+        // The converters' and the preview's own dialogs and pictures.
+        RegisterConvertResources();
+        RegisterPreviewResources();
         return made;
     }();
     return module;
