@@ -6,6 +6,7 @@
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
 #include "platform/Gdi.h"
+#include "platform/qt/QPainterDCBackend.h"
 #include "platform/qt/QtDevices.h"
 #include "printfile/PrintFileImport.h"
 
@@ -37,14 +38,16 @@ void EnsureDrawingResources()
     (void)ready;
 }
 
+// One page as it prints: without the editor's marks and in the paper's
+// colours.
 QImage DrawPage(CEditPrint& root, CEditMapper& mapper, long page, SIZE size)
 {
     QImage image(size.cx, size.cy, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
-        std::unique_ptr<CDC> dc = vako::qt::CreateImageDC(&image);
-        DrawWorksheetPage(root, dc.get(), &mapper, page);
-        dc->Flush();
+        CDC dc(vako::qt::QPainterDCBackend::ForImage(&image), TRUE);
+        DrawWorksheetPage(root, &dc, &mapper, page);
+        dc.Flush();
     }
     return image;
 }

@@ -1,6 +1,6 @@
 // The picture of a print file: the file opened as the editor opens it,
-// laid out as the editor lays it out, and every page drawn one below the
-// other on a grey ground, each with a thin frame, at 96 dots per inch.
+// laid out as the editor lays it out, and every page drawn as it prints,
+// one below the other on a grey ground, at 96 dots per inch.
 #pragma once
 
 #include <cstdint>

@@ -121,7 +121,10 @@ void CMDlgPreviewBase::SavePlacement()
 {
     if (!GetSafeHwnd())
         return;
-    GetWindowRect(&m_placement);
+    // Kept as the area a move places (the window without its frame), so
+    // that showing it again gives the same window.
+    GetClientRect(&m_placement);
+    ClientToScreen(&m_placement);
     m_placementSaved = TRUE;
 }
 

@@ -27,7 +27,8 @@ public:
     BOOL CreateModeless();
 
     QvpViewer& GetViewer() { return m_viewer; }
-    // The window rectangle kept at the last closing; FALSE before one.
+    // Where the window was at the last closing (without its frame); FALSE
+    // before one.
     BOOL GetSavedPlacement(RECT& rect) const;
 
     BOOL OnInitDialog() override;
