@@ -76,6 +76,11 @@ protected:
         // The real editor program as the settings' editor.
         std::filesystem::create_directories(m_root + "/editor");
         std::filesystem::create_symlink(VAKO_EDITOR_PROGRAM, m_root + "/editor/vako");
+        // The editor has run once on this machine, so the settings record
+        // that it serves the word processors.
+        const std::string sample = std::filesystem::path(VAKO_SAMPLE_PRINTS) / "editor.qvp";
+        ASSERT_TRUE(RunCommand("cd '" + m_root + "' && timeout 120 '" + m_root + "/editor/vako' -wq '" + sample + "' '" +
+                               m_root + "/first.docx' >/dev/null 2>&1"));
     }
     void Save(const char* name)
     {
@@ -104,7 +109,11 @@ protected:
         counts.UpdateTotal();
         vako::ui::TypeDlgItemText(counts, IDC_PATTERN_COUNT, std::to_string(patterns).c_str());
         Click(*main.GetBar(1), IDC_BOTTOM_NEXT);
-        static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage())->SetOutputKind(kind);
+        // The kinds the machine offers are enabled; the user picks one.
+        const UINT radio = kind == 1 ? IDC_OUTPUT_HTML : kind == 2 ? IDC_OUTPUT_WORD : IDC_OUTPUT_ICHITARO;
+        ASSERT_TRUE(main.GetPage(4)->GetDlgItem(radio)->IsWindowEnabled()) << kind;
+        Click(*main.GetPage(4), radio);
+        ASSERT_EQ(static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage())->GetOutputKind(), kind);
         Save(("wizard-output-kind-" + std::to_string(kind) + ".png").c_str());
         Click(*main.GetBar(1), IDC_BOTTOM_NEXT);
     }
