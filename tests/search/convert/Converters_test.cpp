@@ -232,3 +232,21 @@ TEST_F(Converters, SeveralPrintsAreConvertedQuietlyUntilTheFirstFailure)
     EXPECT_FALSE(manager.ConvertSingle(sources[0], 3));
     EXPECT_TRUE(MessageTexts().empty());
 }
+
+TEST_F(Converters, OnePrintToHtmlIsWrittenFromTheLibraryOfTheInstallation)
+{
+    std::filesystem::create_directories(m_root + "/inst");
+    std::filesystem::copy_file(VAKO_QVPCNV_LIBRARY, m_root + "/inst/libQvpCnv.so");
+    FixedAssist assist(m_root + "/editor dir", m_root + "/inst");
+    QvpConvertManager manager(&assist, nullptr);
+    m_files.QueueAnswer(m_root + "/single.htm");
+    EXPECT_TRUE(manager.ConvertSingle(Source().c_str(), 0)) << manager.GetFailure().str();
+    EXPECT_GT(std::filesystem::file_size(m_root + "/single.htm"), 1000u);
+    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.htm");
+    // Without the library in the installation the user is told why.
+    std::filesystem::remove(m_root + "/inst/libQvpCnv.so");
+    m_files.QueueAnswer(m_root + "/again.htm");
+    EXPECT_FALSE(manager.ConvertSingle(Source().c_str(), 0));
+    EXPECT_EQ(manager.GetFailure().str(), "HTML変換ライブラリを読み込めませんでした。\n" + m_root + "/inst/libQvpCnv.so");
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/again.htm"));
+}
