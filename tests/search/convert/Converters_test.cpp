@@ -244,9 +244,10 @@ TEST_F(Converters, OnePrintToHtmlIsWrittenFromTheLibraryOfTheInstallation)
     EXPECT_GT(std::filesystem::file_size(m_root + "/single.htm"), 1000u);
     EXPECT_EQ(m_files.Shown()[0].fileName, "無題.htm");
     // Without the library in the installation the user is told why.
-    std::filesystem::remove(m_root + "/inst/libQvpCnv.so");
+    FixedAssist bare(m_root + "/editor dir", m_root + "/bare");
+    QvpConvertManager without(&bare, nullptr);
     m_files.QueueAnswer(m_root + "/again.htm");
-    EXPECT_FALSE(manager.ConvertSingle(Source().c_str(), 0));
-    EXPECT_EQ(manager.GetFailure().str(), "HTML変換ライブラリを読み込めませんでした。\n" + m_root + "/inst/libQvpCnv.so");
+    EXPECT_FALSE(without.ConvertSingle(Source().c_str(), 0));
+    EXPECT_EQ(without.GetFailure().str(), "HTML変換ライブラリを読み込めませんでした。\n" + m_root + "/bare/libQvpCnv.so");
     EXPECT_FALSE(std::filesystem::exists(m_root + "/again.htm"));
 }
