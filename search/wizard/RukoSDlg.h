@@ -83,6 +83,8 @@ public:
     virtual void CreatePreviewDialog();
 
 private:
+    // One print for a conversion, under the wait cursor.
+    BOOL GenerateConversionPrint(CString& path);
     // The end of a conversion: told, and the wizard closed where it must.
     int FinishConversion(BOOL converted, const QvpConvertManager& manager, bool closeAfter);
 

@@ -54,51 +54,53 @@ int CRukoSDlg::FinishConversion(BOOL converted, const QvpConvertManager& manager
     return 1;
 }
 
+BOOL CRukoSDlg::GenerateConversionPrint(CString& path)
+{
+    // The wait cursor is for the generation only: the save dialog and the
+    // messages that follow take the user's answer.
+    BeginWaitCursor();
+    const BOOL generated = GeneratePrintData(path, FALSE, TRUE);
+    EndWaitCursor();
+    return generated;
+}
+
 int CRukoSDlg::OutputConverted(int kind)
 {
     const int converterKind = kind - 1;
-    BeginWaitCursor();
     std::unique_ptr<QvpConvertAssistForProduct> assist(CreateConvertAssist());
     QvpConvertManager manager(assist.get(), this);
     if (!IsSimpleMode()) {
         CString path;
-        if (!GeneratePrintData(path, FALSE, TRUE)) {
+        if (!GenerateConversionPrint(path)) {
             DeleteTempFiles();
-            EndWaitCursor();
             return 0;
         }
         const BOOL converted = manager.ConvertSingle(path, converterKind);
         DeleteTempFiles();
-        EndWaitCursor();
         // Detailed mode stays open whatever the keep-open choice.
         return FinishConversion(converted, manager, false);
     }
     auto* counts = dynamic_cast<CWDSSelectShomonAuto*>(GetPage(3) ? GetPage(3)->GetStorage() : nullptr);
     CAutoQListGenerator* lists = CAutoQListGenerator::GetInstance();
-    if (!counts || !lists->Prepare()) {
-        EndWaitCursor();
+    if (!counts || !lists->Prepare())
         return 0;
-    }
     const int patterns = counts->GetPatternCount();
     std::vector<CString> paths;
     for (int pattern = 0; pattern < patterns; ++pattern) {
         if (lists->NextPattern() == -1) {
             DeleteTempFiles();
-            EndWaitCursor();
             ShowNotEnoughQuestions();
             return 0;
         }
         CString path;
-        if (!GeneratePrintData(path, FALSE, TRUE)) {
+        if (!GenerateConversionPrint(path)) {
             DeleteTempFiles();
-            EndWaitCursor();
             return 0;
         }
         paths.push_back(path);
     }
     const BOOL converted = manager.ConvertMultiple(paths, int(paths.size()), converterKind);
     DeleteTempFiles();
-    EndWaitCursor();
     return FinishConversion(converted, manager, true);
 }
 

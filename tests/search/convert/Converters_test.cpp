@@ -115,14 +115,25 @@ TEST_F(Converters, AnEditorThatOverrunsIsEndedWhileTheWindowsKeepPainting)
     const std::string source = Source();
     const std::string destination = m_root + "/late.docx";
     QvpConverterImplWord word(InstallEditor("echo $$ > \"" + m_root + "/pid\"\nexec sleep 30").c_str());
+    // The owner takes no clicks meanwhile, and takes them again after.
+    CWnd owner;
+    ASSERT_TRUE(owner.Create(nullptr, "owner", WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+    word.SetOwner(&owner);
     int pumped = 0;
-    QvpConverterImpl::SetPump([&pumped] { ++pumped; });
+    bool enabledMeanwhile = false;
+    QvpConverterImpl::SetPump([&] {
+        ++pumped;
+        enabledMeanwhile = enabledMeanwhile || owner.IsWindowEnabled();
+    });
     QvpConverterImpl::SetTimeoutMs(400);
     const time_t start = time(nullptr);
     EXPECT_FALSE(word.Convert(source.c_str(), destination.c_str()));
     EXPECT_LT(time(nullptr) - start, 10);
     EXPECT_EQ(word.GetFailure().str(), "変換が時間内に終わらなかったため中止しました。");
     EXPECT_GT(pumped, 5);
+    EXPECT_FALSE(enabledMeanwhile);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
     const pid_t pid = std::stoi(Read(m_root + "/pid"));
     EXPECT_NE(kill(pid, 0), 0) << "the editor still runs";
 }
