@@ -4,6 +4,8 @@
 // following links) and dialog 809's three ways out.
 #include "ConvertFixture.h"
 
+#include "platform/ui/WindowPicture.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -184,6 +186,10 @@ TEST_F(Destinations, TheInUseDialogEndsWithRetryRenameOrCancel)
     for (const Case& c : {Case{IDC_CONV_RETRY, 0}, Case{IDC_CONV_RENAME, 1}, Case{IDC_CONV_CANCEL, 2}, Case{0, 2}}) {
         m_dialogs.QueueStep([c](CDialog& dialog) {
             EXPECT_EQ(dialog.GetWindowText().str(), "処理を選択して下さい");
+            if (c.button == IDC_CONV_RETRY) {
+                std::filesystem::create_directories(VAKO_SCREEN_OUTPUT);
+                vako::ui::SaveWindowPicture(&dialog, VAKO_SCREEN_OUTPUT "/file-in-use.png");
+            }
             if (c.button)
                 vako::ui::ClickDlgItem(dialog, c.button);
             else
