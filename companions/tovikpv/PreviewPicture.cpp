@@ -3,6 +3,7 @@
 #include "model/CDrawingResources.h"
 #include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
+#include "model/ProgramFlags.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
 #include "platform/Gdi.h"
@@ -46,6 +47,10 @@ QImage DrawPage(CEditPrint& root, CEditMapper& mapper, long page, SIZE size)
     image.fill(Qt::white);
     {
         CDC dc(vako::qt::QPainterDCBackend::ForImage(&image), TRUE);
+        // A vertical page lands left of the device origin (its lines run
+        // right to left): its right edge goes to the picture's.
+        if (mapper.IsVertical())
+            dc.SetViewportOrg(int(size.cx), 0);
         DrawWorksheetPage(root, &dc, &mapper, page);
         dc.Flush();
     }
@@ -62,6 +67,9 @@ bool MakePreviewPicture(const std::string& ansiPath, PreviewPicture& picture)
         return false;
     CEditMapper mapper;
     mapper.SetResolution(kDotsPerInch, kDotsPerInch, CEditMapper::kDefaultZoom);
+    // A vertical print is shown as the editor shows it: lines running down
+    // from the right.
+    mapper.SetVertical(IsVerticalWriting());
     QImage measure(1, 1, QImage::Format_RGB32);
     {
         std::unique_ptr<CDC> dc = vako::qt::CreateImageDC(&measure);

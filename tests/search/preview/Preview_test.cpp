@@ -20,6 +20,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -342,4 +343,31 @@ TEST_F(Preview, TheDialogShowsThePrintKeepsItsSmallestSizeAndItsPlacement)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(Preview, AVerticalPrintReadsFromTheTopRight)
+{
+    const std::filesystem::path vertical = std::filesystem::path(VAKO_SAMPLE_PRINT).parent_path() / "vertical.qvp";
+    auto viewer = MakeViewer(1500, 1100);
+    viewer->ShowFile(vertical.string().c_str());
+    ASSERT_TRUE(viewer->HasPicture());
+    // One landscape page whose lines run down from its right edge.
+    EXPECT_GT(viewer->GetPictureWidth(), viewer->GetPictureHeight());
+    const int width = viewer->GetPictureWidth();
+    const int height = viewer->GetPictureHeight();
+    PaintAndRead(width, height, [&](CDC* dc) { viewer->Draw(dc); }, [&](const auto& pixel) {
+        int left = width, top = height, dark = 0;
+        for (int y = 10; y < height - 10; ++y) {
+            for (int x = 10; x < width - 10; ++x) {
+                if ((pixel(x, y) & 0xFF) < 100) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    ++dark;
+                }
+            }
+        }
+        EXPECT_GT(dark, 50);
+        EXPECT_GT(left, width * 3 / 4);
+        EXPECT_LT(top, height / 4);
+    });
 }
