@@ -136,6 +136,10 @@ BOOL CTovikApp::InitInstance()
     taroserver::RegisterTaroServer();
     m_bWordRegistered = IsAutomationServerRegistered(wordserver::kWordProgId) ? 1 : 0;
     m_bTaroRegistered = IsAutomationServerRegistered(taroserver::kTaroProgId) ? 1 : 0;
+    // Other programs (the search library's output page) learn from the
+    // settings which program serves the word processors.
+    RecordServer(wordserver::kWordProgId, m_bWordRegistered);
+    RecordServer(taroserver::kTaroProgId, m_bTaroRegistered);
     // 16.
     if (m_pMainWnd) {
         m_pMainWnd->ShowWindow(m_nCmdShow);
@@ -149,6 +153,11 @@ BOOL CTovikApp::InitInstance()
             m_pMainWnd->PostMessage(WM_CONVERT_WORD, 0, 0);
     }
     return TRUE;
+}
+
+void CTovikApp::RecordServer(const char* progId, BOOL registered)
+{
+    WriteProfileString(kServersSection, progId, registered ? Utf8ToAnsi(GetProgramPath()).c_str() : nullptr);
 }
 
 void CTovikApp::FinishTemporaryOpen()

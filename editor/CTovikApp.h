@@ -89,6 +89,10 @@ private:
     void ReportMissingResearchLibrary();
     BOOL OpenFromShell(CTovikCommandLineInfo& info);
     void FinishTemporaryOpen();
+    // Records in the settings section "Servers" that this program serves
+    // progId (its path), or forgets it.
+    void RecordServer(const char* progId, BOOL registered);
+    static constexpr const char* kServersSection = "Servers";
 
     CMenuIconTable m_menuIcons;
     CMenuTextTable m_menuTexts;

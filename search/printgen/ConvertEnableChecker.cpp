@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/OleDispatch.h"
+#include "platform/Registry.h"
 #include "platform/VersionInfo.h"
 
 #include <cstdio>
@@ -17,7 +18,23 @@ constexpr int kFirstEarlyMinorWithConversion = 92;
 
 BOOL ExternalEditorChecker::IsProgIdRegistered(LPCSTR progId) const
 {
-    return progId && IsAutomationServerRegistered(progId);
+    if (!progId)
+        return FALSE;
+    if (IsAutomationServerRegistered(progId))
+        return TRUE;
+    // The word processors are served inside the editor program, which
+    // records its path under its settings' "Servers" each time it starts.
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvane Belstraden\\Vako\\Servers", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return FALSE;
+    std::vector<char> path(4096, '\0');
+    DWORD size = DWORD(path.size());
+    const bool recorded = RegQueryValueExA(key, progId, nullptr, nullptr, reinterpret_cast<BYTE*>(path.data()),
+                                           &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    struct stat info {};
+    return recorded && path[0] == '/' && stat(AnsiToUtf8(path.data()).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 BOOL ConvertEnableChecker::IsEnabled(int kind)

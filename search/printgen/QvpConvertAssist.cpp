@@ -2,13 +2,23 @@
 
 #include "search/PathManager.h"
 
-CString QvpConvertAssistForProduct::GetEditorExePath() const
+namespace {
+
+// name in folder; empty unless the folder is absolute.
+CString InFolder(CString folder, const CString& name)
 {
-    CString folder = GetEditorFolder();
-    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/')
+    if (folder.IsEmpty() || folder[0] != '/')
+        return CString();
+    if (folder[folder.GetLength() - 1] != '/')
         folder += "/";
-    return folder + GetEditorExeName();
+    return folder + name;
 }
+
+} // namespace
+
+CString QvpConvertAssistForProduct::GetEditorExePath() const { return InFolder(GetEditorFolder(), GetEditorExeName()); }
+
+CString QvpConvertAssistForProduct::GetConverterPath() const { return InFolder(GetInstallFolder(), "libQvpCnv.so"); }
 
 CString QvpConvertAssistForProductRuko::GetEditorFolder() const
 {

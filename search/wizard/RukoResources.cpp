@@ -5,6 +5,8 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
+#include "search/convert/ConvDestPathCreator.h"
+#include "search/preview/PreviewResourceIds.h"
 #include "search/printsetup/PrintSetupResources.h"
 #include "search/wizard/RukoResourceIds.h"
 
@@ -18,7 +20,11 @@ vako::ui::ResourceModule RukoResourceModule()
         RegisterRukoDialogs();
         RegisterRukoStrings();
         RegisterRukoPictures();
+        // The print-setup sheets', the converters' and the preview's own
+        // dialogs and pictures.
         RegisterPrintSetupResources();
+        RegisterConvertResources();
+        RegisterPreviewResources();
         return made;
     }();
     return module;

@@ -8,6 +8,7 @@
 #include "search/SQLStatementProcessor.h"
 #include "search/SearchInfo.h"
 #include "search/WizardDataStorage.h"
+#include "search/preview/CMDlgPreview.h"
 #include "search/printgen/EditorHandOver.h"
 #include "search/printgen/PrintDataGenerator.h"
 #include "search/printgen/QvpFormatManager.h"
@@ -65,6 +66,8 @@ BOOL CRukoSDlg::OnInitDialog()
 void CRukoSDlg::CreateChildren()
 {
     m_creationMode = 0;
+    // The preview dialog's storage is registered with the pages'.
+    CreatePreviewDialog();
     CMainDlgBase::CreateChildren();
     // The format adapter of the simple mode reads this run's pages.
     SetCreationMode(0);
@@ -100,6 +103,9 @@ void CRukoSDlg::RegisterStorages()
     processor->ClearStorages();
     for (CSelectDlgBase* page : m_pages)
         processor->RegisterStorage(page->GetStorage());
+    // The preview prints' questions.
+    if (m_preview)
+        processor->RegisterStorage(m_preview->GetStorage());
 }
 
 int CRukoSDlg::StepToPage(int step)

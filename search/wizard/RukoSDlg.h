@@ -7,6 +7,12 @@
 
 #include "search/wizard/MainDlgBase.h"
 
+#include <memory>
+
+class CMDlgPreview;
+class QvpConvertAssistForProduct;
+class QvpConvertManager;
+
 class CRukoSDlg : public CMainDlgBase {
 public:
     static CRukoSDlg* GetInstance(CWnd* parent = nullptr);
@@ -61,7 +67,28 @@ public:
     virtual BOOL GeneratePrintData(CString& path, BOOL preview, BOOL conversion);
     virtual void DeleteTempFiles();
 
+    // Output to HTML, Word and Ichitaro (kinds 1-3), and the preview
+    // (RukoSDlgConvert.cpp): one print in detailed mode, one per pattern
+    // into numbered files in simple mode; a failure is told to the user.
+    int OutputConverted(int kind) override;
+    virtual QvpConvertAssistForProduct* CreateConvertAssist();
+    virtual void ShowConversionDone();
+    virtual void ShowConversionFailed(const CString& reason);
+    // A preview print from the preview dialog's storage, shown in the
+    // preview dialog.
+    virtual void ShowPreview();
+    // The preview dialog made with the pages; its storage is the one
+    // preview prints are made from.
+    CMDlgPreview* GetPreviewDialog() const { return m_preview.get(); }
+    virtual void CreatePreviewDialog();
+
 private:
+    // One print for a conversion, under the wait cursor.
+    BOOL GenerateConversionPrint(CString& path);
+    // The end of a conversion: told, and the wizard closed where it must.
+    int FinishConversion(BOOL converted, const QvpConvertManager& manager, bool closeAfter);
+
     static inline CRukoSDlg* s_instance = nullptr;
     int m_creationMode = 0;
+    std::unique_ptr<CMDlgPreview> m_preview;
 };

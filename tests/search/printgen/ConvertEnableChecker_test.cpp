@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -101,6 +104,8 @@ TEST(ConvertEnableChecker, WordAndIchitaroStayOffWithoutRegisteredServers)
 {
     vako::CPrivateTempFolder folder;
     ASSERT_TRUE(folder.IsValid());
+    // A user's settings without the editor's record of its servers.
+    setenv("XDG_CONFIG_HOME", folder.PathUtf8().c_str(), 1);
     WriteProgram(folder.FileUtf8("vako"), "2.1.0");
     ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
     ASSERT_TRUE(checker.IsEditorVersionOk());
@@ -108,4 +113,31 @@ TEST(ConvertEnableChecker, WordAndIchitaroStayOffWithoutRegisteredServers)
     EXPECT_FALSE(CheckTaroReg().IsRegistered());
     for (int kind : {0, 1, 2, -1})
         EXPECT_FALSE(checker.IsEnabled(kind)) << kind;
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+// The word processors are served inside the editor program, which records
+// its path in the user's settings when it starts: a record of a program
+// that is there enables the kind, a stale or relative one does not.
+TEST(ConvertEnableChecker, TheEditorsRecordOfItsServersRegistersThem)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    setenv("XDG_CONFIG_HOME", folder.PathUtf8().c_str(), 1);
+    const std::string program = folder.FileUtf8("vako");
+    WriteProgram(program, "2.1.0");
+    std::filesystem::create_directories(folder.FileUtf8("Korvane Belstraden"));
+    struct Case {
+        std::string word;
+        bool enabled;
+    };
+    for (const Case& c : {Case{program, true}, Case{folder.FileUtf8("gone"), false}, Case{"vako", false},
+                          Case{folder.PathUtf8(), false}}) {
+        std::ofstream(folder.FileUtf8("Korvane Belstraden/Vako.conf"))
+            << "[Servers]\nWord.Application=" << c.word << "\n";
+        ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
+        EXPECT_EQ(checker.IsEnabled(0) != FALSE, c.enabled) << c.word;
+        EXPECT_FALSE(checker.IsEnabled(1)) << c.word;
+    }
+    unsetenv("XDG_CONFIG_HOME");
 }

@@ -1,0 +1,264 @@
+// The conversions themselves: the editor started by its full path with an
+// argument list, waited for within a time limit while the windows keep
+// painting, and believed only when the document was really written; the
+// HTML converter library loaded by its full path; several prints one
+// after another with the first failure stopping the rest.
+#include "ConvertFixture.h"
+
+#include "search/convert/QvpConvertManager.h"
+#include "search/convert/QvpConverter.h"
+#include "search/printgen/QvpConvertAssist.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <sys/time.h>
+#include <time.h>
+
+namespace {
+
+class FixedAssist : public QvpConvertAssistForProduct {
+public:
+    FixedAssist(std::string editorFolder, std::string installFolder)
+        : m_editor(std::move(editorFolder)), m_install(std::move(installFolder))
+    {
+    }
+    CString GetEditorFolder() const override { return m_editor.c_str(); }
+    CString GetEditorExeName() const override { return "vako"; }
+    CString GetInstallFolder() const override { return m_install.c_str(); }
+
+private:
+    std::string m_editor;
+    std::string m_install;
+};
+
+} // namespace
+
+class Converters : public ConvertTest {
+protected:
+    // A print file to convert, with the side files beside it (its content
+    // matters only to the HTML converter).
+    std::string Source()
+    {
+        const std::filesystem::path sample(VAKO_SAMPLE_PRINT);
+        for (const auto& entry : std::filesystem::directory_iterator(sample.parent_path())) {
+            if (entry.path().stem().string().rfind(sample.stem().string(), 0) == 0)
+                std::filesystem::copy_file(entry.path(), m_root + "/" + entry.path().filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+        return m_root + "/" + sample.filename().string();
+    }
+};
+
+TEST_F(Converters, TheEditorGetsItsSwitchAndBothPathsAsArgumentsOfTheirOwn)
+{
+    const std::string editor = InstallEditor("printf 'document' > \"$3\"");
+    const std::string source = Source();
+    const std::string destination = m_root + "/out put/\"quoted\" -name.docx";
+    std::filesystem::create_directories(m_root + "/out put");
+    struct Case {
+        bool word;
+        bool show;
+        const char* option;
+    };
+    for (const Case& c : {Case{true, false, "-wq"}, Case{true, true, "-w"}, Case{false, false, "-tq"},
+                          Case{false, true, "-t"}}) {
+        std::filesystem::remove(m_root + "/editor.log");
+        std::filesystem::remove(destination);
+        std::unique_ptr<QvpConverterImpl> impl;
+        if (c.word)
+            impl = std::make_unique<QvpConverterImplWord>(editor.c_str());
+        else
+            impl = std::make_unique<QvpConverterImplTaro>(editor.c_str());
+        const BOOL converted = c.show ? impl->ConvertAndShow(source.c_str(), destination.c_str())
+                                      : impl->Convert(source.c_str(), destination.c_str());
+        EXPECT_TRUE(converted) << c.option << ": " << impl->GetFailure().str();
+        EXPECT_EQ(EditorLog(), (std::vector<std::string>{c.option, source, destination}));
+        EXPECT_EQ(Read(destination), "document");
+    }
+}
+
+TEST_F(Converters, AnEditorRunCountsOnlyWhenTheDocumentWasWritten)
+{
+    const std::string source = Source();
+    const std::string destination = m_root + "/result.docx";
+    struct Case {
+        const char* body;
+        bool converted;
+        const char* failure; // the start of the failure text
+    };
+    const Case cases[] = {
+        {"printf 'doc' > \"$3\"", true, ""},
+        // Exit status 0 alone proves nothing.
+        {"exit 0", false, "変換結果のファイルが作成されませんでした。"},
+        {": > \"$3\"", false, "変換結果のファイルが作成されませんでした。"},
+        {"printf 'doc' > \"$3\"; exit 10", false, "問題作成エディタが変換に失敗しました（終了コード 10）。"},
+        {"exit 20", false, "問題作成エディタが変換に失敗しました（終了コード 20）。"},
+        {"kill -9 $$", false, "問題作成エディタが変換の途中で終了しました。"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(destination);
+        QvpConverterImplWord word(InstallEditor(c.body).c_str());
+        EXPECT_EQ(word.Convert(source.c_str(), destination.c_str()) != FALSE, c.converted) << c.body;
+        EXPECT_EQ(word.GetFailure().str().rfind(c.failure, 0), 0u) << c.body << ": " << word.GetFailure().str();
+    }
+    // A document left from before the start is not this conversion's.
+    Write(destination, "stale");
+    const timeval anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimes(destination.c_str(), anHourAgo), 0);
+    QvpConverterImplWord word(InstallEditor("exit 0").c_str());
+    EXPECT_FALSE(word.Convert(source.c_str(), destination.c_str()));
+}
+
+TEST_F(Converters, AnEditorThatOverrunsIsEndedWhileTheWindowsKeepPainting)
+{
+    const std::string source = Source();
+    const std::string destination = m_root + "/late.docx";
+    QvpConverterImplWord word(InstallEditor("echo $$ > \"" + m_root + "/pid\"\nexec sleep 30").c_str());
+    // The owner takes no clicks meanwhile, and takes them again after.
+    CWnd owner;
+    ASSERT_TRUE(owner.Create(nullptr, "owner", WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+    word.SetOwner(&owner);
+    int pumped = 0;
+    bool enabledMeanwhile = false;
+    QvpConverterImpl::SetPump([&] {
+        ++pumped;
+        enabledMeanwhile = enabledMeanwhile || owner.IsWindowEnabled();
+    });
+    QvpConverterImpl::SetTimeoutMs(400);
+    const time_t start = time(nullptr);
+    EXPECT_FALSE(word.Convert(source.c_str(), destination.c_str()));
+    EXPECT_LT(time(nullptr) - start, 10);
+    EXPECT_EQ(word.GetFailure().str(), "変換が時間内に終わらなかったため中止しました。");
+    EXPECT_GT(pumped, 5);
+    EXPECT_FALSE(enabledMeanwhile);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
+    const pid_t pid = std::stoi(Read(m_root + "/pid"));
+    EXPECT_NE(kill(pid, 0), 0) << "the editor still runs";
+}
+
+TEST_F(Converters, TheEditorAndTheLibraryComeOnlyFromAbsoluteFolders)
+{
+    struct Case {
+        const char* folder;
+        const char* editor;
+        const char* library;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"relative/dir", "", ""},
+        {"/opt/ruko", "/opt/ruko/vako", "/opt/ruko/libQvpCnv.so"},
+        {"/opt/ruko/", "/opt/ruko/vako", "/opt/ruko/libQvpCnv.so"},
+    };
+    for (const Case& c : cases) {
+        FixedAssist assist(c.folder, c.folder);
+        EXPECT_EQ(assist.GetEditorExePath().str(), c.editor) << c.folder;
+        EXPECT_EQ(assist.GetConverterPath().str(), c.library) << c.folder;
+    }
+    // No program by an empty or relative path is ever started.
+    const std::string source = Source();
+    for (const char* path : {"", "vako", "./vako"}) {
+        QvpConverterImplWord word(path);
+        EXPECT_FALSE(word.Convert(source.c_str(), (m_root + "/x.docx").c_str())) << path;
+        EXPECT_FALSE(word.GetFailure().IsEmpty());
+    }
+    // A library that is missing, named relatively or without the two
+    // entries is refused at Init.
+    for (const std::string& path : {std::string(), std::string("libQvpCnv.so"), m_root + "/libQvpCnv.so",
+                                    std::string(VAKO_OTHER_LIBRARY)}) {
+        QvpConverterImplHtml html(path.c_str());
+        EXPECT_FALSE(html.Init()) << path;
+        EXPECT_EQ(html.GetFailure().str().rfind("HTML変換ライブラリを読み込めませんでした。", 0), 0u) << path;
+        EXPECT_FALSE(html.Convert(Source().c_str(), (m_root + "/x.htm").c_str())) << path;
+    }
+}
+
+TEST_F(Converters, TheHtmlLibraryWritesThePageAndKeepsThePrint)
+{
+    const std::string source = Source();
+    const std::string destination = m_root + "/page.htm";
+    QvpConverterImplHtml html(VAKO_QVPCNV_LIBRARY);
+    QvpConverter converter(&html);
+    ASSERT_TRUE(converter.Init());
+    EXPECT_TRUE(html.Convert(source.c_str(), destination.c_str())) << html.GetFailure().str();
+    EXPECT_TRUE(converter.Terminate());
+    ASSERT_TRUE(std::filesystem::exists(destination));
+    EXPECT_EQ(Read(destination).substr(0, 2), "\xFF\xFE");
+    EXPECT_GT(std::filesystem::file_size(destination), 1000u);
+    // The converter never deletes the print: the wizard owns it.
+    EXPECT_TRUE(std::filesystem::exists(source));
+
+    // Something that is no print file gives no page, and says so.
+    const std::string broken = m_root + "/broken.qvp";
+    Write(broken, "not a print");
+    ASSERT_TRUE(html.Init());
+    EXPECT_FALSE(html.Convert(broken.c_str(), (m_root + "/broken.htm").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/broken.htm"));
+    EXPECT_EQ(html.GetFailure().str(), "HTMLへの変換に失敗しました。");
+    html.Terminate();
+}
+
+TEST_F(Converters, SeveralPrintsAreConvertedQuietlyUntilTheFirstFailure)
+{
+    InstallEditor("case \"$2\" in *second*) exit 10;; esac\nprintf 'doc' > \"$3\"");
+    FixedAssist assist(m_root + "/editor dir", m_root);
+    std::vector<CString> sources;
+    for (const char* name : {"first", "second", "third"}) {
+        Write(m_root + "/" + name + ".qvp", "print");
+        sources.push_back((m_root + "/" + name + ".qvp").c_str());
+    }
+    QvpConvertManager manager(&assist, nullptr);
+    m_files.QueueAnswer(m_root + "/test.docx");
+    EXPECT_FALSE(manager.ConvertMultiple(sources, 3, 1));
+    EXPECT_EQ(manager.GetFailure().str(), "問題作成エディタが変換に失敗しました（終了コード 10）。");
+    // The first stays converted, the third was never started.
+    EXPECT_TRUE(std::filesystem::exists(m_root + "/test_01.docx"));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/test_02.docx"));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/test_03.docx"));
+    const std::vector<std::string> log = EditorLog();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0], "-wq");
+    EXPECT_EQ(log[3], "-wq");
+    EXPECT_EQ(log[5], m_root + "/test_02.docx");
+
+    // Without failures all three are written; one print is shown instead.
+    InstallEditor("printf 'doc' > \"$3\"");
+    std::filesystem::remove(m_root + "/editor.log");
+    std::filesystem::remove(m_root + "/test_01.docx");
+    m_files.QueueAnswer(m_root + "/test.odt");
+    EXPECT_TRUE(manager.ConvertMultiple(sources, 3, 2)) << manager.GetFailure().str();
+    for (const char* name : {"/test_01.odt", "/test_02.odt", "/test_03.odt"})
+        EXPECT_EQ(Read(m_root + name), "doc") << name;
+    std::filesystem::remove(m_root + "/editor.log");
+    m_files.QueueAnswer(m_root + "/single.odt");
+    EXPECT_TRUE(manager.ConvertMultiple(sources, 1, 2));
+    EXPECT_EQ(EditorLog().front(), "-t");
+    EXPECT_TRUE(manager.GetFailure().IsEmpty());
+
+    // The user who gives up is told nothing; an unknown kind does nothing.
+    m_files.QueueAnswer("");
+    EXPECT_FALSE(manager.ConvertSingle(sources[0], 1));
+    EXPECT_TRUE(manager.GetFailure().IsEmpty());
+    EXPECT_FALSE(manager.ConvertSingle(sources[0], 3));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(Converters, OnePrintToHtmlIsWrittenFromTheLibraryOfTheInstallation)
+{
+    std::filesystem::create_directories(m_root + "/inst");
+    std::filesystem::copy_file(VAKO_QVPCNV_LIBRARY, m_root + "/inst/libQvpCnv.so");
+    FixedAssist assist(m_root + "/editor dir", m_root + "/inst");
+    QvpConvertManager manager(&assist, nullptr);
+    m_files.QueueAnswer(m_root + "/single.htm");
+    EXPECT_TRUE(manager.ConvertSingle(Source().c_str(), 0)) << manager.GetFailure().str();
+    EXPECT_GT(std::filesystem::file_size(m_root + "/single.htm"), 1000u);
+    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.htm");
+    // Without the library in the installation the user is told why.
+    FixedAssist bare(m_root + "/editor dir", m_root + "/bare");
+    QvpConvertManager without(&bare, nullptr);
+    m_files.QueueAnswer(m_root + "/again.htm");
+    EXPECT_FALSE(without.ConvertSingle(Source().c_str(), 0));
+    EXPECT_EQ(without.GetFailure().str(), "HTML変換ライブラリを読み込めませんでした。\n" + m_root + "/bare/libQvpCnv.so");
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/again.htm"));
+}

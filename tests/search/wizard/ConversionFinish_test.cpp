@@ -1,0 +1,161 @@
+// The finish of simple mode to HTML, Word and Ichitaro on the sample bank:
+// one print per pattern, converted into numbered files from one save
+// dialog; what the user is told when it worked, when a numbered file is
+// there already and when the converter failed.
+#include "WizardFixture.h"
+
+#include "platform/ui/CFileDialog.h"
+#include "search/WizardDataStorage.h"
+#include "search/convert/QvpConverterImpl.h"
+#include "search/wizard/DlgSelectDaimonAuto.h"
+#include "search/wizard/DlgSelectShomonAuto.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace ruko;
+
+class ConversionFinish : public WizardRun {
+protected:
+    void SetUp() override
+    {
+        WizardRun::SetUp();
+        std::filesystem::copy_file(VAKO_QVPCNV_LIBRARY, m_root + "/inst/libQvpCnv.so");
+        std::filesystem::create_directories(m_root + "/out");
+    }
+    // The editor stand-in: logs its arguments and writes the document or
+    // fails with status.
+    void InstallEditor(int status)
+    {
+        std::filesystem::create_directories(m_root + "/editor");
+        const std::string path = m_root + "/editor/vako";
+        std::ofstream(path) << "#!/bin/sh\necho \"$1 $3\" >> \"" << m_root << "/editor.log\"\n"
+                            << "[ " << status << " = 0 ] && printf doc > \"$3\"\nexit " << status << "\n";
+        chmod(path.c_str(), 0700);
+    }
+    // Two formats, one question each, the given patterns and output kind
+    // (1 HTML, 2 Word, 3 Ichitaro); then the finish.
+    static void ChooseAndFinish(CRukoSDlg& main, int patterns, int kind)
+    {
+        PickRow(BookPage(main).GetList(), 0);
+        main.GoToStep(1);
+        TickFirstLesson(ConditionsPage(main));
+        main.GoToStep(2);
+        CListCtrl* formats = static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2))->GetList();
+        for (int row = 0; row < 2; ++row)
+            formats->SetCheck(row, TRUE);
+        main.GoToStep(3);
+        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
+        CEditableListCtrl& table = counts.GetTable();
+        for (int row = 0; row < table.GetItemCount(); ++row)
+            table.SetItemText(row, 2, "1");
+        counts.UpdateTotal();
+        vako::ui::TypeDlgItemText(counts, IDC_PATTERN_COUNT, std::to_string(patterns).c_str());
+        main.GoToStep(4);
+        static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage())->SetOutputKind(kind);
+        main.GoToStep(5);
+    }
+    int Files(const std::string& folder) const
+    {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.is_regular_file() ? 1 : 0;
+        return count;
+    }
+
+    vako::ui::CScriptedFileDialog m_files;
+};
+
+TEST_F(ConversionFinish, ThreePatternsBecomeThreeNumberedHtmlPages)
+{
+    m_files.QueueAnswer(m_root + "/out/test.htm");
+    bool stayed = false;
+    RunWizard([&stayed](CRukoSDlg& main) {
+        ChooseAndFinish(main, 3, 1);
+        // Keeping the search window is the default: it stays.
+        stayed = main.IsWindowVisible() != FALSE;
+        main.CloseWizard();
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(m_files.Shown().size(), 1u);
+    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.htm");
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "データファイルの変換が完了しました。");
+    EXPECT_TRUE(m_boxes.Shown()[0].type & MB_ICONINFORMATION);
+    std::vector<std::string> pages;
+    for (const char* name : {"test_01.htm", "test_02.htm", "test_03.htm"}) {
+        const std::string page = m_root + "/out/" + name;
+        ASSERT_TRUE(std::filesystem::exists(page)) << name;
+        EXPECT_GT(std::filesystem::file_size(page), 500u) << name;
+        std::ifstream in(page, std::ios::binary);
+        pages.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Each pattern is a print of its own.
+    EXPECT_NE(pages[0], pages[1]);
+    // The prints were temporary files: none is left.
+    EXPECT_EQ(Files(m_root + "/tmp"), 0);
+}
+
+TEST_F(ConversionFinish, AnExistingNumberedFileStopsTheOutputBeforeAnyConversion)
+{
+    InstallEditor(0);
+    std::ofstream(m_root + "/out/test_02.docx") << "mine";
+    m_files.QueueAnswer(m_root + "/out/test.docx");
+    RunWizard([](CRukoSDlg& main) {
+        ChooseAndFinish(main, 3, 2);
+        main.CloseWizard();
+    });
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"ファイル[test_02.docx]は既に存在しています。"});
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/editor.log"));
+    EXPECT_EQ(Files(m_root + "/out"), 1);
+}
+
+TEST_F(ConversionFinish, AConverterFailureIsToldAndTheWizardStays)
+{
+    struct Case {
+        int kind;
+        int status;
+        const char* option;
+    };
+    for (const Case& c : {Case{2, 10, "-wq"}, Case{3, 20, "-tq"}}) {
+        InstallEditor(c.status);
+        std::filesystem::remove(m_root + "/editor.log");
+        m_boxes.Clear();
+        m_files.QueueAnswer(m_root + "/out/fail.doc");
+        bool stayed = false;
+        RunWizard([&](CRukoSDlg& main) {
+            ChooseAndFinish(main, 2, c.kind);
+            stayed = main.IsWindowVisible() != FALSE;
+            main.CloseWizard();
+        });
+        EXPECT_TRUE(stayed);
+        const std::string expected = std::string("データファイルの変換に失敗しました。\n") +
+                                     "問題作成エディタが変換に失敗しました（終了コード " + std::to_string(c.status) +
+                                     "）。";
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{expected});
+        std::ifstream log(m_root + "/editor.log");
+        std::string line;
+        std::getline(log, line);
+        EXPECT_EQ(line, std::string(c.option) + " " + m_root + "/out/fail_01.doc");
+        // The first failure stops the rest.
+        EXPECT_FALSE(std::getline(log, line));
+    }
+}
+
+TEST_F(ConversionFinish, WordAndIchitaroWriteNumberedDocuments)
+{
+    InstallEditor(0);
+    m_files.QueueAnswer(m_root + "/out/test.odt");
+    RunWizard([](CRukoSDlg& main) {
+        ChooseAndFinish(main, 2, 3);
+        main.CloseWizard();
+    });
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"データファイルの変換が完了しました。"});
+    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.odt");
+    for (const char* name : {"test_01.odt", "test_02.odt"})
+        EXPECT_TRUE(std::filesystem::exists(m_root + "/out/" + name)) << name;
+}
