@@ -57,6 +57,7 @@ BOOL CRukoSDlg::OnInitDialog()
     BeginWaitCursor();
     CMDlgSplash splash;
     splash.Create(this);
+    ConnectPrintGenerator();
     const BOOL result = CMainDlgBase::OnInitDialog();
     splash.DestroyWindow();
     EndWaitCursor();
@@ -271,6 +272,25 @@ void CRukoSDlg::RestoreFromResearchInfo()
     }
     m_creationMode = 1;
     GoToStep(3);
+}
+
+void CRukoSDlg::WriteResearchInfo(CFile& file)
+{
+    std::vector<CWizardDataStorageBase*> storages;
+    for (CSelectDlgBase* page : m_pages)
+        storages.push_back(page->GetStorage());
+    CResearchProcessor(*SearchInfoWrapper::GetInstance()).WriteTo(storages, file);
+}
+
+void CRukoSDlg::ConnectPrintGenerator()
+{
+    CPrintDataGenerator* generator = CPrintDataGenerator::GetInstance();
+    // Through the run's dialog, whichever is alive when a print is written.
+    generator->SetSearchInfoWriter([](CFile& file) {
+        if (CRukoSDlg* dialog = CRukoSDlg::Existing())
+            dialog->WriteResearchInfo(file);
+    });
+    generator->SetPreviousPrint(IsResearch() ? SearchInfoWrapper::GetInstance()->GetText3() : CString());
 }
 
 std::unique_ptr<CDialog> CRukoSDlg::CreateAboutDialog() { return std::make_unique<CAboutDlg>(this); }

@@ -5,6 +5,7 @@
 // chooses the pages of steps 2 and 3.
 #pragma once
 
+#include "platform/File.h"
 #include "search/wizard/MainDlgBase.h"
 
 class CRukoSDlg : public CMainDlgBase {
@@ -60,6 +61,11 @@ public:
     virtual int OutputOnePrint();
     virtual BOOL GeneratePrintData(CString& path, BOOL preview, BOOL conversion);
     virtual void DeleteTempFiles();
+    // The re-search information of the seven pages, written into each
+    // print; and the print generator told of it and, in a re-search, of
+    // the previous print whose edits it carries over.
+    virtual void WriteResearchInfo(CFile& file);
+    virtual void ConnectPrintGenerator();
 
 private:
     static inline CRukoSDlg* s_instance = nullptr;
