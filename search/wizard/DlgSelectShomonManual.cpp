@@ -69,6 +69,9 @@ BOOL CDlgSelectShomonManualSub::OnInitDialog()
     CheckDlgButton(IDC_SMS_PREVIEW_SWITCH, s_previewOn ? BST_CHECKED : BST_UNCHECKED);
     CreatePreviewWindow();
     LayoutControls();
+    // The placeholder only marks where the preview goes.
+    if (CWnd* place = GetDlgItem(IDC_SMS_PREVIEW_PLACE))
+        place->ShowWindow(SW_HIDE);
     return TRUE;
 }
 

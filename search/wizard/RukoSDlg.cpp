@@ -270,6 +270,10 @@ void CRukoSDlg::RestoreFromResearchInfo()
         if (number < int(m_pageComplete.size()))
             m_pageComplete[size_t(number)] = 1;
     }
+    // The formats page shows the print's formats and says whether the
+    // sub-question step can be left.
+    if (CSelectDlgBase* formats = GetPage(5))
+        formats->LoadFromStorage();
     m_creationMode = 1;
     GoToStep(3);
 }

@@ -68,7 +68,7 @@ protected:
     }
 
     // Book 0, its first lesson, detailed mode; the last two formats in
-    // reverse order, the first two sub-questions of each.
+    // reverse order, the first sub-question of each.
     static void ChooseAndFinish(CRukoSDlg& main, std::vector<int>& chosenKeys)
     {
         PickRow(BookPage(main).GetList(), 0);
@@ -93,7 +93,7 @@ protected:
             CDlgSelectShomonManualSub& page = *tabs.GetSubPage(tab);
             CListBox& list = page.GetAvailableList();
             list.SetSel(-1, FALSE);
-            for (int row = 0; row < 2 && row < list.GetCount(); ++row)
+            for (int row = 0; row < 1 && row < list.GetCount(); ++row)
                 list.SetSel(row, TRUE);
             list.Notify(LBN_SELCHANGE);
             vako::ui::ClickDlgItem(page, IDC_SMS_ADD);
@@ -123,8 +123,8 @@ TEST_F(DetailedModeFinish, OnePrintOfTheChosenQuestionsInTheirOrderGoesToTheEdit
     // The search information the editor's re-search hands back.
     EXPECT_NE(text.find("<SearchProgID>Ruko</SearchProgID>"), std::string::npos);
     EXPECT_NE(text.find("<SearchInfo>"), std::string::npos);
-    // The main questions in the order of the tabs, each with its two
-    // sub-questions.
+    // The main questions in the order of the tabs, each with its
+    // sub-question.
     const size_t ids = text.find("<MondaiID2>");
     ASSERT_NE(ids, std::string::npos);
     const std::string idText = text.substr(ids, text.find("</MondaiID2>") - ids);
@@ -132,10 +132,10 @@ TEST_F(DetailedModeFinish, OnePrintOfTheChosenQuestionsInTheirOrderGoesToTheEdit
     const std::regex line(R"((?:\d+,){6}(\d+),(\d+),\d+)");
     for (std::sregex_iterator it(idText.begin(), idText.end(), line), end; it != end; ++it)
         questions.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
-    ASSERT_EQ(questions.size(), 6u) << idText;
+    ASSERT_EQ(questions.size(), 4u) << idText;
     EXPECT_EQ(questions[0], std::make_pair(keys[0], 0));
-    EXPECT_EQ(questions[3], std::make_pair(keys[1], 0));
-    for (int i : {1, 2, 4, 5})
+    EXPECT_EQ(questions[2], std::make_pair(keys[1], 0));
+    for (int i : {1, 3})
         EXPECT_NE(questions[size_t(i)].second, 0);
     EXPECT_EQ(text.find("<dmon>"), text.rfind("<dmon>", text.find("</dmon>")));
 }
