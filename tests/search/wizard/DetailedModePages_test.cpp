@@ -280,3 +280,59 @@ TEST_F(DetailedModeRun, SubQuestionTabsCountTogetherAndMarkWordsUsedOnOtherTabs)
         main.CloseWizard();
     });
 }
+
+#include "search/SearchInfo.h"
+#include "search/UnRegManager.h"
+
+// Questions of a re-searched print that the bank does not hold: the
+// register's main question comes after the bank's formats with its name in
+// both fields and its number of sub-questions; its tab lists them after the
+// bank's rows without word marks and without counting them.
+TEST_F(DetailedModeRun, UnregisteredQuestionsComeAfterTheBanksAndAreNeverMarked)
+{
+    MONDAI_ID_NODE2 sub2{{999}, 99980001, 2, 0, nullptr};
+    MONDAI_ID_NODE2 sub1{{999}, 99980001, 1, 0, &sub2};
+    MONDAI_ID_NODE2 main{{999}, 99980001, 0, 0, &sub1};
+    SEARCH_PROC_INPUT2 input{"Ruko", "", &main};
+    SEARCH_PROC_OUTPUT output{nullptr, nullptr};
+    SearchInfoWrapper info;
+    info.Init(&input, &output, 2);
+    // The run takes this register as it stands.
+    UnRegManager::GetInstance(&info);
+    RunWizard([](CRukoSDlg& main) {
+        ReachFormats(main);
+        CDlgSelectDaimonManual& page = FormatPage(main);
+        CListCtrl* available = page.GetAvailableList();
+        const int last = available->GetItemCount() - 1;
+        ASSERT_GE(last, 1);
+        EXPECT_EQ(CodeOfRow(available, last), 99980001);
+        const std::string name = Utf8ToAnsi("未登録大問 1");
+        EXPECT_EQ(std::string(available->GetItemText(last, 0)), name);
+        EXPECT_EQ(std::string(available->GetItemText(last, 1)), "2");
+        available->SetItemState(last, LVIS_FOCUSED, LVIS_FOCUSED);
+        EXPECT_EQ(std::string(page.GetQuestionText()), name);
+
+        ChooseFormat(page, 99980001);
+        main.GoToStep(3);
+        CDlgSelectShomonManualSub& sub = *TabPage(main).GetSubPage(0);
+        CString shown;
+        sub.GetDlgItemText(IDC_SMS_FORMAT_NAME, shown);
+        EXPECT_EQ(std::string(shown), name);
+        sub.GetDlgItemText(IDC_SMS_INSTRUCTION, shown);
+        EXPECT_EQ(std::string(shown), name);
+        EXPECT_EQ(sub.GetMatchCount(), 0);
+        CListBox& list = sub.GetAvailableList();
+        ASSERT_EQ(list.GetCount(), 2);
+        EXPECT_EQ(RowText(list, 0), " " + Utf8ToAnsi("DB未登録問題 1"));
+        EXPECT_EQ(RowText(list, 1), " " + Utf8ToAnsi("DB未登録問題 2"));
+        const auto* header = static_cast<CWDSSelectShomonManualSub*>(sub.GetStorage())->GetMainQuestion();
+        EXPECT_EQ(header->level[0], 999);
+        EXPECT_EQ(header->key, 99980001);
+        EXPECT_EQ(sub.IsComplete(), 0);
+        // Both taken: nothing left, and the tab is complete.
+        AddRows(sub, {0, 1});
+        EXPECT_EQ(sub.GetSelectedCount(), 2);
+        EXPECT_EQ(TabPage(main).IsComplete(), 1);
+        main.CloseWizard();
+    });
+}
