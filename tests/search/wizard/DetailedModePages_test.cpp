@@ -266,6 +266,22 @@ TEST_F(DetailedModeRun, SubQuestionTabsCountTogetherAndMarkWordsUsedOnOtherTabs)
         tabs.GetTabs()->ClickTab(0);
         EXPECT_EQ(RowText(first.GetAvailableList(), RowOfWord(first.GetAvailableList(), shared))[0], ' ');
 
+        // The preview switch gives the lists back their template height and
+        // the preview's place the room below them; it is one switch for
+        // every tab.
+        RECT before{}, after{}, client{}, preview{};
+        first.GetControlRect(IDC_SMS_AVAILABLE, before);
+        Click(first, IDC_SMS_PREVIEW_SWITCH);
+        EXPECT_TRUE(CDlgSelectShomonManualSub::IsPreviewOn());
+        first.GetControlRect(IDC_SMS_AVAILABLE, after);
+        EXPECT_LT(after.bottom - after.top, before.bottom - before.top);
+        first.GetClientRect(&client);
+        first.GetControlRect(IDC_SMS_PREVIEW, preview);
+        EXPECT_EQ(preview.bottom, client.bottom);
+        EXPECT_GT(preview.top, after.bottom);
+        Click(first, IDC_SMS_PREVIEW_SWITCH);
+        EXPECT_FALSE(CDlgSelectShomonManualSub::IsPreviewOn());
+
         // Leaving and coming back keeps each tab's choice.
         tabs.GetTabs()->ClickTab(1);
         AddRows(second, {0, 1});
