@@ -80,7 +80,8 @@ shot editor-edited
 research() {
     click "$frame" 31 93
     wizard=$(wait_for_window "ソルヴァロ - 英語 - [再検索]") || fail "research $1: no wizard titled [再検索]"
-    sleep 1
+    # The window is named before it is shown: time to come up.
+    sleep 2
     shot "research-$1-step3"
     if [ "$1" = 1 ]; then
         # The formats page of the print, then back to the sub-questions.
