@@ -101,6 +101,39 @@ protected:
         Click(ConditionsPage(main), IDC_CREATION_DETAILED);
         main.GoToStep(2);
     }
+    // Two formats where a word used in the second forbids it in the first
+    // (neither of the third kind, which is never blocked), both listing one
+    // word: chosen in that order, the sub-question step shown; the word.
+    static std::string ChooseClashingFormats(CRukoSDlg& main)
+    {
+        CListCtrl* formats = FormatPage(main).GetAvailableList();
+        std::vector<int> codes;
+        for (int row = 0; row < formats->GetItemCount(); ++row)
+            codes.push_back(CodeOfRow(formats, row));
+        std::string shared;
+        for (int x : codes) {
+            for (int y : codes) {
+                if (!shared.empty() || x == y || FormatKind(x) != 0 || FormatKind(y) != 0 ||
+                    (BlockingMask(FormatGroup(x)) & (1u << FormatGroup(y))) == 0)
+                    continue;
+                main.GoToStep(2);
+                CListCtrl* chosen = FormatPage(main).GetSelectedList();
+                chosen->SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+                vako::ui::ClickDlgItem(FormatPage(main), IDC_DM_REMOVE);
+                ChooseFormat(FormatPage(main), x);
+                ChooseFormat(FormatPage(main), y);
+                main.GoToStep(3);
+                CListBox& left = TabPage(main).GetSubPage(0)->GetAvailableList();
+                CListBox& right = TabPage(main).GetSubPage(1)->GetAvailableList();
+                for (int row = 0; row < right.GetCount() && shared.empty(); ++row) {
+                    const std::string word = RowText(right, row).substr(1);
+                    if (RowOfWord(left, word) >= 0)
+                        shared = word;
+                }
+            }
+        }
+        return shared;
+    }
     // The same with the whole book by pages: more questions share words.
     static void ReachFormatsOfWholeBook(CRukoSDlg& main)
     {
@@ -184,35 +217,7 @@ TEST_F(DetailedModeRun, SubQuestionTabsCountTogetherAndMarkWordsUsedOnOtherTabs)
 {
     RunWizard([](CRukoSDlg& main) {
         ReachFormatsOfWholeBook(main);
-        // Two formats where a word used in the second forbids it in the
-        // first (neither of the third kind, which is never blocked), both
-        // listing one word.
-        CListCtrl* formats = FormatPage(main).GetAvailableList();
-        std::vector<int> codes;
-        for (int row = 0; row < formats->GetItemCount(); ++row)
-            codes.push_back(CodeOfRow(formats, row));
-        std::string shared;
-        for (int x : codes) {
-            for (int y : codes) {
-                if (!shared.empty() || x == y || FormatKind(x) != 0 || FormatKind(y) != 0 ||
-                    (BlockingMask(FormatGroup(x)) & (1u << FormatGroup(y))) == 0)
-                    continue;
-                main.GoToStep(2);
-                CListCtrl* chosen = FormatPage(main).GetSelectedList();
-                chosen->SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
-                vako::ui::ClickDlgItem(FormatPage(main), IDC_DM_REMOVE);
-                ChooseFormat(FormatPage(main), x);
-                ChooseFormat(FormatPage(main), y);
-                main.GoToStep(3);
-                CListBox& left = TabPage(main).GetSubPage(0)->GetAvailableList();
-                CListBox& right = TabPage(main).GetSubPage(1)->GetAvailableList();
-                for (int row = 0; row < right.GetCount() && shared.empty(); ++row) {
-                    const std::string word = RowText(right, row).substr(1);
-                    if (RowOfWord(left, word) >= 0)
-                        shared = word;
-                }
-            }
-        }
+        const std::string shared = ChooseClashingFormats(main);
         ASSERT_NE(shared, "");
         CDlgSelectShomonManual& tabs = TabPage(main);
         ASSERT_EQ(tabs.GetSubPageCount(), 2);
@@ -349,6 +354,66 @@ TEST_F(DetailedModeRun, UnregisteredQuestionsComeAfterTheBanksAndAreNeverMarked)
         AddRows(sub, {0, 1});
         EXPECT_EQ(sub.GetSelectedCount(), 2);
         EXPECT_EQ(TabPage(main).IsComplete(), 1);
+        main.CloseWizard();
+    });
+}
+
+#include "platform/ui/ScreenPicture.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+// The detailed pages as real windows, for a person to look at: with
+// VAKO_SCREEN_OUT naming a folder (under a virtual X display), pictures of
+// the formats page, a sub-question tab with a word marked "*" and the
+// preview switched on.
+class DetailedModePictures : public DetailedModeRun {
+protected:
+    void SetUp() override
+    {
+        const char* out = std::getenv("VAKO_SCREEN_OUT");
+        if (!out)
+            GTEST_SKIP() << "VAKO_SCREEN_OUT names no folder";
+        m_out = std::string(out) + "/detailed";
+        std::filesystem::create_directories(m_out);
+        DetailedModeRun::SetUp();
+    }
+    void Save(const char* name)
+    {
+        for (int i = 0; i < 10; ++i) {
+            vako::ui::ProcessPendingEvents();
+            usleep(30000);
+        }
+        EXPECT_TRUE(vako::ui::SaveScreenPicture((m_out + "/" + name).c_str())) << name;
+    }
+    std::string m_out;
+};
+
+TEST_F(DetailedModePictures, FormatsTabsMarksAndPreviewSwitch)
+{
+    RunWizard([this](CRukoSDlg& main) {
+        ReachFormatsOfWholeBook(main);
+        CDlgSelectDaimonManual& formats = FormatPage(main);
+        formats.GetAvailableList()->SetItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+        Save("1-formats.png");
+        const std::string shared = ChooseClashingFormats(main);
+        ASSERT_NE(shared, "");
+        CDlgSelectShomonManual& tabs = TabPage(main);
+        CDlgSelectShomonManualSub& second = *tabs.GetSubPage(1);
+        tabs.GetTabs()->ClickTab(1);
+        AddRows(second, {RowOfWord(second.GetAvailableList(), shared)});
+        Save("2-tab2-word-taken.png");
+        tabs.GetTabs()->ClickTab(0);
+        CDlgSelectShomonManualSub& first = *tabs.GetSubPage(0);
+        const int marked = RowOfWord(first.GetAvailableList(), shared);
+        first.GetAvailableList().SetSel(marked, TRUE);
+        Save("3-tab1-word-marked.png");
+        main.GoToStep(2);
+        Save("4-formats-chosen.png");
+        main.GoToStep(3);
+        Click(*TabPage(main).GetSubPage(0), IDC_SMS_PREVIEW_SWITCH);
+        Save("5-preview-on.png");
+        Click(*TabPage(main).GetSubPage(0), IDC_SMS_PREVIEW_SWITCH);
         main.CloseWizard();
     });
 }
