@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/OwnFileRemoval.h"
 #include "platform/ui/MessageBox.h"
 #include "search/MdbController.h"
 #include "search/PathManager.h"
@@ -482,21 +483,10 @@ void CResearchParameterInterpreter::Read(const WizardStorages& storages, const C
 
 void CResearchParameterInterpreter::DeleteIfCallersFile(const CString& path) const
 {
-    std::string file = AnsiToUtf8(path.str());
-    struct stat info;
-    if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid())
-        return;
-    char parent[PATH_MAX];
-    std::string folder = file.substr(0, file.rfind('/') + 1);
-    if (folder.empty() || !realpath(folder.c_str(), parent))
-        return;
-    for (const CString& allowed : m_deletableFolders) {
-        char resolved[PATH_MAX];
-        if (realpath(AnsiToUtf8(allowed.str()).c_str(), resolved) && std::string(resolved) == parent) {
-            unlink(file.c_str());
-            return;
-        }
-    }
+    std::vector<std::string> folders;
+    for (const CString& allowed : m_deletableFolders)
+        folders.push_back(AnsiToUtf8(allowed.str()));
+    vako::RemoveOwnRegularFile(AnsiToUtf8(path.str()), folders);
 }
 
 void CResearchParameterInterpreter::Write(const WizardStorages& storages, CFile& file)

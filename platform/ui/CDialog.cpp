@@ -10,6 +10,7 @@
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CStatic.h"
+#include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -231,6 +232,12 @@ void CDialog::CreateControl(const DialogControlTemplate& control)
         made = std::move(list);
         break;
     }
+    case DialogControlKind::Tab: {
+        auto tabs = std::make_unique<CTabCtrl>();
+        tabs->Create(style, rect, this, control.id);
+        made = std::move(tabs);
+        break;
+    }
     case DialogControlKind::ComboBox: {
         auto combo = std::make_unique<CComboBox>();
         combo->Create(style, rect, this, control.id);
@@ -441,6 +448,22 @@ void CDialog::NextDlgCtrl(BOOL previous)
               next->focusPolicy() == Qt::NoFocus));
     if (next && next != from)
         next->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+CWnd* CDialog::GetNextDlgTabItem(CWnd* control, BOOL previous) const
+{
+    QWidget* window = GetWidget();
+    QWidget* from = control ? control->GetWidget() : nullptr;
+    if (!window || !from || !window->isAncestorOf(from))
+        return nullptr;
+    for (QWidget* next = previous ? from->previousInFocusChain() : from->nextInFocusChain(); next && next != from;
+         next = previous ? next->previousInFocusChain() : next->nextInFocusChain()) {
+        CWnd* candidate = CWnd::FromWidget(next);
+        if (candidate && window->isAncestorOf(next) && next->isEnabled() && next->isVisible() &&
+            next->focusPolicy() != Qt::NoFocus)
+            return candidate;
+    }
+    return nullptr;
 }
 
 void CDialog::EnableDlgItem(int id, BOOL enable)

@@ -68,6 +68,9 @@ public:
     void ResizeWindow(int width, int height);
     // The focus to the next (or previous) control in the tab order.
     void NextDlgCtrl(BOOL previous = FALSE);
+    // The control that takes the focus after (or before) this one in the
+    // tab order: enabled, shown and able to take the focus; null when none.
+    CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
     void EnableDlgItem(int id, BOOL enable);
     void ShowDlgItem(int id, BOOL show);
 

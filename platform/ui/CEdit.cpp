@@ -4,18 +4,56 @@
 #include "platform/ui/QtWndWidget.h"
 
 #include <QLineEdit>
+#include <QTextCursor>
+#include <algorithm>
+#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 
 namespace {
 QLineEdit* Line(const CWnd* wnd) { return qobject_cast<QLineEdit*>(wnd->GetWidget()); }
+QPlainTextEdit* Lines(const CWnd* wnd) { return qobject_cast<QPlainTextEdit*>(wnd->GetWidget()); }
 }
 
-QWidget* CEdit::CreateWidget(QWidget* parent) { return new vako::ui::CWndWidget<QLineEdit>(this, parent); }
+QWidget* CEdit::CreateWidget(QWidget* parent)
+{
+    if (m_multiLine)
+        return new vako::ui::CWndWidget<QPlainTextEdit>(this, parent);
+    return new vako::ui::CWndWidget<QLineEdit>(this, parent);
+}
+
+void CEdit::NotifyTyping()
+{
+    CWnd* owner = GetParent();
+    if (!owner || m_programChange)
+        return;
+    owner->SendMessage(WM_COMMAND, MAKELONG(WORD(GetDlgCtrlID()), WORD(EN_UPDATE)), reinterpret_cast<LPARAM>(this));
+    owner->SendMessage(WM_COMMAND, MAKELONG(WORD(GetDlgCtrlID()), WORD(EN_CHANGE)), reinterpret_cast<LPARAM>(this));
+}
+
+void CEdit::CreateMultiLine(DWORD style)
+{
+    QPlainTextEdit* lines = Lines(this);
+    lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    lines->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lines->setTabChangesFocus(true);
+    if (style & ES_READONLY)
+        lines->setReadOnly(true);
+    QObject::connect(lines, &QPlainTextEdit::textChanged, lines, [lines] {
+        if (auto* self = dynamic_cast<CEdit*>(CWnd::FromWidget(lines)))
+            self->NotifyTyping();
+    });
+}
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
+    m_multiLine = (style & ES_MULTILINE) != 0;
     if (!CWnd::Create(nullptr, nullptr, style | WS_CHILD, rect, parent, id))
         return FALSE;
+    if (m_multiLine) {
+        CreateMultiLine(style);
+        return TRUE;
+    }
     QLineEdit* line = Line(this);
     if (style & ES_RIGHT)
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -46,10 +84,23 @@ void CEdit::SetWindowText(LPCSTR text)
 {
     if (QLineEdit* line = Line(this))
         line->setText(vako::ui::FromAnsi(text));
+    if (QPlainTextEdit* lines = Lines(this)) {
+        // Line ends come as CR LF; the box keeps one break per line.
+        QString content = vako::ui::FromAnsi(text);
+        content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_programChange = true;
+        lines->setPlainText(content);
+        m_programChange = false;
+    }
 }
 
 CString CEdit::GetWindowText() const
 {
+    if (QPlainTextEdit* lines = Lines(this)) {
+        QString content = lines->toPlainText();
+        content.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        return vako::ui::ToAnsi(content);
+    }
     QLineEdit* line = Line(this);
     return line ? vako::ui::ToAnsi(line->text()) : CString();
 }
@@ -62,6 +113,14 @@ void CEdit::LimitText(int count)
 
 void CEdit::SetSel(int start, int end)
 {
+    if (QPlainTextEdit* lines = Lines(this)) {
+        QTextCursor cursor = lines->textCursor();
+        const int length = lines->toPlainText().size();
+        cursor.setPosition(std::clamp(start, 0, length));
+        cursor.setPosition(end < 0 ? length : std::clamp(end, 0, length), QTextCursor::KeepAnchor);
+        lines->setTextCursor(cursor);
+        return;
+    }
     QLineEdit* line = Line(this);
     if (!line)
         return;

@@ -1,6 +1,7 @@
-// A one-line edit box. The owner hears of typing through WM_COMMAND with
-// the control's id, EN_UPDATE (the text changed, not yet shown) and then
-// EN_CHANGE.
+// An edit box: one line, or several with ES_MULTILINE (lines broken at
+// the box's width, a vertical scroll bar with WS_VSCROLL). The owner hears
+// of typing through WM_COMMAND with the control's id, EN_UPDATE (the text
+// changed, not yet shown) and then EN_CHANGE.
 #pragma once
 
 #include "platform/ui/CWnd.h"
@@ -18,4 +19,10 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
+
+private:
+    void CreateMultiLine(DWORD style);
+    void NotifyTyping();
+    bool m_multiLine = false;
+    bool m_programChange = false;
 };

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kItemDataRole = Qt::UserRole;
 constexpr int kItemHeightRole = Qt::UserRole + 1;
+// The owner-drawn styles the list was made with: they never change.
+constexpr char kOwnerDrawProperty[] = "vakoOwnerDrawStyle";
 
 QListWidget* List(const CWnd* wnd) { return qobject_cast<QListWidget*>(wnd->GetWidget()); }
 
@@ -86,6 +88,8 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     if (!CWnd::Create(nullptr, nullptr, style | WS_CHILD, rect, parent, id))
         return FALSE;
     QListWidget* list = List(this);
+    // Kept with the widget, which a subclassing window takes over.
+    list->setProperty(kOwnerDrawProperty, uint(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)));
     list->setSelectionMode((style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                                                      : QAbstractItemView::SingleSelection);
     list->setSortingEnabled((style & LBS_SORT) != 0);
@@ -107,7 +111,24 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     return TRUE;
 }
 
-BOOL CListBox::IsOwnerDrawn() const { return (m_dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+BOOL CListBox::IsOwnerDrawn() const
+{
+    QListWidget* list = List(this);
+    return list ? list->property(kOwnerDrawProperty).toUInt() != 0
+                : (m_dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+BOOL CListBox::ModifyStyle(DWORD remove, DWORD add)
+{
+    QListWidget* list = List(this);
+    if (!list)
+        return FALSE;
+    m_dwStyle = (m_dwStyle & ~remove) | add;
+    list->setSelectionMode((m_dwStyle & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
+                                                         : QAbstractItemView::SingleSelection);
+    list->setSortingEnabled((m_dwStyle & LBS_SORT) != 0);
+    return TRUE;
+}
 
 void CListBox::Notify(int code)
 {

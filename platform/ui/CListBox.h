@@ -39,6 +39,10 @@ public:
     ~CListBox() override;
 
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // Changes the styles: the selection kind, sorting and notification
+    // follow at once; whether rows are owner-drawn stays as the list was
+    // made.
+    BOOL ModifyStyle(DWORD remove, DWORD add);
     // The new row's index (in sort order with LBS_SORT); LB_ERR when the
     // control has no window.
     int AddString(LPCSTR text);

@@ -836,3 +836,12 @@ void CListCtrl::EndLabelEdit(int index, const CString* text)
     if (NotifyOwner(notice.hdr) != 0 && text)
         SetItemText(index, 0, *text);
 }
+
+void CListCtrl::SetRedraw(BOOL redraw)
+{
+    if (QWidget* widget = GetWidget()) {
+        widget->setUpdatesEnabled(redraw);
+        if (redraw)
+            widget->update();
+    }
+}

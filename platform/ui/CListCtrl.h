@@ -182,6 +182,8 @@ public:
     // of flags (LVNI_SELECTED, LVNI_FOCUSED); -1 when none.
     int GetNextItem(int start, UINT flags) const;
     UINT GetSelectedCount() const;
+    // Stops (FALSE) and resumes repainting the rows while they are rebuilt.
+    void SetRedraw(BOOL redraw);
 
     // Geometry.
     void GetClientRect(LPRECT rect) const;

@@ -67,6 +67,18 @@ int CTabCtrl::InsertItem(int index, LPCSTR label)
     return made;
 }
 
+BOOL CTabCtrl::DeleteAllItems()
+{
+    QTabBar* bar = TabBar(this);
+    if (!bar)
+        return FALSE;
+    m_bQuiet = true;
+    while (bar->count() > 0)
+        bar->removeTab(bar->count() - 1);
+    m_bQuiet = false;
+    return TRUE;
+}
+
 int CTabCtrl::GetItemCount() const
 {
     QTabBar* bar = TabBar(this);

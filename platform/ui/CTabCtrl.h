@@ -17,6 +17,8 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     // The new tab's index, or -1.
     int InsertItem(int index, LPCSTR label);
+    // Removes every tab without notifying.
+    BOOL DeleteAllItems();
     int GetItemCount() const;
     CString GetItemText(int index) const;
     // -1 when no tab is selected.

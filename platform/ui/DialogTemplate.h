@@ -38,6 +38,8 @@ constexpr DWORD ES_RIGHT = 0x0002;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD ES_NUMBER = 0x2000;
+constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 
 // What kind of control a template line makes.
 enum class DialogControlKind {
@@ -54,6 +56,7 @@ enum class DialogControlKind {
     Progress,    // a progress bar ("msctls_progress32")
     ListView,    // a list-view control (LVS_ styles, platform/ui/CListCtrl.h)
     ListBox,     // a list box (LBS_ styles, platform/ui/CListBox.h)
+    Tab,         // a tab control ("SysTabControl32", platform/ui/CTabCtrl.h)
 };
 
 struct DialogControlTemplate {
@@ -129,6 +132,10 @@ inline DialogControlTemplate ListViewControl(UINT id, int x, int y, int cx, int 
 inline DialogControlTemplate ListBoxControl(UINT id, int x, int y, int cx, int cy, DWORD style)
 {
     return {DialogControlKind::ListBox, id, "", style | WS_TABSTOP | WS_VSCROLL, x, y, cx, cy};
+}
+inline DialogControlTemplate TabControl(UINT id, int x, int y, int cx, int cy, DWORD style = 0)
+{
+    return {DialogControlKind::Tab, id, "", style | WS_TABSTOP, x, y, cx, cy};
 }
 inline DialogControlTemplate GroupBoxControl(const char* text, UINT id, int x, int y, int cx, int cy)
 {

@@ -9,6 +9,7 @@
 #include "search/printgen/QvpReflector.h"
 
 #include <filesystem>
+#include <set>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -387,12 +388,6 @@ CString CPrintDataGenerator::HandOverFolder()
 {
     if (!m_handOverFolder.IsEmpty())
         return m_handOverFolder;
-    std::string previous = Utf8Path(m_previousPrint);
-    if (!previous.empty()) {
-        fs::path folder = fs::path(previous).parent_path();
-        m_handOverFolder = Utf8ToAnsi((folder.empty() ? std::string(".") : folder.string()) + "/").c_str();
-        return m_handOverFolder;
-    }
     std::string pattern = Utf8Path(CPathManager::GetInstance()->GetTempFolder()) + "qvpXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -541,7 +536,37 @@ BOOL CPrintDataGenerator::CarryOverPreviousPrint(const CString& printPath)
     QvpReflector reflector;
     const std::vector<std::string>& copied = CopiedSideFiles();
     reflector.Eraser().SetCopiedFiles(std::set<std::string>(copied.begin(), copied.end()));
-    return reflector.Reflect(m_previousPrint, printPath) != 0;
+    if (reflector.Reflect(m_previousPrint, printPath) == 0)
+        return FALSE;
+    return m_previousPrint.IsEmpty() || CopyCarriedSideFiles(printPath);
+}
+
+BOOL CPrintDataGenerator::CopyCarriedSideFiles(const CString& printPath)
+{
+    QvpParser parser;
+    QvpForeignFileEraser references;
+    IXMLDOMDocumentPtr document;
+    std::set<std::string> names;
+    const std::string print = Utf8Path(printPath);
+    if (!parser.LoadFile(document, print.c_str()) || !references.CollectReferencedFiles(print.c_str(), document, names))
+        return FALSE;
+    parser.ReleaseDocument(document);
+    const fs::path from = fs::path(Utf8Path(m_previousPrint)).parent_path();
+    const fs::path to = fs::path(print).parent_path();
+    for (const std::string& name : names) {
+        std::error_code error;
+        if (!QvpForeignFileEraser::IsBareName(name) || fs::exists(fs::symlink_status(to / name, error)))
+            continue;
+        // Only a regular file of the previous print's own folder comes
+        // along; a link there is not followed.
+        if (!fs::is_regular_file(fs::symlink_status(from / name, error)))
+            continue;
+        if (!fs::copy_file(from / name, to / name, fs::copy_options::none, error))
+            return FALSE;
+        fs::permissions(to / name, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+        AddCopiedSideFile(name);
+    }
+    return TRUE;
 }
 
 BOOL CPrintDataGenerator::WriteFormat(const CString& printPath)

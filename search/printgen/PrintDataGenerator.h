@@ -27,6 +27,9 @@ public:
     // The side files this generation copied, as bare names in the work
     // folder, in the order they were copied.
     const std::vector<std::string>& CopiedSideFiles() const { return m_copiedFiles; }
+    // A side file placed beside the print by other means than the copy of
+    // a question's pictures.
+    void AddCopiedSideFile(const std::string& name) { m_copiedFiles.push_back(name); }
     // 0 B5, 1 A4, 2 B4; any other code selects A4.
     virtual int SetPaperSize(int code);
     virtual void SetPreviewMode(BOOL preview) { m_preview = preview; }
@@ -137,10 +140,14 @@ protected:
     virtual void WritePartTemplateBody(CFile& file, int part, const std::u16string* text, bool isHeader,
         bool isRegistered);
 
-    // The folder of a print handed over: the previous print's folder in a
-    // re-search (the carried questions' side files are there), else a new
-    // folder of its own; made on first use for one Generate.
+    // The folder of a print handed over: a new private folder, made on
+    // first use for one Generate; a re-search never writes into the
+    // previous print's folder.
     CString HandOverFolder();
+    // After the carry-over of a re-search: the side files the carried
+    // content refers to, copied from the previous print's folder into the
+    // new print's (never over a file there).
+    BOOL CopyCarriedSideFiles(const CString& printPath);
 
 private:
     // The main question's answer field, shared by its sub-questions; one

@@ -80,6 +80,41 @@ constexpr UINT IDC_NAVI_OUTPUT = 4104;
 constexpr UINT IDC_NAVI_JOKEN = 4105;
 constexpr UINT IDC_NAVI_SHOMON = 4106;
 
+// The pages of detailed mode: the formats page, the sub-question tab page
+// and its sub-pages.
+constexpr UINT IDD_SELECT_SHOMON_MANUAL_SUB = 2012;
+constexpr UINT IDC_DM_ADD = 3301;
+constexpr UINT IDC_DM_DOWN = 3302;
+constexpr UINT IDC_DM_REMOVE = 3303;
+constexpr UINT IDC_DM_UP = 3304;
+constexpr UINT IDC_DM_FORMAT_NAME = 3305;
+constexpr UINT IDC_DM_QUESTION_TEXT = 3306;
+constexpr UINT IDC_DM_AVAILABLE = 3307;
+constexpr UINT IDC_DM_SELECTED = 3308;
+constexpr UINT IDC_DM_SELECTED_LABEL = 3309;
+constexpr UINT IDC_DM_FORMAT_LABEL = 3310;
+constexpr UINT IDC_DM_TEXT_LABEL = 3311;
+constexpr UINT IDC_DM_ORDER_LABEL = 3312;
+constexpr UINT IDC_SM_TOTAL = 3801;
+constexpr UINT IDC_SM_PLACEMENT = 3802;
+constexpr UINT IDC_SM_TOTAL_LABEL = 3803;
+constexpr UINT IDC_SM_TABS = 3804;
+constexpr UINT IDC_SMS_ADD = 3901;
+constexpr UINT IDC_SMS_DOWN = 3902;
+constexpr UINT IDC_SMS_REMOVE = 3903;
+constexpr UINT IDC_SMS_UP = 3904;
+constexpr UINT IDC_SMS_PREVIEW_SWITCH = 3905;
+constexpr UINT IDC_SMS_MATCH_COUNT = 3906;
+constexpr UINT IDC_SMS_FORMAT_NAME = 3907;
+constexpr UINT IDC_SMS_INSTRUCTION = 3908;
+constexpr UINT IDC_SMS_AVAILABLE = 3909;
+constexpr UINT IDC_SMS_SELECTED = 3910;
+constexpr UINT IDC_SMS_SELECTED_LABEL = 3911;
+constexpr UINT IDC_SMS_MATCH_LABEL = 3912;
+constexpr UINT IDC_SMS_PREVIEW_PLACE = 3913;
+constexpr UINT IDC_SMS_ORDER_LABEL = 3914;
+constexpr UINT IDC_SMS_PREVIEW = 252;
+
 // Strings.
 constexpr UINT IDS_ABOUT_MENU = 101;
 constexpr UINT IDS_PRODUCT = 102;

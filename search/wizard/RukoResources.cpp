@@ -56,12 +56,6 @@ DialogTemplate Page(UINT id, std::vector<DialogControlTemplate> controls)
 
 DialogControlTemplate Title(const char* text) { return LText(text, IDC_STATIC, 10, 8, 200, 12); }
 
-// A page the later steps fill: its title and what it is for.
-DialogTemplate Placeholder(UINT id, const char* title, const char* note)
-{
-    return Page(id, {Title(title), LText(note, IDC_STATIC, 10, 26, 340, 10)});
-}
-
 } // namespace
 
 void RegisterRukoDialogs()
@@ -144,8 +138,6 @@ void RegisterRukoDialogs()
         ListViewControl(IDC_FORMAT_LIST, 10, 42, 360, 210, LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER),
         LText("問題形式を選択して「次へ」をクリックしてください。", IDC_STATIC, 10, 26, 300, 10),
     }));
-    RegisterDialogResource(Placeholder(IDD_SELECT_DAIMON_MANUAL, "大問形式指定",
-                                       "問題形式を選択して「次へ」をクリックしてください。"));
     RegisterDialogResource(Page(IDD_SELECT_SHOMON_AUTO, {
         Title("小問数指定"),
         LText("表内の出題数欄をクリックし，出題数を変更してください。", IDC_STATIC, 10, 26, 300, 10),
@@ -158,7 +150,7 @@ void RegisterRukoDialogs()
         UpDownControl(IDC_PATTERN_SPIN, 98, 231, 10, 12),
         LText("パターンのプリントを作成する", IDC_PATTERN_AFTER, 113, 233, 150, 10),
     }));
-    RegisterDialogResource(Placeholder(IDD_SELECT_SHOMON_MANUAL, "小問指定", "小問を選択してください。"));
+    RegisterDetailedModeDialogs();
     RegisterDialogResource(Page(IDD_SELECT_OUTPUT, {
         Title("出力形式選択"),
         RadioControl("問題作成エディタ形式(&E)", IDC_OUTPUT_EDITOR, 20, 46, 200, 10, true),

@@ -14,6 +14,8 @@ vako::ui::ResourceModule RukoResourceModule();
 
 // Registration into the active module (used by RukoResourceModule).
 void RegisterRukoDialogs();
+// Detailed mode's pages (called by RegisterRukoDialogs).
+void RegisterDetailedModeDialogs();
 void RegisterRukoStrings();
 void RegisterRukoPictures();
 

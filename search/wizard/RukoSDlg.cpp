@@ -18,7 +18,8 @@
 #include "search/wizard/DlgSelectJoken.h"
 #include "search/wizard/DlgSelectOutput.h"
 #include "search/wizard/DlgSelectShomonAuto.h"
-#include "search/wizard/PlaceholderPages.h"
+#include "search/wizard/DlgSelectDaimonManual.h"
+#include "search/wizard/DlgSelectShomonManual.h"
 #include "search/wizard/RukoResourceIds.h"
 #include "search/wizard/SplashWindow.h"
 #include "search/wizard/WizardBars.h"
@@ -57,6 +58,7 @@ BOOL CRukoSDlg::OnInitDialog()
     BeginWaitCursor();
     CMDlgSplash splash;
     splash.Create(this);
+    ConnectPrintGenerator();
     const BOOL result = CMainDlgBase::OnInitDialog();
     splash.DestroyWindow();
     EndWaitCursor();
@@ -274,8 +276,31 @@ void CRukoSDlg::RestoreFromResearchInfo()
         if (number < int(m_pageComplete.size()))
             m_pageComplete[size_t(number)] = 1;
     }
+    // The formats page shows the print's formats and says whether the
+    // sub-question step can be left.
+    if (CSelectDlgBase* formats = GetPage(5))
+        formats->LoadFromStorage();
     m_creationMode = 1;
     GoToStep(3);
+}
+
+void CRukoSDlg::WriteResearchInfo(CFile& file)
+{
+    std::vector<CWizardDataStorageBase*> storages;
+    for (CSelectDlgBase* page : m_pages)
+        storages.push_back(page->GetStorage());
+    CResearchProcessor(*SearchInfoWrapper::GetInstance()).WriteTo(storages, file);
+}
+
+void CRukoSDlg::ConnectPrintGenerator()
+{
+    CPrintDataGenerator* generator = CPrintDataGenerator::GetInstance();
+    // Through the run's dialog, whichever is alive when a print is written.
+    generator->SetSearchInfoWriter([](CFile& file) {
+        if (CRukoSDlg* dialog = CRukoSDlg::Existing())
+            dialog->WriteResearchInfo(file);
+    });
+    generator->SetPreviousPrint(IsResearch() ? SearchInfoWrapper::GetInstance()->GetText3() : CString());
 }
 
 std::unique_ptr<CDialog> CRukoSDlg::CreateAboutDialog() { return std::make_unique<CAboutDlg>(this); }

@@ -5,6 +5,7 @@
 // chooses the pages of steps 2 and 3.
 #pragma once
 
+#include "platform/File.h"
 #include "search/wizard/MainDlgBase.h"
 
 #include <memory>
@@ -66,6 +67,11 @@ public:
     virtual int OutputOnePrint();
     virtual BOOL GeneratePrintData(CString& path, BOOL preview, BOOL conversion);
     virtual void DeleteTempFiles();
+    // The re-search information of the seven pages, written into each
+    // print; and the print generator told of it and, in a re-search, of
+    // the previous print whose edits it carries over.
+    virtual void WriteResearchInfo(CFile& file);
+    virtual void ConnectPrintGenerator();
 
     // Output to HTML, Word and Ichitaro (kinds 1-3), and the preview
     // (RukoSDlgConvert.cpp): one print in detailed mode, one per pattern

@@ -6,6 +6,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CStatic.h"
+#include "platform/ui/CTabCtrl.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -271,3 +273,57 @@ TEST_F(DialogTest, AMissingTemplateOrControlFails)
 }
 
 } // namespace
+
+namespace {
+
+constexpr UINT kLinesDialog = 9002;
+constexpr UINT kLinesEdit = 1101;
+constexpr UINT kTabs = 1102;
+
+// Records the commands of its controls.
+class CLinesDialog : public CDialog {
+public:
+    CLinesDialog() : CDialog(kLinesDialog) {}
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        codes.push_back(HIWORD(DWORD(wParam)));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    std::vector<int> codes;
+};
+
+} // namespace
+
+TEST_F(DialogTest, TemplatesHoldReadOnlyTextOfSeveralLinesAndTabControls)
+{
+    DialogTemplate dialog;
+    dialog.id = kLinesDialog;
+    dialog.cx = 200;
+    dialog.cy = 120;
+    dialog.controls = {
+        EditText(kLinesEdit, 7, 7, 100, 40, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
+        TabControl(kTabs, 7, 50, 180, 60),
+    };
+    RegisterDialogResource(dialog);
+    CLinesDialog shown;
+    ASSERT_TRUE(shown.Create(kLinesDialog));
+    auto* lines = qobject_cast<QPlainTextEdit*>(shown.GetDlgItem(kLinesEdit)->GetWidget());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->isReadOnly());
+    EXPECT_EQ(lines->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // Line ends come and go as CR LF; the program's own text sends no
+    // change notice.
+    shown.SetDlgItemText(kLinesEdit, "first line\r\nsecond line");
+    EXPECT_EQ(lines->blockCount(), 2);
+    EXPECT_EQ(Text(shown, kLinesEdit), "first line\r\nsecond line");
+    EXPECT_TRUE(shown.codes.empty());
+
+    auto* tabs = dynamic_cast<CTabCtrl*>(shown.GetDlgItem(kTabs));
+    ASSERT_NE(tabs, nullptr);
+    tabs->InsertItem(0, "one");
+    tabs->InsertItem(1, "two");
+    EXPECT_EQ(tabs->GetItemCount(), 2);
+    EXPECT_TRUE(tabs->DeleteAllItems());
+    EXPECT_EQ(tabs->GetItemCount(), 0);
+    shown.DestroyWindow();
+}

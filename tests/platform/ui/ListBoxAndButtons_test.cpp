@@ -136,6 +136,29 @@ TEST_F(ListBoxes, ExtendedSelectionKeepsSeveralRows)
     EXPECT_EQ(list.GetSel(1), 0);
 }
 
+TEST_F(ListBoxes, AStyleChangeSwitchesTheSelectionKindButNotTheOwnerDrawing)
+{
+    // A single-selection owner-drawn list taken over by another window and
+    // turned into an extended-selection list with owner drawing cleared:
+    // several rows are chosen with the mouse, and the rows are still drawn
+    // by their owner, as the kind of drawing is fixed when a list is made.
+    CListBox made;
+    ASSERT_TRUE(made.Create(LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VISIBLE, RECT{5, 5, 200, 200}, &m_parent, kListId));
+    CHeightList list;
+    list.heights = {20, 20, 20};
+    ASSERT_TRUE(list.SubclassWindow(made.GetSafeHwnd()));
+    for (const char* text : {"a", "b", "c"})
+        list.AddString(text);
+    ASSERT_TRUE(list.ModifyStyle(LBS_OWNERDRAWFIXED | LBS_SORT, LBS_EXTENDEDSEL | LBS_NOTIFY));
+    EXPECT_TRUE(list.IsOwnerDrawn());
+    ClickRow(list, 0);
+    ClickRow(list, 2, Qt::ControlModifier);
+    EXPECT_EQ(list.GetSelItems(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(m_parent.codes.back(), LBN_SELCHANGE);
+    list.GetWidget()->grab();
+    EXPECT_FALSE(list.drawn.empty());
+}
+
 TEST_F(ListBoxes, VariableOwnerDrawnRowsTakeTheirMeasuredHeightsAndZeroHidesARow)
 {
     CHeightList list;

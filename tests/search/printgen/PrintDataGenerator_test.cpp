@@ -301,32 +301,56 @@ TEST_F(NoDiscDrive, DiscQuestionStopsWithTheMessage)
 
 namespace {
 
-TEST_F(GeneratorTest, ReSearchPrintIsWrittenBesideThePreviousPrint)
+TEST_F(GeneratorTest, ReSearchPrintGoesIntoAFolderOfItsOwnAndTouchesNothingBesideThePreviousPrint)
 {
+    // The previous print: a question the teacher changed, showing a picture
+    // of their own, beside a file named as the bank's picture of the
+    // question the new print copies.
+    auto question = FindQuestion(1, true);
+    const std::string bankPicture =
+        std::to_string(question.first) + "-" + std::to_string(question.second) + "-01.bmp";
     std::string folder = m_root + "/documents";
     fs::create_directories(folder);
     PrintExtras extras;
     extras.kim = "name";
-    WritePrint(folder + "/previous.xml", MakePrint({{1, 0, 11, 0}}, extras));
+    PrintRow changed{1, 1, question.first, question.second, 1, "", "teacher.png"};
+    WritePrint(folder + "/previous.xml", MakePrint({{1, 0, question.first, 0}, changed}, extras));
+    WriteText(folder + "/teacher.png", "teacher's picture");
+    WriteText(folder + "/" + bankPicture, "teacher's own file");
+    WriteText(folder + "/unused.png", "not referenced");
     generator.SetPreviousPrint(Utf8ToAnsi(folder + "/previous.xml").c_str());
-    generator.SetSearchInfoWriter([](CFile& file) {
-        CUnicodeFileGenerator().WriteWide(file, u"<MondaiID2>0,0,0,0,0,0,11,0,0</MondaiID2>\r\n");
+    const std::string ids = "<MondaiID2>0,0,0,0,0,0," + std::to_string(question.first) + ",0,0\n0,0,0,0,0,0," +
+                            std::to_string(question.first) + "," + std::to_string(question.second) + ",0</MondaiID2>\r\n";
+    generator.SetSearchInfoWriter([ids](CFile& file) {
+        CUnicodeFileGenerator().WriteWide(file, std::u16string(ids.begin(), ids.end()));
     });
-    generator.Add(11, 0, 0);
+    generator.Add(question.first, 0, 0);
+    generator.Add(question.first, question.second, 1);
     CString path;
     ASSERT_TRUE(generator.Generate(path));
     std::string print = AnsiToUtf8(path.str());
-    EXPECT_EQ(fs::path(print).parent_path().string(), folder);
-    // The carry-over ran: the name field came along.
-    EXPECT_NE(ReadAnsiText(print).find("<kim>"), std::string::npos);
+    const fs::path own = fs::path(print).parent_path();
+    EXPECT_NE(own.string(), folder);
+    EXPECT_EQ(own.parent_path().string() + "/", Temp());
+    // The carry-over ran: the name field and the changed question came
+    // along, and the picture it shows beside it.
+    const std::string text = ReadAnsiText(print);
+    EXPECT_NE(text.find("<kim>"), std::string::npos);
+    EXPECT_NE(text.find("teacher.png"), std::string::npos);
+    EXPECT_EQ(ReadBytes((own / "teacher.png").string()), "teacher's picture");
+    EXPECT_FALSE(fs::exists(own / "unused.png"));
+    // Nothing of the previous print's folder changed.
+    EXPECT_EQ(ReadBytes(folder + "/" + bankPicture), "teacher's own file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
 
     // A previous print that cannot be read fails the generation and leaves
-    // no new print behind.
+    // nothing behind: no print, no folder, no copied file.
     WritePrint(folder + "/previous.xml", "<print>");
     CString failed;
     EXPECT_FALSE(generator.Generate(failed));
-    EXPECT_FALSE(fs::exists(AnsiToUtf8(failed.str())));
+    EXPECT_FALSE(fs::exists(fs::path(AnsiToUtf8(failed.str())).parent_path()));
     EXPECT_TRUE(fs::exists(print));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
 }
 
 } // namespace

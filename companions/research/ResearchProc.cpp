@@ -1,0 +1,94 @@
+// The re-search library the editor loads from its program folder. Its entry
+// points hand the editor's blocks through to the search library's own: the
+// search library "libRuko.so" is loaded by its full path from the
+// installation folder the settings name (InstPath under the search
+// library's key, the local machine's value first, then the current
+// user's), and stays loaded for the rest of the process, since the windows
+// it made may outlive a call.
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "search/SearchProcBlocks.h"
+
+#include <dlfcn.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef int (*SearchEntry)(const void* input, void* output);
+
+constexpr char kSettingsKey[] = "Software\\Korvane Belstraden\\Ruko\\Path";
+constexpr char kSearchLibraryName[] = "libRuko.so";
+
+std::string ReadInstallValue(HKEY hive)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(hive, kSettingsKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+        return {};
+    std::string text;
+    DWORD size = 0;
+    if (RegQueryValueExA(opened, "InstPath", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
+        std::vector<BYTE> buffer(size + 1, 0);
+        if (RegQueryValueExA(opened, "InstPath", nullptr, nullptr, buffer.data(), &size) == ERROR_SUCCESS)
+            text = reinterpret_cast<const char*>(buffer.data());
+    }
+    RegCloseKey(opened);
+    return text;
+}
+
+// The search library's full path; empty when the settings name no
+// absolute folder (nothing is then looked for along a search path or in
+// the working folder).
+std::string SearchLibraryPath()
+{
+    std::string folder = ReadInstallValue(HKEY_LOCAL_MACHINE);
+    if (folder.empty())
+        folder = ReadInstallValue(HKEY_CURRENT_USER);
+    folder = AnsiToUtf8(folder);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty() || folder.front() != '/')
+        return {};
+    return folder + "/" + kSearchLibraryName;
+}
+
+SearchEntry FindEntry(const char* name)
+{
+    static void* library = nullptr;
+    if (!library) {
+        const std::string path = SearchLibraryPath();
+        if (path.empty())
+            return nullptr;
+        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+    }
+    return reinterpret_cast<SearchEntry>(dlsym(library, name));
+}
+
+int PassThrough(const char* name, const void* input, void* output)
+{
+    SearchEntry entry = FindEntry(name);
+    return entry ? entry(input, output) : 0;
+}
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int SearchProc20(const void* input, void* output)
+{
+    return PassThrough("SearchProcA20", input, output);
+}
+
+__attribute__((visibility("default"))) int SearchProc2(const void* input, void* output)
+{
+    return PassThrough("SearchProcA2", input, output);
+}
+
+__attribute__((visibility("default"))) int SearchProc(const void* input, void* output)
+{
+    return PassThrough("SearchProcA", input, output);
+}
+
+} // extern "C"

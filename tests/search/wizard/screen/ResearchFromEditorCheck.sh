@@ -1,0 +1,135 @@
+#!/bin/bash
+# The re-search from the editor under a virtual X display, twice in one
+# editor session. The wizard makes a detailed-mode print (its finish run
+# in-process by the wizard tests, whose stand-in editor keeps the print);
+# the real editor opens it with -k1 as the wizard's hand-over does; the
+# teacher types into a question; 検索呼出 opens the wizard through
+# libResearch.so beside the editor on step 3 titled " - [再検索]" with the
+# print's choices; a sub-question is added; the finish hands the new print
+# back and the editor merges it. After each merge the worksheet is saved
+# and its print file read: the questions, their order and the teacher's
+# text. Pictures of each step and of the merged worksheets go to the
+# output folder.
+# Arguments: the editor, the search library, the bank builder, the screen
+# grabber, the output folder, the wizard tests, the package reader.
+set -euo pipefail
+if [ "${1:-}" != "--on-display" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display "$@"
+fi
+shift
+vako=$1 library=$2 builder=$3 grab=$4 out=$5 tests=$6 reader=$7
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "$*" >&2; exit 1; }
+mkdir -p "$out" "$work/inst" "$work/config/Korvane Belstraden" "$work/tmp" "$work/home"
+rm -f "$out"/*.png
+[ -f "$(dirname "$vako")/libResearch.so" ] || fail "no libResearch.so beside the editor"
+cp "$library" "$work/inst/libRuko.so"
+"$builder" "$work/bank" > /dev/null
+cat > "$work/config/Korvane Belstraden/Ruko.conf" <<CONF
+[Path]
+InstPath=$work/inst/
+EditPath=$(dirname "$vako")
+MdbPath=$work/bank
+DiscPath=$work/bank/disc
+CONF
+
+# 1. The wizard's detailed-mode print.
+VAKO_E2E_PRINT_OUT="$work/print" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='DetailedModeFinish.*' \
+    > "$work/wizard.log" 2>&1 || { cat "$work/wizard.log"; fail "the wizard made no print"; }
+print=$(ls "$work"/print/qvp*.tmp)
+
+export HOME="$work/home" XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/home/config" \
+       XDG_DATA_HOME="$work/home/data" TMPDIR="$work/tmp"
+unset QT_QPA_PLATFORM
+# shellcheck source=../../../editor/screen/WaitForWindow.sh
+source "$(dirname "$0")/../../../editor/screen/WaitForWindow.sh"
+wait_until_gone() {
+    for _ in $(seq 1 100); do
+        xdotool search --name "$1" > /dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Clicks at a point of a window (its client coordinates).
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
+shot() { sleep 0.5; "$grab" "$out/$1.png"; }
+ids_of() { python3 "$reader" "$1" | tr -d '\r\n' | sed -n 's/.*<MondaiID2>\([^<]*\)<\/MondaiID2>.*/\1/p'; }
+
+# 2. The editor opens the print as the wizard's hand-over does.
+"$vako" -k1 "$print" > "$work/editor.log" 2>&1 &
+pids+=($!)
+frame=$(wait_for_window "無題 - ソルヴァロ　英語 - 問題作成エディタ") || fail "no editor window"
+sleep 1
+[ ! -e "$print" ] || fail "the editor kept the handed-over print"
+shot editor-opened
+# 3. The teacher's own text in the first sub-question.
+xdotool windowfocus --sync "$frame"
+click "$frame" 136 195
+xdotool key --clearmodifiers End
+xdotool type --delay 30 " EDITED"
+shot editor-edited
+
+# 4. A re-search: the wizard on step 3, a sub-question added on the given
+# tab, the finish; the editor merges. $1 numbers the run, $2 the tab.
+research() {
+    click "$frame" 31 93
+    wizard=$(wait_for_window "ソルヴァロ - 英語 - [再検索]") || fail "research $1: no wizard titled [再検索]"
+    # The window is named before it is shown: time to come up.
+    sleep 2
+    shot "research-$1-step3"
+    if [ "$1" = 1 ]; then
+        # The formats page of the print, then back to the sub-questions.
+        click "$wizard" 90 260
+        shot research-1-formats
+        click "$wizard" 90 325
+    fi
+    click "$wizard" "$2" 49
+    click "$wizard" 305 173
+    click "$wizard" 440 256
+    shot "research-$1-added"
+    click "$wizard" 600 561
+    shot "research-$1-output"
+    click "$wizard" 600 561
+    wait_until_gone "ソルヴァロ - 英語 - \[再検索\]" || fail "research $1: the wizard stayed"
+    sleep 2
+    shot "merged-$1"
+}
+
+research 1 222
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers ctrl+s
+dialog=$(wait_for_window "名前を付けて保存") || fail "no save dialog"
+sleep 0.5
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/merged.qvb"
+xdotool key Return
+frame=$(wait_for_window "merged.qvb - ソルヴァロ　英語 - 問題作成エディタ") || fail "not saved"
+first=$(ids_of "$work/merged.qvb")
+echo "after the first re-search: $first"
+python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's text is lost"
+
+research 2 278
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+second=$(ids_of "$work/merged.qvb")
+echo "after the second re-search: $second"
+python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's text is lost"
+kill -0 "${pids[0]}" || fail "the editor ended"
+
+# The question ids, nine numbers each: key and sequence are the 7th and 8th.
+questions() { tr ',' '\n' <<< "$1" | grep -v '^$' | awk 'NR % 9 == 7 { k = $0 } NR % 9 == 8 { printf "%s/%s ", k, $0 }'; }
+q1=$(questions "$first")
+q2=$(questions "$second")
+echo "questions: $q1| $q2"
+[ "$(wc -w <<< "$q1")" = 5 ] || fail "the first merge holds $(wc -w <<< "$q1") questions, not 5"
+[ "$(wc -w <<< "$q2")" = 6 ] || fail "the second merge holds $(wc -w <<< "$q2") questions, not 6"
+# Everything of the first merge is still there, in its order.
+for q in $q1; do grep -qw "$q" <<< "$q2" || fail "question $q was lost"; done
+echo "re-search from the editor: merged twice"
