@@ -66,7 +66,7 @@ MenuTemplate MainMenu()
             MenuItem(ID_MOVE_QUESTION_BEFORE, "問題を前に"),
             MenuItem(ID_MOVE_QUESTION_AFTER, "問題を後に"),
             MenuSeparator(),
-            MenuItem(ID_RESEARCH, "検索呼出"),
+            MenuItem(ID_RESEARCH, "問題追加・再検索"),
             MenuItem(ID_REGISTER_QUESTION, "問題データ登録"),
         }),
         MenuPopup("レイアウト(&L)", {
