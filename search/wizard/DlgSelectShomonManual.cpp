@@ -5,14 +5,17 @@
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/Cursor.h"
 #include "search/MdbController.h"
+#include "search/PathManager.h"
 #include "search/QuestionStatements.h"
 #include "search/SQLStatementProcessor.h"
 #include "search/SelectQuestionRecords.h"
 #include "search/UnRegManager.h"
 #include "search/WizardDataStorage.h"
 #include "search/WordDuplicationChecker.h"
+#include "search/preview/CMDlgPreview.h"
 #include "search/wizard/MainDlgBase.h"
 #include "search/wizard/RukoResourceIds.h"
+#include "search/wizard/RukoSDlg.h"
 
 #include <algorithm>
 
@@ -343,33 +346,82 @@ void CDlgSelectShomonManualSub::UpdatePreview()
     EndWaitCursor();
 }
 
-// ---- the preview's place: the viewer of printed questions takes it over.
+// ---- the preview: the viewer over the template's placeholder
 
 void CDlgSelectShomonManualSub::CreatePreviewWindow()
 {
     RECT place{};
     if (!GetControlRect(IDC_SMS_PREVIEW_PLACE, place))
         return;
-    m_preview = new CStatic;
-    m_preview->Create("", WS_CHILD | WS_VISIBLE | SS_SUNKEN, place, this, IDC_SMS_PREVIEW);
+    if (CPathManager* paths = CPathManager::Existing())
+        m_preview.SetLibraryFolder(paths->GetInstallFolder());
+    try {
+        m_preview.Create(IDC_SMS_PREVIEW, place, this);
+    } catch (const QvpViewerException& error) {
+        error.ReportError();
+    }
 }
+
+bool CDlgSelectShomonManualSub::HasPreviewWindow() const { return m_preview.GetSafeHwnd() != nullptr; }
 
 void CDlgSelectShomonManualSub::ShowPreviewNothing()
 {
-    if (m_preview)
-        m_preview->SetWindowText("");
+    if (!HasPreviewWindow())
+        return;
+    try {
+        m_preview.ShowFile(CString());
+    } catch (const QvpViewerException& error) {
+        error.ReportError();
+    }
 }
 
 void CDlgSelectShomonManualSub::ShowPreviewUnavailable()
 {
-    if (m_preview)
-        m_preview->SetWindowText("");
+    if (!HasPreviewWindow())
+        return;
+    try {
+        m_preview.ShowPlaceholder();
+    } catch (const QvpViewerException& error) {
+        error.ReportError();
+    }
 }
 
-void CDlgSelectShomonManualSub::ShowPreviewOf(const std::vector<WDS_DATA_SELECTQUESTION*>&)
+// The records go into the preview dialog's storage, the storage preview
+// prints are made from; a print that cannot be made turns the preview off.
+void CDlgSelectShomonManualSub::ShowPreviewOf(const std::vector<WDS_DATA_SELECTQUESTION*>& records)
 {
-    // Until the viewer is here the place stays empty.
-    ShowPreviewNothing();
+    CRukoSDlg* main = CRukoSDlg::Existing();
+    if (!main || !HasPreviewWindow())
+        return;
+    if (!main->GetPreviewDialog())
+        main->CreatePreviewDialog();
+    auto* storage = dynamic_cast<CWDSContainerTypeBase*>(main->GetPreviewDialog()->GetStorage());
+    if (!storage)
+        return;
+    storage->ClearSelected();
+    for (const WDS_DATA_SELECTQUESTION* record : records)
+        storage->AddSelected(*record);
+    try {
+        CString path;
+        if (main->GeneratePrintData(path, TRUE, FALSE)) {
+            m_preview.ShowFile(path);
+            return;
+        }
+        ShowPreviewNothing();
+        TurnPreviewOff();
+        ApplyPreviewLayout();
+    } catch (const QvpViewerException& error) {
+        error.ReportError();
+        TurnPreviewOff();
+    } catch (const std::exception&) {
+        TurnPreviewOff();
+    }
+}
+
+void CDlgSelectShomonManualSub::TurnPreviewOff()
+{
+    s_previewOn = false;
+    CheckDlgButton(IDC_SMS_PREVIEW_SWITCH, BST_UNCHECKED);
 }
 
 // ---- layout
@@ -385,9 +437,9 @@ void CDlgSelectShomonManualSub::LayoutControls()
     RECT client, count, available, add, preview, selected;
     GetClientRect(&client);
     if (!GetControlRect(IDC_SMS_MATCH_COUNT, count) || !GetControlRect(IDC_SMS_AVAILABLE, available) ||
-        !GetControlRect(IDC_SMS_ADD, add) || !GetControlRect(IDC_SMS_SELECTED, selected) || !m_preview)
+        !GetControlRect(IDC_SMS_ADD, add) || !GetControlRect(IDC_SMS_SELECTED, selected) || !HasPreviewWindow())
         return;
-    preview = RectOf(m_preview, this);
+    preview = RectOf(&m_preview, this);
     if (s_firstListHeight < 0) {
         s_firstListHeight = available.bottom - available.top;
         s_previewDistance = client.bottom - preview.top;
@@ -408,12 +460,12 @@ void CDlgSelectShomonManualSub::LayoutControls()
     for (UINT id : {IDC_SMS_UP, IDC_SMS_DOWN, IDC_SMS_ORDER_LABEL})
         MoveControl(id, dx, 0);
     if (s_previewOn) {
-        m_preview->MoveWindow(preview.left, preview.top, preview.right - preview.left + dx, client.bottom - preview.top);
+        m_preview.MoveWindow(preview.left, preview.top, preview.right - preview.left + dx, client.bottom - preview.top);
         return;
     }
     const int dy = client.bottom - preview.bottom;
     MoveControl(IDC_SMS_PREVIEW_SWITCH, 0, dy);
-    m_preview->MoveWindow(preview.left, preview.top + dy, preview.right - preview.left + dx,
+    m_preview.MoveWindow(preview.left, preview.top + dy, preview.right - preview.left + dx,
                           preview.bottom - preview.top);
     GrowControl(IDC_SMS_AVAILABLE, 0, dy);
     GrowControl(IDC_SMS_SELECTED, 0, dy);
@@ -427,16 +479,16 @@ void CDlgSelectShomonManualSub::LayoutControls()
 void CDlgSelectShomonManualSub::ApplyPreviewLayout()
 {
     RECT available;
-    if (!m_preview || !GetControlRect(IDC_SMS_AVAILABLE, available))
+    if (!HasPreviewWindow() || !GetControlRect(IDC_SMS_AVAILABLE, available))
         return;
-    const RECT preview = RectOf(m_preview, this);
+    const RECT preview = RectOf(&m_preview, this);
     const int d = s_previewOn ? s_firstListHeight - (available.bottom - available.top)
                               : (preview.bottom - preview.top) - s_previewDistance;
     GrowControl(IDC_SMS_AVAILABLE, 0, d);
     GrowControl(IDC_SMS_SELECTED, 0, d);
     MoveButtonColumn(d / 2);
     MoveControl(IDC_SMS_PREVIEW_SWITCH, 0, d);
-    m_preview->MoveWindow(preview.left, preview.top + d, preview.right - preview.left,
+    m_preview.MoveWindow(preview.left, preview.top + d, preview.right - preview.left,
                           preview.bottom - preview.top - d);
 }
 

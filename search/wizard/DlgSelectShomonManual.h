@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/ado/Recordset.h"
+#include "search/preview/QvpViewer.h"
 #include "search/wizard/DualSelectListManager.h"
 #include "search/wizard/HScrollListBox.h"
 #include "search/wizard/WizardFrame.h"
@@ -60,17 +61,21 @@ public:
     CDistinctFocusStateListBox& GetSelectedList() { return m_selected; }
     CListBox* GetFocusedList() const { return m_focusedList; }
     static bool IsPreviewOn() { return s_previewOn; }
+    const QvpViewer& GetPreviewWindow() const { return m_preview; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Where the preview viewer goes: the window over the placeholder of the
-    // template, and what it shows (nothing, or the no-preview state).
+    // The preview viewer over the placeholder of the template, and what it
+    // shows: nothing, the no-preview state, or a print of the records.
     void CreatePreviewWindow();
+    bool HasPreviewWindow() const;
     void ShowPreviewNothing();
     void ShowPreviewUnavailable();
     void ShowPreviewOf(const std::vector<WDS_DATA_SELECTQUESTION*>& records);
+    // The switch off and its check box cleared.
+    void TurnPreviewOff();
     void SetFocusedList(CListBox* list);
     void MoveButtonColumn(int dy);
 
@@ -79,7 +84,7 @@ private:
     int m_formatCode = 0;
     int m_selectedCount = 0;
     CListBox* m_focusedList = nullptr;
-    CStatic* m_preview = nullptr;
+    QvpViewer m_preview;
     int m_matchCount = 0;
     CDistinctFocusStateListBox m_selected;
     CDistinctFocusStateListBox m_available;

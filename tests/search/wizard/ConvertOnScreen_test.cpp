@@ -71,8 +71,7 @@ protected:
         std::filesystem::remove_all(m_out);
         std::filesystem::create_directories(m_out);
         WizardRun::SetUp();
-        for (const char* library : {VAKO_QVPCNV_LIBRARY, VAKO_TOVIKPV_LIBRARY})
-            std::filesystem::copy_file(library, m_root + "/inst/" + std::filesystem::path(library).filename().string());
+        std::filesystem::copy_file(VAKO_QVPCNV_LIBRARY, m_root + "/inst/libQvpCnv.so");
         // The real editor program as the settings' editor.
         std::filesystem::create_directories(m_root + "/editor");
         std::filesystem::create_symlink(VAKO_EDITOR_PROGRAM, m_root + "/editor/vako");

@@ -213,6 +213,34 @@ TEST_F(DetailedModeRun, TheFormatsPageKeepsTheUsersOrderAndShowsTheFocusedFormat
     });
 }
 
+// With the switch on, the selected rows are printed under their main
+// question and shown; with nothing selected the viewer shows nothing.
+TEST_F(DetailedModeRun, ThePreviewShowsAPrintOfTheSelectedRows)
+{
+    RunWizard([this](CRukoSDlg& main) {
+        ReachFormatsOfWholeBook(main);
+        ASSERT_NE(ChooseClashingFormats(main), "");
+        CDlgSelectShomonManualSub& first = *TabPage(main).GetSubPage(0);
+        Click(first, IDC_SMS_PREVIEW_SWITCH);
+        ASSERT_TRUE(CDlgSelectShomonManualSub::IsPreviewOn());
+        EXPECT_FALSE(first.GetPreviewWindow().HasPicture());
+
+        first.GetAvailableList().SetSel(0, TRUE);
+        first.RefreshPreview();
+        EXPECT_TRUE(CDlgSelectShomonManualSub::IsPreviewOn());
+        EXPECT_TRUE(first.GetPreviewWindow().HasPicture());
+        EXPECT_FALSE(first.GetPreviewWindow().IsShowingPlaceholder());
+        EXPECT_GT(first.GetPreviewWindow().GetPictureHeight(), 100);
+        EXPECT_TRUE(MessageTexts().empty());
+
+        first.GetAvailableList().SetSel(0, FALSE);
+        first.RefreshPreview();
+        EXPECT_FALSE(first.GetPreviewWindow().HasPicture());
+        Click(first, IDC_SMS_PREVIEW_SWITCH);
+        main.CloseWizard();
+    });
+}
+
 TEST_F(DetailedModeRun, SubQuestionTabsCountTogetherAndMarkWordsUsedOnOtherTabs)
 {
     RunWizard([](CRukoSDlg& main) {
@@ -411,9 +439,13 @@ TEST_F(DetailedModePictures, FormatsTabsMarksAndPreviewSwitch)
         main.GoToStep(2);
         Save("4-formats-chosen.png");
         main.GoToStep(3);
-        Click(*TabPage(main).GetSubPage(0), IDC_SMS_PREVIEW_SWITCH);
+        CDlgSelectShomonManualSub& shown = *TabPage(main).GetSubPage(0);
+        Click(shown, IDC_SMS_PREVIEW_SWITCH);
         Save("5-preview-on.png");
-        Click(*TabPage(main).GetSubPage(0), IDC_SMS_PREVIEW_SWITCH);
+        shown.GetAvailableList().SetSel(0, TRUE);
+        shown.RefreshPreview();
+        Save("6-preview-of-a-row.png");
+        Click(shown, IDC_SMS_PREVIEW_SWITCH);
         main.CloseWizard();
     });
 }

@@ -35,6 +35,9 @@ protected:
     void SetUp() override
     {
         Installation::SetUp();
+        // The preview library belongs to the installation: the manual
+        // sub-question pages load it for their viewer.
+        std::filesystem::copy_file(VAKO_TOVIKPV_LIBRARY, m_root + "/inst/libTovikPV.so");
         WriteMachineSettings(m_settings + "DiscPath=" + SampleBank() + "/disc\n");
         vako::qt::EnsureWidgetApplication();
         vako::qt::InstallScreenDC();

@@ -3,7 +3,7 @@
 # editor session. The wizard makes a detailed-mode print (its finish run
 # in-process by the wizard tests, whose stand-in editor keeps the print);
 # the real editor opens it with -k1 as the wizard's hand-over does; the
-# teacher types into a question; 検索呼出 opens the wizard through
+# teacher types into a question; the tool bar's 検 button opens the wizard through
 # libResearch.so beside the editor on step 3 titled " - [再検索]" with the
 # print's choices; a sub-question is added; the finish hands the new print
 # back and the editor merges it. After each merge the worksheet is saved
@@ -30,6 +30,8 @@ mkdir -p "$out" "$work/inst" "$work/config/Korvane Belstraden" "$work/tmp" "$wor
 rm -f "$out"/*.png
 [ -f "$(dirname "$vako")/libResearch.so" ] || fail "no libResearch.so beside the editor"
 cp "$library" "$work/inst/libRuko.so"
+# The preview library is installed beside the search library.
+cp "$(dirname "$library")/libTovikPV.so" "$work/inst/libTovikPV.so"
 "$builder" "$work/bank" > /dev/null
 cat > "$work/config/Korvane Belstraden/Ruko.conf" <<CONF
 [Path]
