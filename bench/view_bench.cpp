@@ -194,6 +194,8 @@ void EntersInARow(ShownWorksheet& shown, double target)
 void Clipboard(ShownWorksheet& shown)
 {
     CEditPrint& root = shown.Root();
+    // The pages are read from the nodes: whatever only moved is placed first.
+    shown.View().PlaceDeferredNodes();
     CEditNode* first = nullptr;
     CEditNode* next = nullptr;
     for (int i = 0; i < root.GetChildCount(); ++i) {

@@ -244,10 +244,28 @@ LRESULT CTovikView::InsertPaletteChar(WPARAM unit, LPARAM font)
 
 // ---- Keys --------------------------------------------------------------------
 
+namespace {
+
+bool IsMovementKey(UINT key)
+{
+    switch (key) {
+    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void CTovikView::OnKeyDown(UINT key, UINT, UINT)
 {
     try {
-        PlaceDeferredNodes(); // movement keys go by where the lines stand
+        // Movement keys go by where the lines stand; the other keys edit at
+        // the caret, whose paragraph is placed with the caret.
+        if (IsMovementKey(key))
+            PlaceDeferredNodes();
         const BOOL vertical = m_mapper.IsVertical();
         if (key == VK_PRIOR || key == VK_NEXT) {
             const bool up = key == VK_PRIOR;

@@ -29,6 +29,27 @@ void SetBodyFigures(CEditLayoutParams& record, LONG bodyHeight, LONG columnWidth
     record.m_nReserved7 = column;
 }
 
+// The records now are the records before moved as a whole: every box keeps
+// its width, column and body figures and moves by the same distance and
+// the same number of pages.
+template <typename Dealt>
+BOOL IsMoveOf(const Dealt* before, const Dealt* now, int count)
+{
+    for (int b = 0; b < count; ++b) {
+        const Dealt& was = before[b];
+        const Dealt& is = now[b];
+        if (was.child != is.child || was.box != is.box || was.availWidth != is.availWidth ||
+            was.childAvailWidth != is.childAvailWidth || was.bodyHeight != is.bodyHeight ||
+            was.columnWidth != is.columnWidth || was.column != is.column)
+            return FALSE;
+        if (is.penX - was.penX != now[0].penX - before[0].penX ||
+            is.lineTop - was.lineTop != now[0].lineTop - before[0].lineTop ||
+            is.page - was.page != now[0].page - before[0].page)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL IsVisiblePageBreak(const CEditNode* node)
 {
     return node && node->m_nKind == kKindEditKaiPage && node->IsVisible();
@@ -153,6 +174,7 @@ void CEditPrint::ForgetRootLayout()
     m_placeAgain.clear();
     // The next dealing places every box again (or defers it anew).
     m_deferred.clear();
+    m_movedUnplaced.clear();
 }
 
 // ---------------------------------------------------------------- measure
@@ -275,9 +297,12 @@ void CEditPrint::TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::
         slot.partKind = paragraph->m_nPartKind;
     }
 
-    if ((!slot.container || slot.container->ChangedInLastMeasure()) && !slot.placeAgain) {
-        slot.placeAgain = TRUE;
-        m_placeAgain.push_back(static_cast<int>(&slot - m_slots.data()));
+    if (!slot.container || slot.container->ChangedInLastMeasure()) {
+        slot.onlyMoved = FALSE;
+        if (!slot.placeAgain) {
+            slot.placeAgain = TRUE;
+            m_placeAgain.push_back(static_cast<int>(&slot - m_slots.data()));
+        }
     }
     bool sameBoxes = last && last->visible && last->boxCount == slot.boxCount && last->width == slot.width &&
                      last->height == slot.height;
@@ -347,6 +372,7 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
         slot.node = child;
         if (last) {
             slot.placeAgain = last->placeAgain;
+            slot.onlyMoved = last->onlyMoved;
             slot.firstDealt = last->firstDealt;
             slot.dealtCount = last->dealtCount;
             slot.placedFirst = last->placedFirst;
@@ -564,6 +590,10 @@ BOOL CEditPrint::CanKeepDealing(const DealInputs& inputs) const
 
 void CEditPrint::PlaceAll(BOOL vertical)
 {
+    // Children that only moved and were not placed yet are still marked to
+    // be placed again: this Place places them, or leaves them for later
+    // again, with the others.
+    m_movedUnplaced.clear();
     const DealInputs inputs = DealInputsOf(vertical);
     if (CanKeepDealing(inputs)) {
         PlaceAgainWhatChanged(vertical);
@@ -648,8 +678,10 @@ void CEditPrint::PlaceAgainWhatChanged(BOOL vertical)
         boxes.resize(static_cast<size_t>(slot.dealtCount));
         for (int d = 0; d < slot.dealtCount; ++d)
             boxes[static_cast<size_t>(d)] = d;
+        // Dealt as before: a child that only moved still only moved.
         if (slot.dealtCount > 0)
-            PlaceOrDefer(index, &m_dealt[static_cast<size_t>(slot.firstDealt)], slot.dealtCount, boxes, vertical);
+            PlaceOrDefer(index, &m_dealt[static_cast<size_t>(slot.firstDealt)], slot.dealtCount, boxes,
+                         slot.onlyMoved, vertical);
     }
     ClearPlaceAgainButDeferred();
     for (const DealtBox& dealt : m_dealtNameBoxPlaces)
@@ -670,7 +702,7 @@ BOOL CEditPrint::DefersPlacementOn(LONG page) const
 }
 
 void CEditPrint::PlaceOrDefer(int childIndex, const DealtBox* records, int count, const std::vector<int>& needed,
-                              BOOL vertical)
+                              BOOL onlyMoved, BOOL vertical)
 {
     ChildSlot& slot = m_slots[static_cast<size_t>(childIndex)];
     if (needed.empty()) {
@@ -694,9 +726,11 @@ void CEditPrint::PlaceOrDefer(int childIndex, const DealtBox* records, int count
             PlaceDealt(records[b], vertical);
         slot.placedFirst = records[0].page;
         slot.placedLast = records[count - 1].page;
+        slot.onlyMoved = FALSE;
         m_lastPlaced.push_back(childIndex);
         return;
     }
+    slot.onlyMoved = onlyMoved;
     if (!slot.placeAgain) {
         slot.placeAgain = TRUE;
         m_placeAgain.push_back(childIndex);
@@ -708,7 +742,7 @@ void CEditPrint::PlaceOrDefer(int childIndex, const DealtBox* records, int count
 // for; after a change of children the next layout places everything.
 BOOL CEditPrint::CanPlaceDeferred() const
 {
-    return !m_deferred.empty() && m_bSlotsValid && !m_bChildrenChanged &&
+    return (!m_deferred.empty() || !m_movedUnplaced.empty()) && m_bSlotsValid && !m_bChildrenChanged &&
            m_slots.size() == static_cast<size_t>(GetChildCount());
 }
 
@@ -722,6 +756,7 @@ void CEditPrint::PlaceDeferredChild(int childIndex)
         slot.placedLast = m_dealt[static_cast<size_t>(slot.firstDealt + slot.dealtCount - 1)].page;
     }
     slot.placeAgain = FALSE;
+    slot.onlyMoved = FALSE;
 }
 
 std::pair<LONG, LONG> CEditPrint::PlacedPagesOf(const ChildSlot& slot) const
@@ -746,27 +781,33 @@ std::pair<LONG, LONG> CEditPrint::PlacedPagesOf(const ChildSlot& slot) const
 // Places the deferred children picked() answers true for. Placing them is the
 // root's own work: it does not count as a layout past the root.
 template <typename Pick>
-void CEditPrint::PlaceDeferredWhere(Pick picked)
+void CEditPrint::PlaceDeferredWhere(Pick picked, BOOL withMoved)
 {
     if (!CanPlaceDeferred())
         return;
     const BOOL seen = LayoutGeneration() == m_nSeenGeneration;
-    try {
+    auto placeFrom = [&](std::vector<int>& list) {
         size_t kept = 0;
-        for (const int index : m_deferred) {
+        for (const int index : list) {
             const ChildSlot& slot = m_slots[static_cast<size_t>(index)];
             // A child changed since it was dealt waits for the next layout.
             const bool measured = slot.node && !slot.node->m_bDirty && !slot.node->IsChangedBelow();
             if (measured && picked(slot))
                 PlaceDeferredChild(index);
             else
-                m_deferred[kept++] = index;
+                list[kept++] = index;
         }
-        m_deferred.resize(kept);
+        list.resize(kept);
+    };
+    try {
+        placeFrom(m_deferred);
+        if (withMoved)
+            placeFrom(m_movedUnplaced);
     } catch (...) {
         // What was placed stays; the next layout deals every box again.
         m_bDealValid = FALSE;
         m_deferred.clear();
+        m_movedUnplaced.clear();
     }
     if (seen)
         m_nSeenGeneration = LayoutGeneration();
@@ -797,6 +838,21 @@ void CEditPrint::PlaceDeferredHolding(const CEditNode* node)
 void CEditPrint::PlaceAllDeferred()
 {
     PlaceDeferredWhere([](const ChildSlot&) { return true; });
+}
+
+void CEditPrint::PlaceDeferredButMoves()
+{
+    if (!CanPlaceDeferred())
+        return;
+    size_t kept = 0;
+    for (const int index : m_deferred) {
+        if (m_slots[static_cast<size_t>(index)].onlyMoved)
+            m_movedUnplaced.push_back(index);
+        else
+            m_deferred[kept++] = index;
+    }
+    m_deferred.resize(kept);
+    PlaceDeferredWhere([](const ChildSlot&) { return true; }, FALSE);
 }
 
 // The record PlaceNode gives a box on the canvas, kept by the dealing.
@@ -1002,13 +1058,22 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
     // The boxes of the child being dealt whose placement changed; the child
     // is placed, or left for later, once all its boxes are dealt.
     int dealing = -1;
+    int dealingOldFirst = 0;
+    int dealingOldCount = 0;
     std::vector<int> needed;
     auto finishChild = [&]() {
         if (dealing < 0)
             return;
         const ChildSlot& slot = m_slots[static_cast<size_t>(dealing)];
-        if (slot.dealtCount > 0)
-            PlaceOrDefer(dealing, &dealt[static_cast<size_t>(slot.firstDealt)], slot.dealtCount, needed, vertical);
+        if (slot.dealtCount > 0) {
+            const DealtBox* records = &dealt[static_cast<size_t>(slot.firstDealt)];
+            // Its nodes stand where its last records put them (or where an
+            // earlier move left them): the new records may be that place moved.
+            const BOOL standsAsDealt = !slot.placeAgain || slot.onlyMoved;
+            const BOOL onlyMoved = standsAsDealt && dealingOldCount == slot.dealtCount &&
+                                   IsMoveOf(&m_dealt[static_cast<size_t>(dealingOldFirst)], records, slot.dealtCount);
+            PlaceOrDefer(dealing, records, slot.dealtCount, needed, onlyMoved, vertical);
+        }
         needed.clear();
         dealing = -1;
     };
@@ -1069,6 +1134,8 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
             if (dealing != childIndex) {
                 finishChild();
                 dealing = childIndex;
+                dealingOldFirst = oldFirst;
+                dealingOldCount = oldCount;
             }
             if (!same || slot.placeAgain)
                 needed.push_back(static_cast<int>(boxIndex));
@@ -1102,6 +1169,9 @@ void CEditPrint::PlacePage(CEditLayoutParams* params, BOOL vertical)
 {
     if (!params)
         return;
+    // The page's paragraphs left for later stand where they were dealt
+    // first: the page finds them by the pages their boxes were placed on.
+    PlaceDeferred(params->m_nPage, params->m_nPage);
     try {
         PlaceOnePage(params->m_nPage, vertical);
     } catch (...) {
@@ -1168,6 +1238,7 @@ void CEditPrint::PlaceOnePage(LONG page, BOOL vertical)
                 // At the page's origin it stands in the first page's place.
                 slot.placedFirst = 1;
                 slot.placedLast = std::max(slot.placedLast, LONG(1));
+                slot.onlyMoved = FALSE;
                 if (!slot.placeAgain) {
                     slot.placeAgain = TRUE;
                     m_placeAgain.push_back(i);
