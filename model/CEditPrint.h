@@ -202,12 +202,14 @@ public:
     // moves it down a line, or onto the next page) is no longer deferred:
     // its nodes keep where they stand, and the move is applied to them when
     // they are first read: by PlaceDeferred, PlaceDeferredHolding and
-    // PlaceAllDeferred, hit tests, Draw of the whole tree, PlacePage, and
-    // the next Place that reaches them. Every other deferred child is
-    // placed now. The cost is then that of the paragraphs edited, not of
-    // the document after them.
+    // PlaceAllDeferred, hit tests, Draw of the whole tree, PlacePage and a
+    // Place without a page range. A Place that deals such a child anew
+    // places it, or leaves it for later, as any other; one that deals it
+    // where it was dealt leaves it waiting. Every other deferred child is
+    // placed now. An edit then costs what the paragraphs it changed cost,
+    // not what the document after them does.
     void PlaceDeferredButMoves();
-    // Children whose move waits to be applied to their nodes.
+    // Children whose move may wait to be applied to their nodes.
     BOOL HasUnplacedMoves() const { return !m_movedUnplaced.empty(); }
 
 protected:
@@ -355,6 +357,9 @@ private:
         // Left for later, and its records place it where its nodes stand,
         // moved as a whole (see PlaceDeferredButMoves).
         BOOL onlyMoved = FALSE;
+        // Its records are where it stands, its nodes wait for the move
+        // there (listed in m_movedUnplaced; placeAgain is not set).
+        BOOL movedUnplaced = FALSE;
         // The canvas pages its nodes stand on now; 0 when not known.
         LONG placedFirst = 0, placedLast = 0;
     };
@@ -418,6 +423,9 @@ private:
     template <typename Pick>
     void PlaceDeferredWhere(Pick picked, BOOL withMoved = TRUE);
     void ClearPlaceAgainButDeferred();
+    // Drops the list of children whose move waits (every one is being
+    // placed, or the records no longer hold).
+    void ForgetUnplacedMoves();
     DealtBox DealtBoxOf(const PlaceState& state, int child, LONG boxIndex, LONG availWidth) const;
     void NoteDealt(const PlaceState& state, int child, LONG boxIndex, LONG availWidth);
     void PlaceOnePage(LONG page, BOOL vertical);
@@ -467,8 +475,9 @@ private:
     // Children whose placement waits (see DeferPlacementOutside), by index;
     // each has placeAgain set, and its dealt records say where it goes.
     std::vector<int> m_deferred;
-    // Children taken off m_deferred because they only moved; each still has
-    // placeAgain set and onlyMoved.
+    // Children taken off m_deferred because they only moved. An entry
+    // counts while its slot's movedUnplaced is set; the others are dropped
+    // as the list is walked.
     std::vector<int> m_movedUnplaced;
     LONG m_nPlaceFirstPage = 0;
     LONG m_nPlaceLastPage = 0;

@@ -174,7 +174,7 @@ void CEditPrint::ForgetRootLayout()
     m_placeAgain.clear();
     // The next dealing places every box again (or defers it anew).
     m_deferred.clear();
-    m_movedUnplaced.clear();
+    ForgetUnplacedMoves();
 }
 
 // ---------------------------------------------------------------- measure
@@ -299,6 +299,7 @@ void CEditPrint::TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::
 
     if (!slot.container || slot.container->ChangedInLastMeasure()) {
         slot.onlyMoved = FALSE;
+        slot.movedUnplaced = FALSE;
         if (!slot.placeAgain) {
             slot.placeAgain = TRUE;
             m_placeAgain.push_back(static_cast<int>(&slot - m_slots.data()));
@@ -373,6 +374,7 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
         if (last) {
             slot.placeAgain = last->placeAgain;
             slot.onlyMoved = last->onlyMoved;
+            slot.movedUnplaced = last->movedUnplaced;
             slot.firstDealt = last->firstDealt;
             slot.dealtCount = last->dealtCount;
             slot.placedFirst = last->placedFirst;
@@ -590,10 +592,10 @@ BOOL CEditPrint::CanKeepDealing(const DealInputs& inputs) const
 
 void CEditPrint::PlaceAll(BOOL vertical)
 {
-    // Children that only moved and were not placed yet are still marked to
-    // be placed again: this Place places them, or leaves them for later
-    // again, with the others.
-    m_movedUnplaced.clear();
+    // Without a page range everything is placed: the children whose move
+    // waits take it first, at the places the last dealing gave them.
+    if (m_nPlaceFirstPage <= 0 && !m_movedUnplaced.empty())
+        PlaceAllDeferred();
     const DealInputs inputs = DealInputsOf(vertical);
     if (CanKeepDealing(inputs)) {
         PlaceAgainWhatChanged(vertical);
@@ -611,6 +613,7 @@ void CEditPrint::PlaceAll(BOOL vertical)
     if (fromSlots) {
         DealFromSlots(vertical, placedAsDealt);
     } else {
+        ForgetUnplacedMoves(); // every box is placed
         recorded = DealAll(vertical);
         m_bLastPlaceMovedAll = TRUE;
     }
@@ -706,10 +709,15 @@ void CEditPrint::PlaceOrDefer(int childIndex, const DealtBox* records, int count
 {
     ChildSlot& slot = m_slots[static_cast<size_t>(childIndex)];
     if (needed.empty()) {
-        slot.placedFirst = records[0].page;
-        slot.placedLast = records[count - 1].page;
+        // (A child whose move waits stands where it stood.)
+        if (!slot.movedUnplaced) {
+            slot.placedFirst = records[0].page;
+            slot.placedLast = records[count - 1].page;
+        }
         return;
     }
+    // Its move no longer waits: it is placed now or left for later anew.
+    slot.movedUnplaced = FALSE;
     // A child is placed at once when it goes to a page in the range or
     // stands on one now (its old place shows until it is placed).
     bool now = m_nPlaceFirstPage <= 0;
@@ -757,6 +765,7 @@ void CEditPrint::PlaceDeferredChild(int childIndex)
     }
     slot.placeAgain = FALSE;
     slot.onlyMoved = FALSE;
+    slot.movedUnplaced = FALSE;
 }
 
 std::pair<LONG, LONG> CEditPrint::PlacedPagesOf(const ChildSlot& slot) const
@@ -786,10 +795,13 @@ void CEditPrint::PlaceDeferredWhere(Pick picked, BOOL withMoved)
     if (!CanPlaceDeferred())
         return;
     const BOOL seen = LayoutGeneration() == m_nSeenGeneration;
-    auto placeFrom = [&](std::vector<int>& list) {
+    auto placeFrom = [&](std::vector<int>& list, bool moves) {
         size_t kept = 0;
         for (const int index : list) {
             const ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+            if (moves && !slot.movedUnplaced)
+                continue; // placed or left for later since
+
             // A child changed since it was dealt waits for the next layout.
             const bool measured = slot.node && !slot.node->m_bDirty && !slot.node->IsChangedBelow();
             if (measured && picked(slot))
@@ -800,14 +812,14 @@ void CEditPrint::PlaceDeferredWhere(Pick picked, BOOL withMoved)
         list.resize(kept);
     };
     try {
-        placeFrom(m_deferred);
+        placeFrom(m_deferred, false);
         if (withMoved)
-            placeFrom(m_movedUnplaced);
+            placeFrom(m_movedUnplaced, true);
     } catch (...) {
         // What was placed stays; the next layout deals every box again.
         m_bDealValid = FALSE;
         m_deferred.clear();
-        m_movedUnplaced.clear();
+        ForgetUnplacedMoves();
     }
     if (seen)
         m_nSeenGeneration = LayoutGeneration();
@@ -815,14 +827,35 @@ void CEditPrint::PlaceDeferredWhere(Pick picked, BOOL withMoved)
 
 void CEditPrint::PlaceDeferred(LONG firstPage, LONG lastPage)
 {
-    PlaceDeferredWhere([&](const ChildSlot& slot) {
+    auto onPages = [&](const ChildSlot& slot) {
         for (int d = 0; d < slot.dealtCount; ++d) {
             const LONG page = m_dealt[static_cast<size_t>(slot.firstDealt + d)].page;
             if (page >= firstPage && page <= lastPage)
                 return true;
         }
         return false;
-    });
+    };
+    PlaceDeferredWhere(onPages, FALSE);
+    // The children whose move waits are looked for among those dealt on
+    // the pages, not in their whole list: a paint costs what it shows.
+    if (m_movedUnplaced.empty() || !CanPlaceDeferred() || firstPage > lastPage)
+        return;
+    const int from = ChildRangeOfPage(firstPage).first;
+    const int to = ChildRangeOfPage(lastPage).second;
+    const BOOL seen = LayoutGeneration() == m_nSeenGeneration;
+    try {
+        for (int i = std::max(from, 0); i <= to && static_cast<size_t>(i) < m_slots.size(); ++i) {
+            const ChildSlot& slot = m_slots[static_cast<size_t>(i)];
+            if (slot.movedUnplaced && slot.node && !slot.node->m_bDirty && !slot.node->IsChangedBelow() &&
+                onPages(slot))
+                PlaceDeferredChild(i);
+        }
+    } catch (...) {
+        m_bDealValid = FALSE;
+        ForgetUnplacedMoves();
+    }
+    if (seen)
+        m_nSeenGeneration = LayoutGeneration();
 }
 
 void CEditPrint::PlaceDeferredHolding(const CEditNode* node)
@@ -832,6 +865,13 @@ void CEditPrint::PlaceDeferredHolding(const CEditNode* node)
         top = top->GetEditParent();
     if (!top || top->GetEditParent() != this)
         return;
+    // Nothing to look for when the child's slot says it is placed.
+    const int index = top->GetIndexInParent();
+    if (CanPlaceDeferred() && index >= 0 && static_cast<size_t>(index) < m_slots.size()) {
+        const ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+        if (slot.node == top && !slot.placeAgain && !slot.movedUnplaced)
+            return;
+    }
     PlaceDeferredWhere([top](const ChildSlot& slot) { return slot.node == top; });
 }
 
@@ -844,15 +884,35 @@ void CEditPrint::PlaceDeferredButMoves()
 {
     if (!CanPlaceDeferred())
         return;
+    // Entries of children placed or dealt anew since are dropped first.
+    std::erase_if(m_movedUnplaced, [this](int index) { return !m_slots[static_cast<size_t>(index)].movedUnplaced; });
     size_t kept = 0;
     for (const int index : m_deferred) {
-        if (m_slots[static_cast<size_t>(index)].onlyMoved)
+        ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+        if (slot.onlyMoved && !slot.movedUnplaced) {
+            // Its nodes wait for the move; it is no longer to be placed
+            // again by the next Place unless its records change.
+            slot.placeAgain = FALSE;
+            slot.movedUnplaced = TRUE;
             m_movedUnplaced.push_back(index);
-        else
+        } else if (!slot.movedUnplaced) {
             m_deferred[kept++] = index;
+        }
     }
     m_deferred.resize(kept);
+    std::erase_if(m_placeAgain, [this](int index) {
+        return static_cast<size_t>(index) >= m_slots.size() || !m_slots[static_cast<size_t>(index)].placeAgain;
+    });
     PlaceDeferredWhere([](const ChildSlot&) { return true; }, FALSE);
+}
+
+void CEditPrint::ForgetUnplacedMoves()
+{
+    for (const int index : m_movedUnplaced) {
+        if (static_cast<size_t>(index) < m_slots.size())
+            m_slots[static_cast<size_t>(index)].movedUnplaced = FALSE;
+    }
+    m_movedUnplaced.clear();
 }
 
 // The record PlaceNode gives a box on the canvas, kept by the dealing.
@@ -1072,6 +1132,12 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
             const BOOL standsAsDealt = !slot.placeAgain || slot.onlyMoved;
             const BOOL onlyMoved = standsAsDealt && dealingOldCount == slot.dealtCount &&
                                    IsMoveOf(&m_dealt[static_cast<size_t>(dealingOldFirst)], records, slot.dealtCount);
+            // A child whose move waits places all its boxes or none.
+            if (slot.movedUnplaced && !needed.empty()) {
+                needed.resize(static_cast<size_t>(slot.dealtCount));
+                for (int b = 0; b < slot.dealtCount; ++b)
+                    needed[static_cast<size_t>(b)] = b;
+            }
             PlaceOrDefer(dealing, records, slot.dealtCount, needed, onlyMoved, vertical);
         }
         needed.clear();
@@ -1239,6 +1305,7 @@ void CEditPrint::PlaceOnePage(LONG page, BOOL vertical)
                 slot.placedFirst = 1;
                 slot.placedLast = std::max(slot.placedLast, LONG(1));
                 slot.onlyMoved = FALSE;
+                slot.movedUnplaced = FALSE;
                 if (!slot.placeAgain) {
                     slot.placeAgain = TRUE;
                     m_placeAgain.push_back(i);
