@@ -451,6 +451,12 @@ void CTovikView::PlaceDeferredNodes()
         root->PlaceAllDeferred();
 }
 
+void CTovikView::PlaceDeferredNear(const CEditNode* node)
+{
+    if (CEditPrint* root = GetRoot(); root && node && (root->HasDeferredPlacement() || root->HasUnplacedMoves()))
+        root->PlaceDeferredNear(node);
+}
+
 void CTovikView::PlaceDeferredHolding(const CEditNode* node)
 {
     if (CEditPrint* root = GetRoot(); root && node && (root->HasDeferredPlacement() || root->HasUnplacedMoves()))

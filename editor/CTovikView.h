@@ -127,6 +127,9 @@ public:
     void PlaceDeferredNodes();
     // The same, for the paragraph that holds node only (node may be null).
     void PlaceDeferredHolding(const CEditNode* node);
+    // The same, for that paragraph and its neighbours (what caret movement
+    // by a character or a line reads; see CEditPrint::PlaceDeferredNear).
+    void PlaceDeferredNear(const CEditNode* node);
     // How many layout passes the view has run.
     int GetLayoutCount() const { return m_nLayoutCount; }
     // The caret rectangle from the caret node and, with takeFormat, the

@@ -195,6 +195,10 @@ public:
     void PlaceDeferred(LONG firstPage, LONG lastPage);
     // Places the deferred child that holds node (at any depth), if any.
     void PlaceDeferredHolding(const CEditNode* node);
+    // Places, when they wait, the child that holds node and its neighbours
+    // out to the nearest shown child with a caret stop on either side: what
+    // moving the caret from node by a character or a line reads.
+    void PlaceDeferredNear(const CEditNode* node);
     // Places every child left for later, those that only moved among them.
     void PlaceAllDeferred();
     // What a window does when its event loop is idle. A deferred child whose

@@ -875,6 +875,33 @@ void CEditPrint::PlaceDeferredHolding(const CEditNode* node)
     PlaceDeferredWhere([top](const ChildSlot& slot) { return slot.node == top; });
 }
 
+void CEditPrint::PlaceDeferredNear(const CEditNode* node)
+{
+    const CEditNode* top = node;
+    while (top && top->GetEditParent() && top->GetEditParent() != this)
+        top = top->GetEditParent();
+    if (!top || top->GetEditParent() != this || !CanPlaceDeferred())
+        return;
+    const int index = top->GetIndexInParent();
+    const int count = GetChildCount();
+    // Out to the nearest shown child the caret can stand in, on each side.
+    auto reachesCaret = [this](int i) {
+        CEditNode* child = GetEditChild(i);
+        return child && child->IsVisible() && child->FirstCaretStop();
+    };
+    int from = index;
+    while (from > 0 && !reachesCaret(--from)) {
+    }
+    int to = index;
+    while (to + 1 < count && !reachesCaret(++to)) {
+    }
+    const CEditPrint::ChildSlot* first = m_slots.data();
+    PlaceDeferredWhere([first, from, to](const ChildSlot& slot) {
+        const auto at = &slot - first;
+        return at >= from && at <= to;
+    });
+}
+
 void CEditPrint::PlaceAllDeferred()
 {
     PlaceDeferredWhere([](const ChildSlot&) { return true; });

@@ -45,6 +45,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -797,11 +799,27 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
     int side = 0;
     ASSERT_EQ(Root().HitTest(inFar.x, inFar.y, side), far);
     ASSERT_EQ(expectedPage, Root().GetPageCount());
+    // Up from the start of its paragraph reaches the paragraph before, and
+    // Down comes back.
+    CEditNode* farStart = far->GetEditParent()->FirstCaretStop();
+    ASSERT_TRUE(farStart);
+    auto keyFrom = [&](CEditNode* from, UINT key) {
+        m_view->GetCaret().PutBefore(from);
+        m_view->PlaceCaret(FALSE);
+        m_view->OnKeyDown(key, 1, 0);
+        return std::pair{m_view->GetCaret().GetNode(), m_view->GetCaretRect()};
+    };
+    const auto up = keyFrom(farStart, VK_UP);
+    ASSERT_NE(up.first->GetEditParent(), far->GetEditParent());
+    const auto down = keyFrom(up.first, VK_DOWN);
 
     // The line break taken back, everything placed where it then stands,
     // and the line break made again: the paragraph waits to be placed.
     auto moveAgain = [&] {
         m_view->GetCaret().PutBefore(afterBreak);
+        m_view->PlaceCaret(FALSE);
+        m_view->ScrollToCaret(); // the last page out of view
+        m_view->UpdateWindow();
         BackSpace();
         vako::ui::ProcessPendingEvents();
         m_view->PlaceDeferredNodes();
@@ -825,6 +843,14 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
 
     moveAgain();
     EXPECT_EQ(Root().HitTest(inFar.x, inFar.y, side), far);
+
+    for (const auto& [from, key, to] : {std::tuple{farStart, VK_UP, up}, std::tuple{up.first, VK_DOWN, down}}) {
+        moveAgain();
+        const auto moved = keyFrom(from, key);
+        EXPECT_EQ(moved.first, to.first) << key;
+        EXPECT_EQ(moved.second.left, to.second.left) << key;
+        EXPECT_EQ(moved.second.top, to.second.top) << key;
+    }
 
     moveAgain();
     m_view->OnVScroll(SB_BOTTOM, 0, nullptr);
