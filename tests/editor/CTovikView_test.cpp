@@ -168,6 +168,20 @@ protected:
         Edit([](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) { holder.BackSpace(&caret, step); });
     }
 
+    // The many-pages worksheet grown to four pages in a 640 x 480 window,
+    // the caret in its second paragraph, painted and idle.
+    void ShowFourPagesFromTheTop()
+    {
+        Open("many-pages.qvp");
+        GrowToPages(4);
+        ShowWindow(640, 480);
+        m_view->GetCaret().PutBefore(Root().GetEditChild(1)->FirstCaretLeaf());
+        m_view->PlaceCaret(FALSE);
+        m_view->ScrollToCaret();
+        m_view->UpdateWindow();
+        vako::ui::ProcessPendingEvents();
+    }
+
     void LineBreak()
     {
         Edit([](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) {
@@ -711,14 +725,7 @@ TEST_F(TovikView, PagesAddedAndTakenAwayMatchAFullRepaint)
 // when a paint needs their pages first.
 TEST_F(TovikView, ParagraphsOffThePagesInViewArePlacedWhenIdleOrPainted)
 {
-    Open("many-pages.qvp");
-    GrowToPages(4);
-    ShowWindow(640, 480);
-    m_view->GetCaret().PutBefore(Root().GetEditChild(1)->FirstCaretLeaf());
-    m_view->PlaceCaret(FALSE);
-    m_view->ScrollToCaret();
-    m_view->UpdateWindow();
-    vako::ui::ProcessPendingEvents();
+    ShowFourPagesFromTheTop();
 
     LineBreak();
     EXPECT_TRUE(Root().HasDeferredPlacement());
@@ -741,14 +748,7 @@ TEST_F(TovikView, ParagraphsOffThePagesInViewArePlacedWhenIdleOrPainted)
 // them where a full layout puts them.
 TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem)
 {
-    Open("many-pages.qvp");
-    GrowToPages(4);
-    ShowWindow(640, 480);
-    m_view->GetCaret().PutBefore(Root().GetEditChild(1)->FirstCaretLeaf());
-    m_view->PlaceCaret(FALSE);
-    m_view->ScrollToCaret();
-    m_view->UpdateWindow();
-    vako::ui::ProcessPendingEvents();
+    ShowFourPagesFromTheTop();
     // The last node of some width on the last page.
     CEditNode* far = nullptr;
     for (int i = Root().GetChildCount() - 1; i >= 0 && !far; --i) {

@@ -98,6 +98,13 @@ struct Worksheet : RootLayout {
         history.PushUndoRecord(step);
     }
     void Undo() { replay.UndoNext(); }
+    // Twelve characters typed into the second paragraph: its lines grow and
+    // every later page moves.
+    void TypeOnFirstPage()
+    {
+        for (int i = 0; i < 12; ++i)
+            Type(MiddleOf(1), u'語');
+    }
 
     // Every page drawn at its origin, as the recorded calls give it.
     std::vector<std::string> DrawPages()
@@ -343,8 +350,7 @@ TEST(RootIncrementalLayout, PlacementLeftForLaterEndsAsAFullLayout)
     } cases[] = {
         {"characters typed on the first page move every later page",
          [](Worksheet& s) {
-             for (int i = 0; i < 12; ++i)
-                 s.Type(s.MiddleOf(1), u'語');
+             s.TypeOnFirstPage();
          }},
         {"typing and its undo", [](Worksheet& s) {
              s.Type(s.MiddleOf(1), u'語');
@@ -400,12 +406,10 @@ TEST(RootIncrementalLayout, WhatReadsPlacesPlacesWhatWasLeftFirst)
 {
     Worksheet sheet;
     sheet.Layout();
-    for (int i = 0; i < 12; ++i)
-        sheet.Type(sheet.MiddleOf(1), u'語');
+    sheet.TypeOnFirstPage();
     Worksheet fresh;
     fresh.Layout();
-    for (int i = 0; i < 12; ++i)
-        fresh.Type(fresh.MiddleOf(1), u'語');
+    fresh.TypeOnFirstPage();
     fresh.Layout();
 
     LayoutPlacingOnly(sheet, 1, 1);
@@ -438,8 +442,7 @@ TEST(RootIncrementalLayout, AChildEditedBeforeItWasPlacedWaitsForTheNextLayout)
 {
     Worksheet sheet;
     sheet.Layout();
-    for (int i = 0; i < 12; ++i)
-        sheet.Type(sheet.MiddleOf(1), u'語');
+    sheet.TypeOnFirstPage();
     LayoutPlacingOnly(sheet, 1, 1);
     ASSERT_TRUE(sheet.root.HasDeferredPlacement());
     // The last paragraph of page 2 moved and waits to be placed.
@@ -452,8 +455,7 @@ TEST(RootIncrementalLayout, AChildEditedBeforeItWasPlacedWaitsForTheNextLayout)
     EXPECT_FALSE(sheet.root.HasDeferredPlacement());
 
     Worksheet fresh;
-    for (int i = 0; i < 12; ++i)
-        fresh.Type(fresh.MiddleOf(1), u'語');
+    fresh.TypeOnFirstPage();
     fresh.Type(fresh.MiddleOf(moved), u'語');
     fresh.Layout();
     EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
@@ -466,8 +468,7 @@ TEST(RootIncrementalLayout, AChildEditedBeforeItWasPlacedWaitsForTheNextLayout)
 TEST(RootIncrementalLayout, ParagraphsThatOnlyMovedArePlacedWhenRead)
 {
     const auto edit = [](Worksheet& s) {
-        for (int i = 0; i < 12; ++i)
-            s.Type(s.MiddleOf(1), u'語');
+        s.TypeOnFirstPage();
         s.Type(s.MiddleOf(s.root.GetChildCount() - 1), u'語');
     };
     Worksheet fresh;
@@ -541,13 +542,11 @@ TEST(RootIncrementalLayout, APagePrintedBeforeMovedParagraphsArePlacedPrintsAsAF
     // second a full one: the fresh sheet is laid out first.)
     Worksheet fresh;
     fresh.Layout();
-    for (int i = 0; i < 12; ++i)
-        fresh.Type(fresh.MiddleOf(1), u'語');
+    fresh.TypeOnFirstPage();
     fresh.Layout();
     Worksheet sheet;
     sheet.Layout();
-    for (int i = 0; i < 12; ++i)
-        sheet.Type(sheet.MiddleOf(1), u'語');
+    sheet.TypeOnFirstPage();
     LayoutPlacingOnly(sheet, 1, 1);
     ASSERT_TRUE(sheet.root.HasDeferredPlacement());
     sheet.root.PlaceDeferredButMoves();
