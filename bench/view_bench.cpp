@@ -194,6 +194,8 @@ void EntersInARow(ShownWorksheet& shown, double target)
 void Clipboard(ShownWorksheet& shown)
 {
     CEditPrint& root = shown.Root();
+    // The pages are read from the nodes: whatever only moved is placed first.
+    shown.View().PlaceDeferredNodes();
     CEditNode* first = nullptr;
     CEditNode* next = nullptr;
     for (int i = 0; i < root.GetChildCount(); ++i) {
@@ -276,12 +278,14 @@ void Scrolling(CTovikView& view)
 
 int main(int argc, char** argv)
 {
-    const bool editsOnly = argc > 1 && std::string(argv[1]) == "edits";
+    // "edits": only the keys at 100 pages; "edits400": only those at 400.
+    const std::string only = argc > 1 ? argv[1] : "";
+    const bool editsOnly = only == "edits" || only == "edits400";
     BenchDevice device(kScreenDpi);
     vako::ui::CScriptedMessageBox quiet;
     for (LONG pages : {100, 400}) {
-        if (editsOnly && pages != 100)
-            break;
+        if (editsOnly && pages != (only == "edits" ? 100 : 400))
+            continue;
         ShownWorksheet shown(device, pages);
         if (!shown.Ready()) {
             std::fprintf(stderr, "no window or no paragraph to type into\n");

@@ -127,7 +127,8 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapMessage(WM_PALETTE_CHAR, [this](WPARAM unit, LPARAM font) { return InsertPaletteChar(unit, font); });
     MapMessage(kMsgPlaceDeferred, [this](WPARAM, LPARAM) {
         m_bDeferredPlacementPosted = FALSE;
-        PlaceDeferredNodes();
+        if (CEditPrint* root = GetRoot())
+            root->PlaceDeferredButMoves();
         return LRESULT(0);
     });
     MapQuestionCommands();
@@ -446,8 +447,20 @@ void CTovikView::LayoutDocument(CDC* dc)
 
 void CTovikView::PlaceDeferredNodes()
 {
-    if (CEditPrint* root = GetRoot(); root && root->HasDeferredPlacement())
+    if (CEditPrint* root = GetRoot(); root && (root->HasDeferredPlacement() || root->HasUnplacedMoves()))
         root->PlaceAllDeferred();
+}
+
+void CTovikView::PlaceDeferredNear(const CEditNode* node)
+{
+    if (CEditPrint* root = GetRoot(); root && node && (root->HasDeferredPlacement() || root->HasUnplacedMoves()))
+        root->PlaceDeferredNear(node);
+}
+
+void CTovikView::PlaceDeferredHolding(const CEditNode* node)
+{
+    if (CEditPrint* root = GetRoot(); root && node && (root->HasDeferredPlacement() || root->HasUnplacedMoves()))
+        root->PlaceDeferredHolding(node);
 }
 
 // ---- Painting ----------------------------------------------------------------------
@@ -496,6 +509,7 @@ void CTovikView::DrawTrackers(CDC* dc)
     // A paint while the tracker tracks (its loop lets the window paint)
     // leaves the rectangle being tracked as it is.
     auto frame = [this, dc](CRectTracker& tracker, const CEditNode* node) {
+        PlaceDeferredHolding(node);
         RECT box = node->m_rcBox;
         DocRectToClient(&box);
         const CRect tracked = tracker.m_rect;
@@ -519,6 +533,7 @@ void CTovikView::DrawTrackers(CDC* dc)
                 auto* paragraph = static_cast<CEditNode*>(m_fieldParagraphs.GetNext(pos));
                 if (!paragraph || paragraph == m_pFieldParagraph)
                     continue;
+                PlaceDeferredHolding(paragraph);
                 RECT box = paragraph->m_rcBox;
                 DocRectToClient(&box);
                 const POINT corners[8] = {{box.left, box.top},
@@ -666,7 +681,7 @@ void CTovikView::OnDraw(CDC* dc)
         clipDoc = RECT{0, 0, canvas.cx, canvas.cy};
     }
     try {
-        if (root->HasDeferredPlacement()) {
+        if (root->HasDeferredPlacement() || root->HasUnplacedMoves()) {
             // A selection may reach paragraphs anywhere: all are placed.
             if (m_caret.m_pAnchor) {
                 root->PlaceAllDeferred();
@@ -775,10 +790,8 @@ int CTovikView::PlaceCaret(BOOL takeFormat)
         const CEditNode* node = m_caret.GetNode();
         if (!node)
             return 0;
-        if (CEditPrint* root = GetRoot(); root && root->HasDeferredPlacement()) {
-            root->PlaceDeferredHolding(node);
-            root->PlaceDeferredHolding(m_caret.m_pAnchor);
-        }
+        PlaceDeferredHolding(node);
+        PlaceDeferredHolding(m_caret.m_pAnchor);
         const RECT& box = node->m_rcBox;
         m_rcCaret = RECT{box.left, box.top, box.right - box.left, box.bottom - box.top};
         m_ptImeAnchor = POINT{box.left, box.top};
@@ -858,6 +871,7 @@ void CTovikView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
         switch (hint) {
         case kHintObjectFrame:
             if (node && node->m_nKind == kKindEditObject) {
+                PlaceDeferredHolding(node);
                 CRectTracker tracker;
                 tracker.m_nStyle = kViewTrackerStyle;
                 RECT box = node->m_rcBox;
@@ -872,8 +886,10 @@ void CTovikView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
             ResetEditState();
             break;
         case kHintNode:
-            if (node)
+            if (node) {
+                PlaceDeferredHolding(node);
                 InvalidateDocRect(node->m_rcBox);
+            }
             break;
         case kHintLayout:
         case kHintLayout3:

@@ -121,9 +121,15 @@ public:
     // and then only the paragraphs on the pages in view are placed at once.
     void LayoutDocument(CDC* dc = nullptr);
     // Places what the last layout left for later (paragraphs off the pages
-    // in view): before any input or command that may read where they are,
-    // and when the event loop is next idle.
+    // in view): before any input or command that may read where they are.
+    // When the event loop is next idle the paragraphs that only moved are
+    // left (CEditPrint::PlaceDeferredButMoves) and the rest is placed.
     void PlaceDeferredNodes();
+    // The same, for the paragraph that holds node only (node may be null).
+    void PlaceDeferredHolding(const CEditNode* node);
+    // The same, for that paragraph and its neighbours (what caret movement
+    // by a character or a line reads; see CEditPrint::PlaceDeferredNear).
+    void PlaceDeferredNear(const CEditNode* node);
     // How many layout passes the view has run.
     int GetLayoutCount() const { return m_nLayoutCount; }
     // The caret rectangle from the caret node and, with takeFormat, the

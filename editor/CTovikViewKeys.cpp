@@ -244,10 +244,33 @@ LRESULT CTovikView::InsertPaletteChar(WPARAM unit, LPARAM font)
 
 // ---- Keys --------------------------------------------------------------------
 
+namespace {
+
+// Keys that move the caret within its line or to the next line.
+bool IsCaretKey(UINT key)
+{
+    switch (key) {
+    case VK_END: case VK_HOME:
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void CTovikView::OnKeyDown(UINT key, UINT, UINT)
 {
     try {
-        PlaceDeferredNodes(); // movement keys go by where the lines stand
+        // Movement keys go by where the lines stand: the caret's paragraph
+        // and its neighbours for a character or a line, every paragraph for
+        // a page. The other keys edit at the caret, whose paragraph is
+        // placed with the caret.
+        if (key == VK_PRIOR || key == VK_NEXT)
+            PlaceDeferredNodes();
+        else if (IsCaretKey(key))
+            PlaceDeferredNear(m_caret.GetNode());
         const BOOL vertical = m_mapper.IsVertical();
         if (key == VK_PRIOR || key == VK_NEXT) {
             const bool up = key == VK_PRIOR;

@@ -142,8 +142,9 @@ CPreviewView* CTovikView::OnFilePrintPreview()
 
 BOOL CTovikView::OnCmdMsg(UINT id, int code, void* extra)
 {
-    // A command may read where any paragraph stands.
-    if (code == CN_COMMAND)
+    // A command may read where any paragraph stands; undo and redo only
+    // change the tree and lay it out again.
+    if (code == CN_COMMAND && id != ID_EDIT_UNDO && id != ID_EDIT_REDO)
         PlaceDeferredNodes();
     // While the preview shows, its own page setup takes the command.
     if (m_pPreview && id == ID_FILE_PAGE_SETUP_CMD && code == CN_COMMAND) {

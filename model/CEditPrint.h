@@ -195,7 +195,26 @@ public:
     void PlaceDeferred(LONG firstPage, LONG lastPage);
     // Places the deferred child that holds node (at any depth), if any.
     void PlaceDeferredHolding(const CEditNode* node);
+    // Places, when they wait, the child that holds node and its neighbours
+    // out to the nearest shown child with a caret stop on either side: what
+    // moving the caret from node by a character or a line reads.
+    void PlaceDeferredNear(const CEditNode* node);
+    // Places every child left for later, those that only moved among them.
     void PlaceAllDeferred();
+    // What a window does when its event loop is idle. A deferred child whose
+    // new place is its old one moved as a whole (a line break far above it
+    // moves it down a line, or onto the next page) is no longer deferred:
+    // its nodes keep where they stand, and the move is applied to them when
+    // they are first read: by PlaceDeferred, PlaceDeferredHolding and
+    // PlaceAllDeferred, hit tests, Draw of the whole tree, PlacePage and a
+    // Place without a page range. A Place that deals such a child anew
+    // places it, or leaves it for later, as any other; one that deals it
+    // where it was dealt leaves it waiting. Every other deferred child is
+    // placed now. An edit then costs what the paragraphs it changed cost,
+    // not what the document after them does.
+    void PlaceDeferredButMoves();
+    // Children whose move may wait to be applied to their nodes.
+    BOOL HasUnplacedMoves() const { return !m_movedUnplaced.empty(); }
 
 protected:
     // The children changed: the next measure is a full one.
@@ -339,6 +358,12 @@ private:
         // Placed again by the next Place: measured anew with a change, or
         // placed at its page's origin by PlacePage since.
         BOOL placeAgain = FALSE;
+        // Left for later, and its records place it where its nodes stand,
+        // moved as a whole (see PlaceDeferredButMoves).
+        BOOL onlyMoved = FALSE;
+        // Its records are where it stands, its nodes wait for the move
+        // there (listed in m_movedUnplaced; placeAgain is not set).
+        BOOL movedUnplaced = FALSE;
         // The canvas pages its nodes stand on now; 0 when not known.
         LONG placedFirst = 0, placedLast = 0;
     };
@@ -388,17 +413,23 @@ private:
     void DealFromSlots(BOOL vertical, BOOL placedAsDealt);
     // Places the child's boxes now or leaves them for later: records is
     // what it was dealt, needed the boxes whose placement changed.
+    // onlyMoved: records place the child where its nodes stand, moved as a
+    // whole.
     void PlaceOrDefer(int childIndex, const DealtBox* records, int count, const std::vector<int>& needed,
-                      BOOL vertical);
+                      BOOL onlyMoved, BOOL vertical);
     BOOL DefersPlacementOn(LONG page) const;
     // The pages the child's nodes stand on, from its slot or else from its
     // boxes as last placed.
     std::pair<LONG, LONG> PlacedPagesOf(const ChildSlot& slot) const;
     void PlaceDeferredChild(int childIndex);
     BOOL CanPlaceDeferred() const;
+    // withMoved: the children that only moved are placed too.
     template <typename Pick>
-    void PlaceDeferredWhere(Pick picked);
+    void PlaceDeferredWhere(Pick picked, BOOL withMoved = TRUE);
     void ClearPlaceAgainButDeferred();
+    // Drops the list of children whose move waits (every one is being
+    // placed, or the records no longer hold).
+    void ForgetUnplacedMoves();
     DealtBox DealtBoxOf(const PlaceState& state, int child, LONG boxIndex, LONG availWidth) const;
     void NoteDealt(const PlaceState& state, int child, LONG boxIndex, LONG availWidth);
     void PlaceOnePage(LONG page, BOOL vertical);
@@ -448,6 +479,10 @@ private:
     // Children whose placement waits (see DeferPlacementOutside), by index;
     // each has placeAgain set, and its dealt records say where it goes.
     std::vector<int> m_deferred;
+    // Children taken off m_deferred because they only moved. An entry
+    // counts while its slot's movedUnplaced is set; the others are dropped
+    // as the list is walked.
+    std::vector<int> m_movedUnplaced;
     LONG m_nPlaceFirstPage = 0;
     LONG m_nPlaceLastPage = 0;
     // What the last Place placed (see LastPlaceMovedAll).

@@ -29,6 +29,27 @@ void SetBodyFigures(CEditLayoutParams& record, LONG bodyHeight, LONG columnWidth
     record.m_nReserved7 = column;
 }
 
+// The records now are the records before moved as a whole: every box keeps
+// its width, column and body figures and moves by the same distance and
+// the same number of pages.
+template <typename Dealt>
+BOOL IsMoveOf(const Dealt* before, const Dealt* now, int count)
+{
+    for (int b = 0; b < count; ++b) {
+        const Dealt& was = before[b];
+        const Dealt& is = now[b];
+        if (was.child != is.child || was.box != is.box || was.availWidth != is.availWidth ||
+            was.childAvailWidth != is.childAvailWidth || was.bodyHeight != is.bodyHeight ||
+            was.columnWidth != is.columnWidth || was.column != is.column)
+            return FALSE;
+        if (is.penX - was.penX != now[0].penX - before[0].penX ||
+            is.lineTop - was.lineTop != now[0].lineTop - before[0].lineTop ||
+            is.page - was.page != now[0].page - before[0].page)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL IsVisiblePageBreak(const CEditNode* node)
 {
     return node && node->m_nKind == kKindEditKaiPage && node->IsVisible();
@@ -153,6 +174,7 @@ void CEditPrint::ForgetRootLayout()
     m_placeAgain.clear();
     // The next dealing places every box again (or defers it anew).
     m_deferred.clear();
+    ForgetUnplacedMoves();
 }
 
 // ---------------------------------------------------------------- measure
@@ -275,9 +297,13 @@ void CEditPrint::TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::
         slot.partKind = paragraph->m_nPartKind;
     }
 
-    if ((!slot.container || slot.container->ChangedInLastMeasure()) && !slot.placeAgain) {
-        slot.placeAgain = TRUE;
-        m_placeAgain.push_back(static_cast<int>(&slot - m_slots.data()));
+    if (!slot.container || slot.container->ChangedInLastMeasure()) {
+        slot.onlyMoved = FALSE;
+        slot.movedUnplaced = FALSE;
+        if (!slot.placeAgain) {
+            slot.placeAgain = TRUE;
+            m_placeAgain.push_back(static_cast<int>(&slot - m_slots.data()));
+        }
     }
     bool sameBoxes = last && last->visible && last->boxCount == slot.boxCount && last->width == slot.width &&
                      last->height == slot.height;
@@ -347,6 +373,8 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
         slot.node = child;
         if (last) {
             slot.placeAgain = last->placeAgain;
+            slot.onlyMoved = last->onlyMoved;
+            slot.movedUnplaced = last->movedUnplaced;
             slot.firstDealt = last->firstDealt;
             slot.dealtCount = last->dealtCount;
             slot.placedFirst = last->placedFirst;
@@ -564,6 +592,10 @@ BOOL CEditPrint::CanKeepDealing(const DealInputs& inputs) const
 
 void CEditPrint::PlaceAll(BOOL vertical)
 {
+    // Without a page range everything is placed: the children whose move
+    // waits take it first, at the places the last dealing gave them.
+    if (m_nPlaceFirstPage <= 0 && !m_movedUnplaced.empty())
+        PlaceAllDeferred();
     const DealInputs inputs = DealInputsOf(vertical);
     if (CanKeepDealing(inputs)) {
         PlaceAgainWhatChanged(vertical);
@@ -581,6 +613,7 @@ void CEditPrint::PlaceAll(BOOL vertical)
     if (fromSlots) {
         DealFromSlots(vertical, placedAsDealt);
     } else {
+        ForgetUnplacedMoves(); // every box is placed
         recorded = DealAll(vertical);
         m_bLastPlaceMovedAll = TRUE;
     }
@@ -648,8 +681,10 @@ void CEditPrint::PlaceAgainWhatChanged(BOOL vertical)
         boxes.resize(static_cast<size_t>(slot.dealtCount));
         for (int d = 0; d < slot.dealtCount; ++d)
             boxes[static_cast<size_t>(d)] = d;
+        // Dealt as before: a child that only moved still only moved.
         if (slot.dealtCount > 0)
-            PlaceOrDefer(index, &m_dealt[static_cast<size_t>(slot.firstDealt)], slot.dealtCount, boxes, vertical);
+            PlaceOrDefer(index, &m_dealt[static_cast<size_t>(slot.firstDealt)], slot.dealtCount, boxes,
+                         slot.onlyMoved, vertical);
     }
     ClearPlaceAgainButDeferred();
     for (const DealtBox& dealt : m_dealtNameBoxPlaces)
@@ -670,14 +705,19 @@ BOOL CEditPrint::DefersPlacementOn(LONG page) const
 }
 
 void CEditPrint::PlaceOrDefer(int childIndex, const DealtBox* records, int count, const std::vector<int>& needed,
-                              BOOL vertical)
+                              BOOL onlyMoved, BOOL vertical)
 {
     ChildSlot& slot = m_slots[static_cast<size_t>(childIndex)];
     if (needed.empty()) {
-        slot.placedFirst = records[0].page;
-        slot.placedLast = records[count - 1].page;
+        // (A child whose move waits stands where it stood.)
+        if (!slot.movedUnplaced) {
+            slot.placedFirst = records[0].page;
+            slot.placedLast = records[count - 1].page;
+        }
         return;
     }
+    // Its move no longer waits: it is placed now or left for later anew.
+    slot.movedUnplaced = FALSE;
     // A child is placed at once when it goes to a page in the range or
     // stands on one now (its old place shows until it is placed).
     bool now = m_nPlaceFirstPage <= 0;
@@ -694,9 +734,11 @@ void CEditPrint::PlaceOrDefer(int childIndex, const DealtBox* records, int count
             PlaceDealt(records[b], vertical);
         slot.placedFirst = records[0].page;
         slot.placedLast = records[count - 1].page;
+        slot.onlyMoved = FALSE;
         m_lastPlaced.push_back(childIndex);
         return;
     }
+    slot.onlyMoved = onlyMoved;
     if (!slot.placeAgain) {
         slot.placeAgain = TRUE;
         m_placeAgain.push_back(childIndex);
@@ -708,7 +750,7 @@ void CEditPrint::PlaceOrDefer(int childIndex, const DealtBox* records, int count
 // for; after a change of children the next layout places everything.
 BOOL CEditPrint::CanPlaceDeferred() const
 {
-    return !m_deferred.empty() && m_bSlotsValid && !m_bChildrenChanged &&
+    return (!m_deferred.empty() || !m_movedUnplaced.empty()) && m_bSlotsValid && !m_bChildrenChanged &&
            m_slots.size() == static_cast<size_t>(GetChildCount());
 }
 
@@ -722,6 +764,8 @@ void CEditPrint::PlaceDeferredChild(int childIndex)
         slot.placedLast = m_dealt[static_cast<size_t>(slot.firstDealt + slot.dealtCount - 1)].page;
     }
     slot.placeAgain = FALSE;
+    slot.onlyMoved = FALSE;
+    slot.movedUnplaced = FALSE;
 }
 
 std::pair<LONG, LONG> CEditPrint::PlacedPagesOf(const ChildSlot& slot) const
@@ -746,27 +790,36 @@ std::pair<LONG, LONG> CEditPrint::PlacedPagesOf(const ChildSlot& slot) const
 // Places the deferred children picked() answers true for. Placing them is the
 // root's own work: it does not count as a layout past the root.
 template <typename Pick>
-void CEditPrint::PlaceDeferredWhere(Pick picked)
+void CEditPrint::PlaceDeferredWhere(Pick picked, BOOL withMoved)
 {
     if (!CanPlaceDeferred())
         return;
     const BOOL seen = LayoutGeneration() == m_nSeenGeneration;
-    try {
+    auto placeFrom = [&](std::vector<int>& list, bool moves) {
         size_t kept = 0;
-        for (const int index : m_deferred) {
+        for (const int index : list) {
             const ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+            if (moves && !slot.movedUnplaced)
+                continue; // placed or left for later since
+
             // A child changed since it was dealt waits for the next layout.
             const bool measured = slot.node && !slot.node->m_bDirty && !slot.node->IsChangedBelow();
             if (measured && picked(slot))
                 PlaceDeferredChild(index);
             else
-                m_deferred[kept++] = index;
+                list[kept++] = index;
         }
-        m_deferred.resize(kept);
+        list.resize(kept);
+    };
+    try {
+        placeFrom(m_deferred, false);
+        if (withMoved)
+            placeFrom(m_movedUnplaced, true);
     } catch (...) {
         // What was placed stays; the next layout deals every box again.
         m_bDealValid = FALSE;
         m_deferred.clear();
+        ForgetUnplacedMoves();
     }
     if (seen)
         m_nSeenGeneration = LayoutGeneration();
@@ -774,14 +827,35 @@ void CEditPrint::PlaceDeferredWhere(Pick picked)
 
 void CEditPrint::PlaceDeferred(LONG firstPage, LONG lastPage)
 {
-    PlaceDeferredWhere([&](const ChildSlot& slot) {
+    auto onPages = [&](const ChildSlot& slot) {
         for (int d = 0; d < slot.dealtCount; ++d) {
             const LONG page = m_dealt[static_cast<size_t>(slot.firstDealt + d)].page;
             if (page >= firstPage && page <= lastPage)
                 return true;
         }
         return false;
-    });
+    };
+    PlaceDeferredWhere(onPages, FALSE);
+    // The children whose move waits are looked for among those dealt on
+    // the pages, not in their whole list: a paint costs what it shows.
+    if (m_movedUnplaced.empty() || !CanPlaceDeferred() || firstPage > lastPage)
+        return;
+    const int from = ChildRangeOfPage(firstPage).first;
+    const int to = ChildRangeOfPage(lastPage).second;
+    const BOOL seen = LayoutGeneration() == m_nSeenGeneration;
+    try {
+        for (int i = std::max(from, 0); i <= to && static_cast<size_t>(i) < m_slots.size(); ++i) {
+            const ChildSlot& slot = m_slots[static_cast<size_t>(i)];
+            if (slot.movedUnplaced && slot.node && !slot.node->m_bDirty && !slot.node->IsChangedBelow() &&
+                onPages(slot))
+                PlaceDeferredChild(i);
+        }
+    } catch (...) {
+        m_bDealValid = FALSE;
+        ForgetUnplacedMoves();
+    }
+    if (seen)
+        m_nSeenGeneration = LayoutGeneration();
 }
 
 void CEditPrint::PlaceDeferredHolding(const CEditNode* node)
@@ -791,12 +865,81 @@ void CEditPrint::PlaceDeferredHolding(const CEditNode* node)
         top = top->GetEditParent();
     if (!top || top->GetEditParent() != this)
         return;
+    // Nothing to look for when the child's slot says it is placed.
+    const int index = top->GetIndexInParent();
+    if (CanPlaceDeferred() && index >= 0 && static_cast<size_t>(index) < m_slots.size()) {
+        const ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+        if (slot.node == top && !slot.placeAgain && !slot.movedUnplaced)
+            return;
+    }
     PlaceDeferredWhere([top](const ChildSlot& slot) { return slot.node == top; });
+}
+
+void CEditPrint::PlaceDeferredNear(const CEditNode* node)
+{
+    const CEditNode* top = node;
+    while (top && top->GetEditParent() && top->GetEditParent() != this)
+        top = top->GetEditParent();
+    if (!top || top->GetEditParent() != this || !CanPlaceDeferred())
+        return;
+    const int index = top->GetIndexInParent();
+    const int count = GetChildCount();
+    // Out to the nearest shown child the caret can stand in, on each side.
+    auto reachesCaret = [this](int i) {
+        CEditNode* child = GetEditChild(i);
+        return child && child->IsVisible() && child->FirstCaretStop();
+    };
+    int from = index;
+    while (from > 0 && !reachesCaret(--from)) {
+    }
+    int to = index;
+    while (to + 1 < count && !reachesCaret(++to)) {
+    }
+    const CEditPrint::ChildSlot* first = m_slots.data();
+    PlaceDeferredWhere([first, from, to](const ChildSlot& slot) {
+        const auto at = &slot - first;
+        return at >= from && at <= to;
+    });
 }
 
 void CEditPrint::PlaceAllDeferred()
 {
     PlaceDeferredWhere([](const ChildSlot&) { return true; });
+}
+
+void CEditPrint::PlaceDeferredButMoves()
+{
+    if (!CanPlaceDeferred())
+        return;
+    // Entries of children placed or dealt anew since are dropped first.
+    std::erase_if(m_movedUnplaced, [this](int index) { return !m_slots[static_cast<size_t>(index)].movedUnplaced; });
+    size_t kept = 0;
+    for (const int index : m_deferred) {
+        ChildSlot& slot = m_slots[static_cast<size_t>(index)];
+        if (slot.onlyMoved && !slot.movedUnplaced) {
+            // Its nodes wait for the move; it is no longer to be placed
+            // again by the next Place unless its records change.
+            slot.placeAgain = FALSE;
+            slot.movedUnplaced = TRUE;
+            m_movedUnplaced.push_back(index);
+        } else if (!slot.movedUnplaced) {
+            m_deferred[kept++] = index;
+        }
+    }
+    m_deferred.resize(kept);
+    std::erase_if(m_placeAgain, [this](int index) {
+        return static_cast<size_t>(index) >= m_slots.size() || !m_slots[static_cast<size_t>(index)].placeAgain;
+    });
+    PlaceDeferredWhere([](const ChildSlot&) { return true; }, FALSE);
+}
+
+void CEditPrint::ForgetUnplacedMoves()
+{
+    for (const int index : m_movedUnplaced) {
+        if (static_cast<size_t>(index) < m_slots.size())
+            m_slots[static_cast<size_t>(index)].movedUnplaced = FALSE;
+    }
+    m_movedUnplaced.clear();
 }
 
 // The record PlaceNode gives a box on the canvas, kept by the dealing.
@@ -1002,13 +1145,28 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
     // The boxes of the child being dealt whose placement changed; the child
     // is placed, or left for later, once all its boxes are dealt.
     int dealing = -1;
+    int dealingOldFirst = 0;
+    int dealingOldCount = 0;
     std::vector<int> needed;
     auto finishChild = [&]() {
         if (dealing < 0)
             return;
         const ChildSlot& slot = m_slots[static_cast<size_t>(dealing)];
-        if (slot.dealtCount > 0)
-            PlaceOrDefer(dealing, &dealt[static_cast<size_t>(slot.firstDealt)], slot.dealtCount, needed, vertical);
+        if (slot.dealtCount > 0) {
+            const DealtBox* records = &dealt[static_cast<size_t>(slot.firstDealt)];
+            // Its nodes stand where its last records put them (or where an
+            // earlier move left them): the new records may be that place moved.
+            const BOOL standsAsDealt = !slot.placeAgain || slot.onlyMoved;
+            const BOOL onlyMoved = standsAsDealt && dealingOldCount == slot.dealtCount &&
+                                   IsMoveOf(&m_dealt[static_cast<size_t>(dealingOldFirst)], records, slot.dealtCount);
+            // A child whose move waits places all its boxes or none.
+            if (slot.movedUnplaced && !needed.empty()) {
+                needed.resize(static_cast<size_t>(slot.dealtCount));
+                for (int b = 0; b < slot.dealtCount; ++b)
+                    needed[static_cast<size_t>(b)] = b;
+            }
+            PlaceOrDefer(dealing, records, slot.dealtCount, needed, onlyMoved, vertical);
+        }
         needed.clear();
         dealing = -1;
     };
@@ -1069,6 +1227,8 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
             if (dealing != childIndex) {
                 finishChild();
                 dealing = childIndex;
+                dealingOldFirst = oldFirst;
+                dealingOldCount = oldCount;
             }
             if (!same || slot.placeAgain)
                 needed.push_back(static_cast<int>(boxIndex));
@@ -1102,6 +1262,9 @@ void CEditPrint::PlacePage(CEditLayoutParams* params, BOOL vertical)
 {
     if (!params)
         return;
+    // The page's paragraphs left for later stand where they were dealt
+    // first: the page finds them by the pages their boxes were placed on.
+    PlaceDeferred(params->m_nPage, params->m_nPage);
     try {
         PlaceOnePage(params->m_nPage, vertical);
     } catch (...) {
@@ -1168,6 +1331,8 @@ void CEditPrint::PlaceOnePage(LONG page, BOOL vertical)
                 // At the page's origin it stands in the first page's place.
                 slot.placedFirst = 1;
                 slot.placedLast = std::max(slot.placedLast, LONG(1));
+                slot.onlyMoved = FALSE;
+                slot.movedUnplaced = FALSE;
                 if (!slot.placeAgain) {
                     slot.placeAgain = TRUE;
                     m_placeAgain.push_back(i);

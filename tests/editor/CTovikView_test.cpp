@@ -11,6 +11,8 @@
 #include "model/CEditSentence.h"
 #include "model/CEditUndoRecord.h"
 #include "model/ProgramFlags.h"
+#include "model/WorksheetPrinting.h"
+#include "tests/model/LayoutSnapshot.h"
 #include "platform/CodePage.h"
 #include "platform/Imm.h"
 #include "platform/RecordingDCBackend.h"
@@ -43,6 +45,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -162,6 +166,20 @@ protected:
     void BackSpace()
     {
         Edit([](CEditNode& holder, CEditCaret& caret, CEditUndoRecord* step) { holder.BackSpace(&caret, step); });
+    }
+
+    // The many-pages worksheet grown to four pages in a 640 x 480 window,
+    // the caret in its second paragraph, painted and idle.
+    void ShowFourPagesFromTheTop()
+    {
+        Open("many-pages.qvp");
+        GrowToPages(4);
+        ShowWindow(640, 480);
+        m_view->GetCaret().PutBefore(Root().GetEditChild(1)->FirstCaretLeaf());
+        m_view->PlaceCaret(FALSE);
+        m_view->ScrollToCaret();
+        m_view->UpdateWindow();
+        vako::ui::ProcessPendingEvents();
     }
 
     void LineBreak()
@@ -707,14 +725,7 @@ TEST_F(TovikView, PagesAddedAndTakenAwayMatchAFullRepaint)
 // when a paint needs their pages first.
 TEST_F(TovikView, ParagraphsOffThePagesInViewArePlacedWhenIdleOrPainted)
 {
-    Open("many-pages.qvp");
-    GrowToPages(4);
-    ShowWindow(640, 480);
-    m_view->GetCaret().PutBefore(Root().GetEditChild(1)->FirstCaretLeaf());
-    m_view->PlaceCaret(FALSE);
-    m_view->ScrollToCaret();
-    m_view->UpdateWindow();
-    vako::ui::ProcessPendingEvents();
+    ShowFourPagesFromTheTop();
 
     LineBreak();
     EXPECT_TRUE(Root().HasDeferredPlacement());
@@ -729,6 +740,141 @@ TEST_F(TovikView, ParagraphsOffThePagesInViewArePlacedWhenIdleOrPainted)
     EXPECT_TRUE(Root().HasDeferredPlacement());
     vako::ui::ProcessPendingEvents();
     EXPECT_FALSE(Root().HasDeferredPlacement());
+}
+
+// A line break on the first page moves the paragraphs of the last page
+// without placing them, even once the event loop is idle; the caret, a hit
+// test, a paint, the printed page and the undo of the line break all find
+// them where a full layout puts them.
+TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem)
+{
+    ShowFourPagesFromTheTop();
+    // The last node of some width on the last page.
+    CEditNode* far = nullptr;
+    for (int i = Root().GetChildCount() - 1; i >= 0 && !far; --i) {
+        CEditNode* paragraph = Root().GetEditChild(i);
+        for (int c = paragraph->GetChildCount() - 1; c >= 0 && !far; --c) {
+            CEditNode* node = paragraph->GetEditChild(c);
+            if (node && node->m_nPage == Root().GetPageCount() && node->m_rcBox.right - node->m_rcBox.left > 10)
+                far = node;
+        }
+    }
+    ASSERT_TRUE(far);
+
+    // What the view's layout left, everything placed, and a full layout.
+    auto layoutNow = [&] {
+        m_view->PlaceDeferredNodes();
+        std::vector<LONG> values{Root().GetPageCount()};
+        layout_snapshot::Snapshot(Root(), values);
+        return values;
+    };
+    auto fullLayout = [&] {
+        Root().SetDirtyAll(TRUE);
+        m_view->LayoutDocument();
+        return layoutNow();
+    };
+    const LONG lastPage = Root().GetPageCount();
+    auto printLastPage = [&] {
+        auto owned = std::make_unique<RecordingDCBackend>();
+        RecordingDCBackend* backend = owned.get();
+        CDC dc(std::move(owned));
+        CEditMapper mapper;
+        DrawWorksheetPage(Root(), &dc, &mapper, lastPage);
+        std::string calls;
+        for (const RecordedCall& call : backend->Calls())
+            calls += call.ToString() + "\n";
+        m_view->LayoutDocument();
+        return calls;
+    };
+
+    // Where a full layout puts it after the line break.
+    LineBreak();
+    vako::ui::ProcessPendingEvents();
+    CEditNode* afterBreak = m_view->GetCaret().GetNode();
+    const std::vector<LONG> full = fullLayout();
+    const RECT expected = far->m_rcBox;
+    const LONG expectedPage = far->m_nPage;
+    const std::string printed = printLastPage();
+    const POINT inFar{(expected.left + expected.right) / 2, (expected.top + expected.bottom) / 2};
+    int side = 0;
+    ASSERT_EQ(Root().HitTest(inFar.x, inFar.y, side), far);
+    ASSERT_EQ(expectedPage, Root().GetPageCount());
+    // Up from the start of its paragraph reaches the paragraph before, and
+    // Down comes back.
+    CEditNode* farStart = far->GetEditParent()->FirstCaretStop();
+    ASSERT_TRUE(farStart);
+    auto keyFrom = [&](CEditNode* from, UINT key) {
+        m_view->GetCaret().PutBefore(from);
+        m_view->PlaceCaret(FALSE);
+        m_view->OnKeyDown(key, 1, 0);
+        return std::pair{m_view->GetCaret().GetNode(), m_view->GetCaretRect()};
+    };
+    const auto up = keyFrom(farStart, VK_UP);
+    ASSERT_NE(up.first->GetEditParent(), far->GetEditParent());
+    const auto down = keyFrom(up.first, VK_DOWN);
+
+    // The line break taken back, everything placed where it then stands,
+    // and the line break made again: the paragraph waits to be placed.
+    auto moveAgain = [&] {
+        m_view->GetCaret().PutBefore(afterBreak);
+        m_view->PlaceCaret(FALSE);
+        m_view->ScrollToCaret(); // the last page out of view
+        m_view->UpdateWindow();
+        BackSpace();
+        vako::ui::ProcessPendingEvents();
+        m_view->PlaceDeferredNodes();
+        ASSERT_NE(far->m_rcBox.top, expected.top);
+        LineBreak();
+        vako::ui::ProcessPendingEvents();
+        ASSERT_FALSE(Root().HasDeferredPlacement());
+        ASSERT_TRUE(Root().HasUnplacedMoves());
+        ASSERT_EQ(m_view->GetCaret().GetNode(), afterBreak);
+        ASSERT_NE(far->m_rcBox.top, expected.top);
+    };
+
+    moveAgain();
+    m_view->GetCaret().PutBefore(far);
+    m_view->PlaceCaret(FALSE);
+    EXPECT_EQ(m_view->GetCaretRect().left, expected.left);
+    EXPECT_EQ(m_view->GetCaretRect().top, expected.top);
+    char pageText[16];
+    std::snprintf(pageText, sizeof(pageText), "%3d", int(expectedPage));
+    EXPECT_EQ(AnsiToUtf8(m_view->PagePaneText().str()), std::string(pageText) + "ページ");
+
+    moveAgain();
+    EXPECT_EQ(Root().HitTest(inFar.x, inFar.y, side), far);
+
+    for (const auto& [from, key, to] : {std::tuple{farStart, VK_UP, up}, std::tuple{up.first, VK_DOWN, down}}) {
+        moveAgain();
+        const auto moved = keyFrom(from, key);
+        EXPECT_EQ(moved.first, to.first) << key;
+        EXPECT_EQ(moved.second.left, to.second.left) << key;
+        EXPECT_EQ(moved.second.top, to.second.top) << key;
+    }
+
+    moveAgain();
+    m_view->OnVScroll(SB_BOTTOM, 0, nullptr);
+    m_view->UpdateWindow();
+    EXPECT_TRUE(MatchesFullRepaint()) << "the last page";
+    m_view->OnVScroll(SB_TOP, 0, nullptr);
+    m_view->UpdateWindow();
+
+    moveAgain();
+    EXPECT_EQ(printLastPage(), printed);
+
+    moveAgain();
+    EXPECT_EQ(layoutNow(), full);
+
+    // The undo of the line break moves them back up.
+    moveAgain();
+    m_view->OnEditUndo();
+    vako::ui::ProcessPendingEvents();
+    const std::vector<LONG> undone = layoutNow();
+    EXPECT_EQ(undone, fullLayout());
+    EXPECT_NE(undone, full);
+    m_view->OnVScroll(SB_BOTTOM, 0, nullptr);
+    m_view->UpdateWindow();
+    EXPECT_TRUE(MatchesFullRepaint()) << "the last page after the undo";
 }
 
 // A paint draws only the paragraphs of the pages its area meets; the

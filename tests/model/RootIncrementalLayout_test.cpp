@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,13 @@ struct Worksheet : RootLayout {
         history.PushUndoRecord(step);
     }
     void Undo() { replay.UndoNext(); }
+    // Twelve characters typed into the second paragraph: its lines grow and
+    // every later page moves.
+    void TypeOnFirstPage()
+    {
+        for (int i = 0; i < 12; ++i)
+            Type(MiddleOf(1), u'語');
+    }
 
     // Every page drawn at its origin, as the recorded calls give it.
     std::vector<std::string> DrawPages()
@@ -342,8 +350,7 @@ TEST(RootIncrementalLayout, PlacementLeftForLaterEndsAsAFullLayout)
     } cases[] = {
         {"characters typed on the first page move every later page",
          [](Worksheet& s) {
-             for (int i = 0; i < 12; ++i)
-                 s.Type(s.MiddleOf(1), u'語');
+             s.TypeOnFirstPage();
          }},
         {"typing and its undo", [](Worksheet& s) {
              s.Type(s.MiddleOf(1), u'語');
@@ -399,12 +406,10 @@ TEST(RootIncrementalLayout, WhatReadsPlacesPlacesWhatWasLeftFirst)
 {
     Worksheet sheet;
     sheet.Layout();
-    for (int i = 0; i < 12; ++i)
-        sheet.Type(sheet.MiddleOf(1), u'語');
+    sheet.TypeOnFirstPage();
     Worksheet fresh;
     fresh.Layout();
-    for (int i = 0; i < 12; ++i)
-        fresh.Type(fresh.MiddleOf(1), u'語');
+    fresh.TypeOnFirstPage();
     fresh.Layout();
 
     LayoutPlacingOnly(sheet, 1, 1);
@@ -437,8 +442,7 @@ TEST(RootIncrementalLayout, AChildEditedBeforeItWasPlacedWaitsForTheNextLayout)
 {
     Worksheet sheet;
     sheet.Layout();
-    for (int i = 0; i < 12; ++i)
-        sheet.Type(sheet.MiddleOf(1), u'語');
+    sheet.TypeOnFirstPage();
     LayoutPlacingOnly(sheet, 1, 1);
     ASSERT_TRUE(sheet.root.HasDeferredPlacement());
     // The last paragraph of page 2 moved and waits to be placed.
@@ -451,9 +455,104 @@ TEST(RootIncrementalLayout, AChildEditedBeforeItWasPlacedWaitsForTheNextLayout)
     EXPECT_FALSE(sheet.root.HasDeferredPlacement());
 
     Worksheet fresh;
-    for (int i = 0; i < 12; ++i)
-        fresh.Type(fresh.MiddleOf(1), u'語');
+    fresh.TypeOnFirstPage();
     fresh.Type(fresh.MiddleOf(moved), u'語');
+    fresh.Layout();
+    EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
+}
+
+// What a window does when idle: a paragraph that only moved (typing on the
+// first page pushes it down its column) keeps its nodes where they stood
+// until something reads it, and whatever reads it finds it where a full
+// layout puts it; a paragraph measured anew is placed at once.
+TEST(RootIncrementalLayout, ParagraphsThatOnlyMovedArePlacedWhenRead)
+{
+    const auto edit = [](Worksheet& s) {
+        s.TypeOnFirstPage();
+        s.Type(s.MiddleOf(s.root.GetChildCount() - 1), u'語');
+    };
+    Worksheet fresh;
+    fresh.Layout();
+    edit(fresh);
+    fresh.Layout();
+    ASSERT_GE(fresh.root.GetPageCount(), 3);
+    const int edited = fresh.root.GetChildCount() - 1;
+    const auto freshPlaces = BoxPlaces(fresh);
+    const auto freshSnapshot = Snapshot(fresh);
+    const auto freshPages = fresh.DrawPages();
+    std::vector<int> every(size_t(fresh.root.GetChildCount()));
+    std::iota(every.begin(), every.end(), 0);
+
+    // Readers, and the children each must find placed.
+    struct Reader {
+        const char* name;
+        std::function<void(Worksheet&, int moved)> read;
+        std::function<std::vector<int>(int moved)> placed;
+    } readers[] = {
+        {"the paragraph holding a node",
+         [](Worksheet& s, int moved) { s.root.PlaceDeferredHolding(&s.MiddleOf(moved)); },
+         [](int moved) { return std::vector<int>{moved}; }},
+        {"the pages in view", [](Worksheet& s, int) { s.root.PlaceDeferred(2, 2); },
+         [&](int) { return ChildrenOnPage(fresh, 2); }},
+        {"a hit test", [](Worksheet& s, int) {
+             int side = 0;
+             s.root.HitTest(0, 0, side);
+         },
+         [&](int) { return every; }},
+        {"the next layout", [](Worksheet& s, int) { s.Layout(); }, [&](int) { return every; }},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        Worksheet sheet;
+        sheet.Layout();
+        edit(sheet);
+        LayoutPlacingOnly(sheet, 1, 1);
+        ASSERT_TRUE(sheet.root.HasDeferredPlacement());
+        sheet.root.PlaceDeferredButMoves();
+        EXPECT_FALSE(sheet.root.HasDeferredPlacement());
+        ASSERT_TRUE(sheet.root.HasUnplacedMoves());
+        // The edited paragraph is placed; some that only moved still stand
+        // where they stood.
+        auto places = BoxPlaces(sheet);
+        EXPECT_EQ(places[size_t(edited)], freshPlaces[size_t(edited)]);
+        int moved = -1;
+        for (int i = 2; i < edited && moved < 0; ++i) {
+            if (places[size_t(i)] != freshPlaces[size_t(i)])
+                moved = i;
+        }
+        ASSERT_GE(moved, 0);
+
+        reader.read(sheet, moved);
+        places = BoxPlaces(sheet);
+        for (int i : reader.placed(moved))
+            EXPECT_EQ(places[size_t(i)], freshPlaces[size_t(i)]) << "child " << i;
+
+        sheet.root.PlaceAllDeferred();
+        EXPECT_FALSE(sheet.root.HasUnplacedMoves());
+        EXPECT_EQ(Snapshot(sheet), freshSnapshot);
+        EXPECT_EQ(sheet.DrawPages(), freshPages);
+    }
+}
+
+// A page printed while paragraphs that only moved wait is the page a full
+// layout prints, and the next layout puts them back on the canvas.
+TEST(RootIncrementalLayout, APagePrintedBeforeMovedParagraphsArePlacedPrintsAsAFullLayout)
+{
+    // (Any layout of another tree between two layouts of one makes the
+    // second a full one: the fresh sheet is laid out first.)
+    Worksheet fresh;
+    fresh.Layout();
+    fresh.TypeOnFirstPage();
+    fresh.Layout();
+    Worksheet sheet;
+    sheet.Layout();
+    sheet.TypeOnFirstPage();
+    LayoutPlacingOnly(sheet, 1, 1);
+    ASSERT_TRUE(sheet.root.HasDeferredPlacement());
+    sheet.root.PlaceDeferredButMoves();
+    ASSERT_TRUE(sheet.root.HasUnplacedMoves());
+    EXPECT_EQ(sheet.DrawPages(), fresh.DrawPages());
+    sheet.Layout();
     fresh.Layout();
     EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
 }
