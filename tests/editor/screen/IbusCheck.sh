@@ -30,10 +30,7 @@ export QT_IM_MODULE=ibus
 pid=$!
 # shellcheck source=WaitForWindow.sh
 source "$(dirname "$0")/WaitForWindow.sh"
-if notice=$(wait_for_window "Vako"); then
-  xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
-fi
-frame=$(wait_for_window "ime.qvp - ソルヴァロ　英語 - 問題作成エディタ")
+frame=$(wait_for_window_past_notice "ime.qvp - ソルヴァロ　英語 - 問題作成エディタ")
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$frame")"
 xdotool windowfocus --sync "$frame"

@@ -41,11 +41,7 @@ source "$(dirname "$0")/WaitForWindow.sh"
 start_editor() {
   "$vako" "$1" > /dev/null 2>&1 &
   pids+=($!)
-  local notice
-  if notice=$(wait_for_window "Vako"); then
-    xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
-  fi
-  frame=$(wait_for_window "$(basename "$1") - ソルヴァロ　英語 - 問題作成エディタ")
+  frame=$(wait_for_window_past_notice "$(basename "$1") - ソルヴァロ　英語 - 問題作成エディタ")
 }
 
 # The text of a saved print file (UTF-16).

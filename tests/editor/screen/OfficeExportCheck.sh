@@ -39,13 +39,8 @@ pid=$!
 # shellcheck source=WaitForWindow.sh
 source "$(dirname "$0")/WaitForWindow.sh"
 
-# The re-search library is not installed: start-up says so first.
-if notice=$(wait_for_window "Vako"); then
-  xdotool windowfocus --sync "$notice" key Return || xdotool key Return
-fi
-
 title="$(basename "$fixture") - ソルヴァロ　英語 - 問題作成エディタ"
-if ! frame=$(wait_for_window "$title"); then
+if ! frame=$(wait_for_window_past_notice "$title"); then
   echo "no window titled '$title'" >&2
   exit 1
 fi

@@ -27,14 +27,8 @@ pid=$!
 # shellcheck source=WaitForWindow.sh
 source "$(dirname "$0")/WaitForWindow.sh"
 
-# The re-search library is not installed: start-up says so first.
-if notice=$(wait_for_window "Vako"); then
-  "$grab" "$out/start-notice.png"
-  xdotool windowfocus --sync "$notice" key Return || xdotool key Return
-fi
-
 title="$(basename "$fixture") - ソルヴァロ　英語 - 問題作成エディタ"
-if ! frame=$(wait_for_window "$title"); then
+if ! frame=$(wait_for_window_past_notice "$title"); then
   echo "no window titled '$title'" >&2
   for id in $(xdotool search --name . 2>/dev/null); do xdotool getwindowname "$id" >&2 || true; done
   exit 1
@@ -54,7 +48,7 @@ sleep 1
 "$grab" "$out/view-menu.png"
 xdotool key Escape
 
-for picture in start-notice frame menu-bar tool-bars status-bar worksheet view-menu; do
+for picture in frame menu-bar tool-bars status-bar worksheet view-menu; do
   [ -s "$out/$picture.png" ] || { echo "missing $picture.png" >&2; exit 1; }
 done
 kill -0 "$pid"

@@ -7,6 +7,18 @@
 set -euo pipefail
 grab=$1 out=$2
 
+# The id of a window whose title matches the pattern, if one shows now.
+wait_for_once() {
+  local id
+  for id in $(xdotool search --name . 2>/dev/null); do
+    if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == $1 ]]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Waits up to twenty seconds for a window whose title matches the pattern;
 # prints its id.
 wait_for() {
@@ -22,10 +34,16 @@ wait_for() {
   return 1
 }
 
-if notice=$(wait_for "Vako"); then
-  xdotool windowfocus --sync "$notice" key Return || xdotool key Return
-fi
-frame=$(wait_for "*問題作成エディタ") || { echo "no editor frame" >&2; exit 1; }
+# A start-up notice (no re-search library beside the editor) is answered.
+frame=""
+for _ in $(seq 1 200); do
+  frame=$(wait_for_once "*問題作成エディタ") && break
+  if notice=$(wait_for_once "Vako"); then
+    xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
+  fi
+  sleep 0.1
+done
+[ -n "$frame" ] || { echo "no editor frame" >&2; exit 1; }
 sleep 2
 "$grab" "$out/8-editor.png"
 xdotool windowfocus --sync "$frame"
