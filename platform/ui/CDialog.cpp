@@ -81,12 +81,18 @@ struct DialogFont {
 // half its character height: the face drawn in its place has wider
 // letters, and a child dialog in a larger size than its parent would
 // outgrow the room the parent keeps for it.
-DialogFont MakeDialogFont(const DialogTemplate& dialog, int dpi)
+LOGFONTA TemplateLogFont(const DialogTemplate& dialog, int dpi)
 {
     LOGFONTA face{};
     face.lfHeight = -MulDiv(dialog.fontPoints, dpi, 72);
     face.lfCharSet = DEFAULT_CHARSET;
     std::strncpy(face.lfFaceName, dialog.fontFace.c_str(), sizeof(face.lfFaceName) - 1);
+    return face;
+}
+
+DialogFont MakeDialogFont(const DialogTemplate& dialog, int dpi)
+{
+    const LOGFONTA face = TemplateLogFont(dialog, dpi);
     const vako::qt::QtFont& resolved = vako::qt::QtFontEngine::Instance().Resolve(face, dpi);
     DialogFont made;
     made.font = resolved.font;
@@ -121,6 +127,16 @@ RECT CDialog::MapDialogRect(const RECT& units) const
 }
 
 const DialogTemplate* CDialog::GetDialogTemplate() const { return vako::ui::FindDialogResource(m_templateId); }
+
+BOOL CDialog::GetTemplateFont(LOGFONTA& face) const
+{
+    const DialogTemplate* dialog = GetDialogTemplate();
+    QWidget* widget = GetWidget();
+    if (!dialog || !widget)
+        return FALSE;
+    face = TemplateLogFont(*dialog, widget->logicalDpiY());
+    return TRUE;
+}
 
 BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialog, QWidget* owner, bool child, bool inHost)
 {

@@ -77,6 +77,9 @@ public:
     UINT GetTemplateId() const { return m_templateId; }
     // The pixels of a rectangle given in this dialog's units (made only).
     RECT MapDialogRect(const RECT& dialogUnits) const;
+    // The face and height of the template's font, the font the dialog's
+    // controls are made with; FALSE before the window exists.
+    BOOL GetTemplateFont(LOGFONTA& face) const;
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX) {}

@@ -1,5 +1,6 @@
 #include "platform/ui/CListBox.h"
 
+#include "platform/ui/CDialog.h"
 #include "platform/ui/QtWndWidget.h"
 
 #include <QListWidget>
@@ -437,10 +438,22 @@ void CListBox::RemeasureItems()
         list->doItemsLayout();
 }
 
+// The rows are drawn with the list's own font selected, as the system's
+// list box does: the font of its dialog, the one the rows were measured
+// with. A row drawn in the device's default font would be taller than its
+// row and lose its descenders.
 void CListBox::DrawOwnerItem(CDC* dc, int index, const RECT& rect, UINT state)
 {
+    CFont font;
+    CFont* previous = nullptr;
+    const auto* dialog = dynamic_cast<const CDialog*>(GetParent());
+    LOGFONTA face{};
+    if (dialog && dialog->GetTemplateFont(face) && font.CreateFontIndirect(&face))
+        previous = dc->SelectObject(&font);
     DrawOwnerDrawnItem(ODT_LISTBOX, index, GetItemData(index), dc, rect, state,
                        [this](LPDRAWITEMSTRUCT draw) { DrawItem(draw); });
+    if (previous)
+        dc->SelectObject(previous);
 }
 
 void CListBox::InvalidateRows()
