@@ -108,6 +108,11 @@ function(vako_folder_tests name)
   target_compile_definitions(${name} PRIVATE VAKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(VAKO_TEST_UNITY_BATCH GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VAKO_TEST_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # A batch includes the test files, so the compiler takes their
+      # fixtures in anonymous namespaces for types of a header.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     foreach(apart IN LISTS ARG_APART)
       set(path ${CMAKE_CURRENT_SOURCE_DIR}/${apart})
       if(NOT EXISTS ${path})
