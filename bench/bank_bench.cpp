@@ -143,27 +143,6 @@ void Report(BenchController& db, const char* title, const std::vector<Measure>& 
     }
 }
 
-// Drops the indexes the schema creates (not the primary keys) and lets the
-// planner see the tables again.
-bool DropSchemaIndexes(const std::string& keyDatabase)
-{
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(keyDatabase.c_str(), &db) == SQLITE_OK;
-    std::vector<std::string> names;
-    sqlite3_stmt* stmt = nullptr;
-    if (ok && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL", -1,
-                  &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            names.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    }
-    sqlite3_finalize(stmt);
-    for (const std::string& name : names)
-        ok = ok && sqlite3_exec(db, ("DROP INDEX " + name).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
 long long FileBytes(const std::string& path)
 {
     std::error_code ignored;
@@ -197,8 +176,10 @@ bool RunBank(const Bank& bank, bool withoutIndexes)
         return false;
     }
     const std::string keyDatabase = folder + "/RukoKEY.mdb";
-    if (withoutIndexes && !DropSchemaIndexes(keyDatabase))
+    if (withoutIndexes && !DropSchemaIndexes(keyDatabase, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return false;
+    }
     std::printf("%s: %d book(s) of %d questions, %d lessons each, built in %.0f ms; key database %.1f MiB%s\n",
         bank.name, bank.options.books, bank.options.questionsPerBook, bank.options.lessons,
         NowMilliseconds() - start, FileBytes(keyDatabase) / 1048576.0,

@@ -9,8 +9,6 @@
 #include "search/QuestionStatements.h"
 #include "search/WizardStorageSet.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -44,25 +42,6 @@ std::vector<std::vector<std::u16string>> SortedRows(const _ConnectionPtr& conn, 
     return rows;
 }
 
-bool DropIndexes(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
-    std::vector<std::string> names;
-    sqlite3_stmt* stmt = nullptr;
-    if (ok && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL", -1,
-                  &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            names.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    }
-    sqlite3_finalize(stmt);
-    for (const std::string& name : names)
-        ok = ok && sqlite3_exec(db, ("DROP INDEX " + name).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok && names.size() >= 5;
-}
-
 struct RangeChoices : CWizardStorageSet {
     CSQLStatementProcessorBase sql;
     RangeChoices() { RegisterWith(sql); }
@@ -89,7 +68,7 @@ TEST(StatementIndexes, EveryStatementGivesTheSameRowsWithAndWithoutTheIndexes)
     const std::string indexed = folder.Path() + "/bank/RukoKEY.mdb";
     const std::string bare = folder.Path() + "/bare.mdb";
     std::filesystem::copy_file(indexed, bare);
-    ASSERT_TRUE(DropIndexes(bare));
+    ASSERT_TRUE(DropSchemaIndexes(bare, error)) << error;
     _ConnectionPtr withIndexes = OpenKeyDatabase(indexed);
     _ConnectionPtr without = OpenKeyDatabase(bare);
 
