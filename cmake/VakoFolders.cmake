@@ -106,6 +106,11 @@ function(vako_folder_tests name)
   vako_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VAKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # The test files themselves at -O1 (a quarter cheaper to compile than
+  # -O2); the code they test is compiled as the programs ship it.
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   if(VAKO_TEST_UNITY_BATCH GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VAKO_TEST_UNITY_BATCH})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
