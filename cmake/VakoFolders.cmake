@@ -83,8 +83,19 @@ function(vako_link target)
 endfunction()
 
 # One GoogleTest program per test folder; every *_test.cpp in it is part of it.
+# The test files compile as a unity build: a batch of them at a time as one
+# translation unit, which parses the test framework's and the project's
+# headers once per batch instead of once per file. A test file whose
+# file-local names (helpers, fixtures, constants, macros) would meet a
+# neighbour's in a batch is named in APART and compiled on its own; so is
+# every file with options of its own. The test unity_local_names
+# (scripts/unity-local-names.py) fails when two files of one batch define
+# the same file-local name, so a new clash is seen before it can change
+# which helper a test calls. VAKO_TEST_UNITY_BATCH=1 compiles every file on
+# its own.
+set(VAKO_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity batch (1: no unity build)")
 function(vako_folder_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;APART" ${ARGN})
   file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT globbed)
     return()
@@ -95,6 +106,30 @@ function(vako_folder_tests name)
   vako_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VAKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # The test files themselves at -O1 (a quarter cheaper to compile than
+  # -O2); the code they test is compiled as the programs ship it.
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
+  if(VAKO_TEST_UNITY_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VAKO_TEST_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # A batch includes the test files, so the compiler takes their
+      # fixtures in anonymous namespaces for types of a header.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+    foreach(apart IN LISTS ARG_APART)
+      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${apart})
+      if(NOT EXISTS ${path})
+        message(FATAL_ERROR "${name}: ${apart} is listed apart but is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+      endif()
+      if(VAKO_ESCAPE_NARROW_LITERALS)
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+        set(path ${PROJECT_BINARY_DIR}/escaped/${relative})
+      endif()
+      set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

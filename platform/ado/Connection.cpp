@@ -34,20 +34,23 @@ void FirstFinal(sqlite3_context* context)
     }
 }
 
+// A column's value read once through its value object (one call into the
+// library for the value, not one for its type and one for its content).
 _variant_t ColumnValue(sqlite3_stmt* statement, int column)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-        sqlite3_int64 value = sqlite3_column_int64(statement, column);
-        if (value >= INT_MIN && value <= INT_MAX)
-            return _variant_t(static_cast<int>(value));
-        return _variant_t(static_cast<double>(value));
+        sqlite3_int64 number = sqlite3_value_int64(value);
+        if (number >= INT_MIN && number <= INT_MAX)
+            return _variant_t(static_cast<int>(number));
+        return _variant_t(static_cast<double>(number));
     }
     case SQLITE_FLOAT:
-        return _variant_t(sqlite3_column_double(statement, column));
+        return _variant_t(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-        const unsigned char* text = sqlite3_column_text(statement, column);
-        const int bytes = sqlite3_column_bytes(statement, column);
+        const unsigned char* text = sqlite3_value_text(value);
+        const int bytes = sqlite3_value_bytes(value);
         return _variant_t(Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes))));
     }
     default:

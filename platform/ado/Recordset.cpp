@@ -3,9 +3,15 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
-#include <strings.h>
 
 namespace {
+
+// Names are matched without regard to the case of ASCII letters, as the
+// database's column names are.
+char Folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 [[noreturn]] void Fail(HRESULT hr, const char16_t* text)
 {
@@ -21,6 +27,11 @@ void _Recordset::Open(const std::string& source, const _ConnectionPtr& connectio
     if (lockType != adLockReadOnly && lockType != adLockUnspecified)
         Fail(DB_E_ERRORSINCOMMAND, u"Only read-only recordsets can be opened on this database.");
     m_rows = connection->Query(source);
+    m_columnIndex.clear();
+    m_firstOfItsName.clear();
+    for (size_t i = 0; i < m_rows.columns.size(); ++i)
+        m_firstOfItsName.push_back(m_columnIndex.emplace(m_rows.columns[i], static_cast<int>(i)).second);
+    m_nextColumn = 0;
     m_open = true;
     m_position = 0;
 }
@@ -30,6 +41,9 @@ void _Recordset::Close()
     RequireOpen();
     m_open = false;
     m_rows = QueryRows();
+    m_columnIndex.clear();
+    m_firstOfItsName.clear();
+    m_nextColumn = 0;
     m_position = 0;
 }
 
@@ -85,13 +99,33 @@ void _Recordset::MoveLast()
     m_position = static_cast<long>(m_rows.rows.size()) - 1;
 }
 
+size_t _Recordset::FoldedHash::operator()(const std::string& name) const
+{
+    size_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool _Recordset::FoldedEqual::operator()(const std::string& a, const std::string& b) const
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return Folded(x) == Folded(y);
+    });
+}
+
 int _Recordset::ColumnIndex(const std::string& column) const
 {
-    for (size_t i = 0; i < m_rows.columns.size(); ++i) {
-        if (strcasecmp(m_rows.columns[i].c_str(), column.c_str()) == 0)
-            return static_cast<int>(i);
+    const size_t columns = m_rows.columns.size();
+    size_t index = m_nextColumn;
+    if (index >= columns || !m_firstOfItsName[index] || !FoldedEqual()(m_rows.columns[index], column)) {
+        auto found = m_columnIndex.find(column);
+        if (found == m_columnIndex.end())
+            return -1;
+        index = static_cast<size_t>(found->second);
     }
-    return -1;
+    m_nextColumn = (index + 1) % columns;  // the last field is followed by the next row's first
+    return static_cast<int>(index);
 }
 
 _variant_t _Recordset::GetCollect(const std::string& column) const

@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Cursor and lock types.
@@ -50,6 +51,21 @@ private:
 
     bool m_open = false;
     QueryRows m_rows;
+    // Names compared and hashed without regard to the case of ASCII letters.
+    struct FoldedHash {
+        size_t operator()(const std::string& name) const;
+    };
+    struct FoldedEqual {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    // Each column name to its first column: a field is read by name for
+    // every row.
+    std::unordered_map<std::string, int, FoldedHash, FoldedEqual> m_columnIndex;
+    // The column after the last one found: readers go through a row's
+    // fields in the same order for every row, so it is tried first (when
+    // no column before it has the same name).
+    mutable size_t m_nextColumn = 0;
+    std::vector<bool> m_firstOfItsName;
     long m_position = 0;  // -1 before the first row, size after the last
 };
 

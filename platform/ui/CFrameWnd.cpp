@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QThread>
 #include <QToolBar>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -90,8 +91,14 @@ void AfxClearQuitPending() { g_quitPending = false; }
 void AfxPostQuitMessage(int exitCode)
 {
     g_quitPending = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] {
+        // With no event loop running (an application driven without its
+        // message loop, as a host or a test drives it) there is nothing to
+        // end: the toolkit would keep the request and end the next loop it
+        // starts, a popup menu's or a dialog's, at once.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(exitCode);
+    }, Qt::QueuedConnection);
 }
 
 CFrameWnd::CFrameWnd()

@@ -405,3 +405,30 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
     }
     return true;
 }
+
+bool DropSchemaIndexes(const std::string& keyDatabase, std::string& error)
+{
+    Database database;
+    if (sqlite3_open(keyDatabase.c_str(), &database.db) != SQLITE_OK) {
+        error = "cannot open " + keyDatabase;
+        return false;
+    }
+    std::vector<std::string> names;
+    {
+        Statement list;
+        if (sqlite3_prepare_v2(database.db, "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL",
+                -1, &list.stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(list.stmt) == SQLITE_ROW)
+                names.push_back(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 0)));
+        }
+    }
+    names.push_back("");  // then analyse
+    for (const std::string& name : names) {
+        std::string sql = name.empty() ? "ANALYZE" : "DROP INDEX " + name;
+        if (sqlite3_exec(database.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sql + ": " + sqlite3_errmsg(database.db);
+            return false;
+        }
+    }
+    return true;
+}

@@ -24,6 +24,11 @@ constexpr const char* kSampleDiscDataFolder = "DATA\\";   // the marker's line
 // database files are replaced. False with a message on failure.
 bool BuildSampleBank(const std::string& folder, const BankOptions& options, std::string& error);
 
+// Drops the indexes the schema creates in a key database (the primary keys
+// stay) and analyses it again: a bank as a publisher might ship it. False
+// with a message on failure.
+bool DropSchemaIndexes(const std::string& keyDatabase, std::string& error);
+
 // The eight groups and three kinds of the formats: code = group + kind
 // (11 is the first kind of group 10, 123 the third kind of group 120).
 constexpr int kFormatGroups[] = {10, 20, 30, 40, 50, 60, 110, 120};

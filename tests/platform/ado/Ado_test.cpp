@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -111,6 +112,40 @@ TEST_F(AdoTest, RecordsetReadsRowsAndFieldsByNameWithoutCase)
     rs->MoveNext();
     EXPECT_TRUE(rs->IsEOF());
     EXPECT_EQ(ErrorOf([&] { rs->GetCollect("K"); }), ADO_E_NOCURRENTRECORD);
+}
+
+// Readers go through a row's fields in any order, by names in any case; of
+// two columns with one name the first is read.
+TEST_F(AdoTest, FieldsFoundByNameInAnyOrderTheFirstOfLikeNamedColumns)
+{
+    _RecordsetPtr rs;
+    rs.CreateInstance();
+    rs->Open("SELECT NAME, K, R, 'other' AS name, K*10 AS Kx FROM T ORDER BY NAME", OpenConnection(),
+        adOpenStatic, adLockReadOnly, -1);
+    struct Row {
+        std::string name;
+        long k;
+        long kx;
+    } rows[] = {{"first", 1, 10}, {"second", 1, 10}, {"third", 2, 20}};
+    const std::vector<std::vector<std::string>> orders = {
+        {"NAME", "K", "R", "name", "KX"}, {"kx", "name", "k"}, {"Name", "Name", "K", "Kx", "K"}, {"kx"}};
+    for (const Row& row : rows) {
+        for (const auto& order : orders) {
+            for (const std::string& field : order) {
+                _variant_t value = rs->GetCollect(field);
+                if (field == "NAME" || field == "name" || field == "Name") {
+                    EXPECT_EQ(value.ToAnsi(), row.name) << field;
+                } else if (field == "K" || field == "k") {
+                    EXPECT_EQ(value.ToLong(), row.k) << field;
+                } else if (field == "KX" || field == "kx" || field == "Kx") {
+                    EXPECT_EQ(value.ToLong(), row.kx) << field;
+                }
+            }
+            EXPECT_EQ(ErrorOf([&] { rs->GetCollect("KXX"); }), ADO_E_ITEMNOTFOUND);
+        }
+        rs->MoveNext();
+    }
+    EXPECT_TRUE(rs->IsEOF());
 }
 
 TEST_F(AdoTest, FailuresCarryAdoCodes)
