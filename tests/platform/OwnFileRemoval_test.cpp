@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& path, const std::string& text = "x") { std::ofstream(path) << text; }
-    bool Exists(const std::string& path)
+    bool PathExists(const std::string& path)
     {
         struct stat st;
         return lstat(path.c_str(), &st) == 0;
@@ -68,13 +68,13 @@ TEST_F(OwnFileRemoval, OnlyAPlainFileDirectlyInAnAllowedFolderGoes)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(vako::RemoveOwnRegularFile(c.path, {allowed + "/"}), c.removed);
         if (c.removed) {
-            EXPECT_FALSE(Exists(c.path));
+            EXPECT_FALSE(PathExists(c.path));
         }
         if (!c.stays.empty()) {
-            EXPECT_TRUE(Exists(c.stays));
+            EXPECT_TRUE(PathExists(c.stays));
         }
     }
-    EXPECT_TRUE(Exists(allowed + "/link.txt"));
+    EXPECT_TRUE(PathExists(allowed + "/link.txt"));
 }
 
 TEST_F(OwnFileRemoval, ANameThatNowNamesAnotherFileIsLeft)
@@ -89,11 +89,11 @@ TEST_F(OwnFileRemoval, ANameThatNowNamesAnotherFileIsLeft)
     ASSERT_EQ(fstatat(folder, "info.txt", &checked, AT_SYMLINK_NOFOLLOW), 0);
     fs::rename(folderPath + "/swap.txt", folderPath + "/info.txt");
     EXPECT_FALSE(vako::UnlinkIfStillSame(folder, "info.txt", checked));
-    EXPECT_TRUE(Exists(folderPath + "/info.txt"));
+    EXPECT_TRUE(PathExists(folderPath + "/info.txt"));
 
     // Still the same file: removed.
     ASSERT_EQ(fstatat(folder, "info.txt", &checked, AT_SYMLINK_NOFOLLOW), 0);
     EXPECT_TRUE(vako::UnlinkIfStillSame(folder, "info.txt", checked));
-    EXPECT_FALSE(Exists(folderPath + "/info.txt"));
+    EXPECT_FALSE(PathExists(folderPath + "/info.txt"));
     close(folder);
 }
