@@ -41,21 +41,7 @@ protected:
     // (1 HTML, 2 Word, 3 Ichitaro); then the finish.
     static void ChooseAndFinish(CRukoSDlg& main, int patterns, int kind)
     {
-        PickRow(BookPage(main).GetList(), 0);
-        main.GoToStep(1);
-        TickFirstLesson(ConditionsPage(main));
-        main.GoToStep(2);
-        CListCtrl* formats = static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2))->GetList();
-        for (int row = 0; row < 2; ++row)
-            formats->SetCheck(row, TRUE);
-        main.GoToStep(3);
-        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
-        CEditableListCtrl& table = counts.GetTable();
-        for (int row = 0; row < table.GetItemCount(); ++row)
-            table.SetItemText(row, 2, "1");
-        counts.UpdateTotal();
-        vako::ui::TypeDlgItemText(counts, IDC_PATTERN_COUNT, std::to_string(patterns).c_str());
-        main.GoToStep(4);
+        ReachSimpleOutputStep(main, "1", patterns);
         static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage())->SetOutputKind(kind);
         main.GoToStep(5);
     }

@@ -51,21 +51,7 @@ protected:
     // then the output step and its finish.
     static void ChooseAndFinish(CRukoSDlg& main, int patterns, bool allAvailable, bool keepOpen = true)
     {
-        PickRow(BookPage(main).GetList(), 0);
-        main.GoToStep(1);
-        TickFirstLesson(ConditionsPage(main));
-        main.GoToStep(2);
-        CListCtrl* formats = static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2))->GetList();
-        for (int row = 0; row < 2; ++row)
-            formats->SetCheck(row, TRUE);
-        main.GoToStep(3);
-        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
-        CEditableListCtrl& table = counts.GetTable();
-        for (int row = 0; row < table.GetItemCount(); ++row)
-            table.SetItemText(row, 2, allAvailable ? table.GetItemText(row, 1) : CString("1"));
-        counts.UpdateTotal();
-        vako::ui::TypeDlgItemText(counts, IDC_PATTERN_COUNT, std::to_string(patterns).c_str());
-        main.GoToStep(4);
+        ReachSimpleOutputStep(main, allAvailable ? nullptr : "1", patterns);
         if (!keepOpen)
             Click(*main.GetPage(4), IDC_KEEP_SEARCH_SCREEN);
         main.GoToStep(5);

@@ -11,7 +11,9 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CListBox.h"
 #include "search/wizard/DlgSelectBook.h"
+#include "search/wizard/DlgSelectDaimonAuto.h"
 #include "search/wizard/DlgSelectJoken.h"
+#include "search/wizard/DlgSelectShomonAuto.h"
 #include "search/wizard/RukoResourceIds.h"
 #include "search/wizard/RukoResources.h"
 #include "search/wizard/RukoSDlg.h"
@@ -78,6 +80,28 @@ protected:
         CMultiLineList& list = page.GetContents();
         list.SetCaretIndex(0);
         list.ToggleCurrent();
+    }
+    // Simple mode up to the output step: the first book and its first
+    // lesson, the first two formats, every count the given text (the row's
+    // available count when null), the pattern count typed unless it is 0.
+    static void ReachSimpleOutputStep(CRukoSDlg& main, const char* count, int patterns)
+    {
+        PickRow(BookPage(main).GetList(), 0);
+        main.GoToStep(1);
+        TickFirstLesson(ConditionsPage(main));
+        main.GoToStep(2);
+        CListCtrl* formats = static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2))->GetList();
+        for (int row = 0; row < 2; ++row)
+            formats->SetCheck(row, TRUE);
+        main.GoToStep(3);
+        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
+        CEditableListCtrl& table = counts.GetTable();
+        for (int row = 0; row < table.GetItemCount(); ++row)
+            table.SetItemText(row, 2, count ? CString(count) : table.GetItemText(row, 1));
+        counts.UpdateTotal();
+        if (patterns > 0)
+            vako::ui::TypeDlgItemText(counts, ruko::IDC_PATTERN_COUNT, std::to_string(patterns).c_str());
+        main.GoToStep(4);
     }
     std::vector<std::string> MessageTexts() const
     {

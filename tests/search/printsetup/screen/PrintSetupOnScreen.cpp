@@ -104,20 +104,7 @@ TEST_F(PrintSetupOnScreen, PaperMarginsAndLayoutReachTheEditor)
     m_dialogs.QueueStep([this](CDialog& shown) {
         vako::ui::ProcessPendingEvents();
         auto& main = static_cast<CRukoSDlg&>(shown);
-        PickRow(BookPage(main).GetList(), 0);
-        main.GoToStep(1);
-        TickFirstLesson(ConditionsPage(main));
-        main.GoToStep(2);
-        CListCtrl* formats = static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2))->GetList();
-        for (int row = 0; row < 2; ++row)
-            formats->SetCheck(row, TRUE);
-        main.GoToStep(3);
-        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
-        CEditableListCtrl& table = counts.GetTable();
-        for (int row = 0; row < table.GetItemCount(); ++row)
-            table.SetItemText(row, 2, "1");
-        counts.UpdateTotal();
-        main.GoToStep(4);
+        ReachSimpleOutputStep(main, "1", 0);
         Save("1-output-step.png");
         Click(*main.GetPage(4), IDC_PAGE_SETUP);
         Click(*main.GetPage(4), IDC_LAYOUT_SETUP);
