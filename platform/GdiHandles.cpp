@@ -4,9 +4,30 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 GdiObjectDestroyedHook g_destroyedHook = nullptr;
+
+// Fills a bitmap's pixels. A large bitmap (the views' off-screen bitmaps are
+// the screen's size) asks for huge pages first: its fresh memory is then
+// faulted in a few 2 MiB steps instead of thousands of 4 KiB ones, which is
+// most of its cost at start-up. The advice is only a hint; without it the
+// pixels are the same.
+void FillPixels(std::vector<std::uint32_t>& pixels, size_t count, std::uint32_t value)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    if (count * sizeof(std::uint32_t) >= 2 * kHugePage && pixels.capacity() < count) {
+        pixels.reserve(count);
+        const auto begin = reinterpret_cast<std::uintptr_t>(pixels.data());
+        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t last = (begin + count * sizeof(std::uint32_t)) & ~(kHugePage - 1);
+        if (last > first)
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+    pixels.assign(count, value);
+}
 
 template <typename Record>
 Record* MakeStock()
@@ -198,7 +219,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     bitmap->height = height;
     bitmap->bitsPixel = WORD(bitsPerPixel == 1 ? 1 : 32);
     try {
-        bitmap->pixels.assign(size_t(width) * size_t(height), kOpaqueBlack);
+        FillPixels(bitmap->pixels, size_t(width) * size_t(height), kOpaqueBlack);
     } catch (const std::bad_alloc&) {
         delete bitmap;
         return nullptr;

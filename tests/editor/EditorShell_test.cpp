@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace editor_test {
 namespace {
 
@@ -226,6 +228,46 @@ TEST_F(EditorShell, StoredValuesNeverRunPastTheirFields)
     m_app->WriteProfileBinary("Options", "InitialRect", shortHeight, 2);
     m_app->LoadSettings();
     EXPECT_EQ(m_app->m_rcInitial.right, 0);
+}
+
+namespace {
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+}
+
+} // namespace
+
+// The word-processor servers' records: written when missing or stale, and
+// an unchanged record leaves the settings file alone (a rewrite is a locked,
+// synced write before the first paint). A rewrite replaces the file, so its
+// inode tells.
+TEST_F(EditorShell, ServerRecordsAreWrittenOnlyWhenTheyChange)
+{
+    const char* const kServers[] = {"Word.Application", "JXW.Application"};
+    ASSERT_TRUE(Start());
+    vako::ui::ProcessPendingEvents();
+    const std::string profile = m_app->GetProfilePath();
+    const CString program = m_app->GetProfileString("Servers", kServers[0], "");
+    EXPECT_FALSE(program.IsEmpty());
+    EXPECT_EQ(m_app->GetProfileString("Servers", kServers[1], ""), program);
+    TearDownApp();
+
+    const ino_t saved = InodeOf(profile);
+    ASSERT_NE(saved, ino_t(0));
+    ASSERT_TRUE(Start());
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(InodeOf(profile), saved) << "unchanged records rewrote the settings file";
+
+    // A stale record and a missing one are both put right.
+    m_app->WriteProfileString("Servers", kServers[0], "/old/place/vako");
+    m_app->WriteProfileString("Servers", kServers[1], nullptr);
+    TearDownApp();
+    ASSERT_TRUE(Start());
+    for (const char* server : kServers)
+        EXPECT_EQ(m_app->GetProfileString("Servers", server, ""), program) << server;
 }
 
 TEST_F(EditorShell, DesktopRegistrationKeepsAnotherProgramsDefault)
