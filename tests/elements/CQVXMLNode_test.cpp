@@ -370,3 +370,33 @@ TEST(CQVXMLNodeTest, SubtreeTextTurnsOnlyTextLineEndsIntoCrLf)
 }
 
 } // namespace
+
+TEST(CQVXMLNodeTest, AttributeMapCopiesAreIndependentAndEmptyAfterRemoveAll)
+{
+    CAttributeMap empty;
+    CAttributeMap emptyCopy(empty);
+    EXPECT_TRUE(emptyCopy.IsEmpty());
+    CStringW value;
+    EXPECT_FALSE(emptyCopy.Lookup(u"id", value));
+
+    CAttributeMap map;
+    map.SetAt(u"id", u"gai0011");
+    map.SetAt(u"id", u"gai0012"); // a later value replaces the earlier
+    CAttributeMap copy(map);
+    CAttributeMap assigned;
+    assigned = map;
+    map.SetAt(u"id", u"changed");
+    map.SetAt(u"class", u"x");
+    for (const CAttributeMap* m : {&copy, &assigned}) {
+        EXPECT_EQ(m->GetCount(), 1);
+        ASSERT_TRUE(m->Lookup(u"id", value));
+        EXPECT_TRUE(value == u"gai0012");
+    }
+    map.RemoveAll();
+    EXPECT_TRUE(map.IsEmpty());
+    EXPECT_FALSE(map.Lookup(u"id", value));
+    map.SetAt(u"id", u"again");
+    EXPECT_EQ(map.GetCount(), 1);
+    assigned = empty;
+    EXPECT_TRUE(assigned.IsEmpty());
+}
