@@ -211,8 +211,12 @@ TEST_F(EditorShell, ColourDropDownItemsCanBeSeenAndClicked)
     vako::ui::ProcessPendingEvents();
     QImage shown;
     std::vector<QRect> items;
+    // The timers' context: a timer still pending when the test ends (an
+    // assertion returned early, or the drop-down never showed) is dropped
+    // with it instead of reaching the test's locals.
+    QObject timerContext;
     std::function<void(int)> inspect = [&](int attempts) {
-        QTimer::singleShot(20, [&, attempts] {
+        QTimer::singleShot(20, &timerContext, [&, attempts] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) {
                 if (attempts > 0)

@@ -98,8 +98,9 @@ TEST_F(KuntenScreens, DroppedMarkListsShowTheirGlyphs)
         EXPECT_TRUE(list->GetDroppedState());
         // The list is a window of its own: the screen shows it over the dialog.
         const fs::path path = m_folder / shot.name;
-        if (vako::ui::SaveScreenPicture(path.c_str()))
+        if (vako::ui::SaveScreenPicture(path.c_str())) {
             EXPECT_GT(fs::file_size(path), 0u);
+        }
         list->ShowDropDown(FALSE);
         vako::ui::ProcessPendingEvents();
     }

@@ -179,8 +179,9 @@ void ExpectMovedChildrenReported(Worksheet& sheet, const std::vector<std::vector
     const std::vector<int>& placed = sheet.root.GetLastPlacedChildren();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {
-        if (after[i] != before[i])
+        if (after[i] != before[i]) {
             EXPECT_NE(std::find(placed.begin(), placed.end(), int(i)), placed.end()) << "child " << i;
+        }
     }
 }
 
@@ -372,8 +373,9 @@ TEST(RootIncrementalLayout, PlacementLeftForLaterEndsAsAFullLayout)
             const auto placesAfter = BoxPlaces(edited);
             const std::vector<int>& placed = edited.root.GetLastPlacedChildren();
             for (int i : ChildrenOnPage(edited, 2)) {
-                if (placesAfter[size_t(i)] != placesBefore[size_t(i)])
+                if (placesAfter[size_t(i)] != placesBefore[size_t(i)]) {
                     EXPECT_NE(std::find(placed.begin(), placed.end(), i), placed.end()) << "child " << i;
+                }
             }
         }
 

@@ -92,11 +92,13 @@ TEST(SaveTransaction, FailureToPutAFileInPlaceLeavesEveryFileAsItWas)
         EXPECT_FALSE(Save(dir, 2, c.sides));
         EXPECT_EQ(Names(dir), before);
         for (const char* side : {"w-01.png", "w-02.png"}) {
-            if (std::string(side) != c.blocked)
+            if (std::string(side) != c.blocked) {
                 EXPECT_EQ(Read(dir + "/" + side), std::string("side ") + side[3] + " of 1") << side;
+            }
         }
-        if (std::string(c.blocked) != "w.qvp")
+        if (std::string(c.blocked) != "w.qvp") {
             EXPECT_EQ(Read(dir + "/w.qvp"), "print of 1");
+        }
     }
 }
 

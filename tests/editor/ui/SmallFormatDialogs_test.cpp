@@ -41,8 +41,9 @@ TEST(DialogLengthRules, SizeSpacingAndWidthTables)
                    Case{"-1", FALSE, 0}}) {
         int units = -1;
         EXPECT_EQ(ParseSpacingText(c.text, units), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(units, c.units) << c.text;
+        }
     }
     vako::ui::CScriptedMessageBox messages;
     struct Width {
@@ -59,8 +60,9 @@ TEST(DialogLengthRules, SizeSpacingAndWidthTables)
         EXPECT_EQ(ReadLineWidthText(c.text, units), c.result) << c.text;
         EXPECT_EQ(units, c.units) << c.text;
         ASSERT_EQ(messages.Shown().size(), c.messages) << c.text;
-        if (c.messages)
+        if (c.messages) {
             EXPECT_EQ(messages.Shown()[0].caption, "線幅");
+        }
     }
     // 370 and 371 both show as 10.5.
     EXPECT_EQ(FormatPointSize(370), CString("10.5"));
@@ -201,8 +203,9 @@ TEST_F(DialogTest, CountsAndZoomAreCheckedByTheFrameworkRange)
         });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        if (result == IDOK)
+        if (result == IDOK) {
             EXPECT_EQ(std::make_pair(table.m_nRows, table.m_nColumns), std::make_pair(3u, 4u));
+        }
     }
     CMatrixDlg matrix;
     m_messages.Clear();

@@ -390,8 +390,9 @@ TEST_F(ListCtrl, LabelEditsAskTheOwnerAndReportTheirText)
         ASSERT_EQ(ends.size(), 1u);
         EXPECT_EQ(ends[0].item, 1);
         EXPECT_EQ(ends[0].hasText, c.expectText);
-        if (c.expectText)
+        if (c.expectText) {
             EXPECT_EQ(ends[0].text, "format 1 new");
+        }
         EXPECT_EQ(std::string(m_list.GetItemText(1, 0)), c.label);
         EXPECT_EQ(m_list.GetEditControl(), nullptr);
     }

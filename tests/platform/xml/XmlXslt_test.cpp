@@ -290,8 +290,9 @@ TEST(XmlXslt, StylesheetReadsOnlyTheDocumentAndItsOwnFolder)
         }
         output += testing::internal::GetCapturedStderr();
         EXPECT_EQ(failed, c.result == nullptr) << output;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(output, U8(c.result));
+        }
         EXPECT_EQ(output.find("SECRET"), std::string::npos) << output;
     }
 
