@@ -81,14 +81,7 @@ protected:
         ASSERT_TRUE(RunCommand("cd '" + m_root + "' && timeout 120 '" + m_root + "/editor/vako' -wq '" + sample + "' '" +
                                m_root + "/first.docx' >/dev/null 2>&1"));
     }
-    void Save(const char* name)
-    {
-        for (int i = 0; i < 10; ++i) {
-            vako::ui::ProcessPendingEvents();
-            usleep(30000);
-        }
-        EXPECT_TRUE(vako::ui::SaveScreenPicture((m_out + "/" + name).c_str())) << name;
-    }
+    void Save(const char* name) { SavePaintedScreen(m_out + "/" + name); }
     // Two formats, one question each, the patterns and the output kind;
     // the finish is the Next button of the last step.
     void ChooseAndFinish(CRukoSDlg& main, int patterns, int kind)

@@ -406,14 +406,7 @@ protected:
         std::filesystem::create_directories(m_out);
         DetailedModeRun::SetUp();
     }
-    void Save(const char* name)
-    {
-        for (int i = 0; i < 10; ++i) {
-            vako::ui::ProcessPendingEvents();
-            usleep(30000);
-        }
-        EXPECT_TRUE(vako::ui::SaveScreenPicture((m_out + "/" + name).c_str())) << name;
-    }
+    void Save(const char* name) { SavePaintedScreen(m_out + "/" + name); }
     std::string m_out;
 };
 

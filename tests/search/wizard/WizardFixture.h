@@ -10,6 +10,7 @@
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CListBox.h"
+#include "platform/ui/ScreenPicture.h"
 #include "search/wizard/DlgSelectBook.h"
 #include "search/wizard/DlgSelectDaimonAuto.h"
 #include "search/wizard/DlgSelectJoken.h"
@@ -19,6 +20,8 @@
 #include "search/wizard/RukoSDlg.h"
 #include "search/wizard/RukoSMain.h"
 #include "search/wizard/WizardBars.h"
+
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -80,6 +83,15 @@ protected:
         CMultiLineList& list = page.GetContents();
         list.SetCaretIndex(0);
         list.ToggleCurrent();
+    }
+    // Lets the windows paint, then saves the screen into the file.
+    static void SavePaintedScreen(const std::string& path)
+    {
+        for (int i = 0; i < 10; ++i) {
+            vako::ui::ProcessPendingEvents();
+            usleep(30000);
+        }
+        EXPECT_TRUE(vako::ui::SaveScreenPicture(path.c_str())) << path;
     }
     // Simple mode up to the output step: the first book and its first
     // lesson, the first two formats, every count the given text (the row's

@@ -81,14 +81,7 @@ protected:
                             << "exec \"" << m_editor << "\" \"$@\"\n";
         chmod(path.c_str(), 0700);
     }
-    void Save(const char* name)
-    {
-        for (int i = 0; i < 10; ++i) {
-            vako::ui::ProcessPendingEvents();
-            usleep(30000);
-        }
-        EXPECT_TRUE(vako::ui::SaveScreenPicture((m_out + "/" + name).c_str())) << name;
-    }
+    void Save(const char* name) { SavePaintedScreen(m_out + "/" + name); }
     static CPropertyPage& Show(CPropertySheet& sheet, int index)
     {
         sheet.SetActivePage(index);
