@@ -10,7 +10,7 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libxml2-utils w3c-sgml-lib
   libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
-  xvfb xauth xdotool xclip
+  xvfb xauth x11-utils xdotool xclip
   ibus ibus-mozc
   chromium
   poppler-utils

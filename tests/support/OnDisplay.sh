@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X display of its own.
+#   OnDisplay.sh [-s "-screen 0 WxHxD"] [--] COMMAND [ARG...]
+# The X server picks a free display number itself (-displayfd), so checks
+# started together never share one; the command starts only once the server
+# answers. The command's exit status is this script's. The locale is set to
+# UTF-8 when the environment names none, so tools that read window titles
+# (xdotool) match Japanese text on a bare machine too.
+set -euo pipefail
+
+screen="-screen 0 1280x1024x24"
+if [ "${1:-}" = "-s" ]; then
+  screen=$2
+  shift 2
+fi
+[ "${1:-}" = "--" ] && shift
+[ $# -gt 0 ] || { echo "usage: OnDisplay.sh [-s SCREEN] [--] COMMAND [ARG...]" >&2; exit 2; }
+
+if [ -z "${LC_ALL:-}" ] && [ -z "${LANG:-}" ] || [ "${LC_ALL:-${LANG:-}}" = C ] || [ "${LC_ALL:-${LANG:-}}" = POSIX ]; then
+  export LC_ALL=C.UTF-8
+fi
+
+work=$(mktemp -d)
+xpid=
+cleanup() {
+  if [ -n "$xpid" ]; then
+    kill "$xpid" 2>/dev/null || true
+    wait "$xpid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+mkfifo "$work/displayfd"
+# shellcheck disable=SC2086
+Xvfb -displayfd 3 -nolisten tcp -noreset $screen 3>"$work/displayfd" 2>"$work/xvfb.log" &
+xpid=$!
+
+number=
+if ! read -r -t 60 number < "$work/displayfd" || [ -z "$number" ]; then
+  echo "OnDisplay.sh: the X server (Xvfb) did not start: no display number within 60 s" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+unset XAUTHORITY
+
+# The server has written its number once it listens; wait until it answers.
+for _ in $(seq 1 600); do
+  if xdpyinfo >/dev/null 2>&1 || xdotool getdisplaygeometry >/dev/null 2>&1; then
+    break
+  fi
+  if ! kill -0 "$xpid" 2>/dev/null; then
+    echo "OnDisplay.sh: the X server on $DISPLAY ended before it answered" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+status=0
+"$@" || status=$?
+exit "$status"
