@@ -42,9 +42,9 @@ using namespace exportkinds;
 constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
 // Lines of a page in the document style the writer sets.
 constexpr LONG kLinesPerPage = 40;
-// The zoom Ichitaro's frames accept.
+// The zoom sent: at least 1 %; no more than a page could hold at all.
 constexpr LONG kMinZoom = 1;
-constexpr LONG kMaxZoom = 1000;
+constexpr LONG kMaxZoom = 100000;
 
 const VARIANT kMissing = VariantMissing();
 VARIANT L(LONG value) { return VariantLong(value); }
@@ -60,6 +60,12 @@ std::u16string FaceWithoutAt(const char* face)
 
 // The indent in half-width columns of a 10.5 pt character.
 LONG IndentColumns(LONG indent) { return MulDiv(indent, 2, 371); }
+
+// Where a cell's text starts: one line below and one column right of its
+// box's upper-left corner, in Ichitaro's page, line and column.
+struct CELLPOS {
+    LONG page = 0, line = 0, column = 0;
+};
 
 // Widths (half-width columns) and heights (lines) of a cell's content.
 struct CellMeasure {
@@ -398,7 +404,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                 continue;
             }
             switch (child->m_nKind) {
-            case kKindEditGraphic: WritePicture(*child, state.indent); break;
+            case kKindEditGraphic: WritePicture(*child); break;
             case kKindEditObject: WriteObject(*child); break;
             case kKindEditTable: ExportTableToTaro(dynamic_cast<CEditTable*>(child), state); break;
             case kKindEditHaiten: {
@@ -568,7 +574,7 @@ void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteStat
         const TaroPosition origin = ReadPosition(0);
         // 5.-7. Draw the boxes.
         m_library.KeisenMode(L(2), L(2), L(3));
-        std::vector<TaroPosition> cellPositions(static_cast<size_t>(rows * columns));
+        std::vector<CELLPOS> cellPositions(static_cast<size_t>(rows * columns));
         try {
             const TaroPosition draw = ReadPosition(0);
             LONG line = draw.line;
@@ -595,7 +601,7 @@ void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteStat
             LONG rowLines = 1;
             for (LONG c = 0; c < columns; ++c) {
                 CEditNode* cell = table->GetCell(r, c);
-                const TaroPosition& position = cellPositions[static_cast<size_t>(r * columns + c)];
+                const CELLPOS& position = cellPositions[static_cast<size_t>(r * columns + c)];
                 m_library.Jump(L(position.page), L(position.line),
                                L(cellPositions[static_cast<size_t>(r * columns)].column));
                 if (c > 0)
@@ -653,14 +659,18 @@ void CTaroDocumentWriter::ExportRubyToTaro(CEditNode* ruby, TaroWriteState state
     }
 }
 
-void CTaroDocumentWriter::WritePicture(CEditNode& node, LONG indent)
+void CTaroDocumentWriter::WritePicture(CEditNode& node)
 {
     const auto* graphic = dynamic_cast<const CEditGraphic*>(&node);
+    // The cursor comes back to where the picture went in, so that the text
+    // after it follows it. The indent's column is no place on a line that
+    // already holds text (a question number): text typed there would cut
+    // the line.
     TaroPosition start;
     try {
         start.page = AskLong(m_library.GetPage());
         start.line = AskLong(m_library.GetRow());
-        start.column = indent < 1 ? AskLong(m_library.GetColumn()) : IndentColumns(indent);
+        start.column = AskLong(m_library.GetColumn());
     } catch (const COleDispatchException&) {
     }
     const std::vector<BYTE> dib = graphic && graphic->GetDib() ? GlobalBytes(graphic->GetDib()) : std::vector<BYTE>();

@@ -76,7 +76,7 @@ private:
     void SendIndent(LONG indent);
     void WriteKasenLabel(const CEditNode& node);
     void WriteQuestionNumber(CEditNode& number, const TaroWriteState& state, LONG& indent);
-    void WritePicture(CEditNode& picture, LONG indent);
+    void WritePicture(CEditNode& picture);
     void WriteObject(CEditNode& object);
     void WriteFormula(CEditNode& formula, CEditNode& container, LONG indent);
     // Returns the index of the last child the kunten group took.

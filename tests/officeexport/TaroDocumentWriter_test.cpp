@@ -138,9 +138,10 @@ TEST(TaroFormats, PictureZoomIsComputedOnOneBaseAndGuarded)
     struct Zoom {
         LONG display, pixels, percent;
     };
-    // 96 px at 5080 (two inches): 200 %; narrow pictures no longer divide
-    // by zero; empty sizes give no zoom; huge ratios are clamped.
-    const Zoom zooms[] = {{5080, 96, 200}, {2540, 96, 100}, {5080, 10, 1920 > 1000 ? 1000 : 1920},
+    // 96 px at 5080 (two inches): 200 %; a tiny source shown large keeps
+    // its size past 1000 %; narrow pictures no longer divide by zero; empty
+    // sizes give no zoom.
+    const Zoom zooms[] = {{5080, 96, 200}, {2540, 96, 100}, {5080, 10, 1920},
                           {1270, 50, 96},  {0, 96, 0},      {5080, 0, 0},
                           {1, 100000, 1}};
     for (const Zoom& z : zooms)

@@ -52,21 +52,24 @@ std::string HexColour(const std::u16string& name)
     return text;
 }
 
-// Ichitaro's decoration codes as line styles: (style, width, type).
+// Ichitaro's decoration codes as line styles: (style, width, type). Each
+// code pair is a thin and a heavy line: 4/5 the broken line the editor's
+// dotted and dashed lines both come as, 8/9 dot-dash, 10/11 dot-dot-dash,
+// 12/13 the wave of the wavy-underlined questions.
 std::tuple<const char*, const char*, const char*> LineStyle(long code)
 {
     switch (code) {
     case 1: return {"solid", "auto", "single"};
     case 2: return {"solid", "bold", "single"};
-    case 4: return {"dotted", "auto", "single"};
-    case 5: return {"dotted", "bold", "single"};
+    case 4: return {"dash", "auto", "single"};
+    case 5: return {"dash", "bold", "single"};
     case 7: return {"solid", "auto", "double"};
-    case 8: return {"dash", "auto", "single"};
-    case 9: return {"dash", "bold", "single"};
-    case 10: return {"wave", "auto", "single"};
-    case 11: return {"wave", "bold", "single"};
-    case 12: return {"dot-dash", "auto", "single"};
-    case 13: return {"dot-dash", "bold", "single"};
+    case 8: return {"dot-dash", "auto", "single"};
+    case 9: return {"dot-dash", "bold", "single"};
+    case 10: return {"dot-dot-dash", "auto", "single"};
+    case 11: return {"dot-dot-dash", "bold", "single"};
+    case 12: return {"wave", "auto", "single"};
+    case 13: return {"wave", "bold", "single"};
     default: return {"none", "auto", "single"};
     }
 }
@@ -382,8 +385,12 @@ std::string StylesXml(const TaroDocument& document)
     xmlNodePtr text = Part::Add(defaults, part.style, "text-properties");
     Part::Attr(text, part.fo, "font-size", "10.5pt");
     Part::Attr(text, part.style, "font-size-asian", "10.5pt");
-    Part::Attr(text, part.fo, "language", "ja");
-    Part::Attr(text, part.fo, "country", "JP");
+    // English text in the Western slot, Japanese in the Asian one: without
+    // the Asian language readers take the kanji for Chinese.
+    Part::Attr(text, part.fo, "language", "en");
+    Part::Attr(text, part.fo, "country", "US");
+    Part::Attr(text, part.style, "language-asian", "ja");
+    Part::Attr(text, part.style, "country-asian", "JP");
     xmlNodePtr standard = Part::Add(styles, part.style, "style");
     Part::Attr(standard, part.style, "name", "Standard");
     Part::Attr(standard, part.style, "family", "paragraph");

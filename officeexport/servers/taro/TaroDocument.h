@@ -43,7 +43,7 @@ struct Cell {
     int format = 0;
     int ruby = -1; // index into the rubies
     int frame = -1; // a frame standing at this place (c unused)
-    int width = 1; // half-width columns
+    int width = 1; // half-width columns; 0 for a frame, which floats
 };
 
 struct Line {

@@ -23,6 +23,8 @@ namespace {
 using namespace officeserver;
 using DocumentPtr = std::shared_ptr<TaroDocument>;
 
+constexpr long kMaxZoom = 100000;
+
 bool EndsWith(const std::u16string& text, const std::u16string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -203,7 +205,7 @@ protected:
         if (member == "SaveDocument") {
             const std::string error = WriteOdt(document, Utf16ToUtf8(StringArg(args, 0)));
             if (!error.empty())
-                throw ServerError {u"文書を保存できません。"};
+                throw ServerError {u"文書を保存できません。(" + Utf8ToUtf16(error) + u")"};
             result = VariantLong(1);
             return true;
         }
@@ -327,8 +329,10 @@ private:
         } else if (member == "ZoomFrame") {
             if (m_frame >= 1 && m_frame <= static_cast<LONG>(document.frames.size())) {
                 Frame& frame = document.frames[static_cast<size_t>(m_frame - 1)];
-                frame.zoomX = std::clamp<long>(LongArg(args, 0), 1L, 1000L);
-                frame.zoomY = std::clamp<long>(LongArg(args, 1), 1L, 1000L);
+                // A tiny source shown large needs more than ten times its
+                // size; only a zoom no page could hold is refused.
+                frame.zoomX = std::clamp<long>(LongArg(args, 0), 1L, kMaxZoom);
+                frame.zoomY = std::clamp<long>(LongArg(args, 1), 1L, kMaxZoom);
             }
         } else if (member == "CancelSelectFrame") {
             m_frame = 0;
