@@ -221,6 +221,10 @@ int StartWordProcessor(const WordProcessor& target, CEditPrint* root, CCmdTarget
 {
     if (!root)
         return 0;
+    // The menu command tells this before the file dialog; a conversion
+    // must not leave the boxes out silently either.
+    if (IsConverting() && root->GetEffectiveColumnCount() > 1 && AnyPageHasNameBox(*root))
+        ReportExportMessage(kTwoColumnNameBox, MB_ICONINFORMATION);
     waiter.BeginWaitCursor();
     const BOOL started = application.CreateDispatch(target.progId);
     waiter.EndWaitCursor();

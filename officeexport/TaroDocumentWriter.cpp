@@ -257,6 +257,8 @@ void CTaroDocumentWriter::ExportToTaro()
             CEditNode* child = m_root.GetEditChild(i);
             if (!child || !child->IsVisible())
                 continue;
+            if (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai)
+                BreakToPage(FirstPlacedPage(*child));
             if (child->m_nKind == kKindEditSentence) {
                 AlignParagraph(*child);
                 const auto* paragraph = dynamic_cast<const CEditSentence*>(child);
@@ -266,11 +268,12 @@ void CTaroDocumentWriter::ExportToTaro()
                 m_library.InsertReturn(L(1), L(1));
             } else if (child->m_nKind == kKindEditKaiPage) {
                 m_library.InsertPage(L(1));
+                ++m_nPage;
             }
         }
         if (m_root.GetEffectiveColumnCount() > 1)
             return;
-        for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
+        for (LONG page = 1; page <= LastNameBoxPage(m_root); ++page) {
             if (!m_root.GetPageNameBoxFlag(page))
                 continue;
             m_library.Jump(L(page), L(1), L(1));
@@ -280,6 +283,12 @@ void CTaroDocumentWriter::ExportToTaro()
         // The rest of the worksheet is left out.
         ++m_nSkipped;
     }
+}
+
+void CTaroDocumentWriter::BreakToPage(LONG page)
+{
+    for (; m_nPage < page; ++m_nPage)
+        m_library.InsertPage(L(1));
 }
 
 void CTaroDocumentWriter::ExportNodeToTaro(CEditNode* node, TaroWriteState state)
@@ -357,6 +366,8 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
     CEditNode* runFirst = nullptr;
     std::u16string runText;
     LONG previousStyle = 0;
+    // A page of the editor may begin inside a paragraph of the worksheet.
+    const bool pageBreaks = container->GetParent() == &m_root && container->m_nKind != kKindEditKimeiran;
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
@@ -364,6 +375,12 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                 throw COleException(kMissingElement);
             if (!child->IsVisible())
                 continue;
+            if (pageBreaks && child->m_nPage > m_nPage) {
+                FlushRun(runFirst, runText, state);
+                BreakToPage(child->m_nPage);
+                if (AskLong(m_library.GetLineType()) == 1)
+                    SendIndent(state.indent);
+            }
             if (child->m_nKind == kKindEditFloat) {
                 // The characters before the float are written first.
                 FlushRun(runFirst, runText, state);

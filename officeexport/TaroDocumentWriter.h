@@ -69,6 +69,8 @@ public:
 
 private:
     void SetDocumentStyle();
+    // Page breaks up to the page the editor placed a node on.
+    void BreakToPage(LONG page);
     void AlignParagraph(CEditNode& paragraph);
     void WriteChildren(CEditNode* container, TaroWriteState state);
     void FlushRun(CEditNode*& first, std::u16string& text, const TaroWriteState& state);
@@ -93,4 +95,5 @@ private:
     vako::CPrivateTempFolder m_folder;
     int m_nSkipped = 0;
     std::vector<CString> m_messages;
+    LONG m_nPage = 1; // the page the document's end stands on
 };

@@ -141,6 +141,8 @@ void LayOutExportWorksheet(CEditPrint& root)
     ReleaseDC(nullptr, screen);
     CEditMapper mapper;
     mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
+    // In the writing direction of the worksheet read last, as the view does.
+    mapper.SetVertical(IsVerticalWriting());
     LayoutWorksheet(root, &dc, &mapper);
 }
 

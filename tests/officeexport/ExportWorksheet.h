@@ -8,7 +8,8 @@
 class CEditPrint;
 
 void BuildExportWorksheet(CEditPrint& root);
-// Lays the worksheet out on the screen's device at 96 dots per inch.
+// Lays the worksheet out on the screen's device at 96 dots per inch, in
+// the program's writing direction.
 void LayOutExportWorksheet(CEditPrint& root);
 bool ShellCommand(const std::string& command);
 std::string ReadWholeFile(const std::string& path);

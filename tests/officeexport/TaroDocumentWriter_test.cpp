@@ -516,8 +516,17 @@ TEST_F(TaroWriterTest, KanbunBlocksInOneBoxBecomeOneObjectAndOneReturn)
 
 TEST_F(TaroWriterTest, NameBoxesGoToTheirPagesInOneColumnOnly)
 {
+    // Two pages: a flag past the worksheet's last page shows nothing in the
+    // editor and writes nothing.
     m_root.AppendChild(Line(new CEditSentence, u"a"));
+    auto* pageBreak = new CEditKaiPage;
+    pageBreak->InitContent();
+    m_root.AppendChild(pageBreak);
+    m_root.AppendChild(Line(new CEditSentence, u"b"));
+    LayOutExportWorksheet(m_root);
+    ASSERT_EQ(m_root.GetPageCount(), 2);
     m_root.SetPageNameBoxFlag(2, TRUE);
+    m_root.SetPageNameBoxFlag(5, TRUE);
     EXPECT_EQ(Only(Write(), "Library.Jump"), (Lines {"Library.Jump call I4:2 I4:1 I4:1"}));
     m_root.SetColumns(2, 500);
     EXPECT_TRUE(Only(Write(), "Library.Jump").empty());

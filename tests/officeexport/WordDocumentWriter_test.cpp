@@ -14,6 +14,7 @@
 #include "model/CEditGraphic.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKaiPage.h"
+#include "ExportWorksheet.h"
 #include "model/CEditPrint.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
@@ -417,8 +418,17 @@ TEST_F(WordWriterTest, AFormulaWithoutLayoutIsSkippedAndCounted)
 
 TEST_F(WordWriterTest, NameBoxesGoToTheirPagesInOneColumnOnly)
 {
+    // Two pages: a flag past the worksheet's last page shows nothing in the
+    // editor and writes nothing.
     m_root.AppendChild(Line(new CEditSentence, u"a"));
+    auto* pageBreak = new CEditKaiPage;
+    pageBreak->InitContent();
+    m_root.AppendChild(pageBreak);
+    m_root.AppendChild(Line(new CEditSentence, u"b"));
+    LayOutExportWorksheet(m_root);
+    ASSERT_EQ(m_root.GetPageCount(), 2);
     m_root.SetPageNameBoxFlag(2, TRUE);
+    m_root.SetPageNameBoxFlag(5, TRUE);
     EXPECT_EQ(Only(Write(), "Selection.GoTo"),
               (std::vector<std::string>{"Selection.GoTo call I4:1 I4:2 ERROR:0x80020004 I4:2"}));
     m_state->calls.clear();

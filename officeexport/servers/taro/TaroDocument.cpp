@@ -20,7 +20,7 @@ std::pair<long, long> TaroDocument::PageAndLineOf(int index) const
     long page = 1;
     long row = 0;
     for (int i = 0; i <= index && i < static_cast<int>(lines.size()); ++i) {
-        if (i > 0 && (lines[static_cast<size_t>(i)].pageBreakBefore || row >= style.linesPerPage)) {
+        if (i > 0 && lines[static_cast<size_t>(i)].pageBreakBefore) {
             ++page;
             row = 1;
         } else {
@@ -33,13 +33,13 @@ std::pair<long, long> TaroDocument::PageAndLineOf(int index) const
 int TaroDocument::LineIndexOf(long page, long line)
 {
     page = std::max(page, 1L);
-    line = std::clamp(line, 1L, std::max(style.linesPerPage, 1L));
+    line = std::max(line, 1L);
     // One pass over the lines counts pages and lines as it goes.
     long currentPage = 1;
     long row = 0;
     int last = -1; // the last line of the page asked for
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        if (i > 0 && (lines[static_cast<size_t>(i)].pageBreakBefore || row >= style.linesPerPage)) {
+        if (i > 0 && lines[static_cast<size_t>(i)].pageBreakBefore) {
             if (currentPage == page)
                 break;
             ++currentPage;
@@ -211,7 +211,12 @@ void TaroDocument::InsertReturn(long count)
 
 void TaroDocument::InsertPage()
 {
-    InsertReturn(1);
+    // On an empty line the page begins with that line: a return first would
+    // leave an empty line at the foot of the page before, which can push
+    // the page over.
+    const Line& line = lines[static_cast<size_t>(m_line)];
+    if (m_line == 0 || !line.cells.empty() || line.pageBreakBefore || InBox(m_line))
+        InsertReturn(1);
     lines[static_cast<size_t>(m_line)].pageBreakBefore = true;
 }
 

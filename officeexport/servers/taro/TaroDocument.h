@@ -1,6 +1,7 @@
 // The document of the in-process Ichitaro server, as Ichitaro's calls
-// address it: lines of half-width columns grouped into pages of a fixed
-// number of lines, a cursor moved to a page, line and column, runs of
+// address it: lines of half-width columns grouped into pages by the page
+// breaks the writer puts where the worksheet's pages begin (the document
+// style's lines per page is no limit: the worksheet's pages are), a cursor moved to a page, line and column, runs of
 // characters with the input attributes of the moment they were typed,
 // ruled boxes drawn between two corners, pictures in frames and ruby over a
 // selection.

@@ -136,17 +136,31 @@ private:
 
     void WriteStory(xmlNodePtr parent, const Story& story, bool verticalCells)
     {
-        for (const Block& block : story) {
-            if (block.table)
+        // A paragraph that holds only a page break becomes the break before
+        // the paragraph after it: no empty line stands at the head of the
+        // page.
+        bool breakBefore = false;
+        for (size_t i = 0; i < story.size(); ++i) {
+            const Block& block = story[i];
+            if (block.table) {
                 WriteTable(parent, *block.table);
-            else
-                WriteParagraph(parent, block.paragraph);
+                continue;
+            }
+            const bool onlyBreak = block.paragraph.chars.size() == 1 && block.paragraph.chars[0].c == kPageBreak;
+            if (onlyBreak && !breakBefore && i + 1 < story.size() && !story[i + 1].table) {
+                breakBefore = true;
+                continue;
+            }
+            WriteParagraph(parent, block.paragraph, breakBefore);
+            breakBefore = false;
         }
     }
 
-    void WriteParagraphFormat(xmlNodePtr p, const ParaFormat& format)
+    void WriteParagraphFormat(xmlNodePtr p, const ParaFormat& format, bool breakBefore)
     {
         xmlNodePtr pPr = m_part.W(p, "pPr");
+        if (breakBefore)
+            m_part.W(pPr, "pageBreakBefore");
         if (format.lineSpacingRule == 3 || format.lineSpacingRule == 4) {
             xmlNodePtr spacing = m_part.W(pPr, "spacing");
             m_part.Attr(spacing, "before", "0");
@@ -218,10 +232,10 @@ private:
         xmlNodeSetSpacePreserve(t, 1);
     }
 
-    void WriteParagraph(xmlNodePtr parent, const Paragraph& paragraph)
+    void WriteParagraph(xmlNodePtr parent, const Paragraph& paragraph, bool breakBefore = false)
     {
         xmlNodePtr p = m_part.W(parent, "p");
-        WriteParagraphFormat(p, paragraph.format);
+        WriteParagraphFormat(p, paragraph.format, breakBefore);
         const auto& chars = paragraph.chars;
         for (size_t i = 0; i < chars.size();) {
             const Char& first = chars[i];
