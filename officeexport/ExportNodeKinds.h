@@ -76,6 +76,19 @@ inline LONG FirstPlacedPage(const CEditNode& paragraph)
     return 0;
 }
 
+// Whether a visible paragraph follows the top-level child at index: a
+// manual page break with none after it begins no page of its own.
+inline bool VisibleParagraphFollows(const CEditPrint& root, int index)
+{
+    for (int i = index + 1; i < root.GetChildCount(); ++i) {
+        const CEditNode* child = root.GetEditChild(i);
+        if (child && child->IsVisible() &&
+            (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai))
+            return true;
+    }
+    return false;
+}
+
 // The last page that can carry a name box: the last page of the laid-out
 // worksheet. A flag of a page the worksheet does not reach shows nothing in
 // the editor and writes nothing.

@@ -266,11 +266,13 @@ void CTaroDocumentWriter::ExportToTaro()
             } else if (child->m_nKind == kKindEditGai) {
                 ExportNodeToTaro(child, {0, 0, 0});
                 m_library.InsertReturn(L(1), L(1));
-            } else if (child->m_nKind == kKindEditKaiPage) {
+            } else if (child->m_nKind == kKindEditKaiPage && VisibleParagraphFollows(m_root, i)) {
                 m_library.InsertPage(L(1));
                 ++m_nPage;
             }
         }
+        // Pages the editor shows without visible text still count.
+        BreakToPage(m_root.GetPageCount());
         if (m_root.GetEffectiveColumnCount() > 1)
             return;
         for (LONG page = 1; page <= LastNameBoxPage(m_root); ++page) {

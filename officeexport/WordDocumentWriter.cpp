@@ -163,11 +163,13 @@ void CWordDocumentWriter::ExportToWord()
             } else if (child->m_nKind == kKindEditGai) {
                 ExportNodeToWord(child, {0, 0, 1, 0});
                 selection.TypeParagraph();
-            } else if (child->m_nKind == kKindEditKaiPage) {
+            } else if (child->m_nKind == kKindEditKaiPage && VisibleParagraphFollows(m_root, i)) {
                 selection.InsertBreak(VariantLong(7));
                 ++m_nPage;
             }
         }
+        // Pages the editor shows without visible text still count.
+        BreakToPage(selection, m_root.GetPageCount());
         CWordParagraphFormat format(selection.GetParagraphFormat());
         format.SetLeftIndent(0);
         format.SetRightIndent(0);

@@ -79,7 +79,7 @@ def worksheet_lines(tool, print_file):
         return None, result.stderr.strip()
     lines = []
     for line in result.stdout.splitlines():
-        if len(line) >= 2 and line[1] == " " and line[0] in "TCNO":
+        if len(line) >= 2 and line[1] == " " and line[0] in "TCNOP":
             lines.append((line[0], line[2:]))
     return lines, ""
 

@@ -6,6 +6,8 @@
 //            documents, so its cells keep no common order with the page)
 //   N text   a line of the name box written at the head of pages
 //   O why    something the documents hold otherwise or not at all
+//   P n a,b  the worksheet's page count and the pages that carry a name
+//            box ("-" for none), as the editor lays it out (the first line)
 // The print file is read and laid out as the editor does before an export.
 #include "ExportWorksheet.h"
 
@@ -32,6 +34,12 @@ class CWorksheetText {
 public:
     void Page(CEditPrint& root)
     {
+        std::string boxPages;
+        for (LONG page = 1; page <= LastNameBoxPage(root) && root.GetEffectiveColumnCount() <= 1; ++page) {
+            if (root.GetPageNameBoxFlag(page))
+                boxPages += (boxPages.empty() ? "" : ",") + std::to_string(page);
+        }
+        std::printf("P %ld %s\n", static_cast<long>(root.GetPageCount()), boxPages.empty() ? "-" : boxPages.c_str());
         for (int i = 0; i < root.GetChildCount(); ++i) {
             CEditNode* child = root.GetEditChild(i);
             if (!child)
