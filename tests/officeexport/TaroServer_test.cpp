@@ -79,7 +79,9 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
     };
     const Case cases[] = {
         {1, u"A4 単票・縦方向", "fo:page-width=\"210.000mm\" fo:page-height=\"297.000mm\"", "lr-tb"},
-        {2, u"A4 単票・横方向", "fo:page-width=\"210.000mm\" fo:page-height=\"297.000mm\"", "tb-rl"},
+        // A vertical worksheet's page lies as its name says, as the editor
+        // shows it.
+        {2, u"A4 単票・横方向", "fo:page-width=\"297.000mm\" fo:page-height=\"210.000mm\"", "tb-rl"},
         {1, u"B5 単票・横方向", "fo:page-width=\"257.000mm\" fo:page-height=\"182.000mm\"", "lr-tb"},
     };
     for (const Case& c : cases) {

@@ -107,8 +107,11 @@ TEST_F(WordServerTest, PageSetupBecomesTheSection)
     const IXMLDOMDocumentPtr document = Save();
     const IXMLDOMNodePtr size = document.selectSingleNode(u"//w:sectPr/w:pgSz");
     ASSERT_TRUE(size);
-    EXPECT_EQ(size.getAttribute(u"w:w"), u"11906");
-    EXPECT_EQ(size.getAttribute(u"w:h"), u"16838");
+    // In vertical writing the page given as for horizontal text is turned,
+    // as the editor shows it.
+    EXPECT_EQ(size.getAttribute(u"w:w"), u"16838");
+    EXPECT_EQ(size.getAttribute(u"w:h"), u"11906");
+    EXPECT_EQ(size.getAttribute(u"w:orient"), u"landscape");
     const IXMLDOMNodePtr margins = document.selectSingleNode(u"//w:sectPr/w:pgMar");
     EXPECT_EQ(margins.getAttribute(u"w:top"), u"1134");
     EXPECT_EQ(margins.getAttribute(u"w:left"), u"850");

@@ -235,8 +235,9 @@ private:
             double width = 0, height = 0;
             if (!PaperSize(name, width, height))
                 throw ServerError {u"用紙が見つかりません。"};
-            // In vertical writing an upright page ("縦方向") lies on its side.
-            const bool upright = (name.find(u"縦方向") != std::u16string::npos) != style.vertical;
+            // The name tells the page as it stands, in either writing
+            // direction: "横方向" lies on its side.
+            const bool upright = name.find(u"縦方向") != std::u16string::npos;
             style.paperWidth = upright ? width : height;
             style.paperHeight = upright ? height : width;
         } else if (member == "DocumentStyleMargin") {

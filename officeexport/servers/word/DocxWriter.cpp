@@ -420,10 +420,14 @@ private:
     {
         const PageSetup& page = m_document.page;
         xmlNodePtr sectPr = m_part.W(body, "sectPr");
+        // A worksheet in vertical writing gives its page as it stands for
+        // horizontal text: turned, its width is the height given.
+        const float width = page.verticalText ? page.pageHeight : page.pageWidth;
+        const float height = page.verticalText ? page.pageWidth : page.pageHeight;
         xmlNodePtr size = m_part.W(sectPr, "pgSz");
-        m_part.Attr(size, "w", Twips(page.pageWidth));
-        m_part.Attr(size, "h", Twips(page.pageHeight));
-        if (page.pageWidth > page.pageHeight)
+        m_part.Attr(size, "w", Twips(width));
+        m_part.Attr(size, "h", Twips(height));
+        if (width > height)
             m_part.Attr(size, "orient", "landscape");
         xmlNodePtr margins = m_part.W(sectPr, "pgMar");
         m_part.Attr(margins, "top", Twips(page.topMargin));
