@@ -391,13 +391,15 @@ TEST_F(WordWriterTest, PicturesArePastedFromTheProgramAndTheNewShapeIsSized)
     EXPECT_EQ(CAutomationClipboard::GetData(CF_DIB), nullptr);
 }
 
-TEST_F(WordWriterTest, RunsWithoutBackgroundGetNoShading)
+TEST_F(WordWriterTest, RunsWithoutBackgroundSendWhite)
 {
+    // White, index 8, is no background: the server shows a hatch on it and
+    // nothing without one.
     auto* paragraph = Line(new CEditSentence, u"ab");
     static_cast<CEditNode*>(paragraph->GetChildAt(1))->m_crBackground = 0x00FFFF;
     m_root.AppendChild(paragraph);
     EXPECT_EQ(Only(Write(), "Shading.BackgroundPatternColorIndex"),
-              (std::vector<std::string>{"Shading.BackgroundPatternColorIndex put I4:0",
+              (std::vector<std::string>{"Shading.BackgroundPatternColorIndex put I4:8",
                                         "Shading.BackgroundPatternColorIndex put I4:7"}));
 }
 
