@@ -98,7 +98,7 @@ def compare(lines, document):
     at = 0
     for tag, line in lines:
         wanted = squeeze(line)
-        if tag == "O" or not wanted:
+        if tag not in "TCN" or not wanted:
             continue
         if tag == "T":
             found = text.find(wanted, at)
