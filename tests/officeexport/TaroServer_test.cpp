@@ -102,6 +102,26 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
     }
 }
 
+TEST_F(TaroServerTest, TheDocumentStyleGivesFontsAndPageNumbers)
+{
+    m_library.DocumentStyleFont(VariantString(u"ＭＳ ゴシック"), VariantString(u"標準"), VariantString(u"Arial"),
+                                VariantString(u"標準"), L(11), VariantDouble(12), L(3), L(100), L(100));
+    m_library.DocumentStyleMargin(L(20), L(20), L(20), L(20), L(1));
+    m_library.DocumentStylePage(L(0), L(0), L(1), VariantString(u"- ? -"), L(0), L(0), L(1), kMissing, kMissing,
+                                kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing,
+                                kMissing);
+    m_library.SetDocumentStyle();
+    m_library.Insert(VariantString(u"a"));
+    const std::string styles = ReadPackageEntry(Save("style.odt"), "styles.xml");
+    EXPECT_NE(styles.find(AnsiToUtf8("style:font-family-asian=\"'ＭＳ ゴシック'\"")), std::string::npos) << styles;
+    EXPECT_NE(styles.find("fo:font-family=\"'Arial'\""), std::string::npos);
+    EXPECT_NE(styles.find("fo:font-size=\"12.000pt\""), std::string::npos);
+    // "- ? -" with the page's number in the footer, in the bottom margin.
+    EXPECT_NE(styles.find("- <text:page-number text:select-page=\"current\"/> -"), std::string::npos) << styles;
+    EXPECT_NE(styles.find("fo:margin-bottom=\"10.000mm\""), std::string::npos);
+    EXPECT_NE(styles.find("fo:min-height=\"10.000mm\""), std::string::npos);
+}
+
 TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)
 {
     m_library.InputBold(L(1));

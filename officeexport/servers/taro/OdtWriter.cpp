@@ -375,6 +375,36 @@ private:
     int m_tableCount = 0;
 };
 
+// The page number in its form, centred in the bottom margin: the footer
+// takes no room of the text area, so the pages break as before.
+// The height (millimetres) the page number takes of the bottom margin; 0
+// for none.
+double PageNumberHeight(const PageStyle& page)
+{
+    if (page.pageNumber.find(u'?') == std::u16string::npos || page.marginBottom < 8)
+        return 0;
+    return std::min(10.0, page.marginBottom * 0.6);
+}
+
+void WritePageNumber(Part& part, xmlNodePtr layout, xmlNodePtr master, const PageStyle& page)
+{
+    const std::u16string& form = page.pageNumber;
+    const size_t mark = form.find(u'?');
+    const double height = PageNumberHeight(page);
+    if (height <= 0)
+        return;
+    xmlNodePtr footerStyle = Part::Add(Part::Add(layout, part.style, "footer-style"), part.style,
+                                       "header-footer-properties");
+    Part::Attr(footerStyle, part.fo, "min-height", Number(height) + "mm");
+    Part::Attr(footerStyle, part.fo, "margin-top", "0mm");
+    Part::Attr(footerStyle, part.style, "dynamic-spacing", "false");
+    xmlNodePtr p = Part::Add(Part::Add(master, part.style, "footer"), part.text, "p");
+    Part::Attr(p, part.text, "style-name", "PageNumber");
+    xmlNodeAddContent(p, X(Utf16ToUtf8(form.substr(0, mark)).c_str()));
+    Part::Attr(Part::Add(p, part.text, "page-number"), part.text, "select-page", "current");
+    xmlNodeAddContent(p, X(Utf16ToUtf8(form.substr(mark + 1)).c_str()));
+}
+
 std::string StylesXml(const TaroDocument& document)
 {
     Part part("document-styles");
@@ -383,8 +413,10 @@ std::string StylesXml(const TaroDocument& document)
     xmlNodePtr defaults = Part::Add(styles, part.style, "default-style");
     Part::Attr(defaults, part.style, "family", "paragraph");
     xmlNodePtr text = Part::Add(defaults, part.style, "text-properties");
-    Part::Attr(text, part.fo, "font-size", "10.5pt");
-    Part::Attr(text, part.style, "font-size-asian", "10.5pt");
+    Part::Attr(text, part.fo, "font-family", "'" + Utf16ToUtf8(page.westernFace) + "'");
+    Part::Attr(text, part.style, "font-family-asian", "'" + Utf16ToUtf8(page.asianFace) + "'");
+    Part::Attr(text, part.fo, "font-size", Number(page.fontSize) + "pt");
+    Part::Attr(text, part.style, "font-size-asian", Number(page.fontSize) + "pt");
     // English text in the Western slot, Japanese in the Asian one: without
     // the Asian language readers take the kanji for Chinese.
     Part::Attr(text, part.fo, "language", "en");
@@ -397,6 +429,14 @@ std::string StylesXml(const TaroDocument& document)
     xmlNodePtr paragraph = Part::Add(standard, part.style, "paragraph-properties");
     Part::Attr(paragraph, part.fo, "margin-top", "0mm");
     Part::Attr(paragraph, part.fo, "margin-bottom", "0mm");
+    xmlNodePtr numberStyle = Part::Add(styles, part.style, "style");
+    Part::Attr(numberStyle, part.style, "name", "PageNumber");
+    Part::Attr(numberStyle, part.style, "family", "paragraph");
+    Part::Attr(numberStyle, part.style, "parent-style-name", "Standard");
+    Part::Attr(Part::Add(numberStyle, part.style, "paragraph-properties"), part.fo, "text-align", "center");
+    xmlNodePtr numberText = Part::Add(numberStyle, part.style, "text-properties");
+    Part::Attr(numberText, part.fo, "font-size", "9pt");
+    Part::Attr(numberText, part.style, "font-size-asian", "9pt");
     xmlNodePtr automatic = Part::Add(part.Root(), part.office, "automatic-styles");
     xmlNodePtr layout = Part::Add(automatic, part.style, "page-layout");
     Part::Attr(layout, part.style, "name", "pm1");
@@ -405,7 +445,12 @@ std::string StylesXml(const TaroDocument& document)
     Part::Attr(props, part.fo, "page-height", Number(page.paperHeight) + "mm");
     Part::Attr(props, part.style, "print-orientation", page.paperWidth > page.paperHeight ? "landscape" : "portrait");
     Part::Attr(props, part.fo, "margin-top", std::to_string(page.marginTop) + "mm");
-    Part::Attr(props, part.fo, "margin-bottom", std::to_string(page.marginBottom) + "mm");
+    // The page number stands in the bottom margin: the text area keeps its
+    // height.
+    const double numberHeight = PageNumberHeight(page);
+    Part::Attr(props, part.fo, "margin-bottom",
+               numberHeight > 0 ? Number(page.marginBottom - numberHeight) + "mm"
+                                : std::to_string(page.marginBottom) + "mm");
     Part::Attr(props, part.fo, "margin-left", std::to_string(page.marginLeft) + "mm");
     Part::Attr(props, part.fo, "margin-right", std::to_string(page.marginRight) + "mm");
     Part::Attr(props, part.style, "writing-mode", page.vertical ? "tb-rl" : "lr-tb");
@@ -418,6 +463,7 @@ std::string StylesXml(const TaroDocument& document)
     xmlNodePtr master = Part::Add(masters, part.style, "master-page");
     Part::Attr(master, part.style, "name", "Standard");
     Part::Attr(master, part.style, "page-layout-name", "pm1");
+    WritePageNumber(part, layout, master, page);
     return part.Dump();
 }
 

@@ -74,6 +74,12 @@ struct PageStyle {
     double paperWidth = 210, paperHeight = 297; // millimetres
     long marginTop = 20, marginBottom = 20, marginLeft = 20, marginRight = 20;
     long columns = 1;
+    // The document's fonts and the page number's form ("- ? -": ? stands for
+    // the number; empty for none).
+    std::u16string asianFace = u"ＭＳ 明朝";
+    std::u16string westernFace = u"Times New Roman";
+    double fontSize = 10.5;
+    std::u16string pageNumber;
 };
 
 class TaroDocument {

@@ -247,8 +247,18 @@ private:
             style.marginRight = LongArg(args, 3);
         } else if (member == "Columns") {
             style.columns = std::clamp<long>(LongArg(args, 0), 1L, 4L);
+        } else if (member == "DocumentStyleFont") {
+            // Japanese face, its style, Western face, its style, ..., size.
+            style.asianFace = StringArg(args, 0);
+            style.westernFace = StringArg(args, 2);
+            if (!IsMissing(args, 5))
+                style.fontSize = std::clamp(DoubleArg(args, 5), 1.0, 1000.0);
+        } else if (member == "DocumentStylePage") {
+            // The fourth argument is the number's form.
+            style.pageNumber = IsMissing(args, 3) ? std::u16string() : StringArg(args, 3);
         } else if (member.rfind("DocumentStyle", 0) == 0 || member == "SetDocumentStyle") {
-            // Fonts, numbering and decorations keep the defaults.
+            // Roman-letter, double-leaf and decoration settings keep the
+            // defaults.
         } else {
             return false;
         }

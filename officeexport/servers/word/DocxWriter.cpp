@@ -412,8 +412,8 @@ private:
     }
 
     // Columns set by the writer keep their widths; the others fit their
-    // text when the table fits its contents, and else share the width of
-    // one text column. No table is wider than a text column.
+    // text when the table fits its contents and its text fits a text
+    // column, and else share the width of one text column.
     std::vector<float> ColumnWidths(const Table& table) const
     {
         const PageSetup& page = m_document.page;
@@ -438,12 +438,17 @@ private:
             // Room for the borders, so that the widest line does not wrap.
             width = std::max(width + 2 * padding + 3, 12.0f);
         }
+        // Text wider than the column wraps: the columns share the width
+        // as a table that does not fit its contents.
         float total = 0;
         for (float width : widths)
             total += width;
         if (table.fitContents && total > textWidth) {
-            for (float& width : widths)
-                width *= textWidth / total;
+            Table shared = Table {};
+            shared.rows = table.rows;
+            shared.columns = table.columns;
+            shared.columnWidths = table.columnWidths;
+            return ColumnWidths(shared);
         }
         return widths;
     }
