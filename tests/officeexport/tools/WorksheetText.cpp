@@ -9,6 +9,7 @@
 //   P n a,b  the worksheet's page count and the pages that carry a name
 //            box ("-" for none), as the editor lays it out (the first line)
 // The print file is read and laid out as the editor does before an export.
+// With --pdf OUTPUT the worksheet is also printed as the editor prints it.
 #include "ExportWorksheet.h"
 
 #include "model/CDrawingResources.h"
@@ -21,9 +22,11 @@
 #include "platform/CodePage.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "model/WorksheetPrinting.h"
 #include "printfile/PrintFileImport.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -176,19 +179,28 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vako-worksheet-text PRINT-FILE\n");
+    const bool pdf = argc == 4 && std::string(argv[1]) == "--pdf";
+    if (argc != 2 && !pdf) {
+        std::fprintf(stderr, "usage: vako-worksheet-text [--pdf OUTPUT] PRINT-FILE\n");
         return 2;
     }
+    const char* path = argv[argc - 1];
     vako::qt::InstallScreenDC();
     vako::qt::InstallPictureCodec();
     InitDrawingResources();
     CEditPrint root;
-    if (LoadPrintFile(&root, argv[1]) != 1) {
-        std::fprintf(stderr, "vako-worksheet-text: %s cannot be read\n", argv[1]);
+    if (LoadPrintFile(&root, path) != 1) {
+        std::fprintf(stderr, "vako-worksheet-text: %s cannot be read\n", path);
         return 1;
     }
     LayOutExportWorksheet(root);
     CWorksheetText().Page(root);
+    if (pdf) {
+        std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(argv[2], root.m_nPageWidth, root.m_nPageHeight);
+        if (!printer || PrintWorksheet(root, printer.get(), "worksheet") < 0) {
+            std::fprintf(stderr, "vako-worksheet-text: cannot print to %s\n", argv[2]);
+            return 1;
+        }
+    }
     return 0;
 }
