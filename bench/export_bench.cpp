@@ -1,7 +1,8 @@
 // The Word and Ichitaro conversions of the benchmark worksheet grown to 100
 // pages with a name box on every page: `vako -wq` and `vako -tq` timed as
 // a user waits for them, the whole program from start to exit, three runs
-// each (the median is printed).
+// each (the median is printed); beside them, opening the same file alone,
+// which each conversion does before it writes anything.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-export-bench
 //   build/bench/vako-export-bench --write-worksheet PATH   (only the .qvp)
@@ -126,6 +127,15 @@ int main(int argc, char** argv)
     }
     std::printf("worksheet: %ld pages, a name box on every page, %ju bytes\n", static_cast<long>(pages),
                 static_cast<uintmax_t>(std::filesystem::file_size(input)));
+    {
+        // The same-run reference: reading the file and laying it out, which
+        // every conversion does first.
+        CDC dc;
+        CEditMapper mapper;
+        SetUpScreen(dc, mapper);
+        const OpenTimes open = TimeOpen(input, dc, mapper);
+        std::printf("reference, opening it alone in this process: %.0f ms (import and layout)\n", open.import);
+    }
     struct Conversion {
         const char* mode;
         const char* extension;
