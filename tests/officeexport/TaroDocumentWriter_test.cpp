@@ -449,15 +449,7 @@ TEST_F(TaroWriterTest, PicturesAreInsertedAsJpegAndZoomedAndTheFileGoes)
         m_state->longAnswerSequences["GetPage"] = c.pages;
         auto* paragraph = new CEditSentence;
         auto* picture = new CEditGraphic;
-        const int side = 96;
-        const int stride = side * 3;
-        std::vector<BYTE> dib(40 + static_cast<size_t>(stride * side), 0x80);
-        std::fill(dib.begin(), dib.begin() + 40, 0);
-        dib[0] = 40;
-        dib[4] = side;
-        dib[8] = side;
-        dib[12] = 1;
-        dib[14] = 24;
+        const std::vector<BYTE> dib = MakeGreyDib(96, 96, 0x80);
         ASSERT_TRUE(picture->AttachDib(GlobalAllocCopy(dib.data(), dib.size()), 75, 24, nullptr));
         picture->m_nWidth = 5080;
         picture->m_nHeight = 5080;
@@ -518,12 +510,7 @@ TEST_F(TaroWriterTest, NameBoxesGoToTheirPagesInOneColumnOnly)
 {
     // Two pages: a flag past the worksheet's last page shows nothing in the
     // editor and writes nothing.
-    m_root.AppendChild(Line(new CEditSentence, u"a"));
-    auto* pageBreak = new CEditKaiPage;
-    pageBreak->InitContent();
-    m_root.AppendChild(pageBreak);
-    m_root.AppendChild(Line(new CEditSentence, u"b"));
-    LayOutExportWorksheet(m_root);
+    BuildTwoPageWorksheet(m_root);
     ASSERT_EQ(m_root.GetPageCount(), 2);
     m_root.SetPageNameBoxFlag(2, TRUE);
     m_root.SetPageNameBoxFlag(5, TRUE);

@@ -267,14 +267,7 @@ TEST_F(TaroServerTest, APictureKeepsAZoomPastTenTimes)
 {
     vako::qt::InstallPictureCodec();
     // A 4 x 3 pixel source shown 30 x 20 mm: about 1880 and 1670 per cent.
-    const int width = 4, height = 3, stride = 12;
-    std::vector<BYTE> dib(40 + static_cast<size_t>(stride * height), 0x40);
-    std::fill(dib.begin(), dib.begin() + 40, 0);
-    dib[0] = 40;
-    dib[4] = width;
-    dib[8] = height;
-    dib[12] = 1;
-    dib[14] = 24;
+    const std::vector<BYTE> dib = MakeGreyDib(4, 3, 0x40);
     const std::string picture = m_folder.FileUtf8("small.png");
     ASSERT_TRUE(GetPictureCodec().Save(picture, dib.data(), dib.size(), PictureFormat::Png, 24));
     const LONG frame = Long(m_library.InsertPicture(VariantString(Utf8ToUtf16(picture)), L(0), L(1), L(1), L(3), L(0),

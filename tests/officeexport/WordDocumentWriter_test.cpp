@@ -422,12 +422,7 @@ TEST_F(WordWriterTest, NameBoxesGoToTheirPagesInOneColumnOnly)
 {
     // Two pages: a flag past the worksheet's last page shows nothing in the
     // editor and writes nothing.
-    m_root.AppendChild(Line(new CEditSentence, u"a"));
-    auto* pageBreak = new CEditKaiPage;
-    pageBreak->InitContent();
-    m_root.AppendChild(pageBreak);
-    m_root.AppendChild(Line(new CEditSentence, u"b"));
-    LayOutExportWorksheet(m_root);
+    BuildTwoPageWorksheet(m_root);
     ASSERT_EQ(m_root.GetPageCount(), 2);
     m_root.SetPageNameBoxFlag(2, TRUE);
     m_root.SetPageNameBoxFlag(5, TRUE);
