@@ -149,6 +149,8 @@ public:
     {
         return "Pictures/image" + std::to_string(number) + (frame.mime == "image/png" ? ".png" : ".jpg");
     }
+    // The folder of a formula frame's object.
+    static std::string ObjectName(size_t number) { return "Object " + std::to_string(number); }
 
 private:
     void WriteTextStyles()
@@ -253,6 +255,15 @@ private:
         Part::Attr(node, m_part.text, "anchor-type", "as-char");
         Part::Attr(node, m_part.svg, "width", Number(frame.width * frame.zoomX / 100.0) + "pt");
         Part::Attr(node, m_part.svg, "height", Number(frame.height * frame.zoomY / 100.0) + "pt");
+        if (!frame.mathml.empty()) {
+            // The formula itself, which the reader shows and edits; the
+            // picture below stands in for it where it cannot.
+            xmlNodePtr object = Part::Add(node, m_part.draw, "object");
+            Part::Attr(object, m_part.xlink, "href", "./" + ObjectName(m_frameOrder.size()));
+            Part::Attr(object, m_part.xlink, "type", "simple");
+            Part::Attr(object, m_part.xlink, "show", "embed");
+            Part::Attr(object, m_part.xlink, "actuate", "onLoad");
+        }
         xmlNodePtr image = Part::Add(node, m_part.draw, "image");
         Part::Attr(image, m_part.xlink, "href", FrameName(frame, m_frameOrder.size()));
         Part::Attr(image, m_part.xlink, "type", "simple");
@@ -480,6 +491,13 @@ std::string ManifestXml(const TaroDocument& document, const std::vector<int>& fr
         const Frame& frame = document.frames[static_cast<size_t>(frames[i])];
         text += "<manifest:file-entry manifest:full-path=\"" + ContentBuilder::FrameName(frame, i + 1) +
                 "\" manifest:media-type=\"" + frame.mime + "\"/>";
+        if (!frame.mathml.empty()) {
+            const std::string object = ContentBuilder::ObjectName(i + 1);
+            text += "<manifest:file-entry manifest:full-path=\"" + object +
+                    "/\" manifest:media-type=\"application/vnd.oasis.opendocument.formula\"/>"
+                    "<manifest:file-entry manifest:full-path=\"" +
+                    object + "/content.xml\" manifest:media-type=\"text/xml\"/>";
+        }
     }
     return text + "</manifest:manifest>";
 }
@@ -507,6 +525,9 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
         const Frame& frame = document.frames[static_cast<size_t>(index)];
         ok = ok && officeserver::AddZipEntry(archive, ContentBuilder::FrameName(frame, ++number), frame.bytes.data(),
                                              frame.bytes.size());
+        if (!frame.mathml.empty())
+            ok = ok && officeserver::AddZipText(archive, (ContentBuilder::ObjectName(number) + "/content.xml").c_str(),
+                                                frame.mathml);
     }
     if (!ok || zip_close(archive) != 0) {
         zip_discard(archive);

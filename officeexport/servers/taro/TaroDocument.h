@@ -37,6 +37,7 @@ struct Frame {
     double height = 0;
     long zoomX = 100;
     long zoomY = 100;
+    std::string mathml; // a formula: its MathML, the picture standing in for it
 };
 
 struct Cell {

@@ -328,7 +328,12 @@ private:
             wordserver::Picture picture;
             if (!wordserver::PictureFromFragment(type, Utf16ToUtf8(path), picture))
                 throw ServerError {u"オブジェクトを挿入できません。"};
-            result = VariantLong(document.InsertFrame(FrameFromPicture(picture)));
+            Frame frame = FrameFromPicture(picture);
+            // A formula goes in as a formula object the reader can edit,
+            // its picture standing in for it.
+            if (type == u"Nirra.Document")
+                frame.mathml = wordserver::FormulaMathML(Utf16ToUtf8(path));
+            result = VariantLong(document.InsertFrame(std::move(frame)));
         } else if (member == "PasteOLEObject") {
             const std::vector<BYTE>* dib = CAutomationClipboard::GetData(CF_DIB);
             wordserver::Picture picture;

@@ -179,4 +179,19 @@ bool PictureFromFragment(const std::u16string& classType, const std::string& fra
     return drawn;
 }
 
+std::string FormulaMathML(const std::string& fragmentUtf8)
+{
+    const IXMLDOMDocumentPtr fragment = LoadFragment(fragmentUtf8);
+    const IXMLDOMNodePtr math = fragment ? fragment.selectSingleNode(u"//math") : nullptr;
+    if (!math)
+        return std::string();
+    std::string xml = Utf16ToUtf8(math.xml());
+    const std::string open = "<math";
+    if (xml.rfind(open, 0) != 0)
+        return std::string();
+    if (xml.find("xmlns=", 0) == std::string::npos || xml.find("xmlns=") > xml.find('>'))
+        xml.insert(open.size(), " xmlns=\"http://www.w3.org/1998/Math/MathML\"");
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml;
+}
+
 } // namespace wordserver
