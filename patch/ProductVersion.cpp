@@ -8,14 +8,41 @@
 #include <cstring>
 #include <vector>
 
-CString ReadFileVersionText(const CString& path)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file opened for reading when it is a regular file, without waiting on
+// a FIFO or a device in its place; -1 otherwise.
+int OpenRegularFile(const std::string& path)
 {
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(path, &handle);
-    if (size == 0)
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+CString ReadFileVersionText(const std::string& path)
+{
+    int fd = OpenRegularFile(path);
+    if (fd < 0)
         return CString();
+    // The record is read through the open file: its name is plain ASCII in
+    // any code page, and it is the file just checked.
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(opened.c_str(), &handle);
     std::vector<char> block(size + 1, 0);
-    if (!GetFileVersionInfoA(path, handle, size, block.data()))
+    bool read = size != 0 && GetFileVersionInfoA(opened.c_str(), handle, size, block.data());
+    ::close(fd);
+    if (!read)
         return CString();
     void* value = nullptr;
     UINT length = 0;
@@ -49,10 +76,10 @@ double ParseProductVersion(const CString& text)
     return major + minor * 0.01;
 }
 
-double ReadProductVersion(const CString& path)
+double ReadProductVersion(const std::string& path)
 {
     CString text = ReadFileVersionText(path);
     if (text.IsEmpty())
-        throw PatchFailure{kPatchNoVersion, "no version record in " + AnsiToUtf8(path.str())};
+        throw PatchFailure{kPatchNoVersion, "no version record in " + path};
     return ParseProductVersion(text);
 }

@@ -4,11 +4,15 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct RegistryKey {
     std::map<std::string, std::string> values;  // names lower-cased, values UTF-8
@@ -18,6 +22,9 @@ namespace {
 
 constexpr LONG kNotFound = 2;
 constexpr LONG kInvalidHandle = 6;
+// Settings files are a few lines; anything larger is not one of ours.
+constexpr off_t kLargestSettingsFile = 1 << 20;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string Lower(std::string text)
 {
@@ -64,44 +71,88 @@ std::vector<std::string> SplitPath(const std::string& text, char separator)
     return parts;
 }
 
+// Only absolute folders count: a relative one would be looked up from
+// whatever folder the program was started in.
+std::vector<std::string> AbsoluteFolders(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> absolute;
+    for (const std::string& folder : folders) {
+        if (folder.front() == '/')
+            absolute.push_back(folder);
+    }
+    return absolute;
+}
+
 std::vector<std::string> ConfigFolders(HKEY hive)
 {
     if (hive == HKEY_LOCAL_MACHINE) {
         const char* dirs = std::getenv("XDG_CONFIG_DIRS");
-        std::vector<std::string> folders = SplitPath(dirs && *dirs ? dirs : "/etc/xdg", ':');
-        return folders;
+        std::vector<std::string> folders = AbsoluteFolders(SplitPath(dirs ? dirs : "", ':'));
+        return folders.empty() ? std::vector<std::string>{"/etc/xdg"} : folders;
     }
     if (hive == HKEY_CURRENT_USER) {
         const char* home = std::getenv("XDG_CONFIG_HOME");
-        if (home && *home)
+        if (home && home[0] == '/')
             return {home};
         const char* user = std::getenv("HOME");
-        return user && *user ? std::vector<std::string>{std::string(user) + "/.config"} : std::vector<std::string>{};
+        return user && user[0] == '/' ? std::vector<std::string>{std::string(user) + "/.config"}
+                                      : std::vector<std::string>{};
     }
     return {};
 }
 
+// The text of a settings file. Only a regular file of a settings file's size
+// is read; the open does not wait, so a FIFO or a device in its place is
+// passed over rather than blocking or filling memory.
+std::optional<std::string> ReadSettingsFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestSettingsFile) {
+        text.emplace();
+        char buffer[8192];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text->size() <= kLargestSettingsFile)
+            text->append(buffer, static_cast<size_t>(got));
+        if (got < 0 || text->size() > kLargestSettingsFile)
+            text.reset();
+    }
+    ::close(fd);
+    return text;
+}
+
+// Reads the values of the group's first occurrence in the file, and of each
+// name its first occurrence: a later group or line of the same name is
+// ignored, as profile files are read on the system the settings come from.
 bool ReadGroup(const std::string& path, const std::string& group, RegistryKey& key)
 {
-    std::ifstream in(path);
-    if (!in)
+    std::optional<std::string> text = ReadSettingsFile(path);
+    if (!text)
         return false;
+    if (text->starts_with(kByteOrderMark))
+        text->erase(0, std::strlen(kByteOrderMark));
     bool found = false, inGroup = false;
     std::string line;
     const std::string wanted = Lower(group);
+    std::istringstream in(*text);
     while (std::getline(in, line)) {
         line = Trim(line);
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line.front() == '[' && line.back() == ']') {
+            if (inGroup)
+                break;
             inGroup = Lower(line.substr(1, line.size() - 2)) == wanted;
-            found = found || inGroup;
+            found = inGroup;
             continue;
         }
         size_t equals = line.find('=');
         if (!inGroup || equals == std::string::npos)
             continue;
-        key.values[Lower(Trim(line.substr(0, equals)))] = Unquote(Trim(line.substr(equals + 1)));
+        key.values.emplace(Lower(Trim(line.substr(0, equals))), Unquote(Trim(line.substr(equals + 1))));
     }
     return found;
 }
@@ -126,6 +177,17 @@ bool KeyToFile(const std::string& subKey, std::string& file, std::string& group)
     if (group.empty())
         group = "General";
     return true;
+}
+
+std::string ReadValueUtf8(HKEY hive, const std::string& subKey, const std::string& valueName)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(hive, subKey.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+        return {};
+    auto it = opened->values.find(Lower(AnsiToUtf8(valueName)));
+    std::string value = it == opened->values.end() ? std::string() : it->second;
+    RegCloseKey(opened);
+    return value;
 }
 
 } // namespace vako::registry
