@@ -173,6 +173,9 @@ void CPatchUpdater::CheckPatchEntry(const PatchEntry& entry, const std::string& 
             throw PatchFailure{kPatchNoVersion, SystemReason("cannot follow the link " + path, errno)};
         path = resolved;
         std::free(resolved);
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            throw PatchFailure{kPatchNoVersion, "the link in place of " + std::string(entry.target.fileName) +
+                                                    " leads to " + path + ", not a regular file"};
         locks.Lock(FolderOf(path));
     }
     double version = ReadProductVersion(path);
