@@ -2,36 +2,18 @@
 
 #include "patch/PatchError.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/VersionInfo.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// The file opened for reading when it is a regular file, without waiting on
-// a FIFO or a device in its place; -1 otherwise.
-int OpenRegularFile(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        fd = -1;
-    }
-    return fd;
-}
-
-} // namespace
 
 CString ReadFileVersionText(const std::string& path)
 {
-    int fd = OpenRegularFile(path);
+    int fd = vako::OpenRegularFile(path);
     if (fd < 0)
         return CString();
     // The record is read through the open file: its name is plain ASCII in

@@ -1,6 +1,7 @@
 #include "patch/RunJournal.h"
 
 #include "patch/PatchError.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace {
 
 constexpr char kHeader[] = "ostrel journal 1";
 // A journal names a few files; anything larger is not one.
-constexpr off_t kLargestJournal = 1 << 20;
+constexpr size_t kLargestJournal = 1 << 20;
 
 // Paths in a record: tabs, line breaks and backslashes escaped, so that
 // every record is one line of tab-separated fields.
@@ -84,31 +85,6 @@ bool ParseRecord(const std::string& line, JournalState& state)
     entry.identity.inode = static_cast<ino_t>(std::strtoull(fields[2].c_str(), nullptr, 10));
     state.entries.push_back(std::move(entry));
     return true;
-}
-
-std::optional<std::string> ReadRegularFile(const std::string& path, int& error)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    struct stat info {};
-    std::optional<std::string> text;
-    error = EINVAL;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestJournal) {
-        text.emplace();
-        char buffer[8192];
-        ssize_t got = 0;
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text->size() <= kLargestJournal)
-            text->append(buffer, static_cast<size_t>(got));
-        if (got < 0 || text->size() > kLargestJournal) {
-            error = got < 0 ? errno : EFBIG;
-            text.reset();
-        }
-    }
-    ::close(fd);
-    return text;
 }
 
 } // namespace
@@ -213,7 +189,7 @@ void CRunJournal::Remove(const std::string& path, FileCalls calls)
 std::optional<JournalState> CRunJournal::Read(const std::string& path)
 {
     int error = 0;
-    std::optional<std::string> text = ReadRegularFile(path, error);
+    std::optional<std::string> text = vako::ReadRegularFile(path, kLargestJournal, &error, false);
     if (!text) {
         // No journal can stand under a name too long to make.
         if (error == ENOENT || error == ENAMETOOLONG)

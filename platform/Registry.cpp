@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +10,6 @@
 #include <optional>
 #include <sstream>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 struct RegistryKey {
     std::map<std::string, std::string> values;  // names lower-cased, values UTF-8
@@ -23,7 +20,7 @@ namespace {
 constexpr LONG kNotFound = 2;
 constexpr LONG kInvalidHandle = 6;
 // Settings files are a few lines; anything larger is not one of ours.
-constexpr off_t kLargestSettingsFile = 1 << 20;
+constexpr size_t kLargestSettingsFile = 1 << 20;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string Lower(std::string text)
@@ -101,35 +98,12 @@ std::vector<std::string> ConfigFolders(HKEY hive)
     return {};
 }
 
-// The text of a settings file. Only a regular file of a settings file's size
-// is read; the open does not wait, so a FIFO or a device in its place is
-// passed over rather than blocking or filling memory.
-std::optional<std::string> ReadSettingsFile(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestSettingsFile) {
-        text.emplace();
-        char buffer[8192];
-        ssize_t got = 0;
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text->size() <= kLargestSettingsFile)
-            text->append(buffer, static_cast<size_t>(got));
-        if (got < 0 || text->size() > kLargestSettingsFile)
-            text.reset();
-    }
-    ::close(fd);
-    return text;
-}
-
 // Reads the values of the group's first occurrence in the file, and of each
 // name its first occurrence: a later group or line of the same name is
 // ignored, as profile files are read on the system the settings come from.
 bool ReadGroup(const std::string& path, const std::string& group, RegistryKey& key)
 {
-    std::optional<std::string> text = ReadSettingsFile(path);
+    std::optional<std::string> text = vako::ReadRegularFile(path, kLargestSettingsFile);
     if (!text)
         return false;
     if (text->starts_with(kByteOrderMark))

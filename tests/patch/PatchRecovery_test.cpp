@@ -92,6 +92,14 @@ void ExpectAllNewAndNothingLeft(const FakeInstallation& install)
     EXPECT_EQ(FolderNames(install.InstallFolder()), (std::set<std::string>{"libRuko.so", "ruko"}));
 }
 
+// The next run ends with every file new, nothing else in the folders.
+void ExpectTheNextRunEndsAllNew(const FakeInstallation& install)
+{
+    int status = CPatchUpdater(true).Run();
+    EXPECT_TRUE(status == kExitApplied || status == kExitNothingToDo) << status;
+    ExpectAllNewAndNothingLeft(install);
+}
+
 // The three files all old or all new.
 void ExpectAllOrNone(const FakeInstallation& install)
 {
@@ -150,9 +158,7 @@ TEST(PatchRecovery, ARunStoppedAtAnyChangeIsFinishedOrUndoneByTheNext)
             EXPECT_EQ(FolderNames(install.EditorFolder()), (std::set<std::string>{"vako"}));
             EXPECT_EQ(FolderNames(install.InstallFolder()), (std::set<std::string>{"libRuko.so", "ruko"}));
             carried.Set(kLibraryResource, CarriedCopies::NewBytes("libRuko.so"));
-            int again = CPatchUpdater(true).Run();
-            EXPECT_TRUE(again == kExitApplied || again == kExitNothingToDo) << again;
-            ExpectAllNewAndNothingLeft(install);
+            ExpectTheNextRunEndsAllNew(install);
         }
         EXPECT_GT(stops, 10);
     }
@@ -185,9 +191,7 @@ TEST(PatchRecovery, AFolderThatCannotBeFlushedIsAnError)
         EXPECT_NE(updater.LastFailure()->reason.find("cannot flush the folder"), std::string::npos)
             << updater.LastFailure()->reason;
         ExpectAllOrNone(install);
-        int again = CPatchUpdater(true).Run();
-        EXPECT_TRUE(again == kExitApplied || again == kExitNothingToDo) << again;
-        ExpectAllNewAndNothingLeft(install);
+        ExpectTheNextRunEndsAllNew(install);
     }
     EXPECT_GT(failures, 3);
 }
