@@ -92,6 +92,15 @@ void ExpectAllNewAndNothingLeft(const FakeInstallation& install)
     EXPECT_EQ(FolderNames(install.InstallFolder()), (std::set<std::string>{"libRuko.so", "ruko"}));
 }
 
+// A fake installation of three old files and its settings.
+struct OldInstallation : FakeInstallation {
+    OldInstallation()
+    {
+        WriteStandardSettings();
+        InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+    }
+};
+
 // The next run ends with every file new, nothing else in the folders.
 void ExpectTheNextRunEndsAllNew(const FakeInstallation& install)
 {
@@ -139,9 +148,7 @@ TEST(PatchRecovery, ARunStoppedAtAnyChangeIsFinishedOrUndoneByTheNext)
         int stops = 0;
         for (int stopAt = 1; stopAt < 200; ++stopAt) {
             SCOPED_TRACE(stopAt);
-            FakeInstallation install;
-            install.WriteStandardSettings();
-            install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+            OldInstallation install;
             CarriedCopies carried;
             int status = RunStoppedAt(stopAt, c.rename);
             if (status != kStoppedStatus) {
@@ -171,9 +178,7 @@ TEST(PatchRecovery, AFolderThatCannotBeFlushedIsAnError)
     int failures = 0;
     for (int failAt = 1; failAt < 50; ++failAt) {
         SCOPED_TRACE(failAt);
-        FakeInstallation install;
-        install.WriteStandardSettings();
-        install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+        OldInstallation install;
         CarriedCopies carried;
         g_foldersLeft = failAt;
         FileCalls calls;
@@ -200,9 +205,7 @@ TEST(PatchRecovery, AFolderThatCannotBeFlushedIsAnError)
 // reported, not an exit with success; the next run removes it.
 TEST(PatchRecovery, AnOldFileThatCannotBeRemovedIsReported)
 {
-    FakeInstallation install;
-    install.WriteStandardSettings();
-    install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+    OldInstallation install;
     CarriedCopies carried;
     FileCalls calls;
     calls.unlink = &RefuseUnlinkOfOldFiles;
@@ -217,9 +220,7 @@ TEST(PatchRecovery, AnOldFileThatCannotBeRemovedIsReported)
 // taken when it tried it): such a file is left alone.
 TEST(PatchRecovery, FilesAJournalNamesButDidNotMakeStay)
 {
-    FakeInstallation install;
-    install.WriteStandardSettings();
-    install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+    OldInstallation install;
     const std::string foreign = install.Editor() + ".new-abcdef";
     WriteBytes(foreign, "someone's file");
     struct stat info {};

@@ -3,6 +3,7 @@
 // must not wait on or read without end, and the configuration folders it
 // may use.
 #include "platform/Registry.h"
+#include "tests/support/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,6 @@ protected:
         char pattern[] = "/tmp/vako-settings-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
-        for (const char* name : {"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME", "HOME"}) {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
         setenv("XDG_CONFIG_DIRS", (m_root + "/machine").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_root + "/user").c_str(), 1);
         fs::create_directories(m_root + "/machine/Korvane Belstraden");
@@ -42,12 +39,6 @@ protected:
     void TearDown() override
     {
         fs::current_path(m_cwd);
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
     }
@@ -64,7 +55,7 @@ protected:
 
     std::string m_root;
     fs::path m_cwd;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    SavedEnvironment m_saved{"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME", "HOME"};
 };
 
 TEST_F(SettingsFiles, FormOfTheFile)
