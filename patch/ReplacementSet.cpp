@@ -208,11 +208,7 @@ std::string CReplacementSet::Stage(const std::string& target, const void* data, 
     bool ok = WriteWhole(fd, data, size) && GiveOldFileTraits(fd, target, old) && m_calls.fsync(fd) == 0;
     int error = errno;
     if (ok && named.empty()) {
-        const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
-        named = MakeUniqueBeside(target, ".new-", [&](const std::string& candidate) {
-            m_journal.RecordStaged(target, candidate, identity);
-            return m_calls.link(unnamed.c_str(), candidate.c_str()) == 0;
-        });
+        named = NameBeside(target, fd, identity);
         if (named.empty()) {
             error = errno;
             ::close(fd);
@@ -227,6 +223,15 @@ std::string CReplacementSet::Stage(const std::string& target, const void* data, 
     if (!ok)
         throw PatchFailure{kPatchWriteFailed, SystemReason(named.empty() ? "a new file beside " + target : named, error)};
     return named;
+}
+
+std::string CReplacementSet::NameBeside(const std::string& target, int fd, FileIdentity identity)
+{
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    return MakeUniqueBeside(target, ".new-", [&](const std::string& candidate) {
+        m_journal.RecordStaged(target, candidate, identity);
+        return m_calls.link(unnamed.c_str(), candidate.c_str()) == 0;
+    });
 }
 
 void CReplacementSet::KeepOldFiles()
@@ -314,7 +319,11 @@ void CReplacementSet::RollBack(size_t committed, std::string& reason)
     try {
         m_journal.RecordUndo();
     } catch (const PatchFailure& failure) {
+        // Unrecorded, putting the old files back could not be told from a
+        // stop halfway through putting the new ones in: the next run
+        // finishes the replacement the journal records instead.
         AddProblem(reason, failure.reason);
+        return;
     }
     m_committed = false;
     for (size_t i = 0; i < committed; ++i) {

@@ -65,6 +65,10 @@ private:
         FileIdentity keptIdentity;
         std::time_t stamp;
     };
+    // Links the open file without a name beside target under a unique
+    // name, each name recorded before it is tried; empty with errno set
+    // when none can be made.
+    std::string NameBeside(const std::string& target, int fd, FileIdentity identity);
     void StampStagedFiles();
     void KeepOldFiles();
     void SyncFolders();
