@@ -17,8 +17,10 @@ CString ReadFileVersionText(const std::string& path)
     if (fd < 0)
         return CString();
     // The record is read through the open file: its name is plain ASCII in
-    // any code page, and it is the file just checked.
-    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    // any code page, and it is the file just checked (by its own name only
+    // where /proc is not there).
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
+    const std::string opened = ::access(descriptor.c_str(), R_OK) == 0 ? descriptor : Utf8ToAnsi(path);
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(opened.c_str(), &handle);
     std::vector<char> block(size + 1, 0);
