@@ -156,6 +156,9 @@ TEST(PatchRecovery, ARunStoppedAtAnyChangeIsFinishedOrUndoneByTheNext)
                 break;
             }
             ++stops;
+            // A run stopped while it finishes or undoes the stopped one
+            // leaves it to the next in turn.
+            RunStoppedAt(stopAt % 7 + 1, &StoppingRename);
             // The next run first finishes or undoes the stopped one, even
             // when it then fails for want of a carried copy.
             carried.Remove(kLibraryResource);
