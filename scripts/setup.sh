@@ -14,6 +14,7 @@ packages=(
   ibus ibus-mozc
   chromium
   poppler-utils
+  strace
   libreoffice-writer-nogui
 )
 
