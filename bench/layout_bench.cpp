@@ -18,6 +18,7 @@
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CFontDefaults.h"
+#include "model/NodePoolStats.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/qt/QtFontEngine.h"
 
@@ -81,7 +82,8 @@ std::vector<Run> ParagraphRuns(int index)
     return runs;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// The general heap and the node pool's share of it.
+size_t HeapInUse() { return mallinfo2().uordblks + node_pool::BytesInUse(); }
 
 struct Counts {
     long characters = 0, paragraphs = 0, lines = 0, pages = 0;

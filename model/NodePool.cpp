@@ -1,9 +1,10 @@
 #include "model/NodePool.h"
+#include "model/NodePoolStats.h"
 
 #include <sys/mman.h>
 
 #include <array>
-#include <cstdlib>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -21,6 +22,7 @@ namespace node_pool {
 
 void* Allocate(std::size_t size) { return ::operator new(size); }
 void Release(void* storage, std::size_t) noexcept { ::operator delete(storage); }
+std::size_t BytesInUse() { return 0; }
 
 #else
 
@@ -42,15 +44,17 @@ public:
         const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
         const std::size_t bytes = (cls + 1) * kGrain;
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (FreeSlot* slot = m_free[cls]) {
-            m_free[cls] = slot->next;
-            return slot;
+        void* storage = m_free[cls];
+        if (storage) {
+            m_free[cls] = m_free[cls]->next;
+        } else {
+            if (m_left < bytes)
+                NewBlock();
+            storage = m_next;
+            m_next += bytes;
+            m_left -= bytes;
         }
-        if (m_left < bytes)
-            NewBlock();
-        void* storage = m_next;
-        m_next += bytes;
-        m_left -= bytes;
+        m_inUse += bytes;
         return storage;
     }
 
@@ -58,6 +62,7 @@ public:
     {
         const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_inUse -= (cls + 1) * kGrain;
         auto* slot = static_cast<FreeSlot*>(storage);
         slot->next = m_free[cls];
         m_free[cls] = slot;
@@ -68,20 +73,38 @@ private:
     // pooled object.
     void NewBlock()
     {
-        void* block = std::aligned_alloc(kBlockBytes, kBlockBytes);
-        if (!block)
+        // Mapped apart from the general heap, aligned to the block size
+        // (twice the size mapped, the rest unmapped again), so that the
+        // system may back it with huge pages where it gives them on
+        // request: one fault per 2 MiB instead of one per 4 KiB.
+        void* mapped = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
             throw std::bad_alloc();
-        // Huge pages where the system gives them on request: one fault per
-        // 2 MiB instead of one per 4 KiB.
+        char* start = static_cast<char*>(mapped);
+        char* block = start + (kBlockBytes - reinterpret_cast<std::uintptr_t>(start) % kBlockBytes) % kBlockBytes;
+        if (block > start)
+            munmap(start, static_cast<std::size_t>(block - start));
+        if (char* end = block + kBlockBytes; end < start + 2 * kBlockBytes)
+            munmap(end, static_cast<std::size_t>(start + 2 * kBlockBytes - end));
         madvise(block, kBlockBytes, MADV_HUGEPAGE);
-        m_next = static_cast<char*>(block);
+        m_next = block;
         m_left = kBlockBytes;
     }
+
+public:
+    std::size_t InUse()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_inUse;
+    }
+
+private:
 
     std::mutex m_mutex;
     std::array<FreeSlot*, kClasses> m_free{};
     char* m_next = nullptr;
     std::size_t m_left = 0;
+    std::size_t m_inUse = 0; // bytes of the objects handed out and not given back
 };
 
 Pool& ThePool()
@@ -99,6 +122,8 @@ void* Allocate(std::size_t size)
         return ::operator new(size);
     return ThePool().Take(size);
 }
+
+std::size_t BytesInUse() { return ThePool().InUse(); }
 
 void Release(void* storage, std::size_t size) noexcept
 {
