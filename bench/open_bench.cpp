@@ -20,6 +20,7 @@
 #include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
 #include "model/CInstalledFontList.h"
+#include "model/NodePoolStats.h"
 #include "elements/CQVXMLNode.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
@@ -147,13 +148,14 @@ void WriteUtf16(const std::filesystem::path& path, const std::string& body)
 // holds, in bytes; pages receives its laid-out pages.
 size_t OpenedHeap(const std::string& path, CDC& dc, CEditMapper& mapper, long& pages)
 {
-    const size_t before = mallinfo2().uordblks;
+    // The node pool's blocks lie outside the general heap's figures.
+    const size_t before = mallinfo2().uordblks + node_pool::BytesInUse();
     auto root = std::make_unique<CEditPrint>();
     if (LoadPrintFile(root.get(), path.c_str()) != 1)
         return 0;
     LayoutWorksheet(*root, &dc, &mapper);
     pages = root->GetPageCount();
-    return mallinfo2().uordblks - before;
+    return mallinfo2().uordblks + node_pool::BytesInUse() - before;
 }
 
 // The benchmark worksheet grown to kRealPages pages with points labels,
