@@ -116,7 +116,7 @@ TEST_F(BankConnection, RejectedStatementsAreShownAndReturnZero)
 TEST_F(BankConnection, PartFieldsAndKeyLevels)
 {
     _RecordsetPtr rs;
-    ASSERT_EQ(db->OpenTable(rs, "WHERE M40MKEY=11 AND M40MSEQ=0", 40, 0, 1), 1);
+    ASSERT_EQ(db->OpenTable(rs, CString(("WHERE M40MKEY=" + std::to_string(MainQuestionKey(11)) + " AND M40MSEQ=0").c_str()), 40, 0, 1), 1);
     ASSERT_EQ(rs->GetRecordCount(), 1);
     EXPECT_EQ(db->GetPartData(rs, 0, 40).ToAnsi().rfind("<dno/><sp>", 0), 0u);
     EXPECT_EQ(db->GetPartData(rs, 2, 40).ToAnsi(), "");
