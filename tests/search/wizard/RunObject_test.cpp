@@ -47,19 +47,36 @@ TEST_F(WizardRun, ClosingAFreshSearchAtOnceGivesOneAndReleasesEveryServiceInOrde
 
 TEST_F(WizardRun, APathManagerFailureIsShownAndNothingAfterItIsMade)
 {
-    // No installation folder in the settings.
-    WriteMachineSettings("MdbPath=" + SampleBank() + "\n");
-    std::vector<std::string> events;
-    CRukoSMain::SetReleaseObserver([&](const char* name) {
-        events.push_back(std::string("release ") + name);
-    });
-    m_dialogs.QueueStep([](CDialog&) { ADD_FAILURE() << "the wizard opened"; });
-    const int result = RunSearchProc(nullptr, nullptr, 3);
-    EXPECT_EQ(result, 0);
-    ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
-    EXPECT_EQ(events, std::vector<std::string>{"release path manager"});
-    EXPECT_TRUE(m_dialogs.Shown().empty());
+    struct Case {
+        std::string settings;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"MdbPath=" + SampleBank() + "\n", "レジストリの値が見つかりません。"},  // no installation folder
+        {"InstPath=" + m_root + "/inst/\nMdbPath=" + m_root + "/no-bank\n", "データファイルが見つかりません。"},
+    };
+    // The library's boxes carry the product's name, the caller's own
+    // boxes keep theirs.
+    const std::string callersCaption = vako::ui::AfxMessageBoxCaption();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        m_boxes.Clear();
+        WriteMachineSettings(test.settings);
+        std::vector<std::string> events;
+        CRukoSMain::SetReleaseObserver([&](const char* name) {
+            events.push_back(std::string("release ") + name);
+        });
+        m_dialogs.QueueStep([](CDialog&) { ADD_FAILURE() << "the wizard opened"; });
+        const int result = RunSearchProc(nullptr, nullptr, 3);
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, test.text);
+        EXPECT_EQ(m_boxes.Shown()[0].caption, "ソルヴァロ");
+        EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
+        EXPECT_EQ(events, std::vector<std::string>{"release path manager"});
+        EXPECT_TRUE(m_dialogs.Shown().empty());
+        EXPECT_EQ(vako::ui::AfxMessageBoxCaption(), callersCaption);
+    }
 }
 
 TEST_F(WizardRun, TwoCallsInOneProcessBothWorkAndACallDuringARunIsRefused)
