@@ -321,6 +321,30 @@ TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
     EXPECT_NE(std::find(Messages().begin(), Messages().end(), "ファイルの読込に失敗しました。"), Messages().end());
 }
 
+TEST_F(EditorShell, TemporaryOpenRemovesTheWizardsFolderItEmptied)
+{
+    // The wizard hands a print over alone in a folder of its own; a folder
+    // of another name, or one that still holds a file, stays.
+    struct Case {
+        std::string folder;
+        bool withOtherFile;
+        bool removed;
+    };
+    for (const Case& test : {Case{"qvpAb12Cd", false, true}, Case{"qvpEf34Gh", true, false},
+             Case{"prints", false, false}}) {
+        SCOPED_TRACE(test.folder);
+        fs::create_directories(m_home / test.folder);
+        const std::string print = CopyFixture("editor.qvp", test.folder + "/qvp123456.tmp");
+        for (const char* side : {"editor-01.png", "editor-02.bin"})
+            CopyFixture(side, test.folder + "/" + side);
+        if (test.withOtherFile)
+            CopyFixture("1234-0-01.png", test.folder + "/1234-0-01.png");
+        ASSERT_TRUE(Start({"-k1", print}));
+        EXPECT_FALSE(fs::exists(print));
+        EXPECT_EQ(fs::exists(m_home / test.folder), !test.removed);
+    }
+}
+
 TEST_F(EditorShell, ConversionsEndWithTheirExitCodes)
 {
     std::string input = CopyFixture("editor.qvp", "convert.qvp");
