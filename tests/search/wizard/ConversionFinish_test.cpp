@@ -68,7 +68,7 @@ TEST_F(ConversionFinish, ThreePatternsBecomeThreeNumberedHtmlPages)
     });
     EXPECT_TRUE(stayed);
     ASSERT_EQ(m_files.Shown().size(), 1u);
-    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.htm");
+    EXPECT_TRUE(m_files.Shown()[0].fileName.ends_with("/無題.htm"));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "データファイルの変換が完了しました。");
     EXPECT_TRUE(m_boxes.Shown()[0].type & MB_ICONINFORMATION);
@@ -141,7 +141,7 @@ TEST_F(ConversionFinish, WordAndIchitaroWriteNumberedDocuments)
         main.CloseWizard();
     });
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"データファイルの変換が完了しました。"});
-    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.odt");
+    EXPECT_TRUE(m_files.Shown()[0].fileName.ends_with("/無題.odt"));
     for (const char* name : {"test_01.odt", "test_02.odt"})
         EXPECT_TRUE(std::filesystem::exists(m_root + "/out/" + name)) << name;
 }
