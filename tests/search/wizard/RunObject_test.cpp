@@ -53,7 +53,8 @@ TEST_F(WizardRun, APathManagerFailureIsShownAndNothingAfterItIsMade)
     };
     const Case cases[] = {
         {"MdbPath=" + SampleBank() + "\n", "レジストリの値が見つかりません。"},  // no installation folder
-        {"InstPath=" + m_root + "/inst/\nMdbPath=" + m_root + "/no-bank\n", "データファイルが見つかりません。"},
+        {"InstPath=" + m_root + "/inst/\nEditPath=" + m_root + "/editor\nMdbPath=" + m_root + "/no-bank\n",
+         "データファイルが見つかりません。"},
     };
     // The library's boxes carry the product's name, the caller's own
     // boxes keep theirs.
