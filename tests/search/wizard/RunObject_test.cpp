@@ -2,6 +2,7 @@
 // what the caller gets back when the wizard is closed or something fails.
 #include "WizardFixture.h"
 
+#include "platform/ui/Shell.h"
 #include "search/PathManager.h"
 #include "search/wizard/WizardFrame.h"
 
@@ -133,6 +134,42 @@ TEST_F(WizardRun, TheLibraryExportsItsThreeEntryPoints)
     // Nothing of its window layer is shared with the program that loads it.
     EXPECT_EQ(dlsym(library, "_ZN4CWnd13DestroyWindowEv"), nullptr);
     dlclose(library);
+}
+
+} // namespace
+
+namespace {
+
+// The guide's page each Help press or F1 asks the desktop for: the page of
+// the step shown.
+TEST_F(WizardRun, HelpAndF1OpenTheGuideAtThePageOfTheStep)
+{
+    std::vector<std::string> asked;
+    vako::ui::SetAddressOpener([&](const std::string& address) {
+        asked.push_back(address);
+        return true;
+    });
+    RunWizard([](CRukoSDlg& main) {
+        CWizardDlgBase* bottom = main.GetBar(1);
+        ASSERT_NE(bottom, nullptr);
+        Click(*bottom, ruko::IDC_BOTTOM_HELP);
+        PickRow(BookPage(main).GetList(), 0);
+        main.GoToStep(1);
+        MSG f1{&main, WM_KEYDOWN, VK_F1, 0};
+        EXPECT_TRUE(main.PreTranslateMessage(&f1));
+        main.GoToStep(4);
+        Click(*bottom, ruko::IDC_BOTTOM_HELP);
+        main.CloseWizard();
+    });
+    vako::ui::SetAddressOpener(nullptr);
+    ASSERT_EQ(asked.size(), 3u);
+    const char* const pages[] = {"/share/vako/help/wizard-textbook.html", "/share/vako/help/wizard-conditions.html",
+        "/share/vako/help/wizard-output.html"};
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].rfind("file:///", 0), 0u) << asked[i];
+        EXPECT_TRUE(asked[i].ends_with(pages[i])) << asked[i];
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 } // namespace
