@@ -7,6 +7,8 @@
 // has finished that paint; with VAKO_PROBE_EXIT=1 it then ends the process.
 // Unlike the editor's first-paint probe it answers no dialog: the wizard
 // is one.
+#include "ProbeClock.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -47,12 +49,7 @@ protected:
 private:
     void Report()
     {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        char line[64];
-        const int length = std::snprintf(line, sizeof line, "%.3f %d\n",
-                                         static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6, getpid());
-        if (write(m_fd, line, static_cast<size_t>(length)) < 0 || m_exit)
+        if (!WriteProbeClock(m_fd, true) || m_exit)
             _exit(0);
     }
 
