@@ -7,6 +7,8 @@
 // (CLOCK_MONOTONIC, milliseconds) to the file descriptor VAKO_PROBE_FD as
 // soon as the event loop has finished that paint, and ends the program at
 // once.
+#include "ProbeClock.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -46,17 +48,7 @@ protected:
     }
 
 private:
-    void Report()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        char line[64];
-        const int length = std::snprintf(line, sizeof line, "%.3f\n",
-                                         static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6);
-        if (write(m_fd, line, static_cast<size_t>(length)) < 0)
-            _exit(2);
-        _exit(0);
-    }
+    void Report() { _exit(WriteProbeClock(m_fd, false) ? 0 : 2); }
 
     QString m_title;
     int m_fd;

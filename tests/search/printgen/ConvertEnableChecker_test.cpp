@@ -141,3 +141,23 @@ TEST(ConvertEnableChecker, TheEditorsRecordOfItsServersRegistersThem)
     }
     unsetenv("XDG_CONFIG_HOME");
 }
+
+// A fresh installation records the editor in the machine's settings: the
+// kinds are offered before the editor has ever run for this user.
+TEST(ConvertEnableChecker, TheInstallationsRecordRegistersTheServers)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    setenv("XDG_CONFIG_HOME", folder.FileUtf8("home").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (folder.FileUtf8("other") + ":" + folder.FileUtf8("etc/xdg")).c_str(), 1);
+    const std::string program = folder.FileUtf8("vako");
+    WriteProgram(program, "2.1.0");
+    std::filesystem::create_directories(folder.FileUtf8("etc/xdg/Korvane Belstraden"));
+    std::ofstream(folder.FileUtf8("etc/xdg/Korvane Belstraden/Vako.conf"))
+        << "[Servers]\nWord.Application=" << program << "\nJXW.Application=" << program << "\n";
+    ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
+    EXPECT_TRUE(checker.IsEnabled(0));
+    EXPECT_TRUE(checker.IsEnabled(1));
+    unsetenv("XDG_CONFIG_DIRS");
+    unsetenv("XDG_CONFIG_HOME");
+}

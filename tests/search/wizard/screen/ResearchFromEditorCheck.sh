@@ -134,4 +134,25 @@ echo "questions: $q1| $q2"
 [ "$(wc -w <<< "$q2")" = 6 ] || fail "the second merge holds $(wc -w <<< "$q2") questions, not 6"
 # Everything of the first merge is still there, in its order.
 for q in $q1; do grep -qw "$q" <<< "$q2" || fail "question $q was lost"; done
-echo "re-search from the editor: merged twice"
+
+# 5. One Ctrl+Z gives back the worksheet of the first merge, typed text
+# and all.
+saved_at() { stat -c %.9Y "$work/merged.qvb"; }
+wait_for_save() {
+    for _ in $(seq 1 100); do
+        [ "$(saved_at)" != "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers ctrl+z
+before=$(saved_at)
+xdotool key --clearmodifiers ctrl+s
+wait_for_save "$before" || fail "the worksheet was not saved after the undo within 10 s"
+shot undone
+undone=$(questions "$(ids_of "$work/merged.qvb")")
+echo "after Ctrl+Z: $undone"
+[ "$undone" = "$q1" ] || fail "Ctrl+Z after the second merge gives $undone, not $q1"
+python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's text is lost after the undo"
+echo "re-search from the editor: merged twice, the second merge undone"
