@@ -16,18 +16,15 @@ constexpr int kFirstMajorWithConversion = 2;
 constexpr int kFirstEarlyMinorWithConversion = 92;
 }
 
-BOOL ExternalEditorChecker::IsProgIdRegistered(LPCSTR progId) const
+namespace {
+
+// The editor program a settings hive records as serving progId, when that
+// program is there.
+bool RecordsServingEditor(HKEY hive, LPCSTR progId)
 {
-    if (!progId)
-        return FALSE;
-    if (IsAutomationServerRegistered(progId))
-        return TRUE;
-    // The word processors are served inside the editor program, which
-    // records its path under its settings' "Servers" each time it starts.
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvane Belstraden\\Vako\\Servers", 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
-        return FALSE;
+    if (RegOpenKeyExA(hive, "Software\\Korvane Belstraden\\Vako\\Servers", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     std::vector<char> path(4096, '\0');
     DWORD size = DWORD(path.size());
     const bool recorded = RegQueryValueExA(key, progId, nullptr, nullptr, reinterpret_cast<BYTE*>(path.data()),
@@ -35,6 +32,21 @@ BOOL ExternalEditorChecker::IsProgIdRegistered(LPCSTR progId) const
     RegCloseKey(key);
     struct stat info {};
     return recorded && path[0] == '/' && stat(AnsiToUtf8(path.data()).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+BOOL ExternalEditorChecker::IsProgIdRegistered(LPCSTR progId) const
+{
+    if (!progId)
+        return FALSE;
+    if (IsAutomationServerRegistered(progId))
+        return TRUE;
+    // The word processors are served inside the editor program, which
+    // records its path under its settings' "Servers" each time it starts;
+    // an installation records its editor in the machine's settings, so
+    // the servers are known before the user first starts the editor.
+    return RecordsServingEditor(HKEY_CURRENT_USER, progId) || RecordsServingEditor(HKEY_LOCAL_MACHINE, progId);
 }
 
 BOOL ConvertEnableChecker::IsEnabled(int kind)
