@@ -167,10 +167,13 @@ private:
 
 void BuildWorksheet(CEditPrint& root)
 {
-    // B4 landscape (hundredths of a millimetre), the margins of a printed
-    // test paper.
-    root.SetPageSize(36400, 25700);
-    root.SetMargins(1400, 1200, 1300, 1100);
+    // B4 landscape with the margins of a printed test paper (12, 11, 14
+    // and 13 mm at the top, bottom, left and right of the sheet), in
+    // hundredths of a millimetre. A vertical worksheet holds its page
+    // turned a quarter: its width is the sheet's height and its margins
+    // turn with it.
+    root.SetPageSize(25700, 36400);
+    root.SetMargins(1100, 1400, 1200, 1300);
     root.DeleteAllChildren();
     VerticalSheet sheet(root);
 
