@@ -30,10 +30,10 @@ command -v debootstrap > /dev/null || apt-get install -y -qq debootstrap > /dev/
 # The host's mirrors of bookworm and of its security updates.
 sources_of() {
     {
-        cat /etc/apt/sources.list.d/*.sources 2>/dev/null
+        cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true
         echo
         sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) \([^ ]*\) .*/URIs: \2\nSuites: \3\n/p' \
-            /etc/apt/sources.list 2>/dev/null
+            /etc/apt/sources.list 2>/dev/null || true
     } | awk -v suite="$1" '
         /^URIs:/ { uri = $2 }
         /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) found = found ? found : uri }
