@@ -36,12 +36,16 @@ fi
 if [ -z "$in_place" ]; then
     # The machine seen through an overlay whose changes live in memory and
     # go with the namespace; the sources and the build are bound in.
-    exec unshare -m --propagation private bash -c '
+    # Where no such view can be made (no overlay file system), the test
+    # installs onto the machine itself.
+    status=0
+    unshare -m --propagation private true 2>/dev/null || status=75
+    [ "$status" = 75 ] || unshare -m --propagation private bash -c '
         set -euo pipefail
         here=$1 build=$2 view=$(mktemp -d)
-        mount -t tmpfs tmpfs "$view"
+        mount -t tmpfs tmpfs "$view" || exit 75
         mkdir -p "$view/upper" "$view/work" "$view/root"
-        mount -t overlay overlay -o "lowerdir=/,upperdir=$view/upper,workdir=$view/work" "$view/root"
+        mount -t overlay overlay -o "lowerdir=/,upperdir=$view/upper,workdir=$view/work" "$view/root" || exit 75
         mount -t proc proc "$view/root/proc"
         for folder in /sys /dev /dev/pts /dev/shm "$here" "$build"; do
             [ -d "$folder" ] || continue
@@ -49,7 +53,9 @@ if [ -z "$in_place" ]; then
             mount --bind "$folder" "$view/root$folder"
         done
         exec chroot "$view/root" bash "$here/scripts/package-test.sh" --in-place "$build"
-    ' package-test "$here" "$build"
+    ' package-test "$here" "$build" || status=$?
+    [ "$status" = 75 ] || exit "$status"
+    echo "package-test: no copy-on-write view of the machine can be made; installing onto it" >&2
 fi
 
 rm -rf "$build/packages" "$out"
