@@ -56,9 +56,9 @@ if [ "${1:-}" = --on-display ]; then
 
     # The editor saves a print package (a cabinet holding the print file
     # worksheet.qvp and its pictures); the print file is taken out of it.
-    save_worksheet_as "$frame" "$editor" "$out/worksheet.qvb" || fail "the editor did not save worksheet.qvb"
+    save_worksheet_as "$frame" "$editor" "$out/worksheet.qvb" step-6-save.png ||
+        fail "the editor did not save worksheet.qvb"
     frame=$(wait_for_window "worksheet.qvb - $caption" "$editor")
-    picture step-6-saved.png
     gcab -x -C "$out" "$out/worksheet.qvb" > /dev/null
     [ -s "$out/worksheet.qvp" ] || fail "worksheet.qvb holds no worksheet.qvp"
 
@@ -85,9 +85,10 @@ if [ "${1:-}" = --on-display ]; then
     sleep 1
 
     # The ファイル menu's item $1 (counted from 0), saved under $3 in the
-    # dialog titled $2; a warning box on the way is answered with Return.
+    # dialog titled $2 (pictured as $4); a warning box on the way is
+    # answered with Return.
     export_through_menu() {
-        local item=$1 title=$2 target=$3 box
+        local item=$1 title=$2 target=$3 shot=$4 box
         rm -f "$target"
         xdotool windowfocus --sync "$frame" 2>/dev/null || true
         xdotool key --clearmodifiers alt+f
@@ -103,17 +104,16 @@ if [ "${1:-}" = --on-display ]; then
         xdotool windowfocus --sync "$box" 2>/dev/null || true
         xdotool key --clearmodifiers ctrl+a
         xdotool type --delay 5 "$target"
+        picture "$shot"
         xdotool key Return
         for _ in $(seq 1 300); do [ -s "$target" ] && break; sleep 0.1; done
         [ -s "$target" ] || fail "the editor wrote no $target"
         sleep 1
     }
-    export_through_menu 4 "HTML形式で保存" "$out/worksheet.html"
-    picture step-8-html.png
-    export_through_menu 5 "Word形式で保存" "$out/worksheet.docx"
-    picture step-9-word.png
-    export_through_menu 6 "一太郎形式で保存" "$out/worksheet.odt"
-    picture step-10-ichitaro.png
+    export_through_menu 4 "HTML形式で保存" "$out/worksheet.html" step-8-html.png
+    export_through_menu 5 "Word形式で保存" "$out/worksheet.docx" step-9-word.png
+    export_through_menu 6 "一太郎形式で保存" "$out/worksheet.odt" step-10-ichitaro.png
+    picture step-11-done.png
 
     kill "$editor"
     editor=""
@@ -151,4 +151,4 @@ export HOME="$out/home"
 grab=$(find build/tests -name vako-screen-grab -type f -perm -u+x | head -n 1)
 bash tests/support/OnDisplay.sh -- bash "$0" --on-display "$here/$grab"
 echo "The worksheet made from the sample bank, and a screenshot of each step:"
-ls -l "$out"/worksheet.* "$out"/step-*.png
+ls -lv "$out"/worksheet.* "$out"/step-*.png

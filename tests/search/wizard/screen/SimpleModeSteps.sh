@@ -112,8 +112,8 @@ wait_for_editor_frame() {
 }
 
 # Saves the worksheet of editor process $2 (frame $1) with Ctrl+S under the
-# path $3 typed into its save dialog; waits until the frame is captioned
-# with the file's name.
+# path $3 typed into its save dialog (pictured as $4 when given); waits
+# until the frame is captioned with the file's name.
 save_worksheet_as() {
     local frame=$1 pid=$2 target=$3 dialog
     xdotool windowfocus --sync "$frame" 2>/dev/null || true
@@ -123,6 +123,7 @@ save_worksheet_as() {
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 5 "$target"
+    [ -z "${4:-}" ] || picture "$4"
     xdotool key Return
     wait_for_window "$(basename "$target") - ソルヴァロ　英語 - 問題作成エディタ" "$pid" > /dev/null
 }
