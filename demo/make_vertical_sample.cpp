@@ -9,6 +9,7 @@
 #include "elements/CFoBuildContext.h"
 #include "elements/CQVXMLNode.h"
 #include "elements/ElementVocabulary.h"
+#include "demo/WorksheetParts.h"
 #include "formula/CEditKan.h"
 #include "formula/CEditKunten.h"
 #include "formula/CEditRuby.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr LONG kTextHeight = -371; // 10.5 pt
 constexpr LONG kKanbunHeight = -494; // 14 pt: the passage stands out
 
 // One kanbun character with its kunten.
@@ -45,33 +45,9 @@ struct KanbunChar {
     const char16_t* punctuation; // 、。
 };
 
-class VerticalSheet {
+class VerticalSheet : public WorksheetParts {
 public:
-    explicit VerticalSheet(CEditPrint& root) : m_root(root)
-    {
-        m_textFont = GetDefaultTextFont(TRUE);
-        m_asciiFont = GetDefaultAsciiFont(TRUE);
-        m_textFont.lfHeight = m_asciiFont.lfHeight = kTextHeight;
-    }
-
-    // Characters before the paragraph's line end (ASCII in the ASCII
-    // face); '\n' ends a line.
-    void AddText(CEditContainer& paragraph, std::u16string_view text, LONG height = kTextHeight) const
-    {
-        for (char16_t c : text) {
-            CEditNode* node = nullptr;
-            if (c == u'\n') {
-                node = new CEditCR;
-            } else {
-                auto* ch = new CEditChar(static_cast<WCHAR>(c));
-                ch->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
-                ch->m_logFont.lfHeight = height;
-                node = ch;
-            }
-            node->m_logFont.lfHeight = height;
-            InsertBeforeEnd(paragraph, node);
-        }
-    }
+    explicit VerticalSheet(CEditPrint& root) : WorksheetParts(root, true, CEditQuestionNumber::kStyleKanjiParen) {}
 
     // A word with its reading above it (to its right in vertical writing).
     void AddRuby(CEditContainer& paragraph, std::u16string_view base, std::u16string_view reading) const
@@ -111,33 +87,12 @@ public:
         InsertBeforeEnd(paragraph, block);
     }
 
-    // A paragraph of the given part of question mainNo (subNo 0: the main
-    // question itself), with its number when it is a question text.
-    CEditSentence& AddPart(LONG mainNo, LONG subNo, LONG part, std::u16string_view text = {})
+    // A sub-question with its answer field (a bracket to write in), answer
+    // and explanation.
+    void AddSubQuestion(LONG mainNo, LONG subNo, std::u16string_view question, std::u16string_view answer,
+                        std::u16string_view explanation)
     {
-        auto* paragraph = new CEditSentence;
-        paragraph->m_nMainQuestionNo = mainNo;
-        paragraph->m_nSubQuestionNo = subNo;
-        paragraph->m_nPartKind = part;
-        paragraph->InitContent();
-        if (part == CEditSentence::kPartQuestion)
-            paragraph->InsertChildAt(0, subNo == 0
-                                            ? static_cast<CEditNode*>(new CEditDmonno(CEditQuestionNumber::kStyleFramed))
-                                            : new CEditMonno(CEditQuestionNumber::kStyleKanjiParen));
-        AddText(*paragraph, text);
-        m_root.AppendChild(paragraph);
-        return *paragraph;
-    }
-
-    // A sub-question with its answer field, answer and explanation.
-    CEditSentence& AddSubQuestion(LONG mainNo, LONG subNo, std::u16string_view question, std::u16string_view answer,
-                                  std::u16string_view explanation)
-    {
-        CEditSentence& text = AddPart(mainNo, subNo, CEditSentence::kPartQuestion, question);
-        AddPart(mainNo, subNo, CEditSentence::kPartAnswerField, u"［　　　　　　　　　　　　　　　　　　　］");
-        AddPart(mainNo, subNo, CEditSentence::kPartAnswer, answer);
-        AddPart(mainNo, subNo, CEditSentence::kPartExplanation, explanation);
-        return text;
+        AddQuestion(mainNo, subNo, question, u"［　　　　　　　　　　　　　　　　　　　］", answer, explanation);
     }
 
 private:
@@ -160,9 +115,6 @@ private:
         container.AppendChild(lineEnd);
     }
 
-    CEditPrint& m_root;
-    LOGFONTA m_textFont{};
-    LOGFONTA m_asciiFont{};
 };
 
 void BuildWorksheet(CEditPrint& root)
@@ -177,19 +129,19 @@ void BuildWorksheet(CEditPrint& root)
     root.DeleteAllChildren();
     VerticalSheet sheet(root);
 
-    CEditSentence& first = sheet.AddPart(1, 0, CEditSentence::kPartQuestion, u"次の文章を読んで、後の問いに答えなさい。\n　");
-    sheet.AddText(first, u"私たちのクラスでは、毎朝");
+    CEditSentence& first = *sheet.AddPart(1, 0, CEditSentence::kPartQuestion, u"次の文章を読んで、後の問いに答えなさい。\n　");
+    sheet.AddText(first, u"私たちのクラスでは、毎朝", true);
     sheet.AddRuby(first, u"英単語", u"えいたんご");
-    sheet.AddText(first, u"を十個ずつ覚えることにしている。先生は「");
+    sheet.AddText(first, u"を十個ずつ覚えることにしている。先生は「", true);
     sheet.AddRuby(first, u"継続", u"けいぞく");
-    sheet.AddText(first, u"は力なり」とよく言う。今朝の単語は apple, library, yesterday だった。");
+    sheet.AddText(first, u"は力なり」とよく言う。今朝の単語は apple, library, yesterday だった。", true);
     sheet.AddSubQuestion(1, 1, u"「毎朝」の読みを、ひらがなで書きなさい。", u"まいあさ",
                          u"「毎」は「まい」、「朝」は「あさ」と読む。");
     sheet.AddSubQuestion(1, 2, u"次の英文を日本語に訳しなさい。\n　I study English every morning.",
                          u"私は毎朝、英語を勉強します。", u"every morning は「毎朝」。");
 
-    CEditSentence& second = sheet.AddPart(2, 0, CEditSentence::kPartQuestion,
-                                          u"次の漢文を読んで、後の問いに答えなさい。\n　");
+    CEditSentence& second = *sheet.AddPart(2, 0, CEditSentence::kPartQuestion,
+                                           u"次の漢文を読んで、後の問いに答えなさい。\n　");
     // 学びて時に之を習ふ、亦た説ばしからずや。
     const KanbunChar passage[] = {
         {u'学', u"ビテ", nullptr, nullptr}, {u'而', nullptr, nullptr, nullptr},
