@@ -29,9 +29,8 @@ if [ "${1:-}" = --on-display ]; then
     launcher_pid="" editor=""
     finish() {
         local status=$?
-        [ -n "$editor" ] && kill "$editor" 2>/dev/null || true
-        [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
-        wait 2>/dev/null || true
+        editors=(${editor:+"$editor"})
+        end_started_programs
         exit $status
     }
     trap finish EXIT

@@ -16,14 +16,14 @@
 set -euo pipefail
 prefix=$1 out=$2 grab=${3:-true}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../search/wizard/screen/SimpleModeSteps.sh
+source "$here/../search/wizard/screen/SimpleModeSteps.sh"
 work=$(mktemp -d)
 launcher_pid=""
 editors=()
 finish() {
     local status=$?
-    for pid in "${editors[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    end_started_programs
     rm -rf "$work"
     exit $status
 }
@@ -49,9 +49,6 @@ conf="$settings/Korvane Belstraden/Ruko.conf"
 [ -f "$conf" ] || fail "no machine settings $conf"
 folder=$(sed -n 's/^EditPath=//p' "$conf")
 [ -x "$folder/vako" ] || fail "the settings' EditPath $folder holds no editor"
-
-# shellcheck source=../search/wizard/screen/SimpleModeSteps.sh
-source "$here/../search/wizard/screen/SimpleModeSteps.sh"
 
 "$prefix/bin/ruko" &
 launcher_pid=$!

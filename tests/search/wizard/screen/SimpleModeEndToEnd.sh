@@ -27,14 +27,14 @@ fi
 shift
 launcher=$1 library=$2 builder=$3 grab=$4 vako=$5 clock=$6 reader=$7 out=$8
 editor_folder=$(cd "$(dirname "$vako")" && pwd)
+# shellcheck source=SimpleModeSteps.sh
+source "$(dirname "$0")/SimpleModeSteps.sh"
 work=$(mktemp -d)
 launcher_pid=""
 editors=()
 finish() {
     local status=$?
-    for pid in "${editors[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    end_started_programs
     rm -rf "$work"
     exit $status
 }
@@ -60,9 +60,6 @@ CONF
 export XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
 export HOME="$work/home" TMPDIR="$work/tmp"
 unset QT_QPA_PLATFORM
-
-# shellcheck source=SimpleModeSteps.sh
-source "$(dirname "$0")/SimpleModeSteps.sh"
 
 VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="$clock" "$work/inst/ruko" &
 launcher_pid=$!

@@ -33,6 +33,15 @@ next_step() { click 560 562; sleep 0.7; }
 close_wizard() { xdotool mousemove --window "$wizard" 705 576 click 1; }
 picture() { sleep 0.4; "$grab" "$out/$1"; }
 
+# Ends what a check started and left running: the editors ($editors) and
+# the launcher ($launcher_pid).
+end_started_programs() {
+    local pid
+    for pid in "${editors[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -z "${launcher_pid:-}" ] || kill "$launcher_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+
 # Waits for the wizard (20 s) and sets $wizard.
 find_wizard() {
     wizard=$(wait_for_window "ソルヴァロ - 英語" "" 200) || return 1
