@@ -114,10 +114,9 @@ if [ "${1:-}" = --on-display ]; then
     export_through_menu 6 "一太郎形式で保存" "$out/worksheet.odt" step-10-ichitaro.png
     picture step-11-done.png
 
-    kill "$editor"
+    end_editor "$editor" || true
     editor=""
-    close_wizard
-    wait "$launcher_pid" || true
+    close_wizard_and_wait "$launcher_pid" || true
     launcher_pid=""
     exit 0
 fi

@@ -68,13 +68,11 @@ picture installed-5-editor.png
 save_worksheet_as "$frame" "$pid" "$out/installed.qvb" || fail "the editor did not save $out/installed.qvb"
 [ "$(head -c 4 "$out/installed.qvb")" = MSCF ] || fail "installed.qvb is no print package"
 
-kill "$pid"
+end_editor "$pid" || fail "the editor did not end"
 editors=()
-close_wizard
-status=0
-wait "$launcher_pid" || status=$?
+close_wizard_and_wait "$launcher_pid" || fail "the wizard did not close"
 launcher_pid=""
-[ "$status" = 1 ] || fail "the launcher ended with $status, not 1"
+[ "$launcher_status" = 1 ] || fail "the launcher ended with $launcher_status, not 1"
 
 status=0
 "$prefix/bin/ostrel" /s || status=$?

@@ -42,6 +42,35 @@ end_started_programs() {
     wait 2>/dev/null || true
 }
 
+# Ends editor process $1 and waits up to 10 s until it is gone.
+end_editor() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 1 100); do
+        [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null || echo gone)" = gone ] && return 0
+        [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Closes the wizard with its Close button and waits up to 30 s for the
+# launcher $1 to end, clicking again every 5 s (a busy wizard may miss a
+# click); sets $launcher_status to the launcher's exit status.
+close_wizard_and_wait() {
+    for _ in $(seq 1 6); do
+        close_wizard
+        for _ in $(seq 1 50); do
+            if ! kill -0 "$1" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; then
+                launcher_status=0
+                wait "$1" || launcher_status=$?
+                return 0
+            fi
+            sleep 0.1
+        done
+    done
+    return 1
+}
+
 # Waits for the wizard (20 s) and sets $wizard.
 find_wizard() {
     wizard=$(wait_for_window "ソルヴァロ - 英語" "" 200) || return 1
