@@ -297,6 +297,32 @@ TEST_F(EditorShell, DesktopRegistrationKeepsAnotherProgramsDefault)
     EXPECT_EQ(list.find("Vako.Document.desktop"), std::string::npos);
 }
 
+// An installation's desktop entry (in a system data folder) that starts
+// this program registers the print files already: a user entry of the same
+// name would hide it (its icon, its menu place, its second file type), so
+// none is written; the default program is still recorded. An installed
+// entry of another program leaves the user's entry to be written.
+TEST_F(EditorShell, AnInstalledEntryOfTheProgramIsNotHidden)
+{
+    const fs::path system = m_home / "system";
+    fs::create_directories(system / "applications");
+    std::ofstream(system / "applications" / kDesktopEntryName)
+        << "[Desktop Entry]\nType=Application\nName=Vako\nExec=\"/usr/lib/vako/vako\" %f\nIcon=vako\n";
+    ShellRegistrationPaths paths{(m_home / "data").string(), (m_home / "config").string(),
+                                 {(m_home / "elsewhere").string(), system.string()}};
+    const fs::path userEntry = m_home / "data" / "applications" / kDesktopEntryName;
+
+    ASSERT_TRUE(RegisterPrintPackageType(paths, "/usr/lib/vako/vako", "Vako"));
+    EXPECT_FALSE(fs::exists(userEntry));
+    EXPECT_FALSE(fs::exists(m_home / "data" / "mime" / "packages" / "vako-print-package.xml"));
+    EXPECT_NE(ReadText(m_home / "config" / "mimeapps.list")
+                  .find("application/x-vako-print-package=Vako.Document.desktop;"),
+              std::string::npos);
+
+    ASSERT_TRUE(RegisterPrintPackageType(paths, "/home/teacher/build/vako", "Vako"));
+    EXPECT_NE(ReadText(userEntry).find("Exec=\"/home/teacher/build/vako\" %f\n"), std::string::npos);
+}
+
 TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
 {
     // The worksheet with the side files it names; a file it does not name
