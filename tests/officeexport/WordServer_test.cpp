@@ -175,7 +175,8 @@ TEST_F(WordServerTest, TablesAreFilledCellByCellAndLeftBehind)
     m_selection.TypeText(u"前");
     m_selection.TypeParagraph();
     CWordTables tables(m_document.GetTables());
-    CWordTable table(tables.Add(m_selection.GetRange(), 3, 2));
+    CWordRange start(m_selection.GetRange());
+    CWordTable table(tables.Add(start.m_lpDispatch, 3, 2));
     table.PutDispid71(0.0f);
     table.AutoFitBehavior(1);
     for (long r = 1; r <= 3; ++r) {
