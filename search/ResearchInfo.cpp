@@ -130,11 +130,10 @@ int ParseDecimal(const CString& text)
     return std::sscanf(text, "%d", &value) == 1 ? value : 0;
 }
 
-// Up to four hexadecimal digits as "%04x" reads them; 0 when none.
+// Up to four hexadecimal digits at the start of the text; 0 when none.
 int ParseHex4(const CString& text)
 {
-    unsigned value = 0;
-    return std::sscanf(text, "%04x", &value) == 1 ? static_cast<int>(value) : 0;
+    return WDS_DATA_SELECTINDEX_BASE::ReadLevelGroup(text.str());
 }
 
 CString Hex4(int value)

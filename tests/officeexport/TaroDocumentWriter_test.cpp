@@ -247,7 +247,7 @@ TEST_F(TaroWriterTest, AlignmentIsAppliedWithoutTypingABlank)
                           {2, "Library.FormatRight call ERROR:0x80020004"},
                           {3, ""}};
     for (const Case& c : cases) {
-        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        m_root.DeleteAllChildren();
         CEditSentence* paragraph = Line(new CEditSentence, u"a");
         static_cast<CEditCR*>(paragraph->GetChildAt(1))->m_nTextAlign = c.align;
         m_root.AppendChild(paragraph);
@@ -357,7 +357,7 @@ TEST_F(TaroWriterTest, AOneLineOneCellTableIsSelectedAndGivenTheAttribute)
     auto* table = new CEditTable;
     table->CreateCells(1, 1);
     Line(table->GetCell(0, 0), u"tu");
-    table->GetCell(0, 0)->RemoveChildrenAt(table->GetCell(0, 0)->GetChildCount() - 1, 1);
+    table->GetCell(0, 0)->DeleteChildAt(table->GetCell(0, 0)->GetChildCount() - 1);
     paragraph->AppendChild(table);
     paragraph->AppendChild(new CEditCR);
     m_root.AppendChild(paragraph);
@@ -408,7 +408,7 @@ TEST_F(TaroWriterTest, RubyIsSetOverTheBaseSelectedByPositions)
         bool ruby;
     };
     for (const Case& c : {Case {u"かんじ", true}, Case {u"", false}}) {
-        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        m_root.DeleteAllChildren();
         auto* paragraph = new CEditSentence;
         auto* ruby = new CEditRuby;
         auto* base = Line(new CEditRubyBase, u"漢x字");
@@ -445,7 +445,7 @@ TEST_F(TaroWriterTest, PicturesAreInsertedAsJpegAndZoomedAndTheFileGoes)
     for (const Case& c : {Case {{2}, "Library.Jump call I4:2 I4:4 I4:6"},
                           Case {{2, 3}, "Library.Jump call I4:3 I4:1 I4:1"}}) {
         SCOPED_TRACE(c.jump);
-        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        m_root.DeleteAllChildren();
         m_state->longAnswerSequences["GetPage"] = c.pages;
         auto* paragraph = new CEditSentence;
         auto* picture = new CEditGraphic;

@@ -55,6 +55,8 @@ protected:
     {
         SetVerticalWriting(FALSE);
         SetNoteDisplay(TRUE);
+        // Logged object arguments hold the objects, which hold the log.
+        m_state->calls.clear();
     }
 
     // Writes the root and returns the log without property gets; the page
@@ -287,7 +289,7 @@ TEST_F(WordWriterTest, AOneLineOneCellTableIsFramedText)
     auto* table = new CEditTable;
     table->CreateCells(1, 1);
     Line(table->GetCell(0, 0), u"t");
-    table->GetCell(0, 0)->RemoveChildrenAt(table->GetCell(0, 0)->GetChildCount() - 1, 1);
+    table->GetCell(0, 0)->DeleteChildAt(table->GetCell(0, 0)->GetChildCount() - 1);
     paragraph->AppendChild(table);
     paragraph->AppendChild(new CEditCR);
     m_root.AppendChild(paragraph);

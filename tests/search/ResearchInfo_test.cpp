@@ -119,6 +119,48 @@ struct Pages : CWizardStorageSet {
     }
 };
 
+// The block a fresh interpreter writes after reading a caller's file (the
+// reading half of a re-search and the writing half of the next print).
+std::string RewrittenBlock(const std::string& callersFile)
+{
+    ResearchGroups groups;
+    CResearchParameterAnalizer::AnalyzeBytes(Utf16File(callersFile), groups);
+    Pages pages;
+    SearchInfoWrapper info;
+    info.Init(nullptr, nullptr, 3);
+    CResearchParameterInterpreter interpreter(info, nullptr, "2.100000", {});
+    interpreter.Dispatch(pages.All(), groups);
+    CMemFile file;
+    interpreter.Write(pages.All(), file);
+    std::u16string text;
+    for (size_t i = 0; i + 1 < file.Data().size(); i += 2)
+        text += static_cast<char16_t>(file.Data()[i] | (file.Data()[i + 1] << 8));
+    return Utf16ToUtf8(text);
+}
+
+TEST(ResearchRoundTrip, LevelsStayFourHexadecimalDigits)
+{
+    // A sign is not a digit: the level is 0 and writes as four digits, so
+    // the next re-search reads the same levels.
+    struct Case {
+        const char* file;
+        const char* bookLine;
+        const char* rangeLine;
+    } cases[] = {
+        {"[0]0001 [1]-002", "[0]0001\r\n", "[1]0000000000000000,\r\n"},
+        {"[0]-001 [1]0001-002", "[0]0000\r\n", "[1]0001000000000000,\r\n"},
+        {"[0]00a1 [1]0001+0020003", "[0]00a1\r\n", "[1]0001000000030000,\r\n"},
+        {"[0]ffff [1]FFFF 0x01", "[0]ffff\r\n", "[1]ffff000000000000,0000000000000000,\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string block = RewrittenBlock(c.file);
+        EXPECT_NE(block.find(c.bookLine), std::string::npos) << c.file << "\n" << block;
+        EXPECT_NE(block.find(c.rangeLine), std::string::npos) << c.file << "\n" << block;
+        // Written once more, the block is the same.
+        EXPECT_EQ(RewrittenBlock(block.substr(block.find("[V]"))), block) << c.file;
+    }
+}
+
 class ResearchFiles : public Installation {
 protected:
     void SetUp() override
