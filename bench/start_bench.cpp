@@ -13,6 +13,8 @@
 //   build/bench/ruko-start-bench [--from OTHER_BUILD_FOLDER]
 // --from takes the programs from another build folder of the same layout
 // (a reference build of another revision), the probe and bank from this one.
+#include "bench/ProbedRun.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +25,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -40,13 +39,6 @@ constexpr double kUpdaterTargetMs = 500;
 constexpr int kWindowWaitMs = 60000;
 // The wizard's window title, UTF-8 as the probe reads it.
 const char* const kWizardTitle = reinterpret_cast<const char*>(u8"\u30bd\u30eb\u30f4\u30a1\u30ed - \u82f1\u8a9e");
-
-double NowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6;
-}
 
 double MedianOf(std::vector<double> values)
 {
@@ -127,39 +119,13 @@ void SetEnvironment(const Installation& inst)
 // none was seen within kWindowWaitMs.
 double TimeLauncher(const Installation& inst)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const double start = NowMs();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        setenv("LD_PRELOAD", VAKO_FIRST_PAINT_PROBE, 1);
-        setenv("VAKO_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
-        setenv("VAKO_PROBE_TITLE", kWizardTitle, 1);
-        execl(inst.launcher.c_str(), inst.launcher.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    double painted = -1;
-    pollfd waiting{fds[0], POLLIN, 0};
-    if (child > 0 && poll(&waiting, 1, kWindowWaitMs) == 1) {
-        char line[64] = {};
-        if (read(fds[0], line, sizeof line - 1) > 0)
-            painted = std::atof(line);
-    }
-    close(fds[0]);
-    if (child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-    return painted < 0 ? -1 : painted - start;
+    return TimeToFirstPaint(VAKO_FIRST_PAINT_PROBE, {inst.launcher.string()}, {}, kWizardTitle, kWindowWaitMs);
 }
 
 // `ostrel /s` to its exit; -1 unless it ended with 1 (nothing to do).
 double TimeUpdater(const std::string& ostrel)
 {
-    const double start = NowMs();
+    const double start = ProbeClockMs();
     const pid_t child = fork();
     if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
@@ -170,7 +136,7 @@ double TimeUpdater(const std::string& ostrel)
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
         return -1;
-    const double elapsed = NowMs() - start;
+    const double elapsed = ProbeClockMs() - start;
     return WIFEXITED(status) && WEXITSTATUS(status) == 1 ? elapsed : -1;
 }
 

@@ -22,7 +22,7 @@
 # folder.
 set -euo pipefail
 if [ "${1:-}" != "--on-display" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display "$@"
+    exec bash "$(dirname "$0")/../../../support/OnDisplay.sh" -s "-screen 0 1280x1024x24" -- bash "$0" --on-display "$@"
 fi
 shift
 launcher=$1 library=$2 builder=$3 grab=$4 vako=$5 clock=$6 reader=$7 out=$8
@@ -69,16 +69,17 @@ windows_titled() {
         echo "$id"
     done
 }
-# Waits up to $3 tenths of a second (100) for a window titled $1 (of
-# process $2); prints its id.
-wait_for_window() {
+# shellcheck source=../../../support/WaitFor.sh
+source "$(dirname "$0")/../../../support/WaitFor.sh"
+# The first window titled $1 (of process $2); fails when there is none.
+first_window_titled() {
     local id
-    for _ in $(seq 1 "${3:-100}"); do
-        id=$(windows_titled "$1" "${2:-}" | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    id=$(windows_titled "$1" "${2:-}" | head -n 1)
+    [ -n "$id" ] && echo "$id"
+}
+# Waits for a window titled $1 (of process $2); prints its id.
+wait_for_window() {
+    wait_for "a window titled '$1'${2:+ of process $2}" first_window_titled "$1" "${2:-}"
 }
 # Clicks the wizard's window at ($1, $2) and lets it redraw.
 click() {
@@ -91,7 +92,7 @@ picture() { sleep 0.4; "$grab" "$out/$1"; }
 
 VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="$clock" "$work/inst/ruko" &
 launcher_pid=$!
-wizard=$(wait_for_window "ソルヴァロ - 英語" "" 200) || fail "no wizard window"
+wizard=$(wait_for_window "ソルヴァロ - 英語") || fail "no wizard window"
 sleep 1
 
 click 250 75                      # the first book
@@ -128,11 +129,9 @@ children() {
         echo "$(cut -d' ' -f22 "/proc/$pid/stat") $pid"
     done | sort -n | cut -d' ' -f2
 }
-for _ in $(seq 1 200); do
-    mapfile -t editors < <(children)
-    [ "${#editors[@]}" -ge 2 ] && break
-    sleep 0.1
-done
+two_editors() { [ "$(children | wc -l)" -ge 2 ]; }
+wait_for "two editors started by the wizard" two_editors || true
+mapfile -t editors < <(children)
 [ "${#editors[@]}" = 2 ] || fail "${#editors[@]} editors started, not 2"
 prints=()
 for pid in "${editors[@]}"; do
@@ -147,18 +146,16 @@ done
 # is not installed (answered with Return) while that library is missing.
 caption="無題 - ソルヴァロ　英語 - 問題作成エディタ"
 frames=()
+# The frame of editor $1, answering its notice on the way.
+frame_past_notice() {
+    local notice
+    if notice=$(first_window_titled "Vako" "$1"); then
+        xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
+    fi
+    first_window_titled "$caption" "$1"
+}
 for pid in "${editors[@]}"; do
-    frame=""
-    for _ in $(seq 1 300); do
-        frame=$(windows_titled "$caption" "$pid" | head -n 1)
-        [ -n "$frame" ] && break
-        notice=$(windows_titled "Vako" "$pid" | head -n 1)
-        if [ -n "$notice" ]; then
-            sleep 0.3
-            xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
-        fi
-        sleep 0.1
-    done
+    frame=$(wait_for "editor $pid's frame" frame_past_notice "$pid") || frame=""
     [ -n "$frame" ] || fail "editor $pid shows no window captioned $caption"
     frames+=("$frame")
 done
@@ -167,7 +164,7 @@ picture simple-5-editor.png
 for print in "${prints[@]}"; do
     [ ! -e "$print" ] || fail "$print is still there after the editor opened it"
 done
-wait_for_window "ソルヴァロ - 英語" "" 10 > /dev/null || fail "the wizard closed though it was to stay"
+first_window_titled "ソルヴァロ - 英語" > /dev/null || fail "the wizard closed though it was to stay"
 
 # Each editor saves its worksheet as a package.
 for i in 0 1; do
@@ -204,13 +201,14 @@ done
 
 # The editors are ended; Close ends the wizard with 1.
 for pid in "${editors[@]}"; do kill "$pid"; done
+# The process $1 has ended (a zombie of another parent counts as ended).
+editor_ended() {
+    local state
+    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null || echo gone)
+    [ "$state" = gone ] || [ "$state" = Z ]
+}
 for pid in "${editors[@]}"; do
-    for _ in $(seq 1 50); do
-        state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null || echo gone)
-        [ "$state" = gone ] || [ "$state" = Z ] && break
-        sleep 0.1
-    done
-    [ "$state" = gone ] || [ "$state" = Z ] || fail "editor $pid did not end"
+    wait_for "editor $pid to end" editor_ended "$pid" || fail "editor $pid did not end"
 done
 xdotool mousemove --window "$wizard" 705 576 click 1
 status=0
