@@ -17,13 +17,8 @@ fi
 vako=$1 grab=$2 fixture=$3 out=$4
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../../support/CheckWork.sh
+source "$(dirname "$0")/../../support/CheckWork.sh"
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 unset QT_QPA_PLATFORM
 cp "$fixture" "$work/first.qvp"

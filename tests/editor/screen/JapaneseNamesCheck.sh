@@ -19,13 +19,8 @@ fi
 vako=$1 grab=$2 fixture=$3 launcher=$4 library=$5 builder=$6 reader=$7 out=$8
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../../support/CheckWork.sh
+source "$(dirname "$0")/../../support/CheckWork.sh"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 unset QT_QPA_PLATFORM
 # shellcheck source=WaitForWindow.sh

@@ -18,13 +18,8 @@ if [ "${1:-}" != "--on-display" ]; then
 fi
 shift
 vako=$1 library=$2 builder=$3 grab=$4 out=$5 tests=$6 reader=$7
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../../../support/CheckWork.sh
+source "$(dirname "$0")/../../../support/CheckWork.sh"
 fail() { echo "$*" >&2; exit 1; }
 mkdir -p "$out" "$work/inst" "$work/config/Korvane Belstraden" "$work/tmp" "$work/home"
 rm -f "$out"/*.png
