@@ -7,25 +7,33 @@
 # downloads the system and builds everything from nothing (20 minutes or
 # more).
 #   sudo scripts/bare-root-test.sh [--cpus LIST] [FOLDER]
+#   sudo scripts/bare-root-test.sh --again FOLDER
 # FOLDER (default /var/tmp/vako-bare-root-<date>) must not exist yet or be
 # empty; it is left in place for a look afterwards (remove it with rm -rf
 # once nothing is mounted there). --cpus runs the test command on those
 # processors only (taskset, e.g. 0,1). The packages come from the mirror
-# the machine's own apt sources name. The exit status is the test
-# command's.
+# the machine's own apt sources name. --again runs once more in a root an
+# earlier run made (its packages and build folder kept), on this checkout's
+# current commit. The exit status is the test command's.
 set -euo pipefail
 
 cpus=
-if [ "${1:-}" = "--cpus" ]; then
-  cpus=$2
-  shift 2
-fi
+again=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cpus) cpus=$2; shift 2 ;;
+    --again) again=1; shift ;;
+    *) break ;;
+  esac
+done
 root=${1:-/var/tmp/vako-bare-root-$(date +%Y%m%d-%H%M%S)}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
 [ "$(id -u)" = 0 ] || { echo "bare-root-test.sh: run as root (debootstrap and chroot need it)" >&2; exit 2; }
 command -v debootstrap >/dev/null || { echo "bare-root-test.sh: debootstrap is not installed" >&2; exit 2; }
-if [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
+if [ -n "$again" ]; then
+  [ -d "$root/root/vako/.git" ] || { echo "bare-root-test.sh: no earlier run's root in $root" >&2; exit 2; }
+elif [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
   echo "bare-root-test.sh: $root is not empty; give a new folder" >&2
   exit 2
 fi
@@ -74,21 +82,26 @@ mount_in_root() {
 }
 
 start=$SECONDS
-mkdir -p "$root"
-debootstrap --variant=minbase bookworm "$root" "$mirror"
-{
-  echo "deb $mirror bookworm main"
-  echo "deb $mirror bookworm-updates main"
-  [ -z "$security" ] || echo "deb $security bookworm-security main"
-} > "$root/etc/apt/sources.list"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-echo "set-up of the root: $((SECONDS - start)) s"
-
-# A fresh clone of the commit checked out here (uncommitted changes are not
-# taken: the run is of what a clone gets).
 commit=$(git -C "$repo" rev-parse HEAD)
-git clone --quiet --no-hardlinks "$repo" "$root/root/vako"
-git -C "$root/root/vako" checkout --quiet --detach "$commit"
+if [ -n "$again" ]; then
+  git -C "$root/root/vako" fetch --quiet "$repo" "$commit"
+  git -C "$root/root/vako" checkout --quiet --detach "$commit"
+else
+  mkdir -p "$root"
+  debootstrap --variant=minbase bookworm "$root" "$mirror"
+  {
+    echo "deb $mirror bookworm main"
+    echo "deb $mirror bookworm-updates main"
+    [ -z "$security" ] || echo "deb $security bookworm-security main"
+  } > "$root/etc/apt/sources.list"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  echo "set-up of the root: $((SECONDS - start)) s"
+
+  # A fresh clone of the commit checked out here (uncommitted changes are not
+  # taken: the run is of what a clone gets).
+  git clone --quiet --no-hardlinks "$repo" "$root/root/vako"
+  git -C "$root/root/vako" checkout --quiet --detach "$commit"
+fi
 echo "commit: $(git -C "$root/root/vako" log --oneline -1)"
 
 mount_in_root /proc -t proc proc
