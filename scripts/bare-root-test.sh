@@ -84,7 +84,7 @@ mount_in_root() {
 start=$SECONDS
 commit=$(git -C "$repo" rev-parse HEAD)
 if [ -n "$again" ]; then
-  git -C "$root/root/vako" fetch --quiet "$repo" "$commit"
+  git -C "$root/root/vako" fetch --quiet "$repo" HEAD
   git -C "$root/root/vako" checkout --quiet --detach "$commit"
 else
   mkdir -p "$root"
