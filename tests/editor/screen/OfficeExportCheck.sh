@@ -87,7 +87,7 @@ kill -0 "$pid"
 
 # LibreOffice reads both documents; the PDF's text is the worksheet's, in order.
 for document in "$out/menu-word.docx" "$out/menu-taro.odt"; do
-  (cd "$out" && timeout 180 soffice -env:UserInstallation="file://$home/lo" --headless --convert-to pdf \
+  (cd "$out" && timeout -k 10 300 soffice -env:UserInstallation="file://$home/lo" --headless --convert-to pdf \
      "$document" >/dev/null 2>&1)
   pdf="${document%.*}.pdf"
   [ -s "$pdf" ] || { echo "LibreOffice did not convert $document" >&2; exit 1; }
