@@ -65,22 +65,15 @@ if [ "${1:-}" = --on-display ]; then
     # file; its name is typed into the output file field (Alt+F).
     xdotool windowfocus --sync "$frame" 2>/dev/null || true
     xdotool key --clearmodifiers ctrl+p
-    dialog=""
-    for _ in $(seq 1 100); do
-        dialog=$(windows_titled "印刷" "$editor"; windows_titled "Print" "$editor")
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || fail "no print dialog"
-    dialog=$(echo "$dialog" | head -n 1)
+    print_dialog() { first_window_titled "印刷" "$editor" || first_window_titled "Print" "$editor"; }
+    dialog=$(wait_for "the print dialog" print_dialog) || fail "no print dialog"
     sleep 0.5
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     xdotool key --clearmodifiers alt+f ctrl+a
     xdotool type --delay 5 "$out/worksheet.pdf"
     picture step-7-print.png
     xdotool key --clearmodifiers Return
-    for _ in $(seq 1 300); do [ -s "$out/worksheet.pdf" ] && break; sleep 0.1; done
-    [ -s "$out/worksheet.pdf" ] || fail "the print wrote no $out/worksheet.pdf"
+    wait_for "$out/worksheet.pdf" file_written "$out/worksheet.pdf" || fail "the print wrote no $out/worksheet.pdf"
     sleep 1
 
     # The ファイル menu's item $1 (counted from 0), saved under $3 in the
@@ -94,7 +87,7 @@ if [ "${1:-}" = --on-display ]; then
         sleep 0.5
         for _ in $(seq 1 "$item"); do xdotool key Down; done
         xdotool key Return
-        if box=$(wait_for_window "$caption" "$editor" 20); then
+        if box=$(wait_for_window "$caption" "$editor" 2 2>/dev/null); then
             picture "warning-$item.png"
             xdotool windowfocus --sync "$box" key Return 2>/dev/null || xdotool key Return
         fi
@@ -105,8 +98,7 @@ if [ "${1:-}" = --on-display ]; then
         xdotool type --delay 5 "$target"
         picture "$shot"
         xdotool key Return
-        for _ in $(seq 1 300); do [ -s "$target" ] && break; sleep 0.1; done
-        [ -s "$target" ] || fail "the editor wrote no $target"
+        wait_for "$target" file_written "$target" || fail "the editor wrote no $target"
         sleep 1
     }
     export_through_menu 4 "HTML形式で保存" "$out/worksheet.html" step-8-html.png

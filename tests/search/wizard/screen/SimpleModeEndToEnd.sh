@@ -22,7 +22,7 @@
 # folder.
 set -euo pipefail
 if [ "${1:-}" != "--on-display" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display "$@"
+    exec bash "$(dirname "$0")/../../../support/OnDisplay.sh" -s "-screen 0 1280x1024x24" -- bash "$0" --on-display "$@"
 fi
 shift
 launcher=$1 library=$2 builder=$3 grab=$4 vako=$5 clock=$6 reader=$7 out=$8

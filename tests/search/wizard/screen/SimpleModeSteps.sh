@@ -12,16 +12,19 @@ windows_titled() {
         echo "$id"
     done
 }
-# Waits up to $3 tenths of a second (100) for a window titled $1 (of
-# process $2); prints its id.
-wait_for_window() {
+# shellcheck source=../../../support/WaitFor.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../support/WaitFor.sh"
+# The first window titled $1 (of process $2); fails when there is none.
+first_window_titled() {
     local id
-    for _ in $(seq 1 "${3:-100}"); do
-        id=$(windows_titled "$1" "${2:-}" | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    id=$(windows_titled "$1" "${2:-}" | head -n 1)
+    [ -n "$id" ] && echo "$id"
+}
+# Waits for a window titled $1 (of process $2) up to $3 seconds (the
+# shared bound unless given); prints its id.
+wait_for_window() {
+    VAKO_WAIT_SECONDS=${3:-${VAKO_WAIT_SECONDS:-60}} \
+        wait_for "a window titled '$1'${2:+ of process $2}" first_window_titled "$1" "${2:-}"
 }
 # Clicks the wizard's window at ($1, $2) and lets it redraw.
 click() {
@@ -42,22 +45,23 @@ end_started_programs() {
     wait 2>/dev/null || true
 }
 
-# Ends editor process $1 and waits up to 10 s until it is gone.
+# Process $1 has ended (a zombie of another parent counts as ended).
+editor_ended() {
+    local state
+    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null || echo gone)
+    [ "$state" = gone ] || [ "$state" = Z ]
+}
+# Ends editor process $1 and waits until it is gone.
 end_editor() {
     kill "$1" 2>/dev/null || true
-    for _ in $(seq 1 100); do
-        [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null || echo gone)" = gone ] && return 0
-        [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ] && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for "editor $1 to end" editor_ended "$1"
 }
 
-# Closes the wizard with its Close button and waits up to 30 s for the
+# Closes the wizard with its Close button and waits up to 60 s for the
 # launcher $1 to end, clicking again every 5 s (a busy wizard may miss a
 # click); sets $launcher_status to the launcher's exit status.
 close_wizard_and_wait() {
-    for _ in $(seq 1 6); do
+    for _ in $(seq 1 12); do
         close_wizard
         for _ in $(seq 1 50); do
             if ! kill -0 "$1" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; then
@@ -68,12 +72,13 @@ close_wizard_and_wait() {
             sleep 0.1
         done
     done
+    echo "gave up after 60 s waiting for launcher $1 to end after Close" >&2
     return 1
 }
 
-# Waits for the wizard (20 s) and sets $wizard.
+# Waits for the wizard and sets $wizard.
 find_wizard() {
-    wizard=$(wait_for_window "ソルヴァロ - 英語" "" 200) || return 1
+    wizard=$(wait_for_window "ソルヴァロ - 英語") || return 1
     sleep 1
 }
 
@@ -120,33 +125,29 @@ started_editors() {
         echo "$(cut -d' ' -f22 "/proc/$pid/stat") $pid"
     done | sort -n | cut -d' ' -f2
 }
-# Waits up to 20 s until process $1 has started $3 editors from program $2
-# and prints their ids.
-wait_for_editors() {
-    local found=()
-    for _ in $(seq 1 200); do
-        mapfile -t found < <(started_editors "$1" "$2")
-        [ "${#found[@]}" -ge "$3" ] && break
-        sleep 0.1
-    done
-    printf '%s\n' "${found[@]}"
+# At least $3 editors from program $2 started by process $1.
+editors_started() {
+    [ "$(started_editors "$1" "$2" | wc -l)" -ge "$3" ]
 }
-# Waits up to 30 s for editor process $1 to show its frame captioned $2
-# and prints the frame's id; a start-up notice (a window titled "Vako") is
-# answered with Return on the way.
+# Waits until process $1 has started $3 editors from program $2 and prints
+# their ids (those started so far when it gives up).
+wait_for_editors() {
+    wait_for "$3 editors started by process $1" editors_started "$1" "$2" "$3" || true
+    started_editors "$1" "$2"
+}
+# The frame of editor process $1 captioned $2; a start-up notice (a window
+# titled "Vako") is answered with Return on the way.
+editor_frame_past_notice() {
+    local notice
+    if notice=$(first_window_titled "Vako" "$1"); then
+        xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
+    fi
+    first_window_titled "$2" "$1"
+}
+# Waits for editor process $1 to show its frame captioned $2 and prints the
+# frame's id.
 wait_for_editor_frame() {
-    local frame notice
-    for _ in $(seq 1 300); do
-        frame=$(windows_titled "$2" "$1" | head -n 1)
-        [ -n "$frame" ] && { echo "$frame"; return 0; }
-        notice=$(windows_titled "Vako" "$1" | head -n 1)
-        if [ -n "$notice" ]; then
-            sleep 0.3
-            xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
-        fi
-        sleep 0.1
-    done
-    return 1
+    wait_for "editor $1's frame captioned '$2'" editor_frame_past_notice "$1" "$2"
 }
 
 # Saves the worksheet of editor process $2 (frame $1) with Ctrl+S under the
