@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -23,8 +24,8 @@ const char* IconvName(UINT codePage)
 
 // Opening a conversion loads its tables and costs more than converting a
 // short text, which is what most conversions are (a save converts every
-// attribute value): each thread keeps the descriptors it opened, one per
-// pair of encodings, and closes them when it ends.
+// attribute value): the descriptors opened are kept, one per pair of
+// encodings, and closed when the program (or the library) is unloaded.
 class OpenConversions {
 public:
     ~OpenConversions()
@@ -67,7 +68,12 @@ bool Convert(const char* to, const char* from, const char* in, size_t inBytes, s
              const std::string* replacement, size_t inUnit)
 {
     out.clear();
-    thread_local OpenConversions conversions;
+    // One set of descriptors for the process, used under a lock: a
+    // thread-local set would keep a library that converts (the re-search
+    // library, say) loaded after its last dlclose.
+    static std::mutex lock;
+    static OpenConversions conversions;
+    const std::lock_guard<std::mutex> held(lock);
     iconv_t cd = conversions.For(to, from);
     if (cd == OpenConversions::kFailed)
         return false;
