@@ -45,8 +45,8 @@ end_started_programs() {
     wait 2>/dev/null || true
 }
 
-# Process $1 has ended (a zombie of another parent counts as ended).
-editor_ended() {
+# Process $1 has ended (a zombie counts as ended).
+process_gone() {
     local state
     state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null || echo gone)
     [ "$state" = gone ] || [ "$state" = Z ]
@@ -54,7 +54,7 @@ editor_ended() {
 # Ends editor process $1 and waits until it is gone.
 end_editor() {
     kill "$1" 2>/dev/null || true
-    wait_for "editor $1 to end" editor_ended "$1"
+    wait_for "editor $1 to end" process_gone "$1"
 }
 
 # Closes the wizard with its Close button and waits up to 60 s for the
@@ -63,14 +63,11 @@ end_editor() {
 close_wizard_and_wait() {
     for _ in $(seq 1 12); do
         close_wizard
-        for _ in $(seq 1 50); do
-            if ! kill -0 "$1" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; then
-                launcher_status=0
-                wait "$1" || launcher_status=$?
-                return 0
-            fi
-            sleep 0.1
-        done
+        if VAKO_WAIT_SECONDS=5 wait_for "launcher $1 to end" process_gone "$1" 2>/dev/null; then
+            launcher_status=0
+            wait "$1" || launcher_status=$?
+            return 0
+        fi
     done
     echo "gave up after 60 s waiting for launcher $1 to end after Close" >&2
     return 1
