@@ -282,7 +282,10 @@ void CRukoSDlg::RestoreFromResearchInfo()
     // sub-question step can be left.
     if (CSelectDlgBase* formats = GetPage(5))
         formats->LoadFromStorage();
-    m_creationMode = 1;
+    // Detailed mode through its setter, which gives the format manager the
+    // adapter that reads the restored selection: without it the new print
+    // would show every part of every question.
+    SetCreationMode(1);
     GoToStep(3);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CTabCtrl.h"
+#include "search/SearchProcBlocks.h"
 #include "search/wizard/DlgSelectDaimonManual.h"
 #include "search/wizard/DlgSelectOutput.h"
 #include "search/wizard/DlgSelectShomonManual.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -42,6 +44,26 @@ std::string Utf16FileText(const std::string& path)
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         wide.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
     return Utf16ToUtf8(wide);
+}
+
+// Whether each part of each question is shown, by its template's path.
+std::map<std::string, bool> PartsShown(const std::string& printText)
+{
+    std::map<std::string, bool> shown;
+    const std::regex part(R"re(<xsl:template match="(/print/dmon[^"]*)"[^>]*>\s*<fo:block-container([^>]*)>)re");
+    for (std::sregex_iterator it(printText.begin(), printText.end(), part), end; it != end; ++it)
+        shown[(*it)[1]] = (*it)[2].str().find("visibility=\"collapse\"") == std::string::npos;
+    return shown;
+}
+
+// The text between the first <tag> and its end tag.
+std::string ElementText(const std::string& text, const std::string& tag)
+{
+    const size_t from = text.find("<" + tag + ">");
+    const size_t to = text.find("</" + tag + ">");
+    if (from == std::string::npos || to == std::string::npos)
+        return {};
+    return text.substr(from + tag.size() + 2, to - from - tag.size() - 2);
 }
 
 } // namespace
@@ -103,6 +125,60 @@ protected:
         main.GoToStep(4);
         main.GoToStep(5);
     }
+    // The print the stand-in editor was handed last.
+    std::string OpenedPrint() const
+    {
+        const std::vector<std::string> log = Lines(m_root + "/editor.log");
+        if (log.empty())
+            return {};
+        return m_root + "/opened/" + fs::path(log.back().substr(4)).filename().string();
+    }
+    // A re-search of the print as the editor asks for one: its search
+    // information in a file, its question ids as the list; the wizard
+    // finishes on the step it opens with. The new print's path, or empty.
+    std::string ReSearch(const std::string& print)
+    {
+        const std::string text = Utf16FileText(print);
+        const std::string infoPath = m_root + "/search-info";
+        std::u16string info = u"\uFEFF" + Utf8ToUtf16(ElementText(text, "SearchInfo"));
+        std::ofstream(infoPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(info.data()), std::streamsize(info.size() * 2));
+        std::vector<int> numbers;
+        const std::string ids = ElementText(text, "MondaiID2");
+        const std::regex number(R"(\d+)");
+        for (std::sregex_iterator it(ids.begin(), ids.end(), number), end; it != end; ++it)
+            numbers.push_back(std::stoi(it->str()));
+        std::vector<MONDAI_ID_NODE2> nodes(numbers.size() / 9);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            std::copy_n(&numbers[9 * i], 6, nodes[i].code);
+            nodes[i].key = numbers[9 * i + 6];
+            nodes[i].sequence = numbers[9 * i + 7];
+            nodes[i].flag = numbers[9 * i + 8];
+            nodes[i].next = i + 1 < nodes.size() ? &nodes[i + 1] : nullptr;
+        }
+        m_dialogs.QueueStep([](CDialog& shown) {
+            vako::ui::ProcessPendingEvents();
+            auto& main = static_cast<CRukoSDlg&>(shown);
+            EXPECT_EQ(main.GetCurrentStep(), 3);
+            main.GoToStep(4);
+            main.GoToStep(5);
+            if (main.IsWindowVisible())
+                main.CloseWizard();
+        });
+        SEARCH_PROC_INPUT20 input{"Ruko", infoPath.c_str(), print.c_str(), nodes.empty() ? nullptr : nodes.data()};
+        SEARCH_PROC_OUTPUT output{nullptr, nullptr};
+        EXPECT_EQ(RunSearchProc(&input, &output, 3), 1);
+        for (auto* node = static_cast<MONDAI_ID_NODE2*>(output.resultList); node;) {
+            auto* next = node->next;
+            free(node);
+            node = next;
+        }
+        if (!output.resultPath)
+            return {};
+        const std::string result = output.resultPath;
+        free(output.resultPath);
+        return result;
+    }
 };
 
 TEST_F(DetailedModeFinish, OnePrintOfTheChosenQuestionsInTheirOrderGoesToTheEditor)
@@ -138,4 +214,31 @@ TEST_F(DetailedModeFinish, OnePrintOfTheChosenQuestionsInTheirOrderGoesToTheEdit
     for (int i : {1, 3})
         EXPECT_NE(questions[size_t(i)].second, 0);
     EXPECT_EQ(text.find("<dmon>"), text.rfind("<dmon>", text.find("</dmon>")));
+}
+
+TEST_F(DetailedModeFinish, AReSearchShowsThePartsThePrintShowedThroughTwoMerges)
+{
+    std::vector<int> keys;
+    RunWizard([&keys](CRukoSDlg& main) {
+        ChooseAndFinish(main, keys);
+        main.CloseWizard();
+    });
+    const std::string print = OpenedPrint();
+    const std::map<std::string, bool> shown = PartsShown(Utf16FileText(print));
+    // Main questions show their question only, sub-questions no explanation.
+    ASSERT_EQ(shown.size(), 16u);
+    ASSERT_FALSE(shown.at("/print/dmon[1]/mon/kai"));
+    ASSERT_FALSE(shown.at("/print/dmon[1]/smon[1]/setsu"));
+    // The new print of a re-search, and the re-search of that one.
+    std::string previous = print;
+    for (int merge = 1; merge <= 2; ++merge) {
+        SCOPED_TRACE(merge);
+        const std::string result = ReSearch(previous);
+        ASSERT_FALSE(result.empty());
+        EXPECT_EQ(PartsShown(Utf16FileText(result)), shown);
+        previous = m_root + "/merged-" + std::to_string(merge) + ".qvp";
+        fs::copy_file(result, previous);
+    }
+    for (const std::string& text : MessageTexts())
+        ADD_FAILURE() << text;
 }

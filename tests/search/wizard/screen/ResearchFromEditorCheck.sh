@@ -37,7 +37,7 @@ DiscPath=$work/bank/disc
 CONF
 
 # 1. The wizard's detailed-mode print.
-VAKO_E2E_PRINT_OUT="$work/print" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='DetailedModeFinish.*' \
+VAKO_E2E_PRINT_OUT="$work/print" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='DetailedModeFinish.OnePrintOfTheChosenQuestionsInTheirOrderGoesToTheEditor' \
     > "$work/wizard.log" 2>&1 || { cat "$work/wizard.log"; fail "the wizard made no print"; }
 print=$(ls "$work"/print/qvp*.tmp)
 
