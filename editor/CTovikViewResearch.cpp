@@ -98,6 +98,53 @@ void RemoveFiles(const std::vector<CString>& files)
     }
 }
 
+// A copy of the document's worksheet in a new file of the folder (its
+// path in copyPath, empty when none could be made), written as a save
+// writes it, the document left as it was (path, file lists, modified
+// flag); the side files it wrote go into sideFiles. False when it cannot
+// be written.
+bool WriteWorksheetCopy(CTovikDoc& document, const vako::CPrivateTempFolder& folder, std::string& copyPath,
+                        std::vector<CString>& sideFiles)
+{
+    CEditPrint* root = document.GetPrint();
+    copyPath = MakeTempFile(folder);
+    if (!root || copyPath.empty())
+        return false;
+    const CString path = root->GetFilePath();
+    std::vector<CString> loaded = root->GetLoadedTempFiles();
+    std::vector<CString> saved = root->GetSavedSideFiles();
+    const BOOL modified = document.IsModified();
+    const int written = document.WritePrintFile(Utf8ToAnsi(copyPath).c_str());
+    sideFiles = root->GetSavedSideFiles();
+    root->SetFilePath(path);
+    root->RestoreFileLists(std::move(loaded), std::move(saved));
+    document.SetModifiedFlag(modified);
+    return written != 0;
+}
+
+// The copy read back into a worksheet of its own that stands for the
+// document's: its path and file lists, and the flags as they were.
+std::unique_ptr<CEditPrint> ReadWorksheetCopy(CTovikDoc& document, const std::string& copyPath)
+{
+    const CEditPrint* root = document.GetPrint();
+    auto copy = std::make_unique<CEditPrint>();
+    const CResearchUndoStep::Flags flags = CResearchUndoStep::Flags::Current();
+    const bool read = root && document.LoadPrintFile(copy.get(), Utf8ToAnsi(copyPath).c_str());
+    flags.Apply();
+    if (!read)
+        return nullptr;
+    copy->SetFilePath(root->GetFilePath());
+    copy->RestoreFileLists(root->GetLoadedTempFiles(), root->GetSavedSideFiles());
+    return copy;
+}
+
+void RemoveCopy(const std::string& copyPath, const std::vector<CString>& sideFiles)
+{
+    std::error_code ignored;
+    std::filesystem::remove(copyPath, ignored);
+    RemoveFiles(sideFiles);
+}
+
 void FreeResultNodes(void* list, int version)
 {
     if (version == kVersion10) {
@@ -294,25 +341,21 @@ void CTovikView::RunResearch(int version)
             nodes2[i].next = i + 1 < ids.size() ? &nodes2[i + 1] : nullptr;
         }
     }
-    // 5. The temporary copy leaves the document as it was.
+    // 5. A copy of the worksheet, written as a save would write it: the
+    // 2.0 library merges into it; the older protocols merge into it read
+    // back. Either way the worksheet itself stays whole, for undo.
     std::string copyPath;
     std::vector<CString> copySideFiles;
-    if (version == kVersion20) {
-        copyPath = MakeTempFile(folder);
-        const CString path = root->GetFilePath();
-        std::vector<CString> loaded = root->GetLoadedTempFiles();
-        std::vector<CString> saved = root->GetSavedSideFiles();
-        const BOOL modified = document->IsModified();
-        const int written = copyPath.empty() ? 0 : document->WritePrintFile(Utf8ToAnsi(copyPath).c_str());
-        copySideFiles = root->GetSavedSideFiles();
-        root->SetFilePath(path);
-        root->RestoreFileLists(std::move(loaded), std::move(saved));
-        document->SetModifiedFlag(modified);
-        if (!written) {
-            const std::string text = std::string(kCopyFailed) + Utf8ToAnsi(copyPath);
-            vako::ui::ShowMessageBox(text.c_str(), AppTitle(), MB_OK);
-            return;
-        }
+    const bool written = WriteWorksheetCopy(*document, folder, copyPath, copySideFiles);
+    std::unique_ptr<CEditPrint> copy;
+    if (written && version != kVersion20) {
+        copy = ReadWorksheetCopy(*document, copyPath);
+        RemoveCopy(copyPath, copySideFiles);
+    }
+    if (!written || (version != kVersion20 && !copy)) {
+        const std::string text = std::string(kCopyFailed) + Utf8ToAnsi(copyPath);
+        vako::ui::ShowMessageBox(text.c_str(), AppTitle(), MB_OK);
+        return;
     }
     // 6.
     const std::string infoAnsi = Utf8ToAnsi(infoPath);
@@ -364,34 +407,30 @@ void CTovikView::RunResearch(int version)
             RemoveFiles(copySideFiles);
         return;
     }
-    // The older protocols merge into the worksheets themselves: what was
-    // there before is not kept, and the history goes with it.
-    if (version != kVersion20)
-        document->GetUndoHistory().ClearUndoHistory(oldRoot.get(), &oldRoot->GetNameBoxLayer());
     m_caret.Reset();
-    CEditPrint* newRoot = document->GetPrint();
+    std::unique_ptr<CEditPrint> newRoot = document->ReleaseRoot();
     newRoot->DeleteLoadedTempFiles();
     vako::RemoveHandedOverFile(AnsiToUtf8(resultPath));
+    std::unique_ptr<CEditPrint> merged;
     if (version == kVersion10) {
-        MergeKeepingOldWorksheet(*oldRoot, *newRoot);
-        document->ReleaseRoot();
-        document->AdoptRoot(std::move(oldRoot));
-        root = document->GetPrint();
-        root->RenumberQuestions();
-        root->ArrangeParts(arrangement, 1);
+        MergeKeepingOldWorksheet(*copy, *newRoot);
+        merged = std::move(copy);
     } else if (version == kVersion11) {
-        MergeKeepingEditedQuestions(*oldRoot, *newRoot, labels);
-        oldRoot.reset();
-        newRoot->RenumberQuestions();
-        newRoot->ArrangeParts(arrangement, 1);
+        MergeKeepingEditedQuestions(*copy, *newRoot, labels);
+        merged = std::move(newRoot);
     } else {
         RemoveFiles(copySideFiles);
-        newRoot->RenumberQuestions();
-        // The library merged into a copy: the worksheet before the merge is
-        // whole, and one undo gives it back.
-        document->GetUndoHistory().PushUndoRecord(
-            new CResearchUndoStep(std::move(oldRoot), CResearchUndoStep::Flags{hadSearchProgId, wasVertical}));
+        merged = std::move(newRoot);
     }
+    document->AdoptRoot(std::move(merged));
+    root = document->GetPrint();
+    root->RenumberQuestions();
+    if (version != kVersion20)
+        root->ArrangeParts(arrangement, 1);
+    // The merge left the worksheet before it whole: one undo gives it back,
+    // and the steps before it stay valid.
+    document->GetUndoHistory().PushUndoRecord(
+        new CResearchUndoStep(std::move(oldRoot), CResearchUndoStep::Flags{hadSearchProgId, wasVertical}));
     OnInitialUpdate();
     document->SetModifiedFlag(TRUE);
 }

@@ -5,6 +5,7 @@
 
 #include "editor/CTovikView.h"
 #include "editor/resources/ResourceIds.h"
+#include "model/CEditChar.h"
 #include "model/CEditGraphic.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditPrint.h"
@@ -15,7 +16,6 @@
 #include "platform/CodePage.h"
 
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 
@@ -123,6 +123,37 @@ protected:
         return ids;
     }
 
+    // The root's children themselves.
+    std::vector<CQVXMLNode*> Children() const
+    {
+        std::vector<CQVXMLNode*> nodes;
+        for (int i = 0; i < Root()->GetChildCount(); ++i)
+            nodes.push_back(Root()->GetChildAt(i));
+        return nodes;
+    }
+    // Whether a picture below node was read (its file may be gone since).
+    static bool HasReadPicture(const CQVXMLNode* node)
+    {
+        auto* picture = dynamic_cast<const CEditGraphic*>(node);
+        if (picture && picture->GetPixelWidth() > 0)
+            return true;
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            if (HasReadPicture(node->GetChildAt(i)))
+                return true;
+        }
+        return false;
+    }
+    CEditSentence* FindQuestionText(LONG questionId, LONG subId) const
+    {
+        for (int i = 0; i < Root()->GetChildCount(); ++i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(Root()->GetChildAt(i));
+            if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartQuestion &&
+                paragraph->m_identity.m_nQuestionId == questionId && paragraph->m_identity.m_nSubId == subId)
+                return paragraph;
+        }
+        return nullptr;
+    }
+
     std::string m_input;
     std::vector<std::string> m_resultSideFiles;  // of the last MakeResult
 };
@@ -170,25 +201,30 @@ TEST_F(Research, EachVersionReceivesItsRecordsAndTheInformationFile)
 
 TEST_F(Research, TheTemporaryCopyLeavesTheDocumentAsItWas)
 {
-    StartWith(20);
-    CTovikDoc* document = Document();
-    const CString path = Root()->GetFilePath();
-    const std::vector<CString> loaded = Root()->GetLoadedTempFiles();
-    const std::vector<CString> saved = Root()->GetSavedSideFiles();
-    CEditPrint* root = Root();
-    for (BOOL modified : {FALSE, TRUE}) {
-        document->SetModifiedFlag(modified);
-        setenv("VAKO_RESEARCH_RETURN", "0", 1);
-        View()->OnResearch();
-        EXPECT_EQ(document->IsModified(), modified);
-        EXPECT_EQ(Root(), root);
-        EXPECT_EQ(Root()->GetFilePath(), path);
-        EXPECT_EQ(Root()->GetLoadedTempFiles(), loaded);
-        EXPECT_EQ(Root()->GetSavedSideFiles(), saved);
+    // Every protocol merges on a copy; only 2.0 hands it to the library.
+    for (int version : {10, 11, 20}) {
+        SCOPED_TRACE(version);
+        StartWith(version);
+        CTovikDoc* document = Document();
+        const CString path = Root()->GetFilePath();
+        const std::vector<CString> loaded = Root()->GetLoadedTempFiles();
+        const std::vector<CString> saved = Root()->GetSavedSideFiles();
+        CEditPrint* root = Root();
+        for (BOOL modified : {FALSE, TRUE}) {
+            document->SetModifiedFlag(modified);
+            setenv("VAKO_RESEARCH_RETURN", "0", 1);
+            View()->OnResearch();
+            EXPECT_EQ(document->IsModified(), modified);
+            EXPECT_EQ(Root(), root);
+            EXPECT_EQ(Root()->GetFilePath(), path);
+            EXPECT_EQ(Root()->GetLoadedTempFiles(), loaded);
+            EXPECT_EQ(Root()->GetSavedSideFiles(), saved);
+        }
+        // A result of 0 is reported.
+        ASSERT_EQ(Messages().size(), 2u);
+        EXPECT_EQ(Messages()[0], "検索処理でエラーが発生しました。");
+        TearDownApp();
     }
-    // A result of 0 is reported.
-    ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages()[0], "検索処理でエラーが発生しました。");
 }
 
 TEST_F(Research, VersionTwoTakesTheReturnedWorksheet)
@@ -216,13 +252,7 @@ TEST_F(Research, VersionTwoMergeIsOneUndoStep)
     CEditPrint* old = Root();
     // The paragraphs themselves come back (the command numbers the
     // teacher's own questions before it sends them).
-    auto children = [this] {
-        std::vector<CQVXMLNode*> nodes;
-        for (int i = 0; i < Root()->GetChildCount(); ++i)
-            nodes.push_back(Root()->GetChildAt(i));
-        return nodes;
-    };
-    const auto childrenBefore = children();
+    const auto childrenBefore = Children();
     View()->OnResearch();
     CEditPrint* merged = Root();
     ASSERT_NE(merged, old);
@@ -232,7 +262,7 @@ TEST_F(Research, VersionTwoMergeIsOneUndoStep)
 
     Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
     EXPECT_EQ(Root(), old);
-    EXPECT_EQ(children(), childrenBefore);
+    EXPECT_EQ(Children(), childrenBefore);
     EXPECT_TRUE(IsVerticalWriting());
     EXPECT_TRUE(HasSearchProgId());
     Frame()->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
@@ -250,9 +280,7 @@ TEST_F(Research, VersionOneKeepsTheOldWorksheetAndAddsTheNewQuestions)
 {
     StartWith(10);
     ReturnFile(MakeResult());
-    CEditPrint* old = Root();
     View()->OnResearch();
-    EXPECT_EQ(Root(), old);
     // 12/1 was unchanged and is not in the result: gone; 12/2 was changed:
     // kept; 77/1 is new: inserted before the first question found.
     const std::vector<std::pair<LONG, LONG>> expected = {{77, 1}, {12, 2}, {99980001, 0}};
@@ -271,41 +299,73 @@ TEST_F(Research, VersionTwoDeletesTheReturnedPrintWithItsSideFiles)
     EXPECT_NE(Root(), old);
     ExpectResultDeleted(result);
     // The picture was read before its file went.
-    std::function<bool(const CQVXMLNode*)> hasReadPicture = [&](const CQVXMLNode* node) {
-        auto* picture = dynamic_cast<const CEditGraphic*>(node);
-        if (picture && picture->GetPixelWidth() > 0)
-            return true;
-        for (int i = 0; i < node->GetChildCount(); ++i) {
-            if (hasReadPicture(node->GetChildAt(i)))
-                return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(hasReadPicture(Root()));
+    EXPECT_TRUE(HasReadPicture(Root()));
 }
 
 TEST_F(Research, VersionOneOneKeepsTheUsersQuestionsAtTheLibrarysPlaces)
 {
     StartWith(11);
     ReturnFile(MakeResult());
-    std::vector<CEditSentence*> edited;
-    for (int i = 0; i < Root()->GetChildCount(); ++i) {
-        auto* paragraph = dynamic_cast<CEditSentence*>(Root()->GetChildAt(i));
-        if (paragraph && (paragraph->m_identity.m_nQuestionId == 12 && paragraph->m_identity.m_nSubId == 2))
-            edited.push_back(paragraph);
-        if (paragraph && paragraph->m_identity.IsUnregistered() &&
-            paragraph->m_identity.m_nQuestionId > CMondaiInfo::kEditorQuestionBase)
-            edited.push_back(paragraph);
+    // The teacher's edit of the changed question 12/2: a character gone,
+    // which the library's 12/2 still has.
+    CEditSentence* edited = FindQuestionText(12, 2);
+    ASSERT_NE(edited, nullptr);
+    int character = -1;
+    for (int i = 0; i < edited->GetChildCount() && character < 0; ++i) {
+        if (dynamic_cast<CEditChar*>(edited->GetChildAt(i)))
+            character = i;
     }
-    ASSERT_FALSE(edited.empty());
+    ASSERT_GE(character, 0);
+    edited->GetChildAt(character)->DetachAndDelete();
+    const int editedLength = edited->GetChildCount();
     CEditPrint* old = Root();
     View()->OnResearch();
     EXPECT_NE(Root(), old);
     const std::vector<std::pair<LONG, LONG>> expected = {{77, 1}, {12, 2}, {99980001, 0}};
     EXPECT_EQ(QuestionTexts(), expected);
-    // The user's paragraphs themselves stand in the new worksheet.
-    for (CEditSentence* paragraph : edited)
-        EXPECT_EQ(paragraph->GetParent(), Root());
+    // The teacher's version stands in the new worksheet.
+    ASSERT_NE(FindQuestionText(12, 2), nullptr);
+    EXPECT_EQ(FindQuestionText(12, 2)->GetChildCount(), editedLength);
+}
+
+// The older protocols merge into the worksheet read back from a copy: the
+// worksheet itself stays whole, and one undo gives it back.
+TEST_F(Research, OlderProtocolsMergeIsOneUndoStep)
+{
+    for (int version : {10, 11}) {
+        SCOPED_TRACE(version);
+        StartWith(version);
+        // An edit before the re-search stays undoable after it.
+        auto* edit = new CEditUndoRecord;
+        edit->AddValueChange(UndoId::Color, Root()->GetEditChild(0), 0, 1);
+        ASSERT_TRUE(Document()->GetUndoHistory().PushUndoRecord(edit));
+        ReturnFile(MakeResult());
+        CEditPrint* old = Root();
+        const auto childrenBefore = Children();
+        const auto questionsBefore = QuestionTexts();
+        View()->OnResearch();
+        CEditPrint* merged = Root();
+        const auto questionsMerged = QuestionTexts();
+        ASSERT_NE(questionsMerged, questionsBefore);
+        EXPECT_TRUE(HasReadPicture(merged));
+        EXPECT_EQ(Document()->GetUndoHistory().GetCount(), 2);
+
+        Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        EXPECT_EQ(Root(), old);
+        // The paragraphs themselves (the command numbered the teacher's
+        // own questions before it sent them).
+        EXPECT_EQ(Children(), childrenBefore);
+        Frame()->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
+        EXPECT_EQ(Root(), merged);
+        EXPECT_EQ(QuestionTexts(), questionsMerged);
+        // Back before the merge, and on to the edit before it.
+        Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        EXPECT_EQ(Root(), old);
+        EXPECT_EQ(Document()->GetUndoHistory().GetUndoIndex(), 2);
+        EXPECT_TRUE(Messages().empty());
+        TearDownApp();
+    }
 }
 
 TEST_F(Research, RefusedResultKeepsTheWorksheetItsHistoryAndItsFlags)
