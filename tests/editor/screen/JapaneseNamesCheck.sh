@@ -6,7 +6,10 @@
 # place and under another Japanese name in another Japanese folder through
 # the save dialog, and opens that copy again; the launcher finds the
 # search library, the bank and the editor in Japanese folders and shows the
-# wizard's window.
+# wizard's window; a simple-mode finish there writes its print into a
+# Japanese temporary folder and starts the editor installed in a Japanese
+# folder on it, which saves the worksheet as 二年生/期末.qvp, and that file
+# opens again under its name.
 #   JapaneseNamesCheck.sh <vako> <vako-screen-grab> <print file> <ruko> <libRuko.so> <bank builder>
 #                         <package reader> <output folder>
 set -euo pipefail
@@ -34,8 +37,9 @@ fail() {
   exit 1
 }
 
-# The programs see no locale at all.
-bare() { env -u LANG -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "$@"; }
+# The programs see no locale at all. Started in the background only: the
+# program takes the place of the background shell, so that $! is its id.
+bare() { exec env -u LANG -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "$@"; }
 saved_text() { iconv -f UTF-16 -t UTF-8 "$1" 2>/dev/null; }
 saved_holds() { saved_text "$1" | grep -q "$2"; }
 editor_title() { echo "$1 - ソルヴァロ　英語 - 問題作成エディタ"; }
@@ -105,3 +109,52 @@ status=0
 wait "${pids[-1]}" || status=$?
 [ "$status" = 1 ] || fail "the launcher ended with $status, not 1"
 echo "launcher: wizard shown from Japanese folders, closed with 1"
+
+# 5. A simple-mode finish with the editor installed in a Japanese folder
+# and the temporary folder named in Japanese: the print is written there
+# and handed to the editor, which saves it as 二年生/期末.qvp.
+# shellcheck source=../../search/wizard/screen/SimpleModeSteps.sh
+source "$(dirname "$0")/../../search/wizard/screen/SimpleModeSteps.sh"
+editor_folder="$work/ソルヴァロ/問題作成エディタ" temporary="$work/一時ファイル"
+mkdir -p "$editor_folder" "$temporary" "$work/二年生"
+cp "$vako" "$editor_folder/vako"
+printf '[Path]\nInstPath=%s/\nEditPath=%s\nMdbPath=%s\nDiscPath=%s/disc\n' "$inst" "$editor_folder" "$bank" "$bank" |
+  cat > "$work/config/Korvane Belstraden/Ruko.conf"
+XDG_CONFIG_DIRS="$work/config" TMPDIR="$temporary" bare "$inst/ruko" &
+launcher_pid=$!
+pids+=("$launcher_pid")
+find_wizard || fail "the launcher shows no wizard window for the finish"
+simple_mode_to_finish 1 finish
+mapfile -t editors < <(wait_for_editors "$launcher_pid" "$editor_folder/vako" 1)
+[ "${#editors[@]}" = 1 ] || fail "${#editors[@]} editors started by the finish, not 1"
+pids+=("${editors[0]}")
+mapfile -t argv < <(tr '\0' '\n' < "/proc/${editors[0]}/cmdline")
+[ "${argv[0]}" = "$editor_folder/vako" ] && [ "${argv[1]}" = "-k1" ] && [[ "${argv[2]}" == "$temporary"/* ]] ||
+  fail "the editor was started as: ${argv[*]}"
+frame=$(wait_for_editor_frame "${editors[0]}" "$(editor_title 無題)") ||
+  fail "the editor shows no window titled '$(editor_title 無題)'"
+picture finish-5-editor.png
+[ ! -e "${argv[2]}" ] || fail "the editor kept the handed-over print ${argv[2]}"
+sheet="$work/二年生/期末.qvp"
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers ctrl+s
+dialog=$(wait_for_window "名前を付けて保存" "${editors[0]}") || fail "no save dialog for the finished print"
+sleep 0.5
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+printf '%s' "$sheet" | xclip -selection clipboard -i 2>/dev/null
+xdotool key --clearmodifiers ctrl+a ctrl+v
+sleep 0.5
+xdotool key Return
+wait_for_window "$(editor_title 期末.qvp)" "${editors[0]}" > /dev/null || fail "the title does not name 期末.qvp"
+wait_for "期末.qvp written with the wizard's questions" package_holds "$sheet" "単語の意味の問題です" ||
+  fail "二年生/期末.qvp does not hold the wizard's questions"
+end_editor "${editors[0]}"
+bare "$editor_folder/vako" "$sheet" > "$work/editor-3.log" 2>&1 &
+pids+=($!)
+wait_for_window_past_notice "$(editor_title 期末.qvp)" > /dev/null || fail "二年生/期末.qvp does not open"
+# The editors would cover the wizard's Close button.
+end_editor "${pids[-1]}"
+end_editor "${pids[1]}"
+close_wizard_and_wait "$launcher_pid" || fail "the wizard of the finish did not close"
+[ "$launcher_status" = 1 ] || fail "the launcher of the finish ended with $launcher_status, not 1"
+echo "finish: the print written in 一時ファイル, opened by the editor in 問題作成エディタ, saved as 二年生/期末.qvp and opened again"
