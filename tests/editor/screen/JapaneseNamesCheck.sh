@@ -9,7 +9,9 @@
 # wizard's window; a simple-mode finish there writes its print into a
 # Japanese temporary folder and starts the editor installed in a Japanese
 # folder on it, which saves the worksheet as 二年生/期末.qvp, and that file
-# opens again under its name.
+# opens again under its name; the same wizard then finishes to HTML through
+# its save dialog into 二年生/期末.htm, which it hands to the desktop's
+# opener.
 #   JapaneseNamesCheck.sh <vako> <vako-screen-grab> <print file> <ruko> <libRuko.so> <bank builder>
 #                         <package reader> <output folder>
 set -euo pipefail
@@ -96,6 +98,7 @@ echo "editor: 期末テスト.qvp opened and saved, 写し.qvp saved and opened"
 inst="$work/ソルヴァロ/本体" bank="$work/ソルヴァロ/問題集"
 mkdir -p "$inst" "$work/config/Korvane Belstraden" "$work/tmp"
 cp "$library" "$inst/libRuko.so"
+cp "$(dirname "$library")/libQvpCnv.so" "$inst/libQvpCnv.so"
 cp "$launcher" "$inst/ruko"
 "$builder" "$bank" > /dev/null
 # The settings file is UTF-8 text.
@@ -120,7 +123,11 @@ mkdir -p "$editor_folder" "$temporary" "$work/二年生"
 cp "$vako" "$editor_folder/vako"
 printf '[Path]\nInstPath=%s/\nEditPath=%s\nMdbPath=%s\nDiscPath=%s/disc\n' "$inst" "$editor_folder" "$bank" "$bank" |
   cat > "$work/config/Korvane Belstraden/Ruko.conf"
-XDG_CONFIG_DIRS="$work/config" TMPDIR="$temporary" bare "$inst/ruko" &
+# The desktop's opener is a stand-in that notes what it was given.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+PATH="$work/bin:$PATH" XDG_CONFIG_DIRS="$work/config" TMPDIR="$temporary" bare "$inst/ruko" &
 launcher_pid=$!
 pids+=("$launcher_pid")
 find_wizard || fail "the launcher shows no wizard window for the finish"
@@ -155,6 +162,35 @@ wait_for_window_past_notice "$(editor_title 期末.qvp)" > /dev/null || fail "�
 # The editors would cover the wizard's Close button.
 end_editor "${pids[-1]}"
 end_editor "${pids[1]}"
+echo "finish: the print written in 一時ファイル, opened by the editor in 問題作成エディタ, saved as 二年生/期末.qvp and opened again"
+
+# 6. The same wizard finishes to HTML, saved through its dialog in the
+# Japanese folder.
+page="$work/二年生/期末.htm"
+click 217 108                         # Html 形式
+picture finish-6-html.png
+next_step
+dialog=$(wait_for_window "名前を付けて保存" "$launcher_pid") || fail "no save dialog for the HTML page"
+sleep 0.5
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+printf '%s' "$page" | xclip -selection clipboard -i 2>/dev/null
+xdotool key --clearmodifiers ctrl+a ctrl+v
+sleep 0.5
+xdotool key Return
+# The page is UTF-16 text.
+wait_for "期末.htm written with the wizard's questions" saved_holds "$page" "単語の意味の問題です" ||
+  fail "二年生/期末.htm does not hold the wizard's questions"
+opened_names_page() {
+  [ -f "$work/opened.txt" ] &&
+    python3 -c 'import sys, urllib.parse; sys.exit(0 if any(urllib.parse.unquote(l.strip()).endswith(sys.argv[1]) for l in open(sys.argv[2], encoding="utf-8")) else 1)' \
+      "$page" "$work/opened.txt"
+}
+wait_for "the desktop's opener given 期末.htm" opened_names_page || fail "the page was not handed on as $page"
+# The wizard says the conversion is done.
+done_box=$(wait_for_window "ソルヴァロ" "$launcher_pid") || fail "no message after the conversion"
+xdotool windowfocus --sync "$done_box" key Return 2>/dev/null || xdotool key Return
+wait_for "the message after the conversion to close" no_window_titled "ソルヴァロ" ||
+  fail "the message after the conversion stayed"
+echo "finish: the HTML page saved as 二年生/期末.htm and handed to the desktop's opener"
 close_wizard_and_wait "$launcher_pid" || fail "the wizard of the finish did not close"
 [ "$launcher_status" = 1 ] || fail "the launcher of the finish ended with $launcher_status, not 1"
-echo "finish: the print written in 一時ファイル, opened by the editor in 問題作成エディタ, saved as 二年生/期末.qvp and opened again"
