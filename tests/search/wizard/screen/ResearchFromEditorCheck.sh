@@ -7,8 +7,8 @@
 # libResearch.so beside the editor on step 3 titled " - [再検索]" with the
 # print's choices; a sub-question is added; the finish hands the new print
 # back and the editor merges it. After each merge the worksheet is saved
-# and its print file read: the questions, their order and the teacher's
-# text. Pictures of each step and of the merged worksheets go to the
+# and its print file read: the questions, their order, the teacher's text
+# and the parts shown (no answer or explanation rows of a main question). Pictures of each step and of the merged worksheets go to the
 # output folder.
 # Arguments: the editor, the search library, the bank builder, the screen
 # grabber, the output folder, the wizard tests, the package reader.
@@ -50,6 +50,15 @@ source "$(dirname "$0")/../../../editor/screen/WaitForWindow.sh"
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
 shot() { sleep 0.5; "$grab" "$out/$1.png"; }
 ids_of() { python3 "$reader" "$1" | tr -d '\r\n' | sed -n 's/.*<MondaiID2>\([^<]*\)<\/MondaiID2>.*/\1/p'; }
+# The answer and explanation parts of main questions that the saved
+# worksheet shows (the wizard's prints show none).
+main_answers_shown() {
+    python3 "$reader" "$1" | python3 -c '
+import re, sys
+parts = re.finditer(r"<xsl:template match=\"/print/dmon\[\d+\]/mon/(?:kai|setsu)\"[^>]*>\s*<fo:block-container([^>]*)>",
+                    sys.stdin.read())
+print(sum(1 for part in parts if "collapse" not in part.group(1)))'
+}
 
 # 2. The editor opens the print as the wizard's hand-over does.
 "$vako" -k1 "$print" > "$work/editor.log" 2>&1 &
@@ -103,6 +112,7 @@ frame=$(wait_for_window "merged.qvb - ソルヴァロ　英語 - 問題作成エ
 first=$(ids_of "$work/merged.qvb")
 echo "after the first re-search: $first"
 python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's text is lost"
+[ "$(main_answers_shown "$work/merged.qvb")" = 0 ] || fail "the first merge shows answer or explanation rows of a main question"
 
 research 2 278
 xdotool windowfocus --sync "$frame"
@@ -113,6 +123,7 @@ wait_for "merged.qvb saved after the second re-search" saved_again || true
 second=$(ids_of "$work/merged.qvb")
 echo "after the second re-search: $second"
 python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's text is lost"
+[ "$(main_answers_shown "$work/merged.qvb")" = 0 ] || fail "the second merge shows answer or explanation rows of a main question"
 kill -0 "${pids[0]}" || fail "the editor ended"
 
 # The question ids, nine numbers each: key and sequence are the 7th and 8th.
