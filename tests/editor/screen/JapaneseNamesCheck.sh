@@ -45,6 +45,17 @@ bare() { exec env -u LANG -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "$@";
 saved_text() { iconv -f UTF-16 -t UTF-8 "$1" 2>/dev/null; }
 saved_holds() { saved_text "$1" | grep -q "$2"; }
 editor_title() { echo "$1 - ソルヴァロ　英語 - 問題作成エディタ"; }
+# Answers the save dialog $1 with the path $2. The name goes in through the
+# clipboard: typing keys for characters the keyboard map lacks is not
+# reliable.
+save_dialog_answer() {
+  sleep 0.5
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  printf '%s' "$2" | xclip -selection clipboard -i 2>/dev/null
+  xdotool key --clearmodifiers ctrl+a ctrl+v
+  sleep 0.5
+  xdotool key Return
+}
 
 folder="$work/二年生の問題"
 mkdir -p "$folder" "$work/保存先"
@@ -74,14 +85,7 @@ sleep 0.5
 for _ in 1 2 3; do xdotool key Down; done
 xdotool key Return
 dialog=$(wait_for_window "名前を付けて保存") || fail "no save dialog"
-sleep 0.5
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-# The name goes in through the clipboard: typing keys for characters the
-# keyboard map lacks is not reliable.
-printf '%s' "$copy" | xclip -selection clipboard -i 2>/dev/null
-xdotool key --clearmodifiers ctrl+a ctrl+v
-sleep 0.5
-xdotool key Return
+save_dialog_answer "$dialog" "$copy"
 wait_for_window "$(editor_title 写し.qvp)" > /dev/null || fail "the title does not name the copy"
 # A worksheet saved under a new name is a print package.
 package_holds() { python3 "$reader" "$1" 2>/dev/null | grep -q "$2"; }
@@ -146,12 +150,7 @@ sheet="$work/二年生/期末.qvp"
 xdotool windowfocus --sync "$frame"
 xdotool key --clearmodifiers ctrl+s
 dialog=$(wait_for_window "名前を付けて保存" "${editors[0]}") || fail "no save dialog for the finished print"
-sleep 0.5
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-printf '%s' "$sheet" | xclip -selection clipboard -i 2>/dev/null
-xdotool key --clearmodifiers ctrl+a ctrl+v
-sleep 0.5
-xdotool key Return
+save_dialog_answer "$dialog" "$sheet"
 wait_for_window "$(editor_title 期末.qvp)" "${editors[0]}" > /dev/null || fail "the title does not name 期末.qvp"
 wait_for "期末.qvp written with the wizard's questions" package_holds "$sheet" "単語の意味の問題です" ||
   fail "二年生/期末.qvp does not hold the wizard's questions"
@@ -171,12 +170,7 @@ click 217 108                         # Html 形式
 picture finish-6-html.png
 next_step
 dialog=$(wait_for_window "名前を付けて保存" "$launcher_pid") || fail "no save dialog for the HTML page"
-sleep 0.5
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-printf '%s' "$page" | xclip -selection clipboard -i 2>/dev/null
-xdotool key --clearmodifiers ctrl+a ctrl+v
-sleep 0.5
-xdotool key Return
+save_dialog_answer "$dialog" "$page"
 # The page is UTF-16 text.
 wait_for "期末.htm written with the wizard's questions" saved_holds "$page" "単語の意味の問題です" ||
   fail "二年生/期末.htm does not hold the wizard's questions"
