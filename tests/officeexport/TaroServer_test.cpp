@@ -281,3 +281,25 @@ TEST_F(TaroServerTest, APictureKeepsAZoomPastTenTimes)
 }
 
 } // namespace
+
+namespace {
+
+// A line's indent and the first line's start from it, in whole
+// millimetres; a first line never starts left of the margin.
+TEST_F(TaroServerTest, IndentsGiveTheLineItsMarginAndFirstLine)
+{
+    m_library.Indent(L(1), L(9), L(0), L(-9), L(0), L(1));
+    m_library.Insert(VariantString(u"(1) hangs"));
+    m_library.InsertReturn(L(1), L(1));
+    m_library.Indent(L(1), L(9), L(0), L(-5), L(0), L(1));
+    m_library.Insert(VariantString(u"answer field"));
+    m_library.InsertReturn(L(1), L(1));
+    m_library.Indent(L(1), L(3), L(0), L(-8), L(0), L(1));
+    m_library.Insert(VariantString(u"clamped"));
+    const std::string content = ReadPackageEntry(Save("indents.odt"), "content.xml");
+    EXPECT_NE(content.find("fo:margin-left=\"9mm\" fo:text-indent=\"-9mm\""), std::string::npos) << content;
+    EXPECT_NE(content.find("fo:margin-left=\"9mm\" fo:text-indent=\"-5mm\""), std::string::npos) << content;
+    EXPECT_NE(content.find("fo:margin-left=\"3mm\" fo:text-indent=\"-3mm\""), std::string::npos) << content;
+}
+
+} // namespace

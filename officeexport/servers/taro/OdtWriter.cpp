@@ -199,8 +199,8 @@ private:
     {
         // In a table cell the line's indent (where the cell stands on the
         // page) is no indent of the cell's text.
-        const auto key =
-            std::make_tuple(line.alignment, withBreak ? line.indent : 0L, withBreak && line.pageBreakBefore);
+        const auto key = std::make_tuple(line.alignment, withBreak ? line.indent : 0L, withBreak && line.pageBreakBefore,
+                                         withBreak ? line.firstLine : 0L);
         const auto found = m_paragraphStyles.find(key);
         if (found != m_paragraphStyles.end())
             return found->second;
@@ -215,6 +215,8 @@ private:
             Part::Attr(p, m_part.fo, "text-align", kAlign[line.alignment]);
         if (std::get<1>(key) > 0)
             Part::Attr(p, m_part.fo, "margin-left", std::to_string(std::get<1>(key)) + "mm");
+        if (std::get<3>(key) != 0)
+            Part::Attr(p, m_part.fo, "text-indent", std::to_string(std::get<3>(key)) + "mm");
         if (std::get<2>(key))
             Part::Attr(p, m_part.fo, "break-before", "page");
         m_paragraphStyles.emplace(key, name);
@@ -381,7 +383,7 @@ private:
     const TaroDocument& m_document;
     Part m_part;
     xmlNodePtr m_styles = nullptr;
-    std::map<std::tuple<long, long, bool>, std::string> m_paragraphStyles;
+    std::map<std::tuple<long, long, bool, long>, std::string> m_paragraphStyles;
     std::vector<int> m_frameOrder;
     int m_tableCount = 0;
 };

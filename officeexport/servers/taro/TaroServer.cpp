@@ -301,7 +301,9 @@ private:
         } else if (member == "InsertPage") {
             document.InsertPage();
         } else if (member == "Indent") {
-            document.SetIndent(LongArg(args, 0) == 0 ? 0 : LongArg(args, 1));
+            // The fourth argument: the first line's start from the indent.
+            const bool on = LongArg(args, 0) != 0;
+            document.SetIndent(on ? LongArg(args, 1) : 0, on && args.size() > 3 ? LongArg(args, 3) : 0);
         } else if (member == "InputBold") {
             input.bold = LongArg(args, 0) != 0;
         } else if (member == "InputItalic") {

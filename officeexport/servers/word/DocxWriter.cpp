@@ -199,10 +199,14 @@ private:
             m_part.Attr(spacing, "before", "0");
             m_part.Attr(spacing, "after", "0");
         }
-        if (format.leftIndent != 0 || format.rightIndent != 0) {
+        if (format.leftIndent != 0 || format.rightIndent != 0 || format.firstLineIndent != 0) {
             xmlNodePtr ind = m_part.W(pPr, "ind");
             m_part.Attr(ind, "left", Twips(format.leftIndent));
             m_part.Attr(ind, "right", Twips(format.rightIndent));
+            if (format.firstLineIndent > 0)
+                m_part.Attr(ind, "firstLine", Twips(format.firstLineIndent));
+            else if (format.firstLineIndent < 0)
+                m_part.Attr(ind, "hanging", Twips(-format.firstLineIndent));
         }
         static const char* const kAlign[] = {"left", "center", "right", "both", "distribute"};
         if (format.alignment >= 0 && format.alignment <= 4)
