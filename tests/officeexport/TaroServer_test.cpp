@@ -86,7 +86,7 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
     };
     for (const Case& c : cases) {
         m_library.NewDocument();
-        m_library.DocumentStyleLayout(L(40), L(40), VariantDouble(0), VariantDouble(3), L(1), L(c.direction), L(0));
+        m_library.DocumentStyleLayout(L(40), L(36), VariantDouble(0.5), VariantDouble(3), L(1), L(c.direction), L(0));
         m_library.DocumentStylePaper(VariantString(c.paper));
         m_library.DocumentStyleMargin(L(15), L(16), L(17), L(18), L(1));
         m_library.Columns(L(2));
@@ -96,6 +96,13 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
         EXPECT_NE(styles.find("fo:margin-top=\"15mm\" fo:margin-bottom=\"16mm\" fo:margin-left=\"17mm\""),
                   std::string::npos);
         EXPECT_NE(styles.find("fo:column-count=\"2\""), std::string::npos);
+        // The grid of lines and characters, kept switched off so that the
+        // pages break as the lines come.
+        EXPECT_NE(styles.find("style:layout-grid-mode=\"none\" style:layout-grid-lines=\"36\" "
+                              "style:layout-grid-base-height=\"10.500pt\" style:layout-grid-ruby-height=\"3.000pt\" "
+                              "style:layout-grid-base-width=\"11.000pt\""),
+                  std::string::npos)
+            << styles;
         // Japanese text is marked Japanese, in the Asian slot.
         EXPECT_NE(styles.find("style:language-asian=\"ja\" style:country-asian=\"JP\""), std::string::npos)
             << styles;

@@ -392,6 +392,25 @@ private:
 // takes no room of the text area, so the pages break as before.
 // The height (millimetres) the page number takes of the bottom margin; 0
 // for none.
+// The document style's grid of characters and lines: lines a page and
+// the line pitch (LibreOffice's base height for the characters, the space
+// between lines above them), the character pitch. The grid is kept
+// switched off: snapped to it, the lines of a page would take whole grid
+// lines and the pages would no longer break where the editor's break; a
+// teacher can switch it on in the page style, with these values.
+void WriteLayoutGrid(Part& part, xmlNodePtr props, const PageStyle& page)
+{
+    Part::Attr(props, part.style, "layout-grid-mode", "none");
+    Part::Attr(props, part.style, "layout-grid-lines", std::to_string(std::max(page.linesPerPage, 1L)));
+    Part::Attr(props, part.style, "layout-grid-base-height", Number(page.fontSize) + "pt");
+    Part::Attr(props, part.style, "layout-grid-ruby-height", Number(std::max(page.linePitch, 0.0)) + "pt");
+    Part::Attr(props, part.style, "layout-grid-base-width",
+               Number(page.fontSize + std::max(page.characterPitch, 0.0)) + "pt");
+    Part::Attr(props, part.style, "layout-grid-ruby-below", "false");
+    Part::Attr(props, part.style, "layout-grid-print", "false");
+    Part::Attr(props, part.style, "layout-grid-display", "true");
+}
+
 double PageNumberHeight(const PageStyle& page)
 {
     if (page.pageNumber.find(u'?') == std::u16string::npos || page.marginBottom < 8)
@@ -472,6 +491,7 @@ std::string StylesXml(const TaroDocument& document)
         Part::Attr(columns, part.fo, "column-count", std::to_string(page.columns));
         Part::Attr(columns, part.fo, "column-gap", "5mm");
     }
+    WriteLayoutGrid(part, props, page);
     xmlNodePtr masters = Part::Add(part.Root(), part.office, "master-styles");
     xmlNodePtr master = Part::Add(masters, part.style, "master-page");
     Part::Attr(master, part.style, "name", "Standard");

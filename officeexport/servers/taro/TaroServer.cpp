@@ -267,13 +267,14 @@ private:
 
     bool CallCursor(TaroDocument& document, const std::string& member, const Args& args, VARIANT& result)
     {
-        const Position position = document.GetPosition();
+        // Counting the pages and lines up to the cursor walks the document:
+        // only the calls that answer with them pay for it.
         if (member == "GetPage")
-            result = VariantLong(position.page);
+            result = VariantLong(document.GetPosition().page);
         else if (member == "GetRow")
-            result = VariantLong(position.line);
+            result = VariantLong(document.GetPosition().line);
         else if (member == "GetColumn")
-            result = VariantLong(position.column);
+            result = VariantLong(document.GetPosition().column);
         else if (member == "GetLineType")
             result = VariantLong(document.LineType());
         else if (member == "Jump")
