@@ -1,5 +1,6 @@
 #include "officeexport/servers/taro/OdtWriter.h"
 
+#include "officeexport/servers/XmlPartText.h"
 #include "officeexport/servers/ZipEntries.h"
 
 #include "officeexport/servers/taro/TaroDocument.h"
@@ -101,15 +102,7 @@ public:
     {
         xmlNewNsProp(node, ns, X(name), X(value.c_str()));
     }
-    std::string Dump()
-    {
-        xmlChar* out = nullptr;
-        int size = 0;
-        xmlDocDumpMemoryEnc(m_doc.get(), &out, &size, "UTF-8");
-        std::string result(reinterpret_cast<const char*>(out), static_cast<size_t>(size));
-        xmlFree(out);
-        return result;
-    }
+    std::string Dump() { return officeserver::XmlPartText(m_doc.get()); }
 
     xmlNsPtr office, style, text, table, draw, fo, xlink, svg;
 
