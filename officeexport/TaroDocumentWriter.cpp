@@ -382,7 +382,10 @@ void CTaroDocumentWriter::EndLine(const CEditNode& container, int index, const T
     } else if (!KeepsLineEndsInline(container.m_nKind)) {
         m_library.InsertReturn(L(1), L(1));
     }
-    if (m_indentsFromLayout && !cell && SendEditorIndent(container, index + 1))
+    // Only a page paragraph's own line ends open lines the layout indents;
+    // those of the notes and floats inside it leave the line as it is.
+    const bool pageParagraph = container.GetParent() == &m_root && container.m_nKind == kKindEditSentence;
+    if (m_indentsFromLayout && pageParagraph && SendEditorIndent(container, index + 1))
         return;
     if (AskLong(m_library.GetLineType()) == 1 && !cell)
         SendIndent(indent);

@@ -174,6 +174,8 @@ void CWordDocumentWriter::ExportToWord()
         CWordParagraphFormat format(selection.GetParagraphFormat());
         format.SetLeftIndent(0);
         format.SetRightIndent(0);
+        // The last paragraph's hanging first line is no name box's.
+        format.SetFirstLineIndent(0);
         if (m_root.GetEffectiveColumnCount() <= 1) {
             for (LONG page = 1; page <= LastNameBoxPage(m_root); ++page) {
                 if (!m_root.GetPageNameBoxFlag(page))
