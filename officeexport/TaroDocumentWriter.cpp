@@ -18,6 +18,7 @@
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
+#include "officeexport/EditorLineIndent.h"
 #include "officeexport/ExportNodeKinds.h"
 #include "officeexport/FragmentWriter.h"
 #include "officeexport/ObjectFragments.h"
@@ -57,6 +58,9 @@ std::u16string FaceWithoutAt(const char* face)
         name.erase(0, 1);
     return name;
 }
+
+// A length of the document (1/100 mm) in whole millimetres, rounded.
+LONG RoundedMillimetres(LONG units) { return units >= 0 ? (units + 50) / 100 : -((50 - units) / 100); }
 
 // The indent in half-width columns of a 10.5 pt character.
 LONG IndentColumns(LONG indent) { return MulDiv(indent, 2, 371); }
@@ -347,7 +351,26 @@ void CTaroDocumentWriter::InsertShiftedRun(const std::u16string& text, LONG shif
 
 void CTaroDocumentWriter::SendIndent(LONG indent)
 {
+    // A laid-out page paragraph takes its indents from the editor's layout.
+    if (m_indentsFromLayout)
+        return;
     m_library.Indent(L(1), L(indent < 1 ? 0 : indent / 100), L(0), L(0), L(0), L(1));
+}
+
+bool CTaroDocumentWriter::SendEditorIndent(const CEditNode& paragraph, int first)
+{
+    const EditorLineIndent indent = EditorLineIndentAt(paragraph, first);
+    if (!indent.known)
+        return false;
+    // Ichitaro counts indents in whole millimetres.
+    const LONG left = RoundedMillimetres(indent.left);
+    const LONG firstLine = RoundedMillimetres(indent.left + indent.firstLine) - left;
+    try {
+        if (AskLong(m_library.GetLineType()) == 1)
+            m_library.Indent(L(1), L(left), L(0), L(firstLine), L(0), L(1));
+    } catch (const COleDispatchException&) {
+    }
+    return true;
 }
 
 void CTaroDocumentWriter::EndLine(const CEditNode& container, int index, const TaroWriteState&, LONG indent)
@@ -359,6 +382,11 @@ void CTaroDocumentWriter::EndLine(const CEditNode& container, int index, const T
     } else if (!KeepsLineEndsInline(container.m_nKind)) {
         m_library.InsertReturn(L(1), L(1));
     }
+    // Only a page paragraph's own line ends open lines the layout indents;
+    // those of the notes and floats inside it leave the line as it is.
+    const bool pageParagraph = container.GetParent() == &m_root && container.m_nKind == kKindEditSentence;
+    if (m_indentsFromLayout && pageParagraph && SendEditorIndent(container, index + 1))
+        return;
     if (AskLong(m_library.GetLineType()) == 1 && !cell)
         SendIndent(indent);
 }
@@ -370,6 +398,13 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
     LONG previousStyle = 0;
     // A page of the editor may begin inside a paragraph of the worksheet.
     const bool pageBreaks = container->GetParent() == &m_root && container->m_nKind != kKindEditKimeiran;
+    // The paragraph's lines start where the editor starts them; the indents
+    // its children would send (in the notes and floats inside it too) are
+    // left out while it is written.
+    const bool layoutIndents = pageBreaks && container->m_nKind == kKindEditSentence &&
+                               SendEditorIndent(*container, 0);
+    const bool outerLayoutIndents = m_indentsFromLayout;
+    m_indentsFromLayout = m_indentsFromLayout || layoutIndents;
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
@@ -380,8 +415,10 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
             if (pageBreaks && child->m_nPage > m_nPage) {
                 FlushRun(runFirst, runText, state);
                 BreakToPage(child->m_nPage);
-                if (AskLong(m_library.GetLineType()) == 1)
-                    SendIndent(state.indent);
+                if (!layoutIndents || !SendEditorIndent(*container, i)) {
+                    if (AskLong(m_library.GetLineType()) == 1)
+                        SendIndent(state.indent);
+                }
             }
             if (child->m_nKind == kKindEditFloat) {
                 // The characters before the float are written first.
@@ -449,6 +486,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
         // The rest of this container is left out.
         ++m_nSkipped;
     }
+    m_indentsFromLayout = outerLayoutIndents;
 }
 
 void CTaroDocumentWriter::ApplyTaroRunFormat(const CEditNode& node, const TaroWriteState& state, BOOL forceBlack)
@@ -518,7 +556,7 @@ void CTaroDocumentWriter::WriteQuestionNumber(CEditNode& number, const TaroWrite
         ApplyTaroRunFormat(DefaultSpace(), state, TRUE);
         m_library.Insert(S(u"\x3000"));
     }
-    if (AskLong(m_library.GetLineType()) == 1)
+    if (!m_indentsFromLayout && AskLong(m_library.GetLineType()) == 1)
         m_library.Indent(L(0), L(0), L(0), L(0), L(0), L(1));
     indent = number.m_nWidth;
 }

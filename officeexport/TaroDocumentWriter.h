@@ -76,6 +76,9 @@ private:
     void FlushRun(CEditNode*& first, std::u16string& text, const TaroWriteState& state);
     void EndLine(const CEditNode& container, int index, const TaroWriteState& state, LONG indent);
     void SendIndent(LONG indent);
+    // The editor's indents of the Ichitaro line that child first of
+    // paragraph opens; false when the paragraph is not laid out.
+    bool SendEditorIndent(const CEditNode& paragraph, int first);
     void WriteKasenLabel(const CEditNode& node);
     void WriteQuestionNumber(CEditNode& number, const TaroWriteState& state, LONG& indent);
     void WritePicture(CEditNode& picture);
@@ -96,4 +99,5 @@ private:
     int m_nSkipped = 0;
     std::vector<CString> m_messages;
     LONG m_nPage = 1; // the page the document's end stands on
+    bool m_indentsFromLayout = false; // inside a paragraph that SendEditorIndent sets
 };

@@ -37,6 +37,7 @@ void CWordRange::PhoneticGuide(std::u16string_view text, long alignment, long ra
 void CWordParagraphFormat::SetAlignment(long value) { PutProperty(u"Alignment", VariantLong(value)); }
 void CWordParagraphFormat::SetRightIndent(float value) { PutProperty(u"RightIndent", VariantFloat(value)); }
 void CWordParagraphFormat::SetLeftIndent(float value) { PutProperty(u"LeftIndent", VariantFloat(value)); }
+void CWordParagraphFormat::SetFirstLineIndent(float value) { PutProperty(u"FirstLineIndent", VariantFloat(value)); }
 void CWordParagraphFormat::SetLineSpacing(float value) { PutProperty(u"LineSpacing", VariantFloat(value)); }
 void CWordParagraphFormat::SetLineSpacingRule(long value) { PutProperty(u"LineSpacingRule", VariantLong(value)); }
 void CWordParagraphFormat::SetBaseLineAlignment(long value) { PutProperty(u"BaseLineAlignment", VariantLong(value)); }

@@ -68,6 +68,7 @@ public:
     void SetAlignment(long value);
     void SetRightIndent(float value);
     void SetLeftIndent(float value);
+    void SetFirstLineIndent(float value);
     void SetLineSpacing(float value);
     void SetLineSpacingRule(long value);
     void SetBaseLineAlignment(long value);

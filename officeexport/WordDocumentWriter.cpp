@@ -18,6 +18,7 @@
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
+#include "officeexport/EditorLineIndent.h"
 #include "officeexport/ExportNodeKinds.h"
 #include "officeexport/FragmentWriter.h"
 #include "officeexport/ObjectFragments.h"
@@ -173,6 +174,8 @@ void CWordDocumentWriter::ExportToWord()
         CWordParagraphFormat format(selection.GetParagraphFormat());
         format.SetLeftIndent(0);
         format.SetRightIndent(0);
+        // The last paragraph's hanging first line is no name box's.
+        format.SetFirstLineIndent(0);
         if (m_root.GetEffectiveColumnCount() <= 1) {
             for (LONG page = 1; page <= LastNameBoxPage(m_root); ++page) {
                 if (!m_root.GetPageNameBoxFlag(page))
@@ -227,10 +230,27 @@ void CWordDocumentWriter::WriteRun(CWordSelection& selection, CEditNode*& first,
 
 void CWordDocumentWriter::SetLeftIndent(CWordSelection& selection, LONG units)
 {
+    // A laid-out page paragraph takes its indents from the editor's layout.
+    if (m_indentsFromLayout)
+        return;
     try {
         CWordParagraphFormat(selection.GetParagraphFormat()).SetLeftIndent(WordPoints(units));
     } catch (const CException&) {
     }
+}
+
+bool CWordDocumentWriter::ApplyEditorIndent(CWordSelection& selection, const CEditNode& paragraph, int first)
+{
+    const EditorLineIndent indent = EditorLineIndentAt(paragraph, first);
+    if (!indent.known)
+        return false;
+    try {
+        CWordParagraphFormat format(selection.GetParagraphFormat());
+        format.SetLeftIndent(WordPoints(indent.left));
+        format.SetFirstLineIndent(WordPoints(indent.firstLine));
+    } catch (const CException&) {
+    }
+    return true;
 }
 
 void CWordDocumentWriter::SetBaseLineCentre(CWordSelection& selection)
@@ -250,6 +270,13 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
     LONG previousStyle = 0;
     // A page of the editor may begin inside a paragraph of the worksheet.
     const bool pageBreaks = container->GetParent() == &m_root && container->m_nKind != kKindEditKimeiran;
+    // The paragraph's lines start where the editor starts them; the indents
+    // its children would set (in the notes and floats inside it too) are
+    // left out while it is written.
+    const bool layoutIndents = pageBreaks && container->m_nKind == kKindEditSentence &&
+                               ApplyEditorIndent(selection, *container, 0);
+    const bool outerLayoutIndents = m_indentsFromLayout;
+    m_indentsFromLayout = m_indentsFromLayout || layoutIndents;
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
@@ -260,7 +287,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             if (pageBreaks && child->m_nPage > m_nPage) {
                 WriteRun(selection, runFirst, runText, context);
                 BreakToPage(selection, child->m_nPage);
-                SetLeftIndent(selection, indent);
+                if (!layoutIndents || !ApplyEditorIndent(selection, *container, i))
+                    SetLeftIndent(selection, indent);
             }
             if (child->m_nKind == kKindEditFloat) {
                 // The characters before the float are typed first.
@@ -279,7 +307,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                                                                       : !KeepsLineEndsInline(container->m_nKind);
                 if (mark)
                     selection.TypeParagraph();
-                SetLeftIndent(selection, indent);
+                if (!layoutIndents || !ApplyEditorIndent(selection, *container, i + 1))
+                    SetLeftIndent(selection, indent);
                 previousStyle = 0;
                 continue;
             }
@@ -301,10 +330,15 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             switch (child->m_nKind) {
             case kKindEditGraphic: WritePicture(selection, *child, context, indent, false); break;
             case kKindEditObject: WritePicture(selection, *child, context, indent, true); break;
-            case kKindEditTable:
+            case kKindEditTable: {
+                // A table's cells are paragraphs of their own.
+                const bool outer = m_indentsFromLayout;
+                m_indentsFromLayout = false;
                 ExportFrameToWord(dynamic_cast<CEditTable*>(child),
                                   {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+                m_indentsFromLayout = outer;
                 break;
+            }
             case kKindEditHaiten: {
                 const auto* label = dynamic_cast<const CEditHaiten*>(child);
                 // Written when it has points per question (p1) or a total (p3).
@@ -334,6 +368,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
         // The rest of this container is left out.
         ++m_nSkipped;
     }
+    m_indentsFromLayout = outerLayoutIndents;
 }
 
 void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditNode& node)

@@ -77,6 +77,9 @@ private:
     void WriteRun(CWordSelection& selection, CEditNode*& first, std::u16string& text,
                   const WORD_EXPORT_CONTEXT& context);
     void SetLeftIndent(CWordSelection& selection, LONG units);
+    // The editor's indents of the document paragraph that child first of
+    // paragraph opens; false when the paragraph is not laid out.
+    bool ApplyEditorIndent(CWordSelection& selection, const CEditNode& paragraph, int first);
     void SetBaseLineCentre(CWordSelection& selection);
     void TypeKasenLabel(CWordSelection& selection, const CEditNode& node);
     void WriteQuestionNumber(CWordSelection& selection, CEditNode& number, const WORD_EXPORT_CONTEXT& context,
@@ -102,4 +105,5 @@ private:
     int m_nSkipped = 0;
     std::vector<CString> m_messages;
     LONG m_nPage = 1; // the page the document's end stands on
+    bool m_indentsFromLayout = false; // inside a paragraph that ApplyEditorIndent sets
 };

@@ -9,6 +9,12 @@ after the line before it (spaces aside); table-cell and name-box lines must
 stand somewhere in the document. The lines the documents hold otherwise
 (answers hidden, pictures, formulas and kanbun blocks as pictures) are named.
 
+Every line of a page paragraph must also start where the editor starts it:
+the paragraph of the document that holds the line has the editor's indent
+of its first line and, when the editor wraps the line, of the lines after
+it (within a tolerance: the Ichitaro document counts indents in whole
+millimetres).
+
 usage: check-export-text-order.py --vako VAKO --worksheet-text TOOL --out DIR PRINT-FILE...
 Exit code 0 when every file passes in both formats.
 """
@@ -73,13 +79,101 @@ def odt_text(path):
     return "".join(out)
 
 
+MM = 100  # the editor's lengths are in 1/100 mm
+TOLERANCE = {".docx": 0.2 * MM, ".odt": 0.6 * MM}
+STYLE = "{urn:oasis:names:tc:opendocument:xmlns:style:1.0}"
+FO = "{urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0}"
+
+
+def docx_paragraphs(path):
+    """(text without spaces, first-line start, start of the other lines) of
+    every paragraph outside tables, the starts in 1/100 mm."""
+    with zipfile.ZipFile(path) as package:
+        root = ET.fromstring(package.read("word/document.xml"))
+    twips = 2540.0 / 1440
+    out = []
+    body = root.find(W + "body")
+    for paragraph in body.findall(W + "p"):
+        ind = paragraph.find(W + "pPr/" + W + "ind")
+        left = first = 0.0
+        if ind is not None:
+            left = float(ind.get(W + "left", "0")) * twips
+            first = left + (float(ind.get(W + "firstLine", "0")) - float(ind.get(W + "hanging", "0"))) * twips
+        text = "".join(t.text or "" for t in paragraph.iter(W + "t") if not in_reading(paragraph, t))
+        out.append((squeeze(text), first, left))
+    return out
+
+
+def in_reading(paragraph, node):
+    for reading in paragraph.iter(W + "rt"):
+        if any(n is node for n in reading.iter()):
+            return True
+    return False
+
+
+def length_mm(value):
+    units = {"mm": 1.0, "cm": 10.0, "in": 25.4, "pt": 25.4 / 72}
+    for unit, factor in units.items():
+        if value.endswith(unit):
+            return float(value[:-len(unit)]) * factor
+    return 0.0
+
+
+def odt_paragraphs(path):
+    """As docx_paragraphs, for the text:p of an .odt's body outside tables."""
+    with zipfile.ZipFile(path) as package:
+        root = ET.fromstring(package.read("content.xml"))
+    styles = {}
+    for style in root.iter(STYLE + "style"):
+        props = style.find(STYLE + "paragraph-properties")
+        if props is not None:
+            left = length_mm(props.get(FO + "margin-left", "0mm")) * MM
+            indent = length_mm(props.get(FO + "text-indent", "0mm")) * MM
+            styles[style.get(STYLE + "name")] = (left + indent, left)
+    out = []
+    text_body = root.find(OFFICE + "body/" + OFFICE + "text")
+    for paragraph in text_body.findall(TEXT + "p"):
+        first, left = styles.get(paragraph.get(TEXT + "style-name"), (0.0, 0.0))
+        out.append((squeeze("".join(paragraph.itertext())), first, left))
+    return out
+
+
+def compare_indents(lines, paragraphs, tolerance):
+    """The lines whose document paragraph does not start where the editor's does."""
+    wrong = []
+    at = 0
+    for index, (tag, line) in enumerate(lines):
+        if tag != "T" or index + 1 >= len(lines) or lines[index + 1][0] != "I":
+            continue
+        wanted = squeeze(line)
+        if not wanted:
+            continue
+        found = next((k for k in range(at, len(paragraphs))
+                      if paragraphs[k][0] and (paragraphs[k][0].startswith(wanted) or
+                                               wanted.startswith(paragraphs[k][0]))), None)
+        if found is None:
+            continue
+        at = found + 1
+        text, first, left = paragraphs[found]
+        first_wanted, rest_wanted = lines[index + 1][1].split()
+        problems = []
+        if abs(first - float(first_wanted)) > tolerance:
+            problems.append("first line at %.2f mm, the editor's at %.2f mm" % (first / MM, float(first_wanted) / MM))
+        # A line the document cuts at a page head ends its paragraph there.
+        if rest_wanted != "-" and text.startswith(wanted) and abs(left - float(rest_wanted)) > tolerance:
+            problems.append("next lines at %.2f mm, the editor's at %.2f mm" % (left / MM, float(rest_wanted) / MM))
+        if problems:
+            wrong.append("indent of %s: %s" % (line, "; ".join(problems)))
+    return wrong
+
+
 def worksheet_lines(tool, print_file):
     result = subprocess.run([tool, print_file], capture_output=True, text=True, timeout=300)
     if result.returncode != 0:
         return None, result.stderr.strip()
     lines = []
     for line in result.stdout.splitlines():
-        if len(line) >= 2 and line[1] == " " and line[0] in "TCNOP":
+        if len(line) >= 2 and line[1] == " " and line[0] in "TCNOPI":
             lines.append((line[0], line[2:]))
     return lines, ""
 
@@ -131,7 +225,8 @@ def main():
                 print("%s: not a worksheet the editor opens (%s); vako -wq exit %d" % (name, error, code))
                 continue
             left_out = [line for tag, line in lines if tag == "O"]
-            for switch, extension, reader in (("-wq", ".docx", docx_text), ("-tq", ".odt", odt_text)):
+            for switch, extension, reader, paragraphs in (("-wq", ".docx", docx_text, docx_paragraphs),
+                                                          ("-tq", ".odt", odt_text, odt_paragraphs)):
                 target = os.path.join(args.out, name + extension)
                 if os.path.exists(target):
                     os.remove(target)
@@ -141,6 +236,7 @@ def main():
                     problems.append("vako %s exit %d: %s" % (switch, code, stderr))
                 else:
                     problems = compare(lines, reader(target))
+                    problems += compare_indents(lines, paragraphs(target), TOLERANCE[extension])
                     if stderr:
                         print("%s%s: vako says: %s" % (name, extension, stderr))
                 counts = {tag: sum(1 for t, line in lines if t == tag and squeeze(line)) for tag in "TCN"}

@@ -27,7 +27,10 @@ inline bool AddZipEntry(zip_t* archive, const std::string& name, const void* byt
         zip_source_free(source);
         return false;
     }
-    return !stored || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
+    // The fastest deflate: a document part of a few megabytes of repeated
+    // markup shrinks almost as far at a fraction of the default's time.
+    return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                    stored ? 0 : 1) == 0;
 }
 
 inline bool AddZipText(zip_t* archive, const std::string& name, const std::string& text, bool stored = false)

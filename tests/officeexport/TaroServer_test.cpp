@@ -86,7 +86,7 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
     };
     for (const Case& c : cases) {
         m_library.NewDocument();
-        m_library.DocumentStyleLayout(L(40), L(40), VariantDouble(0), VariantDouble(3), L(1), L(c.direction), L(0));
+        m_library.DocumentStyleLayout(L(40), L(36), VariantDouble(0.5), VariantDouble(3), L(1), L(c.direction), L(0));
         m_library.DocumentStylePaper(VariantString(c.paper));
         m_library.DocumentStyleMargin(L(15), L(16), L(17), L(18), L(1));
         m_library.Columns(L(2));
@@ -96,6 +96,13 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
         EXPECT_NE(styles.find("fo:margin-top=\"15mm\" fo:margin-bottom=\"16mm\" fo:margin-left=\"17mm\""),
                   std::string::npos);
         EXPECT_NE(styles.find("fo:column-count=\"2\""), std::string::npos);
+        // The grid of lines and characters, kept switched off so that the
+        // pages break as the lines come.
+        EXPECT_NE(styles.find("style:layout-grid-mode=\"none\" style:layout-grid-lines=\"36\" "
+                              "style:layout-grid-base-height=\"10.500pt\" style:layout-grid-ruby-height=\"3.000pt\" "
+                              "style:layout-grid-base-width=\"11.000pt\""),
+                  std::string::npos)
+            << styles;
         // Japanese text is marked Japanese, in the Asian slot.
         EXPECT_NE(styles.find("style:language-asian=\"ja\" style:country-asian=\"JP\""), std::string::npos)
             << styles;
@@ -278,6 +285,28 @@ TEST_F(TaroServerTest, APictureKeepsAZoomPastTenTimes)
     const std::string content = ReadPackageEntry(Save("zoom.odt"), "content.xml");
     // 4 px at 96 per inch is 3 pt; 3 px 2.25 pt.
     EXPECT_NE(content.find("svg:width=\"56.670pt\" svg:height=\"37.665pt\""), std::string::npos) << content;
+}
+
+} // namespace
+
+namespace {
+
+// A line's indent and the first line's start from it, in whole
+// millimetres; a first line never starts left of the margin.
+TEST_F(TaroServerTest, IndentsGiveTheLineItsMarginAndFirstLine)
+{
+    m_library.Indent(L(1), L(9), L(0), L(-9), L(0), L(1));
+    m_library.Insert(VariantString(u"(1) hangs"));
+    m_library.InsertReturn(L(1), L(1));
+    m_library.Indent(L(1), L(9), L(0), L(-5), L(0), L(1));
+    m_library.Insert(VariantString(u"answer field"));
+    m_library.InsertReturn(L(1), L(1));
+    m_library.Indent(L(1), L(3), L(0), L(-8), L(0), L(1));
+    m_library.Insert(VariantString(u"clamped"));
+    const std::string content = ReadPackageEntry(Save("indents.odt"), "content.xml");
+    EXPECT_NE(content.find("fo:margin-left=\"9mm\" fo:text-indent=\"-9mm\""), std::string::npos) << content;
+    EXPECT_NE(content.find("fo:margin-left=\"9mm\" fo:text-indent=\"-5mm\""), std::string::npos) << content;
+    EXPECT_NE(content.find("fo:margin-left=\"3mm\" fo:text-indent=\"-3mm\""), std::string::npos) << content;
 }
 
 } // namespace

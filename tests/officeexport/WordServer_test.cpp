@@ -159,6 +159,7 @@ TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
     m_selection.TypeText(u"一");
     m_selection.TypeParagraph(); // the new paragraph keeps the format
     Paragraph().SetLeftIndent(20);
+    Paragraph().SetFirstLineIndent(-15); // the first line hangs out under the number
     m_selection.TypeText(u"二");
     m_selection.InsertBreak(VariantLong(7));
     m_selection.TypeText(u"三");
@@ -166,6 +167,7 @@ TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
     EXPECT_EQ(Paragraphs(document), u"一|二|三|");
     EXPECT_EQ(document.selectSingleNode(u"(//w:p)[2]/w:pPr/w:jc").getAttribute(u"w:val"), u"center");
     EXPECT_EQ(document.selectSingleNode(u"(//w:p)[2]/w:pPr/w:ind").getAttribute(u"w:left"), u"400");
+    EXPECT_EQ(document.selectSingleNode(u"(//w:p)[2]/w:pPr/w:ind").getAttribute(u"w:hanging"), u"300");
     EXPECT_FALSE(document.selectSingleNode(u"(//w:p)[1]/w:pPr/w:ind"));
     const IXMLDOMNodePtr spacing = document.selectSingleNode(u"(//w:p)[1]/w:pPr/w:spacing");
     EXPECT_EQ(spacing.getAttribute(u"w:lineRule"), u"atLeast");

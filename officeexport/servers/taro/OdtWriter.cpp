@@ -1,5 +1,6 @@
 #include "officeexport/servers/taro/OdtWriter.h"
 
+#include "officeexport/servers/XmlPartText.h"
 #include "officeexport/servers/ZipEntries.h"
 
 #include "officeexport/servers/taro/TaroDocument.h"
@@ -101,15 +102,7 @@ public:
     {
         xmlNewNsProp(node, ns, X(name), X(value.c_str()));
     }
-    std::string Dump()
-    {
-        xmlChar* out = nullptr;
-        int size = 0;
-        xmlDocDumpMemoryEnc(m_doc.get(), &out, &size, "UTF-8");
-        std::string result(reinterpret_cast<const char*>(out), static_cast<size_t>(size));
-        xmlFree(out);
-        return result;
-    }
+    std::string Dump() { return officeserver::XmlPartText(m_doc.get()); }
 
     xmlNsPtr office, style, text, table, draw, fo, xlink, svg;
 
@@ -199,8 +192,8 @@ private:
     {
         // In a table cell the line's indent (where the cell stands on the
         // page) is no indent of the cell's text.
-        const auto key =
-            std::make_tuple(line.alignment, withBreak ? line.indent : 0L, withBreak && line.pageBreakBefore);
+        const auto key = std::make_tuple(line.alignment, withBreak ? line.indent : 0L, withBreak && line.pageBreakBefore,
+                                         withBreak ? line.firstLine : 0L);
         const auto found = m_paragraphStyles.find(key);
         if (found != m_paragraphStyles.end())
             return found->second;
@@ -215,6 +208,8 @@ private:
             Part::Attr(p, m_part.fo, "text-align", kAlign[line.alignment]);
         if (std::get<1>(key) > 0)
             Part::Attr(p, m_part.fo, "margin-left", std::to_string(std::get<1>(key)) + "mm");
+        if (std::get<3>(key) != 0)
+            Part::Attr(p, m_part.fo, "text-indent", std::to_string(std::get<3>(key)) + "mm");
         if (std::get<2>(key))
             Part::Attr(p, m_part.fo, "break-before", "page");
         m_paragraphStyles.emplace(key, name);
@@ -381,7 +376,7 @@ private:
     const TaroDocument& m_document;
     Part m_part;
     xmlNodePtr m_styles = nullptr;
-    std::map<std::tuple<long, long, bool>, std::string> m_paragraphStyles;
+    std::map<std::tuple<long, long, bool, long>, std::string> m_paragraphStyles;
     std::vector<int> m_frameOrder;
     int m_tableCount = 0;
 };
@@ -390,6 +385,25 @@ private:
 // takes no room of the text area, so the pages break as before.
 // The height (millimetres) the page number takes of the bottom margin; 0
 // for none.
+// The document style's grid of characters and lines: lines a page and
+// the line pitch (LibreOffice's base height for the characters, the space
+// between lines above them), the character pitch. The grid is kept
+// switched off: snapped to it, the lines of a page would take whole grid
+// lines and the pages would no longer break where the editor's break; a
+// teacher can switch it on in the page style, with these values.
+void WriteLayoutGrid(Part& part, xmlNodePtr props, const PageStyle& page)
+{
+    Part::Attr(props, part.style, "layout-grid-mode", "none");
+    Part::Attr(props, part.style, "layout-grid-lines", std::to_string(std::max(page.linesPerPage, 1L)));
+    Part::Attr(props, part.style, "layout-grid-base-height", Number(page.fontSize) + "pt");
+    Part::Attr(props, part.style, "layout-grid-ruby-height", Number(std::max(page.linePitch, 0.0)) + "pt");
+    Part::Attr(props, part.style, "layout-grid-base-width",
+               Number(page.fontSize + std::max(page.characterPitch, 0.0)) + "pt");
+    Part::Attr(props, part.style, "layout-grid-ruby-below", "false");
+    Part::Attr(props, part.style, "layout-grid-print", "false");
+    Part::Attr(props, part.style, "layout-grid-display", "true");
+}
+
 double PageNumberHeight(const PageStyle& page)
 {
     if (page.pageNumber.find(u'?') == std::u16string::npos || page.marginBottom < 8)
@@ -470,6 +484,7 @@ std::string StylesXml(const TaroDocument& document)
         Part::Attr(columns, part.fo, "column-count", std::to_string(page.columns));
         Part::Attr(columns, part.fo, "column-gap", "5mm");
     }
+    WriteLayoutGrid(part, props, page);
     xmlNodePtr masters = Part::Add(part.Root(), part.office, "master-styles");
     xmlNodePtr master = Part::Add(masters, part.style, "master-page");
     Part::Attr(master, part.style, "name", "Standard");

@@ -220,9 +220,12 @@ void TaroDocument::InsertPage()
     lines[static_cast<size_t>(m_line)].pageBreakBefore = true;
 }
 
-void TaroDocument::SetIndent(long millimetres)
+void TaroDocument::SetIndent(long millimetres, long firstLine)
 {
-    lines[static_cast<size_t>(m_line)].indent = std::max(millimetres, 0L);
+    Line& line = lines[static_cast<size_t>(m_line)];
+    line.indent = std::max(millimetres, 0L);
+    // The first line never starts left of the margin.
+    line.firstLine = std::max(firstLine, -line.indent);
 }
 
 template <class F> void TaroDocument::ForSelectedCells(F change)

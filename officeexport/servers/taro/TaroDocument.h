@@ -52,6 +52,7 @@ struct Line {
     std::vector<Cell> cells;
     long alignment = -1; // 0 left, 1 centre, 2 right; -1 as the style
     long indent = 0; // millimetres
+    long firstLine = 0; // millimetres from indent; below 0 the first line hangs out
     bool pageBreakBefore = false;
 };
 
@@ -109,7 +110,7 @@ public:
     void InsertReturn(long count);
     void InsertPage();
     int InsertFrame(Frame frame); // returns the frame's id (from 1)
-    void SetIndent(long millimetres);
+    void SetIndent(long millimetres, long firstLine = 0);
 
     // The selection from its start to the cursor; without one, the
     // cursor's line.

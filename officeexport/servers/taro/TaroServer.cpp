@@ -267,13 +267,14 @@ private:
 
     bool CallCursor(TaroDocument& document, const std::string& member, const Args& args, VARIANT& result)
     {
-        const Position position = document.GetPosition();
+        // Counting the pages and lines up to the cursor walks the document:
+        // only the calls that answer with them pay for it.
         if (member == "GetPage")
-            result = VariantLong(position.page);
+            result = VariantLong(document.GetPosition().page);
         else if (member == "GetRow")
-            result = VariantLong(position.line);
+            result = VariantLong(document.GetPosition().line);
         else if (member == "GetColumn")
-            result = VariantLong(position.column);
+            result = VariantLong(document.GetPosition().column);
         else if (member == "GetLineType")
             result = VariantLong(document.LineType());
         else if (member == "Jump")
@@ -301,7 +302,9 @@ private:
         } else if (member == "InsertPage") {
             document.InsertPage();
         } else if (member == "Indent") {
-            document.SetIndent(LongArg(args, 0) == 0 ? 0 : LongArg(args, 1));
+            // The fourth argument: the first line's start from the indent.
+            const bool on = LongArg(args, 0) != 0;
+            document.SetIndent(on ? LongArg(args, 1) : 0, on && args.size() > 3 ? LongArg(args, 3) : 0);
         } else if (member == "InputBold") {
             input.bold = LongArg(args, 0) != 0;
         } else if (member == "InputItalic") {

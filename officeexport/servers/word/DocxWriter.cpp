@@ -1,5 +1,6 @@
 #include "officeexport/servers/word/DocxWriter.h"
 
+#include "officeexport/servers/XmlPartText.h"
 #include "officeexport/servers/ZipEntries.h"
 
 #include "officeexport/servers/word/WordDocument.h"
@@ -96,6 +97,9 @@ class Part {
 public:
     Part() : m_doc(xmlNewDoc(X("1.0")), xmlFreeDoc)
     {
+        // Element and attribute names, repeated in every paragraph and run,
+        // are kept once in the document's dictionary instead of copied.
+        m_doc->dict = xmlDictCreate();
         m_root = xmlNewDocNode(m_doc.get(), nullptr, X("document"), nullptr);
         xmlDocSetRootElement(m_doc.get(), m_root);
         m_w = xmlNewNs(m_root, X(kMainNs), X("w"));
@@ -144,22 +148,13 @@ public:
         xmlNodePtr body = m_part.W(m_part.Root(), "body");
         WriteStory(body, m_document.body, false);
         WriteSection(body);
-        return Dump(m_part.Doc());
+        return officeserver::XmlPartText(m_part.Doc());
     }
 
     // The pictures in the order of their relationship ids.
     const std::vector<int>& PictureOrder() const { return m_pictureOrder; }
 
 private:
-    static std::string Dump(xmlDocPtr doc)
-    {
-        xmlChar* text = nullptr;
-        int size = 0;
-        xmlDocDumpMemoryEnc(doc, &text, &size, "UTF-8");
-        std::string out(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
-        xmlFree(text);
-        return out;
-    }
 
     void WriteStory(xmlNodePtr parent, const Story& story, bool verticalCells)
     {
@@ -199,10 +194,14 @@ private:
             m_part.Attr(spacing, "before", "0");
             m_part.Attr(spacing, "after", "0");
         }
-        if (format.leftIndent != 0 || format.rightIndent != 0) {
+        if (format.leftIndent != 0 || format.rightIndent != 0 || format.firstLineIndent != 0) {
             xmlNodePtr ind = m_part.W(pPr, "ind");
             m_part.Attr(ind, "left", Twips(format.leftIndent));
             m_part.Attr(ind, "right", Twips(format.rightIndent));
+            if (format.firstLineIndent > 0)
+                m_part.Attr(ind, "firstLine", Twips(format.firstLineIndent));
+            else if (format.firstLineIndent < 0)
+                m_part.Attr(ind, "hanging", Twips(-format.firstLineIndent));
         }
         static const char* const kAlign[] = {"left", "center", "right", "both", "distribute"};
         if (format.alignment >= 0 && format.alignment <= 4)

@@ -41,6 +41,7 @@ struct ParaFormat {
     long alignment = 0;   // 0 left, 1 centre, 2 right, 3 justify, 4 distribute
     float leftIndent = 0; // points
     float rightIndent = 0;
+    float firstLineIndent = 0; // from the left indent; below 0 the first line hangs out
     long lineSpacingRule = 0;   // 0 single ... 3 at least, 4 exactly, 5 multiple
     float lineSpacing = 12;     // points
     long baseLineAlignment = 4; // 0 top, 1 centre, 2 baseline, 3 far east, 4 automatic

@@ -35,8 +35,9 @@ public:
 protected:
     const std::vector<std::string>& Members() const override
     {
-        static const std::vector<std::string> names = {"Alignment",   "LeftIndent",      "RightIndent",
-                                                       "LineSpacing", "LineSpacingRule", "BaseLineAlignment"};
+        static const std::vector<std::string> names = {"Alignment",       "LeftIndent",  "RightIndent",
+                                                       "FirstLineIndent", "LineSpacing", "LineSpacingRule",
+                                                       "BaseLineAlignment"};
         return names;
     }
     bool Call(const std::string& member, WORD kind, const Args& args, VARIANT&) override
@@ -55,6 +56,9 @@ protected:
         } else if (member == "RightIndent") {
             const float value = FloatArg(args, 0);
             change = [value](ParaFormat& f) { f.rightIndent = value; };
+        } else if (member == "FirstLineIndent") {
+            const float value = FloatArg(args, 0);
+            change = [value](ParaFormat& f) { f.firstLineIndent = value; };
         } else if (member == "LineSpacing") {
             const float value = FloatArg(args, 0);
             change = [value](ParaFormat& f) { f.lineSpacing = value; };

@@ -8,11 +8,18 @@
 //   O why    something the documents hold otherwise or not at all
 //   P n a,b  the worksheet's page count and the pages that carry a name
 //            box ("-" for none), as the editor lays it out (the first line)
+//   I f r    after a T line of a paragraph of the page: where the editor
+//            starts that line's first and its following display lines,
+//            from the paragraph's left edge in 1/100 mm ("-" for r when
+//            the line takes one display line; none for a centred or
+//            right-aligned line)
 // The print file is read and laid out as the editor does before an export.
 // With --pdf OUTPUT the worksheet is also printed as the editor prints it.
 #include "ExportWorksheet.h"
 
 #include "model/CDrawingResources.h"
+#include "model/CEditCR.h"
+#include "model/CEditContainer.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
@@ -74,9 +81,39 @@ private:
     }
     void EndLine(char tag)
     {
-        if (!m_line.empty())
+        if (!m_line.empty()) {
             Emit(tag, m_line);
+            if (tag == 'T' && m_firstStart >= 0)
+                std::printf("I %ld %s\n", static_cast<long>(m_firstStart),
+                            m_restStart >= 0 ? std::to_string(m_restStart).c_str() : "-");
+        }
         m_line.clear();
+        ForgetStarts();
+    }
+    void ForgetStarts()
+    {
+        m_firstStart = m_restStart = -1;
+        m_firstBox = m_firstLine = -1;
+    }
+    // The display line a child of a paragraph of the page stands on: the
+    // first one of a worksheet line gives its first start, any later one
+    // the start of the lines that follow.
+    void NoteStart(const CEditNode& paragraph, const CEditNode& child)
+    {
+        const CEditBox* box = static_cast<const CEditContainer&>(paragraph).GetBox(child.m_nBoxIndex);
+        const CEditLine* line = box ? box->GetLine(child.m_nDisplayLine) : nullptr;
+        if (!line)
+            return;
+        // Where the child is drawn: a hidden number before it may keep its
+        // room on the line.
+        const LONG start = child.m_rcBox.left - box->m_rcBox.left;
+        if (m_firstStart < 0) {
+            m_firstStart = start;
+            m_firstBox = child.m_nBoxIndex;
+            m_firstLine = child.m_nDisplayLine;
+        } else if (m_restStart < 0 && (child.m_nBoxIndex != m_firstBox || child.m_nDisplayLine != m_firstLine)) {
+            m_restStart = start;
+        }
     }
     static std::u16string Excerpt(const std::u16string& text)
     {
@@ -100,11 +137,20 @@ private:
     void Container(CEditNode& container, char tag)
     {
         LONG previousStyle = 0;
+        const CEditNode* parent = container.GetEditParent();
+        const bool onPage = tag == 'T' && parent && parent->m_nKind == kKindEditPrint &&
+                            container.m_nKind == kKindEditSentence;
         for (int i = 0; i < container.GetChildCount(); ++i) {
             CEditNode* child = container.GetEditChild(i);
             if (!child || !child->IsVisible())
                 continue;
+            if (onPage && child->m_nKind != kKindEditFloat)
+                NoteStart(container, *child);
             if (IsLineEnd(*child)) {
+                // A centred or right-aligned line has no indent to compare.
+                if (const auto* end = dynamic_cast<const CEditCR*>(child);
+                    onPage && end && (end->m_nTextAlign == 1 || end->m_nTextAlign == 2))
+                    ForgetStarts();
                 if (!KeepsLineEndsInline(container.m_nKind))
                     EndLine(tag);
                 previousStyle = 0;
@@ -173,6 +219,8 @@ private:
     }
 
     std::u16string m_line;
+    LONG m_firstStart = -1, m_restStart = -1;
+    LONG m_firstBox = -1, m_firstLine = -1;
 };
 
 } // namespace
