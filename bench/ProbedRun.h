@@ -1,6 +1,6 @@
-// A program run with the first-paint probe (FirstPaintProbe.cpp) preloaded:
-// the time from its start to the first paint of a window whose title holds
-// a given text, after which the program is ended.
+// A program run with the paint probe (PaintProbe.cpp) preloaded: the time
+// from its start to the first paint of a window whose title holds a given
+// text, dialogs on the way answered, after which the program ends.
 #pragma once
 
 #include <cstdlib>
@@ -44,6 +44,8 @@ inline double TimeToFirstPaint(const std::string& probe, const std::vector<std::
         setenv("LD_PRELOAD", probe.c_str(), 1);
         setenv("VAKO_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
         setenv("VAKO_PROBE_TITLE", title.c_str(), 1);
+        setenv("VAKO_PROBE_EXIT", "1", 1);
+        setenv("VAKO_PROBE_ANSWER_DIALOGS", "1", 1);
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));

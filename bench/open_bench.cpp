@@ -11,7 +11,7 @@
 // heap the opened and laid-out worksheet holds. Last, the whole editor
 // program on a virtual X display of its own (tests/support/OnDisplay.sh): from its start to the first
 // paint of its window with that worksheet, and with no file (start-up
-// alone), seen by a probe preloaded into the program (FirstPaintProbe.cpp).
+// alone), seen by a probe preloaded into the program (PaintProbe.cpp).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench
 #include "bench/BenchWorksheet.h"
@@ -175,7 +175,7 @@ double TimeProgram(const std::string& vako, const std::string& file, const std::
     std::vector<std::string> argv{vako};
     if (!file.empty())
         argv.push_back(file);
-    return TimeToFirstPaint(VAKO_FIRST_PAINT_PROBE, argv,
+    return TimeToFirstPaint(VAKO_PAINT_PROBE, argv,
                             {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"},
                              {"XDG_RUNTIME_DIR", home + "/runtime"}, {"QT_QPA_PLATFORM", ""}},
                             title, 30000);
