@@ -5,8 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VAKO_NODE_POOL_CHECKED 1
@@ -73,13 +78,60 @@ private:
     // pooled object.
     void NewBlock()
     {
-        // Mapped apart from the general heap, aligned to the block size
-        // (twice the size mapped, the rest unmapped again), so that the
-        // system may back it with huge pages where it gives them on
-        // request: one fault per 2 MiB instead of one per 4 KiB.
+        char* block = TakeBlockAhead();
+        if (!block)
+            block = MapBlock();
+        if (!block)
+            throw std::bad_alloc();
+        m_next = block;
+        m_left = kBlockBytes;
+        PrepareBlockAhead();
+    }
+
+    // The kernel clears every fresh page on its first touch, which is most
+    // of the cost of a node made while a file opens: the next block is
+    // mapped and touched on another thread while this one fills. Without a
+    // thread to spare, the next block is mapped when it is needed.
+    void PrepareBlockAhead()
+    {
+        try {
+            std::promise<char*> promise;
+            m_ahead = promise.get_future();
+            m_aheadOwner = getpid();
+            std::thread([promise = std::move(promise)]() mutable {
+                char* next = MapBlock();
+                if (next)
+                    Touch(next);
+                promise.set_value(next);
+            }).detach();
+        } catch (const std::system_error&) {
+            m_ahead = {};
+        }
+    }
+
+    // The block prepared ahead, waited for; null when there is none. A
+    // process forked from the one that asked for it has no thread to
+    // finish it: it maps its own.
+    char* TakeBlockAhead()
+    {
+        if (!m_ahead.valid())
+            return nullptr;
+        if (m_aheadOwner != getpid()) {
+            m_ahead = {};
+            return nullptr;
+        }
+        return m_ahead.get();
+    }
+
+    // Mapped apart from the general heap, aligned to the block size (twice
+    // the size mapped, the rest unmapped again), so that the system may
+    // back it with huge pages where it gives them on request: one fault per
+    // 2 MiB instead of one per 4 KiB. Null when there is no memory.
+    static char* MapBlock()
+    {
         void* mapped = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
-            throw std::bad_alloc();
+            return nullptr;
         char* start = static_cast<char*>(mapped);
         char* block = start + (kBlockBytes - reinterpret_cast<std::uintptr_t>(start) % kBlockBytes) % kBlockBytes;
         if (block > start)
@@ -87,8 +139,15 @@ private:
         if (char* end = block + kBlockBytes; end < start + 2 * kBlockBytes)
             munmap(end, static_cast<std::size_t>(start + 2 * kBlockBytes - end));
         madvise(block, kBlockBytes, MADV_HUGEPAGE);
-        m_next = block;
-        m_left = kBlockBytes;
+        return block;
+    }
+
+    // Faults every page of a block in (one huge page, or each small page).
+    static void Touch(char* block)
+    {
+        constexpr std::size_t kPage = 4096;
+        for (std::size_t offset = 0; offset < kBlockBytes; offset += kPage)
+            static_cast<volatile char*>(block)[offset] = 0;
     }
 
 public:
@@ -104,6 +163,8 @@ private:
     std::array<FreeSlot*, kClasses> m_free{};
     char* m_next = nullptr;
     std::size_t m_left = 0;
+    std::future<char*> m_ahead; // the next block, being mapped and touched
+    pid_t m_aheadOwner = 0;     // the process whose thread prepares it
     std::size_t m_inUse = 0; // bytes of the objects handed out and not given back
 };
 
