@@ -4,14 +4,12 @@
 #include <sys/mman.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <future>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
-
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VAKO_NODE_POOL_CHECKED 1
@@ -78,7 +76,7 @@ private:
     // pooled object.
     void NewBlock()
     {
-        char* block = TakeBlockAhead();
+        char* block = m_ready.exchange(nullptr);
         if (!block)
             block = MapBlock();
         if (!block)
@@ -90,37 +88,25 @@ private:
 
     // The kernel clears every fresh page on its first touch, which is most
     // of the cost of a node made while a file opens: the next block is
-    // mapped and touched on another thread while this one fills. Without a
-    // thread to spare, the next block is mapped when it is needed.
+    // mapped and touched on another thread while this one fills. The pool
+    // never waits for that thread: when its block is not ready (a busy
+    // machine, a process forked from the one that started it) the pool maps
+    // one itself, and the thread's block serves the time after.
     void PrepareBlockAhead()
     {
+        if (m_preparing.exchange(true))
+            return;
         try {
-            std::promise<char*> promise;
-            m_ahead = promise.get_future();
-            m_aheadOwner = getpid();
-            std::thread([promise = std::move(promise)]() mutable {
+            std::thread([this] {
                 char* next = MapBlock();
                 if (next)
                     Touch(next);
-                promise.set_value(next);
+                m_ready.store(next);
+                m_preparing.store(false);
             }).detach();
         } catch (const std::system_error&) {
-            m_ahead = {};
+            m_preparing.store(false);
         }
-    }
-
-    // The block prepared ahead, waited for; null when there is none. A
-    // process forked from the one that asked for it has no thread to
-    // finish it: it maps its own.
-    char* TakeBlockAhead()
-    {
-        if (!m_ahead.valid())
-            return nullptr;
-        if (m_aheadOwner != getpid()) {
-            m_ahead = {};
-            return nullptr;
-        }
-        return m_ahead.get();
     }
 
     // Mapped apart from the general heap, aligned to the block size (twice
@@ -163,8 +149,8 @@ private:
     std::array<FreeSlot*, kClasses> m_free{};
     char* m_next = nullptr;
     std::size_t m_left = 0;
-    std::future<char*> m_ahead; // the next block, being mapped and touched
-    pid_t m_aheadOwner = 0;     // the process whose thread prepares it
+    std::atomic<char*> m_ready{nullptr};  // a block touched ahead, not yet in use
+    std::atomic<bool> m_preparing{false}; // a thread is touching the next block
     std::size_t m_inUse = 0; // bytes of the objects handed out and not given back
 };
 
