@@ -83,7 +83,10 @@ private:
             throw std::bad_alloc();
         m_next = block;
         m_left = kBlockBytes;
-        PrepareBlockAhead();
+        // A worksheet that fits one block (the empty one of a new window)
+        // gets no second block it would never use.
+        if (++m_blocks > 1)
+            PrepareBlockAhead();
     }
 
     // The kernel clears every fresh page on its first touch, which is most
@@ -151,6 +154,7 @@ private:
     std::size_t m_left = 0;
     std::atomic<char*> m_ready{nullptr};  // a block touched ahead, not yet in use
     std::atomic<bool> m_preparing{false}; // a thread is touching the next block
+    std::size_t m_blocks = 0;             // blocks taken into use
     std::size_t m_inUse = 0; // bytes of the objects handed out and not given back
 };
 
