@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
-
 namespace {
 
 const char16_t* const kXslSelection = u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
@@ -407,18 +405,7 @@ int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
     }
 }
 
-namespace {
-
-// The file's document, its transformed copy and the element tree are freed
-// once the edit tree stands; the heap keeps their pages for the process
-// unless they are given back, and the worksheet stays open for hours.
-int GiveBackFreedPages(int loaded)
-{
-    malloc_trim(0);
-    return loaded;
-}
-
-int LoadPrintFileDocument(CEditPrint* root, const char* path)
+int LoadPrintFile(CEditPrint* root, const char* path)
 {
     try {
         IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
@@ -434,7 +421,7 @@ int LoadPrintFileDocument(CEditPrint* root, const char* path)
     }
 }
 
-int LoadPrintTextDocument(CEditPrint* root, std::u16string_view text, const CString& documentPath)
+int LoadPrintText(CEditPrint* root, std::u16string_view text, const CString& documentPath)
 {
     try {
         IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
@@ -448,16 +435,4 @@ int LoadPrintTextDocument(CEditPrint* root, std::u16string_view text, const CStr
     } catch (...) {
         return 0;
     }
-}
-
-} // namespace
-
-int LoadPrintFile(CEditPrint* root, const char* path)
-{
-    return GiveBackFreedPages(LoadPrintFileDocument(root, path));
-}
-
-int LoadPrintText(CEditPrint* root, std::u16string_view text, const CString& documentPath)
-{
-    return GiveBackFreedPages(LoadPrintTextDocument(root, text, documentPath));
 }
