@@ -1,8 +1,10 @@
-// A program run with the first-paint probe (FirstPaintProbe.cpp) preloaded:
-// the time from its start to the first paint of a window whose title holds
-// a given text, after which the program is ended.
+// A program run with the paint probe (PaintProbe.cpp) preloaded: the time
+// from its start to the first paint of a window whose title holds a given
+// text, dialogs on the way answered, and the memory it then holds; the
+// program is ended after the paint.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -21,16 +23,38 @@ inline double ProbeClockMs()
     return static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6;
 }
 
-// Starts argv (the program first) with the probe and the given variables
-// set (an empty value unsets one); the milliseconds from the start to the
-// paint, or -1 when none was seen within timeoutMs.
-inline double TimeToFirstPaint(const std::string& probe, const std::vector<std::string>& argv,
-                               const std::vector<std::pair<std::string, std::string>>& environment,
-                               const std::string& title, int timeoutMs)
+// What a run to the first paint saw.
+struct FirstPaint {
+    double ms = -1;        // from the start to the paint; -1 when none was seen
+    long residentKiB = -1; // the program's resident memory then, when asked for
+};
+
+// The resident memory of a running process in KiB, or -1.
+inline long ResidentKiB(pid_t process)
 {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
+    if (!status)
+        return -1;
+    long kib = -1;
+    char line[256];
+    while (kib < 0 && std::fgets(line, sizeof line, status))
+        std::sscanf(line, "VmRSS: %ld kB", &kib);
+    std::fclose(status);
+    return kib;
+}
+
+// Starts argv (the program first) with the probe and the given variables
+// set (an empty value unsets one) and waits up to timeoutMs for the paint;
+// with residentToo the program is kept until its resident memory is read.
+// The program is ended either way.
+inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<std::string>& argv,
+                                  const std::vector<std::pair<std::string, std::string>>& environment,
+                                  const std::string& title, int timeoutMs, bool residentToo)
+{
+    FirstPaint seen;
     int fds[2];
     if (argv.empty() || pipe(fds) != 0)
-        return -1;
+        return seen;
     const double start = ProbeClockMs();
     const pid_t child = fork();
     if (child == 0) {
@@ -44,6 +68,8 @@ inline double TimeToFirstPaint(const std::string& probe, const std::vector<std::
         setenv("LD_PRELOAD", probe.c_str(), 1);
         setenv("VAKO_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
         setenv("VAKO_PROBE_TITLE", title.c_str(), 1);
+        setenv("VAKO_PROBE_EXIT", residentToo ? "0" : "1", 1);
+        setenv("VAKO_PROBE_ANSWER_DIALOGS", "1", 1);
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
@@ -52,17 +78,28 @@ inline double TimeToFirstPaint(const std::string& probe, const std::vector<std::
         _exit(127);
     }
     close(fds[1]);
-    double painted = -1;
     pollfd waiting{fds[0], POLLIN, 0};
     if (child > 0 && poll(&waiting, 1, timeoutMs) == 1) {
         char line[64] = {};
-        if (read(fds[0], line, sizeof line - 1) > 0)
-            painted = std::atof(line);
+        if (read(fds[0], line, sizeof line - 1) > 0) {
+            seen.ms = std::atof(line) - start;
+            if (residentToo)
+                seen.residentKiB = ResidentKiB(child);
+        }
     }
     close(fds[0]);
     if (child > 0) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
-    return painted < 0 ? -1 : painted - start;
+    return seen;
+}
+
+// The milliseconds from the start to the paint, or -1 when none was seen
+// within timeoutMs.
+inline double TimeToFirstPaint(const std::string& probe, const std::vector<std::string>& argv,
+                               const std::vector<std::pair<std::string, std::string>>& environment,
+                               const std::string& title, int timeoutMs)
+{
+    return RunToFirstPaint(probe, argv, environment, title, timeoutMs, false).ms;
 }

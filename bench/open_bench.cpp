@@ -11,7 +11,9 @@
 // heap the opened and laid-out worksheet holds. Last, the whole editor
 // program on a virtual X display of its own (tests/support/OnDisplay.sh): from its start to the first
 // paint of its window with that worksheet, and with no file (start-up
-// alone), seen by a probe preloaded into the program (FirstPaintProbe.cpp).
+// alone), seen by a probe preloaded into the program (PaintProbe.cpp), and
+// the memory the program holds at that paint beside the peak of xsltproc
+// applying the worksheet's own stylesheet to it.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench
 #include "bench/BenchWorksheet.h"
@@ -45,6 +47,9 @@
 #include <vector>
 
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,18 +172,41 @@ int WriteRealWorksheet(const std::string& path, CDC& dc, CEditMapper& mapper)
 }
 
 // Starts the editor on file (none: a new worksheet) and waits for the probe
-// to see a window titled with title painted; the milliseconds from the
-// start, or -1.
-double TimeProgram(const std::string& vako, const std::string& file, const std::string& title,
-                   const std::string& home)
+// to see a window titled with title painted: the milliseconds from the
+// start (-1 when none was seen) and, with residentToo, the memory the
+// program then holds.
+FirstPaint RunProgram(const std::string& vako, const std::string& file, const std::string& title,
+                      const std::string& home, bool residentToo)
 {
     std::vector<std::string> argv{vako};
     if (!file.empty())
         argv.push_back(file);
-    return TimeToFirstPaint(VAKO_FIRST_PAINT_PROBE, argv,
-                            {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"},
-                             {"XDG_RUNTIME_DIR", home + "/runtime"}, {"QT_QPA_PLATFORM", ""}},
-                            title, 30000);
+    return RunToFirstPaint(VAKO_PAINT_PROBE, argv,
+                           {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"},
+                            {"XDG_RUNTIME_DIR", home + "/runtime"}, {"QT_QPA_PLATFORM", ""}},
+                           title, 30000, residentToo);
+}
+
+double TimeProgram(const std::string& vako, const std::string& file, const std::string& title,
+                   const std::string& home)
+{
+    return RunProgram(vako, file, title, home, false).ms;
+}
+
+// The peak resident memory in KiB of xsltproc applying stylesheet to file,
+// or -1 when it failed.
+long XsltprocPeakKiB(const std::string& stylesheet, const std::string& file)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("xsltproc", "xsltproc", "-o", "/dev/null", stylesheet.c_str(), file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
 }
 
 // The program's runs on the display this process has: one untimed run to
@@ -203,6 +231,17 @@ int ProgramRuns(const std::string& file)
     std::printf("the program (median of %d, first paint on a virtual display): with the worksheet %.0f ms "
                 "(target <= %.0f ms), start-up alone %.0f ms (target <= %.0f ms)\n",
                 kProgramRounds, MedianOf(opened), kProgramTargetMs, MedianOf(started), kStartUpTargetMs);
+
+    // The memory the editor holds with the worksheet painted, beside what
+    // xsltproc needs to apply the file's own stylesheet to it.
+    const std::string stylesheet = file + ".xsl";
+    std::vector<double> resident;
+    for (int r = 0; r < kRounds; ++r)
+        resident.push_back(static_cast<double>(RunProgram(VAKO_PROGRAM, file, title, home, true).residentKiB));
+    const long floor = ExtractStylesheet(file, stylesheet) ? XsltprocPeakKiB(stylesheet, file) : -1;
+    std::printf("resident at the first paint with the worksheet (median of %d): %.1f MiB (target <= %.0f MiB); "
+                "xsltproc on the same file, peak: %.1f MiB\n",
+                kRounds, MedianOf(resident) / 1024.0, kEditorHeapTargetMiB, static_cast<double>(floor) / 1024.0);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 //
 // Timed, each the median of kRounds after one untimed run:
 //   - the launcher (ruko) from its start to the first paint of the wizard's
-//     window, seen by the probe preloaded into it (FirstPaintProbe.cpp);
+//     window, seen by the probe preloaded into it (PaintProbe.cpp);
 //   - `ostrel /s` on an installation that is up to date, to its exit.
 // The whole runs on a virtual display of its own (tests/support/OnDisplay.sh).
 //
@@ -119,7 +119,7 @@ void SetEnvironment(const Installation& inst)
 // none was seen within kWindowWaitMs.
 double TimeLauncher(const Installation& inst)
 {
-    return TimeToFirstPaint(VAKO_FIRST_PAINT_PROBE, {inst.launcher.string()}, {}, kWizardTitle, kWindowWaitMs);
+    return TimeToFirstPaint(VAKO_PAINT_PROBE, {inst.launcher.string()}, {}, kWizardTitle, kWindowWaitMs);
 }
 
 // `ostrel /s` to its exit; -1 unless it ended with 1 (nothing to do).

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 namespace {
 
 const char* const kLoadFailed = "ファイルの読込に失敗しました。";
@@ -268,7 +270,12 @@ int CTovikDoc::LoadPackage(CEditPrint* root, const char* path)
 
 int CTovikDoc::LoadPrintFile(CEditPrint* root, const char* path)
 {
-    return ::LoadPrintFile(root, path);
+    const int loaded = ::LoadPrintFile(root, path);
+    // The file's document, its transformed copy and the element tree are
+    // freed once the edit tree stands; the heap would keep their pages for
+    // as long as the worksheet stays open unless they are given back.
+    malloc_trim(0);
+    return loaded;
 }
 
 int CTovikDoc::LoadPrintText(CEditPrint* root, std::u16string_view text)

@@ -408,7 +408,7 @@ void CQVXMLNode::DetachAndDelete(CQVXMLNode* node)
 
 void CQVXMLNode::DeleteAllChildren()
 {
-    std::vector<CQVXMLNode*> children;
+    NodeChildArray<CQVXMLNode*> children;
     children.swap(m_children);
     for (CQVXMLNode* child : children) {
         child->m_pParent = nullptr;

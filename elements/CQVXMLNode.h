@@ -20,6 +20,7 @@
 #pragma once
 
 #include "elements/CAttributeMap.h"
+#include "elements/NodeChildArray.h"
 #include "platform/CStringW.h"
 #include "platform/Object.h"
 #include "platform/WinTypes.h"
@@ -177,5 +178,5 @@ private:
 
     CQVXMLNode* m_pParent = nullptr;
     CStringW m_strText;
-    std::vector<CQVXMLNode*> m_children; // owned
+    NodeChildArray<CQVXMLNode*> m_children; // owned
 };

@@ -53,7 +53,7 @@ void BigOperatorSign::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* p
     m_char.m_bDirty = 1;
     CEditLayoutParams record = params ? *params : CEditLayoutParams{};
     m_char.Measure(dc, mapper, &record);
-    const TEXTMETRICA& tm = m_char.m_textMetric;
+    const TEXTMETRICA& tm = m_char.m_textMetric.Get();
     LONG leading = tm.tmInternalLeading + tm.tmExternalLeading;
     if (m_kind == Kind::kSummation)
         leading += tm.tmDescent;

@@ -51,7 +51,7 @@ void CEditSigma::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params
     m_logFont.lfHeight = height;
     m_nAscent = 0;
     m_nCentre = m_nHeight / 2;
-    m_nTrim = BigOperatorSign::TrimOf(m_nWidth - m_textMetric.tmAveCharWidth);
+    m_nTrim = BigOperatorSign::TrimOf(m_nWidth - m_textMetric->tmAveCharWidth);
     m_nWidth -= m_nTrim;
 }
 

@@ -218,7 +218,7 @@ void CEditMathContainer::FitMathLineEnd(CEditNode& lineEnd, const CEditNode* pre
 {
     if (!previous) {
         // An empty argument: one average character of its own font.
-        lineEnd.m_nWidth = lineEnd.m_textMetric.tmAveCharWidth;
+        lineEnd.m_nWidth = lineEnd.m_textMetric->tmAveCharWidth;
         return;
     }
     lineEnd.m_nWidth = 0;
@@ -230,10 +230,11 @@ void CEditMathContainer::FitMathLineEnd(CEditNode& lineEnd, const CEditNode* pre
     if (IsTextLeaf(*previous)) {
         lineEnd.m_textMetric = previous->m_textMetric;
     } else {
-        lineEnd.m_textMetric = TEXTMETRICA{};
-        lineEnd.m_textMetric.tmHeight = previous->m_nHeight;
-        lineEnd.m_textMetric.tmAscent = previous->m_nAscent;
-        lineEnd.m_textMetric.tmDescent = previous->m_nHeight - previous->m_nAscent;
+        TEXTMETRICA metric{};
+        metric.tmHeight = previous->m_nHeight;
+        metric.tmAscent = previous->m_nAscent;
+        metric.tmDescent = previous->m_nHeight - previous->m_nAscent;
+        lineEnd.m_textMetric = metric;
     }
 }
 

@@ -157,7 +157,7 @@ void WriteTreeRegressions()
         {"kasen-font-size", [](CEditCR& n) { n.m_nKasenStyle = 1; n.m_nKasenFontSize = 0x7FFFFFFF; }},
         {"line-spacing", [](CEditCR& n) { n.m_nLineSpacing = 0x7FFFFFF0; }},
         {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
-        {"text-ascent", [](CEditCR& n) { n.m_textMetric.tmAscent = 0x7FFFFFFF; }},
+        {"text-ascent", [](CEditCR& n) { TEXTMETRICA m = n.m_textMetric; m.tmAscent = 0x7FFFFFFF; n.m_textMetric = m; }},
     };
     for (const auto& s : spoilt) {
         CEditSentence paragraph;

@@ -115,13 +115,15 @@ void CEditChar::MeasureWithFont(CDC* dc, CEditMapper* mapper, CEditLayoutParams*
     }
 
     HGDIOBJ previous = metricsDC->SelectObject(static_cast<HGDIOBJ>(font));
-    metricsDC->GetTextMetrics(&m_textMetric);
-    m_nAscent = m_textMetric.tmAscent;
-    m_nCentre = m_textMetric.tmHeight / 2;
+    TEXTMETRICA metric{};
+    metricsDC->GetTextMetrics(&metric);
+    m_textMetric = metric;
+    m_nAscent = metric.tmAscent;
+    m_nCentre = metric.tmHeight / 2;
     const CStringW& text = GetText();
     if (text.IsEmpty()) {
         m_nWidth = 1;
-        m_nHeight = m_textMetric.tmHeight;
+        m_nHeight = metric.tmHeight;
     } else {
         SIZE extent{};
         metricsDC->GetTextExtentPoint32W(text.GetString(), text.GetLength(), &extent);
@@ -152,11 +154,11 @@ void CEditChar::Place(CEditLayoutParams* params, BOOL)
     const LONG x = params->m_nPenX;
     LONG baseline = params->m_nLineTop + params->m_nLineAscent;
     if (m_nBaselineShift == 2)
-        baseline -= m_textMetric.tmAscent;
+        baseline -= m_textMetric->tmAscent;
     else if (m_nBaselineShift == 1)
-        baseline += m_textMetric.tmDescent;
+        baseline += m_textMetric->tmDescent;
     m_ptTextOrigin = POINT{x, baseline};
-    const LONG top = baseline - m_textMetric.tmAscent;
+    const LONG top = baseline - m_textMetric->tmAscent;
     m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
 }
 

@@ -62,7 +62,7 @@ namespace {
 ChildExtents ExtentsOf(const CEditNode& node)
 {
     return ChildExtents{node.m_nWidth,  node.m_nHeight, node.m_nAscent, node.m_nCentre,
-                        node.m_textMetric.tmAveCharWidth, node.m_textMetric.tmHeight};
+                        node.m_textMetric->tmAveCharWidth, node.m_textMetric->tmHeight};
 }
 
 } // namespace
@@ -500,7 +500,7 @@ void CEditContainer::CommitPlacement(const CEditLayoutParams* params, BOOL verti
 
 void CEditContainer::FitLineEnd(CEditNode& lineEnd, const CEditNode* previousOnLine, BOOL firstOnLine)
 {
-    lineEnd.m_nWidth = firstOnLine ? lineEnd.m_textMetric.tmAveCharWidth : 0;
+    lineEnd.m_nWidth = firstOnLine ? lineEnd.m_textMetric->tmAveCharWidth : 0;
     if (previousOnLine && IsTextLeaf(*previousOnLine)) {
         lineEnd.m_textMetric = previousOnLine->m_textMetric;
         lineEnd.m_nHeight = previousOnLine->m_nHeight;

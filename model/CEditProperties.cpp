@@ -58,7 +58,7 @@ void CEditProperties::InitEditProperties()
     m_nRowHeight = 0;
     m_rcHit = RECT{};
     m_logFont = GetDefaultTextFont(FALSE);
-    m_textMetric = TEXTMETRICA{};
+    m_textMetric = SharedTextMetric();
     m_pReservedMetrics = nullptr;
     m_nDisplayLine = 0;
     m_nIndexInLine = 0;
@@ -91,7 +91,9 @@ void CEditProperties::Load(CArchive& ar)
     ar >> p.m_nColumnWidth >> p.m_nRowHeight;
     LoadRect(ar, p.m_rcHit);
     LoadLogFont(ar, p.m_logFont);
-    LoadTextMetric(ar, p.m_textMetric);
+    TEXTMETRICA metric{};
+    LoadTextMetric(ar, metric);
+    p.m_textMetric = metric;
     ReservedMetrics reserved;
     ar.ReadExact(reserved.data(), kReservedMetricsSize);
     ar >> p.m_nDisplayLine >> p.m_nIndexInLine >> p.m_nBoxIndex >> p.m_nPage;

@@ -10,6 +10,7 @@
 // per distinct value: they are carried, never read).
 #pragma once
 
+#include "model/SharedTextMetric.h"
 #include "platform/Gdi.h"
 
 #include <array>
@@ -46,7 +47,7 @@ public:
     LONG m_nRowHeight;      // tables and matrices: cell row height
     RECT m_rcHit;           // rectangle of hit testing and selection
     LOGFONTA m_logFont;     // the node's font
-    TEXTMETRICA m_textMetric; // metrics of that font, filled by Measure
+    SharedTextMetric m_textMetric; // metrics of that font, filled by Measure
     // The reserved bytes after the metrics as loaded (nearly always zero),
     // shared by every node that carries the same ones; null: all zero.
     using ReservedMetrics = std::array<BYTE, kReservedMetricsSize>;

@@ -4,9 +4,12 @@
 #include <sys/mman.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VAKO_NODE_POOL_CHECKED 1
@@ -73,13 +76,51 @@ private:
     // pooled object.
     void NewBlock()
     {
-        // Mapped apart from the general heap, aligned to the block size
-        // (twice the size mapped, the rest unmapped again), so that the
-        // system may back it with huge pages where it gives them on
-        // request: one fault per 2 MiB instead of one per 4 KiB.
+        char* block = m_ready.exchange(nullptr);
+        if (!block)
+            block = MapBlock();
+        if (!block)
+            throw std::bad_alloc();
+        m_next = block;
+        m_left = kBlockBytes;
+        // A worksheet that fits one block (the empty one of a new window)
+        // gets no second block it would never use.
+        if (++m_blocks > 1)
+            PrepareBlockAhead();
+    }
+
+    // The kernel clears every fresh page on its first touch, which is most
+    // of the cost of a node made while a file opens: the next block is
+    // mapped and touched on another thread while this one fills. The pool
+    // never waits for that thread: when its block is not ready (a busy
+    // machine, a process forked from the one that started it) the pool maps
+    // one itself, and the thread's block serves the time after.
+    void PrepareBlockAhead()
+    {
+        if (m_preparing.exchange(true))
+            return;
+        try {
+            std::thread([this] {
+                char* next = MapBlock();
+                if (next)
+                    Touch(next);
+                m_ready.store(next);
+                m_preparing.store(false);
+            }).detach();
+        } catch (const std::system_error&) {
+            m_preparing.store(false);
+        }
+    }
+
+    // Mapped apart from the general heap, aligned to the block size (twice
+    // the size mapped, the rest unmapped again), so that the system may
+    // back it with huge pages where it gives them on request: one fault per
+    // 2 MiB instead of one per 4 KiB. Null when there is no memory.
+    static char* MapBlock()
+    {
         void* mapped = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
-            throw std::bad_alloc();
+            return nullptr;
         char* start = static_cast<char*>(mapped);
         char* block = start + (kBlockBytes - reinterpret_cast<std::uintptr_t>(start) % kBlockBytes) % kBlockBytes;
         if (block > start)
@@ -87,8 +128,15 @@ private:
         if (char* end = block + kBlockBytes; end < start + 2 * kBlockBytes)
             munmap(end, static_cast<std::size_t>(start + 2 * kBlockBytes - end));
         madvise(block, kBlockBytes, MADV_HUGEPAGE);
-        m_next = block;
-        m_left = kBlockBytes;
+        return block;
+    }
+
+    // Faults every page of a block in (one huge page, or each small page).
+    static void Touch(char* block)
+    {
+        constexpr std::size_t kPage = 4096;
+        for (std::size_t offset = 0; offset < kBlockBytes; offset += kPage)
+            static_cast<volatile char*>(block)[offset] = 0;
     }
 
 public:
@@ -104,6 +152,9 @@ private:
     std::array<FreeSlot*, kClasses> m_free{};
     char* m_next = nullptr;
     std::size_t m_left = 0;
+    std::atomic<char*> m_ready{nullptr};  // a block touched ahead, not yet in use
+    std::atomic<bool> m_preparing{false}; // a thread is touching the next block
+    std::size_t m_blocks = 0;             // blocks taken into use
     std::size_t m_inUse = 0; // bytes of the objects handed out and not given back
 };
 

@@ -4,7 +4,9 @@
 // general heap, each costs a chunk header and, on a fresh heap, the first
 // touch of every page; the pool carves them from large blocks the kernel
 // may back with huge pages, and keeps freed ones for the next node of the
-// same size. Blocks are kept for the life of the program.
+// same size. Blocks are kept for the life of the program; the next one is
+// mapped and its pages touched on a thread of its own while the current one
+// fills.
 //
 // Thread-safe. With the address checker on, every node comes from the
 // general heap, so that use after free and overruns are still caught.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING;
@@ -95,6 +97,11 @@ bool ReadFile(const std::string& path, std::string& bytes, int& error)
         error = errno;
         return false;
     }
+    // Room for the whole file at once: growing a string of megabytes
+    // step by step copies it and touches fresh pages at every step.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)

@@ -45,7 +45,7 @@ TEST_F(BigOperators, SigmaLeafIsTwiceItsSummandWithoutABaseline)
     auto math = Formula(sigma);
     Lay(device, *math, 0, 0);
     EXPECT_EQ(sigma->m_logFont.lfHeight, kSize);
-    EXPECT_EQ(sigma->m_textMetric.tmHeight, kSignCell);
+    EXPECT_EQ(sigma->m_textMetric->tmHeight, kSignCell);
     const LONG trim = (((2 * kSignHalf - kSignHalf) / 2) * 2) / 3;
     EXPECT_EQ(sigma->m_nTrim, trim);
     EXPECT_EQ(sigma->m_nWidth, 2 * kSignHalf - trim);

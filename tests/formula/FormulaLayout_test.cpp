@@ -428,6 +428,6 @@ TEST(Constructs, LineEndAfterAConstructTakesItsHeight)
     const CEditNode* lineEnd = math->GetEditChild(1);
     EXPECT_EQ(lineEnd->m_nWidth, 0);
     EXPECT_EQ(lineEnd->m_nHeight, frac->m_nHeight);
-    EXPECT_EQ(lineEnd->m_textMetric.tmAscent, frac->m_nAscent);
-    EXPECT_EQ(lineEnd->m_textMetric.tmDescent, frac->m_nHeight - frac->m_nAscent);
+    EXPECT_EQ(lineEnd->m_textMetric->tmAscent, frac->m_nAscent);
+    EXPECT_EQ(lineEnd->m_textMetric->tmDescent, frac->m_nHeight - frac->m_nAscent);
 }

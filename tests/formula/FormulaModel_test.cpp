@@ -276,7 +276,7 @@ TEST(FormulaNote, EmptyNoteShowsAMarkerOnScreenAndNothingWhenHidden)
     note.InitContent();
     ASSERT_EQ(note.GetChildCount(), 1);
     Lay(device, note);
-    EXPECT_EQ(note.m_nWidth, note.GetEditChild(0)->m_textMetric.tmAveCharWidth);
+    EXPECT_EQ(note.m_nWidth, note.GetEditChild(0)->m_textMetric->tmAveCharWidth);
     auto calls = device.Draw(note);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].op, "Rectangle");

@@ -85,7 +85,7 @@ TEST_F(CEditCharLayout, MeasureTakesTheTextExtentAndClearsDirty)
         EXPECT_EQ(node.m_nHeight, kCellHeight);
         EXPECT_EQ(node.m_nAscent, kAscent);
         EXPECT_EQ(node.m_nCentre, kCellHeight / 2);
-        EXPECT_EQ(node.m_textMetric.tmDescent, kDescent);
+        EXPECT_EQ(node.m_textMetric->tmDescent, kDescent);
         EXPECT_EQ(node.m_bDirty, 0);
     }
 
@@ -99,6 +99,25 @@ TEST_F(CEditCharLayout, MeasureTakesTheTextExtentAndClearsDirty)
     node.SetString(CStringW(u"ああ"));
     node.Measure(screen.dc.get(), &mapper, &params);
     EXPECT_EQ(node.m_nWidth, 4 * kHalfWidth);
+}
+
+TEST_F(CEditCharLayout, CharactersOfOneFontShareMetricsAndANewSizeChangesOnlyItsOwn)
+{
+    CEditChar first(u'A');
+    CEditChar second(u'B');
+    CEditLayoutParams params;
+    first.Measure(screen.dc.get(), &mapper, &params);
+    second.Measure(screen.dc.get(), &mapper, &params);
+    EXPECT_EQ(&first.m_textMetric.Get(), &second.m_textMetric.Get());
+
+    second.SetFontSize(SIZE{0, 212}, nullptr);
+    second.Measure(screen.dc.get(), &mapper, &params);
+    first.m_bDirty = 1;
+    first.Measure(screen.dc.get(), &mapper, &params);
+    EXPECT_EQ(second.m_textMetric->tmAscent, kScriptAscent);
+    EXPECT_EQ(first.m_textMetric->tmAscent, kAscent);
+    EXPECT_EQ(first.m_textMetric->tmDescent, kDescent);
+    EXPECT_EQ(first.m_nHeight, kCellHeight);
 }
 
 TEST_F(CEditCharLayout, EmptyCharacterIsOneWideOneCellHighAndDrawsNothing)
@@ -142,7 +161,7 @@ TEST_F(CEditCharLayout, SuperscriptIsDrawnSmallAndRaised)
     node.m_nBaselineShift = 2;
     node.m_crColor = 0xFF0000;
     Lay(node, 1000, 2000);
-    EXPECT_EQ(node.m_textMetric.tmAscent, kScriptAscent);
+    EXPECT_EQ(node.m_textMetric->tmAscent, kScriptAscent);
 
     const auto calls = DrawOn(node, screen);
     ASSERT_EQ(calls.size(), 1u);

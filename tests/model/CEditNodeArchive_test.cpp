@@ -163,8 +163,10 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     a->m_nRightOverhang = 12;
     a->m_bHidden = 1;
     a->m_nKasenNumber = 9; // running number: not stored
-    a->m_textMetric.tmAscent = 327;
-    a->m_textMetric.tmCharSet = 128;
+    TEXTMETRICA metric{};
+    metric.tmAscent = 327;
+    metric.tmCharSet = 128;
+    a->m_textMetric = metric;
     a->m_nBaselineShift = 2;
     std::strcpy(a->m_logFont.lfFaceName, "Arial");
 
@@ -189,8 +191,8 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     EXPECT_EQ(b->m_nRightOverhang, 12);
     EXPECT_EQ(b->m_bHidden, 1);
     EXPECT_EQ(b->m_nKasenNumber, 1);
-    EXPECT_EQ(b->m_textMetric.tmAscent, 327);
-    EXPECT_EQ(b->m_textMetric.tmCharSet, 128);
+    EXPECT_EQ(b->m_textMetric->tmAscent, 327);
+    EXPECT_EQ(b->m_textMetric->tmCharSet, 128);
     EXPECT_EQ(b->m_nBaselineShift, 2);
     EXPECT_STREQ(b->m_logFont.lfFaceName, "Arial");
     EXPECT_EQ(lineEnd->m_nTextAlign, 2);
@@ -353,7 +355,7 @@ TEST(CEditNodeArchive, ImplausibleNumbersFailTheLoad)
         {"line spacing", [](CEditCR& n) { n.m_nLineSpacing = 0x40000000; }},
         {"letter spacing", [](CEditCR& n) { n.m_nLetterSpacing = -0x40000000; }},
         {"font height", [](CEditCR& n) { n.m_logFont.lfHeight = LONG(0x80000000); }},
-        {"text ascent", [](CEditCR& n) { n.m_textMetric.tmAscent = 0x7FFFFFFF; }},
+        {"text ascent", [](CEditCR& n) { TEXTMETRICA m = n.m_textMetric; m.tmAscent = 0x7FFFFFFF; n.m_textMetric = m; }},
         {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
         {"placed box", [](CEditCR& n) { n.m_rcBox.bottom = 0x7FFFFFFF; }},
         {"overhang", [](CEditCR& n) { n.m_nLeftOverhang = 0x7FFFFFFF; }},
