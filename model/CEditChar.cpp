@@ -160,6 +160,30 @@ void CEditChar::Place(CEditLayoutParams* params, BOOL)
     m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
 }
 
+BOOL CEditChar::MovePlaced(LONG dx, LONG dy, LONG page)
+{
+    if (m_nKind != kKindEditChar && m_nKind != kKindEditCR && m_nKind != kKindEditHaiten)
+        return FALSE;
+    MovePlacedFields(dx, dy, page);
+    return TRUE;
+}
+
+void CEditChar::MovePlacedFields(LONG dx, LONG dy, LONG page)
+{
+    m_rcBox.left += dx;
+    m_rcBox.right += dx;
+    m_rcBox.top += dy;
+    m_rcBox.bottom += dy;
+    m_rcHit.left += dx;
+    m_rcHit.right += dx;
+    m_rcHit.top += dy;
+    m_rcHit.bottom += dy;
+    m_ptTextOrigin.x += dx;
+    m_ptTextOrigin.y += dy;
+    if (page > 0)
+        m_nPage = page;
+}
+
 COLORREF CEditChar::GetDrawColor() const
 {
     if (FindAncestorByMask(kKindFlagNote, TRUE))

@@ -47,6 +47,9 @@ public:
     // Only while dirty; clears the flag.
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Place(CEditLayoutParams* params, BOOL vertical) override;
+    // Characters, line ends and points labels, whose places are all linear
+    // in the record's pen; other kinds derived from it answer FALSE.
+    BOOL MovePlaced(LONG dx, LONG dy, LONG page) override;
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Serialize(CArchive& ar) override;
 
@@ -66,6 +69,9 @@ protected:
     // a drawing font made and deleted here.
     void DrawTextAt(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params, const WCHAR* text, int length,
                     POINT logicalOrigin, COLORREF color) const;
+
+    // The rectangles and text origin moved, the page set.
+    void MovePlacedFields(LONG dx, LONG dy, LONG page);
 
 private:
     void MeasureWithFont(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);

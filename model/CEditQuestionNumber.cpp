@@ -303,6 +303,18 @@ void CEditQuestionNumber::Place(CEditLayoutParams* params, BOOL vertical)
     m_rcFrame = RECT{left, m_rcBox.top, left + m_nVisibleWidth, m_rcBox.top + m_nVisibleHeight};
 }
 
+BOOL CEditQuestionNumber::MovePlaced(LONG dx, LONG dy, LONG page)
+{
+    MovePlacedFields(dx, dy, page);
+    if (m_nStyle != kStyleFramed)
+        return TRUE;
+    m_rcFrame.left += dx;
+    m_rcFrame.right += dx;
+    m_rcFrame.top += dy;
+    m_rcFrame.bottom += dy;
+    return TRUE;
+}
+
 void CEditQuestionNumber::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 {
     if (m_bHidden == 2 || !dc)

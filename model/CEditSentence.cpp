@@ -864,6 +864,10 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     // The same record places everything where it stands.
     if (CanKeepPlacement(params, vertical))
         return;
+    LONG dx = 0;
+    LONG dy = 0;
+    LONG movedPage = 0;
+    const BOOL onlyMoved = PlacementMovedBy(params, vertical, dx, dy, movedPage);
     const LONG penX = params->m_nPenX;
     const LONG top = params->m_nLineTop;
     if (params->m_nBoxIndex == 0) {
@@ -878,7 +882,8 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     box->m_rcBox = RECT{penX, top, penX + box->m_nWidth, top + box->m_nHeight};
     box->m_rcHit = box->m_rcBox;
     try {
-        if (PlaceBox(params, vertical, *box))
+        if ((onlyMoved && MoveBox(dx, dy, movedPage, *box)) ||
+            PlaceBox(params, vertical, *box))
             CommitPlacement(params, vertical);
     } catch (...) {
         // What was placed stays.
@@ -1016,6 +1021,40 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
                 x += blankGap;
         }
         ++placedOnLine;
+    }
+    return TRUE;
+}
+
+BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
+{
+    // A box without lines has nothing placed on it.
+    const int lineCount = box.GetLineCount();
+    if (lineCount == 0)
+        return TRUE;
+    // Without floating blocks the box's nodes are those of its lines, one
+    // run of children.
+    if (!m_bKeptLinesValid)
+        return FALSE;
+    const int first = box.GetLine(0)->m_nFirstChild;
+    const int last = box.GetLine(lineCount - 1)->m_nLastChild;
+    LONG onLines = 0;
+    for (int n = 0; n < lineCount; ++n)
+        onLines += box.GetLine(n)->m_nChildCount;
+    if (first < 0 || last >= GetChildCount() || last - first + 1 != onLines)
+        return FALSE;
+    for (int i = first; i <= last; ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || !child->MovePlaced(dx, dy, page))
+            return FALSE;
+    }
+    for (int n = 0; n < lineCount; ++n) {
+        CEditLine& line = *box.GetLine(n);
+        if (line.m_nChildCount <= 0)
+            continue;
+        line.m_rcBox.left += dx;
+        line.m_rcBox.right += dx;
+        line.m_rcBox.top += dy;
+        line.m_rcBox.bottom += dy;
     }
     return TRUE;
 }

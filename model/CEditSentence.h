@@ -159,6 +159,10 @@ private:
     const CEditSentence* FindQuestionText();
 
     BOOL PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox& box);
+    // The box placed as it was, moved by (dx, dy) onto page (0: the same
+    // page): its lines and the nodes on them. FALSE when a node cannot be
+    // moved so (it is then placed by PlaceBox with the rest).
+    BOOL MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box);
     void DrawLabel(CDC* dc, CEditMapper* mapper);
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 
