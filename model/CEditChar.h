@@ -50,6 +50,9 @@ public:
     // Characters, line ends and points labels, whose places are all linear
     // in the record's pen; other kinds derived from it answer FALSE.
     BOOL MovePlaced(LONG dx, LONG dy, LONG page) override;
+    // The rectangles and text origin moved, the page set (0: kept); what
+    // MovePlaced does for the kinds it answers.
+    void MovePlacedFields(LONG dx, LONG dy, LONG page);
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Serialize(CArchive& ar) override;
 
@@ -69,9 +72,6 @@ protected:
     // a drawing font made and deleted here.
     void DrawTextAt(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params, const WCHAR* text, int length,
                     POINT logicalOrigin, COLORREF color) const;
-
-    // The rectangles and text origin moved, the page set.
-    void MovePlacedFields(LONG dx, LONG dy, LONG page);
 
 private:
     void MeasureWithFont(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);

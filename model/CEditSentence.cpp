@@ -369,6 +369,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         m_nWidth = availWidth;
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
+        NoteOtherChildren();
         m_nKeptLinesReach = ReachOf(m_keptLines);
         FinishMeasure(state);
         m_nLastRemaining = remaining;
@@ -1025,6 +1026,17 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
     return TRUE;
 }
 
+void CEditSentence::NoteOtherChildren()
+{
+    m_otherChildren.clear();
+    const int count = GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        const CQVXMLNode* child = GetChildAt(i);
+        if (!child || (child->m_nKind != kKindEditChar && child->m_nKind != kKindEditCR))
+            m_otherChildren.push_back(i);
+    }
+}
+
 BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
 {
     // A box without lines has nothing placed on it.
@@ -1042,10 +1054,18 @@ BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
         onLines += box.GetLine(n)->m_nChildCount;
     if (first < 0 || last >= GetChildCount() || last - first + 1 != onLines)
         return FALSE;
+    auto other = std::lower_bound(m_otherChildren.begin(), m_otherChildren.end(), first);
     for (int i = first; i <= last; ++i) {
-        CEditNode* child = EditChildAt(i);
-        if (!child || !child->MovePlaced(dx, dy, page))
-            return FALSE;
+        if (other != m_otherChildren.end() && *other == i) {
+            ++other;
+            CEditNode* child = EditChildAt(i);
+            if (!child || !child->MovePlaced(dx, dy, page))
+                return FALSE;
+            continue;
+        }
+        // A plain character or line end (the kinds of CEditChar and
+        // CEditCR): only the placed fields are touched.
+        static_cast<CEditChar*>(GetChildAt(i))->MovePlacedFields(dx, dy, page);
     }
     for (int n = 0; n < lineCount; ++n) {
         CEditLine& line = *box.GetLine(n);

@@ -171,6 +171,11 @@ private:
     std::vector<CEditLine> m_keptLines;
     BOOL m_bKeptLinesValid = FALSE;
     LONG m_nKeptLinesReach = 0; // ReachOf(m_keptLines)
+    // While the kept lines are valid: the indexes of the children that are
+    // no plain character or line end, which a moved box asks to move
+    // themselves; the others it moves without looking at them first.
+    std::vector<int> m_otherChildren;
+    void NoteOtherChildren();
     // Heights the last breaking was dealt into boxes with.
     LONG m_nLastRemaining = 0;
     LONG m_nLastBodyHeight = 0;
