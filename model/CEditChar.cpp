@@ -4,6 +4,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CFontDefaults.h"
+#include "model/MovedRect.h"
 #include "model/ProgramFlags.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
@@ -170,14 +171,8 @@ BOOL CEditChar::MovePlaced(LONG dx, LONG dy, LONG page)
 
 void CEditChar::MovePlacedFields(LONG dx, LONG dy, LONG page)
 {
-    m_rcBox.left += dx;
-    m_rcBox.right += dx;
-    m_rcBox.top += dy;
-    m_rcBox.bottom += dy;
-    m_rcHit.left += dx;
-    m_rcHit.right += dx;
-    m_rcHit.top += dy;
-    m_rcHit.bottom += dy;
+    MoveRect(m_rcBox, dx, dy);
+    MoveRect(m_rcHit, dx, dy);
     m_ptTextOrigin.x += dx;
     m_ptTextOrigin.y += dy;
     if (page > 0)

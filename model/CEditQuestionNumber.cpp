@@ -3,6 +3,7 @@
 #include "model/CDrawingResources.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
+#include "model/MovedRect.h"
 #include "model/Numbering.h"
 #include "model/ProgramFlags.h"
 #include "elements/Units.h"
@@ -308,10 +309,7 @@ BOOL CEditQuestionNumber::MovePlaced(LONG dx, LONG dy, LONG page)
     MovePlacedFields(dx, dy, page);
     if (m_nStyle != kStyleFramed)
         return TRUE;
-    m_rcFrame.left += dx;
-    m_rcFrame.right += dx;
-    m_rcFrame.top += dy;
-    m_rcFrame.bottom += dy;
+    MoveRect(m_rcFrame, dx, dy);
     return TRUE;
 }
 

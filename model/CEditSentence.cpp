@@ -10,6 +10,7 @@
 #include "model/CInstalledFontList.h"
 #include "model/KasenRenbanNumbering.h"
 #include "elements/LoadedValueBounds.h"
+#include "model/MovedRect.h"
 #include "model/ProgramFlags.h"
 #include "elements/Units.h"
 #include "platform/CDC.h"
@@ -1069,12 +1070,8 @@ BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
     }
     for (int n = 0; n < lineCount; ++n) {
         CEditLine& line = *box.GetLine(n);
-        if (line.m_nChildCount <= 0)
-            continue;
-        line.m_rcBox.left += dx;
-        line.m_rcBox.right += dx;
-        line.m_rcBox.top += dy;
-        line.m_rcBox.bottom += dy;
+        if (line.m_nChildCount > 0)
+            MoveRect(line.m_rcBox, dx, dy);
     }
     return TRUE;
 }
