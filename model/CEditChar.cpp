@@ -4,6 +4,7 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CFontDefaults.h"
+#include "model/MovedRect.h"
 #include "model/ProgramFlags.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
@@ -160,6 +161,24 @@ void CEditChar::Place(CEditLayoutParams* params, BOOL)
     m_ptTextOrigin = POINT{x, baseline};
     const LONG top = baseline - m_textMetric->tmAscent;
     m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
+}
+
+BOOL CEditChar::MovePlaced(LONG dx, LONG dy, LONG page)
+{
+    if (m_nKind != kKindEditChar && m_nKind != kKindEditCR && m_nKind != kKindEditHaiten)
+        return FALSE;
+    MovePlacedFields(dx, dy, page);
+    return TRUE;
+}
+
+void CEditChar::MovePlacedFields(LONG dx, LONG dy, LONG page)
+{
+    MoveRect(m_rcBox, dx, dy);
+    MoveRect(m_rcHit, dx, dy);
+    m_ptTextOrigin.x += dx;
+    m_ptTextOrigin.y += dy;
+    if (page > 0)
+        m_nPage = page;
 }
 
 COLORREF CEditChar::GetDrawColor() const

@@ -47,6 +47,12 @@ public:
     // Only while dirty; clears the flag.
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Place(CEditLayoutParams* params, BOOL vertical) override;
+    // Characters, line ends and points labels, whose places are all linear
+    // in the record's pen; other kinds derived from it answer FALSE.
+    BOOL MovePlaced(LONG dx, LONG dy, LONG page) override;
+    // The rectangles and text origin moved, the page set (0: kept); what
+    // MovePlaced does for the kinds it answers.
+    void MovePlacedFields(LONG dx, LONG dy, LONG page);
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Serialize(CArchive& ar) override;
 

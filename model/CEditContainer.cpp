@@ -485,6 +485,28 @@ BOOL CEditContainer::CanKeepPlacement(const CEditLayoutParams* params, BOOL vert
     return FALSE;
 }
 
+BOOL CEditContainer::PlacementMovedBy(const CEditLayoutParams* params, BOOL vertical, LONG& dx, LONG& dy,
+                                      LONG& page)
+{
+    const LONG box = params ? params->m_nBoxIndex : -1;
+    if (!m_bHasBreaking || box < 0 || static_cast<size_t>(box) >= m_placeKeys.size())
+        return FALSE;
+    PlacedBox& placed = m_placeKeys[static_cast<size_t>(box)];
+    PlaceKey moved = PlaceKeyOf(params, vertical);
+    const PlaceKey now = moved;
+    moved.penX = placed.key.penX;
+    moved.lineTop = placed.key.lineTop;
+    moved.page = placed.key.page;
+    if (!placed.valid || !(moved == placed.key)) {
+        placed.valid = false;
+        return FALSE;
+    }
+    dx = now.penX - placed.key.penX;
+    dy = now.lineTop - placed.key.lineTop;
+    page = now.page == placed.key.page ? 0 : now.page;
+    return TRUE;
+}
+
 void CEditContainer::CommitPlacement(const CEditLayoutParams* params, BOOL vertical)
 {
     if (!params || params->m_nBoxIndex < 0 || !m_bHasBreaking)

@@ -342,6 +342,12 @@ protected:
     // (LayoutGeneration): the caller places the box anew.
     BOOL CanKeepPlacement(const CEditLayoutParams* params, BOOL vertical) const;
     void CommitPlacement(const CEditLayoutParams* params, BOOL vertical);
+    // After CanKeepPlacement said FALSE: TRUE when box params->m_nBoxIndex
+    // was placed since the last breaking with a record that differs only in
+    // pen x, line top and page, with (dx, dy) the pen's move since and page
+    // the new page (0 when it is the same). FALSE forgets that placement,
+    // so that a placing that fails half way never leaves one behind.
+    BOOL PlacementMovedBy(const CEditLayoutParams* params, BOOL vertical, LONG& dx, LONG& dy, LONG& page);
 
     // Alignment of the first line end at or after the child index (0 when
     // there is none or it carries no line properties).

@@ -143,6 +143,11 @@ void CEditNode::Measure(CDC*, CEditMapper*, CEditLayoutParams*) {}
 
 void CEditNode::Place(CEditLayoutParams*, BOOL) {}
 
+BOOL CEditNode::MovePlaced(LONG, LONG, LONG)
+{
+    return FALSE;
+}
+
 void CEditNode::Draw(CDC*, CEditMapper*, CEditLayoutParams*) {}
 
 // The caret, selection and editing slots are in CEditNodeCaret.cpp and

@@ -78,6 +78,12 @@ public:
     virtual void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
     // vertical: the mapper's vertical-writing flag, handed down unchanged.
     virtual void Place(CEditLayoutParams* params, BOOL vertical);
+    // Moves what the last Place put down by (dx, dy) onto page (0: the
+    // page stays), exactly as placing it again with a record moved so
+    // would; FALSE (nothing moved) when the node cannot tell, and the caller
+    // places it. A moved paragraph then costs one pass over its nodes
+    // instead of a placing.
+    virtual BOOL MovePlaced(LONG dx, LONG dy, LONG page);
     virtual void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
 
     virtual void DrawSelection(CDC* dc, CEditMapper* mapper, CEditCaret* caret);

@@ -3,6 +3,7 @@
 #include "model/CDrawingResources.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
+#include "model/MovedRect.h"
 #include "model/Numbering.h"
 #include "model/ProgramFlags.h"
 #include "elements/Units.h"
@@ -301,6 +302,15 @@ void CEditQuestionNumber::Place(CEditLayoutParams* params, BOOL vertical)
         return;
     const LONG left = m_rcBox.left + m_nLabelOffset;
     m_rcFrame = RECT{left, m_rcBox.top, left + m_nVisibleWidth, m_rcBox.top + m_nVisibleHeight};
+}
+
+BOOL CEditQuestionNumber::MovePlaced(LONG dx, LONG dy, LONG page)
+{
+    MovePlacedFields(dx, dy, page);
+    if (m_nStyle != kStyleFramed)
+        return TRUE;
+    MoveRect(m_rcFrame, dx, dy);
+    return TRUE;
 }
 
 void CEditQuestionNumber::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)

@@ -48,6 +48,7 @@ public:
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     // As a character; style 2 also places the frame.
     void Place(CEditLayoutParams* params, BOOL vertical) override;
+    BOOL MovePlaced(LONG dx, LONG dy, LONG page) override;
     // Nothing while hidden with the value 2. Draws the text and, for
     // style 2, the frame in magenta on screen and black on paper, leaving
     // the node's own colour as it is.

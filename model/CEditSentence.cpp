@@ -10,6 +10,7 @@
 #include "model/CInstalledFontList.h"
 #include "model/KasenRenbanNumbering.h"
 #include "elements/LoadedValueBounds.h"
+#include "model/MovedRect.h"
 #include "model/ProgramFlags.h"
 #include "elements/Units.h"
 #include "platform/CDC.h"
@@ -369,6 +370,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         m_nWidth = availWidth;
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
+        NoteOtherChildren();
         m_nKeptLinesReach = ReachOf(m_keptLines);
         FinishMeasure(state);
         m_nLastRemaining = remaining;
@@ -864,6 +866,10 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     // The same record places everything where it stands.
     if (CanKeepPlacement(params, vertical))
         return;
+    LONG dx = 0;
+    LONG dy = 0;
+    LONG movedPage = 0;
+    const BOOL onlyMoved = PlacementMovedBy(params, vertical, dx, dy, movedPage);
     const LONG penX = params->m_nPenX;
     const LONG top = params->m_nLineTop;
     if (params->m_nBoxIndex == 0) {
@@ -878,7 +884,8 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     box->m_rcBox = RECT{penX, top, penX + box->m_nWidth, top + box->m_nHeight};
     box->m_rcHit = box->m_rcBox;
     try {
-        if (PlaceBox(params, vertical, *box))
+        if ((onlyMoved && MoveBox(dx, dy, movedPage, *box)) ||
+            PlaceBox(params, vertical, *box))
             CommitPlacement(params, vertical);
     } catch (...) {
         // What was placed stays.
@@ -1016,6 +1023,55 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
                 x += blankGap;
         }
         ++placedOnLine;
+    }
+    return TRUE;
+}
+
+void CEditSentence::NoteOtherChildren()
+{
+    m_otherChildren.clear();
+    const int count = GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        const CQVXMLNode* child = GetChildAt(i);
+        if (!child || (child->m_nKind != kKindEditChar && child->m_nKind != kKindEditCR))
+            m_otherChildren.push_back(i);
+    }
+}
+
+BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
+{
+    // A box without lines has nothing placed on it.
+    const int lineCount = box.GetLineCount();
+    if (lineCount == 0)
+        return TRUE;
+    // Without floating blocks the box's nodes are those of its lines, one
+    // run of children.
+    if (!m_bKeptLinesValid)
+        return FALSE;
+    const int first = box.GetLine(0)->m_nFirstChild;
+    const int last = box.GetLine(lineCount - 1)->m_nLastChild;
+    LONG onLines = 0;
+    for (int n = 0; n < lineCount; ++n)
+        onLines += box.GetLine(n)->m_nChildCount;
+    if (first < 0 || last >= GetChildCount() || last - first + 1 != onLines)
+        return FALSE;
+    auto other = std::lower_bound(m_otherChildren.begin(), m_otherChildren.end(), first);
+    for (int i = first; i <= last; ++i) {
+        if (other != m_otherChildren.end() && *other == i) {
+            ++other;
+            CEditNode* child = EditChildAt(i);
+            if (!child || !child->MovePlaced(dx, dy, page))
+                return FALSE;
+            continue;
+        }
+        // A plain character or line end (the kinds of CEditChar and
+        // CEditCR): only the placed fields are touched.
+        static_cast<CEditChar*>(GetChildAt(i))->MovePlacedFields(dx, dy, page);
+    }
+    for (int n = 0; n < lineCount; ++n) {
+        CEditLine& line = *box.GetLine(n);
+        if (line.m_nChildCount > 0)
+            MoveRect(line.m_rcBox, dx, dy);
     }
     return TRUE;
 }

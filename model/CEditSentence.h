@@ -159,6 +159,10 @@ private:
     const CEditSentence* FindQuestionText();
 
     BOOL PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox& box);
+    // The box placed as it was, moved by (dx, dy) onto page (0: the same
+    // page): its lines and the nodes on them. FALSE when a node cannot be
+    // moved so (it is then placed by PlaceBox with the rest).
+    BOOL MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box);
     void DrawLabel(CDC* dc, CEditMapper* mapper);
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 
@@ -167,6 +171,11 @@ private:
     std::vector<CEditLine> m_keptLines;
     BOOL m_bKeptLinesValid = FALSE;
     LONG m_nKeptLinesReach = 0; // ReachOf(m_keptLines)
+    // While the kept lines are valid: the indexes of the children that are
+    // no plain character or line end, which a moved box asks to move
+    // themselves; the others it moves without looking at them first.
+    std::vector<int> m_otherChildren;
+    void NoteOtherChildren();
     // Heights the last breaking was dealt into boxes with.
     LONG m_nLastRemaining = 0;
     LONG m_nLastBodyHeight = 0;
