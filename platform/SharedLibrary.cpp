@@ -4,7 +4,7 @@
 
 namespace vako {
 
-bool CSharedLibrary::Load(const std::string& path)
+bool CSharedLibrary::Load(const std::string& path, Unload unload)
 {
     Free();
     if (path.empty() || path[0] != '/') {
@@ -12,7 +12,7 @@ bool CSharedLibrary::Load(const std::string& path)
         return false;
     }
     // RTLD_LOCAL: the library's own layers stay apart from the caller's.
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (unload == Unload::KeepMapped ? RTLD_NODELETE : 0));
     if (!m_handle) {
         const char* why = dlerror();
         m_error = why ? why : path;

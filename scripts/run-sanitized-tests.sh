@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build-asan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DVAKO_SANITIZE=ON
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DVAKO_SANITIZE=ON \
+  -DVAKO_BUILD_BENCH=ON  # a check of the export runs a benchmark program
 cmake --build build-asan -j"$jobs"
 # A finding ends the program with a failure: undefined behaviour halts
 # (it would only be printed otherwise), and a leak fails the exit status.

@@ -89,7 +89,10 @@ start=$(date +%s%N)
 "$ostrel" /s 2>/dev/null
 full_run_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 fresh_installation
-strace -f -qq -o "$work/trace" -e trace="$(IFS=,; echo "${calls[*]}")" "$ostrel" /s
+# The leak checker of a build with the address checks cannot run under
+# ptrace: the traced runs go without it (the untraced ones keep it).
+without_leak_check=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+"${without_leak_check[@]}" strace -f -qq -o "$work/trace" -e trace="$(IFS=,; echo "${calls[*]}")" "$ostrel" /s
 awk -v run="$work/run" '
   { call = $2; sub(/\(.*/, "", call); seen[call]++ }
   !started && index($0, run) { started = 1 }
@@ -101,7 +104,7 @@ while read -r call n; do
   [ $(((point - 1) % step)) = 0 ] || continue
   fresh_installation
   # In a shell of its own, whose note of the kill goes nowhere.
-  status=$(bash -c '"$@" >/dev/null 2>&1; echo $?' kill-at strace -f -qq -o /dev/null -e trace="$call" \
+  status=$(bash -c '"$@" >/dev/null 2>&1; echo $?' kill-at "${without_leak_check[@]}" strace -f -qq -o /dev/null -e trace="$call" \
              -e inject="$call:signal=KILL:when=$n" "$ostrel" /s 2>/dev/null)
   if [ "$status" = 137 ]; then killed=$((killed + 1)); else completed=$((completed + 1)); fi
   check_rerun "a kill at $call call $n"

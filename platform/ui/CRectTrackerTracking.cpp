@@ -82,6 +82,17 @@ private:
     std::function<void(QPoint)> m_moved;
 };
 
+// The outline shown over widget, if any. The outline has no meta-object of
+// its own, so the toolkit's typed look-up would take any child widget for
+// it (and the end of tracking would delete that child).
+CTrackerOutline* FindOutline(QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (auto* outline = dynamic_cast<CTrackerOutline*>(child))
+            return outline;
+    return nullptr;
+}
+
 bool Same(const CRect& a, const CRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -222,7 +233,7 @@ void CRectTracker::DrawTrackerRect(LPCRECT rect, CWnd* window)
     QWidget* widget = window ? window->GetWidget() : nullptr;
     if (!widget)
         return;
-    auto* outline = widget->findChild<CTrackerOutline*>(QString(), Qt::FindDirectChildrenOnly);
+    CTrackerOutline* outline = FindOutline(widget);
     if (!rect) {
         delete outline;
         return;

@@ -86,7 +86,10 @@ void QvpViewer::LoadPreviewLibrary()
         if (!path.IsEmpty() && path[path.GetLength() - 1] != '/')
             path += "/";
         path += LibraryFileName();
-        if (m_libraryFolder.IsEmpty() || !library.Load(AnsiToUtf8(path.str()))) {
+        // The library draws through its own copy of the font and glyph
+        // caches, which live as long as its image.
+        const auto unload = vako::CSharedLibrary::Unload::KeepMapped;
+        if (m_libraryFolder.IsEmpty() || !library.Load(AnsiToUtf8(path.str()), unload)) {
             const std::string why = library.Error().empty() ? AnsiToUtf8(path.str()) : library.Error();
             vako::ui::ShowMessageBox(Utf8ToAnsi(why).c_str(), "Error", MB_ICONINFORMATION);
             --s_useCount;

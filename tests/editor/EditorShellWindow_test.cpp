@@ -81,13 +81,14 @@ TEST_F(EditorShell, AltLettersOpenTheMenuBarAndTypeNothing)
 
 TEST_F(EditorShell, FailedOpenLeavesANewUsableWorksheet)
 {
+    using namespace std::string_literals;
     struct Case {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"text.qvp", "just some text, no print file here"},
         {"empty.qvp", ""},
-        {"broken.qvb", std::string("MSCF\0\0\0\0garbage that is no cabinet", 36)},
+        {"broken.qvb", "MSCF\0\0\0\0garbage that is no cabinet"s},
     };
     ASSERT_TRUE(Start());
     CMainFrame* frame = Frame();

@@ -36,7 +36,8 @@ protected:
     CEditKan* Hold(bool typeB)
     {
         CEditKan* block = kanbun_test::MakeBlock(typeB, false);
-        m_editor.ReplaceBlock(block);
+        // The block it held before is the caller's.
+        delete m_editor.ReplaceBlock(block);
         if (m_editor.GetRoot().GetChildCount() == 1)
             m_editor.GetRoot().AppendChild(edit_tree::CreateTextLeaf(kKindEditKanCR));
         return block;

@@ -109,6 +109,8 @@ TEST_F(WizardPictures, SimpleModeFormatsCountsAndOutput)
         Click(*main.GetBar(1), IDC_BOTTOM_CLOSE);
     });
     EXPECT_EQ(RunSearchProc(nullptr, nullptr, 3), 1);
+    // The cell editor left open deletes itself from the event loop.
+    vako::ui::ProcessPendingEvents();
 }
 
 } // namespace

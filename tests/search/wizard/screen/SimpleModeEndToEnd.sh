@@ -61,7 +61,10 @@ export XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/home/config" XDG_DA
 export HOME="$work/home" TMPDIR="$work/tmp"
 unset QT_QPA_PLATFORM
 
-VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="$clock" "$work/inst/ruko" &
+# Built with the address checks, the clock names their runtime, which
+# must come first among the preloaded libraries.
+asan_runtime=$(ldd "$clock" | awk '/libasan/ { print $3 }')
+VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="${asan_runtime:+$asan_runtime }$clock" "$work/inst/ruko" &
 launcher_pid=$!
 find_wizard || fail "no wizard window"
 simple_mode_to_finish 2 simple
