@@ -18,9 +18,10 @@ one source is also reported when another source uses it unqualified
 without defining it: that source means something else by it (a header's
 name, a name of a namespace it uses).
 
-Each clash is printed with its sources; the fix is to compile one of them
-on its own (APART in the test folder's vako_folder_tests, or
-VAKO_UNITY_APART in fuzz/CMakeLists.txt). Exit status 1 when any clash is
+Each clash is printed with its sources; the fix is to name one of the two
+apart or to compile one of the sources on its own (APART in the test
+folder's vako_folder_tests, or VAKO_UNITY_APART in cmake/VakoUnity.cmake
+for the libraries and their checked copies). Exit status 1 when any clash is
 found, 0 otherwise.
 """
 import json
@@ -159,7 +160,8 @@ def main():
         for source in sources:
             print(f"    {source}")
     if clashes:
-        print("Compile one of each pair on its own (APART of vako_folder_tests, or VAKO_UNITY_APART of fuzz).")
+        print("Name them apart, or compile one of each pair on its own (APART of vako_folder_tests, "
+              "or VAKO_UNITY_APART of cmake/VakoUnity.cmake).")
         return 1
     print(f"{len(batches)} unity batches of {len(targets)} targets checked: "
           "no file-local name of a source is defined or used by another of its target.")

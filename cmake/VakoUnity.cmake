@@ -1,0 +1,101 @@
+# Unity builds: a batch of a target's sources compiled as one translation
+# unit, which parses the headers they share (the standard library's, the
+# toolkit's, the test framework's, the project's) once per batch instead of
+# once per source.
+#
+# In a batch, a helper, fixture, constant or macro of one source is seen by
+# the sources after it. Sources whose file-local names would meet a
+# neighbour's are compiled on their own: the test programs' are named in
+# APART of their folder's vako_folder_tests, the libraries' in
+# VAKO_UNITY_APART below (the checked copies of the fuzz replays use the
+# same list). Sources with options of their own are compiled on their own
+# anyway. The test unity_local_names (scripts/unity-local-names.py) fails
+# when two sources of one target define the same file-local name, so a new
+# clash is seen before it can change which helper a source calls.
+set(VAKO_LIBRARY_UNITY_BATCH 16 CACHE STRING "Library sources per unity batch (1: no unity build)")
+set(VAKO_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity batch (1: no unity build)")
+
+# Library sources compiled on their own, outside the unity batches: each
+# defines or uses a file-local name that a source of its library also
+# defines, or (the convert-enable check) includes a type whose name another
+# source's headers give to another type.
+set(VAKO_UNITY_APART)
+foreach(apart IN ITEMS
+    editor/CTovikDocCommands.cpp editor/CTovikDocExport.cpp editor/CTovikViewClipboard.cpp
+    editor/CTovikViewCommands.cpp editor/CTovikViewMouse.cpp editor/CTovikViewResearch.cpp
+    editor/ui/CAnswerVisibilityDlg.cpp editor/ui/CSpacingDlg.cpp
+    elements/ElementAttributeReader.cpp
+    formula/CEditFenced.cpp formula/CEditKunten.cpp formula/CEditUnderOver.cpp formula/MathMLWriter.cpp
+    model/CDecorationPainter.cpp model/CEditContainer.cpp model/CEditHaiten.cpp model/CEditKasen.cpp
+    model/CEditNodeEditing.cpp model/CEditPrintIdentities.cpp model/CEditSentence.cpp
+    model/CEditUndoRecord.cpp model/CEditUndoReplay.cpp
+    officeexport/ObjectFragments.cpp officeexport/TaroDocumentWriter.cpp officeexport/WordDocumentWriter.cpp
+    officeexport/servers/word/WordPictures.cpp
+    platform/Cabinet.cpp platform/MbString.cpp platform/ModuleResources.cpp platform/PathParts.cpp
+    platform/qt/QtGlyphCache.cpp platform/qt/QtTextPainter.cpp
+    platform/ui/CListBox.cpp platform/ui/CListCtrl.cpp platform/ui/CProgressCtrl.cpp platform/ui/MessageBox.cpp
+    platform/xml/XPathSelector.cpp platform/xml/XmlNodeFactory.cpp platform/xml/XmlTreeEditor.cpp
+    printfile/CTextExporter.cpp printfile/IndexedTransform.cpp printfile/PrintFileImport.cpp
+    printfile/PrintFileResources.cpp
+    search/DiscDrives.cpp search/WordDuplicationChecker.cpp
+    search/printgen/ConvertEnableChecker.cpp search/printgen/QvpParser.cpp
+    search/wizard/DetailedModeResources.cpp)
+  list(APPEND VAKO_UNITY_APART ${PROJECT_SOURCE_DIR}/${apart})
+endforeach()
+
+# Turns on the unity build of target, batch sources a unit; the sources in
+# ARGN (full paths of the source tree) are compiled on their own.
+function(vako_unity_build target batch)
+  if(NOT batch GREATER 1)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A batch includes the sources, so the compiler takes their classes
+    # with members of types in anonymous namespaces for types of a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(path IN LISTS ARGN)
+    if(VAKO_ESCAPE_NARROW_LITERALS)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+      set(path ${PROJECT_BINARY_DIR}/escaped/${relative})
+    endif()
+    set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# The test framework's header takes longer to parse than most test files
+# take to compile: it is precompiled once for each narrow character set the
+# test programs compile with, with the test programs' options, and every
+# test program's sources start from it. (GCC takes a precompiled header made
+# under other macro definitions as long as the header uses none of them;
+# clang does not, so there each test program makes its own.) A source with
+# another character set than its program's parses the header itself.
+function(vako_test_precompiled_header target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    return()
+  endif()
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  set(charset CP932)
+  if("-fexec-charset=UTF-8" IN_LIST options)
+    set(charset UTF-8)
+  endif()
+  string(MAKE_C_IDENTIFIER "vako_test_pch_${charset}" pch)
+  if(NOT TARGET ${pch})
+    set(anchor ${PROJECT_BINARY_DIR}/${pch}.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled test framework header's own source.\n")
+    add_library(${pch} OBJECT ${anchor})
+    target_link_libraries(${pch} PRIVATE GTest::gtest)
+    target_precompile_headers(${pch} PRIVATE <gtest/gtest.h>)
+    target_compile_options(${pch} PRIVATE -fexec-charset=${charset})
+    if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+      target_compile_options(${pch} PRIVATE -O1)
+    endif()
+    # Code for a shared library or not must match too; the toolkit makes
+    # the programs that use it position-independent, so all are.
+    set_target_properties(${pch} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
