@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang python3 ccache
+  build-essential cmake pkg-config clang lld python3 ccache
   libgtest-dev libgmock-dev googletest
   qt6-base-dev libgl-dev qt6-translations-l10n
   libxml2-dev libxslt1-dev xsltproc libxml2-utils w3c-sgml-lib
