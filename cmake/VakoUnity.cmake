@@ -93,9 +93,10 @@ function(vako_test_precompiled_header target)
       target_compile_options(${pch} PRIVATE -O1)
     endif()
     # Code for a shared library or not must match too; the toolkit makes
-    # the programs that use it position-independent, so all are.
-    set_target_properties(${pch} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    # the programs that use it position-independent (-fPIC, which a
+    # program's own -fPIE setting would not match), so all are.
+    target_compile_options(${pch} PRIVATE -fPIC)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fPIC)
 endfunction()
