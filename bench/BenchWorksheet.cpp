@@ -2,6 +2,7 @@
 
 #include "model/CDrawingResources.h"
 #include "model/CEditChar.h"
+#include "model/CEditContainer.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditQuestionNumber.h"
@@ -154,4 +155,43 @@ CEditNode* MiddleOfWorksheet(CEditPrint& root)
             return paragraph->GetEditChild(10);
     }
     return nullptr;
+}
+
+long LinesOf(const CEditNode& paragraph)
+{
+    const CEditContainer* container = CEditContainer::FromNode(const_cast<CEditNode*>(&paragraph));
+    long lines = 0;
+    for (int b = 0; container && b < container->GetBoxCount(); ++b) {
+        if (const CEditBox* box = container->GetBox(b))
+            lines += box->GetLineCount();
+    }
+    return lines;
+}
+
+bool FillUntilProbeWraps(CEditPrint& root, CEditNode& at, const CEditChar& probe, CDC& dc, CEditMapper& mapper)
+{
+    CEditNode* paragraph = at.GetEditParent();
+    if (!paragraph || paragraph->GetChildCount() < 1)
+        return false;
+    auto copyOfProbe = [&probe] {
+        auto* node = new CEditChar;
+        node->CopyFrom(probe);
+        return node;
+    };
+    constexpr int kMostAdded = 400;
+    for (int added = 0; added < kMostAdded; ++added) {
+        LayoutWorksheet(root, &dc, &mapper);
+        const long lines = LinesOf(*paragraph);
+        paragraph->InsertChildAt(at.GetIndexInParent(), copyOfProbe());
+        LayoutWorksheet(root, &dc, &mapper);
+        const long withProbe = LinesOf(*paragraph);
+        paragraph->DeleteChildAt(at.GetIndexInParent() - 1);
+        if (withProbe > lines) {
+            LayoutWorksheet(root, &dc, &mapper);
+            return true;
+        }
+        paragraph->InsertChildAt(paragraph->GetChildCount() - 1, copyOfProbe());
+    }
+    LayoutWorksheet(root, &dc, &mapper);
+    return false;
 }

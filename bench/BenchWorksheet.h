@@ -17,6 +17,7 @@ class CDC;
 class CEditMapper;
 class CEditNode;
 class CEditSentence;
+class CEditChar;
 
 // A monotonic clock in milliseconds (<chrono> is not used: its unit texts
 // do not convert to the program's narrow code page).
@@ -86,3 +87,13 @@ private:
     LOGFONTA m_textFont{};
     LOGFONTA m_asciiFont{};
 };
+
+// Lines laid out in a paragraph (or any container), over all its boxes.
+long LinesOf(const CEditNode& paragraph);
+
+// Readies the paragraph holding at for keys that wrap and unwrap a line:
+// copies of probe are added before the paragraph's last line end, the
+// document laid out after each, until one more probe put before at starts a
+// new line of the paragraph (and taking it out again ends that line). False
+// when no such point was reached.
+bool FillUntilProbeWraps(CEditPrint& root, CEditNode& at, const CEditChar& probe, CDC& dc, CEditMapper& mapper);

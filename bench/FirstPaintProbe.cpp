@@ -1,12 +1,15 @@
-// A probe the open benchmark preloads into the editor program (LD_PRELOAD)
+// A probe the open and start benchmarks preload into a program (LD_PRELOAD)
 // to see when it first shows what the user waits for, without any change to
 // the program. When the application object is made, it watches the events:
 // a dialog shown on the way (the start-up notice) is answered at once as a
 // user would press Enter, and once a window whose title contains
-// VAKO_PROBE_TITLE has painted, with no dialog open, it writes the clock
+// VAKO_PROBE_TITLE has painted, with no other modal window open (the
+// window may be modal itself, as the search wizard is), it writes the clock
 // (CLOCK_MONOTONIC, milliseconds) to the file descriptor VAKO_PROBE_FD as
 // soon as the event loop has finished that paint, and ends the program at
 // once.
+#include "ProbeClock.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -36,7 +39,8 @@ protected:
                 QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
         } else if (event->type() == QEvent::Paint && !m_reported) {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget->window()->windowTitle().contains(m_title) && !QApplication::activeModalWidget()) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (widget && widget->window()->windowTitle().contains(m_title) && (!modal || modal == widget->window())) {
                 m_reported = true;
                 // After the whole window's paint and its flush to the screen.
                 QTimer::singleShot(0, [this] { Report(); });
@@ -46,17 +50,7 @@ protected:
     }
 
 private:
-    void Report()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        char line[64];
-        const int length = std::snprintf(line, sizeof line, "%.3f\n",
-                                         static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6);
-        if (write(m_fd, line, static_cast<size_t>(length)) < 0)
-            _exit(2);
-        _exit(0);
-    }
+    void Report() { _exit(WriteProbeClock(m_fd, false) ? 0 : 2); }
 
     QString m_title;
     int m_fd;

@@ -24,6 +24,15 @@
 
 namespace {
 
+// The body row of format 52's main question (sequence 0) or of one of its
+// sub-questions, in the key (40) or the data (50) database.
+CString BodyStatement(int table, int sequence)
+{
+    CString sql;
+    sql.Format("SELECT * FROM M%d WHERE M%dMKEY=%d AND M%dMSEQ=%d", table, table, MainQuestionKey(52), table, sequence);
+    return sql;
+}
+
 class BenchController : public CMdbControllerBase {
 public:
     explicit BenchController(std::string folder) : m_folder(std::move(folder)) {}
@@ -209,8 +218,8 @@ bool RunBank(const Bank& bank, bool withoutIndexes)
             {"9 words", [&] { return Words(choices.sql); }, 0, 0, book},
             {"10 one question row", [&] { return QuestionRow(db, format, 100); }},
             {"11 data disc", [&] { return DataDisc(db, kSampleDiscNumber); }},
-            {"12 body in the key database", [&] { return CString("SELECT * FROM M40 WHERE M40MKEY=52 AND M40MSEQ=0"); }},
-            {"12 body, installed data", [&] { return CString("SELECT * FROM M50 WHERE M50MKEY=52 AND M50MSEQ=4"); }, 1, 0},
+            {"12 body in the key database", [&] { return BodyStatement(40, 0); }},
+            {"12 body, installed data", [&] { return BodyStatement(50, 4); }, 1, 0},
             {"12 body, data disc", [&] { return CString("SELECT * FROM M50 LIMIT 1"); }, 1, 1},
         };
         char title[160];

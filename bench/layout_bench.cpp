@@ -4,17 +4,21 @@
 // the installed fonts (offscreen). Reports the full layout of 100 pages with
 // the characters, paragraphs, lines and pages laid out, the heap the
 // worksheet holds per character, and one character typed into (and taken
-// out of) the middle paragraph at 25, 100 and 400 pages. The same text laid
+// out of) the middle paragraph at 25, 100 and 400 pages, with the keys that
+// change the paragraph's lines: Enter and its removal, a character that
+// starts a new line and its deletion. The same text laid
 // out by the toolkit's own text document (QTextDocument) on the same page
 // width and body height is the reference line, with the ratio.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-layout-bench
 #include "bench/BenchWorksheet.h"
+#include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditContainer.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CFontDefaults.h"
+#include "model/NodePoolStats.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/qt/QtFontEngine.h"
 
@@ -40,6 +44,8 @@ constexpr int kFullRounds = 9;
 constexpr int kEditRounds = 200;
 constexpr double kFullTargetMs = 60.0;
 constexpr double kEditTargetMs = 0.3;
+constexpr double kLineTargetMs = 1.0;     // keys that change a paragraph's lines, up to 100 pages
+constexpr double kLongLineTargetMs = 1.5; // ... at 400
 
 constexpr std::u16string_view kJapanese[] = {
     u"次の英文を読んで、下線部の意味として最も適切なものを選びなさい。",
@@ -76,7 +82,8 @@ std::vector<Run> ParagraphRuns(int index)
     return runs;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// The general heap and the node pool's share of it.
+size_t HeapInUse() { return mallinfo2().uordblks + node_pool::BytesInUse(); }
 
 struct Counts {
     long characters = 0, paragraphs = 0, lines = 0, pages = 0;
@@ -120,18 +127,35 @@ public:
 
     // One character typed into the middle paragraph, or taken out again;
     // each followed by the layout.
-    double TimeOneCharacter(bool insert)
+    double TimeOneCharacter(bool insert) { return TimeEdit(insert ? MakeChar(u'語', false) : nullptr); }
+
+    // Readies the middle paragraph so that the character TimeOneCharacter
+    // types (now at the paragraph's end) starts a new line, and taking it
+    // out ends it. False when the paragraph never reached that point.
+    bool MakeTypingWrap()
     {
-        auto* paragraph = static_cast<CEditContainer*>(m_root.GetEditChild(m_root.GetChildCount() / 2));
-        const double start = NowMs();
-        if (insert)
-            paragraph->InsertChildAt(10, MakeChar(u'語', false));
-        else
-            paragraph->DeleteChildAt(10);
-        paragraph->MarkParagraphModified(TRUE);
-        Layout();
-        return NowMs() - start;
+        std::unique_ptr<CEditChar> probe(MakeChar(u'語', false));
+        CEditNode* lineEnd = Middle().GetEditChild(Middle().GetChildCount() - 1);
+        if (!FillUntilProbeWraps(m_root, *lineEnd, *probe, m_device.dc, m_device.mapper))
+            return false;
+        m_editAt = lineEnd->GetIndexInParent();
+        return true;
     }
+
+    // Enter in the middle paragraph (a line end put in), or its line end
+    // taken out again; each followed by the layout.
+    double TimeLineBreak(bool insert)
+    {
+        CEditNode* lineEnd = nullptr;
+        if (insert) {
+            auto* copy = new CEditCR;
+            copy->CopyFrom(*static_cast<const CEditCR*>(Middle().GetEditChild(Middle().GetChildCount() - 1)));
+            lineEnd = copy;
+        }
+        return TimeEdit(lineEnd);
+    }
+
+    long MiddleLines() { return LinesOf(Middle()); }
 
     Counts Count() const
     {
@@ -162,6 +186,26 @@ public:
     const LOGFONTA& AsciiFont() const { return m_asciiFont; }
 
 private:
+    // Where the edits go in the middle paragraph.
+    int m_editAt = 10;
+
+    CEditContainer& Middle() { return *static_cast<CEditContainer*>(m_root.GetEditChild(m_root.GetChildCount() / 2)); }
+
+    // Puts node in before the m_editAt-th node of the middle paragraph, or
+    // takes that node out when node is null, then lays the document out.
+    double TimeEdit(CEditNode* node)
+    {
+        CEditContainer& paragraph = Middle();
+        const double start = NowMs();
+        if (node)
+            paragraph.InsertChildAt(m_editAt, node);
+        else
+            paragraph.DeleteChildAt(m_editAt);
+        paragraph.MarkParagraphModified(TRUE);
+        Layout();
+        return NowMs() - start;
+    }
+
     CEditChar* MakeChar(char16_t c, bool underline) const
     {
         auto* node = new CEditChar(static_cast<WCHAR>(c));
@@ -231,6 +275,22 @@ public:
         return NowMs() - start;
     }
 
+    // Enter at the same place (a new block), or the two blocks joined again.
+    double TimeLineBreak(bool insert)
+    {
+        if (insert)
+            m_breakAt = m_document.findBlockByNumber(m_document.blockCount() / 2).position() + 10;
+        QTextCursor cursor(&m_document);
+        cursor.setPosition(m_breakAt);
+        const double start = NowMs();
+        if (insert)
+            cursor.insertBlock();
+        else
+            cursor.deleteChar(); // the block separator
+        m_document.documentLayout()->documentSize();
+        return NowMs() - start;
+    }
+
     double TimeOneCharacter(bool insert)
     {
         const QTextBlock middle = m_document.findBlockByNumber(m_document.blockCount() / 2);
@@ -268,18 +328,50 @@ private:
     }
 
     QTextDocument m_document;
+    int m_breakAt = 0; // where the last Enter went
 };
 
 // Typing and deleting one character in turns; the median of each.
+// An edit and its reversal in turns (a character typed and deleted, say);
+// the median of each.
+template <typename Doc>
+std::pair<double, double> EditMedians(Doc& doc, double (Doc::*edit)(bool))
+{
+    std::vector<double> done, undone;
+    for (int i = 0; i < kEditRounds; ++i) {
+        done.push_back((doc.*edit)(true));
+        undone.push_back((doc.*edit)(false));
+    }
+    return {Percentile(done, 0.5), Percentile(undone, 0.5)};
+}
+
 template <typename Doc>
 std::pair<double, double> OneCharacterMedians(Doc& doc)
 {
-    std::vector<double> typed, deleted;
-    for (int i = 0; i < kEditRounds; ++i) {
-        typed.push_back(doc.TimeOneCharacter(true));
-        deleted.push_back(doc.TimeOneCharacter(false));
+    return EditMedians(doc, &Doc::TimeOneCharacter);
+}
+
+// The keys that change a paragraph's height at every size: a character
+// that starts a new line and its deletion, Enter and its removal. Each
+// lays out and places everything it moved.
+void LineChangingKeys(Worksheet& sheet, LONG pages)
+{
+    const double target = pages > 100 ? kLongLineTargetMs : kLineTargetMs;
+    const auto [enter, joined] = EditMedians(sheet, &Worksheet::TimeLineBreak);
+    std::printf("%4ld pages: Enter %.3f ms, its line end taken out %.3f ms (target <= %.1f ms)\n",
+                static_cast<long>(pages), enter, joined, target);
+    if (!sheet.MakeTypingWrap()) {
+        std::printf("%4ld pages: no character wraps the middle paragraph's line\n", static_cast<long>(pages));
+        return;
     }
-    return {Percentile(typed, 0.5), Percentile(deleted, 0.5)};
+    const long lines = sheet.MiddleLines();
+    sheet.TimeOneCharacter(true);
+    const long wrapped = sheet.MiddleLines();
+    sheet.TimeOneCharacter(false);
+    const auto [wraps, unwraps] = OneCharacterMedians(sheet);
+    std::printf("%4ld pages: character that wraps its line (%ld to %ld lines) %.3f ms, its deletion %.3f ms "
+                "(target <= %.1f ms)\n",
+                static_cast<long>(pages), lines, wrapped, wraps, unwraps, target);
 }
 
 template <typename Doc>
@@ -327,6 +419,9 @@ int main()
         const auto [typed, deleted] = OneCharacterMedians(reference);
         std::printf("QTextDocument one character at 100 pages: typed %.3f ms, deleted %.3f ms (median of %d)\n",
                     typed, deleted, kEditRounds);
+        const auto [enter, joined] = EditMedians(reference, &ReferenceDocument::TimeLineBreak);
+        std::printf("QTextDocument Enter at 100 pages: %.3f ms, the blocks joined again %.3f ms (median of %d)\n",
+                    enter, joined, kEditRounds);
     }
     std::printf("one character typed into the middle paragraph and deleted again, each with the layout "
                 "(median of %d, target <= %.1f ms):\n",
@@ -337,6 +432,7 @@ int main()
         const auto [typed, deleted] = OneCharacterMedians(sheet);
         std::printf("%4ld pages (%5ld paragraphs): typed %.3f ms, deleted %.3f ms\n", static_cast<long>(pages),
                     sheet.Count().paragraphs, typed, deleted);
+        LineChangingKeys(sheet, pages);
     }
     return 0;
 }

@@ -9,17 +9,19 @@
 // Then a real worksheet: the benchmark worksheet grown to 100 laid-out
 // pages and saved by the editor's own writer, opened the same way, with the
 // heap the opened and laid-out worksheet holds. Last, the whole editor
-// program on a virtual X display (xvfb-run): from its start to the first
+// program on a virtual X display of its own (tests/support/OnDisplay.sh): from its start to the first
 // paint of its window with that worksheet, and with no file (start-up
 // alone), seen by a probe preloaded into the program (FirstPaintProbe.cpp).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench
 #include "bench/BenchWorksheet.h"
 #include "bench/PrintFileBench.h"
+#include "bench/ProbedRun.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
 #include "model/CInstalledFontList.h"
+#include "model/NodePoolStats.h"
 #include "elements/CQVXMLNode.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
@@ -43,10 +45,6 @@
 #include <vector>
 
 #include <malloc.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -147,13 +145,14 @@ void WriteUtf16(const std::filesystem::path& path, const std::string& body)
 // holds, in bytes; pages receives its laid-out pages.
 size_t OpenedHeap(const std::string& path, CDC& dc, CEditMapper& mapper, long& pages)
 {
-    const size_t before = mallinfo2().uordblks;
+    // The node pool's blocks lie outside the general heap's figures.
+    const size_t before = mallinfo2().uordblks + node_pool::BytesInUse();
     auto root = std::make_unique<CEditPrint>();
     if (LoadPrintFile(root.get(), path.c_str()) != 1)
         return 0;
     LayoutWorksheet(*root, &dc, &mapper);
     pages = root->GetPageCount();
-    return mallinfo2().uordblks - before;
+    return mallinfo2().uordblks + node_pool::BytesInUse() - before;
 }
 
 // The benchmark worksheet grown to kRealPages pages with points labels,
@@ -173,41 +172,13 @@ int WriteRealWorksheet(const std::string& path, CDC& dc, CEditMapper& mapper)
 double TimeProgram(const std::string& vako, const std::string& file, const std::string& title,
                    const std::string& home)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const double start = NowMs();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
-        unsetenv("QT_QPA_PLATFORM");
-        setenv("LD_PRELOAD", VAKO_FIRST_PAINT_PROBE, 1);
-        setenv("VAKO_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
-        setenv("VAKO_PROBE_TITLE", title.c_str(), 1);
-        if (file.empty())
-            execl(vako.c_str(), vako.c_str(), static_cast<char*>(nullptr));
-        else
-            execl(vako.c_str(), vako.c_str(), file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    double painted = -1;
-    pollfd waiting{fds[0], POLLIN, 0};
-    if (child > 0 && poll(&waiting, 1, 30000) == 1) {
-        char line[64] = {};
-        if (read(fds[0], line, sizeof line - 1) > 0)
-            painted = std::atof(line);
-    }
-    close(fds[0]);
-    if (child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-    return painted < 0 ? -1 : painted - start;
+    std::vector<std::string> argv{vako};
+    if (!file.empty())
+        argv.push_back(file);
+    return TimeToFirstPaint(VAKO_FIRST_PAINT_PROBE, argv,
+                            {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"},
+                             {"XDG_RUNTIME_DIR", home + "/runtime"}, {"QT_QPA_PLATFORM", ""}},
+                            title, 30000);
 }
 
 // The program's runs on the display this process has: one untimed run to
@@ -229,7 +200,7 @@ int ProgramRuns(const std::string& file)
         opened.push_back(TimeProgram(VAKO_PROGRAM, file, title, home));
         started.push_back(TimeProgram(VAKO_PROGRAM, "", frameTitle, home));
     }
-    std::printf("the program (median of %d, first paint under xvfb-run): with the worksheet %.0f ms "
+    std::printf("the program (median of %d, first paint on a virtual display): with the worksheet %.0f ms "
                 "(target <= %.0f ms), start-up alone %.0f ms (target <= %.0f ms)\n",
                 kProgramRounds, MedianOf(opened), kProgramTargetMs, MedianOf(started), kStartUpTargetMs);
     return 0;
@@ -319,6 +290,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return std::system(("xvfb-run -a -s '-screen 0 1280x1024x24' '" + self + "' --program '" + real + "'").c_str())
-        == 0 ? 0 : 1;
+    return std::system(("bash '" VAKO_ON_DISPLAY "' -s '-screen 0 1280x1024x24' -- '" + self + "' --program '" + real +
+                        "'").c_str()) == 0 ? 0 : 1;
 }

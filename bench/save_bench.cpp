@@ -2,7 +2,8 @@
 // pictures) as a print file: the export model with its side files, the
 // document built in memory and the file written, each timed, then the saved
 // file opened again stage by stage. Floors in the same run: xmllint
-// rewriting the saved file in UTF-16, and xsltproc applying the file's own
+// reading the saved file and writing it again indented (--format), and
+// xsltproc applying the file's own
 // stylesheet, extracted into a file of its own, to it.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-save-bench
@@ -101,7 +102,7 @@ int main()
         dom.push_back(times.dom);
         file.push_back(times.file);
         save.push_back(times.model + times.dom + times.file);
-        saveFloor.push_back(TimeCommand("xmllint --encode UTF-16 -o '" + rewritten + "' '" + path + "'"));
+        saveFloor.push_back(TimeCommand("xmllint --format -o '" + rewritten + "' '" + path + "'"));
         if (!ExtractStylesheet(path, style)) {
             std::fprintf(stderr, "no stylesheet in the saved file\n");
             return 1;
@@ -119,7 +120,7 @@ int main()
                 static_cast<long>(root.GetPageCount()), root.GetChildCount(), pictures, kRounds);
     std::printf("save: export model %.1f, document %.1f, file %.1f, together %.1f\n", MedianOf(model), MedianOf(dom),
                 MedianOf(file), MedianOf(save));
-    std::printf("save floor (xmllint --encode UTF-16): %.1f   ratio %.2f (target <= 4)\n", MedianOf(saveFloor),
+    std::printf("save floor (xmllint --format): %.1f   ratio %.2f (target <= 2)\n", MedianOf(saveFloor),
                 MedianOf(save) / MedianOf(saveFloor));
     std::printf("open of the saved file: stages %.1f, import driver and layout %.1f\n", MedianOf(open), MedianOf(import));
     std::printf("open floor (xsltproc with the file's stylesheet): %.1f   ratio %.2f (target <= 2)\n",

@@ -3,7 +3,11 @@
 // from the window's own event to the event loop idle again, everything the
 // edit posted (the placement of the paragraphs off the pages in view among
 // it) done. The keys: a typed character, Backspace and Enter at the widget,
-// the undo of each, a ten-character commit of the input method, and the
+// the undo of each, a ten-character commit of the input method, Enter and
+// its undo again with the placement they leave for later (the paragraphs
+// they only moved), a typed character that starts a new line at the end
+// of a paragraph and the
+// Backspace that takes it back, and the
 // copy and the paste of one page's paragraphs through the clipboard, with
 // medians and 90th percentiles and the area a typed character repainted.
 // Then scrolling from the top to the bottom by wheel notches and by pages at
@@ -16,6 +20,7 @@
 #include "bench/BenchWorksheet.h"
 #include "editor/CTovikView.h"
 #include "model/CEditCaret.h"
+#include "model/CEditChar.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoHistory.h"
@@ -124,6 +129,32 @@ public:
         return NowMs() - start;
     }
 
+    // The placement an edit left for later (the paragraphs it only moved),
+    // as the next click, paint of those pages or save would pay it.
+    double PlaceLeftovers()
+    {
+        const double start = NowMs();
+        m_view.PlaceDeferredNodes();
+        return NowMs() - start;
+    }
+
+    // Readies the caret's paragraph so that one more character typed at its
+    // end starts a new line; the node that ends it, or null when no
+    // character did.
+    CEditNode* MakeTypingWrap(BenchDevice& device)
+    {
+        CEditChar probe(u'a');
+        probe.m_logFont = m_sheet.AsciiFont();
+        CEditNode* paragraph = m_at->GetEditParent();
+        CEditNode* end = paragraph->GetEditChild(paragraph->GetChildCount() - 1);
+        const bool ok = FillUntilProbeWraps(Root(), *end, probe, device.dc, device.mapper);
+        m_view.Invalidate();
+        m_view.UpdateWindow();
+        UntilIdle(Root());
+        m_view.PlaceDeferredNodes();
+        return ok ? end : nullptr;
+    }
+
     double Commit(const QString& text)
     {
         const double start = NowMs();
@@ -174,6 +205,46 @@ void Keys(ShownWorksheet& shown, double target)
     Report("undo of Enter:", enterUndos, target);
     Report("ten-character input-method commit:", commits, kCommitTargetMs);
     Report("undo of the commit:", commitUndos, target);
+}
+
+// The keys whose cost reaches past the paragraph: Enter and its undo, with
+// the placement they leave for later (paid at the next click, paint of
+// those pages or save); then a typed character that starts a new line and
+// Backspace that takes it back, each with what it left.
+void LineChangingKeys(ShownWorksheet& shown, BenchDevice& device, double target)
+{
+    std::vector<double> enters, enterUndos;
+    CEditCaret& caret = shown.View().GetCaret();
+    for (int i = 0; i < kKeyPresses; ++i) {
+        caret.PutBefore(shown.At());
+        double elapsed = shown.Key(Qt::Key_Return, QStringLiteral("\r"));
+        enters.push_back(elapsed + shown.PlaceLeftovers());
+        elapsed = shown.Undo();
+        enterUndos.push_back(elapsed + shown.PlaceLeftovers());
+    }
+    Report("Enter with the placement it leaves:", enters, target);
+    Report("undo of Enter with the placement it leaves:", enterUndos, target);
+    CEditNode* end = shown.MakeTypingWrap(device);
+    if (!end) {
+        std::printf("no typed character wraps the caret's line\n");
+        return;
+    }
+    std::vector<double> wraps, unwraps;
+    long wrapped = 0;
+    const CEditNode& paragraph = *shown.At()->GetEditParent();
+    for (int i = 0; i < kKeyPresses; ++i) {
+        caret.PutBefore(end);
+        const long lines = LinesOf(paragraph);
+        double elapsed = shown.Key(Qt::Key_A, QStringLiteral("a"));
+        wraps.push_back(elapsed + shown.PlaceLeftovers());
+        wrapped += LinesOf(paragraph) > lines ? 1 : 0;
+        elapsed = shown.Key(Qt::Key_Backspace, QStringLiteral("\b"));
+        unwraps.push_back(elapsed + shown.PlaceLeftovers());
+    }
+    std::printf("a typed character starting a new line (it did %ld times of %d), with what it leaves:\n", wrapped,
+                kKeyPresses);
+    Report("  typed character that wraps its line:", wraps, target);
+    Report("  Backspace that unwraps it:", unwraps, target);
 }
 
 // Enter pressed again and again at the same place, as when a user opens
@@ -298,6 +369,7 @@ int main(int argc, char** argv)
         const double target = pages > 100 ? kLongEditTargetMs : kEditTargetMs;
         Keys(shown, target);
         EntersInARow(shown, target);
+        LineChangingKeys(shown, device, target);
         if (editsOnly)
             break;
         if (pages == 100) {

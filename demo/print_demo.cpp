@@ -13,6 +13,7 @@
 // its conditions and an accent; a manual page break and a memo box. Each question text
 // is followed by its answer field, answer and explanation. Writes
 // page-1.png, page-2.png, ... and worksheet.pdf.
+#include "demo/WorksheetParts.h"
 #include "formula/BigOperators.h"
 #include "formula/CEditAccents.h"
 #include "formula/CEditFenced.h"
@@ -58,61 +59,9 @@ constexpr LONG kTextHeight = -371; // 10.5 pt
 
 // ---------------------------------------------------------------- content
 
-class SheetBuilder {
+class SheetBuilder : public WorksheetParts {
 public:
-    explicit SheetBuilder(CEditPrint& root) : m_root(root)
-    {
-        m_textFont = GetDefaultTextFont(FALSE);
-        m_asciiFont = GetDefaultAsciiFont(FALSE);
-        m_asciiFont.lfItalic = 0; // upright English text
-        m_textFont.lfHeight = m_asciiFont.lfHeight = kTextHeight;
-    }
-
-    // Characters in the default fonts (ASCII in the ASCII face); '\n' ends
-    // a line. Appended before the container's last child when beforeLast.
-    void AddText(CEditContainer& container, std::u16string_view text, bool beforeLast = false) const
-    {
-        for (char16_t c : text) {
-            CEditNode* node = nullptr;
-            if (c == u'\n') {
-                node = new CEditCR;
-            } else {
-                auto* ch = new CEditChar(static_cast<WCHAR>(c));
-                ch->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
-                node = ch;
-            }
-            if (beforeLast && container.GetChildCount() > 0)
-                container.InsertChildAt(container.GetChildCount() - 1, node);
-            else
-                container.AppendChild(node);
-        }
-    }
-
-    CEditSentence* AddPart(LONG mainNo, LONG subNo, LONG partKind, std::u16string_view text)
-    {
-        auto* paragraph = new CEditSentence;
-        paragraph->m_nMainQuestionNo = mainNo;
-        paragraph->m_nSubQuestionNo = subNo;
-        paragraph->m_nPartKind = partKind;
-        paragraph->InitContent();
-        if (partKind == CEditSentence::kPartQuestion)
-            paragraph->InsertChildAt(0, subNo == 0 ? static_cast<CEditNode*>(new CEditDmonno(CEditQuestionNumber::kStyleFramed))
-                                                   : new CEditMonno(CEditQuestionNumber::kStyleParen));
-        AddText(*paragraph, text, true);
-        m_root.AppendChild(paragraph);
-        return paragraph;
-    }
-
-    // A question with its answer field, answer and explanation.
-    CEditSentence* AddQuestion(LONG mainNo, LONG subNo, std::u16string_view question, std::u16string_view field,
-                               std::u16string_view answer, std::u16string_view explanation)
-    {
-        CEditSentence* text = AddPart(mainNo, subNo, CEditSentence::kPartQuestion, question);
-        AddPart(mainNo, subNo, CEditSentence::kPartAnswerField, field);
-        AddPart(mainNo, subNo, CEditSentence::kPartAnswer, answer);
-        AddPart(mainNo, subNo, CEditSentence::kPartExplanation, explanation);
-        return text;
-    }
+    explicit SheetBuilder(CEditPrint& root) : WorksheetParts(root, false, CEditQuestionNumber::kStyleParen) {}
 
     void AddPoints(CEditSentence& paragraph, LONG type, LONG each, LONG count, LONG total) const
     {
@@ -211,10 +160,6 @@ public:
         m_root.SetPageNameBoxFlag(1, TRUE);
     }
 
-private:
-    CEditPrint& m_root;
-    LOGFONTA m_textFont{};
-    LOGFONTA m_asciiFont{};
 };
 
 // B4 landscape in two columns, as Japanese schools print their tests.

@@ -3,7 +3,7 @@
 // middle of the worksheet at 200 %, and the whole worksheet printed to PDF
 // through the application's printer.
 //
-//   xvfb-run -s "-screen 0 1280x1024x24" build/demo/vako-view-shots FILE.qvp OUTDIR
+//   tests/support/OnDisplay.sh -- build/demo/vako-view-shots FILE.qvp OUTDIR
 #include "editor/CTovikDoc.h"
 #include "editor/CTovikView.h"
 #include "model/CEditPrint.h"

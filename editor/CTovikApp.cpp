@@ -14,6 +14,7 @@
 #include "officeexport/servers/word/WordServer.h"
 #include "platform/CodePage.h"
 #include "platform/ui/CFileDialog.h"
+#include "platform/ui/HelpGuide.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/Resources.h"
@@ -93,9 +94,13 @@ BOOL CTovikApp::InitInstance()
     if (info.m_bShowSplash)
         splash.Create();
     // 6. Object linking and embedding does not exist here: nothing to start.
-    // 7. The help pages beside the program.
+    // 7. The user guide: found from the program's folder when asked for;
+    // F1 in a dialog opens it at the dialog's section.
     std::string folder = ProgramFolder(GetProgramPath());
-    m_strHelpPath = Utf8ToAnsi(folder + "/" + AnsiToUtf8(m_strAppName.str()) + "-help/index.html");
+    vako::ui::SetDialogHelp([](UINT templateId) {
+        OpenGuidePage(DialogHelpPage(templateId));
+        return true;
+    });
     // 9. The re-search library, by its full path.
     switch (m_research.Load(folder + "/" + CResearchLibrary::FileName())) {
     case CResearchLibrary::Status::NotLoaded: AfxMessageBox(kResearchMissing, MB_OK); break;
@@ -229,12 +234,22 @@ void CTovikApp::OnAppAbout()
     about.DoModal();
 }
 
-void CTovikApp::WinHelp(DWORD, UINT)
+void CTovikApp::WinHelp(DWORD, UINT command)
 {
-    std::string page = AnsiToUtf8(m_strHelpPath.str());
-    std::error_code error;
-    if (!std::filesystem::exists(page, error) || !vako::ui::ShellOpenFile(page))
+    // The contents and the keyword search start at the guide's front page;
+    // the editor's help and F1 at the editor's page.
+    OpenGuidePage(command == HELP_INDEX || command == HELP_FINDER ? "index.html" : "editor.html");
+}
+
+void CTovikApp::OpenGuidePage(const std::string& page)
+{
+    if (!vako::ui::OpenHelpPage(page))
         AfxMessageBox(kHelpNotFound, MB_OK);
+}
+
+std::string CTovikApp::DialogHelpPage(UINT templateId)
+{
+    return "editor-dialogs.html#dialog-" + std::to_string(templateId);
 }
 
 // ---- commands --------------------------------------------------------------------

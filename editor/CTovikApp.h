@@ -41,6 +41,11 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     void WinHelp(DWORD data, UINT command) override;
+    // Opens the user guide at a page ("editor.html", "editor-dialogs.html#
+    // dialog-<id>"); says so when the guide is missing.
+    static void OpenGuidePage(const std::string& page);
+    // The guide's section of a dialog, by its template id.
+    static std::string DialogHelpPage(UINT templateId);
 
     void LoadSettings();
     void SaveSettings();
@@ -69,7 +74,6 @@ public:
     int m_nExitCode = 0;
     CString m_strAppTitle;
     CString m_strDefaultExt;
-    CString m_strHelpPath;
     RECT m_rcInitial{};
     int m_bMaximized = 0;
     int m_nWritingMode = 0;

@@ -2,6 +2,7 @@
 
 #include "editor/CTovikApp.h"
 #include "editor/CTovikView.h"
+#include "editor/HandOverFolder.h"
 #include "editor/resources/ResourceIds.h"
 #include "model/CEditSentence.h"
 #include "model/CFontDefaults.h"
@@ -44,13 +45,6 @@ bool OpeningTemporaryFile()
 {
     CTovikApp* app = GetTovikApp();
     return app && app->m_nRunMode == kRunModeOpenTemporary;
-}
-
-void RemoveFile(const CString& path)
-{
-    std::error_code error;
-    if (!path.IsEmpty())
-        std::filesystem::remove(AnsiToUtf8(path.str()), error);
 }
 
 // The file's name without its folder.
@@ -209,8 +203,8 @@ void CTovikDoc::DeleteOpenedTemporaryFiles()
     CEditPrint* root = GetPrint();
     if (!root)
         return;
-    RemoveFile(root->GetFilePath());
     root->DeleteLoadedTempFiles();
+    vako::RemoveHandedOverFile(AnsiToUtf8(root->GetFilePath().str()));
 }
 
 BOOL CTovikDoc::SaveModified()

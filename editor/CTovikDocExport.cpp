@@ -81,10 +81,25 @@ CString AppTitle()
     return app ? app->m_strAppTitle : CString();
 }
 
-// The file does not exist, or it can be opened for writing now.
+// Whether an office program holds the file open: LibreOffice keeps no lock
+// on the file itself but a lock file ".~lock.NAME#" beside it, and would
+// save the document it holds over the new one.
+bool IsOpenInOfficeProgram(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    struct stat info {};
+    return ::stat((folder + ".~lock." + name + "#").c_str(), &info) == 0;
+}
+
+// The file does not exist, or it can be opened for writing now and no
+// office program holds it open.
 bool CanWriteOutput(const CString& path)
 {
     const std::string file = AnsiToUtf8(path.str());
+    if (IsOpenInOfficeProgram(file))
+        return false;
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0)
         return errno == ENOENT;
@@ -221,6 +236,10 @@ int StartWordProcessor(const WordProcessor& target, CEditPrint* root, CCmdTarget
 {
     if (!root)
         return 0;
+    // The menu command tells this before the file dialog; a conversion
+    // must not leave the boxes out silently either.
+    if (IsConverting() && root->GetEffectiveColumnCount() > 1 && AnyPageHasNameBox(*root))
+        ReportExportMessage(kTwoColumnNameBox, MB_ICONINFORMATION);
     waiter.BeginWaitCursor();
     const BOOL started = application.CreateDispatch(target.progId);
     waiter.EndWaitCursor();

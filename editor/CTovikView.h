@@ -42,6 +42,7 @@ class CCharacterProperties;
 class CKasenRenbanProperties;
 class CEditUndoHistory;
 class CEditUndoRecord;
+class CResearchUndoStep;
 class CStringW;
 class COleDataObject;
 class CTovikDoc;
@@ -448,6 +449,8 @@ private:
     // Scrolls so that the point (with the extent behind it) is in view.
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
+    // The worksheets before and after a re-search, swapped by undo or redo.
+    void SwapResearchWorksheets(CResearchUndoStep& step);
     void MapKanbunCommands();
     void MapResearchCommands();
     // Puts edited in the place of current in the document as one undo step.

@@ -6,6 +6,8 @@
 
 #include "editor/CTovikApp.h"
 #include "editor/CTovikDoc.h"
+#include "editor/HandOverFolder.h"
+#include "editor/ResearchUndoStep.h"
 #include "editor/resources/ResourceIds.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditPrint.h"
@@ -362,14 +364,16 @@ void CTovikView::RunResearch(int version)
             RemoveFiles(copySideFiles);
         return;
     }
-    document->GetUndoHistory().ClearUndoHistory(oldRoot.get(), &oldRoot->GetNameBoxLayer());
+    // The older protocols merge into the worksheets themselves: what was
+    // there before is not kept, and the history goes with it.
+    if (version != kVersion20)
+        document->GetUndoHistory().ClearUndoHistory(oldRoot.get(), &oldRoot->GetNameBoxLayer());
     m_caret.Reset();
     CEditPrint* newRoot = document->GetPrint();
-    std::error_code ignored;
+    newRoot->DeleteLoadedTempFiles();
+    vako::RemoveHandedOverFile(AnsiToUtf8(resultPath));
     if (version == kVersion10) {
         MergeKeepingOldWorksheet(*oldRoot, *newRoot);
-        std::filesystem::remove(AnsiToUtf8(resultPath), ignored);
-        newRoot->DeleteLoadedTempFiles();
         document->ReleaseRoot();
         document->AdoptRoot(std::move(oldRoot));
         root = document->GetPrint();
@@ -377,17 +381,16 @@ void CTovikView::RunResearch(int version)
         root->ArrangeParts(arrangement, 1);
     } else if (version == kVersion11) {
         MergeKeepingEditedQuestions(*oldRoot, *newRoot, labels);
-        std::filesystem::remove(AnsiToUtf8(resultPath), ignored);
-        newRoot->DeleteLoadedTempFiles();
         oldRoot.reset();
         newRoot->RenumberQuestions();
         newRoot->ArrangeParts(arrangement, 1);
     } else {
-        std::filesystem::remove(AnsiToUtf8(resultPath), ignored);
-        newRoot->DeleteLoadedTempFiles();
         RemoveFiles(copySideFiles);
-        oldRoot.reset();
         newRoot->RenumberQuestions();
+        // The library merged into a copy: the worksheet before the merge is
+        // whole, and one undo gives it back.
+        document->GetUndoHistory().PushUndoRecord(
+            new CResearchUndoStep(std::move(oldRoot), CResearchUndoStep::Flags{hadSearchProgId, wasVertical}));
     }
     OnInitialUpdate();
     document->SetModifiedFlag(TRUE);

@@ -3,6 +3,7 @@
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
+#include "editor/ResearchUndoStep.h"
 #include "model/CEditPrint.h"
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
@@ -65,6 +66,10 @@ void CTovikView::ReplayStep(BOOL undo)
         CEditUndoRecord* step = undo ? history.NextUndoRecord() : history.NextRedoRecord();
         if (!step)
             return;
+        if (auto* research = dynamic_cast<CResearchUndoStep*>(step)) {
+            SwapResearchWorksheets(*research);
+            return;
+        }
         const ScreenState before = CaptureScreenState();
         CEditUndoReplay replay(history);
         replay.SetViewMode(&m_viewMode);
@@ -97,4 +102,15 @@ void CTovikView::ReplayStep(BOOL undo)
         ScrollToCaret();
     } catch (...) {
     }
+}
+
+void CTovikView::SwapResearchWorksheets(CResearchUndoStep& step)
+{
+    CTovikDoc* document = GetDocument();
+    if (!document)
+        return;
+    step.SwapWith(*document);
+    m_caret.Reset();
+    OnInitialUpdate();
+    document->SetModifiedFlag(TRUE);
 }

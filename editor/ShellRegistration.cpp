@@ -168,11 +168,52 @@ bool SetDefaultUnlessTaken(const fs::path& list)
     return WriteIfChanged(list, text);
 }
 
+// The absolute folders of a colon-separated list.
+std::vector<std::string> AbsoluteFolders(const std::string& list)
+{
+    std::vector<std::string> folders;
+    std::istringstream in(list);
+    for (std::string folder; std::getline(in, folder, ':');)
+        if (!folder.empty() && folder.front() == '/')
+            folders.push_back(folder);
+    return folders;
+}
+
+// The system's data folders: XDG_DATA_DIRS, or its default when it names
+// none.
+std::vector<std::string> SystemDataFolders()
+{
+    const char* value = std::getenv("XDG_DATA_DIRS");
+    std::vector<std::string> folders = AbsoluteFolders(value ? value : "");
+    return folders.empty() ? AbsoluteFolders("/usr/local/share:/usr/share") : folders;
+}
+
+// The line of a desktop entry that starts the program at programPath on a
+// file.
+std::string ExecLine(const std::string& programPath)
+{
+    return "Exec=" + QuoteExecArgument(programPath) + " %f";
+}
+
+// Whether an installed desktop entry of the editor's name starts this very
+// program.
+bool InstalledEntryStarts(const std::vector<std::string>& dataDirs, const std::string& programPath)
+{
+    for (const std::string& folder : dataDirs) {
+        std::istringstream entry(ReadFile(fs::path(folder) / "applications" / kDesktopEntryName));
+        for (std::string line; std::getline(entry, line);)
+            if (line == ExecLine(programPath))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ShellRegistrationPaths DefaultShellRegistrationPaths()
 {
-    return {EnvironmentFolder("XDG_DATA_HOME", "/.local/share"), EnvironmentFolder("XDG_CONFIG_HOME", "/.config")};
+    return {EnvironmentFolder("XDG_DATA_HOME", "/.local/share"), EnvironmentFolder("XDG_CONFIG_HOME", "/.config"),
+            SystemDataFolders()};
 }
 
 bool RegisterPrintPackageType(const ShellRegistrationPaths& paths, const std::string& programPath,
@@ -180,11 +221,13 @@ bool RegisterPrintPackageType(const ShellRegistrationPaths& paths, const std::st
 {
     if (paths.dataHome.empty() || paths.configHome.empty())
         return false;
+    if (InstalledEntryStarts(paths.dataDirs, programPath))
+        return SetDefaultUnlessTaken(fs::path(paths.configHome) / "mimeapps.list");
     fs::path data(paths.dataHome);
     std::string desktop = "[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=" + OneLine(title) + "\n"
-                          "Exec=" + QuoteExecArgument(programPath) + " %f\n"
+                          + ExecLine(programPath) + "\n"
                           "MimeType=" + std::string(kPrintPackageMimeType) + ";\n"
                           "Terminal=false\n";
     bool ok = WriteIfChanged(data / "applications" / kDesktopEntryName, desktop);

@@ -9,10 +9,13 @@
 #pragma once
 
 #include "model/CEditNode.h"
+#include "model/NodePool.h"
 
 class CEditChar : public CEditNode {
     DECLARE_SERIAL(CEditChar)
 public:
+    // A worksheet holds one per character: they come from the node pool.
+    VAKO_POOLED_NODE
     // Character kinds.
     static constexpr LONG kCharEmpty = 0;
     static constexpr LONG kCharText = 2;

@@ -303,6 +303,9 @@ public:
     void RenumberSubQuestions(LONG mainNo);
     int CountMainQuestions() const;
     int CountSubQuestions(LONG mainNo) const;
+    // CountSubQuestions of every main question 1..mainCount in one walk of
+    // the paragraphs (index 0 is unused and 0).
+    std::vector<int> CountSubQuestionsOfEach(int mainCount) const;
     // partKind 0: any part.
     CEditSentence* FindMainPart(LONG mainNo, LONG partKind) const;
     CEditSentence* FindSubPart(LONG mainNo, LONG subNo, LONG partKind) const;

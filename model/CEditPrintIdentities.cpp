@@ -107,6 +107,7 @@ void NumberUnregisteredQuestions(const CEditPrint& root, const PartIndex& index)
 {
     LONG nextQuestion = 1;
     const int mainCount = root.CountMainQuestions();
+    const std::vector<int> subCounts = root.CountSubQuestionsOfEach(mainCount);
     for (LONG mainNo = 1; mainNo <= mainCount; ++mainNo) {
         CEditSentence* text = index.Find(mainNo, 0, kQuestion);
         if (!text)
@@ -117,7 +118,7 @@ void NumberUnregisteredQuestions(const CEditPrint& root, const PartIndex& index)
         }
         const LONG mainId = text->m_identity.m_nQuestionId;
         LONG nextSub = 1;
-        const int subCount = root.CountSubQuestions(mainNo);
+        const int subCount = subCounts[static_cast<size_t>(mainNo)];
         for (LONG subNo = 1; subNo <= subCount; ++subNo) {
             CEditSentence* subText = index.Find(mainNo, subNo, kQuestion);
             if (!subText)

@@ -862,6 +862,29 @@ int CEditPrint::CountSubQuestions(LONG mainNo) const
     return count;
 }
 
+std::vector<int> CEditPrint::CountSubQuestionsOfEach(int mainCount) const
+{
+    std::vector<int> counts(static_cast<size_t>(std::max(mainCount, 0)) + 1, 0);
+    std::vector<bool> hasText(counts.size(), false);
+    for (int i = 0; i < GetChildCount(); ++i) {
+        const CEditSentence* paragraph = AsQuestionParagraph(GetChildAt(i));
+        if (!paragraph || paragraph->m_nPartKind != kQuestion)
+            continue;
+        const LONG mainNo = paragraph->m_nMainQuestionNo;
+        if (mainNo < 1 || mainNo > mainCount)
+            continue;
+        if (paragraph->m_nSubQuestionNo == 0)
+            hasText[static_cast<size_t>(mainNo)] = true;
+        else
+            ++counts[static_cast<size_t>(mainNo)];
+    }
+    for (size_t mainNo = 1; mainNo < counts.size(); ++mainNo) {
+        if (!hasText[mainNo])
+            counts[mainNo] = 0;
+    }
+    return counts;
+}
+
 CEditSentence* CEditPrint::FindMainPart(LONG mainNo, LONG partKind) const
 {
     return FindSubPart(mainNo, 0, partKind);

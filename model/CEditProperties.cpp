@@ -5,7 +5,10 @@
 #include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -17,6 +20,18 @@ void StoreRect(CArchive& ar, const RECT& r)
 void LoadRect(CArchive& ar, RECT& r)
 {
     ar >> r.left >> r.top >> r.right >> r.bottom;
+}
+
+// The one shared record of reserved bytes with these values; null for all
+// zero. Records live as long as the program: files bring few distinct ones.
+const CEditProperties::ReservedMetrics* SharedReserved(const CEditProperties::ReservedMetrics& bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](BYTE b) { return b == 0; }))
+        return nullptr;
+    static std::mutex mutex;
+    static auto* records = new std::set<CEditProperties::ReservedMetrics>;
+    std::lock_guard<std::mutex> lock(mutex);
+    return &*records->insert(bytes).first;
 }
 
 } // namespace
@@ -44,7 +59,7 @@ void CEditProperties::InitEditProperties()
     m_rcHit = RECT{};
     m_logFont = GetDefaultTextFont(FALSE);
     m_textMetric = TEXTMETRICA{};
-    std::memset(m_reservedMetrics, 0, sizeof m_reservedMetrics);
+    m_pReservedMetrics = nullptr;
     m_nDisplayLine = 0;
     m_nIndexInLine = 0;
     m_nBoxIndex = 0;
@@ -61,7 +76,8 @@ void CEditProperties::Store(CArchive& ar) const
     StoreRect(ar, m_rcHit);
     StoreLogFont(ar, m_logFont);
     StoreTextMetric(ar, m_textMetric);
-    ar.Write(m_reservedMetrics, kReservedMetricsSize);
+    static constexpr ReservedMetrics kZero{};
+    ar.Write(m_pReservedMetrics ? m_pReservedMetrics->data() : kZero.data(), kReservedMetricsSize);
     ar << m_nDisplayLine << m_nIndexInLine << m_nBoxIndex << m_nPage;
 }
 
@@ -76,7 +92,8 @@ void CEditProperties::Load(CArchive& ar)
     LoadRect(ar, p.m_rcHit);
     LoadLogFont(ar, p.m_logFont);
     LoadTextMetric(ar, p.m_textMetric);
-    ar.ReadExact(p.m_reservedMetrics, kReservedMetricsSize);
+    ReservedMetrics reserved;
+    ar.ReadExact(reserved.data(), kReservedMetricsSize);
     ar >> p.m_nDisplayLine >> p.m_nIndexInLine >> p.m_nBoxIndex >> p.m_nPage;
     using loaded_bounds::IsExtent;
     loaded_bounds::Require(IsExtent(p.m_nWidth) && IsExtent(p.m_nHeight) && IsExtent(p.m_nAscent) &&
@@ -84,5 +101,6 @@ void CEditProperties::Load(CArchive& ar)
                            IsExtent(p.m_nColumnWidth) && IsExtent(p.m_nRowHeight) && IsExtent(p.m_rcHit) &&
                            loaded_bounds::IsNumber(p.m_nDisplayLine) && loaded_bounds::IsNumber(p.m_nIndexInLine) &&
                            loaded_bounds::IsNumber(p.m_nBoxIndex) && loaded_bounds::IsNumber(p.m_nPage));
+    p.m_pReservedMetrics = SharedReserved(reserved);
     *this = p;
 }

@@ -6,10 +6,13 @@
 // Archive form: exactly kArchiveSize (272) bytes, every field written on its
 // own with a fixed width in the order below; the rectangles as four
 // integers, the text origin as two, LOGFONTA and TEXTMETRICA in their
-// Windows layouts, then the 56 reserved bytes.
+// Windows layouts, then the 56 reserved bytes (kept in one shared record
+// per distinct value: they are carried, never read).
 #pragma once
 
 #include "platform/Gdi.h"
+
+#include <array>
 
 class CArchive;
 
@@ -44,7 +47,10 @@ public:
     RECT m_rcHit;           // rectangle of hit testing and selection
     LOGFONTA m_logFont;     // the node's font
     TEXTMETRICA m_textMetric; // metrics of that font, filled by Measure
-    BYTE m_reservedMetrics[kReservedMetricsSize]; // always zero; carried
+    // The reserved bytes after the metrics as loaded (nearly always zero),
+    // shared by every node that carries the same ones; null: all zero.
+    using ReservedMetrics = std::array<BYTE, kReservedMetricsSize>;
+    const ReservedMetrics* m_pReservedMetrics;
     LONG m_nDisplayLine;    // line number within its box
     LONG m_nIndexInLine;    // position within that line
     LONG m_nBoxIndex;       // box of the container that holds the node

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "model/CEditChar.h"
+#include "model/CEditPrint.h"
 #include "model/EditKinds.h"
+
+#include <algorithm>
 
 namespace exportkinds {
 
@@ -58,6 +61,40 @@ inline const CEditNode& DefaultSpace()
 {
     static const CEditChar space(u' ');
     return space;
+}
+
+// The page the editor's layout placed the first visible child of a
+// paragraph on; 0 when it has none that was placed. The documents break
+// their pages where the editor's pages break.
+inline LONG FirstPlacedPage(const CEditNode& paragraph)
+{
+    for (int i = 0; i < paragraph.GetChildCount(); ++i) {
+        const CEditNode* child = paragraph.GetEditChild(i);
+        if (child && child->IsVisible())
+            return child->m_nPage;
+    }
+    return 0;
+}
+
+// Whether a visible paragraph follows the top-level child at index: a
+// manual page break with none after it begins no page of its own.
+inline bool VisibleParagraphFollows(const CEditPrint& root, int index)
+{
+    for (int i = index + 1; i < root.GetChildCount(); ++i) {
+        const CEditNode* child = root.GetEditChild(i);
+        if (child && child->IsVisible() &&
+            (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai))
+            return true;
+    }
+    return false;
+}
+
+// The last page that can carry a name box: the last page of the laid-out
+// worksheet. A flag of a page the worksheet does not reach shows nothing in
+// the editor and writes nothing.
+inline LONG LastNameBoxPage(const CEditPrint& root)
+{
+    return std::min<LONG>(CEditPrint::kMaxPages, root.GetPageCount());
 }
 
 // Restores a node's border when a question number has been written.

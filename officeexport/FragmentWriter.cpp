@@ -10,6 +10,7 @@
 #include "elements/Units.h"
 #include "platform/CodePage.h"
 #include "platform/xml/ComError.h"
+#include "platform/xml/IXMLDOMNodeListPtr.h"
 
 #include <unistd.h>
 
@@ -46,6 +47,26 @@ template <class T> const T* As(const CQVXMLNode& node) { return dynamic_cast<con
 
 // A failure that ends the fragment.
 [[noreturn]] void Fail(const char16_t* what) { ThrowComError(E_FAIL, what); }
+
+// Whether an XML 1.0 document can hold the text: it has no way, not even a
+// character reference, to carry a control character other than tab, line
+// feed and carriage return, nor U+FFFE, U+FFFF or half a surrogate pair.
+bool XmlCanCarry(std::u16string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r')
+            return false;
+        if (unit == 0xFFFE || unit == 0xFFFF || (unit >= 0xDC00 && unit <= 0xDFFF))
+            return false;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -88,12 +109,23 @@ BOOL CFragmentWriter::Write(const CFoBlockContainer& container, const std::strin
         if (!node)
             return 0;
         writer.WriteBlockContainer(container, node);
+        writer.RefuseWhatXmlCannotCarry();
         writer.m_document.save(Utf8ToUtf16(pathUtf8));
         return 1;
     } catch (...) {
         // A file the failed save may have begun is no fragment.
         ::unlink(pathUtf8.c_str());
         return 0;
+    }
+}
+
+void CFragmentWriter::RefuseWhatXmlCannotCarry() const
+{
+    // A picture's file name or a face name comes from the print as it is;
+    // written raw, such a character would leave a file that does not parse.
+    for (const IXMLDOMNodePtr& node : m_document.selectNodes(u"//@*|//text()")) {
+        if (!XmlCanCarry(node.nodeValue()))
+            Fail(u"a character XML cannot carry");
     }
 }
 

@@ -53,6 +53,8 @@ private:
     IXMLDOMElementPtr AppendElement(const IXMLDOMElementPtr& parent, const CQVXMLNode& child);
     IXMLDOMElementPtr AppendNamed(const IXMLDOMElementPtr& parent, const std::u16string& name);
     void SetAttribute(const IXMLDOMElementPtr& element, const std::u16string& name, const std::u16string& value);
+    // Fails the fragment when a value or text holds what XML cannot carry.
+    void RefuseWhatXmlCannotCarry() const;
 
     bool m_formula;
     CFoBuildContext& m_context;

@@ -42,9 +42,9 @@ using namespace exportkinds;
 constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
 // Lines of a page in the document style the writer sets.
 constexpr LONG kLinesPerPage = 40;
-// The zoom Ichitaro's frames accept.
+// The zoom sent: at least 1 %; no more than a page could hold at all.
 constexpr LONG kMinZoom = 1;
-constexpr LONG kMaxZoom = 1000;
+constexpr LONG kMaxZoom = 100000;
 
 const VARIANT kMissing = VariantMissing();
 VARIANT L(LONG value) { return VariantLong(value); }
@@ -60,6 +60,12 @@ std::u16string FaceWithoutAt(const char* face)
 
 // The indent in half-width columns of a 10.5 pt character.
 LONG IndentColumns(LONG indent) { return MulDiv(indent, 2, 371); }
+
+// Where a cell's text starts: one line below and one column right of its
+// box's upper-left corner, in Ichitaro's page, line and column.
+struct CELLPOS {
+    LONG page = 0, line = 0, column = 0;
+};
 
 // Widths (half-width columns) and heights (lines) of a cell's content.
 struct CellMeasure {
@@ -251,6 +257,8 @@ void CTaroDocumentWriter::ExportToTaro()
             CEditNode* child = m_root.GetEditChild(i);
             if (!child || !child->IsVisible())
                 continue;
+            if (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai)
+                BreakToPage(FirstPlacedPage(*child));
             if (child->m_nKind == kKindEditSentence) {
                 AlignParagraph(*child);
                 const auto* paragraph = dynamic_cast<const CEditSentence*>(child);
@@ -258,13 +266,16 @@ void CTaroDocumentWriter::ExportToTaro()
             } else if (child->m_nKind == kKindEditGai) {
                 ExportNodeToTaro(child, {0, 0, 0});
                 m_library.InsertReturn(L(1), L(1));
-            } else if (child->m_nKind == kKindEditKaiPage) {
+            } else if (child->m_nKind == kKindEditKaiPage && VisibleParagraphFollows(m_root, i)) {
                 m_library.InsertPage(L(1));
+                ++m_nPage;
             }
         }
+        // Pages the editor shows without visible text still count.
+        BreakToPage(m_root.GetPageCount());
         if (m_root.GetEffectiveColumnCount() > 1)
             return;
-        for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
+        for (LONG page = 1; page <= LastNameBoxPage(m_root); ++page) {
             if (!m_root.GetPageNameBoxFlag(page))
                 continue;
             m_library.Jump(L(page), L(1), L(1));
@@ -274,6 +285,12 @@ void CTaroDocumentWriter::ExportToTaro()
         // The rest of the worksheet is left out.
         ++m_nSkipped;
     }
+}
+
+void CTaroDocumentWriter::BreakToPage(LONG page)
+{
+    for (; m_nPage < page; ++m_nPage)
+        m_library.InsertPage(L(1));
 }
 
 void CTaroDocumentWriter::ExportNodeToTaro(CEditNode* node, TaroWriteState state)
@@ -351,6 +368,8 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
     CEditNode* runFirst = nullptr;
     std::u16string runText;
     LONG previousStyle = 0;
+    // A page of the editor may begin inside a paragraph of the worksheet.
+    const bool pageBreaks = container->GetParent() == &m_root && container->m_nKind != kKindEditKimeiran;
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
@@ -358,6 +377,12 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                 throw COleException(kMissingElement);
             if (!child->IsVisible())
                 continue;
+            if (pageBreaks && child->m_nPage > m_nPage) {
+                FlushRun(runFirst, runText, state);
+                BreakToPage(child->m_nPage);
+                if (AskLong(m_library.GetLineType()) == 1)
+                    SendIndent(state.indent);
+            }
             if (child->m_nKind == kKindEditFloat) {
                 // The characters before the float are written first.
                 FlushRun(runFirst, runText, state);
@@ -398,7 +423,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                 continue;
             }
             switch (child->m_nKind) {
-            case kKindEditGraphic: WritePicture(*child, state.indent); break;
+            case kKindEditGraphic: WritePicture(*child); break;
             case kKindEditObject: WriteObject(*child); break;
             case kKindEditTable: ExportTableToTaro(dynamic_cast<CEditTable*>(child), state); break;
             case kKindEditHaiten: {
@@ -568,7 +593,7 @@ void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteStat
         const TaroPosition origin = ReadPosition(0);
         // 5.-7. Draw the boxes.
         m_library.KeisenMode(L(2), L(2), L(3));
-        std::vector<TaroPosition> cellPositions(static_cast<size_t>(rows * columns));
+        std::vector<CELLPOS> cellPositions(static_cast<size_t>(rows * columns));
         try {
             const TaroPosition draw = ReadPosition(0);
             LONG line = draw.line;
@@ -595,7 +620,7 @@ void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteStat
             LONG rowLines = 1;
             for (LONG c = 0; c < columns; ++c) {
                 CEditNode* cell = table->GetCell(r, c);
-                const TaroPosition& position = cellPositions[static_cast<size_t>(r * columns + c)];
+                const CELLPOS& position = cellPositions[static_cast<size_t>(r * columns + c)];
                 m_library.Jump(L(position.page), L(position.line),
                                L(cellPositions[static_cast<size_t>(r * columns)].column));
                 if (c > 0)
@@ -653,14 +678,18 @@ void CTaroDocumentWriter::ExportRubyToTaro(CEditNode* ruby, TaroWriteState state
     }
 }
 
-void CTaroDocumentWriter::WritePicture(CEditNode& node, LONG indent)
+void CTaroDocumentWriter::WritePicture(CEditNode& node)
 {
     const auto* graphic = dynamic_cast<const CEditGraphic*>(&node);
+    // The cursor comes back to where the picture went in, so that the text
+    // after it follows it. The indent's column is no place on a line that
+    // already holds text (a question number): text typed there would cut
+    // the line.
     TaroPosition start;
     try {
         start.page = AskLong(m_library.GetPage());
         start.line = AskLong(m_library.GetRow());
-        start.column = indent < 1 ? AskLong(m_library.GetColumn()) : IndentColumns(indent);
+        start.column = AskLong(m_library.GetColumn());
     } catch (const COleDispatchException&) {
     }
     const std::vector<BYTE> dib = graphic && graphic->GetDib() ? GlobalBytes(graphic->GetDib()) : std::vector<BYTE>();

@@ -69,6 +69,8 @@ public:
 
 private:
     void SetDocumentStyle();
+    // Page breaks up to the page the editor placed a node on.
+    void BreakToPage(LONG page);
     void AlignParagraph(CEditNode& paragraph);
     void WriteChildren(CEditNode* container, TaroWriteState state);
     void FlushRun(CEditNode*& first, std::u16string& text, const TaroWriteState& state);
@@ -76,7 +78,7 @@ private:
     void SendIndent(LONG indent);
     void WriteKasenLabel(const CEditNode& node);
     void WriteQuestionNumber(CEditNode& number, const TaroWriteState& state, LONG& indent);
-    void WritePicture(CEditNode& picture, LONG indent);
+    void WritePicture(CEditNode& picture);
     void WriteObject(CEditNode& object);
     void WriteFormula(CEditNode& formula, CEditNode& container, LONG indent);
     // Returns the index of the last child the kunten group took.
@@ -93,4 +95,5 @@ private:
     vako::CPrivateTempFolder m_folder;
     int m_nSkipped = 0;
     std::vector<CString> m_messages;
+    LONG m_nPage = 1; // the page the document's end stands on
 };

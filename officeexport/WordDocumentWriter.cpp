@@ -144,6 +144,8 @@ void CWordDocumentWriter::ExportToWord()
             CEditNode* child = m_root.GetEditChild(i);
             if (!child || !child->IsVisible())
                 continue;
+            if (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai)
+                BreakToPage(selection, FirstPlacedPage(*child));
             if (child->m_nKind == kKindEditSentence) {
                 auto* paragraph = dynamic_cast<CEditSentence*>(child);
                 LONG alignment = 3;
@@ -161,15 +163,18 @@ void CWordDocumentWriter::ExportToWord()
             } else if (child->m_nKind == kKindEditGai) {
                 ExportNodeToWord(child, {0, 0, 1, 0});
                 selection.TypeParagraph();
-            } else if (child->m_nKind == kKindEditKaiPage) {
+            } else if (child->m_nKind == kKindEditKaiPage && VisibleParagraphFollows(m_root, i)) {
                 selection.InsertBreak(VariantLong(7));
+                ++m_nPage;
             }
         }
+        // Pages the editor shows without visible text still count.
+        BreakToPage(selection, m_root.GetPageCount());
         CWordParagraphFormat format(selection.GetParagraphFormat());
         format.SetLeftIndent(0);
         format.SetRightIndent(0);
         if (m_root.GetEffectiveColumnCount() <= 1) {
-            for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
+            for (LONG page = 1; page <= LastNameBoxPage(m_root); ++page) {
                 if (!m_root.GetPageNameBoxFlag(page))
                     continue;
                 COleDispatchDriver(selection.GoTo(VariantLong(1), VariantLong(2), kMissing, VariantLong(page)));
@@ -180,6 +185,12 @@ void CWordDocumentWriter::ExportToWord()
         // The rest of the worksheet is left out.
         ++m_nSkipped;
     }
+}
+
+void CWordDocumentWriter::BreakToPage(CWordSelection& selection, LONG page)
+{
+    for (; m_nPage < page; ++m_nPage)
+        selection.InsertBreak(VariantLong(7));
 }
 
 void CWordDocumentWriter::ExportNodeToWord(CEditNode* node, WORD_EXPORT_CONTEXT context)
@@ -237,6 +248,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
     std::u16string runText;
     LONG indent = context.indent;
     LONG previousStyle = 0;
+    // A page of the editor may begin inside a paragraph of the worksheet.
+    const bool pageBreaks = container->GetParent() == &m_root && container->m_nKind != kKindEditKimeiran;
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
@@ -244,6 +257,11 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 throw COleException(kMissingElement);
             if (!child->IsVisible())
                 continue;
+            if (pageBreaks && child->m_nPage > m_nPage) {
+                WriteRun(selection, runFirst, runText, context);
+                BreakToPage(selection, child->m_nPage);
+                SetLeftIndent(selection, indent);
+            }
             if (child->m_nKind == kKindEditFloat) {
                 // The characters before the float are typed first.
                 WriteRun(selection, runFirst, runText, context);

@@ -71,6 +71,8 @@ public:
 private:
     LPDISPATCH FetchSelection();
     void SetUpPage(CWordSelection& selection);
+    // Page breaks up to the page the editor placed a node on.
+    void BreakToPage(CWordSelection& selection, LONG page);
     void WriteChildren(CEditNode* container, WORD_EXPORT_CONTEXT context);
     void WriteRun(CWordSelection& selection, CEditNode*& first, std::u16string& text,
                   const WORD_EXPORT_CONTEXT& context);
@@ -99,4 +101,5 @@ private:
     vako::CPrivateTempFolder m_folder;
     int m_nSkipped = 0;
     std::vector<CString> m_messages;
+    LONG m_nPage = 1; // the page the document's end stands on
 };

@@ -84,9 +84,9 @@ void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& 
     }
     CWordShading shading(font.GetShading());
     const bool patterned = node.m_nBackgroundPattern >= 1 && node.m_nBackgroundPattern <= 6;
-    // No background is no shading, not white shading over the page.
-    shading.SetBackgroundPatternColorIndex(node.m_crBackground == kNoBackground ? 0
-                                                                                : WordColorIndex(node.m_crBackground));
+    // No background (white) gives index 8, so that a hatch without a
+    // background keeps its white ground.
+    shading.SetBackgroundPatternColorIndex(WordColorIndex(node.m_crBackground));
     shading.SetTexture(patterned ? -12 : 0);
     if (!context.noCharBorders) {
         CWordBorders borders(font.GetBorders());

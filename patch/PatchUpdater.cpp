@@ -2,15 +2,21 @@
 
 #include "patch/FolderLocks.h"
 #include "patch/ProductVersion.h"
+#include "patch/RunJournal.h"
 #include "platform/CodePage.h"
+#include "platform/FolderSetting.h"
 #include "platform/ModuleResources.h"
 #include "platform/Registry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <strings.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,7 +62,7 @@ void RegisterPatchStrings()
     RegisterStringResource(116, "完了");
 }
 
-CPatchUpdater::CPatchUpdater(bool silent, CReplacementSet::RenameCall rename) : m_silent(silent), m_rename(rename)
+CPatchUpdater::CPatchUpdater(bool silent, FileCalls calls) : m_silent(silent), m_calls(calls)
 {
     RegisterPatchStrings();
 }
@@ -128,50 +134,67 @@ int CPatchUpdater::ApplyPatch()
 {
     CFolderLocks locks;
     std::vector<Pending> pending;
-    for (const PatchEntry& entry : PatchTable())
-        CheckPatchEntry(entry, pending, locks);
+    std::string journal;
+    for (const PatchEntry& entry : PatchTable()) {
+        std::string folder = ReadProductFolder(entry.valueName);
+        locks.Lock(folder);
+        if (journal.empty()) {
+            // Beside the first file checked: an earlier run's replacement is
+            // finished or undone before any version is read.
+            journal = folder + "/" + kJournalName;
+            CReplacementSet::RecoverEarlierRun(journal, locks, m_calls);
+        }
+        CheckPatchEntry(entry, folder, pending, locks);
+    }
     if (pending.empty())
         return kPatchNothingToDo;
-    CReplacementSet replacements(m_rename);
-    for (const Pending& item : pending)
-        ReplaceFile(item, replacements);
-    replacements.CommitAll();
+    CReplacementSet replacements(journal, m_calls);
+    try {
+        for (const Pending& item : pending)
+            ReplaceFile(item, replacements);
+        replacements.CommitAll();
+    } catch (PatchFailure& failure) {
+        replacements.Abandon(failure.reason);
+        throw;
+    }
     return kPatchApplied;
 }
 
-void CPatchUpdater::CheckPatchEntry(const PatchEntry& entry, std::vector<Pending>& pending, CFolderLocks& locks)
+void CPatchUpdater::CheckPatchEntry(const PatchEntry& entry, const std::string& folder, std::vector<Pending>& pending,
+                                   CFolderLocks& locks)
 {
-    CString folder = ReadProductFolder(entry.valueName);
-    CString path = folder;
-    if (folder[folder.GetLength() - 1] != '/')
-        path += "/";
-    path += entry.target.fileName;
-    locks.Lock(AnsiToUtf8(folder.str()));
+    std::string path = folder + (folder.back() == '/' ? "" : "/") + entry.target.fileName;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // A link stays a link: the file it leads to is the one replaced,
+        // beside itself, keeping its own owner and permissions.
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved)
+            throw PatchFailure{kPatchNoVersion, SystemReason("cannot follow the link " + path, errno)};
+        path = resolved;
+        std::free(resolved);
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            throw PatchFailure{kPatchNoVersion, "the link in place of " + std::string(entry.target.fileName) +
+                                                    " leads to " + path + ", not a regular file"};
+        locks.Lock(FolderOf(path));
+    }
     double version = ReadProductVersion(path);
     if (version < entry.lowerBound)
-        throw PatchFailure{kPatchVersionTooOld, AnsiToUtf8(path.str()) + " is version " + VersionText(version)};
+        throw PatchFailure{kPatchVersionTooOld, path + " is version " + VersionText(version)};
     if (version < entry.upperBound)
         pending.push_back(Pending{&entry, path, version});
 }
 
-CString CPatchUpdater::ReadProductFolder(const char* valueName)
+std::string CPatchUpdater::ReadProductFolder(const char* valueName)
 {
     CString key;
     key.Format("%s\\%s\\%s\\%s", "Software", "Korvane Belstraden", "Ruko", "Path");
-    const std::string missing = std::string("no ") + valueName + " in the local machine's settings of " + key.str();
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
-        throw PatchFailure{kPatchNotInstalled, missing};
-    DWORD size = 0;
-    CString folder;
-    if (RegQueryValueExA(opened, valueName, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
-        std::vector<BYTE> buffer(size + 1, 0);
-        if (RegQueryValueExA(opened, valueName, nullptr, nullptr, buffer.data(), &size) == ERROR_SUCCESS)
-            folder = reinterpret_cast<const char*>(buffer.data());
-    }
-    RegCloseKey(opened);
-    if (folder.IsEmpty())
-        throw PatchFailure{kPatchNotInstalled, missing};
+    std::string folder = vako::registry::ReadValueUtf8(HKEY_LOCAL_MACHINE, key.str(), valueName);
+    if (folder.empty())
+        throw PatchFailure{kPatchNotInstalled,
+                           std::string("no ") + valueName + " in the local machine's settings of " + key.str()};
+    if (!vako::FolderSettingFault(folder).empty())
+        throw PatchFailure{kPatchNotInstalled, vako::FolderSettingRefusal(valueName, folder)};
     return folder;
 }
 
@@ -179,7 +202,7 @@ void CPatchUpdater::ReplaceFile(const Pending& pending, CReplacementSet& replace
 {
     const PatchTarget& target = pending.entry->target;
     const std::string name = PatchResourceName(target.resourceNumber).str();
-    const std::string path = AnsiToUtf8(pending.path.str());
+    const std::string& path = pending.path;
     HRSRC resource = FindResourceA(nullptr, name.c_str(), kPatchResourceType);
     if (!resource)
         throw PatchFailure{kPatchResourceMissing, "no carried copy " + name + " for " + path};
@@ -194,7 +217,7 @@ void CPatchUpdater::ReplaceFile(const Pending& pending, CReplacementSet& replace
     // file it replaces.
     double carried = 0;
     try {
-        carried = ReadProductVersion(Utf8ToAnsi(staged));
+        carried = ReadProductVersion(staged);
     } catch (const PatchFailure&) {
         throw PatchFailure{kPatchResourceUnreadable, "the carried copy " + name + " has no version"};
     }

@@ -1,11 +1,14 @@
 // The updater's run: it asks for confirmation, checks the installed
 // editor, launcher and search library (their folders from the local
-// machine's settings, their versions from their version records), replaces
-// those of the versions the patch is for by the carried copies, all or
-// none, and reports the outcome in message boxes, or, when silent, only on
-// standard error and in the exit status.
+// machine's settings, absolute ones only; their versions from their version
+// records), replaces those of the versions the patch is for by the carried
+// copies, all or none, and reports the outcome in message boxes, or, when
+// silent, only on standard error and in the exit status. A run first
+// finishes or undoes whatever an earlier, stopped run left in its journal
+// beside the editor.
 #pragma once
 
+#include "patch/FileCalls.h"
 #include "patch/PatchError.h"
 #include "patch/PatchTable.h"
 #include "patch/ReplacementSet.h"
@@ -27,12 +30,15 @@ inline constexpr int kPatchFailed = 2;
 // True when the first argument is "/s" in any case.
 bool IsSilentSwitch(int argc, const char* const* argv);
 
+// The journal's name in the editor's folder.
+inline constexpr char kJournalName[] = "ostrel.journal";
+
 // The texts of the string table (ids 101 to 116), registered once.
 void RegisterPatchStrings();
 
 class CPatchUpdater {
 public:
-    explicit CPatchUpdater(bool silent, CReplacementSet::RenameCall rename = nullptr);
+    explicit CPatchUpdater(bool silent, FileCalls calls = {});
 
     // The whole run; returns the exit status.
     int Run();
@@ -50,15 +56,16 @@ public:
 private:
     struct Pending {
         const PatchEntry* entry;
-        CString path;
+        std::string path;  // UTF-8
         double version;
     };
-    void CheckPatchEntry(const PatchEntry& entry, std::vector<Pending>& pending, class CFolderLocks& locks);
-    CString ReadProductFolder(const char* valueName);
+    void CheckPatchEntry(const PatchEntry& entry, const std::string& folder, std::vector<Pending>& pending,
+                         class CFolderLocks& locks);
+    std::string ReadProductFolder(const char* valueName);
     void ReplaceFile(const Pending& pending, CReplacementSet& replacements);
     void Report(const PatchFailure& failure);
 
     bool m_silent;
-    CReplacementSet::RenameCall m_rename;
+    FileCalls m_calls;
     std::optional<PatchFailure> m_failure;
 };

@@ -2,20 +2,31 @@
 
 #include "patch/PatchError.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/VersionInfo.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-CString ReadFileVersionText(const CString& path)
+#include <unistd.h>
+
+CString ReadFileVersionText(const std::string& path)
 {
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(path, &handle);
-    if (size == 0)
+    int fd = vako::OpenRegularFile(path);
+    if (fd < 0)
         return CString();
+    // The record is read through the open file: its name is plain ASCII in
+    // any code page, and it is the file just checked (by its own name only
+    // where /proc is not there).
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
+    const std::string opened = ::access(descriptor.c_str(), R_OK) == 0 ? descriptor : Utf8ToAnsi(path);
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(opened.c_str(), &handle);
     std::vector<char> block(size + 1, 0);
-    if (!GetFileVersionInfoA(path, handle, size, block.data()))
+    bool read = size != 0 && GetFileVersionInfoA(opened.c_str(), handle, size, block.data());
+    ::close(fd);
+    if (!read)
         return CString();
     void* value = nullptr;
     UINT length = 0;
@@ -49,10 +60,10 @@ double ParseProductVersion(const CString& text)
     return major + minor * 0.01;
 }
 
-double ReadProductVersion(const CString& path)
+double ReadProductVersion(const std::string& path)
 {
     CString text = ReadFileVersionText(path);
     if (text.IsEmpty())
-        throw PatchFailure{kPatchNoVersion, "no version record in " + AnsiToUtf8(path.str())};
+        throw PatchFailure{kPatchNoVersion, "no version record in " + path};
     return ParseProductVersion(text);
 }

@@ -4,9 +4,13 @@
 
 #include "platform/AnsiString.h"
 
+#include <string>
+
 // The text, read through the record's first translation; empty when the
-// file, its record or the entry cannot be read. Path in code page 932.
-CString ReadFileVersionText(const CString& path);
+// file is no regular file (a folder, a FIFO, a device: nothing waits on
+// it), or its record or the entry cannot be read. Path in UTF-8, any name
+// the file system allows.
+CString ReadFileVersionText(const std::string& path);
 
 // major + minor x 0.01 of a text such as "2, 5, 0, 0" or "2.1.0.0": the
 // parts are split at "." when the text has one, else at ",", and read like
@@ -14,4 +18,4 @@ CString ReadFileVersionText(const CString& path);
 double ParseProductVersion(const CString& text);
 
 // Both together: PatchFailure 1 when the file has no version text.
-double ReadProductVersion(const CString& path);
+double ReadProductVersion(const std::string& path);

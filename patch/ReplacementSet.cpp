@@ -1,24 +1,20 @@
 #include "patch/ReplacementSet.h"
 
+#include "patch/FolderLocks.h"
 #include "patch/PatchError.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // A name beside path that nothing has yet: path + suffix + six random
 // letters, tried until make (an exclusive create or link) does not find it
@@ -56,13 +52,110 @@ bool WriteWhole(int fd, const void* data, std::size_t size)
     return true;
 }
 
-void SyncFolder(const std::string& path)
+// A new file for target in its folder, without a name where the system can
+// make one (a run stopped before it is linked then leaves nothing), else
+// under a unique name beside target (returned in name).
+int OpenNewFile(const std::string& target, std::string& name)
 {
-    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
+    name.clear();
+    int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::access("/proc/self/fd", X_OK) == 0)
+        return fd;
+    if (fd >= 0)
         ::close(fd);
+    name = MakeUniqueBeside(target, ".new-", [&](const std::string& candidate) {
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd >= 0;
+    });
+    return name.empty() ? -1 : fd;
+}
+
+// The old file's extended attributes (ACL entries, file capabilities and
+// the like) on the new file. What the file system does not support, or
+// what a user other than root may not set, is passed over.
+bool CopyAttributes(const std::string& from, int to)
+{
+    ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+    if (size <= 0)
+        return size == 0 || errno == ENOTSUP;
+    std::string names(static_cast<size_t>(size), '\0');
+    size = ::llistxattr(from.c_str(), names.data(), names.size());
+    if (size < 0)
+        return false;
+    names.resize(static_cast<size_t>(size));
+    for (size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+        const char* name = names.c_str() + at;
+        ssize_t length = ::lgetxattr(from.c_str(), name, nullptr, 0);
+        std::string value(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+        if (length < 0 || ::lgetxattr(from.c_str(), name, value.data(), value.size()) != length)
+            return false;
+        if (::fsetxattr(to, name, value.data(), value.size(), 0) != 0 &&
+            !(errno == ENOTSUP || (errno == EPERM && ::geteuid() != 0)))
+            return false;
     }
+    return true;
+}
+
+// The old file's owner (when run as root: another user cannot give files
+// away), permissions and attributes, in this order since a change of owner
+// clears the set-user-ID bits and file capabilities.
+bool GiveOldFileTraits(int fd, const std::string& target, const struct stat& old)
+{
+    if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0 && CopyAttributes(target, fd);
+}
+
+bool Matches(const std::string& name, FileIdentity identity)
+{
+    std::optional<FileIdentity> found = IdentityAt(name);
+    return found && *found == identity;
+}
+
+std::string RemoveIfOwn(const std::string& name, FileIdentity identity, FileCalls calls)
+{
+    if (!Matches(name, identity) || calls.unlink(name.c_str()) == 0)
+        return {};
+    return SystemReason("cannot remove " + name, errno);
+}
+
+void AddProblem(std::string& problems, const std::string& problem)
+{
+    if (problem.empty())
+        return;
+    problems += problems.empty() ? problem : "; " + problem;
+}
+
+// Puts the new file of target in place unless it is there already.
+std::string Finish(const std::string& target, const std::vector<JournalEntry>& entries, FileCalls calls)
+{
+    std::optional<FileIdentity> current = IdentityAt(target);
+    for (const JournalEntry& entry : entries) {
+        if (entry.staged && entry.target == target && current == entry.identity)
+            return {};
+    }
+    for (const JournalEntry& entry : entries) {
+        if (!entry.staged || entry.target != target || !Matches(entry.name, entry.identity))
+            continue;
+        if (calls.rename(entry.name.c_str(), target.c_str()) == 0)
+            return {};
+        return SystemReason("cannot put the new " + target + " in place", errno);
+    }
+    return "neither the new " + target + " nor its staged copy is there";
+}
+
+// Puts the old file of target back unless it is there still.
+std::string Undo(const std::string& target, const std::vector<JournalEntry>& entries, FileCalls calls)
+{
+    std::optional<FileIdentity> current = IdentityAt(target);
+    for (const JournalEntry& entry : entries) {
+        if (entry.staged || entry.target != target || !Matches(entry.name, entry.identity) ||
+            current == entry.identity)
+            continue;
+        if (calls.rename(entry.name.c_str(), target.c_str()) != 0)
+            return SystemReason("cannot put back the old " + target + ", kept as " + entry.name, errno);
+    }
+    return {};
 }
 
 } // namespace
@@ -77,46 +170,80 @@ std::time_t LocalMidnight(int year, int month, int day)
     return std::mktime(&date);
 }
 
-CReplacementSet::CReplacementSet(RenameCall rename) : m_rename(rename ? rename : &::rename) {}
+CReplacementSet::CReplacementSet(std::string journalPath, FileCalls calls)
+    : m_calls(calls), m_journal(std::move(journalPath), calls)
+{
+}
 
 CReplacementSet::~CReplacementSet()
 {
-    RemoveLeftovers();
+    std::string ignored;
+    Abandon(ignored);
 }
 
 std::string CReplacementSet::Stage(const std::string& target, const void* data, std::size_t size, std::time_t stamp)
 {
     struct stat old {};
-    if (::stat(target.c_str(), &old) != 0)
+    if (::lstat(target.c_str(), &old) != 0)
         throw PatchFailure{kPatchCreateFailed, SystemReason(target, errno)};
-    int fd = -1;
-    std::string staged = MakeUniqueBeside(target, ".new-", [&](const std::string& name) {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        return fd >= 0;
-    });
-    if (staged.empty())
-        throw PatchFailure{kPatchCreateFailed, SystemReason("cannot create a file beside " + target, errno)};
-    m_items.push_back(Item{target, staged, std::string(), stamp});
-    bool ok = WriteWhole(fd, data, size);
+    if (!S_ISREG(old.st_mode))
+        throw PatchFailure{kPatchCreateFailed, target + " is not a regular file"};
+    if (!m_journal.IsOpen())
+        m_journal.Begin();
+    std::string named;
+    int fd = OpenNewFile(target, named);
+    struct stat made {};
+    if (fd < 0 || ::fstat(fd, &made) != 0) {
+        int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw PatchFailure{kPatchCreateFailed, SystemReason("cannot create a file beside " + target, error)};
+    }
+    const FileIdentity identity{made.st_dev, made.st_ino};
+    if (!named.empty()) {
+        // No file without a name here: it is recorded once made.
+        m_items.push_back(Item{target, named, {}, identity, {}, stamp});
+        m_journal.RecordStaged(target, named, identity);
+    }
+    bool ok = WriteWhole(fd, data, size) && GiveOldFileTraits(fd, target, old) && m_calls.fsync(fd) == 0;
     int error = errno;
-    if (ok) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0 && ::fsync(fd) == 0;
-        error = errno;
+    if (ok && named.empty()) {
+        named = NameBeside(target, fd, identity);
+        if (named.empty()) {
+            error = errno;
+            ::close(fd);
+            throw PatchFailure{kPatchCreateFailed, SystemReason("cannot create a file beside " + target, error)};
+        }
+        m_items.push_back(Item{target, named, {}, identity, {}, stamp});
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
     if (!ok)
-        throw PatchFailure{kPatchWriteFailed, SystemReason(staged, error)};
-    return staged;
+        throw PatchFailure{kPatchWriteFailed, SystemReason(named.empty() ? "a new file beside " + target : named, error)};
+    return named;
+}
+
+std::string CReplacementSet::NameBeside(const std::string& target, int fd, FileIdentity identity)
+{
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    return MakeUniqueBeside(target, ".new-", [&](const std::string& candidate) {
+        m_journal.RecordStaged(target, candidate, identity);
+        return m_calls.link(unnamed.c_str(), candidate.c_str()) == 0;
+    });
 }
 
 void CReplacementSet::KeepOldFiles()
 {
     for (Item& item : m_items) {
+        std::optional<FileIdentity> old = IdentityAt(item.target);
+        if (!old)
+            throw PatchFailure{kPatchCreateFailed, SystemReason("cannot keep the old " + item.target, errno)};
+        item.keptIdentity = *old;
         item.kept = MakeUniqueBeside(item.target, ".old-", [&](const std::string& name) {
-            return ::link(item.target.c_str(), name.c_str()) == 0;
+            m_journal.RecordKept(item.target, name, *old);
+            return m_calls.link(item.target.c_str(), name.c_str()) == 0;
         });
         if (item.kept.empty())
             throw PatchFailure{kPatchCreateFailed, SystemReason("cannot keep the old " + item.target, errno)};
@@ -127,8 +254,8 @@ void CReplacementSet::StampStagedFiles()
 {
     for (const Item& item : m_items) {
         const timespec times[2] = {{item.stamp, 0}, {item.stamp, 0}};
-        int fd = ::open(item.staged.c_str(), O_RDONLY | O_CLOEXEC);
-        bool ok = fd >= 0 && ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
+        int fd = ::open(item.staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        bool ok = fd >= 0 && ::futimens(fd, times) == 0 && m_calls.fsync(fd) == 0;
         int error = errno;
         if (fd >= 0)
             ::close(fd);
@@ -137,50 +264,151 @@ void CReplacementSet::StampStagedFiles()
     }
 }
 
+void CReplacementSet::SyncFolders()
+{
+    std::set<std::string> folders{FolderOf(m_journal.Path())};
+    for (const Item& item : m_items)
+        folders.insert(FolderOf(item.target));
+    for (const std::string& folder : folders) {
+        std::string failure = SyncFolder(folder, m_calls);
+        if (!failure.empty())
+            throw PatchFailure{kPatchWriteFailed, failure};
+    }
+}
+
 void CReplacementSet::CommitAll()
 {
     StampStagedFiles();
     KeepOldFiles();
+    // The staged and kept files are on the disk before the commit is.
+    SyncFolders();
+    m_journal.RecordCommit();
+    m_committed = true;
     for (size_t i = 0; i < m_items.size(); ++i) {
         Item& item = m_items[i];
-        if (m_rename(item.staged.c_str(), item.target.c_str()) != 0) {
+        if (m_calls.rename(item.staged.c_str(), item.target.c_str()) != 0) {
             std::string reason = SystemReason("cannot put the new " + item.target + " in place", errno);
             RollBack(i, reason);
             throw PatchFailure{kPatchCreateFailed, reason};
         }
         item.staged.clear();
     }
+    SyncFolders();
+    RemoveOldFiles();
+}
+
+void CReplacementSet::RemoveOldFiles()
+{
+    std::string problems;
     for (Item& item : m_items) {
-        ::unlink(item.kept.c_str());
+        AddProblem(problems, RemoveIfOwn(item.kept, item.keptIdentity, m_calls));
         item.kept.clear();
-        SyncFolder(item.target);
     }
+    if (!problems.empty()) {
+        m_done = true;
+        throw PatchFailure{kPatchOtherFailure, "the new files are in place, but " + problems +
+                                                   "; the next run of the updater removes what is left"};
+    }
+    SyncFolders();
+    m_done = true;
+    m_journal.Finish();
 }
 
 void CReplacementSet::RollBack(size_t committed, std::string& reason)
 {
+    try {
+        m_journal.RecordUndo();
+    } catch (const PatchFailure& failure) {
+        // Unrecorded, putting the old files back could not be told from a
+        // stop halfway through putting the new ones in: the next run
+        // finishes the replacement the journal records instead.
+        AddProblem(reason, failure.reason);
+        return;
+    }
+    m_committed = false;
     for (size_t i = 0; i < committed; ++i) {
         Item& item = m_items[i];
-        if (m_rename(item.kept.c_str(), item.target.c_str()) == 0) {
+        if (m_calls.rename(item.kept.c_str(), item.target.c_str()) == 0) {
             item.kept.clear();
-            SyncFolder(item.target);
-        } else {
-            // The old file stays under its second name for the user to
-            // put back.
-            reason += "; " + SystemReason("cannot put back the old " + item.target + ", kept as " + item.kept, errno);
-            item.kept.clear();
+            continue;
         }
+        // The old file stays under its second name, and the journal with
+        // it, for the next run or the user to put back.
+        AddProblem(reason, SystemReason("cannot put back the old " + item.target + ", kept as " + item.kept, errno));
+        item.kept.clear();
+        m_keepJournal = true;
     }
 }
 
-void CReplacementSet::RemoveLeftovers()
+std::string CReplacementSet::RemoveLeftovers()
 {
+    std::string problems;
     for (Item& item : m_items) {
         if (!item.staged.empty())
-            ::unlink(item.staged.c_str());
+            AddProblem(problems, RemoveIfOwn(item.staged, item.stagedIdentity, m_calls));
         // A second link of a file that is still in place.
         if (!item.kept.empty())
-            ::unlink(item.kept.c_str());
+            AddProblem(problems, RemoveIfOwn(item.kept, item.keptIdentity, m_calls));
     }
     m_items.clear();
+    return problems;
+}
+
+void CReplacementSet::Abandon(std::string& reason)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_committed) {
+        AddProblem(reason, "the next run of the updater finishes the replacement recorded in " + m_journal.Path());
+        return;
+    }
+    std::string problems = RemoveLeftovers();
+    if (problems.empty() && !m_keepJournal) {
+        try {
+            SyncFolders();
+            m_journal.Finish();
+        } catch (const PatchFailure& failure) {
+            problems = failure.reason;
+        }
+    }
+    if (!problems.empty() || m_keepJournal)
+        AddProblem(reason, problems + (problems.empty() ? "" : "; ") + "the next run of the updater undoes what " +
+                               m_journal.Path() + " records");
+}
+
+void CReplacementSet::RecoverEarlierRun(const std::string& journalPath, CFolderLocks& locks, FileCalls calls)
+{
+    std::optional<JournalState> state = CRunJournal::Read(journalPath);
+    if (!state)
+        return;
+    std::set<std::string> targets, folders{FolderOf(journalPath)};
+    for (const JournalEntry& entry : state->entries) {
+        targets.insert(entry.target);
+        folders.insert(FolderOf(entry.target));
+    }
+    for (const std::string& folder : folders)
+        locks.Lock(folder);
+    const bool finish = state->committed && !state->undoing;
+    std::string problems;
+    for (const std::string& target : targets) {
+        std::string problem = finish ? Finish(target, state->entries, calls) : Undo(target, state->entries, calls);
+        AddProblem(problems, problem);
+        if (!problem.empty())
+            continue;
+        // Now the target is wholly old or wholly new: the other names of the
+        // run are spare links or copies.
+        for (const JournalEntry& entry : state->entries) {
+            if (entry.target == target)
+                AddProblem(problems, RemoveIfOwn(entry.name, entry.identity, calls));
+        }
+    }
+    if (!problems.empty())
+        throw PatchFailure{kPatchOtherFailure, "cannot finish the run that " + journalPath + " records: " + problems};
+    for (const std::string& folder : folders) {
+        std::string failure = SyncFolder(folder, calls);
+        if (!failure.empty())
+            throw PatchFailure{kPatchWriteFailed, failure};
+    }
+    CRunJournal::Remove(journalPath, calls);
 }

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -20,14 +22,60 @@ const char* IconvName(UINT codePage)
     }
 }
 
+// Opening a conversion loads its tables and costs more than converting a
+// short text, which is what most conversions are (a save converts every
+// attribute value): the descriptors opened are kept, one per pair of
+// encodings, and closed when the program (or the library) is unloaded.
+class OpenConversions {
+public:
+    ~OpenConversions()
+    {
+        for (const Entry& entry : m_entries)
+            iconv_close(entry.cd);
+    }
+
+    // The descriptor in its initial shift state; (iconv_t)-1 when the pair
+    // cannot be converted.
+    iconv_t For(const char* to, const char* from)
+    {
+        for (const Entry& entry : m_entries) {
+            if (std::strcmp(entry.to, to) == 0 && std::strcmp(entry.from, from) == 0) {
+                iconv(entry.cd, nullptr, nullptr, nullptr, nullptr);
+                return entry.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != kFailed)
+            m_entries.push_back(Entry{to, from, cd});
+        return cd;
+    }
+
+    static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
+
+private:
+    // The names are the literals of IconvName and of this file.
+    struct Entry {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    std::vector<Entry> m_entries;
+};
+
 // Converts with iconv; unconvertible input is replaced by `replacement`
 // (bytes in the target encoding) when given, otherwise the conversion fails.
 bool Convert(const char* to, const char* from, const char* in, size_t inBytes, std::string& out,
              const std::string* replacement, size_t inUnit)
 {
     out.clear();
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    // One set of descriptors for the process, used under a lock: a
+    // thread-local set would keep a library that converts (the re-search
+    // library, say) loaded after its last dlclose.
+    static std::mutex lock;
+    static OpenConversions conversions;
+    const std::lock_guard<std::mutex> held(lock);
+    iconv_t cd = conversions.For(to, from);
+    if (cd == OpenConversions::kFailed)
         return false;
     std::vector<char> buffer(inBytes * 4 + 16);
     char* src = const_cast<char*>(in);
@@ -53,7 +101,6 @@ bool Convert(const char* to, const char* from, const char* in, size_t inBytes, s
         srcLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return ok;
 }
 

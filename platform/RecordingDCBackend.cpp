@@ -47,7 +47,7 @@ std::string Hex6(COLORREF c)
 
 } // namespace
 
-std::string RecordedCall::ToString() const
+std::string RecordedDrawCall::ToString() const
 {
     std::string s = op;
     char buffer[96];
@@ -113,11 +113,11 @@ int RecordingDCBackend::AdvanceOf(const LOGFONTA& font, char16_t unit)
     return IsHalfWidthUnit(unit) ? HalfWidthOf(font) : 2 * HalfWidthOf(font);
 }
 
-std::vector<RecordedCall> RecordingDCBackend::CallsOf(const std::string& op) const
+std::vector<RecordedDrawCall> RecordingDCBackend::CallsOf(const std::string& op) const
 {
-    std::vector<RecordedCall> result;
+    std::vector<RecordedDrawCall> result;
     std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(result),
-                 [&](const RecordedCall& c) { return c.op == op; });
+                 [&](const RecordedDrawCall& c) { return c.op == op; });
     return result;
 }
 
@@ -195,9 +195,9 @@ ABC RecordingDCBackend::GetCharABCWidths(const LOGFONTA& font, char16_t c)
     return abc;
 }
 
-RecordedCall& RecordingDCBackend::Record(const char* op, const DeviceDrawState& state)
+RecordedDrawCall& RecordingDCBackend::Record(const char* op, const DeviceDrawState& state)
 {
-    RecordedCall& call = m_calls.emplace_back();
+    RecordedDrawCall& call = m_calls.emplace_back();
     call.op = op;
     call.state = state;
     call.state.brush = nullptr; // the brush may not outlive the call
@@ -208,7 +208,7 @@ RecordedCall& RecordingDCBackend::Record(const char* op, const DeviceDrawState& 
 
 void RecordingDCBackend::TextOut(const DeviceDrawState& state, POINT origin, std::u16string_view text)
 {
-    RecordedCall& call = Record("TextOut", state);
+    RecordedDrawCall& call = Record("TextOut", state);
     call.points = {origin};
     call.text = std::u16string(text);
 }
@@ -245,21 +245,21 @@ void RecordingDCBackend::Ellipse(const DeviceDrawState& state, RECT rect)
 
 void RecordingDCBackend::Arc(const DeviceDrawState& state, RECT box, POINT start, POINT end)
 {
-    RecordedCall& call = Record("Arc", state);
+    RecordedDrawCall& call = Record("Arc", state);
     call.rect = box;
     call.points = {start, end};
 }
 
 void RecordingDCBackend::FillRect(const DeviceDrawState& state, RECT rect, const BrushRecord& brush)
 {
-    RecordedCall& call = Record("FillRect", state);
+    RecordedDrawCall& call = Record("FillRect", state);
     call.rect = rect;
     call.brush = brush.logBrush;
 }
 
 void RecordingDCBackend::PatBlt(const DeviceDrawState& state, RECT rect, DWORD rop)
 {
-    RecordedCall& call = Record("PatBlt", state);
+    RecordedDrawCall& call = Record("PatBlt", state);
     call.rect = rect;
     call.rop = rop;
 }
@@ -267,7 +267,7 @@ void RecordingDCBackend::PatBlt(const DeviceDrawState& state, RECT rect, DWORD r
 void RecordingDCBackend::DrawImage(const DeviceDrawState& state, RECT dest, const DibImage& image, RECT source,
                                    DWORD rop)
 {
-    RecordedCall& call = Record("DrawImage", state);
+    RecordedDrawCall& call = Record("DrawImage", state);
     call.rect = dest;
     call.source = source;
     call.rop = rop;

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-struct RecordedCall {
+struct RecordedDrawCall {
     std::string op; // TextOut, Line, Polyline, PolyBezier, Polygon, Rectangle,
                     // Ellipse, Arc, FillRect, PatBlt, DrawImage
     std::vector<POINT> points;
@@ -51,10 +51,10 @@ public:
     static TEXTMETRICA MetricsFor(const LOGFONTA& font, int dpi = 96);
     static int AdvanceOf(const LOGFONTA& font, char16_t unit);
 
-    const std::vector<RecordedCall>& Calls() const { return m_calls; }
+    const std::vector<RecordedDrawCall>& Calls() const { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
     // The calls of one kind, in order.
-    std::vector<RecordedCall> CallsOf(const std::string& op) const;
+    std::vector<RecordedDrawCall> CallsOf(const std::string& op) const;
 
     void SetCaps(const DeviceCaps& caps) { m_caps = caps; }
     // Fonts the enumeration reports; by default the listed faces of the
@@ -88,10 +88,10 @@ public:
     void EnumFonts(BYTE charset, std::vector<EnumeratedFont>& fonts) override;
 
 private:
-    RecordedCall& Record(const char* op, const DeviceDrawState& state);
+    RecordedDrawCall& Record(const char* op, const DeviceDrawState& state);
 
     DeviceCaps m_caps;
-    std::vector<RecordedCall> m_calls;
+    std::vector<RecordedDrawCall> m_calls;
     std::vector<EnumeratedFont> m_fonts;
     BitmapRecord* m_bitmap = nullptr;
 };

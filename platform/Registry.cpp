@@ -1,12 +1,13 @@
 #include "platform/Registry.h"
 
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace {
 
 constexpr LONG kNotFound = 2;
 constexpr LONG kInvalidHandle = 6;
+// Settings files are a few lines; anything larger is not one of ours.
+constexpr size_t kLargestSettingsFile = 1 << 20;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string Lower(std::string text)
 {
@@ -64,44 +68,65 @@ std::vector<std::string> SplitPath(const std::string& text, char separator)
     return parts;
 }
 
+// Only absolute folders count: a relative one would be looked up from
+// whatever folder the program was started in.
+std::vector<std::string> AbsoluteFolders(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> absolute;
+    for (const std::string& folder : folders) {
+        if (folder.front() == '/')
+            absolute.push_back(folder);
+    }
+    return absolute;
+}
+
 std::vector<std::string> ConfigFolders(HKEY hive)
 {
     if (hive == HKEY_LOCAL_MACHINE) {
         const char* dirs = std::getenv("XDG_CONFIG_DIRS");
-        std::vector<std::string> folders = SplitPath(dirs && *dirs ? dirs : "/etc/xdg", ':');
-        return folders;
+        std::vector<std::string> folders = AbsoluteFolders(SplitPath(dirs ? dirs : "", ':'));
+        return folders.empty() ? std::vector<std::string>{"/etc/xdg"} : folders;
     }
     if (hive == HKEY_CURRENT_USER) {
         const char* home = std::getenv("XDG_CONFIG_HOME");
-        if (home && *home)
+        if (home && home[0] == '/')
             return {home};
         const char* user = std::getenv("HOME");
-        return user && *user ? std::vector<std::string>{std::string(user) + "/.config"} : std::vector<std::string>{};
+        return user && user[0] == '/' ? std::vector<std::string>{std::string(user) + "/.config"}
+                                      : std::vector<std::string>{};
     }
     return {};
 }
 
+// Reads the values of the group's first occurrence in the file, and of each
+// name its first occurrence: a later group or line of the same name is
+// ignored, as profile files are read on the system the settings come from.
 bool ReadGroup(const std::string& path, const std::string& group, RegistryKey& key)
 {
-    std::ifstream in(path);
-    if (!in)
+    std::optional<std::string> text = vako::ReadRegularFile(path, kLargestSettingsFile);
+    if (!text)
         return false;
+    if (text->starts_with(kByteOrderMark))
+        text->erase(0, std::strlen(kByteOrderMark));
     bool found = false, inGroup = false;
     std::string line;
     const std::string wanted = Lower(group);
+    std::istringstream in(*text);
     while (std::getline(in, line)) {
         line = Trim(line);
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line.front() == '[' && line.back() == ']') {
+            if (inGroup)
+                break;
             inGroup = Lower(line.substr(1, line.size() - 2)) == wanted;
-            found = found || inGroup;
+            found = inGroup;
             continue;
         }
         size_t equals = line.find('=');
         if (!inGroup || equals == std::string::npos)
             continue;
-        key.values[Lower(Trim(line.substr(0, equals)))] = Unquote(Trim(line.substr(equals + 1)));
+        key.values.emplace(Lower(Trim(line.substr(0, equals))), Unquote(Trim(line.substr(equals + 1))));
     }
     return found;
 }
@@ -126,6 +151,17 @@ bool KeyToFile(const std::string& subKey, std::string& file, std::string& group)
     if (group.empty())
         group = "General";
     return true;
+}
+
+std::string ReadValueUtf8(HKEY hive, const std::string& subKey, const std::string& valueName)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(hive, subKey.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+        return {};
+    auto it = opened->values.find(Lower(AnsiToUtf8(valueName)));
+    std::string value = it == opened->values.end() ? std::string() : it->second;
+    RegCloseKey(opened);
+    return value;
 }
 
 } // namespace vako::registry

@@ -4,7 +4,9 @@
 // form QSettings writes: "[group]" lines and "name=value" lines, UTF-8.
 // The local-machine hive reads the folders of $XDG_CONFIG_DIRS (default
 // /etc/xdg) in order, the current user's hive $XDG_CONFIG_HOME (default
-// ~/.config). Values are strings (REG_SZ) in the program's code page.
+// ~/.config); relative entries of these are ignored. Values are strings
+// (REG_SZ) in the program's code page. Within a file the first group of a
+// name and the first line of a value name count.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -38,4 +40,8 @@ namespace vako::registry {
 // The settings file and group a key names (UTF-8, relative to a configuration
 // folder); false for a key outside "Software\<maker>\<product>".
 bool KeyToFile(const std::string& subKey, std::string& file, std::string& group);
+// A value as the settings file holds it (UTF-8), for texts such as folder
+// names that the program's code page may not carry; empty when the key or
+// the value is absent.
+std::string ReadValueUtf8(HKEY hive, const std::string& subKey, const std::string& valueName);
 } // namespace vako::registry

@@ -1,49 +1,66 @@
 #include "platform/VersionInfo.h"
 
 #include "platform/CodePage.h"
+#include "platform/VersionRecordFile.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <strings.h>
 
 namespace {
 
 constexpr char kTranslation[] = "\\VarFileInfo\\Translation";
+// The translation's value in a block: eight digits, of which the first four
+// bytes are overwritten by the two words they stand for.
+constexpr size_t kTranslationDigits = 8;
 
-// The start mark built at run time, so that this reader's own text is never
-// taken for a record.
-std::string StartMark()
+// The translation value as stored: its two words, then the rest of its
+// digits padded with zeros to eight.
+std::string TranslationValue(const std::string& digits)
 {
-    std::string mark = VAKO_VERSION_RECORD_START;
-    return mark;
+    std::string value = (digits + std::string(kTranslationDigits, '0')).substr(0, kTranslationDigits);
+    const unsigned long both = std::strtoul(value.c_str(), nullptr, 16);
+    const WORD words[2] = {static_cast<WORD>(both >> 16), static_cast<WORD>(both & 0xFFFF)};
+    std::memcpy(value.data(), words, sizeof words);
+    return value;
 }
 
-// The record text of a file: the lines between the marks.
-bool ReadRecordText(LPCSTR fileName, std::string& text)
+// The block form of a record's text: "name\0value\0" per line, an empty
+// name at the end. Lines without a name are left out.
+std::string BuildBlock(const std::string& text)
+{
+    std::string block;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = text.size();
+        const std::string line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == 0)
+            continue;
+        const std::string name = line.substr(0, equals);
+        std::string value = line.substr(equals + 1);
+        if (strcasecmp(name.c_str(), kTranslation) == 0)
+            value = TranslationValue(value);
+        block.append(name).push_back('\0');
+        block.append(value).push_back('\0');
+    }
+    block.push_back('\0');
+    return block;
+}
+
+std::optional<std::string> ReadBlock(LPCSTR fileName)
 {
     if (!fileName)
-        return false;
-    std::ifstream in(AnsiToUtf8(fileName), std::ios::binary);
-    if (!in)
-        return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string start = StartMark();
-    for (size_t at = bytes.find(start); at != std::string::npos; at = bytes.find(start, at + 1)) {
-        size_t body = at + start.size();
-        size_t end = bytes.find(VAKO_VERSION_RECORD_END, body);
-        size_t zero = bytes.find('\0', body);
-        if (end == std::string::npos || (zero != std::string::npos && zero < end))
-            continue;
-        std::string candidate = bytes.substr(body, end - body);
-        if (candidate.find('=') == std::string::npos)
-            continue;
-        text = candidate;
-        return true;
-    }
-    return false;
+        return std::nullopt;
+    std::optional<std::string> text = ReadVersionRecordText(AnsiToUtf8(fileName));
+    if (!text)
+        return std::nullopt;
+    return BuildBlock(*text);
 }
 
 } // namespace
@@ -52,42 +69,19 @@ DWORD GetFileVersionInfoSizeA(LPCSTR fileName, DWORD* handle)
 {
     if (handle)
         *handle = 0;
-    std::string text;
-    return ReadRecordText(fileName, text) ? static_cast<DWORD>(text.size() + 16) : 0;
+    std::optional<std::string> block = ReadBlock(fileName);
+    return block ? static_cast<DWORD>(block->size()) : 0;
 }
 
 BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD, DWORD size, void* data)
 {
-    std::string text;
-    if (!data || !ReadRecordText(fileName, text) || size < text.size() + 16)
+    if (!data)
         return FALSE;
-    // Block form: "name\0value\0" per line, an empty name at the end.
-    char* out = static_cast<char*>(data);
-    std::memset(out, 0, size);
-    size_t pos = 0, written = 0;
-    while (pos < text.size()) {
-        size_t eol = text.find('\n', pos);
-        if (eol == std::string::npos)
-            eol = text.size();
-        std::string line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        size_t equals = line.find('=');
-        if (equals == std::string::npos || equals == 0)
-            continue;
-        std::string name = line.substr(0, equals), value = line.substr(equals + 1);
-        bool translation = strcasecmp(name.c_str(), kTranslation) == 0;
-        if (translation)
-            value = (value + "00000000").substr(0, 8);
-        std::memcpy(out + written, name.c_str(), name.size() + 1);
-        char* valueArea = out + written + name.size() + 1;
-        std::memcpy(valueArea, value.c_str(), value.size() + 1);
-        if (translation) {
-            unsigned long both = std::strtoul(value.substr(0, 8).c_str(), nullptr, 16);
-            WORD words[2] = {static_cast<WORD>(both >> 16), static_cast<WORD>(both & 0xFFFF)};
-            std::memcpy(valueArea, words, sizeof words);
-        }
-        written += name.size() + 1 + value.size() + 1;
-    }
+    std::optional<std::string> block = ReadBlock(fileName);
+    if (!block || size < block->size())
+        return FALSE;
+    std::memcpy(data, block->data(), block->size());
+    std::memset(static_cast<char*>(data) + block->size(), 0, size - block->size());
     return TRUE;
 }
 
@@ -101,7 +95,7 @@ BOOL VerQueryValueA(const void* block, LPCSTR subBlock, void** buffer, UINT* len
         const char* value = name + std::strlen(name) + 1;
         size_t valueLength = std::strlen(value);
         if (strcasecmp(name, kTranslation) == 0)
-            valueLength = 8;  // stored as text of eight digits, read as two words
+            valueLength = kTranslationDigits;  // two words, then the rest of the eight digits
         if (strcasecmp(name, subBlock) == 0) {
             *buffer = const_cast<char*>(value);
             *length = strcasecmp(name, kTranslation) == 0 ? 4 : static_cast<UINT>(valueLength + 1);

@@ -142,9 +142,7 @@ BOOL CPrintFileWriter::BuildDocument(const CQVXMLNode* flow, const CQVXMLNode* n
 
         const int mainCount = m_root.CountMainQuestions();
         Require(mainCount > 0, "no main question");
-        std::vector<int> subCounts(mainCount + 1, 0);
-        for (int mainNo = 1; mainNo <= mainCount; ++mainNo)
-            subCounts[mainNo] = m_root.CountSubQuestions(mainNo);
+        const std::vector<int> subCounts = m_root.CountSubQuestionsOfEach(mainCount);
         Require(m_root.WriteQuestionTemplate() && m_root.GetQuestionTemplate()->GetChildCount() > 0,
                 "no question template");
         if (m_root.m_nArrangementMode != 0)

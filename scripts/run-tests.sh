@@ -14,3 +14,9 @@ cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The Debian package: made by cpack, installed with apt (into a
+# copy-on-write view of this machine), used from its installed paths and
+# removed again (scripts/package-test.sh; skipped, exit 77, without root).
+status=0
+bash scripts/package-test.sh build || status=$?
+[ "$status" = 0 ] || [ "$status" = 77 ] || exit "$status"

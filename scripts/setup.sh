@@ -8,12 +8,13 @@ packages=(
   libgtest-dev libgmock-dev googletest
   qt6-base-dev libgl-dev qt6-translations-l10n
   libxml2-dev libxslt1-dev xsltproc libxml2-utils w3c-sgml-lib
-  libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
+  libsqlite3-dev libgcab-dev gcab libzip-dev zlib1g-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
   xvfb xauth x11-utils xdotool xclip
   ibus ibus-mozc
   chromium
   poppler-utils
+  strace
   libreoffice-writer-nogui
 )
 

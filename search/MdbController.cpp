@@ -373,8 +373,13 @@ VARIANT CMdbControllerBase::GetPartField(_RecordsetPtr& rs, int part, int table,
 
 void CMdbControllerBase::ShowDbError(HRESULT code, const std::u16string& description)
 {
-    CString text;
-    text.Format("DB Run-time error '%d (%x)'", static_cast<int>(code), static_cast<unsigned>(code));
+    // The teacher reads what happened; the engine's own words follow for
+    // whoever supports the installation.
+    CString text = "問題データベースの処理中にエラーが発生しました。\n"
+                   "データベースのファイルが壊れているか、問題データベースではない可能性があります。\n\n";
+    CString detail;
+    detail.Format("DB Run-time error '%d (%x)'", static_cast<int>(code), static_cast<unsigned>(code));
+    text += detail;
     text += "\n\n";
     text += CString(Utf16ToAnsi(description));
     text += "\n\n";

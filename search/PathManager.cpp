@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileFind.h"
+#include "platform/FolderSetting.h"
 #include "platform/VersionInfo.h"
 #include "platform/ui/MessageBox.h"
 #include "search/DiscDialogs.h"
@@ -34,6 +35,20 @@ CString WithoutTrailingSlash(CString folder)
     if (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/')
         folder = folder.Left(folder.GetLength() - 1);
     return folder;
+}
+
+// The folder a setting names, or empty when it names none that may be used:
+// a relative folder is refused (and said on standard error) rather than
+// looked up from the current folder.
+CString AbsoluteFolder(const char* name, const CString& value)
+{
+    if (value.IsEmpty())
+        return value;
+    std::string text = Utf8(value);
+    if (vako::FolderSettingFault(text).empty())
+        return value;
+    std::fprintf(stderr, "ruko: %s\n", vako::FolderSettingRefusal(name, text).c_str());
+    return CString();
 }
 
 // A folder that is the user's alone: a real directory (not a link), owned
@@ -74,7 +89,7 @@ void CPathManagerBase::InitProgramFolder()
 
 void CPathManagerBase::InitInstallFolder()
 {
-    CString folder = ReadProductSetting("Path", "InstPath");
+    CString folder = AbsoluteFolder("InstPath", ReadProductSetting("Path", "InstPath"));
     if (folder.IsEmpty())
         throw PathManagerException(PathManagerException::kRegistryValueMissing);
     m_installFolder = WithoutTrailingSlash(folder);
@@ -117,12 +132,13 @@ void CPathManagerBase::InitVersionInfo()
 
 void CPathManagerBase::InitEditorFolder()
 {
-    CString folder = ReadProductSetting("Path", "EditPath");
-    if (folder.IsEmpty()) {
+    CString setting = ReadProductSetting("Path", "EditPath");
+    CString folder = AbsoluteFolder("EditPath", setting);
+    if (setting.IsEmpty()) {
         CString key;
         key.Format("%s\\%s\\%s", "Software", static_cast<const char*>(GetMakerKey()),
             static_cast<const char*>(GetEditorSettingsKey()));
-        folder = ReadSetting(key, "InstPath");
+        folder = AbsoluteFolder("InstPath", ReadSetting(key, "InstPath"));
     }
     if (folder.IsEmpty())
         throw PathManagerException(PathManagerException::kEditorNotInstalled);
@@ -131,7 +147,7 @@ void CPathManagerBase::InitEditorFolder()
 
 std::vector<DiscDrive> CPathManagerBase::ListDrives()
 {
-    return ListDiscDrives(GetMountTable(), ReadProductSetting("Path", "DiscPath"));
+    return ListDiscDrives(GetMountTable(), AbsoluteFolder("DiscPath", ReadProductSetting("Path", "DiscPath")));
 }
 
 int CPathManagerBase::DetectCdDrive()
@@ -161,7 +177,7 @@ void CPathManagerBase::InitTempFolder()
 
 void CPathManagerBase::InitDataPaths()
 {
-    m_dataFolder = ReadProductSetting("Path", "MdbPath");
+    m_dataFolder = AbsoluteFolder("MdbPath", ReadProductSetting("Path", "MdbPath"));
     if (m_dataFolder.IsEmpty())
         throw PathManagerException(PathManagerException::kRegistryValueMissing);
     auto in = [&](const CString& name) { return m_dataFolder + "/" + name; };

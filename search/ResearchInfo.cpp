@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/OwnFileRemoval.h"
 #include "platform/ui/MessageBox.h"
+#include "search/HeaderFormatCode.h"
 #include "search/MdbController.h"
 #include "search/PathManager.h"
 #include "search/SearchInfo.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,11 +130,10 @@ int ParseDecimal(const CString& text)
     return std::sscanf(text, "%d", &value) == 1 ? value : 0;
 }
 
-// Up to four hexadecimal digits as "%04x" reads them; 0 when none.
+// Up to four hexadecimal digits at the start of the text; 0 when none.
 int ParseHex4(const CString& text)
 {
-    unsigned value = 0;
-    return std::sscanf(text, "%04x", &value) == 1 ? static_cast<int>(value) : 0;
+    return WDS_DATA_SELECTINDEX_BASE::ReadLevelGroup(text.str());
 }
 
 CString Hex4(int value)
@@ -259,20 +260,23 @@ private:
 
 class CRestoreWDSExecutorDaimonManual : public CRestoreWDSExecutorBase {
 public:
-    CRestoreWDSExecutorDaimonManual(CWizardDataStorageBase* storage, SearchInfoWrapper& info)
-        : CRestoreWDSExecutorBase(storage), m_info(info)
+    CRestoreWDSExecutorDaimonManual(CWizardDataStorageBase* storage, SearchInfoWrapper& info, CMdbControllerBase* db)
+        : CRestoreWDSExecutorBase(storage), m_info(info), m_db(db)
     {
     }
     CWDSSelectDaimon* Formats() const { return dynamic_cast<CWDSSelectDaimon*>(m_storage); }
     void RestoreFromIds() override
     {
         CWDSSelectDaimon* formats = Formats();
+        std::set<int> restored;  // main questions of one format choose it once
         for (int i = 0; formats && i < m_info.GetIdCount(); ++i) {
             if (m_info.GetIdSequence(i) != 0)
                 continue;
             WDS_DATA_SELECTDAIMON record;
-            record.code = m_info.GetIdKey(i);
-            formats->MoveToOrdered(formats->AddCandidate(record));
+            if (!ReadHeaderFormatCode(m_db, m_info.GetIdKey(i), record.code))
+                throw RPIException(RPIException::kReadFailed);
+            if (restored.insert(record.code).second)
+                formats->MoveToOrdered(formats->AddCandidate(record));
         }
     }
     void Finish() override
@@ -294,6 +298,7 @@ public:
 
 private:
     SearchInfoWrapper& m_info;
+    CMdbControllerBase* m_db;
 };
 
 class CRestoreWDSExecutorOutput : public CRestoreWDSExecutorBase {
@@ -437,7 +442,7 @@ std::vector<std::unique_ptr<CRestoreWDSExecutorBase>> CResearchParameterInterpre
     executors.push_back(std::make_unique<CRestoreWDSExecutorBook>(StorageAt(storages, 0)));
     executors.push_back(std::make_unique<CRestoreWDSExecutorIndex>(StorageAt(storages, 1), book));
     executors.push_back(std::make_unique<CRestoreWDSExecutorCondition>(StorageAt(storages, 1)));
-    executors.push_back(std::make_unique<CRestoreWDSExecutorDaimonManual>(StorageAt(storages, 5), m_info));
+    executors.push_back(std::make_unique<CRestoreWDSExecutorDaimonManual>(StorageAt(storages, 5), m_info, m_db));
     executors.push_back(std::make_unique<CRestoreWDSExecutorOutput>(StorageAt(storages, 4)));
     executors.push_back(std::make_unique<CRestoreWDSExecutorShomonManual>(StorageAt(storages, 6), m_info, m_db));
     executors.push_back(std::make_unique<CRestoreWDSExecutorBase>(nullptr));

@@ -1,8 +1,7 @@
 #include "search/WizardDataRecords.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
-#include <string>
 
 int WDS_DATA_SELECTINDEX_BASE::GetDepth() const
 {
@@ -17,7 +16,7 @@ void WDS_DATA_SELECTINDEX_BASE::SetCode(const char* text)
     size_t length = text ? std::strlen(text) : 0;
     for (int i = 0; i < kLevels; ++i) {
         if (length >= static_cast<size_t>(4 * (i + 1)))
-            level[i] = static_cast<int>(std::strtol(std::string(text + 4 * i, 4).c_str(), nullptr, 16));
+            level[i] = ReadLevelGroup(std::string_view(text + 4 * i, 4));
         else
             level[i] = 0;
     }
@@ -41,4 +40,13 @@ void WDS_DATA_SELECTINDEX_BASE::FormatCode(CString& out, int depth) const
         group.Format("%04x", level[i]);
         out += group;
     }
+}
+
+int WDS_DATA_SELECTINDEX_BASE::ReadLevelGroup(std::string_view group)
+{
+    // An unsigned reading takes no sign, blank or "0x".
+    group = group.substr(0, 4);
+    unsigned value = 0;
+    std::from_chars(group.data(), group.data() + group.size(), value, 16);
+    return static_cast<int>(value);
 }

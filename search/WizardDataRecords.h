@@ -5,6 +5,8 @@
 
 #include "platform/AnsiString.h"
 
+#include <string_view>
+
 struct WDS_DATA_BASE {
     virtual ~WDS_DATA_BASE() = default;
 };
@@ -35,4 +37,9 @@ struct WDS_DATA_SELECTINDEX_BASE : WDS_DATA_LISTTYPE_BASE {
     virtual void SetCode(const CString& text);
     // "%04x" per level from 0 to depth; empty for a negative depth.
     virtual void FormatCode(CString& out, int depth) const;
+
+    // One level of the text form: the hexadecimal digits at the start of
+    // at most four characters, 0 when there are none. A sign is no digit:
+    // a level read back stays a 16-bit value that writes as four digits.
+    static int ReadLevelGroup(std::string_view group);
 };

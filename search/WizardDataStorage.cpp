@@ -65,10 +65,8 @@ void CWDSSelectOutput::Clear()
 
 CWDSListTypeBase::~CWDSListTypeBase()
 {
-    for (auto* record : m_candidates)
-        delete record;
-    for (auto* record : m_selected)
-        delete record;
+    DeleteRecords(m_candidates);
+    DeleteRecords(m_selected);
 }
 
 void CWDSListTypeBase::Clear()
@@ -79,10 +77,7 @@ void CWDSListTypeBase::Clear()
 
 void CWDSListTypeBase::ClearCandidates()
 {
-    while (!m_candidates.empty()) {
-        DeleteRecord(m_candidates.back());
-        m_candidates.pop_back();
-    }
+    DeleteRecords(m_candidates);
 }
 
 WDS_DATA_LISTTYPE_BASE* CWDSListTypeBase::AddCandidate(const WDS_DATA_LISTTYPE_BASE& record)
@@ -139,9 +134,14 @@ void CWDSListTypeBase::DeleteRecord(WDS_DATA_LISTTYPE_BASE* record)
 
 void CWDSListTypeBase::ClearSelected()
 {
-    while (!m_selected.empty()) {
-        DeleteRecord(m_selected.back());
-        m_selected.pop_back();
+    DeleteRecords(m_selected);
+}
+
+void CWDSListTypeBase::DeleteRecords(WdsRecordList& list)
+{
+    while (!list.empty()) {
+        DeleteRecord(list.back());
+        list.pop_back();
     }
 }
 
@@ -158,20 +158,17 @@ bool CWDSListTypeBase::Matches(const WDS_DATA_LISTTYPE_BASE&, const WDS_DATA_LIS
 void CWDSListTypeBase::CommitOrdered(WdsRecordList& ordered)
 {
     ClearSelected();
-    m_selected.insert(m_selected.end(), ordered.begin(), ordered.end());
-    ordered.clear();
+    m_selected.splice(m_selected.end(), ordered);
     ClearCandidates();
 }
 
 void CWDSListTypeBase::MoveCandidateTo(WDS_DATA_LISTTYPE_BASE* record, WdsRecordList& ordered)
 {
-    if (!record)
+    auto it = std::find(m_candidates.begin(), m_candidates.end(), record);
+    if (!record || it == m_candidates.end())
         return;
     record->selected = 1;
-    ordered.push_back(record);
-    auto it = std::find(m_candidates.begin(), m_candidates.end(), record);
-    if (it != m_candidates.end())
-        m_candidates.erase(it);
+    ordered.splice(ordered.end(), m_candidates, it);
 }
 
 void CWDSOrderedListTypeBase::Clear()

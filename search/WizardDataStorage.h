@@ -63,19 +63,26 @@ protected:
     // the candidates left over are deleted.
     void CommitOrdered(WdsRecordList& ordered);
     // Marks a candidate chosen and moves it from the candidates to the end
-    // of the ordered list.
+    // of the ordered list, which owns it from then on; a record that is no
+    // candidate (moved already, or another list's) stays where it is.
     void MoveCandidateTo(WDS_DATA_LISTTYPE_BASE* record, WdsRecordList& ordered);
+    // Deletes the records of a list this storage owns, from the tail end.
+    void DeleteRecords(WdsRecordList& list);
 
     WdsRecordList m_candidates;
     WdsRecordList m_selected;
 };
 
+// The records moved to the ordered list belong to it until the commit
+// hands them to the selection: clearing or destroying the storage first
+// deletes them.
 class CWDSOrderedListTypeBase : public CWDSListTypeBase {
 public:
+    ~CWDSOrderedListTypeBase() override { DeleteRecords(m_ordered); }
     void Clear() override;
     void Commit() override { CommitOrdered(m_ordered); }
     virtual void MoveToOrdered(WDS_DATA_LISTTYPE_BASE* record) { MoveCandidateTo(record, m_ordered); }
-    virtual void ClearOrdered() { m_ordered.clear(); }
+    virtual void ClearOrdered() { DeleteRecords(m_ordered); }
 
 protected:
     WdsRecordList m_ordered;
@@ -160,8 +167,10 @@ private:
     int m_hasSettings = 0;
 };
 
+// Its ordered list owns its records as CWDSOrderedListTypeBase's does.
 class CWDSSelectQuestionBase : public CWDSSelectIndexBase {
 public:
+    ~CWDSSelectQuestionBase() override { DeleteRecords(m_ordered); }
     void Clear() override;
     void Commit() override { CommitOrdered(m_ordered); }
     WDS_DATA_LISTTYPE_BASE* CloneRecord(const WDS_DATA_LISTTYPE_BASE& record) override;
@@ -169,7 +178,7 @@ public:
     virtual void MoveToOrdered(WDS_DATA_LISTTYPE_BASE* record) { MoveCandidateTo(record, m_ordered); }
     virtual WDS_DATA_LISTTYPE_BASE* FindSameSelected(const WDS_DATA_SELECTQUESTION_BASE& record);
     virtual bool HasSelectedUnder(const int levels[], int depth);
-    virtual void ClearOrdered() { m_ordered.clear(); }
+    virtual void ClearOrdered() { DeleteRecords(m_ordered); }
 
 protected:
     WdsRecordList m_ordered;

@@ -5,13 +5,12 @@
 // library's key, the local machine's value first, then the current
 // user's), and stays loaded for the rest of the process, since the windows
 // it made may outlive a call.
-#include "platform/CodePage.h"
+#include "platform/FolderSetting.h"
 #include "platform/Registry.h"
 #include "search/SearchProcBlocks.h"
 
 #include <dlfcn.h>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -20,35 +19,18 @@ typedef int (*SearchEntry)(const void* input, void* output);
 constexpr char kSettingsKey[] = "Software\\Korvane Belstraden\\Ruko\\Path";
 constexpr char kSearchLibraryName[] = "libRuko.so";
 
-std::string ReadInstallValue(HKEY hive)
-{
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(hive, kSettingsKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
-        return {};
-    std::string text;
-    DWORD size = 0;
-    if (RegQueryValueExA(opened, "InstPath", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
-        std::vector<BYTE> buffer(size + 1, 0);
-        if (RegQueryValueExA(opened, "InstPath", nullptr, nullptr, buffer.data(), &size) == ERROR_SUCCESS)
-            text = reinterpret_cast<const char*>(buffer.data());
-    }
-    RegCloseKey(opened);
-    return text;
-}
-
 // The search library's full path; empty when the settings name no
 // absolute folder (nothing is then looked for along a search path or in
 // the working folder).
 std::string SearchLibraryPath()
 {
-    std::string folder = ReadInstallValue(HKEY_LOCAL_MACHINE);
+    std::string folder = vako::registry::ReadValueUtf8(HKEY_LOCAL_MACHINE, kSettingsKey, "InstPath");
     if (folder.empty())
-        folder = ReadInstallValue(HKEY_CURRENT_USER);
-    folder = AnsiToUtf8(folder);
+        folder = vako::registry::ReadValueUtf8(HKEY_CURRENT_USER, kSettingsKey, "InstPath");
+    if (!vako::FolderSettingFault(folder).empty())
+        return {};
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (folder.empty() || folder.front() != '/')
-        return {};
     return folder + "/" + kSearchLibraryName;
 }
 

@@ -1,6 +1,7 @@
 // ruko
 // Starts the question search: loads libRuko.so from the installation folder
-// the settings name (else from this program's folder), runs the wizard once
+// the settings name (else from this program's folder; a relative folder in
+// the settings is refused), runs the wizard once
 // and exits with the library's result.
 #include "SearchLibraryLauncher.h"
 
@@ -18,7 +19,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s\n", argv[0]);
         return kLaunchFailed;
     }
-    std::string library = vako::launcher::InstallFolder() + "/" + vako::launcher::kSearchLibraryName;
+    vako::launcher::FolderChoice install = vako::launcher::InstallFolder();
+    if (!install.refusal.empty()) {
+        std::fprintf(stderr, "ruko: %s\n", install.refusal.c_str());
+        return kLaunchFailed;
+    }
+    std::string library = install.folder + "/" + vako::launcher::kSearchLibraryName;
     vako::launcher::LaunchResult outcome = vako::launcher::RunSearchLibrary(library);
     if (!outcome.ran) {
         std::fprintf(stderr, "ruko: %s\n", outcome.error.c_str());

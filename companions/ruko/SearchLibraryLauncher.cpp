@@ -1,6 +1,6 @@
 #include "SearchLibraryLauncher.h"
 
-#include "platform/CodePage.h"
+#include "platform/FolderSetting.h"
 #include "platform/Registry.h"
 #include "search/SearchProcBlocks.h"
 
@@ -14,22 +14,6 @@ namespace vako::launcher {
 namespace {
 
 typedef int (*SearchProcA20Function)(SEARCH_PROC_INPUT20*, SEARCH_PROC_OUTPUT*);
-
-std::string ReadValue(HKEY hive, const char* key, const char* value)
-{
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(hive, key, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
-        return {};
-    std::string text;
-    DWORD size = 0;
-    if (RegQueryValueExA(opened, value, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
-        std::vector<BYTE> buffer(size + 1, 0);
-        if (RegQueryValueExA(opened, value, nullptr, nullptr, buffer.data(), &size) == ERROR_SUCCESS)
-            text = reinterpret_cast<const char*>(buffer.data());
-    }
-    RegCloseKey(opened);
-    return text;
-}
 
 std::string WithoutTrailingSlash(std::string folder)
 {
@@ -50,20 +34,26 @@ std::string OwnFolder()
     return file.substr(0, file.rfind('/'));
 }
 
-std::string InstallFolder()
+FolderChoice InstallFolder()
 {
     const char key[] = "Software\\Korvane Belstraden\\Ruko\\Path";
-    std::string folder = ReadValue(HKEY_LOCAL_MACHINE, key, "InstPath");
+    std::string folder = registry::ReadValueUtf8(HKEY_LOCAL_MACHINE, key, "InstPath");
     if (folder.empty())
-        folder = ReadValue(HKEY_CURRENT_USER, key, "InstPath");
+        folder = registry::ReadValueUtf8(HKEY_CURRENT_USER, key, "InstPath");
     if (folder.empty())
-        return OwnFolder();
-    return WithoutTrailingSlash(AnsiToUtf8(folder));
+        return {OwnFolder(), {}};
+    if (!FolderSettingFault(folder).empty())
+        return {{}, FolderSettingRefusal("InstPath", folder)};
+    return {WithoutTrailingSlash(folder), {}};
 }
 
 LaunchResult RunSearchLibrary(const std::string& libraryPath)
 {
     LaunchResult outcome;
+    if (libraryPath.empty() || libraryPath.front() != '/') {
+        outcome.error = "the search library " + libraryPath + " is not named by an absolute path";
+        return outcome;
+    }
     dlerror();
     void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {

@@ -13,11 +13,17 @@ inline constexpr char kSearchLibraryName[] = "libRuko.so";
 // The entry point the launcher calls.
 inline constexpr char kSearchEntryPoint[] = "SearchProcA20";
 
-// The installation folder (UTF-8, no trailing slash): the value "InstPath"
-// of the key Software\Korvane Belstraden\Ruko\Path, from the local machine's
-// settings and, when empty there, from the current user's; when neither has
-// it, the folder of the running program.
-std::string InstallFolder();
+struct FolderChoice {
+    std::string folder;   // UTF-8, no trailing slash; empty when refused
+    std::string refusal;  // why the settings' folder cannot be used (UTF-8)
+};
+
+// The installation folder: the value "InstPath" of the key
+// Software\Korvane Belstraden\Ruko\Path, from the local machine's settings
+// and, when empty there, from the current user's; when neither has it, the
+// folder of the running program. A value that names no absolute folder is
+// refused, not looked up from the current folder.
+FolderChoice InstallFolder();
 
 // The folder of the running program's file (UTF-8, no trailing slash).
 std::string OwnFolder();
@@ -28,7 +34,7 @@ struct LaunchResult {
     std::string error;  // why it could not run (UTF-8)
 };
 
-// Loads the library at libraryPath, calls its entry point once with two
+// Loads the library at libraryPath (absolute: nothing else is loaded), calls its entry point once with two
 // null blocks and unloads it.
 LaunchResult RunSearchLibrary(const std::string& libraryPath);
 

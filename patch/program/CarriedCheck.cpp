@@ -5,7 +5,6 @@
 #include "patch/PatchError.h"
 #include "patch/PatchTable.h"
 #include "patch/ProductVersion.h"
-#include "platform/CodePage.h"
 
 #include <cstdio>
 
@@ -14,7 +13,7 @@ int main(int argc, char** argv)
     int status = 0;
     for (int i = 1; i < argc; ++i) {
         try {
-            double version = ReadProductVersion(Utf8ToAnsi(argv[i]));
+            double version = ReadProductVersion(argv[i]);
             if (version < kPatchUpperBound) {
                 std::fprintf(stderr, "%s: version %.2f is not above the replaced range (below %.2f)\n", argv[i],
                     version, kPatchUpperBound);

@@ -3,16 +3,47 @@
 // library by the copies it carries. With /s it shows nothing and tells the
 // outcome by its exit status: 0 applied, 1 nothing to do, 10 + the error's
 // code on failure (the message on standard error). A silent run starts no
-// window system at all, so it needs no display.
+// window system at all, so it needs no display. Without /s and without a
+// display nobody could answer its boxes: it says so on standard error and
+// ends as if cancelled, touching nothing.
 #include "patch/COstrelApp.h"
 #include "patch/PatchUpdater.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 COstrelApp theApp;
+
+namespace {
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Whether boxes would be seen: a window system to show them on, not a
+// drawing-only platform.
+bool HasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && (std::strncmp(platform, "offscreen", 9) == 0 || std::strncmp(platform, "minimal", 7) == 0))
+        return false;
+    return (platform && *platform) || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     bool silent = IsSilentSwitch(argc, argv);
     theApp.SetSilent(silent);
+    if (!silent && !HasDisplay()) {
+        std::fprintf(stderr, "ostrel: no display to ask for confirmation on: nothing was changed; "
+                             "\"ostrel /s\" patches without asking\n");
+        return kExitCancelled;
+    }
     if (!silent)
         return AfxWinMain(argc, argv);
     theApp.SetArguments(argc, argv);

@@ -376,6 +376,26 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::OnClose() { SendMessage(WM_COMMAND, MAKELONG(WORD(IDCANCEL), 0), 0); }
 
+namespace {
+std::function<bool(UINT)>& DialogHelp()
+{
+    static std::function<bool(UINT)> help;
+    return help;
+}
+} // namespace
+
+void vako::ui::SetDialogHelp(std::function<bool(UINT templateId)> help) { DialogHelp() = std::move(help); }
+
+BOOL CDialog::PreTranslateMessage(MSG* message)
+{
+    // Pages and forms inside another window leave the key to it.
+    const bool ownWindow = GetWidget() && GetWidget()->isWindow();
+    if (ownWindow && message->message == WM_KEYDOWN && message->wParam == VK_F1 && DialogHelp() &&
+        DialogHelp()(m_templateId))
+        return TRUE;
+    return CWnd::PreTranslateMessage(message);
+}
+
 void CDialog::EndDialog(int result)
 {
     m_nModalResult = result;

@@ -75,6 +75,9 @@ public:
     void ShowDlgItem(int id, BOOL show);
 
     UINT GetTemplateId() const { return m_templateId; }
+    // F1 in a dialog that is a window of its own goes to the program's
+    // dialog help (SetDialogHelp), with the dialog's template id.
+    BOOL PreTranslateMessage(MSG* message) override;
     // The pixels of a rectangle given in this dialog's units (made only).
     RECT MapDialogRect(const RECT& dialogUnits) const;
     // The face and height of the template's font, the font the dialog's
@@ -115,6 +118,11 @@ private:
 };
 
 namespace vako::ui {
+
+// What F1 in a dialog opens: the program's guide at the dialog's page. It
+// is given the dialog's template id and says whether it handled the key.
+// Null (the default) leaves F1 to the dialog.
+void SetDialogHelp(std::function<bool(UINT templateId)> help);
 
 // What runs a made dialog in place of the modal loop.
 class CDialogDriver {

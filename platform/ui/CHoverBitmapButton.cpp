@@ -90,10 +90,12 @@ int CHoverBitmapButton::SelectBitmap(UINT state) const
         return 2;
     if (m_marked)
         return 3;
-    if ((state & ODS_FOCUS) || m_hover)
-        return 1;
+    // The layer reports the mouse over disabled windows too: a button that
+    // cannot be clicked must not light up under it.
     if (state & ODS_DISABLED)
         return 4;
+    if ((state & ODS_FOCUS) || m_hover)
+        return 1;
     return 0;
 }
 

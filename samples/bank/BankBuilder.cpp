@@ -338,12 +338,13 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
         const Format& format = formats[f];
         if (!key.Insert("M25", {format.code, format.name, format.group, format.instruction, format.offered}, error))
             return false;
-        // One main question per format, its key the format code; its header
-        // row in the first lesson of the first book.
-        if (!key.Insert("M30", {11, 1, 0, 0, 0, 0, format.code, 0, format.code, format.group, format.instruction, 0,
-                                   0, 1, 1.01, 0, 1},
+        // One main question per format; its header row in the first lesson
+        // of the first book.
+        const int mainKey = MainQuestionKey(format.code);
+        if (!key.Insert("M30", {11, 1, 0, 0, 0, 0, mainKey, 0, format.code, format.group, format.instruction, 0, 0, 1,
+                                   1.01, 0, 1},
                 error) ||
-            !key.Insert("M40", Body(format.code, 0, "", format.instruction, 1), error))
+            !key.Insert("M40", Body(mainKey, 0, "", format.instruction, 1), error))
             return false;
         // The long-reading questions of the first kind are numbered from
         // 10001: their bodies are in the key database whatever the path.
@@ -357,6 +358,7 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
         for (int i = 0; i < options.questionsPerBook; ++i) {
             size_t f = static_cast<size_t>(i) % formats.size();
             const Format& format = formats[f];
+            const int mainKey = MainQuestionKey(format.code);
             int sequence = nextSequence[f]++;
             int lesson = 1 + next(options.lessons);
             int section = 1 + next(sections);
@@ -372,12 +374,12 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
             int pathDraw = next(12);
             int path = pathDraw < 2 ? 0 : (pathDraw == 2 && options.withDisc) ? kSampleDiscNumber : 1 + next(9);
             const std::string& word = words[static_cast<size_t>(next(static_cast<unsigned>(words.size())))];
-            if (!key.Insert("M30", {book, lesson, section, paragraph, 0, 0, format.code, sequence, format.code,
+            if (!key.Insert("M30", {book, lesson, section, paragraph, 0, 0, mainKey, sequence, format.code,
                                        format.group, word, flag, path, index, pageLine, level, target},
                     error))
                 return false;
-            std::vector<Writer::Value> body = Body(format.code, sequence, word, "", i);
-            bool ok = IsBodyInKeyDatabase(format.code, sequence, path) ? key.Insert("M40", body, error)
+            std::vector<Writer::Value> body = Body(mainKey, sequence, word, "", i);
+            bool ok = IsBodyInKeyDatabase(mainKey, sequence, path) ? key.Insert("M40", body, error)
                       : path >= 10                                     ? disc.Insert("M50", body, error)
                                                                        : data.Insert("M50", body, error);
             if (!ok)
@@ -385,8 +387,8 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
             // The picture where the generator copies it from: the disc's
             // picture folder for a question on the disc.
             const fs::path pictures = path >= 10 ? discData / "IMAGE" : root / "IMAGE";
-            if (HasPicture(sequence, i) && !WritePicture(pictures / PictureName(format.code, sequence), format.code,
-                                                        sequence, error))
+            if (HasPicture(sequence, i) &&
+                !WritePicture(pictures / PictureName(mainKey, sequence), mainKey, sequence, error))
                 return false;
         }
     }

@@ -33,3 +33,9 @@ bool DropSchemaIndexes(const std::string& keyDatabase, std::string& error);
 // (11 is the first kind of group 10, 123 the third kind of group 120).
 constexpr int kFormatGroups[] = {10, 20, 30, 40, 50, 60, 110, 120};
 constexpr int kFormatKinds[] = {1, 2, 3};
+
+// Each format has one main question; its key (M30MKEY of its header row and
+// of its sub-questions) is not its format code, as in a publisher's bank:
+// whatever reads a header row's format must read M30MSYU.
+constexpr int kMainQuestionKeyBase = 5000;
+constexpr int MainQuestionKey(int formatCode) { return kMainQuestionKeyBase + formatCode; }

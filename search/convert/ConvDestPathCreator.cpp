@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -82,12 +83,43 @@ CString ConvDestPathCreator::ChooseDestination(CWnd* owner)
     return EnsureWritable(owner, path);
 }
 
+namespace {
+
+// The folder of the last document chosen in this process (code page 932).
+std::string& LastFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Where a save dialog opens: the folder used last, at first the user's home
+// folder (the program's working folder means nothing to the teacher).
+std::string StartFolder()
+{
+    if (!LastFolder().empty())
+        return LastFolder();
+    const char* home = std::getenv("HOME");
+    return home && *home == '/' ? Utf8ToAnsi(home) : std::string();
+}
+
+void RememberFolderOf(const CString& path)
+{
+    const std::string& text = path.str();
+    const size_t slash = text.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        LastFolder() = text.substr(0, slash);
+}
+
+} // namespace
+
 CString ConvDestPathCreator::ShowSaveDialog(CWnd* owner, const CString& initialName, BOOL askOverwrite)
 {
     const CString extension = GetExtension();
     CString name = initialName;
-    if (name.IsEmpty())
-        name.Format("無題.%s", extension.str().c_str());
+    if (name.IsEmpty()) {
+        const std::string folder = StartFolder();
+        name.Format("%s%s無題.%s", folder.c_str(), folder.empty() ? "" : "/", extension.str().c_str());
+    }
     CString filter;
     filter.Format("%sファイル(*.%s)|*.%s|すべてのファイル(*.*)|*.*||", GetKindName().str().c_str(),
                   extension.str().c_str(), extension.str().c_str());
@@ -97,6 +129,7 @@ CString ConvDestPathCreator::ShowSaveDialog(CWnd* owner, const CString& initialN
     CFileDialog dialog(FALSE, extension, name, flags, filter, owner);
     if (dialog.DoModal() != IDOK)
         return CString();
+    RememberFolderOf(dialog.GetPathName());
     return dialog.GetPathName();
 }
 

@@ -16,18 +16,15 @@ constexpr int kFirstMajorWithConversion = 2;
 constexpr int kFirstEarlyMinorWithConversion = 92;
 }
 
-BOOL ExternalEditorChecker::IsProgIdRegistered(LPCSTR progId) const
+namespace {
+
+// The editor program recorded for a server in one hive's settings, when
+// that record names a program that is there.
+bool IsServerRecordedIn(HKEY hive, LPCSTR progId)
 {
-    if (!progId)
-        return FALSE;
-    if (IsAutomationServerRegistered(progId))
-        return TRUE;
-    // The word processors are served inside the editor program, which
-    // records its path under its settings' "Servers" each time it starts.
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvane Belstraden\\Vako\\Servers", 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
-        return FALSE;
+    if (RegOpenKeyExA(hive, "Software\\Korvane Belstraden\\Vako\\Servers", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     std::vector<char> path(4096, '\0');
     DWORD size = DWORD(path.size());
     const bool recorded = RegQueryValueExA(key, progId, nullptr, nullptr, reinterpret_cast<BYTE*>(path.data()),
@@ -35,6 +32,20 @@ BOOL ExternalEditorChecker::IsProgIdRegistered(LPCSTR progId) const
     RegCloseKey(key);
     struct stat info {};
     return recorded && path[0] == '/' && stat(AnsiToUtf8(path.data()).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+BOOL ExternalEditorChecker::IsProgIdRegistered(LPCSTR progId) const
+{
+    if (!progId)
+        return FALSE;
+    if (IsAutomationServerRegistered(progId))
+        return TRUE;
+    // The word processors are served inside the editor program. Its
+    // installation records it in the machine's settings; the program
+    // records itself in the user's each time it starts.
+    return IsServerRecordedIn(HKEY_CURRENT_USER, progId) || IsServerRecordedIn(HKEY_LOCAL_MACHINE, progId);
 }
 
 BOOL ConvertEnableChecker::IsEnabled(int kind)

@@ -72,11 +72,11 @@ void RegisterDetailedModeDialogs()
         PushButton("戻す\n　←", IDC_SMS_REMOVE, 140, 112, 36, 26),
         LText("選択された小問", IDC_SMS_SELECTED_LABEL, 182, 52, 100, 10),
         ListBoxControl(IDC_SMS_SELECTED, 182, 62, 118, 96, kFocusLookList),
-        LText("順序入替", IDC_SMS_ORDER_LABEL, 306, 68, 42, 10),
-        PushButton("１つ前へ\n　移動", IDC_SMS_UP, 306, 80, 42, 26),
-        PushButton("１つ後へ\n　移動", IDC_SMS_DOWN, 306, 112, 42, 26),
+        LText("順序入替", IDC_SMS_ORDER_LABEL, 304, 68, 42, 10),
+        PushButton("１つ前へ\n　移動", IDC_SMS_UP, 304, 80, 42, 26),
+        PushButton("１つ後へ\n　移動", IDC_SMS_DOWN, 304, 112, 42, 26),
         CheckBoxControl("内容表示(&P)", IDC_SMS_PREVIEW_SWITCH, 4, 162, 80, 10),
-        LText("Dummy", IDC_SMS_PREVIEW_PLACE, 4, 174, 344, 40),
+        LText("Dummy", IDC_SMS_PREVIEW_PLACE, 4, 174, 342, 40),
     }));
 }
 

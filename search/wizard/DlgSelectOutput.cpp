@@ -35,8 +35,13 @@ void CDlgSelectOutput::SetComplete(int) { CSelectDlgConcreteBase::SetComplete(1)
 
 int CDlgSelectOutput::LoadFromStorage()
 {
-    if (s_loaded)
+    // Word and Ichitaro follow the machine as it is when the page is shown:
+    // an editor installed or started since the last visit offers them.
+    if (s_loaded) {
+        if (!m_isResearch)
+            DisableUnavailableKinds();
         return -1;
+    }
     auto* storage = static_cast<CWDSSelectOutput*>(GetStorage());
     CMainDlgBase* main = GetMainDlg();
     m_isResearch = main && main->IsResearch() ? 1 : 0;
@@ -68,12 +73,10 @@ int CDlgSelectOutput::LoadFromStorage()
 void CDlgSelectOutput::DisableUnavailableKinds()
 {
     auto checker = std::make_unique<ConvertEnableCheckerConcrete>(new QvpConvertAssistForProductRuko);
-    if (!checker->IsEnabled(0))
-        if (CWnd* word = GetDlgItem(IDC_OUTPUT_WORD))
-            word->EnableWindow(FALSE);
-    if (!checker->IsEnabled(1))
-        if (CWnd* taro = GetDlgItem(IDC_OUTPUT_ICHITARO))
-            taro->EnableWindow(FALSE);
+    if (CWnd* word = GetDlgItem(IDC_OUTPUT_WORD))
+        word->EnableWindow(checker->IsEnabled(0));
+    if (CWnd* taro = GetDlgItem(IDC_OUTPUT_ICHITARO))
+        taro->EnableWindow(checker->IsEnabled(1));
 }
 
 void CDlgSelectOutput::UpdatePageSetupButton()

@@ -388,6 +388,8 @@ void CDlgSelectShomonManualSub::ShowPreviewUnavailable()
 
 // The records go into the preview dialog's storage, the storage preview
 // prints are made from; a print that cannot be made turns the preview off.
+// The viewer has drawn the print before it returns: the print's files go
+// whatever the outcome, or every refresh would leave five behind.
 void CDlgSelectShomonManualSub::ShowPreviewOf(const std::vector<WDS_DATA_SELECTQUESTION*>& records)
 {
     CRukoSDlg* main = CRukoSDlg::Existing();
@@ -401,6 +403,10 @@ void CDlgSelectShomonManualSub::ShowPreviewOf(const std::vector<WDS_DATA_SELECTQ
     storage->ClearSelected();
     for (const WDS_DATA_SELECTQUESTION* record : records)
         storage->AddSelected(*record);
+    struct TempFilesGo {
+        CRukoSDlg* main;
+        ~TempFilesGo() { main->DeleteTempFiles(); }
+    } tempFilesGo{main};
     try {
         CString path;
         if (main->GeneratePrintData(path, TRUE, FALSE)) {

@@ -90,6 +90,13 @@ void CDistinctFocusStateListBox::SetActiveLook(BOOL active)
     InvalidateRows();
 }
 
+void CDistinctFocusStateListBox::MeasureItem(LPMEASUREITEMSTRUCT measure)
+{
+    // The list's font height comes in; the text is drawn one pixel in from
+    // the row's top and bottom.
+    measure->itemHeight += 2;
+}
+
 void CDistinctFocusStateListBox::DrawItem(LPDRAWITEMSTRUCT draw)
 {
     CHScrollListBox::DrawItem(draw);
@@ -99,9 +106,12 @@ void CDistinctFocusStateListBox::DrawItem(LPDRAWITEMSTRUCT draw)
     CDC* dc = draw->hDC;
     COLORREF back = GetSysColor(COLOR_WINDOW);
     COLORREF fore = GetSysColor(COLOR_WINDOWTEXT);
+    // The other list's selection is shaded in the button face; its text
+    // takes the button text colour, which the face is made to carry (the
+    // highlight text, white, is unreadable on a light face).
     if (draw->itemState & ODS_SELECTED) {
         back = GetSysColor(m_active ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-        fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        fore = GetSysColor(m_active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
     }
     const COLORREF kept = dc->GetTextColor();
     dc->FillSolidRect(&draw->rcItem, back);

@@ -26,6 +26,8 @@ class CDistinctFocusStateListBox : public CHScrollListBox {
 public:
     void SetActiveLook(BOOL active);
     BOOL GetActiveLook() const { return m_active; }
+    // A row is the font's height and the pixel above and below the text.
+    void MeasureItem(LPMEASUREITEMSTRUCT measure) override;
     void DrawItem(LPDRAWITEMSTRUCT draw) override;
 
 private:

@@ -1,9 +1,10 @@
 #include "search/wizard/MainDlgBase.h"
 
+#include "platform/CodePage.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/HelpGuide.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/Shell.h"
 #include "search/SearchInfo.h"
 #include "search/wizard/WizardFrame.h"
 
@@ -226,15 +227,23 @@ void CMainDlgBase::CloseWizard() { EndDialog(IsResearch() ? 2 : 1); }
 
 void CMainDlgBase::OpenHelp()
 {
-    const CString path = GetHelpPath();
-    std::error_code error;
-    if (path.IsEmpty() || !std::filesystem::is_regular_file(path.str().c_str(), error)) {
-        CString text;
-        text.Format("ヘルプファイルが見つかりません。\n\n   File Path [ %s ]", path.str().c_str());
-        ShowMessageBox(text, vako::ui::LoadResourceString(GetTitleTextId()), MB_OK);
+    const CString page = GetHelpPage();
+    if (vako::ui::OpenHelpPage(page.str()))
         return;
+    const std::string folder = vako::ui::HelpFolder();
+    const std::string path = (folder.empty() ? std::string("share/vako/help") : folder) + "/" + page.str();
+    CString text;
+    text.Format("ヘルプファイルが見つかりません。\n\n   File Path [ %s ]", Utf8ToAnsi(path).c_str());
+    ShowMessageBox(text, vako::ui::LoadResourceString(GetTitleTextId()), MB_OK);
+}
+
+BOOL CMainDlgBase::PreTranslateMessage(MSG* message)
+{
+    if (message->message == WM_KEYDOWN && message->wParam == VK_F1) {
+        OpenHelp();
+        return TRUE;
     }
-    vako::ui::ShellOpenFile(path.str().c_str());
+    return CDialog::PreTranslateMessage(message);
 }
 
 void CMainDlgBase::OnClose() { CloseWizard(); }

@@ -69,11 +69,13 @@ public:
     // Ends the wizard as its Close button and the window's close box do:
     // 1 for a fresh search, 2 for a re-search.
     virtual void CloseWizard();
-    // Opens the help file (the library's file with the "chm" ending); says
-    // so when there is none.
+    // Opens the user guide in the desktop's browser at the page of the
+    // current step; says so when the guide is missing.
     virtual void OpenHelp();
-    // The help file's path.
-    virtual CString GetHelpPath() { return CString(); }
+    // The guide's page of the current step (a file name of the guide).
+    virtual CString GetHelpPage() { return "index.html"; }
+    // F1 anywhere in the wizard opens the guide as the Help button does.
+    BOOL PreTranslateMessage(MSG* message) override;
 
     CSelectDlgBase* GetPage(int number) const;
     CWizardDlgBase* GetBar(int number) const;

@@ -24,6 +24,8 @@
 #include "search/wizard/SplashWindow.h"
 #include "search/wizard/WizardBars.h"
 
+#include <iterator>
+
 using vako::ui::ShowMessageBox;
 
 using namespace ruko;
@@ -311,13 +313,14 @@ UINT CRukoSDlg::GetAboutMenuTextId() { return IDS_ABOUT_MENU; }
 UINT CRukoSDlg::GetTitleTextId() { return IDS_PRODUCT; }
 UINT CRukoSDlg::GetSubtitleTextId() { return IDS_SUBJECT; }
 
-CString CRukoSDlg::GetHelpPath()
+CString CRukoSDlg::GetHelpPage()
 {
-    // The library's file with the help ending "chm" in place of its own.
-    CPathManager* paths = CPathManager::Existing();
-    if (!paths)
-        return CString();
-    CString library = paths->GetLibraryFile();
-    const int dot = library.ReverseFind('.');
-    return dot < 0 ? library + ".chm" : library.Left(dot) + ".chm";
+    // Pages in order: textbook, conditions, formats and counts (simple
+    // mode), output, formats and sub-questions (detailed mode).
+    static const char* const kPages[] = {"wizard-textbook.html", "wizard-conditions.html", "wizard-simple.html",
+        "wizard-simple.html", "wizard-output.html", "wizard-detailed.html", "wizard-detailed.html"};
+    const int page = GetCurrentPage();
+    if (IsResearch() && page != 4)
+        return "research.html";
+    return page >= 0 && page < int(std::size(kPages)) ? kPages[page] : "index.html";
 }

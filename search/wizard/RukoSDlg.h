@@ -50,7 +50,7 @@ public:
     UINT GetAboutMenuTextId() override;
     UINT GetTitleTextId() override;
     UINT GetSubtitleTextId() override;
-    CString GetHelpPath() override;
+    CString GetHelpPage() override;
     BOOL OnInitDialog() override;
 
     // The finish: the output kind and the keep-open choice of the output
@@ -83,6 +83,9 @@ public:
     // A preview print from the preview dialog's storage, shown in the
     // preview dialog.
     virtual void ShowPreview();
+    // The preview's heading (見出し): the names of the previewed main
+    // questions' formats.
+    virtual CString PreviewHeading();
     // The preview dialog made with the pages; its storage is the one
     // preview prints are made from.
     CMDlgPreview* GetPreviewDialog() const { return m_preview.get(); }

@@ -3,6 +3,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
+#include "search/MdbController.h"
 #include "search/RandomSelection.h"
 #include "search/SQLStatementProcessor.h"
 #include "search/WizardDataStorage.h"
@@ -111,7 +112,40 @@ void CRukoSDlg::ShowPreview()
     CString path;
     if (GeneratePrintData(path, TRUE, FALSE)) {
         m_preview->SetPrintPath(path);
+        m_preview->SetContentText(PreviewHeading());
         m_preview->DoModal();
     }
     DeleteTempFiles();
+}
+
+namespace {
+
+// A format's name in the bank; empty for a format the bank does not hold.
+CString FormatName(int format)
+{
+    CMdbController* db = CMdbController::Existing();
+    _RecordsetPtr rs;
+    CString sql;
+    sql.Format("SELECT M25MSYUNM FROM Q_M25_DAIMON WHERE M25MSYU=%d", format);
+    if (!db || !db->OpenRecordset(rs, sql, 0, 0, 1) || rs->GetRecordCount() == 0)
+        return CString();
+    return CString(rs->GetCollect("M25MSYUNM").ToAnsi());
+}
+
+} // namespace
+
+CString CRukoSDlg::PreviewHeading()
+{
+    // The formats of the previewed main questions, in their order.
+    CString heading;
+    auto* storage = m_preview ? dynamic_cast<CWDSContainerTypeBase*>(m_preview->GetStorage()) : nullptr;
+    for (auto* record : storage ? storage->GetSelected() : WdsRecordList()) {
+        auto* question = dynamic_cast<WDS_DATA_SELECTQUESTION*>(record);
+        if (!question || question->sequence != 0)
+            continue;
+        const CString name = FormatName(question->format);
+        if (!name.IsEmpty())
+            heading += (heading.IsEmpty() ? "" : "、") + name;
+    }
+    return heading;
 }

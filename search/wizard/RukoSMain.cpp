@@ -163,11 +163,16 @@ int RunSearchProc(const void* input, SEARCH_PROC_OUTPUT* output, int mode)
         return 0;
     running = true;
     vako::ui::CResourceScope scope(ruko::RukoResourceModule());
+    // The boxes the library shows carry the product's name, also those
+    // shown without a caption of their own; the caller's come back after.
+    const std::string callersCaption = vako::ui::AfxMessageBoxCaption();
+    vako::ui::SetAfxMessageBoxCaption(vako::ui::LoadResourceString(ruko::IDS_PRODUCT).str());
     int result = 0;
     {
         CRukoSMain main;
         result = main.Run(input, output, mode);
     }
+    vako::ui::SetAfxMessageBoxCaption(callersCaption);
     running = false;
     return result;
 }

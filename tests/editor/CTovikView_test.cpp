@@ -220,7 +220,7 @@ TEST_F(TovikView, PagesLieOnTheDeskOneBelowTheOther)
 
     const SIZE page = Root().GetPageSize();
     std::vector<RECT> white;
-    for (const RecordedCall& call : backend->CallsOf("FillRect")) {
+    for (const RecordedDrawCall& call : backend->CallsOf("FillRect")) {
         if (call.brush.lbColor == RGB(255, 255, 255) && call.rect.right - call.rect.left > 100)
             white.push_back(call.rect);
     }
@@ -781,7 +781,7 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
         CEditMapper mapper;
         DrawWorksheetPage(Root(), &dc, &mapper, lastPage);
         std::string calls;
-        for (const RecordedCall& call : backend->Calls())
+        for (const RecordedDrawCall& call : backend->Calls())
             calls += call.ToString() + "\n";
         m_view->LayoutDocument();
         return calls;

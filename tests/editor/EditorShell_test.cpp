@@ -2,10 +2,14 @@
 
 #include "editor/CTovikView.h"
 #include "editor/ShellRegistration.h"
+#include "editor/resources/DialogIds.h"
 #include "editor/resources/ResourceIds.h"
 #include "model/CFontDefaults.h"
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CPreviewView.h"
+#include "platform/ui/HelpGuide.h"
+#include "platform/ui/Shell.h"
 
 #include <fstream>
 #include <sstream>
@@ -293,6 +297,32 @@ TEST_F(EditorShell, DesktopRegistrationKeepsAnotherProgramsDefault)
     EXPECT_EQ(list.find("Vako.Document.desktop"), std::string::npos);
 }
 
+// An installation's desktop entry (in a system data folder) that starts
+// this program registers the print files already: a user entry of the same
+// name would hide it (its icon, its menu place, its second file type), so
+// none is written; the default program is still recorded. An installed
+// entry of another program leaves the user's entry to be written.
+TEST_F(EditorShell, AnInstalledEntryOfTheProgramIsNotHidden)
+{
+    const fs::path system = m_home / "system";
+    fs::create_directories(system / "applications");
+    std::ofstream(system / "applications" / kDesktopEntryName)
+        << "[Desktop Entry]\nType=Application\nName=Vako\nExec=\"/usr/lib/vako/vako\" %f\nIcon=vako\n";
+    ShellRegistrationPaths paths{(m_home / "data").string(), (m_home / "config").string(),
+                                 {(m_home / "elsewhere").string(), system.string()}};
+    const fs::path userEntry = m_home / "data" / "applications" / kDesktopEntryName;
+
+    ASSERT_TRUE(RegisterPrintPackageType(paths, "/usr/lib/vako/vako", "Vako"));
+    EXPECT_FALSE(fs::exists(userEntry));
+    EXPECT_FALSE(fs::exists(m_home / "data" / "mime" / "packages" / "vako-print-package.xml"));
+    EXPECT_NE(ReadText(m_home / "config" / "mimeapps.list")
+                  .find("application/x-vako-print-package=Vako.Document.desktop;"),
+              std::string::npos);
+
+    ASSERT_TRUE(RegisterPrintPackageType(paths, "/home/teacher/build/vako", "Vako"));
+    EXPECT_NE(ReadText(userEntry).find("Exec=\"/home/teacher/build/vako\" %f\n"), std::string::npos);
+}
+
 TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
 {
     // The worksheet with the side files it names; a file it does not name
@@ -319,6 +349,60 @@ TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
     EXPECT_FALSE(Start({"-k1", bad}));
     EXPECT_TRUE(fs::exists(bad));
     EXPECT_NE(std::find(Messages().begin(), Messages().end(), "ファイルの読込に失敗しました。"), Messages().end());
+}
+
+TEST_F(EditorShell, TemporaryOpenRemovesTheWizardsFolderItEmptied)
+{
+    // The wizard hands a print over alone in a folder of its own; a folder
+    // of another name, or one that still holds a file, stays.
+    struct Case {
+        std::string folder;
+        bool withOtherFile;
+        bool removed;
+    };
+    for (const Case& test : {Case{"qvpAb12Cd", false, true}, Case{"qvpEf34Gh", true, false},
+             Case{"prints", false, false}}) {
+        SCOPED_TRACE(test.folder);
+        fs::create_directories(m_home / test.folder);
+        const std::string print = CopyFixture("editor.qvp", test.folder + "/qvp123456.tmp");
+        for (const char* side : {"editor-01.png", "editor-02.bin"})
+            CopyFixture(side, test.folder + "/" + side);
+        if (test.withOtherFile)
+            CopyFixture("1234-0-01.png", test.folder + "/1234-0-01.png");
+        ASSERT_TRUE(Start({"-k1", print}));
+        EXPECT_FALSE(fs::exists(print));
+        EXPECT_EQ(fs::exists(m_home / test.folder), !test.removed);
+    }
+}
+
+// The Help menu and F1 open the guide's editor page, F1 in a dialog the
+// dialog's section, which the guide holds.
+TEST_F(EditorShell, HelpOpensTheGuideAtTheEditorsPageOrTheDialogsSection)
+{
+    std::vector<std::string> asked;
+    vako::ui::SetAddressOpener([&](const std::string& address) {
+        asked.push_back(address);
+        return true;
+    });
+    ASSERT_TRUE(Start({}));
+    m_boxes.Clear();  // the start-up notices
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_TOPICS, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_INDEX, 0);
+    CDialog zoom(IDD_ZOOM);
+    ASSERT_TRUE(zoom.Create(IDD_ZOOM, nullptr));
+    MSG f1{&zoom, WM_KEYDOWN, VK_F1, 0};
+    EXPECT_TRUE(zoom.PreTranslateMessage(&f1));
+    zoom.DestroyWindow();
+    vako::ui::SetAddressOpener(nullptr);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked[0].ends_with("/share/vako/help/editor.html")) << asked[0];
+    EXPECT_TRUE(asked[1].ends_with("/share/vako/help/index.html")) << asked[1];
+    EXPECT_TRUE(asked[2].ends_with("/share/vako/help/editor-dialogs.html#dialog-351")) << asked[2];
+    std::ifstream dialogs(vako::ui::HelpFolder() + "/editor-dialogs.html");
+    std::stringstream text;
+    text << dialogs.rdbuf();
+    EXPECT_NE(text.str().find("id=\"dialog-351\""), std::string::npos);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(EditorShell, ConversionsEndWithTheirExitCodes)

@@ -202,8 +202,48 @@ TEST_F(Research, VersionTwoTakesTheReturnedWorksheet)
     EXPECT_EQ(QuestionTexts().size(), 1u);
     EXPECT_FALSE(fs::exists(result));
     EXPECT_TRUE(Document()->IsModified());
-    // A merge cannot be undone.
-    EXPECT_EQ(Document()->GetUndoHistory().GetCount(), 0);
+}
+
+TEST_F(Research, VersionTwoMergeIsOneUndoStep)
+{
+    StartWith(20);
+    // An edit before the re-search stays undoable after it.
+    auto* edit = new CEditUndoRecord;
+    edit->AddValueChange(UndoId::Color, Root()->GetEditChild(0), 0, 1);
+    ASSERT_TRUE(Document()->GetUndoHistory().PushUndoRecord(edit));
+    SetVerticalWriting(TRUE);
+    ReturnFile(CopyFixture("minimal.qvp", "returned.qvp"));
+    CEditPrint* old = Root();
+    // The paragraphs themselves come back (the command numbers the
+    // teacher's own questions before it sends them).
+    auto children = [this] {
+        std::vector<CQVXMLNode*> nodes;
+        for (int i = 0; i < Root()->GetChildCount(); ++i)
+            nodes.push_back(Root()->GetChildAt(i));
+        return nodes;
+    };
+    const auto childrenBefore = children();
+    View()->OnResearch();
+    CEditPrint* merged = Root();
+    ASSERT_NE(merged, old);
+    ASSERT_EQ(QuestionTexts().size(), 1u);
+    EXPECT_FALSE(IsVerticalWriting());
+    EXPECT_EQ(Document()->GetUndoHistory().GetCount(), 2);
+
+    Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(Root(), old);
+    EXPECT_EQ(children(), childrenBefore);
+    EXPECT_TRUE(IsVerticalWriting());
+    EXPECT_TRUE(HasSearchProgId());
+    Frame()->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
+    EXPECT_EQ(Root(), merged);
+    EXPECT_FALSE(IsVerticalWriting());
+    // Back before the merge, and on to the edit before it.
+    Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(Root(), old);
+    EXPECT_EQ(Document()->GetUndoHistory().GetUndoIndex(), 2);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Research, VersionOneKeepsTheOldWorksheetAndAddsTheNewQuestions)

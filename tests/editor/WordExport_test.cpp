@@ -14,6 +14,9 @@
 #include "platform/ui/CFileDialog.h"
 #include "printfile/CFileInUseDlg.h"
 
+#include <fstream>
+#include <string>
+
 namespace editor_test {
 
 // Stands between the program and a real server and makes one member fail
@@ -240,6 +243,34 @@ TEST_F(WordExport, FileInUseOffersRetryRenameAndCancel)
     Document()->OnSaveWord();
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルが使用中です。");
+}
+
+TEST_F(WordExport, ADocumentLibreOfficeHoldsIsInUse)
+{
+    StartEditor();
+    // LibreOffice's lock file beside the document: the file itself can be
+    // written, but the program holding it would save over the export.
+    std::ofstream(m_home / "held.docx") << "old";
+    std::ofstream(m_home / ".~lock.held.docx#") << ",user,host,01.01.2026 09:00,user;";
+    vako::ui::CScriptedFileDialog files;
+    files.QueueAnswer(Path("held.docx"));
+    m_boxes.QueueAnswer(CFileInUseDlg::kRetry);
+    m_boxes.QueueAnswer(CFileInUseDlg::kCancel);
+    Document()->OnSaveWord();
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルが使用中です。");
+    // Nothing was written over it.
+    std::ifstream held(m_home / "held.docx");
+    std::string text;
+    std::getline(held, text);
+    EXPECT_EQ(text, "old");
+    // Closed in LibreOffice (the lock file gone), the export goes ahead.
+    fs::remove(m_home / ".~lock.held.docx#");
+    m_boxes.Clear();
+    files.QueueAnswer(Path("held.docx"));
+    Document()->OnSaveWord();
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_GT(fs::file_size(m_home / "held.docx"), 3u);
 }
 
 TEST_F(WordExport, TwoColumnsWithANameBoxWarnFirstAndStillExport)

@@ -109,7 +109,7 @@ TEST_F(BigOperators, SumWithLimitsToTheRight)
     const auto calls = device.Draw(*sum);
     ASSERT_FALSE(calls.empty());
     bool signDrawn = false;
-    for (const RecordedCall& call : calls) {
+    for (const RecordedDrawCall& call : calls) {
         if (call.op == "TextOut" && call.text == u"\u03a3") {
             signDrawn = true;
             EXPECT_EQ(call.points.at(0).x, x - g.m_nTrim);

@@ -16,10 +16,10 @@ using namespace formula_test;
 
 namespace {
 
-std::vector<RecordedCall> Lines(const std::vector<RecordedCall>& calls)
+std::vector<RecordedDrawCall> Lines(const std::vector<RecordedDrawCall>& calls)
 {
-    std::vector<RecordedCall> lines;
-    for (const RecordedCall& call : calls) {
+    std::vector<RecordedDrawCall> lines;
+    for (const RecordedDrawCall& call : calls) {
         if (call.op == "Line")
             lines.push_back(call);
     }
@@ -27,10 +27,10 @@ std::vector<RecordedCall> Lines(const std::vector<RecordedCall>& calls)
 }
 
 // Green marker rectangles among the calls.
-int MarkerCount(const std::vector<RecordedCall>& calls)
+int MarkerCount(const std::vector<RecordedDrawCall>& calls)
 {
     int n = 0;
-    for (const RecordedCall& call : calls) {
+    for (const RecordedDrawCall& call : calls) {
         if (call.op == "Rectangle" && call.brush.lbColor == CEditMathContainer::kMarkerColor)
             ++n;
     }
@@ -52,7 +52,7 @@ TEST(FormulaRoot, OperatorCellIsWiderAndItsGlyphCentred)
     EXPECT_EQ(math->ArgumentLine(0)->m_nMaxFontHeight, 371);
     const auto calls = device.Draw(*math);
     std::vector<LONG> xs;
-    for (const RecordedCall& call : calls) {
+    for (const RecordedDrawCall& call : calls) {
         if (call.op == "TextOut")
             xs.push_back(call.points.at(0).x);
     }

@@ -71,10 +71,10 @@ inline void Load(CObject& object, const std::vector<BYTE>& bytes)
 }
 
 // The number of recorded calls of op.
-inline int Count(const std::vector<RecordedCall>& calls, const std::string& op)
+inline int Count(const std::vector<RecordedDrawCall>& calls, const std::string& op)
 {
     int n = 0;
-    for (const RecordedCall& call : calls)
+    for (const RecordedDrawCall& call : calls)
         n += call.op == op ? 1 : 0;
     return n;
 }

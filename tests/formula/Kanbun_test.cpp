@@ -326,8 +326,8 @@ TEST(Kanbun, BlockStartingANumberedRunDrawsItsLabelAThirdDown)
     const CStringW label = KasenRenbanLabelText(*block);
     ASSERT_FALSE(label.IsEmpty());
     auto labels = [&] {
-        std::vector<RecordedCall> found;
-        for (const RecordedCall& call : device.Draw(*block))
+        std::vector<RecordedDrawCall> found;
+        for (const RecordedDrawCall& call : device.Draw(*block))
             if (call.op == "TextOut" && call.text == label.View())
                 found.push_back(call);
         return found;
@@ -336,7 +336,7 @@ TEST(Kanbun, BlockStartingANumberedRunDrawsItsLabelAThirdDown)
     labels();
     const UINT align = device.device.dc->GetTextAlign(); // as the parts leave it
     block->m_nEditReserved = CEditSentence::kRunStart;
-    std::vector<RecordedCall> drawn = labels();
+    std::vector<RecordedDrawCall> drawn = labels();
     ASSERT_EQ(drawn.size(), 1u);
     const RECT& box = block->m_rcBox;
     const POINT at{box.left, box.top + (box.bottom - box.top) / 3};

@@ -88,7 +88,7 @@ TEST(Prescripts, CombinationNotation)
     int side = 0;
     EXPECT_EQ(comb->HitTest(comb->m_letter.m_rcHit.left + 20, comb->m_letter.m_rcHit.top + 5, side), nullptr);
     int texts = 0;
-    for (const RecordedCall& call : device.Draw(*comb))
+    for (const RecordedDrawCall& call : device.Draw(*comb))
         texts += call.op == "TextOut" ? 1 : 0;
     EXPECT_EQ(texts, 3);
 

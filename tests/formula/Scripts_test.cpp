@@ -193,7 +193,7 @@ TEST(Scripts, EmptyScriptsShowMarkersOnScreenOnly)
         auto math = MakeFormula(sub);
         Lay(device, *math, 0, 0);
         int markers = 0;
-        for (const RecordedCall& call : device.Draw(*sub))
+        for (const RecordedDrawCall& call : device.Draw(*sub))
             markers += call.op == "Rectangle" ? 1 : 0;
         EXPECT_EQ(markers, printing ? 0 : 1) << printing;
     }

@@ -13,7 +13,7 @@ namespace {
 
 struct StrokeDevice {
     StrokeDevice() { dc.dc->SelectObject(&callerPen); }
-    std::vector<RecordedCall> Calls(const std::string& op) const { return dc.backend->CallsOf(op); }
+    std::vector<RecordedDrawCall> Calls(const std::string& op) const { return dc.backend->CallsOf(op); }
     edit_test::RecordingDC dc;
     CPen callerPen{PS_SOLID, 3, 0x123456};
 };

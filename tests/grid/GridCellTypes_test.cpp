@@ -32,10 +32,10 @@ protected:
         recorder->ClearCalls();
         grid.GetCellTypeAt(0, 0)->OnDraw(dc.get(), rect, 0, 0, cell, 0, 0);
     }
-    std::vector<RecordedCall> Texts() const { return recorder->CallsOf("TextOut"); }
+    std::vector<RecordedDrawCall> Texts() const { return recorder->CallsOf("TextOut"); }
     bool HasLine(POINT from, POINT to) const
     {
-        for (const RecordedCall& call : recorder->CallsOf("Line"))
+        for (const RecordedDrawCall& call : recorder->CallsOf("Line"))
             if (call.points[0].x == from.x && call.points[0].y == from.y && call.points[1].x == to.x &&
                 call.points[1].y == to.y)
                 return true;
@@ -67,7 +67,7 @@ TEST_F(GridCellTypes, BorderLinesAreDrawnInwardFromTheEdges)
         for (const auto& [from, to] : c.lines)
             EXPECT_TRUE(HasLine(from, to)) << c.border << " " << from.x << "," << from.y;
         ASSERT_EQ(Texts().size(), 1u);
-        const RecordedCall text = Texts()[0];
+        const RecordedDrawCall text = Texts()[0];
         EXPECT_TRUE(text.state.hasClip);
         EXPECT_EQ(text.state.clip.left, c.inner.left) << c.border;
         EXPECT_EQ(text.state.clip.top, c.inner.top) << c.border;
@@ -180,7 +180,7 @@ TEST_F(GridCellTypes, CheckBoxOfASixteenPixelCell)
     Draw(cell, RECT{0, 0, 75, 16});
     // Inner 74 × 15: a 9-pixel box 18 pixels in, centred: (18, 3)-(27, 12).
     bool whiteBox = false;
-    for (const RecordedCall& fill : recorder->CallsOf("FillRect"))
+    for (const RecordedDrawCall& fill : recorder->CallsOf("FillRect"))
         if (fill.rect.left == 18 && fill.rect.top == 3 && fill.rect.right == 27 && fill.rect.bottom == 12 &&
             fill.brush.lbColor == RGB(255, 255, 255))
             whiteBox = true;
@@ -198,7 +198,7 @@ TEST_F(GridCellTypes, CheckBoxOfASixteenPixelCell)
     // 11 pixels: no box at all.
     cell.SetNumber(1);
     Draw(cell, RECT{0, 0, 75, 11});
-    for (const RecordedCall& fill : recorder->CallsOf("FillRect"))
+    for (const RecordedDrawCall& fill : recorder->CallsOf("FillRect"))
         EXPECT_NE(fill.rect.left, 18);
     EXPECT_EQ(recorder->CallsOf("Line").size(), 2u);
 }

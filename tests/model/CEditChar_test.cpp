@@ -49,7 +49,7 @@ protected:
         node.Place(&place, mapper.IsVertical());
     }
 
-    std::vector<RecordedCall> DrawOn(CEditNode& node, RecordingDC& device)
+    std::vector<RecordedDrawCall> DrawOn(CEditNode& node, RecordingDC& device)
     {
         device.backend->ClearCalls();
         CEditLayoutParams draw;

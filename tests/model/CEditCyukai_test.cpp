@@ -51,7 +51,7 @@ TEST_F(NoteFixture, HiddenNotesKeepTheirSpaceAndDrawNothing)
 {
     auto shown = device.Draw(note);
     int red = 0;
-    for (const RecordedCall& call : shown)
+    for (const RecordedDrawCall& call : shown)
         red += call.op == "TextOut" && call.state.textColor == 0x0000FF ? 1 : 0;
     EXPECT_EQ(red, 5);
     SetNoteDisplay(FALSE);

@@ -600,6 +600,12 @@ TEST(FindQuestions, CountsAndFindsOnlyQuestionParagraphs)
     EXPECT_EQ(root.CountSubQuestions(1), 1);
     EXPECT_EQ(root.CountSubQuestions(2), 0);
     EXPECT_EQ(root.CountSubQuestions(5), 0);
+    // The counts of every main question from one walk are the same.
+    const std::vector<int> counts = root.CountSubQuestionsOfEach(5);
+    ASSERT_EQ(counts.size(), 6u);
+    EXPECT_EQ(counts[0], 0);
+    for (LONG mainNo = 1; mainNo <= 5; ++mainNo)
+        EXPECT_EQ(counts[static_cast<size_t>(mainNo)], root.CountSubQuestions(mainNo)) << mainNo;
     EXPECT_EQ(root.FindMainPart(2, 0), root.GetChildAt(8));
     EXPECT_EQ(root.FindMainPart(2, kA), root.GetChildAt(10));
     EXPECT_EQ(root.FindSubPart(1, 1, kE), root.GetChildAt(7));

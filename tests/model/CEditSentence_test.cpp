@@ -294,7 +294,7 @@ TEST(CEditSentenceIndent, QuestionNumbersShowOnAnswersOnlyWithASeparateSheet)
         EXPECT_EQ(p->GetBox(0)->GetLine(0)->m_nWidth, number->m_nWidth + kHalf);
         auto calls = layout.Draw(*p);
         bool numberDrawn = false;
-        for (const RecordedCall& call : calls)
+        for (const RecordedDrawCall& call : calls)
             numberDrawn |= call.op == "TextOut" && call.text == number->GetText().View();
         EXPECT_EQ(numberDrawn, c.hidden == 0);
     }
@@ -546,8 +546,8 @@ TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
         EXPECT_EQ(p->m_label.m_logFont.lfHeight, -282);
 
         const auto calls = layout.Draw(*p);
-        std::vector<RecordedCall> labels, frames, outlines;
-        for (const RecordedCall& call : calls) {
+        std::vector<RecordedDrawCall> labels, frames, outlines;
+        for (const RecordedDrawCall& call : calls) {
             if (call.op == "TextOut" && call.text == std::u16string(c.label) && *c.label)
                 labels.push_back(call);
             if (call.op == "Rectangle" && call.state.pen.lopnColor == c.color &&
@@ -576,7 +576,7 @@ TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
         printer = printing.backend;
         CEditLayoutParams record;
         p->Draw(printing.dc.get(), &layout.mapper, &record);
-        for (const RecordedCall& call : printer->Calls()) {
+        for (const RecordedDrawCall& call : printer->Calls()) {
             EXPECT_NE(call.op, "Rectangle");
             if (call.op == "TextOut") {
                 EXPECT_TRUE(call.text == u"a") << "only the text is printed";

@@ -226,7 +226,7 @@ TEST_F(TableLayout, EachCellDrawsItsContentAndAFrameSharingEdges)
     const auto calls = layout.Draw(*table);
 
     std::vector<std::string> ops;
-    for (const RecordedCall& call : calls)
+    for (const RecordedDrawCall& call : calls)
         ops.push_back(call.op);
     EXPECT_EQ(ops, (std::vector<std::string>{"TextOut", "Rectangle", "TextOut", "Rectangle", "TextOut", "Rectangle",
                                              "TextOut", "Rectangle"}));

@@ -64,7 +64,7 @@ TEST(PaintDib, EqualSizesDrawUnscaledFromTheRowsCountedFromTheTop)
     const CRect dest(10, 20, 12, 21), source(0, 1, 2, 2); // the middle row
     EXPECT_EQ(PaintDib(&r.dc, &dest, dib, &source, nullptr), 3);
     EXPECT_EQ(r.dc.GetStretchBltMode(), COLORONCOLOR);
-    const RecordedCall& call = r.Log().Calls().at(0);
+    const RecordedDrawCall& call = r.Log().Calls().at(0);
     EXPECT_EQ(CRect(call.rect), dest);
     EXPECT_EQ(call.image.At(call.source.left, call.source.top), 0xFF00FF00u);
     GlobalFree(dib);
@@ -83,7 +83,7 @@ TEST(PaintDib, DifferentSizesStretchAndThePaletteIsSelectedForTheCall)
 
     const CRect dest(0, 0, 20, 10), source(0, 0, 2, 1);
     EXPECT_EQ(PaintDib(&r.dc, &dest, dib, &source, palette), 1);
-    const RecordedCall& call = r.Log().Calls().at(0);
+    const RecordedDrawCall& call = r.Log().Calls().at(0);
     EXPECT_EQ(call.op, "DrawImage");
     EXPECT_EQ(CRect(call.rect), dest);
     EXPECT_EQ(call.image.pixels, (std::vector<std::uint32_t>{0xFF0000FF, 0xFFFF0000}));
@@ -109,7 +109,7 @@ TEST(PaintDib, BitFieldMasksAndTopDownRowsDrawRight)
     EXPECT_EQ(GetDibSize(topDown), CSize(0, 0)) << "a negative height";
     EXPECT_EQ(GetDibHeight(topDown), -2);
     EXPECT_GT(PaintDib(&r.dc, &one, topDown, &one, nullptr), 0);
-    const RecordedCall& call = r.Log().Calls().at(1);
+    const RecordedDrawCall& call = r.Log().Calls().at(1);
     EXPECT_EQ(call.image.At(call.source.left, call.source.top), 0xFF0000FFu);
     GlobalFree(masked);
     GlobalFree(topDown);

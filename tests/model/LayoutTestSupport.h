@@ -110,7 +110,7 @@ struct LayoutDevice {
         Place(node, x, y);
     }
 
-    std::vector<RecordedCall> Draw(CEditNode& node, CEditLayoutParams* record = nullptr)
+    std::vector<RecordedDrawCall> Draw(CEditNode& node, CEditLayoutParams* record = nullptr)
     {
         device.backend->ClearCalls();
         CEditLayoutParams fresh;
@@ -118,7 +118,7 @@ struct LayoutDevice {
         return device.backend->Calls();
     }
 
-    std::vector<RecordedCall> CallsOf(const std::string& op) const { return device.backend->CallsOf(op); }
+    std::vector<RecordedDrawCall> CallsOf(const std::string& op) const { return device.backend->CallsOf(op); }
 
     edit_test::RecordingDC device;
     CEditMapper mapper;

@@ -152,10 +152,10 @@ std::u16string Repeat(std::u16string_view piece, int times)
 }
 
 // The texts of the TextOut calls, joined.
-std::u16string DrawnText(const std::vector<RecordedCall>& calls)
+std::u16string DrawnText(const std::vector<RecordedDrawCall>& calls)
 {
     std::u16string text;
-    for (const RecordedCall& call : calls) {
+    for (const RecordedDrawCall& call : calls) {
         if (call.op == "TextOut")
             text += call.text;
     }
@@ -212,7 +212,7 @@ TEST_F(FlowTest, PagesDrawnOneByOneShowEveryCharacterOnceWithinThePage)
         RecordingDCBackend* backend = owned.get();
         CDC printer(std::move(owned), TRUE);
         DrawWorksheetPage(root, &printer, &mapper, page);
-        for (const RecordedCall& call : backend->CallsOf("TextOut")) {
+        for (const RecordedDrawCall& call : backend->CallsOf("TextOut")) {
             ASSERT_FALSE(call.points.empty());
             EXPECT_GE(call.points[0].x, 0);
             EXPECT_LE(call.points[0].x, root.m_nPageWidth);

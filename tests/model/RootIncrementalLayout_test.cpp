@@ -114,7 +114,7 @@ struct Worksheet : RootLayout {
             device.backend->ClearCalls();
             DrawWorksheetPage(root, device.dc.get(), &mapper, page);
             std::string calls;
-            for (const RecordedCall& call : device.backend->Calls())
+            for (const RecordedDrawCall& call : device.backend->Calls())
                 calls += call.ToString() + "\n";
             pages.push_back(calls);
         }

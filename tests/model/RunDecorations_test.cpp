@@ -34,7 +34,7 @@ protected:
         return container;
     }
 
-    std::vector<RecordedCall> Lines()
+    std::vector<RecordedDrawCall> Lines()
     {
         layout.Draw(container);
         return layout.CallsOf("Line");
@@ -273,10 +273,10 @@ std::function<void(CEditNode&)> Numbered(LONG style)
     };
 }
 
-std::vector<std::u16string> Texts(const std::vector<RecordedCall>& calls)
+std::vector<std::u16string> Texts(const std::vector<RecordedDrawCall>& calls)
 {
     std::vector<std::u16string> texts;
-    for (const RecordedCall& c : calls)
+    for (const RecordedDrawCall& c : calls)
         texts.push_back(c.text);
     return texts;
 }

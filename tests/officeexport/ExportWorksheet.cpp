@@ -22,6 +22,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -117,6 +118,31 @@ void BuildExportWorksheet(CEditPrint& root)
     AddParagraph(root, u"Second page text");
 }
 
+void BuildTwoPageWorksheet(CEditPrint& root)
+{
+    AddParagraph(root, u"a");
+    auto* pageBreak = new CEditKaiPage;
+    pageBreak->InitContent();
+    root.AppendChild(pageBreak);
+    AddParagraph(root, u"b");
+    LayOutExportWorksheet(root);
+}
+
+std::vector<BYTE> MakeGreyDib(int width, int height, BYTE grey)
+{
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    std::vector<BYTE> dib(40 + stride * static_cast<size_t>(height), grey);
+    std::fill(dib.begin(), dib.begin() + 40, 0);
+    dib[0] = 40;
+    dib[4] = static_cast<BYTE>(width);
+    dib[5] = static_cast<BYTE>(width >> 8);
+    dib[8] = static_cast<BYTE>(height);
+    dib[9] = static_cast<BYTE>(height >> 8);
+    dib[12] = 1;
+    dib[14] = 24;
+    return dib;
+}
+
 bool ShellCommand(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 std::string ReadWholeFile(const std::string& path)
@@ -141,6 +167,8 @@ void LayOutExportWorksheet(CEditPrint& root)
     ReleaseDC(nullptr, screen);
     CEditMapper mapper;
     mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
+    // In the writing direction of the worksheet read last, as the view does.
+    mapper.SetVertical(IsVerticalWriting());
     LayoutWorksheet(root, &dc, &mapper);
 }
 

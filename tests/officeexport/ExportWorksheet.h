@@ -3,12 +3,20 @@
 // second page; and the shell helpers the checks use.
 #pragma once
 
+#include "platform/WinTypes.h"
+
 #include <string>
+#include <vector>
 
 class CEditPrint;
 
 void BuildExportWorksheet(CEditPrint& root);
-// Lays the worksheet out on the screen's device at 96 dots per inch.
+// Two pages laid out: the paragraph "a", a manual page break, "b".
+void BuildTwoPageWorksheet(CEditPrint& root);
+// A packed 24-bit bitmap of one grey, rows padded to four bytes.
+std::vector<BYTE> MakeGreyDib(int width, int height, BYTE grey);
+// Lays the worksheet out on the screen's device at 96 dots per inch, in
+// the program's writing direction.
 void LayOutExportWorksheet(CEditPrint& root);
 bool ShellCommand(const std::string& command);
 std::string ReadWholeFile(const std::string& path);

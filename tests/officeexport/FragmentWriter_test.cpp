@@ -233,6 +233,35 @@ TEST_F(FragmentWriterTest, PictureSourcesNameTheirPathInTheFragment)
     EXPECT_EQ(Attr(document, u"(//fo:external-graphic)[2]", u"src"), u"{cyukai[1]/img[2]/@src}");
 }
 
+TEST_F(FragmentWriterTest, BytesBelowBlankAreCarriedOrRefused)
+{
+    // Tab, line feed and carriage return read back as they were; any other
+    // control byte in a picture's source or a face name has no XML form:
+    // the fragment is refused and no file is left.
+    struct Case {
+        const char* source;
+        const char* face;
+        bool written;
+    } cases[] = {
+        {"a\tb.png", "Face\tName", true}, {"a\nb\r.png", "Face", true},
+        {"a\x01.png", "Face", false},     {"a.png", "Fa\x1f" "ce", false},
+        {"a.png", "\x0b", false},
+    };
+    for (const Case& c : cases) {
+        ::unlink(m_path.c_str());
+        CFoBlockContainer container;
+        container.AppendChild(Block({Picture(c.source), TextRun(u"t", c.face)}));
+        EXPECT_EQ(CFragmentWriter::WriteKuntenFragment(container, m_path), c.written ? TRUE : FALSE) << c.source;
+        if (!c.written) {
+            EXPECT_NE(access(m_path.c_str(), F_OK), 0) << c.source;
+            continue;
+        }
+        const IXMLDOMDocumentPtr document = Load();
+        EXPECT_EQ(Attr(document, u"//img", u"src"), Utf8ToUtf16(c.source));
+        EXPECT_EQ(Attr(document, u"//fo:inline", u"font-family"), Utf8ToUtf16(c.face));
+    }
+}
+
 TEST_F(FragmentWriterTest, AFailedWriteLeavesNoFile)
 {
     // A table without its body is malformed.

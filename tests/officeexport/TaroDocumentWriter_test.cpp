@@ -138,9 +138,10 @@ TEST(TaroFormats, PictureZoomIsComputedOnOneBaseAndGuarded)
     struct Zoom {
         LONG display, pixels, percent;
     };
-    // 96 px at 5080 (two inches): 200 %; narrow pictures no longer divide
-    // by zero; empty sizes give no zoom; huge ratios are clamped.
-    const Zoom zooms[] = {{5080, 96, 200}, {2540, 96, 100}, {5080, 10, 1920 > 1000 ? 1000 : 1920},
+    // 96 px at 5080 (two inches): 200 %; a tiny source shown large keeps
+    // its size past 1000 %; narrow pictures no longer divide by zero; empty
+    // sizes give no zoom.
+    const Zoom zooms[] = {{5080, 96, 200}, {2540, 96, 100}, {5080, 10, 1920},
                           {1270, 50, 96},  {0, 96, 0},      {5080, 0, 0},
                           {1, 100000, 1}};
     for (const Zoom& z : zooms)
@@ -246,7 +247,7 @@ TEST_F(TaroWriterTest, AlignmentIsAppliedWithoutTypingABlank)
                           {2, "Library.FormatRight call ERROR:0x80020004"},
                           {3, ""}};
     for (const Case& c : cases) {
-        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        m_root.DeleteAllChildren();
         CEditSentence* paragraph = Line(new CEditSentence, u"a");
         static_cast<CEditCR*>(paragraph->GetChildAt(1))->m_nTextAlign = c.align;
         m_root.AppendChild(paragraph);
@@ -356,7 +357,7 @@ TEST_F(TaroWriterTest, AOneLineOneCellTableIsSelectedAndGivenTheAttribute)
     auto* table = new CEditTable;
     table->CreateCells(1, 1);
     Line(table->GetCell(0, 0), u"tu");
-    table->GetCell(0, 0)->RemoveChildrenAt(table->GetCell(0, 0)->GetChildCount() - 1, 1);
+    table->GetCell(0, 0)->DeleteChildAt(table->GetCell(0, 0)->GetChildCount() - 1);
     paragraph->AppendChild(table);
     paragraph->AppendChild(new CEditCR);
     m_root.AppendChild(paragraph);
@@ -407,7 +408,7 @@ TEST_F(TaroWriterTest, RubyIsSetOverTheBaseSelectedByPositions)
         bool ruby;
     };
     for (const Case& c : {Case {u"かんじ", true}, Case {u"", false}}) {
-        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        m_root.DeleteAllChildren();
         auto* paragraph = new CEditSentence;
         auto* ruby = new CEditRuby;
         auto* base = Line(new CEditRubyBase, u"漢x字");
@@ -444,19 +445,11 @@ TEST_F(TaroWriterTest, PicturesAreInsertedAsJpegAndZoomedAndTheFileGoes)
     for (const Case& c : {Case {{2}, "Library.Jump call I4:2 I4:4 I4:6"},
                           Case {{2, 3}, "Library.Jump call I4:3 I4:1 I4:1"}}) {
         SCOPED_TRACE(c.jump);
-        m_root.RemoveChildrenAt(0, m_root.GetChildCount());
+        m_root.DeleteAllChildren();
         m_state->longAnswerSequences["GetPage"] = c.pages;
         auto* paragraph = new CEditSentence;
         auto* picture = new CEditGraphic;
-        const int side = 96;
-        const int stride = side * 3;
-        std::vector<BYTE> dib(40 + static_cast<size_t>(stride * side), 0x80);
-        std::fill(dib.begin(), dib.begin() + 40, 0);
-        dib[0] = 40;
-        dib[4] = side;
-        dib[8] = side;
-        dib[12] = 1;
-        dib[14] = 24;
+        const std::vector<BYTE> dib = MakeGreyDib(96, 96, 0x80);
         ASSERT_TRUE(picture->AttachDib(GlobalAllocCopy(dib.data(), dib.size()), 75, 24, nullptr));
         picture->m_nWidth = 5080;
         picture->m_nHeight = 5080;
@@ -515,8 +508,12 @@ TEST_F(TaroWriterTest, KanbunBlocksInOneBoxBecomeOneObjectAndOneReturn)
 
 TEST_F(TaroWriterTest, NameBoxesGoToTheirPagesInOneColumnOnly)
 {
-    m_root.AppendChild(Line(new CEditSentence, u"a"));
+    // Two pages: a flag past the worksheet's last page shows nothing in the
+    // editor and writes nothing.
+    BuildTwoPageWorksheet(m_root);
+    ASSERT_EQ(m_root.GetPageCount(), 2);
     m_root.SetPageNameBoxFlag(2, TRUE);
+    m_root.SetPageNameBoxFlag(5, TRUE);
     EXPECT_EQ(Only(Write(), "Library.Jump"), (Lines {"Library.Jump call I4:2 I4:1 I4:1"}));
     m_root.SetColumns(2, 500);
     EXPECT_TRUE(Only(Write(), "Library.Jump").empty());

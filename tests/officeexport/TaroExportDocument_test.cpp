@@ -70,6 +70,14 @@ TEST_P(TaroExportDocument, LibreOfficeShowsTheWorksheetInOrder)
     EXPECT_NE(content.find("<text:ruby-text>" + AnsiToUtf8("かんじ")), std::string::npos);
     EXPECT_NE(content.find("<table:table "), std::string::npos);
     EXPECT_NE(content.find("fo:break-before=\"page\""), std::string::npos);
+    // The formula is a formula object LibreOffice shows and edits, its
+    // picture standing in for it; the kanbun block stays a picture.
+    EXPECT_NE(content.find("<draw:object xlink:href=\"./Object 1\""), std::string::npos) << content;
+    EXPECT_EQ(content.find("./Object 2"), std::string::npos);
+    const std::string formula = ReadPackageEntry(odt, "Object 1/content.xml");
+    EXPECT_NE(formula.find("<math xmlns=\"http://www.w3.org/1998/Math/MathML\""), std::string::npos) << formula;
+    EXPECT_NE(ReadPackageEntry(odt, "META-INF/manifest.xml").find("application/vnd.oasis.opendocument.formula"),
+              std::string::npos);
 
     if (!ShellCommand("command -v soffice > /dev/null 2>&1"))
         GTEST_SKIP() << "LibreOffice is not installed";

@@ -5,12 +5,16 @@
 #include "officeexport/TaroAutomation.h"
 #include "officeexport/servers/taro/TaroServer.h"
 #include "platform/CodePage.h"
+#include "platform/PictureCodec.h"
 #include "platform/TempFiles.h"
+#include "platform/qt/QtPictureCodec.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,7 +79,9 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
     };
     const Case cases[] = {
         {1, u"A4 単票・縦方向", "fo:page-width=\"210.000mm\" fo:page-height=\"297.000mm\"", "lr-tb"},
-        {2, u"A4 単票・横方向", "fo:page-width=\"210.000mm\" fo:page-height=\"297.000mm\"", "tb-rl"},
+        // A vertical worksheet's page lies as its name says, as the editor
+        // shows it.
+        {2, u"A4 単票・横方向", "fo:page-width=\"297.000mm\" fo:page-height=\"210.000mm\"", "tb-rl"},
         {1, u"B5 単票・横方向", "fo:page-width=\"257.000mm\" fo:page-height=\"182.000mm\"", "lr-tb"},
     };
     for (const Case& c : cases) {
@@ -90,7 +96,30 @@ TEST_F(TaroServerTest, PageStyleVerticalWritingAndPaperReachTheDocument)
         EXPECT_NE(styles.find("fo:margin-top=\"15mm\" fo:margin-bottom=\"16mm\" fo:margin-left=\"17mm\""),
                   std::string::npos);
         EXPECT_NE(styles.find("fo:column-count=\"2\""), std::string::npos);
+        // Japanese text is marked Japanese, in the Asian slot.
+        EXPECT_NE(styles.find("style:language-asian=\"ja\" style:country-asian=\"JP\""), std::string::npos)
+            << styles;
     }
+}
+
+TEST_F(TaroServerTest, TheDocumentStyleGivesFontsAndPageNumbers)
+{
+    m_library.DocumentStyleFont(VariantString(u"ＭＳ ゴシック"), VariantString(u"標準"), VariantString(u"Arial"),
+                                VariantString(u"標準"), L(11), VariantDouble(12), L(3), L(100), L(100));
+    m_library.DocumentStyleMargin(L(20), L(20), L(20), L(20), L(1));
+    m_library.DocumentStylePage(L(0), L(0), L(1), VariantString(u"- ? -"), L(0), L(0), L(1), kMissing, kMissing,
+                                kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing,
+                                kMissing);
+    m_library.SetDocumentStyle();
+    m_library.Insert(VariantString(u"a"));
+    const std::string styles = ReadPackageEntry(Save("style.odt"), "styles.xml");
+    EXPECT_NE(styles.find(AnsiToUtf8("style:font-family-asian=\"'ＭＳ ゴシック'\"")), std::string::npos) << styles;
+    EXPECT_NE(styles.find("fo:font-family=\"'Arial'\""), std::string::npos);
+    EXPECT_NE(styles.find("fo:font-size=\"12.000pt\""), std::string::npos);
+    // "- ? -" with the page's number in the footer, in the bottom margin.
+    EXPECT_NE(styles.find("- <text:page-number text:select-page=\"current\"/> -"), std::string::npos) << styles;
+    EXPECT_NE(styles.find("fo:margin-bottom=\"10.000mm\""), std::string::npos);
+    EXPECT_NE(styles.find("fo:min-height=\"10.000mm\""), std::string::npos);
 }
 
 TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)
@@ -194,11 +223,61 @@ TEST_F(TaroServerTest, RuledBoxesBecomeATableWithTheTextTypedInThem)
     EXPECT_NE(after, std::string::npos);
 }
 
-TEST_F(TaroServerTest, AFailedSaveIsReportedAndLeavesNothing)
+TEST_F(TaroServerTest, AFailedSaveIsReportedWithItsReason)
 {
     m_library.Insert(VariantString(u"a"));
     const std::string path = m_folder.FileUtf8("missing/out.odt");
-    EXPECT_THROW(m_library.SaveDocument(VariantString(Utf8ToUtf16(path))), COleDispatchException);
+    try {
+        m_library.SaveDocument(VariantString(Utf8ToUtf16(path)));
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const COleDispatchException& e) {
+        // The reason follows the message, as the Word server gives it.
+        const std::string description = AnsiToUtf8(e.m_strDescription.str());
+        EXPECT_EQ(description.rfind(AnsiToUtf8("文書を保存できません。("), 0), 0u) << description;
+        EXPECT_NE(description.find(path), std::string::npos) << description;
+    }
+}
+
+TEST_F(TaroServerTest, DecorationCodesAreDrawnAsTheirLines)
+{
+    // The writer's codes: 4 the editor's dotted and dashed lines, 8
+    // dot-dash, 10 dot-dot-dash, 12 wave; odd codes above 1 are heavy.
+    struct Code {
+        LONG code;
+        const char* style;
+        const char* width;
+    };
+    const Code codes[] = {{1, "solid", "auto"},        {2, "solid", "bold"},         {4, "dash", "auto"},
+                          {5, "dash", "bold"},         {8, "dot-dash", "auto"},      {9, "dot-dash", "bold"},
+                          {10, "dot-dot-dash", "auto"}, {11, "dot-dot-dash", "bold"}, {12, "wave", "auto"},
+                          {13, "wave", "bold"}};
+    for (const Code& c : codes) {
+        m_library.NewDocument();
+        m_library.InputDecoration(VariantString(u"R0G0B0"), kMissing, L(c.code), L(0), kMissing, L(0), kMissing);
+        m_library.Insert(VariantString(u"x"));
+        const std::string content = ReadPackageEntry(Save("line.odt"), "content.xml");
+        EXPECT_NE(content.find(std::string("style:text-underline-style=\"") + c.style +
+                               "\" style:text-underline-width=\"" + c.width + "\""),
+                  std::string::npos)
+            << c.code << "\n" << content;
+    }
+}
+
+TEST_F(TaroServerTest, APictureKeepsAZoomPastTenTimes)
+{
+    vako::qt::InstallPictureCodec();
+    // A 4 x 3 pixel source shown 30 x 20 mm: about 1880 and 1670 per cent.
+    const std::vector<BYTE> dib = MakeGreyDib(4, 3, 0x40);
+    const std::string picture = m_folder.FileUtf8("small.png");
+    ASSERT_TRUE(GetPictureCodec().Save(picture, dib.data(), dib.size(), PictureFormat::Png, 24));
+    const LONG frame = Long(m_library.InsertPicture(VariantString(Utf8ToUtf16(picture)), L(0), L(1), L(1), L(3), L(0),
+                                                   L(0), L(1)));
+    ASSERT_EQ(frame, 1);
+    m_library.SelectFrameID(L(frame));
+    m_library.ZoomFrame(L(1889), L(1674), L(0));
+    const std::string content = ReadPackageEntry(Save("zoom.odt"), "content.xml");
+    // 4 px at 96 per inch is 3 pt; 3 px 2.25 pt.
+    EXPECT_NE(content.find("svg:width=\"56.670pt\" svg:height=\"37.665pt\""), std::string::npos) << content;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "model/CEditGraphic.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKaiPage.h"
+#include "ExportWorksheet.h"
 #include "model/CEditPrint.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
@@ -54,6 +55,8 @@ protected:
     {
         SetVerticalWriting(FALSE);
         SetNoteDisplay(TRUE);
+        // Logged object arguments hold the objects, which hold the log.
+        m_state->calls.clear();
     }
 
     // Writes the root and returns the log without property gets; the page
@@ -286,7 +289,7 @@ TEST_F(WordWriterTest, AOneLineOneCellTableIsFramedText)
     auto* table = new CEditTable;
     table->CreateCells(1, 1);
     Line(table->GetCell(0, 0), u"t");
-    table->GetCell(0, 0)->RemoveChildrenAt(table->GetCell(0, 0)->GetChildCount() - 1, 1);
+    table->GetCell(0, 0)->DeleteChildAt(table->GetCell(0, 0)->GetChildCount() - 1);
     paragraph->AppendChild(table);
     paragraph->AppendChild(new CEditCR);
     m_root.AppendChild(paragraph);
@@ -390,13 +393,15 @@ TEST_F(WordWriterTest, PicturesArePastedFromTheProgramAndTheNewShapeIsSized)
     EXPECT_EQ(CAutomationClipboard::GetData(CF_DIB), nullptr);
 }
 
-TEST_F(WordWriterTest, RunsWithoutBackgroundGetNoShading)
+TEST_F(WordWriterTest, RunsWithoutBackgroundSendWhite)
 {
+    // White, index 8, is no background: the server shows a hatch on it and
+    // nothing without one.
     auto* paragraph = Line(new CEditSentence, u"ab");
     static_cast<CEditNode*>(paragraph->GetChildAt(1))->m_crBackground = 0x00FFFF;
     m_root.AppendChild(paragraph);
     EXPECT_EQ(Only(Write(), "Shading.BackgroundPatternColorIndex"),
-              (std::vector<std::string>{"Shading.BackgroundPatternColorIndex put I4:0",
+              (std::vector<std::string>{"Shading.BackgroundPatternColorIndex put I4:8",
                                         "Shading.BackgroundPatternColorIndex put I4:7"}));
 }
 
@@ -417,8 +422,12 @@ TEST_F(WordWriterTest, AFormulaWithoutLayoutIsSkippedAndCounted)
 
 TEST_F(WordWriterTest, NameBoxesGoToTheirPagesInOneColumnOnly)
 {
-    m_root.AppendChild(Line(new CEditSentence, u"a"));
+    // Two pages: a flag past the worksheet's last page shows nothing in the
+    // editor and writes nothing.
+    BuildTwoPageWorksheet(m_root);
+    ASSERT_EQ(m_root.GetPageCount(), 2);
     m_root.SetPageNameBoxFlag(2, TRUE);
+    m_root.SetPageNameBoxFlag(5, TRUE);
     EXPECT_EQ(Only(Write(), "Selection.GoTo"),
               (std::vector<std::string>{"Selection.GoTo call I4:1 I4:2 ERROR:0x80020004 I4:2"}));
     m_state->calls.clear();

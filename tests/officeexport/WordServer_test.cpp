@@ -107,8 +107,11 @@ TEST_F(WordServerTest, PageSetupBecomesTheSection)
     const IXMLDOMDocumentPtr document = Save();
     const IXMLDOMNodePtr size = document.selectSingleNode(u"//w:sectPr/w:pgSz");
     ASSERT_TRUE(size);
-    EXPECT_EQ(size.getAttribute(u"w:w"), u"11906");
-    EXPECT_EQ(size.getAttribute(u"w:h"), u"16838");
+    // In vertical writing the page given as for horizontal text is turned,
+    // as the editor shows it.
+    EXPECT_EQ(size.getAttribute(u"w:w"), u"16838");
+    EXPECT_EQ(size.getAttribute(u"w:h"), u"11906");
+    EXPECT_EQ(size.getAttribute(u"w:orient"), u"landscape");
     const IXMLDOMNodePtr margins = document.selectSingleNode(u"//w:sectPr/w:pgMar");
     EXPECT_EQ(margins.getAttribute(u"w:top"), u"1134");
     EXPECT_EQ(margins.getAttribute(u"w:left"), u"850");
@@ -170,12 +173,70 @@ TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
     EXPECT_TRUE(document.selectSingleNode(u"(//w:p)[2]/w:r/w:br[@w:type='page']"));
 }
 
+TEST_F(WordServerTest, ShadingKeepsItsHatchAndWhiteIsNoBackground)
+{
+    struct Case {
+        LONG index, texture;
+        const char16_t* pattern; // empty: no shading
+        const char16_t* fill;
+    };
+    const Case cases[] = {{8, 0, u"", u""},
+                          {8, -12, u"thinDiagCross", u"FFFFFF"},
+                          {7, 0, u"clear", u"FFFF00"},
+                          {7, -1, u"horzStripe", u"FFFF00"},
+                          {2, -9, u"thinReverseDiagStripe", u"0000FF"}};
+    for (const Case& c : cases) {
+        CWordShading shading(Font().GetShading());
+        shading.SetBackgroundPatternColorIndex(c.index);
+        shading.SetTexture(c.texture);
+        m_selection.TypeText(u"x");
+    }
+    const IXMLDOMDocumentPtr document = Save();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::u16string run = u"(//w:r)[" + Utf8ToUtf16(std::to_string(i + 1)) + u"]/w:rPr/w:shd";
+        const IXMLDOMNodePtr shading = document.selectSingleNode(run);
+        EXPECT_EQ(static_cast<bool>(shading), *cases[i].pattern != 0) << i;
+        if (shading) {
+            EXPECT_EQ(shading.getAttribute(u"w:val"), cases[i].pattern) << i;
+            EXPECT_EQ(shading.getAttribute(u"w:fill"), cases[i].fill) << i;
+        }
+    }
+}
+
+TEST_F(WordServerTest, ATableFittingItsContentsIsAsWideAsItsText)
+{
+    CWordTables tables(m_document.GetTables());
+    CWordRange at(m_selection.GetRange());
+    CWordTable table(tables.Add(at.m_lpDispatch, 1, 2));
+    for (auto put : {&CWordTable::PutDispid71, &CWordTable::PutDispid72, &CWordTable::PutDispid73,
+                     &CWordTable::PutDispid74})
+        (table.*put)(0.0f);
+    table.AutoFitBehavior(1);
+    CWordRange(CWordSelection(table.Cell(1, 1)).GetRange()).Select();
+    m_selection.TypeText(u"ab");
+    CWordRange(CWordSelection(table.Cell(1, 2)).GetRange()).Select();
+    m_selection.TypeText(u"漢字");
+    const IXMLDOMDocumentPtr document = Save();
+    // 10.5 pt text: two half-width letters about 11.6 pt, two kanji 21 pt,
+    // each with room for the borders; nothing near half a page.
+    const auto width = [&](int column) {
+        const std::u16string path = u"(//w:tblGrid/w:gridCol)[" + Utf8ToUtf16(std::to_string(column)) + u"]";
+        return std::stoi(Utf16ToUtf8(document.selectSingleNode(path).getAttribute(u"w:w").value_or(u"0")));
+    };
+    EXPECT_GT(width(1), 11 * 20);
+    EXPECT_LT(width(1), 20 * 20);
+    EXPECT_GT(width(2), 21 * 20);
+    EXPECT_LT(width(2), 30 * 20);
+    EXPECT_EQ(document.selectSingleNode(u"//w:tblCellMar/w:left").getAttribute(u"w:w"), u"0");
+}
+
 TEST_F(WordServerTest, TablesAreFilledCellByCellAndLeftBehind)
 {
     m_selection.TypeText(u"前");
     m_selection.TypeParagraph();
     CWordTables tables(m_document.GetTables());
-    CWordTable table(tables.Add(m_selection.GetRange(), 3, 2));
+    CWordRange at(m_selection.GetRange()); // released with the wrapper
+    CWordTable table(tables.Add(at.m_lpDispatch, 3, 2));
     table.PutDispid71(0.0f);
     table.AutoFitBehavior(1);
     for (long r = 1; r <= 3; ++r) {

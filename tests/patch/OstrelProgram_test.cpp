@@ -60,6 +60,26 @@ TEST(OstrelProgram, SilentFailureTellsItsCodeAndMessage)
     }
 }
 
+// Without /s and without a display nobody could answer the confirmation:
+// the run says so on standard error at once and changes nothing. (Bounded
+// by timeout: a run waiting on an unseen box would otherwise hang here.)
+TEST(OstrelProgram, WithoutADisplayOnlyASilentRunPatches)
+{
+    FakeInstallation install;
+    install.WriteStandardSettings();
+    install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+    for (const char* platform : {"", "offscreen", "minimal"}) {
+        SCOPED_TRACE(platform);
+        ChildOutcome outcome = RunChild("/usr/bin/timeout", {"60", VAKO_OSTREL_PROGRAM},
+            {{"XDG_CONFIG_DIRS", install.Root() + "/machine"}, {"XDG_CONFIG_HOME", install.Root() + "/user"},
+             {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", platform}});
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.standardError.find("no display"), std::string::npos) << outcome.standardError;
+        EXPECT_EQ(ReadBytes(install.Editor()), FakeInstallation::OldBytes("vako", "2, 5, 0, 0"));
+    }
+    EXPECT_EQ(RunOstrel(install, {"/s"}).status, 0);
+}
+
 TEST(OstrelProgram, TheBuildRefusesCopiesOfThePatchedRange)
 {
     FakeInstallation install;

@@ -8,6 +8,7 @@
 #include "patch/PatchTable.h"
 #include "platform/ModuleResources.h"
 #include "platform/VersionInfo.h"
+#include "tests/support/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <sys/stat.h>
@@ -46,6 +48,14 @@ inline void WriteBytes(const std::string& path, const std::string& bytes, mode_t
     ::chmod(path.c_str(), mode);
 }
 
+inline std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 class FakeInstallation {
 public:
     FakeInstallation()
@@ -53,19 +63,11 @@ public:
         char pattern[] = "/tmp/vako-patch-XXXXXX";
         if (mkdtemp(pattern))
             m_root = pattern;
-        SaveEnvironment("XDG_CONFIG_DIRS");
-        SaveEnvironment("XDG_CONFIG_HOME");
         setenv("XDG_CONFIG_DIRS", (m_root + "/machine").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_root + "/user").c_str(), 1);
     }
     ~FakeInstallation()
     {
-        for (const auto& [name, value] : m_savedEnvironment) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
     }
@@ -107,14 +109,8 @@ public:
     }
 
 private:
-    void SaveEnvironment(const char* name)
-    {
-        const char* value = std::getenv(name);
-        m_savedEnvironment[name] = value ? std::optional<std::string>(value) : std::nullopt;
-    }
-
+    SavedEnvironment m_savedEnvironment{"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME"};
     std::string m_root;
-    std::map<std::string, std::optional<std::string>> m_savedEnvironment;
 };
 
 // The carried copies as resources of the running test: each "new <name>"

@@ -54,14 +54,6 @@ std::vector<Box> Shown(const vako::ui::CScriptedMessageBox& boxes)
     return shown;
 }
 
-std::set<std::string> FolderNames(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // Which of editor, launcher, library hold the new copies.
 enum Replaced { kNone = 0, kEditor = 1, kLauncher = 2, kLibrary = 4, kAll = 7 };
 
@@ -291,7 +283,7 @@ TEST(PatchRun, AFailureWhileReplacingKeepsAllOldFiles)
     struct Case {
         const char* name;
         std::function<void(CarriedCopies&)> carry;
-        CReplacementSet::RenameCall rename;
+        int (*rename)(const char*, const char*);
         int status;
         const char* message;
     };
@@ -318,7 +310,10 @@ TEST(PatchRun, AFailureWhileReplacingKeepsAllOldFiles)
         CarriedCopies carried;
         c.carry(carried);
         vako::ui::CScriptedMessageBox boxes;
-        CPatchUpdater updater(false, c.rename);
+        FileCalls calls;
+        if (c.rename)
+            calls.rename = c.rename;
+        CPatchUpdater updater(false, calls);
         EXPECT_EQ(updater.Run(), c.status);
         EXPECT_EQ(Shown(boxes), (std::vector<Box>{kConfirm, ErrorBox(c.message), kStopped}));
         ExpectReplaced(install, kNone, FakeInstallation::OldBytes("vako", "2, 5, 0, 0"),

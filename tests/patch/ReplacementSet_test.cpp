@@ -41,6 +41,13 @@ int RefuseNewC(const char* from, const char* to)
     return ::rename(from, to);
 }
 
+FileCalls WithRename(int (*rename)(const char*, const char*))
+{
+    FileCalls calls;
+    calls.rename = rename;
+    return calls;
+}
+
 class ReplacementSetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,6 +56,7 @@ protected:
             WriteBytes(Path(name), std::string("old ") + name);
     }
     std::string Path(const char* name) { return install.Root() + "/" + name; }
+    std::string Journal() { return install.Root() + "/journal"; }
     void StageAll(CReplacementSet& set)
     {
         for (const char* name : {"a", "b", "c"}) {
@@ -62,7 +70,7 @@ protected:
 TEST_F(ReplacementSetTest, PutsEveryOldFileBackWhenOneRenameFails)
 {
     {
-        CReplacementSet set(&RefuseNewC);
+        CReplacementSet set(Journal(), WithRename(&RefuseNewC));
         StageAll(set);
         try {
             set.CommitAll();
@@ -82,7 +90,7 @@ TEST_F(ReplacementSetTest, KeepsAnOldFileItCannotPutBack)
 {
     std::string reason;
     {
-        CReplacementSet set(&RefuseNewCAndOldA);
+        CReplacementSet set(Journal(), WithRename(&RefuseNewCAndOldA));
         StageAll(set);
         try {
             set.CommitAll();
@@ -90,8 +98,10 @@ TEST_F(ReplacementSetTest, KeepsAnOldFileItCannotPutBack)
             reason = failure.reason;
         }
     }
+    // The journal stays with it, for the next run to put it back.
     std::set<std::string> names = Names(install.Root());
-    ASSERT_EQ(names.size(), 4u);
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_TRUE(names.count("journal"));
     std::string kept;
     for (const std::string& name : names) {
         if (name.starts_with("a.old-"))
@@ -107,9 +117,9 @@ TEST_F(ReplacementSetTest, KeepsAnOldFileItCannotPutBack)
 TEST_F(ReplacementSetTest, StagedFilesGoWhenNotCommitted)
 {
     {
-        CReplacementSet set;
+        CReplacementSet set(Journal());
         StageAll(set);
-        EXPECT_EQ(Names(install.Root()).size(), 6u);
+        EXPECT_EQ(Names(install.Root()).size(), 7u);  // with the journal
     }
     EXPECT_EQ(Names(install.Root()), (std::set<std::string>{"a", "b", "c"}));
     EXPECT_EQ(ReadBytes(Path("a")), "old a");

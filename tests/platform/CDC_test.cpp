@@ -292,7 +292,7 @@ TEST(CDCMemory, CompatibleBitmapsAndBlits)
     EXPECT_EQ(other.SelectObject(&colour), nullptr); // already drawn through another
 
     ASSERT_TRUE(screen.dc.BitBlt(10, 20, 2, 1, &memory, 1, 1, SRCCOPY));
-    const RecordedCall& blit = screen.Log().Calls().at(0);
+    const RecordedDrawCall& blit = screen.Log().Calls().at(0);
     EXPECT_EQ(blit.ToString(), "DrawImage [10,20,12,21]");
     ASSERT_EQ(blit.image.pixels.size(), 2u);
     EXPECT_EQ(blit.image.pixels[0], 0xFF123456u);

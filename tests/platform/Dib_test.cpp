@@ -198,7 +198,7 @@ TEST(DibDrawingCalls, PixelDataShorterThanTheScanLinesIsNotDrawn)
     const size_t rowBytes = 8;
     ASSERT_EQ(dc.SetDIBitsToDevice(5, 7, 2, 1, 0, 1, 0, 3, bits, info, DIB_RGB_COLORS, 40, 2 * rowBytes), 3);
     ASSERT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 1, 2, 1, bits, info, DIB_RGB_COLORS, SRCCOPY, 40, 2 * rowBytes), 1);
-    for (const RecordedCall& call : log.Calls()) {
+    for (const RecordedDrawCall& call : log.Calls()) {
         EXPECT_EQ(call.image.height, 1);
         EXPECT_EQ(CRect(call.source), CRect(0, 0, 2, 1));
         EXPECT_EQ(call.image.At(0, 0), kGreen);

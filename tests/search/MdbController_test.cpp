@@ -4,6 +4,10 @@
 
 namespace {
 
+// What the teacher reads first; the engine's words follow.
+const std::string kDbErrorLead = "問題データベースの処理中にエラーが発生しました。\n"
+                                 "データベースのファイルが壊れているか、問題データベースではない可能性があります。\n\n";
+
 // The controller of the installation, opened on the sample bank.
 class BankConnection : public Installation {
 protected:
@@ -85,7 +89,8 @@ TEST_F(BankConnection, ConnectFailureIsShownAndThrown)
     } missing;
     EXPECT_THROW(missing.Open(), ComError);
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text.rfind("DB Run-time error '-2147467259 (80004005)'\n\n", 0), 0u);
+    EXPECT_EQ(m_boxes.Shown()[0].text.rfind(kDbErrorLead, 0), 0u);
+    EXPECT_NE(m_boxes.Shown()[0].text.find("\n\nDB Run-time error '-2147467259 (80004005)'\n\n"), std::string::npos);
     EXPECT_NE(m_boxes.Shown()[0].text.find("/nonexistent/RukoKEY.mdb"), std::string::npos);
     EXPECT_EQ(m_boxes.Shown()[0].text.find("37061958"), std::string::npos);
 }
@@ -105,7 +110,8 @@ TEST_F(BankConnection, RejectedStatementsAreShownAndReturnZero)
         _RecordsetPtr rs;
         EXPECT_EQ(db->OpenRecordset(rs, c.sql, 0, 0, 1), 0) << c.sql;
         ASSERT_EQ(m_boxes.Shown().size(), 1u);
-        EXPECT_EQ(m_boxes.Shown()[0].text.rfind(c.start, 0), 0u) << m_boxes.Shown()[0].text;
+        EXPECT_EQ(m_boxes.Shown()[0].text.rfind(kDbErrorLead + std::string(c.start), 0), 0u)
+            << m_boxes.Shown()[0].text;
         EXPECT_EQ(db->Execute(c.sql, 0, 0), 0);
     }
     _RecordsetPtr rs;
@@ -116,7 +122,7 @@ TEST_F(BankConnection, RejectedStatementsAreShownAndReturnZero)
 TEST_F(BankConnection, PartFieldsAndKeyLevels)
 {
     _RecordsetPtr rs;
-    ASSERT_EQ(db->OpenTable(rs, "WHERE M40MKEY=11 AND M40MSEQ=0", 40, 0, 1), 1);
+    ASSERT_EQ(db->OpenTable(rs, CString(("WHERE M40MKEY=" + std::to_string(MainQuestionKey(11)) + " AND M40MSEQ=0").c_str()), 40, 0, 1), 1);
     ASSERT_EQ(rs->GetRecordCount(), 1);
     EXPECT_EQ(db->GetPartData(rs, 0, 40).ToAnsi().rfind("<dno/><sp>", 0), 0u);
     EXPECT_EQ(db->GetPartData(rs, 2, 40).ToAnsi(), "");

@@ -63,6 +63,42 @@ TEST_F(Installation, SettingsFallBackToTheUserAndTheEditorKey)
     EXPECT_EQ(paths.GetEditorFolder(), "/opt/vako");
 }
 
+// Folders the settings name are used only when absolute: relative ones
+// would be found from the current folder, here one that holds all of them.
+TEST_F(Installation, RelativeFoldersInTheSettingsAreRefused)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(m_root + "/editor");
+    std::filesystem::create_directories(m_root + "/disc");
+    std::filesystem::create_symlink(SampleBank(), m_root + "/bank");
+    std::filesystem::current_path(m_root);
+    const std::string inst = "InstPath=" + m_root + "/inst\n", edit = "EditPath=" + m_root + "/editor\n",
+                      mdb = "MdbPath=" + SampleBank() + "\n";
+    struct Case {
+        std::string machine;
+        int code;
+    } cases[] = {
+        {"InstPath=inst\n" + edit + mdb, PathManagerException::kRegistryValueMissing},
+        {"InstPath=.\n" + edit + mdb, PathManagerException::kRegistryValueMissing},
+        {inst + "EditPath=editor\n" + mdb, PathManagerException::kEditorNotInstalled},
+        {inst + edit + "MdbPath=bank\n", PathManagerException::kRegistryValueMissing},
+        {inst + edit + "MdbPath=\"  \"\n", PathManagerException::kRegistryValueMissing},
+    };
+    // A relative EditPath is not passed over for the editor's own setting.
+    WriteUserSettings("Vako.conf", "[Settings]\nInstPath=/opt/vako\n");
+    for (const Case& c : cases) {
+        WriteMachineSettings(c.machine);
+        TestPathManager paths;
+        EXPECT_EQ(InitFails(paths), c.code) << c.machine;
+    }
+    // A relative disc folder is not used; the mounts are looked at instead.
+    WriteMachineSettings(m_settings + "DiscPath=disc\n");
+    TestPathManager paths;
+    ASSERT_EQ(InitFails(paths), -1);
+    EXPECT_EQ(paths.GetCdDrive(), "");
+    std::filesystem::current_path(before);
+}
+
 TEST(VersionText, FormatsTheFileVersion)
 {
     struct Case {

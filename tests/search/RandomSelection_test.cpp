@@ -137,8 +137,9 @@ TEST_F(RandomLists, SeededDrawsAreExactAndClashFree)
         prints.push_back(Collected());
         ExpectNoClash();
     }
-    EXPECT_EQ(prints, (std::vector<std::string>{"52-0 52-6 52-4 12-0 12-4 12-5 ", "52-0 52-5 52-6 12-0 12-6 12-4 ",
-                          "52-0 52-5 52-4 12-0 12-4 12-5 "}));
+    // Main questions are keyed apart from their formats (5000 + code).
+    EXPECT_EQ(prints, (std::vector<std::string>{"5052-0 5052-6 5052-4 5012-0 5012-4 5012-5 ",
+                          "5052-0 5052-5 5052-6 5012-0 5012-6 5012-4 ", "5052-0 5052-5 5052-4 5012-0 5012-4 5012-5 "}));
 }
 
 TEST_F(RandomLists, TooFewCandidatesFailAtOnce)

@@ -119,6 +119,48 @@ struct Pages : CWizardStorageSet {
     }
 };
 
+// The block a fresh interpreter writes after reading a caller's file (the
+// reading half of a re-search and the writing half of the next print).
+std::string RewrittenBlock(const std::string& callersFile)
+{
+    ResearchGroups groups;
+    CResearchParameterAnalizer::AnalyzeBytes(Utf16File(callersFile), groups);
+    Pages pages;
+    SearchInfoWrapper info;
+    info.Init(nullptr, nullptr, 3);
+    CResearchParameterInterpreter interpreter(info, nullptr, "2.100000", {});
+    interpreter.Dispatch(pages.All(), groups);
+    CMemFile file;
+    interpreter.Write(pages.All(), file);
+    std::u16string text;
+    for (size_t i = 0; i + 1 < file.Data().size(); i += 2)
+        text += static_cast<char16_t>(file.Data()[i] | (file.Data()[i + 1] << 8));
+    return Utf16ToUtf8(text);
+}
+
+TEST(ResearchRoundTrip, LevelsStayFourHexadecimalDigits)
+{
+    // A sign is not a digit: the level is 0 and writes as four digits, so
+    // the next re-search reads the same levels.
+    struct Case {
+        const char* file;
+        const char* bookLine;
+        const char* rangeLine;
+    } cases[] = {
+        {"[0]0001 [1]-002", "[0]0001\r\n", "[1]0000000000000000,\r\n"},
+        {"[0]-001 [1]0001-002", "[0]0000\r\n", "[1]0001000000000000,\r\n"},
+        {"[0]00a1 [1]0001+0020003", "[0]00a1\r\n", "[1]0001000000030000,\r\n"},
+        {"[0]ffff [1]FFFF 0x01", "[0]ffff\r\n", "[1]ffff000000000000,0000000000000000,\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string block = RewrittenBlock(c.file);
+        EXPECT_NE(block.find(c.bookLine), std::string::npos) << c.file << "\n" << block;
+        EXPECT_NE(block.find(c.rangeLine), std::string::npos) << c.file << "\n" << block;
+        // Written once more, the block is the same.
+        EXPECT_EQ(RewrittenBlock(block.substr(block.find("[V]"))), block) << c.file;
+    }
+}
+
 class ResearchFiles : public Installation {
 protected:
     void SetUp() override
@@ -212,10 +254,14 @@ TEST_F(ResearchFiles, ReSearchRebuildsSelectionsFromTheCallersList)
 {
     std::string path = m_callerFolder + "/info.txt";
     WriteText(path, Utf16File("[0]000c\r\n[2]1,3\r\n"));
+    // The bank keys its main questions apart from their formats: the
+    // header row of MainQuestionKey(12) says format 12; key 52 is no main
+    // question of the bank and stands for its format itself.
+    const int main12 = MainQuestionKey(12);
     MONDAI_ID_NODE2 n4{{}, 99980001, 1, 0, nullptr};
-    MONDAI_ID_NODE2 n3{{12, 1, 2, 0, 0, 0}, 12, 1, 0, &n4};
+    MONDAI_ID_NODE2 n3{{12, 1, 2, 0, 0, 0}, main12, 1, 0, &n4};
     MONDAI_ID_NODE2 n2{{}, 52, 0, 0, &n3};
-    MONDAI_ID_NODE2 n1{{}, 12, 0, 0, &n2};
+    MONDAI_ID_NODE2 n1{{}, main12, 0, 0, &n2};
     CString text2(path.c_str());
     SEARCH_PROC_INPUT2 input{"editor", text2, &n1};
     SEARCH_PROC_OUTPUT output{nullptr, nullptr};
@@ -229,6 +275,7 @@ TEST_F(ResearchFiles, ReSearchRebuildsSelectionsFromTheCallersList)
     EXPECT_EQ(pages.conditions.GetPageFrom(), 3u);
     EXPECT_EQ(pages.conditions.GetPageTo(), 1u);  // missing values keep the defaults
     ASSERT_EQ(pages.formatsManual.GetSelected().size(), 2u);
+    EXPECT_EQ(static_cast<WDS_DATA_SELECTDAIMON*>(pages.formatsManual.GetSelected().front())->code, 12);
     EXPECT_EQ(static_cast<WDS_DATA_SELECTDAIMON*>(pages.formatsManual.GetSelected().back())->code, 52);
     ASSERT_EQ(pages.subQuestionsManual.GetSelected().size(), 2u);
     auto* bank = static_cast<WDS_DATA_SELECTQUESTION*>(pages.subQuestionsManual.GetSelected().front());
@@ -244,12 +291,34 @@ TEST_F(ResearchFiles, ReSearchRebuildsSelectionsFromTheCallersList)
     std::string block = WriteBlock(pages, info);
     auto* node = static_cast<MONDAI_ID_NODE2*>(output.resultList);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->key, 12);
+    EXPECT_EQ(node->key, main12);
     ASSERT_NE(node->next, nullptr);
     EXPECT_EQ(node->next->code[0], 999);
     std::free(node->next);
     std::free(node);
-    EXPECT_NE(Text(block).find("<MondaiID>\r\n0000001200001,0\r\n9998000100001,0\r\n</MondaiID>"), std::string::npos);
+    EXPECT_NE(Text(block).find("<MondaiID>\r\n0000501200001,0\r\n9998000100001,0\r\n</MondaiID>"), std::string::npos);
+}
+
+TEST_F(ResearchFiles, MainQuestionsOfOneFormatChooseItOnce)
+{
+    std::string path = m_callerFolder + "/info.txt";
+    WriteText(path, Utf16File("[0]000b\r\n"));
+    // Two main questions of format 31: one keyed apart, one keyed by its
+    // format (no header row of that key); then format 121's.
+    MONDAI_ID_NODE2 n3{{}, MainQuestionKey(121), 0, 0, nullptr};
+    MONDAI_ID_NODE2 n2{{}, 31, 0, 0, &n3};
+    MONDAI_ID_NODE2 n1{{}, MainQuestionKey(31), 0, 0, &n2};
+    CString text2(path.c_str());
+    SEARCH_PROC_INPUT2 input{"editor", text2, &n1};
+    SEARCH_PROC_OUTPUT output{nullptr, nullptr};
+    SearchInfoWrapper info;
+    info.Init(&input, &output, 2);
+    Pages pages;
+    Processor(info).RestoreFrom(pages.All(), text2);
+    std::vector<int> codes;
+    for (auto* record : pages.formatsManual.GetSelected())
+        codes.push_back(static_cast<WDS_DATA_SELECTDAIMON*>(record)->code);
+    EXPECT_EQ(codes, (std::vector<int>{31, 121}));
 }
 
 TEST_F(ResearchFiles, OnlyThePlainFileInTheCallersFolderIsDeleted)

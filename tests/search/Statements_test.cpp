@@ -150,7 +150,7 @@ TEST_F(StatementsOnBank, EveryStatementRunsAndReadsItsColumns)
         3);
     EXPECT_EQ(Run(FormatHeaderRows(11), {"M30MKEY", "M30MSEQ", "M30PATH", "M30MSFLG"}, 30), 1);
     EXPECT_GT(Run(Words(all.sql), {"M30TEXT"}), 10);
-    EXPECT_EQ(Run(QuestionRow(*db, 11, 1), {"M30MSYU", "M30PATH", "M30MSFLG"}), 1);
+    EXPECT_EQ(Run(QuestionRow(*db, MainQuestionKey(11), 1), {"M30MSYU", "M30PATH", "M30MSFLG"}), 1);
     EXPECT_EQ(Run(DataDisc(*db, 12), {"M05TITLE"}), 1);
 
     // Bodies of one question from each place: key database, installed data

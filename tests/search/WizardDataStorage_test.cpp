@@ -45,6 +45,18 @@ TEST(IndexRecord, DepthAndTextForm)
     read.SetCode(CString("00ff000200030004"));
     EXPECT_EQ(read.level[0], 255);
     EXPECT_EQ(read.level[3], 4);
+
+    // A group is read as far as its hexadecimal digits go; a sign is none,
+    // so every level stays a 16-bit value (and writes back as four digits).
+    struct Case {
+        const char* text;
+        int level0, level1;
+    } cases[] = {{"-001", 0, 0}, {"0012-002", 0x12, 0}, {"FFFF+001", 0xffff, 0}, {"1 2 0x12", 1, 0}, {"0012002g", 0x12, 2}};
+    for (const Case& c : cases) {
+        read.SetCode(c.text);
+        EXPECT_EQ(read.level[0], c.level0) << c.text;
+        EXPECT_EQ(read.level[1], c.level1) << c.text;
+    }
 }
 
 TEST(QuestionRecord, IdentityRules)
@@ -115,6 +127,66 @@ TEST(ListStorage, OrderedSelectionKeepsTheUsersOrder)
     EXPECT_TRUE(storage.GetCandidates().empty());
     storage.Commit();  // left twice without entering
     EXPECT_TRUE(storage.GetSelected().empty());
+}
+
+// Records that count how many of them are alive, made by storages of
+// either ordered kind.
+struct CountedFormat : WDS_DATA_SELECTDAIMON {
+    static inline int alive = 0;
+    CountedFormat() { ++alive; }
+    CountedFormat(const CountedFormat& other) : WDS_DATA_SELECTDAIMON(other) { ++alive; }
+    ~CountedFormat() override { --alive; }
+};
+struct CountedQuestion : WDS_DATA_SELECTQUESTION_BASE {
+    static inline int alive = 0;
+    CountedQuestion() { ++alive; }
+    CountedQuestion(const CountedQuestion& other) : WDS_DATA_SELECTQUESTION_BASE(other) { ++alive; }
+    ~CountedQuestion() override { --alive; }
+};
+struct CountingFormats : CWDSSelectDaimon {
+    WDS_DATA_LISTTYPE_BASE* CloneRecord(const WDS_DATA_LISTTYPE_BASE&) override { return new CountedFormat; }
+};
+struct CountingQuestions : CWDSSelectQuestionBase {
+    WDS_DATA_LISTTYPE_BASE* CloneRecord(const WDS_DATA_LISTTYPE_BASE&) override { return new CountedQuestion; }
+};
+
+// Six operations that move candidates and clear or drop the storage before
+// a commit, on both ordered kinds: every record made is deleted once.
+template <class Storage, class Counted>
+void ExpectMovedRecordsAreDeleted()
+{
+    const WDS_DATA_SELECTDAIMON row;
+    {
+        Storage storage;
+        storage.MoveToOrdered(storage.AddCandidate(row));
+        storage.AddCandidate(row);
+        storage.Clear();
+        EXPECT_EQ(Counted::alive, 0) << "after Clear";
+        storage.MoveToOrdered(storage.AddCandidate(row));
+        storage.ClearOrdered();
+        EXPECT_EQ(Counted::alive, 0) << "after ClearOrdered";
+        storage.MoveToOrdered(storage.AddCandidate(row));  // then a page that throws
+    }
+    EXPECT_EQ(Counted::alive, 0) << "after the destructor";
+    {
+        // Moved twice, or handed a record it does not hold: kept once.
+        Storage storage;
+        auto* record = storage.AddCandidate(row);
+        storage.MoveToOrdered(record);
+        storage.MoveToOrdered(record);
+        Counted stranger;
+        storage.MoveToOrdered(&stranger);
+        storage.Commit();
+        ASSERT_EQ(storage.GetSelected().size(), 1u);
+        EXPECT_EQ(stranger.selected, 0);
+    }
+    EXPECT_EQ(Counted::alive, 0) << "after the commit";
+}
+
+TEST(OrderedStorage, MovedRecordsBelongToTheOrderedListUntilTheCommit)
+{
+    ExpectMovedRecordsAreDeleted<CountingFormats, CountedFormat>();
+    ExpectMovedRecordsAreDeleted<CountingQuestions, CountedQuestion>();
 }
 
 TEST(ConditionsStorage, ClampsRangesAndSettings)

@@ -36,6 +36,9 @@ mkfifo "$work/displayfd"
 # shellcheck disable=SC2086
 Xvfb -displayfd 3 -nolisten tcp -noreset $screen 3>"$work/displayfd" 2>"$work/xvfb.log" &
 xpid=$!
+# Should this script be killed outright (a test's time-out), the server
+# goes with it rather than living on.
+( while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$xpid" 2>/dev/null ) </dev/null >/dev/null 2>&1 &
 
 number=
 if ! read -r -t 60 number < "$work/displayfd" || [ -z "$number" ]; then
@@ -47,8 +50,10 @@ export DISPLAY=":$number"
 unset XAUTHORITY
 
 # The server has written its number once it listens; wait until it answers.
+answered=
 for _ in $(seq 1 600); do
   if xdpyinfo >/dev/null 2>&1 || xdotool getdisplaygeometry >/dev/null 2>&1; then
+    answered=1
     break
   fi
   if ! kill -0 "$xpid" 2>/dev/null; then
@@ -58,6 +63,11 @@ for _ in $(seq 1 600); do
   fi
   sleep 0.1
 done
+if [ -z "$answered" ]; then
+  echo "OnDisplay.sh: gave up after 60 s waiting for the X server on $DISPLAY to answer" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
 
 status=0
 "$@" || status=$?

@@ -52,21 +52,24 @@ std::string HexColour(const std::u16string& name)
     return text;
 }
 
-// Ichitaro's decoration codes as line styles: (style, width, type).
+// Ichitaro's decoration codes as line styles: (style, width, type). Each
+// code pair is a thin and a heavy line: 4/5 the broken line the editor's
+// dotted and dashed lines both come as, 8/9 dot-dash, 10/11 dot-dot-dash,
+// 12/13 the wave of the wavy-underlined questions.
 std::tuple<const char*, const char*, const char*> LineStyle(long code)
 {
     switch (code) {
     case 1: return {"solid", "auto", "single"};
     case 2: return {"solid", "bold", "single"};
-    case 4: return {"dotted", "auto", "single"};
-    case 5: return {"dotted", "bold", "single"};
+    case 4: return {"dash", "auto", "single"};
+    case 5: return {"dash", "bold", "single"};
     case 7: return {"solid", "auto", "double"};
-    case 8: return {"dash", "auto", "single"};
-    case 9: return {"dash", "bold", "single"};
-    case 10: return {"wave", "auto", "single"};
-    case 11: return {"wave", "bold", "single"};
-    case 12: return {"dot-dash", "auto", "single"};
-    case 13: return {"dot-dash", "bold", "single"};
+    case 8: return {"dot-dash", "auto", "single"};
+    case 9: return {"dot-dash", "bold", "single"};
+    case 10: return {"dot-dot-dash", "auto", "single"};
+    case 11: return {"dot-dot-dash", "bold", "single"};
+    case 12: return {"wave", "auto", "single"};
+    case 13: return {"wave", "bold", "single"};
     default: return {"none", "auto", "single"};
     }
 }
@@ -146,6 +149,8 @@ public:
     {
         return "Pictures/image" + std::to_string(number) + (frame.mime == "image/png" ? ".png" : ".jpg");
     }
+    // The folder of a formula frame's object.
+    static std::string ObjectName(size_t number) { return "Object " + std::to_string(number); }
 
 private:
     void WriteTextStyles()
@@ -250,6 +255,15 @@ private:
         Part::Attr(node, m_part.text, "anchor-type", "as-char");
         Part::Attr(node, m_part.svg, "width", Number(frame.width * frame.zoomX / 100.0) + "pt");
         Part::Attr(node, m_part.svg, "height", Number(frame.height * frame.zoomY / 100.0) + "pt");
+        if (!frame.mathml.empty()) {
+            // The formula itself, which the reader shows and edits; the
+            // picture below stands in for it where it cannot.
+            xmlNodePtr object = Part::Add(node, m_part.draw, "object");
+            Part::Attr(object, m_part.xlink, "href", "./" + ObjectName(m_frameOrder.size()));
+            Part::Attr(object, m_part.xlink, "type", "simple");
+            Part::Attr(object, m_part.xlink, "show", "embed");
+            Part::Attr(object, m_part.xlink, "actuate", "onLoad");
+        }
         xmlNodePtr image = Part::Add(node, m_part.draw, "image");
         Part::Attr(image, m_part.xlink, "href", FrameName(frame, m_frameOrder.size()));
         Part::Attr(image, m_part.xlink, "type", "simple");
@@ -372,6 +386,36 @@ private:
     int m_tableCount = 0;
 };
 
+// The page number in its form, centred in the bottom margin: the footer
+// takes no room of the text area, so the pages break as before.
+// The height (millimetres) the page number takes of the bottom margin; 0
+// for none.
+double PageNumberHeight(const PageStyle& page)
+{
+    if (page.pageNumber.find(u'?') == std::u16string::npos || page.marginBottom < 8)
+        return 0;
+    return std::min(10.0, page.marginBottom * 0.6);
+}
+
+void WritePageNumber(Part& part, xmlNodePtr layout, xmlNodePtr master, const PageStyle& page)
+{
+    const std::u16string& form = page.pageNumber;
+    const size_t mark = form.find(u'?');
+    const double height = PageNumberHeight(page);
+    if (height <= 0)
+        return;
+    xmlNodePtr footerStyle = Part::Add(Part::Add(layout, part.style, "footer-style"), part.style,
+                                       "header-footer-properties");
+    Part::Attr(footerStyle, part.fo, "min-height", Number(height) + "mm");
+    Part::Attr(footerStyle, part.fo, "margin-top", "0mm");
+    Part::Attr(footerStyle, part.style, "dynamic-spacing", "false");
+    xmlNodePtr p = Part::Add(Part::Add(master, part.style, "footer"), part.text, "p");
+    Part::Attr(p, part.text, "style-name", "PageNumber");
+    xmlNodeAddContent(p, X(Utf16ToUtf8(form.substr(0, mark)).c_str()));
+    Part::Attr(Part::Add(p, part.text, "page-number"), part.text, "select-page", "current");
+    xmlNodeAddContent(p, X(Utf16ToUtf8(form.substr(mark + 1)).c_str()));
+}
+
 std::string StylesXml(const TaroDocument& document)
 {
     Part part("document-styles");
@@ -380,16 +424,30 @@ std::string StylesXml(const TaroDocument& document)
     xmlNodePtr defaults = Part::Add(styles, part.style, "default-style");
     Part::Attr(defaults, part.style, "family", "paragraph");
     xmlNodePtr text = Part::Add(defaults, part.style, "text-properties");
-    Part::Attr(text, part.fo, "font-size", "10.5pt");
-    Part::Attr(text, part.style, "font-size-asian", "10.5pt");
-    Part::Attr(text, part.fo, "language", "ja");
-    Part::Attr(text, part.fo, "country", "JP");
+    Part::Attr(text, part.fo, "font-family", "'" + Utf16ToUtf8(page.westernFace) + "'");
+    Part::Attr(text, part.style, "font-family-asian", "'" + Utf16ToUtf8(page.asianFace) + "'");
+    Part::Attr(text, part.fo, "font-size", Number(page.fontSize) + "pt");
+    Part::Attr(text, part.style, "font-size-asian", Number(page.fontSize) + "pt");
+    // English text in the Western slot, Japanese in the Asian one: without
+    // the Asian language readers take the kanji for Chinese.
+    Part::Attr(text, part.fo, "language", "en");
+    Part::Attr(text, part.fo, "country", "US");
+    Part::Attr(text, part.style, "language-asian", "ja");
+    Part::Attr(text, part.style, "country-asian", "JP");
     xmlNodePtr standard = Part::Add(styles, part.style, "style");
     Part::Attr(standard, part.style, "name", "Standard");
     Part::Attr(standard, part.style, "family", "paragraph");
     xmlNodePtr paragraph = Part::Add(standard, part.style, "paragraph-properties");
     Part::Attr(paragraph, part.fo, "margin-top", "0mm");
     Part::Attr(paragraph, part.fo, "margin-bottom", "0mm");
+    xmlNodePtr numberStyle = Part::Add(styles, part.style, "style");
+    Part::Attr(numberStyle, part.style, "name", "PageNumber");
+    Part::Attr(numberStyle, part.style, "family", "paragraph");
+    Part::Attr(numberStyle, part.style, "parent-style-name", "Standard");
+    Part::Attr(Part::Add(numberStyle, part.style, "paragraph-properties"), part.fo, "text-align", "center");
+    xmlNodePtr numberText = Part::Add(numberStyle, part.style, "text-properties");
+    Part::Attr(numberText, part.fo, "font-size", "9pt");
+    Part::Attr(numberText, part.style, "font-size-asian", "9pt");
     xmlNodePtr automatic = Part::Add(part.Root(), part.office, "automatic-styles");
     xmlNodePtr layout = Part::Add(automatic, part.style, "page-layout");
     Part::Attr(layout, part.style, "name", "pm1");
@@ -398,7 +456,12 @@ std::string StylesXml(const TaroDocument& document)
     Part::Attr(props, part.fo, "page-height", Number(page.paperHeight) + "mm");
     Part::Attr(props, part.style, "print-orientation", page.paperWidth > page.paperHeight ? "landscape" : "portrait");
     Part::Attr(props, part.fo, "margin-top", std::to_string(page.marginTop) + "mm");
-    Part::Attr(props, part.fo, "margin-bottom", std::to_string(page.marginBottom) + "mm");
+    // The page number stands in the bottom margin: the text area keeps its
+    // height.
+    const double numberHeight = PageNumberHeight(page);
+    Part::Attr(props, part.fo, "margin-bottom",
+               numberHeight > 0 ? Number(page.marginBottom - numberHeight) + "mm"
+                                : std::to_string(page.marginBottom) + "mm");
     Part::Attr(props, part.fo, "margin-left", std::to_string(page.marginLeft) + "mm");
     Part::Attr(props, part.fo, "margin-right", std::to_string(page.marginRight) + "mm");
     Part::Attr(props, part.style, "writing-mode", page.vertical ? "tb-rl" : "lr-tb");
@@ -411,6 +474,7 @@ std::string StylesXml(const TaroDocument& document)
     xmlNodePtr master = Part::Add(masters, part.style, "master-page");
     Part::Attr(master, part.style, "name", "Standard");
     Part::Attr(master, part.style, "page-layout-name", "pm1");
+    WritePageNumber(part, layout, master, page);
     return part.Dump();
 }
 
@@ -427,6 +491,13 @@ std::string ManifestXml(const TaroDocument& document, const std::vector<int>& fr
         const Frame& frame = document.frames[static_cast<size_t>(frames[i])];
         text += "<manifest:file-entry manifest:full-path=\"" + ContentBuilder::FrameName(frame, i + 1) +
                 "\" manifest:media-type=\"" + frame.mime + "\"/>";
+        if (!frame.mathml.empty()) {
+            const std::string object = ContentBuilder::ObjectName(i + 1);
+            text += "<manifest:file-entry manifest:full-path=\"" + object +
+                    "/\" manifest:media-type=\"application/vnd.oasis.opendocument.formula\"/>"
+                    "<manifest:file-entry manifest:full-path=\"" +
+                    object + "/content.xml\" manifest:media-type=\"text/xml\"/>";
+        }
     }
     return text + "</manifest:manifest>";
 }
@@ -454,6 +525,9 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
         const Frame& frame = document.frames[static_cast<size_t>(index)];
         ok = ok && officeserver::AddZipEntry(archive, ContentBuilder::FrameName(frame, ++number), frame.bytes.data(),
                                              frame.bytes.size());
+        if (!frame.mathml.empty())
+            ok = ok && officeserver::AddZipText(archive, (ContentBuilder::ObjectName(number) + "/content.xml").c_str(),
+                                                frame.mathml);
     }
     if (!ok || zip_close(archive) != 0) {
         zip_discard(archive);

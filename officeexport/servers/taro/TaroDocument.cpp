@@ -20,7 +20,7 @@ std::pair<long, long> TaroDocument::PageAndLineOf(int index) const
     long page = 1;
     long row = 0;
     for (int i = 0; i <= index && i < static_cast<int>(lines.size()); ++i) {
-        if (i > 0 && (lines[static_cast<size_t>(i)].pageBreakBefore || row >= style.linesPerPage)) {
+        if (i > 0 && lines[static_cast<size_t>(i)].pageBreakBefore) {
             ++page;
             row = 1;
         } else {
@@ -33,39 +33,47 @@ std::pair<long, long> TaroDocument::PageAndLineOf(int index) const
 int TaroDocument::LineIndexOf(long page, long line)
 {
     page = std::max(page, 1L);
-    line = std::clamp(line, 1L, std::max(style.linesPerPage, 1L));
-    for (;;) {
-        int first = -1;
-        int last = -1;
-        long lastPage = 1;
-        for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-            const auto [p, r] = PageAndLineOf(i);
-            lastPage = p;
-            if (p == page) {
-                if (first < 0)
-                    first = i;
-                last = i;
-                if (r == line)
-                    return i;
-            }
+    line = std::max(line, 1L);
+    // One pass over the lines counts pages and lines as it goes.
+    long currentPage = 1;
+    long row = 0;
+    int last = -1; // the last line of the page asked for
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (i > 0 && lines[static_cast<size_t>(i)].pageBreakBefore) {
+            if (currentPage == page)
+                break;
+            ++currentPage;
+            row = 1;
+        } else {
+            ++row;
         }
-        if (page > lastPage) {
+        if (currentPage == page) {
+            if (row == line)
+                return i;
+            last = i;
+        }
+    }
+    if (currentPage < page) {
+        // Pages past the end are begun by page breaks, each one line long.
+        for (; currentPage < page; ++currentPage) {
             Line next;
             next.pageBreakBefore = true;
             lines.push_back(next);
-            continue;
         }
-        // The page is shorter than the line asked for: lines are added at
-        // its end.
-        lines.insert(lines.begin() + last + 1, Line {});
-        for (Box& box : boxes) {
-            if (box.top > last) {
-                ++box.top;
-                ++box.bottom;
-            }
-        }
-        (void)first;
+        last = static_cast<int>(lines.size()) - 1;
+        row = 1;
     }
+    // The page is shorter than the line asked for: lines are added at its
+    // end.
+    const int added = static_cast<int>(line - row);
+    lines.insert(lines.begin() + last + 1, static_cast<size_t>(added), Line {});
+    for (Box& box : boxes) {
+        if (box.top > last) {
+            box.top += added;
+            box.bottom += added;
+        }
+    }
+    return last + added;
 }
 
 Position TaroDocument::GetPosition() const
@@ -96,6 +104,10 @@ size_t TaroDocument::CellIndexAtColumn(Line& line, long column, bool pad)
         ++at;
         ++i;
     }
+    // A frame takes no column: what is typed at its column follows it, as
+    // it was inserted before what is typed next.
+    while (i < line.cells.size() && line.cells[i].width == 0)
+        ++i;
     return i;
 }
 
@@ -161,9 +173,10 @@ int TaroDocument::InsertFrame(Frame frame)
     frames.push_back(std::move(frame));
     Line& line = lines[static_cast<size_t>(m_line)];
     const size_t index = CellIndexAtColumn(line, m_column, true);
+    // The frame floats at the cursor, anchored to the place in the text
+    // where it was inserted; the cursor stays where it was.
     line.cells.insert(line.cells.begin() + static_cast<long>(index),
-                      Cell {u'\xFFFC', FormatIndex(input), -1, static_cast<int>(frames.size()) - 1, 2});
-    m_column += 2;
+                      Cell {u'\xFFFC', FormatIndex(input), -1, static_cast<int>(frames.size()) - 1, 0});
     return static_cast<int>(frames.size());
 }
 
@@ -198,7 +211,12 @@ void TaroDocument::InsertReturn(long count)
 
 void TaroDocument::InsertPage()
 {
-    InsertReturn(1);
+    // On an empty line the page begins with that line: a return first would
+    // leave an empty line at the foot of the page before, which can push
+    // the page over.
+    const Line& line = lines[static_cast<size_t>(m_line)];
+    if (m_line == 0 || !line.cells.empty() || line.pageBreakBefore || InBox(m_line))
+        InsertReturn(1);
     lines[static_cast<size_t>(m_line)].pageBreakBefore = true;
 }
 

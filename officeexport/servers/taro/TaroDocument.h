@@ -1,6 +1,7 @@
 // The document of the in-process Ichitaro server, as Ichitaro's calls
-// address it: lines of half-width columns grouped into pages of a fixed
-// number of lines, a cursor moved to a page, line and column, runs of
+// address it: lines of half-width columns grouped into pages by the page
+// breaks the writer puts where the worksheet's pages begin (the document
+// style's lines per page is no limit: the worksheet's pages are), a cursor moved to a page, line and column, runs of
 // characters with the input attributes of the moment they were typed,
 // ruled boxes drawn between two corners, pictures in frames and ruby over a
 // selection.
@@ -36,6 +37,7 @@ struct Frame {
     double height = 0;
     long zoomX = 100;
     long zoomY = 100;
+    std::string mathml; // a formula: its MathML, the picture standing in for it
 };
 
 struct Cell {
@@ -43,7 +45,7 @@ struct Cell {
     int format = 0;
     int ruby = -1; // index into the rubies
     int frame = -1; // a frame standing at this place (c unused)
-    int width = 1; // half-width columns
+    int width = 1; // half-width columns; 0 for a frame, which floats
 };
 
 struct Line {
@@ -73,6 +75,12 @@ struct PageStyle {
     double paperWidth = 210, paperHeight = 297; // millimetres
     long marginTop = 20, marginBottom = 20, marginLeft = 20, marginRight = 20;
     long columns = 1;
+    // The document's fonts and the page number's form ("- ? -": ? stands for
+    // the number; empty for none).
+    std::u16string asianFace = u"ＭＳ 明朝";
+    std::u16string westernFace = u"Times New Roman";
+    double fontSize = 10.5;
+    std::u16string pageNumber;
 };
 
 class TaroDocument {

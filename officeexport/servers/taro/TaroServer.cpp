@@ -23,6 +23,8 @@ namespace {
 using namespace officeserver;
 using DocumentPtr = std::shared_ptr<TaroDocument>;
 
+constexpr long kMaxZoom = 100000;
+
 bool EndsWith(const std::u16string& text, const std::u16string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -203,7 +205,7 @@ protected:
         if (member == "SaveDocument") {
             const std::string error = WriteOdt(document, Utf16ToUtf8(StringArg(args, 0)));
             if (!error.empty())
-                throw ServerError {u"文書を保存できません。"};
+                throw ServerError {u"文書を保存できません。(" + Utf8ToUtf16(error) + u")"};
             result = VariantLong(1);
             return true;
         }
@@ -233,8 +235,9 @@ private:
             double width = 0, height = 0;
             if (!PaperSize(name, width, height))
                 throw ServerError {u"用紙が見つかりません。"};
-            // In vertical writing an upright page ("縦方向") lies on its side.
-            const bool upright = (name.find(u"縦方向") != std::u16string::npos) != style.vertical;
+            // The name tells the page as it stands, in either writing
+            // direction: "横方向" lies on its side.
+            const bool upright = name.find(u"縦方向") != std::u16string::npos;
             style.paperWidth = upright ? width : height;
             style.paperHeight = upright ? height : width;
         } else if (member == "DocumentStyleMargin") {
@@ -244,8 +247,18 @@ private:
             style.marginRight = LongArg(args, 3);
         } else if (member == "Columns") {
             style.columns = std::clamp<long>(LongArg(args, 0), 1L, 4L);
+        } else if (member == "DocumentStyleFont") {
+            // Japanese face, its style, Western face, its style, ..., size.
+            style.asianFace = StringArg(args, 0);
+            style.westernFace = StringArg(args, 2);
+            if (!IsMissing(args, 5))
+                style.fontSize = std::clamp(DoubleArg(args, 5), 1.0, 1000.0);
+        } else if (member == "DocumentStylePage") {
+            // The fourth argument is the number's form.
+            style.pageNumber = IsMissing(args, 3) ? std::u16string() : StringArg(args, 3);
         } else if (member.rfind("DocumentStyle", 0) == 0 || member == "SetDocumentStyle") {
-            // Fonts, numbering and decorations keep the defaults.
+            // Roman-letter, double-leaf and decoration settings keep the
+            // defaults.
         } else {
             return false;
         }
@@ -315,7 +328,12 @@ private:
             wordserver::Picture picture;
             if (!wordserver::PictureFromFragment(type, Utf16ToUtf8(path), picture))
                 throw ServerError {u"オブジェクトを挿入できません。"};
-            result = VariantLong(document.InsertFrame(FrameFromPicture(picture)));
+            Frame frame = FrameFromPicture(picture);
+            // A formula goes in as a formula object the reader can edit,
+            // its picture standing in for it.
+            if (type == u"Nirra.Document")
+                frame.mathml = wordserver::FormulaMathML(Utf16ToUtf8(path));
+            result = VariantLong(document.InsertFrame(std::move(frame)));
         } else if (member == "PasteOLEObject") {
             const std::vector<BYTE>* dib = CAutomationClipboard::GetData(CF_DIB);
             wordserver::Picture picture;
@@ -327,8 +345,10 @@ private:
         } else if (member == "ZoomFrame") {
             if (m_frame >= 1 && m_frame <= static_cast<LONG>(document.frames.size())) {
                 Frame& frame = document.frames[static_cast<size_t>(m_frame - 1)];
-                frame.zoomX = std::clamp<long>(LongArg(args, 0), 1L, 1000L);
-                frame.zoomY = std::clamp<long>(LongArg(args, 1), 1L, 1000L);
+                // A tiny source shown large needs more than ten times its
+                // size; only a zoom no page could hold is refused.
+                frame.zoomX = std::clamp<long>(LongArg(args, 0), 1L, kMaxZoom);
+                frame.zoomY = std::clamp<long>(LongArg(args, 1), 1L, kMaxZoom);
             }
         } else if (member == "CancelSelectFrame") {
             m_frame = 0;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace wordserver {
@@ -42,6 +43,32 @@ const char* ColorOfIndex(long index)
                                           "FF0000", "FFFF00", "FFFFFF", "000080", "008080", "008000",
                                           "800080", "800000", "808000", "808080", "C0C0C0"};
     return index >= 1 && index <= 16 ? kColors[index] : nullptr;
+}
+
+// Word's texture codes as shading patterns: the hatches count down from -1,
+// dark ones first; positive codes are tenths of a per cent of dots.
+std::string TexturePattern(long texture)
+{
+    static const char* const kHatches[] = {"horzStripe",        "vertStripe",     "reverseDiagStripe",
+                                           "diagStripe",        "horzCross",      "diagCross",
+                                           "thinHorzStripe",    "thinVertStripe", "thinReverseDiagStripe",
+                                           "thinDiagStripe",    "thinHorzCross",  "thinDiagCross"};
+    if (texture >= -12 && texture <= -1)
+        return kHatches[-texture - 1];
+    if (texture >= 1000)
+        return "solid";
+    if (texture > 0) {
+        static const int kPercents[] = {5,  10, 12, 15, 20, 25, 30, 35, 37, 40, 45, 50,
+                                        55, 60, 62, 65, 70, 75, 80, 85, 87, 90, 95};
+        const int wanted = static_cast<int>(texture / 10);
+        int best = kPercents[0];
+        for (int percent : kPercents) {
+            if (std::abs(percent - wanted) < std::abs(best - wanted))
+                best = percent;
+        }
+        return "pct" + std::to_string(best);
+    }
+    return "clear";
 }
 
 const char* UnderlineName(long kind)
@@ -136,17 +163,31 @@ private:
 
     void WriteStory(xmlNodePtr parent, const Story& story, bool verticalCells)
     {
-        for (const Block& block : story) {
-            if (block.table)
+        // A paragraph that holds only a page break becomes the break before
+        // the paragraph after it: no empty line stands at the head of the
+        // page.
+        bool breakBefore = false;
+        for (size_t i = 0; i < story.size(); ++i) {
+            const Block& block = story[i];
+            if (block.table) {
                 WriteTable(parent, *block.table);
-            else
-                WriteParagraph(parent, block.paragraph);
+                continue;
+            }
+            const bool onlyBreak = block.paragraph.chars.size() == 1 && block.paragraph.chars[0].c == kPageBreak;
+            if (onlyBreak && !breakBefore && i + 1 < story.size() && !story[i + 1].table) {
+                breakBefore = true;
+                continue;
+            }
+            WriteParagraph(parent, block.paragraph, breakBefore);
+            breakBefore = false;
         }
     }
 
-    void WriteParagraphFormat(xmlNodePtr p, const ParaFormat& format)
+    void WriteParagraphFormat(xmlNodePtr p, const ParaFormat& format, bool breakBefore)
     {
         xmlNodePtr pPr = m_part.W(p, "pPr");
+        if (breakBefore)
+            m_part.W(pPr, "pageBreakBefore");
         if (format.lineSpacingRule == 3 || format.lineSpacingRule == 4) {
             xmlNodePtr spacing = m_part.W(pPr, "spacing");
             m_part.Attr(spacing, "before", "0");
@@ -201,8 +242,12 @@ private:
             m_part.Attr(border, "space", "0");
             m_part.Attr(border, "color", "auto");
         }
-        if (const char* fill = ColorOfIndex(format.shadingIndex)) {
-            xmlNodePtr shading = m_part.W(rPr, "shd", format.texture != 0 ? "pct50" : "clear");
+        // Index 8 (white) without a texture is no background at all: the
+        // page shows through, as in the editor.
+        const char* fill = ColorOfIndex(format.shadingIndex);
+        const std::string pattern = TexturePattern(format.texture);
+        if (fill && !(format.shadingIndex == 8 && pattern == "clear")) {
+            xmlNodePtr shading = m_part.W(rPr, "shd", pattern);
             m_part.Attr(shading, "color", "auto");
             m_part.Attr(shading, "fill", fill);
         }
@@ -218,10 +263,10 @@ private:
         xmlNodeSetSpacePreserve(t, 1);
     }
 
-    void WriteParagraph(xmlNodePtr parent, const Paragraph& paragraph)
+    void WriteParagraph(xmlNodePtr parent, const Paragraph& paragraph, bool breakBefore = false)
     {
         xmlNodePtr p = m_part.W(parent, "p");
-        WriteParagraphFormat(p, paragraph.format);
+        WriteParagraphFormat(p, paragraph.format, breakBefore);
         const auto& chars = paragraph.chars;
         for (size_t i = 0; i < chars.size();) {
             const Char& first = chars[i];
@@ -343,6 +388,71 @@ private:
         m_part.In(geometry, m_part.m_a, "avLst");
     }
 
+    // The width of a story's widest paragraph, from its characters' sizes:
+    // a full-width character is as wide as its size, a half-width one a
+    // little over half, a picture as wide as it is shown.
+    float ContentWidth(const Story& story) const
+    {
+        float widest = 0;
+        for (const Block& block : story) {
+            if (block.table)
+                continue; // a table in a cell takes the width it is given
+            float width = 0;
+            for (const Char& c : block.paragraph.chars) {
+                if (c.c == kObjectMark && c.picture >= 0) {
+                    width += m_document.pictures[static_cast<size_t>(c.picture)].width;
+                    continue;
+                }
+                const float size = m_document.formats[static_cast<size_t>(c.format)].size;
+                width += c.c < 0x80 || (c.c >= 0xFF61 && c.c <= 0xFF9F) ? size * 0.55f : size;
+            }
+            widest = std::max(widest, width);
+        }
+        return widest;
+    }
+
+    // Columns set by the writer keep their widths; the others fit their
+    // text when the table fits its contents and its text fits a text
+    // column, and else share the width of one text column.
+    std::vector<float> ColumnWidths(const Table& table) const
+    {
+        const PageSetup& page = m_document.page;
+        const float columnsOnPage = static_cast<float>(std::max(1L, page.columns));
+        const float textWidth =
+            (page.pageWidth - page.leftMargin - page.rightMargin - kColumnGap * (columnsOnPage - 1)) / columnsOnPage;
+        const float padding = table.cellPadding >= 0 ? table.cellPadding : 5.4f;
+        std::vector<float> widths(static_cast<size_t>(table.columns));
+        for (int c = 0; c < table.columns; ++c) {
+            float& width = widths[static_cast<size_t>(c)];
+            width = table.columnWidths[static_cast<size_t>(c)];
+            if (width > 0)
+                continue;
+            if (!table.fitContents) {
+                width = textWidth / static_cast<float>(std::max(1, table.columns));
+                continue;
+            }
+            for (int r = 0; r < table.rows; ++r) {
+                const Story& story = table.cells[static_cast<size_t>(r * table.columns + c)].story;
+                width = std::max(width, ContentWidth(story));
+            }
+            // Room for the borders, so that the widest line does not wrap.
+            width = std::max(width + 2 * padding + 3, 12.0f);
+        }
+        // Text wider than the column wraps: the columns share the width
+        // as a table that does not fit its contents.
+        float total = 0;
+        for (float width : widths)
+            total += width;
+        if (table.fitContents && total > textWidth) {
+            Table shared = Table {};
+            shared.rows = table.rows;
+            shared.columns = table.columns;
+            shared.columnWidths = table.columnWidths;
+            return ColumnWidths(shared);
+        }
+        return widths;
+    }
+
     void WriteTable(xmlNodePtr parent, const Table& table)
     {
         xmlNodePtr tbl = m_part.W(parent, "tbl");
@@ -364,16 +474,15 @@ private:
             m_part.Attr(border, "space", "0");
             m_part.Attr(border, "color", "auto");
         }
-        // Columns without a width share the width of one text column.
-        const PageSetup& page = m_document.page;
-        const float columnsOnPage = static_cast<float>(std::max(1L, page.columns));
-        const float textWidth =
-            (page.pageWidth - page.leftMargin - page.rightMargin - kColumnGap * (columnsOnPage - 1)) / columnsOnPage;
-        std::vector<float> widths(static_cast<size_t>(table.columns));
-        for (int c = 0; c < table.columns; ++c) {
-            const float set = table.columnWidths[static_cast<size_t>(c)];
-            widths[static_cast<size_t>(c)] = set > 0 ? set : textWidth / static_cast<float>(std::max(1, table.columns));
+        if (table.cellPadding >= 0) {
+            xmlNodePtr margins = m_part.W(tblPr, "tblCellMar");
+            for (const char* side : {"top", "left", "bottom", "right"}) {
+                xmlNodePtr margin = m_part.W(margins, side);
+                m_part.Attr(margin, "w", Twips(table.cellPadding));
+                m_part.Attr(margin, "type", "dxa");
+            }
         }
+        const std::vector<float> widths = ColumnWidths(table);
         xmlNodePtr grid = m_part.W(tbl, "tblGrid");
         for (float w : widths)
             m_part.Attr(m_part.W(grid, "gridCol"), "w", Twips(w));
@@ -406,10 +515,14 @@ private:
     {
         const PageSetup& page = m_document.page;
         xmlNodePtr sectPr = m_part.W(body, "sectPr");
+        // A worksheet in vertical writing gives its page as it stands for
+        // horizontal text: turned, its width is the height given.
+        const float width = page.verticalText ? page.pageHeight : page.pageWidth;
+        const float height = page.verticalText ? page.pageWidth : page.pageHeight;
         xmlNodePtr size = m_part.W(sectPr, "pgSz");
-        m_part.Attr(size, "w", Twips(page.pageWidth));
-        m_part.Attr(size, "h", Twips(page.pageHeight));
-        if (page.pageWidth > page.pageHeight)
+        m_part.Attr(size, "w", Twips(width));
+        m_part.Attr(size, "h", Twips(height));
+        if (width > height)
             m_part.Attr(size, "orient", "landscape");
         xmlNodePtr margins = m_part.W(sectPr, "pgMar");
         m_part.Attr(margins, "top", Twips(page.topMargin));

@@ -98,6 +98,8 @@ struct Table {
     std::vector<float> columnWidths; // points; 0 automatic
     float leftIndent = 0;
     bool vertical = false; // text runs top to bottom in the cells
+    bool fitContents = false; // AutoFitBehavior 1: columns as wide as their text
+    float cellPadding = -1;   // points on every side; negative: the default
     Story* parent = nullptr;
     Cell& At(int row, int column) { return cells[static_cast<size_t>(row * columns + column)]; }
 };

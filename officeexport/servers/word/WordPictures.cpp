@@ -11,6 +11,7 @@
 #include "platform/xml/IXMLDOMNodeListPtr.h"
 #include "printfile/FormulaPicture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -65,24 +66,66 @@ bool FormulaPicture(const IXMLDOMDocumentPtr& fragment, Picture& picture)
     return BitmapToPicture(bitmap, 1.0f, picture);
 }
 
-// A kunten block as its text: the kana on the right small and raised, the
-// kanji with their marks, the kana on the left small and lowered.
+// The text of the inlines below node (xpath relative to it).
+std::u16string InlineText(const IXMLDOMNodePtr& node, const std::u16string& path)
+{
+    std::u16string text;
+    const IXMLDOMNodeListPtr runs = node.selectNodes(path);
+    for (long i = 0; runs && i < runs.length(); ++i)
+        text += runs.item(i).text();
+    return text;
+}
+
+// One kanji of a kunten block: its reading on the right (the first block),
+// the kanji with its okurigana and marks (the second), the reading on the
+// left (the third).
+struct KuntenColumn {
+    std::u16string right, kanji, left;
+};
+
+void DrawText(CDC& dc, int x, int y, int pixels, const std::u16string& text)
+{
+    if (text.empty())
+        return;
+    LOGFONTA face{};
+    face.lfHeight = -pixels;
+    face.lfCharSet = SHIFTJIS_CHARSET;
+    std::strcpy(face.lfFaceName, "ＭＳ 明朝");
+    CFont font;
+    font.CreateFontIndirect(&face);
+    CFont* previous = dc.SelectObject(&font);
+    dc.TextOutW(x, y, text.c_str(), static_cast<int>(text.size()));
+    dc.SelectObject(previous);
+}
+
+// A kunten block as the editor shows its text: each kanji with its marks,
+// the reading on the right small above it, the reading on the left small
+// below it.
 bool KuntenPicture(const IXMLDOMDocumentPtr& fragment, Picture& picture)
 {
     const IXMLDOMNodePtr container = fragment.selectSingleNode(u"//fo:block-container");
     if (!container)
         return false;
-    std::u16string text;
-    const IXMLDOMNodeListPtr runs = fragment.selectNodes(u"//fo:inline-container/fo:block[2]/fo:inline");
-    for (long i = 0; runs && i < runs.length(); ++i)
-        text += runs.item(i).text();
-    if (text.empty())
-        text = container.text();
-    if (text.empty())
-        return false;
+    std::vector<KuntenColumn> columns;
+    const IXMLDOMNodeListPtr parts = fragment.selectNodes(u"//fo:inline-container");
+    for (long i = 0; parts && i < parts.length(); ++i) {
+        const IXMLDOMNodePtr part = parts.item(i);
+        columns.push_back({InlineText(part, u"fo:block[1]//fo:inline"), InlineText(part, u"fo:block[2]/fo:inline"),
+                           InlineText(part, u"fo:block[3]//fo:inline")});
+    }
+    if (columns.empty() && !container.text().empty())
+        columns.push_back({u"", container.text(), u""});
     const int fontPixels = 14 * kObjectScale;
-    const int width = std::max<int>(1, static_cast<int>(text.size()) * fontPixels + 2 * kObjectScale);
-    const int height = fontPixels * 2;
+    const int smallPixels = fontPixels / 2;
+    int width = 2 * kObjectScale;
+    for (const KuntenColumn& column : columns) {
+        width += std::max({static_cast<int>(column.kanji.size()) * fontPixels,
+                           static_cast<int>(column.right.size()) * smallPixels,
+                           static_cast<int>(column.left.size()) * smallPixels});
+    }
+    if (width <= 2 * kObjectScale)
+        return false;
+    const int height = smallPixels + fontPixels + smallPixels + 2 * kObjectScale;
     HDC screen = GetDC(nullptr);
     CDC dc;
     CBitmap bitmap;
@@ -94,16 +137,16 @@ bool KuntenPicture(const IXMLDOMDocumentPtr& fragment, Picture& picture)
         return false;
     CBitmap* previous = dc.SelectObject(&bitmap);
     dc.PatBlt(0, 0, width, height, WHITENESS);
-    LOGFONTA face{};
-    face.lfHeight = -fontPixels;
-    face.lfCharSet = SHIFTJIS_CHARSET;
-    std::strcpy(face.lfFaceName, "ＭＳ 明朝");
-    CFont font;
-    font.CreateFontIndirect(&face);
-    CFont* previousFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
-    dc.TextOutW(kObjectScale, fontPixels / 2, text.c_str(), static_cast<int>(text.size()));
-    dc.SelectObject(previousFont);
+    int x = kObjectScale;
+    for (const KuntenColumn& column : columns) {
+        DrawText(dc, x, 0, smallPixels, column.right);
+        DrawText(dc, x, smallPixels, fontPixels, column.kanji);
+        DrawText(dc, x, smallPixels + fontPixels, smallPixels, column.left);
+        x += std::max({static_cast<int>(column.kanji.size()) * fontPixels,
+                       static_cast<int>(column.right.size()) * smallPixels,
+                       static_cast<int>(column.left.size()) * smallPixels});
+    }
     dc.SelectObject(previous);
     return BitmapToPicture(bitmap, static_cast<float>(kObjectScale), picture);
 }
@@ -134,6 +177,21 @@ bool PictureFromFragment(const std::u16string& classType, const std::string& fra
                        : classType == u"Halvo.Document" ? KuntenPicture(fragment, picture)
                                                         : false;
     return drawn;
+}
+
+std::string FormulaMathML(const std::string& fragmentUtf8)
+{
+    const IXMLDOMDocumentPtr fragment = LoadFragment(fragmentUtf8);
+    const IXMLDOMNodePtr math = fragment ? fragment.selectSingleNode(u"//math") : nullptr;
+    if (!math)
+        return std::string();
+    std::string xml = Utf16ToUtf8(math.xml());
+    const std::string open = "<math";
+    if (xml.rfind(open, 0) != 0)
+        return std::string();
+    if (xml.find("xmlns=", 0) == std::string::npos || xml.find("xmlns=") > xml.find('>'))
+        xml.insert(open.size(), " xmlns=\"http://www.w3.org/1998/Math/MathML\"");
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml;
 }
 
 } // namespace wordserver

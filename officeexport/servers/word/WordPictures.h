@@ -16,5 +16,8 @@ bool PictureFromDib(const std::vector<BYTE>& dib, Picture& picture);
 // "Halvo.Document" a kunten block) that the fragment file describes, drawn
 // at its natural size.
 bool PictureFromFragment(const std::u16string& classType, const std::string& fragmentUtf8, Picture& picture);
+// The MathML of a formula's fragment file as a document of its own (UTF-8,
+// in the MathML name space); empty when it has none.
+std::string FormulaMathML(const std::string& fragmentUtf8);
 
 } // namespace wordserver

@@ -547,7 +547,7 @@ protected:
         static const std::vector<std::string> names = {"Rows", "Columns", "Cell", "AutoFitBehavior", "Range", "Select"};
         return names;
     }
-    // The cell paddings (0x71 to 0x74): cells are written without padding.
+    // The cell paddings (0x71 to 0x74).
     std::string FixedMember(DISPID id) const override { return id >= 0x71 && id <= 0x74 ? "Padding" : std::string(); }
     bool Call(const std::string& member, WORD kind, const Args& args, VARIANT& result) override
     {
@@ -562,7 +562,7 @@ protected:
                 throw ServerError{u"要求されたセルは存在しません。"};
             result = Object(new CCell(m_document, m_table, row - 1, column - 1));
         } else if (member == "AutoFitBehavior") {
-            LongArg(args, 0);
+            m_table->fitContents = LongArg(args, 0) == 1;
         } else if (member == "Range") {
             result = Object(new CRange(m_document, Span{}, m_table));
         } else if (member == "Select") {
@@ -572,7 +572,8 @@ protected:
         } else if (!IsPut(kind, args)) {
             return false;
         } else {
-            FloatArg(args, 0);
+            // One padding for every side: the writer sets all four alike.
+            m_table->cellPadding = std::max(0.0f, FloatArg(args, 0));
         }
         return true;
     }

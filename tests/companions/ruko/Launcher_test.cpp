@@ -128,6 +128,33 @@ TEST_F(LauncherInstall, ReportsALibraryItCannotRun)
     }
 }
 
+// A folder the settings name must be absolute: a relative one (or one of
+// blanks) is refused, and no library is loaded from the current folder.
+TEST_F(LauncherInstall, RefusesAFolderThatIsNotAbsolute)
+{
+    struct Case {
+        const char* hive;
+        const char* instPath;
+    };
+    const Case cases[] = {{"machine", "lib"}, {"machine", "."}, {"user", "lib/"}, {"machine", "\"  \""}};
+    // A foreign library where the relative folders lead from the current
+    // folder; loading it would make the marker.
+    Install(VAKO_TEST_NO_ENTRY_LIBRARY, root + "/cwd/lib");
+    Install(VAKO_TEST_NO_ENTRY_LIBRARY, root + "/cwd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instPath);
+        fs::remove(root + "/machine/Korvane Belstraden/Ruko.conf");
+        fs::remove(root + "/user/Korvane Belstraden/Ruko.conf");
+        SetInstPath(c.hive, c.instPath);
+        ChildOutcome outcome = RunChild("/bin/sh", {"-c", "cd \"$1\" && exec \"$2\"", "sh", root + "/cwd", VAKO_RUKO_PROGRAM},
+            {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"},
+             {"RUKO_TEST_LOADED_MARKER", root + "/loaded"}});
+        EXPECT_EQ(outcome.status, 125);
+        EXPECT_NE(outcome.standardError.find("names no absolute folder"), std::string::npos) << outcome.standardError;
+        EXPECT_FALSE(fs::exists(root + "/loaded"));
+    }
+}
+
 TEST(LauncherProgram, CarriesItsVersionRecord)
 {
     DWORD handle = 0;

@@ -1,7 +1,9 @@
 // A search library for the launcher's tests. Each call of SearchProcA20
 // appends "call <in> <out>" to the file $RUKO_TEST_LOG ("null" for a null
 // block) and returns $RUKO_TEST_RESULT; unloading appends "unloaded".
-// Built with WITHOUT_ENTRY_POINT it exports no entry point.
+// Built with WITHOUT_ENTRY_POINT it exports no entry point. Loading it
+// makes the file $RUKO_TEST_LOADED_MARKER, before any entry point is looked
+// for.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +20,14 @@ void Log(const char* line)
 }
 
 __attribute__((destructor)) void Unloaded() { Log("unloaded"); }
+
+__attribute__((constructor)) void Loaded()
+{
+    if (const char* marker = std::getenv("RUKO_TEST_LOADED_MARKER")) {
+        if (std::FILE* file = std::fopen(marker, "w"))
+            std::fclose(file);
+    }
+}
 } // namespace
 
 #ifndef WITHOUT_ENTRY_POINT

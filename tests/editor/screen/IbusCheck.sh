@@ -8,7 +8,7 @@ set -euo pipefail
 
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
   export VAKO_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- dbus-run-session -- bash "$0" "$@"
 fi
 
 vako=$1 grab=$2 fixture=$3 out=$4
@@ -22,14 +22,15 @@ base=${fixture%.qvp}
 cp "$base"-0* "$work/" 2>/dev/null || true
 
 ibus-daemon --daemonize --replace --xim --panel=disable
-sleep 4
+# shellcheck source=WaitForWindow.sh
+source "$(dirname "$0")/WaitForWindow.sh"
+ibus_answers() { ibus engine > /dev/null 2>&1; }
+wait_for "the ibus daemon to answer" ibus_answers
 ibus engine mozc-jp || true
 export QT_IM_MODULE=ibus
 
 "$vako" "$work/ime.qvp" > /dev/null 2>&1 &
 pid=$!
-# shellcheck source=WaitForWindow.sh
-source "$(dirname "$0")/WaitForWindow.sh"
 frame=$(wait_for_window_past_notice "ime.qvp - ソルヴァロ　英語 - 問題作成エディタ")
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$frame")"
@@ -50,7 +51,8 @@ xdotool key Return
 sleep 0.5
 xdotool key Zenkaku_Hankaku
 xdotool key --clearmodifiers ctrl+s
-sleep 1
+saved_with_japanese() { iconv -f UTF-16 -t UTF-8 "$work/ime.qvp" 2>/dev/null | grep -q "日本語"; }
+wait_for "日本語 in the saved worksheet" saved_with_japanese || true
 if iconv -f UTF-16 -t UTF-8 "$work/ime.qvp" | grep -q "日本語"; then
   echo "ibus check passed: 日本語 committed; pictures in $out"
 else

@@ -11,19 +11,14 @@ set -euo pipefail
 
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
   export VAKO_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- bash "$0" "$@"
 fi
 
 vako=$1 grab=$2 fixture=$3 out=$4
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../../support/CheckWork.sh
+source "$(dirname "$0")/../../support/CheckWork.sh"
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 unset QT_QPA_PLATFORM
 cp "$fixture" "$work/first.qvp"
@@ -45,7 +40,14 @@ start_editor() {
 }
 
 # The text of a saved print file (UTF-16).
-saved_text() { iconv -f UTF-16 -t UTF-8 "$1"; }
+saved_text() { iconv -f UTF-16 -t UTF-8 "$1" 2>/dev/null; }
+# The saved print file $1 holds every word given after it.
+saved_holds() {
+  local text want
+  text=$(saved_text "$1") || return 1
+  shift
+  for want in "$@"; do grep -q "$want" <<< "$text" || return 1; done
+}
 
 start_editor "$work/first.qvp"
 first=$frame
@@ -72,7 +74,7 @@ xdotool key --clearmodifiers ctrl+v
 sleep 0.3
 kill -0 "${pids[0]}"
 xdotool key --clearmodifiers ctrl+s
-sleep 1
+wait_for "first.qvp saved with 'typed' and 'fromxclip'" saved_holds "$work/first.qvp" typed fromxclip || true
 text=$(saved_text "$work/first.qvp")
 for want in typed fromxclip; do
   grep -q "$want" <<< "$text" || { echo "the saved worksheet lacks '$want'" >&2; exit 1; }
@@ -95,7 +97,7 @@ xdotool windowfocus --sync "$second"
 xdotool mousemove $((X + 160)) $((Y + 205)) click 1
 sleep 0.5
 xdotool key --clearmodifiers ctrl+v ctrl+s
-sleep 1
+wait_for "second.qvp saved with the pasted copy" saved_holds "$work/second.qvp" typed || true
 saved_text "$work/second.qvp" | grep -q typed || { echo "the second editor did not paste the copy" >&2; exit 1; }
 # The second editor's window lies over the first: it goes.
 kill "${pids[1]}"
@@ -123,7 +125,7 @@ kill -0 "${pids[0]}"
 "$grab" --contains "$work/worksheet.png" "$work/picture.png" 6 ||
   { echo "the pasted picture does not show" >&2; exit 1; }
 xdotool key --clearmodifiers ctrl+s
-sleep 1
+wait_for "first.qvp saved naming a picture beside it" saved_holds "$work/first.qvp" 'first-[0-9]*\.png' || true
 saved_pictures=0
 for file in $(saved_text "$work/first.qvp" | grep -o 'first-[0-9]*\.png' | sort -u); do
   [ -s "$work/$file" ] || { echo "the saved worksheet names $file, which was not written" >&2; exit 1; }

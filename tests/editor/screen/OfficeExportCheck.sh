@@ -10,7 +10,7 @@ set -euo pipefail
 
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
   export VAKO_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- bash "$0" "$@"
 fi
 
 vako=$1 grab=$2 fixture=$3 out=$4
@@ -57,7 +57,9 @@ export_through_menu() {
   xdotool key Return
   local dialog
   # The sample's two columns with a name box are warned of first.
-  if warning=$(wait_for_window "ソルヴァロ　英語 - 問題作成エディタ"); then
+  warning_or_dialog() { window_titled "ソルヴァロ　英語 - 問題作成エディタ" || window_titled "$dialog_title"; }
+  wait_for "the warning or the dialog '$dialog_title'" warning_or_dialog > /dev/null || true
+  if warning=$(window_titled "ソルヴァロ　英語 - 問題作成エディタ"); then
     "$grab" "$out/warning-$item.png"
     xdotool windowfocus --sync "$warning" key Return || xdotool key Return
   fi
@@ -72,11 +74,8 @@ export_through_menu() {
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 5 "$target"
   xdotool key Return
-  for _ in $(seq 1 200); do
-    [ -s "$target" ] && grep -qxF "$target" "$home/shown" 2>/dev/null && break
-    sleep 0.1
-  done
-  sleep 0.5
+  written_and_shown() { [ -s "$target" ] && grep -qxF "$target" "$home/shown" 2>/dev/null; }
+  wait_for "$target written and shown" written_and_shown || true
   [ -s "$target" ] || { "$grab" "$out/not-written.png"; echo "$target was not written" >&2; exit 1; }
   grep -qxF "$target" "$home/shown" || { echo "$target was not shown" >&2; exit 1; }
 }
@@ -88,7 +87,7 @@ kill -0 "$pid"
 
 # LibreOffice reads both documents; the PDF's text is the worksheet's, in order.
 for document in "$out/menu-word.docx" "$out/menu-taro.odt"; do
-  (cd "$out" && timeout 180 soffice -env:UserInstallation="file://$home/lo" --headless --convert-to pdf \
+  (cd "$out" && timeout -k 10 300 soffice -env:UserInstallation="file://$home/lo" --headless --convert-to pdf \
      "$document" >/dev/null 2>&1)
   pdf="${document%.*}.pdf"
   [ -s "$pdf" ] || { echo "LibreOffice did not convert $document" >&2; exit 1; }

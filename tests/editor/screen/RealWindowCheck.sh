@@ -11,7 +11,7 @@ set -euo pipefail
 
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
   export VAKO_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- bash "$0" "$@"
 fi
 
 vako=$1 grab=$2 fixture=$3 out=$4 dialogs=${5:-}

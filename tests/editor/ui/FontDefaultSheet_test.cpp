@@ -200,10 +200,10 @@ TEST_F(FontSheetTest, GlyphItemsAreMeasuredAndDrawnInTheirVerticalFaces)
         draw.hDC = &dc;
         draw.rcItem = place;
         combo.DrawItem(&draw);
-        const std::vector<RecordedCall> fills = backend->CallsOf("FillRect");
+        const std::vector<RecordedDrawCall> fills = backend->CallsOf("FillRect");
         ASSERT_EQ(fills.size(), 1u) << c.item;
         EXPECT_EQ(fills[0].brush.lbColor, c.state & ODS_SELECTED ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
-        const std::vector<RecordedCall> texts = backend->CallsOf("TextOut");
+        const std::vector<RecordedDrawCall> texts = backend->CallsOf("TextOut");
         ASSERT_EQ(texts.size(), c.glyphs) << c.item;
         for (size_t i = 0; i < texts.size(); ++i) {
             EXPECT_STREQ(texts[i].state.font.lfFaceName, c.face);

@@ -339,10 +339,10 @@ TEST(LineStyleSample, EachKindDrawsItsSampleOnWhiteAndTheSelectedOneIsFramed)
             draw.hDC = &dc;
             draw.rcItem = item;
             list.DrawItem(&draw);
-            const std::vector<RecordedCall> fills = backend->CallsOf("FillRect");
+            const std::vector<RecordedDrawCall> fills = backend->CallsOf("FillRect");
             ASSERT_FALSE(fills.empty());
             EXPECT_EQ(fills.front().brush.lbColor, RGB(255, 255, 255)) << c.kind;
-            const std::vector<RecordedCall> lines = backend->CallsOf(c.op);
+            const std::vector<RecordedDrawCall> lines = backend->CallsOf(c.op);
             ASSERT_EQ(lines.size(), c.count) << c.kind;
             EXPECT_EQ(lines.front().points.front().x, item.left + 10) << c.kind;
             EXPECT_EQ(lines.front().state.pen.lopnWidth.x, c.penWidth) << c.kind;

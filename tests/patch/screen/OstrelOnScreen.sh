@@ -9,7 +9,7 @@ set -euo pipefail
 
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
   export VAKO_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1024x768x24" -- bash "$0" "$@"
 fi
 
 ostrel=$1 grab=$2 out=$3 editor=$4 library=$5 launcher=$6
@@ -31,27 +31,19 @@ install_old() {
   chmod 755 "$root/editor/vako" "$root/install/ruko"
 }
 
+# shellcheck source=../../support/WaitFor.sh
+source "$(dirname "$0")/../../support/WaitFor.sh"
+
 # Waits for a window titled exactly $1 other than the window $2; prints its id.
 wait_for_window() {
-  for _ in $(seq 1 150); do
-    for id in $(xdotool search --name . 2>/dev/null); do
-      if [ "$id" != "${2:-}" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] \
-         && xdotool getwindowgeometry "$id" >/dev/null 2>&1; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  echo "no window titled '$1'" >&2
-  return 1
+  wait_for "a window titled '$1'" window_titled "$1" "${2:-}"
 }
 
 # Saves a picture of the box titled $1 (other than window $3) as $2.png and
 # presses key $4 in it; prints the box's id.
 answer_box() {
   local id
-  id=$(wait_for_window "$1" "${3:-}")
+  id=$(wait_for_window "$1" "${3:-}") || return 1
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$id")"
   "$grab" "$out/$2.png" "$X" "$Y" "$WIDTH" "$HEIGHT"

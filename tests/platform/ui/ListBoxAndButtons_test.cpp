@@ -251,7 +251,7 @@ TEST_F(PictureButtons, MissingIdsFallBackAndEachStateShowsItsPicture)
         {ODS_SELECTED, FALSE, TRUE, 2},   // pressed before marked
         {0, TRUE, TRUE, 3},               // marked before mouse-over
         {ODS_FOCUS, FALSE, FALSE, 1},
-        {ODS_DISABLED, TRUE, FALSE, 1},   // mouse-over before disabled
+        {ODS_DISABLED, TRUE, FALSE, 4},   // disabled before mouse-over: no light under the mouse
         {ODS_DISABLED, FALSE, FALSE, 4},
     };
     for (const Case& c : cases) {

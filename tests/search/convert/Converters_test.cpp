@@ -253,7 +253,7 @@ TEST_F(Converters, OnePrintToHtmlIsWrittenFromTheLibraryOfTheInstallation)
     m_files.QueueAnswer(m_root + "/single.htm");
     EXPECT_TRUE(manager.ConvertSingle(Source().c_str(), 0)) << manager.GetFailure().str();
     EXPECT_GT(std::filesystem::file_size(m_root + "/single.htm"), 1000u);
-    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.htm");
+    EXPECT_TRUE(m_files.Shown()[0].fileName.ends_with("/無題.htm"));
     // Without the library in the installation the user is told why.
     FixedAssist bare(m_root + "/editor dir", m_root + "/bare");
     QvpConvertManager without(&bare, nullptr);

@@ -86,7 +86,7 @@ TEST_F(Destinations, EachKindProposesItsNameAndFilter)
         EXPECT_TRUE(kind.make()->ChooseDestination(nullptr).IsEmpty()) << kind.proposed;
         const vako::ui::FileDialogRequest& shown = m_files.Shown().back();
         EXPECT_FALSE(shown.open);
-        EXPECT_EQ(shown.fileName, kind.proposed);
+        EXPECT_TRUE(shown.fileName.ends_with(std::string("/") + kind.proposed)) << shown.fileName;
         EXPECT_EQ(shown.defaultExt, kind.defaultExt);
         ASSERT_EQ(shown.filters.size(), 2u) << kind.proposed;
         EXPECT_EQ(shown.filters[0], std::make_pair(std::string(kind.filterText), std::string(kind.pattern)));
@@ -95,6 +95,25 @@ TEST_F(Destinations, EachKindProposesItsNameAndFilter)
         EXPECT_TRUE(shown.flags & OFN_OVERWRITEPROMPT);
         EXPECT_TRUE(shown.flags & OFN_HIDEREADONLY);
     }
+}
+
+// The dialog opens where the teacher saved last (at first in the home
+// folder), for every kind; a cancelled dialog changes nothing.
+TEST_F(Destinations, TheSaveDialogOpensInTheFolderUsedLast)
+{
+    const std::string first = m_root + "/first", second = m_root + "/second";
+    for (const std::string& folder : {first, second})
+        std::filesystem::create_directories(folder);
+    m_files.QueueAnswer(first + "/a.docx");
+    ConvDestPathCreatorWord().ChooseDestination(nullptr);
+    m_files.QueueAnswer("");
+    ConvDestPathCreatorTaro().ChooseDestination(nullptr);
+    EXPECT_EQ(m_files.Shown().back().fileName, first + "/無題.odt");
+    m_files.QueueAnswer(second + "/b.htm");
+    ConvDestPathCreatorHtml().ChooseDestination(nullptr);
+    m_files.QueueAnswer("");
+    ConvDestPathCreatorWord().ChooseDestination(nullptr);
+    EXPECT_EQ(m_files.Shown().back().fileName, second + "/無題.docx");
 }
 
 TEST_F(Destinations, SeveralPrintsGetNumberedNamesAndAnExistingOneStopsAll)

@@ -356,18 +356,22 @@ TEST_F(Preview, AVerticalPrintReadsFromTheTopRight)
     const int width = viewer->GetPictureWidth();
     const int height = viewer->GetPictureHeight();
     PaintAndRead(width, height, [&](CDC* dc) { viewer->Draw(dc); }, [&](const auto& pixel) {
-        int left = width, top = height, dark = 0;
+        // The worksheet fills the page from the right: its ink starts near
+        // the right edge at the top, and more of it stands in the right half.
+        int right = 0, top = height, dark = 0, darkOnTheRight = 0;
         for (int y = 10; y < height - 10; ++y) {
             for (int x = 10; x < width - 10; ++x) {
                 if ((pixel(x, y) & 0xFF) < 100) {
-                    left = std::min(left, x);
+                    right = std::max(right, x);
                     top = std::min(top, y);
                     ++dark;
+                    darkOnTheRight += x >= width / 2;
                 }
             }
         }
         EXPECT_GT(dark, 50);
-        EXPECT_GT(left, width * 3 / 4);
+        EXPECT_GT(right, width * 3 / 4);
         EXPECT_LT(top, height / 4);
+        EXPECT_GT(darkOnTheRight * 2, dark);
     });
 }

@@ -104,8 +104,10 @@ TEST(ConvertEnableChecker, WordAndIchitaroStayOffWithoutRegisteredServers)
 {
     vako::CPrivateTempFolder folder;
     ASSERT_TRUE(folder.IsValid());
-    // A user's settings without the editor's record of its servers.
+    // A user's and a machine's settings without the editor's record of its
+    // servers.
     setenv("XDG_CONFIG_HOME", folder.PathUtf8().c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", folder.PathUtf8().c_str(), 1);
     WriteProgram(folder.FileUtf8("vako"), "2.1.0");
     ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
     ASSERT_TRUE(checker.IsEditorVersionOk());
@@ -114,6 +116,7 @@ TEST(ConvertEnableChecker, WordAndIchitaroStayOffWithoutRegisteredServers)
     for (int kind : {0, 1, 2, -1})
         EXPECT_FALSE(checker.IsEnabled(kind)) << kind;
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CONFIG_DIRS");
 }
 
 // The word processors are served inside the editor program, which records
@@ -124,6 +127,7 @@ TEST(ConvertEnableChecker, TheEditorsRecordOfItsServersRegistersThem)
     vako::CPrivateTempFolder folder;
     ASSERT_TRUE(folder.IsValid());
     setenv("XDG_CONFIG_HOME", folder.PathUtf8().c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", folder.FileUtf8("machine").c_str(), 1);
     const std::string program = folder.FileUtf8("vako");
     WriteProgram(program, "2.1.0");
     std::filesystem::create_directories(folder.FileUtf8("Korvane Belstraden"));
@@ -139,5 +143,72 @@ TEST(ConvertEnableChecker, TheEditorsRecordOfItsServersRegistersThem)
         EXPECT_EQ(checker.IsEnabled(0) != FALSE, c.enabled) << c.word;
         EXPECT_FALSE(checker.IsEnabled(1)) << c.word;
     }
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CONFIG_DIRS");
+}
+
+// An installation records its editor as the servers' program in the
+// machine's settings, so the output page offers Word and Ichitaro before
+// the user has ever started the editor; the user's own record, written when
+// the editor starts, counts as well, and a stale one of either does not
+// hide the other.
+TEST(ConvertEnableChecker, TheMachinesRecordOfTheInstalledEditorRegistersThem)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    setenv("XDG_CONFIG_HOME", folder.FileUtf8("user").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", folder.FileUtf8("machine").c_str(), 1);
+    const std::string program = folder.FileUtf8("vako");
+    WriteProgram(program, "2.10.0");
+    const std::string gone = folder.FileUtf8("gone");
+    std::filesystem::create_directories(folder.FileUtf8("user/Korvane Belstraden"));
+    std::filesystem::create_directories(folder.FileUtf8("machine/Korvane Belstraden"));
+    auto record = [](const std::string& file, const std::string& word, const std::string& taro) {
+        std::ofstream out(file);
+        if (!word.empty() || !taro.empty())
+            out << "[Servers]\n";
+        if (!word.empty())
+            out << "Word.Application=" << word << "\n";
+        if (!taro.empty())
+            out << "JXW.Application=" << taro << "\n";
+    };
+    struct Case {
+        std::string userWord, userTaro, machineWord, machineTaro;
+        bool word, taro;
+    };
+    const Case cases[] = {
+        {"", "", program, program, true, true},      // installed, editor never started
+        {gone, gone, program, program, true, true},  // the user's record is stale
+        {program, "", "", "", true, false},          // the user's record alone
+        {"", "", gone, "vako", false, false},        // neither names a program that is there
+    };
+    for (const Case& c : cases) {
+        record(folder.FileUtf8("user/Korvane Belstraden/Vako.conf"), c.userWord, c.userTaro);
+        record(folder.FileUtf8("machine/Korvane Belstraden/Vako.conf"), c.machineWord, c.machineTaro);
+        ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
+        EXPECT_EQ(checker.IsEnabled(0) != FALSE, c.word) << c.userWord << " | " << c.machineWord;
+        EXPECT_EQ(checker.IsEnabled(1) != FALSE, c.taro) << c.userTaro << " | " << c.machineTaro;
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CONFIG_DIRS");
+}
+
+// A fresh installation records the editor in the machine's settings: the
+// kinds are offered before the editor has ever run for this user.
+TEST(ConvertEnableChecker, TheInstallationsRecordRegistersTheServers)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    setenv("XDG_CONFIG_HOME", folder.FileUtf8("home").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (folder.FileUtf8("other") + ":" + folder.FileUtf8("etc/xdg")).c_str(), 1);
+    const std::string program = folder.FileUtf8("vako");
+    WriteProgram(program, "2.1.0");
+    std::filesystem::create_directories(folder.FileUtf8("etc/xdg/Korvane Belstraden"));
+    std::ofstream(folder.FileUtf8("etc/xdg/Korvane Belstraden/Vako.conf"))
+        << "[Servers]\nWord.Application=" << program << "\nJXW.Application=" << program << "\n";
+    ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));
+    EXPECT_TRUE(checker.IsEnabled(0));
+    EXPECT_TRUE(checker.IsEnabled(1));
+    unsetenv("XDG_CONFIG_DIRS");
     unsetenv("XDG_CONFIG_HOME");
 }

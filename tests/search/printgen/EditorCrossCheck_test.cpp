@@ -53,7 +53,7 @@ protected:
         generator.Add(installed.first, 0, 0);
         generator.Add(installed.first, installed.second, 1);
         generator.Add(disc.first, disc.second, 12);
-        generator.Add(123, 0, 0);
+        generator.Add(MainQuestionKey(123), 0, 0);
     }
     std::string Open(CTovikDoc& doc, const std::string& path)
     {

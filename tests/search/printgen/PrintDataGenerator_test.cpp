@@ -127,7 +127,7 @@ protected:
         // disc sub-question; main question 2: the header alone; main
         // question 3: two sub-questions of the key database.
         return {{0, installed.first, 0}, {1, installed.first, installed.second}, {12, disc.first, disc.second},
-            {0, 11, 0}, {0, 12, 0}, {1, installed.first, installed.second}, {12, disc.first, disc.second}};
+            {0, MainQuestionKey(11), 0}, {0, MainQuestionKey(12), 0}, {1, installed.first, installed.second}, {12, disc.first, disc.second}};
     }
     void Load(const std::vector<Row>& rows)
     {
@@ -188,7 +188,7 @@ TEST_F(PrintGeneration, HeaderWithoutAnswerFieldSharesNothingWithItsSubQuestions
     std::vector<Row> rows = Rows();
     // A last main question whose header has no answer field, with one
     // sub-question.
-    rows.push_back({0, 123, 0, false});
+    rows.push_back({0, MainQuestionKey(123), 0, false});
     rows.push_back({1, rows[1].key, rows[1].seq});
     Load(rows);
     generator.WithoutFormatStep();
@@ -206,7 +206,7 @@ TEST_F(PrintGeneration, HeaderWithoutAnswerFieldSharesNothingWithItsSubQuestions
 
 TEST_F(PrintGeneration, ConversionAndHandOverRunCarryOverThenFormat)
 {
-    generator.Add(11, 0, 0);
+    generator.Add(MainQuestionKey(11), 0, 0);
     std::vector<std::string> steps;
     generator.carryOver = [&](const CString&) { steps.push_back("carry"); return TRUE; };
     generator.format = [&](const CString&) { steps.push_back("format"); return FALSE; };
@@ -286,8 +286,8 @@ protected:
 
 TEST_F(NoDiscDrive, DiscQuestionStopsWithTheMessage)
 {
-    generator.Add(11, 0, 0);
-    generator.Add(11, 5, 12);
+    generator.Add(MainQuestionKey(11), 0, 0);
+    generator.Add(MainQuestionKey(11), 5, 12);
     CString path;
     EXPECT_FALSE(generator.Generate(path));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);

@@ -7,6 +7,8 @@
 #include "platform/ui/CFileDialog.h"
 #include "search/WizardDataStorage.h"
 #include "search/convert/QvpConverterImpl.h"
+#include "search/preview/CMDlgPreview.h"
+#include "search/preview/PreviewResourceIds.h"
 #include "search/wizard/DlgSelectDaimonAuto.h"
 #include "search/wizard/DlgSelectShomonAuto.h"
 
@@ -68,7 +70,7 @@ TEST_F(ConversionFinish, ThreePatternsBecomeThreeNumberedHtmlPages)
     });
     EXPECT_TRUE(stayed);
     ASSERT_EQ(m_files.Shown().size(), 1u);
-    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.htm");
+    EXPECT_TRUE(m_files.Shown()[0].fileName.ends_with("/無題.htm"));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "データファイルの変換が完了しました。");
     EXPECT_TRUE(m_boxes.Shown()[0].type & MB_ICONINFORMATION);
@@ -141,7 +143,34 @@ TEST_F(ConversionFinish, WordAndIchitaroWriteNumberedDocuments)
         main.CloseWizard();
     });
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"データファイルの変換が完了しました。"});
-    EXPECT_EQ(m_files.Shown()[0].fileName, "無題.odt");
+    EXPECT_TRUE(m_files.Shown()[0].fileName.ends_with("/無題.odt"));
     for (const char* name : {"test_01.odt", "test_02.odt"})
         EXPECT_TRUE(std::filesystem::exists(m_root + "/out/" + name)) << name;
+}
+
+// The preview dialog's heading (見出し) names the formats of the previewed
+// main questions.
+TEST_F(ConversionFinish, ThePreviewsHeadingNamesTheFormatsOfItsMainQuestions)
+{
+    std::string heading;
+    RunWizard([&](CRukoSDlg& main) {
+        main.CreatePreviewDialog();
+        auto* storage = dynamic_cast<CWDSContainerTypeBase*>(main.GetPreviewDialog()->GetStorage());
+        ASSERT_NE(storage, nullptr);
+        for (int format : {11, 22}) {
+            WDS_DATA_SELECTQUESTION header;
+            header.key = MainQuestionKey(format);
+            header.format = format;
+            storage->AddSelected(header);
+        }
+        m_dialogs.QueueStep([&](CDialog& shown) {
+            CString text;
+            shown.GetDlgItemText(IDC_PREVIEW_CONTENT, text);
+            heading = text.str();
+            vako::ui::ClickDlgItem(shown, IDOK);
+        });
+        main.ShowPreview();
+        main.CloseWizard();
+    });
+    EXPECT_EQ(heading, "単語の意味（選択）、発音・アクセント（記述）");
 }

@@ -78,7 +78,7 @@ protected:
         // The editor has run once on this machine, so the settings record
         // that it serves the word processors.
         const std::string sample = std::filesystem::path(VAKO_SAMPLE_PRINTS) / "editor.qvp";
-        ASSERT_TRUE(RunCommand("cd '" + m_root + "' && timeout 120 '" + m_root + "/editor/vako' -wq '" + sample + "' '" +
+        ASSERT_TRUE(RunCommand("cd '" + m_root + "' && timeout -k 10 120 '" + m_root + "/editor/vako' -wq '" + sample + "' '" +
                                m_root + "/first.docx' >/dev/null 2>&1"));
     }
     void Save(const char* name) { SavePaintedScreen(m_out + "/" + name); }
@@ -113,14 +113,14 @@ protected:
     bool Screenshot(const std::string& page, const std::string& picture)
     {
         const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
-        return RunCommand("timeout 120 chromium --headless" + sandbox +
+        return RunCommand("timeout -k 10 120 chromium --headless" + sandbox +
                    " --disable-gpu --hide-scrollbars --no-first-run --window-size=900,1200 --user-data-dir='" + m_root +
                    "/chromium' --screenshot='" + picture + "' 'file://" + page + "' >/dev/null 2>&1");
     }
     // LibreOffice's PDF of a document, its text and its first page.
     void OpenInLibreOffice(const std::string& document, const std::string& name)
     {
-        ASSERT_TRUE(RunCommand("cd '" + m_out + "' && timeout 180 soffice -env:UserInstallation=file://" + m_root +
+        ASSERT_TRUE(RunCommand("cd '" + m_out + "' && timeout -k 10 300 soffice -env:UserInstallation=file://" + m_root +
                         "/lo --headless --convert-to pdf --outdir '" + m_out + "' '" + document + "' >/dev/null 2>&1"))
             << document;
         const std::string pdf = m_out + "/" + std::filesystem::path(document).stem().string() + ".pdf";

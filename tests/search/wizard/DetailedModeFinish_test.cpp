@@ -133,8 +133,8 @@ TEST_F(DetailedModeFinish, OnePrintOfTheChosenQuestionsInTheirOrderGoesToTheEdit
     for (std::sregex_iterator it(idText.begin(), idText.end(), line), end; it != end; ++it)
         questions.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
     ASSERT_EQ(questions.size(), 4u) << idText;
-    EXPECT_EQ(questions[0], std::make_pair(keys[0], 0));
-    EXPECT_EQ(questions[2], std::make_pair(keys[1], 0));
+    EXPECT_EQ(questions[0], std::make_pair(MainQuestionKey(keys[0]), 0));
+    EXPECT_EQ(questions[2], std::make_pair(MainQuestionKey(keys[1]), 0));
     for (int i : {1, 3})
         EXPECT_NE(questions[size_t(i)].second, 0);
     EXPECT_EQ(text.find("<dmon>"), text.rfind("<dmon>", text.find("</dmon>")));

@@ -8,6 +8,7 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CTabCtrl.h"
+#include "search/PathManager.h"
 #include "search/WizardDataStorage.h"
 #include "search/WordDuplicationChecker.h"
 #include "search/wizard/DlgSelectDaimonManual.h"
@@ -15,6 +16,7 @@
 
 #include <QPlainTextEdit>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,20 @@ void RemoveRows(CDlgSelectShomonManualSub& page, std::vector<int> rows)
         list.SetSel(row, TRUE);
     list.Notify(LBN_SELCHANGE);
     vako::ui::ClickDlgItem(page, IDC_SMS_REMOVE);
+}
+
+// The print files (qvp*.tmp) lying in the wizard's temporary folder.
+std::vector<std::string> TempPrintFiles()
+{
+    std::vector<std::string> names;
+    const std::string folder = AnsiToUtf8(CPathManager::GetInstance()->GetTempFolder().str());
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("qvp", 0) == 0 && name.ends_with(".tmp"))
+            names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace
@@ -232,6 +248,9 @@ TEST_F(DetailedModeRun, ThePreviewShowsAPrintOfTheSelectedRows)
         EXPECT_FALSE(first.GetPreviewWindow().IsShowingPlaceholder());
         EXPECT_GT(first.GetPreviewWindow().GetPictureHeight(), 100);
         EXPECT_TRUE(MessageTexts().empty());
+        // The print and its parts are gone once the viewer has drawn it.
+        first.RefreshPreview();
+        EXPECT_EQ(TempPrintFiles(), std::vector<std::string>());
 
         first.GetAvailableList().SetSel(0, FALSE);
         first.RefreshPreview();
@@ -314,6 +333,16 @@ TEST_F(DetailedModeRun, SubQuestionTabsCountTogetherAndMarkWordsUsedOnOtherTabs)
         EXPECT_GT(preview.top, after.bottom);
         Click(first, IDC_SMS_PREVIEW_SWITCH);
         EXPECT_FALSE(CDlgSelectShomonManualSub::IsPreviewOn());
+        // The order buttons stand whole inside the page, right-aligned with
+        // the count box above them.
+        RECT countBox{};
+        first.GetControlRect(IDC_SMS_MATCH_COUNT, countBox);
+        for (int id : {IDC_SMS_UP, IDC_SMS_DOWN, IDC_SMS_ORDER_LABEL, IDC_SMS_PREVIEW}) {
+            RECT control{};
+            first.GetControlRect(id, control);
+            EXPECT_LE(control.right, countBox.right) << id;
+            EXPECT_LE(control.right, client.right) << id;
+        }
 
         // Leaving and coming back keeps each tab's choice.
         tabs.GetTabs()->ClickTab(1);

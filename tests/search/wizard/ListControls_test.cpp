@@ -5,6 +5,8 @@
 #include "search/wizard/HScrollListBox.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <QWidget>
 
 namespace {
@@ -57,6 +59,36 @@ TEST_F(ManualLists, SelectedRowsShowWhetherTheListIsTheActiveOne)
     EXPECT_EQ(shade(), GetSysColor(COLOR_BTNFACE));
     list.SetActiveLook(TRUE);
     EXPECT_EQ(shade(), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+// The selected rows of either list can be read: the text stands out from
+// its background; and a row is tall enough for the letters below the line
+// ("g", "p") inside the row's one-pixel margins.
+TEST_F(ManualLists, SelectedRowsAreReadableAndRowsHoldTheirDescenders)
+{
+    CDistinctFocusStateListBox list;
+    ASSERT_TRUE(list.Create(LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VISIBLE, RECT{0, 0, 200, 100}, &m_parent, 3));
+    list.AddString("temple gyp");
+    list.AddString("second");
+    list.SetCurSel(0);
+    const int fontHeight = list.GetWidget()->fontMetrics().height();
+    EXPECT_GE(list.GetItemHeight(0), fontHeight + 2);
+    auto contrast = [&] {
+        RECT row;
+        list.GetItemRect(0, &row);
+        const QImage picture = list.GetWidget()->grab().toImage();
+        const QColor back = picture.pixelColor(row.right - 4, (row.top + row.bottom) / 2);
+        int most = 0;
+        for (int y = row.top; y < row.bottom; ++y) {
+            for (int x = row.left; x < row.left + 60; ++x)
+                most = std::max(most, std::abs(qGray(picture.pixel(x, y)) - qGray(back.rgb())));
+        }
+        return most;
+    };
+    for (BOOL active : {FALSE, TRUE}) {
+        list.SetActiveLook(active);
+        EXPECT_GE(contrast(), 100) << "active " << active;
+    }
 }
 
 } // namespace

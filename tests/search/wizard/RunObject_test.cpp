@@ -2,6 +2,7 @@
 // what the caller gets back when the wizard is closed or something fails.
 #include "WizardFixture.h"
 
+#include "platform/ui/Shell.h"
 #include "search/PathManager.h"
 #include "search/wizard/WizardFrame.h"
 
@@ -47,19 +48,37 @@ TEST_F(WizardRun, ClosingAFreshSearchAtOnceGivesOneAndReleasesEveryServiceInOrde
 
 TEST_F(WizardRun, APathManagerFailureIsShownAndNothingAfterItIsMade)
 {
-    // No installation folder in the settings.
-    WriteMachineSettings("MdbPath=" + SampleBank() + "\n");
-    std::vector<std::string> events;
-    CRukoSMain::SetReleaseObserver([&](const char* name) {
-        events.push_back(std::string("release ") + name);
-    });
-    m_dialogs.QueueStep([](CDialog&) { ADD_FAILURE() << "the wizard opened"; });
-    const int result = RunSearchProc(nullptr, nullptr, 3);
-    EXPECT_EQ(result, 0);
-    ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
-    EXPECT_EQ(events, std::vector<std::string>{"release path manager"});
-    EXPECT_TRUE(m_dialogs.Shown().empty());
+    struct Case {
+        std::string settings;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"MdbPath=" + SampleBank() + "\n", "レジストリの値が見つかりません。"},  // no installation folder
+        {"InstPath=" + m_root + "/inst/\nEditPath=" + m_root + "/editor\nMdbPath=" + m_root + "/no-bank\n",
+         "データファイルが見つかりません。"},
+    };
+    // The library's boxes carry the product's name, the caller's own
+    // boxes keep theirs.
+    const std::string callersCaption = vako::ui::AfxMessageBoxCaption();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        m_boxes.Clear();
+        WriteMachineSettings(test.settings);
+        std::vector<std::string> events;
+        CRukoSMain::SetReleaseObserver([&](const char* name) {
+            events.push_back(std::string("release ") + name);
+        });
+        m_dialogs.QueueStep([](CDialog&) { ADD_FAILURE() << "the wizard opened"; });
+        const int result = RunSearchProc(nullptr, nullptr, 3);
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, test.text);
+        EXPECT_EQ(m_boxes.Shown()[0].caption, "ソルヴァロ");
+        EXPECT_EQ(m_boxes.Shown()[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
+        EXPECT_EQ(events, std::vector<std::string>{"release path manager"});
+        EXPECT_TRUE(m_dialogs.Shown().empty());
+        EXPECT_EQ(vako::ui::AfxMessageBoxCaption(), callersCaption);
+    }
 }
 
 TEST_F(WizardRun, TwoCallsInOneProcessBothWorkAndACallDuringARunIsRefused)
@@ -115,6 +134,42 @@ TEST_F(WizardRun, TheLibraryExportsItsThreeEntryPoints)
     // Nothing of its window layer is shared with the program that loads it.
     EXPECT_EQ(dlsym(library, "_ZN4CWnd13DestroyWindowEv"), nullptr);
     dlclose(library);
+}
+
+} // namespace
+
+namespace {
+
+// The guide's page each Help press or F1 asks the desktop for: the page of
+// the step shown.
+TEST_F(WizardRun, HelpAndF1OpenTheGuideAtThePageOfTheStep)
+{
+    std::vector<std::string> asked;
+    vako::ui::SetAddressOpener([&](const std::string& address) {
+        asked.push_back(address);
+        return true;
+    });
+    RunWizard([](CRukoSDlg& main) {
+        CWizardDlgBase* bottom = main.GetBar(1);
+        ASSERT_NE(bottom, nullptr);
+        Click(*bottom, ruko::IDC_BOTTOM_HELP);
+        PickRow(BookPage(main).GetList(), 0);
+        main.GoToStep(1);
+        MSG f1{&main, WM_KEYDOWN, VK_F1, 0};
+        EXPECT_TRUE(main.PreTranslateMessage(&f1));
+        main.GoToStep(4);
+        Click(*bottom, ruko::IDC_BOTTOM_HELP);
+        main.CloseWizard();
+    });
+    vako::ui::SetAddressOpener(nullptr);
+    ASSERT_EQ(asked.size(), 3u);
+    const char* const pages[] = {"/share/vako/help/wizard-textbook.html", "/share/vako/help/wizard-conditions.html",
+        "/share/vako/help/wizard-output.html"};
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].rfind("file:///", 0), 0u) << asked[i];
+        EXPECT_TRUE(asked[i].ends_with(pages[i])) << asked[i];
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 } // namespace

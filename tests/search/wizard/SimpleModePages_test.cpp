@@ -4,6 +4,7 @@
 #include "WizardFixture.h"
 
 #include "platform/CodePage.h"
+#include "platform/VersionInfo.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
 #include "search/WizardDataStorage.h"
@@ -16,6 +17,8 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace ruko;
@@ -46,6 +49,8 @@ void EditCount(CEditableListCtrl& table, int row, const char* text, int key = Qt
 
 class SimpleModeRun : public WizardRun {
 protected:
+    void InstallEditorServers();
+    void RemoveEditorServers();
     // Book 0 with its first lesson: the way to the formats page.
     static void ReachFormats(CRukoSDlg& main)
     {
@@ -245,6 +250,24 @@ TEST_F(SimpleModeRun, StoredCountsComeBackClampedToTheNarrowedConditions)
     });
 }
 
+// The editor program with a version record of a converting version, and
+// the machine's record of it as the word processors' server.
+void SimpleModeRun::InstallEditorServers()
+{
+    const std::string editor = m_root + "/editor";
+    std::filesystem::create_directories(editor);
+    std::ofstream program(editor + "/vako", std::ios::binary);
+    program << "\x7f" "ELF program bytes" << '\0' << VAKO_VERSION_RECORD_START
+            << "\\StringFileInfo\\041104B0\\FileVersion=2.1.0\n\\VarFileInfo\\Translation=041104B0\n"
+            << VAKO_VERSION_RECORD_END;
+    program.close();
+    std::filesystem::create_directories(m_root + "/etc/Korvane Belstraden");
+    std::ofstream(m_root + "/etc/Korvane Belstraden/Vako.conf")
+        << "[Servers]\nWord.Application=" << editor << "/vako\nJXW.Application=" << editor << "/vako\n";
+}
+
+void SimpleModeRun::RemoveEditorServers() { std::filesystem::remove(m_root + "/etc/Korvane Belstraden/Vako.conf"); }
+
 TEST_F(SimpleModeRun, OutputChoicesFollowTheClicksAndTheStorage)
 {
     RunWizard([this](CRukoSDlg& main) {
@@ -263,6 +286,18 @@ TEST_F(SimpleModeRun, OutputChoicesFollowTheClicksAndTheStorage)
         EXPECT_FALSE(enabled(IDC_OUTPUT_WORD));
         EXPECT_FALSE(enabled(IDC_OUTPUT_ICHITARO));
         EXPECT_TRUE(enabled(IDC_OUTPUT_HTML));
+        // The installation records the editor as the servers' program (the
+        // machine's settings) while the wizard runs: the page, shown again,
+        // offers both.
+        InstallEditorServers();
+        main.GoToStep(3);
+        main.GoToStep(4);
+        EXPECT_TRUE(enabled(IDC_OUTPUT_WORD));
+        EXPECT_TRUE(enabled(IDC_OUTPUT_ICHITARO));
+        RemoveEditorServers();
+        main.GoToStep(3);
+        main.GoToStep(4);
+        EXPECT_FALSE(enabled(IDC_OUTPUT_WORD));
 
         Click(page, IDC_OUTPUT_HTML);
         EXPECT_EQ(storage->GetOutputKind(), 1);

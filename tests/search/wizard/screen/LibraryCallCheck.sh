@@ -10,7 +10,7 @@
 # the output folder, the launcher.
 set -euo pipefail
 if [ "${1:-}" != "--on-display" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display "$@"
+    exec bash "$(dirname "$0")/../../../support/OnDisplay.sh" -s "-screen 0 1280x1024x24" -- bash "$0" --on-display "$@"
 fi
 shift
 caller=$1 library=$2 builder=$3 grab=$4 out=$5 launcher=$6
@@ -29,27 +29,30 @@ CONF
 
     export XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/home" TMPDIR="$work/tmp"
     unset QT_QPA_PLATFORM
+    # shellcheck source=../../../support/WaitFor.sh
+    source "$(dirname "$0")/../../../support/WaitFor.sh"
     # Waits for the wizard's window, saves its picture into $2 and clicks
-    # the bottom bar's Close button of a 750 x 600 window; $1 names the
-    # run in messages, $3 is the process that shows it.
+    # the bottom bar's Close button of a 750 x 600 window; $1 names the run
+    # in messages, $3 is the process that shows it.
     picture_and_close() {
-        local window=""
-        for _ in $(seq 1 100); do
-            window=$(xdotool search --name "ソルヴァロ - 英語" 2>/dev/null | head -n 1 || true)
-            [ -n "$window" ] && break
-            sleep 0.1
-        done
-        [ -n "$window" ] || { echo "$1: no wizard window"; kill "$3"; exit 1; }
+        local window
+        if ! window=$(wait_for "$1: the wizard's window" window_titled "ソルヴァロ - 英語"); then
+            echo "$1: no wizard window" >&2
+            kill "$3"
+            exit 1
+        fi
         sleep 1
         "$grab" "$2"
         xdotool mousemove --window "$window" 705 576 click 1
     }
+    # The caller has printed the result of call $1.
+    call_returned() { grep -q "^call $1:" "$work/calls.txt"; }
 
     "$caller" "$work/inst/libRuko.so" 2 > "$work/calls.txt" &
     pid=$!
     for call in 1 2; do
         picture_and_close "call $call" "$out/library-call-$call.png" $pid
-        sleep 0.5
+        wait_for "call $call to return after Close" call_returned $call || { kill $pid; exit 1; }
     done
     wait $pid || true
     cat "$work/calls.txt"

@@ -14,17 +14,12 @@
 # grabber, the output folder, the wizard tests, the package reader.
 set -euo pipefail
 if [ "${1:-}" != "--on-display" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display "$@"
+    exec bash "$(dirname "$0")/../../../support/OnDisplay.sh" -s "-screen 0 1280x1024x24" -- bash "$0" --on-display "$@"
 fi
 shift
 vako=$1 library=$2 builder=$3 grab=$4 out=$5 tests=$6 reader=$7
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../../../support/CheckWork.sh
+source "$(dirname "$0")/../../../support/CheckWork.sh"
 fail() { echo "$*" >&2; exit 1; }
 mkdir -p "$out" "$work/inst" "$work/config/Korvane Belstraden" "$work/tmp" "$work/home"
 rm -f "$out"/*.png
@@ -51,13 +46,6 @@ export HOME="$work/home" XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/h
 unset QT_QPA_PLATFORM
 # shellcheck source=../../../editor/screen/WaitForWindow.sh
 source "$(dirname "$0")/../../../editor/screen/WaitForWindow.sh"
-wait_until_gone() {
-    for _ in $(seq 1 100); do
-        xdotool search --name "$1" > /dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Clicks at a point of a window (its client coordinates).
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
 shot() { sleep 0.5; "$grab" "$out/$1.png"; }
@@ -98,7 +86,7 @@ research() {
     click "$wizard" 600 561
     shot "research-$1-output"
     click "$wizard" 600 561
-    wait_until_gone "ソルヴァロ - 英語 - \[再検索\]" || fail "research $1: the wizard stayed"
+    wait_for "research $1: the wizard to close" no_window_titled "ソルヴァロ - 英語 - [再検索]" || fail "research $1: the wizard stayed"
     sleep 2
     shot "merged-$1"
 }
@@ -119,7 +107,9 @@ python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's t
 research 2 278
 xdotool windowfocus --sync "$frame"
 xdotool key --clearmodifiers ctrl+s
-sleep 2
+# The second save is seen by its questions, which the re-search changed.
+saved_again() { [ "$(ids_of "$work/merged.qvb" 2>/dev/null)" != "$first" ]; }
+wait_for "merged.qvb saved after the second re-search" saved_again || true
 second=$(ids_of "$work/merged.qvb")
 echo "after the second re-search: $second"
 python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's text is lost"
@@ -134,4 +124,25 @@ echo "questions: $q1| $q2"
 [ "$(wc -w <<< "$q2")" = 6 ] || fail "the second merge holds $(wc -w <<< "$q2") questions, not 6"
 # Everything of the first merge is still there, in its order.
 for q in $q1; do grep -qw "$q" <<< "$q2" || fail "question $q was lost"; done
-echo "re-search from the editor: merged twice"
+
+# 5. One Ctrl+Z gives back the worksheet of the first merge, typed text
+# and all.
+saved_at() { stat -c %.9Y "$work/merged.qvb"; }
+wait_for_save() {
+    for _ in $(seq 1 100); do
+        [ "$(saved_at)" != "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers ctrl+z
+before=$(saved_at)
+xdotool key --clearmodifiers ctrl+s
+wait_for_save "$before" || fail "the worksheet was not saved after the undo within 10 s"
+shot undone
+undone=$(questions "$(ids_of "$work/merged.qvb")")
+echo "after Ctrl+Z: $undone"
+[ "$undone" = "$q1" ] || fail "Ctrl+Z after the second merge gives $undone, not $q1"
+python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's text is lost after the undo"
+echo "re-search from the editor: merged twice, the second merge undone"

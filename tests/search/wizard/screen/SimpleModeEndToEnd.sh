@@ -22,19 +22,19 @@
 # folder.
 set -euo pipefail
 if [ "${1:-}" != "--on-display" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display "$@"
+    exec bash "$(dirname "$0")/../../../support/OnDisplay.sh" -s "-screen 0 1280x1024x24" -- bash "$0" --on-display "$@"
 fi
 shift
 launcher=$1 library=$2 builder=$3 grab=$4 vako=$5 clock=$6 reader=$7 out=$8
 editor_folder=$(cd "$(dirname "$vako")" && pwd)
+# shellcheck source=SimpleModeSteps.sh
+source "$(dirname "$0")/SimpleModeSteps.sh"
 work=$(mktemp -d)
 launcher_pid=""
 editors=()
 finish() {
     local status=$?
-    for pid in "${editors[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    end_started_programs
     rm -rf "$work"
     exit $status
 }
@@ -61,78 +61,13 @@ export XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/home/config" XDG_DA
 export HOME="$work/home" TMPDIR="$work/tmp"
 unset QT_QPA_PLATFORM
 
-# The ids of the windows titled exactly $1 (of process $2 when given).
-windows_titled() {
-    for id in $(xdotool search --name . 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
-        [ -z "${2:-}" ] || [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$2" ] || continue
-        echo "$id"
-    done
-}
-# Waits up to $3 tenths of a second (100) for a window titled $1 (of
-# process $2); prints its id.
-wait_for_window() {
-    local id
-    for _ in $(seq 1 "${3:-100}"); do
-        id=$(windows_titled "$1" "${2:-}" | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-# Clicks the wizard's window at ($1, $2) and lets it redraw.
-click() {
-    xdotool mousemove --window "$wizard" "$1" "$2" click 1
-    sleep 0.8
-}
-# The bottom bar's Next button.
-next_step() { click 560 562; sleep 0.7; }
-picture() { sleep 0.4; "$grab" "$out/$1"; }
-
 VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="$clock" "$work/inst/ruko" &
 launcher_pid=$!
-wizard=$(wait_for_window "ソルヴァロ - 英語" "" 200) || fail "no wizard window"
-sleep 1
-
-click 250 75                      # the first book
-next_step
-for y in 77 132 188; do           # Lessons 1, 2 and 3
-    click 228 $y
-done
-picture simple-1-conditions.png
-next_step
-click 206 93                      # 単語の意味
-click 206 110                     # 発音・アクセント
-picture simple-2-formats.png
-next_step
-# The count cells of 単語の意味（記述） and 発音・アクセント（選択）.
-for y in 111 145; do
-    click 675 $y
-    xdotool key ctrl+a
-    xdotool type 2
-    xdotool key Return
-    sleep 0.3
-done
-click 304 484                     # the pattern count
-xdotool key ctrl+a
-xdotool type 2
-picture simple-3-counts.png
-next_step
-picture simple-4-output.png
-next_step                         # the finish
+find_wizard || fail "no wizard window"
+simple_mode_to_finish 2 simple
 
 # The editors, in the order they were started.
-children() {
-    for pid in $(ps -o pid= --ppid "$launcher_pid" 2>/dev/null); do
-        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$vako")" ] || continue
-        echo "$(cut -d' ' -f22 "/proc/$pid/stat") $pid"
-    done | sort -n | cut -d' ' -f2
-}
-for _ in $(seq 1 200); do
-    mapfile -t editors < <(children)
-    [ "${#editors[@]}" -ge 2 ] && break
-    sleep 0.1
-done
+mapfile -t editors < <(wait_for_editors "$launcher_pid" "$vako" 2)
 [ "${#editors[@]}" = 2 ] || fail "${#editors[@]} editors started, not 2"
 prints=()
 for pid in "${editors[@]}"; do
@@ -148,18 +83,7 @@ done
 caption="無題 - ソルヴァロ　英語 - 問題作成エディタ"
 frames=()
 for pid in "${editors[@]}"; do
-    frame=""
-    for _ in $(seq 1 300); do
-        frame=$(windows_titled "$caption" "$pid" | head -n 1)
-        [ -n "$frame" ] && break
-        notice=$(windows_titled "Vako" "$pid" | head -n 1)
-        if [ -n "$notice" ]; then
-            sleep 0.3
-            xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
-        fi
-        sleep 0.1
-    done
-    [ -n "$frame" ] || fail "editor $pid shows no window captioned $caption"
+    frame=$(wait_for_editor_frame "$pid" "$caption") || fail "editor $pid shows no window captioned $caption"
     frames+=("$frame")
 done
 sleep 1
@@ -172,16 +96,7 @@ wait_for_window "ソルヴァロ - 英語" "" 10 > /dev/null || fail "the wizard
 # Each editor saves its worksheet as a package.
 for i in 0 1; do
     saved="$work/saved/pattern-$((i + 1)).qvp"
-    xdotool windowfocus --sync "${frames[$i]}" 2>/dev/null || true
-    xdotool key --clearmodifiers ctrl+s
-    dialog=$(wait_for_window "名前を付けて保存" "${editors[$i]}") || fail "editor ${editors[$i]} shows no save dialog"
-    sleep 0.5
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 5 "$saved"
-    xdotool key Return
-    wait_for_window "pattern-$((i + 1)).qvp - ソルヴァロ　英語 - 問題作成エディタ" "${editors[$i]}" > /dev/null ||
-        fail "editor ${editors[$i]} did not save $saved"
+    save_worksheet_as "${frames[$i]}" "${editors[$i]}" "$saved" || fail "editor ${editors[$i]} did not save $saved"
     python3 "$reader" "$saved" --bank "$work/bank/RukoKEY.mdb" --book 11 --formats 12:2,21:2 ||
         fail "pattern $((i + 1)) does not hold the counted questions"
 done
@@ -212,7 +127,7 @@ for pid in "${editors[@]}"; do
     done
     [ "$state" = gone ] || [ "$state" = Z ] || fail "editor $pid did not end"
 done
-xdotool mousemove --window "$wizard" 705 576 click 1
+close_wizard
 status=0
 wait "$launcher_pid" || status=$?
 launcher_pid=""

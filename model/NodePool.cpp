@@ -1,0 +1,150 @@
+#include "model/NodePool.h"
+#include "model/NodePoolStats.h"
+
+#include <sys/mman.h>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VAKO_NODE_POOL_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VAKO_NODE_POOL_CHECKED 1
+#endif
+#endif
+
+namespace node_pool {
+
+#ifdef VAKO_NODE_POOL_CHECKED
+
+void* Allocate(std::size_t size) { return ::operator new(size); }
+void Release(void* storage, std::size_t) noexcept { ::operator delete(storage); }
+std::size_t BytesInUse() { return 0; }
+
+#else
+
+namespace {
+
+constexpr std::size_t kGrain = 16;          // sizes are rounded up to this
+constexpr std::size_t kLargestPooled = 1024; // larger objects use the general heap
+constexpr std::size_t kClasses = kLargestPooled / kGrain;
+constexpr std::size_t kBlockBytes = std::size_t(2) << 20; // one huge page
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+class Pool {
+public:
+    void* Take(std::size_t size)
+    {
+        const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
+        const std::size_t bytes = (cls + 1) * kGrain;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        void* storage = m_free[cls];
+        if (storage) {
+            m_free[cls] = m_free[cls]->next;
+        } else {
+            if (m_left < bytes)
+                NewBlock();
+            storage = m_next;
+            m_next += bytes;
+            m_left -= bytes;
+        }
+        m_inUse += bytes;
+        return storage;
+    }
+
+    void Give(void* storage, std::size_t size) noexcept
+    {
+        const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inUse -= (cls + 1) * kGrain;
+        auto* slot = static_cast<FreeSlot*>(storage);
+        slot->next = m_free[cls];
+        m_free[cls] = slot;
+    }
+
+private:
+    // The rest of the current block is dropped: less than the largest
+    // pooled object.
+    void NewBlock()
+    {
+        // Mapped apart from the general heap, aligned to the block size
+        // (twice the size mapped, the rest unmapped again), so that the
+        // system may back it with huge pages where it gives them on
+        // request: one fault per 2 MiB instead of one per 4 KiB.
+        void* mapped = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        char* start = static_cast<char*>(mapped);
+        char* block = start + (kBlockBytes - reinterpret_cast<std::uintptr_t>(start) % kBlockBytes) % kBlockBytes;
+        if (block > start)
+            munmap(start, static_cast<std::size_t>(block - start));
+        if (char* end = block + kBlockBytes; end < start + 2 * kBlockBytes)
+            munmap(end, static_cast<std::size_t>(start + 2 * kBlockBytes - end));
+        madvise(block, kBlockBytes, MADV_HUGEPAGE);
+        m_next = block;
+        m_left = kBlockBytes;
+    }
+
+public:
+    std::size_t InUse()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_inUse;
+    }
+
+private:
+
+    std::mutex m_mutex;
+    std::array<FreeSlot*, kClasses> m_free{};
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_inUse = 0; // bytes of the objects handed out and not given back
+};
+
+Pool& ThePool()
+{
+    // Never destroyed: nodes may be freed by destructors of static objects.
+    static Pool* pool = new Pool;
+    return *pool;
+}
+
+} // namespace
+
+void* Allocate(std::size_t size)
+{
+    if (size == 0 || size > kLargestPooled)
+        return ::operator new(size);
+    return ThePool().Take(size);
+}
+
+std::size_t BytesInUse() { return ThePool().InUse(); }
+
+void Release(void* storage, std::size_t size) noexcept
+{
+    if (!storage)
+        return;
+    if (size == 0 || size > kLargestPooled) {
+        ::operator delete(storage);
+        return;
+    }
+    ThePool().Give(storage, size);
+}
+
+#endif
+
+void* AllocateOrNull(std::size_t size) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace node_pool

@@ -1,0 +1,23 @@
+// The calls through which the updater changes the installation folders,
+// replaceable by tests to make one fail or to stop the run at one of them.
+#pragma once
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+// A hard link that follows a symbolic link given as from, as a link to an
+// open file in /proc/self/fd needs.
+inline int LinkFollowing(const char* from, const char* to)
+{
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
+struct FileCalls {
+    int (*rename)(const char* from, const char* to) = &::rename;
+    int (*link)(const char* from, const char* to) = &LinkFollowing;
+    int (*unlink)(const char* path) = &::unlink;
+    // Flushes a file or a folder to the disk.
+    int (*fsync)(int fd) = &::fsync;
+};

@@ -1,0 +1,47 @@
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vako {
+
+int OpenRegularFile(const std::string& path, bool followLink)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
+    if (error == 0)
+        return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error, bool followLink)
+{
+    int fd = OpenRegularFile(path, followLink);
+    int failure = fd < 0 ? errno : 0;
+    std::optional<std::string> content;
+    if (fd >= 0) {
+        content.emplace();
+        char buffer[8192];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && content->size() <= limit)
+            content->append(buffer, static_cast<std::size_t>(got));
+        if (got < 0 || content->size() > limit) {
+            failure = got < 0 ? errno : EFBIG;
+            content.reset();
+        }
+        ::close(fd);
+    }
+    if (error)
+        *error = failure;
+    return content;
+}
+
+} // namespace vako

@@ -1,0 +1,25 @@
+// Reading files whose names come from outside (settings, journals): only a
+// regular file is read, and only up to a size, so that a FIFO, a device or
+// an endless file in its place neither blocks the program nor fills its
+// memory.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace vako {
+
+// Opens path for reading when it is a regular file, without waiting on
+// whatever else stands there. Returns the descriptor, or -1 with errno set
+// (EINVAL for something other than a regular file). followLink false
+// refuses a symbolic link at path.
+int OpenRegularFile(const std::string& path, bool followLink = true);
+
+// The whole content of a regular file of at most limit bytes; nothing
+// otherwise, with the reason in error when given (an errno value; EFBIG for
+// a larger file).
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error = nullptr,
+                                           bool followLink = true);
+
+} // namespace vako

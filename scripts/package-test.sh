@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The Debian package of a build, made, installed, used and removed: cpack
+# makes it; apt installs it with what it depends on; the suite is used from
+# its installed paths under a virtual display
+# (tests/package/InstalledSuiteCheck.sh: the launcher opens the wizard, a
+# simple-mode print opens in the installed editor, "ostrel /s" has nothing
+# to do); then the package is purged with the packages apt brought for it,
+# and none of its files may be left.
+# The installation goes into a copy-on-write view of this machine (a
+# private mount namespace with an overlay over the root file system), so
+# that programs running beside the test never see the installed package's
+# machine-wide settings; --in-place installs onto the machine itself. The
+# build folder is the machine's own in both.
+# Needs root (the test command runs as root on a machine of its own). A
+# machine that already has the package installed is left alone (exit 77).
+#   package-test.sh [--in-place] [BUILD-FOLDER]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+here=$PWD
+in_place=""
+if [ "${1:-}" = --in-place ]; then
+    in_place=1
+    shift
+fi
+build=$(cd "${1:-build}" && pwd)
+out="$build/package-test"
+if [ "$(id -u)" != 0 ]; then
+    echo "package-test: needs root to install the package; skipped" >&2
+    exit 77
+fi
+if dpkg-query -W -f='${Status}' vako 2>/dev/null | grep -q installed; then
+    echo "package-test: the package vako is installed on this machine already; left alone, skipped" >&2
+    exit 77
+fi
+
+if [ -z "$in_place" ]; then
+    # The machine seen through an overlay whose changes live in memory and
+    # go with the namespace; the sources and the build are bound in.
+    # Where no such view can be made (no overlay file system), the test
+    # installs onto the machine itself.
+    status=0
+    unshare -m --propagation private true 2>/dev/null || status=75
+    [ "$status" = 75 ] || unshare -m --propagation private bash -c '
+        set -euo pipefail
+        here=$1 build=$2 view=$(mktemp -d)
+        mount -t tmpfs tmpfs "$view" || exit 75
+        mkdir -p "$view/upper" "$view/work" "$view/root"
+        mount -t overlay overlay -o "lowerdir=/,upperdir=$view/upper,workdir=$view/work" "$view/root" || exit 75
+        mount -t proc proc "$view/root/proc"
+        for folder in /sys /dev /dev/pts /dev/shm "$here" "$build"; do
+            [ -d "$folder" ] || continue
+            mkdir -p "$view/root$folder"
+            mount --bind "$folder" "$view/root$folder"
+        done
+        exec chroot "$view/root" bash "$here/scripts/package-test.sh" --in-place "$build"
+    ' package-test "$here" "$build" || status=$?
+    [ "$status" = 75 ] || exit "$status"
+    echo "package-test: no copy-on-write view of the machine can be made; installing onto it" >&2
+fi
+
+rm -rf "$build/packages" "$out"
+mkdir -p "$out"
+(cd "$build" && cpack -G DEB > "$out/cpack.log")
+deb=$(ls "$build"/packages/vako_*.deb)
+echo "package-test: $deb ($(du -h "$deb" | cut -f1))"
+dpkg-deb -f "$deb" Depends
+
+export DEBIAN_FRONTEND=noninteractive
+dpkg-query -W -f='${Package}\n' | sort > "$out/packages-before.txt"
+installed=""
+remove() {
+    [ -n "$installed" ] || return 0
+    apt-get purge -y -qq vako > "$out/purge.log" 2>&1 || true
+    dpkg-query -W -f='${Package}\n' | sort > "$out/packages-after.txt"
+    local brought
+    brought=$(comm -13 "$out/packages-before.txt" "$out/packages-after.txt")
+    [ -z "$brought" ] || apt-get purge -y -qq $brought >> "$out/purge.log" 2>&1 || true
+    installed=""
+}
+trap remove EXIT
+
+installed=1
+apt-get install -y -qq "$deb" > "$out/install.log"
+dpkg -L vako | sort > "$out/files.txt"
+
+fail() { echo "package-test: $1" >&2; exit 1; }
+for file in /usr/bin/vako /usr/bin/ruko /usr/bin/ostrel /usr/lib/vako/vako /usr/lib/vako/ruko \
+            /usr/lib/vako/libRuko.so /usr/lib/vako/libResearch.so /usr/lib/vako/libTovikPV.so \
+            /usr/lib/vako/libQvpCnv.so /usr/share/vako/bank/RukoKEY.mdb \
+            "/etc/xdg/Korvane Belstraden/Ruko.conf" "/etc/xdg/Korvane Belstraden/Vako.conf" \
+            /usr/share/applications/Vako.Document.desktop /usr/share/applications/Ruko.Search.desktop \
+            /usr/share/mime/packages/vako-print-files.xml; do
+    [ -e "$file" ] || fail "$file is not installed"
+done
+for program in /usr/lib/vako/vako /usr/lib/vako/ruko /usr/bin/ostrel /usr/lib/vako/*.so; do
+    ! readelf -S "$program" | grep -q '\.debug_' || fail "$program is not stripped"
+done
+if command -v update-mime-database > /dev/null; then
+    [ -e /usr/share/mime/application/x-vako-print.xml ] || fail "the MIME database does not know print files"
+fi
+
+grab=$(find "$build/tests" -name vako-screen-grab -type f -perm -u+x | head -n 1)
+bash tests/support/OnDisplay.sh -- bash tests/package/InstalledSuiteCheck.sh /usr "$out" "${grab:-true}"
+
+remove
+left=()
+while IFS= read -r file; do
+    if [ -L "$file" ] || { [ -e "$file" ] && [ ! -d "$file" ]; }; then left+=("$file"); fi
+done < "$out/files.txt"
+for folder in /usr/lib/vako /usr/share/vako "/etc/xdg/Korvane Belstraden"; do
+    [ ! -e "$folder" ] || left+=("$folder")
+done
+[ "${#left[@]}" = 0 ] || fail "left after the purge: ${left[*]}"
+dpkg-query -W -f='${Package}\n' | sort | cmp -s - "$out/packages-before.txt" ||
+    fail "the machine's packages differ from before the installation"
+echo "package-test: installed, used and removed cleanly; pictures in $out"

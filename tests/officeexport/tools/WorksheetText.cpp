@@ -1,0 +1,206 @@
+// vako-worksheet-text PRINT-FILE: the text of a worksheet in the order the
+// editor shows it, as the Word and Ichitaro documents must hold it, one
+// line per line of the worksheet (UTF-8), each with a tag:
+//   T text   a line of text, in the worksheet's order
+//   C text   a line of a table cell (a vertical table is turned in the
+//            documents, so its cells keep no common order with the page)
+//   N text   a line of the name box written at the head of pages
+//   O why    something the documents hold otherwise or not at all
+//   P n a,b  the worksheet's page count and the pages that carry a name
+//            box ("-" for none), as the editor lays it out (the first line)
+// The print file is read and laid out as the editor does before an export.
+// With --pdf OUTPUT the worksheet is also printed as the editor prints it.
+#include "ExportWorksheet.h"
+
+#include "model/CDrawingResources.h"
+#include "model/CEditHaiten.h"
+#include "model/CEditKimeiran.h"
+#include "model/CEditPrint.h"
+#include "model/KasenRenbanNumbering.h"
+#include "model/ProgramFlags.h"
+#include "officeexport/ExportNodeKinds.h"
+#include "platform/CodePage.h"
+#include "platform/qt/QtDevices.h"
+#include "platform/qt/QtPictureCodec.h"
+#include "model/WorksheetPrinting.h"
+#include "printfile/PrintFileImport.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace exportkinds;
+
+class CWorksheetText {
+public:
+    void Page(CEditPrint& root)
+    {
+        std::string boxPages;
+        for (LONG page = 1; page <= LastNameBoxPage(root) && root.GetEffectiveColumnCount() <= 1; ++page) {
+            if (root.GetPageNameBoxFlag(page))
+                boxPages += (boxPages.empty() ? "" : ",") + std::to_string(page);
+        }
+        std::printf("P %ld %s\n", static_cast<long>(root.GetPageCount()), boxPages.empty() ? "-" : boxPages.c_str());
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            CEditNode* child = root.GetEditChild(i);
+            if (!child)
+                continue;
+            if (!child->IsVisible()) {
+                const std::u16string text = PlainText(*child);
+                if (!text.empty())
+                    Emit('O', u"hidden part: " + Excerpt(text));
+                continue;
+            }
+            if (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai)
+                Container(*child, 'T');
+        }
+        bool boxes = false;
+        for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page)
+            boxes = boxes || root.GetPageNameBoxFlag(page);
+        if (!boxes)
+            return;
+        if (root.GetEffectiveColumnCount() > 1)
+            Emit('O', u"name box of a two-column worksheet");
+        else
+            Container(root.GetNameBox(), 'N');
+    }
+
+private:
+    void Emit(char tag, const std::u16string& text)
+    {
+        std::printf("%c %s\n", tag, Utf16ToUtf8(text).c_str());
+    }
+    void EndLine(char tag)
+    {
+        if (!m_line.empty())
+            Emit(tag, m_line);
+        m_line.clear();
+    }
+    static std::u16string Excerpt(const std::u16string& text)
+    {
+        return text.size() > 30 ? text.substr(0, 30) + u"…" : text;
+    }
+    static std::u16string PlainText(const CEditNode& node)
+    {
+        std::u16string text;
+        for (int i = 0; i < node.GetChildCount(); ++i) {
+            const CEditNode* child = node.GetEditChild(i);
+            if (!child)
+                continue;
+            if (IsCharacterLeaf(*child) && !IsLineEnd(*child))
+                text += std::u16string(child->GetText().View());
+            else
+                text += PlainText(*child);
+        }
+        return text;
+    }
+
+    void Container(CEditNode& container, char tag)
+    {
+        LONG previousStyle = 0;
+        for (int i = 0; i < container.GetChildCount(); ++i) {
+            CEditNode* child = container.GetEditChild(i);
+            if (!child || !child->IsVisible())
+                continue;
+            if (IsLineEnd(*child)) {
+                if (!KeepsLineEndsInline(container.m_nKind))
+                    EndLine(tag);
+                previousStyle = 0;
+                continue;
+            }
+            if (IsCharacterLeaf(*child)) {
+                const LONG style = child->m_nKasenStyle;
+                if (style != 0 && style != previousStyle)
+                    m_line += std::u16string(KasenRenbanLabelText(*child).View());
+                m_line += std::u16string(child->GetText().View());
+                previousStyle = style;
+                continue;
+            }
+            Child(*child, tag);
+            previousStyle = child->m_nKasenStyle;
+        }
+    }
+
+    void Child(CEditNode& child, char tag)
+    {
+        if (child.m_nKind & kKindFlagMath) {
+            Emit('O', u"formula as a picture");
+            return;
+        }
+        switch (child.m_nKind) {
+        case kKindEditGraphic: Emit('O', u"picture"); break;
+        case kKindEditObject: Emit('O', u"embedded object as a picture"); break;
+        case kKindKanbunBlock: Emit('O', u"kanbun block as a picture: " + Excerpt(PlainText(child))); break;
+        case kKindEditTable: {
+            EndLine(tag);
+            for (int i = 0; i < child.GetChildCount(); ++i) {
+                if (CEditNode* cell = child.GetEditChild(i)) {
+                    Container(*cell, tag == 'N' ? 'N' : 'C');
+                    EndLine(tag == 'N' ? 'N' : 'C');
+                }
+            }
+            break;
+        }
+        case kKindEditHaiten: {
+            const auto* label = dynamic_cast<const CEditHaiten*>(&child);
+            if (label && (label->m_nHaiP1 > 0 || label->m_nHaiP3 > 0))
+                m_line += std::u16string(child.GetText().View());
+            break;
+        }
+        case kKindEditDmonno:
+        case kKindEditMonno: m_line += std::u16string(child.GetText().View()); break;
+        case kKindEditCyukai:
+            if (!IsNoteDisplayOn()) {
+                Emit('O', u"answer hidden: " + Excerpt(PlainText(child)));
+                break;
+            }
+            Container(child, tag);
+            break;
+        case kKindEditRuby:
+            // The base, then its reading.
+            for (int i = 0; i < child.GetChildCount() && i < 2; ++i) {
+                if (CEditNode* part = child.GetEditChild(i))
+                    Container(*part, tag);
+            }
+            break;
+        default:
+            if (IsContainerKind(child.m_nKind))
+                Container(child, tag);
+            break;
+        }
+    }
+
+    std::u16string m_line;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool pdf = argc == 4 && std::string(argv[1]) == "--pdf";
+    if (argc != 2 && !pdf) {
+        std::fprintf(stderr, "usage: vako-worksheet-text [--pdf OUTPUT] PRINT-FILE\n");
+        return 2;
+    }
+    const char* path = argv[argc - 1];
+    vako::qt::InstallScreenDC();
+    vako::qt::InstallPictureCodec();
+    InitDrawingResources();
+    CEditPrint root;
+    if (LoadPrintFile(&root, path) != 1) {
+        std::fprintf(stderr, "vako-worksheet-text: %s cannot be read\n", path);
+        return 1;
+    }
+    LayOutExportWorksheet(root);
+    CWorksheetText().Page(root);
+    if (pdf) {
+        std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(argv[2], root.m_nPageWidth, root.m_nPageHeight);
+        if (!printer || PrintWorksheet(root, printer.get(), "worksheet") < 0) {
+            std::fprintf(stderr, "vako-worksheet-text: cannot print to %s\n", argv[2]);
+            return 1;
+        }
+    }
+    return 0;
+}
