@@ -45,23 +45,123 @@ endforeach()
 
 # Turns on the unity build of target, batch sources a unit; the sources in
 # ARGN (full paths of the source tree) are compiled on their own.
+#
+# The batches are written here rather than by CMake's UNITY_BUILD, whose
+# batches include their sources by absolute paths: a clone at another path
+# then compiles other text, and the compiler cache finds it only after
+# running the preprocessor. Here a batch includes its sources by paths
+# relative to itself, the same in every clone. The batches are written once
+# the folder's file is read, when every source's own options are known.
 function(vako_unity_build target batch)
   if(NOT batch GREATER 1)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A batch includes the sources, so the compiler takes their classes
     # with members of types in anonymous namespaces for types of a header.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+  set(apart)
   foreach(path IN LISTS ARGN)
     if(VAKO_ESCAPE_NARROW_LITERALS)
       file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
       set(path ${PROJECT_BINARY_DIR}/escaped/${relative})
     endif()
-    set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    list(APPEND apart ${path})
   endforeach()
+  set_target_properties(${target} PROPERTIES VAKO_UNITY_BATCH ${batch} VAKO_UNITY_APART "${apart}")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vako_write_unity_batches [[${target}]])")
+endfunction()
+
+# Whether source joins a batch: a C++ source not named apart and without
+# options, definitions or include folders of its own (those need a command
+# line of their own, as in CMake's unity builds).
+function(vako_unity_candidate out source apart)
+  set(${out} FALSE PARENT_SCOPE)
+  if(NOT source MATCHES "\\.(cpp|cxx|cc)$" OR source IN_LIST apart)
+    return()
+  endif()
+  foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+                            HEADER_FILE_ONLY SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(value ${source} ${property})
+    if(value)
+      return()
+    endif()
+  endforeach()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# Writes target's batches (CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx,
+# the sources in the target's order) and compiles them in place of their
+# sources. A batch is rewritten only when its text changes, so a new
+# configure recompiles nothing.
+function(vako_write_unity_batches target)
+  get_target_property(batch ${target} VAKO_UNITY_BATCH)
+  get_target_property(apart ${target} VAKO_UNITY_APART)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(binary ${target} BINARY_DIR)
+  set(folder ${binary}/CMakeFiles/${target}.dir/Unity)
+  # A batch's sources are marked as not compiled on their own, a mark the
+  # whole folder shares: a source another target of the folder compiles
+  # too stays out of the batches.
+  set(shared)
+  get_property(neighbours DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  list(REMOVE_ITEM neighbours ${target})
+  foreach(neighbour IN LISTS neighbours)
+    get_target_property(neighbour_sources ${neighbour} SOURCES)
+    foreach(source IN LISTS neighbour_sources)
+      if(NOT source MATCHES "^\\$<")
+        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND shared ${source})
+      endif()
+    endforeach()
+  endforeach()
+  list(APPEND apart ${shared})
+  set(members)
+  foreach(source IN LISTS sources)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    vako_unity_candidate(candidate ${source} "${apart}")
+    if(candidate)
+      list(APPEND members ${source})
+    endif()
+  endforeach()
+  list(LENGTH members count)
+  set(index 0)
+  set(first 0)
+  while(first LESS count)
+    math(EXPR last "${first} + ${batch} - 1")
+    if(last GREATER_EQUAL count)
+      math(EXPR last "${count} - 1")
+    endif()
+    set(text "// Unity batch ${index} of ${target}: its sources by paths relative to this file.\n")
+    set(included)
+    foreach(position RANGE ${first} ${last})
+      list(GET members ${position} source)
+      file(RELATIVE_PATH relative ${folder} ${source})
+      string(APPEND text "#include \"${relative}\"\n")
+      list(APPEND included ${source})
+    endforeach()
+    set(unit ${folder}/unity_${index}_cxx.cxx)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+    target_sources(${target} PRIVATE ${unit})
+    # The batch's sources may be made by the build (escaped copies): the
+    # batch waits for them.
+    set_source_files_properties(${unit} PROPERTIES OBJECT_DEPENDS "${included}")
+    set_source_files_properties(${included} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR index "${index} + 1")
+    math(EXPR first "${last} + 1")
+  endwhile()
+endfunction()
+
+# ccache takes a compile that makes or uses a precompiled header only when
+# allowed to leave out the macros the header was made with and the time
+# macros (the header's own bytes are hashed all the same); otherwise every
+# test source would be compiled again by every build, from every clone.
+function(vako_cache_with_precompiled_header target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
 endfunction()
 
 # The test framework's header takes longer to parse than most test files
@@ -72,6 +172,7 @@ endfunction()
 # clang does not, so there each test program makes its own.) A source with
 # another character set than its program's parses the header itself.
 function(vako_test_precompiled_header target)
+  vako_cache_with_precompiled_header(${target})
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     return()
@@ -86,6 +187,7 @@ function(vako_test_precompiled_header target)
     set(anchor ${PROJECT_BINARY_DIR}/${pch}.cpp)
     file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled test framework header's own source.\n")
     add_library(${pch} OBJECT ${anchor})
+    vako_cache_with_precompiled_header(${pch})
     target_link_libraries(${pch} PRIVATE GTest::gtest)
     target_precompile_headers(${pch} PRIVATE <gtest/gtest.h>)
     target_compile_options(${pch} PRIVATE -fexec-charset=${charset})

@@ -5,8 +5,8 @@ batch each is in now: a new file shifts the batches).
 
 Usage: unity-local-names.py BUILD_FOLDER
 
-CMake writes each batch as CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx,
-a list of #include lines of the batch's sources; compile_commands.json
+Each batch is written as CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx,
+a list of #include lines of the batch's sources (relative to the batch); compile_commands.json
 names the batches the build compiles. In a batch, a helper,
 fixture, constant or macro of one source is seen by the sources after it:
 the same name defined twice either fails to compile or, worse, an overload
@@ -113,7 +113,7 @@ def local_names(text):
 
 
 def sources_of(batch):
-    return [pathlib.Path(m.group(1)) for m in re.finditer(r'#include\s+"([^"]+)"', batch.read_text())]
+    return [(batch.parent / m.group(1)).resolve() for m in re.finditer(r'#include\s+"([^"]+)"', batch.read_text())]
 
 
 def main():
