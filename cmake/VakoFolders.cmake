@@ -1,7 +1,12 @@
+include(${CMAKE_CURRENT_LIST_DIR}/VakoUnity.cmake)
+
 # One object library per source folder. Object libraries keep every object
 # file of a folder in the programs that use it, so classes that register
 # themselves for dynamic creation by name are always present. The sources are
 # collected by glob so that adding a class needs no edit of the build files.
+#
+# A folder's sources compile as a unity build (cmake/VakoUnity.cmake), 16
+# sources a unit; the sources listed in VAKO_UNITY_APART on their own.
 #
 # The sources are compiled as they stand, or, where narrow literals must be
 # escaped (VAKO_ESCAPE_NARROW_LITERALS), as copies made by
@@ -43,6 +48,7 @@ function(vako_folder_library name)
   vako_compiled_sources(sources ${globbed})
   if(sources)
     add_library(${name} OBJECT ${sources})
+    vako_unity_build(${name} ${VAKO_LIBRARY_UNITY_BATCH} ${VAKO_UNITY_APART})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
   else()
@@ -83,17 +89,11 @@ function(vako_link target)
 endfunction()
 
 # One GoogleTest program per test folder; every *_test.cpp in it is part of it.
-# The test files compile as a unity build: a batch of them at a time as one
-# translation unit, which parses the test framework's and the project's
-# headers once per batch instead of once per file. A test file whose
-# file-local names (helpers, fixtures, constants, macros) would meet a
-# neighbour's in a batch is named in APART and compiled on its own; so is
-# every file with options of its own. The test unity_local_names
-# (scripts/unity-local-names.py) fails when two files of one batch define
-# the same file-local name, so a new clash is seen before it can change
-# which helper a test calls. VAKO_TEST_UNITY_BATCH=1 compiles every file on
-# its own.
-set(VAKO_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity batch (1: no unity build)")
+# The test files compile as a unity build (cmake/VakoUnity.cmake), 8 files
+# a unit: a test file whose file-local names (helpers, fixtures, constants,
+# macros) would meet a neighbour's in a batch is named in APART and
+# compiled on its own. VAKO_TEST_UNITY_BATCH=1 compiles every file on its
+# own.
 function(vako_folder_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS;APART" ${ARGN})
   file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -111,25 +111,17 @@ function(vako_folder_tests name)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
     target_compile_options(${name} PRIVATE -O1)
   endif()
-  if(VAKO_TEST_UNITY_BATCH GREATER 1)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VAKO_TEST_UNITY_BATCH})
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      # A batch includes the test files, so the compiler takes their
-      # fixtures in anonymous namespaces for types of a header.
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  set(apart_paths)
+  foreach(apart IN LISTS ARG_APART)
+    set(path ${CMAKE_CURRENT_SOURCE_DIR}/${apart})
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${name}: ${apart} is listed apart but is not in ${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
-    foreach(apart IN LISTS ARG_APART)
-      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${apart})
-      if(NOT EXISTS ${path})
-        message(FATAL_ERROR "${name}: ${apart} is listed apart but is not in ${CMAKE_CURRENT_SOURCE_DIR}")
-      endif()
-      if(VAKO_ESCAPE_NARROW_LITERALS)
-        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
-        set(path ${PROJECT_BINARY_DIR}/escaped/${relative})
-      endif()
-      set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endforeach()
-  endif()
+    list(APPEND apart_paths ${path})
+  endforeach()
+  vako_unity_build(${name} ${VAKO_TEST_UNITY_BATCH} ${apart_paths})
+  # The folder's file may set the program's character set after this call.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vako_test_precompiled_header [[${name}]])")
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

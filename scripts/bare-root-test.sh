@@ -110,12 +110,37 @@ mount_in_root /dev --bind /dev
 mount_in_root /dev/shm -t tmpfs tmpfs -o mode=1777
 mount_in_root /tmp -t tmpfs tmpfs -o mode=1777
 
+# Every line of the run with the time it was written, and the machine's
+# load once a minute: a figure of the run's time is given with its load.
+stamp() {
+  local line
+  while IFS= read -r line; do printf '%(%H:%M:%S)T %s\n' -1 "$line"; done
+}
+load_now() {
+  printf '%(%H:%M:%S)T load: %s\n' -1 "$(cut -d ' ' -f 1-3 /proc/loadavg)"
+}
+load_samples() {
+  local nap
+  trap '[ -z "${nap:-}" ] || kill "$nap" 2>/dev/null; exit 0' TERM
+  while :; do
+    sleep 60 & nap=$!
+    wait "$nap"
+    load_now
+  done
+}
+
 pin=()
 [ -z "$cpus" ] || pin=(taskset -c "$cpus")
 status=0
 run_start=$SECONDS
+load_now
+load_samples &
+sampler=$!
 "${pin[@]}" chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  HOME=/root TERM=dumb bash -c 'cd /root/vako && bash scripts/run-tests.sh' || status=$?
+  HOME=/root TERM=dumb bash -c 'cd /root/vako && bash scripts/run-tests.sh' 2>&1 | stamp || status=$?
+kill "$sampler" 2>/dev/null || true
+wait "$sampler" 2>/dev/null || true
+load_now
 echo "test command in the bare root: status $status after $((SECONDS - run_start)) s" \
      "(whole run $((SECONDS - start)) s${cpus:+, processors $cpus}); root left in $root"
 exit "$status"

@@ -2,7 +2,15 @@
 # Installs what the project needs, builds everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each phase says how long it took: the figures the README's promise of
+# the test command's time is checked against.
+phase_start=$SECONDS
+phase_done() {
+  echo "run-tests: $1 took $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
 bash scripts/setup.sh
+phase_done set-up
 # Line tables only (-g1): stack traces of failures and of the sanitizer
 # checks keep their files and lines, and the test programs compile in
 # about two thirds of the time full debug information takes.
@@ -12,11 +20,14 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build build -j"$(nproc)"
+phase_done build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+phase_done tests
 # The Debian package: made by cpack, installed with apt (into a
 # copy-on-write view of this machine), used from its installed paths and
 # removed again (scripts/package-test.sh; skipped, exit 77, without root).
 status=0
 bash scripts/package-test.sh build || status=$?
+phase_done "package check"
 [ "$status" = 0 ] || [ "$status" = 77 ] || exit "$status"

@@ -4,7 +4,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang python3 ccache
+  build-essential cmake pkg-config clang lld python3 ccache
+  # cpack finds the Debian package's dependencies with file and
+  # dpkg-shlibdeps; a minimal system has no file.
+  file
   libgtest-dev libgmock-dev googletest
   qt6-base-dev libgl-dev qt6-translations-l10n
   libxml2-dev libxslt1-dev xsltproc libxml2-utils w3c-sgml-lib

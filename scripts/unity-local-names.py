@@ -5,8 +5,8 @@ batch each is in now: a new file shifts the batches).
 
 Usage: unity-local-names.py BUILD_FOLDER
 
-CMake writes each batch as CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx,
-a list of #include lines of the batch's sources; compile_commands.json
+Each batch is written as CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx,
+a list of #include lines of the batch's sources (relative to the batch); compile_commands.json
 names the batches the build compiles. In a batch, a helper,
 fixture, constant or macro of one source is seen by the sources after it:
 the same name defined twice either fails to compile or, worse, an overload
@@ -18,9 +18,10 @@ one source is also reported when another source uses it unqualified
 without defining it: that source means something else by it (a header's
 name, a name of a namespace it uses).
 
-Each clash is printed with its sources; the fix is to compile one of them
-on its own (APART in the test folder's vako_folder_tests, or
-VAKO_UNITY_APART in fuzz/CMakeLists.txt). Exit status 1 when any clash is
+Each clash is printed with its sources; the fix is to name one of the two
+apart or to compile one of the sources on its own (APART in the test
+folder's vako_folder_tests, or VAKO_UNITY_APART in cmake/VakoUnity.cmake
+for the libraries and their checked copies). Exit status 1 when any clash is
 found, 0 otherwise.
 """
 import json
@@ -112,7 +113,7 @@ def local_names(text):
 
 
 def sources_of(batch):
-    return [pathlib.Path(m.group(1)) for m in re.finditer(r'#include\s+"([^"]+)"', batch.read_text())]
+    return [(batch.parent / m.group(1)).resolve() for m in re.finditer(r'#include\s+"([^"]+)"', batch.read_text())]
 
 
 def main():
@@ -159,7 +160,8 @@ def main():
         for source in sources:
             print(f"    {source}")
     if clashes:
-        print("Compile one of each pair on its own (APART of vako_folder_tests, or VAKO_UNITY_APART of fuzz).")
+        print("Name them apart, or compile one of each pair on its own (APART of vako_folder_tests, "
+              "or VAKO_UNITY_APART of cmake/VakoUnity.cmake).")
         return 1
     print(f"{len(batches)} unity batches of {len(targets)} targets checked: "
           "no file-local name of a source is defined or used by another of its target.")

@@ -1,0 +1,204 @@
+# Unity builds: a batch of a target's sources compiled as one translation
+# unit, which parses the headers they share (the standard library's, the
+# toolkit's, the test framework's, the project's) once per batch instead of
+# once per source.
+#
+# In a batch, a helper, fixture, constant or macro of one source is seen by
+# the sources after it. Sources whose file-local names would meet a
+# neighbour's are compiled on their own: the test programs' are named in
+# APART of their folder's vako_folder_tests, the libraries' in
+# VAKO_UNITY_APART below (the checked copies of the fuzz replays use the
+# same list). Sources with options of their own are compiled on their own
+# anyway. The test unity_local_names (scripts/unity-local-names.py) fails
+# when two sources of one target define the same file-local name, so a new
+# clash is seen before it can change which helper a source calls.
+set(VAKO_LIBRARY_UNITY_BATCH 16 CACHE STRING "Library sources per unity batch (1: no unity build)")
+set(VAKO_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity batch (1: no unity build)")
+
+# Library sources compiled on their own, outside the unity batches: each
+# defines or uses a file-local name that a source of its library also
+# defines, or (the convert-enable check) includes a type whose name another
+# source's headers give to another type.
+set(VAKO_UNITY_APART)
+foreach(apart IN ITEMS
+    editor/CTovikDocCommands.cpp editor/CTovikDocExport.cpp editor/CTovikViewClipboard.cpp
+    editor/CTovikViewCommands.cpp editor/CTovikViewMouse.cpp editor/CTovikViewResearch.cpp
+    editor/ui/CAnswerVisibilityDlg.cpp editor/ui/CSpacingDlg.cpp
+    elements/ElementAttributeReader.cpp
+    formula/CEditFenced.cpp formula/CEditKunten.cpp formula/CEditUnderOver.cpp formula/MathMLWriter.cpp
+    model/CDecorationPainter.cpp model/CEditContainer.cpp model/CEditHaiten.cpp model/CEditKasen.cpp
+    model/CEditNodeEditing.cpp model/CEditPrintIdentities.cpp model/CEditSentence.cpp
+    model/CEditUndoRecord.cpp model/CEditUndoReplay.cpp
+    officeexport/ObjectFragments.cpp officeexport/TaroDocumentWriter.cpp officeexport/WordDocumentWriter.cpp
+    officeexport/servers/word/WordPictures.cpp
+    platform/Cabinet.cpp platform/MbString.cpp platform/ModuleResources.cpp platform/PathParts.cpp
+    platform/qt/QtGlyphCache.cpp platform/qt/QtTextPainter.cpp
+    platform/ui/CListBox.cpp platform/ui/CListCtrl.cpp platform/ui/CProgressCtrl.cpp platform/ui/MessageBox.cpp
+    platform/xml/XPathSelector.cpp platform/xml/XmlNodeFactory.cpp platform/xml/XmlTreeEditor.cpp
+    printfile/CTextExporter.cpp printfile/IndexedTransform.cpp printfile/PrintFileImport.cpp
+    printfile/PrintFileResources.cpp
+    search/DiscDrives.cpp search/WordDuplicationChecker.cpp
+    search/printgen/ConvertEnableChecker.cpp search/printgen/QvpParser.cpp
+    search/wizard/DetailedModeResources.cpp)
+  list(APPEND VAKO_UNITY_APART ${PROJECT_SOURCE_DIR}/${apart})
+endforeach()
+
+# Turns on the unity build of target, batch sources a unit; the sources in
+# ARGN (full paths of the source tree) are compiled on their own.
+#
+# The batches are written here rather than by CMake's UNITY_BUILD, whose
+# batches include their sources by absolute paths: a clone at another path
+# then compiles other text, and the compiler cache finds it only after
+# running the preprocessor. Here a batch includes its sources by paths
+# relative to itself, the same in every clone. The batches are written once
+# the folder's file is read, when every source's own options are known.
+function(vako_unity_build target batch)
+  if(NOT batch GREATER 1)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A batch includes the sources, so the compiler takes their classes
+    # with members of types in anonymous namespaces for types of a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  set(apart)
+  foreach(path IN LISTS ARGN)
+    if(VAKO_ESCAPE_NARROW_LITERALS)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+      set(path ${PROJECT_BINARY_DIR}/escaped/${relative})
+    endif()
+    list(APPEND apart ${path})
+  endforeach()
+  set_target_properties(${target} PROPERTIES VAKO_UNITY_BATCH ${batch} VAKO_UNITY_APART "${apart}")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vako_write_unity_batches [[${target}]])")
+endfunction()
+
+# Whether source joins a batch: a C++ source not named apart and without
+# options, definitions or include folders of its own (those need a command
+# line of their own, as in CMake's unity builds).
+function(vako_unity_candidate out source apart)
+  set(${out} FALSE PARENT_SCOPE)
+  if(NOT source MATCHES "\\.(cpp|cxx|cc)$" OR source IN_LIST apart)
+    return()
+  endif()
+  foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+                            HEADER_FILE_ONLY SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(value ${source} ${property})
+    if(value)
+      return()
+    endif()
+  endforeach()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# Writes target's batches (CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx,
+# the sources in the target's order) and compiles them in place of their
+# sources. A batch is rewritten only when its text changes, so a new
+# configure recompiles nothing.
+function(vako_write_unity_batches target)
+  get_target_property(batch ${target} VAKO_UNITY_BATCH)
+  get_target_property(apart ${target} VAKO_UNITY_APART)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(binary ${target} BINARY_DIR)
+  set(folder ${binary}/CMakeFiles/${target}.dir/Unity)
+  # A batch's sources are marked as not compiled on their own, a mark the
+  # whole folder shares: a source another target of the folder compiles
+  # too stays out of the batches.
+  set(shared)
+  get_property(neighbours DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  list(REMOVE_ITEM neighbours ${target})
+  foreach(neighbour IN LISTS neighbours)
+    get_target_property(neighbour_sources ${neighbour} SOURCES)
+    foreach(source IN LISTS neighbour_sources)
+      if(NOT source MATCHES "^\\$<")
+        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND shared ${source})
+      endif()
+    endforeach()
+  endforeach()
+  list(APPEND apart ${shared})
+  set(members)
+  foreach(source IN LISTS sources)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    vako_unity_candidate(candidate ${source} "${apart}")
+    if(candidate)
+      list(APPEND members ${source})
+    endif()
+  endforeach()
+  list(LENGTH members count)
+  set(index 0)
+  set(first 0)
+  while(first LESS count)
+    math(EXPR last "${first} + ${batch} - 1")
+    if(last GREATER_EQUAL count)
+      math(EXPR last "${count} - 1")
+    endif()
+    set(text "// Unity batch ${index} of ${target}: its sources by paths relative to this file.\n")
+    set(included)
+    foreach(position RANGE ${first} ${last})
+      list(GET members ${position} source)
+      file(RELATIVE_PATH relative ${folder} ${source})
+      string(APPEND text "#include \"${relative}\"\n")
+      list(APPEND included ${source})
+    endforeach()
+    set(unit ${folder}/unity_${index}_cxx.cxx)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+    target_sources(${target} PRIVATE ${unit})
+    # The batch's sources may be made by the build (escaped copies): the
+    # batch waits for them.
+    set_source_files_properties(${unit} PROPERTIES OBJECT_DEPENDS "${included}")
+    set_source_files_properties(${included} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR index "${index} + 1")
+    math(EXPR first "${last} + 1")
+  endwhile()
+endfunction()
+
+# ccache takes a compile that makes or uses a precompiled header only when
+# allowed to leave out the macros the header was made with and the time
+# macros (the header's own bytes are hashed all the same); otherwise every
+# test source would be compiled again by every build, from every clone.
+function(vako_cache_with_precompiled_header target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
+# The test framework's header takes longer to parse than most test files
+# take to compile: it is precompiled once for each narrow character set the
+# test programs compile with, with the test programs' options, and every
+# test program's sources start from it. (GCC takes a precompiled header made
+# under other macro definitions as long as the header uses none of them;
+# clang does not, so there each test program makes its own.) A source with
+# another character set than its program's parses the header itself.
+function(vako_test_precompiled_header target)
+  vako_cache_with_precompiled_header(${target})
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    return()
+  endif()
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  set(charset CP932)
+  if("-fexec-charset=UTF-8" IN_LIST options)
+    set(charset UTF-8)
+  endif()
+  string(MAKE_C_IDENTIFIER "vako_test_pch_${charset}" pch)
+  if(NOT TARGET ${pch})
+    set(anchor ${PROJECT_BINARY_DIR}/${pch}.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled test framework header's own source.\n")
+    add_library(${pch} OBJECT ${anchor})
+    vako_cache_with_precompiled_header(${pch})
+    target_link_libraries(${pch} PRIVATE GTest::gtest)
+    target_precompile_headers(${pch} PRIVATE <gtest/gtest.h>)
+    target_compile_options(${pch} PRIVATE -fexec-charset=${charset})
+    if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+      target_compile_options(${pch} PRIVATE -O1)
+    endif()
+    # Code for a shared library or not must match too; the toolkit makes
+    # the programs that use it position-independent (-fPIC, which a
+    # program's own -fPIE setting would not match), so all are.
+    target_compile_options(${pch} PRIVATE -fPIC)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  target_compile_options(${target} PRIVATE -fPIC)
+endfunction()
