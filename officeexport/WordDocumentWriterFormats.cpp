@@ -1,6 +1,7 @@
 // The Word writer's formats: the font of a run, one-line tables as framed
 // text, tables, and ruby as phonetic guides.
 #include "officeexport/WordDocumentWriter.h"
+#include "officeexport/ExportNodeKinds.h"
 
 #include "model/CEditContainer.h"
 #include "model/CEditPrint.h"
@@ -38,7 +39,6 @@ LPDISPATCH Shared(LPDISPATCH object)
     return object;
 }
 
-bool IsCharacterLeaf(const CEditNode& node) { return (node.m_nKind & kKindFlagTextLeaf) != 0; }
 
 // The paragraph format every table cell and the table itself get.
 void ResetParagraphFormat(CWordParagraphFormat format)
