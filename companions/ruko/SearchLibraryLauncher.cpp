@@ -2,10 +2,10 @@
 
 #include "platform/FolderSetting.h"
 #include "platform/Registry.h"
+#include "platform/SharedLibrary.h"
 #include "search/SearchProcBlocks.h"
 
 #include <climits>
-#include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,27 +50,25 @@ FolderChoice InstallFolder()
 LaunchResult RunSearchLibrary(const std::string& libraryPath)
 {
     LaunchResult outcome;
-    if (libraryPath.empty() || libraryPath.front() != '/') {
-        outcome.error = "the search library " + libraryPath + " is not named by an absolute path";
+    // The library brings the toolkit with it, whose process-long caches
+    // (fonts, shaping, text codecs) live behind static pointers: unmapping
+    // the library would unmap the toolkit too and strand them, while the
+    // process ends right after the one call anyway. Its image therefore
+    // stays mapped until the process ends.
+    CSharedLibrary library;
+    if (!library.Load(libraryPath, CSharedLibrary::Unload::KeepMapped)) {
+        outcome.error = libraryPath.empty() || libraryPath.front() != '/'
+            ? "the search library " + libraryPath + " is not named by an absolute path"
+            : "cannot load the search library " + libraryPath + ": " + library.Error();
         return outcome;
     }
-    dlerror();
-    void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        outcome.error = "cannot load the search library " + libraryPath + (reason ? std::string(": ") + reason : "");
-        return outcome;
-    }
-    dlerror();
-    auto entry = reinterpret_cast<SearchProcA20Function>(dlsym(library, kSearchEntryPoint));
+    auto entry = reinterpret_cast<SearchProcA20Function>(library.Symbol(kSearchEntryPoint));
     if (!entry) {
         outcome.error = "the search library " + libraryPath + " has no entry point " + kSearchEntryPoint;
-        dlclose(library);
         return outcome;
     }
     outcome.result = entry(nullptr, nullptr);
     outcome.ran = true;
-    dlclose(library);
     return outcome;
 }
 

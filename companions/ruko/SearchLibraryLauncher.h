@@ -1,7 +1,7 @@
 // Finds the installed search library and runs one search call in it: the
 // library is loaded by its full path, its entry point SearchProcA20 is
-// called once with two null blocks (a fresh start of the wizard), and the
-// library is unloaded again, since it supports one call per load.
+// called once with two null blocks (a fresh start of the wizard); the
+// library supports one call per load, and the process ends after it.
 #pragma once
 
 #include <string>
@@ -34,8 +34,9 @@ struct LaunchResult {
     std::string error;  // why it could not run (UTF-8)
 };
 
-// Loads the library at libraryPath (absolute: nothing else is loaded), calls its entry point once with two
-// null blocks and unloads it.
+// Loads the library at libraryPath (absolute: nothing else is loaded) and
+// calls its entry point once with two null blocks. The library's image
+// stays mapped for the rest of the process; its destructors run at exit.
 LaunchResult RunSearchLibrary(const std::string& libraryPath);
 
 } // namespace vako::launcher

@@ -1,9 +1,13 @@
 // The launcher, run as a program on a fake installation in a temporary
 // folder: the settings files, the search library and the log it writes.
+#include "companions/ruko/SearchLibraryLauncher.h"
 #include "platform/VersionInfo.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -153,6 +157,22 @@ TEST_F(LauncherInstall, RefusesAFolderThatIsNotAbsolute)
         EXPECT_NE(outcome.standardError.find("names no absolute folder"), std::string::npos) << outcome.standardError;
         EXPECT_FALSE(fs::exists(root + "/loaded"));
     }
+}
+
+// The library (and the toolkit it brings) stays mapped after its one call:
+// unmapping it would strand the toolkit's process-long caches, which the
+// leak checker then finds under frames it can no longer name. Its
+// destructors wait for the end of the process.
+TEST_F(LauncherInstall, LeavesTheLibraryMappedAfterTheCall)
+{
+    Install(VAKO_TEST_SEARCH_LIBRARY, root + "/install");
+    const std::string library = root + "/install/libRuko.so";
+    setenv("RUKO_TEST_LOG", (root + "/log").c_str(), 1);
+    vako::launcher::LaunchResult outcome = vako::launcher::RunSearchLibrary(library);
+    unsetenv("RUKO_TEST_LOG");
+    ASSERT_TRUE(outcome.ran) << outcome.error;
+    EXPECT_NE(dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    EXPECT_EQ(Log(), "call null null\n");
 }
 
 TEST(LauncherProgram, CarriesItsVersionRecord)

@@ -6,6 +6,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VAKO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VAKO_LEAK_CHECKED 1
+#endif
+#endif
+
+// Under the leak checker the unload leaves the image mapped: the library
+// takes the toolkit with it when it goes, and the toolkit's process-long
+// caches would then be reported under frames nobody can name (and naming
+// each of them costs a re-read of the process's memory map, minutes in
+// all). Elsewhere the library is really unloaded, as a caller may do.
+#ifdef VAKO_LEAK_CHECKED
+constexpr int kKeepImage = RTLD_NODELETE;
+#else
+constexpr int kKeepImage = 0;
+#endif
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -13,7 +32,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int calls = argc > 2 ? std::atoi(argv[2]) : 1;
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL | kKeepImage);
     if (!library) {
         std::fprintf(stderr, "%s\n", dlerror());
         return 2;
