@@ -979,7 +979,11 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
     };
 
     const int count = GetChildCount();
-    for (int i = 0; i < count; ++i) {
+    // Without floating blocks every node of the box stands on its lines, one
+    // run of children: the boxes before it need not be walked.
+    const CEditLine* firstLine = box.GetLine(0);
+    const int start = m_bKeptLinesValid && firstLine ? std::max(firstLine->m_nFirstChild, 0) : 0;
+    for (int i = start; i < count; ++i) {
         PrefetchChild(i + kPrefetchDistance);
         CEditNode* child = EditChildAt(i);
         if (!child || child->m_nBoxIndex < boxIndex)
