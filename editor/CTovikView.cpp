@@ -84,7 +84,7 @@ RECT NodeBounds(const CEditNode& node)
         }
     }
     if (!any)
-        add(node.m_rcBox);
+        add(node.CanvasBox());
     return bounds;
 }
 
@@ -510,7 +510,7 @@ void CTovikView::DrawTrackers(CDC* dc)
     // leaves the rectangle being tracked as it is.
     auto frame = [this, dc](CRectTracker& tracker, const CEditNode* node) {
         PlaceDeferredHolding(node);
-        RECT box = node->m_rcBox;
+        RECT box = node->CanvasBox();
         DocRectToClient(&box);
         const CRect tracked = tracker.m_rect;
         tracker.m_rect = box;
@@ -534,7 +534,7 @@ void CTovikView::DrawTrackers(CDC* dc)
                 if (!paragraph || paragraph == m_pFieldParagraph)
                     continue;
                 PlaceDeferredHolding(paragraph);
-                RECT box = paragraph->m_rcBox;
+                RECT box = paragraph->CanvasBox();
                 DocRectToClient(&box);
                 const POINT corners[8] = {{box.left, box.top},
                                           {(box.left + box.right) / 2, box.top},
@@ -708,7 +708,7 @@ void CTovikView::DrawSelectionFrame(CDC* dc)
     const CEditNode* parent = node ? node->GetEditParent() : nullptr;
     if (!parent || parent->m_nKind == kKindEditSentence || parent->m_nKind == kKindEditPrint)
         return;
-    RECT box = parent->m_rcBox;
+    RECT box = parent->CanvasBox();
     m_mapper.LRectToDRect(&box);
     box.left -= 1;
     box.top -= 1;
@@ -792,7 +792,7 @@ int CTovikView::PlaceCaret(BOOL takeFormat)
             return 0;
         PlaceDeferredHolding(node);
         PlaceDeferredHolding(m_caret.m_pAnchor);
-        const RECT& box = node->m_rcBox;
+        const RECT& box = node->CanvasBox();
         m_rcCaret = RECT{box.left, box.top, box.right - box.left, box.bottom - box.top};
         m_ptImeAnchor = POINT{box.left, box.top};
         BOOL useDefaultFont = FALSE;
@@ -874,7 +874,7 @@ void CTovikView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
                 PlaceDeferredHolding(node);
                 CRectTracker tracker;
                 tracker.m_nStyle = kViewTrackerStyle;
-                RECT box = node->m_rcBox;
+                RECT box = node->CanvasBox();
                 DocRectToClient(&box);
                 tracker.m_rect = box;
                 RECT area{};
@@ -888,7 +888,7 @@ void CTovikView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
         case kHintNode:
             if (node) {
                 PlaceDeferredHolding(node);
-                InvalidateDocRect(node->m_rcBox);
+                InvalidateDocRect(node->CanvasBox());
             }
             break;
         case kHintLayout:
@@ -1042,7 +1042,7 @@ CTovikView::ScreenState CTovikView::CaptureSelectionOnly() const
         if (parent && m_caret.GetSelectionRange(start, end)) {
             for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
                 if (const CEditNode* child = parent->GetEditChild(i))
-                    state.selection.push_back(child->m_rcBox);
+                    state.selection.push_back(child->CanvasBox());
             }
         }
     }

@@ -116,7 +116,7 @@ SIZE CTovikView::TrackedSize(const CRect& rect)
 
 RECT CTovikView::NodeFrame(const CEditNode* node) const
 {
-    RECT box = node->m_rcBox;
+    RECT box = node->CanvasBox();
     DocRectToClient(&box);
     return box;
 }

@@ -52,7 +52,7 @@ void CEditCR::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
         return;
     // The mark stands centred on the line end's left edge.
     const LONG extent = m_nWidth > 1 ? m_nWidth : m_nHeight;
-    POINT origin = m_ptTextOrigin;
+    POINT origin = CanvasTextOrigin();
     if (extent / 2 > 0)
         origin.x -= extent / 2;
     const WCHAR mark[] = {kLineEndMark, 0};

@@ -202,6 +202,6 @@ CEditNode* CEditCaret::MoveTo(CEditNode* node, BOOL extend, BOOL horizontal)
 LONG CEditCaret::TakeColumn()
 {
     if (m_nRememberedX < 0 && m_pNode)
-        m_nRememberedX = m_pNode->m_rcBox.left;
+        m_nRememberedX = m_pNode->CanvasBox().left;
     return m_nRememberedX;
 }

@@ -45,6 +45,7 @@ void CEditChar::Reset()
     CQVXMLNode::SetText(CStringW());
     InitPropertyGroups();
     m_rcHit = RECT{};
+    m_bPlacedRelative = FALSE;
     m_nCharKind = kCharEmpty;
     m_logFont = GetDefaultTextFont(IsVerticalWriting());
     MarkLayoutChanged();
@@ -161,6 +162,9 @@ void CEditChar::Place(CEditLayoutParams* params, BOOL)
     m_ptTextOrigin = POINT{x, baseline};
     const LONG top = baseline - m_textMetric->tmAscent;
     m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
+    // Placed in the record's coordinates; a paragraph makes them relative
+    // to its box afterwards.
+    m_bPlacedRelative = FALSE;
 }
 
 BOOL CEditChar::MovePlaced(LONG dx, LONG dy, LONG page)
@@ -173,6 +177,12 @@ BOOL CEditChar::MovePlaced(LONG dx, LONG dy, LONG page)
 
 void CEditChar::MovePlacedFields(LONG dx, LONG dy, LONG page)
 {
+    if (m_bPlacedRelative) {
+        // The origin they are relative to moved with them.
+        if (page > 0)
+            m_nPage = page;
+        return;
+    }
     MoveRect(m_rcBox, dx, dy);
     MoveRect(m_rcHit, dx, dy);
     m_ptTextOrigin.x += dx;
@@ -193,7 +203,7 @@ void CEditChar::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
     const CStringW& text = GetText();
     if (text.IsEmpty())
         return;
-    DrawTextAt(dc, mapper, params, text.GetString(), text.GetLength(), m_ptTextOrigin, GetDrawColor());
+    DrawTextAt(dc, mapper, params, text.GetString(), text.GetLength(), CanvasTextOrigin(), GetDrawColor());
 }
 
 void CEditChar::DrawTextAt(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params, const WCHAR* text,

@@ -316,11 +316,11 @@ CEditNode* CEditContainer::HitLineMargins(int x, int y, int& side) const
                 continue;
             CEditNode* first = EditChildAt(line.m_nFirstChild);
             CEditNode* last = EditChildAt(line.m_nFirstChild + line.m_nChildCount - 1);
-            if (first && x >= line.m_rcBox.left && x <= first->m_rcHit.left) {
+            if (first && x >= line.m_rcBox.left && x <= first->CanvasHit().left) {
                 side = 0;
                 return first;
             }
-            if (last && x >= last->m_rcHit.right && x <= line.m_rcBox.right) {
+            if (last && x >= last->CanvasHit().right && x <= line.m_rcBox.right) {
                 side = 1;
                 return last;
             }
@@ -925,7 +925,7 @@ void CEditContainer::DrawBackgrounds(CDC* dc, CEditMapper* mapper, const CEditBo
         CEditNode* child = EditChildAt(i);
         if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->m_crBackground == kNoBackground)
             continue;
-        RECT rect = child->m_rcBox;
+        RECT rect = child->CanvasBox();
         if (mapper)
             mapper->LRectToDRect(&rect);
         CGdiObject* previousBrush = dc->SelectObject(GetSolidBrush(child->m_crBackground));
@@ -943,7 +943,7 @@ void CEditContainer::DrawBackgrounds(CDC* dc, CEditMapper* mapper, const CEditBo
         CEditNode* child = EditChildAt(i);
         if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->m_nBackgroundPattern <= 0)
             continue;
-        RECT rect = child->m_rcBox;
+        RECT rect = child->CanvasBox();
         if (mapper)
             mapper->LRectToDRect(&rect);
         if (CBrush* brush = GetShadingPatternBrush(ShadingTypeOf(child->m_nBackgroundPattern)))
@@ -1055,7 +1055,7 @@ CEditNode* CEditContainer::NodeOnLine(const CEditLine& line, LONG targetX)
         CEditNode* child = EditChildAt(k);
         if (!child || IsFloatingBlock(*child))
             continue;
-        if (targetX >= child->m_rcHit.left && targetX < child->m_rcHit.right)
+        if (targetX >= child->CanvasHit().left && targetX < child->CanvasHit().right)
             return child;
         found = child;
     }
@@ -1071,6 +1071,6 @@ CEditNode* CEditContainer::NodeOnNeighbourLine(CEditNode* node, BOOL trackX, LON
     const LONG target = n + step;
     if (!box || n < 0 || target < 0 || target >= box->GetLineCount())
         return node;
-    CEditNode* found = NodeOnLine(*box->GetLine(target), trackX ? node->m_rcHit.left : -1);
+    CEditNode* found = NodeOnLine(*box->GetLine(target), trackX ? node->CanvasHit().left : -1);
     return found ? found : node;
 }

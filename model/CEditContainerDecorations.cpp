@@ -44,7 +44,7 @@ Decoration BorderOf(const CEditNode& node)
 
 LONG Baseline(const CEditNode& node)
 {
-    return node.m_rcBox.top + node.m_nAscent;
+    return node.CanvasBox().top + node.m_nAscent;
 }
 
 // y of an underline below the text: half a point and a point below the
@@ -183,11 +183,11 @@ void CEditContainer::DrawUnderlineRun(CDC* dc, CEditMapper* mapper, CEditNode* f
     if (!last)
         last = first;
     const BOOL vertical = mapper && mapper->IsVertical();
-    POINT from{first->m_rcBox.left, Baseline(*first)};
-    POINT to{last->m_rcBox.right, Baseline(*last)};
+    POINT from{first->CanvasBox().left, Baseline(*first)};
+    POINT to{last->CanvasBox().right, Baseline(*last)};
     if (vertical) {
-        from.y = first->m_rcBox.top;
-        to.y = last->m_rcBox.top;
+        from.y = first->CanvasBox().top;
+        to.y = last->CanvasBox().top;
     } else {
         from.y = to.y = UnderlineY(std::max(from.y, to.y));
     }
@@ -201,10 +201,10 @@ void CEditContainer::DrawLineThroughRun(CDC* dc, CEditMapper* mapper, CEditNode*
         return;
     if (!last)
         last = first;
-    const LONG y = std::max(first->m_rcBox.bottom - first->m_nHeight / 2, last->m_rcBox.bottom - last->m_nHeight / 2);
+    const LONG y = std::max(first->CanvasBox().bottom - first->m_nHeight / 2, last->CanvasBox().bottom - last->m_nHeight / 2);
     CDecorationPainter painter(dc, mapper);
-    painter.DrawLine(first->m_nLineThroughKind, first->m_nLineThroughWidth, POINT{first->m_rcBox.left, y},
-                     POINT{last->m_rcBox.right, y}, CentredOffsets());
+    painter.DrawLine(first->m_nLineThroughKind, first->m_nLineThroughWidth, POINT{first->CanvasBox().left, y},
+                     POINT{last->CanvasBox().right, y}, CentredOffsets());
 }
 
 void CEditContainer::DrawBorderRun(CDC* dc, CEditMapper* mapper, CEditNode* first, CEditNode* last)
@@ -213,7 +213,8 @@ void CEditContainer::DrawBorderRun(CDC* dc, CEditMapper* mapper, CEditNode* firs
         return;
     if (!last)
         last = first;
-    const RECT rect{first->m_rcBox.left, first->m_rcBox.top, last->m_rcBox.right, first->m_rcBox.bottom};
+    const RECT firstBox = first->CanvasBox();
+    const RECT rect{firstBox.left, firstBox.top, last->CanvasBox().right, firstBox.bottom};
     CDecorationPainter painter(dc, mapper);
     painter.DrawFrame(first->m_nBorderKind, first->m_nBorderWidth, rect);
 }
@@ -238,7 +239,8 @@ void CEditContainer::DrawKasenRenbanRun(CDC* dc, CEditMapper* mapper, CEditNode*
         return;
 
     const CStringW text = KasenRenbanLabelText(*first);
-    POINT origin{first->m_rcBox.left, vertical ? first->m_rcBox.top : first->m_rcBox.bottom};
+    const RECT firstBox = first->CanvasBox();
+    POINT origin{firstBox.left, vertical ? firstBox.top : firstBox.bottom};
     if (mapper)
         mapper->LPtoDP(&origin);
     HGDIOBJ previousFont = dc->SelectObject(static_cast<HGDIOBJ>(static_cast<HFONT>(font)));

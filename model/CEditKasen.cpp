@@ -186,11 +186,11 @@ CEditNode* CEditKasen::HitLineEdge(const CEditLine& line, int x, int& side)
         return nullptr;
     CEditNode* first = EditChildAt(line.m_nFirstChild);
     CEditNode* last = EditChildAt(line.m_nFirstChild + line.m_nChildCount - 1);
-    if (first && x >= line.m_rcBox.left && x < first->m_rcBox.left) {
+    if (first && x >= line.m_rcBox.left && x < first->CanvasBox().left) {
         side = 0;
         return first;
     }
-    if (last && x >= last->m_rcBox.right && x < line.m_rcBox.right) {
+    if (last && x >= last->CanvasBox().right && x < line.m_rcBox.right) {
         side = 1;
         return last;
     }

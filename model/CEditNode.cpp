@@ -73,7 +73,7 @@ void CEditNode::Serialize(CArchive& ar)
 
 void CEditNode::StoreTo(CArchive& ar)
 {
-    StoreCountedBlock<CEditProperties>(ar, *this);
+    StoreCountedBlock<CEditProperties>(ar, PlacedProperties());
     StoreCountedBlock<CFontProperties>(ar, *this);
     StoreCountedBlock<CColorRelatedProperties>(ar, *this);
     StoreCountedBlock<CBorderPaddingBackgroundProperties>(ar, *this);
@@ -132,9 +132,10 @@ void CEditNode::LoadFrom(CArchive& ar)
 
 CEditNode* CEditNode::HitTest(int x, int y, int& side)
 {
-    if (x < m_rcHit.left || x >= m_rcHit.right || y < m_rcHit.top || y >= m_rcHit.bottom)
+    const RECT hit = CanvasHit();
+    if (x < hit.left || x >= hit.right || y < hit.top || y >= hit.bottom)
         return nullptr;
-    const LONGLONG middle = (static_cast<LONGLONG>(m_rcHit.left) + m_rcHit.right) / 2;
+    const LONGLONG middle = (static_cast<LONGLONG>(hit.left) + hit.right) / 2;
     side = x > middle ? 1 : 0;
     return this;
 }

@@ -85,6 +85,10 @@ public:
     // instead of a placing.
     virtual BOOL MovePlaced(LONG dx, LONG dy, LONG page);
     virtual void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
+    // The canvas point that the placed fields of child are relative to when
+    // its m_bPlacedRelative is set: here (0, 0); a paragraph answers the
+    // origin of the child's layout box.
+    virtual POINT OriginOfPlacedChild(const CEditNode& child) const;
 
     virtual void DrawSelection(CDC* dc, CEditMapper* mapper, CEditCaret* caret);
     virtual void SetSelectionFont(CEditCaret* caret, const LOGFONTA& font);
@@ -188,6 +192,25 @@ public:
         __builtin_prefetch(&m_bDirty);
         __builtin_prefetch(&m_bChangedBelow);
     }
+
+    // ---- Placed position in canvas coordinates
+    //
+    // The plain characters and line ends of a paragraph keep m_rcBox,
+    // m_rcHit and m_ptTextOrigin relative to the origin of their layout
+    // box, so that a paragraph box moved down the pages is one origin moved
+    // instead of one write per character. Everything that reads where a node
+    // stands on the canvas reads it through these; for every other node
+    // they are the fields themselves.
+    POINT PlacedOrigin() const;
+    RECT CanvasBox() const;
+    RECT CanvasHit() const;
+    POINT CanvasTextOrigin() const;
+    // Makes the placed fields, as placed in canvas coordinates, relative to
+    // origin (the parent's OriginOfPlacedChild).
+    void MakePlacedRelative(POINT origin);
+    // The layout fields with the placed ones in canvas coordinates: what the
+    // archive form holds.
+    CEditProperties PlacedProperties() const;
 
     // ---- Formats
 

@@ -174,7 +174,7 @@ void CEditNode::DrawSelection(CDC* dc, CEditMapper* mapper, CEditCaret* caret)
             const CEditNode* node = parent->GetEditChild(i);
             if (!node)
                 continue;
-            RECT rect = node->m_rcHit;
+            RECT rect = node->CanvasHit();
             mapper->LRectToDRect(&rect);
             dc->Rectangle(&rect);
         }
@@ -437,14 +437,14 @@ CEditNode* CEditNode::DisplayLineEnd()
 
 CEditNode* CEditNode::PositionAbove(CEditCaret* caret)
 {
-    const LONG x = caret ? caret->TakeColumn() : m_rcBox.left;
+    const LONG x = caret ? caret->TakeColumn() : CanvasBox().left;
     CEditNode* start = DisplayLineStart();
     CEditNode* lastSeen = nullptr;
     for (CEditNode* n = PrevInOrder(start ? start : this); n; n = PrevInOrder(n)) {
         if (!IsOnLines(n) || !n->IsCaretStop())
             continue;
         lastSeen = n;
-        if (n->m_rcBox.left <= x || n->m_nIndexInLine == 0)
+        if (n->CanvasBox().left <= x || n->m_nIndexInLine == 0)
             return n;
     }
     return lastSeen ? lastSeen : this;
@@ -452,7 +452,7 @@ CEditNode* CEditNode::PositionAbove(CEditCaret* caret)
 
 CEditNode* CEditNode::PositionBelow(CEditCaret* caret)
 {
-    const LONG x = caret ? caret->TakeColumn() : m_rcBox.left;
+    const LONG x = caret ? caret->TakeColumn() : CanvasBox().left;
     CEditNode* end = DisplayLineEnd();
     if (!end)
         end = this;
@@ -470,7 +470,7 @@ CEditNode* CEditNode::PositionBelow(CEditCaret* caret)
         if (!n->IsCaretStop())
             continue;
         lastStop = n;
-        if (n->m_rcBox.left >= x)
+        if (n->CanvasBox().left >= x)
             return n;
     }
     return lastStop ? lastStop : this;

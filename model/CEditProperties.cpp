@@ -64,6 +64,7 @@ void CEditProperties::InitEditProperties()
     m_nIndexInLine = 0;
     m_nBoxIndex = 0;
     m_nPage = 1;
+    m_bPlacedRelative = FALSE;
 }
 
 void CEditProperties::Store(CArchive& ar) const

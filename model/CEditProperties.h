@@ -56,4 +56,8 @@ public:
     LONG m_nIndexInLine;    // position within that line
     LONG m_nBoxIndex;       // box of the container that holds the node
     LONG m_nPage;           // page the node was placed on
+    // Not archived: m_rcBox, m_rcHit and m_ptTextOrigin are relative to an
+    // origin the parent keeps (CEditNode::PlacedOrigin); set only by the
+    // placing of a paragraph for its plain characters and line ends.
+    LONG m_bPlacedRelative;
 };

@@ -48,6 +48,13 @@ bool IsNumber(const CEditNode& node)
     return HasKindFlag(node.m_nKind, kKindFlagNumber);
 }
 
+// A plain character or line end (the kinds of CEditChar and CEditCR), whose
+// places are linear in the record's pen.
+bool IsPlainTextLeaf(const CQVXMLNode& node)
+{
+    return node.m_nKind == kKindEditChar || node.m_nKind == kKindEditCR;
+}
+
 bool IsBlank(const CEditNode& node)
 {
     const CStringW& text = node.GetText();
@@ -908,6 +915,8 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
     LONG x = penX;
     LONG blankGap = 0;
     LONG distributeGap = 0;
+    // Plain characters and line ends stand relative to the box's origin.
+    const POINT origin{penX, params->m_nLineTop};
 
     // Start x and gaps of the current line by the alignment of its line end;
     // beside a floating block the line has the block's width less.
@@ -970,7 +979,11 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
     };
 
     const int count = GetChildCount();
-    for (int i = 0; i < count; ++i) {
+    // Without floating blocks every node of the box stands on its lines, one
+    // run of children: the boxes before it need not be walked.
+    const CEditLine* firstLine = box.GetLine(0);
+    const int start = m_bKeptLinesValid && firstLine ? std::max(firstLine->m_nFirstChild, 0) : 0;
+    for (int i = start; i < count; ++i) {
         PrefetchChild(i + kPrefetchDistance);
         CEditNode* child = EditChildAt(i);
         if (!child || child->m_nBoxIndex < boxIndex)
@@ -1010,6 +1023,8 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
         child->Place(&record, vertical);
         child->m_nPage = params->m_nPage;
         child->m_rcHit = RECT{childX, lineTop, childX + child->m_nWidth, lineTop + line->m_nHeight};
+        if (IsPlainTextLeaf(*child))
+            child->MakePlacedRelative(origin);
         if (placedOnLine == 0)
             line->m_rcBox = RECT{childX, lineTop, childX + line->m_nWidth, lineTop + line->m_nHeight};
         if (IsNumber(*child))
@@ -1033,7 +1048,7 @@ void CEditSentence::NoteOtherChildren()
     const int count = GetChildCount();
     for (int i = 0; i < count; ++i) {
         const CQVXMLNode* child = GetChildAt(i);
-        if (!child || (child->m_nKind != kKindEditChar && child->m_nKind != kKindEditCR))
+        if (!child || !IsPlainTextLeaf(*child))
             m_otherChildren.push_back(i);
     }
 }
@@ -1056,6 +1071,17 @@ BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
     if (first < 0 || last >= GetChildCount() || last - first + 1 != onLines)
         return FALSE;
     auto other = std::lower_bound(m_otherChildren.begin(), m_otherChildren.end(), first);
+    if (page <= 0) {
+        // The plain characters and line ends stand relative to the box,
+        // whose origin the caller moved: only the others are moved.
+        for (; other != m_otherChildren.end() && *other <= last; ++other) {
+            CEditNode* child = EditChildAt(*other);
+            if (!child || !child->MovePlaced(dx, dy, page))
+                return FALSE;
+        }
+        MoveLines(box, dx, dy);
+        return TRUE;
+    }
     for (int i = first; i <= last; ++i) {
         if (other != m_otherChildren.end() && *other == i) {
             ++other;
@@ -1068,12 +1094,24 @@ BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
         // CEditCR): only the placed fields are touched.
         static_cast<CEditChar*>(GetChildAt(i))->MovePlacedFields(dx, dy, page);
     }
+    MoveLines(box, dx, dy);
+    return TRUE;
+}
+
+void CEditSentence::MoveLines(CEditBox& box, LONG dx, LONG dy)
+{
+    const int lineCount = box.GetLineCount();
     for (int n = 0; n < lineCount; ++n) {
         CEditLine& line = *box.GetLine(n);
         if (line.m_nChildCount > 0)
             MoveRect(line.m_rcBox, dx, dy);
     }
-    return TRUE;
+}
+
+POINT CEditSentence::OriginOfPlacedChild(const CEditNode& child) const
+{
+    const CEditBox* box = GetBox(child.m_nBoxIndex);
+    return box ? POINT{box->m_rcBox.left, box->m_rcBox.top} : POINT{};
 }
 
 // ---------------------------------------------------------------- draw
@@ -1150,12 +1188,12 @@ CEditNode* CEditSentence::HitTest(int x, int y, int& side)
             if (y < line->m_rcBox.top || y >= line->m_rcBox.bottom)
                 continue;
             CEditNode* first = EditChildAt(line->m_nFirstChild);
-            if (first && first->m_rcHit.left >= x) {
+            if (first && first->CanvasHit().left >= x) {
                 side = 0;
                 return first;
             }
             CEditNode* last = EditChildAt(line->m_nLastChild);
-            if (last && x >= last->m_rcHit.right) {
+            if (last && x >= last->CanvasHit().right) {
                 side = 1;
                 return last;
             }

@@ -93,6 +93,9 @@ public:
     // Lays out box params->m_nBoxIndex.
     void Place(CEditLayoutParams* params, BOOL vertical) override;
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+    // The origin of the child's layout box: the placed fields of the plain
+    // characters and line ends are relative to it.
+    POINT OriginOfPlacedChild(const CEditNode& child) const override;
 
     // The node on the display line above (below) node in the first box:
     // the first child whose [left, right) holds node's left edge when
@@ -163,6 +166,7 @@ private:
     // page): its lines and the nodes on them. FALSE when a node cannot be
     // moved so (it is then placed by PlaceBox with the rest).
     BOOL MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box);
+    static void MoveLines(CEditBox& box, LONG dx, LONG dy);
     void DrawLabel(CDC* dc, CEditMapper* mapper);
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 

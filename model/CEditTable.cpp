@@ -137,11 +137,11 @@ CEditNode* CEditCell::HitLine(const CEditLine& line, int x, int& side)
     }
     if (!first)
         return nullptr;
-    if (first->m_rcBox.left >= x) {
+    if (first->CanvasBox().left >= x) {
         side = 0;
         return first;
     }
-    if (x >= last->m_rcBox.right) {
+    if (x >= last->CanvasBox().right) {
         side = 1;
         return last;
     }

@@ -30,13 +30,13 @@ constexpr int kCaretEdge = 2;
 // part placed through its characters keeps no box of its own).
 RECT BoundsOf(const CEditNode& node)
 {
-    RECT bounds = node.m_rcBox;
+    RECT bounds = node.CanvasBox();
     bool any = bounds.right > bounds.left || bounds.bottom > bounds.top;
     for (int i = 0; i < node.GetChildCount(); ++i) {
         const CEditNode* child = node.GetEditChild(i);
         if (!child)
             continue;
-        const RECT& r = child->m_rcBox;
+        const RECT& r = child->CanvasBox();
         if (r.right <= r.left && r.bottom <= r.top)
             continue;
         if (!any) {
@@ -359,7 +359,7 @@ void CMiniEditWnd::UpdateCaret(BOOL copyFormat)
     CEditNode* node = m_caret.GetNode();
     if (!node)
         return;
-    m_rcCaret = node->m_rcBox;
+    m_rcCaret = node->CanvasBox();
     if (copyFormat) {
         CQVXMLNode* before = node->GetPrevSibling();
         const CEditNode* source = before ? before->AsEditNode() : nullptr;

@@ -76,7 +76,7 @@ public:
     // Draws the editor's picture over a width x height area.
     void DrawPicture(CDC* dc, int width, int height);
     // A node's box in client pixels.
-    RECT ClientBoxOf(const CEditNode& node) const { return LogicalToClient(node.m_rcBox, ClientWidth()); }
+    RECT ClientBoxOf(const CEditNode& node) const { return LogicalToClient(node.CanvasBox(), ClientWidth()); }
     // The parts' frames of the last picture, client pixels.
     const std::vector<RECT>& GetPartFrames() const { return m_partFrames; }
 

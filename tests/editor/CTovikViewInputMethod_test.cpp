@@ -66,7 +66,7 @@ TEST_F(TovikViewInputMethod, PreeditIsDrawnAtTheAnchorAndNeverEntersTheDocument)
         // the toolkit is told the same point for its candidate list.
         RECT shown{};
         ASSERT_TRUE(vako::ui::GetCompositionWindowRect(m_view->Handle(), &shown));
-        POINT anchor{Caret().GetNode()->m_rcBox.left, Caret().GetNode()->m_rcBox.top};
+        POINT anchor{Caret().GetNode()->CanvasBox().left, Caret().GetNode()->CanvasBox().top};
         m_view->DocToClient(&anchor);
         const QRect cursor = Widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         if (m_view->GetMapper().IsVertical()) {

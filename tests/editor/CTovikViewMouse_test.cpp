@@ -55,14 +55,14 @@ protected:
     // A node's box in the window's pixels.
     RECT Frame(const CEditNode* node)
     {
-        RECT box = node->m_rcBox;
+        RECT box = node->CanvasBox();
         m_view->DocRectToClient(&box);
         return box;
     }
     // A point in the left or right half of a node's box.
     QPoint On(const CEditNode* node, bool rightHalf)
     {
-        RECT box = node->m_rcBox;
+        RECT box = node->CanvasBox();
         m_view->DocRectToClient(&box);
         const int quarter = std::max<int>((box.right - box.left) / 4, 1);
         return QPoint(rightHalf ? box.right - quarter : box.left + quarter, (box.top + box.bottom) / 2);
@@ -96,7 +96,7 @@ TEST_F(TovikViewMouse, ClicksAndDrags)
     Click(On(abc[0], false));
     EXPECT_EQ(Caret().GetNode(), abc[0]);
     // The right half of a line end leaves the caret before it.
-    RECT end = lineEnd->m_rcBox;
+    RECT end = lineEnd->CanvasBox();
     m_view->DocRectToClient(&end);
     Click(QPoint(end.right + 3, (end.top + end.bottom) / 2));
     EXPECT_EQ(Caret().GetNode(), lineEnd);

@@ -283,8 +283,8 @@ TEST_F(TovikView, CaretTakesTheBoldPreviousCharacterFormat)
     EXPECT_EQ(m_view->GetCaret().m_logFont.lfWeight, 700);
     EXPECT_EQ(m_view->GetCaret().m_crColor, RGB(0, 0, 255));
     const RECT& caret = m_view->GetCaretRect();
-    EXPECT_EQ(caret.left, next->m_rcBox.left);
-    EXPECT_EQ(caret.bottom, next->m_rcBox.bottom - next->m_rcBox.top);
+    EXPECT_EQ(caret.left, next->CanvasBox().left);
+    EXPECT_EQ(caret.bottom, next->CanvasBox().bottom - next->CanvasBox().top);
 
     // Without takeFormat the format stays.
     previous->m_logFont.lfWeight = 400;
@@ -755,7 +755,7 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
         CEditNode* paragraph = Root().GetEditChild(i);
         for (int c = paragraph->GetChildCount() - 1; c >= 0 && !far; --c) {
             CEditNode* node = paragraph->GetEditChild(c);
-            if (node && node->m_nPage == Root().GetPageCount() && node->m_rcBox.right - node->m_rcBox.left > 10)
+            if (node && node->m_nPage == Root().GetPageCount() && node->CanvasBox().right - node->CanvasBox().left > 10)
                 far = node;
         }
     }
@@ -792,7 +792,7 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
     vako::ui::ProcessPendingEvents();
     CEditNode* afterBreak = m_view->GetCaret().GetNode();
     const std::vector<LONG> full = fullLayout();
-    const RECT expected = far->m_rcBox;
+    const RECT expected = far->CanvasBox();
     const LONG expectedPage = far->m_nPage;
     const std::string printed = printLastPage();
     const POINT inFar{(expected.left + expected.right) / 2, (expected.top + expected.bottom) / 2};
@@ -823,13 +823,13 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
         BackSpace();
         vako::ui::ProcessPendingEvents();
         m_view->PlaceDeferredNodes();
-        ASSERT_NE(far->m_rcBox.top, expected.top);
+        ASSERT_NE(far->CanvasBox().top, expected.top);
         LineBreak();
         vako::ui::ProcessPendingEvents();
         ASSERT_FALSE(Root().HasDeferredPlacement());
         ASSERT_TRUE(Root().HasUnplacedMoves());
         ASSERT_EQ(m_view->GetCaret().GetNode(), afterBreak);
-        ASSERT_NE(far->m_rcBox.top, expected.top);
+        ASSERT_NE(far->CanvasBox().top, expected.top);
     };
 
     moveAgain();
@@ -1020,7 +1020,7 @@ TEST_F(TovikViewPrint, WorksheetPrintsToPdfOnItsPaper)
 
         // The canvas layout is back after printing.
         CEditNode* first = Root().GetEditChild(0);
-        EXPECT_GE(first->m_rcBox.top, Root().m_nVerticalPageGap);
+        EXPECT_GE(first->CanvasBox().top, Root().m_nVerticalPageGap);
         m_view.reset();
         m_doc.DeleteContents();
     }
@@ -1042,7 +1042,7 @@ TEST_F(TovikViewPrint, PreviewShowsThePrintedPagesAndGivesTheViewBack)
     EXPECT_EQ(preview->GetPagesShown(), 2);
     preview->Close();
     // The canvas layout is back: the first paragraph below the first page gap.
-    EXPECT_GE(Root().GetEditChild(0)->m_rcBox.top, Root().m_nVerticalPageGap);
+    EXPECT_GE(Root().GetEditChild(0)->CanvasBox().top, Root().m_nVerticalPageGap);
 }
 
 // The ink of an area of a picture (the sum of 255 less the grey level).
@@ -1115,7 +1115,7 @@ TEST_F(TovikViewPrint, PreviewPageLooksLikeThePrintedPage)
         CEditLayoutParams record;
         record.m_nPage = 1;
         Root().PlacePage(&record, FALSE);
-        line = boldLine->m_rcBox;
+        line = boldLine->CanvasBox();
         mapper.LRectToDRect(&line);
         CEditLayoutParams drawRecord;
         drawRecord.m_nPage = 1;

@@ -131,8 +131,8 @@ std::string LayoutDump(const CEditContainer& p)
         const CEditNode* c = p.GetEditChild(i);
         dump += std::to_string(i) + ": box" + std::to_string(c->m_nBoxIndex) + " line" +
                 std::to_string(c->m_nDisplayLine) + " at" + std::to_string(c->m_nIndexInLine) + " w" +
-                std::to_string(c->m_nWidth) + " (" + std::to_string(c->m_rcBox.left) + "," +
-                std::to_string(c->m_rcBox.top) + ")\n";
+                std::to_string(c->m_nWidth) + " (" + std::to_string(c->CanvasBox().left) + "," +
+                std::to_string(c->CanvasBox().top) + ")\n";
     }
     return dump;
 }
@@ -141,7 +141,7 @@ std::vector<LONG> ChildLefts(const CEditContainer& p)
 {
     std::vector<LONG> lefts;
     for (int i = 0; i < p.GetChildCount(); ++i)
-        lefts.push_back(p.GetEditChild(i)->m_rcBox.left);
+        lefts.push_back(p.GetEditChild(i)->CanvasBox().left);
     return lefts;
 }
 
@@ -202,11 +202,11 @@ TEST(CEditSentenceBreaking, LineRecordsOfAWordWrap)
 
     layout.PlaceBox(*p, 0, 100, 200);
     const CEditNode* w = p->GetEditChild(6);
-    EXPECT_EQ(w->m_rcBox.left, 100);
-    EXPECT_EQ(w->m_rcBox.top, 200 + kLine);
+    EXPECT_EQ(w->CanvasBox().left, 100);
+    EXPECT_EQ(w->CanvasBox().top, 200 + kLine);
     EXPECT_EQ(w->m_nDisplayLine, 1);
     EXPECT_EQ(w->m_nIndexInLine, 0);
-    EXPECT_EQ(p->GetEditChild(4)->m_rcBox.left, 100 + 4 * kHalf);
+    EXPECT_EQ(p->GetEditChild(4)->CanvasBox().left, 100 + 4 * kHalf);
 }
 
 TEST(CEditSentenceBreaking, LineSpacingWidensEveryLine)
@@ -218,7 +218,7 @@ TEST(CEditSentenceBreaking, LineSpacingWidensEveryLine)
     EXPECT_EQ(p->GetBox(0)->GetLine(0)->m_nHeight, kLine + 100);
     EXPECT_EQ(p->m_nHeight, 2 * (kLine + 100));
     layout.PlaceBox(*p, 0, 0, 0, 50);
-    EXPECT_EQ(p->GetEditChild(3)->m_rcBox.top, kLine + 100 + 50);
+    EXPECT_EQ(p->GetEditChild(3)->CanvasBox().top, kLine + 100 + 50);
 }
 
 TEST(CEditSentenceIndent, LinesHangUnderTheQuestionNumber)
@@ -257,11 +257,11 @@ TEST(CEditSentenceIndent, LinesHangUnderTheQuestionNumber)
     EXPECT_EQ(Shapes(*other), (std::vector<LineShape>{{0, 4, 0, 0}}));
 
     layout.PlaceBox(*question, 0, 1000, 0);
-    EXPECT_EQ(question->GetEditChild(1)->m_rcBox.left, 1000 + number);
-    EXPECT_EQ(question->GetEditChild(4)->m_rcBox.left, 1000 + number) << "second line";
+    EXPECT_EQ(question->GetEditChild(1)->CanvasBox().left, 1000 + number);
+    EXPECT_EQ(question->GetEditChild(4)->CanvasBox().left, 1000 + number) << "second line";
     layout.PlaceBox(*answer, 0, 1000, 0);
-    EXPECT_EQ(answer->GetEditChild(0)->m_rcBox.left, 1000 + number);
-    EXPECT_EQ(answer->GetEditChild(3)->m_rcBox.left, 1000 + number);
+    EXPECT_EQ(answer->GetEditChild(0)->CanvasBox().left, 1000 + number);
+    EXPECT_EQ(answer->GetEditChild(3)->CanvasBox().left, 1000 + number);
 }
 
 TEST(CEditSentenceIndent, QuestionNumbersShowOnAnswersOnlyWithASeparateSheet)
@@ -326,12 +326,12 @@ TEST(CEditSentenceBoxes, SplitsAtTheHeightLeftInTheColumn)
     }
 
     layout.PlaceBox(*p, 1, 300, 5000);
-    EXPECT_EQ(p->GetEditChild(2)->m_rcBox.left, 300);
-    EXPECT_EQ(p->GetEditChild(2)->m_rcBox.top, 5000);
-    EXPECT_EQ(p->GetEditChild(5)->m_rcBox.left, 300 + kFull);
-    EXPECT_EQ(p->GetEditChild(5)->m_rcBox.top, 5000 + kLine);
+    EXPECT_EQ(p->GetEditChild(2)->CanvasBox().left, 300);
+    EXPECT_EQ(p->GetEditChild(2)->CanvasBox().top, 5000);
+    EXPECT_EQ(p->GetEditChild(5)->CanvasBox().left, 300 + kFull);
+    EXPECT_EQ(p->GetEditChild(5)->CanvasBox().top, 5000 + kLine);
     EXPECT_EQ(p->GetBox(1)->m_rcBox.bottom, 5000 + 2 * kLine);
-    EXPECT_EQ(p->GetEditChild(6)->m_rcBox.top, 0) << "a later box is not placed with this one";
+    EXPECT_EQ(p->GetEditChild(6)->CanvasBox().top, 0) << "a later box is not placed with this one";
 }
 
 TEST(CEditSentenceBoxes, AMovedStartDealsTheKeptLinesAnew)
@@ -350,6 +350,78 @@ TEST(CEditSentenceBoxes, AMovedStartDealsTheKeptLinesAnew)
             layout.PlaceBox(*fresh, b, 0, 10000 * b);
         }
         EXPECT_EQ(LayoutDump(*p), LayoutDump(*fresh));
+    }
+}
+
+// A box placed again elsewhere with nothing else changed is moved, not
+// placed anew: every node must then stand, be hit and be archived where a
+// paragraph placed there from the start has it.
+TEST(CEditSentenceBoxes, AMovedBoxStandsWhereAFreshPlacingPutsIt)
+{
+    struct Move {
+        const char* name;
+        LONG x, y, page;
+    };
+    const Move moves[] = {
+        {"down the page", 1000, 2500, 1},
+        {"onto the next page", 1000, 30000, 2},
+        {"left and up", 300, 100, 1},
+    };
+    const std::u16string_view text = u"ab cdefg\nhi\n";
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        ParagraphLayout layout;
+        std::unique_ptr<CEditSentence> moved(MakeParagraph(text));
+        std::unique_ptr<CEditSentence> fresh(MakeParagraph(text));
+        layout.MeasureIn(*moved, 4 * kHalf);
+        layout.MeasureIn(*fresh, 4 * kHalf);
+        layout.PlaceBox(*moved, 0, 1000, 500);
+        const RECT before = moved->GetEditChild(1)->m_rcBox;
+        CEditLayoutParams record;
+        record.m_nPenX = move.x;
+        record.m_nLineTop = move.y;
+        record.m_nPage = move.page;
+        moved->Place(&record, FALSE);
+        fresh->Place(&record, FALSE);
+        // Moved as one origin: a character's own fields are not written.
+        EXPECT_EQ(moved->GetEditChild(1)->m_rcBox.top, before.top);
+        ASSERT_EQ(moved->GetChildCount(), fresh->GetChildCount());
+        for (int i = 0; i < moved->GetChildCount(); ++i) {
+            SCOPED_TRACE(i);
+            const CEditNode& node = *moved->GetEditChild(i);
+            const CEditNode& expected = *fresh->GetEditChild(i);
+            const RECT box = node.CanvasBox(), expectedBox = expected.CanvasBox();
+            const RECT hit = node.CanvasHit(), expectedHit = expected.CanvasHit();
+            EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom, hit.left, hit.top, hit.right,
+                                         hit.bottom, node.CanvasTextOrigin().x, node.CanvasTextOrigin().y,
+                                         node.m_nPage}),
+                      std::vector<LONG>({expectedBox.left, expectedBox.top, expectedBox.right, expectedBox.bottom,
+                                         expectedHit.left, expectedHit.top, expectedHit.right,
+                                         expectedHit.bottom, expected.CanvasTextOrigin().x,
+                                         expected.CanvasTextOrigin().y, move.page}));
+            int side = -1;
+            EXPECT_EQ(moved->HitTest(hit.left + 1, hit.top + 1, side), &node) << "hit where it stands";
+
+            // The archive form holds canvas coordinates: a node loaded from
+            // it, outside any paragraph, stands where the moved one does.
+            CMemFile file;
+            {
+                CArchive ar(&file, CArchive::store);
+                ar.WriteObject(moved->GetChildAt(i));
+                ar.Close();
+            }
+            const std::vector<BYTE> bytes = file.Detach();
+            CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+            CArchive load(&in, CArchive::load);
+            std::unique_ptr<CQVXMLNode> copy(
+                static_cast<CQVXMLNode*>(load.ReadOwnedObject(RUNTIME_CLASS(CQVXMLNode))));
+            const CEditNode* loaded = copy ? copy->AsEditNode() : nullptr;
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(loaded->m_rcBox.left, box.left);
+            EXPECT_EQ(loaded->m_rcBox.top, box.top);
+            EXPECT_EQ(loaded->m_ptTextOrigin.y, node.CanvasTextOrigin().y);
+        }
+        EXPECT_EQ(LayoutDump(*moved), LayoutDump(*fresh));
     }
 }
 
@@ -429,11 +501,11 @@ TEST(CEditSentencePlace, FloatingBlockEndsTheLineItInterrupts)
     layout.MeasureIn(*p, 2000);
     EXPECT_EQ(Shapes(*p), (std::vector<LineShape>{{0, 1, 0, 0}, {3, 5, 0, 0}}));
     layout.PlaceBox(*p, 0, 0, 0);
-    EXPECT_EQ(floating->m_rcBox.left, 0);
-    EXPECT_EQ(floating->m_rcBox.top, kLine);
+    EXPECT_EQ(floating->CanvasBox().left, 0);
+    EXPECT_EQ(floating->CanvasBox().top, kLine);
     EXPECT_EQ(ChildLefts(*p), (std::vector<LONG>{0, kHalf, 0, kFull, kFull + kHalf, kFull + 2 * kHalf}));
-    EXPECT_EQ(p->GetEditChild(4)->m_rcBox.top, kLine) << "the text after the block stands beside it";
-    EXPECT_EQ(p->GetEditChild(5)->m_rcBox.top, kLine);
+    EXPECT_EQ(p->GetEditChild(4)->CanvasBox().top, kLine) << "the text after the block stands beside it";
+    EXPECT_EQ(p->GetEditChild(5)->CanvasBox().top, kLine);
 }
 
 TEST(CEditSentenceIncremental, UntouchedParagraphsKeepTheirBreaking)

@@ -11,19 +11,23 @@
 
 namespace layout_snapshot {
 
-// Everything layout leaves on the nodes and in the boxes, in tree order. A
-// hidden node is neither measured nor placed: only its flag counts.
+// Everything layout leaves on the nodes and in the boxes, in tree order,
+// placed positions in canvas coordinates. A hidden node is neither measured nor placed: only its flag counts.
 inline void Snapshot(const CEditNode& node, std::vector<LONG>& out)
 {
     if (node.m_bHidden) {
         out.push_back(-node.m_bHidden);
         return;
     }
-    const LONG values[] = {node.m_bHidden,      node.m_nWidth,       node.m_nHeight,       node.m_nAscent,
-                           node.m_nCentre,      node.m_rcBox.left,   node.m_rcBox.top,     node.m_rcBox.right,
-                           node.m_rcBox.bottom, node.m_rcHit.left,   node.m_rcHit.top,     node.m_rcHit.right,
-                           node.m_rcHit.bottom, node.m_nDisplayLine, node.m_nIndexInLine,  node.m_nBoxIndex,
-                           node.m_nPage,        node.m_ptTextOrigin.x, node.m_ptTextOrigin.y};
+    // Where the node stands on the canvas, whatever its fields are relative to.
+    const RECT box = node.CanvasBox();
+    const RECT hit = node.CanvasHit();
+    const POINT textOrigin = node.CanvasTextOrigin();
+    const LONG values[] = {node.m_bHidden,     node.m_nWidth,       node.m_nHeight,      node.m_nAscent,
+                           node.m_nCentre,     box.left,            box.top,             box.right,
+                           box.bottom,         hit.left,            hit.top,             hit.right,
+                           hit.bottom,         node.m_nDisplayLine, node.m_nIndexInLine, node.m_nBoxIndex,
+                           node.m_nPage,       textOrigin.x,        textOrigin.y};
     out.insert(out.end(), std::begin(values), std::end(values));
     if (const CEditContainer* container = CEditContainer::FromNode(const_cast<CEditNode*>(&node))) {
         out.push_back(container->GetBoxCount());
