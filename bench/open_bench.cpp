@@ -245,6 +245,31 @@ int ProgramRuns(const std::string& file)
     return 0;
 }
 
+// Imports file rounds times through the import driver and lays it out,
+// printing each time: what a profiler is pointed at.
+int ImportRounds(const std::string& file, int rounds)
+{
+    CDC dc;
+    CEditMapper mapper;
+    SetUpScreen(dc, mapper);
+    for (int r = 0; r < rounds; ++r) {
+        CEditPrint root;
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const double start = NowMs();
+        if (LoadPrintFile(&root, file.c_str()) != 1)
+            return 1;
+        const double imported = NowMs();
+        LayoutWorksheet(root, &dc, &mapper);
+        const double laidOut = NowMs();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        std::printf("import %.1f ms, layout %.1f ms, %ld page faults, peak resident %.1f MiB\n", imported - start,
+                    laidOut - imported, after.ru_minflt - before.ru_minflt, after.ru_maxrss / 1024.0);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -252,6 +277,9 @@ int main(int argc, char** argv)
     // Run again by itself on a virtual display: the program's runs only.
     if (argc == 3 && std::string(argv[1]) == "--program")
         return ProgramRuns(argv[2]);
+    // Only imports of one file, to profile: --import FILE ROUNDS.
+    if (argc == 4 && std::string(argv[1]) == "--import")
+        return ImportRounds(argv[2], std::atoi(argv[3]));
 
     CDC dc;
     CEditMapper mapper;

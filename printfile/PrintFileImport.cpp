@@ -315,6 +315,27 @@ void EnsurePointsLabels(CEditPrint& root)
     }
 }
 
+// The element tree of the transform's result, with its writing direction.
+// The result's document is emptied once read: its memory goes to the edit
+// tree built next.
+std::unique_ptr<CQVXMLNode> ReadFoTree(CEditPrint& root, const IXMLDOMDocumentPtr& document, BOOL& vertical)
+{
+    IXMLDOMDocumentPtr wrapper;
+    std::unique_ptr<CQVXMLNode> foTree;
+    {
+        const IXMLDOMNodePtr result = document.documentElement();
+        Require(static_cast<bool>(result));
+        if (result.nodeName() == u"fo:root")
+            foTree.reset(CreateNodeFromElement(result));
+        else
+            foTree = WrapFragment(root, document, wrapper);
+    }
+    Require(foTree != nullptr);
+    vertical = IsVerticalFo(wrapper ? wrapper : document);
+    document.clear();
+    return foTree;
+}
+
 IXMLDOMParseError ParseErrorOf(const ComError& error)
 {
     IXMLDOMParseError record;
@@ -332,11 +353,12 @@ IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document)
     return document.selectSingleNode(u"//xsl:stylesheet");
 }
 
-BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr stylesheet)
 {
-    const IXMLDOMNodePtr print = document.documentElement();
+    IXMLDOMNodePtr print = document.documentElement();
     if (!print || !stylesheet || !print.removeChild(stylesheet))
         return FALSE;
+    print.Release();
     std::u16string result;
     try {
         // The stylesheets the writer and the search library write go the
@@ -352,6 +374,10 @@ BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNod
                             ParseErrorOf(error));
         return FALSE;
     }
+    // The data and the stylesheet are read: their tree goes before the
+    // result is parsed, whose tree then takes its memory over.
+    stylesheet.Release();
+    document.clear();
     if (!document.loadXML(result)) {
         ShowXmlErrorMessage("FO Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
                             document.parseError());
@@ -367,25 +393,17 @@ int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
     try {
         const LONG arrangementMode = ArrangementModeOf(document.documentElement());
         ReadHeader(*root, document);
-        const IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(document);
+        IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(document);
         Require(static_cast<bool>(stylesheet));
         root->SetQuestionTemplate(ReadQuestionTemplate(document, stylesheet).release());
-        if (!TransformPrintDocument(document, stylesheet))
+        if (!TransformPrintDocument(document, std::move(stylesheet)))
             return 0;
 
-        IXMLDOMDocumentPtr wrapper;
-        std::unique_ptr<CQVXMLNode> foTree;
-        const IXMLDOMNodePtr result = document.documentElement();
-        Require(static_cast<bool>(result));
-        if (result.nodeName() == u"fo:root")
-            foTree.reset(CreateNodeFromElement(result));
-        else
-            foTree = WrapFragment(*root, document, wrapper);
-        Require(foTree != nullptr);
+        BOOL vertical = FALSE;
+        std::unique_ptr<CQVXMLNode> foTree = ReadFoTree(*root, document, vertical);
 
         // The writing direction is known before any node is built: node
         // constructors pick their default fonts by it.
-        const BOOL vertical = IsVerticalFo(wrapper ? wrapper : document);
         SetVerticalWriting(vertical);
         root->GetNameBox().DeleteAllChildren();
         root->GetNameBox().BuildDefault();

@@ -46,6 +46,10 @@ public:
     // UTF-16 fails with XML_E_INVALID_UTF16.
     bool loadXML(std::u16string_view text) const;
     IXMLDOMParseError parseError() const;
+    // Drops the content: the document is empty, its settings and parse
+    // error kept. The memory of the earlier content goes once no handle
+    // refers to a node of it; until then those nodes stay valid.
+    void clear() const;
 
     // --- Saving. The file holds an XML declaration naming its encoding,
     // then the content. Throws ComError when the file cannot be written.

@@ -195,14 +195,19 @@ XmlParseOutcome XmlParser::ParseFile(const std::string& utf8Path, const std::u16
     const bool utf16be = starts("\xFE\xFF") || starts(std::string_view("\0<\0?", 4));
     if (utf16le || utf16be) {
         std::u16string text = Utf16FromBytes(bytes, utf16be);
+        // Each copy of a large file goes as soon as the next one stands, so
+        // that the parsed tree reuses its memory instead of fresh pages.
+        std::string().swap(bytes);
         if (!text.empty() && text.front() == 0xFEFF)
             text.erase(0, 1);
         std::string utf8;
         size_t bad = 0;
-        if (XmlTextCodec::Utf16ToUtf8(text, utf8, bad))
+        if (XmlTextCodec::Utf16ToUtf8(text, utf8, bad)) {
+            std::u16string().swap(text);
             outcome = ParseBytes(utf8, true, preserveWhiteSpace, utf8Path);
-        else
+        } else {
             outcome = ParseText(text, preserveWhiteSpace);
+        }
     } else {
         std::string_view text(bytes);
         if (starts("\xEF\xBB\xBF"))
