@@ -147,20 +147,23 @@ void ReadTwoFieldList(CEditPrint& root, const std::u16string& text)
         });
 }
 
+// The header elements open the file. Each look-up takes the first match in
+// document order, as "//name" would, but stops there instead of walking
+// the whole worksheet's data for further matches.
 void ReadHeader(CEditPrint& root, const IXMLDOMDocumentPtr& document)
 {
     document.setProperty(u"SelectionLanguage", u"XPath");
-    const std::u16string progId = TextOf(document, u"//SearchProgID");
+    const std::u16string progId = TextOf(document, u"/descendant::SearchProgID[1]");
     root.m_strSearchProgId = WithoutBlanks(progId);
     SetHasSearchProgId(progId.empty() ? FALSE : TRUE);
-    root.m_strSearchInfo = WithoutBlanks(TextOf(document, u"//SearchInfo"));
+    root.m_strSearchInfo = WithoutBlanks(TextOf(document, u"/descendant::SearchInfo[1]"));
     root.ClearQuestionIds();
-    if (const IXMLDOMNodePtr longForm = document.selectSingleNode(u"//MondaiID2")) {
+    if (const IXMLDOMNodePtr longForm = document.selectSingleNode(u"/descendant::MondaiID2[1]")) {
         root.m_nIdHeaderForm = CEditPrint::kIdHeaderNineValues;
         ReadNineFieldList(root, longForm.text());
     } else {
         root.m_nIdHeaderForm = CEditPrint::kIdHeaderThreeValues;
-        ReadTwoFieldList(root, TextOf(document, u"//MondaiID"));
+        ReadTwoFieldList(root, TextOf(document, u"/descendant::MondaiID[1]"));
     }
 }
 
@@ -177,7 +180,7 @@ std::unique_ptr<CQVXMLNode> NewElement(DWORD kind)
 std::unique_ptr<CQVXMLNode> ReadQuestionTemplate(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
 {
     document.setProperty(u"SelectionNamespaces", kFoSelection);
-    if (const IXMLDOMNodePtr flow = stylesheet.selectSingleNode(u"//fo:flow")) {
+    if (const IXMLDOMNodePtr flow = stylesheet.selectSingleNode(u"/descendant::fo:flow[1]")) {
         std::unique_ptr<CQVXMLNode> flowTemplate(CreateNodeFromElement(flow));
         Require(flowTemplate != nullptr);
         return flowTemplate;
@@ -231,7 +234,7 @@ BOOL IsVerticalFo(const IXMLDOMDocumentPtr& fo)
 {
     fo.setProperty(u"SelectionLanguage", u"XPath");
     fo.setProperty(u"SelectionNamespaces", kFoSelection);
-    const IXMLDOMNodePtr master = fo.selectSingleNode(u"//fo:simple-page-master");
+    const IXMLDOMNodePtr master = fo.selectSingleNode(u"/descendant::fo:simple-page-master[1]");
     if (!master)
         return FALSE;
     const std::optional<std::u16string> mode = master.getAttribute(u"writing-mode");
@@ -350,7 +353,7 @@ IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document)
 {
     document.setProperty(u"SelectionLanguage", u"XPath");
     document.setProperty(u"SelectionNamespaces", kXslSelection);
-    return document.selectSingleNode(u"//xsl:stylesheet");
+    return document.selectSingleNode(u"/descendant::xsl:stylesheet[1]");
 }
 
 BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr stylesheet)
