@@ -85,6 +85,11 @@ bool XmlTextCodec::Utf16ToUtf8(std::u16string_view text, std::string& utf8, size
 {
     utf8.clear();
     utf8.reserve(text.size() * 3 / 2 + 8);
+    return AppendUtf16AsUtf8(text, utf8, badIndex);
+}
+
+bool XmlTextCodec::AppendUtf16AsUtf8(std::u16string_view text, std::string& utf8, size_t& badIndex)
+{
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (unit >= 0xD800 && unit <= 0xDBFF) {
