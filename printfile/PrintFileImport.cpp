@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <string>
@@ -362,13 +363,14 @@ BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr s
     if (!print || !stylesheet || !print.removeChild(stylesheet))
         return FALSE;
     print.Release();
+    // The fast transform writes UTF-8; libxslt's result comes as UTF-16.
+    std::optional<std::string> indexed;
     std::u16string result;
     try {
         // The stylesheets the writer and the search library write go the
         // fast way; every other one through libxslt.
-        if (std::optional<std::u16string> indexed = IndexedTransform(document, stylesheet))
-            result = std::move(*indexed);
-        else
+        indexed = IndexedTransform(document, stylesheet);
+        if (!indexed)
             result = document.transformNode(stylesheet);
     } catch (const ComError& error) {
         // The transform's own error, not a parse record no load has set.
@@ -381,7 +383,7 @@ BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr s
     // result is parsed, whose tree then takes its memory over.
     stylesheet.Release();
     document.clear();
-    if (!document.loadXML(result)) {
+    if (!(indexed ? document.loadXMLUtf8(*indexed) : document.loadXML(result))) {
         ShowXmlErrorMessage("FO Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
                             document.parseError());
         return FALSE;

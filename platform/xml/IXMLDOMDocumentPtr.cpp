@@ -204,6 +204,12 @@ bool IXMLDOMDocumentPtr::loadXML(std::u16string_view text) const
     return LoadOutcome(state, XmlParser::ParseText(text, state.settings.preserveWhiteSpace));
 }
 
+bool IXMLDOMDocumentPtr::loadXMLUtf8(std::string_view text) const
+{
+    XmlDocState& state = DocumentState(*this);
+    return LoadOutcome(state, XmlParser::ParseUtf8Text(text, state.settings.preserveWhiteSpace));
+}
+
 void IXMLDOMDocumentPtr::clear() const
 {
     DocumentState(*this).ReplaceDoc(NewEmptyDoc());

@@ -45,6 +45,10 @@ public:
     // Text in memory; a leading U+FEFF is skipped. Text that is not valid
     // UTF-16 fails with XML_E_INVALID_UTF16.
     bool loadXML(std::u16string_view text) const;
+    // Text in memory in UTF-8, without a byte-order mark; the encoding its
+    // declaration names is only recorded, as loadXML does. Malformed UTF-8
+    // fails as a parse error.
+    bool loadXMLUtf8(std::string_view text) const;
     IXMLDOMParseError parseError() const;
     // Drops the content: the document is empty, its settings and parse
     // error kept. The memory of the earlier content goes once no handle

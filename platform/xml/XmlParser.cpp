@@ -1,5 +1,6 @@
 #include "platform/xml/XmlParser.h"
 
+#include "platform/CodePage.h"
 #include "platform/xml/XmlErrorSink.h"
 #include "platform/xml/XmlTextCodec.h"
 
@@ -174,7 +175,7 @@ bool ReadUtf16FileAsUtf8(const std::string& path, bool bigEndian, std::string& u
             piece.remove_suffix(1);
         }
         size_t bad = 0;
-        if (!XmlTextCodec::AppendUtf16AsUtf8(piece, utf8, bad))
+        if (!AppendUtf16AsUtf8(utf8, piece, bad))
             return false;
     }
     if (std::ferror(file.get())) {
@@ -297,7 +298,7 @@ XmlParseOutcome XmlParser::ParseFile(const std::string& utf8Path, const std::u16
                                               u"The file holds bytes that are not valid Shift-JIS.", bad);
             }
         } else {
-            outcome = ParseBytes(std::string(text), false, preserveWhiteSpace, utf8Path);
+            outcome = ParseBytes(text, false, preserveWhiteSpace, utf8Path);
         }
     }
     outcome.error.url = displayPath;
@@ -306,7 +307,12 @@ XmlParseOutcome XmlParser::ParseFile(const std::string& utf8Path, const std::u16
 
 // Parses bytes that are UTF-8 already (decoded: the declaration's encoding
 // is only recorded) or in the encoding their declaration names.
-XmlParseOutcome XmlParser::ParseBytes(const std::string& bytes, bool decoded, bool preserveWhiteSpace,
+XmlParseOutcome XmlParser::ParseUtf8Text(std::string_view text, bool preserveWhiteSpace)
+{
+    return ParseBytes(text, true, preserveWhiteSpace, {});
+}
+
+XmlParseOutcome XmlParser::ParseBytes(std::string_view bytes, bool decoded, bool preserveWhiteSpace,
                                       const std::string& url)
 {
     XmlParseOutcome outcome;

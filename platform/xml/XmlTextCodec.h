@@ -12,8 +12,6 @@ public:
     // UTF-16 to UTF-8; false (with the index of the bad unit) when the text
     // holds an unpaired surrogate.
     static bool Utf16ToUtf8(std::u16string_view text, std::string& utf8, size_t& badIndex);
-    // The same, appending to utf8 what it already holds.
-    static bool AppendUtf16AsUtf8(std::u16string_view text, std::string& utf8, size_t& badIndex);
     // UTF-16 to UTF-8 for an argument of a call; an unpaired surrogate
     // throws ComError(E_INVALIDARG) naming the argument.
     static std::string Argument(std::u16string_view text, const char16_t* what);
