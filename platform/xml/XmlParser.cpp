@@ -132,6 +132,19 @@ bool ReadFileHead(const std::string& path, std::string& head, int& error)
     return ok;
 }
 
+// Appends the whole UTF-16 units of bytes to units and leaves in bytes the
+// odd byte that ends them, if any.
+void TakeUnits(std::string& bytes, bool bigEndian, std::u16string& units)
+{
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const unsigned char a = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
+    }
+    bytes.erase(0, i);
+}
+
 // Reads a UTF-16 file (a leading U+FEFF skipped) into UTF-8 piece by piece:
 // neither the file's bytes nor a UTF-16 copy of them are ever held whole,
 // so the memory they would take is never touched. False when the file
@@ -150,7 +163,7 @@ bool ReadUtf16FileAsUtf8(const std::string& path, bool bigEndian, std::string& u
     unsigned char buffer[65536];
     std::u16string units;
     units.reserve(sizeof buffer / 2 + 1);
-    std::string pending; // an odd last byte, then a high surrogate whose pair is in the next piece
+    std::string pending; // the bytes read and not yet decoded: at most an odd last one
     char16_t highSurrogate = 0;
     bool first = true;
     size_t count;
@@ -159,13 +172,7 @@ bool ReadUtf16FileAsUtf8(const std::string& path, bool bigEndian, std::string& u
         if (highSurrogate)
             units.push_back(std::exchange(highSurrogate, 0));
         pending.append(reinterpret_cast<const char*>(buffer), count);
-        size_t i = 0;
-        for (; i + 1 < pending.size(); i += 2) {
-            const unsigned char a = static_cast<unsigned char>(pending[i]);
-            const unsigned char b = static_cast<unsigned char>(pending[i + 1]);
-            units.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
-        }
-        pending.erase(0, i);
+        TakeUnits(pending, bigEndian, units);
         std::u16string_view piece(units);
         if (first && !piece.empty() && piece.front() == 0xFEFF)
             piece.remove_prefix(1);
