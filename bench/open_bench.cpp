@@ -1,6 +1,6 @@
 // Opening a print file of the editor's shape (main questions with two
 // sub-questions, about eleven paragraphs a page, mixed Japanese and English
-// runs, question numbers and points labels) of 25, 50 and 100 pages: the
+// runs, question numbers and points labels) of 25, 50, 100 and 400 pages: the
 // load, the transform by the file's own stylesheet with the reload of its
 // result, the element tree, the edit tree and the layout, each timed, and
 // the whole open. The floor is xsltproc applying the same stylesheet,
@@ -16,6 +16,9 @@
 // applying the worksheet's own stylesheet to it.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench
+//   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench --import FILE ROUNDS
+// (the second form only imports and lays out FILE, each round printing its
+// times, page faults and peak resident memory: what a profiler is run on)
 #include "bench/BenchWorksheet.h"
 #include "bench/PrintFileBench.h"
 #include "bench/ProbedRun.h"
@@ -245,6 +248,31 @@ int ProgramRuns(const std::string& file)
     return 0;
 }
 
+// Imports file rounds times through the import driver and lays it out,
+// printing each time: what a profiler is pointed at.
+int ImportRounds(const std::string& file, int rounds)
+{
+    CDC dc;
+    CEditMapper mapper;
+    SetUpScreen(dc, mapper);
+    for (int r = 0; r < rounds; ++r) {
+        CEditPrint root;
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const double start = NowMs();
+        if (LoadPrintFile(&root, file.c_str()) != 1)
+            return 1;
+        const double imported = NowMs();
+        LayoutWorksheet(root, &dc, &mapper);
+        const double laidOut = NowMs();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        std::printf("import %.1f ms, layout %.1f ms, %ld page faults, peak resident %.1f MiB\n", imported - start,
+                    laidOut - imported, after.ru_minflt - before.ru_minflt, after.ru_maxrss / 1024.0);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -252,6 +280,9 @@ int main(int argc, char** argv)
     // Run again by itself on a virtual display: the program's runs only.
     if (argc == 3 && std::string(argv[1]) == "--program")
         return ProgramRuns(argv[2]);
+    // Only imports of one file, to profile: --import FILE ROUNDS.
+    if (argc == 4 && std::string(argv[1]) == "--import")
+        return ImportRounds(argv[2], std::atoi(argv[3]));
 
     CDC dc;
     CEditMapper mapper;
@@ -260,8 +291,9 @@ int main(int argc, char** argv)
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vako-open-bench";
     std::filesystem::create_directories(dir);
     std::printf("open of a print file (median of %d rounds, ms)\n", kRounds);
-    std::printf("pages paragraphs   load transform elements nodes  layout | open  import | xsltproc  ratio\n");
-    for (int pages : {25, 50, 100}) {
+    std::printf("pages paragraphs   load transform elements nodes  layout | open  import | xsltproc  ratio |"
+                " nodes per 100 pages\n");
+    for (int pages : {25, 50, 100, 400}) {
         const std::filesystem::path file = dir / ("open-" + std::to_string(pages) + ".qvp");
         const std::filesystem::path style = dir / ("open-" + std::to_string(pages) + ".xsl");
         WriteUtf16(file, Generate(pages).file);
@@ -286,9 +318,12 @@ int main(int argc, char** argv)
             floor.push_back(TimeCommand("xsltproc -o /dev/null '" + style.string() + "' '" + file.string() + "'"));
         }
         const double open = MedianOf(load) + MedianOf(transform) + MedianOf(elements) + MedianOf(nodes) + MedianOf(layout);
-        std::printf("%5d %10d %6.1f %9.1f %8.1f %5.1f %7.1f | %5.1f %7.1f | %8.1f %6.2f\n", pages, last.paragraphs,
-                    MedianOf(load), MedianOf(transform), MedianOf(elements), MedianOf(nodes), MedianOf(layout), open,
-                    MedianOf(import), MedianOf(floor), MedianOf(import) / MedianOf(floor));
+        // Building the nodes is linear in the pages when this last column
+        // stays flat from 25 to 400 pages.
+        std::printf("%5d %10d %6.1f %9.1f %8.1f %5.1f %7.1f | %5.1f %7.1f | %8.1f %6.2f | %6.1f\n", pages,
+                    last.paragraphs, MedianOf(load), MedianOf(transform), MedianOf(elements), MedianOf(nodes),
+                    MedianOf(layout), open, MedianOf(import), MedianOf(floor), MedianOf(import) / MedianOf(floor),
+                    MedianOf(nodes) * 100.0 / pages);
     }
     std::printf("(open: the stages added; import: the import driver and layout in one; ratio: import / xsltproc,"
                 " target <= 2)\n");

@@ -34,5 +34,10 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// Appends text to out in UTF-8, encoded by hand (no converter is opened, so
+// it suits many short pieces); false at an unpaired surrogate, badIndex
+// then giving its unit and out holding what came before it.
+bool AppendUtf16AsUtf8(std::string& out, std::u16string_view text, size_t& badIndex);
+
 // True when every character of the text can be written in code page 932.
 bool IsRepresentableInAnsi(std::u16string_view text);

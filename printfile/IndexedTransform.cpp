@@ -1,5 +1,6 @@
 #include "printfile/IndexedTransform.h"
 
+#include "platform/CodePage.h"
 #include "platform/xml/XmlDom.h"
 
 #include <string_view>
@@ -128,26 +129,47 @@ private:
     std::unordered_map<std::u16string, Lists> m_children;
 };
 
-void AppendEscaped(std::u16string& out, std::u16string_view text, bool attribute)
-{
-    for (char16_t c : text) {
-        switch (c) {
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'"':
-            out += attribute ? u"&quot;" : u"\"";
-            break;
-        case u'\r': out += u"&#13;"; break;
-        case u'\n':
-            out += attribute ? u"&#10;" : u"\n";
-            break;
-        case u'\t':
-            out += attribute ? u"&#9;" : u"\t";
-            break;
-        default: out += c; break;
-        }
+// The result, written in UTF-8 as it is made: the text is never held in
+// UTF-16 as well, nor converted again before it is parsed.
+class Utf8Out {
+public:
+    Utf8Out& operator+=(std::u16string_view text)
+    {
+        size_t bad = 0;
+        Require(AppendUtf16AsUtf8(m_text, text, bad));
+        return *this;
     }
+    size_t size() const { return m_text.size(); }
+    void resize(size_t size) { m_text.resize(size); }
+    std::string Take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+};
+
+// Unescaped runs go out whole, so a surrogate pair is never cut.
+void AppendEscaped(Utf8Out& out, std::u16string_view text, bool attribute)
+{
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t* escape = nullptr;
+        switch (text[i]) {
+        case u'&': escape = u"&amp;"; break;
+        case u'<': escape = u"&lt;"; break;
+        case u'>': escape = u"&gt;"; break;
+        case u'"': escape = attribute ? u"&quot;" : nullptr; break;
+        case u'\r': escape = u"&#13;"; break;
+        case u'\n': escape = attribute ? u"&#10;" : nullptr; break;
+        case u'\t': escape = attribute ? u"&#9;" : nullptr; break;
+        default: break;
+        }
+        if (!escape)
+            continue;
+        out += text.substr(run, i - run);
+        out += escape;
+        run = i + 1;
+    }
+    out += text.substr(run);
 }
 
 class Transform {
@@ -157,7 +179,7 @@ public:
     {
     }
 
-    std::u16string Run()
+    std::string Run()
     {
         CheckStylesheet();
         IXMLDOMNodePtr rootTemplate;
@@ -178,12 +200,15 @@ public:
             Require(m_templates.emplace(key, child).second); // two templates for one part: not this shape
         }
         Require(static_cast<bool>(rootTemplate));
-        std::u16string out = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+        // The declaration libxslt writes; the document it loads into keeps
+        // the encoding it names for its saves.
+        Utf8Out out;
+        out += u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
         m_top = true;
         Instantiate(rootTemplate, Located{u"", m_document}, out);
         Require(m_wroteTop);
         out += u"\n";
-        return out;
+        return out.Take();
     }
 
 private:
@@ -256,7 +281,7 @@ private:
         return u"/" + step.name + (step.index ? u"[" + ChildIndex::Number(step.index) + u"]" : u"");
     }
 
-    void ApplyTemplates(const IXMLDOMNodePtr& instruction, std::u16string& out)
+    void ApplyTemplates(const IXMLDOMNodePtr& instruction, Utf8Out& out)
     {
         Require(CountAttributes(instruction) == 1 && !instruction.firstChild());
         const std::optional<std::u16string> select = instruction.getAttribute(u"select");
@@ -281,7 +306,7 @@ private:
         Instantiate(found->second, node, out);
     }
 
-    void Instantiate(const IXMLDOMNodePtr& parent, const Located& context, std::u16string& out)
+    void Instantiate(const IXMLDOMNodePtr& parent, const Located& context, Utf8Out& out)
     {
         for (IXMLDOMNodePtr child = parent.firstChild(); child; child = child.nextSibling()) {
             switch (child.nodeType()) {
@@ -304,7 +329,7 @@ private:
         }
     }
 
-    void Instruction(const IXMLDOMNodePtr& instruction, const Located& context, std::u16string& out)
+    void Instruction(const IXMLDOMNodePtr& instruction, const Located& context, Utf8Out& out)
     {
         const std::u16string name = instruction.baseName();
         if (name == u"apply-templates") {
@@ -325,7 +350,7 @@ private:
             Copy(node.node, out);
     }
 
-    void Literal(const IXMLDOMNodePtr& element, const Located& context, std::u16string& out)
+    void Literal(const IXMLDOMNodePtr& element, const Located& context, Utf8Out& out)
     {
         const std::u16string name = element.nodeName();
         Require(element.namespaceURI() == kFoNamespace && name.rfind(u"fo:", 0) == 0);
@@ -381,7 +406,7 @@ private:
     }
 
     // A data element copied whole: its attributes, text and elements.
-    void Copy(const IXMLDOMNodePtr& node, std::u16string& out)
+    void Copy(const IXMLDOMNodePtr& node, Utf8Out& out)
     {
         switch (node.nodeType()) {
         case NODE_TEXT:
@@ -426,7 +451,7 @@ private:
 
 } // namespace
 
-std::optional<std::u16string> IndexedTransform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+std::optional<std::string> IndexedTransform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
 {
     try {
         if (!document || !stylesheet)

@@ -7,8 +7,8 @@
 // elements are indexed by their paths once and each part finds its
 // template by its path.
 //
-// The result is the text libxslt would give, so that loading it gives the
-// same document. Any stylesheet or data of another shape is refused, and
+// The result is the text libxslt would give, in UTF-8, so that loading it
+// gives the same document. Any stylesheet or data of another shape is refused, and
 // the caller transforms with libxslt instead.
 #pragma once
 
@@ -19,6 +19,6 @@
 #include <string>
 
 // The XSL-FO result of applying stylesheet (already taken out of the
-// document) to document, as XML text; nothing when either is of a shape
-// this transform does not take.
-std::optional<std::u16string> IndexedTransform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet);
+// document) to document, as XML text in UTF-8; nothing when either is of a
+// shape this transform does not take.
+std::optional<std::string> IndexedTransform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet);

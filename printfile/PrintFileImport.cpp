@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <string>
@@ -147,20 +148,23 @@ void ReadTwoFieldList(CEditPrint& root, const std::u16string& text)
         });
 }
 
+// The header elements open the file. Each look-up takes the first match in
+// document order, as "//name" would, but stops there instead of walking
+// the whole worksheet's data for further matches.
 void ReadHeader(CEditPrint& root, const IXMLDOMDocumentPtr& document)
 {
     document.setProperty(u"SelectionLanguage", u"XPath");
-    const std::u16string progId = TextOf(document, u"//SearchProgID");
+    const std::u16string progId = TextOf(document, u"/descendant::SearchProgID[1]");
     root.m_strSearchProgId = WithoutBlanks(progId);
     SetHasSearchProgId(progId.empty() ? FALSE : TRUE);
-    root.m_strSearchInfo = WithoutBlanks(TextOf(document, u"//SearchInfo"));
+    root.m_strSearchInfo = WithoutBlanks(TextOf(document, u"/descendant::SearchInfo[1]"));
     root.ClearQuestionIds();
-    if (const IXMLDOMNodePtr longForm = document.selectSingleNode(u"//MondaiID2")) {
+    if (const IXMLDOMNodePtr longForm = document.selectSingleNode(u"/descendant::MondaiID2[1]")) {
         root.m_nIdHeaderForm = CEditPrint::kIdHeaderNineValues;
         ReadNineFieldList(root, longForm.text());
     } else {
         root.m_nIdHeaderForm = CEditPrint::kIdHeaderThreeValues;
-        ReadTwoFieldList(root, TextOf(document, u"//MondaiID"));
+        ReadTwoFieldList(root, TextOf(document, u"/descendant::MondaiID[1]"));
     }
 }
 
@@ -177,7 +181,7 @@ std::unique_ptr<CQVXMLNode> NewElement(DWORD kind)
 std::unique_ptr<CQVXMLNode> ReadQuestionTemplate(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
 {
     document.setProperty(u"SelectionNamespaces", kFoSelection);
-    if (const IXMLDOMNodePtr flow = stylesheet.selectSingleNode(u"//fo:flow")) {
+    if (const IXMLDOMNodePtr flow = stylesheet.selectSingleNode(u"/descendant::fo:flow[1]")) {
         std::unique_ptr<CQVXMLNode> flowTemplate(CreateNodeFromElement(flow));
         Require(flowTemplate != nullptr);
         return flowTemplate;
@@ -231,7 +235,7 @@ BOOL IsVerticalFo(const IXMLDOMDocumentPtr& fo)
 {
     fo.setProperty(u"SelectionLanguage", u"XPath");
     fo.setProperty(u"SelectionNamespaces", kFoSelection);
-    const IXMLDOMNodePtr master = fo.selectSingleNode(u"//fo:simple-page-master");
+    const IXMLDOMNodePtr master = fo.selectSingleNode(u"/descendant::fo:simple-page-master[1]");
     if (!master)
         return FALSE;
     const std::optional<std::u16string> mode = master.getAttribute(u"writing-mode");
@@ -315,6 +319,27 @@ void EnsurePointsLabels(CEditPrint& root)
     }
 }
 
+// The element tree of the transform's result, with its writing direction.
+// The result's document is emptied once read: its memory goes to the edit
+// tree built next.
+std::unique_ptr<CQVXMLNode> ReadFoTree(CEditPrint& root, const IXMLDOMDocumentPtr& document, BOOL& vertical)
+{
+    IXMLDOMDocumentPtr wrapper;
+    std::unique_ptr<CQVXMLNode> foTree;
+    {
+        const IXMLDOMNodePtr result = document.documentElement();
+        Require(static_cast<bool>(result));
+        if (result.nodeName() == u"fo:root")
+            foTree.reset(CreateNodeFromElement(result));
+        else
+            foTree = WrapFragment(root, document, wrapper);
+    }
+    Require(foTree != nullptr);
+    vertical = IsVerticalFo(wrapper ? wrapper : document);
+    document.clear();
+    return foTree;
+}
+
 IXMLDOMParseError ParseErrorOf(const ComError& error)
 {
     IXMLDOMParseError record;
@@ -329,21 +354,23 @@ IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document)
 {
     document.setProperty(u"SelectionLanguage", u"XPath");
     document.setProperty(u"SelectionNamespaces", kXslSelection);
-    return document.selectSingleNode(u"//xsl:stylesheet");
+    return document.selectSingleNode(u"/descendant::xsl:stylesheet[1]");
 }
 
-BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr stylesheet)
 {
-    const IXMLDOMNodePtr print = document.documentElement();
+    IXMLDOMNodePtr print = document.documentElement();
     if (!print || !stylesheet || !print.removeChild(stylesheet))
         return FALSE;
+    print.Release();
+    // The fast transform writes UTF-8; libxslt's result comes as UTF-16.
+    std::optional<std::string> indexed;
     std::u16string result;
     try {
         // The stylesheets the writer and the search library write go the
         // fast way; every other one through libxslt.
-        if (std::optional<std::u16string> indexed = IndexedTransform(document, stylesheet))
-            result = std::move(*indexed);
-        else
+        indexed = IndexedTransform(document, stylesheet);
+        if (!indexed)
             result = document.transformNode(stylesheet);
     } catch (const ComError& error) {
         // The transform's own error, not a parse record no load has set.
@@ -352,7 +379,11 @@ BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNod
                             ParseErrorOf(error));
         return FALSE;
     }
-    if (!document.loadXML(result)) {
+    // The data and the stylesheet are read: their tree goes before the
+    // result is parsed, whose tree then takes its memory over.
+    stylesheet.Release();
+    document.clear();
+    if (!(indexed ? document.loadXMLUtf8(*indexed) : document.loadXML(result))) {
         ShowXmlErrorMessage("FO Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
                             document.parseError());
         return FALSE;
@@ -367,25 +398,17 @@ int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
     try {
         const LONG arrangementMode = ArrangementModeOf(document.documentElement());
         ReadHeader(*root, document);
-        const IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(document);
+        IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(document);
         Require(static_cast<bool>(stylesheet));
         root->SetQuestionTemplate(ReadQuestionTemplate(document, stylesheet).release());
-        if (!TransformPrintDocument(document, stylesheet))
+        if (!TransformPrintDocument(document, std::move(stylesheet)))
             return 0;
 
-        IXMLDOMDocumentPtr wrapper;
-        std::unique_ptr<CQVXMLNode> foTree;
-        const IXMLDOMNodePtr result = document.documentElement();
-        Require(static_cast<bool>(result));
-        if (result.nodeName() == u"fo:root")
-            foTree.reset(CreateNodeFromElement(result));
-        else
-            foTree = WrapFragment(*root, document, wrapper);
-        Require(foTree != nullptr);
+        BOOL vertical = FALSE;
+        std::unique_ptr<CQVXMLNode> foTree = ReadFoTree(*root, document, vertical);
 
         // The writing direction is known before any node is built: node
         // constructors pick their default fonts by it.
-        const BOOL vertical = IsVerticalFo(wrapper ? wrapper : document);
         SetVerticalWriting(vertical);
         root->GetNameBox().DeleteAllChildren();
         root->GetNameBox().BuildDefault();

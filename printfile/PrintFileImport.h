@@ -25,13 +25,16 @@ int LoadPrintFile(CEditPrint* root, const char* path);
 // Imports a print file held as text (a leading byte-order mark is skipped);
 // the root records documentPath as its path.
 int LoadPrintText(CEditPrint* root, std::u16string_view text, const CString& documentPath);
-// The common driver over a loaded document; the document is replaced in
-// place by the XSL-FO result.
+// The common driver over a loaded document; the document is used up: its
+// content is dropped as soon as the next stage has read it, and it is left
+// empty.
 int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document);
 
 // What the import and the exports share: takes the stylesheet out of the
 // document, transforms the data with it and reloads the document from the
-// result, showing the transform and parse errors. FALSE on failure.
-BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet);
+// result, showing the transform and parse errors. FALSE on failure. The
+// data's tree is dropped before the result is parsed, once no other handle
+// holds the stylesheet or another node of it.
+BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr stylesheet);
 // The stylesheet element of a print document; null when it has none.
 IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document);

@@ -22,13 +22,18 @@ XmlDocState& DocumentState(const IXMLDOMNodePtr& handle)
     return Access::StateOf(handle);
 }
 
+xmlDocPtr NewEmptyDoc()
+{
+    xmlDocPtr empty = xmlNewDoc(BAD_CAST "1.0");
+    if (!empty)
+        ThrowComError(E_OUTOFMEMORY, u"Not enough memory for a document.");
+    return empty;
+}
+
 bool LoadOutcome(XmlDocState& state, XmlParseOutcome outcome)
 {
     if (!outcome.doc) {
-        xmlDocPtr empty = xmlNewDoc(BAD_CAST "1.0");
-        if (!empty)
-            ThrowComError(E_OUTOFMEMORY, u"Not enough memory for a document.");
-        state.ReplaceDoc(empty);
+        state.ReplaceDoc(NewEmptyDoc());
         state.settings.parseError = std::move(outcome.error);
         state.settings.declaredEncoding.clear();
         return false;
@@ -197,6 +202,17 @@ bool IXMLDOMDocumentPtr::loadXML(std::u16string_view text) const
 {
     XmlDocState& state = DocumentState(*this);
     return LoadOutcome(state, XmlParser::ParseText(text, state.settings.preserveWhiteSpace));
+}
+
+bool IXMLDOMDocumentPtr::loadXMLUtf8(std::string_view text) const
+{
+    XmlDocState& state = DocumentState(*this);
+    return LoadOutcome(state, XmlParser::ParseUtf8Text(text, state.settings.preserveWhiteSpace));
+}
+
+void IXMLDOMDocumentPtr::clear() const
+{
+    DocumentState(*this).ReplaceDoc(NewEmptyDoc());
 }
 
 IXMLDOMParseError IXMLDOMDocumentPtr::parseError() const

@@ -45,7 +45,15 @@ public:
     // Text in memory; a leading U+FEFF is skipped. Text that is not valid
     // UTF-16 fails with XML_E_INVALID_UTF16.
     bool loadXML(std::u16string_view text) const;
+    // Text in memory in UTF-8, without a byte-order mark; the encoding its
+    // declaration names is only recorded, as loadXML does. Malformed UTF-8
+    // fails as a parse error.
+    bool loadXMLUtf8(std::string_view text) const;
     IXMLDOMParseError parseError() const;
+    // Drops the content: the document is empty, its settings and parse
+    // error kept. The memory of the earlier content goes once no handle
+    // refers to a node of it; until then those nodes stay valid.
+    void clear() const;
 
     // --- Saving. The file holds an XML declaration naming its encoding,
     // then the content. Throws ComError when the file cannot be written.

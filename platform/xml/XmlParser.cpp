@@ -1,5 +1,6 @@
 #include "platform/xml/XmlParser.h"
 
+#include "platform/CodePage.h"
 #include "platform/xml/XmlErrorSink.h"
 #include "platform/xml/XmlTextCodec.h"
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -92,6 +94,7 @@ bool IsWhitespaceOnly(const xmlChar* text)
 
 bool ReadFile(const std::string& path, std::string& bytes, int& error)
 {
+    bytes.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = errno;
@@ -110,6 +113,83 @@ bool ReadFile(const std::string& path, std::string& bytes, int& error)
     error = ok ? 0 : EIO;
     std::fclose(file);
     return ok;
+}
+
+// The first bytes of a file, enough to tell its encoding; false when it
+// cannot be read.
+bool ReadFileHead(const std::string& path, std::string& head, int& error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = errno;
+        return false;
+    }
+    char buffer[4];
+    head.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
+    const bool ok = !std::ferror(file);
+    error = ok ? 0 : EIO;
+    std::fclose(file);
+    return ok;
+}
+
+// Appends the whole UTF-16 units of bytes to units and leaves in bytes the
+// odd byte that ends them, if any.
+void TakeUnits(std::string& bytes, bool bigEndian, std::u16string& units)
+{
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const unsigned char a = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
+    }
+    bytes.erase(0, i);
+}
+
+// Reads a UTF-16 file (a leading U+FEFF skipped) into UTF-8 piece by piece:
+// neither the file's bytes nor a UTF-16 copy of them are ever held whole,
+// so the memory they would take is never touched. False when the file
+// cannot be read (error set) or holds an unpaired surrogate (error 0).
+bool ReadUtf16FileAsUtf8(const std::string& path, bool bigEndian, std::string& utf8, int& error)
+{
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        error = errno;
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) == 0 && info.st_size > 0)
+        utf8.reserve(static_cast<size_t>(info.st_size) * 3 / 4 + 8);
+    error = 0;
+    unsigned char buffer[65536];
+    std::u16string units;
+    units.reserve(sizeof buffer / 2 + 1);
+    std::string pending; // the bytes read and not yet decoded: at most an odd last one
+    char16_t highSurrogate = 0;
+    bool first = true;
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        units.clear();
+        if (highSurrogate)
+            units.push_back(std::exchange(highSurrogate, 0));
+        pending.append(reinterpret_cast<const char*>(buffer), count);
+        TakeUnits(pending, bigEndian, units);
+        std::u16string_view piece(units);
+        if (first && !piece.empty() && piece.front() == 0xFEFF)
+            piece.remove_prefix(1);
+        first = false;
+        if (!piece.empty() && piece.back() >= 0xD800 && piece.back() <= 0xDBFF) {
+            highSurrogate = piece.back();
+            piece.remove_suffix(1);
+        }
+        size_t bad = 0;
+        if (!AppendUtf16AsUtf8(utf8, piece, bad))
+            return false;
+    }
+    if (std::ferror(file.get())) {
+        error = EIO;
+        return false;
+    }
+    return highSurrogate == 0;
 }
 
 HRESULT FileErrorCode(int error)
@@ -184,26 +264,33 @@ XmlParseOutcome XmlParser::ParseFile(const std::string& utf8Path, const std::u16
     std::string bytes;
     int fileError = 0;
     XmlParseOutcome outcome;
-    if (!ReadFile(utf8Path, bytes, fileError)) {
+    const auto failed = [&] {
         outcome.error.errorCode = FileErrorCode(fileError);
         outcome.error.reason = FileErrorReason(fileError);
         outcome.error.url = displayPath;
         return outcome;
-    }
+    };
+    if (!ReadFileHead(utf8Path, bytes, fileError))
+        return failed();
     const auto starts = [&](std::string_view prefix) { return std::string_view(bytes).substr(0, prefix.size()) == prefix; };
     const bool utf16le = starts("\xFF\xFE") || starts(std::string_view("<\0?\0", 4));
     const bool utf16be = starts("\xFE\xFF") || starts(std::string_view("\0<\0?", 4));
     if (utf16le || utf16be) {
-        std::u16string text = Utf16FromBytes(bytes, utf16be);
-        if (!text.empty() && text.front() == 0xFEFF)
-            text.erase(0, 1);
         std::string utf8;
-        size_t bad = 0;
-        if (XmlTextCodec::Utf16ToUtf8(text, utf8, bad))
+        if (ReadUtf16FileAsUtf8(utf8Path, utf16be, utf8, fileError)) {
             outcome = ParseBytes(utf8, true, preserveWhiteSpace, utf8Path);
-        else
-            outcome = ParseText(text, preserveWhiteSpace);
+        } else if (fileError != 0) {
+            return failed();
+        } else {
+            // Not valid UTF-16: read whole again for the record of where.
+            std::string().swap(utf8);
+            if (!ReadFile(utf8Path, bytes, fileError))
+                return failed();
+            outcome = ParseText(Utf16FromBytes(bytes, utf16be), preserveWhiteSpace);
+        }
     } else {
+        if (!ReadFile(utf8Path, bytes, fileError))
+            return failed();
         std::string_view text(bytes);
         if (starts("\xEF\xBB\xBF"))
             text.remove_prefix(3);
@@ -218,7 +305,7 @@ XmlParseOutcome XmlParser::ParseFile(const std::string& utf8Path, const std::u16
                                               u"The file holds bytes that are not valid Shift-JIS.", bad);
             }
         } else {
-            outcome = ParseBytes(std::string(text), false, preserveWhiteSpace, utf8Path);
+            outcome = ParseBytes(text, false, preserveWhiteSpace, utf8Path);
         }
     }
     outcome.error.url = displayPath;
@@ -227,7 +314,12 @@ XmlParseOutcome XmlParser::ParseFile(const std::string& utf8Path, const std::u16
 
 // Parses bytes that are UTF-8 already (decoded: the declaration's encoding
 // is only recorded) or in the encoding their declaration names.
-XmlParseOutcome XmlParser::ParseBytes(const std::string& bytes, bool decoded, bool preserveWhiteSpace,
+XmlParseOutcome XmlParser::ParseUtf8Text(std::string_view text, bool preserveWhiteSpace)
+{
+    return ParseBytes(text, true, preserveWhiteSpace, {});
+}
+
+XmlParseOutcome XmlParser::ParseBytes(std::string_view bytes, bool decoded, bool preserveWhiteSpace,
                                       const std::string& url)
 {
     XmlParseOutcome outcome;

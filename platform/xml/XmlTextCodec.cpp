@@ -1,5 +1,6 @@
 #include "platform/xml/XmlTextCodec.h"
 
+#include "platform/CodePage.h"
 #include "platform/xml/ComError.h"
 
 #include <iconv.h>
@@ -10,25 +11,6 @@
 #include <vector>
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Malformed input gives
 // U+FFFD and advances by one byte.
@@ -85,24 +67,7 @@ bool XmlTextCodec::Utf16ToUtf8(std::u16string_view text, std::string& utf8, size
 {
     utf8.clear();
     utf8.reserve(text.size() * 3 / 2 + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
-                badIndex = i;
-                return false;
-            }
-            const char32_t c = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-            AppendUtf8(utf8, c);
-            ++i;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            badIndex = i;
-            return false;
-        } else {
-            AppendUtf8(utf8, unit);
-        }
-    }
-    return true;
+    return AppendUtf16AsUtf8(utf8, text, badIndex);
 }
 
 std::string XmlTextCodec::Argument(std::u16string_view text, const char16_t* what)

@@ -45,3 +45,29 @@ TEST(CodePage, InvalidInputIsReplacedNotDropped)
     EXPECT_EQ(AnsiToUtf16(std::string("a\x82", 2)), u"a\uFFFD"); // lone lead byte
     EXPECT_EQ(Utf16ToUtf8(u"x\xD800y"), "x?y");                    // lone surrogate
 }
+
+TEST(CodePage, AppendedUtf8KeepsPairsAndStopsAtAnUnpairedSurrogate)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool ok;
+        std::string appended; // what follows the "x" already held
+        size_t badIndex;
+    };
+    const Case cases[] = {
+        {"one to four bytes", u"a\u00e9\u554f\U00020BB7", true, "a\xC3\xA9\xE5\x95\x8F\xF0\xA0\xAE\xB7", 0},
+        {"high surrogate at the end", std::u16string(u"ab") + char16_t(0xD842), false, "ab", 2},
+        {"high surrogate before a letter", std::u16string(u"a") + char16_t(0xD842) + u"b", false, "a", 1},
+        {"low surrogate alone", std::u16string(1, char16_t(0xDFB7)) + u"a", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "x";
+        size_t bad = 0;
+        EXPECT_EQ(AppendUtf16AsUtf8(out, c.text, bad), c.ok);
+        EXPECT_EQ(out, "x" + c.appended);
+        if (!c.ok)
+            EXPECT_EQ(bad, c.badIndex);
+    }
+}

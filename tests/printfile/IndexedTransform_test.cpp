@@ -40,7 +40,7 @@ Results TransformBothWays(const std::string& path)
     fast.documentElement().removeChild(fastStyle);
     if (const auto text = IndexedTransform(fast, fastStyle)) {
         results.taken = true;
-        EXPECT_TRUE(fast.loadXML(*text));
+        EXPECT_TRUE(fast.loadXMLUtf8(*text));
         results.indexed = Utf16ToUtf8(fast.xml());
     }
     return results;

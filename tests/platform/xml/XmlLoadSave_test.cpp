@@ -139,6 +139,61 @@ TEST(XmlLoadSave, ParseErrorsGiveCodeLinePositionAndReason)
     EXPECT_EQ(doc.parseError().errorCode, S_OK);
 }
 
+std::string Utf16Bytes(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes;
+    for (char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// A UTF-16 file is read in pieces of 64 KiB: what a piece boundary cuts
+// (a surrogate pair, the byte-order mark's piece) reads as the whole text.
+TEST(XmlLoadSave, Utf16FilesReadWholeAcrossPieces)
+{
+    const std::u16string pair = u"\U00020BB7";
+    // The high surrogate as the last unit of the first 65,536 bytes: mark
+    // and "<a>" take 4 units, the filler the rest but one.
+    const std::u16string filler(32766 - 4, u'x');
+    struct Case {
+        const char* name;
+        bool bigEndian;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"little-endian with mark", false, u"\uFEFF<a>" + filler + u"x" + pair + u"</a>"},
+        {"big-endian with mark", true, u"\uFEFF<a>" + filler + u"x" + pair + u"</a>"},
+        {"little-endian without mark", false, u"<?xml version=\"1.0\"?><a>" + filler + pair + u"</a>"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("cut.xml"), Utf16Bytes(c.text, c.bigEndian));
+        IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+        ASSERT_TRUE(doc.load(dir.FileW("cut.xml"))) << U8(doc.parseError().reason);
+        const std::u16string text = doc.documentElement().text();
+        const size_t at = c.text.find(pair);
+        EXPECT_EQ(text.size(), filler.size() + (c.text[0] == 0xFEFF ? 1 : 0) + 2);
+        EXPECT_EQ(text.substr(text.size() - 2), pair);
+        EXPECT_NE(at, std::u16string::npos);
+    }
+
+    // An unpaired surrogate in a file, at a piece boundary or at its very
+    // end, fails with the place it stands at.
+    for (const std::u16string& broken :
+         {u"\uFEFF<a>" + filler + u"x" + char16_t(0xD842) + u"</a>", u"\uFEFF<a>x</a>" + std::u16string(1, char16_t(0xD842))}) {
+        WriteBytes(dir.File("broken.xml"), Utf16Bytes(broken, false));
+        IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+        EXPECT_FALSE(doc.load(dir.FileW("broken.xml")));
+        EXPECT_NE(U8(doc.parseError().reason).find("UTF-16"), std::string::npos) << U8(doc.parseError().reason);
+        EXPECT_EQ(doc.parseError().line, 1);
+        EXPECT_EQ(doc.parseError().url, dir.FileW("broken.xml"));
+    }
+}
+
 TEST(XmlLoadSave, MissingFileAndUnwritablePathAreReported)
 {
     TempDir dir;

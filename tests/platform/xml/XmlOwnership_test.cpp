@@ -67,6 +67,30 @@ TEST(XmlOwnership, AGrandchildKeepsItsDetachedSubtree)
     EXPECT_EQ(note.ownerDocument().documentElement().nodeName(), u"a");
 }
 
+TEST(XmlOwnership, AClearedDocumentIsEmptyWhileHeldNodesStayUsable)
+{
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    doc.setProperty(u"SelectionNamespaces", u"xmlns:fo='http://www.w3.org/1999/XSL/Format'");
+    ASSERT_TRUE(doc.loadXML(kStylesheetDoc));
+    IXMLDOMNodePtr value = doc.selectSingleNode(u"//xsl:value-of");
+    IXMLDOMNodePtr kim = doc.selectSingleNode(u"/print/kim");
+    kim = nullptr; // the only other handle goes before the content does
+
+    doc.clear();
+    EXPECT_FALSE(doc.documentElement());
+    EXPECT_EQ(doc.xml(), u"");
+    EXPECT_EQ(doc.getProperty(u"SelectionNamespaces"), u"xmlns:fo='http://www.w3.org/1999/XSL/Format'");
+    EXPECT_EQ(value.getAttribute(u"select").value_or(u""), u"sp[1]");
+    EXPECT_EQ(value.selectSingleNode(u"ancestor::xsl:template").getAttribute(u"match").value_or(u""),
+              u"/print/kim");
+
+    // The document takes new content and keeps working after the held
+    // node of the dropped one goes.
+    ASSERT_TRUE(doc.loadXML(u"<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:flow/></fo:root>"));
+    value = nullptr;
+    EXPECT_EQ(doc.selectSingleNode(u"//fo:flow").nodeName(), u"fo:flow");
+}
+
 TEST(XmlOwnership, DroppedNodesAreFreedAndKeptOnesAreNot)
 {
     IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
