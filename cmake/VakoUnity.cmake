@@ -231,8 +231,8 @@ function(vako_test_precompiled_header target)
     set(header ${own_folder}/CMakeFiles/${own_pch}.dir/cmake_pch.hxx)
     set_source_files_properties(${source} PROPERTIES
       SKIP_PRECOMPILE_HEADERS ON
-      COMPILE_OPTIONS "${source_options};-Winvalid-pch;-include;${header}"
-      OBJECT_DEPENDS ${header}.gch)
+      COMPILE_OPTIONS "${source_options};-Winvalid-pch;-include;${header}")
+    set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${header}.gch)
     add_dependencies(${target} ${own_pch})
   endforeach()
 endfunction()
