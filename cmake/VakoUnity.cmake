@@ -74,27 +74,35 @@ function(vako_unity_build target batch)
 endfunction()
 
 # Whether source joins a batch: a C++ source not named apart and without
-# options, definitions or include folders of its own (those need a command
-# line of their own, as in CMake's unity builds).
-function(vako_unity_candidate out source apart)
+# definitions or include folders of its own (those need a command line of
+# their own, as in CMake's unity builds). Sources with options of their own
+# join batches of sources with the same options; out_options names them.
+function(vako_unity_candidate out out_options source apart)
   set(${out} FALSE PARENT_SCOPE)
+  set(${out_options} "" PARENT_SCOPE)
   if(NOT source MATCHES "\\.(cpp|cxx|cc)$" OR source IN_LIST apart)
     return()
   endif()
-  foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+  foreach(property IN ITEMS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
                             HEADER_FILE_ONLY SKIP_UNITY_BUILD_INCLUSION)
     get_source_file_property(value ${source} ${property})
     if(value)
       return()
     endif()
   endforeach()
+  get_source_file_property(options ${source} COMPILE_OPTIONS)
+  if(options)
+    set(${out_options} "${options}" PARENT_SCOPE)
+  endif()
   set(${out} TRUE PARENT_SCOPE)
 endfunction()
 
 # Writes target's batches (CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx,
 # the sources in the target's order) and compiles them in place of their
-# sources. A batch is rewritten only when its text changes, so a new
-# configure recompiles nothing.
+# sources. Sources with options of their own (another character set) make
+# batches of their own, compiled with those options; one such source
+# alone is compiled as it stands. A batch is rewritten only when its text
+# changes, so a new configure recompiles nothing.
 function(vako_write_unity_batches target)
   get_target_property(batch ${target} VAKO_UNITY_BATCH)
   get_target_property(apart ${target} VAKO_UNITY_APART)
@@ -117,40 +125,60 @@ function(vako_write_unity_batches target)
     endforeach()
   endforeach()
   list(APPEND apart ${shared})
-  set(members)
+  # The members of each group of same options, the plain sources first.
+  set(groups plain)
+  set(members_plain)
   foreach(source IN LISTS sources)
     get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    vako_unity_candidate(candidate ${source} "${apart}")
-    if(candidate)
-      list(APPEND members ${source})
+    vako_unity_candidate(candidate options ${source} "${apart}")
+    if(NOT candidate)
+      continue()
     endif()
+    set(group plain)
+    if(options)
+      string(MAKE_C_IDENTIFIER "${options}" group)
+      if(NOT group IN_LIST groups)
+        list(APPEND groups ${group})
+        set(members_${group})
+        set(options_${group} "${options}")
+      endif()
+    endif()
+    list(APPEND members_${group} ${source})
   endforeach()
-  list(LENGTH members count)
   set(index 0)
-  set(first 0)
-  while(first LESS count)
-    math(EXPR last "${first} + ${batch} - 1")
-    if(last GREATER_EQUAL count)
-      math(EXPR last "${count} - 1")
+  foreach(group IN LISTS groups)
+    list(LENGTH members_${group} count)
+    if(NOT group STREQUAL "plain" AND count LESS 2)
+      continue()
     endif()
-    set(text "// Unity batch ${index} of ${target}: its sources by paths relative to this file.\n")
-    set(included)
-    foreach(position RANGE ${first} ${last})
-      list(GET members ${position} source)
-      file(RELATIVE_PATH relative ${folder} ${source})
-      string(APPEND text "#include \"${relative}\"\n")
-      list(APPEND included ${source})
-    endforeach()
-    set(unit ${folder}/unity_${index}_cxx.cxx)
-    file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
-    target_sources(${target} PRIVATE ${unit})
-    # The batch's sources may be made by the build (escaped copies): the
-    # batch waits for them.
-    set_source_files_properties(${unit} PROPERTIES OBJECT_DEPENDS "${included}")
-    set_source_files_properties(${included} PROPERTIES HEADER_FILE_ONLY ON)
-    math(EXPR index "${index} + 1")
-    math(EXPR first "${last} + 1")
-  endwhile()
+    set(first 0)
+    while(first LESS count)
+      math(EXPR last "${first} + ${batch} - 1")
+      if(last GREATER_EQUAL count)
+        math(EXPR last "${count} - 1")
+      endif()
+      set(text "// Unity batch ${index} of ${target}: its sources by paths relative to this file.\n")
+      set(included)
+      foreach(position RANGE ${first} ${last})
+        list(GET members_${group} ${position} source)
+        file(RELATIVE_PATH relative ${folder} ${source})
+        string(APPEND text "#include \"${relative}\"\n")
+        list(APPEND included ${source})
+      endforeach()
+      set(unit ${folder}/unity_${index}_cxx.cxx)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+      target_sources(${target} PRIVATE ${unit})
+      # The batch's sources may be made by the build (escaped copies): the
+      # batch waits for them.
+      set_source_files_properties(${unit} PROPERTIES OBJECT_DEPENDS "${included}")
+      if(NOT group STREQUAL "plain")
+        set_source_files_properties(${unit} PROPERTIES COMPILE_OPTIONS "${options_${group}}")
+      endif()
+      set_source_files_properties(${included} PROPERTIES HEADER_FILE_ONLY ON)
+      math(EXPR index "${index} + 1")
+      math(EXPR first "${last} + 1")
+    endwhile()
+  endforeach()
 endfunction()
 
 # ccache takes a compile that makes or uses a precompiled header only when
@@ -170,7 +198,9 @@ endfunction()
 # test program's sources start from it. (GCC takes a precompiled header made
 # under other macro definitions as long as the header uses none of them;
 # clang does not, so there each test program makes its own.) A source with
-# another character set than its program's parses the header itself.
+# another character set than its program's starts from the header made for
+# its own: GCC refuses one made for another (-Winvalid-pch says so) and
+# would parse the header once more for every such source.
 function(vako_test_precompiled_header target)
   vako_cache_with_precompiled_header(${target})
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -182,23 +212,51 @@ function(vako_test_precompiled_header target)
   if("-fexec-charset=UTF-8" IN_LIST options)
     set(charset UTF-8)
   endif()
-  string(MAKE_C_IDENTIFIER "vako_test_pch_${charset}" pch)
-  if(NOT TARGET ${pch})
-    set(anchor ${PROJECT_BINARY_DIR}/${pch}.cpp)
-    file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled test framework header's own source.\n")
-    add_library(${pch} OBJECT ${anchor})
-    vako_cache_with_precompiled_header(${pch})
-    target_link_libraries(${pch} PRIVATE GTest::gtest)
-    target_precompile_headers(${pch} PRIVATE <gtest/gtest.h>)
-    target_compile_options(${pch} PRIVATE -fexec-charset=${charset})
-    if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-      target_compile_options(${pch} PRIVATE -O1)
-    endif()
-    # Code for a shared library or not must match too; the toolkit makes
-    # the programs that use it position-independent (-fPIC, which a
-    # program's own -fPIE setting would not match), so all are.
-    target_compile_options(${pch} PRIVATE -fPIC)
-  endif()
+  vako_test_pch_for_charset(pch ${charset})
   target_precompile_headers(${target} REUSE_FROM ${pch})
   target_compile_options(${target} PRIVATE -fPIC)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_source_file_property(source_options ${source} COMPILE_OPTIONS)
+    get_source_file_property(batched ${source} HEADER_FILE_ONLY)
+    if(batched OR NOT source_options MATCHES "-fexec-charset=([^;]+)")
+      continue()
+    endif()
+    set(own ${CMAKE_MATCH_1})
+    if(own STREQUAL charset)
+      continue()
+    endif()
+    vako_test_pch_for_charset(own_pch ${own})
+    get_target_property(own_folder ${own_pch} BINARY_DIR)
+    set(header ${own_folder}/CMakeFiles/${own_pch}.dir/cmake_pch.hxx)
+    set_source_files_properties(${source} PROPERTIES
+      SKIP_PRECOMPILE_HEADERS ON
+      COMPILE_OPTIONS "${source_options};-Winvalid-pch;-include;${header}")
+    set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${header}.gch)
+    add_dependencies(${target} ${own_pch})
+  endforeach()
+endfunction()
+
+# The object library that makes the precompiled test framework header for
+# one narrow character set, made on first use; its name in out.
+function(vako_test_pch_for_charset out charset)
+  string(MAKE_C_IDENTIFIER "vako_test_pch_${charset}" pch)
+  set(${out} ${pch} PARENT_SCOPE)
+  if(TARGET ${pch})
+    return()
+  endif()
+  set(anchor ${PROJECT_BINARY_DIR}/${pch}.cpp)
+  file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled test framework header's own source.\n")
+  add_library(${pch} OBJECT ${anchor})
+  vako_cache_with_precompiled_header(${pch})
+  target_link_libraries(${pch} PRIVATE GTest::gtest)
+  target_precompile_headers(${pch} PRIVATE <gtest/gtest.h>)
+  target_compile_options(${pch} PRIVATE -fexec-charset=${charset})
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${pch} PRIVATE -O1)
+  endif()
+  # Code for a shared library or not must match too; the toolkit makes
+  # the programs that use it position-independent (-fPIC, which a
+  # program's own -fPIE setting would not match), so all are.
+  target_compile_options(${pch} PRIVATE -fPIC)
 endfunction()

@@ -66,21 +66,30 @@ echo "package-test: $deb ($(du -h "$deb" | cut -f1))"
 dpkg-deb -f "$deb" Depends
 
 export DEBIAN_FRONTEND=noninteractive
-dpkg-query -W -f='${Package}\n' | sort > "$out/packages-before.txt"
+# Each package with its state: a package apt took away to make room for
+# one it brought (still listed while its settings files remain) counts
+# as a difference.
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | sort
+}
+installed_packages > "$out/packages-before.txt"
 installed=""
 remove() {
     [ -n "$installed" ] || return 0
     apt-get purge -y -qq vako > "$out/purge.log" 2>&1 || true
-    dpkg-query -W -f='${Package}\n' | sort > "$out/packages-after.txt"
+    installed_packages > "$out/packages-after.txt"
     local brought
-    brought=$(comm -13 "$out/packages-before.txt" "$out/packages-after.txt")
+    brought=$(comm -13 "$out/packages-before.txt" "$out/packages-after.txt" | awk '$1 == "ii" { print $2 }')
     [ -z "$brought" ] || apt-get purge -y -qq $brought >> "$out/purge.log" 2>&1 || true
     installed=""
 }
 trap remove EXIT
 
 installed=1
-apt-get install -y -qq "$deb" > "$out/install.log"
+# What the package depends on, and no more: the dependencies alone must
+# make the suite work, and the recommended desktop extras (the full
+# LibreOffice among them) would replace packages this machine has.
+apt-get install -y -qq --no-install-recommends "$deb" > "$out/install.log"
 dpkg -L vako | sort > "$out/files.txt"
 
 fail() { echo "package-test: $1" >&2; exit 1; }
@@ -111,6 +120,6 @@ for folder in /usr/lib/vako /usr/share/vako "/etc/xdg/Korvane Belstraden"; do
     [ ! -e "$folder" ] || left+=("$folder")
 done
 [ "${#left[@]}" = 0 ] || fail "left after the purge: ${left[*]}"
-dpkg-query -W -f='${Package}\n' | sort | cmp -s - "$out/packages-before.txt" ||
+installed_packages | cmp -s - "$out/packages-before.txt" ||
     fail "the machine's packages differ from before the installation"
 echo "package-test: installed, used and removed cleanly; pictures in $out"
