@@ -44,14 +44,7 @@ struct CEditLayoutParams;
 
 class CEditNode : public CQVXMLNode,
                   public CEditProperties,
-                  public CFontProperties,
-                  public CColorRelatedProperties,
-                  public CBorderPaddingBackgroundProperties,
-                  public CInlineMarginProperties,
-                  public CAreaAlignmentProperties,
-                  public CAreaDimensionProperties,
-                  public CCharacterProperties,
-                  public CKasenRenbanProperties {
+                  public CInlineMarginProperties {
     DECLARE_SERIAL(CEditNode)
 public:
     CEditNode();
@@ -273,7 +266,7 @@ protected:
 
 private:
     // Records an integer change and stores the value.
-    void SetRecorded(LONG& field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty);
+    void SetRecorded(LONG EditFormat::*field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty);
     void SetDirtyInSubtree(BOOL flag);
     const CEditNode* FindQuestionHolder(LONG& mainNo, LONG& subNo, LONG& partKind) const;
     void StoreTo(CArchive& ar);

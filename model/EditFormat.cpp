@@ -1,0 +1,208 @@
+#include "model/EditFormat.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+// The groups' fields without their padding, in order. The numbered
+// underline group ends in a string, compared on its own.
+template <class Group>
+std::string_view BytesOf(const Group& group, std::size_t size = sizeof(Group))
+{
+    return {reinterpret_cast<const char*>(&group), size};
+}
+
+constexpr std::size_t kKasenFixedBytes = offsetof(CKasenRenbanProperties, m_nKasenFontSize) + sizeof(LONG);
+
+std::size_t Combine(std::size_t seed, std::size_t value)
+{
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+struct RecordHash {
+    std::size_t operator()(const SharedEditFormat::Record* record) const { return record->value.Hash(); }
+};
+
+struct RecordEqual {
+    bool operator()(const SharedEditFormat::Record* a, const SharedEditFormat::Record* b) const
+    {
+        return a->value == b->value;
+    }
+};
+
+// The records alive, one per distinct value. Never destroyed: nodes may be
+// freed by destructors of static objects.
+struct Registry {
+    std::mutex mutex;
+    std::unordered_set<SharedEditFormat::Record*, RecordHash, RecordEqual> records;
+};
+
+Registry& TheRegistry()
+{
+    static auto* registry = new Registry;
+    return *registry;
+}
+
+SharedEditFormat::Record* Intern(const EditFormat& value)
+{
+    auto candidate = std::make_unique<SharedEditFormat::Record>();
+    candidate->value = value;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto found = registry.records.find(candidate.get());
+    if (found != registry.records.end()) {
+        // A record whose last holder has let it go is on its way out: its
+        // holder count never rises from zero again, a new record takes its
+        // place and the releasing holder frees it.
+        std::uint32_t holders = (*found)->holders.load(std::memory_order_relaxed);
+        while (holders != 0) {
+            if ((*found)->holders.compare_exchange_weak(holders, holders + 1, std::memory_order_relaxed))
+                return *found;
+        }
+        registry.records.erase(found);
+    }
+    candidate->holders.store(1, std::memory_order_relaxed);
+    registry.records.insert(candidate.get());
+    return candidate.release();
+}
+
+void Hold(SharedEditFormat::Record* record)
+{
+    record->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Release(SharedEditFormat::Record* record)
+{
+    if (record->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    Registry& registry = TheRegistry();
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        auto found = registry.records.find(record);
+        if (found != registry.records.end() && *found == record)
+            registry.records.erase(found);
+    }
+    delete record;
+}
+
+// Building a worksheet asks for the same few records over and over: the
+// last one each thread was given answers without the lock or a hash.
+struct LastRecord {
+    SharedEditFormat::Record* record = nullptr;
+    ~LastRecord()
+    {
+        if (record)
+            Release(record);
+    }
+};
+
+SharedEditFormat::Record* InternCached(const EditFormat& value)
+{
+    thread_local LastRecord last;
+    if (last.record && last.record->value == value) {
+        Hold(last.record);
+        return last.record;
+    }
+    SharedEditFormat::Record* record = Intern(value);
+    Hold(record);
+    if (last.record)
+        Release(last.record);
+    last.record = record;
+    return record;
+}
+
+} // namespace
+
+EditFormat::EditFormat() : m_logFont{} {}
+
+bool EditFormat::operator==(const EditFormat& other) const
+{
+    return BytesOf<LOGFONTA>(m_logFont) == BytesOf<LOGFONTA>(other.m_logFont) &&
+           BytesOf<CFontProperties>(*this) == BytesOf<CFontProperties>(other) &&
+           BytesOf<CColorRelatedProperties>(*this) == BytesOf<CColorRelatedProperties>(other) &&
+           BytesOf<CBorderPaddingBackgroundProperties>(*this) == BytesOf<CBorderPaddingBackgroundProperties>(other) &&
+           BytesOf<CAreaAlignmentProperties>(*this) == BytesOf<CAreaAlignmentProperties>(other) &&
+           BytesOf<CAreaDimensionProperties>(*this) == BytesOf<CAreaDimensionProperties>(other) &&
+           BytesOf<CCharacterProperties>(*this) == BytesOf<CCharacterProperties>(other) &&
+           BytesOf<CKasenRenbanProperties>(*this, kKasenFixedBytes) ==
+               BytesOf<CKasenRenbanProperties>(other, kKasenFixedBytes) &&
+           m_strKasenLabel == other.m_strKasenLabel;
+}
+
+std::size_t EditFormat::Hash() const
+{
+    std::hash<std::string_view> hash;
+    std::size_t h = hash(BytesOf<LOGFONTA>(m_logFont));
+    h = Combine(h, hash(BytesOf<CFontProperties>(*this)));
+    h = Combine(h, m_crColor);
+    h = Combine(h, hash(BytesOf<CBorderPaddingBackgroundProperties>(*this)));
+    h = Combine(h, hash(BytesOf<CAreaAlignmentProperties>(*this)));
+    h = Combine(h, hash(BytesOf<CAreaDimensionProperties>(*this)));
+    h = Combine(h, hash(BytesOf<CCharacterProperties>(*this)));
+    h = Combine(h, hash(BytesOf<CKasenRenbanProperties>(*this, kKasenFixedBytes)));
+    return Combine(h, static_cast<std::size_t>(m_strKasenLabel.GetLength()));
+}
+
+SharedEditFormat::SharedEditFormat(const LOGFONTA& font)
+{
+    // Every node made starts here with the default font of its writing
+    // direction: the record of that font is kept at hand per thread.
+    struct DefaultRecord {
+        LOGFONTA font{};
+        SharedEditFormat::Record* record = nullptr;
+        ~DefaultRecord()
+        {
+            if (record)
+                Release(record);
+        }
+    };
+    thread_local DefaultRecord defaults[2];
+    for (DefaultRecord& d : defaults) {
+        if (d.record && std::memcmp(&d.font, &font, sizeof font) == 0) {
+            Hold(d.record);
+            m_record = d.record;
+            return;
+        }
+    }
+    EditFormat value;
+    value.m_logFont = font;
+    m_record = Intern(value);
+    DefaultRecord& slot = defaults[0].record ? defaults[1] : defaults[0];
+    if (slot.record)
+        Release(slot.record);
+    Hold(m_record);
+    slot.font = font;
+    slot.record = m_record;
+}
+
+SharedEditFormat::SharedEditFormat(const EditFormat& format) : m_record(InternCached(format)) {}
+
+SharedEditFormat::SharedEditFormat(const SharedEditFormat& other) noexcept : m_record(other.m_record)
+{
+    Hold(m_record);
+}
+
+SharedEditFormat& SharedEditFormat::operator=(const SharedEditFormat& other) noexcept
+{
+    Hold(other.m_record);
+    Release(m_record);
+    m_record = other.m_record;
+    return *this;
+}
+
+SharedEditFormat::~SharedEditFormat()
+{
+    Release(m_record);
+}
+
+std::size_t SharedEditFormat::LiveRecords()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    return registry.records.size();
+}
