@@ -364,6 +364,7 @@ void CEditNode::ApplyElementFormat(const CQVXMLNode* element)
         static_cast<CColorRelatedProperties&>(format) = *block;
         static_cast<CBorderPaddingBackgroundProperties&>(format) = *block;
         static_cast<CCharacterProperties&>(format) = *block;
+        FontPropertiesToLogFont(format);
         SetFormat(format);
     } else if (element->m_nKind == ElementKind::FoInline) {
         const auto* run = dynamic_cast<const CFoInline*>(element);
@@ -376,11 +377,11 @@ void CEditNode::ApplyElementFormat(const CQVXMLNode* element)
         static_cast<CCharacterProperties&>(format) = *run;
         static_cast<CAreaAlignmentProperties&>(format) = *run;
         static_cast<CKasenRenbanProperties&>(format) = *run;
+        FontPropertiesToLogFont(format);
         SetFormat(format);
     } else {
         return;
     }
-    FontPropertiesToLogFont();
     MarkLayoutChanged();
 }
 
@@ -414,12 +415,21 @@ void CEditNode::StoreElementFormat(CQVXMLNode* element)
 
 void CEditNode::FontPropertiesToLogFont()
 {
-    SetFontFace(Format().m_szFaceName, nullptr);
     EditFormat format = Format();
+    const BOOL faceInstalled = FontPropertiesToLogFont(format);
+    SetFormat(format);
+    if (faceInstalled)
+        MarkLayoutChanged();
+}
+
+BOOL CEditNode::FontPropertiesToLogFont(EditFormat& format)
+{
+    // The face only when it is installed (SetFontFace).
+    const BOOL faceInstalled = FillLogFontFromFace(&format.m_logFont, format.m_szFaceName);
     format.m_logFont.lfHeight = -format.m_nFontSize;
     format.m_logFont.lfWeight = format.m_nFontWeight;
     format.m_logFont.lfItalic = format.m_nFontStyle == 1 ? 1 : 0;
-    SetFormat(format);
+    return faceInstalled;
 }
 
 void CEditNode::LogFontToFontProperties()

@@ -266,6 +266,9 @@ protected:
 
 private:
     // Records an integer change and stores the value.
+    // FontPropertiesToLogFont on a copy of the formats that the caller
+    // gives to the node once; TRUE when the face is installed.
+    static BOOL FontPropertiesToLogFont(EditFormat& format);
     void SetRecorded(LONG EditFormat::*field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty);
     void SetDirtyInSubtree(BOOL flag);
     const CEditNode* FindQuestionHolder(LONG& mainNo, LONG& subNo, LONG& partKind) const;

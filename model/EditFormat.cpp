@@ -50,11 +50,11 @@ Registry& TheRegistry()
 
 SharedEditFormat::Record* Intern(const EditFormat& value)
 {
-    auto candidate = std::make_unique<SharedEditFormat::Record>();
-    candidate->value = value;
+    SharedEditFormat::Record key;
+    key.value = value;
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    auto found = registry.records.find(candidate.get());
+    auto found = registry.records.find(&key);
     if (found != registry.records.end()) {
         // A record whose last holder has let it go is on its way out: its
         // holder count never rises from zero again, a new record takes its
@@ -66,6 +66,8 @@ SharedEditFormat::Record* Intern(const EditFormat& value)
         }
         registry.records.erase(found);
     }
+    auto candidate = std::make_unique<SharedEditFormat::Record>();
+    candidate->value = value;
     candidate->holders.store(1, std::memory_order_relaxed);
     registry.records.insert(candidate.get());
     return candidate.release();
@@ -90,29 +92,53 @@ void Release(SharedEditFormat::Record* record)
     delete record;
 }
 
-// Building a worksheet asks for the same few records over and over: the
-// last one each thread was given answers without the lock or a hash.
-struct LastRecord {
-    SharedEditFormat::Record* record = nullptr;
-    ~LastRecord()
+// Building a worksheet asks for the same few records over and over (runs
+// of plain, bold and italic text in turn): the last few each thread was
+// given answer without the lock or a hash, and stay alive meanwhile.
+class RecentRecords {
+public:
+    ~RecentRecords()
     {
-        if (record)
-            Release(record);
+        for (SharedEditFormat::Record* record : m_records) {
+            if (record)
+                Release(record);
+        }
     }
+
+    SharedEditFormat::Record* Find(const EditFormat& value) const
+    {
+        for (SharedEditFormat::Record* record : m_records) {
+            if (record && record->value == value)
+                return record;
+        }
+        return nullptr;
+    }
+
+    void Keep(SharedEditFormat::Record* record)
+    {
+        Hold(record);
+        SharedEditFormat::Record*& slot = m_records[m_next];
+        m_next = (m_next + 1) % kCount;
+        if (slot)
+            Release(slot);
+        slot = record;
+    }
+
+private:
+    static constexpr std::size_t kCount = 4;
+    SharedEditFormat::Record* m_records[kCount] = {};
+    std::size_t m_next = 0;
 };
 
 SharedEditFormat::Record* InternCached(const EditFormat& value)
 {
-    thread_local LastRecord last;
-    if (last.record && last.record->value == value) {
-        Hold(last.record);
-        return last.record;
+    thread_local RecentRecords recent;
+    if (SharedEditFormat::Record* record = recent.Find(value)) {
+        Hold(record);
+        return record;
     }
     SharedEditFormat::Record* record = Intern(value);
-    Hold(record);
-    if (last.record)
-        Release(last.record);
-    last.record = record;
+    recent.Keep(record);
     return record;
 }
 

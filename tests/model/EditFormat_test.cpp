@@ -71,8 +71,8 @@ TEST(EditFormat, CopiedFormatsAreSharedAndRecordsGoWithTheirLastHolder)
         source.SetColor(0, nullptr);
         EXPECT_EQ(copy.Format().m_crColor, 0x123456u);
     }
-    // The thread's last record may stay at hand; no more than that.
-    EXPECT_LE(SharedEditFormat::LiveRecords(), before + 1);
+    // The thread's last few records may stay at hand; no more than those.
+    EXPECT_LE(SharedEditFormat::LiveRecords(), before + 4);
 }
 
 TEST(EditFormat, NodesMadeChangedAndFreedOnSeveralThreadsLeaveNoRecordBehind)
@@ -97,5 +97,5 @@ TEST(EditFormat, NodesMadeChangedAndFreedOnSeveralThreadsLeaveNoRecordBehind)
             thread.join();
     }
     // Each finished thread let go of the records it kept at hand.
-    EXPECT_LE(SharedEditFormat::LiveRecords(), before + 1);
+    EXPECT_LE(SharedEditFormat::LiveRecords(), before);
 }
