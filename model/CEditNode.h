@@ -12,9 +12,10 @@
 // the caret node of the caret they are given, whichever node they are
 // called on; containers may replace the movements.
 //
-// The node's font is its LOGFONTA (m_logFont); the font group
-// (CFontProperties) is synchronised with it when formats are taken from or
-// given to the export elements.
+// The node's font is the LOGFONTA of its format record
+// (Format().m_logFont); the record's font group (CFontProperties) is
+// synchronised with it when formats are taken from or given to the export
+// elements.
 //
 // Archive form, its own fields first, then the generic node's (all counts
 // and integers 32-bit little-endian; each fixed-size block preceded by its

@@ -53,7 +53,6 @@ public:
     const EditFormat& Format() const { return m_format.Get(); }
     EditFormatChange ChangeFormat() { return EditFormatChange(m_format); }
     void SetFormat(const EditFormat& format) { m_format = SharedEditFormat(format); }
-    void ShareFormat(const CEditProperties& other) { m_format = other.m_format; }
     SharedEditFormat m_format;
     SharedTextMetric m_textMetric; // metrics of that font, filled by Measure
     // The reserved bytes after the metrics as loaded (nearly always zero),

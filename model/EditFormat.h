@@ -5,11 +5,11 @@
 //
 // A worksheet of 200,000 characters uses a few dozen distinct formats, so
 // every node points at one interned record per distinct value instead of
-// carrying 340 bytes of its own. Records never change: a node that changes
-// a format takes another record (Change or Set), and the nodes that shared
+// carrying 284 bytes of its own. Records never change: a node that changes
+// a format takes another record (ChangeFormat or SetFormat), and the nodes that shared
 // its former one keep theirs. A record lives while a node holds it.
 //
-// Reads: node.Format().m_crColor. Writes: node.ChangeFormat().m_crColor = c;
+// Reads: node.Format().m_crColor. Writes: node.ChangeFormat()->m_crColor = c;
 // the change is a copy that the node takes, interned, at the end of the
 // statement that made it. A run of writes to one node goes into a local
 // EditFormat given back once with SetFormat.
