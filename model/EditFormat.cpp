@@ -48,7 +48,7 @@ Registry& TheRegistry()
     return *registry;
 }
 
-SharedEditFormat::Record* Intern(const EditFormat& value)
+SharedEditFormat::Record* InternRecord(const EditFormat& value)
 {
     SharedEditFormat::Record key;
     key.value = value;
@@ -73,12 +73,12 @@ SharedEditFormat::Record* Intern(const EditFormat& value)
     return candidate.release();
 }
 
-void Hold(SharedEditFormat::Record* record)
+void HoldRecord(SharedEditFormat::Record* record)
 {
     record->holders.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Release(SharedEditFormat::Record* record)
+void ReleaseRecord(SharedEditFormat::Record* record)
 {
     if (record->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
@@ -101,7 +101,7 @@ public:
     {
         for (SharedEditFormat::Record* record : m_records) {
             if (record)
-                Release(record);
+                ReleaseRecord(record);
         }
     }
 
@@ -116,11 +116,11 @@ public:
 
     void Keep(SharedEditFormat::Record* record)
     {
-        Hold(record);
+        HoldRecord(record);
         SharedEditFormat::Record*& slot = m_records[m_next];
         m_next = (m_next + 1) % kCount;
         if (slot)
-            Release(slot);
+            ReleaseRecord(slot);
         slot = record;
     }
 
@@ -134,10 +134,10 @@ SharedEditFormat::Record* InternCached(const EditFormat& value)
 {
     thread_local RecentRecords recent;
     if (SharedEditFormat::Record* record = recent.Find(value)) {
-        Hold(record);
+        HoldRecord(record);
         return record;
     }
-    SharedEditFormat::Record* record = Intern(value);
+    SharedEditFormat::Record* record = InternRecord(value);
     recent.Keep(record);
     return record;
 }
@@ -184,24 +184,24 @@ SharedEditFormat::SharedEditFormat(const LOGFONTA& font)
         ~DefaultRecord()
         {
             if (record)
-                Release(record);
+                ReleaseRecord(record);
         }
     };
     thread_local DefaultRecord defaults[2];
     for (DefaultRecord& d : defaults) {
         if (d.record && std::memcmp(&d.font, &font, sizeof font) == 0) {
-            Hold(d.record);
+            HoldRecord(d.record);
             m_record = d.record;
             return;
         }
     }
     EditFormat value;
     value.m_logFont = font;
-    m_record = Intern(value);
+    m_record = InternRecord(value);
     DefaultRecord& slot = defaults[0].record ? defaults[1] : defaults[0];
     if (slot.record)
-        Release(slot.record);
-    Hold(m_record);
+        ReleaseRecord(slot.record);
+    HoldRecord(m_record);
     slot.font = font;
     slot.record = m_record;
 }
@@ -210,20 +210,20 @@ SharedEditFormat::SharedEditFormat(const EditFormat& format) : m_record(InternCa
 
 SharedEditFormat::SharedEditFormat(const SharedEditFormat& other) noexcept : m_record(other.m_record)
 {
-    Hold(m_record);
+    HoldRecord(m_record);
 }
 
 SharedEditFormat& SharedEditFormat::operator=(const SharedEditFormat& other) noexcept
 {
-    Hold(other.m_record);
-    Release(m_record);
+    HoldRecord(other.m_record);
+    ReleaseRecord(m_record);
     m_record = other.m_record;
     return *this;
 }
 
 SharedEditFormat::~SharedEditFormat()
 {
-    Release(m_record);
+    ReleaseRecord(m_record);
 }
 
 std::size_t SharedEditFormat::LiveRecords()
