@@ -102,7 +102,7 @@ void BenchWorksheet::AddText(CEditSentence& paragraph, std::u16string_view text)
 {
     for (char16_t c : text) {
         auto* ch = new CEditChar(static_cast<WCHAR>(c));
-        ch->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
+        ch->ChangeFormat()->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
         paragraph.InsertChildAt(paragraph.GetChildCount() - 1, ch);
     }
 }

@@ -47,9 +47,9 @@ void Add(CEditMathContainer& construct, int argument, std::u16string_view text)
     const CEditNode* lineEnd = construct.GetArgumentEnd(argument);
     for (char16_t c : text) {
         auto* ch = new CEditMathChar(static_cast<WCHAR>(c));
-        ch->m_logFont.lfHeight = lineEnd ? lineEnd->m_logFont.lfHeight : kHeight;
+        ch->ChangeFormat()->m_logFont.lfHeight = lineEnd ? lineEnd->Format().m_logFont.lfHeight : kHeight;
         if (!(c >= u'a' && c <= u'z'))
-            ch->m_logFont.lfItalic = 0;
+            ch->ChangeFormat()->m_logFont.lfItalic = 0;
         construct.AppendToArgument(argument, ch);
     }
 }
@@ -58,7 +58,7 @@ template <typename Construct>
 Construct* Make(LONG height = kHeight)
 {
     auto* construct = new Construct;
-    construct->m_logFont.lfHeight = height;
+    construct->ChangeFormat()->m_logFont.lfHeight = height;
     construct->CreateDefaultLines();
     return construct;
 }
@@ -88,7 +88,7 @@ void FencedMatrix(CEditMath& math)
 {
     Add(math, 0, u"A=");
     auto* matrix = new CEditMatrix;
-    matrix->m_logFont.lfHeight = kHeight;
+    matrix->ChangeFormat()->m_logFont.lfHeight = kHeight;
     matrix->CreateDefaultLines(2, 2);
     const char16_t* cells[] = {u"a", u"b", u"c", u"d"};
     for (int k = 0; k < 4; ++k)
@@ -163,23 +163,23 @@ void ScriptsAndOperators(CEditMath& math)
 void NotationsAndArrows(CEditMath& math)
 {
     auto* combination = new CEditOPresubSub;
-    combination->m_logFont.lfHeight = kHeight;
+    combination->ChangeFormat()->m_logFont.lfHeight = kHeight;
     combination->m_letter.SetCharCode(u'C');
-    combination->m_letter.m_logFont.lfHeight = kHeight;
+    combination->m_letter.ChangeFormat()->m_logFont.lfHeight = kHeight;
     combination->CreateDefaultLines();
     Add(*combination, 0, u"n");
     Add(*combination, 1, u"r");
     math.AppendToArgument(0, combination);
     Add(math, 0, u"=");
     auto* arc = new CEditOver2;
-    arc->m_logFont.lfHeight = kHeight;
+    arc->ChangeFormat()->m_logFont.lfHeight = kHeight;
     arc->CreateDefaultLines();
     arc->m_glyph.SetCharCode(0x2322);
     Add(*arc, 0, u"AB");
     math.AppendToArgument(0, arc);
     Add(math, 0, u"+");
     auto* arrow = new CEditOUnderover;
-    arrow->m_logFont.lfHeight = kHeight;
+    arrow->ChangeFormat()->m_logFont.lfHeight = kHeight;
     arrow->m_operator.SetCharCode(0xF577);
     arrow->CreateDefaultLines();
     Add(*arrow, 0, u"heat");
@@ -191,7 +191,7 @@ void NotationsAndArrows(CEditMath& math)
 CEditMath* MakeFormula(int variant)
 {
     auto* math = new CEditMath;
-    math->m_logFont.lfHeight = kHeight;
+    math->ChangeFormat()->m_logFont.lfHeight = kHeight;
     math->CreateDefaultLine(FALSE);
     switch (variant % 6) {
     case 0: NestedFraction(*math); break;
@@ -235,7 +235,7 @@ bool TypeBefore(CEditNode* lineEnd, CEditPrint& root, BenchDevice& device, CBitm
 {
     BenchEditor editor(root, device.dc, device.mapper, bitmap);
     editor.Caret().PutBefore(lineEnd);
-    editor.Caret().m_logFont = lineEnd->m_logFont;
+    editor.Caret().m_logFont = lineEnd->Format().m_logFont;
     CEditNode* holder = lineEnd->GetEditParent();
     const int before = holder->GetChildCount();
     for (int i = 0; i < kKeyPresses; ++i) {

@@ -209,10 +209,10 @@ private:
     CEditChar* MakeChar(char16_t c, bool underline) const
     {
         auto* node = new CEditChar(static_cast<WCHAR>(c));
-        node->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
+        node->ChangeFormat()->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
         if (underline) {
-            node->m_nUnderlineKind = 1;
-            node->m_nUnderlineWidth = 1;
+            node->ChangeFormat()->m_nUnderlineKind = 1;
+            node->ChangeFormat()->m_nUnderlineWidth = 1;
         }
         return node;
     }

@@ -35,11 +35,11 @@ void AppendChars(CEditContainer& container, std::u16string_view text, LONG heigh
 {
     for (char16_t c : text) {
         auto* ch = new CEditChar(static_cast<WCHAR>(c));
-        ch->m_logFont.lfHeight = height;
+        ch->ChangeFormat()->m_logFont.lfHeight = height;
         container.AppendChild(ch);
     }
     auto* lineEnd = new CEditCR;
-    lineEnd->m_logFont.lfHeight = height;
+    lineEnd->ChangeFormat()->m_logFont.lfHeight = height;
     container.AppendChild(lineEnd);
 }
 
@@ -67,10 +67,10 @@ CEditKan* MakeKanbun()
 CEditMath* MakeFormula()
 {
     auto* math = new CEditMath;
-    math->m_logFont.lfHeight = kHeight;
+    math->ChangeFormat()->m_logFont.lfHeight = kHeight;
     math->CreateDefaultLine(FALSE);
     auto* frac = new CEditFrac;
-    frac->m_logFont.lfHeight = kHeight;
+    frac->ChangeFormat()->m_logFont.lfHeight = kHeight;
     frac->CreateDefaultLines();
     frac->AppendToArgument(0, new CEditMathChar(static_cast<WCHAR>(u'a')));
     frac->AppendToArgument(1, new CEditMathChar(static_cast<WCHAR>(u'2')));
@@ -134,7 +134,7 @@ int main()
         BenchEditor editor(root, dc, mapper, bitmap);
         CEditNode* lineEnd = target->GetBase()->GetEditChild(target->GetBase()->GetChildCount() - 1);
         editor.Caret().PutBefore(lineEnd);
-        editor.Caret().m_logFont = lineEnd->m_logFont;
+        editor.Caret().m_logFont = lineEnd->Format().m_logFont;
         for (int i = 0; i < kKeyPresses; ++i) {
             typed.push_back(editor.TypeChar(static_cast<WCHAR>(u'あ' + i % 40)));
             undone.push_back(editor.Undo());

@@ -144,7 +144,7 @@ public:
     CEditNode* MakeTypingWrap(BenchDevice& device)
     {
         CEditChar probe(u'a');
-        probe.m_logFont = m_sheet.AsciiFont();
+        probe.ChangeFormat()->m_logFont = m_sheet.AsciiFont();
         CEditNode* paragraph = m_at->GetEditParent();
         CEditNode* end = paragraph->GetEditChild(paragraph->GetChildCount() - 1);
         const bool ok = FillUntilProbeWraps(Root(), *end, probe, device.dc, device.mapper);

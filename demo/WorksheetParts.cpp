@@ -22,7 +22,7 @@ void WorksheetParts::AddText(CEditContainer& container, std::u16string_view text
             node = new CEditCR;
         } else {
             auto* ch = new CEditChar(static_cast<WCHAR>(c));
-            ch->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
+            ch->ChangeFormat()->m_logFont = c < 0x80 ? m_asciiFont : m_textFont;
             node = ch;
         }
         if (beforeLast && container.GetChildCount() > 0)

@@ -78,7 +78,7 @@ public:
             for (const char16_t* k = c.rightKana; *k; ++k) {
                 CEditChar* kana = edit_tree::CreateTextLeaf(kKindEditKanChar);
                 kana->SetCharCode(*k);
-                kana->m_logFont = font;
+                kana->ChangeFormat()->m_logFont = font;
                 edit_tree::InsertBefore(kana, end, nullptr);
             }
         }
@@ -105,13 +105,13 @@ private:
     {
         for (char16_t c : text) {
             auto* ch = new CEditChar(static_cast<WCHAR>(c));
-            ch->m_logFont = m_textFont;
-            ch->m_logFont.lfHeight = height;
+            ch->ChangeFormat()->m_logFont = m_textFont;
+            ch->ChangeFormat()->m_logFont.lfHeight = height;
             container.AppendChild(ch);
         }
         auto* lineEnd = new CEditCR;
-        lineEnd->m_logFont = m_textFont;
-        lineEnd->m_logFont.lfHeight = height;
+        lineEnd->ChangeFormat()->m_logFont = m_textFont;
+        lineEnd->ChangeFormat()->m_logFont.lfHeight = height;
         container.AppendChild(lineEnd);
     }
 

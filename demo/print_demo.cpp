@@ -110,9 +110,9 @@ public:
         const CEditNode* lineEnd = construct.GetArgumentEnd(argument);
         for (char16_t c : text) {
             auto* ch = new CEditMathChar(static_cast<WCHAR>(c));
-            ch->m_logFont.lfHeight = lineEnd ? lineEnd->m_logFont.lfHeight : kTextHeight;
+            ch->ChangeFormat()->m_logFont.lfHeight = lineEnd ? lineEnd->Format().m_logFont.lfHeight : kTextHeight;
             if (!(c >= u'a' && c <= u'z'))
-                ch->m_logFont.lfItalic = 0;
+                ch->ChangeFormat()->m_logFont.lfItalic = 0;
             construct.AppendToArgument(argument, ch);
         }
     }
@@ -121,7 +121,7 @@ public:
     static Construct* MakeConstruct()
     {
         auto* construct = new Construct;
-        construct->m_logFont.lfHeight = kTextHeight;
+        construct->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
         construct->CreateDefaultLines();
         return construct;
     }
@@ -131,7 +131,7 @@ public:
     void AddFormula(CEditSentence& paragraph, std::initializer_list<std::pair<CEditNode*, std::u16string_view>> parts) const
     {
         auto* math = new CEditMath;
-        math->m_logFont.lfHeight = kTextHeight;
+        math->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
         math->CreateDefaultLine(FALSE);
         for (const auto& [construct, after] : parts) {
             if (construct)
@@ -231,7 +231,7 @@ void BuildWorksheet(CEditPrint& root)
     sheet.AddFormula(*q4, {{nullptr, u"12"}, {division, u""}});
     sheet.AddText(*q4, u"\n(3) ", true);
     auto* matrix = new CEditMatrix;
-    matrix->m_logFont.lfHeight = kTextHeight;
+    matrix->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
     matrix->CreateDefaultLines(2, 2);
     const char16_t* entries[] = {u"1", u"2", u"3", u"4"};
     for (int k = 0; k < 4; ++k)
@@ -255,10 +255,10 @@ void BuildWorksheet(CEditPrint& root)
     SheetBuilder::AddMath(*aN, 0, u"a");
     SheetBuilder::AddMath(*aN, 1, u"n");
     auto* combination = new CEditOPresubSub;
-    combination->m_logFont.lfHeight = kTextHeight;
+    combination->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
     combination->m_letter.SetCharCode(u'C');
-    combination->m_letter.m_logFont.lfHeight = kTextHeight;
-    combination->m_letter.m_logFont.lfItalic = 0;
+    combination->m_letter.ChangeFormat()->m_logFont.lfHeight = kTextHeight;
+    combination->m_letter.ChangeFormat()->m_logFont.lfItalic = 0;
     combination->CreateDefaultLines();
     SheetBuilder::AddMath(*combination, 0, u"n");
     SheetBuilder::AddMath(*combination, 1, u"r");
@@ -278,7 +278,7 @@ void BuildWorksheet(CEditPrint& root)
     sheet.AddFormula(*q5, {{integral, u"f(x)dx"}});
     sheet.AddText(*q5, u"\n(3) ", true);
     auto* reaction = new CEditOUnderover;
-    reaction->m_logFont.lfHeight = kTextHeight;
+    reaction->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
     reaction->m_operator.SetCharCode(0xF577);
     reaction->CreateDefaultLines();
     SheetBuilder::AddMath(*reaction, 0, u"heat");
@@ -292,7 +292,7 @@ void BuildWorksheet(CEditPrint& root)
     sheet.AddFormula(*q5, {{nullptr, u"2CO+"}, {oxygen(), u""}, {reaction, u"2C"}, {oxygen(), u""}});
     sheet.AddText(*q5, u"\n(4) ", true);
     auto* arc = new CEditOver2;
-    arc->m_logFont.lfHeight = kTextHeight;
+    arc->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
     arc->CreateDefaultLines();
     arc->m_glyph.SetCharCode(0x2322);
     SheetBuilder::AddMath(*arc, 0, u"AB");

@@ -208,7 +208,7 @@ int CTovikDoc::PageSetup(UINT firstPage, CWnd* parent)
         paper.m_nHeight = int((vertical ? size.cx : size.cy) / 100);
         paper.m_nColumns = int(root->m_nColumnCount) - 1;
         paper.m_nLineSpacing = int(root->m_nLineSpacing) * 2;
-        paper.m_nCharSpacing = int(root->m_nLetterSpacing);
+        paper.m_nCharSpacing = int(root->Format().m_nLetterSpacing);
         paper.m_bVertical = vertical;
         CPageMarginPage& margin = sheet.m_marginPage;
         // In vertical writing the margins show rotated.
@@ -242,7 +242,7 @@ int CTovikDoc::PageSetup(UINT firstPage, CWnd* parent)
             root->SetMargins(left, top, right, bottom);
         root->SetPageSize(vertical ? height : width, vertical ? width : height);
         root->m_nLineSpacing = paper.m_nLineSpacing >> 1;
-        root->m_nLetterSpacing = paper.m_nCharSpacing;
+        root->ChangeFormat()->m_nLetterSpacing = paper.m_nCharSpacing;
         if (field.m_nPattern >= 0 && field.m_nPattern != root->m_nArrangementMode)
             root->ArrangeParts(field.m_nPattern, g_nEdition != 0);
         root->SetDirtyAll(TRUE);
@@ -267,10 +267,10 @@ void CTovikDoc::OnCharSpacing()
         return;
     try {
         CCharSpacingDlg dialog(AfxGetMainWnd());
-        dialog.m_nSpacing = int(root->m_nLetterSpacing);
+        dialog.m_nSpacing = int(root->Format().m_nLetterSpacing);
         if (dialog.DoModal() != IDOK)
             return;
-        root->m_nLetterSpacing = dialog.m_nSpacing;
+        root->ChangeFormat()->m_nLetterSpacing = dialog.m_nSpacing;
         root->SetDirtyAll(TRUE);
         SetModifiedFlag(TRUE);
         UpdateAllViews(nullptr, CTovikView::kHintLayout);
@@ -471,7 +471,7 @@ void CTovikDoc::ResetFieldSizes()
             auto* paragraph = dynamic_cast<CEditNode*>(root->GetChildAt(i));
             if (!paragraph)
                 break;
-            if (paragraph->m_nKind == kKindEditSentence && paragraph->m_nAreaWidth != 0)
+            if (paragraph->m_nKind == kKindEditSentence && paragraph->Format().m_nAreaWidth != 0)
                 sized.push_back(paragraph);
         }
         if (sized.empty())

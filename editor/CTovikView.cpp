@@ -775,13 +775,13 @@ const CEditNode* CTovikView::FindFormatSource(const CEditNode* node, BOOL takeFo
 
 void CTovikView::TakeCaretFormat(const CEditNode* source)
 {
-    m_caret.m_logFont = source->m_logFont;
-    m_caret.m_crColor = source->m_crColor;
-    m_caret.m_crBackground = source->m_crBackground;
-    m_caret.m_nFontStretch = source->m_nFontStretch;
-    m_caret.m_nBaselineShift = source->m_nBaselineShift;
-    m_caret.m_nBorderKind = source->m_nBorderKind;
-    m_caret.m_nBorderWidth = source->m_nBorderWidth;
+    m_caret.m_logFont = source->Format().m_logFont;
+    m_caret.m_crColor = source->Format().m_crColor;
+    m_caret.m_crBackground = source->Format().m_crBackground;
+    m_caret.m_nFontStretch = source->Format().m_nFontStretch;
+    m_caret.m_nBaselineShift = source->Format().m_nBaselineShift;
+    m_caret.m_nBorderKind = source->Format().m_nBorderKind;
+    m_caret.m_nBorderWidth = source->Format().m_nBorderWidth;
 }
 
 int CTovikView::PlaceCaret(BOOL takeFormat)

@@ -156,8 +156,8 @@ void CTovikView::OnToggleAnswer()
             auto* textAnswer = new CEditCyukai;
             textAnswer->InitContent();
             if (CEditNode* lineEnd = textAnswer->GetEditChild(0)) {
-                lineEnd->m_logFont = GetDefaultTextFont(m_mapper.IsVertical());
-                lineEnd->m_logFont.lfHeight = -std::abs(GetDefaultTextSize());
+                lineEnd->ChangeFormat()->m_logFont = GetDefaultTextFont(m_mapper.IsVertical());
+                lineEnd->ChangeFormat()->m_logFont.lfHeight = -std::abs(GetDefaultTextSize());
             }
             answer = textAnswer;
         }
@@ -297,9 +297,9 @@ void CTovikView::OnAddFurigana()
         auto ruby = std::make_unique<CEditRuby>();
         ruby->AppendChild(base.release());
         auto reading = std::make_unique<CEditRubyText>();
-        reading->m_logFont.lfHeight /= 2;
+        reading->ChangeFormat()->m_logFont.lfHeight /= 2;
         auto lineEnd = std::make_unique<CEditCR>();
-        lineEnd->m_logFont.lfHeight /= 2;
+        lineEnd->ChangeFormat()->m_logFont.lfHeight /= 2;
         reading->AppendChild(lineEnd.release());
         CEditNode* text = reading.get();
         ruby->AppendChild(reading.release());

@@ -208,8 +208,8 @@ void CTovikView::OnFormatTable()
         if (!cell || !table)
             return;
         CTableFormatDlg dialog(this);
-        dialog.m_bFrameLine = cell->m_nBorderKind == 1;
-        dialog.m_nLineWidth = cell->m_nBorderWidth;
+        dialog.m_bFrameLine = cell->Format().m_nBorderKind == 1;
+        dialog.m_nLineWidth = cell->Format().m_nBorderWidth;
         if (dialog.DoModal() != IDOK)
             return;
         const LONG kind = dialog.m_bFrameLine ? 1 : 0;
@@ -302,18 +302,18 @@ int CTovikView::OnUnderlineSerialSettings()
         if (GetSerialRange(first, last)) {
             const CEditNode* parent = m_caret.GetSelectionParent();
             source = parent->GetEditChild(first);
-            if (source && source->m_nKasenStyle <= 0)
+            if (source && source->Format().m_nKasenStyle <= 0)
                 source = parent->GetEditChild(last);
         }
-        if (source && source->m_nKasenStyle > 0) {
+        if (source && source->Format().m_nKasenStyle > 0) {
             const bool kanbun = source->m_nKind == kKindEditKan;
-            underline.m_nUnderlineKind = kanbun ? source->m_nBeforeEdgeKind : source->m_nUnderlineKind;
-            underline.m_nUnderlineWidth = kanbun ? source->m_nBeforeEdgeWidth : source->m_nUnderlineWidth;
-            numbering.m_nKasenStyle = source->m_nKasenStyle;
-            numbering.m_strKasenLabel = source->m_strKasenLabel;
-            numbering.m_nKasenForcedNumber = source->m_nKasenForcedNumber;
-            numbering.SetLabelFaceName(source->m_szKasenFaceName);
-            numbering.m_nKasenFontSize = source->m_nKasenFontSize;
+            underline.m_nUnderlineKind = kanbun ? source->Format().m_nBeforeEdgeKind : source->Format().m_nUnderlineKind;
+            underline.m_nUnderlineWidth = kanbun ? source->Format().m_nBeforeEdgeWidth : source->Format().m_nUnderlineWidth;
+            numbering.m_nKasenStyle = source->Format().m_nKasenStyle;
+            numbering.m_strKasenLabel = source->Format().m_strKasenLabel;
+            numbering.m_nKasenForcedNumber = source->Format().m_nKasenForcedNumber;
+            numbering.SetLabelFaceName(source->Format().m_szKasenFaceName);
+            numbering.m_nKasenFontSize = source->Format().m_nKasenFontSize;
         }
         result = RunUnderlineSerialDialog(this, source ? FALSE : TRUE, numbering, underline);
         if (result != IDOK)

@@ -153,11 +153,11 @@ void CTovikView::MapFormatCommands()
     MapUpdate(ID_FRAME_LINE, [this, check](CCmdUI* ui) { ui->SetCheck(check(m_caret.m_nBorderKind != 0)); });
     MapUpdate(ID_UNDERLINE, [this, check](CCmdUI* ui) {
         if (const CEditNode* source = DecorationSource(m_caret.GetNode()))
-            ui->SetCheck(check(source->m_nUnderlineKind != 0));
+            ui->SetCheck(check(source->Format().m_nUnderlineKind != 0));
     });
     MapUpdate(ID_LINE_THROUGH, [this, check](CCmdUI* ui) {
         if (const CEditNode* source = DecorationSource(m_caret.GetNode()))
-            ui->SetCheck(check(source->m_nLineThroughKind != 0));
+            ui->SetCheck(check(source->Format().m_nLineThroughKind != 0));
     });
     MapControl(ID_FONT_NAME, CBN_SELCHANGE, [this] { OnFontFaceChange(); });
     MapControl(ID_FONT_SIZE, CBN_SELCHANGE, [this] { OnFontSizeChange(); });

@@ -199,7 +199,7 @@ void CTovikView::OnKuntenDisplay()
         dialog.m_bPaletteShown = app ? app->m_nKuntenDialogMemory : FALSE;
         CMiniEditWnd& editor = dialog.GetMiniEdit();
         editor.CopyMapper(m_mapper);
-        editor.SetCharSize(leaf->m_logFont.lfHeight);
+        editor.SetCharSize(leaf->Format().m_logFont.lfHeight);
         // 5.
         auto copy = std::make_unique<CEditKan>();
         if (!current->CopyTo(copy.get()))
@@ -227,7 +227,7 @@ void CTovikView::OnKuntenDisplay()
             leaf = KanjiLeaf(current);
             if (!leaf)
                 break;
-            editor.SetCharSize(leaf->m_logFont.lfHeight);
+            editor.SetCharSize(leaf->Format().m_logFont.lfHeight);
             const int action = dialog.GetPendingAction();
             if (action == CKuntenSettingDlg::kActionClose) {
                 auto empty = std::make_unique<CEditKan>();

@@ -133,8 +133,8 @@ void CTovikView::ButtonDownNormal(UINT flags, CPoint point)
         } else {
             if (m_objectTracker.TrackFrom(this, point) && m_pSelection && node->m_nKind == kKindEditObject) {
                 const SIZE size = TrackedSize(m_objectTracker.m_rect);
-                node->m_nAreaWidth = size.cx;
-                node->m_nAreaHeight = size.cy;
+                node->ChangeFormat()->m_nAreaWidth = size.cx;
+                node->ChangeFormat()->m_nAreaHeight = size.cy;
                 node->m_rcBox.right = node->m_rcBox.left + size.cx;
                 node->m_rcBox.bottom = node->m_rcBox.top + size.cy;
                 node->MarkLayoutChanged();
@@ -168,8 +168,8 @@ void CTovikView::ButtonDownPicture(CPoint point)
     }
     if (m_pictureTracker.TrackFrom(this, point) && m_pPicture) {
         const SIZE size = TrackedSize(m_pictureTracker.m_rect);
-        m_pPicture->m_nAreaWidth = size.cx;
-        m_pPicture->m_nAreaHeight = size.cy;
+        m_pPicture->ChangeFormat()->m_nAreaWidth = size.cx;
+        m_pPicture->ChangeFormat()->m_nAreaHeight = size.cy;
         // The picture is measured and saved at its width and height.
         m_pPicture->m_nWidth = size.cx;
         m_pPicture->m_nHeight = size.cy;
@@ -212,13 +212,13 @@ void CTovikView::ButtonDownField(UINT flags, CPoint point)
         RECT tracked = m_fieldTracker.m_rect;
         ClientRectToDoc(&tracked);
         const LONG width = tracked.right - tracked.left;
-        m_pFieldParagraph->m_nAreaWidth = width;
+        m_pFieldParagraph->ChangeFormat()->m_nAreaWidth = width;
         m_pFieldParagraph->MarkLayoutChanged();
         if (CTovikDoc* document = GetDocument())
             document->SetModifiedFlag(TRUE);
         for (POSITION pos = m_fieldParagraphs.GetHeadPosition(); pos;) {
             auto* paragraph = static_cast<CEditNode*>(m_fieldParagraphs.GetNext(pos));
-            paragraph->m_nAreaWidth = width;
+            paragraph->ChangeFormat()->m_nAreaWidth = width;
             paragraph->MarkLayoutChanged();
         }
         OnUpdate(nullptr, kHintLayout, nullptr);

@@ -471,7 +471,7 @@ BOOL CTovikView::CanRemoveUnderlineSerial() const
         const CEditNode* child = parent->GetEditChild(i);
         if (!child || (edit_tree::IsLineEnd(child) && i == last && i >= 1))
             continue;
-        if (child->m_nKasenStyle >= 1)
+        if (child->Format().m_nKasenStyle >= 1)
             return TRUE;
     }
     return FALSE;
@@ -503,7 +503,7 @@ void CTovikView::ApplyUnderlineSerial(const CKasenRenbanProperties* numbering, c
             child->SetKasenFontSize(style.m_nKasenFontSize, undo);
             child->SetKasenFaceName(style.m_szKasenFaceName, undo);
             child->SetKasenForcedNumber(forced, undo);
-            const bool fixedText = numbering && child->m_nKasenStyle == 6;
+            const bool fixedText = numbering && child->Format().m_nKasenStyle == 6;
             child->SetKasenLabel(fixedText ? numbering->m_strKasenLabel : CStringW(), undo);
             SetSerialLine(*child, line.m_nUnderlineKind, line.m_nUnderlineWidth, undo);
         }

@@ -49,7 +49,7 @@ void BigOperatorSign::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* p
 {
     if (m_kind == Kind::kIntegral)
         m_char.SetCharCode(kIntegralCode);
-    ApplyFont(m_char.m_logFont, height);
+    ApplyFont(m_char.ChangeFormat()->m_logFont, height);
     m_char.m_bDirty = 1;
     CEditLayoutParams record = params ? *params : CEditLayoutParams{};
     m_char.Measure(dc, mapper, &record);
@@ -109,7 +109,7 @@ void BigOperatorSign::DrawSignText(CDC* dc, CEditMapper* mapper, CFont& font, PO
 
 void BigOperatorSign::Draw(CDC* dc, CEditMapper* mapper, const CEditNode& owner)
 {
-    LOGFONTA font = m_char.m_logFont;
+    LOGFONTA font = m_char.Format().m_logFont;
     if (mapper) {
         if (mapper->IsVertical())
             font.lfEscapement = font.lfOrientation = 2700;
@@ -119,7 +119,7 @@ void BigOperatorSign::Draw(CDC* dc, CEditMapper* mapper, const CEditNode& owner)
     if (!drawFont.CreateFontIndirect(&font))
         return;
     DrawSignText(dc, mapper, drawFont, POINT{m_char.m_rcBox.left - m_nTrim, m_char.m_rcBox.top}, m_char.GetText(),
-                 owner, m_char.m_crColor);
+                 owner, m_char.Format().m_crColor);
 }
 
 void BigOperatorSign::StoreFont(CArchive& ar) const

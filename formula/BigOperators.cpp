@@ -35,7 +35,7 @@ void PlaceCentredLeaf(CEditNode& leaf, const CEditLayoutParams* params)
 
 CEditSigma::CEditSigma() : CEditMathChar(static_cast<WCHAR>(BigOperatorSign::kSigma))
 {
-    m_signFont = BigOperatorSign::SignFontFor(BigOperatorSign::Kind::kSummation, m_logFont);
+    m_signFont = BigOperatorSign::SignFontFor(BigOperatorSign::Kind::kSummation, Format().m_logFont);
     m_nKind = kKindEditSigma;
 }
 
@@ -45,10 +45,10 @@ void CEditSigma::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params
 {
     if (!m_bDirty)
         return;
-    const LONG height = m_logFont.lfHeight;
-    BigOperatorSign::ApplySignFont(m_signFont, m_logFont, height);
+    const LONG height = Format().m_logFont.lfHeight;
+    BigOperatorSign::ApplySignFont(m_signFont, ChangeFormat()->m_logFont, height);
     CEditMathChar::Measure(dc, mapper, params);
-    m_logFont.lfHeight = height;
+    ChangeFormat()->m_logFont.lfHeight = height;
     m_nAscent = 0;
     m_nCentre = m_nHeight / 2;
     m_nTrim = BigOperatorSign::TrimOf(m_nWidth - m_textMetric->tmAveCharWidth);
@@ -64,14 +64,14 @@ void CEditSigma::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
 {
     // The node's own font at twice its height, stretched and shifted as
     // the node says.
-    const LONG height = m_logFont.lfHeight;
-    m_logFont.lfHeight = static_cast<LONG>(2LL * height);
+    const LONG height = Format().m_logFont.lfHeight;
+    ChangeFormat()->m_logFont.lfHeight = static_cast<LONG>(2LL * height);
     CFont font;
     const BOOL made = CreateDrawFont(&font, mapper);
-    m_logFont.lfHeight = height;
+    ChangeFormat()->m_logFont.lfHeight = height;
     if (made)
         BigOperatorSign::DrawSignText(dc, mapper, font, POINT{m_rcBox.left - m_nTrim, m_rcBox.top}, GetText(), *this,
-                                      m_crColor);
+                                      Format().m_crColor);
 }
 
 void CEditSigma::Serialize(CArchive& ar)
@@ -93,7 +93,7 @@ void CEditSigma::Serialize(CArchive& ar)
 // ================================================================ CEditIntegral
 
 CEditIntegral::CEditIntegral()
-    : CEditMathChar(static_cast<WCHAR>(kIntegralText)), m_sign(BigOperatorSign::Kind::kIntegral, m_logFont)
+    : CEditMathChar(static_cast<WCHAR>(kIntegralText)), m_sign(BigOperatorSign::Kind::kIntegral, Format().m_logFont)
 {
     m_nKind = kKindEditIntegral;
 }
@@ -104,7 +104,7 @@ void CEditIntegral::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
 {
     if (!m_bDirty)
         return;
-    m_sign.Measure(dc, mapper, params, m_logFont.lfHeight);
+    m_sign.Measure(dc, mapper, params, Format().m_logFont.lfHeight);
     CEditMathChar& sign = m_sign.m_char;
     sign.m_nHeight = m_sign.m_nHeight;
     sign.m_nAscent = m_sign.m_nAscent;
@@ -126,7 +126,7 @@ void CEditIntegral::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
     CFont font;
     if (m_sign.m_char.CreateDrawFont(&font, mapper))
         BigOperatorSign::DrawSignText(dc, mapper, font, POINT{m_rcBox.left, m_rcBox.top}, m_sign.m_char.GetText(),
-                                      *this, m_crColor);
+                                      *this, Format().m_crColor);
 }
 
 void CEditIntegral::Serialize(CArchive& ar)
@@ -148,7 +148,7 @@ void CEditIntegral::Serialize(CArchive& ar)
 // ================================================================ constructs
 
 CEditBigOperator::CEditBigOperator(DWORD kind, BigOperatorSign::Kind signKind)
-    : CEditMathContainer(kind), m_sign(signKind, m_logFont)
+    : CEditMathContainer(kind), m_sign(signKind, Format().m_logFont)
 {
 }
 
@@ -158,7 +158,7 @@ void CEditBigOperator::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* 
     // with the construct's font, which breaks the lines again.
     if (!MeasureFormula(dc, mapper, params))
         return;
-    m_sign.Measure(dc, mapper, params, m_logFont.lfHeight);
+    m_sign.Measure(dc, mapper, params, Format().m_logFont.lfHeight);
     m_bShaped = LinesMatchArguments();
     if (m_bShaped)
         MeasureShape(dc, mapper);

@@ -47,16 +47,16 @@ BOOL CEditAccented::CreateDefaultLines()
     auto* lineEnd = new (std::nothrow) CEditMathCR;
     if (!lineEnd)
         return FALSE;
-    lineEnd->m_logFont.lfHeight = m_logFont.lfHeight;
+    lineEnd->ChangeFormat()->m_logFont.lfHeight = Format().m_logFont.lfHeight;
     AppendChild(lineEnd);
     for (int g = 0; g < GlyphCount(); ++g)
-        Glyph(g).m_logFont.lfHeight = ScriptHeight(m_logFont.lfHeight);
+        Glyph(g).ChangeFormat()->m_logFont.lfHeight = ScriptHeight(Format().m_logFont.lfHeight);
     return TRUE;
 }
 
 void CEditAccented::SetFontSizeAll(CEditUndoRecord* undo)
 {
-    const LONG height = m_logFont.lfHeight;
+    const LONG height = Format().m_logFont.lfHeight;
     try {
         for (int i = 0; i < GetChildCount(); ++i) {
             CEditNode* child = EditChildAt(i);
@@ -213,12 +213,12 @@ CEditOUnderover::~CEditOUnderover() = default;
 
 BOOL CEditOUnderover::CreateDefaultLines()
 {
-    m_operator.m_logFont.lfHeight = m_logFont.lfHeight;
+    m_operator.ChangeFormat()->m_logFont.lfHeight = Format().m_logFont.lfHeight;
     for (int k = 0; k < 2; ++k) {
         auto* lineEnd = new (std::nothrow) CEditMathCR;
         if (!lineEnd)
             return FALSE;
-        lineEnd->m_logFont.lfHeight = ScriptHeight(m_operator.m_logFont.lfHeight);
+        lineEnd->ChangeFormat()->m_logFont.lfHeight = ScriptHeight(m_operator.Format().m_logFont.lfHeight);
         AppendChild(lineEnd);
     }
     return TRUE;
@@ -226,7 +226,7 @@ BOOL CEditOUnderover::CreateDefaultLines()
 
 void CEditOUnderover::SetFontSizeAll(CEditUndoRecord* undo)
 {
-    m_operator.SetFontSize(SIZE{0, m_logFont.lfHeight}, undo);
+    m_operator.SetFontSize(SIZE{0, Format().m_logFont.lfHeight}, undo);
     CEditMathContainer::SetFontSizeAll(undo);
 }
 

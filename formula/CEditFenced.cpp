@@ -61,13 +61,15 @@ void CEditFenced::Serialize(CArchive& ar)
 
 void CEditFenced::MeasureGlyph(CEditMathChar& glyph, LONG height, CDC* dc, CEditMapper* mapper)
 {
-    LOGFONTA& font = glyph.m_logFont;
+    EditFormat format = glyph.Format();
+    LOGFONTA& font = format.m_logFont;
     font.lfHeight = -height;
     font.lfWidth = 0;
     font.lfItalic = 0;
     font.lfCharSet = kShiftJisCharset;
     std::memset(font.lfFaceName, 0, sizeof(font.lfFaceName));
     std::strncpy(font.lfFaceName, kGlyphFace, sizeof(font.lfFaceName) - 1);
+    glyph.SetFormat(format);
     glyph.m_bDirty = 1;
     CEditLayoutParams zero;
     glyph.Measure(dc, mapper, &zero);

@@ -39,7 +39,7 @@ void CEditFrac::MeasureShape(CDC*, CEditMapper*)
     }
     LONG margin = kFullMargin;
     if (const CEditNode* first = EditChildAt(0)) {
-        const LONG size = first->m_logFont.lfHeight < 0 ? -first->m_logFont.lfHeight : first->m_logFont.lfHeight;
+        const LONG size = first->Format().m_logFont.lfHeight < 0 ? -first->Format().m_logFont.lfHeight : first->Format().m_logFont.lfHeight;
         if (size < kFullMargin)
             margin = size / 2;
     }

@@ -54,7 +54,7 @@ LONG HalfOf(LONG height)
 CEditKanCR* NewLineEnd(LONG height)
 {
     auto* lineEnd = new CEditKanCR;
-    lineEnd->m_logFont.lfHeight = height;
+    lineEnd->ChangeFormat()->m_logFont.lfHeight = height;
     return lineEnd;
 }
 
@@ -71,15 +71,15 @@ std::unique_ptr<CEditOkurigana> NewKana(BOOL endAlign)
 {
     auto part = std::make_unique<CEditOkurigana>();
     part->m_bEndAlign = endAlign;
-    part->m_logFont.lfHeight = HalfOf(part->m_logFont.lfHeight);
-    part->AppendChild(NewLineEnd(HalfOf(CEditKanCR().m_logFont.lfHeight)));
+    part->ChangeFormat()->m_logFont.lfHeight = HalfOf(part->Format().m_logFont.lfHeight);
+    part->AppendChild(NewLineEnd(HalfOf(CEditKanCR().Format().m_logFont.lfHeight)));
     return part;
 }
 
 void SetFace(CEditNode& node, const char* face)
 {
-    std::strncpy(node.m_logFont.lfFaceName, face, LF_FACESIZE - 1);
-    node.m_logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    std::strncpy(node.ChangeFormat()->m_logFont.lfFaceName, face, LF_FACESIZE - 1);
+    node.ChangeFormat()->m_logFont.lfFaceName[LF_FACESIZE - 1] = 0;
     node.MarkLayoutChanged();
 }
 
@@ -205,7 +205,7 @@ BOOL CEditKan::BuildParts(BOOL typeB, CEditKanChar* kanji)
     try {
         DeleteAllChildren();
         m_nKanType = typeB ? 1 : 0;
-        const LONG full = CEditKanCR().m_logFont.lfHeight;
+        const LONG full = CEditKanCR().Format().m_logFont.lfHeight;
         const LONG half = HalfOf(full);
         auto append = [this](std::unique_ptr<CEditContainer> part) {
             if (AppendChild(part.get()) < 0)
@@ -247,7 +247,7 @@ BOOL CEditKan::CreatePartsFromChar(const CEditChar* character, BOOL typeB)
     if (!BuildParts(typeB, kanji.release()))
         return FALSE;
     if (typeB)
-        m_cell.m_logFont.lfHeight = HalfOf(m_cell.m_logFont.lfHeight);
+        m_cell.ChangeFormat()->m_logFont.lfHeight = HalfOf(m_cell.Format().m_logFont.lfHeight);
     return TRUE;
 }
 
@@ -255,20 +255,20 @@ BOOL CEditKan::CreatePartsFromText(const CStringW& text, BOOL typeB, const LOGFO
 {
     auto kanji = std::make_unique<CEditKanChar>(text);
     if (font)
-        kanji->m_logFont = *font;
+        kanji->ChangeFormat()->m_logFont = *font;
     if (!BuildParts(typeB, kanji.release()))
         return FALSE;
     if (font)
-        static_cast<CEditNode*>(GetKanjiPart()->GetLastChild())->m_logFont = *font;
+        static_cast<CEditNode*>(GetKanjiPart()->GetLastChild())->ChangeFormat()->m_logFont = *font;
     if (typeB)
-        m_cell.m_logFont.lfHeight = HalfOf(m_cell.m_logFont.lfHeight);
+        m_cell.ChangeFormat()->m_logFont.lfHeight = HalfOf(m_cell.Format().m_logFont.lfHeight);
     return TRUE;
 }
 
 LONG CEditKan::KanjiHeight() const
 {
     const CEditNode* kanji = GetKanji();
-    return kanji ? kanji->m_logFont.lfHeight : 0;
+    return kanji ? kanji->Format().m_logFont.lfHeight : 0;
 }
 
 void CEditKan::ApplyKanjiSize(CEditUndoRecord* undo)
@@ -276,8 +276,8 @@ void CEditKan::ApplyKanjiSize(CEditUndoRecord* undo)
     const CEditNode* kanji = GetKanji();
     if (!kanji || IsLocked())
         return;
-    const LONG w = kanji->m_logFont.lfWidth;
-    const LONG h = kanji->m_logFont.lfHeight;
+    const LONG w = kanji->Format().m_logFont.lfWidth;
+    const LONG h = kanji->Format().m_logFont.lfHeight;
     auto sizeAll = [&](CEditContainer* part, auto heightOf) {
         for (int i = 0; part && i < part->GetChildCount(); ++i) {
             if (CEditNode* child = part->GetEditChild(i))
@@ -304,7 +304,7 @@ void CEditKan::SetKanType(LONG type, CEditCaret* caret, CEditUndoRecord* undo)
     if (toB == IsTypeB() || !IsWhole() || IsLocked())
         return;
     const CEditNode* kanji = GetKanji();
-    const LOGFONTA kanjiFont = kanji ? kanji->m_logFont : CEditKanChar().m_logFont;
+    const LOGFONTA kanjiFont = kanji ? kanji->Format().m_logFont : CEditKanChar().Format().m_logFont;
     const LONG oldType = m_nKanType;
     try {
         if (toB) {
@@ -319,16 +319,16 @@ void CEditKan::SetKanType(LONG type, CEditCaret* caret, CEditUndoRecord* undo)
                     DeleteChildAt(index);
                 }
             }
-            m_cell.m_logFont = kanjiFont;
-            m_cell.m_logFont.lfHeight = HalfOf(kanjiFont.lfHeight);
+            m_cell.ChangeFormat()->m_logFont = kanjiFont;
+            m_cell.ChangeFormat()->m_logFont.lfHeight = HalfOf(kanjiFont.lfHeight);
             m_cell.MarkLayoutChanged();
         } else {
             for (int index : {4, 6}) {
                 auto part = std::make_unique<CEditKunten>();
                 auto* lineEnd = new CEditKanCR;
-                lineEnd->m_logFont = kanjiFont;
+                lineEnd->ChangeFormat()->m_logFont = kanjiFont;
                 if (index == 4)
-                    lineEnd->m_logFont.lfHeight = HalfOf(kanjiFont.lfHeight);
+                    lineEnd->ChangeFormat()->m_logFont.lfHeight = HalfOf(kanjiFont.lfHeight);
                 part->AppendChild(lineEnd);
                 InsertChildAt(index, part.get());
                 if (undo)
@@ -374,7 +374,7 @@ BOOL CEditKan::PartText(PartKind part, CStringW& text) const
         if (!child || child->m_nKind == kKindEditKanCR)
             break;
         text += child->GetText();
-        if (std::strstr(child->m_logFont.lfFaceName, kGaijiFace))
+        if (std::strstr(child->Format().m_logFont.lfFaceName, kGaijiFace))
             gaiji = TRUE;
     }
     return gaiji;
@@ -418,7 +418,7 @@ void CEditKan::ReplacePartText(PartKind kind, const CStringW& text, const LOGFON
             character->CopyFormat(*source);
             SetFace(*character, face);
             if (kind == PartKind::kPunctuation) {
-                character->m_logFont.lfHeight = code == kCircle ? kanjiHeight / 3 : kanjiHeight / 2;
+                character->ChangeFormat()->m_logFont.lfHeight = code == kCircle ? kanjiHeight / 3 : kanjiHeight / 2;
                 if (code == kReMark)
                     SetFace(*character, kVerticalGaijiFace);
             } else if (kind == PartKind::kReturnMark && code == kReMark) {
@@ -549,9 +549,9 @@ void CEditKan::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
             dc->SelectObject(previous);
         }
         inline_parts::DrawParts(*this, dc, mapper);
-        if (m_nBeforeEdgeKind != 0)
+        if (Format().m_nBeforeEdgeKind != 0)
             DrawBeforeEdgeLine(dc, mapper);
-        if (m_nKasenStyle > 0 && (m_nEditReserved & CEditSentence::kRunStart))
+        if (Format().m_nKasenStyle > 0 && (m_nEditReserved & CEditSentence::kRunStart))
             DrawNumberLabel(dc, mapper);
     } catch (...) {
     }
@@ -561,11 +561,11 @@ void CEditKan::DrawNumberLabel(CDC* dc, CEditMapper* mapper)
 {
     CEditChar label(KasenRenbanLabelText(*this));
     LOGFONTA font{};
-    FindInstalledFont(m_szKasenFaceName, &font);
-    font.lfHeight = -std::abs(m_nKasenFontSize);
+    FindInstalledFont(Format().m_szKasenFaceName, &font);
+    font.lfHeight = -std::abs(Format().m_nKasenFontSize);
     font.lfWidth = 0;
     font.lfEscapement = font.lfOrientation = kLabelEscapement;
-    label.m_logFont = font;
+    label.ChangeFormat()->m_logFont = font;
     CEditLayoutParams measure;
     label.Measure(dc, mapper, &measure);
     // The label's bottom stands a third down the block, where the

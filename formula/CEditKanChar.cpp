@@ -23,7 +23,7 @@ CEditKanChar::CEditKanChar(const CStringW& text) : CEditKanChar()
 
 CEditKanChar::CEditKanChar(WithKind kind) : CEditChar(kind)
 {
-    m_logFont = GetDefaultTextFont(TRUE);
+    ChangeFormat()->m_logFont = GetDefaultTextFont(TRUE);
 }
 
 CEditKanChar::~CEditKanChar() = default;

@@ -74,7 +74,7 @@ void CEditKunten::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* param
         if (!IsVisible())
             return;
         const CEditLayoutParams given = params ? *params : CEditLayoutParams{};
-        const LONG available = m_nAreaWidth > 0 ? m_nAreaWidth : given.m_nAvailWidth;
+        const LONG available = Format().m_nAreaWidth > 0 ? Format().m_nAreaWidth : given.m_nAvailWidth;
         auto* box = new CEditBox;
         SetBoxAtGrow(0, box);
         int lineCount = 0;

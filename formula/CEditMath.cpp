@@ -26,9 +26,9 @@ BOOL CEditMath::CreateDefaultLine(BOOL defaults)
         const LONG size = GetDefaultMathLetterSize();
         font.lfHeight = -(size < 0 ? -size : size);
         font.lfWidth = 0;
-        lineEnd->m_logFont = font;
+        lineEnd->ChangeFormat()->m_logFont = font;
     } else {
-        lineEnd->m_logFont.lfHeight = kDefaultFormulaHeight;
+        lineEnd->ChangeFormat()->m_logFont.lfHeight = kDefaultFormulaHeight;
     }
     AppendChild(lineEnd);
     return TRUE;

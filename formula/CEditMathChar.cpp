@@ -41,7 +41,7 @@ CEditMathChar::~CEditMathChar() = default;
 
 void CEditMathChar::ResetMathFont()
 {
-    m_logFont = GetDefaultMathLetterFont();
+    ChangeFormat()->m_logFont = GetDefaultMathLetterFont();
     m_bStretchy = 0;
     MarkLayoutChanged();
 }
@@ -65,11 +65,13 @@ void CEditMathChar::ApplyElementFormat(const CQVXMLNode* element)
     const auto* math = dynamic_cast<const CMathMLNode*>(element);
     if (!math)
         return;
-    static_cast<CFontProperties&>(*this) = *math;
-    static_cast<CColorRelatedProperties&>(*this) = *math;
-    static_cast<CBorderPaddingBackgroundProperties&>(*this) = *math;
-    static_cast<CCharacterProperties&>(*this) = *math;
-    static_cast<CKasenRenbanProperties&>(*this) = *math;
+    EditFormat format = Format();
+    static_cast<CFontProperties&>(format) = *math;
+    static_cast<CColorRelatedProperties&>(format) = *math;
+    static_cast<CBorderPaddingBackgroundProperties&>(format) = *math;
+    static_cast<CCharacterProperties&>(format) = *math;
+    static_cast<CKasenRenbanProperties&>(format) = *math;
+    SetFormat(format);
     if (const auto* op = dynamic_cast<const CMathMLOperator*>(element))
         m_bStretchy = op->m_bStretchy;
     FontPropertiesToLogFont();
@@ -82,11 +84,12 @@ void CEditMathChar::StoreElementFormat(CQVXMLNode* element)
     auto* math = dynamic_cast<CMathMLNode*>(element);
     if (!math)
         return;
-    static_cast<CFontProperties&>(*math) = *this;
-    static_cast<CColorRelatedProperties&>(*math) = *this;
-    static_cast<CBorderPaddingBackgroundProperties&>(*math) = *this;
-    static_cast<CCharacterProperties&>(*math) = *this;
-    static_cast<CKasenRenbanProperties&>(*math) = *this;
+    const EditFormat& format = Format();
+    static_cast<CFontProperties&>(*math) = format;
+    static_cast<CColorRelatedProperties&>(*math) = format;
+    static_cast<CBorderPaddingBackgroundProperties&>(*math) = format;
+    static_cast<CCharacterProperties&>(*math) = format;
+    static_cast<CKasenRenbanProperties&>(*math) = format;
     if (auto* op = dynamic_cast<CMathMLOperator*>(element))
         op->m_bStretchy = m_bStretchy;
 }
@@ -107,7 +110,7 @@ void CEditMathChar::MeasureOverhangs(CDC* dc, CEditMapper* mapper)
     m_nLeftOverhang = 0;
     m_nRightOverhang = 0;
     const CStringW& text = GetText();
-    if ((m_logFont.lfPitchAndFamily & 0x03) != VARIABLE_PITCH || text.IsEmpty() || text.GetString()[0] >= 0x80)
+    if ((Format().m_logFont.lfPitchAndFamily & 0x03) != VARIABLE_PITCH || text.IsEmpty() || text.GetString()[0] >= 0x80)
         return;
     CDC* metricsDC = dc ? (dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC) : nullptr;
     CFont font;

@@ -76,7 +76,7 @@ BOOL CEditMathContainer::CreateDefaultLines()
         auto* lineEnd = new (std::nothrow) CEditMathCR;
         if (!lineEnd)
             return FALSE;
-        lineEnd->m_logFont.lfHeight = IsScriptArgument(k) ? ScriptHeight(m_logFont.lfHeight) : m_logFont.lfHeight;
+        lineEnd->ChangeFormat()->m_logFont.lfHeight = IsScriptArgument(k) ? ScriptHeight(Format().m_logFont.lfHeight) : Format().m_logFont.lfHeight;
         AppendChild(lineEnd);
     }
     return TRUE;
@@ -104,7 +104,7 @@ BOOL CEditMathContainer::AppendToArgument(int index, CEditNode* node)
 
 void CEditMathContainer::SetFontSizeAll(CEditUndoRecord* undo)
 {
-    const LONG height = m_logFont.lfHeight;
+    const LONG height = Format().m_logFont.lfHeight;
     int argument = 0;
     try {
         for (int i = 0; i < GetChildCount(); ++i) {
@@ -204,8 +204,8 @@ void CEditMathContainer::MeasureFormulaChildren(CDC* dc, CEditMapper* mapper, co
         // A summation or integral sign takes the size of what follows it.
         if (HasKindFlag(child->m_nKind, kKindFlagBigOperator) && i + 1 < count) {
             const CEditNode* next = EditChildAt(i + 1);
-            if (next && child->m_logFont.lfHeight != next->m_logFont.lfHeight) {
-                child->m_logFont.lfHeight = next->m_logFont.lfHeight;
+            if (next && child->Format().m_logFont.lfHeight != next->Format().m_logFont.lfHeight) {
+                child->ChangeFormat()->m_logFont.lfHeight = next->Format().m_logFont.lfHeight;
                 child->m_bDirty = 1;
             }
         }
@@ -244,7 +244,7 @@ void CEditMathContainer::AddToLine(CEditLine& line, const CEditNode& child, cons
         line.m_nFirstChild = index;
     ++line.m_nChildCount;
     line.m_nWidth += child.m_nWidth;
-    line.m_nMaxFontHeight = std::max(line.m_nMaxFontHeight, AbsHeight(child.m_logFont.lfHeight));
+    line.m_nMaxFontHeight = std::max(line.m_nMaxFontHeight, AbsHeight(child.Format().m_logFont.lfHeight));
     line.m_nCentre = std::max(line.m_nCentre, child.m_nCentre);
     line.m_nMaxBelowCentre = std::max(line.m_nMaxBelowCentre, child.m_nHeight - child.m_nCentre);
     if (child.m_nAscent > 0) {
@@ -355,7 +355,7 @@ namespace {
 // An italic d or f leans past its cell more than its C width says.
 bool IsItalicHookLetter(const CEditNode& node)
 {
-    if (!HasKindFlag(node.m_nKind, kKindFlagTextLeaf) || !node.m_logFont.lfItalic)
+    if (!HasKindFlag(node.m_nKind, kKindFlagTextLeaf) || !node.Format().m_logFont.lfItalic)
         return false;
     const CStringW& text = node.GetText();
     return !text.IsEmpty() && (text.GetString()[0] == u'd' || text.GetString()[0] == u'f');
@@ -466,7 +466,7 @@ BOOL CEditMathContainer::DrawFormula(CDC* dc, CEditMapper* mapper, CEditLayoutPa
         return FALSE;
     try {
         CEditContainer::Draw(dc, mapper, params);
-        if (m_nAfterEdgeKind != 0)
+        if (Format().m_nAfterEdgeKind != 0)
             DrawAfterEdgeLine(dc, mapper);
     } catch (...) {
         return FALSE;

@@ -134,7 +134,7 @@ void CEditMatrix::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 
 void CEditMatrix::DrawShape(CDC* dc, CEditMapper* mapper)
 {
-    if (m_nBorderKind != 1)
+    if (Format().m_nBorderKind != 1)
         return;
     // Inner rules in the middle of the gaps, outer ones on the box.
     const LONG half = m_nColumnSpacing / 2;

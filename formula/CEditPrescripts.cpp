@@ -91,7 +91,7 @@ CEditOPresubSub::~CEditOPresubSub() = default;
 
 void CEditOPresubSub::SetFontSizeAll(CEditUndoRecord* undo)
 {
-    m_letter.SetFontSize(SIZE{0, m_logFont.lfHeight}, undo);
+    m_letter.SetFontSize(SIZE{0, Format().m_logFont.lfHeight}, undo);
     CEditMathContainer::SetFontSizeAll(undo);
 }
 

@@ -50,18 +50,24 @@ void CEditRuby::StoreElementBorder(CQVXMLNode* element) const
 
 void CEditRuby::ApplyElementBorder(CEditNode& node, const CQVXMLNode* element)
 {
-    if (const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(element))
-        static_cast<CBorderPaddingBackgroundProperties&>(node) = *border;
-    if (const auto* numbering = dynamic_cast<const CKasenRenbanProperties*>(element))
-        static_cast<CKasenRenbanProperties&>(node) = *numbering;
+    const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(element);
+    const auto* numbering = dynamic_cast<const CKasenRenbanProperties*>(element);
+    if (!border && !numbering)
+        return;
+    EditFormat format = node.Format();
+    if (border)
+        static_cast<CBorderPaddingBackgroundProperties&>(format) = *border;
+    if (numbering)
+        static_cast<CKasenRenbanProperties&>(format) = *numbering;
+    node.SetFormat(format);
 }
 
 void CEditRuby::StoreElementBorder(const CEditNode& node, CQVXMLNode* element)
 {
     if (auto* border = dynamic_cast<CBorderPaddingBackgroundProperties*>(element))
-        *border = node;
+        *border = node.Format();
     if (auto* numbering = dynamic_cast<CKasenRenbanProperties*>(element))
-        *numbering = node;
+        *numbering = node.Format();
 }
 
 void CEditRuby::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
@@ -165,8 +171,8 @@ void CEditRubyPart::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         // The container measure clears the extents and boxes when it breaks
         // the lines anew, and keeps them while nothing changed.
         CEditLayoutParams record = params ? *params : CEditLayoutParams{};
-        if (m_nAreaWidth > 0)
-            record.m_nAvailWidth = record.m_nChildAvailWidth = m_nAreaWidth;
+        if (Format().m_nAreaWidth > 0)
+            record.m_nAvailWidth = record.m_nChildAvailWidth = Format().m_nAreaWidth;
         CEditContainer::Measure(dc, mapper, &record);
         const CEditBox* box = GetBox(0);
         if (const CEditLine* first = box ? box->GetLine(0) : nullptr) {

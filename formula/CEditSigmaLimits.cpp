@@ -12,7 +12,7 @@ using stretch_rule::StretchLine;
 using stretch_rule::StretchSet;
 
 CEditSigmaLimits::CEditSigmaLimits(DWORD kind, BOOL upper)
-    : CEditStacked(kind), m_sign(BigOperatorSign::Kind::kSummation, m_logFont), m_bUpper(upper)
+    : CEditStacked(kind), m_sign(BigOperatorSign::Kind::kSummation, Format().m_logFont), m_bUpper(upper)
 {
 }
 
@@ -24,7 +24,7 @@ void CEditSigmaLimits::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* 
         record.m_nLineSpacing = 0;
     if (!MeasureFormula(dc, mapper, &record))
         return;
-    m_sign.Measure(dc, mapper, &record, m_logFont.lfHeight);
+    m_sign.Measure(dc, mapper, &record, Format().m_logFont.lfHeight);
     m_bShaped = LinesMatchArguments();
     if (m_bShaped)
         MeasureShape(dc, mapper);

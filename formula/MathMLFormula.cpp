@@ -16,8 +16,8 @@ std::unique_ptr<CEditMath> ReadFormula(const CQVXMLNode* math)
         return nullptr;
     auto root = std::make_unique<CEditMath>();
     if (element->m_nAfterEdgeKind != 0) {
-        root->m_nAfterEdgeKind = element->m_nAfterEdgeKind;
-        root->m_nAfterEdgeWidth = element->m_nAfterEdgeWidth;
+        root->ChangeFormat()->m_nAfterEdgeKind = element->m_nAfterEdgeKind;
+        root->ChangeFormat()->m_nAfterEdgeWidth = element->m_nAfterEdgeWidth;
     }
     MathMLToEditNodes(element, root.get());
     auto lineEnd = std::make_unique<CEditMathCR>();

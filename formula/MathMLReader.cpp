@@ -425,11 +425,13 @@ void ApplyMathElementFormat(CEditNode& construct, const CQVXMLNode* element)
     const auto* math = dynamic_cast<const CMathMLNode*>(element);
     if (!math)
         return;
-    static_cast<CFontProperties&>(construct) = *math;
-    static_cast<CColorRelatedProperties&>(construct) = *math;
-    static_cast<CBorderPaddingBackgroundProperties&>(construct) = *math;
-    static_cast<CCharacterProperties&>(construct) = *math;
-    static_cast<CKasenRenbanProperties&>(construct) = *math;
+    EditFormat format = construct.Format();
+    static_cast<CFontProperties&>(format) = *math;
+    static_cast<CColorRelatedProperties&>(format) = *math;
+    static_cast<CBorderPaddingBackgroundProperties&>(format) = *math;
+    static_cast<CCharacterProperties&>(format) = *math;
+    static_cast<CKasenRenbanProperties&>(format) = *math;
+    construct.SetFormat(format);
 }
 
 namespace {

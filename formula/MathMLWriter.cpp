@@ -54,11 +54,11 @@ CMathMLNode* AppendElement(CQVXMLNode* parent, DWORD kind)
 void CopyAfterBorder(const CEditNode& node, CQVXMLNode* element)
 {
     auto* math = dynamic_cast<CMathMLNode*>(element);
-    if (!math || node.m_nAfterEdgeKind == 0)
+    if (!math || node.Format().m_nAfterEdgeKind == 0)
         return;
-    math->m_nAfterEdgeKind = node.m_nAfterEdgeKind;
-    math->m_nAfterEdgeWidth = node.m_nAfterEdgeWidth;
-    static_cast<CKasenRenbanProperties&>(*math) = node;
+    math->m_nAfterEdgeKind = node.Format().m_nAfterEdgeKind;
+    math->m_nAfterEdgeWidth = node.Format().m_nAfterEdgeWidth;
+    static_cast<CKasenRenbanProperties&>(*math) = node.Format();
 }
 
 enum class RunClass { kDigits, kOperators, kLetters };
@@ -451,9 +451,9 @@ BOOL MatrixToMathML(CEditMatrix* matrix, CQVXMLNode* table)
     BOOL whole = TRUE;
     try {
         if (auto* typed = dynamic_cast<CMathMLNode*>(table)) {
-            if (matrix->m_nBorderKind != 0) {
-                typed->m_nBorderKind = matrix->m_nBorderKind;
-                typed->m_nBorderWidth = matrix->m_nBorderWidth;
+            if (matrix->Format().m_nBorderKind != 0) {
+                typed->m_nBorderKind = matrix->Format().m_nBorderKind;
+                typed->m_nBorderWidth = matrix->Format().m_nBorderWidth;
             }
             typed->m_nTextAlign = matrix->m_nTextAlign;
         }

@@ -154,7 +154,7 @@ void WriteTreeRegressions()
         const char* name;
         void (*spoil)(CEditCR&);
     } spoilt[] = {
-        {"kasen-font-size", [](CEditCR& n) { n.m_nKasenStyle = 1; n.m_nKasenFontSize = 0x7FFFFFFF; }},
+        {"kasen-font-size", [](CEditCR& n) { n.ChangeFormat()->m_nKasenStyle = 1; n.ChangeFormat()->m_nKasenFontSize = 0x7FFFFFFF; }},
         {"line-spacing", [](CEditCR& n) { n.m_nLineSpacing = 0x7FFFFFF0; }},
         {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
         {"text-ascent", [](CEditCR& n) { TEXTMETRICA m = n.m_textMetric; m.tmAscent = 0x7FFFFFFF; n.m_textMetric = m; }},

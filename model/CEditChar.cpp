@@ -47,7 +47,7 @@ void CEditChar::Reset()
     m_rcHit = RECT{};
     m_bPlacedRelative = FALSE;
     m_nCharKind = kCharEmpty;
-    m_logFont = GetDefaultTextFont(IsVerticalWriting());
+    ChangeFormat()->m_logFont = GetDefaultTextFont(IsVerticalWriting());
     MarkLayoutChanged();
 }
 
@@ -138,11 +138,11 @@ void CEditChar::MeasureWithFont(CDC* dc, CEditMapper* mapper, CEditLayoutParams*
         metricsDC->SelectObject(previous);
 
     // The label of a numbered underline stands above the text.
-    if (m_nKasenStyle != 0) {
-        m_nHeight += m_nKasenFontSize;
+    if (Format().m_nKasenStyle != 0) {
+        m_nHeight += Format().m_nKasenFontSize;
         if (mapper && mapper->IsVertical()) {
-            m_nAscent += m_nKasenFontSize;
-            m_nCentre += m_nKasenFontSize;
+            m_nAscent += Format().m_nKasenFontSize;
+            m_nCentre += Format().m_nKasenFontSize;
         }
     }
 }
@@ -155,9 +155,9 @@ void CEditChar::Place(CEditLayoutParams* params, BOOL)
         return;
     const LONG x = params->m_nPenX;
     LONG baseline = params->m_nLineTop + params->m_nLineAscent;
-    if (m_nBaselineShift == 2)
+    if (Format().m_nBaselineShift == 2)
         baseline -= m_textMetric->tmAscent;
-    else if (m_nBaselineShift == 1)
+    else if (Format().m_nBaselineShift == 1)
         baseline += m_textMetric->tmDescent;
     m_ptTextOrigin = POINT{x, baseline};
     const LONG top = baseline - m_textMetric->tmAscent;
@@ -195,7 +195,7 @@ COLORREF CEditChar::GetDrawColor() const
 {
     if (FindAncestorByMask(kKindFlagNote, TRUE))
         return kNoteTextColor;
-    return m_crColor;
+    return Format().m_crColor;
 }
 
 void CEditChar::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
@@ -235,10 +235,10 @@ void CEditChar::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << m_nCharKind;
-        StoreCountedLogFont(ar, m_logFont);
-        StoreCountedBlock<CFontProperties>(ar, *this);
-        StoreCountedBlock<CColorRelatedProperties>(ar, *this);
-        StoreCountedBlock<CBorderPaddingBackgroundProperties>(ar, *this);
+        StoreCountedLogFont(ar, Format().m_logFont);
+        StoreCountedBlock<CFontProperties>(ar, Format());
+        StoreCountedBlock<CColorRelatedProperties>(ar, Format());
+        StoreCountedBlock<CBorderPaddingBackgroundProperties>(ar, Format());
         CEditNode::Serialize(ar);
         return;
     }

@@ -122,7 +122,7 @@ void CEditLine::Load(CArchive& ar)
 
 void CEditLine::TrackChild(const CEditNode& child)
 {
-    m_nMaxFontHeight = std::max(m_nMaxFontHeight, AbsLong(child.m_logFont.lfHeight));
+    m_nMaxFontHeight = std::max(m_nMaxFontHeight, AbsLong(child.Format().m_logFont.lfHeight));
     m_nAscent = std::max(m_nAscent, child.m_nAscent);
     m_nCentre = std::max(m_nCentre, child.m_nCentre);
     m_nMaxBelowCentre = std::max(m_nMaxBelowCentre, child.m_nHeight - child.m_nCentre);
@@ -923,13 +923,13 @@ void CEditContainer::DrawBackgrounds(CDC* dc, CEditMapper* mapper, const CEditBo
 {
     for (int i = 0; i < GetChildCount(); ++i) {
         CEditNode* child = EditChildAt(i);
-        if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->m_crBackground == kNoBackground)
+        if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->Format().m_crBackground == kNoBackground)
             continue;
         RECT rect = child->CanvasBox();
         if (mapper)
             mapper->LRectToDRect(&rect);
-        CGdiObject* previousBrush = dc->SelectObject(GetSolidBrush(child->m_crBackground));
-        CPen* previousPen = dc->SelectObject(GetSolidPen(child->m_crBackground));
+        CGdiObject* previousBrush = dc->SelectObject(GetSolidBrush(child->Format().m_crBackground));
+        CPen* previousPen = dc->SelectObject(GetSolidPen(child->Format().m_crBackground));
         const int previousRop = dc->SetROP2(R2_COPYPEN);
         dc->Rectangle(&rect);
         dc->SetROP2(previousRop);
@@ -941,12 +941,12 @@ void CEditContainer::DrawBackgrounds(CDC* dc, CEditMapper* mapper, const CEditBo
     dc->SetTextColor(kBlack);
     for (int i = 0; i < GetChildCount(); ++i) {
         CEditNode* child = EditChildAt(i);
-        if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->m_nBackgroundPattern <= 0)
+        if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->Format().m_nBackgroundPattern <= 0)
             continue;
         RECT rect = child->CanvasBox();
         if (mapper)
             mapper->LRectToDRect(&rect);
-        if (CBrush* brush = GetShadingPatternBrush(ShadingTypeOf(child->m_nBackgroundPattern)))
+        if (CBrush* brush = GetShadingPatternBrush(ShadingTypeOf(child->Format().m_nBackgroundPattern)))
             dc->FillRect(&rect, brush);
     }
 }

@@ -29,17 +29,17 @@ using DecorationOf = Decoration (*)(const CEditNode&);
 
 Decoration UnderlineOf(const CEditNode& node)
 {
-    return {node.m_nUnderlineKind, node.m_nUnderlineWidth};
+    return {node.Format().m_nUnderlineKind, node.Format().m_nUnderlineWidth};
 }
 
 Decoration LineThroughOf(const CEditNode& node)
 {
-    return {node.m_nLineThroughKind, node.m_nLineThroughWidth};
+    return {node.Format().m_nLineThroughKind, node.Format().m_nLineThroughWidth};
 }
 
 Decoration BorderOf(const CEditNode& node)
 {
-    return {node.m_nBorderKind, node.m_nBorderWidth};
+    return {node.Format().m_nBorderKind, node.Format().m_nBorderWidth};
 }
 
 LONG Baseline(const CEditNode& node)
@@ -78,8 +78,8 @@ CDecorationPainter::Offsets CentredOffsets()
 
 BOOL SameLabelRun(const CEditNode& a, const CEditNode& b)
 {
-    return a.m_nKasenStyle == b.m_nKasenStyle && a.m_nUnderlineKind == b.m_nUnderlineKind &&
-           a.m_nUnderlineWidth == b.m_nUnderlineWidth;
+    return a.Format().m_nKasenStyle == b.Format().m_nKasenStyle && a.Format().m_nUnderlineKind == b.Format().m_nUnderlineKind &&
+           a.Format().m_nUnderlineWidth == b.Format().m_nUnderlineWidth;
 }
 
 } // namespace
@@ -141,7 +141,7 @@ void CEditContainer::DrawLabelRuns(CDC* dc, CEditMapper* mapper, const CEditLayo
     const CEditNode* carried = nullptr;
     if (filter && params && params->m_pLastDrawn) {
         const CEditNode* previous = params->m_pLastDrawn;
-        if (IsTextLeaf(*previous) && !IsLineEnd(*previous) && previous->m_nKasenStyle != 0)
+        if (IsTextLeaf(*previous) && !IsLineEnd(*previous) && previous->Format().m_nKasenStyle != 0)
             carried = previous;
     }
     BOOL firstOfBox = TRUE;
@@ -158,7 +158,7 @@ void CEditContainer::DrawLabelRuns(CDC* dc, CEditMapper* mapper, const CEditLayo
         CEditNode* child = EditChildAt(i);
         if (!child || !InFilter(*child, filter))
             continue;
-        const BOOL member = IsTextLeaf(*child) && !IsLineEnd(*child) && child->m_nKasenStyle != 0;
+        const BOOL member = IsTextLeaf(*child) && !IsLineEnd(*child) && child->Format().m_nKasenStyle != 0;
         if (first && member && SameLabelRun(*first, *child)) {
             last = child;
             firstOfBox = FALSE;
@@ -192,7 +192,7 @@ void CEditContainer::DrawUnderlineRun(CDC* dc, CEditMapper* mapper, CEditNode* f
         from.y = to.y = UnderlineY(std::max(from.y, to.y));
     }
     CDecorationPainter painter(dc, mapper);
-    painter.DrawLine(first->m_nUnderlineKind, first->m_nUnderlineWidth, from, to, UnderlineOffsets(vertical));
+    painter.DrawLine(first->Format().m_nUnderlineKind, first->Format().m_nUnderlineWidth, from, to, UnderlineOffsets(vertical));
 }
 
 void CEditContainer::DrawLineThroughRun(CDC* dc, CEditMapper* mapper, CEditNode* first, CEditNode* last)
@@ -203,7 +203,7 @@ void CEditContainer::DrawLineThroughRun(CDC* dc, CEditMapper* mapper, CEditNode*
         last = first;
     const LONG y = std::max(first->CanvasBox().bottom - first->m_nHeight / 2, last->CanvasBox().bottom - last->m_nHeight / 2);
     CDecorationPainter painter(dc, mapper);
-    painter.DrawLine(first->m_nLineThroughKind, first->m_nLineThroughWidth, POINT{first->CanvasBox().left, y},
+    painter.DrawLine(first->Format().m_nLineThroughKind, first->Format().m_nLineThroughWidth, POINT{first->CanvasBox().left, y},
                      POINT{last->CanvasBox().right, y}, CentredOffsets());
 }
 
@@ -216,7 +216,7 @@ void CEditContainer::DrawBorderRun(CDC* dc, CEditMapper* mapper, CEditNode* firs
     const RECT firstBox = first->CanvasBox();
     const RECT rect{firstBox.left, firstBox.top, last->CanvasBox().right, firstBox.bottom};
     CDecorationPainter painter(dc, mapper);
-    painter.DrawFrame(first->m_nBorderKind, first->m_nBorderWidth, rect);
+    painter.DrawFrame(first->Format().m_nBorderKind, first->Format().m_nBorderWidth, rect);
 }
 
 void CEditContainer::DrawKasenRenbanRun(CDC* dc, CEditMapper* mapper, CEditNode* first, CEditNode*)
@@ -225,8 +225,8 @@ void CEditContainer::DrawKasenRenbanRun(CDC* dc, CEditMapper* mapper, CEditNode*
         return;
     const BOOL vertical = mapper && mapper->IsVertical();
     LOGFONTA logFont{};
-    FindInstalledFont(first->m_szKasenFaceName, &logFont);
-    LONG height = first->m_nKasenFontSize;
+    FindInstalledFont(first->Format().m_szKasenFaceName, &logFont);
+    LONG height = first->Format().m_nKasenFontSize;
     if (mapper)
         mapper->LFontSizeToDSize(&height, nullptr);
     logFont.lfHeight = height;
@@ -266,7 +266,7 @@ void CEditContainer::DrawAfterEdgeLine(CDC* dc, CEditMapper* mapper)
     }
     CDecorationPainter::Offsets offsets = UnderlineOffsets(FALSE);
     CDecorationPainter painter(dc, mapper);
-    painter.DrawLine(m_nAfterEdgeKind, m_nAfterEdgeWidth, from, to, offsets);
+    painter.DrawLine(Format().m_nAfterEdgeKind, Format().m_nAfterEdgeWidth, from, to, offsets);
 }
 
 void CEditContainer::DrawBeforeEdgeLine(CDC* dc, CEditMapper* mapper)
@@ -286,5 +286,5 @@ void CEditContainer::DrawBeforeEdgeLine(CDC* dc, CEditMapper* mapper)
     offsets.doubleSecond = 25;
     offsets.keepDoublesApart = TRUE;
     CDecorationPainter painter(dc, mapper);
-    painter.DrawLine(m_nBeforeEdgeKind, m_nBeforeEdgeWidth, from, to, offsets);
+    painter.DrawLine(Format().m_nBeforeEdgeKind, Format().m_nBeforeEdgeWidth, from, to, offsets);
 }

@@ -21,8 +21,8 @@ void CEditCyukai::InitContent()
     if (!lineEnd)
         return;
     AppendChild(lineEnd);
-    m_logFont = GetDefaultTextFont(IsVerticalWriting());
-    m_logFont.lfHeight = -GetDefaultTextSize();
+    ChangeFormat()->m_logFont = GetDefaultTextFont(IsVerticalWriting());
+    ChangeFormat()->m_logFont.lfHeight = -GetDefaultTextSize();
 }
 
 CEditNode* CEditCyukai::HitTest(int x, int y, int& side)

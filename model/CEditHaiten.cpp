@@ -93,8 +93,8 @@ void CEditHaiten::Reset()
     CEditChar::Reset();
     InitHaiProperties();
     const BOOL vertical = IsVerticalWriting();
-    m_logFont.lfHeight = kLabelHeight;
-    CopyFaceName(m_logFont.lfFaceName, LF_FACESIZE, vertical ? "@ＭＳ Ｐゴシック" : "ＭＳ Ｐゴシック");
+    ChangeFormat()->m_logFont.lfHeight = kLabelHeight;
+    CopyFaceName(ChangeFormat()->m_logFont.lfFaceName, LF_FACESIZE, vertical ? "@ＭＳ Ｐゴシック" : "ＭＳ Ｐゴシック");
     LogFontToFontProperties();
     m_bDirty = 1;
 }

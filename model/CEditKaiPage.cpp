@@ -25,8 +25,8 @@ void CEditKaiPage::InitContent()
     try {
         auto label = std::make_unique<CEditCR>();
         label->SetText(LabelText());
-        label->m_crColor = kLabelColor;
-        label->m_logFont.lfHeight = kLabelHeight;
+        label->ChangeFormat()->m_crColor = kLabelColor;
+        label->ChangeFormat()->m_logFont.lfHeight = kLabelHeight;
         if (AppendChild(label.get()) >= 0)
             label.release();
     } catch (...) {

@@ -33,8 +33,8 @@ void CEditKasen::PrepareLabel(BOOL vertical)
         FormatCircledNumber(m_nNumber, text);
     m_label.SetFontFace(LabelFace(vertical), nullptr);
     m_label.SetText(text);
-    m_label.m_logFont.lfHeight = kLabelHeight;
-    m_label.m_logFont.lfItalic = 0;
+    m_label.ChangeFormat()->m_logFont.lfHeight = kLabelHeight;
+    m_label.ChangeFormat()->m_logFont.lfItalic = 0;
     m_label.m_bDirty = 1;
 }
 

@@ -51,14 +51,16 @@ CEditNode::~CEditNode() = default;
 
 void CEditNode::InitPropertyGroups()
 {
-    InitFontProperties();
-    InitColorProperties();
-    InitBorderProperties();
+    EditFormat format = Format();
+    format.InitFontProperties();
+    format.InitColorProperties();
+    format.InitBorderProperties();
+    format.InitAreaAlignmentProperties();
+    format.InitAreaDimensionProperties();
+    format.InitCharacterProperties();
+    format.InitKasenRenbanProperties();
+    SetFormat(format);
     InitInlineMarginProperties();
-    InitAreaAlignmentProperties();
-    InitAreaDimensionProperties();
-    InitCharacterProperties();
-    InitKasenRenbanProperties();
 }
 
 // ---------------------------------------------------------------- archive
@@ -73,15 +75,16 @@ void CEditNode::Serialize(CArchive& ar)
 
 void CEditNode::StoreTo(CArchive& ar)
 {
+    const EditFormat& format = Format();
     StoreCountedBlock<CEditProperties>(ar, PlacedProperties());
-    StoreCountedBlock<CFontProperties>(ar, *this);
-    StoreCountedBlock<CColorRelatedProperties>(ar, *this);
-    StoreCountedBlock<CBorderPaddingBackgroundProperties>(ar, *this);
+    StoreCountedBlock<CFontProperties>(ar, format);
+    StoreCountedBlock<CColorRelatedProperties>(ar, format);
+    StoreCountedBlock<CBorderPaddingBackgroundProperties>(ar, format);
     StoreCountedBlock<CInlineMarginProperties>(ar, *this);
-    StoreCountedBlock<CAreaAlignmentProperties>(ar, *this);
-    StoreCountedBlock<CAreaDimensionProperties>(ar, *this);
-    StoreCountedBlock<CCharacterProperties>(ar, *this);
-    CKasenRenbanProperties::Store(ar);
+    StoreCountedBlock<CAreaAlignmentProperties>(ar, format);
+    StoreCountedBlock<CAreaDimensionProperties>(ar, format);
+    StoreCountedBlock<CCharacterProperties>(ar, format);
+    format.CKasenRenbanProperties::Store(ar);
     ar << m_nLeftOverhang << m_nRightOverhang;
     CQVXMLNode::Serialize(ar);
 }
@@ -116,14 +119,16 @@ void CEditNode::LoadFrom(CArchive& ar)
     // refuses any kind but this class's own (AcceptsKind).
     CQVXMLNode::Serialize(ar);
 
+    EditFormat format = props.Format();
+    static_cast<CFontProperties&>(format) = font;
+    static_cast<CColorRelatedProperties&>(format) = color;
+    static_cast<CBorderPaddingBackgroundProperties&>(format) = border;
+    static_cast<CAreaAlignmentProperties&>(format) = alignment;
+    static_cast<CAreaDimensionProperties&>(format) = dimension;
+    static_cast<CCharacterProperties&>(format) = character;
+    static_cast<CKasenRenbanProperties&>(format) = kasen;
+    props.SetFormat(format);
     static_cast<CEditProperties&>(*this) = props;
-    static_cast<CFontProperties&>(*this) = font;
-    static_cast<CColorRelatedProperties&>(*this) = color;
-    static_cast<CBorderPaddingBackgroundProperties&>(*this) = border;
-    static_cast<CAreaAlignmentProperties&>(*this) = alignment;
-    static_cast<CAreaDimensionProperties&>(*this) = dimension;
-    static_cast<CCharacterProperties&>(*this) = character;
-    static_cast<CKasenRenbanProperties&>(*this) = kasen;
     m_nLeftOverhang = leftOverhang;
     m_nRightOverhang = rightOverhang;
 }
@@ -173,7 +178,7 @@ BOOL CEditNode::SetFontSizeFormat(SIZE size, BOOL applyToSelf, CEditUndoRecord* 
 BOOL CEditNode::SetFontFaceAll(const char* face, BOOL applyToSelf, BOOL spareGaiji, CEditUndoRecord* undo)
 {
     try {
-        const bool spared = spareGaiji && std::strstr(m_logFont.lfFaceName, kGaijiFaceMark) != nullptr;
+        const bool spared = spareGaiji && std::strstr(Format().m_logFont.lfFaceName, kGaijiFaceMark) != nullptr;
         if (applyToSelf && !spared)
             SetFontFace(face, undo);
         for (int i = 0; i < GetChildCount(); ++i) {
@@ -333,13 +338,17 @@ void CEditNode::MarkParagraphModified(BOOL flag)
 
 void CEditNode::CopyFormat(const CEditNode& other)
 {
-    m_logFont = other.m_logFont;
-    static_cast<CFontProperties&>(*this) = other;
-    static_cast<CColorRelatedProperties&>(*this) = other;
-    static_cast<CBorderPaddingBackgroundProperties&>(*this) = other;
-    static_cast<CAreaAlignmentProperties&>(*this) = other;
-    static_cast<CCharacterProperties&>(*this) = other;
-    static_cast<CKasenRenbanProperties&>(*this) = other;
+    // Every group but the area dimension.
+    const EditFormat& from = other.Format();
+    EditFormat format = Format();
+    format.m_logFont = from.m_logFont;
+    static_cast<CFontProperties&>(format) = from;
+    static_cast<CColorRelatedProperties&>(format) = from;
+    static_cast<CBorderPaddingBackgroundProperties&>(format) = from;
+    static_cast<CAreaAlignmentProperties&>(format) = from;
+    static_cast<CCharacterProperties&>(format) = from;
+    static_cast<CKasenRenbanProperties&>(format) = from;
+    SetFormat(format);
     MarkLayoutChanged();
 }
 
@@ -351,24 +360,29 @@ void CEditNode::ApplyElementFormat(const CQVXMLNode* element)
         const auto* block = dynamic_cast<const CFoBlock*>(element);
         if (!block)
             return;
-        static_cast<CFontProperties&>(*this) = *block;
-        static_cast<CColorRelatedProperties&>(*this) = *block;
-        static_cast<CBorderPaddingBackgroundProperties&>(*this) = *block;
-        static_cast<CCharacterProperties&>(*this) = *block;
+        EditFormat format = Format();
+        static_cast<CFontProperties&>(format) = *block;
+        static_cast<CColorRelatedProperties&>(format) = *block;
+        static_cast<CBorderPaddingBackgroundProperties&>(format) = *block;
+        static_cast<CCharacterProperties&>(format) = *block;
+        FontPropertiesToLogFont(format);
+        SetFormat(format);
     } else if (element->m_nKind == ElementKind::FoInline) {
         const auto* run = dynamic_cast<const CFoInline*>(element);
         if (!run)
             return;
-        static_cast<CFontProperties&>(*this) = *run;
-        static_cast<CColorRelatedProperties&>(*this) = *run;
-        static_cast<CBorderPaddingBackgroundProperties&>(*this) = *run;
-        static_cast<CCharacterProperties&>(*this) = *run;
-        static_cast<CAreaAlignmentProperties&>(*this) = *run;
-        static_cast<CKasenRenbanProperties&>(*this) = *run;
+        EditFormat format = Format();
+        static_cast<CFontProperties&>(format) = *run;
+        static_cast<CColorRelatedProperties&>(format) = *run;
+        static_cast<CBorderPaddingBackgroundProperties&>(format) = *run;
+        static_cast<CCharacterProperties&>(format) = *run;
+        static_cast<CAreaAlignmentProperties&>(format) = *run;
+        static_cast<CKasenRenbanProperties&>(format) = *run;
+        FontPropertiesToLogFont(format);
+        SetFormat(format);
     } else {
         return;
     }
-    FontPropertiesToLogFont();
     MarkLayoutChanged();
 }
 
@@ -381,78 +395,101 @@ void CEditNode::StoreElementFormat(CQVXMLNode* element)
         auto* block = dynamic_cast<CFoBlock*>(element);
         if (!block)
             return;
-        static_cast<CFontProperties&>(*block) = *this;
-        static_cast<CColorRelatedProperties&>(*block) = *this;
-        static_cast<CBorderPaddingBackgroundProperties&>(*block) = *this;
-        static_cast<CCharacterProperties&>(*block) = *this;
+        const EditFormat& format = Format();
+        static_cast<CFontProperties&>(*block) = format;
+        static_cast<CColorRelatedProperties&>(*block) = format;
+        static_cast<CBorderPaddingBackgroundProperties&>(*block) = format;
+        static_cast<CCharacterProperties&>(*block) = format;
     } else if (element->m_nKind == ElementKind::FoInline) {
         auto* run = dynamic_cast<CFoInline*>(element);
         if (!run)
             return;
-        static_cast<CFontProperties&>(*run) = *this;
-        static_cast<CColorRelatedProperties&>(*run) = *this;
-        static_cast<CBorderPaddingBackgroundProperties&>(*run) = *this;
-        static_cast<CAreaAlignmentProperties&>(*run) = *this;
-        static_cast<CCharacterProperties&>(*run) = *this;
-        static_cast<CKasenRenbanProperties&>(*run) = *this;
+        const EditFormat& format = Format();
+        static_cast<CFontProperties&>(*run) = format;
+        static_cast<CColorRelatedProperties&>(*run) = format;
+        static_cast<CBorderPaddingBackgroundProperties&>(*run) = format;
+        static_cast<CAreaAlignmentProperties&>(*run) = format;
+        static_cast<CCharacterProperties&>(*run) = format;
+        static_cast<CKasenRenbanProperties&>(*run) = format;
     }
 }
 
 void CEditNode::FontPropertiesToLogFont()
 {
-    SetFontFace(m_szFaceName, nullptr);
-    m_logFont.lfHeight = -m_nFontSize;
-    m_logFont.lfWeight = m_nFontWeight;
-    m_logFont.lfItalic = m_nFontStyle == 1 ? 1 : 0;
+    EditFormat format = Format();
+    const BOOL faceInstalled = FontPropertiesToLogFont(format);
+    SetFormat(format);
+    if (faceInstalled)
+        MarkLayoutChanged();
+}
+
+BOOL CEditNode::FontPropertiesToLogFont(EditFormat& format)
+{
+    // The face only when it is installed (SetFontFace).
+    const BOOL faceInstalled = FillLogFontFromFace(&format.m_logFont, format.m_szFaceName);
+    format.m_logFont.lfHeight = -format.m_nFontSize;
+    format.m_logFont.lfWeight = format.m_nFontWeight;
+    format.m_logFont.lfItalic = format.m_nFontStyle == 1 ? 1 : 0;
+    return faceInstalled;
 }
 
 void CEditNode::LogFontToFontProperties()
 {
-    SetFaceName(m_logFont.lfFaceName);
-    m_nFontSize = -m_logFont.lfHeight;
-    m_nFontStyle = m_logFont.lfItalic ? 1 : 0;
-    m_nFontWeight = m_logFont.lfWeight;
-    if (m_logFont.lfUnderline) {
-        m_nUnderlineKind = LINE_SOLID;
-        m_nUnderlineWidth = kLineWidthNormal;
+    EditFormat format = Format();
+    const LOGFONTA& font = format.m_logFont;
+    format.SetFaceName(font.lfFaceName);
+    format.m_nFontSize = -font.lfHeight;
+    format.m_nFontStyle = font.lfItalic ? 1 : 0;
+    format.m_nFontWeight = font.lfWeight;
+    if (font.lfUnderline) {
+        format.m_nUnderlineKind = LINE_SOLID;
+        format.m_nUnderlineWidth = kLineWidthNormal;
     }
-    if (m_logFont.lfStrikeOut) {
-        m_nLineThroughKind = LINE_SOLID;
-        m_nLineThroughWidth = kLineWidthNormal;
+    if (font.lfStrikeOut) {
+        format.m_nLineThroughKind = LINE_SOLID;
+        format.m_nLineThroughWidth = kLineWidthNormal;
     }
+    SetFormat(format);
 }
 
 BOOL CEditNode::IsSameFont(const CEditNode& other) const
 {
-    const LOGFONTA& a = m_logFont;
-    const LOGFONTA& b = other.m_logFont;
+    const EditFormat& x = Format();
+    const EditFormat& y = other.Format();
+    if (&x == &y)
+        return TRUE;
+    const LOGFONTA& a = x.m_logFont;
+    const LOGFONTA& b = y.m_logFont;
     return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight &&
            a.lfItalic == b.lfItalic && FaceEquals(a.lfFaceName, b.lfFaceName) &&
-           m_nUnderlineWidth == other.m_nUnderlineWidth && m_nLineThroughWidth == other.m_nLineThroughWidth &&
-           m_nUnderlineKind == other.m_nUnderlineKind && m_nLineThroughKind == other.m_nLineThroughKind &&
-           m_nFontStretch == other.m_nFontStretch && m_nBaselineShift == other.m_nBaselineShift &&
-           m_crColor == other.m_crColor;
+           x.m_nUnderlineWidth == y.m_nUnderlineWidth && x.m_nLineThroughWidth == y.m_nLineThroughWidth &&
+           x.m_nUnderlineKind == y.m_nUnderlineKind && x.m_nLineThroughKind == y.m_nLineThroughKind &&
+           x.m_nFontStretch == y.m_nFontStretch && x.m_nBaselineShift == y.m_nBaselineShift &&
+           x.m_crColor == y.m_crColor;
 }
 
 BOOL CEditNode::IsSameFormat(const CEditNode& other) const
 {
-    return IsSameFont(other) && m_crBackground == other.m_crBackground &&
-           m_nBackgroundPattern == other.m_nBackgroundPattern && m_nBorderKind == other.m_nBorderKind &&
-           m_nBorderWidth == other.m_nBorderWidth && m_nKasenStyle == other.m_nKasenStyle;
+    const EditFormat& x = Format();
+    const EditFormat& y = other.Format();
+    return IsSameFont(other) && x.m_crBackground == y.m_crBackground &&
+           x.m_nBackgroundPattern == y.m_nBackgroundPattern && x.m_nBorderKind == y.m_nBorderKind &&
+           x.m_nBorderWidth == y.m_nBorderWidth && x.m_nKasenStyle == y.m_nKasenStyle;
 }
 
 LOGFONTA CEditNode::GetLayoutLogFont() const
 {
-    LOGFONTA font = m_logFont;
+    const EditFormat& format = Format();
+    LOGFONTA font = format.m_logFont;
     font.lfEscapement = 0;
     font.lfOrientation = 0;
-    if (m_nFontStretch == 2)
+    if (format.m_nFontStretch == 2)
         font.lfWidth = AbsLong(font.lfHeight);
-    else if (m_nFontStretch == 1)
+    else if (format.m_nFontStretch == 1)
         font.lfWidth = AbsLong(font.lfHeight / 4);
     else
         font.lfWidth = 0;
-    if (m_nBaselineShift == 1 || m_nBaselineShift == 2) {
+    if (format.m_nBaselineShift == 1 || format.m_nBaselineShift == 2) {
         font.lfHeight = ScaleForScript(font.lfHeight);
         font.lfWidth = ScaleForScript(font.lfWidth);
     }
@@ -484,40 +521,50 @@ BOOL CEditNode::CreateDrawFont(CFont* font, CEditMapper* mapper) const
 
 // ---------------------------------------------------------------- setters
 
-void CEditNode::SetRecorded(LONG& field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty)
+void CEditNode::SetRecorded(LONG EditFormat::*field, LONG value, DWORD undoId, CEditUndoRecord* undo,
+                            BOOL marksDirty)
 {
     if (undo)
-        undo->AddValueChange(undoId, this, field, value);
-    field = value;
+        undo->AddValueChange(undoId, this, Format().*field, value);
+    EditFormat format = Format();
+    format.*field = value;
+    SetFormat(format);
     if (marksDirty)
         MarkLayoutChanged();
 }
 
 void CEditNode::SetAreaWidth(LONG width, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nAreaWidth, width, UndoId::AreaWidth, undo, TRUE);
+    SetRecorded(&EditFormat::m_nAreaWidth, width, UndoId::AreaWidth, undo, TRUE);
 }
 
 void CEditNode::SetFontSize(SIZE size, CEditUndoRecord* undo)
 {
     if (undo)
-        undo->AddPairChange(UndoId::FontCellSize, this, SIZE{m_logFont.lfWidth, m_logFont.lfHeight}, size);
-    m_logFont.lfWidth = size.cx;
-    m_logFont.lfHeight = -AbsLong(size.cy);
+        undo->AddPairChange(UndoId::FontCellSize, this, SIZE{Format().m_logFont.lfWidth, Format().m_logFont.lfHeight},
+                            size);
+    EditFormat format = Format();
+    format.m_logFont.lfWidth = size.cx;
+    format.m_logFont.lfHeight = -AbsLong(size.cy);
+    SetFormat(format);
     MarkLayoutChanged();
 }
 
 void CEditNode::SetBold(BOOL bold, CEditUndoRecord* undo)
 {
-    SetRecorded(m_logFont.lfWeight, bold ? FW_BOLD : FW_NORMAL, UndoId::Weight, undo, TRUE);
+    const LONG weight = bold ? FW_BOLD : FW_NORMAL;
+    if (undo)
+        undo->AddValueChange(UndoId::Weight, this, Format().m_logFont.lfWeight, weight);
+    ChangeFormat()->m_logFont.lfWeight = weight;
+    MarkLayoutChanged();
 }
 
 void CEditNode::SetItalic(BOOL italic, CEditUndoRecord* undo)
 {
     const BYTE value = italic ? 1 : 0;
     if (undo)
-        undo->AddValueChange(UndoId::Italic, this, m_logFont.lfItalic, value);
-    m_logFont.lfItalic = value;
+        undo->AddValueChange(UndoId::Italic, this, Format().m_logFont.lfItalic, value);
+    ChangeFormat()->m_logFont.lfItalic = value;
     MarkLayoutChanged();
 }
 
@@ -525,11 +572,13 @@ BOOL CEditNode::SetFontFace(const char* face, CEditUndoRecord* undo)
 {
     if (!face)
         return FALSE;
-    const LOGFONTA before = m_logFont;
-    if (!FillLogFontFromFace(&m_logFont, face))
+    const LOGFONTA before = Format().m_logFont;
+    LOGFONTA after = before;
+    if (!FillLogFontFromFace(&after, face))
         return FALSE;
+    ChangeFormat()->m_logFont = after;
     if (undo)
-        undo->AddBlockChange(UndoId::Face, this, before, m_logFont);
+        undo->AddBlockChange(UndoId::Face, this, before, after);
     MarkLayoutChanged();
     return TRUE;
 }
@@ -537,41 +586,41 @@ BOOL CEditNode::SetFontFace(const char* face, CEditUndoRecord* undo)
 void CEditNode::SetColor(COLORREF color, CEditUndoRecord* undo)
 {
     if (undo)
-        undo->AddValueChange(UndoId::Color, this, static_cast<LONG>(m_crColor), static_cast<LONG>(color));
-    m_crColor = color;
+        undo->AddValueChange(UndoId::Color, this, static_cast<LONG>(Format().m_crColor), static_cast<LONG>(color));
+    ChangeFormat()->m_crColor = color;
 }
 
 void CEditNode::SetBackground(COLORREF color, CEditUndoRecord* undo)
 {
     if (undo)
-        undo->AddValueChange(UndoId::Background, this, static_cast<LONG>(m_crBackground),
+        undo->AddValueChange(UndoId::Background, this, static_cast<LONG>(Format().m_crBackground),
                              static_cast<LONG>(color));
-    m_crBackground = color;
+    ChangeFormat()->m_crBackground = color;
 }
 
 void CEditNode::SetBackgroundPattern(LONG pattern, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nBackgroundPattern, pattern, UndoId::BackgroundPattern, undo, FALSE);
+    SetRecorded(&EditFormat::m_nBackgroundPattern, pattern, UndoId::BackgroundPattern, undo, FALSE);
 }
 
 void CEditNode::SetExpanded(BOOL on, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nFontStretch, on ? 2 : 0, UndoId::StretchExpanded, undo, TRUE);
+    SetRecorded(&EditFormat::m_nFontStretch, on ? 2 : 0, UndoId::StretchExpanded, undo, TRUE);
 }
 
 void CEditNode::SetCondensed(BOOL on, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nFontStretch, on ? 1 : 0, UndoId::StretchCondensed, undo, TRUE);
+    SetRecorded(&EditFormat::m_nFontStretch, on ? 1 : 0, UndoId::StretchCondensed, undo, TRUE);
 }
 
 void CEditNode::SetSubscript(BOOL on, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nBaselineShift, on ? 1 : 0, UndoId::BaselineSubscript, undo, TRUE);
+    SetRecorded(&EditFormat::m_nBaselineShift, on ? 1 : 0, UndoId::BaselineSubscript, undo, TRUE);
 }
 
 void CEditNode::SetSuperscript(BOOL on, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nBaselineShift, on ? 2 : 0, UndoId::BaselineSuperscript, undo, TRUE);
+    SetRecorded(&EditFormat::m_nBaselineShift, on ? 2 : 0, UndoId::BaselineSuperscript, undo, TRUE);
 }
 
 void CEditNode::SetLogFont(const LOGFONTA& font, CEditUndoRecord* undo)
@@ -584,90 +633,90 @@ void CEditNode::SetLogFont(const LOGFONTA& font, CEditUndoRecord* undo)
         CopyFaceName(value.lfFaceName, LF_FACESIZE, face);
     }
     if (undo)
-        undo->AddBlockChange(UndoId::LogFont, this, m_logFont, value);
-    m_logFont = value;
+        undo->AddBlockChange(UndoId::LogFont, this, Format().m_logFont, value);
+    ChangeFormat()->m_logFont = value;
     MarkLayoutChanged();
 }
 
 void CEditNode::SetUnderlineKind(LONG kind, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nUnderlineKind, kind, UndoId::UnderlineKind, undo, FALSE);
+    SetRecorded(&EditFormat::m_nUnderlineKind, kind, UndoId::UnderlineKind, undo, FALSE);
 }
 
 void CEditNode::SetUnderlineWidth(LONG width, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nUnderlineWidth, width, UndoId::UnderlineWidth, undo, FALSE);
+    SetRecorded(&EditFormat::m_nUnderlineWidth, width, UndoId::UnderlineWidth, undo, FALSE);
 }
 
 void CEditNode::SetLineThroughKind(LONG kind, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nLineThroughKind, kind, UndoId::LineThroughKind, undo, FALSE);
+    SetRecorded(&EditFormat::m_nLineThroughKind, kind, UndoId::LineThroughKind, undo, FALSE);
 }
 
 void CEditNode::SetLineThroughWidth(LONG width, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nLineThroughWidth, width, UndoId::LineThroughWidth, undo, FALSE);
+    SetRecorded(&EditFormat::m_nLineThroughWidth, width, UndoId::LineThroughWidth, undo, FALSE);
 }
 
 void CEditNode::SetBorderKind(LONG kind, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nBorderKind, kind, UndoId::BorderKind, undo, FALSE);
+    SetRecorded(&EditFormat::m_nBorderKind, kind, UndoId::BorderKind, undo, FALSE);
 }
 
 void CEditNode::SetBorderWidth(LONG width, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nBorderWidth, width, UndoId::BorderWidth, undo, FALSE);
+    SetRecorded(&EditFormat::m_nBorderWidth, width, UndoId::BorderWidth, undo, FALSE);
 }
 
 void CEditNode::SetBeforeEdgeKind(LONG kind, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nBeforeEdgeKind, kind, UndoId::BeforeEdgeKind, undo, FALSE);
+    SetRecorded(&EditFormat::m_nBeforeEdgeKind, kind, UndoId::BeforeEdgeKind, undo, FALSE);
 }
 
 void CEditNode::SetBeforeEdgeWidth(LONG width, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nBeforeEdgeWidth, width, UndoId::BeforeEdgeWidth, undo, FALSE);
+    SetRecorded(&EditFormat::m_nBeforeEdgeWidth, width, UndoId::BeforeEdgeWidth, undo, FALSE);
 }
 
 void CEditNode::SetAfterEdgeKind(LONG kind, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nAfterEdgeKind, kind, UndoId::AfterEdgeKind, undo, FALSE);
+    SetRecorded(&EditFormat::m_nAfterEdgeKind, kind, UndoId::AfterEdgeKind, undo, FALSE);
 }
 
 void CEditNode::SetAfterEdgeWidth(LONG width, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nAfterEdgeWidth, width, UndoId::AfterEdgeWidth, undo, FALSE);
+    SetRecorded(&EditFormat::m_nAfterEdgeWidth, width, UndoId::AfterEdgeWidth, undo, FALSE);
 }
 
 void CEditNode::SetKasenStyle(LONG style, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nKasenStyle, style, UndoId::KasenStyle, undo, TRUE);
+    SetRecorded(&EditFormat::m_nKasenStyle, style, UndoId::KasenStyle, undo, TRUE);
 }
 
 void CEditNode::SetKasenFontSize(LONG size, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nKasenFontSize, size, UndoId::KasenFontSize, undo, TRUE);
+    SetRecorded(&EditFormat::m_nKasenFontSize, size, UndoId::KasenFontSize, undo, TRUE);
 }
 
 void CEditNode::SetKasenFaceName(const char* face, CEditUndoRecord* undo)
 {
     char before[kFaceNameSize];
-    std::memcpy(before, m_szKasenFaceName, kFaceNameSize);
-    SetLabelFaceName(face);
+    std::memcpy(before, Format().m_szKasenFaceName, kFaceNameSize);
+    ChangeFormat()->SetLabelFaceName(face);
     if (undo)
-        undo->AddStringChange(UndoId::KasenFaceName, this, before, m_szKasenFaceName);
+        undo->AddStringChange(UndoId::KasenFaceName, this, before, Format().m_szKasenFaceName);
     MarkLayoutChanged();
 }
 
 void CEditNode::SetKasenForcedNumber(LONG number, CEditUndoRecord* undo)
 {
-    SetRecorded(m_nKasenForcedNumber, number, UndoId::KasenForcedNumber, undo, TRUE);
+    SetRecorded(&EditFormat::m_nKasenForcedNumber, number, UndoId::KasenForcedNumber, undo, TRUE);
 }
 
 void CEditNode::SetKasenLabel(const CStringW& label, CEditUndoRecord* undo)
 {
     if (undo)
-        undo->AddWideStringChange(UndoId::KasenLabel, this, m_strKasenLabel, label);
-    m_strKasenLabel = label;
+        undo->AddWideStringChange(UndoId::KasenLabel, this, Format().m_strKasenLabel, label);
+    ChangeFormat()->m_strKasenLabel = label;
     MarkLayoutChanged();
 }

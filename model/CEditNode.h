@@ -12,9 +12,10 @@
 // the caret node of the caret they are given, whichever node they are
 // called on; containers may replace the movements.
 //
-// The node's font is its LOGFONTA (m_logFont); the font group
-// (CFontProperties) is synchronised with it when formats are taken from or
-// given to the export elements.
+// The node's font is the LOGFONTA of its format record
+// (Format().m_logFont); the record's font group (CFontProperties) is
+// synchronised with it when formats are taken from or given to the export
+// elements.
 //
 // Archive form, its own fields first, then the generic node's (all counts
 // and integers 32-bit little-endian; each fixed-size block preceded by its
@@ -44,14 +45,7 @@ struct CEditLayoutParams;
 
 class CEditNode : public CQVXMLNode,
                   public CEditProperties,
-                  public CFontProperties,
-                  public CColorRelatedProperties,
-                  public CBorderPaddingBackgroundProperties,
-                  public CInlineMarginProperties,
-                  public CAreaAlignmentProperties,
-                  public CAreaDimensionProperties,
-                  public CCharacterProperties,
-                  public CKasenRenbanProperties {
+                  public CInlineMarginProperties {
     DECLARE_SERIAL(CEditNode)
 public:
     CEditNode();
@@ -296,7 +290,10 @@ protected:
 
 private:
     // Records an integer change and stores the value.
-    void SetRecorded(LONG& field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty);
+    // FontPropertiesToLogFont on a copy of the formats that the caller
+    // gives to the node once; TRUE when the face is installed.
+    static BOOL FontPropertiesToLogFont(EditFormat& format);
+    void SetRecorded(LONG EditFormat::*field, LONG value, DWORD undoId, CEditUndoRecord* undo, BOOL marksDirty);
     void SetDirtyInSubtree(BOOL flag);
     const CEditNode* FindQuestionHolder(LONG& mainNo, LONG& subNo, LONG& partKind) const;
     void StoreTo(CArchive& ar);

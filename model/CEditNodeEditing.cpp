@@ -100,7 +100,7 @@ BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CSt
     if (!ch)
         return FALSE;
     ch->SetText(text);
-    ch->m_logFont = caret->m_logFont;
+    ch->ChangeFormat()->m_logFont = caret->m_logFont;
     if (!edit_tree::InsertBefore(ch, caret->GetNode(), undo)) {
         delete ch;
         return FALSE;
@@ -171,7 +171,7 @@ CFontDefaults::Entry DefaultEntryFor(const CEditNode& leaf)
 bool HasGaijiFace(const CEditNode& node)
 {
     char face[LF_FACESIZE + 1] = {};
-    std::memcpy(face, node.m_logFont.lfFaceName, LF_FACESIZE);
+    std::memcpy(face, node.Format().m_logFont.lfFaceName, LF_FACESIZE);
     return std::strstr(face, kGaijiFaceMark) != nullptr;
 }
 

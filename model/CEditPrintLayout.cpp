@@ -205,7 +205,7 @@ void CEditPrint::MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHei
     record.m_nPage = 1;
     SetBodyFigures(record, body.cy, body.cx, 1);
     record.m_nLineSpacing = m_nLineSpacing;
-    record.m_nLetterSpacing = m_nLetterSpacing;
+    record.m_nLetterSpacing = Format().m_nLetterSpacing;
     {
         CEditLayoutParams copy = record;
         m_pNameBox->Measure(dc, mapper, &copy);
@@ -230,7 +230,7 @@ CEditPrint::PassInputs CEditPrint::PassInputsOf(const CEditMapper* mapper, LONG 
     inputs.columns = GetEffectiveColumnCount();
     inputs.columnWidth = GetColumnWidth();
     inputs.lineSpacing = m_nLineSpacing;
-    inputs.letterSpacing = m_nLetterSpacing;
+    inputs.letterSpacing = Format().m_nLetterSpacing;
     inputs.vertical = mapper && mapper->IsVertical() ? 1 : 0;
     inputs.arrangementMode = m_nArrangementMode;
     inputs.nameBoxHeight = nameBoxHeight;
@@ -415,7 +415,7 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             record.m_nLineTop = y;
             SetBodyFigures(record, body.cy, columnWidth, column);
             record.m_nLineSpacing = m_nLineSpacing;
-            record.m_nLetterSpacing = m_nLetterSpacing;
+            record.m_nLetterSpacing = Format().m_nLetterSpacing;
             CEditSentence* paragraph = slot.paragraph;
             const LONG indentBefore = paragraph ? paragraph->m_nInheritedIndent : 0;
             child->Measure(dc, mapper, &record);
@@ -534,7 +534,7 @@ void CEditPrint::PlaceNode(PlaceState& state, CEditNode& node, LONG boxIndex, LO
             (state.page - 1) * m_nPageHeight + state.page * m_nVerticalPageGap + m_nMarginTop + state.y;
     }
     record.m_nLineSpacing = m_nLineSpacing;
-    record.m_nLetterSpacing = m_nLetterSpacing;
+    record.m_nLetterSpacing = Format().m_nLetterSpacing;
     record.m_nBoxIndex = boxIndex;
     node.Place(&record, vertical);
     node.m_nPage = state.page;
@@ -556,7 +556,7 @@ CEditPrint::DealInputs CEditPrint::DealInputsOf(BOOL vertical) const
     inputs.columnWidth = GetColumnWidth();
     inputs.columnGap = m_nColumnGap;
     inputs.lineSpacing = m_nLineSpacing;
-    inputs.letterSpacing = m_nLetterSpacing;
+    inputs.letterSpacing = Format().m_nLetterSpacing;
     return inputs;
 }
 
@@ -655,7 +655,7 @@ void CEditPrint::PlaceDealt(const DealtBox& dealt, BOOL vertical)
     record.m_nPenX = dealt.penX;
     record.m_nLineTop = dealt.lineTop;
     record.m_nLineSpacing = m_nLineSpacing;
-    record.m_nLetterSpacing = m_nLetterSpacing;
+    record.m_nLetterSpacing = Format().m_nLetterSpacing;
     record.m_nBoxIndex = dealt.box;
     node->Place(&record, vertical);
     node->m_nPage = dealt.page;

@@ -184,7 +184,7 @@ void InsertQuestionParts(CEditPrint& root, LONG mainNo, LONG subNo, CEditCaret* 
         // A new question follows the worksheet's spacing, as the paragraphs
         // read from its file do.
         part->m_nLineSpacing = root.m_nLineSpacing;
-        part->m_nLetterSpacing = root.m_nLetterSpacing;
+        part->ChangeFormat()->m_nLetterSpacing = root.Format().m_nLetterSpacing;
         root.InsertChildAt(indexOf(kind, previous), part.get());
         if (part->GetParent() != &root)
             return;

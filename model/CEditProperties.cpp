@@ -36,7 +36,7 @@ const CEditProperties::ReservedMetrics* SharedReserved(const CEditProperties::Re
 
 } // namespace
 
-CEditProperties::CEditProperties()
+CEditProperties::CEditProperties() : m_format(GetDefaultTextFont(FALSE))
 {
     InitEditProperties();
 }
@@ -57,7 +57,9 @@ void CEditProperties::InitEditProperties()
     m_nColumnWidth = 0;
     m_nRowHeight = 0;
     m_rcHit = RECT{};
-    m_logFont = GetDefaultTextFont(FALSE);
+    const LOGFONTA font = GetDefaultTextFont(FALSE);
+    if (std::memcmp(&Format().m_logFont, &font, sizeof font) != 0)
+        ChangeFormat()->m_logFont = font;
     m_textMetric = SharedTextMetric();
     m_pReservedMetrics = nullptr;
     m_nDisplayLine = 0;
@@ -75,7 +77,7 @@ void CEditProperties::Store(CArchive& ar) const
     ar << m_ptTextOrigin.x << m_ptTextOrigin.y;
     ar << m_nColumnWidth << m_nRowHeight;
     StoreRect(ar, m_rcHit);
-    StoreLogFont(ar, m_logFont);
+    StoreLogFont(ar, Format().m_logFont);
     StoreTextMetric(ar, m_textMetric);
     static constexpr ReservedMetrics kZero{};
     ar.Write(m_pReservedMetrics ? m_pReservedMetrics->data() : kZero.data(), kReservedMetricsSize);
@@ -91,7 +93,8 @@ void CEditProperties::Load(CArchive& ar)
     ar >> p.m_ptTextOrigin.x >> p.m_ptTextOrigin.y;
     ar >> p.m_nColumnWidth >> p.m_nRowHeight;
     LoadRect(ar, p.m_rcHit);
-    LoadLogFont(ar, p.m_logFont);
+    LOGFONTA font{};
+    LoadLogFont(ar, font);
     TEXTMETRICA metric{};
     LoadTextMetric(ar, metric);
     p.m_textMetric = metric;
@@ -105,5 +108,7 @@ void CEditProperties::Load(CArchive& ar)
                            loaded_bounds::IsNumber(p.m_nDisplayLine) && loaded_bounds::IsNumber(p.m_nIndexInLine) &&
                            loaded_bounds::IsNumber(p.m_nBoxIndex) && loaded_bounds::IsNumber(p.m_nPage));
     p.m_pReservedMetrics = SharedReserved(reserved);
+    if (std::memcmp(&p.Format().m_logFont, &font, sizeof font) != 0)
+        p.ChangeFormat()->m_logFont = font;
     *this = p;
 }

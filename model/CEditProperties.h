@@ -10,6 +10,7 @@
 // per distinct value: they are carried, never read).
 #pragma once
 
+#include "model/EditFormat.h"
 #include "model/SharedTextMetric.h"
 #include "platform/Gdi.h"
 
@@ -46,7 +47,13 @@ public:
     LONG m_nColumnWidth;    // tables and matrices: cell column width
     LONG m_nRowHeight;      // tables and matrices: cell row height
     RECT m_rcHit;           // rectangle of hit testing and selection
-    LOGFONTA m_logFont;     // the node's font
+    // The node's font (m_logFont) and formats, shared with every node of
+    // the same ones: read through Format(), changed through ChangeFormat()
+    // or SetFormat().
+    const EditFormat& Format() const { return m_format.Get(); }
+    EditFormatChange ChangeFormat() { return EditFormatChange(m_format); }
+    void SetFormat(const EditFormat& format) { m_format = SharedEditFormat(format); }
+    SharedEditFormat m_format;
     SharedTextMetric m_textMetric; // metrics of that font, filled by Measure
     // The reserved bytes after the metrics as loaded (nearly always zero),
     // shared by every node that carries the same ones; null: all zero.

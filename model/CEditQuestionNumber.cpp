@@ -227,11 +227,11 @@ void CEditQuestionNumber::SetStyle(LONG style)
         face = vertical ? "@ＭＳ 明朝" : "ＭＳ 明朝";
     } else {
         face = vertical ? "@ＭＳ ゴシック" : "ＭＳ Ｐゴシック";
-        m_logFont.lfHeight = -PointsToUnits(10, 5);
+        ChangeFormat()->m_logFont.lfHeight = -PointsToUnits(10, 5);
     }
-    CopyFaceName(m_logFont.lfFaceName, LF_FACESIZE, face);
-    m_logFont.lfEscapement = vertical ? 2700 : 0;
-    m_logFont.lfOrientation = vertical ? 2700 : 0;
+    CopyFaceName(ChangeFormat()->m_logFont.lfFaceName, LF_FACESIZE, face);
+    ChangeFormat()->m_logFont.lfEscapement = vertical ? 2700 : 0;
+    ChangeFormat()->m_logFont.lfOrientation = vertical ? 2700 : 0;
     LogFontToFontProperties();
     MarkLayoutChanged();
 }

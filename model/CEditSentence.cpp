@@ -106,11 +106,11 @@ bool IsProhibitedAtLineStart(const CEditNode* node)
 // before-edge line, any other node's its underline.
 bool SameKasenRun(const CEditNode& a, const CEditNode& b)
 {
-    if (a.m_nKasenStyle != b.m_nKasenStyle)
+    if (a.Format().m_nKasenStyle != b.Format().m_nKasenStyle)
         return false;
     auto pair = [](const CEditNode& n) {
-        return n.m_nKind == kKindEditKan ? std::pair{n.m_nBeforeEdgeKind, n.m_nBeforeEdgeWidth}
-                                          : std::pair{n.m_nUnderlineKind, n.m_nUnderlineWidth};
+        return n.m_nKind == kKindEditKan ? std::pair{n.Format().m_nBeforeEdgeKind, n.Format().m_nBeforeEdgeWidth}
+                                          : std::pair{n.Format().m_nUnderlineKind, n.Format().m_nUnderlineWidth};
     };
     return pair(a) == pair(b);
 }
@@ -121,7 +121,7 @@ bool HasKasenStyleBelow(const CQVXMLNode& node)
         const CEditNode* child = CQVXMLNode::AsEditNode(node.GetChildAt(i));
         if (!child)
             continue;
-        if (child->m_nKasenStyle != 0 || HasKasenStyleBelow(*child))
+        if (child->Format().m_nKasenStyle != 0 || HasKasenStyleBelow(*child))
             return true;
     }
     return false;
@@ -170,8 +170,8 @@ CEditSentence::~CEditSentence() = default;
 
 void CEditSentence::InitContent()
 {
-    m_logFont = GetDefaultTextFont(IsVerticalWriting());
-    m_logFont.lfHeight = -GetDefaultTextSize();
+    ChangeFormat()->m_logFont = GetDefaultTextFont(IsVerticalWriting());
+    ChangeFormat()->m_logFont.lfHeight = -GetDefaultTextSize();
     try {
         AppendChild(new CEditCR);
     } catch (...) {
@@ -185,7 +185,7 @@ void CEditSentence::LoadContainerProperties(const CQVXMLNode* element)
     if (!container || element->m_nKind != ElementKind::FoBlockContainer)
         return;
     m_bHidden = container->m_nVisibility;
-    m_nAreaWidth = container->m_nWidth;
+    ChangeFormat()->m_nAreaWidth = container->m_nWidth;
     MarkLayoutChanged();
 }
 
@@ -195,7 +195,7 @@ void CEditSentence::StoreContainerProperties(CQVXMLNode* element) const
     if (!container || element->m_nKind != ElementKind::FoBlockContainer)
         return;
     container->m_nVisibility = m_bHidden ? 2 : 0;
-    container->m_nWidth = m_nAreaWidth;
+    container->m_nWidth = Format().m_nAreaWidth;
 }
 
 BOOL CEditSentence::HasContent() const
@@ -276,8 +276,8 @@ void CEditSentence::SetupLabel(CEditChar& label, CEditMapper* mapper) const
     }
     // A face that is not installed leaves the GUI font's own face.
     FillLogFontFromFace(&font, face);
-    if (std::memcmp(&font, &label.m_logFont, sizeof font) != 0) {
-        label.m_logFont = font;
+    if (std::memcmp(&font, &label.Format().m_logFont, sizeof font) != 0) {
+        label.ChangeFormat()->m_logFont = font;
         label.m_bDirty = 1;
     }
 }
@@ -317,7 +317,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         MeasureLabel(dc, mapper);
 
         InheritHangingIndent();
-        const LONG availWidth = m_nAreaWidth > 0 ? m_nAreaWidth : (params ? params->m_nAvailWidth : 0);
+        const LONG availWidth = Format().m_nAreaWidth > 0 ? Format().m_nAreaWidth : (params ? params->m_nAvailWidth : 0);
         const LONG bodyHeight = params ? BodyHeightOf(*params) : 0;
         const LONG remaining = bodyHeight - (params ? params->m_nLineTop : 0);
         const LayoutInputs inputs = LayoutInputsOf(params, mapper, availWidth, remaining, bodyHeight);
@@ -460,10 +460,10 @@ void CEditSentence::PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutIn
         }
 
         child->m_nEditReserved = 0;
-        if (child->m_nKasenStyle == 0) {
-            if (previous && previous->m_nKasenStyle != 0)
+        if (child->Format().m_nKasenStyle == 0) {
+            if (previous && previous->Format().m_nKasenStyle != 0)
                 previous->m_nEditReserved |= kRunEnd;
-        } else if (!previous || previous->m_nKasenStyle == 0) {
+        } else if (!previous || previous->Format().m_nKasenStyle == 0) {
             child->m_nEditReserved |= kRunStart;
         } else if (!SameKasenRun(*previous, *child)) {
             previous->m_nEditReserved |= kRunEnd;
@@ -1148,7 +1148,7 @@ void CEditSentence::DrawLabel(CDC* dc, CEditMapper* mapper)
         frame.top -= 1;
         OutlineRect(dc, frame, color);
     }
-    m_label.m_crColor = color;
+    m_label.ChangeFormat()->m_crColor = color;
     CEditLayoutParams record;
     m_label.Draw(dc, mapper, &record);
 }

@@ -41,8 +41,8 @@ CEditCell::~CEditCell() = default;
 
 void CEditCell::InitContent()
 {
-    m_nBorderKind = CEditTable::kBorderKind;
-    m_nBorderWidth = CEditTable::kBorderWidth;
+    ChangeFormat()->m_nBorderKind = CEditTable::kBorderKind;
+    ChangeFormat()->m_nBorderWidth = CEditTable::kBorderWidth;
     auto lineEnd = std::make_unique<CEditCR>();
     if (AppendChild(lineEnd.get()) >= 0)
         lineEnd.release();
@@ -84,13 +84,13 @@ void CEditCell::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
     if (!dc || m_bHidden)
         return;
     CEditContainer::Draw(dc, mapper, params);
-    if (m_nBorderKind == 1)
+    if (Format().m_nBorderKind == 1)
         DrawFrame(dc, mapper);
 }
 
 void CEditCell::DrawFrame(CDC* dc, CEditMapper* mapper) const
 {
-    SIZE width{m_nBorderWidth, m_nBorderWidth};
+    SIZE width{Format().m_nBorderWidth, Format().m_nBorderWidth};
     RECT frame{m_rcBox.left, m_rcBox.top, m_rcBox.left + m_nColumnWidth, m_rcBox.top + m_nRowHeight};
     if (mapper) {
         mapper->LSizeToDSize(&width);
@@ -243,8 +243,8 @@ CEditTable::~CEditTable() = default;
 
 void CEditTable::CreateCells(LONG rows, LONG columns)
 {
-    m_nBorderKind = kBorderKind;
-    m_nBorderWidth = kBorderWidth;
+    ChangeFormat()->m_nBorderKind = kBorderKind;
+    ChangeFormat()->m_nBorderWidth = kBorderWidth;
     if (rows <= 0 || columns <= 0)
         return;
     m_nRows = rows;

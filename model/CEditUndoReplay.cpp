@@ -202,45 +202,45 @@ bool CEditUndoReplay::ApplyProperty(const CEditUndoItem& item, Direction directi
     const bool undo = direction == Direction::Undo;
     const LONG value = undo ? item.m_nOldValue : item.m_nNewValue;
     switch (item.m_nId) {
-    case UndoId::AreaWidth: node->m_nAreaWidth = value; break;
+    case UndoId::AreaWidth: node->ChangeFormat()->m_nAreaWidth = value; break;
     case UndoId::FontCellSize: {
         const SIZE size = undo ? item.m_oldSize : item.m_newSize;
-        node->m_logFont.lfWidth = size.cx;
-        node->m_logFont.lfHeight = undo ? size.cy : NegativeHeight(size.cy);
+        node->ChangeFormat()->m_logFont.lfWidth = size.cx;
+        node->ChangeFormat()->m_logFont.lfHeight = undo ? size.cy : NegativeHeight(size.cy);
         break;
     }
-    case UndoId::Weight: node->m_logFont.lfWeight = value; break;
-    case UndoId::Italic: node->m_logFont.lfItalic = static_cast<BYTE>(value); break;
+    case UndoId::Weight: node->ChangeFormat()->m_logFont.lfWeight = value; break;
+    case UndoId::Italic: node->ChangeFormat()->m_logFont.lfItalic = static_cast<BYTE>(value); break;
     case UndoId::Face:
-    case UndoId::LogFont: node->m_logFont = undo ? item.m_oldFont : item.m_newFont; break;
-    case UndoId::Color: node->m_crColor = static_cast<COLORREF>(value); break;
-    case UndoId::Background: node->m_crBackground = static_cast<COLORREF>(value); break;
-    case UndoId::BackgroundPattern: node->m_nBackgroundPattern = value; break;
+    case UndoId::LogFont: node->ChangeFormat()->m_logFont = undo ? item.m_oldFont : item.m_newFont; break;
+    case UndoId::Color: node->ChangeFormat()->m_crColor = static_cast<COLORREF>(value); break;
+    case UndoId::Background: node->ChangeFormat()->m_crBackground = static_cast<COLORREF>(value); break;
+    case UndoId::BackgroundPattern: node->ChangeFormat()->m_nBackgroundPattern = value; break;
     case UndoId::StretchExpanded:
-    case UndoId::StretchCondensed: node->m_nFontStretch = value; break;
+    case UndoId::StretchCondensed: node->ChangeFormat()->m_nFontStretch = value; break;
     case UndoId::BaselineSubscript:
-    case UndoId::BaselineSuperscript: node->m_nBaselineShift = value; break;
-    case UndoId::UnderlineKind: node->m_nUnderlineKind = value; break;
-    case UndoId::UnderlineWidth: node->m_nUnderlineWidth = value; break;
-    case UndoId::LineThroughKind: node->m_nLineThroughKind = value; break;
-    case UndoId::LineThroughWidth: node->m_nLineThroughWidth = value; break;
-    case UndoId::BorderKind: node->m_nBorderKind = value; break;
-    case UndoId::BorderWidth: node->m_nBorderWidth = value; break;
-    case UndoId::BeforeEdgeKind: node->m_nBeforeEdgeKind = value; break;
-    case UndoId::BeforeEdgeWidth: node->m_nBeforeEdgeWidth = value; break;
-    case UndoId::AfterEdgeKind: node->m_nAfterEdgeKind = value; break;
-    case UndoId::AfterEdgeWidth: node->m_nAfterEdgeWidth = value; break;
+    case UndoId::BaselineSuperscript: node->ChangeFormat()->m_nBaselineShift = value; break;
+    case UndoId::UnderlineKind: node->ChangeFormat()->m_nUnderlineKind = value; break;
+    case UndoId::UnderlineWidth: node->ChangeFormat()->m_nUnderlineWidth = value; break;
+    case UndoId::LineThroughKind: node->ChangeFormat()->m_nLineThroughKind = value; break;
+    case UndoId::LineThroughWidth: node->ChangeFormat()->m_nLineThroughWidth = value; break;
+    case UndoId::BorderKind: node->ChangeFormat()->m_nBorderKind = value; break;
+    case UndoId::BorderWidth: node->ChangeFormat()->m_nBorderWidth = value; break;
+    case UndoId::BeforeEdgeKind: node->ChangeFormat()->m_nBeforeEdgeKind = value; break;
+    case UndoId::BeforeEdgeWidth: node->ChangeFormat()->m_nBeforeEdgeWidth = value; break;
+    case UndoId::AfterEdgeKind: node->ChangeFormat()->m_nAfterEdgeKind = value; break;
+    case UndoId::AfterEdgeWidth: node->ChangeFormat()->m_nAfterEdgeWidth = value; break;
     case UndoId::TextAlign:
         // Only a text line end carries an alignment.
         if (auto* lineEnd = dynamic_cast<CEditCR*>(node))
             lineEnd->m_nTextAlign = value;
         break;
     case UndoId::KanbunType: ApplyIntegerProperty(node, item.m_nId, value); break;
-    case UndoId::KasenStyle: node->m_nKasenStyle = value; break;
-    case UndoId::KasenFontSize: node->m_nKasenFontSize = value; break;
-    case UndoId::KasenFaceName: node->SetLabelFaceName(undo ? item.m_strOld : item.m_strNew); break;
-    case UndoId::KasenForcedNumber: node->m_nKasenForcedNumber = value; break;
-    case UndoId::KasenLabel: node->m_strKasenLabel = undo ? item.m_wstrOld : item.m_wstrNew; break;
+    case UndoId::KasenStyle: node->ChangeFormat()->m_nKasenStyle = value; break;
+    case UndoId::KasenFontSize: node->ChangeFormat()->m_nKasenFontSize = value; break;
+    case UndoId::KasenFaceName: node->ChangeFormat()->SetLabelFaceName(undo ? item.m_strOld : item.m_strNew); break;
+    case UndoId::KasenForcedNumber: node->ChangeFormat()->m_nKasenForcedNumber = value; break;
+    case UndoId::KasenLabel: node->ChangeFormat()->m_strKasenLabel = undo ? item.m_wstrOld : item.m_wstrNew; break;
     default: return false;
     }
     node->MarkLayoutChanged();

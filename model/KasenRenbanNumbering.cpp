@@ -10,8 +10,8 @@ namespace {
 bool MatchesPair(const CEditNode& node, LONG kind, LONG width)
 {
     if (node.m_nKind == kKindEditKan)
-        return node.m_nBeforeEdgeKind == kind && node.m_nBeforeEdgeWidth == width;
-    return node.m_nUnderlineKind == kind && node.m_nUnderlineWidth == width;
+        return node.Format().m_nBeforeEdgeKind == kind && node.Format().m_nBeforeEdgeWidth == width;
+    return node.Format().m_nUnderlineKind == kind && node.Format().m_nUnderlineWidth == width;
 }
 
 } // namespace
@@ -27,11 +27,11 @@ LONG NumberKasenRenban(CEditNode& node, LONG start, LONG style, LONG kind, LONG 
             previousMatched = false;
             continue;
         }
-        const bool matches = child->m_nKasenStyle == style && MatchesPair(*child, kind, width);
+        const bool matches = child->Format().m_nKasenStyle == style && MatchesPair(*child, kind, width);
         LONG subtreeStart = current;
         if (matches) {
-            if (child->m_nKasenForcedNumber > 0)
-                child->m_nKasenNumber = child->m_nKasenForcedNumber;
+            if (child->Format().m_nKasenForcedNumber > 0)
+                child->m_nKasenNumber = child->Format().m_nKasenForcedNumber;
             else if (!matchedBefore || previousMatched)
                 child->m_nKasenNumber = current;
             else
@@ -62,7 +62,7 @@ CStringW KasenRenbanLabelText(const CEditNode& node)
 {
     CStringW text;
     const int number = node.m_nKasenNumber;
-    switch (node.m_nKasenStyle) {
+    switch (node.Format().m_nKasenStyle) {
     case 2:
         FormatParenFullWidthNumber(number, text);
         break;
@@ -76,7 +76,7 @@ CStringW KasenRenbanLabelText(const CEditNode& node)
         FormatParenUpperLetter(number, text);
         break;
     case 6:
-        text = node.m_strKasenLabel;
+        text = node.Format().m_strKasenLabel;
         break;
     default:
         FormatCircledNumber(number, text);

@@ -78,7 +78,7 @@ private:
     {
         char* block = m_ready.exchange(nullptr);
         if (!block)
-            block = MapBlock();
+            block = MapBlock(m_blocks > 0);
         if (!block)
             throw std::bad_alloc();
         m_next = block;
@@ -101,7 +101,7 @@ private:
             return;
         try {
             std::thread([this] {
-                char* next = MapBlock();
+                char* next = MapBlock(true);
                 if (next)
                     Touch(next);
                 m_ready.store(next);
@@ -115,8 +115,11 @@ private:
     // Mapped apart from the general heap, aligned to the block size (twice
     // the size mapped, the rest unmapped again), so that the system may
     // back it with huge pages where it gives them on request: one fault per
-    // 2 MiB instead of one per 4 KiB. Null when there is no memory.
-    static char* MapBlock()
+    // 2 MiB instead of one per 4 KiB. The first block is not asked for them:
+    // a new window's empty worksheet touches a few of its small pages, where
+    // a huge page would hold 2 MiB from the start. Null when there is no
+    // memory.
+    static char* MapBlock(bool hugePages)
     {
         void* mapped = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
@@ -127,7 +130,8 @@ private:
             munmap(start, static_cast<std::size_t>(block - start));
         if (char* end = block + kBlockBytes; end < start + 2 * kBlockBytes)
             munmap(end, static_cast<std::size_t>(start + 2 * kBlockBytes - end));
-        madvise(block, kBlockBytes, MADV_HUGEPAGE);
+        if (hugePages)
+            madvise(block, kBlockBytes, MADV_HUGEPAGE);
         return block;
     }
 

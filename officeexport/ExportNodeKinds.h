@@ -104,8 +104,8 @@ struct BorderRestore {
     LONG width;
     ~BorderRestore()
     {
-        node.m_nBorderKind = kind;
-        node.m_nBorderWidth = width;
+        node.ChangeFormat()->m_nBorderKind = kind;
+        node.ChangeFormat()->m_nBorderWidth = width;
     }
 };
 

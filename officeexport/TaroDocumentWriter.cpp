@@ -202,7 +202,7 @@ void CTaroDocumentWriter::SetDocumentStyle()
     const bool vertical = IsVerticalWriting() != 0;
     m_library.DocumentStyleFont(S(u"ＭＳ 明朝"), S(u"標準"), S(u"Times New Roman"), S(u"標準"), L(11),
                                 VariantDouble(10.5), L(3), L(100), L(100));
-    m_library.DocumentStyleLayout(L(40), L(40), VariantDouble(m_root.m_nLetterSpacing / 100.0),
+    m_library.DocumentStyleLayout(L(40), L(40), VariantDouble(m_root.Format().m_nLetterSpacing / 100.0),
                                   VariantDouble(m_root.m_nLineSpacing * 2 / 100.0), L(1), L(vertical ? 2 : 1), L(0));
     const SIZE page = m_root.GetPageSize();
     const std::u16string paper = TaroPaperName(page.cx, page.cy, vertical);
@@ -312,7 +312,7 @@ void CTaroDocumentWriter::FlushRun(CEditNode*& first, std::u16string& text, cons
     if (!first)
         return;
     ApplyTaroRunFormat(*first, state, FALSE);
-    const LONG shift = first->m_nBaselineShift;
+    const LONG shift = first->Format().m_nBaselineShift;
     if (shift == 1 || shift == 2)
         InsertShiftedRun(text, shift);
     else
@@ -438,7 +438,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                 continue;
             }
             if (IsCharacterLeaf(*child)) {
-                const LONG style = child->m_nKasenStyle;
+                const LONG style = child->Format().m_nKasenStyle;
                 const bool sameGroup = style == 0 || style == previousStyle;
                 if (runFirst && runFirst->IsSameFormat(*child) && sameGroup) {
                     runText += WrittenText(*child, state);
@@ -456,7 +456,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
             }
             if (child->m_nKind & kKindFlagMath) {
                 WriteFormula(*child, *container, state.indent);
-                previousStyle = child->m_nKasenStyle;
+                previousStyle = child->Format().m_nKasenStyle;
                 continue;
             }
             switch (child->m_nKind) {
@@ -479,7 +479,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
             case kKindKanbunBlock: i = WriteKuntenGroup(*container, i, state.indent); break;
             default: break;
             }
-            previousStyle = child->m_nKasenStyle;
+            previousStyle = child->Format().m_nKasenStyle;
         }
         FlushRun(runFirst, runText, state);
     } catch (...) {
@@ -492,17 +492,17 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
 void CTaroDocumentWriter::ApplyTaroRunFormat(const CEditNode& node, const TaroWriteState& state, BOOL forceBlack)
 {
     try {
-        const LOGFONTA& font = node.m_logFont;
+        const LOGFONTA& font = node.Format().m_logFont;
         m_library.InputBold(L(font.lfWeight == 700 ? 1 : 0));
         m_library.InputItalic(L(font.lfItalic));
-        const std::u16string colour = forceBlack ? u"R0G0B0" : TaroColorName(node.m_crColor);
-        const LONG underline = TaroLineCode(node.m_nUnderlineKind, node.m_nUnderlineWidth);
-        const LONG strike = TaroLineCode(node.m_nLineThroughKind, node.m_nLineThroughWidth);
+        const std::u16string colour = forceBlack ? u"R0G0B0" : TaroColorName(node.Format().m_crColor);
+        const LONG underline = TaroLineCode(node.Format().m_nUnderlineKind, node.Format().m_nUnderlineWidth);
+        const LONG strike = TaroLineCode(node.Format().m_nLineThroughKind, node.Format().m_nLineThroughWidth);
         if (state.suppressBox)
             m_library.InputDecoration(S(colour), kMissing, L(underline), L(strike), kMissing, kMissing, kMissing);
         else
             m_library.InputDecoration(S(colour), kMissing, L(underline), L(strike), kMissing,
-                                      L(node.m_nBorderKind == 1 ? 1 : 0), kMissing);
+                                      L(node.Format().m_nBorderKind == 1 ? 1 : 0), kMissing);
         m_library.InputFont(S(FaceWithoutAt(font.lfFaceName)), kMissing);
         m_library.InputSizePoint(VariantDouble(std::abs(static_cast<double>(font.lfHeight)) * 72.0 / 2540.0));
     } catch (const COleDispatchException&) {
@@ -514,7 +514,7 @@ void CTaroDocumentWriter::WriteKasenLabel(const CEditNode& node)
     try {
         const CStringW label = KasenRenbanLabelText(node);
         const LONG length = static_cast<LONG>(label.GetLength());
-        m_library.InputFont(S(AnsiToUtf16(node.m_szKasenFaceName)), kMissing);
+        m_library.InputFont(S(AnsiToUtf16(node.Format().m_szKasenFaceName)), kMissing);
         m_library.InputBold(L(0));
         m_library.InputItalic(L(0));
         m_library.InputDecoration(S(u"R0G0B0"), kMissing, L(0), L(0), kMissing, L(0), kMissing);
@@ -532,11 +532,11 @@ void CTaroDocumentWriter::WriteKasenLabel(const CEditNode& node)
 
 void CTaroDocumentWriter::WriteQuestionNumber(CEditNode& number, const TaroWriteState& state, LONG& indent)
 {
-    BorderRestore restore {number, number.m_nBorderKind, number.m_nBorderWidth};
+    BorderRestore restore {number, number.Format().m_nBorderKind, number.Format().m_nBorderWidth};
     if (const auto* numbered = dynamic_cast<const CEditQuestionNumber*>(&number);
         numbered && numbered->GetStyle() == 2) {
-        number.m_nBorderKind = 1;
-        number.m_nBorderWidth = 1;
+        number.ChangeFormat()->m_nBorderKind = 1;
+        number.ChangeFormat()->m_nBorderWidth = 1;
     }
     std::u16string text(number.GetText().View());
     if (!text.empty() && text[0] == u'\x3000') {

@@ -313,7 +313,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 continue;
             }
             if (IsCharacterLeaf(*child)) {
-                const LONG style = child->m_nKasenStyle;
+                const LONG style = child->Format().m_nKasenStyle;
                 const bool newLabel = style != 0 && style != previousStyle;
                 if (runFirst && runFirst->IsSameFormat(*child) && (style == 0 || style == previousStyle)) {
                     runText += TypedText(*child, context);
@@ -361,7 +361,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                     WriteFormula(selection, *child, *container, context, indent);
                 break;
             }
-            previousStyle = child->m_nKasenStyle;
+            previousStyle = child->Format().m_nKasenStyle;
         }
         WriteRun(selection, runFirst, runText, context);
     } catch (...) {
@@ -376,7 +376,7 @@ void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditN
     try {
         const CStringW label = KasenRenbanLabelText(node);
         CWordFont font(selection.GetFont());
-        font.SetName(node.m_szKasenFaceName);
+        font.SetName(node.Format().m_szKasenFaceName);
         font.SetSize(10.5f);
         font.SetColorIndex(1);
         font.SetBold(0);
@@ -401,11 +401,11 @@ void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditN
 void CWordDocumentWriter::WriteQuestionNumber(CWordSelection& selection, CEditNode& number,
                                               const WORD_EXPORT_CONTEXT& context, LONG& indent)
 {
-    BorderRestore restore{number, number.m_nBorderKind, number.m_nBorderWidth};
+    BorderRestore restore{number, number.Format().m_nBorderKind, number.Format().m_nBorderWidth};
     if (const auto* numbered = dynamic_cast<const CEditQuestionNumber*>(&number);
         numbered && numbered->GetStyle() == 2) {
-        number.m_nBorderKind = 1;
-        number.m_nBorderWidth = 1;
+        number.ChangeFormat()->m_nBorderKind = 1;
+        number.ChangeFormat()->m_nBorderWidth = 1;
     }
     std::u16string text(number.GetText().View());
     if (!text.empty() && text[0] == u'\x3000') {

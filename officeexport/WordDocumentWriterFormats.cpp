@@ -63,34 +63,34 @@ int CellLineCount(const CEditNode* cell)
 void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& node,
                                         const WORD_EXPORT_CONTEXT& context, BOOL forceBlack)
 {
-    const LOGFONTA& logFont = node.m_logFont;
+    const LOGFONTA& logFont = node.Format().m_logFont;
     CWordFont font(owner.GetFont());
     const char* face = logFont.lfFaceName[0] == '@' ? logFont.lfFaceName + 1 : logFont.lfFaceName;
     font.SetName(face);
     font.SetSize(WordPoints(std::abs(logFont.lfHeight)));
-    font.SetColorIndex(forceBlack ? 1 : WordColorIndex(node.m_crColor));
+    font.SetColorIndex(forceBlack ? 1 : WordColorIndex(node.Format().m_crColor));
     font.SetBold(logFont.lfWeight > 400 ? 1 : 0);
     font.SetItalic(logFont.lfItalic != 0 ? 1 : 0);
-    font.SetUnderline(WordUnderline(node.m_nUnderlineKind, node.m_nUnderlineWidth));
-    font.SetStrikeThrough(node.m_nLineThroughKind > 0 ? 1 : 0);
-    font.SetScaling(node.m_nFontStretch == 1 ? 50 : node.m_nFontStretch == 2 ? 200 : 100);
-    if (node.m_nBaselineShift == 1) {
+    font.SetUnderline(WordUnderline(node.Format().m_nUnderlineKind, node.Format().m_nUnderlineWidth));
+    font.SetStrikeThrough(node.Format().m_nLineThroughKind > 0 ? 1 : 0);
+    font.SetScaling(node.Format().m_nFontStretch == 1 ? 50 : node.Format().m_nFontStretch == 2 ? 200 : 100);
+    if (node.Format().m_nBaselineShift == 1) {
         font.SetSubscript(1);
-    } else if (node.m_nBaselineShift == 2) {
+    } else if (node.Format().m_nBaselineShift == 2) {
         font.SetSuperscript(1);
     } else {
         font.SetSubscript(0);
         font.SetSuperscript(0);
     }
     CWordShading shading(font.GetShading());
-    const bool patterned = node.m_nBackgroundPattern >= 1 && node.m_nBackgroundPattern <= 6;
+    const bool patterned = node.Format().m_nBackgroundPattern >= 1 && node.Format().m_nBackgroundPattern <= 6;
     // No background (white) gives index 8, so that a hatch without a
     // background keeps its white ground.
-    shading.SetBackgroundPatternColorIndex(WordColorIndex(node.m_crBackground));
+    shading.SetBackgroundPatternColorIndex(WordColorIndex(node.Format().m_crBackground));
     shading.SetTexture(patterned ? -12 : 0);
     if (!context.noCharBorders) {
         CWordBorders borders(font.GetBorders());
-        CWordBorder(borders.Item(1)).SetLineStyle(node.m_nBorderKind == 1 ? 1 : 0);
+        CWordBorder(borders.Item(1)).SetLineStyle(node.Format().m_nBorderKind == 1 ? 1 : 0);
     }
 }
 
@@ -259,7 +259,7 @@ void CWordDocumentWriter::ExportRubyToWord(CEditNode* ruby, WORD_EXPORT_CONTEXT 
         if (!child || !IsCharacterLeaf(*child) || (child->m_nKind & kKindFlagLineEnd) || !child->IsVisible())
             continue;
         baseText += TypedText(*child, context);
-        if (std::strstr(child->m_logFont.lfFaceName, "Korvane"))
+        if (std::strstr(child->Format().m_logFont.lfFaceName, "Korvane"))
             external = true;
     }
     ExportNodeToWord(base, context);
@@ -276,8 +276,8 @@ void CWordDocumentWriter::ExportRubyToWord(CEditNode* ruby, WORD_EXPORT_CONTEXT 
             guideText += TypedText(*child, context);
     }
     const CEditNode* firstGuide = guide->GetEditChild(0);
-    const std::string face = FaceWithoutAt(firstGuide->m_logFont);
-    const LONG size = std::abs(MulDiv(firstGuide->m_logFont.lfHeight, 72, 2540));
+    const std::string face = FaceWithoutAt(firstGuide->Format().m_logFont);
+    const LONG size = std::abs(MulDiv(firstGuide->Format().m_logFont.lfHeight, 72, 2540));
     // The characters the base typed, counted in UTF-16 units as the server
     // counts them.
     const LONG typed = static_cast<LONG>(baseText.size());

@@ -157,7 +157,7 @@ void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBui
             container->m_nIdPartType = PART_TYPE_GAI;
         auto& spacing = As<CFoInitialPropertySet>(AppendExportElement(container, NewExportElement(FoInitialPropertySet)));
         spacing.m_nLineSpacing = paragraph->m_nLineSpacing;
-        spacing.m_nLetterSpacing = paragraph->m_nLetterSpacing;
+        spacing.m_nLetterSpacing = paragraph->Format().m_nLetterSpacing;
         CFoBuildContext copy = *context;
         BuildFoTree(paragraph, container, &copy);
     }
@@ -408,8 +408,8 @@ void CExportModelBuilder::BuildFoTable(CEditTable* table, CQVXMLNode* target, CF
             if (!cell)
                 return;
             auto& cellElement = As<CFoTableCell>(AppendExportElement(rowElement, NewExportElement(FoTableCell)));
-            cellElement.m_nBorderKind = table->m_nBorderKind;
-            cellElement.m_nBorderWidth = table->m_nBorderWidth;
+            cellElement.m_nBorderKind = table->Format().m_nBorderKind;
+            cellElement.m_nBorderWidth = table->Format().m_nBorderWidth;
             BuildFoTree(cell, &cellElement, context);
         }
     }

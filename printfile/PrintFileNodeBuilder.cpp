@@ -293,7 +293,7 @@ void CPrintFileNodeBuilder::TakeSpacing(const CQVXMLNode* element, CEditNode* ta
     auto apply = [&](CEditNode* node) {
         if (auto* container = dynamic_cast<CBlockLineRelatedProperties*>(node))
             container->m_nLineSpacing = lines.m_nLineSpacing;
-        node->m_nLetterSpacing = characters.m_nLetterSpacing;
+        node->ChangeFormat()->m_nLetterSpacing = characters.m_nLetterSpacing;
     };
     apply(target);
     if (target->GetParent() == &m_root)
@@ -325,8 +325,12 @@ BOOL CPrintFileNodeBuilder::BuildTableNodes(const CQVXMLNode* element, CEditTabl
             const CQVXMLNode* cellElement = row->GetChildAt(c);
             CEditCell* cell = Append(table, MakeNode<CEditCell>());
             if (const auto* border = dynamic_cast<const CBorderPaddingBackgroundProperties*>(cellElement)) {
-                cell->m_nBorderKind = table->m_nBorderKind = border->m_nBorderKind;
-                cell->m_nBorderWidth = table->m_nBorderWidth = border->m_nBorderWidth;
+                for (CEditNode* node : {static_cast<CEditNode*>(cell), static_cast<CEditNode*>(table)}) {
+                    EditFormat format = node->Format();
+                    format.m_nBorderKind = border->m_nBorderKind;
+                    format.m_nBorderWidth = border->m_nBorderWidth;
+                    node->SetFormat(format);
+                }
             }
             BuildBlockNodes(cellElement, cell);
         }
@@ -480,7 +484,7 @@ void BuildKanbunText(const CQVXMLNode* text, CEditContainer& part, bool onBaseli
     if (!onBaseline)
         return;
     for (int i = 0; i < part.GetChildCount(); ++i)
-        part.GetEditChild(i)->m_nBaselineShift = 0;
+        part.GetEditChild(i)->ChangeFormat()->m_nBaselineShift = 0;
 }
 
 } // namespace

@@ -60,7 +60,7 @@ CMiniEditWnd::MarkPart PartOfList(UINT listId)
 std::string FirstCharacterFace(const CEditNode* part)
 {
     const CEditNode* first = part && part->GetChildCount() > 1 ? part->GetEditChild(0) : nullptr;
-    return first ? std::string(first->m_logFont.lfFaceName) : std::string();
+    return first ? std::string(first->Format().m_logFont.lfFaceName) : std::string();
 }
 
 } // namespace
@@ -329,15 +329,15 @@ namespace {
 int PartCharacterSize(const CEditNode* part)
 {
     const CEditNode* first = part ? part->GetEditChild(0) : nullptr;
-    return first ? std::abs(int(first->m_logFont.lfHeight)) : 0;
+    return first ? std::abs(int(first->Format().m_logFont.lfHeight)) : 0;
 }
 
 void SetPartCharacterSize(CEditNode* part, int size)
 {
     for (int i = 0; part && i < part->GetChildCount(); ++i) {
         if (CEditNode* child = part->GetEditChild(i)) {
-            child->m_logFont.lfHeight = -size;
-            child->m_logFont.lfWidth = 0;
+            child->ChangeFormat()->m_logFont.lfHeight = -size;
+            child->ChangeFormat()->m_logFont.lfWidth = 0;
             child->MarkLayoutChanged();
         }
     }

@@ -364,9 +364,9 @@ void CMiniEditWnd::UpdateCaret(BOOL copyFormat)
         CQVXMLNode* before = node->GetPrevSibling();
         const CEditNode* source = before ? before->AsEditNode() : nullptr;
         if (source && (source->m_nKind & kKindFlagTextLeaf))
-            m_caret.m_logFont = source->m_logFont;
+            m_caret.m_logFont = source->Format().m_logFont;
         else if (node->m_nKind & kKindFlagTextLeaf)
-            m_caret.m_logFont = node->m_logFont;
+            m_caret.m_logFont = node->Format().m_logFont;
         else
             m_caret.m_logFont = m_defaultFont;
     }

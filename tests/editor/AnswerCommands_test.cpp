@@ -32,7 +32,7 @@ TEST_F(AnswerCommands, ToggleMakesAnAnswerAndStepsOutOfIt)
     EXPECT_EQ(Children(*paragraph), (Texts{"a", kAnswer, "b", "c", "k", "|"}));
     CEditNode* answer = paragraph->GetEditChild(1);
     EXPECT_EQ(Caret().GetNode(), answer->GetEditChild(0));
-    EXPECT_EQ(answer->GetEditChild(0)->m_logFont.lfHeight, -std::abs(GetDefaultTextSize()));
+    EXPECT_EQ(answer->GetEditChild(0)->Format().m_logFont.lfHeight, -std::abs(GetDefaultTextSize()));
     EXPECT_EQ(Update(ID_TOGGLE_ANSWER).GetCheck(), 1);
     EXPECT_TRUE(Update(ID_REMOVE_ANSWER).IsEnabled());
     EXPECT_TRUE(Document()->IsModified());

@@ -198,13 +198,13 @@ TEST_F(TovikViewClipboard, FormulaCharactersPasteAsPlainCharacters)
 {
     OpenInWindow("minimal.qvp");
     auto* sign = new CEditMathChar(u'x');
-    sign->m_logFont.lfItalic = 1;
+    sign->ChangeFormat()->m_logFont.lfItalic = 1;
     OfferPrivate(ArchiveOf({sign}));
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     const CEditNode* pasted = Caret().GetNode()->GetPrevSibling()->AsEditNode();
     EXPECT_EQ(pasted->m_nKind, kKindEditChar);
     EXPECT_EQ(std::u16string(pasted->GetText().View()), u"x");
-    EXPECT_EQ(pasted->m_logFont.lfItalic, 1);
+    EXPECT_EQ(pasted->Format().m_logFont.lfItalic, 1);
 }
 
 TEST_F(TovikViewClipboard, ImagePasteKeepsItsDepthAndSizeFollowsTheZoom)

@@ -103,10 +103,10 @@ TEST_F(TovikViewTyping, PaletteCharacterTakesOnlyTheFace)
     EXPECT_EQ(m_view->SendMessage(WM_PALETTE_CHAR, 0x2460, LPARAM(&given)), 0);
     const CEditNode* typed = Caret().GetNode()->GetPrevSibling()->AsEditNode();
     EXPECT_EQ(std::u16string(typed->GetText().View()), u"\u2460");
-    EXPECT_STREQ(typed->m_logFont.lfFaceName, gothic);
-    EXPECT_EQ(typed->m_logFont.lfWeight, 400);
-    EXPECT_EQ(typed->m_logFont.lfItalic, 0);
-    EXPECT_EQ(typed->m_logFont.lfHeight, caretFont.lfHeight);
+    EXPECT_STREQ(typed->Format().m_logFont.lfFaceName, gothic);
+    EXPECT_EQ(typed->Format().m_logFont.lfWeight, 400);
+    EXPECT_EQ(typed->Format().m_logFont.lfItalic, 0);
+    EXPECT_EQ(typed->Format().m_logFont.lfHeight, caretFont.lfHeight);
     // The caret's own font is as it was.
     EXPECT_STREQ(Caret().m_logFont.lfFaceName, caretFont.lfFaceName);
     EXPECT_EQ(Steps(), 1);
@@ -225,15 +225,15 @@ TEST_F(TovikViewFormulaTyping, LettersAndOperatorsTakeTheFormulaFonts)
     Key(Qt::Key_A, "a");
     const CEditNode* letter = Caret().GetNode()->GetPrevSibling()->AsEditNode();
     EXPECT_EQ(letter->m_nKind, kKindEditMathChar);
-    EXPECT_STREQ(letter->m_logFont.lfFaceName, GetDefaultMathLetterFont().lfFaceName);
-    EXPECT_EQ(letter->m_logFont.lfItalic, GetDefaultMathLetterItalic() ? 1 : 0);
-    EXPECT_EQ(letter->m_logFont.lfHeight, caretBefore.lfHeight);
+    EXPECT_STREQ(letter->Format().m_logFont.lfFaceName, GetDefaultMathLetterFont().lfFaceName);
+    EXPECT_EQ(letter->Format().m_logFont.lfItalic, GetDefaultMathLetterItalic() ? 1 : 0);
+    EXPECT_EQ(letter->Format().m_logFont.lfHeight, caretBefore.lfHeight);
 
     const LOGFONTA caretAfterLetter = Caret().m_logFont;
     Key(Qt::Key_Equal, "=");
     const CEditNode* sign = Caret().GetNode()->GetPrevSibling()->AsEditNode();
     EXPECT_EQ(std::u16string(sign->GetText().View()), u"\uFF1D");
-    EXPECT_STREQ(sign->m_logFont.lfFaceName, GetDefaultMathSymbolFont().lfFaceName);
+    EXPECT_STREQ(sign->Format().m_logFont.lfFaceName, GetDefaultMathSymbolFont().lfFaceName);
     // The caret keeps its format instead of taking the sign's.
     EXPECT_STREQ(Caret().m_logFont.lfFaceName, caretAfterLetter.lfFaceName);
     EXPECT_EQ(Caret().m_logFont.lfItalic, caretAfterLetter.lfItalic);

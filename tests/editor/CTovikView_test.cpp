@@ -276,8 +276,8 @@ TEST_F(TovikView, CaretTakesTheBoldPreviousCharacterFormat)
         }
     }
     ASSERT_NE(next, nullptr);
-    previous->m_logFont.lfWeight = 700;
-    previous->m_crColor = RGB(0, 0, 255);
+    previous->ChangeFormat()->m_logFont.lfWeight = 700;
+    previous->ChangeFormat()->m_crColor = RGB(0, 0, 255);
     m_view->GetCaret().PutBefore(next);
     EXPECT_EQ(m_view->PlaceCaret(TRUE), 1);
     EXPECT_EQ(m_view->GetCaret().m_logFont.lfWeight, 700);
@@ -287,7 +287,7 @@ TEST_F(TovikView, CaretTakesTheBoldPreviousCharacterFormat)
     EXPECT_EQ(caret.bottom, next->CanvasBox().bottom - next->CanvasBox().top);
 
     // Without takeFormat the format stays.
-    previous->m_logFont.lfWeight = 400;
+    previous->ChangeFormat()->m_logFont.lfWeight = 400;
     m_view->PlaceCaret(FALSE);
     EXPECT_EQ(m_view->GetCaret().m_logFont.lfWeight, 700);
 }
@@ -1074,7 +1074,7 @@ TEST_F(TovikViewPrint, PreviewPageLooksLikeThePrintedPage)
     ASSERT_NE(boldLine, nullptr);
     for (int i = 0; i < boldLine->GetChildCount(); ++i) {
         CEditNode* character = boldLine->GetEditChild(i);
-        LOGFONTA font = character->m_logFont;
+        LOGFONTA font = character->Format().m_logFont;
         font.lfWeight = FW_BOLD;
         character->SetLogFont(font, nullptr);
     }

@@ -112,8 +112,8 @@ protected:
             out << " " << mainNo << "/" << subNo << "/" << part;
         if (const auto* line = dynamic_cast<const CEditCR*>(&node))
             out << " align=" << line->m_nTextAlign;
-        out << " color=" << node.m_crColor << " bg=" << node.m_crBackground << " frame=" << node.m_nBorderKind
-            << " underline=" << node.m_nUnderlineKind << " numbering=" << node.m_nKasenStyle << "\n";
+        out << " color=" << node.Format().m_crColor << " bg=" << node.Format().m_crBackground << " frame=" << node.Format().m_nBorderKind
+            << " underline=" << node.Format().m_nUnderlineKind << " numbering=" << node.Format().m_nKasenStyle << "\n";
         for (int i = 0; i < node.GetChildCount(); ++i) {
             if (const CEditNode* child = node.GetEditChild(i))
                 OutlineNode(*child, depth + 1, out);

@@ -96,10 +96,10 @@ TEST_F(DialogCommands, TableFrameAndNumberStylesMarkTheDocument)
         return IDOK;
     });
     Send(ID_FORMAT_TABLE);
-    EXPECT_EQ(table->m_nBorderKind, 0);
+    EXPECT_EQ(table->Format().m_nBorderKind, 0);
     for (int i = 0; i < table->GetChildCount(); ++i) {
-        EXPECT_EQ(table->GetEditChild(i)->m_nBorderKind, 0) << i;
-        EXPECT_EQ(table->GetEditChild(i)->m_nBorderWidth, 0) << i;
+        EXPECT_EQ(table->GetEditChild(i)->Format().m_nBorderKind, 0) << i;
+        EXPECT_EQ(table->GetEditChild(i)->Format().m_nBorderWidth, 0) << i;
     }
     EXPECT_TRUE(Document()->IsModified());
     EXPECT_EQ(History().GetCount(), steps);
@@ -148,8 +148,8 @@ TEST_F(DialogCommands, UnderlineNumberingSettings)
     EXPECT_EQ(m_app->m_nUnderlineStyle, 2);
     Select(paragraph, 0, 3);
     Send(ID_INSERT_UNDERLINE_SERIAL);
-    EXPECT_EQ(paragraph->GetEditChild(0)->m_nKasenStyle, 3);
-    EXPECT_EQ(paragraph->GetEditChild(0)->m_nUnderlineKind, 2);
+    EXPECT_EQ(paragraph->GetEditChild(0)->Format().m_nKasenStyle, 3);
+    EXPECT_EQ(paragraph->GetEditChild(0)->Format().m_nUnderlineKind, 2);
 
     // From a numbered selection: its values; a fixed label applies to the
     // selection but leaves the defaults.
@@ -166,9 +166,9 @@ TEST_F(DialogCommands, UnderlineNumberingSettings)
     });
     Send(ID_UNDERLINE_SERIAL_SETTINGS_CONTEXT);
     const CEditNode* a = paragraph->GetEditChild(0);
-    EXPECT_EQ(a->m_nKasenStyle, 6);
-    EXPECT_EQ(a->m_nKasenForcedNumber, 4);
-    EXPECT_EQ(edit_tree_dump::Utf8(a->m_strKasenLabel), "Q");
+    EXPECT_EQ(a->Format().m_nKasenStyle, 6);
+    EXPECT_EQ(a->Format().m_nKasenForcedNumber, 4);
+    EXPECT_EQ(edit_tree_dump::Utf8(a->Format().m_strKasenLabel), "Q");
     EXPECT_EQ(m_app->m_kasenDefaults.m_nKasenStyle, 3);
     ExpectLayoutAsFull("fixed label");
 }
@@ -263,8 +263,8 @@ TEST_F(DialogCommands, SelectionFontsSetTheDefaultsOnlyForAWholeParagraph)
     const std::vector<BYTE> before = Archive();
     Expect<CFontDefaultSheet>(twelve);
     Send(ID_SELECTION_FONTS);
-    EXPECT_EQ(paragraph->GetEditChild(0)->m_logFont.lfHeight, -423);
-    EXPECT_EQ(paragraph->GetEditChild(1)->m_logFont.lfHeight, -size);
+    EXPECT_EQ(paragraph->GetEditChild(0)->Format().m_logFont.lfHeight, -423);
+    EXPECT_EQ(paragraph->GetEditChild(1)->Format().m_logFont.lfHeight, -size);
     EXPECT_EQ(std::abs(GetDefaultTextSize()), size);
     EXPECT_EQ(Caret().m_logFont.lfHeight, -423);
     ExpectLayoutAsFull("part of a paragraph");
@@ -276,8 +276,8 @@ TEST_F(DialogCommands, SelectionFontsSetTheDefaultsOnlyForAWholeParagraph)
     Select(paragraph, 0, paragraph->GetChildCount() - 1);
     Expect<CFontDefaultSheet>(twelve);
     Send(ID_SELECTION_FONTS);
-    EXPECT_EQ(paragraph->GetEditChild(1)->m_logFont.lfHeight, -423);
-    EXPECT_EQ(paragraph->GetEditChild(paragraph->GetChildCount() - 1)->m_logFont.lfHeight, -423);
+    EXPECT_EQ(paragraph->GetEditChild(1)->Format().m_logFont.lfHeight, -423);
+    EXPECT_EQ(paragraph->GetEditChild(paragraph->GetChildCount() - 1)->Format().m_logFont.lfHeight, -423);
     EXPECT_EQ(std::abs(GetDefaultTextSize()), 423);
     ExpectLayoutAsFull("whole paragraph");
     ExpectUndoRedo(before, Dump(), "whole paragraph");

@@ -290,12 +290,12 @@ TEST_F(DocumentCommands, FieldSizeResetIsOneStepOrNothing)
     EXPECT_FALSE(Document()->GetUndoHistory().CanUndo());
     CEditSentence* field = Root().FindMainPart(1, CEditSentence::kPartAnswerField);
     ASSERT_NE(field, nullptr);
-    field->m_nAreaWidth = 4000;
+    field->ChangeFormat()->m_nAreaWidth = 4000;
     Document()->ResetFieldSizes();
-    EXPECT_EQ(field->m_nAreaWidth, 0);
+    EXPECT_EQ(field->Format().m_nAreaWidth, 0);
     EXPECT_TRUE(Document()->IsModified());
     View().OnEditUndo();
-    EXPECT_EQ(field->m_nAreaWidth, 4000);
+    EXPECT_EQ(field->Format().m_nAreaWidth, 4000);
 }
 
 TEST_F(DocumentCommands, PageSetupShowsVerticalPaperUprightWithRotatedMargins)
@@ -353,7 +353,7 @@ TEST_F(DocumentCommands, PageSetupConvertsTypedSpacingAndRefusesBadOnes)
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].caption, "文字間");
     EXPECT_EQ(Root().m_nLineSpacing, 62);  // 3.5 pt = 124, halved
-    EXPECT_EQ(Root().m_nLetterSpacing, 18);
+    EXPECT_EQ(Root().Format().m_nLetterSpacing, 18);
     EXPECT_EQ(Root().GetPageSize().cx, 36400);  // B4 横
     EXPECT_EQ(Root().GetPageSize().cy, 25700);
 }
@@ -406,7 +406,7 @@ TEST_F(DocumentCommands, SpacingCommandsStoreTheirValues)
         ClickDlgItem(shown, IDOK);
     });
     Document()->OnCharSpacing();
-    EXPECT_EQ(Root().m_nLetterSpacing, 71);
+    EXPECT_EQ(Root().Format().m_nLetterSpacing, 71);
     EXPECT_TRUE(Document()->IsModified());
 }
 
@@ -627,17 +627,17 @@ TEST_F(DocumentCommands, AnswerSheetPageButtonsActOnTheDocumentAtOnce)
     BuildQuestions({1});
     CEditSentence* field = Root().FindMainPart(1, CEditSentence::kPartAnswerField);
     ASSERT_NE(field, nullptr);
-    field->m_nAreaWidth = 3000;
+    field->ChangeFormat()->m_nAreaWidth = 3000;
     std::vector<UINT> inner;
     m_dialogs.QueueStep([&](CDialog& shown) {
         auto& sheet = static_cast<CPageSetupSheet&>(shown);
         CPageFieldPage& page = sheet.m_fieldPage;
         m_boxes.QueueAnswer(IDCANCEL);
         ClickDlgItem(page, IDC_RESET_FIELD_SIZES);  // declined
-        EXPECT_EQ(field->m_nAreaWidth, 3000);
+        EXPECT_EQ(field->Format().m_nAreaWidth, 3000);
         m_boxes.QueueAnswer(IDOK);
         ClickDlgItem(page, IDC_RESET_FIELD_SIZES);
-        EXPECT_EQ(field->m_nAreaWidth, 0);
+        EXPECT_EQ(field->Format().m_nAreaWidth, 0);
         // The visibility and name field commands open over the sheet.
         m_dialogs.QueueStep([&](CDialog& nested) {
             inner.push_back(nested.GetTemplateId());
@@ -660,6 +660,6 @@ TEST_F(DocumentCommands, AnswerSheetPageButtonsActOnTheDocumentAtOnce)
     EXPECT_EQ(question.caption, GetTovikApp()->m_strAppTitle.str());
     EXPECT_EQ(question.type, MB_OKCANCEL | MB_ICONINFORMATION);
     // The reset stays although the sheet was cancelled.
-    EXPECT_EQ(field->m_nAreaWidth, 0);
+    EXPECT_EQ(field->Format().m_nAreaWidth, 0);
     EXPECT_TRUE(Document()->GetUndoHistory().CanUndo());
 }

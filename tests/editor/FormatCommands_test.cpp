@@ -69,25 +69,25 @@ TEST_F(FormatCommands, FormatsReachTheNodesOfTheirKinds)
         Check changed;
     };
     const std::vector<Case> cases = {
-        {"bold", ID_BOLD, {a, Base(ruby, 0), answerChar, f}, {formula}, [](CEditNode* n) { return n->m_logFont.lfWeight == 700; }},
-        {"italic", ID_ITALIC, {a, Base(ruby, 1), answerChar}, {formula}, [](CEditNode* n) { return n->m_logFont.lfItalic != 0; }},
+        {"bold", ID_BOLD, {a, Base(ruby, 0), answerChar, f}, {formula}, [](CEditNode* n) { return n->Format().m_logFont.lfWeight == 700; }},
+        {"italic", ID_ITALIC, {a, Base(ruby, 1), answerChar}, {formula}, [](CEditNode* n) { return n->Format().m_logFont.lfItalic != 0; }},
         {"double underline", ID_UNDERLINE_FIRST + 2, {a, ruby, Base(ruby, 0), f}, {},
-         [](CEditNode* n) { return n->m_nUnderlineKind == 2 && n->m_nUnderlineWidth == 1; }},
+         [](CEditNode* n) { return n->Format().m_nUnderlineKind == 2 && n->Format().m_nUnderlineWidth == 1; }},
         {"underline on containers", ID_UNDERLINE_FIRST + 3, {answer, formula}, {},
-         [](CEditNode* n) { return n->m_nAfterEdgeKind == 1 && n->m_nAfterEdgeWidth == 3; }},
+         [](CEditNode* n) { return n->Format().m_nAfterEdgeKind == 1 && n->Format().m_nAfterEdgeWidth == 3; }},
         {"wave line-through", ID_LINE_THROUGH_LAST, {a, Base(ruby, 0)}, {answerChar},
-         [](CEditNode* n) { return n->m_nLineThroughKind == 7; }},
+         [](CEditNode* n) { return n->Format().m_nLineThroughKind == 7; }},
         {"red background", ID_BACKCOLOR_FIRST + 5, {a, Base(ruby, 1)}, {answerChar},
-         [](CEditNode* n) { return n->m_crBackground == 0x0000FF; }},
+         [](CEditNode* n) { return n->Format().m_crBackground == 0x0000FF; }},
         {"hatch", ID_SHADING_FIRST + 1, {a, Base(ruby, 0)}, {answerChar},
-         [](CEditNode* n) { return n->m_nBackgroundPattern == 4; }},
+         [](CEditNode* n) { return n->Format().m_nBackgroundPattern == 4; }},
         {"condensed", ID_CONDENSED, {a, Base(ruby, 0)}, {answerChar},
-         [](CEditNode* n) { return n->m_nFontStretch == 1; }},
-        {"superscript", ID_SUPERSCRIPT, {a, f}, {answerChar}, [](CEditNode* n) { return n->m_nBaselineShift == 2; }},
+         [](CEditNode* n) { return n->Format().m_nFontStretch == 1; }},
+        {"superscript", ID_SUPERSCRIPT, {a, f}, {answerChar}, [](CEditNode* n) { return n->Format().m_nBaselineShift == 2; }},
         {"thick frame", ID_FRAME_FIRST + 3, {a, f}, {Base(ruby, 0), answerChar},
-         [](CEditNode* n) { return n->m_nBorderKind == 1 && n->m_nBorderWidth == 3; }},
+         [](CEditNode* n) { return n->Format().m_nBorderKind == 1 && n->Format().m_nBorderWidth == 3; }},
         {"blue text", ID_TEXTCOLOR_FIRST + 13, {a, Base(ruby, 0), f}, {answerChar, formula->GetEditChild(0)},
-         [](CEditNode* n) { return n->m_crColor == 0xFF0000; }},
+         [](CEditNode* n) { return n->Format().m_crColor == 0xFF0000; }},
     };
     for (const Case& c : cases) {
         Select(paragraph, 0, 6);
@@ -117,14 +117,14 @@ TEST_F(FormatCommands, NoUnderlineAlsoTakesTheNumberingAway)
     CEditNode* ruby = paragraph->GetEditChild(2);
     Select(paragraph, 0, 3);
     Send(ID_INSERT_UNDERLINE_SERIAL);
-    EXPECT_GE(ruby->m_nKasenStyle, 1);
-    EXPECT_GE(Base(ruby, 0)->m_nUnderlineKind, 1);
+    EXPECT_GE(ruby->Format().m_nKasenStyle, 1);
+    EXPECT_GE(Base(ruby, 0)->Format().m_nUnderlineKind, 1);
     Select(paragraph, 0, 3);
     Send(ID_UNDERLINE_FIRST);
     for (CEditNode* node : {paragraph->GetEditChild(0), ruby, Base(ruby, 0)}) {
-        EXPECT_EQ(node->m_nKasenStyle, 0);
-        EXPECT_EQ(node->m_nUnderlineKind, 0);
-        EXPECT_EQ(node->m_nUnderlineWidth, 0);
+        EXPECT_EQ(node->Format().m_nKasenStyle, 0);
+        EXPECT_EQ(node->Format().m_nUnderlineKind, 0);
+        EXPECT_EQ(node->Format().m_nUnderlineWidth, 0);
     }
 }
 
@@ -165,12 +165,12 @@ TEST_F(FormatCommands, TypingFormatAloneWithoutASelection)
     Send(ID_TEXTCOLOR_FIRST + 5);
     EXPECT_EQ(Archive(), before);
     Send(ID_BACKCOLOR_FIRST + 5);
-    EXPECT_EQ(paragraph->GetEditChild(1)->m_crBackground, COLORREF(0x0000FF));
+    EXPECT_EQ(paragraph->GetEditChild(1)->Format().m_crBackground, COLORREF(0x0000FF));
     Select(paragraph, 0, 0);
     Send(ID_TEXTCOLOR_FIRST + 5);
-    EXPECT_EQ(paragraph->GetEditChild(0)->m_crColor, COLORREF(0x0000FF));
+    EXPECT_EQ(paragraph->GetEditChild(0)->Format().m_crColor, COLORREF(0x0000FF));
     // The underline button shows the node before the caret.
-    paragraph->GetEditChild(0)->m_nUnderlineKind = 1;
+    paragraph->GetEditChild(0)->ChangeFormat()->m_nUnderlineKind = 1;
     CaretAt(paragraph, 1);
     EXPECT_EQ(Update(ID_UNDERLINE).GetCheck(), 1);
     EXPECT_EQ(Update(ID_LINE_THROUGH).GetCheck(), 0);
@@ -199,8 +199,8 @@ TEST_F(FormatCommands, SizeComboChecksTheTextAndSetsDefaultsForAWholeParagraph)
     sizes.SetCurSel(sizes.FindStringExact(-1, "12"));
     Select(paragraph, 0, 1);
     Frame()->SendMessage(WM_COMMAND, MAKELONG(ID_FONT_SIZE, CBN_SELCHANGE), 0);
-    EXPECT_EQ(paragraph->GetEditChild(0)->m_logFont.lfHeight, -423);
-    EXPECT_EQ(paragraph->GetEditChild(1)->m_logFont.lfHeight, -371);
+    EXPECT_EQ(paragraph->GetEditChild(0)->Format().m_logFont.lfHeight, -423);
+    EXPECT_EQ(paragraph->GetEditChild(1)->Format().m_logFont.lfHeight, -371);
     EXPECT_EQ(GetDefaultTextSize(), defaultSize);
     ExpectLayoutAsFull("size 12");
     Send(ID_EDIT_UNDO);
@@ -209,7 +209,7 @@ TEST_F(FormatCommands, SizeComboChecksTheTextAndSetsDefaultsForAWholeParagraph)
     Select(paragraph, 0, paragraph->GetChildCount() - 1);
     Frame()->SendMessage(WM_COMMAND, MAKELONG(ID_FONT_SIZE, CBN_SELCHANGE), 0);
     EXPECT_EQ(GetDefaultTextSize(), -423);
-    EXPECT_EQ(paragraph->GetEditChild(paragraph->GetChildCount() - 1)->m_logFont.lfHeight, -423);
+    EXPECT_EQ(paragraph->GetEditChild(paragraph->GetChildCount() - 1)->Format().m_logFont.lfHeight, -423);
     EXPECT_EQ(GetDefaultTextFont(FALSE).lfHeight, -423);
     ExpectLayoutAsFull("whole paragraph at 12");
     GetFontDefaults().SetDefaultTextSize(defaultSize);
@@ -312,12 +312,12 @@ TEST_F(FormatCommands, UnderlineSerialNumbersOnOneLine)
     Send(ID_INSERT_UNDERLINE_SERIAL);
     for (int i = 0; i < 3; ++i) {
         const CEditNode* node = paragraph->GetEditChild(i);
-        EXPECT_EQ(node->m_nKasenStyle, defaults.m_nKasenStyle) << i;
-        EXPECT_EQ(node->m_nKasenForcedNumber, -1) << i;
-        EXPECT_EQ(node->m_nUnderlineKind, m_app->m_nUnderlineStyle) << i;
-        EXPECT_EQ(node->m_nUnderlineWidth, m_app->m_nUnderlineWidth) << i;
+        EXPECT_EQ(node->Format().m_nKasenStyle, defaults.m_nKasenStyle) << i;
+        EXPECT_EQ(node->Format().m_nKasenForcedNumber, -1) << i;
+        EXPECT_EQ(node->Format().m_nUnderlineKind, m_app->m_nUnderlineStyle) << i;
+        EXPECT_EQ(node->Format().m_nUnderlineWidth, m_app->m_nUnderlineWidth) << i;
     }
-    EXPECT_EQ(paragraph->GetEditChild(3)->m_nKasenStyle, 0);
+    EXPECT_EQ(paragraph->GetEditChild(3)->Format().m_nKasenStyle, 0);
     EXPECT_EQ(Caret().m_pAnchor, nullptr);
     ExpectLayoutAsFull("numbered underline");
     ExpectUndoRedo(before, Dump(), "numbered underline");
@@ -327,10 +327,10 @@ TEST_F(FormatCommands, UnderlineSerialNumbersOnOneLine)
     Send(ID_REMOVE_UNDERLINE_SERIAL);
     for (int i = 0; i < 3; ++i) {
         const CEditNode* node = paragraph->GetEditChild(i);
-        EXPECT_EQ(node->m_nKasenStyle, 0) << i;
-        EXPECT_EQ(node->m_nUnderlineKind, 0) << i;
-        EXPECT_EQ(node->m_nKasenFontSize, defaults.m_nKasenFontSize) << i;
-        EXPECT_STREQ(node->m_szKasenFaceName, defaults.m_szKasenFaceName) << i;
+        EXPECT_EQ(node->Format().m_nKasenStyle, 0) << i;
+        EXPECT_EQ(node->Format().m_nUnderlineKind, 0) << i;
+        EXPECT_EQ(node->Format().m_nKasenFontSize, defaults.m_nKasenFontSize) << i;
+        EXPECT_STREQ(node->Format().m_szKasenFaceName, defaults.m_szKasenFaceName) << i;
     }
     ExpectLayoutAsFull("numbered underline removed");
 

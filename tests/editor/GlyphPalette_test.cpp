@@ -344,7 +344,7 @@ TEST_F(EditorShell, PaletteBarGlyphsReachTheViewThroughTheFrame)
     CQVXMLNode* inserted = view->GetCaret().GetNode()->GetPrevSibling();
     ASSERT_NE(inserted, nullptr);
     EXPECT_TRUE(inserted->AsEditNode()->GetText() == CStringW(u"⇒"));
-    EXPECT_STREQ(inserted->AsEditNode()->m_logFont.lfFaceName, "ＭＳ Ｐ明朝");
+    EXPECT_STREQ(inserted->AsEditNode()->Format().m_logFont.lfFaceName, "ＭＳ Ｐ明朝");
     // The frame hands back the view's answer, 0.
     EXPECT_EQ(frame->SendMessage(WM_PALETTE_CHAR, u'x', 0), 0);
 }

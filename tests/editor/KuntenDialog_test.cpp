@@ -157,7 +157,7 @@ TEST_F(KuntenDialog, ChosenMarksTakeTheirFaces)
     ASSERT_TRUE(dialog.Create(nullptr));
     CEditKan* block = kanbun_test::MakeBlock(false, false);
     const LOGFONTA kanjiFace = Face("@ＭＳ 明朝");
-    block->GetKanji()->m_logFont = kanjiFace;
+    block->GetKanji()->ChangeFormat()->m_logFont = kanjiFace;
     delete dialog.SetCharacter(block);
     // "レ" is always the external-character face's.
     dialog.ChooseMark(IDC_KUNTEN_RETURN_MARKS, 1);
@@ -390,8 +390,8 @@ TEST_F(KuntenDialog, FontSizeButtonResizesTheBlockAndTheEditor)
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0], UINT(IDD_KUNTEN_FONT_SIZE));
     EXPECT_FALSE(shownLeft.empty());
-    EXPECT_EQ(block->GetKanji()->m_logFont.lfHeight, -PointsToUnits(20, 0));
-    EXPECT_EQ(block->GetLeftKanaPart()->GetEditChild(0)->m_logFont.lfHeight, -PointTextToUnits("8"));
-    EXPECT_EQ(block->GetRightKanaPart()->GetEditChild(0)->m_logFont.lfHeight, -PointTextToUnits("7.5"));
+    EXPECT_EQ(block->GetKanji()->Format().m_logFont.lfHeight, -PointsToUnits(20, 0));
+    EXPECT_EQ(block->GetLeftKanaPart()->GetEditChild(0)->Format().m_logFont.lfHeight, -PointTextToUnits("8"));
+    EXPECT_EQ(block->GetRightKanaPart()->GetEditChild(0)->Format().m_logFont.lfHeight, -PointTextToUnits("7.5"));
     EXPECT_EQ(editor.GetMapper().GetZoom(), int(185500.0 / PointsToUnits(20, 0)));
 }

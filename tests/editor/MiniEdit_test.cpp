@@ -107,9 +107,9 @@ TEST_F(MiniEdit, PaletteInputIsOneUndoStepInItsFace)
     m_editor.InsertPaletteChar(u'リ', &face);
     EXPECT_TRUE(RightKana() == CStringW(u"ヨリ"));
     CEditNode* inserted = m_editor.GetBlock()->GetRightKanaPart()->GetEditChild(1);
-    EXPECT_STREQ(inserted->m_logFont.lfFaceName, "@ＭＳ 明朝");
-    EXPECT_EQ(inserted->m_logFont.lfWeight, 400);
-    EXPECT_EQ(inserted->m_logFont.lfItalic, 0);
+    EXPECT_STREQ(inserted->Format().m_logFont.lfFaceName, "@ＭＳ 明朝");
+    EXPECT_EQ(inserted->Format().m_logFont.lfWeight, 400);
+    EXPECT_EQ(inserted->Format().m_logFont.lfItalic, 0);
     // The caret's own format comes back.
     EXPECT_EQ(std::memcmp(&m_editor.GetCaret().m_logFont, &before, sizeof before), 0);
     EXPECT_EQ(m_editor.GetUndoHistory().GetCount(), 1);

@@ -287,7 +287,7 @@ TEST_F(PrintFileRoundTrip, GeneratedRunsComeBack)
         {u"sup", [](CEditNode& n) { n.SetSuperscript(TRUE, nullptr); }},
         {u"box", [](CEditNode& n) { n.SetBorderKind(1, nullptr); n.SetBorderWidth(3, nullptr); }},
         {u"dots", [](CEditNode& n) { n.SetBorderKind(3, nullptr); }},
-        {u"spaced", [](CEditNode& n) { n.m_nLetterSpacing = -71; }},
+        {u"spaced", [](CEditNode& n) { n.ChangeFormat()->m_nLetterSpacing = -71; }},
         {u"label", [](CEditNode& n) { n.SetKasenStyle(6, nullptr); n.SetKasenLabel(CStringW(u"(ア)"), nullptr); n.SetKasenForcedNumber(3, nullptr); }},
     };
     CTovikDoc doc;

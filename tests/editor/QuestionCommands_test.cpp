@@ -172,7 +172,7 @@ TEST_F(QuestionCommands, InsertedMainQuestionGoesToTheEndInOneStep)
         EXPECT_EQ(Root().GetEditChild(children + part - 1), Paragraph(2, 0, part)) << part;
         // With the worksheet's spacing.
         EXPECT_EQ(Paragraph(2, 0, part)->m_nLineSpacing, Root().m_nLineSpacing) << part;
-        EXPECT_EQ(Paragraph(2, 0, part)->m_nLetterSpacing, Root().m_nLetterSpacing) << part;
+        EXPECT_EQ(Paragraph(2, 0, part)->Format().m_nLetterSpacing, Root().Format().m_nLetterSpacing) << part;
     }
     EXPECT_EQ(Caret().GetNode(), caretNode);
     EXPECT_TRUE(Document()->IsModified());

@@ -18,7 +18,7 @@ template <typename Construct>
 Construct* Accented(std::u16string_view base)
 {
     auto* construct = new Construct;
-    construct->m_logFont.lfHeight = kSize;
+    construct->ChangeFormat()->m_logFont.lfHeight = kSize;
     construct->CreateDefaultLines();
     Fill(*construct, 0, base);
     return construct;
@@ -31,7 +31,7 @@ TEST(Accents, ArrowOverTheBaseSpansItAtAQuarterHeight)
     LayoutDevice device;
     auto* over = Accented<CEditOver2>(u"abcd");
     over->m_glyph.SetCharCode(0x2192);
-    EXPECT_EQ(over->m_glyph.m_logFont.lfHeight, -212);
+    EXPECT_EQ(over->m_glyph.Format().m_logFont.lfHeight, -212);
     auto math = MakeFormula(over);
     Lay(device, *math, 0, 0);
     EXPECT_EQ(over->m_glyph.m_nWidth, 4 * kHalf);
@@ -53,7 +53,7 @@ TEST(Accents, BraceUnderTheBaseOnTheCentreLine)
     under->m_glyph.SetCharCode(0xFE38);
     auto math = MakeFormula(under);
     Fill(*math, 0, u"z");
-    math->GetEditChild(1)->m_logFont.lfHeight = -700;
+    math->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = -700;
     Lay(device, *math, 0, 0);
     EXPECT_EQ(under->m_glyph.m_nWidth, 2 * kHalf);
     EXPECT_EQ(under->m_nHeight, kCell + kScriptCell);
@@ -93,7 +93,7 @@ TEST(Accents, LongOperatorArrowReachesPastItsConditions)
 {
     LayoutDevice device;
     auto* arrow = new CEditOUnderover;
-    arrow->m_logFont.lfHeight = kSize;
+    arrow->ChangeFormat()->m_logFont.lfHeight = kSize;
     arrow->m_operator.SetCharCode(0xF577);
     arrow->CreateDefaultLines();
     Fill(*arrow, 0, u"abcdefgh");
@@ -114,7 +114,7 @@ TEST(Accents, ShortOperatorKeepsItsWidthAndScriptArrowsTakeIt)
 {
     LayoutDevice device;
     auto* plain = new CEditOUnderover;
-    plain->m_logFont.lfHeight = kSize;
+    plain->ChangeFormat()->m_logFont.lfHeight = kSize;
     plain->m_operator.SetCharCode(0x2192);
     plain->CreateDefaultLines();
     auto math = MakeFormula(plain);
@@ -124,7 +124,7 @@ TEST(Accents, ShortOperatorKeepsItsWidthAndScriptArrowsTakeIt)
     EXPECT_EQ(plain->m_operator.m_nHeight, kCell / 4);
 
     auto* reaction = new CEditOUnderover;
-    reaction->m_logFont.lfHeight = kSize;
+    reaction->ChangeFormat()->m_logFont.lfHeight = kSize;
     reaction->m_operator.SetCharCode(0x21C4);
     reaction->CreateDefaultLines();
     Fill(*reaction, 0, u"\u2192");

@@ -44,14 +44,14 @@ TEST_F(BigOperators, SigmaLeafIsTwiceItsSummandWithoutABaseline)
     auto* sigma = new CEditSigma;
     auto math = Formula(sigma);
     Lay(device, *math, 0, 0);
-    EXPECT_EQ(sigma->m_logFont.lfHeight, kSize);
+    EXPECT_EQ(sigma->Format().m_logFont.lfHeight, kSize);
     EXPECT_EQ(sigma->m_textMetric->tmHeight, kSignCell);
     const LONG trim = (((2 * kSignHalf - kSignHalf) / 2) * 2) / 3;
     EXPECT_EQ(sigma->m_nTrim, trim);
     EXPECT_EQ(sigma->m_nWidth, 2 * kSignHalf - trim);
     EXPECT_EQ(sigma->m_nAscent, 0);
     EXPECT_EQ(sigma->m_nCentre, kSignCell / 2);
-    EXPECT_EQ(std::string(sigma->m_logFont.lfFaceName), std::string("ＭＳ Ｐ明朝"));
+    EXPECT_EQ(std::string(sigma->Format().m_logFont.lfFaceName), std::string("ＭＳ Ｐ明朝"));
     // Centred on the line's axis.
     const CEditLine& line = *math->ArgumentLine(0);
     EXPECT_EQ(sigma->m_rcBox.top + sigma->m_nCentre, math->m_rcBox.top + line.m_nCentre);
@@ -94,7 +94,7 @@ TEST_F(BigOperators, SumWithLimitsToTheRight)
     auto math = Formula(sum);
     Lay(device, *math, 0, 0);
     const BigOperatorSign& g = sum->m_sign;
-    EXPECT_EQ(g.m_char.m_logFont.lfHeight, -kSignEm);
+    EXPECT_EQ(g.m_char.Format().m_logFont.lfHeight, -kSignEm);
     EXPECT_EQ(g.m_nWidth, 2 * kSignHalf - kSignHalf);
     EXPECT_EQ(g.m_nHeight, kSignCell - kSignDescent - kSignLeading);
     EXPECT_EQ(g.m_nTrim, ((g.m_nWidth / 2) * 2) / 3);
@@ -139,12 +139,12 @@ TEST_F(BigOperators, ConstructTakesTheSizeOfWhatFollowsIt)
 {
     auto* sum = MakeConstruct<CEditSigmaSub>();
     auto math = Formula(sum);
-    math->GetEditChild(1)->m_logFont.lfHeight = -494;
+    math->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = -494;
     Lay(device, *math, 0, 0);
-    EXPECT_EQ(sum->m_logFont.lfHeight, -494);
-    EXPECT_EQ(sum->m_sign.m_char.m_logFont.lfHeight, -988);
+    EXPECT_EQ(sum->Format().m_logFont.lfHeight, -494);
+    EXPECT_EQ(sum->m_sign.m_char.Format().m_logFont.lfHeight, -988);
     // The limit keeps the size it was given.
-    EXPECT_EQ(sum->GetEditChild(0)->m_logFont.lfHeight, -212);
+    EXPECT_EQ(sum->GetEditChild(0)->Format().m_logFont.lfHeight, -212);
 }
 
 TEST_F(BigOperators, MarkersOfEmptyLimitsAreNeverPrinted)
@@ -207,7 +207,7 @@ TEST_F(BigOperators, ArchivesKeepTheSignAndRefuseOtherFontCounts)
     delete sum;
 
     CEditIntegralSub integral;
-    integral.m_logFont.lfHeight = kSize;
+    integral.ChangeFormat()->m_logFont.lfHeight = kSize;
     integral.CreateDefaultLines();
     CEditIntegralSub loadedIntegral;
     Load(loadedIntegral, Store(integral));

@@ -29,7 +29,7 @@ TEST(EditMathArea, StartsEmptyAndHoldsAFormulaAndAFormulaLineEnd)
     ASSERT_EQ(area.GetChildCount(), 2);
     EXPECT_EQ(area.GetChildAt(0)->m_nKind, kKindEditMath);
     EXPECT_EQ(area.GetChildAt(1)->m_nKind, kKindEditMathCR);
-    EXPECT_EQ(static_cast<CEditNode*>(area.GetChildAt(0)->GetChildAt(0))->m_logFont.lfHeight, -371);
+    EXPECT_EQ(static_cast<CEditNode*>(area.GetChildAt(0)->GetChildAt(0))->Format().m_logFont.lfHeight, -371);
     EXPECT_TRUE(area.IsEmpty());
 
     IXMLDOMDocumentPtr document = Parse(u"<math><mi>x</mi></math>");

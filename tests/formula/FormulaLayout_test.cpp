@@ -195,8 +195,8 @@ TEST(Roots, SquareRootCoversAnItalicOverhang)
     auto* sqrt = MakeConstruct<CEditSqrt>();
     Fill(*sqrt, 0, u"f");
     auto* f = static_cast<CEditMathChar*>(sqrt->GetEditChild(0));
-    f->m_logFont.lfItalic = 1;
-    f->m_logFont.lfPitchAndFamily = VARIABLE_PITCH;
+    f->ChangeFormat()->m_logFont.lfItalic = 1;
+    f->ChangeFormat()->m_logFont.lfPitchAndFamily = VARIABLE_PITCH;
     auto math = MakeFormula(sqrt);
     Lay(device, *math);
     EXPECT_EQ(f->m_nRightOverhang, 371 / 8);
@@ -207,7 +207,7 @@ TEST(Roots, NthRootIndexExcessAndHeight)
 {
     LayoutDevice device;
     auto* root = MakeConstruct<CEditRoot>();
-    EXPECT_EQ(root->GetEditChild(0)->m_logFont.lfHeight, -212);
+    EXPECT_EQ(root->GetEditChild(0)->Format().m_logFont.lfHeight, -212);
     Fill(*root, 0, u"abc");
     Fill(*root, 1, u"x");
     auto math = MakeFormula(root);
@@ -228,7 +228,7 @@ TEST(LongDivision, BarAndArcStartAtTheConstructTop)
     Fill(*div, 0, u"12");
     auto math = MakeFormula(div);
     Fill(*math, 0, u"3");
-    math->GetEditChild(1)->m_logFont.lfHeight = -600; // a taller neighbour
+    math->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = -600; // a taller neighbour
     Lay(device, *math, 0, 0);
     const LONG q = kCell / 4;
     EXPECT_EQ(div->m_nWidth, q + 2 * kHalf);
@@ -248,7 +248,7 @@ TEST(LongDivision, ItalicFBeforeTheLineEndWidensTheBar)
     LayoutDevice device;
     auto* div = MakeConstruct<CEditLongdiv>();
     Fill(*div, 0, u"f");
-    div->GetEditChild(0)->m_logFont.lfItalic = 1;
+    div->GetEditChild(0)->ChangeFormat()->m_logFont.lfItalic = 1;
     auto math = MakeFormula(div);
     Lay(device, *math);
     EXPECT_EQ(div->m_nRightOverhang, 50);
@@ -262,8 +262,8 @@ TEST(Fence, GlyphsTakeTheContentHeightAndBarsAreHalfTenAndAHalfPoints)
     Fill(*fence, 0, u"x");
     auto math = MakeFormula(fence);
     Lay(device, *math, 0, 0);
-    EXPECT_EQ(fence->m_openGlyph.m_logFont.lfHeight, -kCell);
-    EXPECT_EQ(fence->m_openGlyph.m_logFont.lfCharSet, 128);
+    EXPECT_EQ(fence->m_openGlyph.Format().m_logFont.lfHeight, -kCell);
+    EXPECT_EQ(fence->m_openGlyph.Format().m_logFont.lfCharSet, 128);
     EXPECT_EQ(fence->m_nAscent, 0);
     EXPECT_EQ(fence->m_nCentre, kCell / 2);
     EXPECT_EQ(fence->m_nWidth, 2 * (kCell / 2) + kHalf);
@@ -310,7 +310,7 @@ TEST(Matrix, CellsColumnsAndTheGrid)
 {
     LayoutDevice device;
     auto* matrix = new CEditMatrix;
-    matrix->m_logFont.lfHeight = kSize;
+    matrix->ChangeFormat()->m_logFont.lfHeight = kSize;
     ASSERT_TRUE(matrix->CreateDefaultLines(2, 2));
     Fill(*matrix, 0, u"1");
     Fill(*matrix, 1, u"22");
@@ -328,9 +328,9 @@ TEST(Matrix, CellsColumnsAndTheGrid)
     EXPECT_EQ(matrix->ArgumentLine(3)->m_nRowHeight, kCell);
 
     auto* row = new CEditMatrix;
-    row->m_logFont.lfHeight = kSize;
+    row->ChangeFormat()->m_logFont.lfHeight = kSize;
     row->CreateDefaultLines(1, 3);
-    row->m_nBorderKind = 1;
+    row->ChangeFormat()->m_nBorderKind = 1;
     for (int k = 0; k < 3; ++k)
         Fill(*row, k, u"1");
     auto framed = MakeFormula(row);
@@ -349,7 +349,7 @@ TEST(Matrix, SizesThatDoNotMatchTheLinesArePlacedAsAPlainContainer)
 {
     LayoutDevice device;
     auto* matrix = new CEditMatrix;
-    matrix->m_logFont.lfHeight = kSize;
+    matrix->ChangeFormat()->m_logFont.lfHeight = kSize;
     EXPECT_FALSE(matrix->CreateDefaultLines(0, 3));
     EXPECT_FALSE(matrix->CreateDefaultLines(-2, 3));
     EXPECT_FALSE(matrix->CreateDefaultLines(65536, 65536));

@@ -32,7 +32,7 @@ void Snapshot(CEditNode& node, std::vector<LONG>& out)
                            node.m_rcBox.left,   node.m_rcBox.top,     node.m_rcBox.right,  node.m_rcBox.bottom,
                            node.m_rcHit.left,   node.m_rcHit.top,     node.m_rcHit.right,  node.m_rcHit.bottom,
                            node.m_nDisplayLine, node.m_nIndexInLine,  node.m_ptTextOrigin.x, node.m_ptTextOrigin.y,
-                           node.m_logFont.lfHeight};
+                           node.Format().m_logFont.lfHeight};
     out.insert(out.end(), std::begin(values), std::end(values));
     if (auto* container = dynamic_cast<CEditContainer*>(&node)) {
         for (int b = 0; b < container->GetBoxCount(); ++b) {
@@ -118,7 +118,7 @@ TEST(FormulaArchive, ConstructsKeepTheirFields)
     EXPECT_EQ(loadedFence.m_nExtraHeight, 30);
 
     CEditMatrix matrix;
-    matrix.m_logFont.lfHeight = kSize;
+    matrix.ChangeFormat()->m_logFont.lfHeight = kSize;
     matrix.CreateDefaultLines(2, 3);
     matrix.m_nColumnSpacing = 140;
     CEditMatrix loadedMatrix;
@@ -177,12 +177,12 @@ TEST(FontSizePush, ScriptArgumentsKeepTheirSmallSize)
     root->InsertChildAt(3, frac); // in the radicand
     auto math = MakeFormula(root);
     math->SetFontSizeSubtree(SIZE{0, 423}, TRUE, nullptr);
-    EXPECT_EQ(math->m_logFont.lfHeight, -423);
-    EXPECT_EQ(root->m_logFont.lfHeight, -423);
-    EXPECT_EQ(root->GetEditChild(0)->m_logFont.lfHeight, -241); // index "3"
-    EXPECT_EQ(root->GetEditChild(1)->m_logFont.lfHeight, -241); // its line end
-    EXPECT_EQ(root->GetEditChild(2)->m_logFont.lfHeight, -423); // "x"
-    EXPECT_EQ(frac->GetEditChild(0)->m_logFont.lfHeight, -423);
+    EXPECT_EQ(math->Format().m_logFont.lfHeight, -423);
+    EXPECT_EQ(root->Format().m_logFont.lfHeight, -423);
+    EXPECT_EQ(root->GetEditChild(0)->Format().m_logFont.lfHeight, -241); // index "3"
+    EXPECT_EQ(root->GetEditChild(1)->Format().m_logFont.lfHeight, -241); // its line end
+    EXPECT_EQ(root->GetEditChild(2)->Format().m_logFont.lfHeight, -423); // "x"
+    EXPECT_EQ(frac->GetEditChild(0)->Format().m_logFont.lfHeight, -423);
 
     // The document-wide size operation goes through the same push.
     OpenContainer paragraph;
@@ -190,9 +190,9 @@ TEST(FontSizePush, ScriptArgumentsKeepTheirSmallSize)
     CFontDefaults defaults;
     defaults.SetDefaultMathLetterSize(318);
     paragraph.ApplyDefaultSizes(defaults, nullptr);
-    EXPECT_EQ(root->m_logFont.lfHeight, -318);
-    EXPECT_EQ(root->GetEditChild(0)->m_logFont.lfHeight, -181);
-    EXPECT_EQ(root->GetEditChild(2)->m_logFont.lfHeight, -318);
+    EXPECT_EQ(root->Format().m_logFont.lfHeight, -318);
+    EXPECT_EQ(root->GetEditChild(0)->Format().m_logFont.lfHeight, -181);
+    EXPECT_EQ(root->GetEditChild(2)->Format().m_logFont.lfHeight, -318);
 }
 
 TEST(FormulaIncrementalLayout, UnchangedFormulaKeepsItsLayout)
@@ -214,13 +214,13 @@ TEST(FormulaIncrementalLayout, TypingInAnArgumentGivesTheFullLayout)
     sheet.Lay(device);
     // Type "34" into the numerator, then remove the denominator's digit.
     auto* three = new CEditMathChar(u'3');
-    three->m_logFont.lfHeight = kSize;
-    three->m_logFont.lfItalic = 0;
+    three->ChangeFormat()->m_logFont.lfHeight = kSize;
+    three->ChangeFormat()->m_logFont.lfItalic = 0;
     sheet.frac->InsertChildAt(1, three);
     sheet.Lay(device);
     auto* four = new CEditMathChar(u'4');
-    four->m_logFont.lfHeight = kSize;
-    four->m_logFont.lfItalic = 0;
+    four->ChangeFormat()->m_logFont.lfHeight = kSize;
+    four->ChangeFormat()->m_logFont.lfItalic = 0;
     sheet.frac->InsertChildAt(2, four);
     sheet.Lay(device);
     const auto incremental = Snapshot(sheet.paragraph);
@@ -254,10 +254,10 @@ TEST(FormulaIncrementalLayout, BigOperatorTakesTheNextSizeAndMarksOnlyChanges)
     Fill(*math, 0, u"Sx");
     auto* sign = math->GetEditChild(0);
     sign->m_nKind = kKindEditSigma; // a big-operator leaf
-    math->GetEditChild(1)->m_logFont.lfHeight = -494;
+    math->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = -494;
     Lay(device, *math);
-    EXPECT_EQ(sign->m_logFont.lfHeight, -494);
-    EXPECT_EQ(sign->m_nHeight, RecordingDCBackend::MetricsFor(sign->m_logFont, 2540).tmHeight);
+    EXPECT_EQ(sign->Format().m_logFont.lfHeight, -494);
+    EXPECT_EQ(sign->m_nHeight, RecordingDCBackend::MetricsFor(sign->Format().m_logFont, 2540).tmHeight);
     const unsigned long generation = CEditContainer::LayoutGeneration();
     math->GetEditChild(1)->NoteChangeOnAncestors(); // something changed below, not the sizes
     Lay(device, *math);
@@ -272,7 +272,7 @@ TEST(FormulaNote, EmptyNoteShowsAMarkerOnScreenAndNothingWhenHidden)
     InitDrawingResources();
     LayoutDevice device;
     CEditMathCyukai note;
-    note.m_logFont.lfHeight = kSize;
+    note.ChangeFormat()->m_logFont.lfHeight = kSize;
     note.InitContent();
     ASSERT_EQ(note.GetChildCount(), 1);
     Lay(device, note);
@@ -316,13 +316,13 @@ TEST(FormulaRootLines, DefaultLineTakesTheFormulaFontOrTenAndAHalfPoints)
     const LOGFONTA expected = GetDefaultMathLetterFont();
     const CEditNode* lineEnd = withDefaults.GetEditChild(0);
     EXPECT_EQ(lineEnd->m_nKind, kKindEditMathCR);
-    EXPECT_EQ(std::string(lineEnd->m_logFont.lfFaceName), std::string(expected.lfFaceName));
-    EXPECT_EQ(lineEnd->m_logFont.lfHeight, -GetDefaultMathLetterSize());
-    EXPECT_EQ(lineEnd->m_logFont.lfWidth, 0);
+    EXPECT_EQ(std::string(lineEnd->Format().m_logFont.lfFaceName), std::string(expected.lfFaceName));
+    EXPECT_EQ(lineEnd->Format().m_logFont.lfHeight, -GetDefaultMathLetterSize());
+    EXPECT_EQ(lineEnd->Format().m_logFont.lfWidth, 0);
 
     CEditMath plain;
-    plain.m_logFont.lfHeight = -600;
+    plain.ChangeFormat()->m_logFont.lfHeight = -600;
     ASSERT_TRUE(plain.CreateDefaultLine(FALSE));
-    EXPECT_EQ(plain.GetEditChild(0)->m_logFont.lfHeight, -371);
+    EXPECT_EQ(plain.GetEditChild(0)->Format().m_logFont.lfHeight, -371);
     EXPECT_EQ(plain.GetFirstLineEnd(), plain.GetEditChild(0));
 }

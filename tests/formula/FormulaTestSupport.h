@@ -27,8 +27,8 @@ inline void Fill(CEditMathContainer& construct, int argument, std::u16string_vie
     const CEditNode* lineEnd = construct.GetArgumentEnd(argument);
     for (char16_t c : text) {
         auto* ch = new CEditMathChar(static_cast<WCHAR>(c));
-        ch->m_logFont.lfHeight = lineEnd->m_logFont.lfHeight;
-        ch->m_logFont.lfItalic = 0;
+        ch->ChangeFormat()->m_logFont.lfHeight = lineEnd->Format().m_logFont.lfHeight;
+        ch->ChangeFormat()->m_logFont.lfItalic = 0;
         construct.AppendToArgument(argument, ch);
     }
 }
@@ -38,7 +38,7 @@ template <typename Construct>
 Construct* MakeConstruct(LONG height = kSize)
 {
     auto* construct = new Construct;
-    construct->m_logFont.lfHeight = height;
+    construct->ChangeFormat()->m_logFont.lfHeight = height;
     construct->CreateDefaultLines();
     return construct;
 }
@@ -47,7 +47,7 @@ Construct* MakeConstruct(LONG height = kSize)
 inline std::unique_ptr<CEditMath> MakeFormula(CEditNode* node = nullptr)
 {
     auto math = std::make_unique<CEditMath>();
-    math->m_logFont.lfHeight = kSize;
+    math->ChangeFormat()->m_logFont.lfHeight = kSize;
     math->CreateDefaultLine(FALSE);
     if (node)
         math->InsertChildAt(0, node);

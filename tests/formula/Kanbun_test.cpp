@@ -43,7 +43,7 @@ std::vector<LONG> AdvancesOf(const CEditKan& block)
 std::unique_ptr<CEditKan> Block(BOOL typeB, LONG kanjiHeight = -1000)
 {
     auto block = std::make_unique<CEditKan>();
-    LOGFONTA font = CEditKanChar().m_logFont;
+    LOGFONTA font = CEditKanChar().Format().m_logFont;
     font.lfHeight = kanjiHeight;
     block->CreatePartsFromText(CStringW(u"学"), typeB, &font);
     return block;
@@ -170,7 +170,7 @@ TEST(Kanbun, TypeSwitchRestoresItsPartsAndUndoesInOrder)
     auto* step = new CEditUndoRecord;
     block->SetKanType(1, nullptr, step);
     EXPECT_EQ(KindsOf(*block), (std::vector<DWORD>{K, K, O, O, K}));
-    EXPECT_EQ(block->m_cell.m_logFont.lfHeight, -500);
+    EXPECT_EQ(block->m_cell.Format().m_logFont.lfHeight, -500);
     history.PushUndoRecord(step);
 
     CEditUndoReplay replay(history);
@@ -187,7 +187,7 @@ TEST(Kanbun, TypeSwitchRestoresItsPartsAndUndoesInOrder)
     block->SetKanType(0, nullptr, nullptr);
     EXPECT_EQ(AdvancesOf(*block), (std::vector<LONG>{40, 50, 0, 0, 50, 60, 50}));
     EXPECT_EQ(block->GetPunctuationPart()->GetLastChild()->m_nKind, kKindEditKanCR);
-    EXPECT_EQ(static_cast<CEditNode*>(block->GetPunctuationPart()->GetLastChild())->m_logFont.lfHeight, -500);
+    EXPECT_EQ(static_cast<CEditNode*>(block->GetPunctuationPart()->GetLastChild())->Format().m_logFont.lfHeight, -500);
     history.ClearUndoHistory(block.get(), nullptr); // frees the parts the redo dropped
 }
 
@@ -196,13 +196,13 @@ TEST(Kanbun, TextSettersSizeMarksFromTheKanji)
     std::unique_ptr<CEditKan> block = Block(FALSE, -900);
     block->SetPunctuationText(CStringW(u"○"), nullptr);
     auto* circle = static_cast<CEditNode*>(block->GetPunctuationPart()->GetChildAt(0));
-    EXPECT_EQ(circle->m_logFont.lfHeight, -300);
+    EXPECT_EQ(circle->Format().m_logFont.lfHeight, -300);
     block->SetPunctuationText(CStringW(u"レ"), nullptr);
     auto* re = static_cast<CEditNode*>(block->GetPunctuationPart()->GetChildAt(0));
-    EXPECT_STREQ(re->m_logFont.lfFaceName, "@Korvane Gaiji");
-    EXPECT_EQ(re->m_logFont.lfHeight, -450);
+    EXPECT_STREQ(re->Format().m_logFont.lfFaceName, "@Korvane Gaiji");
+    EXPECT_EQ(re->Format().m_logFont.lfHeight, -450);
 
-    LOGFONTA gaiji = CEditKanChar().m_logFont;
+    LOGFONTA gaiji = CEditKanChar().Format().m_logFont;
     std::strcpy(gaiji.lfFaceName, "Korvane Gaiji");
     block->SetOpenBracketText(CStringW(u"「"), &gaiji);
     CStringW text;
@@ -318,9 +318,9 @@ TEST(Kanbun, SwitchToBTakesTheCaretOutOfTheDroppedParts)
 TEST(Kanbun, BlockStartingANumberedRunDrawsItsLabelAThirdDown)
 {
     std::unique_ptr<CEditKan> block = Block(FALSE);
-    block->m_nKasenStyle = 2;
+    block->ChangeFormat()->m_nKasenStyle = 2;
     block->m_nKasenNumber = 3;
-    block->m_nKasenFontSize = 300;
+    block->ChangeFormat()->m_nKasenFontSize = 300;
     LayoutDevice device;
     device.Lay(*block, 100000, 1000, 500);
     const CStringW label = KasenRenbanLabelText(*block);
@@ -359,7 +359,7 @@ TEST(Kanbun, BlockStartingANumberedRunDrawsItsLabelAThirdDown)
     block->m_nEditReserved = CEditSentence::kRunEnd;
     EXPECT_TRUE(labels().empty());
     block->m_nEditReserved = CEditSentence::kRunStart;
-    block->m_nKasenStyle = 0;
+    block->ChangeFormat()->m_nKasenStyle = 0;
     EXPECT_TRUE(labels().empty());
 }
 

@@ -183,7 +183,7 @@ TEST(MathMLReader, TableTakesItsFrameAndAlignment)
         u"<mtable frame='solid' columnalign='left'><mtr><mtd><mi>a</mi></mtd></mtr></mtable>"));
     auto* matrix = FirstAs<CEditMatrix>(*root);
     ASSERT_NE(matrix, nullptr);
-    EXPECT_EQ(matrix->m_nBorderKind, 1);
+    EXPECT_EQ(matrix->Format().m_nBorderKind, 1);
     EXPECT_EQ(matrix->m_nTextAlign, 0);
 }
 
@@ -196,8 +196,8 @@ TEST(MathMLReader, LineEndTakesTheFormatOfTheLastTokenBeforeIt)
     const CEditNode* firstEnd = sub->GetArgumentEnd(0);
     ASSERT_NE(firstEnd, nullptr);
     const auto* x = static_cast<const CEditNode*>(sub->GetChildAt(0));
-    EXPECT_EQ(firstEnd->m_crColor, x->m_crColor);
-    EXPECT_NE(x->m_crColor, CEditMathCR().m_crColor);
+    EXPECT_EQ(firstEnd->Format().m_crColor, x->Format().m_crColor);
+    EXPECT_NE(x->Format().m_crColor, CEditMathCR().Format().m_crColor);
 }
 
 TEST(MathMLReader, MathMarkedAsNoteReadsAsFormulaHoldingANote)

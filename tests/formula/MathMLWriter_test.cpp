@@ -62,7 +62,7 @@ Construct* Filled()
 CEditMatrix* FilledMatrix(int rows, int columns)
 {
     auto* matrix = new CEditMatrix;
-    matrix->m_logFont.lfHeight = formula_test::kSize;
+    matrix->ChangeFormat()->m_logFont.lfHeight = formula_test::kSize;
     matrix->CreateDefaultLines(rows, columns);
     for (int k = 0; k < rows * columns; ++k)
         Fill(*matrix, k, std::u16string(1, static_cast<char16_t>(u'a' + k)));
@@ -116,8 +116,8 @@ std::unique_ptr<CEditMath> EveryConstruct()
     add(Filled<CEditSigmaUnder>());
     add(Filled<CEditSigmaUnderover>());
     auto* matrix = FilledMatrix(2, 2);
-    matrix->m_nBorderKind = 1;
-    matrix->m_nBorderWidth = 1;
+    matrix->ChangeFormat()->m_nBorderKind = 1;
+    matrix->ChangeFormat()->m_nBorderWidth = 1;
     matrix->m_nTextAlign = 2;
     add(matrix);
     auto* note = new CEditMathCyukai;
@@ -168,7 +168,7 @@ TEST(MathMLWriter, CharactersOfOneFormatAndClassShareAToken)
 TEST(MathMLWriter, TokensOfDifferentFormatsStaySeparate)
 {
     std::unique_ptr<CEditMath> root = FormulaOfText(u"ab");
-    static_cast<CEditNode*>(root->GetChildAt(1))->m_logFont.lfWeight = 700;
+    static_cast<CEditNode*>(root->GetChildAt(1))->ChangeFormat()->m_logFont.lfWeight = 700;
     EXPECT_EQ(WriteBare(*root), "<mi>a</mi><mi>b</mi>");
 }
 

@@ -55,7 +55,7 @@ TEST(Prescripts, TallPresubscriptStaysInsideTheBox)
 {
     LayoutDevice device;
     auto* presub = MakeConstruct<CEditPresub>(-212);
-    presub->GetEditChild(0)->m_logFont.lfHeight = -600;
+    presub->GetEditChild(0)->ChangeFormat()->m_logFont.lfHeight = -600;
     Fill(*presub, 0, u"n");
     Fill(*presub, 1, u"X");
     auto math = MakeFormula(presub);
@@ -71,10 +71,10 @@ TEST(Prescripts, CombinationNotation)
 {
     LayoutDevice device;
     auto* comb = new CEditOPresubSub;
-    comb->m_logFont.lfHeight = kSize;
+    comb->ChangeFormat()->m_logFont.lfHeight = kSize;
     comb->m_letter.SetCharCode(u'C');
-    comb->m_letter.m_logFont = comb->m_logFont;
-    comb->m_letter.m_logFont.lfItalic = 0;
+    comb->m_letter.ChangeFormat()->m_logFont = comb->Format().m_logFont;
+    comb->m_letter.ChangeFormat()->m_logFont.lfItalic = 0;
     comb->CreateDefaultLines();
     Fill(*comb, 0, u"5");
     Fill(*comb, 1, u"2");
@@ -92,10 +92,10 @@ TEST(Prescripts, CombinationNotation)
         texts += call.op == "TextOut" ? 1 : 0;
     EXPECT_EQ(texts, 3);
 
-    comb->m_logFont.lfHeight = -423;
+    comb->ChangeFormat()->m_logFont.lfHeight = -423;
     comb->SetFontSizeAll(nullptr);
-    EXPECT_EQ(comb->m_letter.m_logFont.lfHeight, -423);
-    EXPECT_EQ(comb->GetEditChild(0)->m_logFont.lfHeight, -241);
+    EXPECT_EQ(comb->m_letter.Format().m_logFont.lfHeight, -423);
+    EXPECT_EQ(comb->GetEditChild(0)->Format().m_logFont.lfHeight, -241);
 
     CEditOPresubSub loaded;
     Load(loaded, Store(*comb));

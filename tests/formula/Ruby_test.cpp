@@ -140,7 +140,7 @@ TEST(Ruby, PartLineNodesFollowTheLinesOfTheirPart)
     LayoutDevice device;
     std::unique_ptr<CEditRuby> ruby(MakeRuby(u"漢字", u"かんじかんじ"));
     auto& reading = static_cast<CEditRubyPart&>(Reading(*ruby));
-    reading.m_nAreaWidth = 600; // the reading wraps
+    reading.ChangeFormat()->m_nAreaWidth = 600; // the reading wraps
     device.Measure(*ruby, 100000);
     CEditLayoutParams record;
     record.m_nLineAscent = ruby->m_nAscent;

@@ -33,13 +33,13 @@ Construct* Scripted(std::u16string_view base, std::u16string_view first, std::u1
 TEST(Scripts, ScriptLinesTakeTheScriptSize)
 {
     auto* subsup = MakeConstruct<CEditSubsup>();
-    EXPECT_EQ(subsup->GetEditChild(0)->m_logFont.lfHeight, kSize);
-    EXPECT_EQ(subsup->GetEditChild(1)->m_logFont.lfHeight, -212);
-    EXPECT_EQ(subsup->GetEditChild(2)->m_logFont.lfHeight, -212);
+    EXPECT_EQ(subsup->GetEditChild(0)->Format().m_logFont.lfHeight, kSize);
+    EXPECT_EQ(subsup->GetEditChild(1)->Format().m_logFont.lfHeight, -212);
+    EXPECT_EQ(subsup->GetEditChild(2)->Format().m_logFont.lfHeight, -212);
     Fill(*subsup, 1, u"2");
-    subsup->GetEditChild(1)->m_logFont.lfHeight = -400;
+    subsup->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = -400;
     subsup->SetFontSizeAll(nullptr);
-    EXPECT_EQ(subsup->GetEditChild(1)->m_logFont.lfHeight, -212);
+    EXPECT_EQ(subsup->GetEditChild(1)->Format().m_logFont.lfHeight, -212);
     delete subsup;
 }
 
@@ -63,7 +63,7 @@ TEST(Scripts, RaiseOverABaseWithLittleAscentAndATallSuperscript)
 {
     LayoutDevice device;
     auto* super = MakeConstruct<CEditSuper>(-212);
-    super->GetEditChild(1)->m_logFont.lfHeight = kSize; // a full-size superscript
+    super->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = kSize; // a full-size superscript
     Fill(*super, 0, u"x");
     Fill(*super, 1, u"2");
     auto math = MakeFormula(super);
@@ -84,8 +84,8 @@ TEST(Scripts, ItalicOverhangMovesASuperscriptButNotASubscript)
         Fill(*construct, 0, u"f");
         Fill(*construct, 1, u"2");
         CEditNode* f = construct->GetEditChild(0);
-        f->m_logFont.lfItalic = 1;
-        f->m_logFont.lfPitchAndFamily = VARIABLE_PITCH;
+        f->ChangeFormat()->m_logFont.lfItalic = 1;
+        f->ChangeFormat()->m_logFont.lfPitchAndFamily = VARIABLE_PITCH;
         auto math = MakeFormula(construct);
         Lay(device, *math, 0, 0);
         EXPECT_EQ(f->m_nRightOverhang, 20);
@@ -106,12 +106,12 @@ TEST(Scripts, SubscriptSitsFlushOrHangsOnTheBaseBottom)
 
     // A subscript taller than the base's ascent hangs by its baseline.
     auto* hanging = MakeConstruct<CEditSub>(-212);
-    hanging->GetEditChild(1)->m_logFont.lfHeight = -260;
+    hanging->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = -260;
     Fill(*hanging, 0, u"a");
     Fill(*hanging, 1, u"n");
     auto formula = MakeFormula(hanging);
     Lay(device, *formula, 0, 0);
-    const TEXTMETRICA big = RecordingDCBackend::MetricsFor(hanging->GetEditChild(2)->m_logFont, 2540);
+    const TEXTMETRICA big = RecordingDCBackend::MetricsFor(hanging->GetEditChild(2)->Format().m_logFont, 2540);
     EXPECT_EQ(hanging->m_nHeight, kScriptCell + big.tmHeight - big.tmAscent);
     const CEditNode* n = hanging->GetEditChild(2);
     EXPECT_EQ(static_cast<const CEditChar*>(n)->m_ptTextOrigin.y, hanging->m_rcBox.top + kScriptCell);
@@ -121,7 +121,7 @@ TEST(Scripts, ASubscriptTallerThanTheWholeBaseStaysInsideTheBox)
 {
     LayoutDevice device;
     auto* sub = MakeConstruct<CEditSub>(-212);
-    sub->GetEditChild(1)->m_logFont.lfHeight = -600;
+    sub->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = -600;
     Fill(*sub, 0, u"a");
     Fill(*sub, 1, u"n");
     auto math = MakeFormula(sub);
@@ -139,7 +139,7 @@ TEST(Scripts, SubsupSitsOnTheBaselineWithBothScriptsAtTheBaseAdvance)
     auto* subsup = Scripted<CEditSubsup>(u"x", u"2", u"n");
     auto math = MakeFormula(subsup);
     Fill(*math, 0, u"y");
-    math->GetEditChild(1)->m_logFont.lfHeight = -600; // a taller neighbour
+    math->GetEditChild(1)->ChangeFormat()->m_logFont.lfHeight = -600; // a taller neighbour
     Lay(device, *math, 0, 0);
     const LONG r = kScriptCell / 10;
     EXPECT_EQ(subsup->m_nWidth, kHalf + kScriptHalf);
@@ -159,8 +159,8 @@ TEST(Scripts, SubsupStretchesAFenceAtTheStartOfItsBase)
     Fill(*fence, 0, u"x");
     auto* subsup = MakeConstruct<CEditSubsup>(-212);
     subsup->InsertChildAt(0, fence);
-    subsup->GetEditChild(2)->m_logFont.lfHeight = kSize;
-    subsup->GetEditChild(3)->m_logFont.lfHeight = kSize;
+    subsup->GetEditChild(2)->ChangeFormat()->m_logFont.lfHeight = kSize;
+    subsup->GetEditChild(3)->ChangeFormat()->m_logFont.lfHeight = kSize;
     Fill(*subsup, 1, u"2");
     Fill(*subsup, 2, u"n");
     auto math = MakeFormula(subsup);

@@ -91,7 +91,7 @@ TEST(UnderOver, UnderSitsOnTheCentreLineAndOverOnTheBaseline)
     auto math = MakeFormula(under);
     math->InsertChildAt(1, over);
     Fill(*math, 0, u"z");
-    math->GetEditChild(2)->m_logFont.lfHeight = -700; // a taller neighbour
+    math->GetEditChild(2)->ChangeFormat()->m_logFont.lfHeight = -700; // a taller neighbour
     Lay(device, *math, 0, 0);
     const CEditLine& line = *math->ArgumentLine(0);
     const LONG lineTop = math->m_rcBox.top;

@@ -144,7 +144,7 @@ TEST_F(CEditCharLayout, PlaceSetsOriginAndBoxFromTheLine)
     };
     for (const Case& c : cases) {
         CEditChar node(u'x');
-        node.m_nBaselineShift = c.shift;
+        node.ChangeFormat()->m_nBaselineShift = c.shift;
         Lay(node, 1000, 2000);
         EXPECT_EQ(node.m_ptTextOrigin.x, 1000);
         EXPECT_EQ(node.m_ptTextOrigin.y, c.baseline) << c.shift;
@@ -158,8 +158,8 @@ TEST_F(CEditCharLayout, PlaceSetsOriginAndBoxFromTheLine)
 TEST_F(CEditCharLayout, SuperscriptIsDrawnSmallAndRaised)
 {
     CEditChar node(u'2');
-    node.m_nBaselineShift = 2;
-    node.m_crColor = 0xFF0000;
+    node.ChangeFormat()->m_nBaselineShift = 2;
+    node.ChangeFormat()->m_crColor = 0xFF0000;
     Lay(node, 1000, 2000);
     EXPECT_EQ(node.m_textMetric->tmAscent, kScriptAscent);
 
@@ -181,7 +181,7 @@ TEST_F(CEditCharLayout, TextInsideANoteIsRed)
     inner->AppendChild(inNote);
     CEditChar outside(u'a');
     for (CEditChar* node : {inNote, &outside}) {
-        node->m_crColor = 0xFF0000; // blue
+        node->ChangeFormat()->m_crColor = 0xFF0000; // blue
         Lay(*node, 0, 0);
     }
     for (RecordingDC* device : {&screen, &printer}) {
@@ -235,8 +235,8 @@ TEST_F(CEditCharLayout, NumberingLabelSizeAddsToTheHeight)
         mapper.SetVertical(vertical);
         CEditChar plain(u'a');
         CEditChar labelled(u'a');
-        labelled.m_nKasenStyle = 1;
-        labelled.m_nKasenFontSize = 176;
+        labelled.ChangeFormat()->m_nKasenStyle = 1;
+        labelled.ChangeFormat()->m_nKasenFontSize = 176;
         Lay(plain, 0, 0);
         Lay(labelled, 0, 0);
         EXPECT_EQ(labelled.m_nHeight, plain.m_nHeight + 176);
@@ -283,22 +283,22 @@ TEST_F(CEditCharLayout, ResetTakesTheDefaultFontOfTheWritingDirection)
 {
     SetVerticalWriting(TRUE);
     CEditChar vertical(u'a');
-    EXPECT_EQ(std::string(vertical.m_logFont.lfFaceName), "@ＭＳ 明朝");
-    EXPECT_EQ(vertical.m_logFont.lfEscapement, 2700);
+    EXPECT_EQ(std::string(vertical.Format().m_logFont.lfFaceName), "@ＭＳ 明朝");
+    EXPECT_EQ(vertical.Format().m_logFont.lfEscapement, 2700);
     SetVerticalWriting(FALSE);
 
-    vertical.m_nKasenStyle = 3;
-    vertical.m_crColor = 0xFF;
+    vertical.ChangeFormat()->m_nKasenStyle = 3;
+    vertical.ChangeFormat()->m_crColor = 0xFF;
     vertical.m_rcHit = RECT{1, 2, 3, 4};
     vertical.m_bDirty = 0;
     vertical.SetText(CStringW());
     EXPECT_EQ(vertical.m_nCharKind, CEditChar::kCharEmpty);
     EXPECT_TRUE(vertical.GetText().IsEmpty());
-    EXPECT_EQ(vertical.m_nKasenStyle, 0);
-    EXPECT_EQ(vertical.m_crColor, 0u);
+    EXPECT_EQ(vertical.Format().m_nKasenStyle, 0);
+    EXPECT_EQ(vertical.Format().m_crColor, 0u);
     EXPECT_EQ(vertical.m_rcHit.right, 0);
     EXPECT_EQ(vertical.m_bDirty, 1);
-    EXPECT_EQ(std::string(vertical.m_logFont.lfFaceName), "ＭＳ Ｐ明朝");
+    EXPECT_EQ(std::string(vertical.Format().m_logFont.lfFaceName), "ＭＳ Ｐ明朝");
 
     // SetString and SetCharCode keep the character kind.
     CEditChar empty;
@@ -308,11 +308,11 @@ TEST_F(CEditCharLayout, ResetTakesTheDefaultFontOfTheWritingDirection)
     EXPECT_EQ(empty.m_nCharKind, CEditChar::kCharText);
 
     CEditChar copy;
-    empty.m_nFontWeight = 700;
+    empty.ChangeFormat()->m_nFontWeight = 700;
     copy.CopyFrom(empty);
     EXPECT_TRUE(copy.GetText() == u"c");
     EXPECT_EQ(copy.m_nCharKind, CEditChar::kCharText);
-    EXPECT_EQ(copy.m_nFontWeight, 700);
+    EXPECT_EQ(copy.Format().m_nFontWeight, 700);
 }
 
 TEST(CEditCRTest, LinePropertiesFromAndToBlocksAndAlignmentUndo)

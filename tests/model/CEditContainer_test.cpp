@@ -101,7 +101,7 @@ TEST(CEditContainerMeasure, LineEndTakesTheMetricsOfTheCharacterBeforeIt)
 {
     CEditContainer container(kKindEditCell);
     auto* big = new CEditChar(u'A');
-    big->m_logFont.lfHeight = -742;
+    big->ChangeFormat()->m_logFont.lfHeight = -742;
     container.AppendChild(big);
     container.AppendChild(new CEditCR);
     container.AppendChild(new CEditCR);

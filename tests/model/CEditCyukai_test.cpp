@@ -77,7 +77,7 @@ TEST(Note, InitContentGivesALineEndAndTheTextFont)
     ASSERT_EQ(note.GetChildCount(), 1);
     EXPECT_EQ(Child(note, 0)->m_nKind, kKindEditCR);
     EXPECT_EQ(note.m_nKind, kKindEditCyukai);
-    EXPECT_LT(note.m_logFont.lfHeight, 0);
+    EXPECT_LT(note.Format().m_logFont.lfHeight, 0);
 }
 
 TEST(Note, LeftArrowAtItsStartLeavesForTheNodeBefore)

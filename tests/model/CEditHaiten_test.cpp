@@ -111,8 +111,8 @@ TEST(CEditHaiten, NewLabelHasTheDefaultRecordAndTheLabelFont)
         EXPECT_EQ(label.m_nHaiP3, 0);
         EXPECT_EQ(label.m_nHaiVisibility, 0);
         EXPECT_EQ(Text(label.m_strHaiFence), u"（");
-        EXPECT_EQ(label.m_logFont.lfHeight, -371);
-        EXPECT_STREQ(label.m_logFont.lfFaceName, vertical ? "@ＭＳ Ｐゴシック" : "ＭＳ Ｐゴシック");
+        EXPECT_EQ(label.Format().m_logFont.lfHeight, -371);
+        EXPECT_STREQ(label.Format().m_logFont.lfFaceName, vertical ? "@ＭＳ Ｐゴシック" : "ＭＳ Ｐゴシック");
     }
 }
 
@@ -125,7 +125,7 @@ TEST(CEditHaiten, MeasureBuildsTheTextInTheLabelsOwnFont)
     label.m_nHaiP3 = 10;
 
     // A font shared by neighbouring characters is not used.
-    LOGFONTA other = label.m_logFont;
+    LOGFONTA other = label.Format().m_logFont;
     other.lfHeight = -100;
     CFont shared;
     shared.CreateFontIndirect(&other);
@@ -166,7 +166,7 @@ TEST(CEditHaiten, DrawsMagentaOnScreenAndBlackOnPaperWithoutChangingTheNode)
         SCOPED_TRACE(printing ? "printing" : "screen");
         CEditHaiten label;
         label.m_nHaiP3 = 5;
-        label.m_crColor = 0x00123456;
+        label.ChangeFormat()->m_crColor = 0x00123456;
         LayoutDevice layout;
         if (printing)
             layout.device = edit_test::RecordingDC(TRUE);
@@ -175,7 +175,7 @@ TEST(CEditHaiten, DrawsMagentaOnScreenAndBlackOnPaperWithoutChangingTheNode)
 
         // The caller's shared font is not used for drawing, and the
         // caller's record keeps it.
-        LOGFONTA other = label.m_logFont;
+        LOGFONTA other = label.Format().m_logFont;
         other.lfHeight = -100;
         CFont shared;
         shared.CreateFontIndirect(&other);
@@ -193,7 +193,7 @@ TEST(CEditHaiten, DrawsMagentaOnScreenAndBlackOnPaperWithoutChangingTheNode)
 
         // The colour is the device's: the node's own colour, which the
         // archive and the export carry, is untouched.
-        EXPECT_EQ(label.m_crColor, 0x00123456u);
+        EXPECT_EQ(label.Format().m_crColor, 0x00123456u);
         EXPECT_EQ(StoreObject(label), beforeDrawing);
     }
 }

@@ -52,8 +52,8 @@ TEST_F(KasenLayout, LabelShowsTheNumberInTheWritingDirection)
         layout.mapper.SetVertical(c.vertical);
         layout.Measure(kasen, 10000);
         EXPECT_EQ(std::u16string(kasen.GetLabel().GetText().GetString()), c.label);
-        EXPECT_STREQ(kasen.GetLabel().m_logFont.lfFaceName, c.face);
-        EXPECT_EQ(kasen.GetLabel().m_logFont.lfHeight, -176);
+        EXPECT_STREQ(kasen.GetLabel().Format().m_logFont.lfFaceName, c.face);
+        EXPECT_EQ(kasen.GetLabel().Format().m_logFont.lfHeight, -176);
     }
 }
 

@@ -81,8 +81,8 @@ TEST(CEditKimeiran, DefaultContentFollowsTheWritingDirection)
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->m_nRows, 1);
         EXPECT_EQ(table->m_nColumns, 3);
-        EXPECT_EQ(table->m_nBorderKind, 1);
-        EXPECT_EQ(table->m_nBorderWidth, 18);
+        EXPECT_EQ(table->Format().m_nBorderKind, 1);
+        EXPECT_EQ(table->Format().m_nBorderWidth, 18);
 
         const LOGFONTA expectedFont = GetDefaultTextFont(c.vertical);
         for (int i = 0; i < 3; ++i) {
@@ -93,8 +93,8 @@ TEST(CEditKimeiran, DefaultContentFollowsTheWritingDirection)
             EXPECT_EQ(CellContent(*cell), c.cells[i]);
             for (int k = 0; k < cell->GetChildCount(); ++k) {
                 const CEditNode* node = cell->GetEditChild(k);
-                EXPECT_STREQ(node->m_logFont.lfFaceName, expectedFont.lfFaceName);
-                EXPECT_EQ(node->m_logFont.lfHeight, expectedFont.lfHeight);
+                EXPECT_STREQ(node->Format().m_logFont.lfFaceName, expectedFont.lfFaceName);
+                EXPECT_EQ(node->Format().m_logFont.lfHeight, expectedFont.lfHeight);
                 if (node->m_nKind == kKindEditChar) {
                     EXPECT_EQ(node->GetText().GetLength(), 1);
                 }

@@ -106,8 +106,8 @@ std::unique_ptr<CEditNode> MakeTree()
     auto* a = new CCountedChar(u'a');
     a->m_nPage = 3;
     a->m_nDisplayLine = 5;
-    a->m_nKasenStyle = 6;
-    a->m_strKasenLabel = u"ラベル";
+    a->ChangeFormat()->m_nKasenStyle = 6;
+    a->ChangeFormat()->m_strKasenLabel = u"ラベル";
     root->AppendChild(a);
     auto* lineEnd = new CEditCR;
     lineEnd->m_nTextAlign = 2;
@@ -167,8 +167,8 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     metric.tmAscent = 327;
     metric.tmCharSet = 128;
     a->m_textMetric = metric;
-    a->m_nBaselineShift = 2;
-    std::strcpy(a->m_logFont.lfFaceName, "Arial");
+    a->ChangeFormat()->m_nBaselineShift = 2;
+    std::strcpy(a->ChangeFormat()->m_logFont.lfFaceName, "Arial");
 
     auto copy = LoadObject(StoreObject(tree.get()));
     ASSERT_TRUE(copy);
@@ -182,8 +182,8 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     EXPECT_EQ(static_cast<CEditNode*>(copy.get())->m_nPage, 2);
     EXPECT_EQ(b->m_nPage, 3);
     EXPECT_EQ(b->m_nDisplayLine, 5);
-    EXPECT_TRUE(b->m_strKasenLabel == u"ラベル");
-    EXPECT_EQ(b->m_nKasenStyle, 6);
+    EXPECT_TRUE(b->Format().m_strKasenLabel == u"ラベル");
+    EXPECT_EQ(b->Format().m_nKasenStyle, 6);
     EXPECT_TRUE(b->GetText() == u"a");
     EXPECT_EQ(b->m_nCharKind, CEditChar::kCharText);
     EXPECT_EQ(b->m_rcHit.bottom, 4);
@@ -193,8 +193,8 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     EXPECT_EQ(b->m_nKasenNumber, 1);
     EXPECT_EQ(b->m_textMetric->tmAscent, 327);
     EXPECT_EQ(b->m_textMetric->tmCharSet, 128);
-    EXPECT_EQ(b->m_nBaselineShift, 2);
-    EXPECT_STREQ(b->m_logFont.lfFaceName, "Arial");
+    EXPECT_EQ(b->Format().m_nBaselineShift, 2);
+    EXPECT_STREQ(b->Format().m_logFont.lfFaceName, "Arial");
     EXPECT_EQ(lineEnd->m_nTextAlign, 2);
     EXPECT_EQ(lineEnd->m_nLineSpacing, 71);
     EXPECT_EQ(lineEnd->m_nKind, kKindEditCR);
@@ -249,13 +249,13 @@ TEST(CEditNodeArchive, FailedLoadLeavesTheNodeAsItWas)
 
     CEditChar target(u'a');
     target.m_nPage = 2;
-    target.m_crColor = 0xFF;
+    target.ChangeFormat()->m_crColor = 0xFF;
     for (size_t length : {size_t(3), size_t(100), size_t(600), bytes.size() - 1}) {
         const Bytes cut(bytes.begin(), bytes.begin() + long(length));
         EXPECT_THROW(LoadForm(target, cut), CArchiveException);
         EXPECT_TRUE(target.GetText() == u"a");
         EXPECT_EQ(target.m_nPage, 2);
-        EXPECT_EQ(target.m_crColor, 0xFFu);
+        EXPECT_EQ(target.Format().m_crColor, 0xFFu);
         EXPECT_EQ(target.GetChildCount(), 0);
     }
     LoadForm(target, bytes);
@@ -297,7 +297,7 @@ TEST(CEditNodeArchive, FaceWithoutTerminatorIsCutInsideTheField)
 
     CEditChar target;
     LoadForm(target, bytes);
-    EXPECT_EQ(std::string(target.m_logFont.lfFaceName), std::string(LF_FACESIZE - 1, 'F'));
+    EXPECT_EQ(std::string(target.Format().m_logFont.lfFaceName), std::string(LF_FACESIZE - 1, 'F'));
 }
 
 // A generic node that carries an edit-node kind would be taken for an edit
@@ -350,11 +350,11 @@ TEST(CEditNodeArchive, ImplausibleNumbersFailTheLoad)
         const char* name;
         std::function<void(CEditCR&)> spoil;
     } cases[] = {
-        {"font size", [](CEditCR& n) { n.m_nFontSize = 0x7FFFFFFF; }},
-        {"numbered underline font size", [](CEditCR& n) { n.m_nKasenFontSize = 0x7FFFFFF0; }},
+        {"font size", [](CEditCR& n) { n.ChangeFormat()->m_nFontSize = 0x7FFFFFFF; }},
+        {"numbered underline font size", [](CEditCR& n) { n.ChangeFormat()->m_nKasenFontSize = 0x7FFFFFF0; }},
         {"line spacing", [](CEditCR& n) { n.m_nLineSpacing = 0x40000000; }},
-        {"letter spacing", [](CEditCR& n) { n.m_nLetterSpacing = -0x40000000; }},
-        {"font height", [](CEditCR& n) { n.m_logFont.lfHeight = LONG(0x80000000); }},
+        {"letter spacing", [](CEditCR& n) { n.ChangeFormat()->m_nLetterSpacing = -0x40000000; }},
+        {"font height", [](CEditCR& n) { n.ChangeFormat()->m_logFont.lfHeight = LONG(0x80000000); }},
         {"text ascent", [](CEditCR& n) { TEXTMETRICA m = n.m_textMetric; m.tmAscent = 0x7FFFFFFF; n.m_textMetric = m; }},
         {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
         {"placed box", [](CEditCR& n) { n.m_rcBox.bottom = 0x7FFFFFFF; }},

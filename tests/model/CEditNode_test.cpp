@@ -132,9 +132,9 @@ TEST(CEditNodeTree, NewNodeState)
     EXPECT_EQ(node.m_bCaretStop, 1);
     EXPECT_EQ(node.m_nPage, 1);
     EXPECT_EQ(node.m_nKasenNumber, 1);
-    EXPECT_EQ(node.m_logFont.lfHeight, -371);
-    EXPECT_EQ(Face(node.m_logFont), "ＭＳ Ｐ明朝");
-    EXPECT_EQ(node.m_logFont.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(node.Format().m_logFont.lfHeight, -371);
+    EXPECT_EQ(Face(node.Format().m_logFont), "ＭＳ Ｐ明朝");
+    EXPECT_EQ(node.Format().m_logFont.lfCharSet, SHIFTJIS_CHARSET);
 }
 
 // ---------------------------------------------------------------- hit test
@@ -180,11 +180,11 @@ TEST(CEditNodeFonts, LayoutFontScalesScriptsAndStretches)
     };
     for (const Case& c : cases) {
         CEditChar node(u'a');
-        node.m_logFont.lfWidth = 77;       // replaced by the stretch
-        node.m_logFont.lfEscapement = 2700; // layout is never turned
-        node.m_logFont.lfOrientation = 2700;
-        node.m_nFontStretch = c.stretch;
-        node.m_nBaselineShift = c.shift;
+        node.ChangeFormat()->m_logFont.lfWidth = 77;       // replaced by the stretch
+        node.ChangeFormat()->m_logFont.lfEscapement = 2700; // layout is never turned
+        node.ChangeFormat()->m_logFont.lfOrientation = 2700;
+        node.ChangeFormat()->m_nFontStretch = c.stretch;
+        node.ChangeFormat()->m_nBaselineShift = c.shift;
         CFont font;
         ASSERT_TRUE(node.CreateLayoutFont(&font, nullptr));
         const LOGFONTA made = LogFontOf(font);
@@ -198,7 +198,7 @@ TEST(CEditNodeFonts, LayoutFontScalesScriptsAndStretches)
 TEST(CEditNodeFonts, DrawFontIsInDeviceUnitsAndTurnedForVerticalWriting)
 {
     CEditChar node(u'a');
-    node.m_nFontStretch = 2;
+    node.ChangeFormat()->m_nFontStretch = 2;
     CEditMapper mapper;
 
     CFont horizontal;
@@ -228,23 +228,23 @@ TEST(CEditNodeFonts, SameFontAndSameFormat)
         std::function<void(CEditNode&)> change;
         bool sameFont, sameFormat;
     } cases[] = {
-        {"height", [](CEditNode& n) { n.m_logFont.lfHeight = -400; }, false, false},
-        {"width", [](CEditNode& n) { n.m_logFont.lfWidth = 10; }, false, false},
-        {"weight", [](CEditNode& n) { n.m_logFont.lfWeight = 700; }, false, false},
-        {"italic", [](CEditNode& n) { n.m_logFont.lfItalic = 1; }, false, false},
-        {"face", [](CEditNode& n) { std::strcpy(n.m_logFont.lfFaceName, "Arial"); }, false, false},
-        {"underline", [](CEditNode& n) { n.m_nUnderlineKind = 1; }, false, false},
-        {"line-through width", [](CEditNode& n) { n.m_nLineThroughWidth = 3; }, false, false},
-        {"stretch", [](CEditNode& n) { n.m_nFontStretch = 1; }, false, false},
-        {"shift", [](CEditNode& n) { n.m_nBaselineShift = 2; }, false, false},
-        {"colour", [](CEditNode& n) { n.m_crColor = 0xFF; }, false, false},
-        {"background", [](CEditNode& n) { n.m_crBackground = 0xFF; }, true, false},
-        {"pattern", [](CEditNode& n) { n.m_nBackgroundPattern = 2; }, true, false},
-        {"border", [](CEditNode& n) { n.m_nBorderKind = 1; }, true, false},
-        {"border width", [](CEditNode& n) { n.m_nBorderWidth = 3; }, true, false},
-        {"numbering", [](CEditNode& n) { n.m_nKasenStyle = 1; }, true, false},
-        {"escapement", [](CEditNode& n) { n.m_logFont.lfEscapement = 2700; }, true, true},
-        {"after edge", [](CEditNode& n) { n.m_nAfterEdgeKind = 1; }, true, true},
+        {"height", [](CEditNode& n) { n.ChangeFormat()->m_logFont.lfHeight = -400; }, false, false},
+        {"width", [](CEditNode& n) { n.ChangeFormat()->m_logFont.lfWidth = 10; }, false, false},
+        {"weight", [](CEditNode& n) { n.ChangeFormat()->m_logFont.lfWeight = 700; }, false, false},
+        {"italic", [](CEditNode& n) { n.ChangeFormat()->m_logFont.lfItalic = 1; }, false, false},
+        {"face", [](CEditNode& n) { std::strcpy(n.ChangeFormat()->m_logFont.lfFaceName, "Arial"); }, false, false},
+        {"underline", [](CEditNode& n) { n.ChangeFormat()->m_nUnderlineKind = 1; }, false, false},
+        {"line-through width", [](CEditNode& n) { n.ChangeFormat()->m_nLineThroughWidth = 3; }, false, false},
+        {"stretch", [](CEditNode& n) { n.ChangeFormat()->m_nFontStretch = 1; }, false, false},
+        {"shift", [](CEditNode& n) { n.ChangeFormat()->m_nBaselineShift = 2; }, false, false},
+        {"colour", [](CEditNode& n) { n.ChangeFormat()->m_crColor = 0xFF; }, false, false},
+        {"background", [](CEditNode& n) { n.ChangeFormat()->m_crBackground = 0xFF; }, true, false},
+        {"pattern", [](CEditNode& n) { n.ChangeFormat()->m_nBackgroundPattern = 2; }, true, false},
+        {"border", [](CEditNode& n) { n.ChangeFormat()->m_nBorderKind = 1; }, true, false},
+        {"border width", [](CEditNode& n) { n.ChangeFormat()->m_nBorderWidth = 3; }, true, false},
+        {"numbering", [](CEditNode& n) { n.ChangeFormat()->m_nKasenStyle = 1; }, true, false},
+        {"escapement", [](CEditNode& n) { n.ChangeFormat()->m_logFont.lfEscapement = 2700; }, true, true},
+        {"after edge", [](CEditNode& n) { n.ChangeFormat()->m_nAfterEdgeKind = 1; }, true, true},
         {"text", [](CEditNode& n) { n.SetTextW(u"z"); }, true, true},
     };
     for (const Case& c : cases) {
@@ -258,30 +258,30 @@ TEST(CEditNodeFonts, SameFontAndSameFormat)
 TEST(CEditNodeFonts, CopyFormatTakesFontAndGroupsButNotTheArea)
 {
     CEditChar source(u's');
-    source.m_logFont.lfHeight = -500;
-    std::strcpy(source.m_logFont.lfFaceName, "Arial");
-    source.m_nFontWeight = 700;
-    source.m_crColor = 0x123456;
-    source.m_nBorderKind = 2;
-    source.m_nBaselineShift = 1;
-    source.m_nUnderlineKind = 7;
-    source.m_nKasenStyle = 6;
-    source.m_strKasenLabel = u"ラベル";
-    source.m_nAreaWidth = 999;
+    source.ChangeFormat()->m_logFont.lfHeight = -500;
+    std::strcpy(source.ChangeFormat()->m_logFont.lfFaceName, "Arial");
+    source.ChangeFormat()->m_nFontWeight = 700;
+    source.ChangeFormat()->m_crColor = 0x123456;
+    source.ChangeFormat()->m_nBorderKind = 2;
+    source.ChangeFormat()->m_nBaselineShift = 1;
+    source.ChangeFormat()->m_nUnderlineKind = 7;
+    source.ChangeFormat()->m_nKasenStyle = 6;
+    source.ChangeFormat()->m_strKasenLabel = u"ラベル";
+    source.ChangeFormat()->m_nAreaWidth = 999;
 
     CEditChar target(u't');
     target.m_bDirty = 0;
     target.CopyFormat(source);
-    EXPECT_EQ(target.m_logFont.lfHeight, -500);
-    EXPECT_EQ(Face(target.m_logFont), "Arial");
-    EXPECT_EQ(target.m_nFontWeight, 700);
-    EXPECT_EQ(target.m_crColor, 0x123456u);
-    EXPECT_EQ(target.m_nBorderKind, 2);
-    EXPECT_EQ(target.m_nBaselineShift, 1);
-    EXPECT_EQ(target.m_nUnderlineKind, 7);
-    EXPECT_EQ(target.m_nKasenStyle, 6);
-    EXPECT_TRUE(target.m_strKasenLabel == u"ラベル");
-    EXPECT_EQ(target.m_nAreaWidth, 0);
+    EXPECT_EQ(target.Format().m_logFont.lfHeight, -500);
+    EXPECT_EQ(Face(target.Format().m_logFont), "Arial");
+    EXPECT_EQ(target.Format().m_nFontWeight, 700);
+    EXPECT_EQ(target.Format().m_crColor, 0x123456u);
+    EXPECT_EQ(target.Format().m_nBorderKind, 2);
+    EXPECT_EQ(target.Format().m_nBaselineShift, 1);
+    EXPECT_EQ(target.Format().m_nUnderlineKind, 7);
+    EXPECT_EQ(target.Format().m_nKasenStyle, 6);
+    EXPECT_TRUE(target.Format().m_strKasenLabel == u"ラベル");
+    EXPECT_EQ(target.Format().m_nAreaWidth, 0);
     EXPECT_TRUE(target.GetText() == u"t");
     EXPECT_EQ(target.m_bDirty, 1);
 }
@@ -306,17 +306,17 @@ TEST(CEditNodeElementFormat, InlineGivesEveryGroupAndAnInstalledFace)
     CEditChar node(u'a');
     node.m_bDirty = 0;
     node.ApplyElementFormat(&run);
-    EXPECT_EQ(Face(node.m_logFont), "ＭＳ ゴシック");
-    EXPECT_EQ(node.m_logFont.lfCharSet, SHIFTJIS_CHARSET);
-    EXPECT_EQ(node.m_logFont.lfHeight, -500);
-    EXPECT_EQ(node.m_logFont.lfWeight, 700);
-    EXPECT_EQ(node.m_logFont.lfItalic, 1);
-    EXPECT_EQ(node.m_crColor, 0x0000FFu);
-    EXPECT_EQ(node.m_crBackground, 0x00FF00u);
-    EXPECT_EQ(node.m_nBaselineShift, 2);
-    EXPECT_EQ(node.m_nUnderlineKind, 3);
-    EXPECT_EQ(node.m_nKasenStyle, 6);
-    EXPECT_TRUE(node.m_strKasenLabel == u"ア");
+    EXPECT_EQ(Face(node.Format().m_logFont), "ＭＳ ゴシック");
+    EXPECT_EQ(node.Format().m_logFont.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(node.Format().m_logFont.lfHeight, -500);
+    EXPECT_EQ(node.Format().m_logFont.lfWeight, 700);
+    EXPECT_EQ(node.Format().m_logFont.lfItalic, 1);
+    EXPECT_EQ(node.Format().m_crColor, 0x0000FFu);
+    EXPECT_EQ(node.Format().m_crBackground, 0x00FF00u);
+    EXPECT_EQ(node.Format().m_nBaselineShift, 2);
+    EXPECT_EQ(node.Format().m_nUnderlineKind, 3);
+    EXPECT_EQ(node.Format().m_nKasenStyle, 6);
+    EXPECT_TRUE(node.Format().m_strKasenLabel == u"ア");
     EXPECT_EQ(node.m_bDirty, 1);
 }
 
@@ -329,15 +329,15 @@ TEST(CEditNodeElementFormat, BlockLeavesShiftAndLabelAndUninstalledFaces)
     block.m_crColor = 0x808080;
 
     CEditChar node(u'a');
-    node.m_nBaselineShift = 1;
-    node.m_nKasenStyle = 2;
+    node.ChangeFormat()->m_nBaselineShift = 1;
+    node.ChangeFormat()->m_nKasenStyle = 2;
     node.ApplyElementFormat(&block);
-    EXPECT_EQ(Face(node.m_logFont), "ＭＳ Ｐ明朝") << "an uninstalled face changes nothing";
-    EXPECT_STREQ(node.m_szFaceName, "No Such Face");
-    EXPECT_EQ(node.m_logFont.lfHeight, -600);
-    EXPECT_EQ(node.m_crColor, 0x808080u);
-    EXPECT_EQ(node.m_nBaselineShift, 1);
-    EXPECT_EQ(node.m_nKasenStyle, 2);
+    EXPECT_EQ(Face(node.Format().m_logFont), "ＭＳ Ｐ明朝") << "an uninstalled face changes nothing";
+    EXPECT_STREQ(node.Format().m_szFaceName, "No Such Face");
+    EXPECT_EQ(node.Format().m_logFont.lfHeight, -600);
+    EXPECT_EQ(node.Format().m_crColor, 0x808080u);
+    EXPECT_EQ(node.Format().m_nBaselineShift, 1);
+    EXPECT_EQ(node.Format().m_nKasenStyle, 2);
 
     // Elements other than fo:block and fo:inline change nothing, nor does
     // an object that only carries the kind of one.
@@ -348,20 +348,20 @@ TEST(CEditNodeElementFormat, BlockLeavesShiftAndLabelAndUninstalledFaces)
     node.ApplyElementFormat(&fakeBlock);
     node.ApplyElementFormat(nullptr);
     EXPECT_EQ(node.m_bDirty, 0);
-    EXPECT_EQ(node.m_logFont.lfHeight, -600);
+    EXPECT_EQ(node.Format().m_logFont.lfHeight, -600);
 }
 
 TEST(CEditNodeElementFormat, StoreGivesTheFontAsGroups)
 {
     CEditChar node(u'a');
-    std::strcpy(node.m_logFont.lfFaceName, "Arial");
-    node.m_logFont.lfHeight = -423;
-    node.m_logFont.lfItalic = 1;
-    node.m_logFont.lfWeight = 700;
-    node.m_logFont.lfUnderline = 1;
-    node.m_logFont.lfStrikeOut = 1;
-    node.m_nBaselineShift = 2;
-    node.m_nKasenStyle = 4;
+    std::strcpy(node.ChangeFormat()->m_logFont.lfFaceName, "Arial");
+    node.ChangeFormat()->m_logFont.lfHeight = -423;
+    node.ChangeFormat()->m_logFont.lfItalic = 1;
+    node.ChangeFormat()->m_logFont.lfWeight = 700;
+    node.ChangeFormat()->m_logFont.lfUnderline = 1;
+    node.ChangeFormat()->m_logFont.lfStrikeOut = 1;
+    node.ChangeFormat()->m_nBaselineShift = 2;
+    node.ChangeFormat()->m_nKasenStyle = 4;
 
     CFoInline run;
     node.StoreElementFormat(&run);
@@ -395,51 +395,51 @@ TEST(CEditNodeSetters, IntegerSettersRecordOldAndNewValues)
         bool marksDirty;
     } cases[] = {
         {"area width", [](CEditNode& n, CEditUndoRecord* u) { n.SetAreaWidth(500, u); },
-         [](const CEditNode& n) { return n.m_nAreaWidth; }, 2, 0, 500, true},
+         [](const CEditNode& n) { return n.Format().m_nAreaWidth; }, 2, 0, 500, true},
         {"bold", [](CEditNode& n, CEditUndoRecord* u) { n.SetBold(TRUE, u); },
-         [](const CEditNode& n) { return n.m_logFont.lfWeight; }, 16, 400, 700, true},
+         [](const CEditNode& n) { return n.Format().m_logFont.lfWeight; }, 16, 400, 700, true},
         {"italic", [](CEditNode& n, CEditUndoRecord* u) { n.SetItalic(TRUE, u); },
-         [](const CEditNode& n) { return LONG(n.m_logFont.lfItalic); }, 17, 0, 1, true},
+         [](const CEditNode& n) { return LONG(n.Format().m_logFont.lfItalic); }, 17, 0, 1, true},
         {"colour", [](CEditNode& n, CEditUndoRecord* u) { n.SetColor(0xFF, u); },
-         [](const CEditNode& n) { return LONG(n.m_crColor); }, 21, 0, 0xFF, false},
+         [](const CEditNode& n) { return LONG(n.Format().m_crColor); }, 21, 0, 0xFF, false},
         {"background", [](CEditNode& n, CEditUndoRecord* u) { n.SetBackground(0xFF00, u); },
-         [](const CEditNode& n) { return LONG(n.m_crBackground); }, 22, 0xFFFFFF, 0xFF00, false},
+         [](const CEditNode& n) { return LONG(n.Format().m_crBackground); }, 22, 0xFFFFFF, 0xFF00, false},
         {"pattern", [](CEditNode& n, CEditUndoRecord* u) { n.SetBackgroundPattern(3, u); },
-         [](const CEditNode& n) { return n.m_nBackgroundPattern; }, 23, 0, 3, false},
+         [](const CEditNode& n) { return n.Format().m_nBackgroundPattern; }, 23, 0, 3, false},
         {"expanded", [](CEditNode& n, CEditUndoRecord* u) { n.SetExpanded(TRUE, u); },
-         [](const CEditNode& n) { return n.m_nFontStretch; }, 24, 0, 2, true},
+         [](const CEditNode& n) { return n.Format().m_nFontStretch; }, 24, 0, 2, true},
         {"condensed", [](CEditNode& n, CEditUndoRecord* u) { n.SetCondensed(TRUE, u); },
-         [](const CEditNode& n) { return n.m_nFontStretch; }, 25, 0, 1, true},
+         [](const CEditNode& n) { return n.Format().m_nFontStretch; }, 25, 0, 1, true},
         {"subscript", [](CEditNode& n, CEditUndoRecord* u) { n.SetSubscript(TRUE, u); },
-         [](const CEditNode& n) { return n.m_nBaselineShift; }, 26, 0, 1, true},
+         [](const CEditNode& n) { return n.Format().m_nBaselineShift; }, 26, 0, 1, true},
         {"superscript", [](CEditNode& n, CEditUndoRecord* u) { n.SetSuperscript(TRUE, u); },
-         [](const CEditNode& n) { return n.m_nBaselineShift; }, 27, 0, 2, true},
+         [](const CEditNode& n) { return n.Format().m_nBaselineShift; }, 27, 0, 2, true},
         {"underline kind", [](CEditNode& n, CEditUndoRecord* u) { n.SetUnderlineKind(7, u); },
-         [](const CEditNode& n) { return n.m_nUnderlineKind; }, 33, 0, 7, false},
+         [](const CEditNode& n) { return n.Format().m_nUnderlineKind; }, 33, 0, 7, false},
         {"underline width", [](CEditNode& n, CEditUndoRecord* u) { n.SetUnderlineWidth(3, u); },
-         [](const CEditNode& n) { return n.m_nUnderlineWidth; }, 34, 0, 3, false},
+         [](const CEditNode& n) { return n.Format().m_nUnderlineWidth; }, 34, 0, 3, false},
         {"line-through kind", [](CEditNode& n, CEditUndoRecord* u) { n.SetLineThroughKind(2, u); },
-         [](const CEditNode& n) { return n.m_nLineThroughKind; }, 35, 0, 2, false},
+         [](const CEditNode& n) { return n.Format().m_nLineThroughKind; }, 35, 0, 2, false},
         {"line-through width", [](CEditNode& n, CEditUndoRecord* u) { n.SetLineThroughWidth(1, u); },
-         [](const CEditNode& n) { return n.m_nLineThroughWidth; }, 36, 0, 1, false},
+         [](const CEditNode& n) { return n.Format().m_nLineThroughWidth; }, 36, 0, 1, false},
         {"border kind", [](CEditNode& n, CEditUndoRecord* u) { n.SetBorderKind(1, u); },
-         [](const CEditNode& n) { return n.m_nBorderKind; }, 65, 0, 1, false},
+         [](const CEditNode& n) { return n.Format().m_nBorderKind; }, 65, 0, 1, false},
         {"border width", [](CEditNode& n, CEditUndoRecord* u) { n.SetBorderWidth(3, u); },
-         [](const CEditNode& n) { return n.m_nBorderWidth; }, 66, 1, 3, false},
+         [](const CEditNode& n) { return n.Format().m_nBorderWidth; }, 66, 1, 3, false},
         {"before-edge kind", [](CEditNode& n, CEditUndoRecord* u) { n.SetBeforeEdgeKind(4, u); },
-         [](const CEditNode& n) { return n.m_nBeforeEdgeKind; }, 67, 0, 4, false},
+         [](const CEditNode& n) { return n.Format().m_nBeforeEdgeKind; }, 67, 0, 4, false},
         {"before-edge width", [](CEditNode& n, CEditUndoRecord* u) { n.SetBeforeEdgeWidth(3, u); },
-         [](const CEditNode& n) { return n.m_nBeforeEdgeWidth; }, 68, 1, 3, false},
+         [](const CEditNode& n) { return n.Format().m_nBeforeEdgeWidth; }, 68, 1, 3, false},
         {"after-edge kind", [](CEditNode& n, CEditUndoRecord* u) { n.SetAfterEdgeKind(5, u); },
-         [](const CEditNode& n) { return n.m_nAfterEdgeKind; }, 69, 0, 5, false},
+         [](const CEditNode& n) { return n.Format().m_nAfterEdgeKind; }, 69, 0, 5, false},
         {"after-edge width", [](CEditNode& n, CEditUndoRecord* u) { n.SetAfterEdgeWidth(3, u); },
-         [](const CEditNode& n) { return n.m_nAfterEdgeWidth; }, 70, 1, 3, false},
+         [](const CEditNode& n) { return n.Format().m_nAfterEdgeWidth; }, 70, 1, 3, false},
         {"numbering style", [](CEditNode& n, CEditUndoRecord* u) { n.SetKasenStyle(6, u); },
-         [](const CEditNode& n) { return n.m_nKasenStyle; }, 513, 0, 6, true},
+         [](const CEditNode& n) { return n.Format().m_nKasenStyle; }, 513, 0, 6, true},
         {"label size", [](CEditNode& n, CEditUndoRecord* u) { n.SetKasenFontSize(200, u); },
-         [](const CEditNode& n) { return n.m_nKasenFontSize; }, 514, 176, 200, true},
+         [](const CEditNode& n) { return n.Format().m_nKasenFontSize; }, 514, 176, 200, true},
         {"forced number", [](CEditNode& n, CEditUndoRecord* u) { n.SetKasenForcedNumber(5, u); },
-         [](const CEditNode& n) { return n.m_nKasenForcedNumber; }, 516, -1, 5, true},
+         [](const CEditNode& n) { return n.Format().m_nKasenForcedNumber; }, 516, -1, 5, true},
     };
     for (const Case& c : cases) {
         CEditChar node(u'a');
@@ -468,17 +468,17 @@ TEST(CEditNodeSetters, PairBlockAndTextSetters)
     CEditUndoRecord undo;
 
     node.SetFontSize(SIZE{10, 500}, &undo);
-    EXPECT_EQ(node.m_logFont.lfWidth, 10);
-    EXPECT_EQ(node.m_logFont.lfHeight, -500);
+    EXPECT_EQ(node.Format().m_logFont.lfWidth, 10);
+    EXPECT_EQ(node.Format().m_logFont.lfHeight, -500);
     node.SetFontSize(SIZE{0, -600}, nullptr);
-    EXPECT_EQ(node.m_logFont.lfHeight, -600);
+    EXPECT_EQ(node.Format().m_logFont.lfHeight, -600);
 
-    LOGFONTA replacement = node.m_logFont;
+    LOGFONTA replacement = node.Format().m_logFont;
     replacement.lfWeight = 700;
     std::strcpy(replacement.lfFaceName, "Arial");
-    const LOGFONTA before = node.m_logFont;
+    const LOGFONTA before = node.Format().m_logFont;
     node.SetLogFont(replacement, &undo);
-    EXPECT_EQ(Face(node.m_logFont), "Arial");
+    EXPECT_EQ(Face(node.Format().m_logFont), "Arial");
 
     node.SetKasenFaceName("ＭＳ ゴシック", &undo);
     node.SetKasenLabel(CStringW(u"第1"), &undo);
@@ -505,7 +505,7 @@ TEST(CEditNodeSetters, PairBlockAndTextSetters)
     EXPECT_EQ(label->m_nId, 517u);
     EXPECT_TRUE(label->m_wstrOld.IsEmpty());
     EXPECT_TRUE(label->m_wstrNew == u"第1");
-    EXPECT_TRUE(node.m_strKasenLabel == u"第1");
+    EXPECT_TRUE(node.Format().m_strKasenLabel == u"第1");
     EXPECT_EQ(undo.GetItem(4), nullptr);
     EXPECT_EQ(undo.GetItem(-1), nullptr);
 }
@@ -514,7 +514,7 @@ TEST(CEditNodeSetters, FaceChangesOnlyToAnInstalledFace)
 {
     InstalledFonts fonts;
     CEditChar node(u'a');
-    node.m_logFont.lfHeight = -500;
+    node.ChangeFormat()->m_logFont.lfHeight = -500;
     node.m_bDirty = 0;
     CEditUndoRecord undo;
 
@@ -522,13 +522,13 @@ TEST(CEditNodeSetters, FaceChangesOnlyToAnInstalledFace)
     EXPECT_FALSE(node.SetFontFace(nullptr, &undo));
     EXPECT_EQ(undo.GetCount(), 0);
     EXPECT_EQ(node.m_bDirty, 0);
-    EXPECT_EQ(Face(node.m_logFont), "ＭＳ Ｐ明朝");
+    EXPECT_EQ(Face(node.Format().m_logFont), "ＭＳ Ｐ明朝");
 
-    const LOGFONTA before = node.m_logFont;
+    const LOGFONTA before = node.Format().m_logFont;
     EXPECT_TRUE(node.SetFontFace("Times New Roman", &undo));
-    EXPECT_EQ(Face(node.m_logFont), "Times New Roman");
-    EXPECT_EQ(node.m_logFont.lfCharSet, ANSI_CHARSET);
-    EXPECT_EQ(node.m_logFont.lfHeight, -500);
+    EXPECT_EQ(Face(node.Format().m_logFont), "Times New Roman");
+    EXPECT_EQ(node.Format().m_logFont.lfCharSet, ANSI_CHARSET);
+    EXPECT_EQ(node.Format().m_logFont.lfHeight, -500);
     EXPECT_EQ(node.m_bDirty, 1);
     ASSERT_EQ(undo.GetCount(), 1);
     EXPECT_EQ(undo.GetItem(0)->m_nId, 20u);
@@ -551,19 +551,19 @@ TEST(CEditNodeSetters, SubtreeFaceSparesExternalCharactersAndSubtreeSizeReachesE
 
     CEditUndoRecord undo;
     EXPECT_TRUE(paragraph.SetFontFaceAll("ＭＳ ゴシック", FALSE, TRUE, &undo));
-    EXPECT_EQ(Face(plain->m_logFont), "ＭＳ ゴシック");
-    EXPECT_EQ(Face(gaiji->m_logFont), "Korvane Gaiji");
-    EXPECT_EQ(Face(paragraph.m_logFont), "ＭＳ Ｐ明朝") << "not applied to itself";
+    EXPECT_EQ(Face(plain->Format().m_logFont), "ＭＳ ゴシック");
+    EXPECT_EQ(Face(gaiji->Format().m_logFont), "Korvane Gaiji");
+    EXPECT_EQ(Face(paragraph.Format().m_logFont), "ＭＳ Ｐ明朝") << "not applied to itself";
     EXPECT_EQ(undo.GetCount(), 1);
 
     EXPECT_TRUE(paragraph.SetFontFaceAll("Times New Roman", TRUE, FALSE, &undo));
-    EXPECT_EQ(Face(gaiji->m_logFont), "Times New Roman");
+    EXPECT_EQ(Face(gaiji->Format().m_logFont), "Times New Roman");
     EXPECT_EQ(undo.GetCount(), 1 + 3);
 
     CEditUndoRecord sizes;
     EXPECT_TRUE(paragraph.SetFontSizeFormat(SIZE{0, 282}, TRUE, &sizes));
-    EXPECT_EQ(plain->m_logFont.lfHeight, -282);
-    EXPECT_EQ(paragraph.m_logFont.lfHeight, -282);
+    EXPECT_EQ(plain->Format().m_logFont.lfHeight, -282);
+    EXPECT_EQ(paragraph.Format().m_logFont.lfHeight, -282);
     EXPECT_EQ(sizes.GetCount(), 3);
 }
 

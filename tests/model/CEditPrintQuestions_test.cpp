@@ -390,7 +390,7 @@ TEST(DeleteQuestions, WithoutUndoRecordParagraphsAreDeletedOnlyWhenNoStepCanReac
     sheet.root.SetUndoHistory(&history);
     CEditSentence* text = sheet.root.FindMainPart(2, kQ);
     auto* typed = static_cast<CEditNode*>(text->GetFirstChild());
-    const COLORREF oldColor = typed->m_crColor;
+    const COLORREF oldColor = typed->Format().m_crColor;
     auto step = std::make_unique<CEditUndoRecord>();
     typed->SetColor(0x0000FF, step.get());
     history.PushUndoRecord(step.release());
@@ -401,7 +401,7 @@ TEST(DeleteQuestions, WithoutUndoRecordParagraphsAreDeletedOnlyWhenNoStepCanReac
     history.FreeDeferredNodes(&sheet.root, &sheet.root.GetNameBoxLayer());
     EXPECT_EQ(CountedParagraph::live, live + 9); // the question text stays for the step
     CEditUndoReplay(history).UndoNext();         // touches the character safely
-    EXPECT_EQ(typed->m_crColor, oldColor);
+    EXPECT_EQ(typed->Format().m_crColor, oldColor);
     history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
     EXPECT_EQ(CountedParagraph::live, live + 8);
 }

@@ -193,17 +193,17 @@ TEST_F(QuestionNumberTest, StyleSetsTheFontOfTheWritingDirection)
         SCOPED_TRACE(testing::Message() << "style " << c.style << " vertical " << c.vertical);
         SetVerticalWriting(c.vertical);
         CEditMonno number(0);
-        number.m_logFont.lfHeight = -500;
+        number.ChangeFormat()->m_logFont.lfHeight = -500;
         number.m_nLabelOffset = 7;
         number.m_nVisibleWidth = 9;
         number.SetStyle(c.style);
         EXPECT_EQ(number.m_nStyle, c.style);
-        EXPECT_STREQ(number.m_logFont.lfFaceName, c.face);
-        EXPECT_EQ(number.m_logFont.lfEscapement, c.escapement);
-        EXPECT_EQ(number.m_logFont.lfOrientation, c.escapement);
-        EXPECT_EQ(number.m_logFont.lfHeight, c.height);
-        EXPECT_STREQ(number.m_szFaceName, c.face) << "font group follows";
-        EXPECT_EQ(number.m_nFontSize, -c.height);
+        EXPECT_STREQ(number.Format().m_logFont.lfFaceName, c.face);
+        EXPECT_EQ(number.Format().m_logFont.lfEscapement, c.escapement);
+        EXPECT_EQ(number.Format().m_logFont.lfOrientation, c.escapement);
+        EXPECT_EQ(number.Format().m_logFont.lfHeight, c.height);
+        EXPECT_STREQ(number.Format().m_szFaceName, c.face) << "font group follows";
+        EXPECT_EQ(number.Format().m_nFontSize, -c.height);
         EXPECT_EQ(number.m_nLabelOffset, 0);
         EXPECT_EQ(number.m_nVisibleWidth, 0);
     }
@@ -230,7 +230,7 @@ TEST_F(QuestionNumberTest, FramedStyleLeavesLeadingPaddingAndWhatFollowsOutsideT
         SetVerticalWriting(c.vertical);
         CEditQuestionNumber* number =
             c.question ? static_cast<CEditQuestionNumber*>(new CEditMonno(2)) : new CEditDmonno(2);
-        number->m_logFont.lfHeight = -371;
+        number->ChangeFormat()->m_logFont.lfHeight = -371;
         NumberedParagraph numbered(number, c.number, c.number, c.vertical);
         EXPECT_EQ(number->m_nLabelOffset, c.offset);
         EXPECT_EQ(number->m_nVisibleWidth, c.visible);
@@ -253,7 +253,7 @@ TEST_F(QuestionNumberTest, DrawnMagentaOnScreenBlackOnPaperNothingWhenHidden)
     auto frames = numbered.layout.CallsOf("Rectangle");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].state.textColor, RGB(255, 0, 255));
-    const COLORREF saved = number->m_crColor;
+    const COLORREF saved = number->Format().m_crColor;
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].state.pen.lopnColor, RGB(255, 0, 255));
     EXPECT_EQ(frames[0].rect.left, number->m_rcFrame.left);
@@ -265,7 +265,7 @@ TEST_F(QuestionNumberTest, DrawnMagentaOnScreenBlackOnPaperNothingWhenHidden)
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].state.textColor, RGB(0, 0, 0));
     EXPECT_EQ(printer.backend->CallsOf("Rectangle")[0].state.pen.lopnColor, RGB(0, 0, 0));
-    EXPECT_EQ(number->m_crColor, saved) << "drawing leaves the saved colour alone";
+    EXPECT_EQ(number->Format().m_crColor, saved) << "drawing leaves the saved colour alone";
 
     number->m_bHidden = 2;
     printer.backend->ClearCalls();
@@ -325,7 +325,7 @@ TEST_F(QuestionNumberTest, ArchiveFormIsTheStyleThenTheCharacter)
         loaded.Serialize(ar);
     }
     EXPECT_EQ(loaded.m_nStyle, 13);
-    EXPECT_STREQ(loaded.m_logFont.lfFaceName, "ＭＳ 明朝") << "the font comes back with the character";
+    EXPECT_STREQ(loaded.Format().m_logFont.lfFaceName, "ＭＳ 明朝") << "the font comes back with the character";
     CMemFile again;
     {
         CArchive ar(&again, CArchive::store);

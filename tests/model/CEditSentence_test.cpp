@@ -615,7 +615,7 @@ TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
         EXPECT_TRUE(p->m_label.GetText() == c.label);
         EXPECT_EQ(p->m_label.m_rcBox.left, 1000) << "1000 left of the paragraph";
         EXPECT_EQ(p->m_label.m_rcBox.top, 500);
-        EXPECT_EQ(p->m_label.m_logFont.lfHeight, -282);
+        EXPECT_EQ(p->m_label.Format().m_logFont.lfHeight, -282);
 
         const auto calls = layout.Draw(*p);
         std::vector<RecordedDrawCall> labels, frames, outlines;
@@ -665,12 +665,12 @@ TEST(CEditSentenceDraw, LabelFaceTurnsWithTheWritingDirection)
     ParagraphLayout layout;
     layout.mapper.SetVertical(TRUE);
     layout.MeasureIn(*p, 3000);
-    EXPECT_STREQ(p->m_label.m_logFont.lfFaceName, "@ＭＳ Ｐゴシック");
-    EXPECT_EQ(p->m_label.m_logFont.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_STREQ(p->m_label.Format().m_logFont.lfFaceName, "@ＭＳ Ｐゴシック");
+    EXPECT_EQ(p->m_label.Format().m_logFont.lfCharSet, SHIFTJIS_CHARSET);
     layout.mapper.SetVertical(FALSE);
     layout.MeasureIn(*p, 3000);
-    EXPECT_STREQ(p->m_label.m_logFont.lfFaceName, "ＭＳ Ｐゴシック");
-    EXPECT_EQ(p->m_label.m_logFont.lfHeight, -282);
+    EXPECT_STREQ(p->m_label.Format().m_logFont.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(p->m_label.Format().m_logFont.lfHeight, -282);
     p->m_nPartKind = CEditSentence::kPartQuestion;
     layout.MeasureIn(*p, 3000);
     EXPECT_TRUE(p->m_label.GetText() == u"問題");
@@ -736,7 +736,7 @@ TEST(CEditSentenceContent, HasContentAndInitContent)
     p.InitContent();
     ASSERT_EQ(p.GetChildCount(), 1);
     EXPECT_EQ(p.GetChildAt(0)->m_nKind, kKindEditCR);
-    EXPECT_EQ(p.m_logFont.lfHeight, -371);
+    EXPECT_EQ(p.Format().m_logFont.lfHeight, -371);
 }
 
 TEST(CEditSentenceContent, BlockContainerPropertiesBothWays)
@@ -747,11 +747,11 @@ TEST(CEditSentenceContent, BlockContainerPropertiesBothWays)
     CEditSentence p;
     p.LoadContainerProperties(&element);
     EXPECT_EQ(p.m_bHidden, 2);
-    EXPECT_EQ(p.m_nAreaWidth, 4200);
+    EXPECT_EQ(p.Format().m_nAreaWidth, 4200);
 
     CFoBlock notAContainer;
     p.LoadContainerProperties(&notAContainer);
-    EXPECT_EQ(p.m_nAreaWidth, 4200);
+    EXPECT_EQ(p.Format().m_nAreaWidth, 4200);
 
     CFoBlockContainer written;
     p.StoreContainerProperties(&written);
@@ -760,7 +760,7 @@ TEST(CEditSentenceContent, BlockContainerPropertiesBothWays)
 
     // The fixed width is the width the lines break in.
     std::unique_ptr<CEditSentence> fixed(MakeParagraph(u"abcdef\n"));
-    fixed->m_nAreaWidth = 3 * kHalf;
+    fixed->ChangeFormat()->m_nAreaWidth = 3 * kHalf;
     ParagraphLayout layout;
     layout.MeasureIn(*fixed, 10000);
     EXPECT_EQ(fixed->m_nWidth, 3 * kHalf);
@@ -772,9 +772,9 @@ TEST(CEditSentenceNumbering, KasenRunsAreNumberedAndMarked)
     std::unique_ptr<CEditSentence> p(MakeParagraph(u"ab c\n"));
     for (int i : {0, 1, 3}) {
         CEditNode* c = p->GetEditChild(i);
-        c->m_nKasenStyle = 1;
-        c->m_nUnderlineKind = 1;
-        c->m_nUnderlineWidth = 1;
+        c->ChangeFormat()->m_nKasenStyle = 1;
+        c->ChangeFormat()->m_nUnderlineKind = 1;
+        c->ChangeFormat()->m_nUnderlineWidth = 1;
     }
     ParagraphLayout layout;
     layout.MeasureIn(*p, 5000);

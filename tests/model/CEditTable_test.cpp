@@ -27,7 +27,7 @@ using Bytes = std::vector<BYTE>;
 CEditChar* PutChar(CEditCell& cell, LONG width, int at = 0)
 {
     auto* c = new CEditChar(u'a');
-    c->m_logFont.lfHeight = -2 * width;
+    c->ChangeFormat()->m_logFont.lfHeight = -2 * width;
     cell.InsertChildAt(at, c);
     return c;
 }
@@ -141,8 +141,8 @@ TEST(CEditTable, CreateCellsSetsTheBorderAndMakesCellsWithALineEnd)
         CEditTable table;
         table.CreateCells(c.rows, c.columns);
         EXPECT_EQ(table.m_nKind, kKindEditTable);
-        EXPECT_EQ(table.m_nBorderKind, 1);
-        EXPECT_EQ(table.m_nBorderWidth, 18);
+        EXPECT_EQ(table.Format().m_nBorderKind, 1);
+        EXPECT_EQ(table.Format().m_nBorderWidth, 18);
         EXPECT_EQ(table.m_nRows, c.storedRows);
         EXPECT_EQ(table.m_nColumns, c.storedColumns);
         ASSERT_EQ(table.GetChildCount(), c.cells);
@@ -151,8 +151,8 @@ TEST(CEditTable, CreateCellsSetsTheBorderAndMakesCellsWithALineEnd)
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->m_nKind, kKindEditCell);
             EXPECT_EQ(cell->m_bCaretStop, 0);
-            EXPECT_EQ(cell->m_nBorderKind, 1);
-            EXPECT_EQ(cell->m_nBorderWidth, 18);
+            EXPECT_EQ(cell->Format().m_nBorderKind, 1);
+            EXPECT_EQ(cell->Format().m_nBorderWidth, 18);
             ASSERT_EQ(cell->GetChildCount(), 1);
             EXPECT_EQ(cell->GetChildAt(0)->m_nKind, kKindEditCR);
         }
@@ -254,7 +254,7 @@ TEST_F(TableLayout, EachCellDrawsItsContentAndAFrameSharingEdges)
 TEST_F(TableLayout, CellWithoutSingleBorderDrawsNoFrame)
 {
     auto table = MakeTable(1, 2, {10, 10});
-    table->GetCell(0, 1)->m_nBorderKind = 2;
+    table->GetCell(0, 1)->ChangeFormat()->m_nBorderKind = 2;
     Lay(*table);
     layout.Draw(*table);
     EXPECT_EQ(layout.CallsOf("Rectangle").size(), 1u);
@@ -485,7 +485,7 @@ TEST(CEditTableArchive, WritesCountsThenTheNodeFormWithTheCells)
         const CEditCell* cell = loaded.GetCell(0, i);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->GetChildCount(), 2);
-        EXPECT_EQ(cell->m_nBorderKind, 1);
+        EXPECT_EQ(cell->Format().m_nBorderKind, 1);
     }
     EXPECT_EQ(Store(loaded), bytes);
     EXPECT_EQ(std::string(CEditTable::classCEditTable.m_pBaseClass->m_lpszClassName), "CEditNode");

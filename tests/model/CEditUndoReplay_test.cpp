@@ -40,70 +40,70 @@ std::string FontText(const LOGFONTA& font)
 
 const PropertyCase kPropertyCases[] = {
     {"area width", [](CEditCR& n, CEditUndoRecord* u) { n.SetAreaWidth(5000, u); },
-     [](const CEditCR& n) { return Number(n.m_nAreaWidth); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nAreaWidth); }},
     {"font cell size", [](CEditCR& n, CEditUndoRecord* u) { n.SetFontSize(SIZE{120, 500}, u); },
-     [](const CEditCR& n) { return Number(n.m_logFont.lfWidth) + "x" + Number(n.m_logFont.lfHeight); }},
+     [](const CEditCR& n) { return Number(n.Format().m_logFont.lfWidth) + "x" + Number(n.Format().m_logFont.lfHeight); }},
     {"bold", [](CEditCR& n, CEditUndoRecord* u) { n.SetBold(TRUE, u); },
-     [](const CEditCR& n) { return Number(n.m_logFont.lfWeight); }},
+     [](const CEditCR& n) { return Number(n.Format().m_logFont.lfWeight); }},
     {"italic", [](CEditCR& n, CEditUndoRecord* u) { n.SetItalic(TRUE, u); },
-     [](const CEditCR& n) { return Number(n.m_logFont.lfItalic); }},
+     [](const CEditCR& n) { return Number(n.Format().m_logFont.lfItalic); }},
     {"face", [](CEditCR& n, CEditUndoRecord* u) { n.SetFontFace("Arial", u); },
-     [](const CEditCR& n) { return FontText(n.m_logFont); }},
+     [](const CEditCR& n) { return FontText(n.Format().m_logFont); }},
     {"colour", [](CEditCR& n, CEditUndoRecord* u) { n.SetColor(RGB(255, 0, 0), u); },
-     [](const CEditCR& n) { return Number(n.m_crColor); }},
+     [](const CEditCR& n) { return Number(n.Format().m_crColor); }},
     {"background", [](CEditCR& n, CEditUndoRecord* u) { n.SetBackground(RGB(0, 0, 255), u); },
-     [](const CEditCR& n) { return Number(n.m_crBackground); }},
+     [](const CEditCR& n) { return Number(n.Format().m_crBackground); }},
     {"pattern", [](CEditCR& n, CEditUndoRecord* u) { n.SetBackgroundPattern(3, u); },
-     [](const CEditCR& n) { return Number(n.m_nBackgroundPattern); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nBackgroundPattern); }},
     {"expanded", [](CEditCR& n, CEditUndoRecord* u) { n.SetExpanded(TRUE, u); },
-     [](const CEditCR& n) { return Number(n.m_nFontStretch); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nFontStretch); }},
     {"condensed", [](CEditCR& n, CEditUndoRecord* u) { n.SetCondensed(TRUE, u); },
-     [](const CEditCR& n) { return Number(n.m_nFontStretch); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nFontStretch); }},
     {"subscript", [](CEditCR& n, CEditUndoRecord* u) { n.SetSubscript(TRUE, u); },
-     [](const CEditCR& n) { return Number(n.m_nBaselineShift); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nBaselineShift); }},
     {"superscript", [](CEditCR& n, CEditUndoRecord* u) { n.SetSuperscript(TRUE, u); },
-     [](const CEditCR& n) { return Number(n.m_nBaselineShift); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nBaselineShift); }},
     {"whole font",
      [](CEditCR& n, CEditUndoRecord* u) {
-         LOGFONTA font = n.m_logFont;
+         LOGFONTA font = n.Format().m_logFont;
          font.lfHeight = -999;
          font.lfWeight = FW_BOLD;
          std::strcpy(font.lfFaceName, "Courier New");
          n.SetLogFont(font, u);
      },
-     [](const CEditCR& n) { return FontText(n.m_logFont); }},
+     [](const CEditCR& n) { return FontText(n.Format().m_logFont); }},
     {"underline kind", [](CEditCR& n, CEditUndoRecord* u) { n.SetUnderlineKind(2, u); },
-     [](const CEditCR& n) { return Number(n.m_nUnderlineKind); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nUnderlineKind); }},
     {"underline width", [](CEditCR& n, CEditUndoRecord* u) { n.SetUnderlineWidth(3, u); },
-     [](const CEditCR& n) { return Number(n.m_nUnderlineWidth); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nUnderlineWidth); }},
     {"line-through kind", [](CEditCR& n, CEditUndoRecord* u) { n.SetLineThroughKind(1, u); },
-     [](const CEditCR& n) { return Number(n.m_nLineThroughKind); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nLineThroughKind); }},
     {"line-through width", [](CEditCR& n, CEditUndoRecord* u) { n.SetLineThroughWidth(3, u); },
-     [](const CEditCR& n) { return Number(n.m_nLineThroughWidth); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nLineThroughWidth); }},
     {"border kind", [](CEditCR& n, CEditUndoRecord* u) { n.SetBorderKind(4, u); },
-     [](const CEditCR& n) { return Number(n.m_nBorderKind); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nBorderKind); }},
     {"border width", [](CEditCR& n, CEditUndoRecord* u) { n.SetBorderWidth(3, u); },
-     [](const CEditCR& n) { return Number(n.m_nBorderWidth); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nBorderWidth); }},
     {"before-edge kind", [](CEditCR& n, CEditUndoRecord* u) { n.SetBeforeEdgeKind(5, u); },
-     [](const CEditCR& n) { return Number(n.m_nBeforeEdgeKind); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nBeforeEdgeKind); }},
     {"before-edge width", [](CEditCR& n, CEditUndoRecord* u) { n.SetBeforeEdgeWidth(3, u); },
-     [](const CEditCR& n) { return Number(n.m_nBeforeEdgeWidth); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nBeforeEdgeWidth); }},
     {"after-edge kind", [](CEditCR& n, CEditUndoRecord* u) { n.SetAfterEdgeKind(6, u); },
-     [](const CEditCR& n) { return Number(n.m_nAfterEdgeKind); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nAfterEdgeKind); }},
     {"after-edge width", [](CEditCR& n, CEditUndoRecord* u) { n.SetAfterEdgeWidth(3, u); },
-     [](const CEditCR& n) { return Number(n.m_nAfterEdgeWidth); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nAfterEdgeWidth); }},
     {"line-end alignment", [](CEditCR& n, CEditUndoRecord* u) { n.SetTextAlign(2, u); },
      [](const CEditCR& n) { return Number(n.m_nTextAlign); }},
     {"numbering style", [](CEditCR& n, CEditUndoRecord* u) { n.SetKasenStyle(4, u); },
-     [](const CEditCR& n) { return Number(n.m_nKasenStyle); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nKasenStyle); }},
     {"label size", [](CEditCR& n, CEditUndoRecord* u) { n.SetKasenFontSize(282, u); },
-     [](const CEditCR& n) { return Number(n.m_nKasenFontSize); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nKasenFontSize); }},
     {"label face", [](CEditCR& n, CEditUndoRecord* u) { n.SetKasenFaceName("Arial", u); },
-     [](const CEditCR& n) { return std::string(n.m_szKasenFaceName); }},
+     [](const CEditCR& n) { return std::string(n.Format().m_szKasenFaceName); }},
     {"forced number", [](CEditCR& n, CEditUndoRecord* u) { n.SetKasenForcedNumber(7, u); },
-     [](const CEditCR& n) { return Number(n.m_nKasenForcedNumber); }},
+     [](const CEditCR& n) { return Number(n.Format().m_nKasenForcedNumber); }},
     {"label string", [](CEditCR& n, CEditUndoRecord* u) { n.SetKasenLabel(CStringW(u"(ア)"), u); },
-     [](const CEditCR& n) { return Number(n.m_strKasenLabel.GetLength()); }},
+     [](const CEditCR& n) { return Number(n.Format().m_strKasenLabel.GetLength()); }},
 };
 
 TEST(UndoReplayProperties, EachPropertyGoesBackAndForth)
@@ -144,9 +144,9 @@ TEST(UndoReplayProperties, ItemsReplayNewestFirstOnUndoAndOldestFirstOnRedo)
     CEditUndoHistory history;
     CEditUndoReplay replay(history);
     replay.Undo(step);
-    EXPECT_EQ(node.m_crColor, RGB(0, 0, 0));
+    EXPECT_EQ(node.Format().m_crColor, RGB(0, 0, 0));
     replay.Redo(step);
-    EXPECT_EQ(node.m_crColor, RGB(0, 255, 0));
+    EXPECT_EQ(node.Format().m_crColor, RGB(0, 255, 0));
 }
 
 TEST(UndoReplayProperties, ClassPropertiesReachOnlyTheirClass)
@@ -183,8 +183,8 @@ TEST(UndoReplayProperties, UnknownItemStillReportsTheChangesMade)
         EXPECT_TRUE(result.replayed);
         EXPECT_TRUE(result.changed); // the document must be marked modified
         EXPECT_FALSE(result.completed);
-        EXPECT_EQ(node.m_crColor, undo ? RGB(0, 0, 0) : RGB(255, 0, 0));
-        EXPECT_EQ(node.m_logFont.lfWeight, undo ? FW_NORMAL : FW_BOLD);
+        EXPECT_EQ(node.Format().m_crColor, undo ? RGB(0, 0, 0) : RGB(255, 0, 0));
+        EXPECT_EQ(node.Format().m_logFont.lfWeight, undo ? FW_NORMAL : FW_BOLD);
     }
 }
 

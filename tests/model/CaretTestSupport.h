@@ -236,8 +236,8 @@ inline std::vector<NodeState> Snapshot(const CEditNode& root)
     auto visit = [&states](const CEditNode& node, auto&& self) -> void {
         const auto* line = dynamic_cast<const CBlockLineRelatedProperties*>(&node);
         states.push_back({&node, node.GetParent(), node.m_nKind, std::u16string(node.GetText().View()),
-                          node.m_logFont.lfHeight, node.m_logFont.lfWidth, node.m_logFont.lfWeight,
-                          node.m_logFont.lfItalic, std::string(node.m_logFont.lfFaceName),
+                          node.Format().m_logFont.lfHeight, node.Format().m_logFont.lfWidth, node.Format().m_logFont.lfWeight,
+                          node.Format().m_logFont.lfItalic, std::string(node.Format().m_logFont.lfFaceName),
                           line ? line->m_nTextAlign : -1});
         for (int i = 0; i < node.GetChildCount(); ++i) {
             if (const CEditNode* child = node.GetEditChild(i))

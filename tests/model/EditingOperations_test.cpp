@@ -161,7 +161,7 @@ TEST(EditingInsert, WhatIsInsertedFollowsTheContainer)
         CEditNode* inserted = Find(container, "x");
         ASSERT_NE(inserted, nullptr);
         EXPECT_EQ(inserted->m_nKind, c.insertedKind);
-        EXPECT_EQ(inserted->m_logFont.lfHeight, -500);
+        EXPECT_EQ(inserted->Format().m_logFont.lfHeight, -500);
     }
 }
 
@@ -332,7 +332,7 @@ TEST(EditingLineBreak, NewLineEndTakesTheFormatOfTheLineItBreaks)
     auto* closing = dynamic_cast<CEditCR*>(Find(doc.paragraph, "^d"));
     closing->m_nTextAlign = 1;
     closing->m_nLineSpacing = 90;
-    closing->m_logFont.lfHeight = -600;
+    closing->ChangeFormat()->m_logFont.lfHeight = -600;
     doc.caret.PutBefore(Find(doc.paragraph, "d"));
     doc.caret.m_pAnchor = Find(doc.paragraph, "c");
     doc.caret.m_bViewFlag1 = doc.caret.m_bViewFlag2 = TRUE;
@@ -344,7 +344,7 @@ TEST(EditingLineBreak, NewLineEndTakesTheFormatOfTheLineItBreaks)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->m_nTextAlign, 1);
     EXPECT_EQ(made->m_nLineSpacing, 90);
-    EXPECT_EQ(made->m_logFont.lfHeight, -600);
+    EXPECT_EQ(made->Format().m_logFont.lfHeight, -600);
     EXPECT_EQ(Label(doc.caret.GetNode()), "d");
     EXPECT_FALSE(doc.caret.HasSelection());
     EXPECT_FALSE(doc.caret.m_bViewFlag1 || doc.caret.m_bViewFlag2);
@@ -419,7 +419,7 @@ TEST(EditingFonts, DefaultFontsFollowTheCharacterAndSpareExternalCharacters)
     for (CEditNode* node : {Find(doc.paragraph, "a"), Find(doc.paragraph, "1"), Find(doc.paragraph, "?"), gaiji,
                             Find(formula, "x"), Find(formula, "+"), Find(formula, "2")}) {
         node->SetFontFace("Arial", nullptr);
-        node->m_logFont.lfItalic = 1;
+        node->ChangeFormat()->m_logFont.lfItalic = 1;
     }
     gaiji->SetFontFace("Korvane Gaiji", nullptr);
 
@@ -438,11 +438,11 @@ TEST(EditingFonts, DefaultFontsFollowTheCharacterAndSpareExternalCharacters)
     for (const Expect& e : expects) {
         SCOPED_TRACE(Label(e.node));
         const FontDefaultEntry& entry = defaults.GetEntry(e.entry);
-        EXPECT_STREQ(e.node->m_logFont.lfFaceName, entry.logFont.lfFaceName);
-        EXPECT_EQ(e.node->m_logFont.lfItalic, entry.italic);
+        EXPECT_STREQ(e.node->Format().m_logFont.lfFaceName, entry.logFont.lfFaceName);
+        EXPECT_EQ(e.node->Format().m_logFont.lfItalic, entry.italic);
     }
-    EXPECT_STREQ(gaiji->m_logFont.lfFaceName, "Korvane Gaiji");
-    EXPECT_EQ(gaiji->m_logFont.lfItalic, 1);
+    EXPECT_STREQ(gaiji->Format().m_logFont.lfFaceName, "Korvane Gaiji");
+    EXPECT_EQ(gaiji->Format().m_logFont.lfItalic, 1);
 }
 
 TEST(EditingFonts, DefaultSizesGoToTextAndFormulasByKind)
@@ -460,9 +460,9 @@ TEST(EditingFonts, DefaultSizesGoToTextAndFormulasByKind)
 
     for (const CEditNode* node : {static_cast<CEditNode*>(doc.paragraph), Find(doc.paragraph, "a"),
                                   Find(doc.paragraph, "^b")})
-        EXPECT_EQ(node->m_logFont.lfHeight, -500) << Label(node);
+        EXPECT_EQ(node->Format().m_logFont.lfHeight, -500) << Label(node);
     for (const CEditNode* node : {static_cast<CEditNode*>(formula), Find(formula, "x"), Find(formula, "^x")})
-        EXPECT_EQ(node->m_logFont.lfHeight, -400) << Label(node);
+        EXPECT_EQ(node->Format().m_logFont.lfHeight, -400) << Label(node);
 }
 
 TEST(EditingFonts, SelectionFontIsRecordedWhenAStepIsGiven)
@@ -479,14 +479,14 @@ TEST(EditingFonts, SelectionFontIsRecordedWhenAStepIsGiven)
         doc.caret.ApplyFontToSelection(font, step);
         return TRUE;
     });
-    EXPECT_EQ(Find(doc.paragraph, "a")->m_logFont.lfHeight, -777);
-    EXPECT_EQ(Find(doc.paragraph, "b")->m_logFont.lfHeight, -777);
-    EXPECT_NE(Find(doc.paragraph, "c")->m_logFont.lfHeight, -777);
+    EXPECT_EQ(Find(doc.paragraph, "a")->Format().m_logFont.lfHeight, -777);
+    EXPECT_EQ(Find(doc.paragraph, "b")->Format().m_logFont.lfHeight, -777);
+    EXPECT_NE(Find(doc.paragraph, "c")->Format().m_logFont.lfHeight, -777);
 
     // The node slot changes the same nodes without recording.
     font.lfHeight = -888;
     doc.caret.GetNode()->SetSelectionFont(&doc.caret, font);
-    EXPECT_EQ(Find(doc.paragraph, "b")->m_logFont.lfHeight, -888);
+    EXPECT_EQ(Find(doc.paragraph, "b")->Format().m_logFont.lfHeight, -888);
 }
 
 } // namespace

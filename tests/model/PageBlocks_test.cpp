@@ -45,8 +45,8 @@ TEST(PageBlockContent, GaiAndPageBreakStartWithTheirLineEnd)
     auto* label = dynamic_cast<CEditCR*>(pageBreak.GetChildAt(0));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetText(), CStringW(u"----- 改ページ -----"));
-    EXPECT_EQ(label->m_crColor, 0x808080u);
-    EXPECT_EQ(label->m_logFont.lfHeight, -282);
+    EXPECT_EQ(label->Format().m_crColor, 0x808080u);
+    EXPECT_EQ(label->Format().m_logFont.lfHeight, -282);
 }
 
 // ---------------------------------------------------------------- floats
@@ -295,18 +295,18 @@ TEST_F(FlowTest, DrawingNeverChangesTheSavedColourOfNumbersAndPointsLabels)
     paragraph->InsertChildAt(0, number);
     auto* points = new CEditHaiten;
     paragraph->InsertChildAt(paragraph->GetChildCount() - 1, points);
-    const COLORREF numberColor = number->m_crColor;
-    const COLORREF pointsColor = points->m_crColor;
+    const COLORREF numberColor = number->Format().m_crColor;
+    const COLORREF pointsColor = points->Format().m_crColor;
     Layout();
 
     Draw(root);
-    EXPECT_EQ(number->m_crColor, numberColor);
-    EXPECT_EQ(points->m_crColor, pointsColor);
+    EXPECT_EQ(number->Format().m_crColor, numberColor);
+    EXPECT_EQ(points->Format().m_crColor, pointsColor);
     RecordingDC paper(TRUE);
     CEditLayoutParams record;
     root.Draw(paper.dc.get(), &mapper, &record);
-    EXPECT_EQ(number->m_crColor, numberColor);
-    EXPECT_EQ(points->m_crColor, pointsColor);
+    EXPECT_EQ(number->Format().m_crColor, numberColor);
+    EXPECT_EQ(points->Format().m_crColor, pointsColor);
 }
 
 // ---------------------------------------------------------------- print jobs

@@ -47,8 +47,8 @@ protected:
 std::function<void(CEditNode&)> Underline(LONG kind, LONG width)
 {
     return [=](CEditNode& n) {
-        n.m_nUnderlineKind = kind;
-        n.m_nUnderlineWidth = width;
+        n.ChangeFormat()->m_nUnderlineKind = kind;
+        n.ChangeFormat()->m_nUnderlineWidth = width;
     };
 }
 
@@ -150,7 +150,7 @@ TEST_F(RunDecorations, WaveIsABezierOfHalfWaves)
     container.DeleteAllChildren();
     Build(u"A\n", "x", [](CEditNode& n) {
         Underline(7, 1)(n);
-        n.m_logFont.lfHeight = -60; // 30 wide
+        n.ChangeFormat()->m_logFont.lfHeight = -60; // 30 wide
     });
     layout.Draw(container);
     EXPECT_TRUE(layout.CallsOf("PolyBezier").empty());
@@ -159,10 +159,10 @@ TEST_F(RunDecorations, WaveIsABezierOfHalfWaves)
 TEST_F(RunDecorations, LineThroughAndBorders)
 {
     Build(u"AAA\n", "xxx", [](CEditNode& n) {
-        n.m_nLineThroughKind = 2;
-        n.m_nLineThroughWidth = 1;
-        n.m_nBorderKind = 1;
-        n.m_nBorderWidth = 3;
+        n.ChangeFormat()->m_nLineThroughKind = 2;
+        n.ChangeFormat()->m_nLineThroughWidth = 1;
+        n.ChangeFormat()->m_nBorderKind = 1;
+        n.ChangeFormat()->m_nBorderWidth = 3;
     });
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -174,7 +174,7 @@ TEST_F(RunDecorations, LineThroughAndBorders)
     EXPECT_EQ(frames[0].state.pen.lopnWidth.x, 35);
 
     for (int i = 0; i < 3; ++i)
-        Child(container, i)->m_nBorderKind = 2;
+        Child(container, i)->ChangeFormat()->m_nBorderKind = 2;
     layout.Draw(container);
     const auto doubles = layout.CallsOf("Rectangle");
     ASSERT_EQ(doubles.size(), 2u);
@@ -185,8 +185,8 @@ TEST_F(RunDecorations, LineThroughAndBorders)
 TEST_F(RunDecorations, BackgroundsArePaintedBehindTheText)
 {
     Build(u"AB\n", "x.", [](CEditNode& n) {
-        n.m_crBackground = 0x00FF00;
-        n.m_nBackgroundPattern = 3;
+        n.ChangeFormat()->m_crBackground = 0x00FF00;
+        n.ChangeFormat()->m_nBackgroundPattern = 3;
     });
     const auto calls = layout.Draw(container);
     ASSERT_GE(calls.size(), 3u);
@@ -218,7 +218,7 @@ TEST_F(RunDecorations, ChildrenThatAreNoTextLeavesDrawInTheirOwnFont)
     AppendText(container, u"AB\n");
     // A leaf of another family (a points label, say) after a character.
     Child(container, 1)->m_nKind = kKindEditHaiten;
-    Child(container, 1)->m_logFont.lfHeight = -742;
+    Child(container, 1)->ChangeFormat()->m_logFont.lfHeight = -742;
     layout.Lay(container, 10000);
     layout.Draw(container);
     const auto texts = layout.CallsOf("TextOut");
@@ -247,8 +247,10 @@ TEST_F(RunDecorations, EdgeLinesOfBlocks)
         block.m_rcBox = RECT{100, 100, 1300, 700};
         block.m_nHeight = 600;
         block.m_nAscent = 520; // 80 below the baseline
-        block.m_nAfterEdgeKind = block.m_nBeforeEdgeKind = 1;
-        block.m_nAfterEdgeWidth = block.m_nBeforeEdgeWidth = 1;
+        block.ChangeFormat()->m_nAfterEdgeKind = 1;
+        block.ChangeFormat()->m_nBeforeEdgeKind = 1;
+        block.ChangeFormat()->m_nAfterEdgeWidth = 1;
+        block.ChangeFormat()->m_nBeforeEdgeWidth = 1;
         layout.device.backend->ClearCalls();
         if (c.before)
             block.DrawBeforeEdgeLine(layout.device.dc.get(), &layout.mapper);
@@ -267,9 +269,9 @@ namespace {
 std::function<void(CEditNode&)> Numbered(LONG style)
 {
     return [=](CEditNode& n) {
-        n.m_nKasenStyle = style;
-        n.m_nUnderlineKind = 1;
-        n.m_nUnderlineWidth = 1;
+        n.ChangeFormat()->m_nKasenStyle = style;
+        n.ChangeFormat()->m_nUnderlineKind = 1;
+        n.ChangeFormat()->m_nUnderlineWidth = 1;
     };
 }
 
@@ -296,7 +298,7 @@ TEST_F(RunDecorations, LabelRunsShowTheirNumberOnceAtTheirFirstCharacter)
     const CEditNode* first = Child(container, 0);
     EXPECT_EQ(texts[5].points[0], (POINT{0, first->m_rcBox.bottom}));
     EXPECT_EQ(texts[5].state.textAlign, static_cast<UINT>(TA_BOTTOM | TA_LEFT));
-    EXPECT_EQ(texts[5].state.font.lfHeight, first->m_nKasenFontSize);
+    EXPECT_EQ(texts[5].state.font.lfHeight, first->Format().m_nKasenFontSize);
     EXPECT_EQ(texts[6].points[0].x, 3 * kHalf);
 }
 
@@ -313,7 +315,7 @@ TEST_F(RunDecorations, LabelStyles)
         container.DeleteAllChildren();
         Build(u"A\n", "x", [&](CEditNode& n) {
             Numbered(c.style)(n);
-            n.m_strKasenLabel = CStringW(u"注");
+            n.ChangeFormat()->m_strKasenLabel = CStringW(u"注");
         });
         NumberAllKasenRenbanRuns(container);
         layout.Draw(container);
@@ -350,8 +352,8 @@ TEST_F(RunDecorations, NumberedUnderlineContinuingIntoTheNextBoxIsLabelledOnce)
     EXPECT_EQ(second.m_pLastDrawn, Child(container, 6));
 
     // A run of another style that starts the box is a run of its own.
-    Child(container, 2)->m_nKasenStyle = 2;
-    Child(container, 3)->m_nKasenStyle = 2;
+    Child(container, 2)->ChangeFormat()->m_nKasenStyle = 2;
+    Child(container, 3)->ChangeFormat()->m_nKasenStyle = 2;
     NumberAllKasenRenbanRuns(container);
     layout.Draw(container, &second);
     EXPECT_EQ(Texts(layout.CallsOf("TextOut")),
@@ -373,9 +375,9 @@ TEST(KasenRenbanNumbering, NumbersRunsAndRestartsAtAForcedNumber)
             Numbered(1)(*Child(root, i));
     }
     Numbered(1)(*Child(*nested, 1));
-    Child(root, 5)->m_nKasenForcedNumber = 5;
+    Child(root, 5)->ChangeFormat()->m_nKasenForcedNumber = 5;
     // Another pair is numbered on its own.
-    Child(root, 8)->m_nUnderlineWidth = 3;
+    Child(root, 8)->ChangeFormat()->m_nUnderlineWidth = 3;
 
     NumberAllKasenRenbanRuns(root);
     const LONG expected[] = {1, 1, -1, 2, -1, 5, 5, -1, 1};

@@ -37,7 +37,7 @@ void AddText(CEditContainer& container, std::u16string_view text)
     for (char16_t c : text) {
         CEditNode* node = c == u'\n' ? static_cast<CEditNode*>(new CEditCR) : new CEditChar(static_cast<WCHAR>(c));
         if (c != u'\n')
-            node->m_logFont = font;
+            node->ChangeFormat()->m_logFont = font;
         container.InsertChildAt(container.GetChildCount() - 1, node);
     }
 }
@@ -55,7 +55,7 @@ void AddMath(CEditMathContainer& construct, int argument, std::u16string_view te
 {
     for (char16_t c : text) {
         auto* ch = new CEditMathChar(static_cast<WCHAR>(c));
-        ch->m_logFont.lfHeight = kTextHeight;
+        ch->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
         construct.AppendToArgument(argument, ch);
     }
 }
@@ -74,17 +74,17 @@ void BuildExportWorksheet(CEditPrint& root)
     AddText(*base, u"漢字");
     AddText(*guide, u"かんじ");
     for (int i = 0; i < guide->GetChildCount() - 1; ++i)
-        static_cast<CEditNode*>(guide->GetChildAt(i))->m_logFont.lfHeight = -176;
+        static_cast<CEditNode*>(guide->GetChildAt(i))->ChangeFormat()->m_logFont.lfHeight = -176;
     ruby->AppendChild(base);
     ruby->AppendChild(guide);
     first->InsertChildAt(first->GetChildCount() - 1, ruby);
     AddText(*first, u" then ");
     // A formula: one half plus x.
     auto* math = new CEditMath;
-    math->m_logFont.lfHeight = kTextHeight;
+    math->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
     math->CreateDefaultLine(FALSE);
     auto* half = new CEditFrac;
-    half->m_logFont.lfHeight = kTextHeight;
+    half->ChangeFormat()->m_logFont.lfHeight = kTextHeight;
     half->CreateDefaultLines();
     AddMath(*half, 0, u"1");
     AddMath(*half, 1, u"2");

@@ -33,8 +33,8 @@ namespace {
 CEditChar* Char(char16_t c, const char* face = "ＭＳ 明朝")
 {
     auto* node = new CEditChar(c);
-    std::strcpy(node->m_logFont.lfFaceName, face);
-    node->m_logFont.lfHeight = -371;
+    std::strcpy(node->ChangeFormat()->m_logFont.lfFaceName, face);
+    node->ChangeFormat()->m_logFont.lfHeight = -371;
     return node;
 }
 
@@ -177,7 +177,7 @@ TEST_F(TaroWriterTest, DocumentStyleFollowsThePageSetUp)
         root.SetPageSize(c.width, c.height);
         root.SetMargins(c.margin, c.margin, c.margin, c.margin);
         root.SetColumns(c.columns, 500);
-        root.m_nLetterSpacing = 50;
+        root.ChangeFormat()->m_nLetterSpacing = 50;
         root.m_nLineSpacing = 150;
         SetVerticalWriting(c.vertical);
         auto state = std::make_shared<RecordingState>();
@@ -204,12 +204,12 @@ TEST_F(TaroWriterTest, RunsOfEqualFormatAreInsertedWithTheirAttributes)
     CEditSentence* paragraph = Line(new CEditSentence, u"abcd");
     for (int i = 2; i < 4; ++i) {
         auto* node = static_cast<CEditNode*>(paragraph->GetChildAt(i));
-        node->m_logFont.lfWeight = 700;
-        node->m_crColor = 0x0000FF;
-        node->m_nUnderlineKind = 3;
-        node->m_nUnderlineWidth = 2;
-        node->m_nBorderKind = 1;
-        std::strcpy(node->m_logFont.lfFaceName, "@ＭＳ Ｐ明朝");
+        node->ChangeFormat()->m_logFont.lfWeight = 700;
+        node->ChangeFormat()->m_crColor = 0x0000FF;
+        node->ChangeFormat()->m_nUnderlineKind = 3;
+        node->ChangeFormat()->m_nUnderlineWidth = 2;
+        node->ChangeFormat()->m_nBorderKind = 1;
+        std::strcpy(node->ChangeFormat()->m_logFont.lfFaceName, "@ＭＳ Ｐ明朝");
     }
     m_root.AppendChild(paragraph);
     auto* hidden = Line(new CEditSentence, u"x");
@@ -282,7 +282,7 @@ TEST_F(TaroWriterTest, NumberedUnderlineLabelsStandBeforeTheirGroup)
     CEditSentence* paragraph = Line(new CEditSentence, u"abcd");
     for (int i = 1; i <= 2; ++i) {
         auto* node = static_cast<CEditNode*>(paragraph->GetChildAt(i));
-        node->m_nKasenStyle = 2;
+        node->ChangeFormat()->m_nKasenStyle = 2;
         node->m_nKasenNumber = 3;
         node->SetKasenFaceName("ＭＳ 明朝", nullptr);
     }
@@ -321,8 +321,8 @@ TEST_F(TaroWriterTest, QuestionNumbersIndentTheLinesAfterThem)
 TEST_F(TaroWriterTest, RaisedAndLoweredRunsAreSelectedAndGivenTheirPosition)
 {
     CEditSentence* paragraph = Line(new CEditSentence, u"x23");
-    static_cast<CEditNode*>(paragraph->GetChildAt(1))->m_nBaselineShift = 2;
-    static_cast<CEditNode*>(paragraph->GetChildAt(2))->m_nBaselineShift = 1;
+    static_cast<CEditNode*>(paragraph->GetChildAt(1))->ChangeFormat()->m_nBaselineShift = 2;
+    static_cast<CEditNode*>(paragraph->GetChildAt(2))->ChangeFormat()->m_nBaselineShift = 1;
     m_root.AppendChild(paragraph);
     const Lines lines = Write();
     const std::string m = "ERROR:0x80020004";

@@ -35,8 +35,8 @@ namespace {
 CEditChar* Char(char16_t c, const char* face = "ＭＳ 明朝")
 {
     auto* node = new CEditChar(c);
-    std::strcpy(node->m_logFont.lfFaceName, face);
-    node->m_logFont.lfHeight = -370;
+    std::strcpy(node->ChangeFormat()->m_logFont.lfFaceName, face);
+    node->ChangeFormat()->m_logFont.lfHeight = -370;
     return node;
 }
 
@@ -164,7 +164,7 @@ TEST_F(WordWriterTest, EqualCharactersMakeOneRunAndAChangeSplitsIt)
 {
     CEditSentence* paragraph = Line(new CEditSentence, u"abc");
     paragraph->m_nInheritedIndent = 500;
-    static_cast<CEditNode*>(paragraph->GetChildAt(2))->m_logFont.lfWeight = 700;
+    static_cast<CEditNode*>(paragraph->GetChildAt(2))->ChangeFormat()->m_logFont.lfWeight = 700;
     m_root.AppendChild(paragraph);
     auto* hidden = Line(new CEditSentence, u"x");
     hidden->m_bHidden = TRUE;
@@ -227,7 +227,7 @@ TEST_F(WordWriterTest, ANewNumberedUnderlineStartsARunAfterItsLabel)
     CEditSentence* paragraph = Line(new CEditSentence, u"abc");
     for (int i = 1; i <= 2; ++i) {
         auto* node = static_cast<CEditNode*>(paragraph->GetChildAt(i));
-        node->m_nKasenStyle = 1;
+        node->ChangeFormat()->m_nKasenStyle = 1;
         node->m_nKasenNumber = 2;
         node->SetKasenFaceName("ＭＳ 明朝", nullptr);
     }
@@ -331,8 +331,8 @@ TEST_F(WordWriterTest, RubyBecomesAPhoneticGuideOverTheTypedBase)
     auto* ruby = new CEditRuby;
     auto* base = Line(new CEditRubyBase, u"漢字");
     auto* guide = Line(new CEditRubyText, u"かんじ");
-    std::strcpy(static_cast<CEditNode*>(guide->GetChildAt(0))->m_logFont.lfFaceName, "@ＭＳ 明朝");
-    static_cast<CEditNode*>(guide->GetChildAt(0))->m_logFont.lfHeight = -176;
+    std::strcpy(static_cast<CEditNode*>(guide->GetChildAt(0))->ChangeFormat()->m_logFont.lfFaceName, "@ＭＳ 明朝");
+    static_cast<CEditNode*>(guide->GetChildAt(0))->ChangeFormat()->m_logFont.lfHeight = -176;
     ruby->AppendChild(base);
     ruby->AppendChild(guide);
     paragraph->AppendChild(ruby);
@@ -398,7 +398,7 @@ TEST_F(WordWriterTest, RunsWithoutBackgroundSendWhite)
     // White, index 8, is no background: the server shows a hatch on it and
     // nothing without one.
     auto* paragraph = Line(new CEditSentence, u"ab");
-    static_cast<CEditNode*>(paragraph->GetChildAt(1))->m_crBackground = 0x00FFFF;
+    static_cast<CEditNode*>(paragraph->GetChildAt(1))->ChangeFormat()->m_crBackground = 0x00FFFF;
     m_root.AppendChild(paragraph);
     EXPECT_EQ(Only(Write(), "Shading.BackgroundPatternColorIndex"),
               (std::vector<std::string>{"Shading.BackgroundPatternColorIndex put I4:8",

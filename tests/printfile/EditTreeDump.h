@@ -52,19 +52,19 @@ inline std::string Identity(const CMondaiInfo& info)
 inline std::string Format(const CEditNode& node)
 {
     std::ostringstream out;
-    out << "font=" << AnsiToUtf8(node.m_logFont.lfFaceName) << '/' << node.m_logFont.lfHeight << '/'
-        << node.m_logFont.lfWeight << '/' << int(node.m_logFont.lfItalic) << " props=" << AnsiToUtf8(node.m_szFaceName)
-        << '/' << node.m_nFontSize << '/' << node.m_nFontWeight << '/' << node.m_nFontStyle << '/'
-        << node.m_nFontStretch;
+    out << "font=" << AnsiToUtf8(node.Format().m_logFont.lfFaceName) << '/' << node.Format().m_logFont.lfHeight << '/'
+        << node.Format().m_logFont.lfWeight << '/' << int(node.Format().m_logFont.lfItalic) << " props=" << AnsiToUtf8(node.Format().m_szFaceName)
+        << '/' << node.Format().m_nFontSize << '/' << node.Format().m_nFontWeight << '/' << node.Format().m_nFontStyle << '/'
+        << node.Format().m_nFontStretch;
     char colours[64];
-    std::snprintf(colours, sizeof colours, " color=%06lx bg=%06lx/%ld", static_cast<unsigned long>(node.m_crColor),
-                  static_cast<unsigned long>(node.m_crBackground), static_cast<long>(node.m_nBackgroundPattern));
-    out << colours << " border=" << node.m_nBorderKind << '/' << node.m_nBorderWidth << '/' << node.m_nBeforeEdgeKind
-        << '/' << node.m_nBeforeEdgeWidth << '/' << node.m_nAfterEdgeKind << '/' << node.m_nAfterEdgeWidth
-        << " line=" << node.m_nUnderlineKind << '/' << node.m_nUnderlineWidth << '/' << node.m_nLineThroughKind << '/'
-        << node.m_nLineThroughWidth << " shift=" << node.m_nBaselineShift << " spacing=" << node.m_nLetterSpacing
-        << " kasen=" << node.m_nKasenStyle << '/' << node.m_nKasenForcedNumber << '/' << node.m_nKasenFontSize << '/'
-        << Utf8(node.m_strKasenLabel);
+    std::snprintf(colours, sizeof colours, " color=%06lx bg=%06lx/%ld", static_cast<unsigned long>(node.Format().m_crColor),
+                  static_cast<unsigned long>(node.Format().m_crBackground), static_cast<long>(node.Format().m_nBackgroundPattern));
+    out << colours << " border=" << node.Format().m_nBorderKind << '/' << node.Format().m_nBorderWidth << '/' << node.Format().m_nBeforeEdgeKind
+        << '/' << node.Format().m_nBeforeEdgeWidth << '/' << node.Format().m_nAfterEdgeKind << '/' << node.Format().m_nAfterEdgeWidth
+        << " line=" << node.Format().m_nUnderlineKind << '/' << node.Format().m_nUnderlineWidth << '/' << node.Format().m_nLineThroughKind << '/'
+        << node.Format().m_nLineThroughWidth << " shift=" << node.Format().m_nBaselineShift << " spacing=" << node.Format().m_nLetterSpacing
+        << " kasen=" << node.Format().m_nKasenStyle << '/' << node.Format().m_nKasenForcedNumber << '/' << node.Format().m_nKasenFontSize << '/'
+        << Utf8(node.Format().m_strKasenLabel);
     if (node.m_bHidden)
         out << " hidden=" << node.m_bHidden;
     if (!node.m_bCaretStop)
@@ -113,8 +113,8 @@ inline void DumpNode(const CEditNode& node, int depth, std::ostringstream& out)
     out << kind;
     if (const auto* paragraph = dynamic_cast<const CEditSentence*>(&node)) {
         out << " paragraph " << paragraph->m_nMainQuestionNo << '/' << paragraph->m_nSubQuestionNo << '/'
-            << paragraph->m_nPartKind << " width=" << paragraph->m_nAreaWidth << " linespacing="
-            << paragraph->m_nLineSpacing << " letterspacing=" << paragraph->m_nLetterSpacing << ' '
+            << paragraph->m_nPartKind << " width=" << paragraph->Format().m_nAreaWidth << " linespacing="
+            << paragraph->m_nLineSpacing << " letterspacing=" << paragraph->Format().m_nLetterSpacing << ' '
             << Hai(paragraph->m_haiProperties) << " id=" << Identity(paragraph->m_identity);
         if (paragraph->m_bHidden)
             out << " hidden=" << paragraph->m_bHidden;
@@ -132,10 +132,10 @@ inline void DumpNode(const CEditNode& node, int depth, std::ostringstream& out)
         out << " object box=" << node.m_rcBox.right - node.m_rcBox.left << 'x' << node.m_rcBox.bottom - node.m_rcBox.top
             << " bytes=" << (object->GetClientItem() ? object->GetClientItem()->GetData().size() : 0);
     } else if (const auto* table = dynamic_cast<const CEditTable*>(&node)) {
-        out << " table " << table->m_nRows << 'x' << table->m_nColumns << " border=" << node.m_nBorderKind << '/'
-            << node.m_nBorderWidth;
+        out << " table " << table->m_nRows << 'x' << table->m_nColumns << " border=" << node.Format().m_nBorderKind << '/'
+            << node.Format().m_nBorderWidth;
     } else if (const auto* cell = dynamic_cast<const CEditCell*>(&node)) {
-        out << " cell border=" << cell->m_nBorderKind << '/' << cell->m_nBorderWidth;
+        out << " cell border=" << cell->Format().m_nBorderKind << '/' << cell->Format().m_nBorderWidth;
     } else if (const auto* block = dynamic_cast<const CEditFloat*>(&node)) {
         out << " float side=" << block->m_nFloatSide;
     } else if (node.m_nKind == kKindEditKasen) {
@@ -155,7 +155,7 @@ inline std::string DumpEditTree(const CEditPrint& root)
     const SIZE page = root.GetPageSize();
     out << "root page=" << page.cx << 'x' << page.cy << " margins=" << margins.left << ',' << margins.top << ','
         << margins.right << ',' << margins.bottom << " columns=" << root.m_nColumnCount << " linespacing="
-        << root.m_nLineSpacing << " letterspacing=" << root.m_nLetterSpacing << " mode=" << root.m_nArrangementMode
+        << root.m_nLineSpacing << " letterspacing=" << root.Format().m_nLetterSpacing << " mode=" << root.m_nArrangementMode
         << " idform=" << root.m_nIdHeaderForm << '\n';
     out << "prog=\"" << Utf8(root.m_strSearchProgId) << "\" info=\"" << Utf8(root.m_strSearchInfo) << "\"\n";
     for (const auto& info : root.GetQuestionIds())

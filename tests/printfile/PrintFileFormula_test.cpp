@@ -167,8 +167,8 @@ TEST(PrintFileFormula, SavedRubyOpensWithItsBaseAndReading)
     AppendText(*reading, u"かんじ");
     ruby->AppendChild(base);
     ruby->AppendChild(reading);
-    ruby->m_nAfterEdgeKind = 1;
-    ruby->m_nAfterEdgeWidth = 3;
+    ruby->ChangeFormat()->m_nAfterEdgeKind = 1;
+    ruby->ChangeFormat()->m_nAfterEdgeWidth = 3;
     std::unique_ptr<CEditPrint> root = DocumentWith(std::move(ruby));
     SaveFolder folder;
     const std::string path = (folder.dir / "ruby.qvp").string();
@@ -182,8 +182,8 @@ TEST(PrintFileFormula, SavedRubyOpensWithItsBaseAndReading)
     EXPECT_EQ(read->GetChildAt(0)->m_nKind, kKindEditRubyBase);
     EXPECT_EQ(TextOf(*read->GetChildAt(0)), u"漢字");
     EXPECT_EQ(TextOf(*read->GetChildAt(1)), u"かんじ");
-    EXPECT_EQ(read->m_nAfterEdgeKind, 1);
-    EXPECT_EQ(read->m_nAfterEdgeWidth, 3);
+    EXPECT_EQ(read->Format().m_nAfterEdgeKind, 1);
+    EXPECT_EQ(read->Format().m_nAfterEdgeWidth, 3);
 }
 
 namespace {
@@ -296,9 +296,9 @@ TEST(PrintFileFormula, KanbunBlocksAndNotesOpenAndSaveUnchanged)
         ASSERT_TRUE(a.IsWhole());
         EXPECT_FALSE(a.IsTypeB());
         EXPECT_TRUE(a.IsLocked());
-        EXPECT_EQ(a.m_nBeforeEdgeKind, 1);
-        EXPECT_EQ(a.m_nBeforeEdgeWidth, 3);
-        EXPECT_EQ(a.m_nKasenStyle, 2);
+        EXPECT_EQ(a.Format().m_nBeforeEdgeKind, 1);
+        EXPECT_EQ(a.Format().m_nBeforeEdgeWidth, 3);
+        EXPECT_EQ(a.Format().m_nKasenStyle, 2);
         EXPECT_EQ(PartText(a.GetOpenBracketPart()), u"");
         EXPECT_EQ(PartText(a.GetKanjiPart()), u"学");
         EXPECT_EQ(PartText(a.GetRightKanaPart()), u"ク");
@@ -311,8 +311,8 @@ TEST(PrintFileFormula, KanbunBlocksAndNotesOpenAndSaveUnchanged)
         for (CEditContainer* marks : {static_cast<CEditContainer*>(a.GetPunctuationPart()),
                                       static_cast<CEditContainer*>(a.GetReturnMarkPart())})
             for (int i = 0; i < marks->GetChildCount(); ++i)
-                EXPECT_EQ(marks->GetEditChild(i)->m_nBaselineShift, 0) << "marks stand on the baseline";
-        EXPECT_EQ(a.GetKanji()->m_logFont.lfHeight, -371);
+                EXPECT_EQ(marks->GetEditChild(i)->Format().m_nBaselineShift, 0) << "marks stand on the baseline";
+        EXPECT_EQ(a.GetKanji()->Format().m_logFont.lfHeight, -371);
         // The parts are made as the editor makes a block's parts.
         EXPECT_EQ(a.GetReturnMarkPart()->m_nMarkKind, 2);
         EXPECT_EQ(a.GetReturnMarkPart()->m_nAdvancePercent, 60);
@@ -326,7 +326,7 @@ TEST(PrintFileFormula, KanbunBlocksAndNotesOpenAndSaveUnchanged)
         EXPECT_EQ(PartText(b.GetKanjiPart()), u"而");
         EXPECT_EQ(PartText(b.GetReturnMarkPart()), u"二");
         EXPECT_EQ(PartText(b.GetLeftKanaPart()), u"シテ");
-        EXPECT_EQ(b.m_cell.m_logFont.lfHeight, -176) << "the cell takes the third run's format";
+        EXPECT_EQ(b.m_cell.Format().m_logFont.lfHeight, -176) << "the cell takes the third run's format";
 
         auto* note = dynamic_cast<CEditCyukai*>(root.FindDescendantByKind(kKindEditCyukai));
         ASSERT_NE(note, nullptr);
@@ -406,7 +406,7 @@ std::string KanbunParts(const CEditKan& block)
     out << "block " << block.m_nWidth << 'x' << block.m_nHeight << '\n';
     for (int i = 0; i < block.GetChildCount(); ++i) {
         const CEditNode* part = block.GetEditChild(i);
-        out << i << ": kind=" << std::hex << part->m_nKind << std::dec << " font=" << part->m_logFont.lfHeight
+        out << i << ": kind=" << std::hex << part->m_nKind << std::dec << " font=" << part->Format().m_logFont.lfHeight
             << " size=" << part->m_nWidth << 'x' << part->m_nHeight;
         if (const auto* kunten = dynamic_cast<const CEditKunten*>(part))
             out << " mark=" << kunten->m_nMarkKind << " advance=" << kunten->m_nAdvancePercent;

@@ -84,11 +84,11 @@ protected:
     static std::unique_ptr<CEditMath> Formula(CEditNode* node)
     {
         auto math = std::make_unique<CEditMath>();
-        math->m_logFont.lfHeight = kHeight;
+        math->ChangeFormat()->m_logFont.lfHeight = kHeight;
         math->CreateDefaultLine(FALSE);
         math->InsertChildAt(0, node);
         auto* summand = new CEditMathChar(u'x');
-        summand->m_logFont.lfHeight = kHeight;
+        summand->ChangeFormat()->m_logFont.lfHeight = kHeight;
         math->InsertChildAt(1, summand);
         return math;
     }
@@ -97,7 +97,7 @@ protected:
     static Construct* Make()
     {
         auto* construct = new Construct;
-        construct->m_logFont.lfHeight = kHeight;
+        construct->ChangeFormat()->m_logFont.lfHeight = kHeight;
         construct->CreateDefaultLines();
         return construct;
     }

@@ -157,7 +157,7 @@ private:
                 continue;
             }
             if (IsCharacterLeaf(*child)) {
-                const LONG style = child->m_nKasenStyle;
+                const LONG style = child->Format().m_nKasenStyle;
                 if (style != 0 && style != previousStyle)
                     m_line += std::u16string(KasenRenbanLabelText(*child).View());
                 m_line += std::u16string(child->GetText().View());
@@ -165,7 +165,7 @@ private:
                 continue;
             }
             Child(*child, tag);
-            previousStyle = child->m_nKasenStyle;
+            previousStyle = child->Format().m_nKasenStyle;
         }
     }
 
