@@ -21,8 +21,10 @@ void CEditCyukai::InitContent()
     if (!lineEnd)
         return;
     AppendChild(lineEnd);
-    ChangeFormat()->m_logFont = GetDefaultTextFont(IsVerticalWriting());
-    ChangeFormat()->m_logFont.lfHeight = -GetDefaultTextSize();
+    EditFormat format = Format();
+    format.m_logFont = GetDefaultTextFont(IsVerticalWriting());
+    format.m_logFont.lfHeight = -GetDefaultTextSize();
+    SetFormat(format);
 }
 
 CEditNode* CEditCyukai::HitTest(int x, int y, int& side)

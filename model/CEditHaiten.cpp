@@ -93,8 +93,10 @@ void CEditHaiten::Reset()
     CEditChar::Reset();
     InitHaiProperties();
     const BOOL vertical = IsVerticalWriting();
-    ChangeFormat()->m_logFont.lfHeight = kLabelHeight;
-    CopyFaceName(ChangeFormat()->m_logFont.lfFaceName, LF_FACESIZE, vertical ? "@ＭＳ Ｐゴシック" : "ＭＳ Ｐゴシック");
+    EditFormat format = Format();
+    format.m_logFont.lfHeight = kLabelHeight;
+    CopyFaceName(format.m_logFont.lfFaceName, LF_FACESIZE, vertical ? "@ＭＳ Ｐゴシック" : "ＭＳ Ｐゴシック");
+    SetFormat(format);
     LogFontToFontProperties();
     m_bDirty = 1;
 }

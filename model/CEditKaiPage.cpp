@@ -25,8 +25,10 @@ void CEditKaiPage::InitContent()
     try {
         auto label = std::make_unique<CEditCR>();
         label->SetText(LabelText());
-        label->ChangeFormat()->m_crColor = kLabelColor;
-        label->ChangeFormat()->m_logFont.lfHeight = kLabelHeight;
+        EditFormat format = label->Format();
+        format.m_crColor = kLabelColor;
+        format.m_logFont.lfHeight = kLabelHeight;
+        label->SetFormat(format);
         if (AppendChild(label.get()) >= 0)
             label.release();
     } catch (...) {

@@ -33,8 +33,10 @@ void CEditKasen::PrepareLabel(BOOL vertical)
         FormatCircledNumber(m_nNumber, text);
     m_label.SetFontFace(LabelFace(vertical), nullptr);
     m_label.SetText(text);
-    m_label.ChangeFormat()->m_logFont.lfHeight = kLabelHeight;
-    m_label.ChangeFormat()->m_logFont.lfItalic = 0;
+    EditFormat format = m_label.Format();
+    format.m_logFont.lfHeight = kLabelHeight;
+    format.m_logFont.lfItalic = 0;
+    m_label.SetFormat(format);
     m_label.m_bDirty = 1;
 }
 

@@ -222,16 +222,18 @@ void CEditQuestionNumber::SetStyle(LONG style)
     m_nVisibleHeight = 0;
 
     const BOOL vertical = IsVerticalWriting();
+    EditFormat format = Format();
     const char* face;
     if (IsMinchoStyle(style)) {
         face = vertical ? "@ＭＳ 明朝" : "ＭＳ 明朝";
     } else {
         face = vertical ? "@ＭＳ ゴシック" : "ＭＳ Ｐゴシック";
-        ChangeFormat()->m_logFont.lfHeight = -PointsToUnits(10, 5);
+        format.m_logFont.lfHeight = -PointsToUnits(10, 5);
     }
-    CopyFaceName(ChangeFormat()->m_logFont.lfFaceName, LF_FACESIZE, face);
-    ChangeFormat()->m_logFont.lfEscapement = vertical ? 2700 : 0;
-    ChangeFormat()->m_logFont.lfOrientation = vertical ? 2700 : 0;
+    CopyFaceName(format.m_logFont.lfFaceName, LF_FACESIZE, face);
+    format.m_logFont.lfEscapement = vertical ? 2700 : 0;
+    format.m_logFont.lfOrientation = vertical ? 2700 : 0;
+    SetFormat(format);
     LogFontToFontProperties();
     MarkLayoutChanged();
 }

@@ -170,8 +170,10 @@ CEditSentence::~CEditSentence() = default;
 
 void CEditSentence::InitContent()
 {
-    ChangeFormat()->m_logFont = GetDefaultTextFont(IsVerticalWriting());
-    ChangeFormat()->m_logFont.lfHeight = -GetDefaultTextSize();
+    EditFormat format = Format();
+    format.m_logFont = GetDefaultTextFont(IsVerticalWriting());
+    format.m_logFont.lfHeight = -GetDefaultTextSize();
+    SetFormat(format);
     try {
         AppendChild(new CEditCR);
     } catch (...) {

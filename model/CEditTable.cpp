@@ -41,8 +41,10 @@ CEditCell::~CEditCell() = default;
 
 void CEditCell::InitContent()
 {
-    ChangeFormat()->m_nBorderKind = CEditTable::kBorderKind;
-    ChangeFormat()->m_nBorderWidth = CEditTable::kBorderWidth;
+    EditFormat format = Format();
+    format.m_nBorderKind = CEditTable::kBorderKind;
+    format.m_nBorderWidth = CEditTable::kBorderWidth;
+    SetFormat(format);
     auto lineEnd = std::make_unique<CEditCR>();
     if (AppendChild(lineEnd.get()) >= 0)
         lineEnd.release();
@@ -243,8 +245,10 @@ CEditTable::~CEditTable() = default;
 
 void CEditTable::CreateCells(LONG rows, LONG columns)
 {
-    ChangeFormat()->m_nBorderKind = kBorderKind;
-    ChangeFormat()->m_nBorderWidth = kBorderWidth;
+    EditFormat format = Format();
+    format.m_nBorderKind = kBorderKind;
+    format.m_nBorderWidth = kBorderWidth;
+    SetFormat(format);
     if (rows <= 0 || columns <= 0)
         return;
     m_nRows = rows;

@@ -205,8 +205,10 @@ bool CEditUndoReplay::ApplyProperty(const CEditUndoItem& item, Direction directi
     case UndoId::AreaWidth: node->ChangeFormat()->m_nAreaWidth = value; break;
     case UndoId::FontCellSize: {
         const SIZE size = undo ? item.m_oldSize : item.m_newSize;
-        node->ChangeFormat()->m_logFont.lfWidth = size.cx;
-        node->ChangeFormat()->m_logFont.lfHeight = undo ? size.cy : NegativeHeight(size.cy);
+        EditFormat format = node->Format();
+        format.m_logFont.lfWidth = size.cx;
+        format.m_logFont.lfHeight = undo ? size.cy : NegativeHeight(size.cy);
+        node->SetFormat(format);
         break;
     }
     case UndoId::Weight: node->ChangeFormat()->m_logFont.lfWeight = value; break;
