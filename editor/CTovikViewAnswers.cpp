@@ -156,8 +156,10 @@ void CTovikView::OnToggleAnswer()
             auto* textAnswer = new CEditCyukai;
             textAnswer->InitContent();
             if (CEditNode* lineEnd = textAnswer->GetEditChild(0)) {
-                lineEnd->ChangeFormat()->m_logFont = GetDefaultTextFont(m_mapper.IsVertical());
-                lineEnd->ChangeFormat()->m_logFont.lfHeight = -std::abs(GetDefaultTextSize());
+                EditFormat format = lineEnd->Format();
+                format.m_logFont = GetDefaultTextFont(m_mapper.IsVertical());
+                format.m_logFont.lfHeight = -std::abs(GetDefaultTextSize());
+                lineEnd->SetFormat(format);
             }
             answer = textAnswer;
         }

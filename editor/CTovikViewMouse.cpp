@@ -133,8 +133,10 @@ void CTovikView::ButtonDownNormal(UINT flags, CPoint point)
         } else {
             if (m_objectTracker.TrackFrom(this, point) && m_pSelection && node->m_nKind == kKindEditObject) {
                 const SIZE size = TrackedSize(m_objectTracker.m_rect);
-                node->ChangeFormat()->m_nAreaWidth = size.cx;
-                node->ChangeFormat()->m_nAreaHeight = size.cy;
+                EditFormat format = node->Format();
+                format.m_nAreaWidth = size.cx;
+                format.m_nAreaHeight = size.cy;
+                node->SetFormat(format);
                 node->m_rcBox.right = node->m_rcBox.left + size.cx;
                 node->m_rcBox.bottom = node->m_rcBox.top + size.cy;
                 node->MarkLayoutChanged();
@@ -168,8 +170,10 @@ void CTovikView::ButtonDownPicture(CPoint point)
     }
     if (m_pictureTracker.TrackFrom(this, point) && m_pPicture) {
         const SIZE size = TrackedSize(m_pictureTracker.m_rect);
-        m_pPicture->ChangeFormat()->m_nAreaWidth = size.cx;
-        m_pPicture->ChangeFormat()->m_nAreaHeight = size.cy;
+        EditFormat format = m_pPicture->Format();
+        format.m_nAreaWidth = size.cx;
+        format.m_nAreaHeight = size.cy;
+        m_pPicture->SetFormat(format);
         // The picture is measured and saved at its width and height.
         m_pPicture->m_nWidth = size.cx;
         m_pPicture->m_nHeight = size.cy;

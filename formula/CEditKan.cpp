@@ -78,8 +78,10 @@ std::unique_ptr<CEditOkurigana> NewKana(BOOL endAlign)
 
 void SetFace(CEditNode& node, const char* face)
 {
-    std::strncpy(node.ChangeFormat()->m_logFont.lfFaceName, face, LF_FACESIZE - 1);
-    node.ChangeFormat()->m_logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    EditFormat format = node.Format();
+    std::strncpy(format.m_logFont.lfFaceName, face, LF_FACESIZE - 1);
+    format.m_logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    node.SetFormat(format);
     node.MarkLayoutChanged();
 }
 
@@ -319,8 +321,10 @@ void CEditKan::SetKanType(LONG type, CEditCaret* caret, CEditUndoRecord* undo)
                     DeleteChildAt(index);
                 }
             }
-            m_cell.ChangeFormat()->m_logFont = kanjiFont;
-            m_cell.ChangeFormat()->m_logFont.lfHeight = HalfOf(kanjiFont.lfHeight);
+            EditFormat format = m_cell.Format();
+            format.m_logFont = kanjiFont;
+            format.m_logFont.lfHeight = HalfOf(kanjiFont.lfHeight);
+            m_cell.SetFormat(format);
             m_cell.MarkLayoutChanged();
         } else {
             for (int index : {4, 6}) {

@@ -16,8 +16,10 @@ std::unique_ptr<CEditMath> ReadFormula(const CQVXMLNode* math)
         return nullptr;
     auto root = std::make_unique<CEditMath>();
     if (element->m_nAfterEdgeKind != 0) {
-        root->ChangeFormat()->m_nAfterEdgeKind = element->m_nAfterEdgeKind;
-        root->ChangeFormat()->m_nAfterEdgeWidth = element->m_nAfterEdgeWidth;
+        EditFormat format = root->Format();
+        format.m_nAfterEdgeKind = element->m_nAfterEdgeKind;
+        format.m_nAfterEdgeWidth = element->m_nAfterEdgeWidth;
+        root->SetFormat(format);
     }
     MathMLToEditNodes(element, root.get());
     auto lineEnd = std::make_unique<CEditMathCR>();

@@ -97,16 +97,12 @@ inline LONG LastNameBoxPage(const CEditPrint& root)
     return std::min<LONG>(CEditPrint::kMaxPages, root.GetPageCount());
 }
 
-// Restores a node's border when a question number has been written.
+// Gives a question number its own formats back once it has been written
+// (a boxed number is written with a border it does not keep).
 struct BorderRestore {
     CEditNode& node;
-    LONG kind;
-    LONG width;
-    ~BorderRestore()
-    {
-        node.ChangeFormat()->m_nBorderKind = kind;
-        node.ChangeFormat()->m_nBorderWidth = width;
-    }
+    SharedEditFormat format;
+    ~BorderRestore() { node.m_format = format; }
 };
 
 } // namespace exportkinds

@@ -532,11 +532,13 @@ void CTaroDocumentWriter::WriteKasenLabel(const CEditNode& node)
 
 void CTaroDocumentWriter::WriteQuestionNumber(CEditNode& number, const TaroWriteState& state, LONG& indent)
 {
-    BorderRestore restore {number, number.Format().m_nBorderKind, number.Format().m_nBorderWidth};
+    BorderRestore restore{number, number.m_format};
     if (const auto* numbered = dynamic_cast<const CEditQuestionNumber*>(&number);
         numbered && numbered->GetStyle() == 2) {
-        number.ChangeFormat()->m_nBorderKind = 1;
-        number.ChangeFormat()->m_nBorderWidth = 1;
+        EditFormat framed = number.Format();
+        framed.m_nBorderKind = 1;
+        framed.m_nBorderWidth = 1;
+        number.SetFormat(framed);
     }
     std::u16string text(number.GetText().View());
     if (!text.empty() && text[0] == u'\x3000') {

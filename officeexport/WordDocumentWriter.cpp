@@ -401,11 +401,13 @@ void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditN
 void CWordDocumentWriter::WriteQuestionNumber(CWordSelection& selection, CEditNode& number,
                                               const WORD_EXPORT_CONTEXT& context, LONG& indent)
 {
-    BorderRestore restore{number, number.Format().m_nBorderKind, number.Format().m_nBorderWidth};
+    BorderRestore restore{number, number.m_format};
     if (const auto* numbered = dynamic_cast<const CEditQuestionNumber*>(&number);
         numbered && numbered->GetStyle() == 2) {
-        number.ChangeFormat()->m_nBorderKind = 1;
-        number.ChangeFormat()->m_nBorderWidth = 1;
+        EditFormat framed = number.Format();
+        framed.m_nBorderKind = 1;
+        framed.m_nBorderWidth = 1;
+        number.SetFormat(framed);
     }
     std::u16string text(number.GetText().View());
     if (!text.empty() && text[0] == u'\x3000') {

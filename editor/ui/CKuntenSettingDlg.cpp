@@ -336,8 +336,10 @@ void SetPartCharacterSize(CEditNode* part, int size)
 {
     for (int i = 0; part && i < part->GetChildCount(); ++i) {
         if (CEditNode* child = part->GetEditChild(i)) {
-            child->ChangeFormat()->m_logFont.lfHeight = -size;
-            child->ChangeFormat()->m_logFont.lfWidth = 0;
+            EditFormat format = child->Format();
+            format.m_logFont.lfHeight = -size;
+            format.m_logFont.lfWidth = 0;
+            child->SetFormat(format);
             child->MarkLayoutChanged();
         }
     }
