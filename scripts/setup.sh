@@ -3,21 +3,25 @@
 # Packages already present are skipped, so a second run is quick.
 set -euo pipefail
 
+# What the build, the test command's tests and its package check use, and
+# no more: each package costs a bare machine its download, unpacking and
+# installation scripts. Tools of checks outside the test command are
+# installed by hand (clang for fuzzing, fuzz/README.md; ibus and mozc for
+# the input-method check and strace for the updater's kill campaign,
+# tests/README.md).
 packages=(
-  build-essential cmake pkg-config clang lld python3 ccache
+  build-essential cmake pkg-config lld python3 ccache
   # cpack finds the Debian package's dependencies with file and
   # dpkg-shlibdeps; a minimal system has no file.
   file
   libgtest-dev libgmock-dev googletest
   qt6-base-dev libgl-dev qt6-translations-l10n
-  libxml2-dev libxslt1-dev xsltproc libxml2-utils w3c-sgml-lib
+  libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libsqlite3-dev libgcab-dev gcab libzip-dev zlib1g-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
-  xvfb xauth x11-utils xdotool xclip
-  ibus ibus-mozc
+  xvfb x11-utils xdotool xclip
   chromium
   poppler-utils
-  strace
   libreoffice-writer-nogui
 )
 

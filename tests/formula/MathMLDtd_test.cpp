@@ -1,6 +1,9 @@
 // An outside check of the MathML this program writes: every construct,
-// written as text, validated against the MathML 3 DTD of the W3C SGML
-// library with libxml2 (which checks child counts and table nesting).
+// written as text, validated against the W3C's MathML 3 DTD with libxml2
+// (which checks child counts and table nesting). The DTD and its entity
+// files are the W3C's, unchanged, kept in data/mathml3: the system's copy
+// (w3c-sgml-lib) registers 1,200 catalog entries on installation, up to
+// two minutes of a bare machine's set-up, for the one DTD read here.
 // The program's own attributes are taken out first, and the prescript
 // dialect (prescripts held inside mprescripts) is turned into the standard
 // form, the one deviation the writer keeps on purpose.
@@ -25,7 +28,7 @@ using namespace mathml_test;
 
 namespace {
 
-const char kMathML3Dtd[] = "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-MathML3-20101021/mathml3.dtd";
+const char kMathML3Dtd[] = VAKO_TEST_DATA_DIR "/mathml3/mathml3.dtd";
 
 bool IsOwnAttribute(const char* name)
 {
@@ -105,7 +108,7 @@ std::string ValidationErrors(const std::string& xml)
 
 TEST(MathMLDtd, EveryWrittenConstructIsValidMathML3)
 {
-    ASSERT_TRUE(std::filesystem::exists(kMathML3Dtd)) << "install w3c-sgml-lib (scripts/setup.sh)";
+    ASSERT_TRUE(std::filesystem::exists(kMathML3Dtd)) << kMathML3Dtd;
     std::unique_ptr<CEditMath> root = EveryConstructForDtd();
     const std::string xml = Utf8(Write(*root));
     EXPECT_EQ(ValidationErrors(xml), "") << xml;
