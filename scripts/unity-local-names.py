@@ -13,10 +13,12 @@ the same name defined twice either fails to compile or, worse, an overload
 of a neighbour's helper is called in place of the source's own. Sources are
 written in the project's style (declarations of a file's own at column 0,
 an anonymous namespace not indented), so a file's own names are the ones
-declared at column 0 in an anonymous namespace, or static. A name local to
-one source is also reported when another source uses it unqualified
-without defining it: that source means something else by it (a header's
-name, a name of a namespace it uses).
+declared at column 0 in an anonymous namespace, or static. An anonymous
+namespace inside a named one gives its names that namespace's name: a
+source whose helpers and tests stand in a namespace of its own meets no
+neighbour. A name local to one source is also reported when another source
+uses it unqualified without defining it: that source means something else
+by it (a header's name, a name of a namespace it uses).
 
 Each clash is printed with its sources; the fix is to name one of the two
 apart or to compile one of the sources on its own (APART in the test
@@ -58,15 +60,17 @@ def strip_comments(text):
 
 def file_scope_lines(text):
     """The lines that start at column 0 and at namespace scope, each with
-    whether an anonymous namespace holds it."""
-    stack = []  # per open brace: "anonymous", "namespace" or "other"
+    whether an anonymous namespace holds it and the named namespaces around
+    it ("a::b::", empty at global scope)."""
+    stack = []  # per open brace: "anonymous", a namespace's name or "other"
     pending = "other"
     for line in text.split("\n"):
         if line and not line[0].isspace() and all(kind != "other" for kind in stack):
-            yield line, "anonymous" in stack
+            named = [kind for kind in stack if kind != "anonymous"]
+            yield line, "anonymous" in stack, "".join(name + "::" for name in named)
         for token in re.finditer(r"\bnamespace\b\s*([\w:]*)\s*(\{)?|[{};]", line):
             if token.group(0).startswith("namespace"):
-                pending = "namespace" if token.group(1) else "anonymous"
+                pending = token.group(1) or "anonymous"
                 if token.group(2):
                     stack.append(pending)
                     pending = "other"
@@ -82,7 +86,7 @@ def file_scope_lines(text):
 
 def local_names(text):
     names, macros, aliases = set(), set(), {}
-    for line, anonymous in file_scope_lines(text):
+    for line, anonymous, scope in file_scope_lines(text):
         match = MACRO.match(line)
         if match:
             macros.add(match.group(1))
@@ -94,12 +98,12 @@ def local_names(text):
         match = TYPE.match(line)
         if match:
             if match.group(2) != ";":  # a forward declaration defines nothing
-                names.add(match.group(1))
+                names.add(scope + match.group(1))
             continue
         match = ALIAS.match(line)
         if match:
             # One alias of the same type in two sources is harmless.
-            aliases[match.group(1)] = " ".join(line[match.end():].split())
+            aliases[scope + match.group(1)] = " ".join(line[match.end():].split())
             continue
         for pattern in (TYPEDEF, DECLARATION):
             match = pattern.match(line)
@@ -107,7 +111,7 @@ def local_names(text):
                 name = match.group(1)
                 head = line[: match.start(1)]
                 if name not in KEYWORDS and not head.rstrip().endswith("::"):
-                    names.add(name)
+                    names.add(scope + name)
                 break
     return names, macros, aliases
 
@@ -131,11 +135,13 @@ def main():
     for batch, sources in sorted(targets.items()):
         seen = {}
         texts = {}
+        own = {}
         alias_sources, alias_definitions = {}, {}
         for source in sources:
             text = strip_comments(source.read_text(encoding="utf-8", errors="replace"))
             texts[source] = text
             names, macros, aliases = local_names(text)
+            own[source] = {name.rpartition("::")[2] for name in names}
             for name in names | macros:
                 seen.setdefault(name, []).append(source)
             for name, definition in aliases.items():
@@ -151,8 +157,15 @@ def main():
             bare = name[len("macro "):] if name.startswith("macro ") else name
             # A source that names it without defining it means another
             # thing by it (a name of a header or of a namespace it uses):
-            # after the definer in a batch it would get the definer's.
-            users = [s for s in texts if s not in sources and bare in used[s]]
+            # after the definer in a batch it would get the definer's. A
+            # name in a named namespace is reached unqualified only from
+            # sources that open or use that namespace.
+            scope, _, last = bare.rpartition("::")
+            reach = re.compile(r"\bnamespace\s+" + re.escape(scope.split("::")[0]) + r"\b") if scope else None
+            # A source with a name of its own for it, in its own namespace,
+            # finds its own first.
+            users = [s for s in texts if s not in sources and last in used[s] and last not in own[s]
+                     and (not reach or reach.search(texts[s]))]
             if users or (len(sources) > 1 and not name.startswith("macro ")):
                 clashes.append((batch, name, sources + users))
     for batch, name, sources in clashes:

@@ -14,6 +14,11 @@
 
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace char_node_tests {
+
 using namespace edit_test;
 
 namespace {
@@ -349,3 +354,5 @@ TEST(CEditCRTest, LinePropertiesFromAndToBlocksAndAlignmentUndo)
     EXPECT_EQ(lineEnd.m_nTextAlign, 0);
     EXPECT_EQ(lineEnd.m_nLineSpacing, 71);
 }
+
+} // namespace char_node_tests

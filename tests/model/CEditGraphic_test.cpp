@@ -14,6 +14,11 @@
 #include <memory>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace graphic_node_tests {
+
 using namespace edit_test;
 using namespace picture_test;
 
@@ -294,3 +299,5 @@ TEST_F(GraphicTest, MalformedArchivesAreRefusedAndLeaveTheNodeAlone)
 }
 
 } // namespace
+
+} // namespace graphic_node_tests

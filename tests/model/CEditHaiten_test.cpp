@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace haiten_tests {
+
 using namespace layout_test;
 
 namespace {
@@ -214,3 +219,5 @@ TEST(CEditHaiten, ArchiveCopyComesBackWithTheDefaultRecord)
     EXPECT_EQ(copy->m_nHaiP3, 0);
     EXPECT_EQ(Text(copy->MakeLabelText(FALSE)), u"（0点）");
 }
+
+} // namespace haiten_tests

@@ -16,6 +16,11 @@
 
 #include <memory>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace object_node_tests {
+
 using namespace edit_test;
 using namespace picture_test;
 using namespace undo_test;
@@ -241,3 +246,5 @@ TEST(EditObject, SideFileRoundTripsExactly)
 }
 
 } // namespace
+
+} // namespace object_node_tests

@@ -11,6 +11,11 @@
 
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace print_identity_tests {
+
 using question_test::Shape;
 using question_test::Worksheet;
 
@@ -290,3 +295,5 @@ TEST(QuestionTemplate, FailuresAreReported)
         EXPECT_FALSE((sheet.root.*c.operation)()) << c.what;
     }
 }
+
+} // namespace print_identity_tests

@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace sentence_tests {
+
 using namespace layout_test;
 
 namespace {
@@ -843,3 +848,5 @@ TEST(CEditSentenceArchive, ContainerFormRoundTripsByteExact)
         EXPECT_EQ(target.GetBoxCount(), 0);
     }
 }
+
+} // namespace sentence_tests

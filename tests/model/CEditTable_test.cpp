@@ -15,6 +15,11 @@
 #include <memory>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace table_tests {
+
 using namespace layout_test;
 
 namespace {
@@ -553,3 +558,5 @@ TEST(CEditPrintTables, FindsVisibleTablesWiderThanAColumn)
     setWidth(*inner, 20000);
     EXPECT_EQ(root.HasTableWiderThanColumn(2), 0);
 }
+
+} // namespace table_tests

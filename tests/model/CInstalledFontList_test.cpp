@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace installed_font_tests {
+
 namespace {
 
 class InstalledFonts : public ::testing::Test {
@@ -110,3 +115,5 @@ TEST_F(InstalledFonts, EveryListedFaceIsFoundAndNoFaceBetweenThem)
     EXPECT_FALSE(FindInstalledFont("", &lf));
     EXPECT_FALSE(FindInstalledFont("\x7f", &lf)); // after every ASCII face
 }
+
+} // namespace installed_font_tests

@@ -7,6 +7,11 @@
 #include <climits>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace mondai_info_tests {
+
 namespace {
 
 std::u16string Text(const CStringW& text)
@@ -161,3 +166,5 @@ TEST(ParagraphIdentity, LivesInTheParagraphsOwnFieldAndOutOfItsAttributesAndArch
     ASSERT_TRUE(paragraph.CopyTo(&copy));
     EXPECT_TRUE(copy.m_identity.IsUnregistered());
 }
+
+} // namespace mondai_info_tests

@@ -5,6 +5,11 @@
 #include <map>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace char_class_tests {
+
 namespace {
 
 std::u16string Text(const CStringW& s)
@@ -218,3 +223,5 @@ TEST(CharClasses, DefaultInputMethodHasNoContext)
     EXPECT_EQ(SetImeCompositionFont(window, &font), 0);
     EXPECT_EQ(GetImeProperty(window, IGP_PROPERTY), 0u);
 }
+
+} // namespace char_class_tests

@@ -6,6 +6,11 @@
 #include <cstring>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace dib_drawing_tests {
+
 namespace {
 
 // A packed bitmap in a global block: 40-byte header, colour table, rows.
@@ -185,3 +190,5 @@ TEST(DibFunctions, CopyGlobalBlockDuplicatesTheBytes)
     GlobalFree(copy);
     GlobalFree(dib);
 }
+
+} // namespace dib_drawing_tests

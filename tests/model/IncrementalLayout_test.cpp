@@ -12,6 +12,11 @@
 #include <memory>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace incremental_layout_tests {
+
 using namespace layout_test;
 
 namespace {
@@ -248,3 +253,5 @@ TEST(IncrementalLayout, AFormatChangeAndItsUndoLayOutAsAFullMeasureDoes)
         history.ClearUndoHistory(edited.get(), nullptr);
     }
 }
+
+} // namespace incremental_layout_tests

@@ -22,6 +22,11 @@
 #include <memory>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace page_block_tests {
+
 using namespace layout_test;
 using namespace root_test;
 using edit_test::RecordingDC;
@@ -389,3 +394,5 @@ TEST(CEditFloatCaret, LeavesTheBlockForTheSiblingBeforeIt)
 }
 
 } // namespace
+
+} // namespace page_block_tests

@@ -25,6 +25,11 @@
 #include <string_view>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace root_layout_tests {
+
 using namespace layout_test;
 using namespace root_test;
 
@@ -558,3 +563,5 @@ TEST(RootIncrementalLayout, APagePrintedBeforeMovedParagraphsArePlacedPrintsAsAF
     fresh.Layout();
     EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
 }
+
+} // namespace root_layout_tests
