@@ -7,8 +7,7 @@ set -euo pipefail
 # no more: each package costs a bare machine its download, unpacking and
 # installation scripts. Tools of checks outside the test command are
 # installed by hand (clang for fuzzing, fuzz/README.md; ibus and mozc for
-# the input-method check and strace for the updater's kill campaign,
-# tests/README.md).
+# the input-method check, tests/README.md).
 packages=(
   build-essential cmake pkg-config lld python3 ccache
   # cpack finds the Debian package's dependencies with file and
@@ -22,6 +21,8 @@ packages=(
   xvfb x11-utils xdotool xclip
   chromium
   poppler-utils
+  # The updater's kill campaign kills it at its system calls.
+  strace
   libreoffice-writer-nogui
 )
 
