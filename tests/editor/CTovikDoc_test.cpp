@@ -12,6 +12,11 @@
 #include <string>
 #include <unistd.h>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace c_tovik_doc_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,3 +138,5 @@ TEST_F(TovikDocOpen, PackageSavedAndOpenedAgain)
 }
 
 } // namespace
+
+} // namespace c_tovik_doc_tests

@@ -22,6 +22,11 @@
 #include <filesystem>
 #include <unistd.h>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace c_tovik_view_mouse_tests {
+
 namespace {
 
 std::vector<BYTE> TreeBytes(CEditNode& node)
@@ -372,3 +377,5 @@ TEST_F(TovikViewNameBox, SavingWhileEditingKeepsTheEdits)
 }
 
 } // namespace
+
+} // namespace c_tovik_view_mouse_tests

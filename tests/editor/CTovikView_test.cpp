@@ -49,6 +49,11 @@
 #include <utility>
 #include <unistd.h>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace c_tovik_view_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -1181,3 +1186,5 @@ TEST(TovikViewPaper, PaperTableTurnsWithTheWritingDirection)
 }
 
 } // namespace
+
+} // namespace c_tovik_view_tests

@@ -16,6 +16,11 @@
 #include <cstdlib>
 #include <sstream>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace command_series_tests {
+
 using namespace editor_test;
 
 namespace {
@@ -175,3 +180,5 @@ TEST_F(CommandSeries, VerticalWorksheet)
 }
 
 } // namespace
+
+} // namespace command_series_tests

@@ -6,6 +6,11 @@
 #include <climits>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace attribute_vocabulary_tests {
+
 namespace {
 
 std::u16string Text(const CStringW& s)
@@ -114,3 +119,5 @@ TEST(AttributeValuesTest, LeadingIntegersAreReadLikePercentD)
 }
 
 } // namespace
+
+} // namespace attribute_vocabulary_tests

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace cqvxml_node_archive_tests {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -322,3 +327,5 @@ TEST(CQVXMLNodeArchiveTest, CopyBetweenNodesOfTheSameDerivedClass)
 }
 
 } // namespace
+
+} // namespace cqvxml_node_archive_tests

@@ -5,6 +5,11 @@
 #include <memory>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace cqvxml_node_tests {
+
 namespace {
 
 constexpr DWORD kTextLineEnd = 0x11001002;
@@ -400,3 +405,5 @@ TEST(CQVXMLNodeTest, AttributeMapCopiesAreIndependentAndEmptyAfterRemoveAll)
     assigned = empty;
     EXPECT_TRUE(assigned.IsEmpty());
 }
+
+} // namespace cqvxml_node_tests

@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace element_attribute_writer_tests {
+
 namespace {
 
 using namespace ElementKind;
@@ -332,3 +337,5 @@ TEST(ElementAttributeWriterTest, FailuresAreReported)
 }
 
 } // namespace
+
+} // namespace element_attribute_writer_tests

@@ -15,6 +15,11 @@
 #include <typeinfo>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace element_factory_tests {
+
 namespace {
 
 std::unique_ptr<CQVXMLNode> Create(DWORD kind)
@@ -263,3 +268,5 @@ TEST(FoBuildContextTest, StartsAndClearsToZero)
 }
 
 } // namespace
+
+} // namespace element_factory_tests

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace element_path_tests {
+
 namespace {
 
 std::u16string Text(const CStringW& s)
@@ -91,3 +96,5 @@ TEST(ElementPathTest, SplitXPathOfNothingKeepsTheList)
 }
 
 } // namespace
+
+} // namespace element_path_tests

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace property_groups_tests {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -302,3 +307,5 @@ TEST(PropertyGroupsTest, SetFaceNameCutsAtWholeCharacters)
 }
 
 } // namespace
+
+} // namespace property_groups_tests

@@ -7,6 +7,11 @@
 #include <climits>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace units_tests {
+
 namespace {
 
 std::u16string Text(const CStringW& s)
@@ -161,3 +166,5 @@ TEST(Units, ParseDecimalNumberAddsTheFraction)
         EXPECT_DOUBLE_EQ(ParseDecimalNumber(c.text), c.expected) << c.text;
     EXPECT_EQ(ParseDecimalNumber(nullptr), 0);
 }
+
+} // namespace units_tests

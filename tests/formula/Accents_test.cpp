@@ -7,6 +7,11 @@
 
 #include <cstring>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace accents_tests {
+
 using namespace formula_test;
 
 namespace {
@@ -164,3 +169,5 @@ TEST(Accents, ArchiveOrders)
     EXPECT_EQ(loadedBoth.m_overGlyph.GetText(), CStringW(u"\ufe37"));
     EXPECT_EQ(loadedBoth.m_underGlyph.GetText(), CStringW(u"\ufe38"));
 }
+
+} // namespace accents_tests

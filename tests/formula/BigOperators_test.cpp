@@ -11,6 +11,11 @@
 
 #include <cstring>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace big_operators_tests {
+
 using namespace formula_test;
 
 namespace {
@@ -214,3 +219,5 @@ TEST_F(BigOperators, ArchivesKeepTheSignAndRefuseOtherFontCounts)
     EXPECT_EQ(loadedIntegral.m_sign.m_char.GetText(), CStringW(u"\uff66"));
     EXPECT_EQ(loadedIntegral.GetChildCount(), 1);
 }
+
+} // namespace big_operators_tests

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace prescripts_tests {
+
 using namespace formula_test;
 
 namespace {
@@ -102,3 +107,5 @@ TEST(Prescripts, CombinationNotation)
     EXPECT_EQ(loaded.m_letter.GetText(), CStringW(u"C"));
     EXPECT_EQ(loaded.GetChildCount(), 4);
 }
+
+} // namespace prescripts_tests

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace under_over_tests {
+
 using namespace formula_test;
 
 namespace {
@@ -128,3 +133,5 @@ TEST(UnderOver, FlagsTravelInTheArchive)
     EXPECT_EQ(loaded.m_bBaseStretched, 0);
     EXPECT_EQ(loaded.m_bUnderStretched, 1);
 }
+
+} // namespace under_over_tests

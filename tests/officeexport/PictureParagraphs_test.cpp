@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace picture_paragraphs_tests {
+
 namespace {
 
 std::string FixturePath(const char* name)
@@ -137,3 +142,5 @@ TEST_F(PictureParagraphs, TheOdtKeepsTheTextAroundPictures) { ExpectQuestionsWho
 TEST_F(PictureParagraphs, TheDocxKeepsTheTextAroundPictures) { ExpectQuestionsWhole(WriteDocx()); }
 
 } // namespace
+
+} // namespace picture_paragraphs_tests

@@ -30,6 +30,11 @@
 #include <cstring>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace word_document_writer_tests {
+
 namespace {
 
 CEditChar* Char(char16_t c, const char* face = "ＭＳ 明朝")
@@ -444,3 +449,5 @@ TEST_F(WordWriterTest, FailuresAreCountedNotHidden)
 }
 
 } // namespace
+
+} // namespace word_document_writer_tests

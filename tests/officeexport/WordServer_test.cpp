@@ -16,6 +16,11 @@
 #include <fstream>
 #include <memory>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace word_server_tests {
+
 namespace {
 
 const VARIANT kMissing = VariantMissing();
@@ -354,3 +359,5 @@ TEST_F(WordServerTest, UnknownMembersAndFailedSavesReachTheCaller)
 }
 
 } // namespace
+
+} // namespace word_server_tests

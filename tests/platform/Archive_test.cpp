@@ -10,6 +10,11 @@
 #include <memory>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace archive_tests {
+
 namespace {
 
 // A small serialisable object that can hold other objects, like a node tree.
@@ -382,3 +387,5 @@ TEST(Collections, ArrayInsertRemoveAndBounds)
     EXPECT_THROW(a.GetAt(10), CInvalidArgException);
     EXPECT_THROW(a.RemoveAt(2, 5), CInvalidArgException);
 }
+
+} // namespace archive_tests

@@ -7,6 +7,11 @@
 #include <cstring>
 #include <functional>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace cdc_tests {
+
 namespace {
 
 struct RecordingDC {
@@ -361,3 +366,5 @@ TEST(CDCScreen, GetDCNeedsAnInstalledScreen)
     EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
     SetScreenBackendFactory(nullptr);
 }
+
+} // namespace cdc_tests

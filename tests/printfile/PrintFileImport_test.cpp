@@ -20,6 +20,11 @@
 #include <sstream>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace print_file_import_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -260,3 +265,5 @@ TEST(PrintFileImport, NodesBuiltFromSmallFoTrees)
 }
 
 } // namespace
+
+} // namespace print_file_import_tests

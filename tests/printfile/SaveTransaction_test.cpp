@@ -22,6 +22,11 @@
 
 extern char** environ;
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace save_transaction_tests {
+
 namespace {
 
 std::string Read(const std::string& path)
@@ -158,3 +163,5 @@ TEST(SaveTransaction, KilledSaveNeverMixesVersions)
 }
 
 } // namespace
+
+} // namespace save_transaction_tests

@@ -5,6 +5,11 @@
 #include "editor/ui/CNameFieldDlg.h"
 #include "grid/CQVCell.h"
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace name_field_dlg_tests {
+
 namespace {
 
 std::vector<int> Boxes(CNameFieldGrid& grid)
@@ -95,3 +100,5 @@ TEST_F(DialogTest, NameFieldPictureFollowsAClickedBox)
     EXPECT_NE(after, before);
     EXPECT_EQ(dialog.m_grid.m_flags, (std::vector<int>{1, 0}));
 }
+
+} // namespace name_field_dlg_tests

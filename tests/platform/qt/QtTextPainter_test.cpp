@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace qt_text_painter_tests {
+
 using vako::qt::QtFont;
 using vako::qt::QtFontEngine;
 
@@ -337,3 +342,5 @@ TEST_F(QtTextPainterTest, TextLeavesNoPainterStateBehind)
     EXPECT_EQ(image.pixel(50, 150), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(50, 149), qRgb(255, 255, 255));
 }
+
+} // namespace qt_text_painter_tests

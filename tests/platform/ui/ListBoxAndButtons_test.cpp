@@ -25,6 +25,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace list_box_and_buttons_tests {
+
 namespace {
 
 constexpr UINT kListId = 300;
@@ -427,3 +432,5 @@ TEST(ResourceModules, TheActiveModulesResourcesComeFirstAndTheProgramsOtherwise)
 }
 
 } // namespace
+
+} // namespace list_box_and_buttons_tests

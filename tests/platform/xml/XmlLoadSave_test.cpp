@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace xml_load_save_tests {
+
 namespace {
 
 const std::u16string kPrint =
@@ -233,3 +238,5 @@ TEST(XmlLoadSave, ShiftJisFileWithBadBytesFailsToLoad)
 }
 
 } // namespace
+
+} // namespace xml_load_save_tests

@@ -22,6 +22,11 @@
 #include <string>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace detailed_mode_finish_tests {
+
 using namespace ruko;
 namespace fs = std::filesystem;
 
@@ -242,3 +247,5 @@ TEST_F(DetailedModeFinish, AReSearchShowsThePartsThePrintShowedThroughTwoMerges)
     for (const std::string& text : MessageTexts())
         ADD_FAILURE() << text;
 }
+
+} // namespace detailed_mode_finish_tests

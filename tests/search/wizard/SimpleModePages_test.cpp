@@ -21,6 +21,11 @@
 #include <fstream>
 #include <string>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace simple_mode_pages_tests {
+
 using namespace ruko;
 using vako::ui::TypeDlgItemText;
 
@@ -386,3 +391,5 @@ TEST_F(SimpleModeRun, ASecondRunShowsItsOwnStorageWithTheUnavailableKindsDisable
         });
     }
 }
+
+} // namespace simple_mode_pages_tests
