@@ -91,9 +91,10 @@ endfunction()
 # One GoogleTest program per test folder; every *_test.cpp in it is part of it.
 # The test files compile as a unity build (cmake/VakoUnity.cmake), 8 files
 # a unit: a test file whose file-local names (helpers, fixtures, constants,
-# macros) would meet a neighbour's in a batch is named in APART and
-# compiled on its own. VAKO_TEST_UNITY_BATCH=1 compiles every file on its
-# own.
+# macros) would meet a neighbour's in a batch holds them in a namespace of
+# its own, or is named in APART and compiled on its own (parsing the
+# project's headers once more for it).
+# VAKO_TEST_UNITY_BATCH=1 compiles every file on its own.
 function(vako_folder_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS;APART" ${ARGN})
   file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
