@@ -91,6 +91,7 @@ void CEditLine::Reset()
     m_bMovedToWordBoundary = 0;
     m_nLineReserved = 0;
     m_nMaxFontHeight = 0;
+    m_ptOrigin = POINT{};
 }
 
 void CEditLine::Store(CArchive& ar) const

@@ -74,6 +74,10 @@ public:
     LONG m_bMovedToWordBoundary = 0; // paragraph layout: break moved back to a word start
     LONG m_nLineReserved = 0;
     LONG m_nMaxFontHeight = 0;      // greatest |lfHeight| of the children
+    // Not archived: paragraph layout places the plain characters and line
+    // ends of the line relative to this canvas point (the box's left edge at
+    // the line's top), so that the line is moved by moving it.
+    POINT m_ptOrigin{};
 
     // Takes a child into the running maxima (font height, ascent, centre,
     // height - centre, height - ascent) and recomputes the line height as

@@ -81,7 +81,7 @@ public:
     virtual void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
     // The canvas point that the placed fields of child are relative to when
     // its m_bPlacedRelative is set: here (0, 0); a paragraph answers the
-    // origin of the child's layout box.
+    // origin of the child's line.
     virtual POINT OriginOfPlacedChild(const CEditNode& child) const;
 
     virtual void DrawSelection(CDC* dc, CEditMapper* mapper, CEditCaret* caret);
@@ -190,9 +190,10 @@ public:
     // ---- Placed position in canvas coordinates
     //
     // The plain characters and line ends of a paragraph keep m_rcBox,
-    // m_rcHit and m_ptTextOrigin relative to the origin of their layout
-    // box, so that a paragraph box moved down the pages is one origin moved
-    // instead of one write per character. Everything that reads where a node
+    // m_rcHit and m_ptTextOrigin relative to the origin of their line, so
+    // that a paragraph box moved down the pages, or a line dealt into the
+    // next box, is one origin moved per line instead of one write per
+    // character. Everything that reads where a node
     // stands on the canvas reads it through these; for every other node
     // they are the fields themselves.
     POINT PlacedOrigin() const;

@@ -336,8 +336,11 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         } else {
             PrepareChildren(dc, mapper, inputs, remaining);
         }
-        if (ChangedInLastMeasure())
+        if (ChangedInLastMeasure()) {
             NumberKasenRenbanRuns();
+            // Something below must be placed again: no line is moved.
+            ForgetAllLinePlacements();
+        }
 
         const bool sameHeights = remaining == m_nLastRemaining && bodyHeight == m_nLastBodyHeight;
         if (!MustBreak() && sameHeights) {
@@ -379,6 +382,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         m_nWidth = availWidth;
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
+        m_linePlacements.assign(m_keptLines.size(), LinePlacement{});
         NoteOtherChildren();
         m_nKeptLinesReach = ReachOf(m_keptLines);
         FinishMeasure(state);
@@ -893,12 +897,146 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     box->m_rcBox = RECT{penX, top, penX + box->m_nWidth, top + box->m_nHeight};
     box->m_rcHit = box->m_rcBox;
     try {
+        const KeptLineRun run = KeptLinesOf(*box);
+        const bool placedLinesFound = !onlyMoved && FindLinePlacements(run, *params, vertical, box->m_nWidth);
+        // Whatever happens below, the nodes of these lines no longer stand
+        // where their placements say until they are noted again.
+        ForgetLinePlacements(run);
         if ((onlyMoved && MoveBox(dx, dy, movedPage, *box)) ||
-            PlaceBox(params, vertical, *box))
+            (placedLinesFound && MoveKeptLines(run, *params, *box)) || PlaceBox(params, vertical, *box)) {
             CommitPlacement(params, vertical);
+            NoteLinePlacements(run, *params, vertical, *box);
+        }
     } catch (...) {
         // What was placed stays.
     }
+}
+
+CEditSentence::KeptLineRun CEditSentence::KeptLinesOf(const CEditBox& box) const
+{
+    if (!m_bKeptLinesValid || m_linePlacements.size() != m_keptLines.size())
+        return KeptLineRun{};
+    // Without floating blocks the boxes hold the kept lines in order.
+    size_t first = 0;
+    for (int b = 0; b < box.m_nIndex; ++b) {
+        const CEditBox* before = GetBox(b);
+        if (!before)
+            return KeptLineRun{};
+        first += static_cast<size_t>(before->GetLineCount());
+    }
+    const size_t count = static_cast<size_t>(box.GetLineCount());
+    if (count == 0 || first + count > m_keptLines.size() ||
+        box.GetLine(0)->m_nFirstChild != m_keptLines[first].m_nFirstChild)
+        return KeptLineRun{};
+    return KeptLineRun{first, count};
+}
+
+BOOL CEditSentence::FindLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
+                                       LONG boxWidth) const
+{
+    if (run.count == 0)
+        return FALSE;
+    const LinePlacement wanted = PlacementKeyOf(params, vertical, boxWidth);
+    for (size_t k = run.first; k < run.first + run.count; ++k) {
+        const LinePlacement& placed = m_linePlacements[k];
+        if (!placed.valid || placed.lineSpacing != wanted.lineSpacing ||
+            placed.letterSpacing != wanted.letterSpacing || placed.vertical != wanted.vertical ||
+            placed.boxWidth != wanted.boxWidth)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+CEditSentence::LinePlacement CEditSentence::PlacementKeyOf(const CEditLayoutParams& params, BOOL vertical,
+                                                           LONG boxWidth)
+{
+    LinePlacement key;
+    key.page = params.m_nPage;
+    key.lineSpacing = params.m_nLineSpacing;
+    key.letterSpacing = params.m_nLetterSpacing;
+    key.vertical = vertical ? 1 : 0;
+    key.boxWidth = boxWidth;
+    key.valid = true;
+    return key;
+}
+
+void CEditSentence::ForgetLinePlacements(const KeptLineRun& run)
+{
+    for (size_t k = run.first; k < run.first + run.count; ++k)
+        m_linePlacements[k].valid = false;
+}
+
+void CEditSentence::ForgetAllLinePlacements()
+{
+    for (LinePlacement& placed : m_linePlacements)
+        placed.valid = false;
+}
+
+void CEditSentence::NoteLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
+                                       const CEditBox& box)
+{
+    const LinePlacement key = PlacementKeyOf(params, vertical, box.m_nWidth);
+    for (size_t n = 0; n < run.count; ++n) {
+        const CEditLine& line = *box.GetLine(static_cast<int>(n));
+        LinePlacement& placed = m_linePlacements[run.first + n];
+        placed = key;
+        placed.origin = line.m_ptOrigin;
+        placed.rect = line.m_rcBox;
+    }
+}
+
+// The kept lines of a box dealt anew, each moved from where it was last
+// placed: the line's origin and rectangle, the other nodes on it moved by
+// themselves and, on a line that changed page, the page of every node.
+BOOL CEditSentence::MoveKeptLines(const KeptLineRun& run, const CEditLayoutParams& params, CEditBox& box)
+{
+    const POINT boxOrigin{params.m_nPenX, params.m_nLineTop};
+    LONG y = boxOrigin.y;
+    for (size_t n = 0; n < run.count; ++n) {
+        CEditLine& line = *box.GetLine(static_cast<int>(n));
+        const LinePlacement& placed = m_linePlacements[run.first + n];
+        const LONG dx = boxOrigin.x - placed.origin.x;
+        const LONG dy = y - placed.origin.y;
+        const LONG page = placed.page == params.m_nPage ? 0 : params.m_nPage;
+        if (!MoveLineNodes(line, dx, dy, page))
+            return FALSE;
+        line.m_ptOrigin = POINT{boxOrigin.x, y};
+        line.m_rcBox = placed.rect;
+        MoveRect(line.m_rcBox, dx, dy);
+        y += line.m_nHeight;
+    }
+    return TRUE;
+}
+
+BOOL CEditSentence::MoveLineNodes(const CEditLine& line, LONG dx, LONG dy, LONG page)
+{
+    const int first = line.m_nFirstChild;
+    const int last = line.m_nLastChild;
+    if (first < 0 || last >= GetChildCount() || last - first + 1 != line.m_nChildCount)
+        return FALSE;
+    auto other = std::lower_bound(m_otherChildren.begin(), m_otherChildren.end(), first);
+    if (page <= 0 && (dx != 0 || dy != 0)) {
+        // The plain characters and line ends move with the line's origin.
+        for (; other != m_otherChildren.end() && *other <= last; ++other) {
+            CEditNode* child = EditChildAt(*other);
+            if (!child || !child->MovePlaced(dx, dy, page))
+                return FALSE;
+        }
+        return TRUE;
+    }
+    if (page <= 0)
+        return TRUE;
+    for (int i = first; i <= last; ++i) {
+        if (other != m_otherChildren.end() && *other == i) {
+            ++other;
+            CEditNode* child = EditChildAt(i);
+            if (!child || !child->MovePlaced(dx, dy, page))
+                return FALSE;
+            continue;
+        }
+        static_cast<CEditChar*>(GetChildAt(i))->MovePlacedFields(dx, dy, page);
+    }
+    return TRUE;
 }
 
 BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox& box)
@@ -917,8 +1055,6 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
     LONG x = penX;
     LONG blankGap = 0;
     LONG distributeGap = 0;
-    // Plain characters and line ends stand relative to the box's origin.
-    const POINT origin{penX, params->m_nLineTop};
 
     // Start x and gaps of the current line by the alignment of its line end;
     // beside a floating block the line has the block's width less.
@@ -960,6 +1096,8 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
             return false;
         lineNumber = number;
         placedOnLine = 0;
+        // Plain characters and line ends stand relative to their line.
+        line->m_ptOrigin = POINT{penX, y};
         align(childIndex);
         return true;
     };
@@ -1026,7 +1164,7 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
         child->m_nPage = params->m_nPage;
         child->m_rcHit = RECT{childX, lineTop, childX + child->m_nWidth, lineTop + line->m_nHeight};
         if (IsPlainTextLeaf(*child))
-            child->MakePlacedRelative(origin);
+            child->MakePlacedRelative(line->m_ptOrigin);
         if (placedOnLine == 0)
             line->m_rcBox = RECT{childX, lineTop, childX + line->m_nWidth, lineTop + line->m_nHeight};
         if (IsNumber(*child))
@@ -1057,44 +1195,13 @@ void CEditSentence::NoteOtherChildren()
 
 BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
 {
-    // A box without lines has nothing placed on it.
-    const int lineCount = box.GetLineCount();
-    if (lineCount == 0)
-        return TRUE;
     // Without floating blocks the box's nodes are those of its lines, one
-    // run of children.
-    if (!m_bKeptLinesValid)
+    // run of children per line.
+    if (box.GetLineCount() > 0 && !m_bKeptLinesValid)
         return FALSE;
-    const int first = box.GetLine(0)->m_nFirstChild;
-    const int last = box.GetLine(lineCount - 1)->m_nLastChild;
-    LONG onLines = 0;
-    for (int n = 0; n < lineCount; ++n)
-        onLines += box.GetLine(n)->m_nChildCount;
-    if (first < 0 || last >= GetChildCount() || last - first + 1 != onLines)
-        return FALSE;
-    auto other = std::lower_bound(m_otherChildren.begin(), m_otherChildren.end(), first);
-    if (page <= 0) {
-        // The plain characters and line ends stand relative to the box,
-        // whose origin the caller moved: only the others are moved.
-        for (; other != m_otherChildren.end() && *other <= last; ++other) {
-            CEditNode* child = EditChildAt(*other);
-            if (!child || !child->MovePlaced(dx, dy, page))
-                return FALSE;
-        }
-        MoveLines(box, dx, dy);
-        return TRUE;
-    }
-    for (int i = first; i <= last; ++i) {
-        if (other != m_otherChildren.end() && *other == i) {
-            ++other;
-            CEditNode* child = EditChildAt(i);
-            if (!child || !child->MovePlaced(dx, dy, page))
-                return FALSE;
-            continue;
-        }
-        // A plain character or line end (the kinds of CEditChar and
-        // CEditCR): only the placed fields are touched.
-        static_cast<CEditChar*>(GetChildAt(i))->MovePlacedFields(dx, dy, page);
+    for (int n = 0; n < box.GetLineCount(); ++n) {
+        if (!MoveLineNodes(*box.GetLine(n), dx, dy, page))
+            return FALSE;
     }
     MoveLines(box, dx, dy);
     return TRUE;
@@ -1105,6 +1212,8 @@ void CEditSentence::MoveLines(CEditBox& box, LONG dx, LONG dy)
     const int lineCount = box.GetLineCount();
     for (int n = 0; n < lineCount; ++n) {
         CEditLine& line = *box.GetLine(n);
+        line.m_ptOrigin.x += dx;
+        line.m_ptOrigin.y += dy;
         if (line.m_nChildCount > 0)
             MoveRect(line.m_rcBox, dx, dy);
     }
@@ -1113,7 +1222,8 @@ void CEditSentence::MoveLines(CEditBox& box, LONG dx, LONG dy)
 POINT CEditSentence::OriginOfPlacedChild(const CEditNode& child) const
 {
     const CEditBox* box = GetBox(child.m_nBoxIndex);
-    return box ? POINT{box->m_rcBox.left, box->m_rcBox.top} : POINT{};
+    const CEditLine* line = box ? box->GetLine(child.m_nDisplayLine) : nullptr;
+    return line ? line->m_ptOrigin : POINT{};
 }
 
 // ---------------------------------------------------------------- draw

@@ -93,7 +93,7 @@ public:
     // Lays out box params->m_nBoxIndex.
     void Place(CEditLayoutParams* params, BOOL vertical) override;
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
-    // The origin of the child's layout box: the placed fields of the plain
+    // The origin of the child's line: the placed fields of the plain
     // characters and line ends are relative to it.
     POINT OriginOfPlacedChild(const CEditNode& child) const override;
 
@@ -167,6 +167,42 @@ private:
     // moved so (it is then placed by PlaceBox with the rest).
     BOOL MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box);
     static void MoveLines(CEditBox& box, LONG dx, LONG dy);
+    // The nodes of one line moved by (dx, dy) onto page (0: the same page):
+    // the plain characters and line ends only when the page changes, the
+    // others by themselves. FALSE when one cannot be moved so.
+    BOOL MoveLineNodes(const CEditLine& line, LONG dx, LONG dy, LONG page);
+
+    // Where a kept line was last placed while its nodes still stand there,
+    // with what that placing depended on besides the place: a paragraph
+    // whose kept lines are dealt into boxes anew (one line more or less
+    // before a page end) moves each line instead of placing its nodes.
+    struct LinePlacement {
+        POINT origin{};
+        RECT rect{};
+        LONG page = 0;
+        LONG lineSpacing = 0;
+        LONG letterSpacing = 0;
+        LONG vertical = 0;
+        LONG boxWidth = 0;
+        bool valid = false;
+    };
+    // The kept lines a box holds: [first, first + count); count 0 when
+    // they are not known.
+    struct KeptLineRun {
+        size_t first = 0;
+        size_t count = 0;
+    };
+    KeptLineRun KeptLinesOf(const CEditBox& box) const;
+    static LinePlacement PlacementKeyOf(const CEditLayoutParams& params, BOOL vertical, LONG boxWidth);
+    // Every line of run was placed with what params asks besides the place.
+    BOOL FindLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
+                            LONG boxWidth) const;
+    BOOL MoveKeptLines(const KeptLineRun& run, const CEditLayoutParams& params, CEditBox& box);
+    void NoteLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
+                            const CEditBox& box);
+    void ForgetLinePlacements(const KeptLineRun& run);
+    void ForgetAllLinePlacements();
+    std::vector<LinePlacement> m_linePlacements; // one per kept line
     void DrawLabel(CDC* dc, CEditMapper* mapper);
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 
