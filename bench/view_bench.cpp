@@ -271,9 +271,9 @@ void Clipboard(ShownWorksheet& shown)
     CEditNode* next = nullptr;
     for (int i = 0; i < root.GetChildCount(); ++i) {
         CEditNode* child = root.GetEditChild(i);
-        if (!first && child->m_nPage == shown.At()->m_nPage)
+        if (!first && child->PlacedPage() == shown.At()->PlacedPage())
             first = child;
-        else if (first && child->m_nPage > shown.At()->m_nPage) {
+        else if (first && child->PlacedPage() > shown.At()->PlacedPage()) {
             next = child;
             break;
         }
@@ -365,7 +365,7 @@ int main(int argc, char** argv)
         std::printf("worksheet: %ld pages, %d paragraphs; caret on page %ld; window %d x %d; %d key presses of "
                     "each kind, each timed until the event loop is idle\n",
                     static_cast<long>(shown.Root().GetPageCount()), shown.Root().GetChildCount(),
-                    static_cast<long>(shown.At()->m_nPage), kWidth, kHeight, kKeyPresses);
+                    static_cast<long>(shown.At()->PlacedPage()), kWidth, kHeight, kKeyPresses);
         const double target = pages > 100 ? kLongEditTargetMs : kEditTargetMs;
         Keys(shown, target);
         EntersInARow(shown, target);

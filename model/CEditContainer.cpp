@@ -426,10 +426,6 @@ void CEditContainer::KeepBreakingForExtra(int n, LONG value)
 
 void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
 {
-    m_bHasBreaking = TRUE;
-    m_bChangedInMeasure = TRUE;
-    m_bMustBreak = FALSE;
-    m_lastInputs = inputs;
     const int count = GetChildCount();
     m_lastChildren.resize(static_cast<size_t>(count));
     m_nonLeafChildren.clear();
@@ -439,6 +435,15 @@ void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
         if (child && !HasKindFlag(child->m_nKind, kKindFlagTextLeaf))
             m_nonLeafChildren.push_back(i);
     }
+    CommitDealing(inputs);
+}
+
+void CEditContainer::CommitDealing(const LayoutInputs& inputs)
+{
+    m_bHasBreaking = TRUE;
+    m_bChangedInMeasure = TRUE;
+    m_bMustBreak = FALSE;
+    m_lastInputs = inputs;
     m_placeKeys.clear();
     m_alignScan = AlignmentScan{};
     m_bDirty = 0;
@@ -780,9 +785,9 @@ BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
 
     for (int i = 0; i < GetChildCount(); ++i) {
         CEditNode* child = EditChildAt(i);
-        if (!child || child->m_nBoxIndex < boxIndex)
+        if (!child || child->BoxIndex() < boxIndex)
             continue;
-        if (child->m_nBoxIndex > boxIndex)
+        if (child->BoxIndex() > boxIndex)
             break;
         if (!started) {
             alignLine(i);
@@ -890,7 +895,7 @@ LONG CEditContainer::AlignmentFrom(int childIndex) const
 
 BOOL CEditContainer::InFilter(const CEditNode& child, const CEditBox* filter)
 {
-    return !filter || child.m_nBoxIndex == filter->m_nIndex;
+    return !filter || child.BoxIndex() == filter->m_nIndex;
 }
 
 void CEditContainer::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
@@ -1068,7 +1073,7 @@ CEditNode* CEditContainer::NodeOnNeighbourLine(CEditNode* node, BOOL trackX, LON
     if (!node)
         return nullptr;
     const CEditBox* box = GetBox(0);
-    const LONG n = node->m_nDisplayLine;
+    const LONG n = node->DisplayLine();
     const LONG target = n + step;
     if (!box || n < 0 || target < 0 || target >= box->GetLineCount())
         return node;

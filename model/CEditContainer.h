@@ -336,6 +336,10 @@ protected:
     // clears the dirty and changed-below flags and invalidates every
     // remembered placement.
     void CommitBreaking(const LayoutInputs& inputs);
+    // The same for the lines of the last breaking dealt into boxes anew,
+    // after BeginIncrementalMeasure found the same children: those noted
+    // by the last breaking stay.
+    void CommitDealing(const LayoutInputs& inputs);
     // The next Measure breaks again and the next Place places again.
     void ForgetBreaking();
 

@@ -157,6 +157,9 @@ struct CEditSentence::BreakState {
     bool firstLine = true;
     bool hasFloats = false;
     std::vector<CEditLine>* keptLines = nullptr;
+    // The children of a line stored in a new box get its place; the kept
+    // lines dealt anew keep theirs in the line records.
+    bool stampChildren = true;
 };
 
 CEditSentence::CEditSentence() : CEditContainer(kKindEditSentence)
@@ -360,7 +363,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         }
         if (!MustBreak() && m_bKeptLinesValid) {
             DistributeKeptLines(inputs);
-            CommitBreaking(inputs);
+            CommitDealing(inputs);
             KeepHangingIndent();
             return;
         }
@@ -383,6 +386,8 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
         m_linePlacements.assign(m_keptLines.size(), LinePlacement{});
+        if (m_bKeptLinesValid)
+            StampKeptLines();
         NoteOtherChildren();
         m_nKeptLinesReach = ReachOf(m_keptLines);
         FinishMeasure(state);
@@ -654,7 +659,8 @@ void CEditSentence::StoreLine(BreakState& state)
         state.box->m_nHeight = std::max(state.box->m_nHeight, state.floatBottom);
         if (state.box->GetLineCount() > 0) {
             StartBox(state, state.boxIndex + 1);
-            StampLine(line, state.boxIndex, 0);
+            if (state.stampChildren)
+                StampLine(line, state.boxIndex, 0);
         }
         state.y = 0;
         state.lineNumber = 0;
@@ -741,6 +747,50 @@ void CEditSentence::StampLine(const CEditLine& line, LONG boxIndex, LONG lineNum
     }
 }
 
+// The children of the kept lines learn their line's number in the whole
+// paragraph; the box and line within it are then read from the line
+// records (LinePlaceOfChild), which a new dealing rewrites once per line.
+void CEditSentence::StampKeptLines()
+{
+    for (size_t k = 0; k < m_keptLines.size(); ++k) {
+        const CEditLine& line = m_keptLines[k];
+        for (int i = line.m_nFirstChild; i >= 0 && i <= line.m_nLastChild; ++i) {
+            CEditNode* child = EditChildAt(i);
+            if (!child)
+                continue;
+            child->m_nBoxIndex = kBoxOfKeptLine;
+            child->m_nDisplayLine = static_cast<LONG>(k);
+        }
+    }
+    NoteKeptLinePlaces();
+}
+
+void CEditSentence::NoteKeptLinePlaces()
+{
+    m_keptLinePlaces.clear();
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int n = 0; box && n < box->GetLineCount(); ++n)
+            m_keptLinePlaces.push_back(LinePlace{b, n});
+    }
+}
+
+CEditNode::LinePlace CEditSentence::LinePlaceOfChild(const CEditNode& child) const
+{
+    if (child.m_nBoxIndex != kBoxOfKeptLine)
+        return CEditContainer::LinePlaceOfChild(child);
+    const LONG k = child.m_nDisplayLine;
+    if (k < 0 || static_cast<size_t>(k) >= m_keptLinePlaces.size())
+        return LinePlace{0, k};
+    return m_keptLinePlaces[static_cast<size_t>(k)];
+}
+
+LONG CEditSentence::PageOfPlacedChild(const CEditNode& child) const
+{
+    const CEditBox* box = GetBox(child.BoxIndex());
+    return box ? box->m_nPage : child.m_nPage;
+}
+
 // Deals the kept lines into boxes for a new height left in the column; the
 // lines themselves are those a new breaking would make.
 BOOL CEditSentence::KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG vertical) const
@@ -788,12 +838,13 @@ void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
     state.bodyHeight = inputs.extra[kBodyHeight];
     state.remaining = inputs.extra[kRemainingHeight];
     state.lineSpacing = inputs.lineSpacing;
+    state.stampChildren = false;
     StartBox(state, 0);
     for (const CEditLine& line : m_keptLines) {
         state.line = line;
-        StampLine(line, state.boxIndex, state.lineNumber);
         StoreLine(state);
     }
+    NoteKeptLinePlaces();
     m_nLastRemaining = inputs.extra[kRemainingHeight];
     m_nLastBodyHeight = inputs.extra[kBodyHeight];
     const CEditBox* first = GetBox(0);
@@ -896,6 +947,8 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     }
     box->m_rcBox = RECT{penX, top, penX + box->m_nWidth, top + box->m_nHeight};
     box->m_rcHit = box->m_rcBox;
+    // The plain characters and line ends on it are on its page.
+    box->m_nPage = params->m_nPage;
     try {
         const KeptLineRun run = KeptLinesOf(*box);
         const bool placedLinesFound = !onlyMoved && FindLinePlacements(run, *params, vertical, box->m_nWidth);
@@ -1014,27 +1067,15 @@ BOOL CEditSentence::MoveLineNodes(const CEditLine& line, LONG dx, LONG dy, LONG 
     const int last = line.m_nLastChild;
     if (first < 0 || last >= GetChildCount() || last - first + 1 != line.m_nChildCount)
         return FALSE;
+    if (dx == 0 && dy == 0 && page <= 0)
+        return TRUE;
+    // The plain characters and line ends move with the line's origin and
+    // are on the page of its box: only the others are moved.
     auto other = std::lower_bound(m_otherChildren.begin(), m_otherChildren.end(), first);
-    if (page <= 0 && (dx != 0 || dy != 0)) {
-        // The plain characters and line ends move with the line's origin.
-        for (; other != m_otherChildren.end() && *other <= last; ++other) {
-            CEditNode* child = EditChildAt(*other);
-            if (!child || !child->MovePlaced(dx, dy, page))
-                return FALSE;
-        }
-        return TRUE;
-    }
-    if (page <= 0)
-        return TRUE;
-    for (int i = first; i <= last; ++i) {
-        if (other != m_otherChildren.end() && *other == i) {
-            ++other;
-            CEditNode* child = EditChildAt(i);
-            if (!child || !child->MovePlaced(dx, dy, page))
-                return FALSE;
-            continue;
-        }
-        static_cast<CEditChar*>(GetChildAt(i))->MovePlacedFields(dx, dy, page);
+    for (; other != m_otherChildren.end() && *other <= last; ++other) {
+        CEditNode* child = EditChildAt(*other);
+        if (!child || !child->MovePlaced(dx, dy, page))
+            return FALSE;
     }
     return TRUE;
 }
@@ -1120,15 +1161,18 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
 
     const int count = GetChildCount();
     // Without floating blocks every node of the box stands on its lines, one
-    // run of children: the boxes before it need not be walked.
+    // run of children: the boxes before and after it need not be walked.
     const CEditLine* firstLine = box.GetLine(0);
-    const int start = m_bKeptLinesValid && firstLine ? std::max(firstLine->m_nFirstChild, 0) : 0;
-    for (int i = start; i < count; ++i) {
+    const CEditLine* lastLine = box.GetLine(box.GetLineCount() - 1);
+    const bool onRun = m_bKeptLinesValid && firstLine && lastLine;
+    const int start = onRun ? std::max(firstLine->m_nFirstChild, 0) : 0;
+    const int end = onRun ? std::min(count, lastLine->m_nLastChild + 1) : count;
+    for (int i = start; i < end; ++i) {
         PrefetchChild(i + kPrefetchDistance);
         CEditNode* child = EditChildAt(i);
-        if (!child || child->m_nBoxIndex < boxIndex)
+        if (!child || (!onRun && child->m_nBoxIndex < boxIndex))
             continue;
-        if (child->m_nBoxIndex > boxIndex)
+        if (!onRun && child->m_nBoxIndex > boxIndex)
             break;
         if (!line && !loadLine(0, i))
             return TRUE; // a box without lines
@@ -1221,8 +1265,9 @@ void CEditSentence::MoveLines(CEditBox& box, LONG dx, LONG dy)
 
 POINT CEditSentence::OriginOfPlacedChild(const CEditNode& child) const
 {
-    const CEditBox* box = GetBox(child.m_nBoxIndex);
-    const CEditLine* line = box ? box->GetLine(child.m_nDisplayLine) : nullptr;
+    const LinePlace place = LinePlaceOfChild(child);
+    const CEditBox* box = GetBox(place.box);
+    const CEditLine* line = box ? box->GetLine(place.line) : nullptr;
     return line ? line->m_ptOrigin : POINT{};
 }
 

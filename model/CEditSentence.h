@@ -96,6 +96,10 @@ public:
     // The origin of the child's line: the placed fields of the plain
     // characters and line ends are relative to it.
     POINT OriginOfPlacedChild(const CEditNode& child) const override;
+    // The box and line of a node on a kept line, from the line records; the
+    // page of a node placed relative to its line, from its box.
+    LinePlace LinePlaceOfChild(const CEditNode& child) const override;
+    LONG PageOfPlacedChild(const CEditNode& child) const override;
 
     // The node on the display line above (below) node in the first box:
     // the first child whose [left, right) holds node's left edge when
@@ -142,6 +146,8 @@ private:
     int WordBoundaryBefore(int index, const CEditLine& line) const;
     BOOL HangsPastEdge(const CEditNode& child, const CEditNode* previous) const;
     void StampLine(const CEditLine& line, LONG boxIndex, LONG lineNumber);
+    void StampKeptLines();
+    void NoteKeptLinePlaces();
     void DistributeKeptLines(const LayoutInputs& inputs);
     // Whether the kept lines stand in one box, none below remaining.
     BOOL KeptLinesFitAbove(LONG remaining) const;
@@ -168,8 +174,9 @@ private:
     BOOL MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box);
     static void MoveLines(CEditBox& box, LONG dx, LONG dy);
     // The nodes of one line moved by (dx, dy) onto page (0: the same page):
-    // the plain characters and line ends only when the page changes, the
-    // others by themselves. FALSE when one cannot be moved so.
+    // the plain characters and line ends stand relative to the line and on
+    // its box's page; the others move themselves. FALSE when one cannot be
+    // moved so.
     BOOL MoveLineNodes(const CEditLine& line, LONG dx, LONG dy, LONG page);
 
     // Where a kept line was last placed while its nodes still stand there,
@@ -203,6 +210,8 @@ private:
     void ForgetLinePlacements(const KeptLineRun& run);
     void ForgetAllLinePlacements();
     std::vector<LinePlacement> m_linePlacements; // one per kept line
+    // The box and the line within it each kept line is dealt into.
+    std::vector<LinePlace> m_keptLinePlaces;
     void DrawLabel(CDC* dc, CEditMapper* mapper);
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 

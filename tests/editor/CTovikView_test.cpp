@@ -639,7 +639,7 @@ TEST_F(TovikView, LongEditsMidWorksheetMatchAFullRepaintInBothDirections)
         std::vector<CEditNode*> onPage2;
         for (int i = 0; i < Root().GetChildCount(); ++i) {
             CEditNode* paragraph = Root().GetEditChild(i);
-            if (paragraph->m_nPage == 2 && paragraph->FirstCaretLeaf())
+            if (paragraph->PlacedPage() == 2 && paragraph->FirstCaretLeaf())
                 onPage2.push_back(paragraph->FirstCaretLeaf());
         }
         ASSERT_FALSE(onPage2.empty());
@@ -755,7 +755,7 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
         CEditNode* paragraph = Root().GetEditChild(i);
         for (int c = paragraph->GetChildCount() - 1; c >= 0 && !far; --c) {
             CEditNode* node = paragraph->GetEditChild(c);
-            if (node && node->m_nPage == Root().GetPageCount() && node->CanvasBox().right - node->CanvasBox().left > 10)
+            if (node && node->PlacedPage() == Root().GetPageCount() && node->CanvasBox().right - node->CanvasBox().left > 10)
                 far = node;
         }
     }
@@ -793,7 +793,7 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
     CEditNode* afterBreak = m_view->GetCaret().GetNode();
     const std::vector<LONG> full = fullLayout();
     const RECT expected = far->CanvasBox();
-    const LONG expectedPage = far->m_nPage;
+    const LONG expectedPage = far->PlacedPage();
     const std::string printed = printLastPage();
     const POINT inFar{(expected.left + expected.right) / 2, (expected.top + expected.bottom) / 2};
     int side = 0;

@@ -129,8 +129,8 @@ std::string LayoutDump(const CEditContainer& p)
     }
     for (int i = 0; i < p.GetChildCount(); ++i) {
         const CEditNode* c = p.GetEditChild(i);
-        dump += std::to_string(i) + ": box" + std::to_string(c->m_nBoxIndex) + " line" +
-                std::to_string(c->m_nDisplayLine) + " at" + std::to_string(c->m_nIndexInLine) + " w" +
+        dump += std::to_string(i) + ": box" + std::to_string(c->BoxIndex()) + " line" +
+                std::to_string(c->DisplayLine()) + " at" + std::to_string(c->m_nIndexInLine) + " w" +
                 std::to_string(c->m_nWidth) + " (" + std::to_string(c->CanvasBox().left) + "," +
                 std::to_string(c->CanvasBox().top) + ")\n";
     }
@@ -204,7 +204,7 @@ TEST(CEditSentenceBreaking, LineRecordsOfAWordWrap)
     const CEditNode* w = p->GetEditChild(6);
     EXPECT_EQ(w->CanvasBox().left, 100);
     EXPECT_EQ(w->CanvasBox().top, 200 + kLine);
-    EXPECT_EQ(w->m_nDisplayLine, 1);
+    EXPECT_EQ(w->DisplayLine(), 1);
     EXPECT_EQ(w->m_nIndexInLine, 0);
     EXPECT_EQ(p->GetEditChild(4)->CanvasBox().left, 100 + 4 * kHalf);
 }
@@ -321,8 +321,8 @@ TEST(CEditSentenceBoxes, SplitsAtTheHeightLeftInTheColumn)
         LONG box, line;
     } places[] = {{0, 0, 0}, {2, 1, 0}, {5, 1, 1}, {6, 2, 0}, {8, 2, 0}};
     for (const auto& place : places) {
-        EXPECT_EQ(p->GetEditChild(place.child)->m_nBoxIndex, place.box) << place.child;
-        EXPECT_EQ(p->GetEditChild(place.child)->m_nDisplayLine, place.line) << place.child;
+        EXPECT_EQ(p->GetEditChild(place.child)->BoxIndex(), place.box) << place.child;
+        EXPECT_EQ(p->GetEditChild(place.child)->DisplayLine(), place.line) << place.child;
     }
 
     layout.PlaceBox(*p, 1, 300, 5000);
@@ -394,7 +394,7 @@ TEST(CEditSentenceBoxes, AMovedBoxStandsWhereAFreshPlacingPutsIt)
             const RECT hit = node.CanvasHit(), expectedHit = expected.CanvasHit();
             EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom, hit.left, hit.top, hit.right,
                                          hit.bottom, node.CanvasTextOrigin().x, node.CanvasTextOrigin().y,
-                                         node.m_nPage}),
+                                         node.PlacedPage()}),
                       std::vector<LONG>({expectedBox.left, expectedBox.top, expectedBox.right, expectedBox.bottom,
                                          expectedHit.left, expectedHit.top, expectedHit.right,
                                          expectedHit.bottom, expected.CanvasTextOrigin().x,
@@ -477,6 +477,7 @@ TEST(CEditSentenceBoxes, KeptLinesDealtAnewStandWhereAFreshPlacingPutsThem)
                                          want.m_rcHit.right, want.m_rcHit.bottom, want.m_ptTextOrigin.x,
                                          want.m_ptTextOrigin.y, want.m_nPage, want.m_nBoxIndex,
                                          want.m_nDisplayLine, want.m_nIndexInLine}));
+            EXPECT_EQ(got.m_nPage, start.firstPage + got.m_nBoxIndex) << "on its box's page";
             int side = -1;
             if (hit.right - hit.left > 1) // a line end after text has no width
                 EXPECT_EQ(moved->HitTest(hit.left + 1, hit.top + 1, side), &node) << "hit where it stands";
