@@ -513,6 +513,24 @@ BOOL CEditContainer::PlacementMovedBy(const CEditLayoutParams* params, BOOL vert
     return TRUE;
 }
 
+BOOL CEditContainer::LastPlacementOf(int box, CEditLayoutParams& record, BOOL& vertical) const
+{
+    if (!m_bHasBreaking || box < 0 || static_cast<size_t>(box) >= m_placeKeys.size())
+        return FALSE;
+    const PlacedBox& placed = m_placeKeys[static_cast<size_t>(box)];
+    if (!placed.valid)
+        return FALSE;
+    record.m_nPenX = placed.key.penX;
+    record.m_nLineTop = placed.key.lineTop;
+    record.m_nLineAscent = placed.key.lineAscent;
+    record.m_nLineCentre = placed.key.lineCentre;
+    record.m_nPage = placed.key.page;
+    record.m_nLineSpacing = placed.key.lineSpacing;
+    record.m_nLetterSpacing = placed.key.letterSpacing;
+    vertical = placed.key.vertical;
+    return TRUE;
+}
+
 void CEditContainer::CommitPlacement(const CEditLayoutParams* params, BOOL vertical)
 {
     if (!params || params->m_nBoxIndex < 0 || !m_bHasBreaking)

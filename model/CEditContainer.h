@@ -356,6 +356,10 @@ protected:
     // the new page (0 when it is the same). FALSE forgets that placement,
     // so that a placing that fails half way never leaves one behind.
     BOOL PlacementMovedBy(const CEditLayoutParams* params, BOOL vertical, LONG& dx, LONG& dy, LONG& page);
+    // The record (pen, line top, page, line ascent and centre, spacings)
+    // and vertical flag box was last placed with since the last breaking;
+    // FALSE when it was not, or must be placed again.
+    BOOL LastPlacementOf(int box, CEditLayoutParams& record, BOOL& vertical) const;
 
     // Alignment of the first line end at or after the child index (0 when
     // there is none or it carries no line properties).

@@ -311,6 +311,7 @@ CEditContainer::LayoutInputs CEditSentence::LayoutInputsOf(const CEditLayoutPara
 
 void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 {
+    m_bLinesDealtAnew = false;
     try {
         if (m_bHidden) {
             m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
@@ -339,11 +340,8 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         } else {
             PrepareChildren(dc, mapper, inputs, remaining);
         }
-        if (ChangedInLastMeasure()) {
+        if (ChangedInLastMeasure())
             NumberKasenRenbanRuns();
-            // Something below must be placed again: no line is moved.
-            ForgetAllLinePlacements();
-        }
 
         const bool sameHeights = remaining == m_nLastRemaining && bodyHeight == m_nLastBodyHeight;
         if (!MustBreak() && sameHeights) {
@@ -385,7 +383,6 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         m_nWidth = availWidth;
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
-        m_linePlacements.assign(m_keptLines.size(), LinePlacement{});
         if (m_bKeptLinesValid)
             StampKeptLines();
         NoteOtherChildren();
@@ -832,6 +829,8 @@ LONG CEditSentence::ReachOf(const std::vector<CEditLine>& lines)
 
 void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
 {
+    NoteLinePlacements();
+    m_bLinesDealtAnew = true;
     DeleteBoxes();
     BreakState state;
     state.avail = inputs.availWidth;
@@ -950,16 +949,15 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     // The plain characters and line ends on it are on its page.
     box->m_nPage = params->m_nPage;
     try {
-        const KeptLineRun run = KeptLinesOf(*box);
+        // Kept lines dealt anew by the last measure stand where they were
+        // placed before it; once placed here (or partly placed) they no
+        // longer do.
+        const KeptLineRun run = m_bLinesDealtAnew ? KeptLinesOf(*box) : KeptLineRun{};
         const bool placedLinesFound = !onlyMoved && FindLinePlacements(run, *params, vertical, box->m_nWidth);
-        // Whatever happens below, the nodes of these lines no longer stand
-        // where their placements say until they are noted again.
         ForgetLinePlacements(run);
         if ((onlyMoved && MoveBox(dx, dy, movedPage, *box)) ||
-            (placedLinesFound && MoveKeptLines(run, *params, *box)) || PlaceBox(params, vertical, *box)) {
+            (placedLinesFound && MoveKeptLines(run, *params, *box)) || PlaceBox(params, vertical, *box))
             CommitPlacement(params, vertical);
-            NoteLinePlacements(run, *params, vertical, *box);
-        }
     } catch (...) {
         // What was placed stays.
     }
@@ -1019,22 +1017,28 @@ void CEditSentence::ForgetLinePlacements(const KeptLineRun& run)
         m_linePlacements[k].valid = false;
 }
 
-void CEditSentence::ForgetAllLinePlacements()
+// Before the kept lines are dealt anew: where each stands, from the boxes
+// placed since the last breaking with nothing below changed since.
+void CEditSentence::NoteLinePlacements()
 {
-    for (LinePlacement& placed : m_linePlacements)
-        placed.valid = false;
-}
-
-void CEditSentence::NoteLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
-                                       const CEditBox& box)
-{
-    const LinePlacement key = PlacementKeyOf(params, vertical, box.m_nWidth);
-    for (size_t n = 0; n < run.count; ++n) {
-        const CEditLine& line = *box.GetLine(static_cast<int>(n));
-        LinePlacement& placed = m_linePlacements[run.first + n];
-        placed = key;
-        placed.origin = line.m_ptOrigin;
-        placed.rect = line.m_rcBox;
+    m_linePlacements.assign(m_keptLines.size(), LinePlacement{});
+    if (ChangedInLastMeasure())
+        return;
+    size_t k = 0;
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        CEditLayoutParams record;
+        BOOL vertical = FALSE;
+        const bool placed = box && LastPlacementOf(b, record, vertical);
+        for (int n = 0; box && n < box->GetLineCount() && k < m_linePlacements.size(); ++n, ++k) {
+            if (!placed)
+                continue;
+            const CEditLine& line = *box->GetLine(n);
+            LinePlacement& entry = m_linePlacements[k];
+            entry = PlacementKeyOf(record, vertical, box->m_nWidth);
+            entry.origin = line.m_ptOrigin;
+            entry.rect = line.m_rcBox;
+        }
     }
 }
 
@@ -1063,9 +1067,14 @@ BOOL CEditSentence::MoveKeptLines(const KeptLineRun& run, const CEditLayoutParam
 
 BOOL CEditSentence::MoveLineNodes(const CEditLine& line, LONG dx, LONG dy, LONG page)
 {
-    const int first = line.m_nFirstChild;
-    const int last = line.m_nLastChild;
-    if (first < 0 || last >= GetChildCount() || last - first + 1 != line.m_nChildCount)
+    if (line.m_nLastChild - line.m_nFirstChild + 1 != line.m_nChildCount)
+        return FALSE;
+    return MoveOtherChildren(line.m_nFirstChild, line.m_nLastChild, dx, dy, page);
+}
+
+BOOL CEditSentence::MoveOtherChildren(int first, int last, LONG dx, LONG dy, LONG page)
+{
+    if (first < 0 || last >= GetChildCount())
         return FALSE;
     if (dx == 0 && dy == 0 && page <= 0)
         return TRUE;
@@ -1240,11 +1249,12 @@ void CEditSentence::NoteOtherChildren()
 BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
 {
     // Without floating blocks the box's nodes are those of its lines, one
-    // run of children per line.
-    if (box.GetLineCount() > 0 && !m_bKeptLinesValid)
-        return FALSE;
-    for (int n = 0; n < box.GetLineCount(); ++n) {
-        if (!MoveLineNodes(*box.GetLine(n), dx, dy, page))
+    // run of children.
+    const int lineCount = box.GetLineCount();
+    if (lineCount > 0) {
+        if (!m_bKeptLinesValid ||
+            !MoveOtherChildren(box.GetLine(0)->m_nFirstChild, box.GetLine(lineCount - 1)->m_nLastChild, dx, dy,
+                               page))
             return FALSE;
     }
     MoveLines(box, dx, dy);

@@ -178,6 +178,8 @@ private:
     // its box's page; the others move themselves. FALSE when one cannot be
     // moved so.
     BOOL MoveLineNodes(const CEditLine& line, LONG dx, LONG dy, LONG page);
+    // The same for children first to last.
+    BOOL MoveOtherChildren(int first, int last, LONG dx, LONG dy, LONG page);
 
     // Where a kept line was last placed while its nodes still stand there,
     // with what that placing depended on besides the place: a paragraph
@@ -205,11 +207,12 @@ private:
     BOOL FindLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
                             LONG boxWidth) const;
     BOOL MoveKeptLines(const KeptLineRun& run, const CEditLayoutParams& params, CEditBox& box);
-    void NoteLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
-                            const CEditBox& box);
+    void NoteLinePlacements();
     void ForgetLinePlacements(const KeptLineRun& run);
-    void ForgetAllLinePlacements();
-    std::vector<LinePlacement> m_linePlacements; // one per kept line
+    // One per kept line, noted when the last measure dealt them anew
+    // (m_bLinesDealtAnew).
+    std::vector<LinePlacement> m_linePlacements;
+    bool m_bLinesDealtAnew = false;
     // The box and the line within it each kept line is dealt into.
     std::vector<LinePlace> m_keptLinePlaces;
     void DrawLabel(CDC* dc, CEditMapper* mapper);
