@@ -1431,7 +1431,7 @@ void CEditPrint::DrawOnePage(CDC* dc, CEditMapper* mapper, LONG page)
         CEditNode* lastDrawn = nullptr;
         for (int c = 0; c < container->GetChildCount(); ++c) {
             CEditNode* inner = container->GetEditChild(c);
-            if (inner && inner->m_nPage < page)
+            if (inner && inner->PlacedPage() < page)
                 lastDrawn = inner;
         }
         for (int b = 0; b < container->GetBoxCount(); ++b) {

@@ -1043,8 +1043,9 @@ void CEditSentence::NoteLinePlacements()
 }
 
 // The kept lines of a box dealt anew, each moved from where it was last
-// placed: the line's origin and rectangle, the other nodes on it moved by
-// themselves and, on a line that changed page, the page of every node.
+// placed: the line's origin and rectangle written, the other nodes on it
+// moved by themselves (the plain ones stand relative to the line, on the
+// page of its box).
 BOOL CEditSentence::MoveKeptLines(const KeptLineRun& run, const CEditLayoutParams& params, CEditBox& box)
 {
     const POINT boxOrigin{params.m_nPenX, params.m_nLineTop};

@@ -98,6 +98,19 @@ struct Worksheet : RootLayout {
         history.PushUndoRecord(step);
     }
     void Undo() { replay.UndoNext(); }
+    // Every character in a numbered underline: the runs of the paragraphs
+    // that go on over a column or page end are labelled only where they
+    // start.
+    void UnderlineNumbered()
+    {
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            for (int c = 0; c < root.GetEditChild(i)->GetChildCount(); ++c) {
+                CEditNode* child = root.GetEditChild(i)->GetEditChild(c);
+                if (child && child->m_nKind == kKindEditChar)
+                    child->SetKasenStyle(1, nullptr);
+            }
+        }
+    }
     // Twelve characters typed into the second paragraph: its lines grow and
     // every later page moves.
     void TypeOnFirstPage()
@@ -243,6 +256,16 @@ TEST(RootIncrementalLayout, EveryEditLaysOutAndDrawsAsAFullLayoutDoes)
         {"dirty flags set by hand", [](Worksheet& s) { s.Paragraph(9).SetDirtyAll(TRUE); }, nullptr},
         {"other margins", [](Worksheet& s) { s.root.SetMargins(700, 500, 500, 500); }, nullptr},
         {"a page drawn at its origin", [](Worksheet& s) { s.DrawPages(); }, nothing},
+        {"numbered underlines dealt over other page ends by typing above them",
+         [](Worksheet& s) {
+             s.UnderlineNumbered();
+             s.Layout();
+             s.TypeOnFirstPage();
+         },
+         [](Worksheet& s) {
+             s.UnderlineNumbered();
+             s.TypeOnFirstPage();
+         }},
         {"a paragraph measured past the root",
          [](Worksheet& s) { s.LayoutDevice::Measure(s.Paragraph(4), 1200); }, nothing},
     };
