@@ -75,7 +75,13 @@ BOOL CTovikView::IsSelected(const void* item) const
 
 void CTovikView::OnLButtonDown(UINT flags, CPoint point)
 {
-    PlaceDeferredNodes();
+    // A click on text reads where the caret stands and what is at the
+    // points it hits (the hit tests place those pages first); the other
+    // modes track paragraphs anywhere.
+    if (m_viewMode.mode == kModeNormal)
+        PlaceDeferredNear(m_caret.GetNode());
+    else
+        PlaceDeferredNodes();
     try {
         switch (m_viewMode.mode) {
         case kModeNormal: ButtonDownNormal(flags, point); break;

@@ -201,6 +201,9 @@ public:
     void PlaceDeferredNear(const CEditNode* node);
     // Places every child left for later, those that only moved among them.
     void PlaceAllDeferred();
+    // Places the children left for later that stand, or are to stand, on a
+    // page from firstPage to lastPage: what a point on those pages may hit.
+    void PlaceDeferredStandingOn(LONG firstPage, LONG lastPage);
     // What a window does when its event loop is idle. A deferred child whose
     // new place is its old one moved as a whole (a line break far above it
     // moves it down a line, or onto the next page) is no longer deferred:
@@ -213,6 +216,14 @@ public:
     // placed now. An edit then costs what the paragraphs it changed cost,
     // not what the document after them does.
     void PlaceDeferredButMoves();
+    // Only the first half of that: the children that only moved are no
+    // longer deferred and wait for their move; every other child left for
+    // later stays so until something reads its pages (PlaceDeferred,
+    // PlaceDeferredHolding, PlaceDeferredNear, PlaceAllDeferred, hit tests,
+    // Draw of the whole tree, PlacePage, a Place without a page range). An
+    // edit then costs what the paragraphs it changed and the pages shown
+    // cost.
+    void LeaveMovesWaiting();
     // Children whose move may wait to be applied to their nodes.
     BOOL HasUnplacedMoves() const { return !m_movedUnplaced.empty(); }
 
@@ -443,12 +454,18 @@ private:
     // From the last Place; the whole child list when it has none for page.
     std::pair<int, int> ChildRangeOfPage(LONG page) const;
     void NoteBoxOnPage(LONG page, int childIndex);
+    // The children a point at canvas height y may hit, [first, last] by
+    // index: those dealt to its page and the pages beside it. What stands,
+    // or is to stand, on those pages and waits is placed first, so that
+    // nothing else stands there.
+    std::pair<int, int> PlaceChildrenAroundHeight(LONG y);
     // Question numbers or parts changed: answer parts look for their
     // question text again in the next measure passes.
     void NoteQuestionsChanged() { m_nPartRecheckPasses = 2; }
 
-    CEditNode* HitTestLeftOfLine(int x, int y, int& side);
-    CEditNode* HitTestRightOfLine(int x, int y, int& side);
+    // Over the children first to last.
+    CEditNode* HitTestLeftOfLine(int x, int y, int first, int last, int& side);
+    CEditNode* HitTestRightOfLine(int x, int y, int first, int last, int& side);
     static void DeleteListedFiles(const std::vector<CString>& files);
 
     std::array<PageEntry, kMaxPages> m_pageTable{};
