@@ -292,6 +292,10 @@ CEditNode* CTovikView::HitForSelection(POINT doc, int& side)
 
 void CTovikView::SelectByRect(const RECT& rect)
 {
+    // A selection may reach paragraphs anywhere, and what it repaints is
+    // read from where they stand: a drag places everything as it starts.
+    if (m_bFreshDrag || m_bExtendDrag)
+        PlaceDeferredNodes();
 
     POINT start{rect.left, rect.top};
     POINT end{rect.right, rect.bottom};
