@@ -293,8 +293,9 @@ CEditNode* CTovikView::HitForSelection(POINT doc, int& side)
 void CTovikView::SelectByRect(const RECT& rect)
 {
     // A selection may reach paragraphs anywhere, and what it repaints is
-    // read from where they stand: a drag places everything as it starts.
-    if (m_bFreshDrag || m_bExtendDrag)
+    // read from where they stand: a drag (the band no longer a point) or a
+    // Shift+click places everything; a plain click only what it hits.
+    if (m_bExtendDrag || rect.left != rect.right || rect.top != rect.bottom)
         PlaceDeferredNodes();
 
     POINT start{rect.left, rect.top};

@@ -764,6 +764,38 @@ TEST_F(TovikView, ParagraphsOffThePagesInViewArePlacedWhenPaintedClickedOrComman
 // without placing them, even once the event loop is idle; the caret, a hit
 // test, a paint, the printed page and the undo of the line break all find
 // them where a full layout puts them.
+// A click reads only the pages around its point: the paragraphs a line
+// break moved onto the later pages still wait, and the caret goes where a
+// full layout puts the character clicked.
+TEST_F(TovikView, AClickPlacesOnlyThePagesAroundItsPoint)
+{
+    ShowFourPagesFromTheTop();
+    LineBreak();
+    vako::ui::ProcessPendingEvents();
+    ASSERT_TRUE(Root().HasUnplacedMoves());
+    CEditNode* target = Root().GetEditChild(2)->FirstCaretLeaf();
+    ASSERT_TRUE(target);
+    RECT box = target->CanvasBox();
+    m_view->DocRectToClient(&box);
+    const QPointF at(box.left + 1, (box.top + box.bottom) / 2.0);
+    QWidget* widget = m_view->GetWidget();
+    auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        return new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    };
+    // The release waits in the queue for the press's tracking to find it.
+    QCoreApplication::postEvent(widget, mouse(QEvent::MouseButtonRelease, Qt::NoButton));
+    std::unique_ptr<QMouseEvent> press(mouse(QEvent::MouseButtonPress, Qt::LeftButton));
+    QCoreApplication::sendEvent(widget, press.get());
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(m_view->GetCaret().GetNode(), target);
+    EXPECT_EQ(m_view->GetCaret().m_pAnchor, nullptr);
+    EXPECT_TRUE(Root().HasUnplacedMoves()) << "the click placed the whole document";
+    m_view->PlaceDeferredNodes();
+    RECT placed = target->CanvasBox();
+    m_view->DocRectToClient(&placed);
+    EXPECT_EQ(placed.top, box.top);
+}
+
 TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem)
 {
     ShowFourPagesFromTheTop();
