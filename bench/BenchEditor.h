@@ -84,7 +84,7 @@ private:
 
     void DrawCaretPage()
     {
-        const LONG page = m_caret.GetNode() ? m_caret.GetNode()->m_nPage : 1;
+        const LONG page = m_caret.GetNode() ? m_caret.GetNode()->PlacedPage() : 1;
         CBitmap* previous = m_dc.SelectObject(&m_page);
         SIZE size{m_root.m_nPageWidth, m_root.m_nPageHeight};
         m_mapper.LSizeToDSize(&size);

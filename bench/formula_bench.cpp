@@ -218,7 +218,7 @@ template <typename Construct>
 CEditNode* ArgumentEndOnPage(const std::vector<CEditMath*>& formulas, LONG page, int argument)
 {
     for (CEditMath* math : formulas) {
-        if (math->m_nPage != page)
+        if (math->PlacedPage() != page)
             continue;
         for (int i = 0; i < math->GetChildCount(); ++i) {
             if (auto* construct = dynamic_cast<Construct*>(math->GetEditChild(i)); construct && construct->GetChildCount() > 3)

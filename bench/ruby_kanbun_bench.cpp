@@ -117,7 +117,7 @@ int main()
 
     CEditRuby* target = nullptr;
     for (CEditRuby* ruby : rubies) {
-        if (ruby->m_nPage == kTypingPage) {
+        if (ruby->PlacedPage() == kTypingPage) {
             target = ruby;
             break;
         }

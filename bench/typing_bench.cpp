@@ -76,7 +76,7 @@ int main()
     }
 
     std::printf("worksheet: %ld pages, %d paragraphs; caret on page %ld; %d key presses\n",
-                static_cast<long>(root.GetPageCount()), root.GetChildCount(), static_cast<long>(at->m_nPage),
+                static_cast<long>(root.GetPageCount()), root.GetChildCount(), static_cast<long>(at->PlacedPage()),
                 kKeyPresses);
     std::printf("typed character (insert, layout, page redrawn): median %6.3f ms, 90%% %6.3f ms (target < %.0f ms)\n",
                 Percentile(typed, 0.5), Percentile(typed, 0.9), kTargetMs);

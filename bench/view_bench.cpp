@@ -5,8 +5,9 @@
 // it) done. The keys: a typed character, Backspace and Enter at the widget,
 // the undo of each, a ten-character commit of the input method, Enter and
 // its undo again with the placement they leave for later (the paragraphs
-// they only moved), a typed character that starts a new line at the end
-// of a paragraph and the
+// they only moved) as the next click at the caret pays it, and apart the
+// rest of the document placed at once as a save pays it, a typed
+// character that starts a new line at the end of a paragraph and the
 // Backspace that takes it back, and the
 // copy and the paste of one page's paragraphs through the clipboard, with
 // medians and 90th percentiles and the area a typed character repainted.
@@ -53,12 +54,12 @@ constexpr int kClipboardRounds = 20;
 
 // Runs the event loop until nothing the last edit posted is left: the
 // deferred placement's message and whatever that posts in turn.
-void UntilIdle(CEditPrint& root)
+void UntilIdle(CTovikView& view)
 {
     int passes = 0;
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    while (root.HasDeferredPlacement() && ++passes < 100);
+    while (view.IsPlacementPosted() && ++passes < 100);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -94,7 +95,7 @@ public:
         m_view.Invalidate();
         m_view.UpdateWindow();
         m_view.SetFocus();
-        UntilIdle(Root());
+        UntilIdle(m_view);
     }
 
     ~ShownWorksheet()
@@ -115,7 +116,7 @@ public:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(m_view.GetWidget(), &press);
         m_view.UpdateWindow();
-        UntilIdle(Root());
+        UntilIdle(m_view);
         return NowMs() - start;
     }
 
@@ -125,13 +126,27 @@ public:
         const double start = NowMs();
         m_view.OnEditUndo();
         m_view.UpdateWindow();
-        UntilIdle(Root());
+        UntilIdle(m_view);
         return NowMs() - start;
     }
 
-    // The placement an edit left for later (the paragraphs it only moved),
-    // as the next click, paint of those pages or save would pay it.
+    // The placement an edit left for later (the paragraphs it only moved)
+    // as the next click pays it: a click at the caret's place hit-tests the
+    // document there. (A paint of other pages places what it shows.)
     double PlaceLeftovers()
+    {
+        const double start = NowMs();
+        if (const CEditNode* node = m_view.GetCaret().GetNode()) {
+            const RECT box = node->CanvasBox();
+            int side = 0;
+            Root().HitTest((box.left + box.right) / 2, (box.top + box.bottom) / 2, side);
+        }
+        return NowMs() - start;
+    }
+
+    // Everything left for later placed at once, as a command that may read
+    // any paragraph (save, find, export) pays it before it starts.
+    double PlaceEverything()
     {
         const double start = NowMs();
         m_view.PlaceDeferredNodes();
@@ -150,7 +165,7 @@ public:
         const bool ok = FillUntilProbeWraps(Root(), *end, probe, device.dc, device.mapper);
         m_view.Invalidate();
         m_view.UpdateWindow();
-        UntilIdle(Root());
+        UntilIdle(m_view);
         m_view.PlaceDeferredNodes();
         return ok ? end : nullptr;
     }
@@ -162,7 +177,7 @@ public:
         event.setCommitString(text);
         QApplication::sendEvent(m_view.GetWidget(), &event);
         m_view.UpdateWindow();
-        UntilIdle(Root());
+        UntilIdle(m_view);
         return NowMs() - start;
     }
 
@@ -208,22 +223,28 @@ void Keys(ShownWorksheet& shown, double target)
 }
 
 // The keys whose cost reaches past the paragraph: Enter and its undo, with
-// the placement they leave for later (paid at the next click, paint of
-// those pages or save); then a typed character that starts a new line and
-// Backspace that takes it back, each with what it left.
+// the placement they leave for the next click (a paint of other pages
+// places what it shows; a save or a command the rest, timed apart); then a
+// typed character that starts a new line and Backspace that takes it back,
+// each with what it left. Everything is placed between the keys, untimed.
 void LineChangingKeys(ShownWorksheet& shown, BenchDevice& device, double target)
 {
-    std::vector<double> enters, enterUndos;
+    std::vector<double> enters, enterUndos, everything;
     CEditCaret& caret = shown.View().GetCaret();
     for (int i = 0; i < kKeyPresses; ++i) {
         caret.PutBefore(shown.At());
         double elapsed = shown.Key(Qt::Key_Return, QStringLiteral("\r"));
         enters.push_back(elapsed + shown.PlaceLeftovers());
+        everything.push_back(shown.PlaceEverything());
         elapsed = shown.Undo();
         enterUndos.push_back(elapsed + shown.PlaceLeftovers());
+        shown.PlaceEverything();
     }
     Report("Enter with the placement it leaves:", enters, target);
     Report("undo of Enter with the placement it leaves:", enterUndos, target);
+    std::printf("%-46s median %6.3f ms, 90%% %6.3f ms (paid once by a save or a command)\n",
+                "  the rest of the document placed at once:", Percentile(everything, 0.5),
+                Percentile(everything, 0.9));
     CEditNode* end = shown.MakeTypingWrap(device);
     if (!end) {
         std::printf("no typed character wraps the caret's line\n");
@@ -237,9 +258,11 @@ void LineChangingKeys(ShownWorksheet& shown, BenchDevice& device, double target)
         const long lines = LinesOf(paragraph);
         double elapsed = shown.Key(Qt::Key_A, QStringLiteral("a"));
         wraps.push_back(elapsed + shown.PlaceLeftovers());
+        shown.PlaceEverything();
         wrapped += LinesOf(paragraph) > lines ? 1 : 0;
         elapsed = shown.Key(Qt::Key_Backspace, QStringLiteral("\b"));
         unwraps.push_back(elapsed + shown.PlaceLeftovers());
+        shown.PlaceEverything();
     }
     std::printf("a typed character starting a new line (it did %ld times of %d), with what it leaves:\n", wrapped,
                 kKeyPresses);
@@ -271,9 +294,9 @@ void Clipboard(ShownWorksheet& shown)
     CEditNode* next = nullptr;
     for (int i = 0; i < root.GetChildCount(); ++i) {
         CEditNode* child = root.GetEditChild(i);
-        if (!first && child->m_nPage == shown.At()->m_nPage)
+        if (!first && child->PlacedPage() == shown.At()->PlacedPage())
             first = child;
-        else if (first && child->m_nPage > shown.At()->m_nPage) {
+        else if (first && child->PlacedPage() > shown.At()->PlacedPage()) {
             next = child;
             break;
         }
@@ -288,13 +311,13 @@ void Clipboard(ShownWorksheet& shown)
         caret.m_pAnchor = first;
         double start = NowMs();
         view.OnEditCopy();
-        UntilIdle(root);
+        UntilIdle(view);
         copies.push_back(NowMs() - start);
         caret.PutBefore(next);
         start = NowMs();
         view.OnEditPaste();
         view.UpdateWindow();
-        UntilIdle(root);
+        UntilIdle(view);
         pastes.push_back(NowMs() - start);
         undos.push_back(shown.Undo());
     }
@@ -365,7 +388,7 @@ int main(int argc, char** argv)
         std::printf("worksheet: %ld pages, %d paragraphs; caret on page %ld; window %d x %d; %d key presses of "
                     "each kind, each timed until the event loop is idle\n",
                     static_cast<long>(shown.Root().GetPageCount()), shown.Root().GetChildCount(),
-                    static_cast<long>(shown.At()->m_nPage), kWidth, kHeight, kKeyPresses);
+                    static_cast<long>(shown.At()->PlacedPage()), kWidth, kHeight, kKeyPresses);
         const double target = pages > 100 ? kLongEditTargetMs : kEditTargetMs;
         Keys(shown, target);
         EntersInARow(shown, target);

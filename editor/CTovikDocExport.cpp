@@ -286,7 +286,9 @@ void CTovikDoc::LayOutForExport()
 {
     for (int i = 0; i < GetViewCount(); ++i) {
         if (auto* view = dynamic_cast<CTovikView*>(GetView(i))) {
+            // The writers read the page of every paragraph: nothing may wait.
             view->LayoutDocument();
+            view->PlaceDeferredNodes();
             return;
         }
     }

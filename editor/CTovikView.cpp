@@ -128,7 +128,7 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapMessage(kMsgPlaceDeferred, [this](WPARAM, LPARAM) {
         m_bDeferredPlacementPosted = FALSE;
         if (CEditPrint* root = GetRoot())
-            root->PlaceDeferredButMoves();
+            root->LeaveMovesWaiting();
         return LRESULT(0);
     });
     MapQuestionCommands();

@@ -122,10 +122,15 @@ public:
     // and then only the paragraphs on the pages in view are placed at once.
     void LayoutDocument(CDC* dc = nullptr);
     // Places what the last layout left for later (paragraphs off the pages
-    // in view): before any input or command that may read where they are.
-    // When the event loop is next idle the paragraphs that only moved are
-    // left (CEditPrint::PlaceDeferredButMoves) and the rest is placed.
+    // in view): before any command that may read where they are. When the
+    // event loop is next idle the paragraphs that only moved are left to
+    // wait for their move (CEditPrint::LeaveMovesWaiting); nothing else is
+    // placed then. A paint places the pages it shows, a hit test those
+    // around its point, the caret its paragraph and its neighbours.
     void PlaceDeferredNodes();
+    // The idle message that leaves the moves waiting is posted and not yet
+    // handled.
+    BOOL IsPlacementPosted() const { return m_bDeferredPlacementPosted; }
     // The same, for the paragraph that holds node only (node may be null).
     void PlaceDeferredHolding(const CEditNode* node);
     // The same, for that paragraph and its neighbours (what caret movement

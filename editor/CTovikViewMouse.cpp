@@ -75,7 +75,13 @@ BOOL CTovikView::IsSelected(const void* item) const
 
 void CTovikView::OnLButtonDown(UINT flags, CPoint point)
 {
-    PlaceDeferredNodes();
+    // A click on text reads where the caret stands and what is at the
+    // points it hits (the hit tests place those pages first); the other
+    // modes track paragraphs anywhere.
+    if (m_viewMode.mode == kModeNormal)
+        PlaceDeferredNear(m_caret.GetNode());
+    else
+        PlaceDeferredNodes();
     try {
         switch (m_viewMode.mode) {
         case kModeNormal: ButtonDownNormal(flags, point); break;
@@ -286,6 +292,11 @@ CEditNode* CTovikView::HitForSelection(POINT doc, int& side)
 
 void CTovikView::SelectByRect(const RECT& rect)
 {
+    // A selection may reach paragraphs anywhere, and what it repaints is
+    // read from where they stand: a drag (the band no longer a point) or a
+    // Shift+click places everything; a plain click only what it hits.
+    if (m_bExtendDrag || rect.left != rect.right || rect.top != rect.bottom)
+        PlaceDeferredNodes();
 
     POINT start{rect.left, rect.top};
     POINT end{rect.right, rect.bottom};

@@ -260,7 +260,7 @@ CString CTovikView::PagePaneText() const
     if (!node)
         return CString();
     char text[32];
-    std::snprintf(text, sizeof(text), "%3dページ", int(node->m_nPage));
+    std::snprintf(text, sizeof(text), "%3dページ", int(node->PlacedPage()));
     return CString(text);
 }
 

@@ -60,7 +60,7 @@ CEditNode* CEditStacked::LineStart(int index) const
 
 BOOL CEditStacked::IsContentOn(const CEditNode& child, LONG line)
 {
-    return child.m_nDisplayLine == line && !IsLineEnd(child);
+    return child.DisplayLine() == line && !IsLineEnd(child);
 }
 
 // ================================================================ CEditUnder

@@ -163,7 +163,7 @@ void CEditChar::Place(CEditLayoutParams* params, BOOL)
     const LONG top = baseline - m_textMetric->tmAscent;
     m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
     // Placed in the record's coordinates; a paragraph makes them relative
-    // to its box afterwards.
+    // to its line afterwards.
     m_bPlacedRelative = FALSE;
 }
 

@@ -52,8 +52,8 @@ public:
     BOOL MovePlaced(LONG dx, LONG dy, LONG page) override;
     // The rectangles and text origin moved, the page set (0: kept); what
     // MovePlaced does for the kinds it answers. Fields relative to the
-    // paragraph's box (m_bPlacedRelative) moved with its origin: only the
-    // page is set.
+    // line (m_bPlacedRelative) moved with its origin: only the page is
+    // set.
     void MovePlacedFields(LONG dx, LONG dy, LONG page);
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Serialize(CArchive& ar) override;

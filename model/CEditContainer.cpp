@@ -91,6 +91,7 @@ void CEditLine::Reset()
     m_bMovedToWordBoundary = 0;
     m_nLineReserved = 0;
     m_nMaxFontHeight = 0;
+    m_ptOrigin = POINT{};
 }
 
 void CEditLine::Store(CArchive& ar) const
@@ -425,10 +426,6 @@ void CEditContainer::KeepBreakingForExtra(int n, LONG value)
 
 void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
 {
-    m_bHasBreaking = TRUE;
-    m_bChangedInMeasure = TRUE;
-    m_bMustBreak = FALSE;
-    m_lastInputs = inputs;
     const int count = GetChildCount();
     m_lastChildren.resize(static_cast<size_t>(count));
     m_nonLeafChildren.clear();
@@ -438,6 +435,15 @@ void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
         if (child && !HasKindFlag(child->m_nKind, kKindFlagTextLeaf))
             m_nonLeafChildren.push_back(i);
     }
+    CommitDealing(inputs);
+}
+
+void CEditContainer::CommitDealing(const LayoutInputs& inputs)
+{
+    m_bHasBreaking = TRUE;
+    m_bChangedInMeasure = TRUE;
+    m_bMustBreak = FALSE;
+    m_lastInputs = inputs;
     m_placeKeys.clear();
     m_alignScan = AlignmentScan{};
     m_bDirty = 0;
@@ -504,6 +510,24 @@ BOOL CEditContainer::PlacementMovedBy(const CEditLayoutParams* params, BOOL vert
     dx = now.penX - placed.key.penX;
     dy = now.lineTop - placed.key.lineTop;
     page = now.page == placed.key.page ? 0 : now.page;
+    return TRUE;
+}
+
+BOOL CEditContainer::LastPlacementOf(int box, CEditLayoutParams& record, BOOL& vertical) const
+{
+    if (!m_bHasBreaking || box < 0 || static_cast<size_t>(box) >= m_placeKeys.size())
+        return FALSE;
+    const PlacedBox& placed = m_placeKeys[static_cast<size_t>(box)];
+    if (!placed.valid)
+        return FALSE;
+    record.m_nPenX = placed.key.penX;
+    record.m_nLineTop = placed.key.lineTop;
+    record.m_nLineAscent = placed.key.lineAscent;
+    record.m_nLineCentre = placed.key.lineCentre;
+    record.m_nPage = placed.key.page;
+    record.m_nLineSpacing = placed.key.lineSpacing;
+    record.m_nLetterSpacing = placed.key.letterSpacing;
+    vertical = placed.key.vertical;
     return TRUE;
 }
 
@@ -779,9 +803,9 @@ BOOL CEditContainer::PlaceBox(CEditLayoutParams* params, BOOL vertical)
 
     for (int i = 0; i < GetChildCount(); ++i) {
         CEditNode* child = EditChildAt(i);
-        if (!child || child->m_nBoxIndex < boxIndex)
+        if (!child || child->BoxIndex() < boxIndex)
             continue;
-        if (child->m_nBoxIndex > boxIndex)
+        if (child->BoxIndex() > boxIndex)
             break;
         if (!started) {
             alignLine(i);
@@ -889,7 +913,7 @@ LONG CEditContainer::AlignmentFrom(int childIndex) const
 
 BOOL CEditContainer::InFilter(const CEditNode& child, const CEditBox* filter)
 {
-    return !filter || child.m_nBoxIndex == filter->m_nIndex;
+    return !filter || child.BoxIndex() == filter->m_nIndex;
 }
 
 void CEditContainer::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
@@ -1067,7 +1091,7 @@ CEditNode* CEditContainer::NodeOnNeighbourLine(CEditNode* node, BOOL trackX, LON
     if (!node)
         return nullptr;
     const CEditBox* box = GetBox(0);
-    const LONG n = node->m_nDisplayLine;
+    const LONG n = node->DisplayLine();
     const LONG target = n + step;
     if (!box || n < 0 || target < 0 || target >= box->GetLineCount())
         return node;

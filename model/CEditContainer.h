@@ -74,6 +74,10 @@ public:
     LONG m_bMovedToWordBoundary = 0; // paragraph layout: break moved back to a word start
     LONG m_nLineReserved = 0;
     LONG m_nMaxFontHeight = 0;      // greatest |lfHeight| of the children
+    // Not archived: paragraph layout places the plain characters and line
+    // ends of the line relative to this canvas point (the box's left edge at
+    // the line's top), so that the line is moved by moving it.
+    POINT m_ptOrigin{};
 
     // Takes a child into the running maxima (font height, ascent, centre,
     // height - centre, height - ascent) and recomputes the line height as
@@ -332,6 +336,10 @@ protected:
     // clears the dirty and changed-below flags and invalidates every
     // remembered placement.
     void CommitBreaking(const LayoutInputs& inputs);
+    // The same for the lines of the last breaking dealt into boxes anew,
+    // after BeginIncrementalMeasure found the same children: those noted
+    // by the last breaking stay.
+    void CommitDealing(const LayoutInputs& inputs);
     // The next Measure breaks again and the next Place places again.
     void ForgetBreaking();
 
@@ -348,6 +356,10 @@ protected:
     // the new page (0 when it is the same). FALSE forgets that placement,
     // so that a placing that fails half way never leaves one behind.
     BOOL PlacementMovedBy(const CEditLayoutParams* params, BOOL vertical, LONG& dx, LONG& dy, LONG& page);
+    // The record (pen, line top, page, line ascent and centre, spacings)
+    // and vertical flag box was last placed with since the last breaking;
+    // FALSE when it was not, or must be placed again.
+    BOOL LastPlacementOf(int box, CEditLayoutParams& record, BOOL& vertical) const;
 
     // Alignment of the first line end at or after the child index (0 when
     // there is none or it carries no line properties).

@@ -81,8 +81,18 @@ public:
     virtual void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
     // The canvas point that the placed fields of child are relative to when
     // its m_bPlacedRelative is set: here (0, 0); a paragraph answers the
-    // origin of the child's layout box.
+    // origin of the child's line.
     virtual POINT OriginOfPlacedChild(const CEditNode& child) const;
+    // The box and line within it of a child whose m_nBoxIndex is
+    // kBoxOfKeptLine, and the page of a child placed relative to its line:
+    // here the child's own fields; a paragraph answers from its line and
+    // box records.
+    struct LinePlace {
+        LONG box = 0;
+        LONG line = 0;
+    };
+    virtual LinePlace LinePlaceOfChild(const CEditNode& child) const;
+    virtual LONG PageOfPlacedChild(const CEditNode& child) const;
 
     virtual void DrawSelection(CDC* dc, CEditMapper* mapper, CEditCaret* caret);
     virtual void SetSelectionFont(CEditCaret* caret, const LOGFONTA& font);
@@ -187,12 +197,27 @@ public:
         __builtin_prefetch(&m_bChangedBelow);
     }
 
+    // ---- Place in the lines and on the pages
+    //
+    // A paragraph keeps the box, the line within the box and the page of
+    // the nodes on its kept lines in its line and box records, so that
+    // lines dealt into other boxes or onto another page are one write per
+    // line: such a node's m_nBoxIndex is kBoxOfKeptLine and its
+    // m_nDisplayLine the number of its line in the whole paragraph.
+    // Everything that reads where a node stands in the lines or pages reads
+    // it through these.
+    static constexpr LONG kBoxOfKeptLine = -2;
+    LONG BoxIndex() const { return m_nBoxIndex == kBoxOfKeptLine ? KeptLinePlace().box : m_nBoxIndex; }
+    LONG DisplayLine() const { return m_nBoxIndex == kBoxOfKeptLine ? KeptLinePlace().line : m_nDisplayLine; }
+    LONG PlacedPage() const;
+
     // ---- Placed position in canvas coordinates
     //
     // The plain characters and line ends of a paragraph keep m_rcBox,
-    // m_rcHit and m_ptTextOrigin relative to the origin of their layout
-    // box, so that a paragraph box moved down the pages is one origin moved
-    // instead of one write per character. Everything that reads where a node
+    // m_rcHit and m_ptTextOrigin relative to the origin of their line, so
+    // that a paragraph box moved down the pages, or a line dealt into the
+    // next box, is one origin moved per line instead of one write per
+    // character. Everything that reads where a node
     // stands on the canvas reads it through these; for every other node
     // they are the fields themselves.
     POINT PlacedOrigin() const;
@@ -202,8 +227,9 @@ public:
     // Makes the placed fields, as placed in canvas coordinates, relative to
     // origin (the parent's OriginOfPlacedChild).
     void MakePlacedRelative(POINT origin);
-    // The layout fields with the placed ones in canvas coordinates: what the
-    // archive form holds.
+    // The layout fields with the placed ones in canvas coordinates and the
+    // box, line and page read through the accessors: what the archive form
+    // holds.
     CEditProperties PlacedProperties() const;
 
     // ---- Formats
@@ -297,6 +323,7 @@ private:
     void SetDirtyInSubtree(BOOL flag);
     const CEditNode* FindQuestionHolder(LONG& mainNo, LONG& subNo, LONG& partKind) const;
     void StoreTo(CArchive& ar);
+    LinePlace KeptLinePlace() const;
     void LoadFrom(CArchive& ar);
 
     // Not archived: a node is new to layout when it is loaded.

@@ -153,8 +153,8 @@ CEditNode* NeighbourParagraph(const CEditNode* node, bool before)
 
 bool OnOtherLine(const CEditNode* a, const CEditNode* b)
 {
-    return a->GetParent() != b->GetParent() || a->m_nBoxIndex != b->m_nBoxIndex ||
-           a->m_nDisplayLine != b->m_nDisplayLine;
+    return a->GetParent() != b->GetParent() || a->BoxIndex() != b->BoxIndex() ||
+           a->DisplayLine() != b->DisplayLine();
 }
 
 } // namespace
@@ -426,7 +426,7 @@ CEditNode* CEditNode::DisplayLineEnd()
     for (CEditNode* s = NextEditSibling(this); s; s = NextEditSibling(s)) {
         // A paragraph that runs over into another column or page numbers
         // the lines of each box from 0: the box tells them apart.
-        if (s->m_nDisplayLine != m_nDisplayLine || s->m_nBoxIndex != m_nBoxIndex)
+        if (s->DisplayLine() != DisplayLine() || s->BoxIndex() != BoxIndex())
             break;
         end = s;
         if (edit_tree::IsLineEnd(s))

@@ -1,5 +1,6 @@
-// The placed position of CEditNode in canvas coordinates: the fields as
-// placed, plus the origin the parent keeps for nodes placed relative to it.
+// The placed position of CEditNode in canvas coordinates and its place in
+// the lines and pages: the fields as placed, plus what the parent keeps for
+// the nodes placed relative to it.
 #include "model/CEditNode.h"
 
 namespace {
@@ -18,6 +19,32 @@ RECT Offset(RECT rect, POINT by)
 POINT CEditNode::OriginOfPlacedChild(const CEditNode&) const
 {
     return POINT{};
+}
+
+CEditNode::LinePlace CEditNode::LinePlaceOfChild(const CEditNode& child) const
+{
+    return LinePlace{child.m_nBoxIndex, child.m_nDisplayLine};
+}
+
+LONG CEditNode::PageOfPlacedChild(const CEditNode& child) const
+{
+    return child.m_nPage;
+}
+
+CEditNode::LinePlace CEditNode::KeptLinePlace() const
+{
+    // Out of its paragraph (taken out, not yet measured where it went) the
+    // node stands on the first box.
+    const CEditNode* parent = GetEditParent();
+    return parent ? parent->LinePlaceOfChild(*this) : LinePlace{0, m_nDisplayLine};
+}
+
+LONG CEditNode::PlacedPage() const
+{
+    if (!m_bPlacedRelative)
+        return m_nPage;
+    const CEditNode* parent = GetEditParent();
+    return parent ? parent->PageOfPlacedChild(*this) : m_nPage;
 }
 
 POINT CEditNode::PlacedOrigin() const
@@ -59,6 +86,9 @@ void CEditNode::MakePlacedRelative(POINT origin)
 CEditProperties CEditNode::PlacedProperties() const
 {
     CEditProperties placed = *this;
+    placed.m_nBoxIndex = BoxIndex();
+    placed.m_nDisplayLine = DisplayLine();
+    placed.m_nPage = PlacedPage();
     if (m_bPlacedRelative) {
         placed.m_rcBox = CanvasBox();
         placed.m_rcHit = CanvasHit();

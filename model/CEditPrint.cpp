@@ -179,18 +179,18 @@ LONG CEditPrint::NameBoxReserveOf(LONG page, LONG nameBoxHeight) const
 
 CEditNode* CEditPrint::HitTest(int x, int y, int& side)
 {
-    PlaceAllDeferred();
+    const auto [first, last] = PlaceChildrenAroundHeight(y);
     try {
-        for (int i = 0; i < GetChildCount(); ++i) {
+        for (int i = first; i <= last; ++i) {
             CEditNode* child = GetEditChild(i);
             if (!child || !child->IsVisible())
                 continue;
             if (CEditNode* hit = child->HitTest(x, y, side))
                 return hit;
         }
-        if (CEditNode* hit = HitTestLeftOfLine(x, y, side))
+        if (CEditNode* hit = HitTestLeftOfLine(x, y, first, last, side))
             return hit;
-        return HitTestRightOfLine(x, y, side);
+        return HitTestRightOfLine(x, y, first, last, side);
     } catch (...) {
         return nullptr;
     }
@@ -207,9 +207,9 @@ BOOL BoxSpansY(const CEditBox* box, int y)
 
 // A click left of a line finds the line's first node: the first box (in
 // child order) whose height holds y.
-CEditNode* CEditPrint::HitTestLeftOfLine(int x, int y, int& side)
+CEditNode* CEditPrint::HitTestLeftOfLine(int x, int y, int first, int last, int& side)
 {
-    for (int i = 0; i < GetChildCount(); ++i) {
+    for (int i = first; i <= last; ++i) {
         CEditContainer* container = CEditContainer::FromNode(GetChildAt(i));
         if (!container || !container->IsVisible())
             continue;
@@ -227,9 +227,9 @@ CEditNode* CEditPrint::HitTestLeftOfLine(int x, int y, int& side)
 
 // A click right of a line finds the line's last node: the last box (from
 // the last child back) whose height holds y.
-CEditNode* CEditPrint::HitTestRightOfLine(int x, int y, int& side)
+CEditNode* CEditPrint::HitTestRightOfLine(int x, int y, int first, int last, int& side)
 {
-    for (int i = GetChildCount() - 1; i >= 0; --i) {
+    for (int i = last; i >= first; --i) {
         CEditContainer* container = CEditContainer::FromNode(GetChildAt(i));
         if (!container || !container->IsVisible())
             continue;
@@ -247,8 +247,8 @@ CEditNode* CEditPrint::HitTestRightOfLine(int x, int y, int& side)
 
 CEditNode* CEditPrint::ChildFromPoint(int x, int y, int& side)
 {
-    PlaceAllDeferred();
-    for (int i = 0; i < GetChildCount(); ++i) {
+    const auto [first, last] = PlaceChildrenAroundHeight(y);
+    for (int i = first; i <= last; ++i) {
         CEditNode* child = GetEditChild(i);
         if (!child || !child->IsVisible())
             continue;

@@ -37,7 +37,8 @@
 // paragraphs measured anew with a change and those PlacePage put at a
 // page's origin since. A window may have only the pages it shows placed at
 // once (DeferPlacementOutside): the other paragraphs keep their old places
-// until they are asked for, and the next Place places them in any case. Whatever the root cannot vouch
+// until something reads them (see LeaveMovesWaiting), or a Place without a
+// page range places them. Whatever the root cannot vouch
 // for (its children changed, its geometry, mode or writing direction, the
 // name boxes, or something laid out a container past it) makes it measure
 // every child and deal every box as a full layout does; the results are
@@ -159,7 +160,8 @@ public:
 
     // ---- Layout and drawing (slots replaced)
     // A visible child's answer; else a click beside a line finds its first
-    // or last node; null when none.
+    // or last node; null when none. Reads only the children dealt to the
+    // point's page and the pages beside it (placed first when they wait).
     CEditNode* HitTest(int x, int y, int& side) override;
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Place(CEditLayoutParams* params, BOOL vertical) override;
@@ -186,9 +188,10 @@ public:
     // Placement left for later. While a page range is set, Place places at
     // once only the children with a box on those pages (the pages a window
     // shows); the others keep their old positions until PlaceDeferred or
-    // PlaceAllDeferred places them where they were dealt. Hit tests and
-    // Draw of the whole tree place them first. The range (0, 0) places
-    // everything at once, as without a range.
+    // PlaceAllDeferred places them where they were dealt. Draw of the whole
+    // tree places them first, a hit test those on the pages around its
+    // point. The range (0, 0) places everything at once, as without a
+    // range.
     void DeferPlacementOutside(LONG firstPage, LONG lastPage);
     BOOL HasDeferredPlacement() const { return !m_deferred.empty(); }
     // Places the deferred children with a box on pages firstPage to lastPage.
@@ -201,17 +204,24 @@ public:
     void PlaceDeferredNear(const CEditNode* node);
     // Places every child left for later, those that only moved among them.
     void PlaceAllDeferred();
+    // Places the children left for later that stand, or are to stand, on a
+    // page from firstPage to lastPage: what a point on those pages may hit.
+    void PlaceDeferredStandingOn(LONG firstPage, LONG lastPage);
     // What a window does when its event loop is idle. A deferred child whose
     // new place is its old one moved as a whole (a line break far above it
     // moves it down a line, or onto the next page) is no longer deferred:
     // its nodes keep where they stand, and the move is applied to them when
-    // they are first read: by PlaceDeferred, PlaceDeferredHolding and
-    // PlaceAllDeferred, hit tests, Draw of the whole tree, PlacePage and a
-    // Place without a page range. A Place that deals such a child anew
-    // places it, or leaves it for later, as any other; one that deals it
-    // where it was dealt leaves it waiting. Every other deferred child is
-    // placed now. An edit then costs what the paragraphs it changed cost,
-    // not what the document after them does.
+    // they are first read: by PlaceDeferred, PlaceDeferredHolding,
+    // PlaceDeferredNear and PlaceAllDeferred, hit tests (the pages around
+    // their point), Draw of the whole tree, PlacePage and a Place without a
+    // page range. A Place that deals such a child anew places it, or leaves
+    // it for later, as any other; one that deals it where it was dealt
+    // leaves it waiting. Every other deferred child stays deferred until the
+    // same readers place it. An edit then costs what the paragraphs it
+    // changed and the pages shown cost, not what the document after them
+    // does.
+    void LeaveMovesWaiting();
+    // LeaveMovesWaiting, then every other deferred child placed now.
     void PlaceDeferredButMoves();
     // Children whose move may wait to be applied to their nodes.
     BOOL HasUnplacedMoves() const { return !m_movedUnplaced.empty(); }
@@ -443,12 +453,18 @@ private:
     // From the last Place; the whole child list when it has none for page.
     std::pair<int, int> ChildRangeOfPage(LONG page) const;
     void NoteBoxOnPage(LONG page, int childIndex);
+    // The children a point at canvas height y may hit, [first, last] by
+    // index: those dealt to its page and the pages beside it. What stands,
+    // or is to stand, on those pages and waits is placed first, so that
+    // nothing else stands there.
+    std::pair<int, int> PlaceChildrenAroundHeight(LONG y);
     // Question numbers or parts changed: answer parts look for their
     // question text again in the next measure passes.
     void NoteQuestionsChanged() { m_nPartRecheckPasses = 2; }
 
-    CEditNode* HitTestLeftOfLine(int x, int y, int& side);
-    CEditNode* HitTestRightOfLine(int x, int y, int& side);
+    // Over the children first to last.
+    CEditNode* HitTestLeftOfLine(int x, int y, int first, int last, int& side);
+    CEditNode* HitTestRightOfLine(int x, int y, int first, int last, int& side);
     static void DeleteListedFiles(const std::vector<CString>& files);
 
     std::array<PageEntry, kMaxPages> m_pageTable{};

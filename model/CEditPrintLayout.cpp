@@ -803,8 +803,8 @@ void CEditPrint::PlaceDeferredWhere(Pick picked, BOOL withMoved)
                 continue; // placed or left for later since
 
             // A child changed since it was dealt waits for the next layout.
-            const bool measured = slot.node && !slot.node->m_bDirty && !slot.node->IsChangedBelow();
-            if (measured && picked(slot))
+            // (The pick reads only the records: it goes first.)
+            if (picked(slot) && slot.node && !slot.node->m_bDirty && !slot.node->IsChangedBelow())
                 PlaceDeferredChild(index);
             else
                 list[kept++] = index;
@@ -907,7 +907,52 @@ void CEditPrint::PlaceAllDeferred()
     PlaceDeferredWhere([](const ChildSlot&) { return true; });
 }
 
+void CEditPrint::PlaceDeferredStandingOn(LONG firstPage, LONG lastPage)
+{
+    if (!CanPlaceDeferred())
+        return;
+    PlaceDeferredWhere([&](const ChildSlot& slot) {
+        for (int d = 0; d < slot.dealtCount; ++d) {
+            const LONG page = m_dealt[static_cast<size_t>(slot.firstDealt + d)].page;
+            if (page >= firstPage && page <= lastPage)
+                return true;
+        }
+        // Where its nodes stand now; not known: placed to be safe.
+        const auto [from, to] = PlacedPagesOf(slot);
+        return from <= 0 || (to >= firstPage && from <= lastPage);
+    });
+}
+
+std::pair<int, int> CEditPrint::PlaceChildrenAroundHeight(LONG y)
+{
+    const int count = GetChildCount();
+    const LONGLONG step = LONGLONG(m_nPageHeight) + m_nVerticalPageGap;
+    if (step <= 0) {
+        PlaceAllDeferred();
+        return {0, count - 1};
+    }
+    // Page k spans the canvas heights from (k - 1) x step to k x step.
+    const LONGLONG page = (y >= 0 ? LONGLONG(y) / step : -((-LONGLONG(y) + step - 1) / step)) + 1;
+    const LONG first = static_cast<LONG>(std::clamp<LONGLONG>(page - 1, 1, kMaxPages));
+    const LONG last = static_cast<LONG>(std::clamp<LONGLONG>(page + 1, 1, kMaxPages));
+    PlaceDeferredStandingOn(first, last);
+    int from = count;
+    int to = -1;
+    for (LONG p = first; p <= std::min(last, m_nPageCount); ++p) {
+        const auto [pageFirst, pageLast] = ChildRangeOfPage(p);
+        from = std::min(from, pageFirst);
+        to = std::max(to, pageLast);
+    }
+    return {from, to};
+}
+
 void CEditPrint::PlaceDeferredButMoves()
+{
+    LeaveMovesWaiting();
+    PlaceDeferredWhere([](const ChildSlot&) { return true; }, FALSE);
+}
+
+void CEditPrint::LeaveMovesWaiting()
 {
     if (!CanPlaceDeferred())
         return;
@@ -930,7 +975,6 @@ void CEditPrint::PlaceDeferredButMoves()
     std::erase_if(m_placeAgain, [this](int index) {
         return static_cast<size_t>(index) >= m_slots.size() || !m_slots[static_cast<size_t>(index)].placeAgain;
     });
-    PlaceDeferredWhere([](const ChildSlot&) { return true; }, FALSE);
 }
 
 void CEditPrint::ForgetUnplacedMoves()
@@ -1431,7 +1475,7 @@ void CEditPrint::DrawOnePage(CDC* dc, CEditMapper* mapper, LONG page)
         CEditNode* lastDrawn = nullptr;
         for (int c = 0; c < container->GetChildCount(); ++c) {
             CEditNode* inner = container->GetEditChild(c);
-            if (inner && inner->m_nPage < page)
+            if (inner && inner->PlacedPage() < page)
                 lastDrawn = inner;
         }
         for (int b = 0; b < container->GetBoxCount(); ++b) {

@@ -157,6 +157,9 @@ struct CEditSentence::BreakState {
     bool firstLine = true;
     bool hasFloats = false;
     std::vector<CEditLine>* keptLines = nullptr;
+    // The children of a line stored in a new box get its place; the kept
+    // lines dealt anew keep theirs in the line records.
+    bool stampChildren = true;
 };
 
 CEditSentence::CEditSentence() : CEditContainer(kKindEditSentence)
@@ -308,6 +311,7 @@ CEditContainer::LayoutInputs CEditSentence::LayoutInputsOf(const CEditLayoutPara
 
 void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 {
+    m_bLinesDealtAnew = false;
     try {
         if (m_bHidden) {
             m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
@@ -357,7 +361,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         }
         if (!MustBreak() && m_bKeptLinesValid) {
             DistributeKeptLines(inputs);
-            CommitBreaking(inputs);
+            CommitDealing(inputs);
             KeepHangingIndent();
             return;
         }
@@ -379,6 +383,8 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         m_nWidth = availWidth;
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
+        if (m_bKeptLinesValid)
+            StampKeptLines();
         NoteOtherChildren();
         m_nKeptLinesReach = ReachOf(m_keptLines);
         FinishMeasure(state);
@@ -650,7 +656,8 @@ void CEditSentence::StoreLine(BreakState& state)
         state.box->m_nHeight = std::max(state.box->m_nHeight, state.floatBottom);
         if (state.box->GetLineCount() > 0) {
             StartBox(state, state.boxIndex + 1);
-            StampLine(line, state.boxIndex, 0);
+            if (state.stampChildren)
+                StampLine(line, state.boxIndex, 0);
         }
         state.y = 0;
         state.lineNumber = 0;
@@ -737,6 +744,50 @@ void CEditSentence::StampLine(const CEditLine& line, LONG boxIndex, LONG lineNum
     }
 }
 
+// The children of the kept lines learn their line's number in the whole
+// paragraph; the box and line within it are then read from the line
+// records (LinePlaceOfChild), which a new dealing rewrites once per line.
+void CEditSentence::StampKeptLines()
+{
+    for (size_t k = 0; k < m_keptLines.size(); ++k) {
+        const CEditLine& line = m_keptLines[k];
+        for (int i = line.m_nFirstChild; i >= 0 && i <= line.m_nLastChild; ++i) {
+            CEditNode* child = EditChildAt(i);
+            if (!child)
+                continue;
+            child->m_nBoxIndex = kBoxOfKeptLine;
+            child->m_nDisplayLine = static_cast<LONG>(k);
+        }
+    }
+    NoteKeptLinePlaces();
+}
+
+void CEditSentence::NoteKeptLinePlaces()
+{
+    m_keptLinePlaces.clear();
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int n = 0; box && n < box->GetLineCount(); ++n)
+            m_keptLinePlaces.push_back(LinePlace{b, n});
+    }
+}
+
+CEditNode::LinePlace CEditSentence::LinePlaceOfChild(const CEditNode& child) const
+{
+    if (child.m_nBoxIndex != kBoxOfKeptLine)
+        return CEditContainer::LinePlaceOfChild(child);
+    const LONG k = child.m_nDisplayLine;
+    if (k < 0 || static_cast<size_t>(k) >= m_keptLinePlaces.size())
+        return LinePlace{0, k};
+    return m_keptLinePlaces[static_cast<size_t>(k)];
+}
+
+LONG CEditSentence::PageOfPlacedChild(const CEditNode& child) const
+{
+    const CEditBox* box = GetBox(child.BoxIndex());
+    return box ? box->m_nPage : child.m_nPage;
+}
+
 // Deals the kept lines into boxes for a new height left in the column; the
 // lines themselves are those a new breaking would make.
 BOOL CEditSentence::KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG vertical) const
@@ -778,18 +829,21 @@ LONG CEditSentence::ReachOf(const std::vector<CEditLine>& lines)
 
 void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
 {
+    NoteLinePlacements();
+    m_bLinesDealtAnew = true;
     DeleteBoxes();
     BreakState state;
     state.avail = inputs.availWidth;
     state.bodyHeight = inputs.extra[kBodyHeight];
     state.remaining = inputs.extra[kRemainingHeight];
     state.lineSpacing = inputs.lineSpacing;
+    state.stampChildren = false;
     StartBox(state, 0);
     for (const CEditLine& line : m_keptLines) {
         state.line = line;
-        StampLine(line, state.boxIndex, state.lineNumber);
         StoreLine(state);
     }
+    NoteKeptLinePlaces();
     m_nLastRemaining = inputs.extra[kRemainingHeight];
     m_nLastBodyHeight = inputs.extra[kBodyHeight];
     const CEditBox* first = GetBox(0);
@@ -892,13 +946,148 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     }
     box->m_rcBox = RECT{penX, top, penX + box->m_nWidth, top + box->m_nHeight};
     box->m_rcHit = box->m_rcBox;
+    // The plain characters and line ends on it are on its page.
+    box->m_nPage = params->m_nPage;
     try {
+        // Kept lines dealt anew by the last measure stand where they were
+        // placed before it; once placed here (or partly placed) they no
+        // longer do.
+        const KeptLineRun run = m_bLinesDealtAnew ? KeptLinesOf(*box) : KeptLineRun{};
+        const bool placedLinesFound = !onlyMoved && FindLinePlacements(run, *params, vertical, box->m_nWidth);
+        ForgetLinePlacements(run);
         if ((onlyMoved && MoveBox(dx, dy, movedPage, *box)) ||
-            PlaceBox(params, vertical, *box))
+            (placedLinesFound && MoveKeptLines(run, *params, *box)) || PlaceBox(params, vertical, *box))
             CommitPlacement(params, vertical);
     } catch (...) {
         // What was placed stays.
     }
+}
+
+CEditSentence::KeptLineRun CEditSentence::KeptLinesOf(const CEditBox& box) const
+{
+    if (!m_bKeptLinesValid || m_linePlacements.size() != m_keptLines.size())
+        return KeptLineRun{};
+    // Without floating blocks the boxes hold the kept lines in order.
+    size_t first = 0;
+    for (int b = 0; b < box.m_nIndex; ++b) {
+        const CEditBox* before = GetBox(b);
+        if (!before)
+            return KeptLineRun{};
+        first += static_cast<size_t>(before->GetLineCount());
+    }
+    const size_t count = static_cast<size_t>(box.GetLineCount());
+    if (count == 0 || first + count > m_keptLines.size() ||
+        box.GetLine(0)->m_nFirstChild != m_keptLines[first].m_nFirstChild)
+        return KeptLineRun{};
+    return KeptLineRun{first, count};
+}
+
+BOOL CEditSentence::FindLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
+                                       LONG boxWidth) const
+{
+    if (run.count == 0)
+        return FALSE;
+    const LinePlacement wanted = PlacementKeyOf(params, vertical, boxWidth);
+    for (size_t k = run.first; k < run.first + run.count; ++k) {
+        const LinePlacement& placed = m_linePlacements[k];
+        if (!placed.valid || placed.lineSpacing != wanted.lineSpacing ||
+            placed.letterSpacing != wanted.letterSpacing || placed.vertical != wanted.vertical ||
+            placed.boxWidth != wanted.boxWidth)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+CEditSentence::LinePlacement CEditSentence::PlacementKeyOf(const CEditLayoutParams& params, BOOL vertical,
+                                                           LONG boxWidth)
+{
+    LinePlacement key;
+    key.page = params.m_nPage;
+    key.lineSpacing = params.m_nLineSpacing;
+    key.letterSpacing = params.m_nLetterSpacing;
+    key.vertical = vertical ? 1 : 0;
+    key.boxWidth = boxWidth;
+    key.valid = true;
+    return key;
+}
+
+void CEditSentence::ForgetLinePlacements(const KeptLineRun& run)
+{
+    for (size_t k = run.first; k < run.first + run.count; ++k)
+        m_linePlacements[k].valid = false;
+}
+
+// Before the kept lines are dealt anew: where each stands, from the boxes
+// placed since the last breaking with nothing below changed since.
+void CEditSentence::NoteLinePlacements()
+{
+    m_linePlacements.assign(m_keptLines.size(), LinePlacement{});
+    if (ChangedInLastMeasure())
+        return;
+    size_t k = 0;
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        CEditLayoutParams record;
+        BOOL vertical = FALSE;
+        const bool placed = box && LastPlacementOf(b, record, vertical);
+        for (int n = 0; box && n < box->GetLineCount() && k < m_linePlacements.size(); ++n, ++k) {
+            if (!placed)
+                continue;
+            const CEditLine& line = *box->GetLine(n);
+            LinePlacement& entry = m_linePlacements[k];
+            entry = PlacementKeyOf(record, vertical, box->m_nWidth);
+            entry.origin = line.m_ptOrigin;
+            entry.rect = line.m_rcBox;
+        }
+    }
+}
+
+// The kept lines of a box dealt anew, each moved from where it was last
+// placed: the line's origin and rectangle written, the other nodes on it
+// moved by themselves (the plain ones stand relative to the line, on the
+// page of its box).
+BOOL CEditSentence::MoveKeptLines(const KeptLineRun& run, const CEditLayoutParams& params, CEditBox& box)
+{
+    const POINT boxOrigin{params.m_nPenX, params.m_nLineTop};
+    LONG y = boxOrigin.y;
+    for (size_t n = 0; n < run.count; ++n) {
+        CEditLine& line = *box.GetLine(static_cast<int>(n));
+        const LinePlacement& placed = m_linePlacements[run.first + n];
+        const LONG dx = boxOrigin.x - placed.origin.x;
+        const LONG dy = y - placed.origin.y;
+        const LONG page = placed.page == params.m_nPage ? 0 : params.m_nPage;
+        if (!MoveLineNodes(line, dx, dy, page))
+            return FALSE;
+        line.m_ptOrigin = POINT{boxOrigin.x, y};
+        line.m_rcBox = placed.rect;
+        MoveRect(line.m_rcBox, dx, dy);
+        y += line.m_nHeight;
+    }
+    return TRUE;
+}
+
+BOOL CEditSentence::MoveLineNodes(const CEditLine& line, LONG dx, LONG dy, LONG page)
+{
+    if (line.m_nLastChild - line.m_nFirstChild + 1 != line.m_nChildCount)
+        return FALSE;
+    return MoveOtherChildren(line.m_nFirstChild, line.m_nLastChild, dx, dy, page);
+}
+
+BOOL CEditSentence::MoveOtherChildren(int first, int last, LONG dx, LONG dy, LONG page)
+{
+    if (first < 0 || last >= GetChildCount())
+        return FALSE;
+    if (dx == 0 && dy == 0 && page <= 0)
+        return TRUE;
+    // The plain characters and line ends move with the line's origin and
+    // are on the page of its box: only the others are moved.
+    auto other = std::lower_bound(m_otherChildren.begin(), m_otherChildren.end(), first);
+    for (; other != m_otherChildren.end() && *other <= last; ++other) {
+        CEditNode* child = EditChildAt(*other);
+        if (!child || !child->MovePlaced(dx, dy, page))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox& box)
@@ -917,8 +1106,6 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
     LONG x = penX;
     LONG blankGap = 0;
     LONG distributeGap = 0;
-    // Plain characters and line ends stand relative to the box's origin.
-    const POINT origin{penX, params->m_nLineTop};
 
     // Start x and gaps of the current line by the alignment of its line end;
     // beside a floating block the line has the block's width less.
@@ -960,6 +1147,8 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
             return false;
         lineNumber = number;
         placedOnLine = 0;
+        // Plain characters and line ends stand relative to their line.
+        line->m_ptOrigin = POINT{penX, y};
         align(childIndex);
         return true;
     };
@@ -982,15 +1171,18 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
 
     const int count = GetChildCount();
     // Without floating blocks every node of the box stands on its lines, one
-    // run of children: the boxes before it need not be walked.
+    // run of children: the boxes before and after it need not be walked.
     const CEditLine* firstLine = box.GetLine(0);
-    const int start = m_bKeptLinesValid && firstLine ? std::max(firstLine->m_nFirstChild, 0) : 0;
-    for (int i = start; i < count; ++i) {
+    const CEditLine* lastLine = box.GetLine(box.GetLineCount() - 1);
+    const bool onRun = m_bKeptLinesValid && firstLine && lastLine;
+    const int start = onRun ? std::max(firstLine->m_nFirstChild, 0) : 0;
+    const int end = onRun ? std::min(count, lastLine->m_nLastChild + 1) : count;
+    for (int i = start; i < end; ++i) {
         PrefetchChild(i + kPrefetchDistance);
         CEditNode* child = EditChildAt(i);
-        if (!child || child->m_nBoxIndex < boxIndex)
+        if (!child || (!onRun && child->m_nBoxIndex < boxIndex))
             continue;
-        if (child->m_nBoxIndex > boxIndex)
+        if (!onRun && child->m_nBoxIndex > boxIndex)
             break;
         if (!line && !loadLine(0, i))
             return TRUE; // a box without lines
@@ -1026,7 +1218,7 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
         child->m_nPage = params->m_nPage;
         child->m_rcHit = RECT{childX, lineTop, childX + child->m_nWidth, lineTop + line->m_nHeight};
         if (IsPlainTextLeaf(*child))
-            child->MakePlacedRelative(origin);
+            child->MakePlacedRelative(line->m_ptOrigin);
         if (placedOnLine == 0)
             line->m_rcBox = RECT{childX, lineTop, childX + line->m_nWidth, lineTop + line->m_nHeight};
         if (IsNumber(*child))
@@ -1057,44 +1249,14 @@ void CEditSentence::NoteOtherChildren()
 
 BOOL CEditSentence::MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box)
 {
-    // A box without lines has nothing placed on it.
-    const int lineCount = box.GetLineCount();
-    if (lineCount == 0)
-        return TRUE;
     // Without floating blocks the box's nodes are those of its lines, one
     // run of children.
-    if (!m_bKeptLinesValid)
-        return FALSE;
-    const int first = box.GetLine(0)->m_nFirstChild;
-    const int last = box.GetLine(lineCount - 1)->m_nLastChild;
-    LONG onLines = 0;
-    for (int n = 0; n < lineCount; ++n)
-        onLines += box.GetLine(n)->m_nChildCount;
-    if (first < 0 || last >= GetChildCount() || last - first + 1 != onLines)
-        return FALSE;
-    auto other = std::lower_bound(m_otherChildren.begin(), m_otherChildren.end(), first);
-    if (page <= 0) {
-        // The plain characters and line ends stand relative to the box,
-        // whose origin the caller moved: only the others are moved.
-        for (; other != m_otherChildren.end() && *other <= last; ++other) {
-            CEditNode* child = EditChildAt(*other);
-            if (!child || !child->MovePlaced(dx, dy, page))
-                return FALSE;
-        }
-        MoveLines(box, dx, dy);
-        return TRUE;
-    }
-    for (int i = first; i <= last; ++i) {
-        if (other != m_otherChildren.end() && *other == i) {
-            ++other;
-            CEditNode* child = EditChildAt(i);
-            if (!child || !child->MovePlaced(dx, dy, page))
-                return FALSE;
-            continue;
-        }
-        // A plain character or line end (the kinds of CEditChar and
-        // CEditCR): only the placed fields are touched.
-        static_cast<CEditChar*>(GetChildAt(i))->MovePlacedFields(dx, dy, page);
+    const int lineCount = box.GetLineCount();
+    if (lineCount > 0) {
+        if (!m_bKeptLinesValid ||
+            !MoveOtherChildren(box.GetLine(0)->m_nFirstChild, box.GetLine(lineCount - 1)->m_nLastChild, dx, dy,
+                               page))
+            return FALSE;
     }
     MoveLines(box, dx, dy);
     return TRUE;
@@ -1105,6 +1267,8 @@ void CEditSentence::MoveLines(CEditBox& box, LONG dx, LONG dy)
     const int lineCount = box.GetLineCount();
     for (int n = 0; n < lineCount; ++n) {
         CEditLine& line = *box.GetLine(n);
+        line.m_ptOrigin.x += dx;
+        line.m_ptOrigin.y += dy;
         if (line.m_nChildCount > 0)
             MoveRect(line.m_rcBox, dx, dy);
     }
@@ -1112,8 +1276,10 @@ void CEditSentence::MoveLines(CEditBox& box, LONG dx, LONG dy)
 
 POINT CEditSentence::OriginOfPlacedChild(const CEditNode& child) const
 {
-    const CEditBox* box = GetBox(child.m_nBoxIndex);
-    return box ? POINT{box->m_rcBox.left, box->m_rcBox.top} : POINT{};
+    const LinePlace place = LinePlaceOfChild(child);
+    const CEditBox* box = GetBox(place.box);
+    const CEditLine* line = box ? box->GetLine(place.line) : nullptr;
+    return line ? line->m_ptOrigin : POINT{};
 }
 
 // ---------------------------------------------------------------- draw

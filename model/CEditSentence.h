@@ -93,9 +93,13 @@ public:
     // Lays out box params->m_nBoxIndex.
     void Place(CEditLayoutParams* params, BOOL vertical) override;
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
-    // The origin of the child's layout box: the placed fields of the plain
+    // The origin of the child's line: the placed fields of the plain
     // characters and line ends are relative to it.
     POINT OriginOfPlacedChild(const CEditNode& child) const override;
+    // The box and line of a node on a kept line, from the line records; the
+    // page of a node placed relative to its line, from its box.
+    LinePlace LinePlaceOfChild(const CEditNode& child) const override;
+    LONG PageOfPlacedChild(const CEditNode& child) const override;
 
     // The node on the display line above (below) node in the first box:
     // the first child whose [left, right) holds node's left edge when
@@ -142,6 +146,8 @@ private:
     int WordBoundaryBefore(int index, const CEditLine& line) const;
     BOOL HangsPastEdge(const CEditNode& child, const CEditNode* previous) const;
     void StampLine(const CEditLine& line, LONG boxIndex, LONG lineNumber);
+    void StampKeptLines();
+    void NoteKeptLinePlaces();
     void DistributeKeptLines(const LayoutInputs& inputs);
     // Whether the kept lines stand in one box, none below remaining.
     BOOL KeptLinesFitAbove(LONG remaining) const;
@@ -167,6 +173,48 @@ private:
     // moved so (it is then placed by PlaceBox with the rest).
     BOOL MoveBox(LONG dx, LONG dy, LONG page, CEditBox& box);
     static void MoveLines(CEditBox& box, LONG dx, LONG dy);
+    // The nodes of one line moved by (dx, dy) onto page (0: the same page):
+    // the plain characters and line ends stand relative to the line and on
+    // its box's page; the others move themselves. FALSE when one cannot be
+    // moved so.
+    BOOL MoveLineNodes(const CEditLine& line, LONG dx, LONG dy, LONG page);
+    // The same for children first to last.
+    BOOL MoveOtherChildren(int first, int last, LONG dx, LONG dy, LONG page);
+
+    // Where a kept line was last placed while its nodes still stand there,
+    // with what that placing depended on besides the place: a paragraph
+    // whose kept lines are dealt into boxes anew (one line more or less
+    // before a page end) moves each line instead of placing its nodes.
+    struct LinePlacement {
+        POINT origin{};
+        RECT rect{};
+        LONG page = 0;
+        LONG lineSpacing = 0;
+        LONG letterSpacing = 0;
+        LONG vertical = 0;
+        LONG boxWidth = 0;
+        bool valid = false;
+    };
+    // The kept lines a box holds: [first, first + count); count 0 when
+    // they are not known.
+    struct KeptLineRun {
+        size_t first = 0;
+        size_t count = 0;
+    };
+    KeptLineRun KeptLinesOf(const CEditBox& box) const;
+    static LinePlacement PlacementKeyOf(const CEditLayoutParams& params, BOOL vertical, LONG boxWidth);
+    // Every line of run was placed with what params asks besides the place.
+    BOOL FindLinePlacements(const KeptLineRun& run, const CEditLayoutParams& params, BOOL vertical,
+                            LONG boxWidth) const;
+    BOOL MoveKeptLines(const KeptLineRun& run, const CEditLayoutParams& params, CEditBox& box);
+    void NoteLinePlacements();
+    void ForgetLinePlacements(const KeptLineRun& run);
+    // One per kept line, noted when the last measure dealt them anew
+    // (m_bLinesDealtAnew).
+    std::vector<LinePlacement> m_linePlacements;
+    bool m_bLinesDealtAnew = false;
+    // The box and the line within it each kept line is dealt into.
+    std::vector<LinePlace> m_keptLinePlaces;
     void DrawLabel(CDC* dc, CEditMapper* mapper);
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 

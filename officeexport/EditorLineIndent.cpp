@@ -40,8 +40,8 @@ EditorLineIndent EditorLineIndentAt(const CEditNode& paragraph, int first)
     const CEditNode* opener = paragraph.GetEditChild(first);
     if (!container || !opener)
         return indent;
-    const CEditBox* box = container->GetBox(opener->m_nBoxIndex);
-    const CEditLine* line = box ? box->GetLine(opener->m_nDisplayLine) : nullptr;
+    const CEditBox* box = container->GetBox(opener->BoxIndex());
+    const CEditLine* line = box ? box->GetLine(opener->DisplayLine()) : nullptr;
     if (!line)
         return indent;
     int last = first;
@@ -57,8 +57,8 @@ EditorLineIndent EditorLineIndentAt(const CEditNode& paragraph, int first)
     LONG start = line->m_nStartX;
     for (int i = first; i < last; ++i) {
         const CEditNode* child = paragraph.GetEditChild(i);
-        if (!child || child->IsVisible() || child->m_nBoxIndex != opener->m_nBoxIndex ||
-            child->m_nDisplayLine != opener->m_nDisplayLine)
+        if (!child || child->IsVisible() || child->BoxIndex() != opener->BoxIndex() ||
+            child->DisplayLine() != opener->DisplayLine())
             break;
         start += child->m_nWidth;
     }

@@ -71,7 +71,7 @@ inline LONG FirstPlacedPage(const CEditNode& paragraph)
     for (int i = 0; i < paragraph.GetChildCount(); ++i) {
         const CEditNode* child = paragraph.GetEditChild(i);
         if (child && child->IsVisible())
-            return child->m_nPage;
+            return child->PlacedPage();
     }
     return 0;
 }

@@ -33,11 +33,11 @@ KuntenGroup CollectKuntenGroup(CEditNode& container, int first)
     CEditNode* block = container.GetEditChild(first);
     group.nodes.push_back(block);
     group.last = first;
-    const LONG boxIndex = block->m_nBoxIndex;
+    const LONG boxIndex = block->BoxIndex();
     const int count = container.GetChildCount();
     for (int i = first + 1; i < count; ++i) {
         CEditNode* next = container.GetEditChild(i);
-        if (!next || next->m_nBoxIndex != boxIndex)
+        if (!next || next->BoxIndex() != boxIndex)
             break;
         if (next->m_nKind == kKindKanbunBlock) {
             group.nodes.push_back(next);

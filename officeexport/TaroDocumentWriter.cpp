@@ -412,9 +412,9 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                 throw COleException(kMissingElement);
             if (!child->IsVisible())
                 continue;
-            if (pageBreaks && child->m_nPage > m_nPage) {
+            if (pageBreaks && child->PlacedPage() > m_nPage) {
                 FlushRun(runFirst, runText, state);
-                BreakToPage(child->m_nPage);
+                BreakToPage(child->PlacedPage());
                 if (!layoutIndents || !SendEditorIndent(*container, i)) {
                     if (AskLong(m_library.GetLineType()) == 1)
                         SendIndent(state.indent);
@@ -815,7 +815,7 @@ void CTaroDocumentWriter::WriteFormula(CEditNode& formula, CEditNode& container,
 {
     try {
         const auto* holder = container.AsEditContainer();
-        const CEditBox* box = holder ? holder->GetBox(formula.m_nBoxIndex) : nullptr;
+        const CEditBox* box = holder ? holder->GetBox(formula.BoxIndex()) : nullptr;
         if (!box) {
             ++m_nSkipped;
             return;
@@ -837,7 +837,7 @@ void CTaroDocumentWriter::WriteFormula(CEditNode& formula, CEditNode& container,
 int CTaroDocumentWriter::WriteKuntenGroup(CEditNode& container, int first, LONG indent)
 {
     const KuntenGroup group = CollectKuntenGroup(container, first);
-    const LONG boxIndex = group.nodes.front()->m_nBoxIndex;
+    const LONG boxIndex = group.nodes.front()->BoxIndex();
     const bool returnAfter = group.returnAfter;
     const int last = group.last;
     try {

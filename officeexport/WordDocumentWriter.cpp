@@ -284,9 +284,9 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 throw COleException(kMissingElement);
             if (!child->IsVisible())
                 continue;
-            if (pageBreaks && child->m_nPage > m_nPage) {
+            if (pageBreaks && child->PlacedPage() > m_nPage) {
                 WriteRun(selection, runFirst, runText, context);
-                BreakToPage(selection, child->m_nPage);
+                BreakToPage(selection, child->PlacedPage());
                 if (!layoutIndents || !ApplyEditorIndent(selection, *container, i))
                     SetLeftIndent(selection, indent);
             }
@@ -487,7 +487,7 @@ void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& for
         ApplyWordFont(selection, DefaultSpace(), context, FALSE);
         SetLeftIndent(selection, indent);
         const auto* holder = container.AsEditContainer();
-        const CEditBox* box = holder ? holder->GetBox(formula.m_nBoxIndex) : nullptr;
+        const CEditBox* box = holder ? holder->GetBox(formula.BoxIndex()) : nullptr;
         if (!box) {
             // Not laid out: there is no size to give the object.
             ++m_nSkipped;
@@ -516,7 +516,7 @@ int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& 
     const std::vector<CEditNode*>& group = kunten.nodes;
     const bool paragraphAfter = kunten.returnAfter;
     const int last = kunten.last;
-    const LONG boxIndex = group.front()->m_nBoxIndex;
+    const LONG boxIndex = group.front()->BoxIndex();
     try {
         ApplyWordFont(selection, DefaultSpace(), context, FALSE);
         SetLeftIndent(selection, indent);

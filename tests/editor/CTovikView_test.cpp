@@ -644,7 +644,7 @@ TEST_F(TovikView, LongEditsMidWorksheetMatchAFullRepaintInBothDirections)
         std::vector<CEditNode*> onPage2;
         for (int i = 0; i < Root().GetChildCount(); ++i) {
             CEditNode* paragraph = Root().GetEditChild(i);
-            if (paragraph->m_nPage == 2 && paragraph->FirstCaretLeaf())
+            if (paragraph->PlacedPage() == 2 && paragraph->FirstCaretLeaf())
                 onPage2.push_back(paragraph->FirstCaretLeaf());
         }
         ASSERT_FALSE(onPage2.empty());
@@ -726,31 +726,81 @@ TEST_F(TovikView, PagesAddedAndTakenAwayMatchAFullRepaint)
 }
 
 // A line break on the first page moves every later page: the paragraphs
-// off the pages in view are placed when the event loop is next idle, or
-// when a paint needs their pages first.
-TEST_F(TovikView, ParagraphsOffThePagesInViewArePlacedWhenIdleOrPainted)
+// off the pages in view are not placed when the event loop is next idle
+// (an edit costs what it changed and what is shown), but when a paint, a
+// click or a command needs their pages.
+TEST_F(TovikView, ParagraphsOffThePagesInViewArePlacedWhenPaintedClickedOrCommanded)
 {
     ShowFourPagesFromTheTop();
+    auto waiting = [this] { return Root().HasDeferredPlacement() || Root().HasUnplacedMoves(); };
 
-    LineBreak();
-    EXPECT_TRUE(Root().HasDeferredPlacement());
-    m_view->OnVScroll(SB_BOTTOM, 0, nullptr);
-    m_view->UpdateWindow();
-    EXPECT_TRUE(MatchesFullRepaint()) << "the last page, painted before the rest was placed";
-    EXPECT_FALSE(Root().HasDeferredPlacement());
-
-    m_view->OnVScroll(SB_TOP, 0, nullptr);
-    m_view->UpdateWindow();
     LineBreak();
     EXPECT_TRUE(Root().HasDeferredPlacement());
     vako::ui::ProcessPendingEvents();
-    EXPECT_FALSE(Root().HasDeferredPlacement());
+    EXPECT_TRUE(waiting()) << "placed when idle";
+    m_view->OnVScroll(SB_BOTTOM, 0, nullptr);
+    m_view->UpdateWindow();
+    EXPECT_TRUE(MatchesFullRepaint()) << "the last page, painted before the rest was placed";
+
+    // A click on the last page, its paragraphs still where they stood,
+    // hits what a full layout puts there.
+    m_view->OnVScroll(SB_TOP, 0, nullptr);
+    m_view->UpdateWindow();
+    CEditNode* target = Root().GetEditChild(Root().GetChildCount() - 1)->FirstCaretLeaf();
+    ASSERT_TRUE(target);
+    m_view->PlaceDeferredNodes();
+    const RECT box = target->CanvasBox();
+    BackSpace();
+    m_view->PlaceDeferredNodes();
+    LineBreak();
+    vako::ui::ProcessPendingEvents();
+    ASSERT_TRUE(waiting());
+    ASSERT_NE(target->CanvasBox().top, box.top) << "the last paragraph waits to be placed";
+    int side = 0;
+    EXPECT_EQ(Root().HitTest((box.left + box.right) / 2, (box.top + box.bottom) / 2, side), target);
+    EXPECT_EQ(target->CanvasBox().top, box.top);
+
+    // A command may read any paragraph: everything is placed before it.
+    m_view->OnCmdMsg(ID_EDIT_COPY, CN_COMMAND, nullptr);
+    EXPECT_FALSE(waiting());
 }
 
 // A line break on the first page moves the paragraphs of the last page
 // without placing them, even once the event loop is idle; the caret, a hit
 // test, a paint, the printed page and the undo of the line break all find
 // them where a full layout puts them.
+// A click reads only the pages around its point: the paragraphs a line
+// break moved onto the later pages still wait, and the caret goes where a
+// full layout puts the character clicked.
+TEST_F(TovikView, AClickPlacesOnlyThePagesAroundItsPoint)
+{
+    ShowFourPagesFromTheTop();
+    LineBreak();
+    vako::ui::ProcessPendingEvents();
+    ASSERT_TRUE(Root().HasUnplacedMoves());
+    CEditNode* target = Root().GetEditChild(2)->FirstCaretLeaf();
+    ASSERT_TRUE(target);
+    RECT box = target->CanvasBox();
+    m_view->DocRectToClient(&box);
+    const QPointF at(box.left + 1, (box.top + box.bottom) / 2.0);
+    QWidget* widget = m_view->GetWidget();
+    auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        return new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    };
+    // The release waits in the queue for the press's tracking to find it.
+    QCoreApplication::postEvent(widget, mouse(QEvent::MouseButtonRelease, Qt::NoButton));
+    std::unique_ptr<QMouseEvent> press(mouse(QEvent::MouseButtonPress, Qt::LeftButton));
+    QCoreApplication::sendEvent(widget, press.get());
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(m_view->GetCaret().GetNode(), target);
+    EXPECT_EQ(m_view->GetCaret().m_pAnchor, nullptr);
+    EXPECT_TRUE(Root().HasUnplacedMoves()) << "the click placed the whole document";
+    m_view->PlaceDeferredNodes();
+    RECT placed = target->CanvasBox();
+    m_view->DocRectToClient(&placed);
+    EXPECT_EQ(placed.top, box.top);
+}
+
 TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem)
 {
     ShowFourPagesFromTheTop();
@@ -760,7 +810,7 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
         CEditNode* paragraph = Root().GetEditChild(i);
         for (int c = paragraph->GetChildCount() - 1; c >= 0 && !far; --c) {
             CEditNode* node = paragraph->GetEditChild(c);
-            if (node && node->m_nPage == Root().GetPageCount() && node->CanvasBox().right - node->CanvasBox().left > 10)
+            if (node && node->PlacedPage() == Root().GetPageCount() && node->CanvasBox().right - node->CanvasBox().left > 10)
                 far = node;
         }
     }
@@ -798,7 +848,7 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
     CEditNode* afterBreak = m_view->GetCaret().GetNode();
     const std::vector<LONG> full = fullLayout();
     const RECT expected = far->CanvasBox();
-    const LONG expectedPage = far->m_nPage;
+    const LONG expectedPage = far->PlacedPage();
     const std::string printed = printLastPage();
     const POINT inFar{(expected.left + expected.right) / 2, (expected.top + expected.bottom) / 2};
     int side = 0;
@@ -831,7 +881,6 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
         ASSERT_NE(far->CanvasBox().top, expected.top);
         LineBreak();
         vako::ui::ProcessPendingEvents();
-        ASSERT_FALSE(Root().HasDeferredPlacement());
         ASSERT_TRUE(Root().HasUnplacedMoves());
         ASSERT_EQ(m_view->GetCaret().GetNode(), afterBreak);
         ASSERT_NE(far->CanvasBox().top, expected.top);

@@ -375,7 +375,7 @@ TEST(Kanbun, KuntenLineNodesFollowTheLinesOfTheirPart)
     device.Lay(part, 800);
     CEditNode* first = part.GetEditChild(0);
     CEditNode* third = part.GetEditChild(2);
-    ASSERT_EQ(third->m_nDisplayLine, 1);
+    ASSERT_EQ(third->DisplayLine(), 1);
     EXPECT_EQ(part.LineNodeBelow(first, TRUE), third);
     EXPECT_EQ(part.LineNodeAbove(third, TRUE), first);
     EXPECT_EQ(part.LineNodeAbove(third, FALSE), part.GetEditChild(1)) << "no column: the line's last node";

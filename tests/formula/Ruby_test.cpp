@@ -150,7 +150,7 @@ TEST(Ruby, PartLineNodesFollowTheLinesOfTheirPart)
     CEditNode* lastOfFirstLine = nullptr;
     for (int i = 0; i < reading.GetChildCount(); ++i) {
         CEditNode* child = reading.GetEditChild(i);
-        if (child->m_nDisplayLine == 0)
+        if (child->DisplayLine() == 0)
             lastOfFirstLine = child;
         else if (!below)
             below = child;

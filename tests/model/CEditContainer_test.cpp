@@ -66,7 +66,7 @@ TEST(CEditContainerMeasure, BreaksTheFlowIntoLinesByWidth)
         int child = 0;
         for (size_t line = 0; line < c.counts.size(); ++line) {
             for (LONG k = 0; k < c.counts[line]; ++k, ++child) {
-                EXPECT_EQ(Child(container, child)->m_nDisplayLine, static_cast<LONG>(line));
+                EXPECT_EQ(Child(container, child)->DisplayLine(), static_cast<LONG>(line));
                 EXPECT_EQ(Child(container, child)->m_nIndexInLine, k);
             }
         }
@@ -132,7 +132,7 @@ TEST(CEditContainerPlace, PlacesEachLineBelowTheOther)
     EXPECT_EQ(a0->m_ptTextOrigin, (POINT{1000, 2000 + kAscent}));
     EXPECT_EQ(a4->m_rcBox, (RECT{1000 + kHalf, 2000 + kCell, 1000 + 2 * kHalf, 2000 + 2 * kCell}));
     EXPECT_EQ(a4->m_rcHit, a4->m_rcBox);
-    EXPECT_EQ(a4->m_nPage, 3);
+    EXPECT_EQ(a4->PlacedPage(), 3);
     const CEditBox* box = container.GetBox(0);
     EXPECT_EQ(box->GetLine(0)->m_rcBox, (RECT{1000, 2000, 1000 + 3 * kHalf, 2000 + kCell}));
     EXPECT_EQ(box->GetLine(1)->m_rcBox, (RECT{1000, 2000 + kCell, 1000 + 2 * kHalf, 2000 + 2 * kCell}));

@@ -105,7 +105,7 @@ TEST_F(KasenLayout, WrappedContentIsLaidOutAndUnderlinedOnEveryLine)
     // The second line follows the label band below the first.
     const CEditNode* fourth = Child(kasen, 4);
     EXPECT_EQ(fourth->m_rcBox, (RECT{kHalf, kCell + kLabelCell, 2 * kHalf, 2 * kCell + kLabelCell}));
-    EXPECT_EQ(fourth->m_nDisplayLine, 1);
+    EXPECT_EQ(fourth->DisplayLine(), 1);
     EXPECT_EQ(fourth->m_nIndexInLine, 1);
 
     layout.Draw(kasen);

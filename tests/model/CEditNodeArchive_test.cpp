@@ -339,7 +339,7 @@ TEST(CEditNodeArchive, ClassHelpersAnswerByTheRealClass)
     layout_test::LayoutDevice device;
     device.Lay(container, 10000);
     device.Draw(container);
-    EXPECT_EQ(container.GetEditChild(1)->m_nDisplayLine, container.GetEditChild(0)->m_nDisplayLine);
+    EXPECT_EQ(container.GetEditChild(1)->DisplayLine(), container.GetEditChild(0)->DisplayLine());
 }
 
 // Lengths and sizes that no worksheet can hold fail the load where they are

@@ -134,8 +134,8 @@ std::string LayoutDump(const CEditContainer& p)
     }
     for (int i = 0; i < p.GetChildCount(); ++i) {
         const CEditNode* c = p.GetEditChild(i);
-        dump += std::to_string(i) + ": box" + std::to_string(c->m_nBoxIndex) + " line" +
-                std::to_string(c->m_nDisplayLine) + " at" + std::to_string(c->m_nIndexInLine) + " w" +
+        dump += std::to_string(i) + ": box" + std::to_string(c->BoxIndex()) + " line" +
+                std::to_string(c->DisplayLine()) + " at" + std::to_string(c->m_nIndexInLine) + " w" +
                 std::to_string(c->m_nWidth) + " (" + std::to_string(c->CanvasBox().left) + "," +
                 std::to_string(c->CanvasBox().top) + ")\n";
     }
@@ -209,7 +209,7 @@ TEST(CEditSentenceBreaking, LineRecordsOfAWordWrap)
     const CEditNode* w = p->GetEditChild(6);
     EXPECT_EQ(w->CanvasBox().left, 100);
     EXPECT_EQ(w->CanvasBox().top, 200 + kLine);
-    EXPECT_EQ(w->m_nDisplayLine, 1);
+    EXPECT_EQ(w->DisplayLine(), 1);
     EXPECT_EQ(w->m_nIndexInLine, 0);
     EXPECT_EQ(p->GetEditChild(4)->CanvasBox().left, 100 + 4 * kHalf);
 }
@@ -326,8 +326,8 @@ TEST(CEditSentenceBoxes, SplitsAtTheHeightLeftInTheColumn)
         LONG box, line;
     } places[] = {{0, 0, 0}, {2, 1, 0}, {5, 1, 1}, {6, 2, 0}, {8, 2, 0}};
     for (const auto& place : places) {
-        EXPECT_EQ(p->GetEditChild(place.child)->m_nBoxIndex, place.box) << place.child;
-        EXPECT_EQ(p->GetEditChild(place.child)->m_nDisplayLine, place.line) << place.child;
+        EXPECT_EQ(p->GetEditChild(place.child)->BoxIndex(), place.box) << place.child;
+        EXPECT_EQ(p->GetEditChild(place.child)->DisplayLine(), place.line) << place.child;
     }
 
     layout.PlaceBox(*p, 1, 300, 5000);
@@ -399,7 +399,7 @@ TEST(CEditSentenceBoxes, AMovedBoxStandsWhereAFreshPlacingPutsIt)
             const RECT hit = node.CanvasHit(), expectedHit = expected.CanvasHit();
             EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom, hit.left, hit.top, hit.right,
                                          hit.bottom, node.CanvasTextOrigin().x, node.CanvasTextOrigin().y,
-                                         node.m_nPage}),
+                                         node.PlacedPage()}),
                       std::vector<LONG>({expectedBox.left, expectedBox.top, expectedBox.right, expectedBox.bottom,
                                          expectedHit.left, expectedHit.top, expectedHit.right,
                                          expectedHit.bottom, expected.CanvasTextOrigin().x,
@@ -427,6 +427,66 @@ TEST(CEditSentenceBoxes, AMovedBoxStandsWhereAFreshPlacingPutsIt)
             EXPECT_EQ(loaded->m_ptTextOrigin.y, node.CanvasTextOrigin().y);
         }
         EXPECT_EQ(LayoutDump(*moved), LayoutDump(*fresh));
+    }
+}
+
+// Moved up or down its column, a paragraph deals its kept lines into boxes
+// anew (a line more or less before the column's end) and moves each line
+// from where it stood: every node must then stand, be hit, be on the page
+// and be archived as in a paragraph dealt and placed there from the start.
+TEST(CEditSentenceBoxes, KeptLinesDealtAnewStandWhereAFreshPlacingPutsThem)
+{
+    const std::u16string_view text = u"ああああああああ\nab cd\n";
+    struct Start {
+        LONG y;
+        LONG firstPage;
+    };
+    // From 500 onto page 1, then each start in turn, the boxes on pages
+    // firstPage, firstPage + 1, ...
+    const Start starts[] = {{0, 1}, {700, 1}, {100, 2}, {850, 3}, {500, 1}};
+    ParagraphLayout layout;
+    std::unique_ptr<CEditSentence> moved(MakeParagraph(text));
+    auto placeAll = [&layout](CEditSentence& p, LONG firstPage) {
+        for (int b = 0; b < p.GetBoxCount(); ++b) {
+            CEditLayoutParams record;
+            record.m_nPenX = 300 + 100 * b;
+            record.m_nLineTop = 10000 * b + (b == 0 ? 40 : 0);
+            record.m_nBoxIndex = b;
+            record.m_nPage = firstPage + b;
+            p.Place(&record, layout.mapper.IsVertical());
+        }
+    };
+    layout.MeasureIn(*moved, 2 * kFull, 1000, 500);
+    placeAll(*moved, 1);
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.y);
+        layout.MeasureIn(*moved, 2 * kFull, 1000, start.y);
+        placeAll(*moved, start.firstPage);
+        std::unique_ptr<CEditSentence> fresh(MakeParagraph(text));
+        layout.MeasureIn(*fresh, 2 * kFull, 1000, start.y);
+        placeAll(*fresh, start.firstPage);
+        EXPECT_EQ(LayoutDump(*moved), LayoutDump(*fresh));
+        ASSERT_EQ(moved->GetChildCount(), fresh->GetChildCount());
+        for (int i = 0; i < moved->GetChildCount(); ++i) {
+            SCOPED_TRACE(i);
+            const CEditNode& node = *moved->GetEditChild(i);
+            const CEditNode& expected = *fresh->GetEditChild(i);
+            const CEditProperties got = node.PlacedProperties(), want = expected.PlacedProperties();
+            const RECT hit = got.m_rcHit;
+            EXPECT_EQ(std::vector<LONG>({got.m_rcBox.left, got.m_rcBox.top, got.m_rcBox.right, got.m_rcBox.bottom,
+                                         hit.left, hit.top, hit.right, hit.bottom, got.m_ptTextOrigin.x,
+                                         got.m_ptTextOrigin.y, got.m_nPage, got.m_nBoxIndex, got.m_nDisplayLine,
+                                         got.m_nIndexInLine}),
+                      std::vector<LONG>({want.m_rcBox.left, want.m_rcBox.top, want.m_rcBox.right,
+                                         want.m_rcBox.bottom, want.m_rcHit.left, want.m_rcHit.top,
+                                         want.m_rcHit.right, want.m_rcHit.bottom, want.m_ptTextOrigin.x,
+                                         want.m_ptTextOrigin.y, want.m_nPage, want.m_nBoxIndex,
+                                         want.m_nDisplayLine, want.m_nIndexInLine}));
+            EXPECT_EQ(got.m_nPage, start.firstPage + got.m_nBoxIndex) << "on its box's page";
+            int side = -1;
+            if (hit.right - hit.left > 1) // a line end after text has no width
+                EXPECT_EQ(moved->HitTest(hit.left + 1, hit.top + 1, side), &node) << "hit where it stands";
+        }
     }
 }
 

@@ -206,7 +206,7 @@ TEST_F(TableLayout, RowsTakeTheHighestCellAndColumnsTheWidest)
         EXPECT_EQ(cell->m_nAscent, c.ascent);
         EXPECT_EQ(cell->m_nCentre, c.centre);
         EXPECT_EQ(cell->m_rcBox, c.box);
-        EXPECT_EQ(cell->m_nPage, 1);
+        EXPECT_EQ(cell->PlacedPage(), 1);
     }
     EXPECT_EQ(table->m_rcBox, (RECT{1000, 2000, 1050, 2110}));
 }

@@ -60,7 +60,7 @@ void Snapshot(CEditNode& node, std::vector<LONG>& out)
     const LONG values[] = {node.m_nWidth,       node.m_nHeight,      node.m_nAscent,       node.m_nCentre,
                            node.m_rcBox.left,   node.m_rcBox.top,    node.m_rcBox.right,   node.m_rcBox.bottom,
                            node.m_rcHit.left,   node.m_rcHit.top,    node.m_rcHit.right,   node.m_rcHit.bottom,
-                           node.m_nDisplayLine, node.m_nIndexInLine, node.m_nBoxIndex,     node.m_nPage,
+                           node.DisplayLine(), node.m_nIndexInLine, node.BoxIndex(), node.PlacedPage(),
                            node.m_ptTextOrigin.x, node.m_ptTextOrigin.y};
     out.insert(out.end(), std::begin(values), std::end(values));
     if (auto* container = dynamic_cast<CEditContainer*>(&node)) {

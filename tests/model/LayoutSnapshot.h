@@ -26,8 +26,8 @@ inline void Snapshot(const CEditNode& node, std::vector<LONG>& out)
     const LONG values[] = {node.m_bHidden,     node.m_nWidth,       node.m_nHeight,      node.m_nAscent,
                            node.m_nCentre,     box.left,            box.top,             box.right,
                            box.bottom,         hit.left,            hit.top,             hit.right,
-                           hit.bottom,         node.m_nDisplayLine, node.m_nIndexInLine, node.m_nBoxIndex,
-                           node.m_nPage,       textOrigin.x,        textOrigin.y};
+                           hit.bottom,         node.DisplayLine(), node.m_nIndexInLine, node.BoxIndex(),
+                           node.PlacedPage(),       textOrigin.x,        textOrigin.y};
     out.insert(out.end(), std::begin(values), std::end(values));
     if (const CEditContainer* container = CEditContainer::FromNode(const_cast<CEditNode*>(&node))) {
         out.push_back(container->GetBoxCount());

@@ -103,6 +103,19 @@ struct Worksheet : RootLayout {
         history.PushUndoRecord(step);
     }
     void Undo() { replay.UndoNext(); }
+    // Every character in a numbered underline: the runs of the paragraphs
+    // that go on over a column or page end are labelled only where they
+    // start.
+    void UnderlineNumbered()
+    {
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            for (int c = 0; c < root.GetEditChild(i)->GetChildCount(); ++c) {
+                CEditNode* child = root.GetEditChild(i)->GetEditChild(c);
+                if (child && child->m_nKind == kKindEditChar)
+                    child->SetKasenStyle(1, nullptr);
+            }
+        }
+    }
     // Twelve characters typed into the second paragraph: its lines grow and
     // every later page moves.
     void TypeOnFirstPage()
@@ -248,6 +261,16 @@ TEST(RootIncrementalLayout, EveryEditLaysOutAndDrawsAsAFullLayoutDoes)
         {"dirty flags set by hand", [](Worksheet& s) { s.Paragraph(9).SetDirtyAll(TRUE); }, nullptr},
         {"other margins", [](Worksheet& s) { s.root.SetMargins(700, 500, 500, 500); }, nullptr},
         {"a page drawn at its origin", [](Worksheet& s) { s.DrawPages(); }, nothing},
+        {"numbered underlines dealt over other page ends by typing above them",
+         [](Worksheet& s) {
+             s.UnderlineNumbered();
+             s.Layout();
+             s.TypeOnFirstPage();
+         },
+         [](Worksheet& s) {
+             s.UnderlineNumbered();
+             s.TypeOnFirstPage();
+         }},
         {"a paragraph measured past the root",
          [](Worksheet& s) { s.LayoutDevice::Measure(s.Paragraph(4), 1200); }, nothing},
     };
@@ -431,9 +454,27 @@ TEST(RootIncrementalLayout, WhatReadsPlacesPlacesWhatWasLeftFirst)
         EXPECT_EQ(BoxPlaces(sheet)[size_t(i)], BoxPlaces(fresh)[size_t(i)]) << "child " << i;
     ASSERT_TRUE(sheet.root.HasDeferredPlacement());
 
-    // A hit test reads every child's place.
+    // A hit test reads the places of the children on its point's page and
+    // the pages beside it, and finds what a full layout puts at the point.
+    const std::vector<int> onPage2 = ChildrenOnPage(fresh, 2);
+    ASSERT_FALSE(onPage2.empty());
+    const int middle = onPage2[onPage2.size() / 2];
+    const RECT box = fresh.MiddleOf(middle).CanvasBox();
+    const POINT at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     int side = 0;
-    sheet.root.HitTest(0, 0, side);
+    int freshSide = 0;
+    CEditNode* hit = sheet.root.HitTest(at.x, at.y, side);
+    CEditNode* freshHit = fresh.root.HitTest(at.x, at.y, freshSide);
+    ASSERT_TRUE(freshHit);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->GetEditParent()->GetIndexInParent(), middle);
+    EXPECT_EQ(hit->GetIndexInParent(), freshHit->GetIndexInParent());
+    EXPECT_EQ(side, freshSide);
+    for (LONG page = 1; page <= 3; ++page) {
+        for (int i : ChildrenOnPage(fresh, page))
+            EXPECT_EQ(BoxPlaces(sheet)[size_t(i)], BoxPlaces(fresh)[size_t(i)]) << "child " << i;
+    }
+    sheet.root.PlaceAllDeferred();
     EXPECT_FALSE(sheet.root.HasDeferredPlacement());
     EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
 
@@ -501,11 +542,21 @@ TEST(RootIncrementalLayout, ParagraphsThatOnlyMovedArePlacedWhenRead)
          [](int moved) { return std::vector<int>{moved}; }},
         {"the pages in view", [](Worksheet& s, int) { s.root.PlaceDeferred(2, 2); },
          [&](int) { return ChildrenOnPage(fresh, 2); }},
-        {"a hit test", [](Worksheet& s, int) {
+        {"a hit test on page 2", [&](Worksheet& s, int) {
+             // In the first box of a child of page 2, as a full layout puts it.
+             const std::vector<int> onPage2 = ChildrenOnPage(fresh, 2);
+             const std::vector<LONG>& box = freshPlaces[size_t(onPage2[onPage2.size() / 2])];
              int side = 0;
-             s.root.HitTest(0, 0, side);
+             s.root.HitTest((box[0] + box[2]) / 2, (box[1] + box[3]) / 2, side);
          },
-         [&](int) { return every; }},
+         [&](int) {
+             std::vector<int> placed;
+             for (LONG page = 1; page <= 3; ++page) {
+                 const std::vector<int> on = ChildrenOnPage(fresh, page);
+                 placed.insert(placed.end(), on.begin(), on.end());
+             }
+             return placed;
+         }},
         {"the next layout", [](Worksheet& s, int) { s.Layout(); }, [&](int) { return every; }},
     };
     for (const Reader& reader : readers) {

@@ -100,8 +100,8 @@ private:
     // the start of the lines that follow.
     void NoteStart(const CEditNode& paragraph, const CEditNode& child)
     {
-        const CEditBox* box = static_cast<const CEditContainer&>(paragraph).GetBox(child.m_nBoxIndex);
-        const CEditLine* line = box ? box->GetLine(child.m_nDisplayLine) : nullptr;
+        const CEditBox* box = static_cast<const CEditContainer&>(paragraph).GetBox(child.BoxIndex());
+        const CEditLine* line = box ? box->GetLine(child.DisplayLine()) : nullptr;
         if (!line)
             return;
         // Where the child is drawn: a hidden number before it may keep its
@@ -109,9 +109,9 @@ private:
         const LONG start = child.CanvasBox().left - box->m_rcBox.left;
         if (m_firstStart < 0) {
             m_firstStart = start;
-            m_firstBox = child.m_nBoxIndex;
-            m_firstLine = child.m_nDisplayLine;
-        } else if (m_restStart < 0 && (child.m_nBoxIndex != m_firstBox || child.m_nDisplayLine != m_firstLine)) {
+            m_firstBox = child.BoxIndex();
+            m_firstLine = child.DisplayLine();
+        } else if (m_restStart < 0 && (child.BoxIndex() != m_firstBox || child.DisplayLine() != m_firstLine)) {
             m_restStart = start;
         }
     }
