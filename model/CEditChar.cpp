@@ -43,11 +43,10 @@ CEditChar::~CEditChar() = default;
 void CEditChar::Reset()
 {
     CQVXMLNode::SetText(CStringW());
-    InitPropertyGroups();
+    ResetFormat(GetDefaultTextFont(IsVerticalWriting()));
     m_rcHit = RECT{};
     m_bPlacedRelative = FALSE;
     m_nCharKind = kCharEmpty;
-    ChangeFormat()->m_logFont = GetDefaultTextFont(IsVerticalWriting());
     MarkLayoutChanged();
 }
 

@@ -211,6 +211,10 @@ public:
     // LOGFONTA and the font, colour, border and background, area alignment,
     // character and numbered-underline groups; marks dirty.
     void CopyFormat(const CEditNode& other);
+    // Every format of other, the area dimension too, taken as the record
+    // other holds (no copy, no lookup); marks dirty. For runs of nodes made
+    // in one format, such as the characters of one text element.
+    void ShareFormatOf(const CEditNode& other);
     // Takes the format of an fo:block or fo:inline element (other elements
     // change nothing) and derives the LOGFONTA from the font group.
     void ApplyElementFormat(const CQVXMLNode* element);
@@ -283,6 +287,10 @@ public:
 protected:
     // Resets every property group to its defaults.
     void InitPropertyGroups();
+    // Every property group at its defaults and font as the LOGFONTA: what
+    // InitPropertyGroups and a change of the font give, taken from the
+    // record kept at hand for a node's default font.
+    void ResetFormat(const LOGFONTA& font);
     // The children changed: the node and its ancestors note a change below.
     void OnChildrenChanged() override;
     // Cleared by containers when a measure has looked at everything below.
