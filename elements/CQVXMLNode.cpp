@@ -44,7 +44,7 @@ void CQVXMLNode::SetTextAndFlag(std::u16string_view text)
 {
     // text may view this node's own text: test it before replacing.
     const LONG blank = IsBlank(text) ? 1 : 0;
-    m_strText = CStringW(text);
+    m_text.Assign(text);
     m_bBlankText = blank;
 }
 
@@ -87,7 +87,7 @@ void CQVXMLNode::GetSubtreeText(CStringW& out) const
     if (m_nKind == kKindTextLineEnd)
         out += u"\r\n";
     else
-        out += m_strText;
+        out += CStringW(m_text.View());
     for (const CQVXMLNode* child : m_children) {
         if (child->m_nKind == kKindTextLineEnd) {
             out += u"\r\n";
@@ -486,7 +486,8 @@ BOOL CQVXMLNode::AcceptsKind(DWORD kind) const
 
 void CQVXMLNode::StoreTo(CArchive& ar)
 {
-    m_strText.Serialize(ar);
+    CStringW text(m_text.View());
+    text.Serialize(ar);
     ar << m_nKind;
     ar << m_nReserved;
     ar << m_bBlankText;
@@ -523,7 +524,7 @@ void CQVXMLNode::LoadFrom(CArchive& ar)
     }
 
     m_children.reserve(m_children.size() + loaded.size());
-    m_strText = text;
+    m_text.Assign(text.View());
     m_nKind = kind;
     m_nReserved = reserved;
     m_bBlankText = blankText;

@@ -21,6 +21,7 @@
 
 #include "elements/CAttributeMap.h"
 #include "elements/NodeChildArray.h"
+#include "elements/NodeText.h"
 #include "platform/CStringW.h"
 #include "platform/Object.h"
 #include "platform/WinTypes.h"
@@ -41,7 +42,9 @@ public:
     CQVXMLNode& operator=(const CQVXMLNode&) = delete;
 
     // --- Text
-    const CStringW& GetText() const { return m_strText; }
+    // A copy; TextView reads it where it stands, valid until it changes.
+    CStringW GetText() const { return CStringW(m_text.View()); }
+    std::u16string_view TextView() const { return m_text.View(); }
     // Each setter recomputes the blank-text flag: 1 when the text is empty
     // or only U+0020 characters.
     void SetText(const CStringW& text);
@@ -177,6 +180,6 @@ private:
     void ReleaseAt(size_t index);
 
     CQVXMLNode* m_pParent = nullptr;
-    CStringW m_strText;
+    NodeText m_text;
     NodeChildArray<CQVXMLNode*> m_children; // owned
 };
