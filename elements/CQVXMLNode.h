@@ -161,7 +161,14 @@ public:
     LONG m_bBlankText = 0;  // text empty or only U+0020
     LONG m_nIdPartType = 0; // part type taken from the element's id
     LONG m_nPartType = 0;   // part type code; 0 none, -1 looked up, not found
-    CAttributeMap m_attributes; // attributes read from XML; not archived
+
+    // The attributes read from XML for this node; not archived. Only the
+    // element tree's nodes have any, so they are kept in a table apart
+    // instead of a field of every node.
+    const CAttributeMap& Attributes() const;
+    // A later value of a name replaces an earlier one. Throws
+    // std::bad_alloc, the attributes unchanged, when memory runs out.
+    void SetAttribute(const CStringW& name, const CStringW& value);
 
 protected:
     // Called on a node after its array of children changed: a child was
@@ -179,6 +186,8 @@ private:
     bool PrepareToAdopt(CQVXMLNode* child);
     void ReleaseAt(size_t index);
 
+    // The node has an entry in the attribute table.
+    bool m_bHasAttributes = false;
     CQVXMLNode* m_pParent = nullptr;
     NodeText m_text;
     NodeChildArray<CQVXMLNode*> m_children; // owned

@@ -183,8 +183,9 @@ public:
     // walks over many nodes that read little else of each.
     void PrefetchChangeMarks() const
     {
-        __builtin_prefetch(&m_bDirty);
-        __builtin_prefetch(&m_bChangedBelow);
+        // The flags are bits: their neighbours' addresses stand for them.
+        __builtin_prefetch(&m_nPage);
+        __builtin_prefetch(&m_nKasenNumber);
     }
 
     // ---- Placed position in canvas coordinates
@@ -279,8 +280,14 @@ public:
     void SetKasenLabel(const CStringW& label, CEditUndoRecord* undo);
 
     // ---- Fields of the node itself
+    // CEditSentence::kRunStart and kRunEnd of a numbered-underline run; the
+    // first field, it takes bits of the byte after the layout flags.
+    unsigned m_nEditReserved : 2 = 0;
+private:
+    // Not archived: a node is new to layout when it is loaded.
+    bool m_bChangedBelow : 1 = true;
+public:
     LONG m_nKasenNumber = 1;    // running number of a numbered underline
-    LONG m_nEditReserved = 0;
     LONG m_nLeftOverhang = 0;   // italic overhangs; archived
     LONG m_nRightOverhang = 0;
 
@@ -306,7 +313,4 @@ private:
     const CEditNode* FindQuestionHolder(LONG& mainNo, LONG& subNo, LONG& partKind) const;
     void StoreTo(CArchive& ar);
     void LoadFrom(CArchive& ar);
-
-    // Not archived: a node is new to layout when it is loaded.
-    LONG m_bChangedBelow = TRUE;
 };

@@ -754,7 +754,7 @@ BOOL CEditSentence::KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG ve
 void CEditSentence::PrefetchMoveState() const
 {
     __builtin_prefetch(&m_bKeptLinesValid);
-    __builtin_prefetch(&m_label.m_bDirty);
+    m_label.PrefetchChangeMarks();
 }
 
 BOOL CEditSentence::KeptLinesFitAbove(LONG remaining) const
