@@ -2,9 +2,8 @@
 // attribute name to value. The readers record every attribute here; nothing
 // in the program looks values up again, and the map is not archived.
 //
-// Every node of both trees holds one and most hold no attribute at all (the
-// edit tree's nodes never do), so the map is made on the first SetAt: an
-// empty map costs one pointer.
+// A node keeps its map in a table apart (CQVXMLNode::Attributes), made on
+// its first attribute; the map itself is made on the first SetAt.
 #pragma once
 
 #include "platform/CStringW.h"

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 IMPLEMENT_SERIAL(CQVXMLNode, CObject, 1)
 
@@ -22,12 +24,50 @@ bool IsBlank(std::u16string_view text)
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' '; });
 }
 
+// The attributes of the nodes that have any. Never destroyed: nodes may be
+// freed by destructors of static objects. A map's address stays while its
+// node lives (the table's entries do not move).
+struct AttributeTable {
+    std::mutex mutex;
+    std::unordered_map<const CQVXMLNode*, CAttributeMap> maps;
+};
+
+AttributeTable& TheAttributeTable()
+{
+    static auto* table = new AttributeTable;
+    return *table;
+}
+
 } // namespace
 
 CQVXMLNode::CQVXMLNode(DWORD kind) : m_nKind(kind) {}
 
+void CQVXMLNode::SetAttribute(const CStringW& name, const CStringW& value)
+{
+    AttributeTable& table = TheAttributeTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    CAttributeMap& map = table.maps[this];
+    m_bHasAttributes = true;
+    map.SetAt(name, value);
+}
+
+const CAttributeMap& CQVXMLNode::Attributes() const
+{
+    static const CAttributeMap none;
+    if (!m_bHasAttributes)
+        return none;
+    AttributeTable& table = TheAttributeTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.maps.find(this)->second;
+}
+
 CQVXMLNode::~CQVXMLNode()
 {
+    if (m_bHasAttributes) {
+        AttributeTable& table = TheAttributeTable();
+        std::lock_guard<std::mutex> lock(table.mutex);
+        table.maps.erase(this);
+    }
     if (m_pParent) {
         auto& siblings = m_pParent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -44,7 +84,7 @@ void CQVXMLNode::SetTextAndFlag(std::u16string_view text)
 {
     // text may view this node's own text: test it before replacing.
     const LONG blank = IsBlank(text) ? 1 : 0;
-    m_strText = CStringW(text);
+    m_text.Assign(text);
     m_bBlankText = blank;
 }
 
@@ -87,7 +127,7 @@ void CQVXMLNode::GetSubtreeText(CStringW& out) const
     if (m_nKind == kKindTextLineEnd)
         out += u"\r\n";
     else
-        out += m_strText;
+        out += CStringW(m_text.View());
     for (const CQVXMLNode* child : m_children) {
         if (child->m_nKind == kKindTextLineEnd) {
             out += u"\r\n";
@@ -486,7 +526,8 @@ BOOL CQVXMLNode::AcceptsKind(DWORD kind) const
 
 void CQVXMLNode::StoreTo(CArchive& ar)
 {
-    m_strText.Serialize(ar);
+    CStringW text(m_text.View());
+    text.Serialize(ar);
     ar << m_nKind;
     ar << m_nReserved;
     ar << m_bBlankText;
@@ -523,7 +564,7 @@ void CQVXMLNode::LoadFrom(CArchive& ar)
     }
 
     m_children.reserve(m_children.size() + loaded.size());
-    m_strText = text;
+    m_text.Assign(text.View());
     m_nKind = kind;
     m_nReserved = reserved;
     m_bBlankText = blankText;

@@ -21,6 +21,7 @@
 
 #include "elements/CAttributeMap.h"
 #include "elements/NodeChildArray.h"
+#include "elements/NodeText.h"
 #include "platform/CStringW.h"
 #include "platform/Object.h"
 #include "platform/WinTypes.h"
@@ -41,7 +42,9 @@ public:
     CQVXMLNode& operator=(const CQVXMLNode&) = delete;
 
     // --- Text
-    const CStringW& GetText() const { return m_strText; }
+    // A copy; TextView reads it where it stands, valid until it changes.
+    CStringW GetText() const { return CStringW(m_text.View()); }
+    std::u16string_view TextView() const { return m_text.View(); }
     // Each setter recomputes the blank-text flag: 1 when the text is empty
     // or only U+0020 characters.
     void SetText(const CStringW& text);
@@ -158,7 +161,14 @@ public:
     LONG m_bBlankText = 0;  // text empty or only U+0020
     LONG m_nIdPartType = 0; // part type taken from the element's id
     LONG m_nPartType = 0;   // part type code; 0 none, -1 looked up, not found
-    CAttributeMap m_attributes; // attributes read from XML; not archived
+
+    // The attributes read from XML for this node; not archived. Only the
+    // element tree's nodes have any, so they are kept in a table apart
+    // instead of a field of every node.
+    const CAttributeMap& Attributes() const;
+    // A later value of a name replaces an earlier one. Throws
+    // std::bad_alloc, the attributes unchanged, when memory runs out.
+    void SetAttribute(const CStringW& name, const CStringW& value);
 
 protected:
     // Called on a node after its array of children changed: a child was
@@ -176,7 +186,9 @@ private:
     bool PrepareToAdopt(CQVXMLNode* child);
     void ReleaseAt(size_t index);
 
+    // The node has an entry in the attribute table.
+    bool m_bHasAttributes = false;
     CQVXMLNode* m_pParent = nullptr;
-    CStringW m_strText;
+    NodeText m_text;
     NodeChildArray<CQVXMLNode*> m_children; // owned
 };

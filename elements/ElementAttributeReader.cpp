@@ -505,7 +505,7 @@ void SetElementAttribute(CQVXMLNode* element, const CStringW& name, const CStrin
     if (!element)
         return;
     try {
-        element->m_attributes.SetAt(name, value);
+        element->SetAttribute(name, value);
         if (const AttributeRule* rule = FindAttributeRule(element->m_nKind, name))
             rule->apply(*element, value);
     } catch (...) {

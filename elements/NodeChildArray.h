@@ -1,8 +1,9 @@
 // NodeChildArray: the array of child pointers a tree node holds. Most nodes
 // of a worksheet are text leaves with no child at all, and one is made per
-// character, so the array takes 16 bytes (a pointer and two 32-bit counts)
-// instead of a standard vector's 24. It holds plain pointers and owns only
-// its storage; the node owns the children.
+// character, so the array takes one pointer: null while empty, else a block
+// holding the two 32-bit counts and then the items (a standard vector takes
+// 24 bytes). It holds plain pointers and owns only its storage; the node
+// owns the children.
 //
 // Only growth allocates: reserve throws std::bad_alloc and leaves the array
 // as it was; push_back and insert with room left never fail.
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 template <typename T>
 class NodeChildArray {
@@ -21,76 +23,81 @@ public:
     using const_iterator = T const*;
 
     NodeChildArray() = default;
-    ~NodeChildArray() { std::free(m_items); }
+    ~NodeChildArray() { std::free(m_block); }
     NodeChildArray(const NodeChildArray&) = delete;
     NodeChildArray& operator=(const NodeChildArray&) = delete;
 
-    std::size_t size() const { return m_size; }
-    std::size_t capacity() const { return m_capacity; }
-    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_block ? m_block->size : 0; }
+    std::size_t capacity() const { return m_block ? m_block->capacity : 0; }
+    bool empty() const { return size() == 0; }
 
-    T* begin() { return m_items; }
-    T* end() { return m_items + m_size; }
-    const T* begin() const { return m_items; }
-    const T* end() const { return m_items + m_size; }
-    T& operator[](std::size_t index) { return m_items[index]; }
-    const T& operator[](std::size_t index) const { return m_items[index]; }
-    const T& front() const { return m_items[0]; }
-    const T& back() const { return m_items[m_size - 1]; }
+    T* begin() { return m_block ? m_block->Items() : nullptr; }
+    T* end() { return begin() + size(); }
+    const T* begin() const { return m_block ? m_block->Items() : nullptr; }
+    const T* end() const { return begin() + size(); }
+    T& operator[](std::size_t index) { return m_block->Items()[index]; }
+    const T& operator[](std::size_t index) const { return m_block->Items()[index]; }
+    const T& front() const { return m_block->Items()[0]; }
+    const T& back() const { return m_block->Items()[m_block->size - 1]; }
 
     void reserve(std::size_t capacity)
     {
-        if (capacity <= m_capacity)
+        if (capacity <= this->capacity())
             return;
         if (capacity > UINT32_MAX)
             throw std::bad_alloc();
-        void* grown = std::realloc(m_items, capacity * sizeof(T));
+        void* grown = std::realloc(m_block, sizeof(Block) + capacity * sizeof(T));
         if (!grown)
             throw std::bad_alloc();
-        m_items = static_cast<T*>(grown);
-        m_capacity = static_cast<std::uint32_t>(capacity);
+        if (!m_block)
+            static_cast<Block*>(grown)->size = 0;
+        m_block = static_cast<Block*>(grown);
+        m_block->capacity = static_cast<std::uint32_t>(capacity);
     }
 
     void push_back(T item)
     {
-        if (m_size == m_capacity)
-            reserve(m_capacity < 4 ? 4 : std::size_t(m_capacity) * 2);
-        m_items[m_size++] = item;
+        const std::size_t count = size();
+        if (count == capacity())
+            reserve(count < 4 ? 4 : count * 2);
+        m_block->Items()[m_block->size++] = item;
     }
 
     void insert(T* at, T item)
     {
-        const std::size_t index = static_cast<std::size_t>(at - m_items);
+        const std::size_t index = static_cast<std::size_t>(at - begin());
         push_back(item); // may move the storage: only the index is kept
-        std::memmove(m_items + index + 1, m_items + index, (m_size - 1 - index) * sizeof(T));
-        m_items[index] = item;
+        T* items = m_block->Items();
+        std::memmove(items + index + 1, items + index, (m_block->size - 1 - index) * sizeof(T));
+        items[index] = item;
     }
 
     void erase(T* first, T* last)
     {
+        if (first == last)
+            return;
         std::memmove(first, last, static_cast<std::size_t>(end() - last) * sizeof(T));
-        m_size -= static_cast<std::uint32_t>(last - first);
+        m_block->size -= static_cast<std::uint32_t>(last - first);
     }
     void erase(T* at) { erase(at, at + 1); }
 
     // Empties the array and gives its storage back.
     void clear()
     {
-        std::free(m_items);
-        m_items = nullptr;
-        m_size = 0;
-        m_capacity = 0;
+        std::free(m_block);
+        m_block = nullptr;
     }
 
-    void swap(NodeChildArray& other) noexcept
-    {
-        std::swap(m_items, other.m_items);
-        std::swap(m_size, other.m_size);
-        std::swap(m_capacity, other.m_capacity);
-    }
+    void swap(NodeChildArray& other) noexcept { std::swap(m_block, other.m_block); }
 
 private:
-    T* m_items = nullptr;
-    std::uint32_t m_size = 0;
-    std::uint32_t m_capacity = 0;
+    // The counts, then capacity items.
+    struct Block {
+        std::uint32_t size;
+        std::uint32_t capacity;
+        T* Items() { return reinterpret_cast<T*>(this + 1); }
+    };
+    static_assert(sizeof(Block) % alignof(T) == 0, "the items follow the counts aligned");
+
+    Block* m_block = nullptr;
 };

@@ -23,7 +23,7 @@ CEditKanChar::CEditKanChar(const CStringW& text) : CEditKanChar()
 
 CEditKanChar::CEditKanChar(WithKind kind) : CEditChar(kind)
 {
-    ChangeFormat()->m_logFont = GetDefaultTextFont(TRUE);
+    ResetFormat(GetDefaultTextFont(TRUE));
 }
 
 CEditKanChar::~CEditKanChar() = default;

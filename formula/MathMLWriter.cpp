@@ -211,7 +211,7 @@ public:
     {
         CMathMLNode* op = AppendElement(m_element, ElementKind::MathMo);
         op->SetTextW(text ? text : character.GetText().GetString());
-        if (!IsXmlText(op->GetText().View()))
+        if (!IsXmlText(op->TextView()))
             m_whole = FALSE;
         character.StoreElementFormat(op);
         return *this;

@@ -43,11 +43,10 @@ CEditChar::~CEditChar() = default;
 void CEditChar::Reset()
 {
     CQVXMLNode::SetText(CStringW());
-    InitPropertyGroups();
+    ResetFormat(GetDefaultTextFont(IsVerticalWriting()));
     m_rcHit = RECT{};
     m_bPlacedRelative = FALSE;
     m_nCharKind = kCharEmpty;
-    ChangeFormat()->m_logFont = GetDefaultTextFont(IsVerticalWriting());
     MarkLayoutChanged();
 }
 
@@ -78,7 +77,7 @@ void CEditChar::SetCharCode(WCHAR code)
 
 void CEditChar::CopyFrom(const CEditChar& other)
 {
-    CQVXMLNode::SetText(other.GetText());
+    CQVXMLNode::SetText(CStringW(other.TextView()));
     m_nCharKind = other.m_nCharKind;
     CopyFormat(other);
 }
@@ -122,13 +121,13 @@ void CEditChar::MeasureWithFont(CDC* dc, CEditMapper* mapper, CEditLayoutParams*
     m_textMetric = metric;
     m_nAscent = metric.tmAscent;
     m_nCentre = metric.tmHeight / 2;
-    const CStringW& text = GetText();
-    if (text.IsEmpty()) {
+    const std::u16string_view text = TextView();
+    if (text.empty()) {
         m_nWidth = 1;
         m_nHeight = metric.tmHeight;
     } else {
         SIZE extent{};
-        metricsDC->GetTextExtentPoint32W(text.GetString(), text.GetLength(), &extent);
+        metricsDC->GetTextExtentPoint32W(text.data(), static_cast<int>(text.size()), &extent);
         m_nWidth = extent.cx;
         m_nHeight = extent.cy;
         if (params && params->m_nLetterSpacing > 0)
@@ -200,10 +199,10 @@ COLORREF CEditChar::GetDrawColor() const
 
 void CEditChar::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 {
-    const CStringW& text = GetText();
-    if (text.IsEmpty())
+    const std::u16string_view text = TextView();
+    if (text.empty())
         return;
-    DrawTextAt(dc, mapper, params, text.GetString(), text.GetLength(), CanvasTextOrigin(), GetDrawColor());
+    DrawTextAt(dc, mapper, params, text.data(), static_cast<int>(text.size()), CanvasTextOrigin(), GetDrawColor());
 }
 
 void CEditChar::DrawTextAt(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params, const WCHAR* text,

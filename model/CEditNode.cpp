@@ -63,6 +63,12 @@ void CEditNode::InitPropertyGroups()
     InitInlineMarginProperties();
 }
 
+void CEditNode::ResetFormat(const LOGFONTA& font)
+{
+    m_format = SharedEditFormat(font);
+    InitInlineMarginProperties();
+}
+
 // ---------------------------------------------------------------- archive
 
 void CEditNode::Serialize(CArchive& ar)
@@ -349,6 +355,12 @@ void CEditNode::CopyFormat(const CEditNode& other)
     static_cast<CCharacterProperties&>(format) = from;
     static_cast<CKasenRenbanProperties&>(format) = from;
     SetFormat(format);
+    MarkLayoutChanged();
+}
+
+void CEditNode::ShareFormatOf(const CEditNode& other)
+{
+    m_format = other.m_format;
     MarkLayoutChanged();
 }
 

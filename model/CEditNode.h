@@ -193,8 +193,9 @@ public:
     // walks over many nodes that read little else of each.
     void PrefetchChangeMarks() const
     {
-        __builtin_prefetch(&m_bDirty);
-        __builtin_prefetch(&m_bChangedBelow);
+        // The flags are bits: their neighbours' addresses stand for them.
+        __builtin_prefetch(&m_nPage);
+        __builtin_prefetch(&m_nKasenNumber);
     }
 
     // ---- Place in the lines and on the pages
@@ -237,6 +238,10 @@ public:
     // LOGFONTA and the font, colour, border and background, area alignment,
     // character and numbered-underline groups; marks dirty.
     void CopyFormat(const CEditNode& other);
+    // Every format of other, the area dimension too, taken as the record
+    // other holds (no copy, no lookup); marks dirty. For runs of nodes made
+    // in one format, such as the characters of one text element.
+    void ShareFormatOf(const CEditNode& other);
     // Takes the format of an fo:block or fo:inline element (other elements
     // change nothing) and derives the LOGFONTA from the font group.
     void ApplyElementFormat(const CQVXMLNode* element);
@@ -301,14 +306,24 @@ public:
     void SetKasenLabel(const CStringW& label, CEditUndoRecord* undo);
 
     // ---- Fields of the node itself
+    // CEditSentence::kRunStart and kRunEnd of a numbered-underline run; the
+    // first field, it takes bits of the byte after the layout flags.
+    unsigned m_nEditReserved : 2 = 0;
+private:
+    // Not archived: a node is new to layout when it is loaded.
+    bool m_bChangedBelow : 1 = true;
+public:
     LONG m_nKasenNumber = 1;    // running number of a numbered underline
-    LONG m_nEditReserved = 0;
     LONG m_nLeftOverhang = 0;   // italic overhangs; archived
     LONG m_nRightOverhang = 0;
 
 protected:
     // Resets every property group to its defaults.
     void InitPropertyGroups();
+    // Every property group at its defaults and font as the LOGFONTA: what
+    // InitPropertyGroups and a change of the font give, taken from the
+    // record kept at hand for a node's default font.
+    void ResetFormat(const LOGFONTA& font);
     // The children changed: the node and its ancestors note a change below.
     void OnChildrenChanged() override;
     // Cleared by containers when a measure has looked at everything below.
@@ -325,7 +340,4 @@ private:
     void StoreTo(CArchive& ar);
     LinePlace KeptLinePlace() const;
     void LoadFrom(CArchive& ar);
-
-    // Not archived: a node is new to layout when it is loaded.
-    LONG m_bChangedBelow = TRUE;
 };

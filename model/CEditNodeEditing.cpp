@@ -177,7 +177,7 @@ bool HasGaijiFace(const CEditNode& node)
 
 bool IsTextLeafWithText(const CEditNode& node)
 {
-    return HasKindFlag(node.m_nKind, kKindFlagTextLeaf) && !node.GetText().IsEmpty();
+    return HasKindFlag(node.m_nKind, kKindFlagTextLeaf) && !node.TextView().empty();
 }
 
 // The default size of the node's kind: formula content takes the formula

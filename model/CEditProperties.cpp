@@ -71,7 +71,7 @@ void CEditProperties::InitEditProperties()
 
 void CEditProperties::Store(CArchive& ar) const
 {
-    ar << m_nIndex << m_bHidden << m_bDirty << m_bCaretStop << m_bModified;
+    ar << m_nIndex << m_bHidden << LONG{m_bDirty} << LONG{m_bCaretStop} << LONG{m_bModified};
     ar << m_nWidth << m_nHeight << m_nAscent << m_nCentre;
     StoreRect(ar, m_rcBox);
     ar << m_ptTextOrigin.x << m_ptTextOrigin.y;
@@ -87,7 +87,11 @@ void CEditProperties::Store(CArchive& ar) const
 void CEditProperties::Load(CArchive& ar)
 {
     CEditProperties p;
-    ar >> p.m_nIndex >> p.m_bHidden >> p.m_bDirty >> p.m_bCaretStop >> p.m_bModified;
+    LONG dirty, caretStop, modified;
+    ar >> p.m_nIndex >> p.m_bHidden >> dirty >> caretStop >> modified;
+    p.m_bDirty = dirty != 0;
+    p.m_bCaretStop = caretStop != 0;
+    p.m_bModified = modified != 0;
     ar >> p.m_nWidth >> p.m_nHeight >> p.m_nAscent >> p.m_nCentre;
     LoadRect(ar, p.m_rcBox);
     ar >> p.m_ptTextOrigin.x >> p.m_ptTextOrigin.y;

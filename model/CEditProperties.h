@@ -34,10 +34,7 @@ public:
     void Load(CArchive& ar);
 
     LONG m_nIndex;          // a box's index within its container; nodes: 0
-    LONG m_bHidden;         // node and subtree collapsed
-    LONG m_bDirty;          // must be measured again
-    LONG m_bCaretStop;      // the caret may stand before this node
-    LONG m_bModified;       // paragraphs: edited since the flag was cleared
+    LONG m_bHidden;         // node and subtree collapsed (2: by layout)
     LONG m_nWidth;
     LONG m_nHeight;
     LONG m_nAscent;         // top to baseline
@@ -63,8 +60,13 @@ public:
     LONG m_nIndexInLine;    // position within that line
     LONG m_nBoxIndex;       // box of the container that holds the node
     LONG m_nPage;           // page the node was placed on
+    // Flags, bits of one byte; the archived ones are written as 32-bit 0 or
+    // 1 (a loaded nonzero value is 1).
+    bool m_bDirty : 1;      // must be measured again
+    bool m_bCaretStop : 1;  // the caret may stand before this node
+    bool m_bModified : 1;   // paragraphs: edited since the flag was cleared
     // Not archived: m_rcBox, m_rcHit and m_ptTextOrigin are relative to an
     // origin the parent keeps (CEditNode::PlacedOrigin); set only by the
     // placing of a paragraph for its plain characters and line ends.
-    LONG m_bPlacedRelative;
+    bool m_bPlacedRelative : 1;
 };

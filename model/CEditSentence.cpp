@@ -57,8 +57,8 @@ bool IsPlainTextLeaf(const CQVXMLNode& node)
 
 bool IsBlank(const CEditNode& node)
 {
-    const CStringW& text = node.GetText();
-    return text.GetLength() == 1 && (text.GetAt(0) == u' ' || text.GetAt(0) == u'\u3000');
+    const std::u16string_view text = node.TextView();
+    return text.size() == 1 && (text[0] == u' ' || text[0] == u'\u3000');
 }
 
 // A one-character text leaf that is part of an English word: an ASCII
@@ -67,10 +67,10 @@ bool IsWordCharacter(const CEditNode* node)
 {
     if (!node || !CEditContainer::IsTextLeaf(*node))
         return false;
-    const CStringW& text = node->GetText();
-    if (text.GetLength() != 1)
+    const std::u16string_view text = node->TextView();
+    if (text.size() != 1)
         return false;
-    const char16_t c = text.GetAt(0);
+    const char16_t c = text[0];
     const bool space = c == u' ' || (c >= 0x09 && c <= 0x0D);
     return c < 0x80 && !space;
 }
@@ -96,10 +96,10 @@ bool IsProhibitedAtLineStart(const CEditNode* node)
 {
     if (!node || !CEditContainer::IsTextLeaf(*node))
         return false;
-    const CStringW& text = node->GetText();
-    if (text.GetLength() == 1)
-        return IsProhibitedUnit(text.GetAt(0));
-    return !text.IsEmpty() && text.IsLineStartProhibited();
+    const std::u16string_view text = node->TextView();
+    if (text.size() == 1)
+        return IsProhibitedUnit(text[0]);
+    return !text.empty() && CStringW(text).IsLineStartProhibited();
 }
 
 // Numbered-underline run identity: a kanbun block's label pair is its
@@ -805,7 +805,7 @@ BOOL CEditSentence::KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG ve
 void CEditSentence::PrefetchMoveState() const
 {
     __builtin_prefetch(&m_bKeptLinesValid);
-    __builtin_prefetch(&m_label.m_bDirty);
+    m_label.PrefetchChangeMarks();
 }
 
 BOOL CEditSentence::KeptLinesFitAbove(LONG remaining) const

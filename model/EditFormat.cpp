@@ -215,6 +215,10 @@ SharedEditFormat::SharedEditFormat(const SharedEditFormat& other) noexcept : m_r
 
 SharedEditFormat& SharedEditFormat::operator=(const SharedEditFormat& other) noexcept
 {
+    // A node given the record it holds (a fresh node reset to its default)
+    // skips the two atomic counts.
+    if (m_record == other.m_record)
+        return *this;
     HoldRecord(other.m_record);
     ReleaseRecord(m_record);
     m_record = other.m_record;

@@ -356,7 +356,7 @@ void CFragmentWriter::WriteInline(const CQVXMLNode& object, const IXMLDOMElement
     // Always a text node: a CDATA section cannot hold a character the file's
     // code page lacks (it would read back as a character reference).
     if (!run->GetText().IsEmpty())
-        element.appendChild(m_document.createTextNode(run->GetText().View()));
+        element.appendChild(m_document.createTextNode(run->TextView()));
     if (run->m_bBlankText)
         SetAttribute(element, u"xml:space", u"preserve");
     SetAttribute(element, u"font-family", AnsiToUtf16(run->m_szFaceName));

@@ -28,7 +28,7 @@ void ConvertInline(CFoInline& run, BOOL verticalDocument)
 
 void ConvertMathText(CMathMLNode& element)
 {
-    std::u16string text(element.GetText().View());
+    std::u16string text(element.TextView());
     bool replaced = false;
     for (char16_t& c : text) {
         WCHAR mapped = 0;

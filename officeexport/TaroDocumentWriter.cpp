@@ -467,7 +467,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                 const auto* label = dynamic_cast<const CEditHaiten*>(child);
                 if (label && (label->m_nHaiP1 > 0 || label->m_nHaiP3 > 0)) {
                     ApplyTaroRunFormat(*child, state, FALSE);
-                    m_library.Insert(S(child->GetText().View()));
+                    m_library.Insert(S(child->TextView()));
                 }
                 break;
             }
@@ -540,7 +540,7 @@ void CTaroDocumentWriter::WriteQuestionNumber(CEditNode& number, const TaroWrite
         framed.m_nBorderWidth = 1;
         number.SetFormat(framed);
     }
-    std::u16string text(number.GetText().View());
+    std::u16string text(number.TextView());
     if (!text.empty() && text[0] == u'\x3000') {
         ApplyTaroRunFormat(DefaultSpace(), state, TRUE);
         m_library.Insert(S(u"\x3000"));

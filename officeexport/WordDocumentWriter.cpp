@@ -344,7 +344,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 // Written when it has points per question (p1) or a total (p3).
                 if (label && (label->m_nHaiP1 > 0 || label->m_nHaiP3 > 0)) {
                     ApplyWordFont(selection, *child, context, FALSE);
-                    selection.TypeText(child->GetText().View());
+                    selection.TypeText(child->TextView());
                 }
                 break;
             }
@@ -409,7 +409,7 @@ void CWordDocumentWriter::WriteQuestionNumber(CWordSelection& selection, CEditNo
         framed.m_nBorderWidth = 1;
         number.SetFormat(framed);
     }
-    std::u16string text(number.GetText().View());
+    std::u16string text(number.TextView());
     if (!text.empty() && text[0] == u'\x3000') {
         ApplyWordFont(selection, DefaultSpace(), context, FALSE);
         selection.TypeText(u"\x3000");

@@ -63,6 +63,27 @@ Node* Append(CEditNode* parent, std::unique_ptr<Node> node)
     return raw;
 }
 
+// One character per UTF-16 unit of text, in the format of element. The
+// format is worked out for the first and shared by the rest: a run of text
+// is one format, and working it out (the installed face looked up, the
+// record interned) per character was most of the cost of building them.
+template <typename Character>
+void AppendCharacters(CEditNode& target, const CStringW& text, const CQVXMLNode* element)
+{
+    const Character* first = nullptr;
+    for (int k = 0; k < text.GetLength(); ++k) {
+        auto character = MakeNode<Character>();
+        if (first)
+            character->ShareFormatOf(*first);
+        else
+            character->ApplyElementFormat(element);
+        character->SetCharCode(text[k]);
+        Character* appended = Append(&target, std::move(character));
+        if (!first)
+            first = appended;
+    }
+}
+
 const CStringW& MasterReferenceOf(const CQVXMLNode* element)
 {
     static const CStringW none;
@@ -343,16 +364,9 @@ void CPrintFileNodeBuilder::BuildInlineNodes(const CQVXMLNode* block, CEditNode*
     for (int i = 0; i < block->GetChildCount(); ++i) {
         const CQVXMLNode* child = block->GetChildAt(i);
         switch (child->m_nKind) {
-        case FoInline: {
-            const CStringW& text = child->GetText();
-            for (int k = 0; k < text.GetLength(); ++k) {
-                auto character = MakeNode<CEditChar>();
-                character->ApplyElementFormat(child);
-                character->SetCharCode(text[k]);
-                Append(target, std::move(character));
-            }
+        case FoInline:
+            AppendCharacters<CEditChar>(*target, child->GetText(), child);
             break;
-        }
         case FoInlineContainer:
             BuildInlineContainer(child, target);
             break;
@@ -460,12 +474,7 @@ void CheckKanbunShape(const CQVXMLNode& element, BOOL typeB)
 // One kanbun character per UTF-16 unit of text, in format.
 void AppendKanbunText(CEditContainer& part, const CStringW& text, const CQVXMLNode* format)
 {
-    for (int k = 0; k < text.GetLength(); ++k) {
-        auto character = MakeNode<CEditKanChar>();
-        character->ApplyElementFormat(format);
-        character->SetCharCode(text[k]);
-        Append(&part, std::move(character));
-    }
+    AppendCharacters<CEditKanChar>(part, text, format);
 }
 
 CEditKanCR* AppendKanbunLineEnd(CEditContainer& part, const CQVXMLNode* format)

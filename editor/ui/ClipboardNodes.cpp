@@ -25,7 +25,7 @@ bool IsPastableTree(const CQVXMLNode* node)
     if (!edit || !(edit->m_nKind & kKindFlagEditNode) || edit->m_nKind == kKindEditPrint ||
         edit->GetRuntimeClass() == RUNTIME_CLASS(CEditNode))
         return false;
-    const std::u16string_view text = edit->GetText().View();
+    const std::u16string_view text = edit->TextView();
     const bool character = (edit->m_nKind & kKindFlagTextLeaf) && !(edit->m_nKind & kKindFlagLineEnd);
     if (!(character ? IsWorksheetText(text) : IsXmlText(text)))
         return false;

@@ -191,7 +191,7 @@ TEST_F(TovikViewClipboard, PlainTextCopyAndTextPaste)
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(ContainerText(), u"axy\nz\U0001F600\nb" + before);
-    EXPECT_EQ(std::u16string(Caret().GetNode()->GetPrevSibling()->AsEditNode()->GetText().View()), u"\U0001F600");
+    EXPECT_EQ(std::u16string(Caret().GetNode()->GetPrevSibling()->AsEditNode()->TextView()), u"\U0001F600");
 }
 
 TEST_F(TovikViewClipboard, FormulaCharactersPasteAsPlainCharacters)
@@ -203,7 +203,7 @@ TEST_F(TovikViewClipboard, FormulaCharactersPasteAsPlainCharacters)
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     const CEditNode* pasted = Caret().GetNode()->GetPrevSibling()->AsEditNode();
     EXPECT_EQ(pasted->m_nKind, kKindEditChar);
-    EXPECT_EQ(std::u16string(pasted->GetText().View()), u"x");
+    EXPECT_EQ(std::u16string(pasted->TextView()), u"x");
     EXPECT_EQ(pasted->Format().m_logFont.lfItalic, 1);
 }
 

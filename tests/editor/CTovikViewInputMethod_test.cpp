@@ -115,7 +115,7 @@ TEST_F(TovikViewInputMethod, SurrogatePairOfACommitIsOneCharacter)
     Commit(QString::fromUtf16(u"\U00020B9F\u3042"));
     EXPECT_EQ(ContainerText(), u"\U00020B9F\u3042" + before);
     const CEditNode* pair = Caret().GetNode()->GetPrevSibling()->GetPrevSibling()->AsEditNode();
-    EXPECT_EQ(std::u16string(pair->GetText().View()), u"\U00020B9F");
+    EXPECT_EQ(std::u16string(pair->TextView()), u"\U00020B9F");
 }
 
 TEST_F(TovikViewInputMethod, CompositionFontIsTheCaretsInPixels)

@@ -83,7 +83,7 @@ TEST_F(TovikViewTyping, SurrogatePairIsOneCharacterAndBackspaceTakesItWhole)
     const std::u16string before = ContainerText();
     Key(0, QString::fromUtf16(u"\U0001F600"));
     CEditNode* typed = Caret().GetNode()->GetPrevSibling()->AsEditNode();
-    EXPECT_EQ(std::u16string(typed->GetText().View()), u"\U0001F600");
+    EXPECT_EQ(std::u16string(typed->TextView()), u"\U0001F600");
     Key(Qt::Key_Backspace, "\b");
     EXPECT_EQ(ContainerText(), before);
 }
@@ -102,7 +102,7 @@ TEST_F(TovikViewTyping, PaletteCharacterTakesOnlyTheFace)
     given.lfHeight = -99;
     EXPECT_EQ(m_view->SendMessage(WM_PALETTE_CHAR, 0x2460, LPARAM(&given)), 0);
     const CEditNode* typed = Caret().GetNode()->GetPrevSibling()->AsEditNode();
-    EXPECT_EQ(std::u16string(typed->GetText().View()), u"\u2460");
+    EXPECT_EQ(std::u16string(typed->TextView()), u"\u2460");
     EXPECT_STREQ(typed->Format().m_logFont.lfFaceName, gothic);
     EXPECT_EQ(typed->Format().m_logFont.lfWeight, 400);
     EXPECT_EQ(typed->Format().m_logFont.lfItalic, 0);
@@ -232,7 +232,7 @@ TEST_F(TovikViewFormulaTyping, LettersAndOperatorsTakeTheFormulaFonts)
     const LOGFONTA caretAfterLetter = Caret().m_logFont;
     Key(Qt::Key_Equal, "=");
     const CEditNode* sign = Caret().GetNode()->GetPrevSibling()->AsEditNode();
-    EXPECT_EQ(std::u16string(sign->GetText().View()), u"\uFF1D");
+    EXPECT_EQ(std::u16string(sign->TextView()), u"\uFF1D");
     EXPECT_STREQ(sign->Format().m_logFont.lfFaceName, GetDefaultMathSymbolFont().lfFaceName);
     // The caret keeps its format instead of taking the sign's.
     EXPECT_STREQ(Caret().m_logFont.lfFaceName, caretAfterLetter.lfFaceName);

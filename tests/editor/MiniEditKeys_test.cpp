@@ -54,7 +54,7 @@ protected:
         std::u16string text;
         CEditNode* part = m_block->GetRightKanaPart();
         for (int i = 0; i + 1 < part->GetChildCount(); ++i)
-            text += std::u16string(part->GetEditChild(i)->GetText().View());
+            text += std::u16string(part->GetEditChild(i)->TextView());
         return text;
     }
     void CaretAtRightKanaEnd()

@@ -134,7 +134,7 @@ protected:
     }
     static void CollectModifiedMarks(CEditNode* node, std::vector<std::pair<CEditNode*, LONG>>& marks)
     {
-        marks.emplace_back(node, node->m_bModified);
+        marks.emplace_back(node, LONG{node->m_bModified});
         for (int i = 0; i < node->GetChildCount(); ++i) {
             if (CEditNode* child = node->GetEditChild(i))
                 CollectModifiedMarks(child, marks);

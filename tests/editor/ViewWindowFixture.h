@@ -82,7 +82,7 @@ protected:
             if (child->m_nKind & kKindFlagLineEnd)
                 text += u'\n';
             else
-                text += std::u16string(child->GetText().View());
+                text += std::u16string(child->TextView());
         }
         return text;
     }

@@ -76,7 +76,7 @@ std::unique_ptr<CQVXMLNode> MakeTree()
     root->m_nReserved = 7;
     root->m_nIdPartType = 3;
     root->m_nPartType = -1;
-    root->m_attributes.SetAt(CStringW(u"id"), CStringW(u"gai0011"));
+    root->SetAttribute(CStringW(u"id"), CStringW(u"gai0011"));
     CQVXMLNode* a = AddChild(root.get(), 0xc22, u"A");
     AddChild(a, 0xc23, u"A1");
     AddChild(a, 0x403, u"  ");
@@ -135,7 +135,7 @@ TEST(CQVXMLNodeArchiveTest, RoundTripKeepsTheTreeAndTheBytes)
     EXPECT_EQ(loaded->GetRuntimeClass(), RUNTIME_CLASS(CQVXMLNode));
     ExpectSameTree(*tree, *loaded);
     EXPECT_EQ(loaded->GetParent(), nullptr);
-    EXPECT_TRUE(loaded->m_attributes.IsEmpty());
+    EXPECT_TRUE(loaded->Attributes().IsEmpty());
     EXPECT_EQ(StoreObject(loaded.get()), first);
 }
 

@@ -59,7 +59,7 @@ TEST(CQVXMLNodeTest, NewNodeHasItsDefaults)
         EXPECT_TRUE(node.GetText().IsEmpty());
         EXPECT_EQ(node.GetChildCount(), 0);
         EXPECT_EQ(node.GetParent(), nullptr);
-        EXPECT_TRUE(node.m_attributes.IsEmpty());
+        EXPECT_TRUE(node.Attributes().IsEmpty());
     }
     EXPECT_EQ(CQVXMLNode().m_nKind, 0u);
     EXPECT_EQ(CQVXMLNode().GetRuntimeClass(), RUNTIME_CLASS(CQVXMLNode));
@@ -100,6 +100,22 @@ TEST(CQVXMLNodeTest, TextSettersComputeTheBlankFlag)
     EXPECT_EQ(Text(node.GetText()), u"some longer text");
     EXPECT_EQ(node.SetTextW(node.GetText()), 0);
     EXPECT_EQ(Text(node.GetText()), u"some longer text");
+}
+
+TEST(CQVXMLNodeTest, AttributesGoWithTheirNode)
+{
+    // Nodes made one after the other mostly take the place of the one
+    // freed before: none may find the attributes of another.
+    for (int round = 0; round < 8; ++round) {
+        auto node = std::make_unique<CQVXMLNode>(1);
+        EXPECT_TRUE(node->Attributes().IsEmpty());
+        node->SetAttribute(u"id", u"gai0011");
+        node->SetAttribute(round % 2 ? u"space" : u"id", u"preserve");
+        CStringW value;
+        ASSERT_TRUE(node->Attributes().Lookup(u"id", value));
+        EXPECT_EQ(Text(value), round % 2 ? u"gai0011" : u"preserve");
+        EXPECT_EQ(node->Attributes().GetCount(), round % 2 ? 2 : 1);
+    }
 }
 
 TEST(CQVXMLNodeTest, NullReceiversGiveTheDocumentedResults)

@@ -331,18 +331,18 @@ TEST(ElementAttributeReaderTest, EveryAttributeIsRecordedAndUnknownOnesChangeNot
 {
     const auto inline_ = Read(FoInline, {{u"font-weight", u"bold"}, {u"Font-Weight", u"normal"}, {u"xml:space", u"preserve"}});
     CStringW value;
-    EXPECT_TRUE(inline_->m_attributes.Lookup(u"Font-Weight", value));
+    EXPECT_TRUE(inline_->Attributes().Lookup(u"Font-Weight", value));
     EXPECT_EQ(std::u16string(value.View()), u"normal");
-    EXPECT_TRUE(inline_->m_attributes.Lookup(u"xml:space", value));
-    EXPECT_EQ(inline_->m_attributes.GetCount(), 3);
+    EXPECT_TRUE(inline_->Attributes().Lookup(u"xml:space", value));
+    EXPECT_EQ(inline_->Attributes().GetCount(), 3);
     EXPECT_EQ(dynamic_cast<CFoInline&>(*inline_).m_nFontWeight, 700);
 
     // Elements without rules only record.
     CFoInline reference;
     const auto root = Read(FoRoot, {{u"font-weight", u"bold"}});
-    EXPECT_EQ(root->m_attributes.GetCount(), 1);
+    EXPECT_EQ(root->Attributes().GetCount(), 1);
     const auto print = Read(Print, {{u"type", u"b"}});
-    EXPECT_EQ(print->m_attributes.GetCount(), 1);
+    EXPECT_EQ(print->Attributes().GetCount(), 1);
 
     // An unknown name leaves every group byte for byte as it was.
     const auto untouched = Read(FoInline, {{u"font-variant", u"small-caps"}, {u"colour", u"red"}});
@@ -365,7 +365,7 @@ TEST(ElementAttributeReaderTest, NodesWithoutTypedFieldsOnlyRecord)
         for (const char16_t* name : {u"font-size", u"mathsize", u"stretchy", u"frame", u"type", u"p1",
                                      u"column-count", u"bango-type", u"border-after-style"})
             SetElementAttribute(&plain, name, u"solid");
-        EXPECT_EQ(plain.m_attributes.GetCount(), 9);
+        EXPECT_EQ(plain.Attributes().GetCount(), 9);
     }
 }
 

@@ -224,7 +224,7 @@ TEST(ElementAttributeWriterTest, EveryFamilyRoundTrips)
         ASSERT_EQ(back->m_nKind, c.kind);
         for (size_t i = 0; i < c.fields.size(); ++i)
             EXPECT_EQ(c.fields[i](*back), c.fields[i](*original)) << "field " << i;
-        EXPECT_EQ(std::u16string(back->GetText().View()), std::u16string(original->GetText().View()));
+        EXPECT_EQ(std::u16string(back->TextView()), std::u16string(original->TextView()));
         const auto* label = dynamic_cast<const Label*>(original.get());
         if (label && label->m_nKasenStyle > 0 && (IsMathMLTokenKind(c.kind) || Math(*original).m_nAfterEdgeKind)) {
             const auto& backLabel = dynamic_cast<const Label&>(*back);

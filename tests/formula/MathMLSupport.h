@@ -105,7 +105,7 @@ inline std::u16string Describe(const CEditNode& container)
         } else if (child->GetChildCount() == 0 && dynamic_cast<const CEditMathChar*>(child)) {
             if (child->m_nKind != kKindEditMathChar)
                 out += Ascii(child->GetRuntimeClass()->m_lpszClassName) + u":";
-            out += child->GetText().View();
+            out += child->TextView();
         } else {
             std::u16string name = Ascii(child->GetRuntimeClass()->m_lpszClassName);
             if (name.rfind(u"CEdit", 0) == 0)

@@ -24,7 +24,7 @@ std::u16string CellContent(const CEditNode& cell)
         if (child->m_nKind == kKindEditCR)
             text += u'\n';
         else
-            text += child->GetText().View();
+            text += child->TextView();
     }
     return text;
 }

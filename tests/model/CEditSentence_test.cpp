@@ -300,7 +300,7 @@ TEST(CEditSentenceIndent, QuestionNumbersShowOnAnswersOnlyWithASeparateSheet)
         auto calls = layout.Draw(*p);
         bool numberDrawn = false;
         for (const RecordedDrawCall& call : calls)
-            numberDrawn |= call.op == "TextOut" && call.text == number->GetText().View();
+            numberDrawn |= call.op == "TextOut" && call.text == number->TextView();
         EXPECT_EQ(numberDrawn, c.hidden == 0);
     }
 }

@@ -160,7 +160,7 @@ TEST(ParagraphIdentity, LivesInTheParagraphsOwnFieldAndOutOfItsAttributesAndArch
 
     // The print-file writer writes the attribute map: nothing of the
     // identity may travel there.
-    EXPECT_TRUE(paragraph.m_attributes.IsEmpty());
+    EXPECT_TRUE(paragraph.Attributes().IsEmpty());
 
     CEditSentence copy;
     ASSERT_TRUE(paragraph.CopyTo(&copy));

@@ -148,7 +148,7 @@ inline std::string Label(const CEditNode* node)
     }
     if (HasKindFlag(node->m_nKind, kKindFlagTextLeaf)) {
         std::string text;
-        for (char16_t c : node->GetText().View())
+        for (char16_t c : node->TextView())
             text += c < 0x80 ? char(c) : '?';
         return text;
     }
@@ -235,7 +235,7 @@ inline std::vector<NodeState> Snapshot(const CEditNode& root)
     std::vector<NodeState> states;
     auto visit = [&states](const CEditNode& node, auto&& self) -> void {
         const auto* line = dynamic_cast<const CBlockLineRelatedProperties*>(&node);
-        states.push_back({&node, node.GetParent(), node.m_nKind, std::u16string(node.GetText().View()),
+        states.push_back({&node, node.GetParent(), node.m_nKind, std::u16string(node.TextView()),
                           node.Format().m_logFont.lfHeight, node.Format().m_logFont.lfWidth, node.Format().m_logFont.lfWeight,
                           node.Format().m_logFont.lfItalic, std::string(node.Format().m_logFont.lfFaceName),
                           line ? line->m_nTextAlign : -1});

@@ -195,7 +195,7 @@ TEST(EditingInsert, CharactersNoFileCanHoldAreNeverInserted)
         EXPECT_TRUE(at->InsertString(&doc.caret, CStringW(pasted), nullptr));
         std::u16string inserted;
         for (int i = 0; i < at->GetEditParent()->GetChildCount(); ++i)
-            inserted += at->GetEditParent()->GetEditChild(i)->GetText().View();
+            inserted += at->GetEditParent()->GetEditChild(i)->TextView();
         EXPECT_NE(inserted.find(u"xy\U0001F600"), std::u16string::npos) << Utf16ToUtf8(inserted);
         EXPECT_TRUE(IsWorksheetText(inserted)) << Utf16ToUtf8(inserted);
     }

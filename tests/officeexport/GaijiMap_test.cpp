@@ -101,10 +101,10 @@ TEST(GaijiRuns, InlinesTakeTheStandInAndTheExternalFace)
     container.AppendChild(block);
 
     ConvertGaijiRuns(&container, TRUE);
-    EXPECT_EQ(std::u16string(converted->GetText().View()), u"\xFF21");
+    EXPECT_EQ(std::u16string(converted->TextView()), u"\xFF21");
     EXPECT_STREQ(converted->m_szFaceName, "@Korvane Gaiji");
     // Only a run that starts with an external character is converted.
-    EXPECT_EQ(std::u16string(plain->GetText().View()), u"A\x24B6");
+    EXPECT_EQ(std::u16string(plain->TextView()), u"A\x24B6");
     EXPECT_STREQ(plain->m_szFaceName, "Century");
 }
 
@@ -125,11 +125,11 @@ TEST(GaijiRuns, MathTokensConvertEachCharacterButOperatorsKeepTheirs)
     container.AppendChild(math);
 
     ConvertGaijiRuns(&container, FALSE);
-    EXPECT_EQ(std::u16string(identifier->GetText().View()), u"x\xFF1Ay");
+    EXPECT_EQ(std::u16string(identifier->TextView()), u"x\xFF1Ay");
     EXPECT_STREQ(identifier->m_szFaceName, "Korvane Gaiji");
-    EXPECT_EQ(std::u16string(number->GetText().View()), u"12");
+    EXPECT_EQ(std::u16string(number->TextView()), u"12");
     EXPECT_STREQ(number->m_szFaceName, "Times New Roman");
-    EXPECT_EQ(std::u16string(op->GetText().View()), u"\x2236");
+    EXPECT_EQ(std::u16string(op->TextView()), u"\x2236");
 }
 
 } // namespace

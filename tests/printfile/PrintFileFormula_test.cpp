@@ -151,7 +151,7 @@ std::u16string TextOf(const CQVXMLNode& container)
 {
     std::u16string text;
     for (int i = 0; i < container.GetChildCount(); ++i)
-        text += container.GetChildAt(i)->GetText().View();
+        text += container.GetChildAt(i)->TextView();
     return text;
 }
 
@@ -247,7 +247,7 @@ std::u16string PartText(const CQVXMLNode* part)
 {
     std::u16string text;
     for (int i = 0; part && i < part->GetChildCount(); ++i)
-        text += part->GetChildAt(i)->GetText().View();
+        text += part->GetChildAt(i)->TextView();
     return text;
 }
 

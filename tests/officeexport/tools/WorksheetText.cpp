@@ -127,7 +127,7 @@ private:
             if (!child)
                 continue;
             if (IsCharacterLeaf(*child) && !IsLineEnd(*child))
-                text += std::u16string(child->GetText().View());
+                text += std::u16string(child->TextView());
             else
                 text += PlainText(*child);
         }
@@ -160,7 +160,7 @@ private:
                 const LONG style = child->Format().m_nKasenStyle;
                 if (style != 0 && style != previousStyle)
                     m_line += std::u16string(KasenRenbanLabelText(*child).View());
-                m_line += std::u16string(child->GetText().View());
+                m_line += std::u16string(child->TextView());
                 previousStyle = style;
                 continue;
             }
@@ -192,11 +192,11 @@ private:
         case kKindEditHaiten: {
             const auto* label = dynamic_cast<const CEditHaiten*>(&child);
             if (label && (label->m_nHaiP1 > 0 || label->m_nHaiP3 > 0))
-                m_line += std::u16string(child.GetText().View());
+                m_line += std::u16string(child.TextView());
             break;
         }
         case kKindEditDmonno:
-        case kKindEditMonno: m_line += std::u16string(child.GetText().View()); break;
+        case kKindEditMonno: m_line += std::u16string(child.TextView()); break;
         case kKindEditCyukai:
             if (!IsNoteDisplayOn()) {
                 Emit('O', u"answer hidden: " + Excerpt(PlainText(child)));
