@@ -15,6 +15,7 @@
 
 #include "model/CEditPrint.h"
 #include "platform/File.h"
+#include "platform/FreshHeapReserve.h"
 #include "platform/TempFiles.h"
 #include "printfile/CabinetPackage.h"
 #include "model/CEditKimeiran.h"
@@ -32,8 +33,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <malloc.h>
 
 namespace {
 
@@ -270,12 +269,13 @@ int CTovikDoc::LoadPackage(CEditPrint* root, const char* path)
 
 int CTovikDoc::LoadPrintFile(CEditPrint* root, const char* path)
 {
-    const int loaded = ::LoadPrintFile(root, path);
+    // The open's burst of small allocations faults the heap in huge pages.
     // The file's document, its transformed copy and the element tree are
     // freed once the edit tree stands; the heap would keep their pages for
-    // as long as the worksheet stays open unless they are given back.
-    malloc_trim(0);
-    return loaded;
+    // as long as the worksheet stays open unless they are given back, which
+    // the reserve does when it goes.
+    CFreshHeapReserve reserve(PrintFileOpenHeapBytes(path));
+    return ::LoadPrintFile(root, path);
 }
 
 int CTovikDoc::LoadPrintText(CEditPrint* root, std::u16string_view text)
