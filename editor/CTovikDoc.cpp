@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,9 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     SetModifiedFlag(FALSE);
     DeleteContents();
     m_bPackage = package;
+    m_openBurst = std::make_unique<CFreshHeapReserve>(PrintFileOpenHeapBytes(path));
     if (!LoadDocumentFile(path, package)) {
+        EndOpenBurst();
         // A partly read worksheet is not kept: a save would make the loss
         // permanent. A temporary file that could not be read stays where
         // it is. The document is left marked as spoilt, so the framework
@@ -273,8 +276,11 @@ int CTovikDoc::LoadPrintFile(CEditPrint* root, const char* path)
     // The file's document, its transformed copy and the element tree are
     // freed once the edit tree stands; the heap would keep their pages for
     // as long as the worksheet stays open unless they are given back, which
-    // the reserve does when it goes.
-    CFreshHeapReserve reserve(PrintFileOpenHeapBytes(path));
+    // the reserve does when it goes: here, unless the open of the document
+    // holds one until its first layout.
+    std::optional<CFreshHeapReserve> reserve;
+    if (!m_openBurst)
+        reserve.emplace(PrintFileOpenHeapBytes(path));
     return ::LoadPrintFile(root, path);
 }
 
