@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -9,9 +10,12 @@
 namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-// Blocks of this size are mapped until one has been freed; then they come
-// from the heap (the allocator's largest dynamic threshold is 32 MiB).
-constexpr size_t kPieceBytes = (size_t(32) << 20) - (size_t(1) << 20);
+constexpr uintptr_t kPage = 4096;
+// Below the allocator's smallest threshold for mapping a block of its own:
+// pieces of this size always come from the heap.
+constexpr size_t kPieceBytes = size_t(96) << 10;
+// What separates two pieces that lie one after the other: a block header.
+constexpr uintptr_t kMostGap = 64;
 
 } // namespace
 
@@ -20,30 +24,41 @@ CFreshHeapReserve::CFreshHeapReserve(size_t bytes)
     bytes = std::min(bytes, kMostBytes);
     if (bytes < kHugePage)
         return;
-    // A mapped block freed once raises the threshold, so the pieces below
-    // come from the heap itself. (Through a volatile pointer: a compiler
-    // may drop a block that is freed unused.)
-    void* volatile raiser = std::malloc(kPieceBytes);
-    std::free(raiser);
-    const size_t count = bytes > kPieceBytes ? 2 : 1;
-    void* pieces[2] = {};
-    for (size_t i = 0; i < count; ++i) {
-        const size_t size = i + 1 < count ? kPieceBytes : bytes - kPieceBytes * i;
-        if (!(pieces[i] = std::malloc(size)))
-            continue;
-        const auto begin = reinterpret_cast<uintptr_t>(pieces[i]);
-        // The pieces usually lie one after the other on the heap (only a
-        // header between them): one range then, no huge page lost at the seam.
-        if (i > 0 && m_ranges[0].end && begin >= m_ranges[0].end && begin - m_ranges[0].end < kHugePage)
-            m_ranges[0].end = begin + size;
+    std::vector<void*> pieces;
+    pieces.reserve(bytes / kPieceBytes + 1);
+    // The longest run of pieces lying one after the other: where the heap
+    // grew for them.
+    Range run, longest;
+    for (size_t taken = 0; taken < bytes; taken += kPieceBytes) {
+        void* piece = std::malloc(kPieceBytes);
+        if (!piece)
+            break;
+        pieces.push_back(piece);
+        const auto begin = reinterpret_cast<uintptr_t>(piece);
+        if (run.end && begin >= run.end && begin - run.end <= kMostGap)
+            run.end = begin + kPieceBytes;
         else
-            m_ranges[i] = {begin, begin + size};
+            run = {begin, begin + kPieceBytes};
+        if (run.end - run.begin > longest.end - longest.begin)
+            longest = run;
     }
-    for (Range& range : m_ranges)
-        Advise(range);
-    // Freed, the pieces join the heap's top, which the burst then uses.
+    if (pieces.empty())
+        return;
+    // Freed, the pieces become one free block that the burst is cut from.
+    // The last piece stays taken until the reserve goes: freed, it would
+    // join them to the heap's top, which the allocator gives back at once.
+    m_cap = pieces.back();
+    pieces.pop_back();
     for (void* piece : pieces)
         std::free(piece);
+    // Each piece's header faulted a page in every 2 MiB of the range, and
+    // a 2 MiB page is only made where none is mapped yet: the free block's
+    // pages go first (as a trim does), all but those holding its own header
+    // and the next block's.
+    const auto cap = reinterpret_cast<uintptr_t>(m_cap);
+    const uintptr_t freeEnd = cap > longest.begin && cap < longest.end ? cap - kMostGap : longest.end;
+    m_range = {longest.begin + kPage, freeEnd > kPage ? freeEnd - kPage : 0};
+    Advise(m_range);
 }
 
 CFreshHeapReserve::~CFreshHeapReserve()
@@ -51,10 +66,11 @@ CFreshHeapReserve::~CFreshHeapReserve()
     // Later allocations fault single pages again: a huge page given back
     // below would otherwise come back whole for the first small block put
     // in it.
-    for (const Range& range : m_ranges)
-        if (range.end > range.begin)
-            madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_NOHUGEPAGE);
-    malloc_trim(0);
+    if (m_range.end > m_range.begin)
+        madvise(reinterpret_cast<void*>(m_range.begin), m_range.end - m_range.begin, MADV_NOHUGEPAGE);
+    std::free(m_cap);
+    if (m_cap)
+        malloc_trim(0);
 }
 
 void CFreshHeapReserve::Advise(Range& range)
@@ -62,7 +78,8 @@ void CFreshHeapReserve::Advise(Range& range)
     // Only the whole huge pages inside the range.
     const uintptr_t begin = (range.begin + kHugePage - 1) & ~(kHugePage - 1);
     const uintptr_t end = range.end & ~(kHugePage - 1);
-    if (end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0)
+    if (end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0 &&
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0)
         range = {begin, end};
     else
         range = {};
@@ -70,15 +87,11 @@ void CFreshHeapReserve::Advise(Range& range)
 
 size_t CFreshHeapReserve::AdvisedBytes() const
 {
-    size_t bytes = 0;
-    for (const Range& range : m_ranges)
-        bytes += range.end - range.begin;
-    return bytes;
+    return m_range.end - m_range.begin;
 }
 
 bool CFreshHeapReserve::Holds(const void* address) const
 {
     const auto at = reinterpret_cast<uintptr_t>(address);
-    return std::any_of(std::begin(m_ranges), std::end(m_ranges),
-                       [at](const Range& range) { return at >= range.begin && at < range.end; });
+    return at >= m_range.begin && at < m_range.end;
 }

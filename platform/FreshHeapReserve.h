@@ -5,11 +5,12 @@
 // of one fault per 4 KiB page. When the reserve goes, what the burst left
 // free is given back to the system.
 //
-// It works within the allocator's own dynamic policy (no tuning parameter
-// is set): a freed block of mapped memory raises the threshold under which
-// blocks come from the heap, and the freed reserve stays the heap's top
-// while it is under twice that threshold. Where the allocator or the
-// kernel does otherwise, the reserve only costs a few system calls.
+// No tuning parameter of the allocator is set and none of its thresholds
+// moves: the room is taken in pieces small enough to come from the heap
+// itself and freed again as one block, kept from the heap's top (which the
+// allocator would give back at once) by the last piece, held until the
+// reserve goes. Where the allocator or the kernel does otherwise, the
+// reserve only costs a few hundred small allocations.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +18,7 @@
 
 class CFreshHeapReserve {
 public:
-    // The most one reserve makes ready: the allocator keeps a freed top of
-    // at most twice its largest threshold (32 MiB) from going back.
+    // The most one reserve makes ready.
     static constexpr size_t kMostBytes = size_t(48) << 20;
 
     explicit CFreshHeapReserve(size_t bytes);
@@ -38,5 +38,6 @@ private:
     };
     static void Advise(Range& range);
 
-    Range m_ranges[2];
+    Range m_range;
+    void* m_cap = nullptr;
 };

@@ -56,9 +56,14 @@ TEST(FreshHeapReserve, BurstLandsInHugePagesAndItsRestGoesBack)
     std::vector<void*> burst;
     const void* inReserve = nullptr;
     {
+        const size_t freeBefore = mallinfo2().fordblks;
         CFreshHeapReserve reserve(kBytes);
-        ASSERT_GE(reserve.AdvisedBytes(), kBytes - (size_t(4) << 20));
-        EXPECT_GE(mallinfo2().keepcost, kBytes);
+        // (Free blocks the heap already holds are taken first and not
+        // advised: they are faulted in already.)
+        ASSERT_GE(reserve.AdvisedBytes(), kBytes / 2);
+        // Room made, free, but not the heap's top the allocator trims.
+        EXPECT_GE(mallinfo2().fordblks, freeBefore + kBytes - (size_t(1) << 20));
+        EXPECT_LT(mallinfo2().keepcost, size_t(1) << 20);
 
         // 16 MiB of nodes: the heap does not grow for them, and they fill
         // the advised range.
@@ -93,7 +98,9 @@ TEST(FreshHeapReserve, SmallAsksChangeNothingAndLargeOnesAreBounded)
         CFreshHeapReserve none(size_t(1) << 20);
         EXPECT_EQ(none.AdvisedBytes(), 0u);
     }
+    const size_t freeBefore = mallinfo2().fordblks;
     CFreshHeapReserve bounded(size_t(1) << 30);
+    EXPECT_GT(bounded.AdvisedBytes(), 0u);
     EXPECT_LE(bounded.AdvisedBytes(), CFreshHeapReserve::kMostBytes);
-    EXPECT_GE(bounded.AdvisedBytes(), CFreshHeapReserve::kMostBytes - (size_t(4) << 20));
+    EXPECT_LE(mallinfo2().fordblks, freeBefore + CFreshHeapReserve::kMostBytes);
 }
