@@ -14,15 +14,30 @@ constexpr uintptr_t kPage = 4096;
 // Below the allocator's smallest threshold for mapping a block of its own:
 // pieces of this size always come from the heap.
 constexpr size_t kPieceBytes = size_t(96) << 10;
-// What separates two pieces that lie one after the other: a block header.
-constexpr uintptr_t kMostGap = 64;
+// What separates two pieces the heap cut one after the other: the block
+// header of the allocator of the C library. Pieces any other way apart
+// (another allocator, a sanitizer's red zones) are no run: nothing between
+// them is ever dropped.
+constexpr uintptr_t kHeaderGap = 2 * sizeof(size_t);
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)
+constexpr bool kOwnAllocator = false; // a sanitizer's allocator keeps its records among the blocks
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kOwnAllocator = false;
+#else
+constexpr bool kOwnAllocator = true;
+#endif
+#else
+constexpr bool kOwnAllocator = true;
+#endif
 
 } // namespace
 
 CFreshHeapReserve::CFreshHeapReserve(size_t bytes)
 {
     bytes = std::min(bytes, kMostBytes);
-    if (bytes < kHugePage)
+    if (!kOwnAllocator || bytes < kHugePage)
         return;
     std::vector<void*> pieces;
     pieces.reserve(bytes / kPieceBytes + 1);
@@ -35,7 +50,7 @@ CFreshHeapReserve::CFreshHeapReserve(size_t bytes)
             break;
         pieces.push_back(piece);
         const auto begin = reinterpret_cast<uintptr_t>(piece);
-        if (run.end && begin >= run.end && begin - run.end <= kMostGap)
+        if (run.end && begin == run.end + kHeaderGap)
             run.end = begin + kPieceBytes;
         else
             run = {begin, begin + kPieceBytes};
@@ -56,7 +71,7 @@ CFreshHeapReserve::CFreshHeapReserve(size_t bytes)
     // pages go first (as a trim does), all but those holding its own header
     // and the next block's.
     const auto cap = reinterpret_cast<uintptr_t>(m_cap);
-    const uintptr_t freeEnd = cap > longest.begin && cap < longest.end ? cap - kMostGap : longest.end;
+    const uintptr_t freeEnd = cap > longest.begin && cap < longest.end ? cap - kHeaderGap : longest.end;
     m_range = {longest.begin + kPage, freeEnd > kPage ? freeEnd - kPage : 0};
     Advise(m_range);
 }
