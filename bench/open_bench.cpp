@@ -31,6 +31,7 @@
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
+#include "platform/FreshHeapReserve.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
@@ -260,8 +261,12 @@ int ImportRounds(const std::string& file, int rounds)
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         const double start = NowMs();
-        if (LoadPrintFile(&root, file.c_str()) != 1)
-            return 1;
+        {
+            // As the editor opens a file.
+            CFreshHeapReserve reserve(PrintFileOpenHeapBytes(file.c_str()));
+            if (LoadPrintFile(&root, file.c_str()) != 1)
+                return 1;
+        }
         const double imported = NowMs();
         LayoutWorksheet(root, &dc, &mapper);
         const double laidOut = NowMs();

@@ -15,6 +15,7 @@
 
 #include "model/CEditPrint.h"
 #include "platform/File.h"
+#include "platform/FreshHeapReserve.h"
 #include "platform/TempFiles.h"
 #include "printfile/CabinetPackage.h"
 #include "model/CEditKimeiran.h"
@@ -30,10 +31,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <malloc.h>
 
 namespace {
 
@@ -183,7 +183,9 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     SetModifiedFlag(FALSE);
     DeleteContents();
     m_bPackage = package;
+    m_openBurst = std::make_unique<CFreshHeapReserve>(PrintFileOpenHeapBytes(path));
     if (!LoadDocumentFile(path, package)) {
+        EndOpenBurst();
         // A partly read worksheet is not kept: a save would make the loss
         // permanent. A temporary file that could not be read stays where
         // it is. The document is left marked as spoilt, so the framework
@@ -270,12 +272,16 @@ int CTovikDoc::LoadPackage(CEditPrint* root, const char* path)
 
 int CTovikDoc::LoadPrintFile(CEditPrint* root, const char* path)
 {
-    const int loaded = ::LoadPrintFile(root, path);
+    // The open's burst of small allocations faults the heap in huge pages.
     // The file's document, its transformed copy and the element tree are
     // freed once the edit tree stands; the heap would keep their pages for
-    // as long as the worksheet stays open unless they are given back.
-    malloc_trim(0);
-    return loaded;
+    // as long as the worksheet stays open unless they are given back, which
+    // the reserve does when it goes: here, unless the open of the document
+    // holds one until its first layout.
+    std::optional<CFreshHeapReserve> reserve;
+    if (!m_openBurst)
+        reserve.emplace(PrintFileOpenHeapBytes(path));
+    return ::LoadPrintFile(root, path);
 }
 
 int CTovikDoc::LoadPrintText(CEditPrint* root, std::u16string_view text)

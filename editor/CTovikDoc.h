@@ -8,6 +8,7 @@
 #include "editor/ui/CPageSetupSheet.h"
 #include "model/CEditUndoHistory.h"
 #include "platform/AnsiString.h"
+#include "platform/FreshHeapReserve.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/CDocument.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
@@ -73,6 +74,12 @@ public:
 
     // The print-file import over this document's root.
     int LoadPrintFile(CEditPrint* root, const char* path);
+    // The heap room an open of a file makes ready for its burst of small
+    // allocations stays until the worksheet is laid out for its first
+    // paint, so that the layout reuses what the import freed; then it goes
+    // and gives the free pages back.
+    void EndOpenBurst() { m_openBurst.reset(); }
+    bool HoldsOpenBurst() const { return m_openBurst != nullptr; }
     int LoadPrintText(CEditPrint* root, std::u16string_view text);
     int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document);
 
@@ -139,6 +146,7 @@ private:
     void DeleteOpenedTemporaryFiles();
 
     std::unique_ptr<CEditPrint> m_pRoot;
+    std::unique_ptr<CFreshHeapReserve> m_openBurst;
     BOOL m_bPackage = TRUE;
     CEditUndoHistory m_undoHistory;
 };

@@ -376,13 +376,18 @@ void CTovikView::OnInitialUpdate()
     if (GetWidget())
         CheckInputMethod();
     CEditPrint* root = GetRoot();
-    if (!root)
+    if (!root) {
+        if (CTovikDoc* document = GetDocument())
+            document->EndOpenBurst();
         return;
+    }
     CEditNode* first = root->GetEditChild(0);
     if (CEditNode* caretNode = first ? first->GetEditChild(0) : nullptr)
         m_caret.PutBefore(caretNode);
     m_mapper.SetOrigin(0, 0);
     LayoutDocument();
+    if (CTovikDoc* document = GetDocument())
+        document->EndOpenBurst();
     UpdateScrollBars();
     ShowZoomInCombo(m_mapper.GetZoom());
     NotifyWritingDirection();

@@ -28,6 +28,23 @@ FontLists& Lists()
     return *lists;
 }
 
+// Counts the changes of the list: a remembered look-up holds while the
+// count it was made at does.
+unsigned& ListChanges()
+{
+    static unsigned changes = 0;
+    return changes;
+}
+
+// The last face looked up on this thread and where it was: an open asks
+// for the same face for one character after another.
+struct LastLookup {
+    unsigned changes = ~0u;
+    char face[LF_FACESIZE] = {};
+    int index = -1;
+};
+thread_local LastLookup t_lastLookup;
+
 bool SameFace(const char* a, const char* b)
 {
     return _mbscmp(a, b) == 0;
@@ -41,10 +58,16 @@ int IndexOfFace(const char* face)
     std::strncpy(wanted, face, LF_FACESIZE - 1);
     const std::vector<LOGFONTA>& fonts = Lists().fonts;
     if (Lists().sorted) {
+        LastLookup& last = t_lastLookup;
+        if (last.changes == ListChanges() && std::memcmp(last.face, wanted, LF_FACESIZE) == 0)
+            return last.index;
         const auto found = std::lower_bound(fonts.begin(), fonts.end(), wanted, [](const LOGFONTA& entry, const char* key) {
             return _mbscmp(entry.lfFaceName, key) < 0;
         });
-        return found != fonts.end() && SameFace(found->lfFaceName, wanted) ? int(found - fonts.begin()) : -1;
+        last.changes = ListChanges();
+        std::memcpy(last.face, wanted, LF_FACESIZE);
+        last.index = found != fonts.end() && SameFace(found->lfFaceName, wanted) ? int(found - fonts.begin()) : -1;
+        return last.index;
     }
     for (size_t i = 0; i < fonts.size(); ++i) {
         if (SameFace(fonts[i].lfFaceName, wanted))
@@ -66,6 +89,7 @@ int CollectFont(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD, LPARAM)
     lists.fonts.push_back(entry);
     lists.metrics.push_back(m);
     lists.sorted = false;
+    ++ListChanges();
     return 1;
 }
 
@@ -84,6 +108,7 @@ void SortByFace()
     }
     sorted.sorted = true;
     lists = std::move(sorted);
+    ++ListChanges();
 }
 
 } // namespace
@@ -109,6 +134,7 @@ void CInstalledFontList::RemoveAll()
     lists.fonts.clear();
     lists.metrics.clear();
     lists.sorted = false;
+    ++ListChanges();
 }
 
 BOOL FindInstalledFont(const char* face, LOGFONTA* font)

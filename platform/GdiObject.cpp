@@ -188,10 +188,8 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
     if (!dc || !dc->GetSafeHdc())
         return FALSE;
     const bool monochrome = dc->IsMemoryDC() && dc->GetSelectedBitmap() == GetDefaultMemoryBitmap();
-    HBITMAP bitmap = ::CreateBitmap(width, height, 1, monochrome ? 1 : 32, nullptr);
-    if (bitmap && !monochrome)
-        bitmap->pixels.assign(bitmap->pixels.size(), kOpaqueBlack);
-    return Attach(bitmap);
+    // Created black already: a screen-sized bitmap is not written twice.
+    return Attach(::CreateBitmap(width, height, 1, monochrome ? 1 : 32, nullptr));
 }
 
 int CBitmap::GetBitmap(BITMAP* bitmap) const

@@ -22,6 +22,11 @@ class CEditPrint;
 // Loads the print file at path (code page 932) and imports it; the root
 // records the path.
 int LoadPrintFile(CEditPrint* root, const char* path);
+// The general heap an open of the file at path builds on at its peak (its
+// document, the transformed copy and the element tree; the edit nodes come
+// from their own pool): a few times the file's size; 0 when it cannot be
+// read.
+size_t PrintFileOpenHeapBytes(const char* path);
 // Imports a print file held as text (a leading byte-order mark is skipped);
 // the root records documentPath as its path.
 int LoadPrintText(CEditPrint* root, std::u16string_view text, const CString& documentPath);

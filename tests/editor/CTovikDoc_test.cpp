@@ -60,6 +60,8 @@ TEST_F(TovikDocOpen, PlainPrintFileOpens)
 {
     ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("editor.qvp").c_str()));
     ASSERT_NE(m_doc.GetPrint(), nullptr);
+    // The heap room of the open stays for the first layout, which ends it.
+    EXPECT_TRUE(m_doc.HoldsOpenBurst());
     EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 15);
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_FALSE(m_doc.IsPackage());
@@ -92,8 +94,10 @@ TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
         EXPECT_FALSE(m_doc.OnOpenDocument(c.path.c_str()));
         EXPECT_EQ(Messages(), c.messages);
     }
-    // A failed read keeps no half-built worksheet that a save could write.
+    // A failed read keeps no half-built worksheet that a save could write,
+    // and, as no layout follows it, no heap room of its open either.
     EXPECT_EQ(m_doc.GetPrint(), nullptr);
+    EXPECT_FALSE(m_doc.HoldsOpenBurst());
 }
 
 TEST_F(TovikDocOpen, PackageOpensAndLeavesNoExtractedFiles)

@@ -210,6 +210,14 @@ protected:
     std::unique_ptr<CTovikView> m_view;
 };
 
+TEST_F(TovikView, TheFirstLayoutEndsTheHeapRoomOfTheOpen)
+{
+    Open("editor.qvp");
+    ASSERT_TRUE(m_doc.HoldsOpenBurst());
+    ShowWindow(640, 480);
+    EXPECT_FALSE(m_doc.HoldsOpenBurst());
+}
+
 TEST_F(TovikView, PagesLieOnTheDeskOneBelowTheOther)
 {
     Open("many-pages.qvp");

@@ -116,4 +116,30 @@ TEST_F(InstalledFonts, EveryListedFaceIsFoundAndNoFaceBetweenThem)
     EXPECT_FALSE(FindInstalledFont("\x7f", &lf)); // after every ASCII face
 }
 
+// A face asked for again answers from the list as it is now: emptied,
+// filled anew, or grown while unsorted, never the answer of an earlier list.
+TEST_F(InstalledFonts, RepeatedLookupsFollowTheListsChanges)
+{
+    auto pitchOf = [](const char* face) {
+        LOGFONTA lf{};
+        return FindInstalledFont(face, &lf) ? int(lf.lfPitchAndFamily) : -1;
+    };
+    FillWith({RecordingDCBackend::MakeFont("Arial", ANSI_CHARSET, 0x22),
+              RecordingDCBackend::MakeFont("ＭＳ 明朝", SHIFTJIS_CHARSET, 0x11)});
+    EXPECT_EQ(pitchOf("ＭＳ 明朝"), 0x11);
+    EXPECT_EQ(pitchOf("ＭＳ 明朝"), 0x11);
+    EXPECT_EQ(pitchOf("Arial"), 0x22);
+
+    CInstalledFontList::RemoveAll();
+    EXPECT_EQ(pitchOf("Arial"), -1);
+
+    // Another list where the same face sits elsewhere with other values.
+    FillWith({RecordingDCBackend::MakeFont("@ＭＳ 明朝", SHIFTJIS_CHARSET, 0x31),
+              RecordingDCBackend::MakeFont("Arial", ANSI_CHARSET, 0x42),
+              RecordingDCBackend::MakeFont("Century", ANSI_CHARSET, 0x12)});
+    EXPECT_EQ(pitchOf("Arial"), 0x42);
+    EXPECT_EQ(pitchOf("ＭＳ 明朝"), -1);
+    EXPECT_EQ(pitchOf("Century"), 0x12);
+}
+
 } // namespace installed_font_tests

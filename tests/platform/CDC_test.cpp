@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -287,6 +288,12 @@ TEST(CDCMemory, CompatibleBitmapsAndBlits)
     ASSERT_TRUE(colour.CreateCompatibleBitmap(&screen.dc, 3, 2));
     EXPECT_EQ(HBITMAP(mono)->bitsPixel, 1);
     EXPECT_EQ(HBITMAP(colour)->bitsPixel, 32);
+    // Both start black, every pixel.
+    for (CBitmap* fresh : {&mono, &colour}) {
+        const auto& pixels = HBITMAP(*fresh)->pixels;
+        EXPECT_EQ(pixels.size(), fresh == &mono ? 16u : 6u);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kOpaqueBlack), static_cast<long>(pixels.size()));
+    }
 
     EXPECT_EQ(screen.dc.SelectObject(&colour), nullptr); // only memory device contexts take bitmaps
     HBITMAP(colour)->pixels[4] = 0xFF123456;
