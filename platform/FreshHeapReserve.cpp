@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
 constexpr uintptr_t kPage = 4096;
 // Below the allocator's smallest threshold for mapping a block of its own:
 // pieces of this size always come from the heap.
@@ -37,7 +37,7 @@ constexpr bool kOwnAllocator = true;
 CFreshHeapReserve::CFreshHeapReserve(size_t bytes)
 {
     bytes = std::min(bytes, kMostBytes);
-    if (!kOwnAllocator || bytes < kHugePage)
+    if (!kOwnAllocator || bytes < kHugePageBytes)
         return;
     std::vector<void*> pieces;
     pieces.reserve(bytes / kPieceBytes + 1);
@@ -91,8 +91,8 @@ CFreshHeapReserve::~CFreshHeapReserve()
 void CFreshHeapReserve::Advise(Range& range)
 {
     // Only the whole huge pages inside the range.
-    const uintptr_t begin = (range.begin + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = range.end & ~(kHugePage - 1);
+    const uintptr_t begin = (range.begin + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const uintptr_t end = range.end & ~(kHugePageBytes - 1);
     if (end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0 &&
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0)
         range = {begin, end};
