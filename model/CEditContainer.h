@@ -322,6 +322,9 @@ protected:
     // a container child that changed inside means only placing again.
     void MeasureTrackedChild(CEditNode* child, CDC* dc, CEditMapper* mapper, CEditLayoutParams* record);
     BOOL MustBreak() const { return m_bMustBreak; }
+    // Fetches the boxes and the breaking flags, for walks over many
+    // containers that read little else of each.
+    void PrefetchBreakState() const { __builtin_prefetch(&m_bMustBreak); }
     BOOL CanKeepBreaking(const LayoutInputs& inputs) const;
     // Measure ends without breaking again: boxes, extents and the
     // children's line positions stay; the changes below were seen.

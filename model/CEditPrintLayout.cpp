@@ -360,10 +360,8 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             const ChildSlot& ahead = slots[static_cast<size_t>(i + kPrefetchDistance)];
             if (ahead.node) {
                 ahead.node->PrefetchChangeMarks();
-                if (ahead.paragraph) {
-                    __builtin_prefetch(&ahead.paragraph->m_nMainQuestionNo);
+                if (ahead.paragraph)
                     ahead.paragraph->PrefetchMoveState();
-                }
             }
         }
         const ChildSlot* last = keep ? &slots[static_cast<size_t>(i)] : nullptr;

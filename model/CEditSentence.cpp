@@ -802,12 +802,6 @@ BOOL CEditSentence::KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG ve
     return remaining == m_nLastRemaining || KeptLinesFitAbove(std::min(remaining, m_nLastRemaining));
 }
 
-void CEditSentence::PrefetchMoveState() const
-{
-    __builtin_prefetch(&m_bKeptLinesValid);
-    m_label.PrefetchChangeMarks();
-}
-
 BOOL CEditSentence::KeptLinesFitAbove(LONG remaining) const
 {
     if (GetBoxCount() != 1)

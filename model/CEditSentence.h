@@ -116,6 +116,22 @@ public:
     LONG m_nMainQuestionNo = 0;
     LONG m_nSubQuestionNo = 0;
     LONG m_nPartKind = kPartNone;
+
+private:
+    // What KeepsLinesWhenMoved reads, beside the question fields: the
+    // root's pass over every paragraph below an edit reads these and
+    // little else of each, so they share a cache line.
+    BOOL m_bKeptLinesValid = FALSE;
+    LONG m_nKeptLinesReach = 0; // ReachOf(m_keptLines)
+    // Heights the last breaking was dealt into boxes with.
+    LONG m_nLastRemaining = 0;
+    LONG m_nLastBodyHeight = 0;
+    // What the label was last prepared for.
+    BOOL m_bLabelReady = FALSE;
+    LONG m_nLabelPartKind = 0;
+    LONG m_nLabelVertical = 0;
+
+public:
     // Scratch list of the renumbering of sub-questions; not owned.
     std::vector<CEditSentence*> m_relatedParts;
     // The margin label; never a child.
@@ -159,8 +175,14 @@ public:
     // end of the column its breaking was dealt for and the new one: what
     // Measure would find. FALSE when it must be measured.
     BOOL KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG vertical) const;
-    // Fetches what KeepsLinesWhenMoved reads ahead of the pass reaching it.
-    void PrefetchMoveState() const;
+    // Fetches what KeepsLinesWhenMoved reads ahead of the pass reaching it
+    // (the question fields and the move state share a line).
+    void PrefetchMoveState() const
+    {
+        __builtin_prefetch(&m_nMainQuestionNo);
+        m_label.PrefetchChangeMarks();
+        PrefetchBreakState();
+    }
 private:
     void FinishMeasure(const BreakState& state);
     void KeepHangingIndent();
@@ -221,20 +243,11 @@ private:
     // The lines of the last breaking before they were dealt into boxes;
     // kept only when no floating block took part.
     std::vector<CEditLine> m_keptLines;
-    BOOL m_bKeptLinesValid = FALSE;
-    LONG m_nKeptLinesReach = 0; // ReachOf(m_keptLines)
     // While the kept lines are valid: the indexes of the children that are
     // no plain character or line end, which a moved box asks to move
     // themselves; the others it moves without looking at them first.
     std::vector<int> m_otherChildren;
     void NoteOtherChildren();
-    // Heights the last breaking was dealt into boxes with.
-    LONG m_nLastRemaining = 0;
-    LONG m_nLastBodyHeight = 0;
-    // What the label was last prepared for.
-    BOOL m_bLabelReady = FALSE;
-    LONG m_nLabelPartKind = 0;
-    LONG m_nLabelVertical = 0;
     // The question text found last time and its index under the root; only
     // compared with the root's child there before it is used.
     const CQVXMLNode* m_pQuestionText = nullptr;
