@@ -361,7 +361,6 @@ void QPainterDCBackend::EndPainting()
 
 void QPainterDCBackend::Flush()
 {
-    EndText();
     EndPainting();
 }
 
