@@ -193,6 +193,7 @@ QPainterDCBackend::QPainterDCBackend(Target target, int dpiX, int dpiY)
 
 QPainterDCBackend::~QPainterDCBackend()
 {
+    EndText();
     if (m_target == Target::Printer && m_painter && m_painter->isActive())
         m_painter->end();
     EndPainting();
@@ -307,27 +308,43 @@ QPainter* QPainterDCBackend::Painter()
 
 QPainter* QPainterDCBackend::Painter(const DeviceDrawState& state)
 {
+    EndText();
+    return ClippedPainter(state);
+}
+
+QPainter* QPainterDCBackend::ClippedPainter(const DeviceDrawState& state)
+{
     QPainter* painter = Painter();
     if (!painter)
         return nullptr;
     // Only a change is applied, so a caller's painter keeps its own clip
-    // while this device context sets none.
+    // while this device context sets none. Waiting text was clipped by the
+    // clip it came with.
     if (state.hasClip) {
         const RECT& c = state.clip;
         QRect area(c.left, c.top, c.right - c.left, c.bottom - c.top);
-        if (!m_clipApplied || area != m_appliedClip)
+        if (!m_clipApplied || area != m_appliedClip) {
+            EndText();
             painter->setClipRect(area);
+        }
         m_clipApplied = true;
         m_appliedClip = area;
     } else if (m_clipApplied) {
+        EndText();
         painter->setClipping(false);
         m_clipApplied = false;
     }
     return painter;
 }
 
+void QPainterDCBackend::EndText()
+{
+    QtFontEngine::Instance().EndText(this);
+}
+
 void QPainterDCBackend::EndPainting()
 {
+    EndText();
     if (m_target == Target::Printer)
         return; // the document stays open until EndDoc
     if (m_painter && m_painter->isActive())
@@ -438,15 +455,20 @@ ABC QPainterDCBackend::GetCharABCWidths(const LOGFONTA& font, char16_t c)
 
 void QPainterDCBackend::TextOut(const DeviceDrawState& state, POINT origin, std::u16string_view text)
 {
-    QPainter* painter = Painter(state);
+    QPainter* painter = ClippedPainter(state);
     if (!painter)
         return;
     // No save and restore around text, which comes a character at a time:
     // the text drawing puts the transformation back itself, and leaves the
     // text pen and font set on this back end's own painters (every other
-    // drawing call sets what it uses). A caller's painter gets its pen and
-    // font back.
-    QtFontEngine::Instance().DrawText(*painter, state, m_dpiY, origin, text, m_target == Target::Painter);
+    // drawing call sets what it uses). On those the glyphs of consecutive
+    // calls go out as one run, drawn before anything else is. A caller's
+    // painter, which the caller may draw on between calls, gets its text
+    // at once and its pen and font back.
+    if (m_target == Target::Painter)
+        QtFontEngine::Instance().DrawText(*painter, state, m_dpiY, origin, text, true);
+    else
+        QtFontEngine::Instance().DrawPendingText(this, *painter, state, m_dpiY, origin, text);
 }
 
 void QPainterDCBackend::Line(const DeviceDrawState& state, POINT from, POINT to)
@@ -619,6 +641,7 @@ bool QPainterDCBackend::CopyPixels(const DeviceDrawState& state, POINT dest, CDC
     auto* from = dynamic_cast<QPainterDCBackend*>(&source);
     if (!from || from == this || from->m_target == Target::Printer)
         return false;
+    from->EndText();
     if (from->m_target != Target::Painter)
         from->EndPainting();
     QPaintDevice* device = from->Device();
@@ -647,6 +670,7 @@ bool QPainterDCBackend::ReadPixels(RECT area, DibImage& image)
 {
     if (m_target == Target::Printer)
         return false;
+    EndText();
     if (m_target != Target::Painter)
         EndPainting();
     QPaintDevice* device = Device();
@@ -715,6 +739,7 @@ bool QPainterDCBackend::StartDoc(const std::string& name)
 
 bool QPainterDCBackend::StartPage()
 {
+    EndText();
     if (m_target != Target::Printer)
         return true;
     if (!Painter())
@@ -727,6 +752,7 @@ bool QPainterDCBackend::StartPage()
 
 bool QPainterDCBackend::EndPage()
 {
+    EndText();
     if (m_target != Target::Printer)
         return true;
     if (m_pageStarted)
@@ -737,6 +763,7 @@ bool QPainterDCBackend::EndPage()
 
 bool QPainterDCBackend::EndDoc()
 {
+    EndText();
     if (m_target != Target::Printer)
         return true;
     const bool ok = m_painter && m_painter->isActive() && m_painter->end();
@@ -746,6 +773,7 @@ bool QPainterDCBackend::EndDoc()
 
 bool QPainterDCBackend::AbortDoc()
 {
+    EndText();
     if (m_target != Target::Printer)
         return true;
     if (m_painter && m_painter->isActive())

@@ -76,8 +76,13 @@ private:
 
     QPaintDevice* Device() const;
     QPainter* Painter();
-    // The painter with the clip of a drawing call applied.
+    // The painter with the clip of a drawing call applied, this back end's
+    // waiting text drawn.
     QPainter* Painter(const DeviceDrawState& state);
+    // The same for text, which may join the waiting text.
+    QPainter* ClippedPainter(const DeviceDrawState& state);
+    // Draws the glyphs of this back end's text that still wait.
+    void EndText();
     void EndPainting();
     bool SupportsRasterOps() const;
     // Sets the pen, brush and raster operation of a drawing call; false

@@ -163,8 +163,10 @@ QtFont& QtFontEngine::Resolve(const LOGFONTA& lf, int dpi)
         return *m_last;
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
-        if (m_fonts.size() >= kMaxCachedFonts)
+        if (m_fonts.size() >= kMaxCachedFonts) {
+            m_pendingText.reset();  // its glyphs are in a font about to go
             m_fonts.clear();
+        }
         it = m_fonts.try_emplace(key).first;
         Build(it->second, lf, dpi);
     }
@@ -232,12 +234,36 @@ ABC QtFontEngine::CharABCWidths(const LOGFONTA& lf, int dpi, char16_t c)
     return abc;
 }
 
+QtFontEngine::QtFontEngine() = default;
+QtFontEngine::~QtFontEngine() = default;
+
 void QtFontEngine::DrawText(QPainter& painter, const DeviceDrawState& state, int dpi, POINT origin,
                             std::u16string_view text, bool restorePenAndFont)
 {
+    m_pendingText.reset();
     QtTextPainter(painter, Resolve(state.font, dpi), m_textPen,
                   restorePenAndFont ? QtTextPainter::PenAndFont::Restored : QtTextPainter::PenAndFont::Kept)
         .Draw(state, origin, text);
+}
+
+void QtFontEngine::DrawPendingText(const void* owner, QPainter& painter, const DeviceDrawState& state, int dpi,
+                                   POINT origin, std::u16string_view text)
+{
+    QtFont& font = Resolve(state.font, dpi);
+    if (m_pendingText && (m_pendingOwner != owner || &m_pendingText->Font() != &font ||
+                          &m_pendingText->Painter() != &painter))
+        m_pendingText.reset();
+    if (!m_pendingText) {
+        m_pendingText = std::make_unique<QtTextPainter>(painter, font, m_textPen, QtTextPainter::PenAndFont::Kept);
+        m_pendingOwner = owner;
+    }
+    m_pendingText->Draw(state, origin, text);
+}
+
+void QtFontEngine::EndText(const void* owner)
+{
+    if (m_pendingText && m_pendingOwner == owner)
+        m_pendingText.reset();
 }
 
 void QtFontEngine::Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts)

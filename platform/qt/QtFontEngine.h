@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPen>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,8 @@
 class QPainter;
 
 namespace vako::qt {
+
+class QtTextPainter;
 
 struct QtFont {
     QFont font;
@@ -32,6 +35,8 @@ struct QtFont {
 class QtFontEngine {
 public:
     static QtFontEngine& Instance();
+    QtFontEngine();
+    ~QtFontEngine();
 
     // The font for a LOGFONTA in device units; dpi only matters for a zero
     // height (the default size of 12 points). Fonts are kept: the same
@@ -50,6 +55,15 @@ public:
     // the next text.
     void DrawText(QPainter& painter, const DeviceDrawState& state, int dpi, POINT origin, std::u16string_view text,
                   bool restorePenAndFont);
+    // The same, but the glyphs may wait to go to the painter with those of
+    // owner's next text in the same font and clip (one glyph run for a
+    // line drawn a character at a time). The owner ends its text with
+    // EndText before it draws anything else, changes the painter's clip,
+    // reads its pixels or goes; the text of another owner or font ends it
+    // too. Until it ends, the painter's transformation may differ.
+    void DrawPendingText(const void* owner, QPainter& painter, const DeviceDrawState& state, int dpi, POINT origin,
+                         std::u16string_view text);
+    void EndText(const void* owner);
 
     // Installed faces of a character set: the Windows faces whose families
     // are installed, then the installed families themselves; Japanese faces
@@ -76,6 +90,9 @@ private:
     FontKey m_lastKey{};
     QtFont* m_last = nullptr;
     QPen m_textPen;  // the pen text was drawn with last
+    // Text whose glyphs may still wait, and the back end it draws for.
+    std::unique_ptr<QtTextPainter> m_pendingText;
+    const void* m_pendingOwner = nullptr;
 };
 
 } // namespace vako::qt

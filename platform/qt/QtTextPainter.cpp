@@ -69,6 +69,7 @@ void QtTextPainter::Draw(const DeviceDrawState& state, POINT origin, std::u16str
     default: baseline = tm.tmAscent; break;
     }
 
+    m_framesOfEarlierCall = true;
     m_line = m_savedTransform;
     m_line.translate(origin.x, origin.y);
     if (state.font.lfEscapement != 0)
@@ -81,6 +82,8 @@ void QtTextPainter::Draw(const DeviceDrawState& state, POINT origin, std::u16str
     }
 
     if (state.bkMode == OPAQUE) {
+        // The glyphs still waiting were drawn before this background.
+        FlushRun();
         const QPointF offset = UseFrame(Frame::Line);
         m_painter.fillRect(QRectF(x, baseline - tm.tmAscent, total, tm.tmHeight).translated(offset),
                            ToQColor(state.bkColor));
@@ -90,7 +93,11 @@ void QtTextPainter::Draw(const DeviceDrawState& state, POINT origin, std::u16str
         PlaceGlyph(placed, x, baseline);
         x += placed.glyph->advance;
     }
-    FlushRun();
+    // Glyphs placed in the painter's own coordinates wait for the next
+    // call, which mostly draws the next character; the line frames are
+    // this call's own.
+    if (!m_runInSavedFrame)
+        FlushRun();
 }
 
 void QtTextPainter::PlaceGlyph(const Placed& placed, double x, double baseline)
@@ -141,20 +148,32 @@ QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, bool shifted) const
 
 void QtTextPainter::AddToRun(Frame frame, const QtGlyph& glyph, QPointF pen)
 {
-    if (frame != m_runFrame || glyph.rawFont != m_runFont) {
+    const bool inSavedFrame = frame == Frame::Line && m_lineByOffset;
+    if (frame != m_runFrame || glyph.rawFont != m_runFont || inSavedFrame != m_runInSavedFrame) {
         FlushRun();
         m_runFrame = frame;
         m_runFont = glyph.rawFont;
+        m_runInSavedFrame = inSavedFrame;
     }
     m_runIndexes.append(glyph.index);
-    m_runPositions.append(pen + glyph.offset);
+    // In the saved frame the position carries the call's origin, added as
+    // the painter would add it to the run's (the same sum, so the same
+    // pixels), so that the run can take the glyphs of later calls.
+    if (inSavedFrame)
+        m_runPositions.append((pen + glyph.offset) + m_lineOffset);
+    else
+        m_runPositions.append(pen + glyph.offset);
 }
 
 void QtTextPainter::FlushRun()
 {
     if (m_runIndexes.isEmpty())
         return;
-    const QPointF offset = UseFrame(m_runFrame);
+    QPointF offset;
+    if (m_runInSavedFrame)
+        UseTransform(Transform::Saved);
+    else
+        offset = UseFrame(m_runFrame);
     QGlyphRun& run = m_font.glyphs.RunOf(m_runFont);
     run.setRawData(m_runIndexes.constData(), m_runPositions.constData(), int(m_runIndexes.size()));
     m_painter.drawGlyphRun(offset, run);
@@ -181,13 +200,20 @@ QPointF QtTextPainter::UseFrame(Frame frame)
     Transform wanted = frame == Frame::Upright ? Transform::Upright : Transform::Line;
     if (wanted == Transform::Line && m_lineByOffset)
         wanted = Transform::Saved;
-    if (wanted != m_transform) {
-        m_painter.setWorldTransform(wanted == Transform::Saved  ? m_savedTransform
-                                    : wanted == Transform::Line ? m_line
-                                                                : m_upright);
-        m_transform = wanted;
-    }
+    UseTransform(wanted);
     return wanted == Transform::Saved ? m_lineOffset : QPointF();
+}
+
+void QtTextPainter::UseTransform(Transform wanted)
+{
+    // A line frame set by an earlier call is that call's: set it anew.
+    if (wanted == m_transform && (wanted == Transform::Saved || !m_framesOfEarlierCall))
+        return;
+    m_framesOfEarlierCall = false;
+    m_painter.setWorldTransform(wanted == Transform::Saved  ? m_savedTransform
+                                : wanted == Transform::Line ? m_line
+                                                            : m_upright);
+    m_transform = wanted;
 }
 
 void QtTextPainter::SetTextPen(COLORREF color)
@@ -197,6 +223,7 @@ void QtTextPainter::SetTextPen(COLORREF color)
         m_textPen = QPen(wanted);
     if (m_painter.pen() == m_textPen)
         return;
+    FlushRun();  // the waiting glyphs take the pen they were drawn with
     if (m_penAndFont == PenAndFont::Restored && !m_savedPen)
         m_savedPen = m_painter.pen();
     m_painter.setPen(m_textPen);

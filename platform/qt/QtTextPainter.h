@@ -10,9 +10,16 @@
 // and all text of underlined or struck-out fonts (whose lines are drawn per
 // character), are drawn as text one by one.
 //
-// The painter's transformation is as before afterwards. Its pen and font
-// are too when asked (a painter the caller owns); otherwise the text pen
-// stays set for the next call, which draws the next character.
+// One text painter takes any number of calls in its font: upright glyphs
+// of unturned text in the painter's own coordinates wait in the run for the
+// next call (documents draw a character per call), so a line of text goes
+// to the painter as one run. They are drawn before anything else this
+// painter draws, and when it ends: whoever draws on the painter otherwise
+// ends the text painter first.
+//
+// The painter's transformation is as before when the text painter ends.
+// Its pen and font are too when asked (a painter the caller owns);
+// otherwise the text pen stays set for the next text.
 #pragma once
 
 #include "platform/CDCBackend.h"
@@ -44,6 +51,9 @@ public:
     // origin in the painter's coordinates.
     void Draw(const DeviceDrawState& state, POINT origin, std::u16string_view text);
 
+    const QtFont& Font() const { return m_font; }
+    const QPainter& Painter() const { return m_painter; }
+
 private:
     // The coordinates a glyph is placed in: along the line, or turned a
     // quarter back from it for upright glyphs of vertical faces.
@@ -66,6 +76,7 @@ private:
     // Sets up the painter for a frame; returns what to add to positions in
     // that frame.
     QPointF UseFrame(Frame frame);
+    void UseTransform(Transform transform);
     void SetTextPen(COLORREF color);
 
     QPainter& m_painter;
@@ -82,7 +93,9 @@ private:
     QTransform m_line;
     QTransform m_upright;
     Transform m_transform = Transform::Saved;
+    bool m_framesOfEarlierCall = false;  // a line frame on the painter is an earlier call's
     Frame m_runFrame = Frame::Line;
+    bool m_runInSavedFrame = false;  // positions carry their call's origin
     int m_runFont = QtGlyph::kDrawnAsText;
     QVarLengthArray<quint32, 64> m_runIndexes;
     QVarLengthArray<QPointF, 64> m_runPositions;

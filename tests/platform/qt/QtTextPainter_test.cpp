@@ -343,4 +343,126 @@ TEST_F(QtTextPainterTest, TextLeavesNoPainterStateBehind)
     EXPECT_EQ(image.pixel(50, 149), qRgb(255, 255, 255));
 }
 
+namespace {
+
+struct TextStep {
+    int font;  // index into the scene's fonts
+    COLORREF color;
+    int bkMode;
+    POINT at;
+    std::u16string_view text;
+};
+
+// What a page's drawing does: text a character at a time in several
+// fonts and colours, characters no face has, an opaque run, a selection
+// filled and inverted over drawn text, a clip set and dropped, a memory
+// bitmap drawn into and copied across, and fonts enough to fill the font
+// cache in the middle of a line.
+void DrawScene(CDC& dc)
+{
+    LOGFONTA italic = Font(u"Times New Roman", -28, 0, ANSI_CHARSET);
+    italic.lfItalic = TRUE;
+    LOGFONTA underlined = Font(u"ＭＳ 明朝", -26);
+    underlined.lfUnderline = TRUE;
+    const LOGFONTA fonts[] = {Font(u"ＭＳ 明朝", -30), italic, Font(u"@ＭＳ 明朝", -30, 2700), underlined,
+                              Font(u"Arial", -22, 450, ANSI_CHARSET)};
+    CFont cfonts[std::size(fonts)];
+    for (size_t i = 0; i < std::size(fonts); ++i)
+        cfonts[i].CreateFontIndirect(&fonts[i]);
+    CFont* previous = dc.SelectObject(&cfonts[0]);
+    dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    dc.SetBkColor(RGB(255, 255, 0));
+
+    auto drawPerCharacter = [&](const TextStep& step) {
+        dc.SelectObject(&cfonts[step.font]);
+        dc.SetTextColor(step.color);
+        dc.SetBkMode(step.bkMode);
+        int x = step.at.x;
+        for (char16_t c : step.text) {
+            dc.TextOutW(x, step.at.y, &c, 1);
+            SIZE extent{};
+            dc.GetTextExtentPoint32W(&c, 1, &extent);
+            x += extent.cx - 1;  // overlapping cells: italic overhangs meet
+        }
+    };
+    const TextStep before[] = {
+        {0, RGB(0, 0, 0), TRANSPARENT, {10, 40}, u"日本語の文と English が混ざる。"},
+        {1, RGB(0, 0, 160), TRANSPARENT, {10, 80}, u"Italic fluff overhangs"},
+        {0, RGB(200, 0, 0), TRANSPARENT, {10, 120}, u"外字\U00020BB7と\u0301結合 \U0001F600 ok"},
+        {2, RGB(0, 0, 0), TRANSPARENT, {600, 10}, u"縦書き、「括弧」ーっ"},
+        {3, RGB(0, 100, 0), TRANSPARENT, {10, 160}, u"下線のある文字"},
+        {0, RGB(0, 0, 0), OPAQUE, {10, 200}, u"背景のある文字 opaque"},
+        {4, RGB(0, 0, 0), TRANSPARENT, {300, 300}, u"slanted"},
+    };
+    for (const TextStep& step : before)
+        drawPerCharacter(step);
+    // A selection: highlighted and inverted over the text drawn.
+    const RECT selection{40, 20, 240, 90};
+    dc.FillSolidRect(&selection, RGB(180, 200, 255));
+    drawPerCharacter({0, RGB(0, 0, 0), TRANSPARENT, {40, 60}, u"選択の上"});
+    dc.PatBlt(100, 100, 150, 40, DSTINVERT);
+    drawPerCharacter({1, RGB(90, 0, 90), TRANSPARENT, {10, 240}, u"Clipped half"});
+    dc.IntersectClipRect(0, 220, 80, 260);
+    drawPerCharacter({1, RGB(90, 0, 90), TRANSPARENT, {10, 250}, u"Clipped half"});
+    dc.SelectClipRgn(nullptr);
+    drawPerCharacter({0, RGB(0, 0, 0), TRANSPARENT, {10, 280}, u"続きの行、"});
+    // The font cache fills and starts again between two characters.
+    for (LONG height = -10; height > -10 - 600; --height) {
+        LOGFONTA probe = Font(u"Arial", height, 0, ANSI_CHARSET);
+        QtFontEngine::Instance().Resolve(probe, 96);
+    }
+    drawPerCharacter({0, RGB(0, 0, 0), TRANSPARENT, {110, 280}, u"その後"});
+    // A memory bitmap with text, copied across without a flush.
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&dc));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 200, 60));
+    CBitmap* previousBitmap = memory.SelectObject(&bitmap);
+    const RECT all{0, 0, 200, 60};
+    memory.FillSolidRect(&all, RGB(240, 240, 240));
+    CFont* memoryFont = memory.SelectObject(&cfonts[0]);
+    memory.SetBkMode(TRANSPARENT);
+    memory.SetTextAlign(TA_BASELINE | TA_LEFT);
+    const std::u16string_view copied = u"写す文字";
+    for (size_t i = 0; i < copied.size(); ++i)
+        memory.TextOutW(10 + int(i) * 30, 40, &copied[i], 1);
+    dc.BitBlt(300, 340, 200, 60, &memory, 0, 0, SRCCOPY);
+    drawPerCharacter({0, RGB(0, 0, 200), TRANSPARENT, {320, 380}, u"上書き"});
+    memory.SelectObject(memoryFont);
+    memory.SelectObject(previousBitmap);
+    dc.SelectObject(previous);
+}
+
+} // namespace
+
+TEST_F(QtTextPainterTest, TextWaitingForTheNextCharacterDrawsWhatEachCallDrewAtOnce)
+{
+    // The reference: a caller's painter, which gets every call's text at
+    // once. The device context's own painter lets a line's glyphs wait to
+    // go out as one run.
+    QImage reference = Blank();
+    {
+        QPainter painter;
+        BeginLikeTheBackEnd(painter, reference, true);
+        std::unique_ptr<CDC> dc = vako::qt::CreatePainterDC(&painter);
+        ASSERT_TRUE(dc);
+        DrawScene(*dc);
+        dc.reset();
+        painter.end();
+    }
+    QImage drawn = Blank();
+    {
+        std::unique_ptr<CDC> dc = vako::qt::CreateImageDC(&drawn);
+        ASSERT_TRUE(dc);
+        DrawScene(*dc);
+    }
+    ASSERT_FALSE(InkBox(reference).isEmpty());
+    const int differing = DifferingPixels(drawn, reference);
+    EXPECT_EQ(differing, 0);
+    if (differing != 0) {
+        reference.save(QString(VAKO_TEST_OUTPUT_DIR "/waiting_text_reference.png"));
+        drawn.save(QString(VAKO_TEST_OUTPUT_DIR "/waiting_text_drawn.png"));
+    }
+}
+
 } // namespace qt_text_painter_tests
