@@ -15,33 +15,11 @@
 set(VAKO_LIBRARY_UNITY_BATCH 16 CACHE STRING "Library sources per unity batch (1: no unity build)")
 set(VAKO_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity batch (1: no unity build)")
 
-# Library sources compiled on their own, outside the unity batches: each
-# defines or uses a file-local name that a source of its library also
-# defines, or (the convert-enable check) includes a type whose name another
-# source's headers give to another type.
-set(VAKO_UNITY_APART)
-foreach(apart IN ITEMS
-    editor/CTovikDocCommands.cpp editor/CTovikDocExport.cpp editor/CTovikViewClipboard.cpp
-    editor/CTovikViewCommands.cpp editor/CTovikViewMouse.cpp editor/CTovikViewResearch.cpp
-    editor/ui/CAnswerVisibilityDlg.cpp editor/ui/CSpacingDlg.cpp
-    elements/ElementAttributeReader.cpp
-    formula/CEditFenced.cpp formula/CEditKunten.cpp formula/CEditUnderOver.cpp formula/MathMLWriter.cpp
-    model/CDecorationPainter.cpp model/CEditContainer.cpp model/CEditHaiten.cpp model/CEditKasen.cpp
-    model/CEditNodeEditing.cpp model/CEditPrintIdentities.cpp model/CEditSentence.cpp
-    model/CEditUndoRecord.cpp model/CEditUndoReplay.cpp
-    officeexport/ObjectFragments.cpp officeexport/TaroDocumentWriter.cpp officeexport/WordDocumentWriter.cpp
-    officeexport/servers/word/WordPictures.cpp
-    platform/Cabinet.cpp platform/MbString.cpp platform/ModuleResources.cpp platform/PathParts.cpp
-    platform/qt/QtGlyphCache.cpp platform/qt/QtTextPainter.cpp
-    platform/ui/CListBox.cpp platform/ui/CListCtrl.cpp platform/ui/CProgressCtrl.cpp platform/ui/MessageBox.cpp
-    platform/xml/XPathSelector.cpp platform/xml/XmlNodeFactory.cpp platform/xml/XmlTreeEditor.cpp
-    printfile/CTextExporter.cpp printfile/IndexedTransform.cpp printfile/PrintFileImport.cpp
-    printfile/PrintFileResources.cpp
-    search/DiscDrives.cpp search/WordDuplicationChecker.cpp
-    search/printgen/ConvertEnableChecker.cpp search/printgen/QvpParser.cpp
-    search/wizard/DetailedModeResources.cpp)
-  list(APPEND VAKO_UNITY_APART ${PROJECT_SOURCE_DIR}/${apart})
-endforeach()
+# Library sources compiled on their own, outside the unity batches: the
+# convert-enable check includes a type whose name another source's headers
+# give to another type. Every other library source batches: a file-local
+# name that a neighbour also defines is named apart instead.
+set(VAKO_UNITY_APART ${PROJECT_SOURCE_DIR}/search/printgen/ConvertEnableChecker.cpp)
 
 # Turns on the unity build of target, batch sources a unit; the sources in
 # ARGN (full paths of the source tree) are compiled on their own.

@@ -39,7 +39,7 @@ extern int g_nEdition;
 
 namespace {
 
-const char* const kSaveFailed = "ファイルの保存に失敗しました。";
+const char* const kDocCommandsSaveFailed = "ファイルの保存に失敗しました。";
 constexpr UINT kPrintResult = 1207;
 constexpr UINT kPreviewResult = 1208;
 constexpr UINT kNameBoxFileGrowth = 4096;
@@ -53,7 +53,7 @@ CString DefaultExtension()
     return app ? app->m_strDefaultExt : CString("qvb");
 }
 
-CString AppTitle()
+CString DocCommandsAppTitle()
 {
     CTovikApp* app = GetTovikApp();
     return app ? app->m_strAppTitle : CString();
@@ -156,7 +156,7 @@ ExportResult ExportThroughPrintFile(CTovikDoc& document, const char* fileName, c
 int ReportExport(ExportResult result)
 {
     if (result == ExportResult::Failed)
-        AfxMessageBox(kSaveFailed, MB_OK);
+        AfxMessageBox(kDocCommandsSaveFailed, MB_OK);
     return result == ExportResult::Written ? 1 : 0;
 }
 
@@ -220,7 +220,7 @@ int CTovikDoc::PageSetup(UINT firstPage, CWnd* parent)
         field.m_nPattern = int(root->m_nArrangementMode);
         field.m_bVertical = vertical;
         field.m_pDocument = this;
-        field.m_strAppTitle = AppTitle();
+        field.m_strAppTitle = DocCommandsAppTitle();
 
         const int result = sheet.DoModal();
         if (result == IDCANCEL || result < 0)

@@ -75,7 +75,7 @@ const char* const kIncompleteDocument =
 const char* const kIncompleteTaroDocument =
     "一太郎文書に変換できなかった部分があります。保存された文書は完全ではありません。";
 
-CString AppTitle()
+CString DocExportAppTitle()
 {
     CTovikApp* app = GetTovikApp();
     return app ? app->m_strAppTitle : CString();
@@ -125,7 +125,7 @@ void ReportExportMessage(const char* text, UINT icon)
         std::fprintf(stderr, "vako: %s\n", AnsiToUtf8(text).c_str());
         return;
     }
-    vako::ui::ShowMessageBox(text, AppTitle(), MB_OK | icon);
+    vako::ui::ShowMessageBox(text, DocExportAppTitle(), MB_OK | icon);
 }
 
 // A document saved with parts left out is no success: the conversion's
@@ -193,7 +193,7 @@ void CTovikDoc::SaveForWordProcessor(BOOL word)
         return;
     // 2.
     if (root->GetEffectiveColumnCount() > 1 && AnyPageHasNameBox(*root))
-        vako::ui::ShowMessageBox(kTwoColumnNameBox, AppTitle(), MB_OK | MB_ICONINFORMATION);
+        vako::ui::ShowMessageBox(kTwoColumnNameBox, DocExportAppTitle(), MB_OK | MB_ICONINFORMATION);
     // 3.
     CString name = DefaultExportName(target.extension);
     const CString filter = CString(target.filterText) + "|*" + target.extension + "|" +
@@ -214,7 +214,7 @@ void CTovikDoc::SaveForWordProcessor(BOOL word)
                 return;
             }
             CFileInUseDlg inUse(AfxGetMainWnd());
-            inUse.m_strCaption = AppTitle();
+            inUse.m_strCaption = DocExportAppTitle();
             const int answer = inUse.DoModal();
             if (answer == CFileInUseDlg::kRetry)
                 continue;
@@ -298,7 +298,7 @@ int CTovikDoc::ExportWord(const char* path)
 {
     // 1.
     CConvertProgressDlg progress(AfxGetMainWnd());
-    progress.SetWindowText(AppTitle());
+    progress.SetWindowText(DocExportAppTitle());
     progress.SetMessage(kWord.converting);
     progress.ShowWindow(SW_SHOWNOACTIVATE);
     // 2, 3.
@@ -440,7 +440,7 @@ int CTovikDoc::ExportTaro(const char* path)
 {
     // 1.
     CConvertProgressDlg progress(AfxGetMainWnd());
-    progress.SetWindowText(AppTitle());
+    progress.SetWindowText(DocExportAppTitle());
     progress.SetMessage(kTaro.converting);
     progress.ShowWindow(SW_SHOWNOACTIVATE);
     // 2, 3.

@@ -37,7 +37,7 @@ using clipboard_nodes::LoadPastedNodes;
 
 namespace {
 
-constexpr DWORD kKindKanbunBlock = 0xa0001011;
+constexpr DWORD kViewClipboardKindKanbunBlock = 0xa0001011;
 constexpr LONG kPastedPictureFormat = 75;
 
 void ShowSystemError(int error)
@@ -293,7 +293,7 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
             }
         } else if (kind & kKindFlagTextLeaf) {
             insert(CopyCharacterAs<CEditChar>(node));
-        } else if (kind == kKindKanbunBlock && parent->m_nKind == kKindEditSentence) {
+        } else if (kind == kViewClipboardKindKanbunBlock && parent->m_nKind == kKindEditSentence) {
             insert(node);
         } else {
             delete node;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr DWORD kKindKanbunBlock = 0xa0001011;
+constexpr DWORD kViewMouseKindKanbunBlock = 0xa0001011;
 constexpr DWORD kKindKanbunKanji = 0x81001012;
 constexpr DWORD kKindKanbunMark = 0x91001013;
 constexpr LONG kFieldMinimumWidth = 2000;
@@ -38,7 +38,7 @@ CEditNode* NextEditSibling(CEditNode* node)
     return next ? next->AsEditNode() : nullptr;
 }
 
-CEditNode* PrevEditSibling(CEditNode* node)
+CEditNode* ViewMousePrevEditSibling(CEditNode* node)
 {
     CQVXMLNode* prev = node ? node->GetPrevSibling() : nullptr;
     return prev ? prev->AsEditNode() : nullptr;
@@ -48,7 +48,7 @@ CEditNode* PrevEditSibling(CEditNode* node)
 
 UINT CTovikView::ContextMenuFor(const CEditNode* caretNode)
 {
-    if (HasAncestorOfKind(caretNode, kKindKanbunBlock))
+    if (HasAncestorOfKind(caretNode, kViewMouseKindKanbunBlock))
         return IDR_POPUP_KANBUN;
     if (HasAncestorOfKind(caretNode, kKindEditFloat))
         return IDR_POPUP_FLOAT;
@@ -399,13 +399,13 @@ void CTovikView::OnLButtonDblClk(UINT flags, CPoint point)
                 break;
             case kKindEditChar:
             case kKindEditMathChar:
-                m_caret.m_pAnchor = m_nCaretSide == 1 ? PrevEditSibling(node) : NextEditSibling(node);
+                m_caret.m_pAnchor = m_nCaretSide == 1 ? ViewMousePrevEditSibling(node) : NextEditSibling(node);
                 RedrawSelection();
                 Invalidate(FALSE);
                 break;
             case kKindKanbunKanji:
             case kKindKanbunMark:
-            case kKindKanbunBlock:
+            case kViewMouseKindKanbunBlock:
                 PostMessage(WM_COMMAND, ID_KUNTEN_DISPLAY);
                 break;
             default:
@@ -445,7 +445,7 @@ UINT CTovikView::PrepareContextMenu(CPoint point)
             hit = box->HitTest(doc.x, doc.y, side);
     if (hit) {
         if (IsInSelection(hit)) {
-            if (m_caret.m_pAnchor->m_nKind == kKindKanbunBlock)
+            if (m_caret.m_pAnchor->m_nKind == kViewMouseKindKanbunBlock)
                 return IDR_POPUP_KANBUN;
         } else {
             m_caret.ClearSelection();

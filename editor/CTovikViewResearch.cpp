@@ -40,7 +40,7 @@ constexpr int kVersion10 = 10;
 constexpr int kVersion11 = 11;
 constexpr int kVersion20 = 20;
 
-CString AppTitle()
+CString ViewResearchAppTitle()
 {
     CTovikApp* app = GetTovikApp();
     return app ? app->m_strAppTitle : CString();
@@ -83,11 +83,11 @@ bool WriteSearchInfo(const std::string& path, const CStringW& info)
     return written;
 }
 
-void ShowSystemError(int error)
+void ViewResearchShowSystemError(int error)
 {
     CString text;
     FormatSystemMessage(DWORD(error), text);
-    vako::ui::ShowMessageBox(text, AppTitle(), MB_OK);
+    vako::ui::ShowMessageBox(text, ViewResearchAppTitle(), MB_OK);
 }
 
 void RemoveFiles(const std::vector<CString>& files)
@@ -320,7 +320,7 @@ void CTovikView::RunResearch(int version)
     vako::CPrivateTempFolder folder;
     const std::string infoPath = folder.IsValid() ? MakeTempFile(folder) : std::string();
     if (infoPath.empty() || !WriteSearchInfo(infoPath, root->m_strSearchInfo)) {
-        ShowSystemError(errno ? errno : EIO);
+        ViewResearchShowSystemError(errno ? errno : EIO);
         return;
     }
     // 3.
@@ -354,7 +354,7 @@ void CTovikView::RunResearch(int version)
     }
     if (!written || (version != kVersion20 && !copy)) {
         const std::string text = std::string(kCopyFailed) + Utf8ToAnsi(copyPath);
-        vako::ui::ShowMessageBox(text.c_str(), AppTitle(), MB_OK);
+        vako::ui::ShowMessageBox(text.c_str(), ViewResearchAppTitle(), MB_OK);
         return;
     }
     // 6.
@@ -375,7 +375,7 @@ void CTovikView::RunResearch(int version)
     }
     // 7.
     if (result == 0)
-        vako::ui::ShowMessageBox(kSearchFailed, AppTitle(), MB_OK);
+        vako::ui::ShowMessageBox(kSearchFailed, ViewResearchAppTitle(), MB_OK);
     std::string resultPath;
     if (output.resultPath) {
         resultPath = output.resultPath;

@@ -28,7 +28,7 @@ Carrier* As(CQVXMLNode& element)
     return dynamic_cast<Carrier*>(&element);
 }
 
-struct Keyword {
+struct ElementAttributeReaderKeyword {
     const char16_t* text;
     LONG code;
 };
@@ -36,7 +36,7 @@ struct Keyword {
 // --- Rules that fill one field of a carrier
 
 template <class C, LONG C::*Field>
-void ReadLength(CQVXMLNode& element, const CStringW& value)
+void ElementAttributeReaderReadLength(CQVXMLNode& element, const CStringW& value)
 {
     if (C* carrier = As<C>(element))
         carrier->*Field = ParseLength(value);
@@ -94,7 +94,7 @@ void ReadKeyword(CQVXMLNode& element, const CStringW& value)
     C* carrier = As<C>(element);
     if (!carrier)
         return;
-    for (const Keyword& keyword : Keywords) {
+    for (const ElementAttributeReaderKeyword& keyword : Keywords) {
         if (value == keyword.text) {
             carrier->*Field = keyword.code;
             return;
@@ -104,20 +104,20 @@ void ReadKeyword(CQVXMLNode& element, const CStringW& value)
 
 // --- Keyword lists
 
-constexpr Keyword kFontStretches[] = {{u"condensed", 1}, {u"expanded", 2}};
-constexpr Keyword kTextAligns[] = {{u"left", 0}, {u"center", 1}, {u"right", 2}, {u"justify", 3}};
-constexpr Keyword kTextJustifies[] = {{u"distribute", 4}};
-constexpr Keyword kBlockBorderStyles[] = {{u"solid", LINE_SOLID}};
-constexpr Keyword kCellBorderStyles[] = {{u"solid", LINE_SOLID}, {u"dotted", LINE_DOTTED}, {u"dashed", LINE_DASHED}};
-constexpr Keyword kBaselineShifts[] = {{u"sub", 1}, {u"super", 2}};
-constexpr Keyword kFloatSides[] = {{u"left", 1}, {u"right", 2}};
-constexpr Keyword kCollapsed[] = {{u"collapse", 2}};
-constexpr Keyword kPageBreak[] = {{u"page", 2}};
-constexpr Keyword kHaiTypes[] = {{u"1", 1}, {u"2", 2}, {u"3", 3}, {u"4", 4}};
-constexpr Keyword kHaiVisibilities[] = {{u"visible", 1}, {u"collapse", 0}};
-constexpr Keyword kNoteType[] = {{u"cyukai", PART_TYPE_CYUKAI}};
-constexpr Keyword kTrue[] = {{u"true", 1}};
-constexpr Keyword kColumnAligns[] = {{u"left", 0}, {u"center", 1}, {u"right", 2}};
+constexpr ElementAttributeReaderKeyword kFontStretches[] = {{u"condensed", 1}, {u"expanded", 2}};
+constexpr ElementAttributeReaderKeyword kTextAligns[] = {{u"left", 0}, {u"center", 1}, {u"right", 2}, {u"justify", 3}};
+constexpr ElementAttributeReaderKeyword kTextJustifies[] = {{u"distribute", 4}};
+constexpr ElementAttributeReaderKeyword kBlockBorderStyles[] = {{u"solid", LINE_SOLID}};
+constexpr ElementAttributeReaderKeyword kCellBorderStyles[] = {{u"solid", LINE_SOLID}, {u"dotted", LINE_DOTTED}, {u"dashed", LINE_DASHED}};
+constexpr ElementAttributeReaderKeyword kBaselineShifts[] = {{u"sub", 1}, {u"super", 2}};
+constexpr ElementAttributeReaderKeyword kFloatSides[] = {{u"left", 1}, {u"right", 2}};
+constexpr ElementAttributeReaderKeyword kCollapsed[] = {{u"collapse", 2}};
+constexpr ElementAttributeReaderKeyword kPageBreak[] = {{u"page", 2}};
+constexpr ElementAttributeReaderKeyword kHaiTypes[] = {{u"1", 1}, {u"2", 2}, {u"3", 3}, {u"4", 4}};
+constexpr ElementAttributeReaderKeyword kHaiVisibilities[] = {{u"visible", 1}, {u"collapse", 0}};
+constexpr ElementAttributeReaderKeyword kNoteType[] = {{u"cyukai", PART_TYPE_CYUKAI}};
+constexpr ElementAttributeReaderKeyword kTrue[] = {{u"true", 1}};
+constexpr ElementAttributeReaderKeyword kColumnAligns[] = {{u"left", 0}, {u"center", 1}, {u"right", 2}};
 
 // --- Rules of their own
 
@@ -256,8 +256,8 @@ constexpr AttributeRule kNoRules[] = {{u"type", ReadNumberStyle<CNoNode>}};
 constexpr AttributeRule kImgRules[] = {{u"src", ReadAnsiString<CImgNode, &CImgNode::m_strSrc>}};
 constexpr AttributeRule kObjectRules[] = {
     {u"data", ReadAnsiString<CObjectNode, &CObjectNode::m_strData>},
-    {u"width", ReadLength<CObjectNode, &CObjectNode::m_nWidth>},
-    {u"height", ReadLength<CObjectNode, &CObjectNode::m_nHeight>},
+    {u"width", ElementAttributeReaderReadLength<CObjectNode, &CObjectNode::m_nWidth>},
+    {u"height", ElementAttributeReaderReadLength<CObjectNode, &CObjectNode::m_nHeight>},
 };
 constexpr AttributeRule kHaiRules[] = {
     {u"type", ReadKeyword<CHaiProperties, &CHaiProperties::m_nHaiType, kHaiTypes>},
@@ -275,14 +275,14 @@ constexpr AttributeRule kApplyTemplatesRules[] = {
 };
 
 constexpr AttributeRule kMarginRules[] = {
-    {u"margin-top", ReadLength<CBlockMarginProperties, &CBlockMarginProperties::m_nMarginTop>},
-    {u"margin-bottom", ReadLength<CBlockMarginProperties, &CBlockMarginProperties::m_nMarginBottom>},
-    {u"margin-left", ReadLength<CBlockMarginProperties, &CBlockMarginProperties::m_nMarginLeft>},
-    {u"margin-right", ReadLength<CBlockMarginProperties, &CBlockMarginProperties::m_nMarginRight>},
+    {u"margin-top", ElementAttributeReaderReadLength<CBlockMarginProperties, &CBlockMarginProperties::m_nMarginTop>},
+    {u"margin-bottom", ElementAttributeReaderReadLength<CBlockMarginProperties, &CBlockMarginProperties::m_nMarginBottom>},
+    {u"margin-left", ElementAttributeReaderReadLength<CBlockMarginProperties, &CBlockMarginProperties::m_nMarginLeft>},
+    {u"margin-right", ElementAttributeReaderReadLength<CBlockMarginProperties, &CBlockMarginProperties::m_nMarginRight>},
 };
 constexpr AttributeRule kPageMasterRules[] = {
-    {u"page-height", ReadLength<CFoPageGeometry, &CFoPageGeometry::m_nPageHeight>},
-    {u"page-width", ReadLength<CFoPageGeometry, &CFoPageGeometry::m_nPageWidth>},
+    {u"page-height", ElementAttributeReaderReadLength<CFoPageGeometry, &CFoPageGeometry::m_nPageHeight>},
+    {u"page-width", ElementAttributeReaderReadLength<CFoPageGeometry, &CFoPageGeometry::m_nPageWidth>},
 };
 constexpr AttributeRule kRegionBodyRules[] = {
     {u"column-count", ReadInteger<CFoPageGeometry, &CFoPageGeometry::m_nColumnCount>},
@@ -302,15 +302,15 @@ constexpr AttributeRule kFlowRules[] = {
 };
 constexpr AttributeRule kBlockContainerRules[] = {
     {u"visibility", ReadKeyword<CFoBlockContainer, &CFoBlockContainer::m_nVisibility, kCollapsed>},
-    {u"width", ReadLength<CFoBlockContainer, &CFoBlockContainer::m_nWidth>},
-    {u"height", ReadLength<CFoBlockContainer, &CFoBlockContainer::m_nHeight>},
+    {u"width", ElementAttributeReaderReadLength<CFoBlockContainer, &CFoBlockContainer::m_nWidth>},
+    {u"height", ElementAttributeReaderReadLength<CFoBlockContainer, &CFoBlockContainer::m_nHeight>},
     {u"id", ReadIdPartType},
     {u"break-after", ReadKeyword<CFoBlockContainer, &CFoBlockContainer::m_nBreakAfter, kPageBreak>},
 };
 
 // Font and colour of blocks and runs.
 constexpr AttributeRule kFontRules[] = {
-    {u"font-size", ReadLength<CFontProperties, &CFontProperties::m_nFontSize>},
+    {u"font-size", ElementAttributeReaderReadLength<CFontProperties, &CFontProperties::m_nFontSize>},
     {u"font-stretch", ReadKeyword<CFontProperties, &CFontProperties::m_nFontStretch, kFontStretches>},
     {u"font-style", ReadFontStyle},
     {u"font-family", ReadFontFace},
@@ -327,7 +327,7 @@ using Character = CCharacterProperties;
 constexpr AttributeRule kBlockRules[] = {
     {u"text-decoration", ReadBlockTextDecoration},
     {u"border-style", ReadKeyword<Border, &Border::m_nBorderKind, kBlockBorderStyles>},
-    {u"border-width", ReadLength<Border, &Border::m_nBorderWidth>},
+    {u"border-width", ElementAttributeReaderReadLength<Border, &Border::m_nBorderWidth>},
     {u"text-align",
      ReadKeyword<CBlockLineRelatedProperties, &CBlockLineRelatedProperties::m_nTextAlign, kTextAligns>},
     {u"text-justify",
@@ -348,7 +348,7 @@ constexpr AttributeRule kInlineRules[] = {
     {u"text-line-through-width", ReadLineWidth<Character, &Character::m_nLineThroughWidth>},
     // Written for every run with letter spacing: read back, or the spacing
     // would be lost at the next save.
-    {u"letter-spacing.optimum", ReadLength<Character, &Character::m_nLetterSpacing>},
+    {u"letter-spacing.optimum", ElementAttributeReaderReadLength<Character, &Character::m_nLetterSpacing>},
 };
 
 constexpr AttributeRule kInlineContainerRules[] = {
@@ -364,18 +364,18 @@ constexpr AttributeRule kFloatRules[] = {
 };
 constexpr AttributeRule kInitialPropertySetRules[] = {
     {u"line-height.optimum",
-     ReadLength<CBlockLineRelatedProperties, &CBlockLineRelatedProperties::m_nLineSpacing>},
-    {u"letter-spacing.optimum", ReadLength<Character, &Character::m_nLetterSpacing>},
+     ElementAttributeReaderReadLength<CBlockLineRelatedProperties, &CBlockLineRelatedProperties::m_nLineSpacing>},
+    {u"letter-spacing.optimum", ElementAttributeReaderReadLength<Character, &Character::m_nLetterSpacing>},
 };
 constexpr AttributeRule kExternalGraphicRules[] = {
     {u"src", ReadAnsiString<CFoExternalGraphic, &CFoExternalGraphic::m_strSrc>},
-    {u"width", ReadLength<CAreaDimensionProperties, &CAreaDimensionProperties::m_nAreaWidth>},
-    {u"height", ReadLength<CAreaDimensionProperties, &CAreaDimensionProperties::m_nAreaHeight>},
+    {u"width", ElementAttributeReaderReadLength<CAreaDimensionProperties, &CAreaDimensionProperties::m_nAreaWidth>},
+    {u"height", ElementAttributeReaderReadLength<CAreaDimensionProperties, &CAreaDimensionProperties::m_nAreaHeight>},
 };
 // A cell's border width is a length.
 constexpr AttributeRule kTableCellRules[] = {
     {u"border-style", ReadKeyword<Border, &Border::m_nBorderKind, kCellBorderStyles>},
-    {u"border-width", ReadLength<Border, &Border::m_nBorderWidth>},
+    {u"border-width", ElementAttributeReaderReadLength<Border, &Border::m_nBorderWidth>},
 };
 
 // The label of a numbered underline: fo:inline-container, fo:inline and
@@ -385,7 +385,7 @@ constexpr AttributeRule kKasenRules[] = {
     {u"bango-string", ReadString<CKasenRenbanProperties, &CKasenRenbanProperties::m_strKasenLabel>},
     {u"bango-force", ReadInteger<CKasenRenbanProperties, &CKasenRenbanProperties::m_nKasenForcedNumber>},
     {u"bango-font-family", ReadLabelFace},
-    {u"bango-font-size", ReadLength<CKasenRenbanProperties, &CKasenRenbanProperties::m_nKasenFontSize>},
+    {u"bango-font-size", ElementAttributeReaderReadLength<CKasenRenbanProperties, &CKasenRenbanProperties::m_nKasenFontSize>},
 };
 
 // --- MathML
@@ -411,7 +411,7 @@ constexpr AttributeRule kMathTableRules[] = {
 constexpr AttributeRule kMathFormatRules[] = {
     {u"mathfamily", ReadFontFace},
     {u"mathvariant", ReadMathVariant},
-    {u"mathsize", ReadLength<CFontProperties, &CFontProperties::m_nFontSize>},
+    {u"mathsize", ElementAttributeReaderReadLength<CFontProperties, &CFontProperties::m_nFontSize>},
     {u"mathcolor", ReadColor<CColorRelatedProperties, &CColorRelatedProperties::m_crColor>},
     {u"mathbackground", ReadColor<Border, &Border::m_crBackground>},
     {u"mathunderlinestyle", ReadMathUnderlineStyle},

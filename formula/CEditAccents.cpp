@@ -31,7 +31,7 @@ void TakeGlyph(CEditMathChar& held, const CEditMathChar& loaded)
     held.m_bStretchy = loaded.m_bStretchy;
 }
 
-void MeasureGlyph(CEditMathChar& glyph, CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record)
+void AccentsMeasureGlyph(CEditMathChar& glyph, CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record)
 {
     glyph.m_bDirty = 1;
     CEditLayoutParams copy = record;
@@ -79,7 +79,7 @@ void CEditAccented::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         return;
     const CEditLayoutParams record = params ? *params : CEditLayoutParams{};
     for (int g = 0; g < GlyphCount(); ++g)
-        MeasureGlyph(Glyph(g), dc, mapper, record);
+        AccentsMeasureGlyph(Glyph(g), dc, mapper, record);
     m_bShaped = LinesMatchArguments();
     if (m_bShaped)
         MeasureShape(dc, mapper);
@@ -234,7 +234,7 @@ void CEditOUnderover::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* p
 {
     if (!MeasureFormula(dc, mapper, params))
         return;
-    MeasureGlyph(m_operator, dc, mapper, params ? *params : CEditLayoutParams{});
+    AccentsMeasureGlyph(m_operator, dc, mapper, params ? *params : CEditLayoutParams{});
     m_bShaped = LinesMatchArguments();
     if (m_bShaped)
         MeasureShape(dc, mapper);

@@ -20,15 +20,15 @@
 
 namespace {
 
-constexpr WCHAR kIntegralSign = 0x222B;
-constexpr WCHAR kSigmaSign = 0x03A3;
-constexpr LONG kNotePartType = 2;
+constexpr WCHAR kMathMLWriterIntegralSign = 0x222B;
+constexpr WCHAR kMathMLWriterSigmaSign = 0x03A3;
+constexpr LONG kMathMLWriterNotePartType = 2;
 
 // Thrown when a construct cannot be written whole; caught where the
 // construct's writing began.
 struct IncompleteConstruct {};
 
-bool IsLineEnd(const CQVXMLNode* node)
+bool MathMLWriterIsLineEnd(const CQVXMLNode* node)
 {
     return dynamic_cast<const CEditMathCR*>(node) != nullptr;
 }
@@ -74,7 +74,7 @@ RunClass ClassOf(const CStringW& text)
 
 bool IsSign(const CStringW& text)
 {
-    return text.GetLength() == 1 && (text.GetAt(0) == kIntegralSign || text.GetAt(0) == kSigmaSign);
+    return text.GetLength() == 1 && (text.GetAt(0) == kMathMLWriterIntegralSign || text.GetAt(0) == kMathMLWriterSigmaSign);
 }
 
 // Characters of one format and class, written as one token element.
@@ -156,7 +156,7 @@ void WriteLine(CEditMathContainer* container, int first, CQVXMLNode* element, BO
     TokenRun run(container, element);
     for (int i = first; i < container->GetChildCount(); ++i) {
         CQVXMLNode* child = container->GetChildAt(i);
-        if (!child || IsLineEnd(child))
+        if (!child || MathMLWriterIsLineEnd(child))
             break;
         if (child->m_nKind & kKindFlagTextLeaf) {
             if (auto* character = dynamic_cast<CEditMathChar*>(child)) {
@@ -181,7 +181,7 @@ std::vector<int> LineStarts(const CEditMathContainer& construct, int count)
     std::vector<int> starts{0};
     int at = 0;
     while (static_cast<int>(starts.size()) < count) {
-        while (at < construct.GetChildCount() && !IsLineEnd(construct.GetChildAt(at)))
+        while (at < construct.GetChildCount() && !MathMLWriterIsLineEnd(construct.GetChildAt(at)))
             ++at;
         if (at >= construct.GetChildCount() - 1)
             throw IncompleteConstruct{}; // no further line end, or no line after it
@@ -254,7 +254,7 @@ void NoneOf(ConstructWriter& writer)
     writer.None();
 }
 
-const WCHAR kIntegralText[] = {kIntegralSign, 0};
+const WCHAR kMathMLWriterIntegralText[] = {kMathMLWriterIntegralSign, 0};
 
 // Writes a construct of a known class; FALSE for a class without a form.
 BOOL WriteConstruct(CEditMathContainer* node, CQVXMLNode* parent, BOOL& whole)
@@ -349,11 +349,11 @@ BOOL WriteConstruct(CEditMathContainer* node, CQVXMLNode* parent, BOOL& whole)
         return TRUE;
     case kKindEditIntegralSub:
         finish(ConstructWriter(node, element(ElementKind::MathMsub), 1)
-                   .Glyph(static_cast<CEditBigOperator*>(node)->m_sign.m_char, kIntegralText).Line(1));
+                   .Glyph(static_cast<CEditBigOperator*>(node)->m_sign.m_char, kMathMLWriterIntegralText).Line(1));
         return TRUE;
     case kKindEditIntegralSubsup:
         finish(ConstructWriter(node, element(ElementKind::MathMsubsup), 2)
-                   .Glyph(static_cast<CEditBigOperator*>(node)->m_sign.m_char, kIntegralText).Line(2).Line(1));
+                   .Glyph(static_cast<CEditBigOperator*>(node)->m_sign.m_char, kMathMLWriterIntegralText).Line(2).Line(1));
         return TRUE;
     case kKindEditSigmaSub:
         finish(ConstructWriter(node, element(ElementKind::MathMsub), 1)
@@ -409,7 +409,7 @@ BOOL MathNodeToMathML(CEditNode* construct, CQVXMLNode* parent)
     try {
         if (construct->m_nKind & kKindFlagNote) {
             CMathMLNode* row = AppendElement(parent, ElementKind::MathMrow);
-            row->m_nPartType = kNotePartType;
+            row->m_nPartType = kMathMLWriterNotePartType;
             return MathLineToMathML(container, 0, row);
         }
         if (!WriteConstruct(container, parent, whole))
@@ -429,10 +429,10 @@ int HeldLines(const CEditMatrix* matrix)
     int lines = 0;
     const int count = matrix->GetChildCount();
     for (int i = 0; i < count; ++i) {
-        if (IsLineEnd(matrix->GetChildAt(i)))
+        if (MathMLWriterIsLineEnd(matrix->GetChildAt(i)))
             ++lines;
     }
-    if (count > 0 && !IsLineEnd(matrix->GetChildAt(count - 1)))
+    if (count > 0 && !MathMLWriterIsLineEnd(matrix->GetChildAt(count - 1)))
         ++lines;
     return lines;
 }
@@ -473,7 +473,7 @@ BOOL MatrixToMathML(CEditMatrix* matrix, CQVXMLNode* table)
                 CMathMLNode* cell = AppendElement(AppendElement(row, ElementKind::MathMtd), ElementKind::MathMrow);
                 if (!MathLineToMathML(matrix, at, cell))
                     whole = FALSE;
-                while (at < matrix->GetChildCount() && !IsLineEnd(matrix->GetChildAt(at)))
+                while (at < matrix->GetChildCount() && !MathMLWriterIsLineEnd(matrix->GetChildAt(at)))
                     ++at;
                 ++at;
                 linesLeft = at < matrix->GetChildCount();

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kDecorationPainterBlack = 0x000000;
 constexpr int kMinThickPixels = 2;
 }
 
@@ -52,13 +52,13 @@ HPEN CDecorationPainter::BrokenPen(LONG kind) const
 {
     switch (kind) {
     case kDotted:
-        return *GetDotPen(kBlack);
+        return *GetDotPen(kDecorationPainterBlack);
     case kDashed:
-        return *GetDashPen(kBlack);
+        return *GetDashPen(kDecorationPainterBlack);
     case kDashDot:
-        return *GetDashDotPen(kBlack);
+        return *GetDashDotPen(kDecorationPainterBlack);
     case kDashDotDot:
-        return *GetDashDotDotPen(kBlack);
+        return *GetDashDotDotPen(kDecorationPainterBlack);
     default:
         return nullptr;
     }
@@ -77,7 +77,7 @@ void CDecorationPainter::SegmentWithPen(POINT from, POINT to, LONG dy, HPEN pen)
 
 void CDecorationPainter::Segment(POINT from, POINT to, LONG dy, int penWidth)
 {
-    CPen pen(PS_SOLID, penWidth, kBlack);
+    CPen pen(PS_SOLID, penWidth, kDecorationPainterBlack);
     SegmentWithPen(from, to, dy, pen);
 }
 
@@ -124,7 +124,7 @@ void CDecorationPainter::Wave(POINT from, POINT to, const Offsets& offsets)
         points.push_back(ToDevice(POINT{x + kWaveStep / 2, end}));
         points.push_back(ToDevice(POINT{endX, end}));
     }
-    HGDIOBJ previous = m_dc->SelectObject(static_cast<HGDIOBJ>(static_cast<HPEN>(*GetSolidPen(kBlack))));
+    HGDIOBJ previous = m_dc->SelectObject(static_cast<HGDIOBJ>(static_cast<HPEN>(*GetSolidPen(kDecorationPainterBlack))));
     m_dc->PolyBezier(points.data(), static_cast<int>(points.size()));
     if (previous)
         m_dc->SelectObject(previous);
@@ -177,12 +177,12 @@ void CDecorationPainter::DrawFrame(LONG kind, LONG width, RECT rect)
     constexpr LONG kDoubleGap = 25;
     switch (kind) {
     case kSingle: {
-        CPen pen(PS_SOLID, width == kThickWidth ? ThickPenWidth() : ThinPenWidth(), kBlack);
+        CPen pen(PS_SOLID, width == kThickWidth ? ThickPenWidth() : ThinPenWidth(), kDecorationPainterBlack);
         Rect(rect, pen);
         break;
     }
     case kDouble: {
-        CPen pen(PS_SOLID, ThinPenWidth(), kBlack);
+        CPen pen(PS_SOLID, ThinPenWidth(), kDecorationPainterBlack);
         Rect(RECT{rect.left + kDoubleGap, rect.top + kDoubleGap, rect.right - kDoubleGap, rect.bottom - kDoubleGap},
              pen);
         Rect(RECT{rect.left - kDoubleGap, rect.top - kDoubleGap, rect.right + kDoubleGap, rect.bottom + kDoubleGap},

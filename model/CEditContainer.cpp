@@ -21,9 +21,9 @@ std::atomic<unsigned long> CEditContainer::s_layoutGeneration{0};
 
 namespace {
 
-constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kContainerBlack = 0x000000;
 
-LONG AbsLong(LONG v)
+LONG ContainerAbsLong(LONG v)
 {
     if (v == std::numeric_limits<LONG>::min())
         return std::numeric_limits<LONG>::max();
@@ -123,7 +123,7 @@ void CEditLine::Load(CArchive& ar)
 
 void CEditLine::TrackChild(const CEditNode& child)
 {
-    m_nMaxFontHeight = std::max(m_nMaxFontHeight, AbsLong(child.Format().m_logFont.lfHeight));
+    m_nMaxFontHeight = std::max(m_nMaxFontHeight, ContainerAbsLong(child.Format().m_logFont.lfHeight));
     m_nAscent = std::max(m_nAscent, child.m_nAscent);
     m_nCentre = std::max(m_nCentre, child.m_nCentre);
     m_nMaxBelowCentre = std::max(m_nMaxBelowCentre, child.m_nHeight - child.m_nCentre);
@@ -962,7 +962,7 @@ void CEditContainer::DrawBackgrounds(CDC* dc, CEditMapper* mapper, const CEditBo
         if (previousBrush)
             dc->SelectObject(previousBrush);
     }
-    dc->SetTextColor(kBlack);
+    dc->SetTextColor(kContainerBlack);
     for (int i = 0; i < GetChildCount(); ++i) {
         CEditNode* child = EditChildAt(i);
         if (!child || !IsTextLeaf(*child) || !InFilter(*child, filter) || child->Format().m_nBackgroundPattern <= 0)

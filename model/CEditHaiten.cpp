@@ -11,28 +11,28 @@ IMPLEMENT_SERIAL(CEditHaiten, CEditChar, 1)
 namespace {
 
 // Full-width digits without padding, for vertical writing.
-CStringW FullWidth(LONG value)
+CStringW HaitenFullWidth(LONG value)
 {
     CStringW text;
     FormatFullWidthNumber(static_cast<int>(value), text, 0);
     return text;
 }
 
-CStringW Formatted(const char16_t* format, LONG a)
+CStringW HaitenFormatted(const char16_t* format, LONG a)
 {
     CStringW text;
     text.Format(format, static_cast<int>(a));
     return text;
 }
 
-CStringW Formatted(const char16_t* format, LONG a, LONG b)
+CStringW HaitenFormatted(const char16_t* format, LONG a, LONG b)
 {
     CStringW text;
     text.Format(format, static_cast<int>(a), static_cast<int>(b));
     return text;
 }
 
-CStringW Formatted(const char16_t* format, LONG a, LONG b, LONG c)
+CStringW HaitenFormatted(const char16_t* format, LONG a, LONG b, LONG c)
 {
     CStringW text;
     text.Format(format, static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
@@ -51,13 +51,13 @@ CStringW HorizontalBody(const CHaiProperties& r, LONG number)
 {
     switch (r.m_nHaiType) {
     case 1:
-        return Formatted(u"%d点", r.m_nHaiP3);
+        return HaitenFormatted(u"%d点", r.m_nHaiP3);
     case 2:
-        return Formatted(u"各%d点×%d＝%d点", r.m_nHaiP1, r.m_nHaiP2, r.m_nHaiP3);
+        return HaitenFormatted(u"各%d点×%d＝%d点", r.m_nHaiP1, r.m_nHaiP2, r.m_nHaiP3);
     case 3:
-        return Formatted(u"各%d点：計%d点", r.m_nHaiP1, r.m_nHaiP3);
+        return HaitenFormatted(u"各%d点：計%d点", r.m_nHaiP1, r.m_nHaiP3);
     case 4:
-        return Formatted(number != 0 ? u"%d点" : u"計%d点", r.m_nHaiP3);
+        return HaitenFormatted(number != 0 ? u"%d点" : u"計%d点", r.m_nHaiP3);
     default:
         return CStringW(u" --- 点");
     }
@@ -67,13 +67,13 @@ CStringW VerticalBody(const CHaiProperties& r, LONG number)
 {
     switch (r.m_nHaiType) {
     case 1:
-        return Joined({FullWidth(r.m_nHaiP3), u"点"});
+        return Joined({HaitenFullWidth(r.m_nHaiP3), u"点"});
     case 2:
-        return Joined({u"各", FullWidth(r.m_nHaiP1), u"点×", FullWidth(r.m_nHaiP2), u"＝", FullWidth(r.m_nHaiP3), u"点"});
+        return Joined({u"各", HaitenFullWidth(r.m_nHaiP1), u"点×", HaitenFullWidth(r.m_nHaiP2), u"＝", HaitenFullWidth(r.m_nHaiP3), u"点"});
     case 3:
-        return Joined({u"各", FullWidth(r.m_nHaiP1), u"点：計", FullWidth(r.m_nHaiP3), u"点"});
+        return Joined({u"各", HaitenFullWidth(r.m_nHaiP1), u"点：計", HaitenFullWidth(r.m_nHaiP3), u"点"});
     case 4:
-        return Joined({number != 0 ? u"" : u"計", FullWidth(r.m_nHaiP3), u"点"});
+        return Joined({number != 0 ? u"" : u"計", HaitenFullWidth(r.m_nHaiP3), u"点"});
     default:
         return CStringW(u" --- 点");
     }

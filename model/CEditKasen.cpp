@@ -10,9 +10,9 @@
 IMPLEMENT_SERIAL(CEditKasen, CEditContainer, 1)
 
 namespace {
-constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kKasenBlack = 0x000000;
 // The label is 5 pt: -MulDiv(5, 2540, 72).
-constexpr LONG kLabelHeight = -176;
+constexpr LONG kKasenLabelHeight = -176;
 }
 
 CEditKasen::CEditKasen() : CEditContainer(kKindEditKasen) {}
@@ -34,7 +34,7 @@ void CEditKasen::PrepareLabel(BOOL vertical)
     m_label.SetFontFace(LabelFace(vertical), nullptr);
     m_label.SetText(text);
     EditFormat format = m_label.Format();
-    format.m_logFont.lfHeight = kLabelHeight;
+    format.m_logFont.lfHeight = kKasenLabelHeight;
     format.m_logFont.lfItalic = 0;
     m_label.SetFormat(format);
     m_label.m_bDirty = 1;
@@ -151,7 +151,7 @@ void CEditKasen::DrawRule(CDC* dc, CEditMapper* mapper, POINT from, POINT to) co
         mapper->LPtoDP(&to);
         mapper->LSizeToDSize(&width);
     }
-    CPen pen(PS_SOLID, width.cx, kBlack);
+    CPen pen(PS_SOLID, width.cx, kKasenBlack);
     HGDIOBJ previous = dc->SelectObject(static_cast<HGDIOBJ>(static_cast<HPEN>(pen)));
     dc->MoveTo(from);
     dc->LineTo(to);

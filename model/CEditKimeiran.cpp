@@ -56,7 +56,7 @@ void FillCell(CEditCell& cell, const std::u16string& text)
     }
 }
 
-bool Append(CEditKimeiran& box, std::unique_ptr<CEditNode> node)
+bool KimeiranAppend(CEditKimeiran& box, std::unique_ptr<CEditNode> node)
 {
     if (box.AppendChild(node.get()) < 0)
         return false;
@@ -85,10 +85,10 @@ void CEditKimeiran::BuildDefault()
                 return;
             FillCell(*cell, CellText(c, vertical));
         }
-        if (!Append(*this, std::move(table)))
+        if (!KimeiranAppend(*this, std::move(table)))
             return;
         for (int i = 0; i < 2; ++i) {
-            if (!Append(*this, std::make_unique<CEditCR>()))
+            if (!KimeiranAppend(*this, std::make_unique<CEditCR>()))
                 return;
         }
     } catch (...) {

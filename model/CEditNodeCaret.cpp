@@ -97,7 +97,7 @@ CEditNode* ReachFromBefore(CEditNode* node)
 
 // ---------------------------------------------------------------- kanbun
 
-enum Direction { kLeft = 0, kRight = 1, kUp = 2, kDown = 3 };
+enum CaretDirection { kLeft = 0, kRight = 1, kUp = 2, kDown = 3 };
 
 // Target part by the index of the current part; -1: the general rule.
 // Type A: 0 opening bracket, 1 kanji, 2 right kana, 3 left kana,
@@ -117,7 +117,7 @@ constexpr int kKanbunPartsB = 5;
 // The first caret stop of the part the map leads to from the part that
 // holds node; null when node is in no kanbun part, the map gives the
 // general rule or the target part has no caret stop.
-CEditNode* KanbunJump(const CEditNode* node, Direction direction)
+CEditNode* KanbunJump(const CEditNode* node, CaretDirection direction)
 {
     const CEditNode* part = node->GetEditParent();
     if (!part || (part->m_nKind != kKindEditKunten && part->m_nKind != kKindEditOkurigana))

@@ -28,16 +28,16 @@
 namespace {
 
 // Text in this face (external characters) keeps its face.
-constexpr const char kGaijiFaceMark[] = "Korvane Gaiji";
+constexpr const char kNodeEditingGaijiFaceMark[] = "Korvane Gaiji";
 // Most line ends an okurigana part holds.
 constexpr int kMaxOkuriganaLineEnds = 3;
 
-CEditNode* PrevEditSibling(const CEditNode* node)
+CEditNode* NodeEditingPrevEditSibling(const CEditNode* node)
 {
     return dynamic_cast<CEditNode*>(node->GetPrevSibling());
 }
 
-CEditNode* NextEditSibling(const CEditNode* node)
+CEditNode* NodeEditingNextEditSibling(const CEditNode* node)
 {
     return dynamic_cast<CEditNode*>(node->GetNextSibling());
 }
@@ -119,8 +119,8 @@ void RemoveEmptiedFloat(CEditNode* block, CEditCaret* caret, bool preferPrevious
         return;
     CEditNode* node = caret->GetNode();
     if (node && (node == block || block->IsAncestorOf(node))) {
-        CEditNode* previous = PrevEditSibling(block);
-        CEditNode* next = NextEditSibling(block);
+        CEditNode* previous = NodeEditingPrevEditSibling(block);
+        CEditNode* next = NodeEditingNextEditSibling(block);
         CEditNode* target = preferPrevious ? (previous ? previous : next) : (next ? next : previous);
         if (!target)
             return;
@@ -172,7 +172,7 @@ bool HasGaijiFace(const CEditNode& node)
 {
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, node.Format().m_logFont.lfFaceName, LF_FACESIZE);
-    return std::strstr(face, kGaijiFaceMark) != nullptr;
+    return std::strstr(face, kNodeEditingGaijiFaceMark) != nullptr;
 }
 
 bool IsTextLeafWithText(const CEditNode& node)
@@ -318,7 +318,7 @@ BOOL CEditNode::BackSpace(CEditCaret* caret, CEditUndoRecord* undo)
             changed = DeleteSelectionWithCleanup(caret, true, undo);
         } else {
             CEditNode* parent = node->GetEditParent();
-            CEditNode* previous = PrevEditSibling(node);
+            CEditNode* previous = NodeEditingPrevEditSibling(node);
             if (previous && !IsProtectedLineEnd(previous, parent)) {
                 edit_tree::Remove(previous, UndoId::RemoveDeleted, node, undo);
                 node->m_bDirty = 1;
@@ -345,7 +345,7 @@ BOOL CEditNode::Delete(CEditCaret* caret, CEditUndoRecord* undo)
             return DeleteSelectionWithCleanup(caret, false, undo);
         // The container's closing line end is never removed.
         CEditNode* parent = node->GetEditParent();
-        CEditNode* next = NextEditSibling(node);
+        CEditNode* next = NodeEditingNextEditSibling(node);
         if (!next || IsProtectedLineEnd(node, parent))
             return FALSE;
         edit_tree::Remove(node, UndoId::RemoveBefore, next, undo);

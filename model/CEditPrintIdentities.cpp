@@ -29,13 +29,13 @@
 
 namespace {
 
-constexpr LONG kQuestion = CEditSentence::kPartQuestion;
+constexpr LONG kPrintIdentitiesQuestion = CEditSentence::kPartQuestion;
 constexpr LONG kBreakAfterPage = 2;
 
 // Thrown inside the operations to end them with failure.
 struct TemplateFailure {};
 
-CEditSentence* AsQuestionParagraph(CQVXMLNode* node)
+CEditSentence* PrintIdentitiesAsQuestionParagraph(CQVXMLNode* node)
 {
     if (!node || node->m_nKind != kKindEditSentence)
         return nullptr;
@@ -46,8 +46,8 @@ std::vector<CEditSentence*> QuestionTextsOf(const CEditPrint& root)
 {
     std::vector<CEditSentence*> texts;
     for (int i = 0; i < root.GetChildCount(); ++i) {
-        CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i));
-        if (paragraph && paragraph->m_nPartKind == kQuestion)
+        CEditSentence* paragraph = PrintIdentitiesAsQuestionParagraph(root.GetChildAt(i));
+        if (paragraph && paragraph->m_nPartKind == kPrintIdentitiesQuestion)
             texts.push_back(paragraph);
     }
     return texts;
@@ -62,7 +62,7 @@ public:
     explicit PartIndex(const CEditPrint& root)
     {
         for (int i = 0; i < root.GetChildCount(); ++i) {
-            if (CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i)))
+            if (CEditSentence* paragraph = PrintIdentitiesAsQuestionParagraph(root.GetChildAt(i)))
                 m_first.emplace(Key{paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo, paragraph->m_nPartKind},
                                 paragraph);
         }
@@ -109,7 +109,7 @@ void NumberUnregisteredQuestions(const CEditPrint& root, const PartIndex& index)
     const int mainCount = root.CountMainQuestions();
     const std::vector<int> subCounts = root.CountSubQuestionsOfEach(mainCount);
     for (LONG mainNo = 1; mainNo <= mainCount; ++mainNo) {
-        CEditSentence* text = index.Find(mainNo, 0, kQuestion);
+        CEditSentence* text = index.Find(mainNo, 0, kPrintIdentitiesQuestion);
         if (!text)
             break;
         if (text->m_identity.IsUnregistered()) {
@@ -120,7 +120,7 @@ void NumberUnregisteredQuestions(const CEditPrint& root, const PartIndex& index)
         LONG nextSub = 1;
         const int subCount = subCounts[static_cast<size_t>(mainNo)];
         for (LONG subNo = 1; subNo <= subCount; ++subNo) {
-            CEditSentence* subText = index.Find(mainNo, subNo, kQuestion);
+            CEditSentence* subText = index.Find(mainNo, subNo, kPrintIdentitiesQuestion);
             if (!subText)
                 break;
             if (subText->m_identity.IsUnregistered()) {
@@ -317,7 +317,7 @@ BOOL CEditPrint::ApplyQuestionIds()
 CEditSentence* CEditPrint::FindPartByQuestionId(const CMondaiInfo& info, LONG partKind) const
 {
     for (int i = 0; i < GetChildCount(); ++i) {
-        CEditSentence* paragraph = AsQuestionParagraph(GetChildAt(i));
+        CEditSentence* paragraph = PrintIdentitiesAsQuestionParagraph(GetChildAt(i));
         if (paragraph && paragraph->m_nPartKind == partKind && paragraph->m_identity.HasSameIds(info))
             return paragraph;
     }
@@ -335,7 +335,7 @@ BOOL CEditPrint::WriteQuestionTemplate()
         for (int i = 0; i < GetChildCount(); ++i) {
             CQVXMLNode* child = GetChildAt(i);
             std::unique_ptr<CQVXMLNode> entry;
-            if (const CEditSentence* paragraph = AsQuestionParagraph(child))
+            if (const CEditSentence* paragraph = PrintIdentitiesAsQuestionParagraph(child))
                 entry = QuestionEntry(*paragraph);
             else if (child->m_nKind == kKindEditGai)
                 entry = GaiEntry(gaiNumber++);

@@ -16,7 +16,7 @@ namespace {
 
 // Children whose fields a measure pass reads are fetched this far ahead:
 // a pass over an unchanged document is bound by memory latency.
-constexpr int kPrefetchDistance = 12;
+constexpr int kLayoutPrefetchDistance = 12;
 
 // The record's fields that carry the root's figures to its paragraphs:
 // the fourth and seventh integers the body height, the sixth the column
@@ -356,8 +356,8 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
     LONG runWidth = 0;
     LONG rowY = 0;
     for (int i = 0; i < count; ++i) {
-        if (keep && i + kPrefetchDistance < count) {
-            const ChildSlot& ahead = slots[static_cast<size_t>(i + kPrefetchDistance)];
+        if (keep && i + kLayoutPrefetchDistance < count) {
+            const ChildSlot& ahead = slots[static_cast<size_t>(i + kLayoutPrefetchDistance)];
             if (ahead.node) {
                 ahead.node->PrefetchChangeMarks();
                 if (ahead.paragraph)

@@ -47,7 +47,7 @@ bool IsPageBreak(const CQVXMLNode* node)
     return node && node->m_nKind == kKindEditKaiPage;
 }
 
-bool IsShown(const CQVXMLNode* node)
+bool QuestionIsShown(const CQVXMLNode* node)
 {
     const auto* edit = dynamic_cast<const CEditNode*>(node);
     return !edit || !edit->m_bHidden;
@@ -510,7 +510,7 @@ public:
     {
         bool visible = false;
         for (const Paragraphs* group : section)
-            visible = visible || std::any_of(group->begin(), group->end(), IsShown);
+            visible = visible || std::any_of(group->begin(), group->end(), QuestionIsShown);
         if (m_visibleSinceBreak && visible)
             m_breakWanted = true;
     }
@@ -522,14 +522,14 @@ private:
     void PutOne(CQVXMLNode* node)
     {
         if (IsPageBreak(node)) {
-            if (IsShown(node)) {
+            if (QuestionIsShown(node)) {
                 m_breakWanted = false;
                 m_visibleSinceBreak = false;
             }
         } else {
             if (m_breakWanted)
                 MakeBreak();
-            if (IsShown(node))
+            if (QuestionIsShown(node))
                 m_visibleSinceBreak = true;
         }
         m_order.push_back(node);

@@ -17,8 +17,8 @@ IMPLEMENT_SERIAL(CEditMonno, CEditChar, 1)
 namespace {
 
 constexpr char16_t kPad = u'\u3000';
-constexpr COLORREF kScreenColor = RGB(255, 0, 255);
-constexpr COLORREF kPrintColor = RGB(0, 0, 0);
+constexpr COLORREF kQuestionNumberScreenColor = RGB(255, 0, 255);
+constexpr COLORREF kQuestionNumberPrintColor = RGB(0, 0, 0);
 
 struct Brackets {
     char16_t open;
@@ -321,7 +321,7 @@ void CEditQuestionNumber::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* 
         return;
     // The display colour is not stored: the node's own colour is what the
     // document saves and exports.
-    const COLORREF color = dc->IsPrinting() ? kPrintColor : kScreenColor;
+    const COLORREF color = dc->IsPrinting() ? kQuestionNumberPrintColor : kQuestionNumberScreenColor;
     const CStringW& text = GetText();
     if (!text.IsEmpty())
         DrawTextAt(dc, mapper, params, text.GetString(), text.GetLength(), m_ptTextOrigin, color);

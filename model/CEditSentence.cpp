@@ -43,7 +43,7 @@ LONG BodyHeightOf(const CEditLayoutParams& params)
     return params.m_nReserved6;
 }
 
-bool IsNumber(const CEditNode& node)
+bool SentenceIsNumber(const CEditNode& node)
 {
     return HasKindFlag(node.m_nKind, kKindFlagNumber);
 }
@@ -455,7 +455,7 @@ void CEditSentence::PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutIn
             previous = nullptr;
             continue;
         }
-        if (IsNumber(*child)) {
+        if (SentenceIsNumber(*child)) {
             if (m_nPartKind == kPartQuestion || !underRoot) {
                 child->m_bHidden = 0;
             } else {
@@ -615,7 +615,7 @@ int CEditSentence::WordBoundaryBefore(int index, const CEditLine& line) const
 void CEditSentence::JoinLine(BreakState& state, CEditNode& child, int index)
 {
     CEditLine& line = state.line;
-    const bool number = IsNumber(child);
+    const bool number = SentenceIsNumber(child);
     if (number)
         state.hanging = child.m_nWidth;
     if (line.m_nChildCount == 0) {
@@ -1215,7 +1215,7 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
             child->MakePlacedRelative(line->m_ptOrigin);
         if (placedOnLine == 0)
             line->m_rcBox = RECT{childX, lineTop, childX + line->m_nWidth, lineTop + line->m_nHeight};
-        if (IsNumber(*child))
+        if (SentenceIsNumber(*child))
             m_nMarginLeft = child->m_nWidth;
         x += child->m_nWidth;
         const CQVXMLNode* next = GetChildAt(i + 1);

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr DWORD kKindKanbunBlock = 0xa0001011;
+constexpr DWORD kFragmentKindKanbunBlock = 0xa0001011;
 // A node, file or box the writer needs is not there.
-constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
+constexpr SCODE kObjectFragmentsMissingElement = static_cast<SCODE>(0x80004003u);
 
-bool IsLineEnd(const CEditNode& node)
+bool ObjectFragmentsIsLineEnd(const CEditNode& node)
 {
     return (node.m_nKind & (kKindFlagTextLeaf | kKindFlagLineEnd)) == (kKindFlagTextLeaf | kKindFlagLineEnd);
 }
@@ -39,9 +39,9 @@ KuntenGroup CollectKuntenGroup(CEditNode& container, int first)
         CEditNode* next = container.GetEditChild(i);
         if (!next || next->BoxIndex() != boxIndex)
             break;
-        if (next->m_nKind == kKindKanbunBlock) {
+        if (next->m_nKind == kFragmentKindKanbunBlock) {
             group.nodes.push_back(next);
-        } else if (IsLineEnd(*next)) {
+        } else if (ObjectFragmentsIsLineEnd(*next)) {
             group.nodes.push_back(next);
             if (i >= count - 2)
                 group.returnAfter = true;
@@ -70,7 +70,7 @@ std::string WriteObjectFragment(CEditPrint& root, CEditNode& container, const st
         CBorrowedNodes borrowed(container, paragraph);
         for (CEditNode* node : nodes) {
             if (!borrowed.Borrow(node))
-                throw COleException(kMissingElement);
+                throw COleException(kObjectFragmentsMissingElement);
         }
         CExportModelBuilder builder(root, nullptr);
         CFoBuildContext context;
@@ -79,7 +79,7 @@ std::string WriteObjectFragment(CEditPrint& root, CEditNode& container, const st
     }
     const std::string path = formula ? folder.CreateUniqueFile("QVI", ".QVI") : folder.CreateUniqueFile("QVH", ".QVH");
     if (path.empty())
-        throw COleException(kMissingElement);
+        throw COleException(kObjectFragmentsMissingElement);
     CString message;
     const BOOL written = formula ? CFragmentWriter::WriteMathFragment(block, path, IsNoteDisplayOn(), &message)
                                  : CFragmentWriter::WriteKuntenFragment(block, path, &message);
@@ -87,7 +87,7 @@ std::string WriteObjectFragment(CEditPrint& root, CEditNode& container, const st
         messages.push_back(message);
     if (!written) {
         ::unlink(path.c_str());
-        throw COleException(kMissingElement);
+        throw COleException(kObjectFragmentsMissingElement);
     }
     return path;
 }

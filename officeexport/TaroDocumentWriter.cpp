@@ -40,18 +40,18 @@ namespace {
 using namespace exportkinds;
 
 // A node, file or box the walk needs is not there.
-constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
+constexpr SCODE kTaroDocumentWriterMissingElement = static_cast<SCODE>(0x80004003u);
 // Lines of a page in the document style the writer sets.
 constexpr LONG kLinesPerPage = 40;
 // The zoom sent: at least 1 %; no more than a page could hold at all.
 constexpr LONG kMinZoom = 1;
 constexpr LONG kMaxZoom = 100000;
 
-const VARIANT kMissing = VariantMissing();
+const VARIANT kTaroDocumentWriterMissing = VariantMissing();
 VARIANT L(LONG value) { return VariantLong(value); }
 VARIANT S(std::u16string_view text) { return VariantString(text); }
 
-std::u16string FaceWithoutAt(const char* face)
+std::u16string TaroDocumentWriterFaceWithoutAt(const char* face)
 {
     std::u16string name = AnsiToUtf16(face);
     if (!name.empty() && name[0] == u'@')
@@ -208,16 +208,16 @@ void CTaroDocumentWriter::SetDocumentStyle()
     const std::u16string paper = TaroPaperName(page.cx, page.cy, vertical);
     if (!paper.empty())
         m_library.DocumentStylePaper(S(paper));
-    m_library.DocumentStyleDoubleLeaf(L(0), kMissing, L(1), L(1), L(0));
+    m_library.DocumentStyleDoubleLeaf(L(0), kTaroDocumentWriterMissing, L(1), L(1), L(0));
     const RECT margins = m_root.GetMargins();
     m_library.DocumentStyleMargin(L(margins.top / 100), L(margins.bottom / 100), L(margins.left / 100),
                                   L(margins.right / 100), L(1));
-    m_library.DocumentStyleRoman(L(0), L(0), L(0), L(0), L(1), L(0), L(0), L(0), L(1), kMissing, kMissing, L(0), L(1),
+    m_library.DocumentStyleRoman(L(0), L(0), L(0), L(0), L(1), L(0), L(0), L(0), L(1), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, L(0), L(1),
                                  L(1), L(2), L(0), L(1));
-    m_library.DocumentStylePage(L(0), L(0), L(1), S(u"- ? -"), L(0), L(0), L(1), kMissing, kMissing, kMissing, kMissing,
-                                kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing);
-    m_library.DocumentStylePageDecoration(L(0), kMissing, L(1), L(0), kMissing, L(1), L(0), kMissing, L(1), L(0),
-                                          kMissing, L(1), L(0), L(0), L(1));
+    m_library.DocumentStylePage(L(0), L(0), L(1), S(u"- ? -"), L(0), L(0), L(1), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing,
+                                kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
+    m_library.DocumentStylePageDecoration(L(0), kTaroDocumentWriterMissing, L(1), L(0), kTaroDocumentWriterMissing, L(1), L(0), kTaroDocumentWriterMissing, L(1), L(0),
+                                          kTaroDocumentWriterMissing, L(1), L(0), L(0), L(1));
     m_library.SetDocumentStyle();
     if (m_root.GetEffectiveColumnCount() > 1)
         m_library.Columns(L(m_root.GetEffectiveColumnCount()));
@@ -240,8 +240,8 @@ void CTaroDocumentWriter::AlignParagraph(CEditNode& paragraph)
     try {
         switch (end->m_nTextAlign) {
         case 0: m_library.FormatLeft(); break;
-        case 1: m_library.FormatCenter(kMissing); break;
-        case 2: m_library.FormatRight(kMissing); break;
+        case 1: m_library.FormatCenter(kTaroDocumentWriterMissing); break;
+        case 2: m_library.FormatRight(kTaroDocumentWriterMissing); break;
         default: break;
         }
     } catch (const COleDispatchException&) {
@@ -341,7 +341,7 @@ void CTaroDocumentWriter::InsertShiftedRun(const std::u16string& text, LONG shif
         JumpTo(start);
         m_library.SelectRangeStart(L(1));
         JumpTo(end);
-        const VARIANT& m = kMissing;
+        const VARIANT& m = kTaroDocumentWriterMissing;
         m_library.CharacterAttribute(m, m, m, m, m, m, m, m, m, m, L(shift), m, m, m, m, m, m, m, m, m, m, m, m, m, m, m,
                                      m);
         m_library.CancelSelectRange();
@@ -409,7 +409,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
             if (!child)
-                throw COleException(kMissingElement);
+                throw COleException(kTaroDocumentWriterMissingElement);
             if (!child->IsVisible())
                 continue;
             if (pageBreaks && child->PlacedPage() > m_nPage) {
@@ -499,11 +499,11 @@ void CTaroDocumentWriter::ApplyTaroRunFormat(const CEditNode& node, const TaroWr
         const LONG underline = TaroLineCode(node.Format().m_nUnderlineKind, node.Format().m_nUnderlineWidth);
         const LONG strike = TaroLineCode(node.Format().m_nLineThroughKind, node.Format().m_nLineThroughWidth);
         if (state.suppressBox)
-            m_library.InputDecoration(S(colour), kMissing, L(underline), L(strike), kMissing, kMissing, kMissing);
+            m_library.InputDecoration(S(colour), kTaroDocumentWriterMissing, L(underline), L(strike), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
         else
-            m_library.InputDecoration(S(colour), kMissing, L(underline), L(strike), kMissing,
-                                      L(node.Format().m_nBorderKind == 1 ? 1 : 0), kMissing);
-        m_library.InputFont(S(FaceWithoutAt(font.lfFaceName)), kMissing);
+            m_library.InputDecoration(S(colour), kTaroDocumentWriterMissing, L(underline), L(strike), kTaroDocumentWriterMissing,
+                                      L(node.Format().m_nBorderKind == 1 ? 1 : 0), kTaroDocumentWriterMissing);
+        m_library.InputFont(S(TaroDocumentWriterFaceWithoutAt(font.lfFaceName)), kTaroDocumentWriterMissing);
         m_library.InputSizePoint(VariantDouble(std::abs(static_cast<double>(font.lfHeight)) * 72.0 / 2540.0));
     } catch (const COleDispatchException&) {
     }
@@ -514,17 +514,17 @@ void CTaroDocumentWriter::WriteKasenLabel(const CEditNode& node)
     try {
         const CStringW label = KasenRenbanLabelText(node);
         const LONG length = static_cast<LONG>(label.GetLength());
-        m_library.InputFont(S(AnsiToUtf16(node.Format().m_szKasenFaceName)), kMissing);
+        m_library.InputFont(S(AnsiToUtf16(node.Format().m_szKasenFaceName)), kTaroDocumentWriterMissing);
         m_library.InputBold(L(0));
         m_library.InputItalic(L(0));
-        m_library.InputDecoration(S(u"R0G0B0"), kMissing, L(0), L(0), kMissing, L(0), kMissing);
+        m_library.InputDecoration(S(u"R0G0B0"), kTaroDocumentWriterMissing, L(0), L(0), kTaroDocumentWriterMissing, L(0), kTaroDocumentWriterMissing);
         m_library.Insert(S(label.View()));
         m_library.CursorLeft(L(length));
         m_library.SelectRangeStart(L(1));
         m_library.CursorRight(L(length));
-        m_library.CharacterSize(L(IsVerticalWriting() ? 9 : 8), kMissing, kMissing, kMissing);
+        m_library.CharacterSize(L(IsVerticalWriting() ? 9 : 8), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
         m_library.CancelSelectRange();
-        m_library.InputCharacterSize(L(1), kMissing, kMissing);
+        m_library.InputCharacterSize(L(1), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
     } catch (const COleDispatchException&) {
         ++m_nSkipped;
     }
@@ -591,7 +591,7 @@ void CTaroDocumentWriter::ExportTableToTaro(CEditTable* table, TaroWriteState st
         JumpTo(start);
         m_library.SelectRangeStart(L(1));
         JumpTo(end);
-        const VARIANT& m = kMissing;
+        const VARIANT& m = kTaroDocumentWriterMissing;
         m_library.CharacterAttribute(m, m, m, m, m, m, m, m, L(1), m, m, m, m, m, m, m, m, m, m, L(1), m, m, m, m, m, m,
                                      m);
         m_library.CancelSelectRange();
@@ -677,7 +677,7 @@ void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteStat
         const LONG bound = kLinesPerPage * (std::max(origin.page, LONG {1}) + 1) + total;
         TaroPosition before = ReadPosition(0);
         for (LONG step = 0; step < bound && AskLong(m_library.GetLineType()) != 1; ++step) {
-            m_library.CursorDown(kMissing);
+            m_library.CursorDown(kTaroDocumentWriterMissing);
             const TaroPosition after = ReadPosition(0);
             if (after == before)
                 break;
@@ -694,7 +694,7 @@ void CTaroDocumentWriter::ExportRubyToTaro(CEditNode* ruby, TaroWriteState state
         CEditNode* base = ruby ? ruby->GetEditChild(0) : nullptr;
         CEditNode* guide = ruby ? ruby->GetEditChild(1) : nullptr;
         if (!base || !guide)
-            throw COleException(kMissingElement);
+            throw COleException(kTaroDocumentWriterMissingElement);
         // The base is selected by the positions before and after it is
         // written, whatever its children hold.
         const TaroPosition start = ReadPosition(0);
@@ -711,7 +711,7 @@ void CTaroDocumentWriter::ExportRubyToTaro(CEditNode* ruby, TaroWriteState state
         JumpTo(start);
         m_library.SelectRangeStart(L(1));
         JumpTo(end);
-        m_library.Ruby(L(1), S(text), L(1), kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, L(1));
+        m_library.Ruby(L(1), S(text), L(1), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, L(1));
         m_library.CancelSelectRange();
     } catch (...) {
         ++m_nSkipped;
@@ -792,7 +792,7 @@ void CTaroDocumentWriter::WriteObject(CEditNode& node)
     // clipboard.
     CAutomationClipboard::SetData(CF_DIB, GlobalBytes(item->GetPresentation()));
     try {
-        m_library.PasteOLEObject(L(1), L(0), L(3), L(0), L(0), L(1), L(0), kMissing, kMissing, kMissing);
+        m_library.PasteOLEObject(L(1), L(0), L(3), L(0), L(0), L(1), L(0), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
     } catch (const COleDispatchException&) {
         ++m_nSkipped;
     }
@@ -807,8 +807,8 @@ void CTaroDocumentWriter::EmbedObject(CEditNode& container, const std::vector<CE
         const std::string& path;
         ~RemoveFile() { ::unlink(path.c_str()); }
     } remove{path};
-    m_library.InsertOLEObject(L(2), S(Utf8ToUtf16(path)), L(3), L(0), L(formula ? 2 : 0), L(1), L(0), kMissing,
-                              kMissing, kMissing);
+    m_library.InsertOLEObject(L(2), S(Utf8ToUtf16(path)), L(3), L(0), L(formula ? 2 : 0), L(1), L(0), kTaroDocumentWriterMissing,
+                              kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
 }
 
 void CTaroDocumentWriter::WriteFormula(CEditNode& formula, CEditNode& container, LONG indent)

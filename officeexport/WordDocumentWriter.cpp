@@ -36,9 +36,9 @@ namespace {
 
 using namespace exportkinds;
 
-const VARIANT kMissing = VariantMissing();
+const VARIANT kWordDocumentWriterMissing = VariantMissing();
 // A node, file or box the walk needs is not there.
-constexpr SCODE kMissingElement = static_cast<SCODE>(0x80004003u);
+constexpr SCODE kWordDocumentWriterMissingElement = static_cast<SCODE>(0x80004003u);
 
 } // namespace
 
@@ -117,7 +117,7 @@ void CWordDocumentWriter::SetUpPage(CWordSelection& selection)
     setup.PutDispid83(0);
     selection.SetOrientation(IsVerticalWriting() ? 1 : 0);
     CWordTextColumns(setup.GetTextColumns()).SetCount(m_root.GetEffectiveColumnCount() > 1 ? 2 : 1);
-    CWordRange whole(m_document.Range(kMissing, kMissing));
+    CWordRange whole(m_document.Range(kWordDocumentWriterMissing, kWordDocumentWriterMissing));
     whole.Select();
     CWordParagraphFormat format(selection.GetParagraphFormat());
     format.SetLeftIndent(0);
@@ -180,7 +180,7 @@ void CWordDocumentWriter::ExportToWord()
             for (LONG page = 1; page <= LastNameBoxPage(m_root); ++page) {
                 if (!m_root.GetPageNameBoxFlag(page))
                     continue;
-                COleDispatchDriver(selection.GoTo(VariantLong(1), VariantLong(2), kMissing, VariantLong(page)));
+                COleDispatchDriver(selection.GoTo(VariantLong(1), VariantLong(2), kWordDocumentWriterMissing, VariantLong(page)));
                 ExportNodeToWord(&m_root.GetNameBox(), {0, 0, 1, 0});
             }
         }
@@ -281,7 +281,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
             if (!child)
-                throw COleException(kMissingElement);
+                throw COleException(kWordDocumentWriterMissingElement);
             if (!child->IsVisible())
                 continue;
             if (pageBreaks && child->PlacedPage() > m_nPage) {
@@ -477,7 +477,7 @@ void CWordDocumentWriter::EmbedObject(CWordSelection& selection, CEditNode& cont
     CWordInlineShapes shapes(selection.GetInlineShapes());
     COleDispatchDriver shape(shapes.AddOLEObject(VariantString(formula ? u"Nirra.Document" : u"Halvo.Document"),
                                                  VariantString(Utf8ToUtf16(path)), VariantBool(false),
-                                                 VariantBool(false), kMissing, kMissing, kMissing, kMissing));
+                                                 VariantBool(false), kWordDocumentWriterMissing, kWordDocumentWriterMissing, kWordDocumentWriterMissing, kWordDocumentWriterMissing));
 }
 
 void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& formula, CEditNode& container,

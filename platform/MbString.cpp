@@ -2,7 +2,7 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char c)
+bool MbStringIsLeadByte(unsigned char c)
 {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
@@ -11,7 +11,7 @@ bool IsLeadByte(unsigned char c)
 unsigned NextChar(const unsigned char*& p)
 {
     unsigned code = *p++;
-    if (IsLeadByte(static_cast<unsigned char>(code)) && *p != 0)
+    if (MbStringIsLeadByte(static_cast<unsigned char>(code)) && *p != 0)
         code = (code << 8) | *p++;
     return code;
 }
@@ -20,7 +20,7 @@ unsigned NextChar(const unsigned char*& p)
 
 int _ismbblead(unsigned int c)
 {
-    return c <= 0xFF && IsLeadByte(static_cast<unsigned char>(c)) ? 1 : 0;
+    return c <= 0xFF && MbStringIsLeadByte(static_cast<unsigned char>(c)) ? 1 : 0;
 }
 
 bool TakeCharByte(unsigned int code, int& pending, unsigned char& leadByte, std::string& bytes)

@@ -11,7 +11,7 @@ struct ModuleResource {
 
 namespace {
 
-std::string Lower(const char* text)
+std::string ModuleResourcesLower(const char* text)
 {
     std::string out = text ? text : "";
     for (char& c : out) {
@@ -33,7 +33,7 @@ std::map<std::pair<std::string, std::string>, ModuleResource>& Table()
 
 HRSRC FindResourceA(HMODULE, LPCSTR name, LPCSTR type)
 {
-    auto it = Table().find({Lower(type), Lower(name)});
+    auto it = Table().find({ModuleResourcesLower(type), ModuleResourcesLower(name)});
     if (it == Table().end() || (it->second.data == nullptr && it->second.size == 0))
         return nullptr;
     return &it->second;
@@ -60,12 +60,12 @@ namespace vako::resources {
 
 void RegisterDataResource(const char* type, const char* name, const void* data, std::size_t size)
 {
-    Table()[{Lower(type), Lower(name)}] = ModuleResource{data, size};
+    Table()[{ModuleResourcesLower(type), ModuleResourcesLower(name)}] = ModuleResource{data, size};
 }
 
 void UnregisterDataResource(const char* type, const char* name)
 {
-    auto it = Table().find({Lower(type), Lower(name)});
+    auto it = Table().find({ModuleResourcesLower(type), ModuleResourcesLower(name)});
     if (it != Table().end())
         it->second = ModuleResource{};
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char c)
+bool PathPartsIsLeadByte(unsigned char c)
 {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
@@ -15,7 +15,7 @@ size_t LastSeparator(const std::string& path)
     size_t last = std::string::npos;
     for (size_t i = 0; i < path.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(path[i]);
-        if (IsLeadByte(c))
+        if (PathPartsIsLeadByte(c))
             ++i;
         else if (c == '\\' || c == '/')
             last = i;

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool AttributeContains(const IXMLDOMNodePtr& element, const char16_t* name, const char16_t* part)
+bool TextExporterAttributeContains(const IXMLDOMNodePtr& element, const char16_t* name, const char16_t* part)
 {
     const std::optional<std::u16string> value = element.getAttribute(name);
     return value && value->find(part) != std::u16string::npos;
@@ -102,13 +102,13 @@ int CTextExporter::ConvertElement(const IXMLDOMNodePtr& node, std::u16string& ou
             break;
         case ElementKind::FoInlineContainer: {
             const IXMLDOMNodeListPtr children = node.childNodes();
-            if (AttributeContains(node, u"id", u"ruby")) {
+            if (TextExporterAttributeContains(node, u"id", u"ruby")) {
                 // The base text, then its reading.
                 if (children.length() >= 2) {
                     ConvertGrandchildren(node, 1, out);
                     ConvertGrandchildren(node, 0, out);
                 }
-            } else if (AttributeContains(node, u"id", u"kan")) {
+            } else if (TextExporterAttributeContains(node, u"id", u"kan")) {
                 // The line of kanji and marks only.
                 const IXMLDOMNodePtr line = children.item(1);
                 if (children.length() >= 3 && line.childNodes().length() >= 3)

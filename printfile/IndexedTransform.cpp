@@ -10,12 +10,12 @@
 namespace {
 
 const std::u16string_view kXsltNamespace = u"http://www.w3.org/1999/XSL/Transform";
-const std::u16string_view kFoNamespace = u"http://www.w3.org/1999/XSL/Format";
+const std::u16string_view kIndexedTransformFoNamespace = u"http://www.w3.org/1999/XSL/Format";
 
 // Ends the fast transform: the caller falls back to libxslt.
 struct NotThisShape {};
 
-void Require(bool condition)
+void IndexedTransformRequire(bool condition)
 {
     if (!condition)
         throw NotThisShape{};
@@ -35,26 +35,26 @@ std::vector<Step> ParsePath(std::u16string_view path, std::u16string* attribute 
     while (start <= path.size()) {
         const size_t slash = path.find(u'/', start);
         const std::u16string_view text = path.substr(start, slash == std::u16string_view::npos ? path.npos : slash - start);
-        Require(!text.empty());
+        IndexedTransformRequire(!text.empty());
         if (text[0] == u'@') {
-            Require(attribute && slash == std::u16string_view::npos && text.size() > 1);
+            IndexedTransformRequire(attribute && slash == std::u16string_view::npos && text.size() > 1);
             *attribute = std::u16string(text.substr(1));
             break;
         }
         Step step;
         const size_t bracket = text.find(u'[');
         step.name = std::u16string(text.substr(0, bracket));
-        Require(!step.name.empty());
+        IndexedTransformRequire(!step.name.empty());
         for (char16_t c : step.name)
-            Require(c != u'*' && c != u'(' && c != u':' && c != u'.' && c != u' ' && c != u'@');
+            IndexedTransformRequire(c != u'*' && c != u'(' && c != u':' && c != u'.' && c != u' ' && c != u'@');
         if (bracket != std::u16string_view::npos) {
-            Require(text.back() == u']' && bracket + 2 < text.size());
+            IndexedTransformRequire(text.back() == u']' && bracket + 2 < text.size());
             int index = 0;
             for (char16_t c : text.substr(bracket + 1, text.size() - bracket - 2)) {
-                Require(c >= u'0' && c <= u'9' && index < 100000000);
+                IndexedTransformRequire(c >= u'0' && c <= u'9' && index < 100000000);
                 index = index * 10 + (c - u'0');
             }
-            Require(index > 0);
+            IndexedTransformRequire(index > 0);
             step.index = index;
         }
         steps.push_back(std::move(step));
@@ -136,7 +136,7 @@ public:
     Utf8Out& operator+=(std::u16string_view text)
     {
         size_t bad = 0;
-        Require(AppendUtf16AsUtf8(m_text, text, bad));
+        IndexedTransformRequire(AppendUtf16AsUtf8(m_text, text, bad));
         return *this;
     }
     size_t size() const { return m_text.size(); }
@@ -185,28 +185,28 @@ public:
         IXMLDOMNodePtr rootTemplate;
         for (IXMLDOMNodePtr child = m_stylesheet.firstChild(); child; child = child.nextSibling()) {
             if (child.nodeType() != NODE_ELEMENT) {
-                Require(child.nodeType() == NODE_TEXT && IsBlank(child.nodeValue()));
+                IndexedTransformRequire(child.nodeType() == NODE_TEXT && IsBlank(child.nodeValue()));
                 continue;
             }
-            Require(child.nodeName() == u"xsl:template" && child.namespaceURI() == kXsltNamespace);
+            IndexedTransformRequire(child.nodeName() == u"xsl:template" && child.namespaceURI() == kXsltNamespace);
             const std::optional<std::u16string> match = child.getAttribute(u"match");
-            Require(match.has_value() && CountAttributes(child) == 1);
+            IndexedTransformRequire(match.has_value() && CountAttributes(child) == 1);
             if (*match == u"/") {
-                Require(!rootTemplate);
+                IndexedTransformRequire(!rootTemplate);
                 rootTemplate = child;
                 continue;
             }
             const std::u16string key = Normalize(*match);
-            Require(m_templates.emplace(key, child).second); // two templates for one part: not this shape
+            IndexedTransformRequire(m_templates.emplace(key, child).second); // two templates for one part: not this shape
         }
-        Require(static_cast<bool>(rootTemplate));
+        IndexedTransformRequire(static_cast<bool>(rootTemplate));
         // The declaration libxslt writes; the document it loads into keeps
         // the encoding it names for its saves.
         Utf8Out out;
         out += u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
         m_top = true;
         Instantiate(rootTemplate, Located{u"", m_document}, out);
-        Require(m_wroteTop);
+        IndexedTransformRequire(m_wroteTop);
         out += u"\n";
         return out.Take();
     }
@@ -244,19 +244,19 @@ private:
             const IXMLDOMNodePtr attribute = attributes.item(i);
             const std::u16string name = attribute.nodeName();
             if (name == u"xmlns:xsl")
-                Require(attribute.nodeValue() == kXsltNamespace);
+                IndexedTransformRequire(attribute.nodeValue() == kXsltNamespace);
             else if (name == u"xmlns:fo")
-                Require(attribute.nodeValue() == kFoNamespace);
+                IndexedTransformRequire(attribute.nodeValue() == kIndexedTransformFoNamespace);
             else
-                Require(name == u"id" || name == u"version");
+                IndexedTransformRequire(name == u"id" || name == u"version");
         }
         const IXMLDOMNodePtr print = m_document.documentElement();
-        Require(print && print.nodeName() == u"print");
+        IndexedTransformRequire(print && print.nodeName() == u"print");
         for (IXMLDOMNodePtr node = print; node; node = node.parentNode()) {
             const IXMLDOMNamedNodeMapPtr own = node.attributes();
             for (LONG i = 0; own && i < own.length(); ++i) {
                 const std::u16string name = own.item(i).nodeName();
-                Require(name.rfind(u"xmlns", 0) != 0);
+                IndexedTransformRequire(name.rfind(u"xmlns", 0) != 0);
             }
         }
     }
@@ -268,7 +268,7 @@ private:
         if (!match.empty() && match[0] == u'/')
             match.remove_prefix(1);
         const std::vector<Step> steps = ParsePath(match);
-        Require(!steps.empty() && steps[0].name == u"print" && steps[0].index == 0);
+        IndexedTransformRequire(!steps.empty() && steps[0].name == u"print" && steps[0].index == 0);
         std::u16string key;
         for (const Step& step : steps)
             key += StepKey(step);
@@ -283,9 +283,9 @@ private:
 
     void ApplyTemplates(const IXMLDOMNodePtr& instruction, Utf8Out& out)
     {
-        Require(CountAttributes(instruction) == 1 && !instruction.firstChild());
+        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.firstChild());
         const std::optional<std::u16string> select = instruction.getAttribute(u"select");
-        Require(select.has_value());
+        IndexedTransformRequire(select.has_value());
         std::u16string_view path = *select;
         if (!path.empty() && path[0] == u'/')
             path.remove_prefix(1);
@@ -295,14 +295,14 @@ private:
         Located node{u"", m_document};
         for (const Step& step : steps) {
             if (step.index == 0)
-                Require(m_index.Named(node, step.name).size() <= 1);
+                IndexedTransformRequire(m_index.Named(node, step.name).size() <= 1);
             const std::vector<Located> one = m_index.Select(node, {step});
             if (one.empty())
                 return; // selects nothing: nothing is written
             node = {node.key + StepKey(step), one.front().node};
         }
         const auto found = m_templates.find(node.key);
-        Require(found != m_templates.end());
+        IndexedTransformRequire(found != m_templates.end());
         Instantiate(found->second, node, out);
     }
 
@@ -313,7 +313,7 @@ private:
             case NODE_TEXT:
                 // Blank text is stripped from a stylesheet, except where
                 // xml:space keeps it: then this is not the shape taken here.
-                Require(IsBlank(child.nodeValue()) && !KeepsSpace(parent));
+                IndexedTransformRequire(IsBlank(child.nodeValue()) && !KeepsSpace(parent));
                 break;
             case NODE_COMMENT:
                 break;
@@ -336,10 +336,10 @@ private:
             ApplyTemplates(instruction, out);
             return;
         }
-        Require(name == u"value-of" || name == u"copy-of");
-        Require(CountAttributes(instruction) == 1 && !instruction.firstChild());
+        IndexedTransformRequire(name == u"value-of" || name == u"copy-of");
+        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.firstChild());
         const std::optional<std::u16string> select = instruction.getAttribute(u"select");
-        Require(select.has_value() && !select->empty() && (*select)[0] != u'/');
+        IndexedTransformRequire(select.has_value() && !select->empty() && (*select)[0] != u'/');
         const std::vector<Located> nodes = m_index.Select(context, ParsePath(*select));
         if (name == u"value-of") {
             if (!nodes.empty())
@@ -353,11 +353,11 @@ private:
     void Literal(const IXMLDOMNodePtr& element, const Located& context, Utf8Out& out)
     {
         const std::u16string name = element.nodeName();
-        Require(element.namespaceURI() == kFoNamespace && name.rfind(u"fo:", 0) == 0);
+        IndexedTransformRequire(element.namespaceURI() == kIndexedTransformFoNamespace && name.rfind(u"fo:", 0) == 0);
         out += u"<" + name;
         if (m_top) {
             out += u" xmlns:fo=\"";
-            out += kFoNamespace;
+            out += kIndexedTransformFoNamespace;
             out += u"\"";
             m_top = false;
             m_wroteTop = true;
@@ -366,7 +366,7 @@ private:
         for (LONG i = 0; attributes && i < attributes.length(); ++i) {
             const IXMLDOMNodePtr attribute = attributes.item(i);
             const std::u16string attributeName = attribute.nodeName();
-            Require(attributeName.rfind(u"xmlns", 0) != 0 && attributeName.rfind(u"xsl:", 0) != 0);
+            IndexedTransformRequire(attributeName.rfind(u"xmlns", 0) != 0 && attributeName.rfind(u"xsl:", 0) != 0);
             out += u" " + attributeName + u"=\"";
             AppendEscaped(out, AttributeValue(attribute.nodeValue(), context), true);
             out += u"\"";
@@ -391,14 +391,14 @@ private:
     {
         const size_t open = value.find(u'{');
         if (open == std::u16string::npos) {
-            Require(value.find(u'}') == std::u16string::npos);
+            IndexedTransformRequire(value.find(u'}') == std::u16string::npos);
             return value;
         }
-        Require(open == 0 && value.back() == u'}' && value.find(u'{', 1) == std::u16string::npos &&
+        IndexedTransformRequire(open == 0 && value.back() == u'}' && value.find(u'{', 1) == std::u16string::npos &&
                 value.find(u'}') == value.size() - 1);
         std::u16string attribute;
         const std::vector<Step> steps = ParsePath(std::u16string_view(value).substr(1, value.size() - 2), &attribute);
-        Require(!attribute.empty());
+        IndexedTransformRequire(!attribute.empty());
         const std::vector<Located> nodes = m_index.Select(context, steps);
         if (nodes.empty())
             return {};
@@ -422,7 +422,7 @@ private:
             throw NotThisShape{};
         }
         const std::u16string name = node.nodeName();
-        Require(name.find(u':') == std::u16string::npos || name.rfind(u"xml:", 0) == 0);
+        IndexedTransformRequire(name.find(u':') == std::u16string::npos || name.rfind(u"xml:", 0) == 0);
         out += u"<" + name;
         const IXMLDOMNamedNodeMapPtr attributes = node.attributes();
         for (LONG i = 0; attributes && i < attributes.length(); ++i) {

@@ -30,13 +30,13 @@
 
 namespace {
 
-const char16_t* const kXslSelection = u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
-const char16_t* const kFoSelection = u"xmlns:fo='http://www.w3.org/1999/XSL/Format'";
+const char16_t* const kPrintFileImportXslSelection = u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
+const char16_t* const kPrintFileImportFoSelection = u"xmlns:fo='http://www.w3.org/1999/XSL/Format'";
 
 // Ends the import with failure.
 struct ImportFailure {};
 
-void Require(bool condition)
+void PrintFileImportRequire(bool condition)
 {
     if (!condition)
         throw ImportFailure{};
@@ -172,7 +172,7 @@ void ReadHeader(CEditPrint& root, const IXMLDOMDocumentPtr& document)
 std::unique_ptr<CQVXMLNode> NewElement(DWORD kind)
 {
     std::unique_ptr<CQVXMLNode> element(CreateNode(kind));
-    Require(element != nullptr);
+    PrintFileImportRequire(element != nullptr);
     return element;
 }
 
@@ -181,15 +181,15 @@ std::unique_ptr<CQVXMLNode> NewElement(DWORD kind)
 // skeleton, a flow applying its first template.
 std::unique_ptr<CQVXMLNode> ReadQuestionTemplate(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
 {
-    document.setProperty(u"SelectionNamespaces", kFoSelection);
+    document.setProperty(u"SelectionNamespaces", kPrintFileImportFoSelection);
     if (const IXMLDOMNodePtr flow = stylesheet.selectSingleNode(u"/descendant::fo:flow[1]")) {
         std::unique_ptr<CQVXMLNode> flowTemplate(CreateNodeFromElement(flow));
-        Require(flowTemplate != nullptr);
+        PrintFileImportRequire(flowTemplate != nullptr);
         return flowTemplate;
     }
-    document.setProperty(u"SelectionNamespaces", kXslSelection);
+    document.setProperty(u"SelectionNamespaces", kPrintFileImportXslSelection);
     const IXMLDOMNodePtr first = stylesheet.selectSingleNode(u"xsl:template");
-    Require(static_cast<bool>(first));
+    PrintFileImportRequire(static_cast<bool>(first));
     std::unique_ptr<CQVXMLNode> flowTemplate = NewElement(ElementKind::FoFlow);
     SetElementAttribute(flowTemplate.get(), CStringW(u"flow-name"), CStringW(u"xsl-region-body"));
     std::unique_ptr<CQVXMLNode> apply = NewElement(ElementKind::XslApplyTemplates);
@@ -198,7 +198,7 @@ std::unique_ptr<CQVXMLNode> ReadQuestionTemplate(const IXMLDOMDocumentPtr& docum
         const IXMLDOMNodePtr attribute = attributes.item(i);
         SetElementAttribute(apply.get(), CStringW(attribute.nodeName()), CStringW(attribute.nodeValue()));
     }
-    Require(flowTemplate->AppendChild(apply.get()) >= 0);
+    PrintFileImportRequire(flowTemplate->AppendChild(apply.get()) >= 0);
     apply.release();
     return flowTemplate;
 }
@@ -209,7 +209,7 @@ std::unique_ptr<CQVXMLNode> WrapFragment(CEditPrint& root, const IXMLDOMDocument
                                          IXMLDOMDocumentPtr& wrapper)
 {
     const std::u16string_view skeleton = LoadXmlResource(kResourceFoSkeleton);
-    Require(!skeleton.empty());
+    PrintFileImportRequire(!skeleton.empty());
     wrapper = IXMLDOMDocumentPtr::Create();
     if (!wrapper.loadXML(SkipByteOrderMark(skeleton))) {
         ShowXmlErrorMessage("XSL Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
@@ -217,17 +217,17 @@ std::unique_ptr<CQVXMLNode> WrapFragment(CEditPrint& root, const IXMLDOMDocument
         throw ImportFailure{};
     }
     wrapper.setProperty(u"SelectionLanguage", u"XPath");
-    wrapper.setProperty(u"SelectionNamespaces", kFoSelection);
+    wrapper.setProperty(u"SelectionNamespaces", kPrintFileImportFoSelection);
     const IXMLDOMNodePtr flow = wrapper.selectSingleNode(u"//fo:flow");
-    Require(static_cast<bool>(flow));
+    PrintFileImportRequire(static_cast<bool>(flow));
     flow.appendChild(document.documentElement());
 
     CQVXMLNode* questionTemplate = root.GetQuestionTemplate();
-    Require(questionTemplate != nullptr);
+    PrintFileImportRequire(questionTemplate != nullptr);
     questionTemplate->DeleteAllChildren();
     std::unique_ptr<CQVXMLNode> apply = NewElement(ElementKind::XslApplyTemplates);
     SetElementAttribute(apply.get(), CStringW(u"select"), CStringW(u"/print/dmon[1]/mon/dai"));
-    Require(questionTemplate->AppendChild(apply.get()) >= 0);
+    PrintFileImportRequire(questionTemplate->AppendChild(apply.get()) >= 0);
     apply.release();
     return std::unique_ptr<CQVXMLNode>(CreateNodeFromElement(wrapper.documentElement()));
 }
@@ -235,7 +235,7 @@ std::unique_ptr<CQVXMLNode> WrapFragment(CEditPrint& root, const IXMLDOMDocument
 BOOL IsVerticalFo(const IXMLDOMDocumentPtr& fo)
 {
     fo.setProperty(u"SelectionLanguage", u"XPath");
-    fo.setProperty(u"SelectionNamespaces", kFoSelection);
+    fo.setProperty(u"SelectionNamespaces", kPrintFileImportFoSelection);
     const IXMLDOMNodePtr master = fo.selectSingleNode(u"/descendant::fo:simple-page-master[1]");
     if (!master)
         return FALSE;
@@ -270,7 +270,7 @@ void EnsurePointsLabel(CEditSentence& paragraph)
         fresh->m_bCaretStop = FALSE;
         const int index = lineEnd->GetIndexInParent();
         paragraph.InsertChildAt(index, fresh.get());
-        Require(fresh->GetParent() == &paragraph);
+        PrintFileImportRequire(fresh->GetParent() == &paragraph);
         label = fresh.release();
     }
     static_cast<CHaiProperties&>(*label) = paragraph.m_haiProperties;
@@ -329,13 +329,13 @@ std::unique_ptr<CQVXMLNode> ReadFoTree(CEditPrint& root, const IXMLDOMDocumentPt
     std::unique_ptr<CQVXMLNode> foTree;
     {
         const IXMLDOMNodePtr result = document.documentElement();
-        Require(static_cast<bool>(result));
+        PrintFileImportRequire(static_cast<bool>(result));
         if (result.nodeName() == u"fo:root")
             foTree.reset(CreateNodeFromElement(result));
         else
             foTree = WrapFragment(root, document, wrapper);
     }
-    Require(foTree != nullptr);
+    PrintFileImportRequire(foTree != nullptr);
     vertical = IsVerticalFo(wrapper ? wrapper : document);
     document.clear();
     return foTree;
@@ -354,7 +354,7 @@ IXMLDOMParseError ParseErrorOf(const ComError& error)
 IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document)
 {
     document.setProperty(u"SelectionLanguage", u"XPath");
-    document.setProperty(u"SelectionNamespaces", kXslSelection);
+    document.setProperty(u"SelectionNamespaces", kPrintFileImportXslSelection);
     return document.selectSingleNode(u"/descendant::xsl:stylesheet[1]");
 }
 
@@ -400,7 +400,7 @@ int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
         const LONG arrangementMode = ArrangementModeOf(document.documentElement());
         ReadHeader(*root, document);
         IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(document);
-        Require(static_cast<bool>(stylesheet));
+        PrintFileImportRequire(static_cast<bool>(stylesheet));
         root->SetQuestionTemplate(ReadQuestionTemplate(document, stylesheet).release());
         if (!TransformPrintDocument(document, std::move(stylesheet)))
             return 0;
@@ -414,14 +414,14 @@ int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
         root->GetNameBox().DeleteAllChildren();
         root->GetNameBox().BuildDefault();
 
-        Require(foTree->m_nKind == ElementKind::FoRoot);
+        PrintFileImportRequire(foTree->m_nKind == ElementKind::FoRoot);
         CPrintFileNodeBuilder(*root).BuildBlockNodes(foTree.get(), root);
         foTree.reset();
 
         if (vertical)
             TurnVerticalPage(*root);
         root->m_nArrangementMode = arrangementMode;
-        Require(root->ReadQuestionTemplate() && root->ApplyQuestionIds());
+        PrintFileImportRequire(root->ReadQuestionTemplate() && root->ApplyQuestionIds());
         EnsurePointsLabels(*root);
         return 1;
     } catch (...) {

@@ -26,7 +26,7 @@ std::u16string Region(const char16_t* element, const char16_t* regionName, const
         text += std::u16string(u" region-name=\"") + regionName + u"\"";
     text += u" margin-top=\"0mm\" margin-bottom=\"0mm\" margin-left=\"0mm\" margin-right=\"0mm\" "
             u"reference-orientation=\"0\"";
-    if (shape.columnCount && std::u16string_view(element) == u"region-body")
+    if (shape.columnCount && std::u16string_view(element) == std::u16string_view(u"region-body"))
         text += u" column-count=\"1\"";
     return text + u"/>";
 }
@@ -78,7 +78,7 @@ std::u16string PageSequence(const std::u16string& flowContent)
     return text + u"</fo:page-sequence>";
 }
 
-std::u16string FoRoot(const PageShape& shape, const std::u16string& references, const std::u16string& flowContent,
+std::u16string PrintFileResourcesFoRoot(const PageShape& shape, const std::u16string& references, const std::u16string& flowContent,
                       bool declareFo)
 {
     std::u16string text = declareFo ? u"<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">" : u"<fo:root>";
@@ -93,7 +93,7 @@ std::u16string WriterSkeleton(bool vertical)
     text += u"<print><SearchProgID></SearchProgID><SearchInfo></SearchInfo><MondaiID></MondaiID>"
             u"<MondaiID2></MondaiID2><xsl:stylesheet id=\"style1\" version=\"1.0\" ";
     text += kNamespaces;
-    text += u"><xsl:template match=\"/\">" + FoRoot(shape, {}, {}, false) + u"</xsl:template></xsl:stylesheet></print>";
+    text += u"><xsl:template match=\"/\">" + PrintFileResourcesFoRoot(shape, {}, {}, false) + u"</xsl:template></xsl:stylesheet></print>";
     return text;
 }
 
@@ -132,7 +132,7 @@ std::u16string NewDocument(bool vertical)
     for (const char16_t* path : paths)
         flow += std::u16string(u"<xsl:apply-templates select=\"") + path + u"\"/>";
     text += u"><xsl:template match=\"/\">" +
-        FoRoot(shape, u"<fo:single-page-master-reference master-reference=\"BodyPage\"/>", flow, false) +
+        PrintFileResourcesFoRoot(shape, u"<fo:single-page-master-reference master-reference=\"BodyPage\"/>", flow, false) +
         u"</xsl:template>";
     for (const char16_t* path : paths)
         text += PartTemplate(path);
@@ -144,7 +144,7 @@ std::u16string FoSkeleton()
     const PageShape shape{u"297mm", u"210mm", false, false};
     std::u16string text(1, kByteOrderMark);
     text += u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n";
-    return text + FoRoot(shape, {}, {}, true);
+    return text + PrintFileResourcesFoRoot(shape, {}, {}, true);
 }
 
 } // namespace

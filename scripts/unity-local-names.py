@@ -49,13 +49,21 @@ DECLARATION = re.compile(
 USE = re.compile(r"(?<![.>:\w])([A-Za-z_]\w*)")
 
 
+# Literals and comments in one pass, left to right: a "//" inside a string
+# is no comment, a quote inside a comment opens no string.
+LITERAL_OR_COMMENT = re.compile(
+    r'R"(\w*)\((?:.|\n)*?\)\1"|/\*.*?\*/|//[^\n]*|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])+\'', re.S)
+
+
 def strip_comments(text):
-    text = re.sub(r'R"(\w*)\((?:.|\n)*?\)\1"', lambda m: '""' + "\n" * m.group(0).count("\n"), text)
-    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
-    text = re.sub(r"//[^\n]*", "", text)
-    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
-    text = re.sub(r"'(?:\\.|[^'\\\n])+'", "' '", text)
-    return text
+    def blank(match):
+        found = match.group(0)
+        if found.startswith("/"):
+            return "\n" * found.count("\n")
+        if found.startswith("'"):
+            return "' '"
+        return '""' + "\n" * found.count("\n")
+    return LITERAL_OR_COMMENT.sub(blank, text)
 
 
 def file_scope_lines(text):

@@ -47,7 +47,7 @@ std::string Unescape(const std::string& field)
     return out;
 }
 
-CString WithoutTrailingSlash(CString folder)
+CString DiscDrivesWithoutTrailingSlash(CString folder)
 {
     while (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/')
         folder = folder.Left(folder.GetLength() - 1);
@@ -60,7 +60,7 @@ std::vector<DiscDrive> ListDiscDrives(const CString& mountTable, const CString& 
 {
     std::vector<DiscDrive> drives;
     if (!configuredFolder.IsEmpty())
-        drives.push_back({WithoutTrailingSlash(configuredFolder), kDriveCdRom});
+        drives.push_back({DiscDrivesWithoutTrailingSlash(configuredFolder), kDriveCdRom});
     std::vector<DiscDrive> optical, remote;
     std::ifstream in(AnsiToUtf8(mountTable.str()));
     std::string line;
@@ -71,9 +71,9 @@ std::vector<DiscDrive> ListDiscDrives(const CString& mountTable, const CString& 
             continue;
         CString folder(Utf8ToAnsi(Unescape(mountPoint)));
         if (IsOpticalFileSystem(type))
-            optical.push_back({WithoutTrailingSlash(folder), kDriveCdRom});
+            optical.push_back({DiscDrivesWithoutTrailingSlash(folder), kDriveCdRom});
         else if (IsNetworkFileSystem(type))
-            remote.push_back({WithoutTrailingSlash(folder), kDriveRemote});
+            remote.push_back({DiscDrivesWithoutTrailingSlash(folder), kDriveRemote});
     }
     drives.insert(drives.end(), optical.begin(), optical.end());
     drives.insert(drives.end(), remote.begin(), remote.end());

@@ -46,7 +46,7 @@ bool SameQuestionKeys(const WDS_DATA_LISTTYPE_BASE& a, const WDS_DATA_LISTTYPE_B
     return x && y && x->key == y->key && x->sequence == y->sequence && x->path == y->path;
 }
 
-WDS_DATA_LISTTYPE_BASE* At(WdsRecordList& list, int index)
+WDS_DATA_LISTTYPE_BASE* RecordAt(WdsRecordList& list, int index)
 {
     if (index < 0 || index >= static_cast<int>(list.size()))
         return nullptr;
@@ -89,7 +89,7 @@ WDS_DATA_LISTTYPE_BASE* CWDSListTypeBase::AddCandidate(const WDS_DATA_LISTTYPE_B
 
 void CWDSListTypeBase::SetCandidateFlag(int index, int flag)
 {
-    if (auto* record = At(m_candidates, index))
+    if (auto* record = RecordAt(m_candidates, index))
         record->selected = flag;
 }
 
@@ -124,7 +124,7 @@ WDS_DATA_LISTTYPE_BASE* CWDSListTypeBase::AddSelected(const WDS_DATA_LISTTYPE_BA
 
 WDS_DATA_LISTTYPE_BASE* CWDSListTypeBase::GetCandidate(int index)
 {
-    return At(m_candidates, index);
+    return RecordAt(m_candidates, index);
 }
 
 void CWDSListTypeBase::DeleteRecord(WDS_DATA_LISTTYPE_BASE* record)
@@ -203,7 +203,7 @@ bool CWDSSelectShomonAuto::Matches(const WDS_DATA_LISTTYPE_BASE& a, const WDS_DA
 
 void CWDSSelectShomonAuto::SetCandidateCount(int index, int count)
 {
-    if (auto* record = dynamic_cast<WDS_DATA_SELECTSHOMONAUTO*>(At(m_candidates, index)))
+    if (auto* record = dynamic_cast<WDS_DATA_SELECTSHOMONAUTO*>(RecordAt(m_candidates, index)))
         record->count = count;
 }
 

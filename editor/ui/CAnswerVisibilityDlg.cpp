@@ -8,7 +8,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kSideHeadingWidth = 72;
+constexpr int kAnswerVisibilityDlgSideHeadingWidth = 72;
 constexpr int kColumnWidth = 48;
 constexpr int kHidden = 2;
 }
@@ -20,7 +20,7 @@ void CAnswerVisibilityGrid::OnSetup()
     try {
         MakeGridFont(m_font);
         SetDefFont(&m_font);
-        SetSideHdgWidth(kSideHeadingWidth);
+        SetSideHdgWidth(kAnswerVisibilityDlgSideHeadingWidth);
         SetDefColWidth(kColumnWidth);
         SetRowCount(m_nRowCount, 1);
         SetColCount(m_nColumns, 1);

@@ -5,7 +5,7 @@
 #include "platform/ui/DataExchange.h"
 
 namespace {
-constexpr int kMaxSpacingPoints = 10;
+constexpr int kSpacingDlgMaxSpacingPoints = 10;
 }
 
 CSpacingDlg::CSpacingDlg(UINT templateId, UINT edit, UINT spin, const char* caption, CWnd* parent)
@@ -20,7 +20,7 @@ BOOL CSpacingDlg::OnInitDialog()
 {
     m_strSpacing = m_text.Open(m_nSpacing);
     CDialog::OnInitDialog();
-    SetDlgSpinRange(*this, m_spinId, 0, kMaxSpacingPoints);
+    SetDlgSpinRange(*this, m_spinId, 0, kSpacingDlgMaxSpacingPoints);
     return TRUE;
 }
 

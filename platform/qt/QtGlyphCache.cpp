@@ -8,7 +8,7 @@ namespace vako::qt {
 
 namespace {
 
-int Round(double v)
+int QtGlyphCacheRound(double v)
 {
     return int(std::lround(v));
 }
@@ -33,7 +33,7 @@ QtGlyph& QtGlyphCache::Get(char32_t c)
 {
     auto [it, added] = m_glyphs.try_emplace(c);
     if (added)
-        it->second.advance = Round(m_metrics->horizontalAdvance(TextOf(c)));
+        it->second.advance = QtGlyphCacheRound(m_metrics->horizontalAdvance(TextOf(c)));
     return it->second;
 }
 
@@ -49,8 +49,8 @@ const QtGlyph& QtGlyphCache::Bearings(char16_t unit)
 {
     QtGlyph& glyph = Get(unit);
     if (!glyph.bearingsKnown) {
-        glyph.leftBearing = Round(m_metrics->leftBearing(QChar(unit)));
-        glyph.rightBearing = Round(m_metrics->rightBearing(QChar(unit)));
+        glyph.leftBearing = QtGlyphCacheRound(m_metrics->leftBearing(QChar(unit)));
+        glyph.rightBearing = QtGlyphCacheRound(m_metrics->rightBearing(QChar(unit)));
         glyph.bearingsKnown = true;
     }
     return glyph;

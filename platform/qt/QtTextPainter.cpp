@@ -12,7 +12,7 @@ namespace vako::qt {
 
 namespace {
 
-QColor ToQColor(COLORREF c)
+QColor QtTextPainterToQColor(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
@@ -86,7 +86,7 @@ void QtTextPainter::Draw(const DeviceDrawState& state, POINT origin, std::u16str
         FlushRun();
         const QPointF offset = UseFrame(Frame::Line);
         m_painter.fillRect(QRectF(x, baseline - tm.tmAscent, total, tm.tmHeight).translated(offset),
-                           ToQColor(state.bkColor));
+                           QtTextPainterToQColor(state.bkColor));
     }
     SetTextPen(state.textColor);
     for (const Placed& placed : glyphs) {
@@ -218,7 +218,7 @@ void QtTextPainter::UseTransform(Transform wanted)
 
 void QtTextPainter::SetTextPen(COLORREF color)
 {
-    const QColor wanted = ToQColor(color);
+    const QColor wanted = QtTextPainterToQColor(color);
     if (m_textPen.style() != Qt::SolidLine || m_textPen.color() != wanted)
         m_textPen = QPen(wanted);
     if (m_painter.pen() == m_textPen)

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int kItemDataRole = Qt::UserRole;
-constexpr int kItemHeightRole = Qt::UserRole + 1;
+constexpr int kListBoxItemDataRole = Qt::UserRole;
+constexpr int kListBoxItemHeightRole = Qt::UserRole + 1;
 // The owner-drawn styles the list was made with: they never change.
 constexpr char kOwnerDrawProperty[] = "vakoOwnerDrawStyle";
 
-QListWidget* List(const CWnd* wnd) { return qobject_cast<QListWidget*>(wnd->GetWidget()); }
+QListWidget* ListWidget(const CWnd* wnd) { return qobject_cast<QListWidget*>(wnd->GetWidget()); }
 
-CListBox* Owner(const QListWidget* list) { return dynamic_cast<CListBox*>(CWnd::FromWidget(list)); }
+CListBox* ListBoxOf(const QListWidget* list) { return dynamic_cast<CListBox*>(CWnd::FromWidget(list)); }
 
 // The list's widget: mouse events on its rows reach the window's handlers
 // in client coordinates, as the rows' area is the client area.
@@ -52,13 +52,13 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QVariant height = index.data(kItemHeightRole);
+        const QVariant height = index.data(kListBoxItemHeightRole);
         return QSize(m_list->viewport()->width(), height.isValid() ? height.toInt() : option.fontMetrics.height());
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        CListBox* self = Owner(m_list);
+        CListBox* self = ListBoxOf(m_list);
         if (!self)
             return;
         UINT state = 0;
@@ -88,7 +88,7 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     if (!CWnd::Create(nullptr, nullptr, style | WS_CHILD, rect, parent, id))
         return FALSE;
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     // Kept with the widget, which a subclassing window takes over.
     list->setProperty(kOwnerDrawProperty, uint(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)));
     list->setSelectionMode((style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
@@ -101,12 +101,12 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     }
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
-        CListBox* self = Owner(list);
+        CListBox* self = ListBoxOf(list);
         if (self && !self->m_programChange)
             self->Notify(LBN_SELCHANGE);
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] {
-        if (CListBox* self = Owner(list))
+        if (CListBox* self = ListBoxOf(list))
             self->Notify(LBN_DBLCLK);
     });
     return TRUE;
@@ -114,14 +114,14 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 BOOL CListBox::IsOwnerDrawn() const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     return list ? list->property(kOwnerDrawProperty).toUInt() != 0
                 : (m_dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
 }
 
 BOOL CListBox::ModifyStyle(DWORD remove, DWORD add)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list)
         return FALSE;
     m_dwStyle = (m_dwStyle & ~remove) | add;
@@ -141,7 +141,7 @@ void CListBox::Notify(int code)
 
 int CListBox::AddString(LPCSTR text)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list)
         return LB_ERR;
     return InsertString(list->isSortingEnabled() ? -2 : -1, text);
@@ -149,11 +149,11 @@ int CListBox::AddString(LPCSTR text)
 
 int CListBox::InsertString(int index, LPCSTR text)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list || index > list->count())
         return LB_ERR;
     auto* item = new QListWidgetItem(vako::ui::FromAnsi(text));
-    item->setData(kItemDataRole, QVariant::fromValue<qulonglong>(0));
+    item->setData(kListBoxItemDataRole, QVariant::fromValue<qulonglong>(0));
     m_programChange = true;
     if (index == -2) {
         list->addItem(item);  // sorted into place
@@ -168,7 +168,7 @@ int CListBox::InsertString(int index, LPCSTR text)
 
 int CListBox::DeleteString(int index)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list || index < 0 || index >= list->count())
         return LB_ERR;
     m_programChange = true;
@@ -179,7 +179,7 @@ int CListBox::DeleteString(int index)
 
 void CListBox::ResetContent()
 {
-    if (QListWidget* list = List(this)) {
+    if (QListWidget* list = ListWidget(this)) {
         m_programChange = true;
         list->clear();
         m_programChange = false;
@@ -188,13 +188,13 @@ void CListBox::ResetContent()
 
 int CListBox::GetCount() const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     return list ? list->count() : 0;
 }
 
 int CListBox::GetText(int index, CString& text) const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     QListWidgetItem* item = list ? list->item(index) : nullptr;
     if (!item)
         return LB_ERR;
@@ -210,24 +210,24 @@ int CListBox::GetTextLen(int index) const
 
 int CListBox::SetItemData(int index, ULONG_PTR data)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     QListWidgetItem* item = list ? list->item(index) : nullptr;
     if (!item)
         return LB_ERR;
-    item->setData(kItemDataRole, QVariant::fromValue<qulonglong>(data));
+    item->setData(kListBoxItemDataRole, QVariant::fromValue<qulonglong>(data));
     return 0;
 }
 
 ULONG_PTR CListBox::GetItemData(int index) const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     QListWidgetItem* item = list ? list->item(index) : nullptr;
-    return item ? ULONG_PTR(item->data(kItemDataRole).toULongLong()) : ULONG_PTR(LB_ERR);
+    return item ? ULONG_PTR(item->data(kListBoxItemDataRole).toULongLong()) : ULONG_PTR(LB_ERR);
 }
 
 int CListBox::GetCurSel() const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list)
         return LB_ERR;
     const QList<QListWidgetItem*> selected = list->selectedItems();
@@ -236,7 +236,7 @@ int CListBox::GetCurSel() const
 
 int CListBox::SetCurSel(int index)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list)
         return LB_ERR;
     m_programChange = true;
@@ -253,14 +253,14 @@ int CListBox::SetCurSel(int index)
 
 int CListBox::GetSel(int index) const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     QListWidgetItem* item = list ? list->item(index) : nullptr;
     return item ? (item->isSelected() ? 1 : 0) : LB_ERR;
 }
 
 int CListBox::SetSel(int index, BOOL select)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list)
         return LB_ERR;
     m_programChange = true;
@@ -282,7 +282,7 @@ int CListBox::GetSelCount() const { return int(GetSelItems().size()); }
 std::vector<int> CListBox::GetSelItems() const
 {
     std::vector<int> rows;
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     for (int row = 0; list && row < list->count(); ++row) {
         if (list->item(row)->isSelected())
             rows.push_back(row);
@@ -292,13 +292,13 @@ std::vector<int> CListBox::GetSelItems() const
 
 int CListBox::GetCaretIndex() const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     return list ? list->currentRow() : LB_ERR;
 }
 
 int CListBox::SetCaretIndex(int index)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list || index < 0 || index >= list->count())
         return LB_ERR;
     m_programChange = true;
@@ -309,7 +309,7 @@ int CListBox::SetCaretIndex(int index)
 
 int CListBox::GetTopIndex() const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list || list->count() == 0)
         return 0;
     for (int row = 0; row < list->count(); ++row) {
@@ -321,7 +321,7 @@ int CListBox::GetTopIndex() const
 
 int CListBox::SetTopIndex(int index)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list || index < 0 || index >= list->count())
         return LB_ERR;
     list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
@@ -330,7 +330,7 @@ int CListBox::SetTopIndex(int index)
 
 int CListBox::GetItemRect(int index, LPRECT rect) const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     QListWidgetItem* item = list ? list->item(index) : nullptr;
     if (!item || !rect)
         return LB_ERR;
@@ -341,46 +341,46 @@ int CListBox::GetItemRect(int index, LPRECT rect) const
 
 int CListBox::ItemFromPoint(CPoint point) const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     QListWidgetItem* item = list ? list->itemAt(point.x, point.y) : nullptr;
     return item ? list->row(item) : LB_ERR;
 }
 
 int CListBox::SetItemHeight(int index, UINT height)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list)
         return LB_ERR;
     if (!(m_dwStyle & LBS_OWNERDRAWVARIABLE)) {
         m_fixedHeight = int(height);
         for (int row = 0; row < list->count(); ++row)
-            list->item(row)->setData(kItemHeightRole, int(height));
+            list->item(row)->setData(kListBoxItemHeightRole, int(height));
         return 0;
     }
     QListWidgetItem* item = list->item(index);
     if (!item)
         return LB_ERR;
-    item->setData(kItemHeightRole, int(height));
+    item->setData(kListBoxItemHeightRole, int(height));
     list->setRowHidden(index, height == 0);
     return 0;
 }
 
 int CListBox::GetItemHeight(int index) const
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list)
         return LB_ERR;
     QListWidgetItem* item = list->item((m_dwStyle & LBS_OWNERDRAWVARIABLE) ? index : 0);
     if (!item)
         return m_fixedHeight >= 0 ? m_fixedHeight : list->fontMetrics().height();
-    const QVariant height = item->data(kItemHeightRole);
+    const QVariant height = item->data(kListBoxItemHeightRole);
     return height.isValid() ? height.toInt() : list->fontMetrics().height();
 }
 
 void CListBox::SetHorizontalExtent(int extent)
 {
     m_extent = extent;
-    if (QListWidget* list = List(this)) {
+    if (QListWidget* list = ListWidget(this)) {
         // The rows are drawn as wide as the extent, so the bar scrolls them.
         const int overflow = std::max(0, extent - list->viewport()->width());
         list->horizontalScrollBar()->setRange(0, overflow);
@@ -389,7 +389,7 @@ void CListBox::SetHorizontalExtent(int extent)
 
 void CListBox::SetRedraw(BOOL redraw)
 {
-    if (QListWidget* list = List(this)) {
+    if (QListWidget* list = ListWidget(this)) {
         list->setUpdatesEnabled(redraw);
         if (redraw)
             list->viewport()->update();
@@ -398,7 +398,7 @@ void CListBox::SetRedraw(BOOL redraw)
 
 UINT CListBox::MeasureOwnerItem(int index)
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     if (!list)
         return 0;
     MEASUREITEMSTRUCT measure;
@@ -425,13 +425,13 @@ void CListBox::ApplyHeight(int index)
     }
     if (m_fixedHeight < 0)
         m_fixedHeight = int(MeasureOwnerItem(0));
-    if (QListWidget* list = List(this))
-        list->item(index)->setData(kItemHeightRole, m_fixedHeight);
+    if (QListWidget* list = ListWidget(this))
+        list->item(index)->setData(kListBoxItemHeightRole, m_fixedHeight);
 }
 
 void CListBox::RemeasureItems()
 {
-    QListWidget* list = List(this);
+    QListWidget* list = ListWidget(this);
     for (int row = 0; list && row < list->count(); ++row)
         ApplyHeight(row);
     if (list)
@@ -458,6 +458,6 @@ void CListBox::DrawOwnerItem(CDC* dc, int index, const RECT& rect, UINT state)
 
 void CListBox::InvalidateRows()
 {
-    if (QListWidget* list = List(this))
+    if (QListWidget* list = ListWidget(this))
         list->viewport()->update();
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kItemDataRole = Qt::UserRole + 1;
+constexpr int kListCtrlItemDataRole = Qt::UserRole + 1;
 
 Qt::Alignment AlignmentOf(int format)
 {
@@ -521,7 +521,7 @@ DWORD_PTR CListCtrl::GetItemData(int index) const
 {
     CListCtrlWidget* table = Table(this);
     QTableWidgetItem* item = table ? table->item(index, 0) : nullptr;
-    return item ? DWORD_PTR(item->data(kItemDataRole).toULongLong()) : 0;
+    return item ? DWORD_PTR(item->data(kListCtrlItemDataRole).toULongLong()) : 0;
 }
 
 BOOL CListCtrl::SetItemData(int index, DWORD_PTR data)
@@ -531,7 +531,7 @@ BOOL CListCtrl::SetItemData(int index, DWORD_PTR data)
     if (!item)
         return FALSE;
     QSignalBlocker quiet(table);
-    item->setData(kItemDataRole, qulonglong(data));
+    item->setData(kListCtrlItemDataRole, qulonglong(data));
     return TRUE;
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-QProgressBar* Bar(const CWnd* wnd) { return qobject_cast<QProgressBar*>(wnd->GetWidget()); }
+QProgressBar* ProgressCtrlBar(const CWnd* wnd) { return qobject_cast<QProgressBar*>(wnd->GetWidget()); }
 }
 
 CProgressCtrl::CProgressCtrl() = default;
@@ -34,7 +34,7 @@ void CProgressCtrl::SetRange(int lower, int upper)
 {
     m_nLower = lower;
     m_nUpper = upper;
-    if (QProgressBar* bar = Bar(this))
+    if (QProgressBar* bar = ProgressCtrlBar(this))
         bar->setRange(lower, upper);
     SetPos(m_nPos);
 }
@@ -49,7 +49,7 @@ int CProgressCtrl::SetPos(int position)
 {
     const int previous = m_nPos;
     m_nPos = std::clamp(position, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
-    if (QProgressBar* bar = Bar(this))
+    if (QProgressBar* bar = ProgressCtrlBar(this))
         bar->setValue(m_nPos);
     return previous;
 }

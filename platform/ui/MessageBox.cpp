@@ -19,7 +19,7 @@ public:
 };
 
 CStandardErrorMessageBox g_standardError;
-CMessageBoxPresenter* g_presenter = nullptr;
+CMessageBoxPresenter* g_messageBoxPresenter = nullptr;
 
 // A function's own object, so that an application object made during static
 // initialisation can set it.
@@ -62,11 +62,11 @@ int MessageBoxEscapeButton(UINT type)
     return buttons.size() == 1 ? buttons.front() : IDCANCEL;
 }
 
-void SetMessageBoxPresenter(CMessageBoxPresenter* presenter) { g_presenter = presenter; }
+void SetMessageBoxPresenter(CMessageBoxPresenter* presenter) { g_messageBoxPresenter = presenter; }
 
 CMessageBoxPresenter& CurrentMessageBoxPresenter()
 {
-    return g_presenter ? *g_presenter : g_standardError;
+    return g_messageBoxPresenter ? *g_messageBoxPresenter : g_standardError;
 }
 
 int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type)
@@ -99,7 +99,7 @@ int RequestEscapeAnswer(const MessageBoxRequest& request)
 void SetAfxMessageBoxCaption(const std::string& caption) { AfxCaption() = caption; }
 const std::string& AfxMessageBoxCaption() { return AfxCaption(); }
 
-CScriptedMessageBox::CScriptedMessageBox() : m_previous(g_presenter)
+CScriptedMessageBox::CScriptedMessageBox() : m_previous(g_messageBoxPresenter)
 {
     SetMessageBoxPresenter(this);
 }

@@ -27,7 +27,7 @@ void RegisterNamespaces(xmlXPathContextPtr context, const XmlDocState& state)
         xmlXPathRegisterNs(context, BAD_CAST prefix.c_str(), BAD_CAST uri.c_str());
 }
 
-std::u16string Failure(const char16_t* what, std::u16string_view expression, const XmlErrorSink& sink)
+std::u16string XPathSelectorFailure(const char16_t* what, std::u16string_view expression, const XmlErrorSink& sink)
 {
     std::u16string text = what;
     text += u" '";
@@ -58,13 +58,13 @@ std::vector<xmlNodePtr> XPathSelector::Select(xmlNodePtr context, std::u16string
     std::unique_ptr<xmlXPathCompExpr, decltype(&xmlXPathFreeCompExpr)> compiled(
         xmlXPathCtxtCompile(xpath.get(), BAD_CAST utf8.c_str()), &xmlXPathFreeCompExpr);
     if (!compiled)
-        ThrowComError(E_INVALIDARG, Failure(u"Invalid XPath expression", expression, sink));
+        ThrowComError(E_INVALIDARG, XPathSelectorFailure(u"Invalid XPath expression", expression, sink));
     std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> result(
         xmlXPathCompiledEval(compiled.get(), xpath.get()), &xmlXPathFreeObject);
     if (!result || sink.HasError())
-        ThrowComError(E_INVALIDARG, Failure(u"The XPath expression cannot be evaluated:", expression, sink));
+        ThrowComError(E_INVALIDARG, XPathSelectorFailure(u"The XPath expression cannot be evaluated:", expression, sink));
     if (result->type != XPATH_NODESET)
-        ThrowComError(E_FAIL, Failure(u"The XPath expression does not select nodes:", expression, sink));
+        ThrowComError(E_FAIL, XPathSelectorFailure(u"The XPath expression does not select nodes:", expression, sink));
 
     std::vector<xmlNodePtr> nodes;
     if (xmlNodeSetPtr set = result->nodesetval) {

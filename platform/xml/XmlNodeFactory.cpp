@@ -33,7 +33,7 @@ bool IsXmlDeclarationTarget(const std::string& target)
            std::tolower(static_cast<unsigned char>(target[2])) == 'l';
 }
 
-xmlNsPtr XmlNamespaceOf(xmlDocPtr doc)
+xmlNsPtr XmlNodeFactoryXmlNamespaceOf(xmlDocPtr doc)
 {
     return xmlSearchNs(doc, reinterpret_cast<xmlNodePtr>(doc), BAD_CAST "xml");
 }
@@ -126,7 +126,7 @@ xmlNodePtr XmlNodeFactory::Attribute(std::u16string_view qualifiedName, const st
 
     xmlNodePtr attr = Registered(reinterpret_cast<xmlNodePtr>(xmlNewDocProp(Doc(), BAD_CAST local.c_str(), nullptr)));
     if (prefix == "xml")
-        attr->ns = XmlNamespaceOf(Doc());
+        attr->ns = XmlNodeFactoryXmlNamespaceOf(Doc());
     else if (!uri.empty())
         attr->ns = XmlNamespaceFixer::DocumentOwnedNs(Doc(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str(),
                                                       BAD_CAST uri.c_str());
@@ -174,7 +174,7 @@ xmlNodePtr XmlNodeFactory::Copy(xmlNodePtr node, bool deep)
         XmlNodeInfo::SetAttributeValue(copy, XmlNodeInfo::Content(node));
         if (attr->ns) {
             copy->ns = xmlStrEqual(attr->ns->href, XML_XML_NAMESPACE)
-                           ? XmlNamespaceOf(Doc())
+                           ? XmlNodeFactoryXmlNamespaceOf(Doc())
                            : XmlNamespaceFixer::DocumentOwnedNs(Doc(), attr->ns->prefix, attr->ns->href);
         }
         return reinterpret_cast<xmlNodePtr>(copy);

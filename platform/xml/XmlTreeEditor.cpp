@@ -44,7 +44,7 @@ xmlNodePtr DocumentElementOf(xmlNodePtr doc)
     return nullptr;
 }
 
-bool SameName(xmlAttrPtr a, xmlAttrPtr b)
+bool XmlTreeEditorSameName(xmlAttrPtr a, xmlAttrPtr b)
 {
     if (!xmlStrEqual(a->name, b->name))
         return false;
@@ -131,7 +131,7 @@ void XmlTreeEditor::SetAttributeNode(xmlNodePtr element, xmlAttrPtr attr)
         ThrowComError(E_FAIL, u"The attribute belongs to another element; remove or clone it first.");
     xmlAttrPtr old = nullptr;
     for (xmlAttrPtr existing = element->properties; existing; existing = existing->next) {
-        if (SameName(existing, attr)) {
+        if (XmlTreeEditorSameName(existing, attr)) {
             old = existing;
             break;
         }

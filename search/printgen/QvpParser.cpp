@@ -17,7 +17,7 @@ namespace {
 const char16_t kSelectionNamespaces[] =
     u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:fo='http://www.w3.org/1999/XSL/Format'";
 
-void RequireDocument(const IXMLDOMNodePtr& node)
+void QvpParserRequireDocument(const IXMLDOMNodePtr& node)
 {
     if (!node)
         throw ComError(E_POINTER, u"");
@@ -105,7 +105,7 @@ bool QvpParser::SaveFile(IXMLDOMDocumentPtr& document, const char* path)
 {
     if (!path)
         return true;
-    RequireDocument(document);
+    QvpParserRequireDocument(document);
     try {
         SavePrintDocument(document, path);
     } catch (const ComError&) {
@@ -122,8 +122,8 @@ void QvpParser::ReleaseDocument(IXMLDOMDocumentPtr& document)
 void QvpParser::SetAttribute(IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& element, std::u16string_view name,
     const char16_t* value)
 {
-    RequireDocument(document);
-    RequireDocument(element);
+    QvpParserRequireDocument(document);
+    QvpParserRequireDocument(element);
     if (value) {
         IXMLDOMNodePtr attribute = document.createAttribute(name);
         attribute.put_nodeValue(value);
@@ -135,7 +135,7 @@ void QvpParser::SetAttribute(IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr&
 
 void QvpParser::GetAttribute(std::u16string& buffer, const IXMLDOMNodePtr& node, std::u16string_view name)
 {
-    RequireDocument(node);
+    QvpParserRequireDocument(node);
     if (std::optional<std::u16string> value = node.getAttribute(name))
         buffer = *value;
 }

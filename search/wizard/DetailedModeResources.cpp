@@ -11,7 +11,7 @@ namespace ruko {
 
 namespace {
 
-constexpr DWORD kPageStyle = DS_CONTROL | DS_SETFONT | WS_CHILD;
+constexpr DWORD kDetailedModeResourcesPageStyle = DS_CONTROL | DS_SETFONT | WS_CHILD;
 constexpr DWORD kReadOnlyLines = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
 constexpr DWORD kFocusLookList =
     LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_HSCROLL;
@@ -20,7 +20,7 @@ DialogTemplate Child(UINT id, int cx, int cy, std::vector<DialogControlTemplate>
 {
     DialogTemplate page;
     page.id = id;
-    page.style = kPageStyle;
+    page.style = kDetailedModeResourcesPageStyle;
     page.cx = cx;
     page.cy = cy;
     page.controls = std::move(controls);

@@ -23,7 +23,7 @@ using namespace officeserver;
 // A span of a document, a table or a cell as a range.
 class CRange;
 class CParagraphFormat;
-class CFont;
+class CServerFont;
 
 // ---------------------------------------------------------------------------
 
@@ -153,9 +153,9 @@ private:
     DocumentPtr m_document;
 };
 
-class CFont : public CServerObject {
+class CServerFont : public CServerObject {
 public:
-    explicit CFont(DocumentPtr document) : m_document(std::move(document)) {}
+    explicit CServerFont(DocumentPtr document) : m_document(std::move(document)) {}
 
 protected:
     const std::vector<std::string>& Members() const override
@@ -654,7 +654,7 @@ protected:
     {
         Document& document = *m_document;
         if (member == "Font") {
-            result = Object(new CFont(m_document));
+            result = Object(new CServerFont(m_document));
         } else if (member == "ParagraphFormat") {
             DocumentPtr shared = m_document;
             result = Object(new CParagraphFormat([shared] { return shared->ParagraphsOf(shared->selection); }));
