@@ -23,7 +23,7 @@ by it (a header's name, a name of a namespace it uses).
 Each clash is printed with its sources; the fix is to name one of the two
 apart or to compile one of the sources on its own (APART in the test
 folder's vako_folder_tests, or VAKO_UNITY_APART in cmake/VakoUnity.cmake
-for the libraries and their checked copies). Exit status 1 when any clash is
+for the libraries). Exit status 1 when any clash is
 found, 0 otherwise.
 """
 import json
