@@ -5,8 +5,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/VakoUnity.cmake)
 # themselves for dynamic creation by name are always present. The sources are
 # collected by glob so that adding a class needs no edit of the build files.
 #
-# A folder's sources compile as a unity build (cmake/VakoUnity.cmake), 16
-# sources a unit; the sources listed in VAKO_UNITY_APART on their own.
+# A folder's sources compile as a unity build (cmake/VakoUnity.cmake), up
+# to 32 sources a unit; the sources listed in VAKO_UNITY_APART on their own.
 #
 # The sources are compiled as they stand, or, where narrow literals must be
 # escaped (VAKO_ESCAPE_NARROW_LITERALS), as copies made by
@@ -89,8 +89,8 @@ function(vako_link target)
 endfunction()
 
 # One GoogleTest program per test folder; every *_test.cpp in it is part of it.
-# The test files compile as a unity build (cmake/VakoUnity.cmake), 8 files
-# a unit: a test file whose file-local names (helpers, fixtures, constants,
+# The test files compile as a unity build (cmake/VakoUnity.cmake), up to
+# 16 files a unit: a test file whose file-local names (helpers, fixtures, constants,
 # macros) would meet a neighbour's in a batch holds them in a namespace of
 # its own, or is named in APART and compiled on its own (parsing the
 # project's headers once more for it).
@@ -107,11 +107,10 @@ function(vako_folder_tests name)
   vako_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VAKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  # The test files themselves at -O1 (a quarter cheaper to compile than
-  # -O2); the code they test is compiled as the programs ship it.
-  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-    target_compile_options(${name} PRIVATE -O1)
-  endif()
+  # The test files themselves without optimisation: most of a test
+  # batch's time is code generation, which -O0 halves against -O1; the
+  # code they test is compiled as the programs ship it.
+  vako_test_optimisation(${name})
   set(apart_paths)
   foreach(apart IN LISTS ARG_APART)
     set(path ${CMAKE_CURRENT_SOURCE_DIR}/${apart})

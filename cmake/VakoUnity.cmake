@@ -7,13 +7,12 @@
 # the sources after it. Sources whose file-local names would meet a
 # neighbour's are compiled on their own: the test programs' are named in
 # APART of their folder's vako_folder_tests, the libraries' in
-# VAKO_UNITY_APART below (the checked copies of the fuzz replays use the
-# same list). Sources with options of their own are compiled on their own
-# anyway. The test unity_local_names (scripts/unity-local-names.py) fails
+# VAKO_UNITY_APART below. Sources with options of their own are compiled
+# on their own anyway. The test unity_local_names (scripts/unity-local-names.py) fails
 # when two sources of one target define the same file-local name, so a new
 # clash is seen before it can change which helper a source calls.
-set(VAKO_LIBRARY_UNITY_BATCH 16 CACHE STRING "Library sources per unity batch (1: no unity build)")
-set(VAKO_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity batch (1: no unity build)")
+set(VAKO_LIBRARY_UNITY_BATCH 32 CACHE STRING "Library sources per unity batch (1: no unity build)")
+set(VAKO_TEST_UNITY_BATCH 16 CACHE STRING "Test files per unity batch (1: no unity build)")
 
 # Library sources compiled on their own, outside the unity batches: the
 # convert-enable check includes a type whose name another source's headers
@@ -129,9 +128,14 @@ function(vako_write_unity_batches target)
     if(NOT group STREQUAL "plain" AND count LESS 2)
       continue()
     endif()
+    # As few batches as the size allows, of even sizes: 34 sources at 32
+    # a batch make two of 17, not one of 32 that the build waits for and
+    # one of 2.
+    math(EXPR batches "(${count} + ${batch} - 1) / ${batch}")
+    math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
     set(first 0)
     while(first LESS count)
-      math(EXPR last "${first} + ${batch} - 1")
+      math(EXPR last "${first} + ${size} - 1")
       if(last GREATER_EQUAL count)
         math(EXPR last "${count} - 1")
       endif()
@@ -215,6 +219,14 @@ function(vako_test_precompiled_header target)
   endforeach()
 endfunction()
 
+# The test files' optimisation level, given to the headers they start from
+# too.
+function(vako_test_optimisation target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # The object library that makes the precompiled test framework header for
 # one narrow character set, made on first use; its name in out.
 function(vako_test_pch_for_charset out charset)
@@ -230,9 +242,8 @@ function(vako_test_pch_for_charset out charset)
   target_link_libraries(${pch} PRIVATE GTest::gtest)
   target_precompile_headers(${pch} PRIVATE <gtest/gtest.h>)
   target_compile_options(${pch} PRIVATE -fexec-charset=${charset})
-  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-    target_compile_options(${pch} PRIVATE -O1)
-  endif()
+  # GCC refuses a header precompiled at another optimisation level.
+  vako_test_optimisation(${pch})
   # Code for a shared library or not must match too; the toolkit makes
   # the programs that use it position-independent (-fPIC, which a
   # program's own -fPIE setting would not match), so all are.
