@@ -87,6 +87,8 @@ def main():
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
         profile = "file://" + os.path.join(home, "libreoffice")
+        subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support",
+                                             "LibreOfficeProfile.sh"), os.path.join(home, "libreoffice")], check=True)
         formats = (("-wq", ".docx"), ("-tq", ".odt"))
         sheets = []
         for print_file in args.files:

@@ -127,6 +127,10 @@ protected:
         std::string quoted;
         for (const std::string& document : documents)
             quoted += " '" + document + "'";
+        // The shared profile script spares LibreOffice its start-up self-tests.
+        const std::filesystem::path project = std::filesystem::path(VAKO_SAMPLE_PRINTS).parent_path().parent_path();
+        const std::string profileScript = (project / "tests" / "support" / "LibreOfficeProfile.sh").string();
+        ASSERT_TRUE(RunCommand("bash '" + profileScript + "' '" + m_root + "/lo'"));
         ASSERT_TRUE(RunCommand("cd '" + m_out + "' && timeout -k 10 300 soffice -env:UserInstallation=file://" + m_root +
                                "/lo --headless --convert-to pdf --outdir '" + m_out + "'" + quoted + " >/dev/null 2>&1"))
             << quoted;
