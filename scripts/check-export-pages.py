@@ -46,14 +46,21 @@ def worksheet(tool, print_file):
 
 
 def page_texts(pdf):
+    """The text of every page, spaces left out.
+
+    One pdftotext run reads the whole document and ends every page with a
+    form feed; a run per page read the 100-page documents' fonts again for
+    each page."""
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
     count = next(int(line.split()[1]) for line in info.splitlines() if line.startswith("Pages:"))
-    texts = []
-    for page in range(1, count + 1):
-        text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), pdf, "-"],
-                              capture_output=True, text=True).stdout
-        texts.append(squeeze(text))
-    return texts
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True).stdout
+    pages = text.split("\f")
+    # The form feed after the last page leaves an empty piece behind it.
+    if len(pages) == count + 1 and not pages[-1].strip():
+        pages.pop()
+    if len(pages) != count:
+        raise RuntimeError("%s: pdftotext gave %d pages, pdfinfo counts %d" % (pdf, len(pages), count))
+    return [squeeze(page) for page in pages]
 
 
 def main():
@@ -80,6 +87,8 @@ def main():
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
         profile = "file://" + os.path.join(home, "libreoffice")
+        subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support",
+                                             "LibreOfficeProfile.sh"), os.path.join(home, "libreoffice")], check=True)
         formats = (("-wq", ".docx"), ("-tq", ".odt"))
         sheets = []
         for print_file in args.files:

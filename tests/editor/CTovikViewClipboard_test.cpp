@@ -30,7 +30,9 @@ const char* const kPrivateType = "application/x-qv-cf-list-char";
 // The archive of a list of objects, as a copy writes it; takes the objects.
 QByteArray ArchiveOf(const std::vector<CObject*>& objects)
 {
-    CMemFile file;
+    // Grown a megabyte at a time: a long archive grown by the default
+    // kilobyte was copied again at every step.
+    CMemFile file(1 << 20);
     {
         CObList list;
         for (CObject* object : objects)

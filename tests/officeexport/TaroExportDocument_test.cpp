@@ -3,6 +3,7 @@
 // whose text is read in order. The PDF and its first page as a picture are
 // kept in the test output folder.
 #include "ExportWorksheet.h"
+#include "LibreOfficeConversion.h"
 
 #include "model/CDrawingResources.h"
 #include "model/CEditPrint.h"
@@ -81,9 +82,7 @@ TEST_P(TaroExportDocument, LibreOfficeShowsTheWorksheetInOrder)
 
     if (!ShellCommand("command -v soffice > /dev/null 2>&1"))
         GTEST_SKIP() << "LibreOffice is not installed";
-    const std::string profile = "file://" + m_folder.FileUtf8("profile");
-    ASSERT_TRUE(ShellCommand("cd '" + m_folder.PathUtf8() + "' && soffice -env:UserInstallation=" + profile +
-                             " --headless --convert-to pdf --outdir .  '" + odt + "' > /dev/null 2>&1"));
+    ASSERT_TRUE(ConvertToPdfWithLibreOffice(m_folder.PathUtf8(), odt));
     const std::string pdf = m_folder.FileUtf8(name + ".pdf");
     ASSERT_TRUE(ShellCommand("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'"));
     const std::string text = ReadWholeFile(pdf + ".txt");

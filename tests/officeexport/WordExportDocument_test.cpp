@@ -3,6 +3,7 @@
 // (when installed) turns it into a PDF whose text is read in order. The PDF
 // and its first page as a picture are kept in the test output folder.
 #include "ExportWorksheet.h"
+#include "LibreOfficeConversion.h"
 #include "formula/CEditFrac.h"
 #include "formula/CEditKan.h"
 #include "formula/CEditMath.h"
@@ -88,9 +89,7 @@ TEST_P(WordExportDocument, LibreOfficeShowsTheWorksheetInOrder)
 
     if (!ShellCommand("command -v soffice > /dev/null 2>&1"))
         GTEST_SKIP() << "LibreOffice is not installed";
-    const std::string profile = "file://" + m_folder.FileUtf8("profile");
-    ASSERT_TRUE(ShellCommand("cd '" + m_folder.PathUtf8() + "' && soffice -env:UserInstallation=" + profile +
-                      " --headless --convert-to pdf --outdir .  '" + docx + "' > /dev/null 2>&1"));
+    ASSERT_TRUE(ConvertToPdfWithLibreOffice(m_folder.PathUtf8(), docx));
     const std::string pdf = m_folder.FileUtf8(name + ".pdf");
     ASSERT_TRUE(ShellCommand("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'"));
     const std::string text = ReadWholeFile(pdf + ".txt");

@@ -264,14 +264,17 @@ TEST_F(HtmlExport, MissingPictureKeepsItsPlaceAndFailureLeavesNoFolder)
 
 namespace {
 
-// Runs headless Chromium on a page: a screenshot or a PDF file.
-bool RenderInBrowser(const std::string& pageUtf8, const std::string& option, const std::string& profileUtf8)
+// Runs headless Chromium on a page: a screenshot and a PDF file from one
+// run (a start of the browser costs several seconds of processor time).
+bool RenderInBrowser(const std::string& pageUtf8, const std::string& screenshotUtf8, const std::string& pdfUtf8,
+                     const std::string& profileUtf8)
 {
     const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
     const std::string command = "timeout 120 chromium --headless" + sandbox +
                                 " --disable-gpu --hide-scrollbars --no-first-run --no-pdf-header-footer"
-                                " --window-size=900,700 --user-data-dir='" + profileUtf8 + "' " + option +
-                                " 'file://" + pageUtf8 + "' >/dev/null 2>&1";
+                                " --window-size=900,700 --user-data-dir='" + profileUtf8 + "' --screenshot='" +
+                                screenshotUtf8 + "' --print-to-pdf='" + pdfUtf8 + "' 'file://" + pageUtf8 +
+                                "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -303,8 +306,7 @@ TEST_F(HtmlExport, BrowserDrawsBothWritingDirections)
         std::remove(screenshot.c_str());
         std::remove(pdf.c_str());
         vako::CPrivateTempFolder profile;
-        ASSERT_TRUE(RenderInBrowser(page, "--screenshot='" + screenshot + "'", profile.PathUtf8())) << name;
-        ASSERT_TRUE(RenderInBrowser(page, "--print-to-pdf='" + pdf + "'", profile.PathUtf8())) << name;
+        ASSERT_TRUE(RenderInBrowser(page, screenshot, pdf, profile.PathUtf8())) << name;
         EXPECT_EQ(cabtest::ReadFile(pdf).substr(0, 5), "%PDF-") << name;
 
         htmltest::Ink ink;

@@ -85,10 +85,12 @@ export_through_menu 6 "一太郎形式で保存" "$out/menu-taro.odt"
 "$grab" "$out/after-export.png"
 kill -0 "$pid"
 
-# LibreOffice reads both documents; the PDF's text is the worksheet's, in order.
+# LibreOffice reads both documents in one run; the PDF's text is the
+# worksheet's, in order.
+bash "$(dirname "$0")/../../support/LibreOfficeProfile.sh" "$home/lo"
+(cd "$out" && timeout -k 10 300 soffice -env:UserInstallation="file://$home/lo" --headless --convert-to pdf \
+   "$out/menu-word.docx" "$out/menu-taro.odt" >/dev/null 2>&1)
 for document in "$out/menu-word.docx" "$out/menu-taro.odt"; do
-  (cd "$out" && timeout -k 10 300 soffice -env:UserInstallation="file://$home/lo" --headless --convert-to pdf \
-     "$document" >/dev/null 2>&1)
   pdf="${document%.*}.pdf"
   [ -s "$pdf" ] || { echo "LibreOffice did not convert $document" >&2; exit 1; }
   pdftotext -layout "$pdf" "$pdf.txt"

@@ -25,6 +25,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace ruko;
 
@@ -117,12 +120,24 @@ protected:
                    " --disable-gpu --hide-scrollbars --no-first-run --window-size=900,1200 --user-data-dir='" + m_root +
                    "/chromium' --screenshot='" + picture + "' 'file://" + page + "' >/dev/null 2>&1");
     }
-    // LibreOffice's PDF of a document, its text and its first page.
-    void OpenInLibreOffice(const std::string& document, const std::string& name)
+    // LibreOffice's PDF files of the documents, from one run: each start
+    // of LibreOffice costs seconds of processor time, a document a fraction.
+    void OpenInLibreOffice(const std::vector<std::string>& documents)
     {
+        std::string quoted;
+        for (const std::string& document : documents)
+            quoted += " '" + document + "'";
+        // The shared profile script spares LibreOffice its start-up self-tests.
+        const std::filesystem::path project = std::filesystem::path(VAKO_SAMPLE_PRINTS).parent_path().parent_path();
+        const std::string profileScript = (project / "tests" / "support" / "LibreOfficeProfile.sh").string();
+        ASSERT_TRUE(RunCommand("bash '" + profileScript + "' '" + m_root + "/lo'"));
         ASSERT_TRUE(RunCommand("cd '" + m_out + "' && timeout -k 10 300 soffice -env:UserInstallation=file://" + m_root +
-                        "/lo --headless --convert-to pdf --outdir '" + m_out + "' '" + document + "' >/dev/null 2>&1"))
-            << document;
+                               "/lo --headless --convert-to pdf --outdir '" + m_out + "'" + quoted + " >/dev/null 2>&1"))
+            << quoted;
+    }
+    // The PDF file of a document: its text and its first page.
+    void ExpectLibreOfficeShows(const std::string& document, const std::string& name)
+    {
         const std::string pdf = m_out + "/" + std::filesystem::path(document).stem().string() + ".pdf";
         ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
         ASSERT_TRUE(RunCommand("pdftotext -layout '" + pdf + "' '" + m_out + "/" + name + ".txt'"));
@@ -159,6 +174,8 @@ TEST_F(ConvertOnScreen, WordAndIchitaroThroughTheEditorOpenInLibreOffice)
         int kind;
         const char* name;
     };
+    // The documents and the names of their pictures.
+    std::vector<std::pair<std::string, std::string>> documents;
     for (const Case& c : {Case{2, "word.docx"}, Case{3, "taro.odt"}}) {
         m_boxes.Clear();
         m_files.QueueAnswer(m_out + "/" + c.name);
@@ -172,9 +189,15 @@ TEST_F(ConvertOnScreen, WordAndIchitaroThroughTheEditorOpenInLibreOffice)
             const std::string document =
                 m_out + "/" + chosen.stem().string() + "_0" + std::to_string(n) + chosen.extension().string();
             ASSERT_TRUE(std::filesystem::exists(document)) << document;
-            OpenInLibreOffice(document, chosen.stem().string() + "-" + std::to_string(n));
+            documents.emplace_back(document, chosen.stem().string() + "-" + std::to_string(n));
         }
     }
+    std::vector<std::string> paths;
+    for (const auto& [document, name] : documents)
+        paths.push_back(document);
+    OpenInLibreOffice(paths);
+    for (const auto& [document, name] : documents)
+        ExpectLibreOfficeShows(document, name);
 }
 
 TEST_F(ConvertOnScreen, ThePreviewDialogShowsAPrintOfTheRun)
