@@ -47,6 +47,8 @@ CEditNode::CEditNode() : CQVXMLNode(0) {}
 
 CEditNode::CEditNode(DWORD kind) : CQVXMLNode(kind) {}
 
+CEditNode::CEditNode(DWORD kind, const LOGFONTA& font) : CQVXMLNode(kind), CEditProperties(font) {}
+
 CEditNode::~CEditNode() = default;
 
 void CEditNode::InitPropertyGroups()

@@ -50,6 +50,8 @@ class CEditNode : public CQVXMLNode,
 public:
     CEditNode();
     explicit CEditNode(DWORD kind);
+    // Made in font's default format record from the start.
+    CEditNode(DWORD kind, const LOGFONTA& font);
     ~CEditNode() override;
 
     void Serialize(CArchive& ar) override;

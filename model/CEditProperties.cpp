@@ -36,12 +36,22 @@ const CEditProperties::ReservedMetrics* SharedReserved(const CEditProperties::Re
 
 } // namespace
 
-CEditProperties::CEditProperties() : m_format(GetDefaultTextFont(FALSE))
+CEditProperties::CEditProperties() : CEditProperties(GetDefaultTextFont(FALSE)) {}
+
+CEditProperties::CEditProperties(const LOGFONTA& font) : m_format(font)
 {
-    InitEditProperties();
+    InitLayoutFields();
 }
 
 void CEditProperties::InitEditProperties()
+{
+    InitLayoutFields();
+    const LOGFONTA font = GetDefaultTextFont(FALSE);
+    if (std::memcmp(&Format().m_logFont, &font, sizeof font) != 0)
+        ChangeFormat()->m_logFont = font;
+}
+
+void CEditProperties::InitLayoutFields()
 {
     m_nIndex = 0;
     m_bHidden = 0;
@@ -57,9 +67,6 @@ void CEditProperties::InitEditProperties()
     m_nColumnWidth = 0;
     m_nRowHeight = 0;
     m_rcHit = RECT{};
-    const LOGFONTA font = GetDefaultTextFont(FALSE);
-    if (std::memcmp(&Format().m_logFont, &font, sizeof font) != 0)
-        ChangeFormat()->m_logFont = font;
     m_textMetric = SharedTextMetric();
     m_pReservedMetrics = nullptr;
     m_nDisplayLine = 0;

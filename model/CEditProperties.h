@@ -26,6 +26,9 @@ public:
     // index 0, dirty 1, caret stop 1, page 1, everything else 0; the font is
     // the default text font of horizontal writing.
     CEditProperties();
+    // The same with the format record of font: a node made in another
+    // default font asks for its record once.
+    explicit CEditProperties(const LOGFONTA& font);
     void InitEditProperties();
 
     // Writes and reads the 272 bytes (without a count). Load reads the whole
@@ -69,4 +72,8 @@ public:
     // origin the parent keeps (CEditNode::PlacedOrigin); set only by the
     // placing of a paragraph for its plain characters and line ends.
     bool m_bPlacedRelative : 1;
+
+private:
+    // Every field InitEditProperties sets but the format.
+    void InitLayoutFields();
 };
