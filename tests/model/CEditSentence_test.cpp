@@ -843,8 +843,8 @@ TEST(CEditSentenceNumbering, KasenRunsAreNumberedAndMarked)
     }
     ParagraphLayout layout;
     layout.MeasureIn(*p, 5000);
-    EXPECT_EQ(p->GetEditChild(0)->m_nKasenNumber, 1);
-    EXPECT_EQ(p->GetEditChild(3)->m_nKasenNumber, 2);
+    EXPECT_EQ(p->GetEditChild(0)->KasenNumber(), 1);
+    EXPECT_EQ(p->GetEditChild(3)->KasenNumber(), 2);
     const LONG marks[] = {CEditSentence::kRunStart, CEditSentence::kRunEnd, 0,
                           CEditSentence::kRunStart | CEditSentence::kRunEnd, 0};
     for (int i = 0; i < 5; ++i)

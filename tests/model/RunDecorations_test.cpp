@@ -383,9 +383,9 @@ TEST(KasenRenbanNumbering, NumbersRunsAndRestartsAtAForcedNumber)
     const LONG expected[] = {1, 1, -1, 2, -1, 5, 5, -1, 1};
     for (int i = 0; i < 9; ++i) {
         if (expected[i] > 0) {
-            EXPECT_EQ(Child(root, i)->m_nKasenNumber, expected[i]) << i;
+            EXPECT_EQ(Child(root, i)->KasenNumber(), expected[i]) << i;
         }
     }
     // The first match inside a container continues the current number.
-    EXPECT_EQ(Child(*nested, 1)->m_nKasenNumber, 5);
+    EXPECT_EQ(Child(*nested, 1)->KasenNumber(), 5);
 }
