@@ -278,7 +278,7 @@ void CEditMathContainer::BreakArguments(CDC* dc, CEditMapper* mapper, const CEdi
     for (int b = GetBoxCount() - 1; b > 0; --b)
         SetBoxAtGrow(b, nullptr);
     box->RemoveAllLines();
-    box->m_nIndex = 0;
+    box->SetIndex(0);
     box->m_nWidth = record.m_nAvailWidth;
 
     m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;

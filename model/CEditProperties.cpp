@@ -53,7 +53,6 @@ void CEditProperties::InitEditProperties()
 
 void CEditProperties::InitLayoutFields()
 {
-    m_nIndex = 0;
     m_bHidden = 0;
     m_bDirty = 1;
     m_bCaretStop = 1;
@@ -68,8 +67,9 @@ void CEditProperties::InitLayoutFields()
     m_textMetric = SharedTextMetric();
     // The edit node's own fields in the record stay.
     SideFields side = Side();
-    if (side.reservedMetrics || side.columnWidth != 0 || side.rowHeight != 0) {
+    if (side.reservedMetrics || side.index != 0 || side.columnWidth != 0 || side.rowHeight != 0) {
         side.reservedMetrics = nullptr;
+        side.index = 0;
         side.columnWidth = 0;
         side.rowHeight = 0;
         SetSide(side);
@@ -83,7 +83,7 @@ void CEditProperties::InitLayoutFields()
 
 void CEditProperties::Store(CArchive& ar) const
 {
-    ar << m_nIndex << m_bHidden << LONG{m_bDirty} << LONG{m_bCaretStop} << LONG{m_bModified};
+    ar << Index() << m_bHidden << LONG{m_bDirty} << LONG{m_bCaretStop} << LONG{m_bModified};
     ar << m_nWidth << m_nHeight << m_nAscent << m_nCentre;
     StoreRect(ar, m_rcBox);
     ar << m_ptTextOrigin.x << m_ptTextOrigin.y;
@@ -100,15 +100,15 @@ void CEditProperties::Store(CArchive& ar) const
 void CEditProperties::Load(CArchive& ar)
 {
     CEditProperties p;
+    SideFields side = Side();
     LONG dirty, caretStop, modified;
-    ar >> p.m_nIndex >> p.m_bHidden >> dirty >> caretStop >> modified;
+    ar >> side.index >> p.m_bHidden >> dirty >> caretStop >> modified;
     p.m_bDirty = dirty != 0;
     p.m_bCaretStop = caretStop != 0;
     p.m_bModified = modified != 0;
     ar >> p.m_nWidth >> p.m_nHeight >> p.m_nAscent >> p.m_nCentre;
     LoadRect(ar, p.m_rcBox);
     ar >> p.m_ptTextOrigin.x >> p.m_ptTextOrigin.y;
-    SideFields side = Side();
     ar >> side.columnWidth >> side.rowHeight;
     LoadRect(ar, p.m_rcHit);
     LOGFONTA font{};
@@ -132,6 +132,13 @@ void CEditProperties::Load(CArchive& ar)
     if (std::memcmp(&p.Format().m_logFont, &font, sizeof font) != 0)
         p.ChangeFormat()->m_logFont = font;
     *this = p;
+}
+
+void CEditProperties::SetIndex(LONG index)
+{
+    SideFields side = Side();
+    side.index = index;
+    SetSide(side);
 }
 
 void CEditProperties::SetColumnWidth(LONG width)

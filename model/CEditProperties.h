@@ -38,7 +38,6 @@ public:
     void Store(CArchive& ar) const;
     void Load(CArchive& ar);
 
-    LONG m_nIndex;          // a box's index within its container; nodes: 0
     LONG m_bHidden;         // node and subtree collapsed (2: by layout)
     LONG m_nWidth;
     LONG m_nHeight;
@@ -65,6 +64,7 @@ public:
         // zero), shared by every node that carries the same ones; null: all
         // zero.
         const ReservedMetrics* reservedMetrics = nullptr;
+        LONG index = 0;         // a box's index within its container; nodes: 0
         LONG columnWidth = 0;   // tables and matrices: cell column width
         LONG rowHeight = 0;     // tables and matrices: cell row height
         // Edit nodes only, kept apart by the archive form (CEditNode).
@@ -73,7 +73,14 @@ public:
         LONG rightOverhang = 0;
     };
     const SideFields& Side() const { return m_side.Get(); }
-    void SetSide(const SideFields& fields) { m_side = SharedSideFields(fields); }
+    // Layout sets the same values again and again: those leave the record.
+    void SetSide(const SideFields& fields)
+    {
+        if (!m_side.Holds(fields))
+            m_side = SharedSideFields(fields);
+    }
+    LONG Index() const { return Side().index; }
+    void SetIndex(LONG index);
     LONG ColumnWidth() const { return Side().columnWidth; }
     LONG RowHeight() const { return Side().rowHeight; }
     void SetColumnWidth(LONG width);

@@ -29,6 +29,8 @@ public:
 
     const T& Get() const { return TheTable().At(m_index); }
     const T* operator->() const { return &Get(); }
+    // This value: the bytes compared, no record looked up.
+    bool Holds(const T& value) const { return BytesOf(Get()) == BytesOf(value); }
     // The same values (a value has one record, so the same index).
     bool operator==(const InternedValue& other) const { return m_index == other.m_index; }
 

@@ -332,7 +332,7 @@ TEST_F(RunDecorations, NumberedUnderlineContinuingIntoTheNextBoxIsLabelledOnce)
     Build(u"AAAAxA\n", "xxxx.x", Numbered(1));
     NumberAllKasenRenbanRuns(container);
     auto* box1 = new CEditBox;
-    box1->m_nIndex = 1;
+    box1->SetIndex(1);
     container.SetBoxAtGrow(1, box1);
     for (int i = 2; i < container.GetChildCount(); ++i)
         Child(container, i)->m_nBoxIndex = 1;
