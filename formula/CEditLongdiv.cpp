@@ -16,8 +16,8 @@ void CEditLongdiv::MeasureShape(CDC*, CEditMapper*)
 {
     CEditLine& line = *ArgumentLine(0);
     TakeOverhangsWithItalicHook();
-    if (m_nRightOverhang > 0)
-        line.m_nWidth += m_nRightOverhang;
+    if (RightOverhang() > 0)
+        line.m_nWidth += RightOverhang();
     m_nWidth = line.m_nHeight / 4 + line.m_nWidth;
     m_nHeight = line.m_nHeight;
     m_nAscent = line.m_nAscent;

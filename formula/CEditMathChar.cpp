@@ -107,8 +107,7 @@ void CEditMathChar::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
 
 void CEditMathChar::MeasureOverhangs(CDC* dc, CEditMapper* mapper)
 {
-    m_nLeftOverhang = 0;
-    m_nRightOverhang = 0;
+    SetOverhangs(0, 0);
     const CStringW& text = GetText();
     if ((Format().m_logFont.lfPitchAndFamily & 0x03) != VARIABLE_PITCH || text.IsEmpty() || text.GetString()[0] >= 0x80)
         return;
@@ -119,10 +118,8 @@ void CEditMathChar::MeasureOverhangs(CDC* dc, CEditMapper* mapper)
     HGDIOBJ previous = metricsDC->SelectObject(static_cast<HGDIOBJ>(static_cast<HFONT>(font)));
     ABC abc{};
     const UINT code = static_cast<UINT>(text.GetString()[0]);
-    if (metricsDC->GetCharABCWidths(code, code, &abc)) {
-        m_nLeftOverhang = abc.abcA < 0 ? -abc.abcA : 0;
-        m_nRightOverhang = abc.abcC < 0 ? -abc.abcC : 0;
-    }
+    if (metricsDC->GetCharABCWidths(code, code, &abc))
+        SetOverhangs(abc.abcA < 0 ? -abc.abcA : 0, abc.abcC < 0 ? -abc.abcC : 0);
     if (previous)
         metricsDC->SelectObject(previous);
 }

@@ -278,7 +278,7 @@ void CEditMathContainer::BreakArguments(CDC* dc, CEditMapper* mapper, const CEdi
     for (int b = GetBoxCount() - 1; b > 0; --b)
         SetBoxAtGrow(b, nullptr);
     box->RemoveAllLines();
-    box->m_nIndex = 0;
+    box->SetIndex(0);
     box->m_nWidth = record.m_nAvailWidth;
 
     m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
@@ -336,18 +336,19 @@ void CEditMathContainer::BreakArguments(CDC* dc, CEditMapper* mapper, const CEdi
 
 void CEditMathContainer::TakeOverhangsFromChildren()
 {
-    m_nLeftOverhang = 0;
-    m_nRightOverhang = 0;
+    LONG left = 0;
+    LONG right = 0;
     if (const CEditNode* first = EditChildAt(0))
-        m_nLeftOverhang = first->m_nLeftOverhang;
+        left = first->LeftOverhang();
     for (int i = 1; i < GetChildCount(); ++i) {
         const CEditNode* child = EditChildAt(i);
         if (child && IsLineEnd(*child)) {
             if (const CEditNode* before = EditChildAt(i - 1))
-                m_nRightOverhang = before->m_nRightOverhang;
+                right = before->RightOverhang();
             break;
         }
     }
+    SetOverhangs(left, right);
 }
 
 namespace {
@@ -370,15 +371,15 @@ LONG CEditMathContainer::RightOverhangOfArgument(int index) const
     const CEditNode* before = at > 0 ? EditChildAt(at - 1) : nullptr;
     if (!before || IsLineEnd(*before))
         return 0;
-    if (IsItalicHookLetter(*before) && before->m_nRightOverhang < kItalicHookOverhang)
+    if (IsItalicHookLetter(*before) && before->RightOverhang() < kItalicHookOverhang)
         return kItalicHookOverhang;
-    return before->m_nRightOverhang;
+    return before->RightOverhang();
 }
 
 void CEditMathContainer::TakeOverhangsWithItalicHook()
 {
     TakeOverhangsFromChildren();
-    m_nRightOverhang = RightOverhangOfArgument(0);
+    SetOverhangs(LeftOverhang(), RightOverhangOfArgument(0));
 }
 
 // ---------------------------------------------------------------- place

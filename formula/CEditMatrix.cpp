@@ -96,7 +96,7 @@ void CEditMatrix::MeasureShape(CDC*, CEditMapper*)
             CEditLine& cell = Cell(r, c);
             cell.m_nAscent = rowA;
             cell.m_nCentre = rowC;
-            cell.m_nRowHeight = rowH;
+            cell.SetRowHeight(rowH);
         }
         height += rowH;
     }
@@ -108,7 +108,7 @@ void CEditMatrix::MeasureShape(CDC*, CEditMapper*)
         for (int r = 0; r < m_nRows; ++r)
             colW = std::max(colW, Cell(r, c).m_nWidth);
         for (int r = 0; r < m_nRows; ++r)
-            Cell(r, c).m_nColumnWidth = colW;
+            Cell(r, c).SetColumnWidth(colW);
         width += colW;
     }
     m_nWidth = width;
@@ -124,11 +124,11 @@ void CEditMatrix::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
         LONG cellX = m_rcBox.left;
         for (int c = 0; c < m_nColumns; ++c) {
             const CEditLine& cell = Cell(r, c);
-            PlaceArgumentLine(r * m_nColumns + c, AlignedX(cellX, cell.m_nColumnWidth, cell.m_nWidth, m_nTextAlign),
+            PlaceArgumentLine(r * m_nColumns + c, AlignedX(cellX, cell.ColumnWidth(), cell.m_nWidth, m_nTextAlign),
                               rowTop, params, vertical);
-            cellX += cell.m_nColumnWidth + m_nColumnSpacing;
+            cellX += cell.ColumnWidth() + m_nColumnSpacing;
         }
-        rowTop += Cell(r, 0).m_nRowHeight;
+        rowTop += Cell(r, 0).RowHeight();
     }
 }
 
@@ -140,7 +140,7 @@ void CEditMatrix::DrawShape(CDC* dc, CEditMapper* mapper)
     const LONG half = m_nColumnSpacing / 2;
     std::vector<LONG> columns{m_rcBox.left};
     for (int c = 0; c < m_nColumns; ++c) {
-        LONG next = columns.back() + Cell(0, c).m_nColumnWidth;
+        LONG next = columns.back() + Cell(0, c).ColumnWidth();
         if (c > 0)
             next += half;
         if (c + 1 < m_nColumns)
@@ -149,7 +149,7 @@ void CEditMatrix::DrawShape(CDC* dc, CEditMapper* mapper)
     }
     std::vector<LONG> rows{m_rcBox.top};
     for (int r = 0; r < m_nRows; ++r)
-        rows.push_back(rows.back() + Cell(r, 0).m_nRowHeight);
+        rows.push_back(rows.back() + Cell(r, 0).RowHeight());
 
     CPen pen(PS_SOLID, DevicePenWidth(mapper, kGridPen), 0x000000);
     CPen* previousPen = dc->SelectObject(&pen);

@@ -73,8 +73,7 @@ CEditPresubSub::~CEditPresubSub() = default;
 void CEditPresubPresup::MeasureShape(CDC* dc, CEditMapper* mapper)
 {
     // Only for an enclosing construct that reads it: no line is widened.
-    m_nLeftOverhang = 0;
-    m_nRightOverhang = RightOverhangOfArgument(2);
+    SetOverhangs(0, RightOverhangOfArgument(2));
     CEditPrescripts::MeasureShape(dc, mapper);
 }
 

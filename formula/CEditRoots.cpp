@@ -50,8 +50,8 @@ void CEditSqrt::MeasureShape(CDC*, CEditMapper*)
     CEditLine& radicand = *ArgumentLine(0);
     // The bar covers a slanted last glyph.
     TakeOverhangsFromChildren();
-    if (m_nRightOverhang > 0)
-        radicand.m_nWidth += m_nRightOverhang;
+    if (RightOverhang() > 0)
+        radicand.m_nWidth += RightOverhang();
     AddBarClearance(radicand);
     m_nWidth = radicand.m_nHeight / 2 + radicand.m_nWidth;
     SizeOverRadicand(radicand);

@@ -30,8 +30,8 @@ LONG CEditScript::SubscriptOffset(const CEditLine& base, const CEditLine& sub)
 
 void CEditScript::WidenBaseByOverhang()
 {
-    if (m_nRightOverhang > 0)
-        ArgumentLine(0)->m_nWidth += m_nRightOverhang;
+    if (RightOverhang() > 0)
+        ArgumentLine(0)->m_nWidth += RightOverhang();
 }
 
 // ================================================================ CEditSub

@@ -15,27 +15,32 @@ namespace {
 constexpr COLORREF kNoteTextColor = 0x0000FF; // red
 }
 
-CEditChar::CEditChar() : CEditNode(kKindEditChar)
-{
-    Reset();
-}
+// A worksheet holds one per character: its size is most of the document's
+// memory. Fields added here belong in a shared record unless every
+// character needs its own.
+static_assert(sizeof(CEditChar) <= 152, "a character node grew");
 
-CEditChar::CEditChar(WCHAR code) : CEditNode(kKindEditChar)
+// A node made here is already what Reset leaves: empty text, every format
+// group at its defaults in the default text font of the writing direction
+// (taken once, as the node's first record), hit rectangle 0, character kind
+// 0, dirty and new to layout, with no ancestor to tell; only the empty
+// text's blank flag is set here.
+CEditChar::CEditChar() : CEditChar(WithKind{kKindEditChar}) {}
+
+CEditChar::CEditChar(WCHAR code) : CEditChar(WithKind{kKindEditChar})
 {
-    Reset();
     SetTextChar(code);
     m_nCharKind = kCharText;
 }
 
-CEditChar::CEditChar(const CStringW& text) : CEditNode(kKindEditChar)
+CEditChar::CEditChar(const CStringW& text) : CEditChar(WithKind{kKindEditChar})
 {
-    Reset();
     SetText(text);
 }
 
-CEditChar::CEditChar(WithKind kind) : CEditNode(kind.kind)
+CEditChar::CEditChar(WithKind kind) : CEditNode(kind.kind, GetDefaultTextFont(IsVerticalWriting()))
 {
-    Reset();
+    CQVXMLNode::SetText(CStringW());
 }
 
 CEditChar::~CEditChar() = default;

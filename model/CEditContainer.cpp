@@ -654,7 +654,7 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
     CEditBox* box = reused ? reused.release() : new CEditBox;
     box->RemoveAllLines();
     SetBoxAtGrow(0, box);
-    box->m_nIndex = 0;
+    box->SetIndex(0);
     box->m_nWidth = avail;
 
     LONG totalHeight = 0;
@@ -913,7 +913,7 @@ LONG CEditContainer::AlignmentFrom(int childIndex) const
 
 BOOL CEditContainer::InFilter(const CEditNode& child, const CEditBox* filter)
 {
-    return !filter || child.BoxIndex() == filter->m_nIndex;
+    return !filter || child.BoxIndex() == filter->Index();
 }
 
 void CEditContainer::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
@@ -1055,7 +1055,7 @@ void CEditContainer::LoadContainer(CArchive& ar)
     boxes.reserve(static_cast<size_t>(boxCount));
     for (LONG i = 0; i < boxCount; ++i) {
         auto box = std::make_unique<CEditBox>();
-        box->m_nIndex = i;
+        box->SetIndex(i);
         box->Serialize(ar);
         boxes.push_back(std::move(box));
     }

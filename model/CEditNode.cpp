@@ -47,6 +47,8 @@ CEditNode::CEditNode() : CQVXMLNode(0) {}
 
 CEditNode::CEditNode(DWORD kind) : CQVXMLNode(kind) {}
 
+CEditNode::CEditNode(DWORD kind, const LOGFONTA& font) : CQVXMLNode(kind), CEditProperties(font) {}
+
 CEditNode::~CEditNode() = default;
 
 void CEditNode::InitPropertyGroups()
@@ -91,7 +93,7 @@ void CEditNode::StoreTo(CArchive& ar)
     StoreCountedBlock<CAreaDimensionProperties>(ar, format);
     StoreCountedBlock<CCharacterProperties>(ar, format);
     format.CKasenRenbanProperties::Store(ar);
-    ar << m_nLeftOverhang << m_nRightOverhang;
+    ar << LeftOverhang() << RightOverhang();
     CQVXMLNode::Serialize(ar);
 }
 
@@ -134,12 +136,31 @@ void CEditNode::LoadFrom(CArchive& ar)
     static_cast<CCharacterProperties&>(format) = character;
     static_cast<CKasenRenbanProperties&>(format) = kasen;
     props.SetFormat(format);
+    // The running underline number is no part of the form: it stays.
+    SideFields side = props.Side();
+    side.kasenNumber = KasenNumber();
+    side.leftOverhang = leftOverhang;
+    side.rightOverhang = rightOverhang;
+    props.SetSide(side);
     static_cast<CEditProperties&>(*this) = props;
-    m_nLeftOverhang = leftOverhang;
-    m_nRightOverhang = rightOverhang;
 }
 
 // ---------------------------------------------------------------- slots
+
+void CEditNode::SetKasenNumber(LONG number)
+{
+    SideFields side = Side();
+    side.kasenNumber = number;
+    SetSide(side);
+}
+
+void CEditNode::SetOverhangs(LONG left, LONG right)
+{
+    SideFields side = Side();
+    side.leftOverhang = left;
+    side.rightOverhang = right;
+    SetSide(side);
+}
 
 CEditNode* CEditNode::HitTest(int x, int y, int& side)
 {

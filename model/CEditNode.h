@@ -50,6 +50,8 @@ class CEditNode : public CQVXMLNode,
 public:
     CEditNode();
     explicit CEditNode(DWORD kind);
+    // Made in font's default format record from the start.
+    CEditNode(DWORD kind, const LOGFONTA& font);
     ~CEditNode() override;
 
     void Serialize(CArchive& ar) override;
@@ -195,7 +197,7 @@ public:
     {
         // The flags are bits: their neighbours' addresses stand for them.
         __builtin_prefetch(&m_nPage);
-        __builtin_prefetch(&m_nKasenNumber);
+        __builtin_prefetch(&m_nPage + 1);
     }
 
     // ---- Place in the lines and on the pages
@@ -313,9 +315,13 @@ private:
     // Not archived: a node is new to layout when it is loaded.
     bool m_bChangedBelow : 1 = true;
 public:
-    LONG m_nKasenNumber = 1;    // running number of a numbered underline
-    LONG m_nLeftOverhang = 0;   // italic overhangs; archived
-    LONG m_nRightOverhang = 0;
+    // Running number of a numbered underline (1 until numbered), and the
+    // italic overhangs (archived), kept in the shared side record.
+    LONG KasenNumber() const { return Side().kasenNumber; }
+    void SetKasenNumber(LONG number);
+    LONG LeftOverhang() const { return Side().leftOverhang; }
+    LONG RightOverhang() const { return Side().rightOverhang; }
+    void SetOverhangs(LONG left, LONG right);
 
 protected:
     // Resets every property group to its defaults.

@@ -36,14 +36,23 @@ const CEditProperties::ReservedMetrics* SharedReserved(const CEditProperties::Re
 
 } // namespace
 
-CEditProperties::CEditProperties() : m_format(GetDefaultTextFont(FALSE))
+CEditProperties::CEditProperties() : CEditProperties(GetDefaultTextFont(FALSE)) {}
+
+CEditProperties::CEditProperties(const LOGFONTA& font) : m_format(font)
 {
-    InitEditProperties();
+    InitLayoutFields();
 }
 
 void CEditProperties::InitEditProperties()
 {
-    m_nIndex = 0;
+    InitLayoutFields();
+    const LOGFONTA font = GetDefaultTextFont(FALSE);
+    if (std::memcmp(&Format().m_logFont, &font, sizeof font) != 0)
+        ChangeFormat()->m_logFont = font;
+}
+
+void CEditProperties::InitLayoutFields()
+{
     m_bHidden = 0;
     m_bDirty = 1;
     m_bCaretStop = 1;
@@ -54,14 +63,17 @@ void CEditProperties::InitEditProperties()
     m_nCentre = 0;
     m_rcBox = RECT{};
     m_ptTextOrigin = POINT{};
-    m_nColumnWidth = 0;
-    m_nRowHeight = 0;
     m_rcHit = RECT{};
-    const LOGFONTA font = GetDefaultTextFont(FALSE);
-    if (std::memcmp(&Format().m_logFont, &font, sizeof font) != 0)
-        ChangeFormat()->m_logFont = font;
     m_textMetric = SharedTextMetric();
-    m_pReservedMetrics = nullptr;
+    // The edit node's own fields in the record stay.
+    SideFields side = Side();
+    if (side.reservedMetrics || side.index != 0 || side.columnWidth != 0 || side.rowHeight != 0) {
+        side.reservedMetrics = nullptr;
+        side.index = 0;
+        side.columnWidth = 0;
+        side.rowHeight = 0;
+        SetSide(side);
+    }
     m_nDisplayLine = 0;
     m_nIndexInLine = 0;
     m_nBoxIndex = 0;
@@ -71,31 +83,33 @@ void CEditProperties::InitEditProperties()
 
 void CEditProperties::Store(CArchive& ar) const
 {
-    ar << m_nIndex << m_bHidden << LONG{m_bDirty} << LONG{m_bCaretStop} << LONG{m_bModified};
+    ar << Index() << m_bHidden << LONG{m_bDirty} << LONG{m_bCaretStop} << LONG{m_bModified};
     ar << m_nWidth << m_nHeight << m_nAscent << m_nCentre;
     StoreRect(ar, m_rcBox);
     ar << m_ptTextOrigin.x << m_ptTextOrigin.y;
-    ar << m_nColumnWidth << m_nRowHeight;
+    ar << ColumnWidth() << RowHeight();
     StoreRect(ar, m_rcHit);
     StoreLogFont(ar, Format().m_logFont);
     StoreTextMetric(ar, m_textMetric);
     static constexpr ReservedMetrics kZero{};
-    ar.Write(m_pReservedMetrics ? m_pReservedMetrics->data() : kZero.data(), kReservedMetricsSize);
+    const ReservedMetrics* reserved = Side().reservedMetrics;
+    ar.Write(reserved ? reserved->data() : kZero.data(), kReservedMetricsSize);
     ar << m_nDisplayLine << m_nIndexInLine << m_nBoxIndex << m_nPage;
 }
 
 void CEditProperties::Load(CArchive& ar)
 {
     CEditProperties p;
+    SideFields side = Side();
     LONG dirty, caretStop, modified;
-    ar >> p.m_nIndex >> p.m_bHidden >> dirty >> caretStop >> modified;
+    ar >> side.index >> p.m_bHidden >> dirty >> caretStop >> modified;
     p.m_bDirty = dirty != 0;
     p.m_bCaretStop = caretStop != 0;
     p.m_bModified = modified != 0;
     ar >> p.m_nWidth >> p.m_nHeight >> p.m_nAscent >> p.m_nCentre;
     LoadRect(ar, p.m_rcBox);
     ar >> p.m_ptTextOrigin.x >> p.m_ptTextOrigin.y;
-    ar >> p.m_nColumnWidth >> p.m_nRowHeight;
+    ar >> side.columnWidth >> side.rowHeight;
     LoadRect(ar, p.m_rcHit);
     LOGFONTA font{};
     LoadLogFont(ar, font);
@@ -108,11 +122,35 @@ void CEditProperties::Load(CArchive& ar)
     using loaded_bounds::IsExtent;
     loaded_bounds::Require(IsExtent(p.m_nWidth) && IsExtent(p.m_nHeight) && IsExtent(p.m_nAscent) &&
                            IsExtent(p.m_nCentre) && IsExtent(p.m_rcBox) && IsExtent(p.m_ptTextOrigin) &&
-                           IsExtent(p.m_nColumnWidth) && IsExtent(p.m_nRowHeight) && IsExtent(p.m_rcHit) &&
+                           IsExtent(side.columnWidth) && IsExtent(side.rowHeight) && IsExtent(p.m_rcHit) &&
                            loaded_bounds::IsNumber(p.m_nDisplayLine) && loaded_bounds::IsNumber(p.m_nIndexInLine) &&
                            loaded_bounds::IsNumber(p.m_nBoxIndex) && loaded_bounds::IsNumber(p.m_nPage));
-    p.m_pReservedMetrics = SharedReserved(reserved);
+    // The edit node's own fields in the record are no part of this form:
+    // they stay as they were.
+    side.reservedMetrics = SharedReserved(reserved);
+    p.SetSide(side);
     if (std::memcmp(&p.Format().m_logFont, &font, sizeof font) != 0)
         p.ChangeFormat()->m_logFont = font;
     *this = p;
+}
+
+void CEditProperties::SetIndex(LONG index)
+{
+    SideFields side = Side();
+    side.index = index;
+    SetSide(side);
+}
+
+void CEditProperties::SetColumnWidth(LONG width)
+{
+    SideFields side = Side();
+    side.columnWidth = width;
+    SetSide(side);
+}
+
+void CEditProperties::SetRowHeight(LONG height)
+{
+    SideFields side = Side();
+    side.rowHeight = height;
+    SetSide(side);
 }

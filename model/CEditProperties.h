@@ -11,10 +11,12 @@
 #pragma once
 
 #include "model/EditFormat.h"
+#include "model/InternedValue.h"
 #include "model/SharedTextMetric.h"
 #include "platform/Gdi.h"
 
 #include <array>
+#include <cstddef>
 
 class CArchive;
 
@@ -26,6 +28,9 @@ public:
     // index 0, dirty 1, caret stop 1, page 1, everything else 0; the font is
     // the default text font of horizontal writing.
     CEditProperties();
+    // The same with the format record of font: a node made in another
+    // default font asks for its record once.
+    explicit CEditProperties(const LOGFONTA& font);
     void InitEditProperties();
 
     // Writes and reads the 272 bytes (without a count). Load reads the whole
@@ -33,7 +38,6 @@ public:
     void Store(CArchive& ar) const;
     void Load(CArchive& ar);
 
-    LONG m_nIndex;          // a box's index within its container; nodes: 0
     LONG m_bHidden;         // node and subtree collapsed (2: by layout)
     LONG m_nWidth;
     LONG m_nHeight;
@@ -41,8 +45,6 @@ public:
     LONG m_nCentre;         // top to the centre reference line
     RECT m_rcBox;           // placed rectangle
     POINT m_ptTextOrigin;   // x and baseline y of the text output
-    LONG m_nColumnWidth;    // tables and matrices: cell column width
-    LONG m_nRowHeight;      // tables and matrices: cell row height
     RECT m_rcHit;           // rectangle of hit testing and selection
     // The node's font (m_logFont) and formats, shared with every node of
     // the same ones: read through Format(), changed through ChangeFormat()
@@ -52,10 +54,43 @@ public:
     void SetFormat(const EditFormat& format) { m_format = SharedEditFormat(format); }
     SharedEditFormat m_format;
     SharedTextMetric m_textMetric; // metrics of that font, filled by Measure
-    // The reserved bytes after the metrics as loaded (nearly always zero),
-    // shared by every node that carries the same ones; null: all zero.
+
+    // Fields that nearly every node holds at their defaults, kept in one
+    // shared record per distinct value: read through Side() and the
+    // accessors, changed through the setters.
     using ReservedMetrics = std::array<BYTE, kReservedMetricsSize>;
-    const ReservedMetrics* m_pReservedMetrics;
+    struct SideFields {
+        // The reserved bytes after the metrics as loaded (nearly always
+        // zero), shared by every node that carries the same ones; null: all
+        // zero.
+        const ReservedMetrics* reservedMetrics = nullptr;
+        LONG index = 0;         // a box's index within its container; nodes: 0
+        LONG columnWidth = 0;   // tables and matrices: cell column width
+        LONG rowHeight = 0;     // tables and matrices: cell row height
+        // Edit nodes only, kept apart by the archive form (CEditNode).
+        LONG kasenNumber = 1;   // running number of a numbered underline
+        LONG leftOverhang = 0;  // italic overhangs
+        LONG rightOverhang = 0;
+    };
+    const SideFields& Side() const { return m_side.Get(); }
+    // Layout sets the same values again and again: those leave the record.
+    void SetSide(const SideFields& fields)
+    {
+        if (!m_side.Holds(fields))
+            m_side = SharedSideFields(fields);
+    }
+    LONG Index() const { return Side().index; }
+    void SetIndex(LONG index);
+    LONG ColumnWidth() const { return Side().columnWidth; }
+    LONG RowHeight() const { return Side().rowHeight; }
+    void SetColumnWidth(LONG width);
+    void SetRowHeight(LONG height);
+
+private:
+    using SharedSideFields = InternedValue<SideFields, offsetof(SideFields, rightOverhang) + sizeof(LONG)>;
+    SharedSideFields m_side;
+
+public:
     LONG m_nDisplayLine;    // line number within its box
     LONG m_nIndexInLine;    // position within that line
     LONG m_nBoxIndex;       // box of the container that holds the node
@@ -69,4 +104,8 @@ public:
     // origin the parent keeps (CEditNode::PlacedOrigin); set only by the
     // placing of a paragraph for its plain characters and line ends.
     bool m_bPlacedRelative : 1;
+
+private:
+    // Every field InitEditProperties sets but the format.
+    void InitLayoutFields();
 };

@@ -518,7 +518,7 @@ void CEditSentence::StartBox(BreakState& state, int index)
 {
     auto* box = new CEditBox;
     SetBoxAtGrow(index, box);
-    box->m_nIndex = index;
+    box->SetIndex(index);
     box->m_nWidth = state.avail;
     state.box = box;
     state.boxIndex = index;
@@ -963,7 +963,7 @@ CEditSentence::KeptLineRun CEditSentence::KeptLinesOf(const CEditBox& box) const
         return KeptLineRun{};
     // Without floating blocks the boxes hold the kept lines in order.
     size_t first = 0;
-    for (int b = 0; b < box.m_nIndex; ++b) {
+    for (int b = 0; b < box.Index(); ++b) {
         const CEditBox* before = GetBox(b);
         if (!before)
             return KeptLineRun{};
@@ -1287,7 +1287,7 @@ void CEditSentence::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params
         dc->SetTextAlign(TA_BASELINE | TA_LEFT);
         const CEditBox* filter = params ? params->m_pBoxFilter : nullptr;
         const bool screen = !dc->IsPrinting();
-        if (screen && (!filter || filter->m_nIndex == 0))
+        if (screen && (!filter || filter->Index() == 0))
             DrawLabel(dc, mapper);
         CEditContainer::Draw(dc, mapper, params);
         if (screen)
@@ -1319,7 +1319,7 @@ void CEditSentence::DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox
 {
     for (int i = 0; i < GetBoxCount(); ++i) {
         const CEditBox* box = GetBox(i);
-        if (!box || (filter && filter->m_nIndex != box->m_nIndex))
+        if (!box || (filter && filter->Index() != box->Index()))
             continue;
         RECT rect = box->m_rcBox;
         if (mapper)

@@ -93,7 +93,7 @@ void CEditCell::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 void CEditCell::DrawFrame(CDC* dc, CEditMapper* mapper) const
 {
     SIZE width{Format().m_nBorderWidth, Format().m_nBorderWidth};
-    RECT frame{m_rcBox.left, m_rcBox.top, m_rcBox.left + m_nColumnWidth, m_rcBox.top + m_nRowHeight};
+    RECT frame{m_rcBox.left, m_rcBox.top, m_rcBox.left + ColumnWidth(), m_rcBox.top + RowHeight()};
     if (mapper) {
         mapper->LSizeToDSize(&width);
         mapper->LRectToDRect(&frame);
@@ -114,8 +114,8 @@ void CEditCell::DrawFrame(CDC* dc, CEditMapper* mapper) const
 
 LONG CEditCell::FrameRight() const
 {
-    if (GetTable() && m_nColumnWidth > 0)
-        return m_rcBox.left + m_nColumnWidth;
+    if (GetTable() && ColumnWidth() > 0)
+        return m_rcBox.left + ColumnWidth();
     return m_rcBox.right;
 }
 
@@ -406,7 +406,7 @@ void CEditTable::SizeRows()
             CEditNode* cell = GetEditChild(static_cast<int>(r * m_nColumns + c));
             if (!cell)
                 continue;
-            cell->m_nRowHeight = rowHeight;
+            cell->SetRowHeight(rowHeight);
             cell->m_nAscent = rowAscent;
             cell->m_nCentre = rowCentre;
         }
@@ -429,7 +429,7 @@ void CEditTable::SizeColumns()
         }
         for (LONG r = 0; r < m_nRows; ++r) {
             if (CEditNode* cell = GetEditChild(static_cast<int>(r * m_nColumns + c)))
-                cell->m_nColumnWidth = columnWidth;
+                cell->SetColumnWidth(columnWidth);
         }
         m_nWidth = loaded_bounds::ClampedSum(m_nWidth, columnWidth);
     }
@@ -465,8 +465,8 @@ void CEditTable::Place(CEditLayoutParams* params, BOOL vertical)
                 record.m_nLetterSpacing = params->m_nLetterSpacing;
                 cell->Place(&record, vertical);
                 cell->m_nPage = params->m_nPage;
-                x += cell->m_nColumnWidth;
-                rowHeight = cell->m_nRowHeight;
+                x += cell->ColumnWidth();
+                rowHeight = cell->RowHeight();
             }
             rowTop += rowHeight;
         }

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -40,7 +40,25 @@ struct RecordEqual {
 struct Registry {
     std::mutex mutex;
     std::unordered_set<SharedEditFormat::Record*, RecordHash, RecordEqual> records;
+    // Slots of records gone, for the next ones made.
+    std::vector<std::uint32_t> freeSlots;
 };
+
+// A record of value in a free slot; called with the registry's lock held.
+SharedEditFormat::Record* MakeRecord(Registry& registry, const EditFormat& value)
+{
+    std::uint32_t index;
+    if (registry.freeSlots.empty()) {
+        index = SharedEditFormat::s_records.Grow();
+    } else {
+        index = registry.freeSlots.back();
+        registry.freeSlots.pop_back();
+    }
+    auto* record = new (SharedEditFormat::s_records.Address(index)) SharedEditFormat::Record;
+    record->value = value;
+    record->index = index;
+    return record;
+}
 
 Registry& TheRegistry()
 {
@@ -66,11 +84,10 @@ SharedEditFormat::Record* InternRecord(const EditFormat& value)
         }
         registry.records.erase(found);
     }
-    auto candidate = std::make_unique<SharedEditFormat::Record>();
-    candidate->value = value;
-    candidate->holders.store(1, std::memory_order_relaxed);
-    registry.records.insert(candidate.get());
-    return candidate.release();
+    SharedEditFormat::Record* record = MakeRecord(registry, value);
+    record->holders.store(1, std::memory_order_relaxed);
+    registry.records.insert(record);
+    return record;
 }
 
 void HoldRecord(SharedEditFormat::Record* record)
@@ -83,13 +100,13 @@ void ReleaseRecord(SharedEditFormat::Record* record)
     if (record->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
     Registry& registry = TheRegistry();
-    {
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        auto found = registry.records.find(record);
-        if (found != registry.records.end() && *found == record)
-            registry.records.erase(found);
-    }
-    delete record;
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto found = registry.records.find(record);
+    if (found != registry.records.end() && *found == record)
+        registry.records.erase(found);
+    const std::uint32_t index = record->index;
+    record->~Record();
+    registry.freeSlots.push_back(index);
 }
 
 // Building a worksheet asks for the same few records over and over (runs
@@ -191,43 +208,44 @@ SharedEditFormat::SharedEditFormat(const LOGFONTA& font)
     for (DefaultRecord& d : defaults) {
         if (d.record && std::memcmp(&d.font, &font, sizeof font) == 0) {
             HoldRecord(d.record);
-            m_record = d.record;
+            m_index = d.record->index;
             return;
         }
     }
     EditFormat value;
     value.m_logFont = font;
-    m_record = InternRecord(value);
+    Record* record = InternRecord(value);
+    m_index = record->index;
     DefaultRecord& slot = defaults[0].record ? defaults[1] : defaults[0];
     if (slot.record)
         ReleaseRecord(slot.record);
-    HoldRecord(m_record);
+    HoldRecord(record);
     slot.font = font;
-    slot.record = m_record;
+    slot.record = record;
 }
 
-SharedEditFormat::SharedEditFormat(const EditFormat& format) : m_record(InternCached(format)) {}
+SharedEditFormat::SharedEditFormat(const EditFormat& format) : SharedEditFormat(InternCached(format)) {}
 
-SharedEditFormat::SharedEditFormat(const SharedEditFormat& other) noexcept : m_record(other.m_record)
+SharedEditFormat::SharedEditFormat(const SharedEditFormat& other) noexcept : m_index(other.m_index)
 {
-    HoldRecord(m_record);
+    HoldRecord(&Held());
 }
 
 SharedEditFormat& SharedEditFormat::operator=(const SharedEditFormat& other) noexcept
 {
     // A node given the record it holds (a fresh node reset to its default)
     // skips the two atomic counts.
-    if (m_record == other.m_record)
+    if (m_index == other.m_index)
         return *this;
-    HoldRecord(other.m_record);
-    ReleaseRecord(m_record);
-    m_record = other.m_record;
+    HoldRecord(&other.Held());
+    ReleaseRecord(&Held());
+    m_index = other.m_index;
     return *this;
 }
 
 SharedEditFormat::~SharedEditFormat()
 {
-    ReleaseRecord(m_record);
+    ReleaseRecord(&Held());
 }
 
 std::size_t SharedEditFormat::LiveRecords()

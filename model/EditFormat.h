@@ -4,8 +4,8 @@
 // holds to it.
 //
 // A worksheet of 200,000 characters uses a few dozen distinct formats, so
-// every node points at one interned record per distinct value instead of
-// carrying 284 bytes of its own. Records never change: a node that changes
+// every node holds the 32-bit index of one interned record per distinct
+// value instead of carrying 284 bytes of its own. Records never change: a node that changes
 // a format takes another record (ChangeFormat or SetFormat), and the nodes that shared
 // its former one keep theirs. A record lives while a node holds it.
 //
@@ -16,6 +16,7 @@
 #pragma once
 
 #include "elements/PropertyGroups.h"
+#include "model/IndexedSlots.h"
 #include "platform/Gdi.h"
 
 #include <atomic>
@@ -50,9 +51,9 @@ public:
     SharedEditFormat& operator=(const SharedEditFormat& other) noexcept;
     ~SharedEditFormat();
 
-    const EditFormat& Get() const { return m_record->value; }
-    const EditFormat* operator->() const { return &m_record->value; }
-    bool operator==(const SharedEditFormat& other) const { return m_record == other.m_record; }
+    const EditFormat& Get() const { return s_records[m_index].value; }
+    const EditFormat* operator->() const { return &Get(); }
+    bool operator==(const SharedEditFormat& other) const { return m_index == other.m_index; }
 
     // Distinct records alive: for tests and benchmarks.
     static std::size_t LiveRecords();
@@ -60,10 +61,17 @@ public:
     struct Record {
         EditFormat value;
         std::atomic<std::uint32_t> holders{0};
+        std::uint32_t index = 0; // its slot
     };
+    // Where the records stand; a record gone leaves its slot to the next
+    // one made (EditFormat.cpp keeps the free slots, under its lock).
+    static constinit inline IndexedSlots<Record> s_records;
 
 private:
-    Record* m_record;
+    explicit SharedEditFormat(Record* record) : m_index(record->index) {}
+    Record& Held() const { return s_records[m_index]; }
+
+    std::uint32_t m_index;
 };
 
 // The writable copy that ChangeFormat hands out (node.ChangeFormat()->

@@ -31,12 +31,12 @@ LONG NumberKasenRenban(CEditNode& node, LONG start, LONG style, LONG kind, LONG 
         LONG subtreeStart = current;
         if (matches) {
             if (child->Format().m_nKasenForcedNumber > 0)
-                child->m_nKasenNumber = child->Format().m_nKasenForcedNumber;
+                child->SetKasenNumber(child->Format().m_nKasenForcedNumber);
             else if (!matchedBefore || previousMatched)
-                child->m_nKasenNumber = current;
+                child->SetKasenNumber(current);
             else
-                child->m_nKasenNumber = current + 1;
-            subtreeStart = child->m_nKasenNumber;
+                child->SetKasenNumber(current + 1);
+            subtreeStart = child->KasenNumber();
             matchedBefore = true;
         }
         current = NumberKasenRenban(*child, subtreeStart, style, kind, width);
@@ -61,7 +61,7 @@ void NumberAllKasenRenbanRuns(CEditNode& node)
 CStringW KasenRenbanLabelText(const CEditNode& node)
 {
     CStringW text;
-    const int number = node.m_nKasenNumber;
+    const int number = node.KasenNumber();
     switch (node.Format().m_nKasenStyle) {
     case 2:
         FormatParenFullWidthNumber(number, text);

@@ -199,7 +199,7 @@ TEST(Roots, SquareRootCoversAnItalicOverhang)
     f->ChangeFormat()->m_logFont.lfPitchAndFamily = VARIABLE_PITCH;
     auto math = MakeFormula(sqrt);
     Lay(device, *math);
-    EXPECT_EQ(f->m_nRightOverhang, 371 / 8);
+    EXPECT_EQ(f->RightOverhang(), 371 / 8);
     EXPECT_EQ(sqrt->m_nWidth, (kCell + 53) / 2 + kHalf + 371 / 8);
 }
 
@@ -251,7 +251,7 @@ TEST(LongDivision, ItalicFBeforeTheLineEndWidensTheBar)
     div->GetEditChild(0)->ChangeFormat()->m_logFont.lfItalic = 1;
     auto math = MakeFormula(div);
     Lay(device, *math);
-    EXPECT_EQ(div->m_nRightOverhang, 50);
+    EXPECT_EQ(div->RightOverhang(), 50);
     EXPECT_EQ(div->m_nWidth, kCell / 4 + kHalf + 50);
 }
 
@@ -324,8 +324,8 @@ TEST(Matrix, CellsColumnsAndTheGrid)
     const CEditNode* four = matrix->GetEditChild(matrix->GetChildCount() - 2);
     EXPECT_EQ(four->m_rcBox.left, matrix->m_rcBox.left + kHalf + 100 + kHalf / 2);
     EXPECT_EQ(four->m_rcBox.top, matrix->m_rcBox.top + kCell);
-    EXPECT_EQ(matrix->ArgumentLine(3)->m_nColumnWidth, 2 * kHalf);
-    EXPECT_EQ(matrix->ArgumentLine(3)->m_nRowHeight, kCell);
+    EXPECT_EQ(matrix->ArgumentLine(3)->ColumnWidth(), 2 * kHalf);
+    EXPECT_EQ(matrix->ArgumentLine(3)->RowHeight(), kCell);
 
     auto* row = new CEditMatrix;
     row->ChangeFormat()->m_logFont.lfHeight = kSize;

@@ -42,7 +42,7 @@ void Snapshot(CEditNode& node, std::vector<LONG>& out)
                 const LONG lineValues[] = {line.m_nWidth,      line.m_nHeight,     line.m_nAscent,
                                            line.m_nCentre,     line.m_rcBox.left,  line.m_rcBox.top,
                                            line.m_rcBox.right, line.m_rcBox.bottom, line.m_nFirstChild,
-                                           line.m_nChildCount, line.m_nColumnWidth, line.m_nRowHeight};
+                                           line.m_nChildCount, line.ColumnWidth(), line.RowHeight()};
                 out.insert(out.end(), std::begin(lineValues), std::end(lineValues));
             }
         }

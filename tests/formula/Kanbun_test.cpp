@@ -319,7 +319,7 @@ TEST(Kanbun, BlockStartingANumberedRunDrawsItsLabelAThirdDown)
 {
     std::unique_ptr<CEditKan> block = Block(FALSE);
     block->ChangeFormat()->m_nKasenStyle = 2;
-    block->m_nKasenNumber = 3;
+    block->SetKasenNumber(3);
     block->ChangeFormat()->m_nKasenFontSize = 300;
     LayoutDevice device;
     device.Lay(*block, 100000, 1000, 500);

@@ -88,7 +88,7 @@ TEST(Scripts, ItalicOverhangMovesASuperscriptButNotASubscript)
         f->ChangeFormat()->m_logFont.lfPitchAndFamily = VARIABLE_PITCH;
         auto math = MakeFormula(construct);
         Lay(device, *math, 0, 0);
-        EXPECT_EQ(f->m_nRightOverhang, 20);
+        EXPECT_EQ(f->RightOverhang(), 20);
         const LONG scriptLeft = construct->GetEditChild(2)->m_rcHit.left - construct->m_rcBox.left;
         EXPECT_EQ(scriptLeft, superscript ? 80 + 50 : 80) << superscript;
     }

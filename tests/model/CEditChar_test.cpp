@@ -8,10 +8,14 @@
 #include "elements/CFoNode.h"
 #include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/GdiObject.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 // The file's helpers and tests stand in a namespace of their own: the unity
@@ -318,6 +322,51 @@ TEST_F(CEditCharLayout, ResetTakesTheDefaultFontOfTheWritingDirection)
     EXPECT_TRUE(copy.GetText() == u"c");
     EXPECT_EQ(copy.m_nCharKind, CEditChar::kCharText);
     EXPECT_EQ(copy.Format().m_nFontWeight, 700);
+}
+
+// A character is made as Reset leaves one (empty text, default formats in
+// the writing direction's font, kind 0, dirty), then given its text: the
+// archive form of a made node and of a used one reset and given the same
+// text are the same bytes, in both writing directions.
+TEST_F(CEditCharLayout, AMadeCharacterIsAResetOneGivenItsText)
+{
+    const auto archived = [](CEditChar& node) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        node.Serialize(ar);
+        ar.Close();
+        return file.Detach();
+    };
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<CEditChar>()> make;
+        CStringW text;
+    } cases[] = {
+        {"empty", [] { return std::make_unique<CEditChar>(); }, CStringW()},
+        {"one code unit", [] { return std::make_unique<CEditChar>(WCHAR{u'a'}); }, CStringW(u"a")},
+        {"a blank", [] { return std::make_unique<CEditChar>(WCHAR{u' '}); }, CStringW(u" ")},
+        {"a text", [] { return std::make_unique<CEditChar>(CStringW(u"ab")); }, CStringW(u"ab")},
+        {"an empty text", [] { return std::make_unique<CEditChar>(CStringW()); }, CStringW()},
+    };
+    for (BOOL vertical : {FALSE, TRUE}) {
+        SetVerticalWriting(vertical);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (vertical ? ", vertical" : ""));
+            std::unique_ptr<CEditChar> made = c.make();
+            CEditChar used(u'x');
+            used.ChangeFormat()->m_crColor = 0xFF;
+            used.ChangeFormat()->m_logFont.lfWeight = FW_BOLD;
+            used.m_rcHit = RECT{1, 2, 3, 4};
+            used.m_bDirty = 0;
+            used.Reset();
+            if (!c.text.IsEmpty())
+                used.SetText(c.text);
+            EXPECT_EQ(archived(*made), archived(used));
+            EXPECT_EQ(&made->Format(), &used.Format());
+            EXPECT_EQ(made->m_bDirty, 1);
+            EXPECT_TRUE(made->IsChangedBelow());
+        }
+    }
 }
 
 TEST(CEditCRTest, LinePropertiesFromAndToBlocksAndAlignmentUndo)

@@ -159,10 +159,9 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     auto tree = MakeTree();
     auto* a = static_cast<CEditChar*>(tree->GetChildAt(0));
     a->m_rcHit = RECT{1, 2, 3, 4};
-    a->m_nLeftOverhang = 11;
-    a->m_nRightOverhang = 12;
+    a->SetOverhangs(11, 12);
     a->m_bHidden = 1;
-    a->m_nKasenNumber = 9; // running number: not stored
+    a->SetKasenNumber(9); // running number: not stored
     TEXTMETRICA metric{};
     metric.tmAscent = 327;
     metric.tmCharSet = 128;
@@ -187,10 +186,10 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     EXPECT_TRUE(b->GetText() == u"a");
     EXPECT_EQ(b->m_nCharKind, CEditChar::kCharText);
     EXPECT_EQ(b->m_rcHit.bottom, 4);
-    EXPECT_EQ(b->m_nLeftOverhang, 11);
-    EXPECT_EQ(b->m_nRightOverhang, 12);
+    EXPECT_EQ(b->LeftOverhang(), 11);
+    EXPECT_EQ(b->RightOverhang(), 12);
     EXPECT_EQ(b->m_bHidden, 1);
-    EXPECT_EQ(b->m_nKasenNumber, 1);
+    EXPECT_EQ(b->KasenNumber(), 1);
     EXPECT_EQ(b->m_textMetric->tmAscent, 327);
     EXPECT_EQ(b->m_textMetric->tmCharSet, 128);
     EXPECT_EQ(b->Format().m_nBaselineShift, 2);
@@ -201,7 +200,7 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
 
     // Stored again, the copy gives the same bytes.
     tree->GetChildAt(0)->m_nReserved = b->m_nReserved;
-    static_cast<CEditChar*>(tree->GetChildAt(0))->m_nKasenNumber = 1;
+    static_cast<CEditChar*>(tree->GetChildAt(0))->SetKasenNumber(1);
     EXPECT_EQ(StoreObject(copy.get()), StoreObject(tree.get()));
 }
 
@@ -358,7 +357,7 @@ TEST(CEditNodeArchive, ImplausibleNumbersFailTheLoad)
         {"text ascent", [](CEditCR& n) { TEXTMETRICA m = n.m_textMetric; m.tmAscent = 0x7FFFFFFF; n.m_textMetric = m; }},
         {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
         {"placed box", [](CEditCR& n) { n.m_rcBox.bottom = 0x7FFFFFFF; }},
-        {"overhang", [](CEditCR& n) { n.m_nLeftOverhang = 0x7FFFFFFF; }},
+        {"overhang", [](CEditCR& n) { n.SetOverhangs(0x7FFFFFFF, n.RightOverhang()); }},
     };
     for (const auto& c : cases) {
         CEditCR source;

@@ -131,7 +131,7 @@ TEST(CEditNodeTree, NewNodeState)
     EXPECT_EQ(node.m_bDirty, 1);
     EXPECT_EQ(node.m_bCaretStop, 1);
     EXPECT_EQ(node.m_nPage, 1);
-    EXPECT_EQ(node.m_nKasenNumber, 1);
+    EXPECT_EQ(node.KasenNumber(), 1);
     EXPECT_EQ(node.Format().m_logFont.lfHeight, -371);
     EXPECT_EQ(Face(node.Format().m_logFont), "ＭＳ Ｐ明朝");
     EXPECT_EQ(node.Format().m_logFont.lfCharSet, SHIFTJIS_CHARSET);

@@ -1,12 +1,16 @@
 // The layout-state block of the edit nodes' archive form: the reserved
-// bytes after the metrics are carried as loaded.
+// bytes after the metrics are carried as loaded. The fields kept in the
+// shared side record change only the node they are set on, and the block
+// leaves the edit node's own fields in that record as they were.
 
+#include "model/CEditChar.h"
 #include "model/CEditProperties.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -51,6 +55,64 @@ TEST(EditPropertiesArchive, ReservedBytesAreCarriedAsLoadedAndZeroByDefault)
     // Loading an all-zero block over it forgets them.
     LoadProperties(loaded, StoreProperties(zero));
     EXPECT_EQ(StoreProperties(loaded), StoreProperties(zero));
+}
+
+TEST(EditPropertiesArchive, SideFieldsChangeOnlyTheirNodeAndTheBlockKeepsTheNodesOwn)
+{
+    struct Field {
+        const char* what;
+        std::function<void(CEditNode&, LONG)> set;
+        std::function<LONG(const CEditNode&)> get;
+        LONG initial;
+    } fields[] = {
+        {"box index", [](CEditNode& n, LONG v) { n.SetIndex(v); }, [](const CEditNode& n) { return n.Index(); }, 0},
+        {"column width", [](CEditNode& n, LONG v) { n.SetColumnWidth(v); },
+         [](const CEditNode& n) { return n.ColumnWidth(); }, 0},
+        {"row height", [](CEditNode& n, LONG v) { n.SetRowHeight(v); }, [](const CEditNode& n) { return n.RowHeight(); },
+         0},
+        {"underline number", [](CEditNode& n, LONG v) { n.SetKasenNumber(v); },
+         [](const CEditNode& n) { return n.KasenNumber(); }, 1},
+        {"left overhang", [](CEditNode& n, LONG v) { n.SetOverhangs(v, n.RightOverhang()); },
+         [](const CEditNode& n) { return n.LeftOverhang(); }, 0},
+        {"right overhang", [](CEditNode& n, LONG v) { n.SetOverhangs(n.LeftOverhang(), v); },
+         [](const CEditNode& n) { return n.RightOverhang(); }, 0},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.what);
+        CEditChar a(u'a'), b(u'b');
+        ASSERT_EQ(&a.Side(), &b.Side());
+        f.set(a, 41);
+        EXPECT_EQ(f.get(a), 41);
+        EXPECT_EQ(f.get(b), f.initial);
+        f.set(b, 41);
+        EXPECT_EQ(&a.Side(), &b.Side());
+        // A change takes another record: the one b shares stays.
+        f.set(a, 42);
+        EXPECT_EQ(f.get(a), 42);
+        EXPECT_EQ(f.get(b), 41);
+    }
+
+    // The block carries the box index, cell sizes and reserved bytes; the
+    // running underline number and the overhangs belong to the node.
+    CEditChar node(u'n');
+    node.SetIndex(3);
+    node.SetColumnWidth(900);
+    node.SetRowHeight(400);
+    node.SetKasenNumber(7);
+    node.SetOverhangs(5, 6);
+    LoadProperties(node, StoreProperties(CEditProperties()));
+    EXPECT_EQ(node.Index(), 0);
+    EXPECT_EQ(node.ColumnWidth(), 0);
+    EXPECT_EQ(node.RowHeight(), 0);
+    EXPECT_EQ(node.KasenNumber(), 7);
+    EXPECT_EQ(node.LeftOverhang(), 5);
+    EXPECT_EQ(node.RightOverhang(), 6);
+
+    node.SetColumnWidth(900);
+    node.InitEditProperties();
+    EXPECT_EQ(node.ColumnWidth(), 0);
+    EXPECT_EQ(node.KasenNumber(), 7);
+    EXPECT_EQ(node.RightOverhang(), 6);
 }
 
 } // namespace

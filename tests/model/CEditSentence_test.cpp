@@ -120,7 +120,7 @@ std::string LayoutDump(const CEditContainer& p)
                        std::to_string(p.m_nMarginLeft) + "\n";
     for (int b = 0; b < p.GetBoxCount(); ++b) {
         const CEditBox* box = p.GetBox(b);
-        dump += "box " + std::to_string(box->m_nIndex) + " w" + std::to_string(box->m_nWidth) + " h" +
+        dump += "box " + std::to_string(box->Index()) + " w" + std::to_string(box->m_nWidth) + " h" +
                 std::to_string(box->m_nHeight) + "\n";
         for (int l = 0; l < box->GetLineCount(); ++l) {
             CMemFile file;
@@ -315,7 +315,7 @@ TEST(CEditSentenceBoxes, SplitsAtTheHeightLeftInTheColumn)
     ASSERT_EQ(p->GetBoxCount(), 3);
     const LONG lines[] = {1, 2, 1};
     for (int b = 0; b < 3; ++b) {
-        EXPECT_EQ(p->GetBox(b)->m_nIndex, b);
+        EXPECT_EQ(p->GetBox(b)->Index(), b);
         EXPECT_EQ(p->GetBox(b)->GetLineCount(), lines[b]) << b;
         EXPECT_EQ(p->GetBox(b)->m_nHeight, lines[b] * kLine) << b;
         EXPECT_EQ(p->GetBox(b)->m_nWidth, 2 * kFull);
@@ -843,8 +843,8 @@ TEST(CEditSentenceNumbering, KasenRunsAreNumberedAndMarked)
     }
     ParagraphLayout layout;
     layout.MeasureIn(*p, 5000);
-    EXPECT_EQ(p->GetEditChild(0)->m_nKasenNumber, 1);
-    EXPECT_EQ(p->GetEditChild(3)->m_nKasenNumber, 2);
+    EXPECT_EQ(p->GetEditChild(0)->KasenNumber(), 1);
+    EXPECT_EQ(p->GetEditChild(3)->KasenNumber(), 2);
     const LONG marks[] = {CEditSentence::kRunStart, CEditSentence::kRunEnd, 0,
                           CEditSentence::kRunStart | CEditSentence::kRunEnd, 0};
     for (int i = 0; i < 5; ++i)

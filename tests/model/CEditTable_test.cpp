@@ -98,7 +98,7 @@ Snapshot SnapshotOf(const CEditTable& table)
     for (int i = 0; i < table.GetChildCount(); ++i) {
         const CEditNode* cell = table.GetEditChild(i);
         s.values.insert(s.values.end(), {cell->m_nWidth, cell->m_nHeight, cell->m_nAscent, cell->m_nCentre,
-                                         cell->m_nColumnWidth, cell->m_nRowHeight});
+                                         cell->ColumnWidth(), cell->RowHeight()});
         s.boxes.push_back(cell->m_rcBox);
         for (int k = 0; k < cell->GetChildCount(); ++k)
             s.boxes.push_back(cell->GetEditChild(k)->m_rcBox);
@@ -201,8 +201,8 @@ TEST_F(TableLayout, RowsTakeTheHighestCellAndColumnsTheWidest)
     for (const CellCase& c : cells) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
         const CEditCell* cell = table->GetCell(c.row, c.column);
-        EXPECT_EQ(cell->m_nColumnWidth, c.columnWidth);
-        EXPECT_EQ(cell->m_nRowHeight, c.rowHeight);
+        EXPECT_EQ(cell->ColumnWidth(), c.columnWidth);
+        EXPECT_EQ(cell->RowHeight(), c.rowHeight);
         EXPECT_EQ(cell->m_nAscent, c.ascent);
         EXPECT_EQ(cell->m_nCentre, c.centre);
         EXPECT_EQ(cell->m_rcBox, c.box);

@@ -19,8 +19,10 @@ TEST(NodePool, StorageGivenBackServesTheNextNodeOfItsSizeAndTheCountFollows)
     const size_t before = node_pool::BytesInUse();
     auto* first = new CEditChar(u'a');
     std::unique_ptr<CQVXMLNode> lineEnd(new CEditCR); // deleted through its base
-    if (node_pool::BytesInUse() == before)
+    if (node_pool::BytesInUse() == before) {
+        delete first;
         GTEST_SKIP() << "with address checks the pool hands every node to the general heap";
+    }
     EXPECT_GE(node_pool::BytesInUse() - before, sizeof(CEditChar) + sizeof(CEditCR));
 
     void* const storage = first;

@@ -27,7 +27,7 @@ public:
             return;
         for (size_t i = 0; i < m_sizes.size(); ++i) {
             auto* box = new CEditBox;
-            box->m_nIndex = static_cast<LONG>(i);
+            box->SetIndex(static_cast<LONG>(i));
             box->m_nWidth = m_sizes[i].cx > 0 ? m_sizes[i].cx : params->m_nAvailWidth;
             box->m_nHeight = m_sizes[i].cy;
             SetBoxAtGrow(static_cast<int>(i), box);
@@ -48,7 +48,7 @@ public:
     }
     void Draw(CDC*, CEditMapper*, CEditLayoutParams* params) override
     {
-        drawn.push_back(params->m_pBoxFilter ? params->m_pBoxFilter->m_nIndex : -1);
+        drawn.push_back(params->m_pBoxFilter ? params->m_pBoxFilter->Index() : -1);
     }
     // Answers inside any of its placed boxes; records the point asked.
     CEditNode* HitTest(int x, int y, int& side) override

@@ -332,7 +332,7 @@ TEST_F(RunDecorations, NumberedUnderlineContinuingIntoTheNextBoxIsLabelledOnce)
     Build(u"AAAAxA\n", "xxxx.x", Numbered(1));
     NumberAllKasenRenbanRuns(container);
     auto* box1 = new CEditBox;
-    box1->m_nIndex = 1;
+    box1->SetIndex(1);
     container.SetBoxAtGrow(1, box1);
     for (int i = 2; i < container.GetChildCount(); ++i)
         Child(container, i)->m_nBoxIndex = 1;
@@ -383,9 +383,9 @@ TEST(KasenRenbanNumbering, NumbersRunsAndRestartsAtAForcedNumber)
     const LONG expected[] = {1, 1, -1, 2, -1, 5, 5, -1, 1};
     for (int i = 0; i < 9; ++i) {
         if (expected[i] > 0) {
-            EXPECT_EQ(Child(root, i)->m_nKasenNumber, expected[i]) << i;
+            EXPECT_EQ(Child(root, i)->KasenNumber(), expected[i]) << i;
         }
     }
     // The first match inside a container continues the current number.
-    EXPECT_EQ(Child(*nested, 1)->m_nKasenNumber, 5);
+    EXPECT_EQ(Child(*nested, 1)->KasenNumber(), 5);
 }

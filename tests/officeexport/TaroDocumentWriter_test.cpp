@@ -283,7 +283,7 @@ TEST_F(TaroWriterTest, NumberedUnderlineLabelsStandBeforeTheirGroup)
     for (int i = 1; i <= 2; ++i) {
         auto* node = static_cast<CEditNode*>(paragraph->GetChildAt(i));
         node->ChangeFormat()->m_nKasenStyle = 2;
-        node->m_nKasenNumber = 3;
+        node->SetKasenNumber(3);
         node->SetKasenFaceName("ＭＳ 明朝", nullptr);
     }
     m_root.AppendChild(paragraph);

@@ -233,7 +233,7 @@ TEST_F(WordWriterTest, ANewNumberedUnderlineStartsARunAfterItsLabel)
     for (int i = 1; i <= 2; ++i) {
         auto* node = static_cast<CEditNode*>(paragraph->GetChildAt(i));
         node->ChangeFormat()->m_nKasenStyle = 1;
-        node->m_nKasenNumber = 2;
+        node->SetKasenNumber(2);
         node->SetKasenFaceName("ＭＳ 明朝", nullptr);
     }
     m_root.AppendChild(paragraph);
