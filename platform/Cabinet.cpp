@@ -424,9 +424,10 @@ bool WriteCabinet(const std::string& targetUtf8, const std::vector<CabinetFileEn
         error = failure.Text("cannot write the cabinet");
         return false;
     }
-    const bool written = gcab.cabinetWriteSimple(cabinet.object, reinterpret_cast<GOutputStream*>(stream.object), nullptr, nullptr,
-                                                   nullptr, &failure.error);
-    const bool closed = gcab.outputStreamClose(reinterpret_cast<GOutputStream*>(stream.object), nullptr, written ? &failure.error : nullptr);
+    auto* outputStream = reinterpret_cast<GOutputStream*>(stream.object);
+    const bool written =
+        gcab.cabinetWriteSimple(cabinet.object, outputStream, nullptr, nullptr, nullptr, &failure.error);
+    const bool closed = gcab.outputStreamClose(outputStream, nullptr, written ? &failure.error : nullptr);
     if (!written || !closed) {
         error = failure.Text("cannot write the cabinet");
         return false;
