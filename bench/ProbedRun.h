@@ -23,11 +23,61 @@ inline double ProbeClockMs()
     return static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6;
 }
 
+// A process's resident memory in KiB by what holds it (its mappings in
+// /proc/PID/smaps).
+struct ResidentKinds {
+    long libraries = 0; // the program's and its shared libraries' pages
+    long fonts = 0;     // font files and font caches
+    long heap = 0;      // the heap and anonymous memory
+    long window = 0;    // pixel buffers shared with the display server
+    long other = 0;     // stacks, locale and translation files, the rest
+};
+
 // What a run to the first paint saw.
 struct FirstPaint {
     double ms = -1;        // from the start to the paint; -1 when none was seen
     long residentKiB = -1; // the program's resident memory then, when asked for
+    ResidentKinds kinds;   // the same, by what holds it
 };
+
+inline long& ResidentKindOf(ResidentKinds& kinds, const std::string& mapped)
+{
+    const auto has = [&mapped](const char* part) { return mapped.find(part) != std::string::npos; };
+    if (mapped.empty() || mapped == "[heap]")
+        return kinds.heap;
+    if (has("/fonts/") || has("fontconfig") || has(".ttf") || has(".otf") || has(".ttc"))
+        return kinds.fonts;
+    if (has(".so") || (mapped[0] == '/' && access(mapped.c_str(), X_OK) == 0))
+        return kinds.libraries;
+    if (has("/memfd:") || has("/SYSV"))
+        return kinds.window;
+    return kinds.other;
+}
+
+inline ResidentKinds ResidentByKind(pid_t process)
+{
+    ResidentKinds kinds;
+    std::FILE* smaps = std::fopen(("/proc/" + std::to_string(process) + "/smaps").c_str(), "r");
+    if (!smaps)
+        return kinds;
+    long* kind = &kinds.other;
+    char line[4096];
+    while (std::fgets(line, sizeof line, smaps)) {
+        long kib = 0;
+        unsigned long from = 0, to = 0;
+        int nameAt = 0;
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &from, &to, &nameAt) == 2 && nameAt > 0) {
+            std::string mapped(line + nameAt);
+            while (!mapped.empty() && (mapped.back() == '\n' || mapped.back() == ' '))
+                mapped.pop_back();
+            kind = &ResidentKindOf(kinds, mapped);
+        } else if (std::sscanf(line, "Rss: %ld kB", &kib) == 1) {
+            *kind += kib;
+        }
+    }
+    std::fclose(smaps);
+    return kinds;
+}
 
 // The resident memory of a running process in KiB, or -1.
 inline long ResidentKiB(pid_t process)
@@ -83,8 +133,10 @@ inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<st
         char line[64] = {};
         if (read(fds[0], line, sizeof line - 1) > 0) {
             seen.ms = std::atof(line) - start;
-            if (residentToo)
+            if (residentToo) {
                 seen.residentKiB = ResidentKiB(child);
+                seen.kinds = ResidentByKind(child);
+            }
         }
     }
     close(fds[0]);

@@ -12,13 +12,16 @@
 // program on a virtual X display of its own (tests/support/OnDisplay.sh): from its start to the first
 // paint of its window with that worksheet, and with no file (start-up
 // alone), seen by a probe preloaded into the program (PaintProbe.cpp), and
-// the memory the program holds at that paint beside the peak of xsltproc
-// applying the worksheet's own stylesheet to it.
+// the memory the program holds at that paint, with the worksheet and with
+// no file, by what holds it (libraries, fonts, heap, window buffers), beside
+// the peak of xsltproc applying the worksheet's own stylesheet to it.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench --import FILE ROUNDS
 // (the second form only imports and lays out FILE, each round printing its
 // times, page faults and peak resident memory: what a profiler is run on)
+//   tests/support/OnDisplay.sh -- build/bench/vako-open-bench --program FILE
+// (only the program's runs, on a worksheet saved by an earlier run)
 #include "bench/BenchWorksheet.h"
 #include "bench/PrintFileBench.h"
 #include "bench/ProbedRun.h"
@@ -42,6 +45,7 @@
 #include "elements/ElementVocabulary.h"
 #include "printfile/PrintFileNodeBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +63,7 @@ namespace {
 
 constexpr int kRounds = 3;
 constexpr int kProgramRounds = 7;
+constexpr int kResidentRounds = 5;
 constexpr LONG kRealPages = 100;
 constexpr double kOpenTargetMs = 150.0;
 constexpr double kProgramTargetMs = 400.0;
@@ -213,6 +218,25 @@ long XsltprocPeakKiB(const std::string& stylesheet, const std::string& file)
     return usage.ru_maxrss;
 }
 
+// Of kResidentRounds runs of the program on file (none: a new worksheet),
+// the one whose resident memory at the first paint is the median.
+FirstPaint MedianResident(const std::string& file, const std::string& title, const std::string& home)
+{
+    std::vector<FirstPaint> runs;
+    for (int r = 0; r < kResidentRounds; ++r)
+        runs.push_back(RunProgram(VAKO_PROGRAM, file, title, home, true));
+    std::sort(runs.begin(), runs.end(),
+              [](const FirstPaint& a, const FirstPaint& b) { return a.residentKiB < b.residentKiB; });
+    return runs[runs.size() / 2];
+}
+
+void PrintResidentKinds(const char* what, const ResidentKinds& kinds)
+{
+    std::printf("%s: libraries %.1f, fonts %.1f, heap and anonymous %.1f, window buffers %.1f, other %.1f MiB\n",
+                what, kinds.libraries / 1024.0, kinds.fonts / 1024.0, kinds.heap / 1024.0, kinds.window / 1024.0,
+                kinds.other / 1024.0);
+}
+
 // The program's runs on the display this process has: one untimed run to
 // make the profile, then kProgramRounds with the worksheet and without.
 int ProgramRuns(const std::string& file)
@@ -236,16 +260,18 @@ int ProgramRuns(const std::string& file)
                 "(target <= %.0f ms), start-up alone %.0f ms (target <= %.0f ms)\n",
                 kProgramRounds, MedianOf(opened), kProgramTargetMs, MedianOf(started), kStartUpTargetMs);
 
-    // The memory the editor holds with the worksheet painted, beside what
-    // xsltproc needs to apply the file's own stylesheet to it.
+    // The memory the editor holds with the worksheet painted, and with no
+    // file, beside what xsltproc needs to apply the file's own stylesheet.
     const std::string stylesheet = file + ".xsl";
-    std::vector<double> resident;
-    for (int r = 0; r < kRounds; ++r)
-        resident.push_back(static_cast<double>(RunProgram(VAKO_PROGRAM, file, title, home, true).residentKiB));
+    const FirstPaint withFile = MedianResident(file, title, home);
+    const FirstPaint empty = MedianResident("", frameTitle, home);
     const long floor = ExtractStylesheet(file, stylesheet) ? XsltprocPeakKiB(stylesheet, file) : -1;
-    std::printf("resident at the first paint with the worksheet (median of %d): %.1f MiB (target <= %.0f MiB); "
-                "xsltproc on the same file, peak: %.1f MiB\n",
-                kRounds, MedianOf(resident) / 1024.0, kEditorHeapTargetMiB, static_cast<double>(floor) / 1024.0);
+    std::printf("resident at the first paint (median of %d): with the worksheet %.1f MiB (target <= %.0f MiB), "
+                "with no file %.1f MiB; xsltproc on the same file, peak: %.1f MiB\n",
+                kResidentRounds, static_cast<double>(withFile.residentKiB) / 1024.0, kEditorHeapTargetMiB,
+                static_cast<double>(empty.residentKiB) / 1024.0, static_cast<double>(floor) / 1024.0);
+    PrintResidentKinds("  with the worksheet", withFile.kinds);
+    PrintResidentKinds("  with no file", empty.kinds);
     return 0;
 }
 

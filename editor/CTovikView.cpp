@@ -166,20 +166,48 @@ CEditPrint* CTovikView::GetRoot() const
 
 void CTovikView::CreateOffscreenBitmap()
 {
+    const SIZE wanted = OffscreenBitmapSizeFor(0, 0);
+    if (!MakeOffscreenBitmap(wanted.cx, wanted.cy))
+        AfxMessageBox(kBitmapFailed);
+}
+
+// The bitmap covers the client area only: a paint draws no more than that,
+// and a screen-sized bitmap held several megabytes of pixels the view never
+// shows. It grows in steps as the view grows and is kept when the view
+// shrinks, so a window dragged larger does not make one on every move.
+SIZE CTovikView::OffscreenBitmapSizeFor(int width, int height) const
+{
+    constexpr int kStep = 128;
+    RECT client{};
+    GetClientRect(&client);
+    const auto covering = [](LONG wanted, int held) {
+        const LONG atLeast = std::max<LONG>({wanted, LONG(held), 1});
+        return (atLeast + kStep - 1) / kStep * kStep;
+    };
+    return SIZE{covering(client.right - client.left, width), covering(client.bottom - client.top, height)};
+}
+
+BOOL CTovikView::MakeOffscreenBitmap(int width, int height)
+{
     m_bitmap.DeleteObject();
     m_nBitmapWidth = m_nBitmapHeight = 0;
     HDC screen = ::GetDC(nullptr);
-    if (screen) {
-        const int width = screen->GetDeviceCaps(HORZRES) + 256;
-        const int height = screen->GetDeviceCaps(VERTRES) + 256;
-        if (m_bitmap.CreateCompatibleBitmap(screen, width, height)) {
-            m_nBitmapWidth = width;
-            m_nBitmapHeight = height;
-        }
-        ::ReleaseDC(nullptr, screen);
+    if (!screen)
+        return FALSE;
+    if (m_bitmap.CreateCompatibleBitmap(screen, width, height)) {
+        m_nBitmapWidth = width;
+        m_nBitmapHeight = height;
     }
-    if (!m_bitmap.GetSafeHandle())
-        AfxMessageBox(kBitmapFailed);
+    ::ReleaseDC(nullptr, screen);
+    return m_bitmap.GetSafeHandle() != nullptr;
+}
+
+BOOL CTovikView::CoverClientWithBitmap()
+{
+    const SIZE wanted = OffscreenBitmapSizeFor(m_nBitmapWidth, m_nBitmapHeight);
+    if (m_bitmap.GetSafeHandle() && wanted.cx == m_nBitmapWidth && wanted.cy == m_nBitmapHeight)
+        return TRUE;
+    return MakeOffscreenBitmap(wanted.cx, wanted.cy);
 }
 
 void CTovikView::OnDisplayChange(UINT bitsPerPixel, int width, int height)
@@ -213,6 +241,8 @@ BOOL CTovikView::PreCreateWindow(CREATESTRUCT& cs)
 
 void CTovikView::OnSize(UINT, int cx, int cy)
 {
+    if (!CoverClientWithBitmap())
+        AfxMessageBox(kBitmapFailed);
     SIZE size{cx, cy};
     UpdateScrollBars(&size);
 }
@@ -484,7 +514,9 @@ void CTovikView::OnPaint()
     if (clip.right <= clip.left || clip.bottom <= clip.top)
         return;
     try {
-        if (m_bitmap.GetSafeHandle()) {
+        // A paint before the view's size is known still finds the bitmap
+        // covering it; a failure was told when the view was sized.
+        if (CoverClientWithBitmap()) {
             CDC memory;
             if (memory.CreateCompatibleDC(&dc)) {
                 CBitmap* previous = memory.SelectObject(&m_bitmap);

@@ -365,6 +365,7 @@ public:
     const RECT& GetCaretRect() const { return m_rcCaret; }
     POINT GetScreenOrigin() const { return m_ptScreenOrigin; }
     BOOL HasOffscreenBitmap() const { return m_bitmap.GetSafeHandle() != nullptr; }
+    SIZE OffscreenBitmapSize() const { return SIZE{m_nBitmapWidth, m_nBitmapHeight}; }
     // The area the last paint of this view was asked to draw, client pixels.
     const RECT& GetLastPaintRect() const { return m_rcLastPaint; }
 
@@ -435,6 +436,9 @@ private:
     friend class CTovikViewTest;
 
     void CreateOffscreenBitmap();
+    SIZE OffscreenBitmapSizeFor(int width, int height) const;
+    BOOL MakeOffscreenBitmap(int width, int height);
+    BOOL CoverClientWithBitmap();
     void SetupMapping(CDC* dc) const;
     void SetScreenOrigin(CDC* dc);
     void DrawTrackers(CDC* dc);

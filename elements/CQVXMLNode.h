@@ -120,6 +120,9 @@ public:
     static void RemoveChild(CQVXMLNode* node, CQVXMLNode* child); // null: nothing
     void RemoveAllChildren();
     static void RemoveAllChildren(CQVXMLNode* node); // null: nothing
+    // Gives back the child array's room beyond its children, kept from
+    // growing it: for a node built whole that will rarely grow again.
+    void ReleaseSpareChildRoom() { m_children.shrink_to_fit(); }
     // Takes this node out of its parent's array; the caller owns it then.
     void Detach();
     static void Detach(CQVXMLNode* node); // null: nothing

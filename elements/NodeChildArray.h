@@ -81,6 +81,23 @@ public:
     }
     void erase(T* at) { erase(at, at + 1); }
 
+    // Gives back the room beyond the items (all of it when empty). The
+    // storage may move; a failed shrink keeps the array as it was.
+    void shrink_to_fit()
+    {
+        const std::size_t count = size();
+        if (count == capacity())
+            return;
+        if (count == 0) {
+            clear();
+            return;
+        }
+        if (void* shrunk = std::realloc(m_block, sizeof(Block) + count * sizeof(T))) {
+            m_block = static_cast<Block*>(shrunk);
+            m_block->capacity = static_cast<std::uint32_t>(count);
+        }
+    }
+
     // Empties the array and gives its storage back.
     void clear()
     {

@@ -392,14 +392,13 @@ BOOL CEditContainer::CanKeepBreaking(const LayoutInputs& inputs) const
     // without the mark the children are those of the last breaking.
     if (!IsChangedBelow())
         return TRUE;
-    const int count = GetChildCount();
-    if (static_cast<size_t>(count) != m_lastChildren.size())
-        return FALSE;
-    for (int i = 0; i < count; ++i) {
-        if (GetChildAt(i) != m_lastChildren[static_cast<size_t>(i)])
-            return FALSE;
-    }
-    return TRUE;
+    return m_nChildArrayChanges == m_nChildArrayChangesBroken;
+}
+
+void CEditContainer::OnChildrenChanged()
+{
+    ++m_nChildArrayChanges;
+    CEditNode::OnChildrenChanged();
 }
 
 void CEditContainer::KeepBreaking()
@@ -427,11 +426,10 @@ void CEditContainer::KeepBreakingForExtra(int n, LONG value)
 void CEditContainer::CommitBreaking(const LayoutInputs& inputs)
 {
     const int count = GetChildCount();
-    m_lastChildren.resize(static_cast<size_t>(count));
+    m_nChildArrayChangesBroken = m_nChildArrayChanges;
     m_nonLeafChildren.clear();
     for (int i = 0; i < count; ++i) {
         const CQVXMLNode* child = GetChildAt(i);
-        m_lastChildren[static_cast<size_t>(i)] = child;
         if (child && !HasKindFlag(child->m_nKind, kKindFlagTextLeaf))
             m_nonLeafChildren.push_back(i);
     }
@@ -458,7 +456,6 @@ void CEditContainer::ForgetBreaking()
     NoteLayoutWork();
     m_bHasBreaking = FALSE;
     m_bChangedInMeasure = TRUE;
-    m_lastChildren.clear();
     m_nonLeafChildren.clear();
     m_placeKeys.clear();
     m_alignScan = AlignmentScan{};

@@ -36,6 +36,7 @@
 
 #include <atomic>
 #include <memory>
+#include <cstdint>
 #include <vector>
 
 class CArchive;
@@ -326,6 +327,7 @@ protected:
     // containers that read little else of each.
     void PrefetchBreakState() const { __builtin_prefetch(&m_bMustBreak); }
     BOOL CanKeepBreaking(const LayoutInputs& inputs) const;
+    void OnChildrenChanged() override;
     // Measure ends without breaking again: boxes, extents and the
     // children's line positions stay; the changes below were seen.
     void KeepBreaking();
@@ -402,7 +404,11 @@ private:
     BOOL m_bMustBreak = TRUE;
     BOOL m_bChangedInMeasure = TRUE;
     LayoutInputs m_lastInputs;
-    std::vector<const CQVXMLNode*> m_lastChildren;
+    // Changes of the child array so far, and their count at the last
+    // breaking: equal counts mean the children are those it broke (a copy
+    // of the array would hold a pointer per character of the document).
+    std::uint32_t m_nChildArrayChanges = 0;
+    std::uint32_t m_nChildArrayChangesBroken = 0;
     std::vector<int> m_nonLeafChildren; // indexes of the children that are not text leaves
     std::vector<PlacedBox> m_placeKeys;
 

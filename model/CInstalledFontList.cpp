@@ -15,6 +15,9 @@ namespace {
 struct FontLists {
     std::vector<LOGFONTA> fonts;
     std::vector<NEWTEXTMETRICA> metrics;
+    // Per entry, where its metrics and its record's height and width are
+    // still to come from; null once they are known.
+    std::vector<FaceMetricsSource*> pending;
     // In face order (after Fill): looked up by halving, since every
     // character read from a file completes its font here.
     bool sorted = false;
@@ -76,21 +79,36 @@ int IndexOfFace(const char* face)
     return -1;
 }
 
-int CollectFont(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD, LPARAM)
+void CollectFont(const EnumeratedFont& font)
 {
-    LOGFONTA entry{};
-    std::memcpy(&entry, font, sizeof entry);
+    LOGFONTA entry = font.logFont.elfLogFont;
     entry.lfFaceName[LF_FACESIZE - 1] = '\0';
     if (IndexOfFace(entry.lfFaceName) >= 0)
-        return 1;
-    NEWTEXTMETRICA m{};
-    std::memcpy(&m, metrics, sizeof m);
+        return;
     FontLists& lists = Lists();
     lists.fonts.push_back(entry);
-    lists.metrics.push_back(m);
+    lists.metrics.push_back(font.metrics.ntmTm);
+    lists.pending.push_back(font.pendingMetrics);
     lists.sorted = false;
     ++ListChanges();
-    return 1;
+}
+
+// Works out the entry's metrics if they are still to come; the lists' other
+// readers and the look-ups by face need only what is known already.
+void CompleteEntry(size_t index)
+{
+    FontLists& lists = Lists();
+    FaceMetricsSource* source = lists.pending[index];
+    if (!source)
+        return;
+    EnumeratedFont font;
+    font.logFont.elfLogFont = lists.fonts[index];
+    font.metrics.ntmTm = lists.metrics[index];
+    font.pendingMetrics = source;
+    source->CompleteMetrics(font);
+    lists.fonts[index] = font.logFont.elfLogFont;
+    lists.metrics[index] = font.metrics.ntmTm;
+    lists.pending[index] = nullptr;
 }
 
 void SortByFace()
@@ -105,6 +123,7 @@ void SortByFace()
     for (size_t i : order) {
         sorted.fonts.push_back(lists.fonts[i]);
         sorted.metrics.push_back(lists.metrics[i]);
+        sorted.pending.push_back(lists.pending[i]);
     }
     sorted.sorted = true;
     lists = std::move(sorted);
@@ -119,11 +138,14 @@ void CInstalledFontList::Fill(CDC* dc)
 {
     if (!dc || !dc->GetSafeHdc())
         return;
+    // Each face's metrics are worked out when first asked for: the lists
+    // that show the faces need only their names and flags.
+    std::vector<EnumeratedFont> faces;
     for (BYTE charset : {SHIFTJIS_CHARSET, ANSI_CHARSET}) {
-        LOGFONTA query{};
-        query.lfCharSet = charset;
-        query.lfPitchAndFamily = 0;
-        EnumFontFamiliesExA(dc, &query, CollectFont, 0, 0);
+        faces.clear();
+        dc->EnumFontFaces(charset, faces);
+        for (const EnumeratedFont& face : faces)
+            CollectFont(face);
     }
     SortByFace();
 }
@@ -133,6 +155,7 @@ void CInstalledFontList::RemoveAll()
     FontLists& lists = Lists();
     lists.fonts.clear();
     lists.metrics.clear();
+    lists.pending.clear();
     lists.sorted = false;
     ++ListChanges();
 }
@@ -142,8 +165,10 @@ BOOL FindInstalledFont(const char* face, LOGFONTA* font)
     const int index = IndexOfFace(face);
     if (index < 0)
         return FALSE;
-    if (font)
+    if (font) {
+        CompleteEntry(size_t(index));
         *font = Lists().fonts[size_t(index)];
+    }
     return TRUE;
 }
 
@@ -156,25 +181,46 @@ int GetInstalledFont(int index, LOGFONTA* font)
 {
     if (index < 0 || index >= GetInstalledFontCount())
         return -1;
-    if (font)
+    if (font) {
+        CompleteEntry(size_t(index));
         *font = Lists().fonts[size_t(index)];
+    }
     return index;
+}
+
+const char* GetInstalledFontFace(int index)
+{
+    if (index < 0 || index >= GetInstalledFontCount())
+        return nullptr;
+    return Lists().fonts[size_t(index)].lfFaceName;
+}
+
+DWORD GetInstalledFontFlags(int index)
+{
+    if (index < 0 || index >= GetInstalledFontCount())
+        return 0;
+    return Lists().metrics[size_t(index)].ntmFlags;
 }
 
 int GetInstalledFontMetrics(int index, NEWTEXTMETRICA* metrics)
 {
     if (index < 0 || index >= GetInstalledFontCount())
         return -1;
-    if (metrics)
+    if (metrics) {
+        CompleteEntry(size_t(index));
         *metrics = Lists().metrics[size_t(index)];
+    }
     return index;
 }
 
 BOOL FillLogFontFromFace(LOGFONTA* font, const char* face)
 {
-    LOGFONTA installed{};
-    if (!font || !FindInstalledFont(face, &installed))
+    // Every character read from a file comes here, on the open's threads
+    // too: the fields copied are known without the face's metrics.
+    const int index = font ? IndexOfFace(face) : -1;
+    if (index < 0)
         return FALSE;
+    const LOGFONTA& installed = Lists().fonts[size_t(index)];
     font->lfCharSet = installed.lfCharSet;
     font->lfOutPrecision = installed.lfOutPrecision;
     font->lfClipPrecision = installed.lfClipPrecision;

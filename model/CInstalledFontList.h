@@ -2,6 +2,8 @@
 // font choices can be completed without asking the system again: a face
 // looked up here gives the character set, precisions, quality, pitch and
 // family the system reports for it. The font-name boxes list its entries.
+// A face's metrics (and its record's height and width) are worked out the
+// first time the entry is read whole, on the thread that draws.
 //
 // The entries are program-wide, sorted by their code page 932 face names
 // (_mbscmp), so the vertical "@" faces come first; each face occurs once.
@@ -33,6 +35,11 @@ int GetInstalledFontCount();
 // The entry at index, returning index; -1 for an index outside the list.
 int GetInstalledFont(int index, LOGFONTA* font);
 int GetInstalledFontMetrics(int index, NEWTEXTMETRICA* metrics);
+// What the font-name lists show of the entry at index, known without the
+// face's metrics: its face name (null outside the list) and its metric
+// flags (ntmFlags; 0 outside the list).
+const char* GetInstalledFontFace(int index);
+DWORD GetInstalledFontFlags(int index);
 // Completes font from the listed face: character set, output and clip
 // precision, quality, pitch and family, and the face name; the size,
 // escapement, weight and style stay. A face that is not listed changes

@@ -950,6 +950,12 @@ void CDC::EnumFonts(BYTE charset, std::vector<EnumeratedFont>& fonts) const
         m_backend->EnumFonts(charset, fonts);
 }
 
+void CDC::EnumFontFaces(BYTE charset, std::vector<EnumeratedFont>& fonts) const
+{
+    if (m_backend)
+        m_backend->EnumFontFaces(charset, fonts);
+}
+
 // ---- Windows-style calls ---------------------------------------------
 
 void SetScreenBackendFactory(ScreenBackendFactory factory)

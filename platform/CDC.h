@@ -201,6 +201,8 @@ public:
 
     // Font enumeration for EnumFontFamiliesExA.
     void EnumFonts(BYTE charset, std::vector<EnumeratedFont>& fonts) const;
+    // The same faces, whose metrics may wait until they are asked for.
+    void EnumFontFaces(BYTE charset, std::vector<EnumeratedFont>& fonts) const;
 
 private:
     bool HasDevice() const { return m_backend != nullptr; }

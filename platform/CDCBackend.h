@@ -42,10 +42,31 @@ struct DeviceDrawState {
     RECT clip{};
 };
 
+struct EnumeratedFont;
+
+// Works out the metrics of a face listed without them: opening every
+// installed face at start for metrics that few of them are ever asked for
+// costs the start its time and the fonts' pages.
+class FaceMetricsSource {
+public:
+    // Fills font's metrics and its record's height and width as a full
+    // enumeration gives them, and clears its pendingMetrics. Only on the
+    // thread that draws.
+    virtual void CompleteMetrics(EnumeratedFont& font) = 0;
+
+protected:
+    ~FaceMetricsSource() = default;
+};
+
 struct EnumeratedFont {
     ENUMLOGFONTEXA logFont{};
     NEWTEXTMETRICEXA metrics{};
     DWORD fontType = TRUETYPE_FONTTYPE;
+    // Set while the metrics and the record's height and width are still to
+    // be worked out by this source (it lives as long as the program); the
+    // face name, character set, precisions, pitch, family and metric flags
+    // are known already.
+    FaceMetricsSource* pendingMetrics = nullptr;
 };
 
 class CDCBackend {
@@ -101,6 +122,8 @@ public:
 
     // Fonts installed for a character set, one record per face.
     virtual void EnumFonts(BYTE charset, std::vector<EnumeratedFont>& fonts) = 0;
+    // The same faces, whose metrics may be left to their pendingMetrics.
+    virtual void EnumFontFaces(BYTE charset, std::vector<EnumeratedFont>& fonts) { EnumFonts(charset, fonts); }
 
     // Documents and pages (printers).
     virtual bool StartDoc(const std::string& name) { return true; }

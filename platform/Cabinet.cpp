@@ -1,6 +1,7 @@
 #include "platform/Cabinet.h"
 
 #include "platform/CodePage.h"
+#include "platform/SystemLibrary.h"
 #include "platform/TempFiles.h"
 
 #include <libgcab.h>
@@ -249,6 +250,62 @@ bool ParseIndexName(const std::string& name, size_t count, size_t& index)
     return index < count && IndexName(index) == name;
 }
 
+// libgcab, with GIO and GObject under it, is loaded when a cabinet is first
+// written or read: the editor only needs it for the updater's and the
+// companions' files, and would otherwise map a dozen libraries at start.
+struct GcabCalls {
+    decltype(&gcab_cabinet_new) cabinetNew = nullptr;
+    decltype(&gcab_folder_new) folderNew = nullptr;
+    decltype(&gcab_cabinet_add_folder) cabinetAddFolder = nullptr;
+    decltype(&gcab_file_new_with_file) fileNewWithFile = nullptr;
+    decltype(&gcab_folder_add_file) folderAddFile = nullptr;
+    decltype(&gcab_cabinet_write_simple) cabinetWriteSimple = nullptr;
+    decltype(&gcab_cabinet_load) cabinetLoad = nullptr;
+    decltype(&gcab_cabinet_get_folders) cabinetGetFolders = nullptr;
+    decltype(&gcab_folder_get_files) folderGetFiles = nullptr;
+    decltype(&gcab_file_get_name) fileGetName = nullptr;
+    decltype(&gcab_file_set_extract_name) fileSetExtractName = nullptr;
+    decltype(&gcab_cabinet_extract_simple) cabinetExtractSimple = nullptr;
+    decltype(&g_file_new_for_path) fileNewForPath = nullptr;
+    decltype(&g_file_replace) fileReplace = nullptr;
+    decltype(&g_file_read) fileRead = nullptr;
+    decltype(&g_output_stream_close) outputStreamClose = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    std::string error; // empty when every call is there
+};
+
+GcabCalls LoadGcab()
+{
+    GcabCalls calls;
+    CSystemLibrary library("libgcab-1.0.so.0");
+    const bool bound = library.Bind(calls.cabinetNew, "gcab_cabinet_new") &&
+                       library.Bind(calls.folderNew, "gcab_folder_new") &&
+                       library.Bind(calls.cabinetAddFolder, "gcab_cabinet_add_folder") &&
+                       library.Bind(calls.fileNewWithFile, "gcab_file_new_with_file") &&
+                       library.Bind(calls.folderAddFile, "gcab_folder_add_file") &&
+                       library.Bind(calls.cabinetWriteSimple, "gcab_cabinet_write_simple") &&
+                       library.Bind(calls.cabinetLoad, "gcab_cabinet_load") &&
+                       library.Bind(calls.cabinetGetFolders, "gcab_cabinet_get_folders") &&
+                       library.Bind(calls.folderGetFiles, "gcab_folder_get_files") &&
+                       library.Bind(calls.fileGetName, "gcab_file_get_name") &&
+                       library.Bind(calls.fileSetExtractName, "gcab_file_set_extract_name") &&
+                       library.Bind(calls.cabinetExtractSimple, "gcab_cabinet_extract_simple") &&
+                       library.Bind(calls.fileNewForPath, "g_file_new_for_path") &&
+                       library.Bind(calls.fileReplace, "g_file_replace") &&
+                       library.Bind(calls.fileRead, "g_file_read") &&
+                       library.Bind(calls.outputStreamClose, "g_output_stream_close") &&
+                       library.Bind(calls.objectUnref, "g_object_unref");
+    if (!bound)
+        calls.error = "the cabinet library cannot be used: " + library.Error();
+    return calls;
+}
+
+const GcabCalls& Gcab()
+{
+    static const GcabCalls calls = LoadGcab();
+    return calls;
+}
+
 struct GErrorText {
     GError* error = nullptr;
     ~GErrorText() { g_clear_error(&error); }
@@ -259,7 +316,7 @@ template <typename T> struct GObjectRef {
     T* object = nullptr;
     GObjectRef() = default;
     explicit GObjectRef(T* taken) : object(taken) {}
-    ~GObjectRef() { if (object) g_object_unref(object); }
+    ~GObjectRef() { if (object) Gcab().objectUnref(object); }
     GObjectRef(const GObjectRef&) = delete;
     GObjectRef& operator=(const GObjectRef&) = delete;
 };
@@ -332,39 +389,45 @@ bool WriteCabinet(const std::string& targetUtf8, const std::vector<CabinetFileEn
         error = files.empty() ? "no file to store" : "too many files";
         return false;
     }
+    const GcabCalls& gcab = Gcab();
+    if (!gcab.error.empty()) {
+        error = gcab.error;
+        return false;
+    }
     CPrivateTempFolder work;
     if (!work.IsValid()) {
         error = "cannot make a temporary folder";
         return false;
     }
-    GObjectRef<GCabCabinet> cabinet(gcab_cabinet_new());
-    GCabFolder* folder = gcab_folder_new(GCAB_COMPRESSION_MSZIP);
+    GObjectRef<GCabCabinet> cabinet(gcab.cabinetNew());
+    GCabFolder* folder = gcab.folderNew(GCAB_COMPRESSION_MSZIP);
     GErrorText failure;
-    if (!gcab_cabinet_add_folder(cabinet.object, folder, &failure.error)) {
-        g_object_unref(folder);
+    if (!gcab.cabinetAddFolder(cabinet.object, folder, &failure.error)) {
+        gcab.objectUnref(folder);
         error = failure.Text("cannot make the folder");
         return false;
     }
-    g_object_unref(folder); // the cabinet holds it
+    gcab.objectUnref(folder); // the cabinet holds it
     for (size_t i = 0; i < files.size(); ++i) {
-        GObjectRef<GFile> source(g_file_new_for_path(files[i].sourceUtf8.c_str()));
-        GObjectRef<GCabFile> file(gcab_file_new_with_file(IndexName(i).c_str(), source.object));
-        if (!gcab_folder_add_file(folder, file.object, FALSE, nullptr, &failure.error)) {
+        GObjectRef<GFile> source(gcab.fileNewForPath(files[i].sourceUtf8.c_str()));
+        GObjectRef<GCabFile> file(gcab.fileNewWithFile(IndexName(i).c_str(), source.object));
+        if (!gcab.folderAddFile(folder, file.object, FALSE, nullptr, &failure.error)) {
             error = failure.Text(("cannot add " + files[i].sourceUtf8).c_str());
             return false;
         }
     }
     const std::string compressed = work.FileUtf8("cabinet");
-    GObjectRef<GFile> output(g_file_new_for_path(compressed.c_str()));
+    GObjectRef<GFile> output(gcab.fileNewForPath(compressed.c_str()));
     GObjectRef<GFileOutputStream> stream(
-        g_file_replace(output.object, nullptr, FALSE, G_FILE_CREATE_PRIVATE, nullptr, &failure.error));
+        gcab.fileReplace(output.object, nullptr, FALSE, G_FILE_CREATE_PRIVATE, nullptr, &failure.error));
     if (!stream.object) {
         error = failure.Text("cannot write the cabinet");
         return false;
     }
-    const bool written = gcab_cabinet_write_simple(cabinet.object, G_OUTPUT_STREAM(stream.object), nullptr, nullptr,
-                                                   nullptr, &failure.error);
-    const bool closed = g_output_stream_close(G_OUTPUT_STREAM(stream.object), nullptr, written ? &failure.error : nullptr);
+    auto* outputStream = reinterpret_cast<GOutputStream*>(stream.object);
+    const bool written =
+        gcab.cabinetWriteSimple(cabinet.object, outputStream, nullptr, nullptr, nullptr, &failure.error);
+    const bool closed = gcab.outputStreamClose(outputStream, nullptr, written ? &failure.error : nullptr);
     if (!written || !closed) {
         error = failure.Text("cannot write the cabinet");
         return false;
@@ -411,6 +474,11 @@ bool CCabinetReader::Open(const std::string& pathUtf8, std::string& error)
 {
     m_impl = std::make_unique<Impl>();
     m_members.clear();
+    const GcabCalls& gcab = Gcab();
+    if (!gcab.error.empty()) {
+        error = gcab.error;
+        return false;
+    }
     if (!m_impl->work.IsValid()) {
         error = "cannot make a temporary folder";
         return false;
@@ -427,26 +495,26 @@ bool CCabinetReader::Open(const std::string& pathUtf8, std::string& error)
         error = "not a cabinet";
         return false;
     }
-    GObjectRef<GFile> file(g_file_new_for_path(copy.c_str()));
+    GObjectRef<GFile> file(gcab.fileNewForPath(copy.c_str()));
     GErrorText failure;
-    m_impl->stream.object = G_INPUT_STREAM(g_file_read(file.object, nullptr, &failure.error));
+    m_impl->stream.object = reinterpret_cast<GInputStream*>(gcab.fileRead(file.object, nullptr, &failure.error));
     if (!m_impl->stream.object) {
         error = failure.Text("cannot open the cabinet");
         return false;
     }
-    m_impl->cabinet.object = gcab_cabinet_new();
-    if (!gcab_cabinet_load(m_impl->cabinet.object, m_impl->stream.object, nullptr, &failure.error)) {
+    m_impl->cabinet.object = gcab.cabinetNew();
+    if (!gcab.cabinetLoad(m_impl->cabinet.object, m_impl->stream.object, nullptr, &failure.error)) {
         error = failure.Text("not a cabinet");
         return false;
     }
     std::vector<GCabFile*> byIndex(layout.files.size(), nullptr);
-    GPtrArray* folders = gcab_cabinet_get_folders(m_impl->cabinet.object);
+    GPtrArray* folders = gcab.cabinetGetFolders(m_impl->cabinet.object);
     for (guint f = 0; folders && f < folders->len; ++f) {
-        GSList* list = gcab_folder_get_files(GCAB_FOLDER(g_ptr_array_index(folders, f)));
+        GSList* list = gcab.folderGetFiles(static_cast<GCabFolder*>(g_ptr_array_index(folders, f)));
         for (GSList* item = list; item; item = item->next) {
             size_t index = 0;
-            if (ParseIndexName(gcab_file_get_name(GCAB_FILE(item->data)), byIndex.size(), index))
-                byIndex[index] = GCAB_FILE(item->data);
+            if (ParseIndexName(gcab.fileGetName(static_cast<GCabFile*>(item->data)), byIndex.size(), index))
+                byIndex[index] = static_cast<GCabFile*>(item->data);
         }
         g_slist_free(list);
     }
@@ -475,6 +543,7 @@ bool CCabinetReader::ExtractAll(const std::string& folderUtf8, const std::vector
         error = "no cabinet open";
         return false;
     }
+    const GcabCalls& gcab = Gcab();
     std::map<GCabFile*, std::string> names;
     for (size_t i = 0; i < fileNames.size(); ++i)
         names[m_impl->files[i]] = fileNames[i];
@@ -483,12 +552,12 @@ bool CCabinetReader::ExtractAll(const std::string& folderUtf8, const std::vector
         const auto found = table.find(file);
         if (found == table.end())
             return FALSE;
-        gcab_file_set_extract_name(file, found->second.c_str());
+        Gcab().fileSetExtractName(file, found->second.c_str());
         return TRUE;
     };
-    GObjectRef<GFile> folder(g_file_new_for_path(folderUtf8.c_str()));
+    GObjectRef<GFile> folder(gcab.fileNewForPath(folderUtf8.c_str()));
     GErrorText failure;
-    if (!gcab_cabinet_extract_simple(m_impl->cabinet.object, folder.object, nameFile, &names, nullptr,
+    if (!gcab.cabinetExtractSimple(m_impl->cabinet.object, folder.object, nameFile, &names, nullptr,
                                      &failure.error)) {
         error = failure.Text("cannot extract the cabinet");
         return false;

@@ -271,7 +271,11 @@ void CPrintFileNodeBuilder::BuildFlow(const CQVXMLNode* flow, CEditNode* target)
         const CQVXMLNode* last = paragraph->GetLastChild();
         if (last && !HasKindFlag(last->m_nKind, kKindFlagLineEnd))
             Append(paragraph, MakeNode<CEditCR>());
+        // Built whole: the room its array doubled into is left for the next
+        // paragraph's nodes.
+        paragraph->ReleaseSpareChildRoom();
     }
+    target->ReleaseSpareChildRoom();
 }
 
 void CPrintFileNodeBuilder::BuildContainerContent(const CQVXMLNode* element, CEditNode* target)

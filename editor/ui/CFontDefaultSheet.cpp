@@ -72,12 +72,9 @@ BOOL CFontDefaultPage::MakeFontList(int row)
     HICON icons[2] = {AfxLoadPictureIcon(IDI_FONT_OTHER), AfxLoadPictureIcon(IDI_FONT_OPENTYPE)};
     int chosen = 0;
     for (int i = 0; i < GetInstalledFontCount(); ++i) {
-        LOGFONTA font{};
-        NEWTEXTMETRICA metrics{};
-        GetInstalledFont(i, &font);
-        GetInstalledFontMetrics(i, &metrics);
-        list->InsertItem(i, font.lfFaceName, icons[(metrics.ntmFlags & kOpenTypeFlag) ? 1 : 0]);
-        if (chosen == 0 && std::strcmp(font.lfFaceName, m_fonts[size_t(row)].lfFaceName) == 0)
+        const char* face = GetInstalledFontFace(i);
+        list->InsertItem(i, face, icons[(GetInstalledFontFlags(i) & kOpenTypeFlag) ? 1 : 0]);
+        if (chosen == 0 && std::strcmp(face, m_fonts[size_t(row)].lfFaceName) == 0)
             chosen = i;
     }
     for (HICON icon : icons)

@@ -98,10 +98,9 @@ BOOL CUnderlineSerialDlg::OnInitDialog()
     m_fonts.ResetContent();
     int chosen = 0;
     for (int i = 0; i < GetInstalledFontCount(); ++i) {
-        LOGFONTA font{};
-        GetInstalledFont(i, &font);
-        m_fonts.AddString(font.lfFaceName);
-        if (std::strcmp(font.lfFaceName, m_strFace) == 0 && chosen == 0)
+        const char* face = GetInstalledFontFace(i);
+        m_fonts.AddString(face);
+        if (std::strcmp(face, m_strFace) == 0 && chosen == 0)
             chosen = i;
     }
     m_fonts.SetCurSel(m_fonts.GetCount() > 0 ? chosen : -1);

@@ -181,13 +181,8 @@ BOOL CFormatBar::Create(CWnd* frame)
     m_fontName.SetFont(comboFont);
     HICON other = AfxLoadPictureIcon(IDI_FONT_OTHER);
     HICON openType = AfxLoadPictureIcon(IDI_FONT_OPENTYPE);
-    for (int i = 0; i < GetInstalledFontCount(); ++i) {
-        LOGFONTA font{};
-        NEWTEXTMETRICA metrics{};
-        GetInstalledFont(i, &font);
-        GetInstalledFontMetrics(i, &metrics);
-        m_fontName.InsertItem(-1, font.lfFaceName, (metrics.ntmFlags & 0x40000) ? openType : other);
-    }
+    for (int i = 0; i < GetInstalledFontCount(); ++i)
+        m_fontName.InsertItem(-1, GetInstalledFontFace(i), (GetInstalledFontFlags(i) & 0x40000) ? openType : other);
     DestroyIcon(other);
     DestroyIcon(openType);
     LOGFONTA defaultFont = GetDefaultTextFont(FALSE);

@@ -728,6 +728,11 @@ void QPainterDCBackend::EnumFonts(BYTE charset, std::vector<EnumeratedFont>& fon
     QtFontEngine::Instance().Enumerate(charset, fonts);
 }
 
+void QPainterDCBackend::EnumFontFaces(BYTE charset, std::vector<EnumeratedFont>& fonts)
+{
+    QtFontEngine::Instance().Enumerate(charset, fonts, QtFontEngine::Metrics::WhenAsked);
+}
+
 bool QPainterDCBackend::StartDoc(const std::string& name)
 {
     if (m_target != Target::Printer)

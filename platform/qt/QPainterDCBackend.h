@@ -63,6 +63,7 @@ public:
     void SelectBitmap(BitmapRecord* bitmap) override;
     void Flush() override;
     void EnumFonts(BYTE charset, std::vector<EnumeratedFont>& fonts) override;
+    void EnumFontFaces(BYTE charset, std::vector<EnumeratedFont>& fonts) override;
 
     bool StartDoc(const std::string& name) override;
     bool StartPage() override;

@@ -107,9 +107,10 @@ BYTE FamilyBitsFor(const QString& family)
     return FF_DONTCARE;
 }
 
-EnumeratedFont MakeEntry(QtFontEngine& engine, const std::string& faceAnsi, BYTE charset, BYTE pitchAndFamily)
+// The face's metrics at 16 pixels, and its record's height and width
+// from them.
+void FillEntryMetrics(QtFontEngine& engine, EnumeratedFont& entry)
 {
-    EnumeratedFont entry = RecordingDCBackend::MakeFont(faceAnsi.c_str(), charset, pitchAndFamily);
     LOGFONTA probe = entry.logFont.elfLogFont;
     probe.lfHeight = -16;
     QtFont& font = engine.Resolve(probe, 96);
@@ -122,6 +123,18 @@ EnumeratedFont MakeEntry(QtFontEngine& engine, const std::string& faceAnsi, BYTE
     LOGFONTA& lf = entry.logFont.elfLogFont;
     lf.lfHeight = tm.tmHeight;
     lf.lfWidth = tm.tmAveCharWidth;
+    entry.pendingMetrics = nullptr;
+}
+
+EnumeratedFont MakeEntry(QtFontEngine& engine, const std::string& faceAnsi, BYTE charset, BYTE pitchAndFamily,
+                         QtFontEngine::Metrics metrics)
+{
+    EnumeratedFont entry = RecordingDCBackend::MakeFont(faceAnsi.c_str(), charset, pitchAndFamily);
+    entry.metrics.ntmTm.ntmFlags = NTM_REGULAR;
+    if (metrics == QtFontEngine::Metrics::Now)
+        FillEntryMetrics(engine, entry);
+    else
+        entry.pendingMetrics = &engine;
     return entry;
 }
 
@@ -266,7 +279,12 @@ void QtFontEngine::EndText(const void* owner)
         m_pendingText.reset();
 }
 
-void QtFontEngine::Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts)
+void QtFontEngine::CompleteMetrics(EnumeratedFont& font)
+{
+    FillEntryMetrics(*this, font);
+}
+
+void QtFontEngine::Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts, Metrics metrics)
 {
     std::set<std::string> seen;
     auto add = [&](const std::string& faceAnsi, BYTE pitchAndFamily, bool withVertical) {
@@ -274,9 +292,9 @@ void QtFontEngine::Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts)
             return;
         if (!seen.insert(faceAnsi).second)
             return;
-        fonts.push_back(MakeEntry(*this, faceAnsi, charset, pitchAndFamily));
+        fonts.push_back(MakeEntry(*this, faceAnsi, charset, pitchAndFamily, metrics));
         if (withVertical && seen.insert("@" + faceAnsi).second)
-            fonts.push_back(MakeEntry(*this, "@" + faceAnsi, charset, pitchAndFamily));
+            fonts.push_back(MakeEntry(*this, "@" + faceAnsi, charset, pitchAndFamily, metrics));
     };
     const bool japanese = charset == SHIFTJIS_CHARSET;
     for (const WindowsFace& face : WindowsFaceTable()) {

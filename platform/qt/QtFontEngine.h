@@ -32,7 +32,7 @@ struct QtFont {
     QtGlyphCache glyphs;
 };
 
-class QtFontEngine {
+class QtFontEngine final : public FaceMetricsSource {
 public:
     static QtFontEngine& Instance();
     QtFontEngine();
@@ -68,7 +68,11 @@ public:
     // Installed faces of a character set: the Windows faces whose families
     // are installed, then the installed families themselves; Japanese faces
     // come with their "@" faces.
-    void Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts);
+    // With Metrics::WhenAsked each face's metrics wait for CompleteMetrics
+    // (this engine as the entries' pendingMetrics).
+    enum class Metrics { Now, WhenAsked };
+    void Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts, Metrics metrics = Metrics::Now);
+    void CompleteMetrics(EnumeratedFont& font) override;
 
 private:
     // The LOGFONTA without escapement and orientation, its face name

@@ -525,6 +525,30 @@ TEST_F(TovikView, DisplayChangeMakesTheOffscreenBitmapAgain)
     EXPECT_TRUE(MatchesFullRepaint());
 }
 
+// The off-screen bitmap holds the view's client area, not the screen's:
+// it grows with the view, is kept when the view shrinks, and whatever size
+// it had, a paint shows what a full repaint shows.
+TEST_F(TovikView, TheOffscreenBitmapCoversTheViewNotTheScreen)
+{
+    Open("many-pages.qvp");
+    GrowToPages(2);
+    ShowWindow(400, 300);
+    long largestClient = 0;
+    for (const QSize size : {QSize(400, 300), QSize(700, 500), QSize(300, 200), QSize(720, 520)}) {
+        m_view->GetWidget()->resize(size);
+        vako::ui::ProcessPendingEvents();
+        RECT client{};
+        m_view->GetClientRect(&client);
+        largestClient = std::max<long>(largestClient, long(client.right) * client.bottom);
+        const SIZE bitmap = m_view->OffscreenBitmapSize();
+        EXPECT_GE(bitmap.cx, client.right) << size.width();
+        EXPECT_GE(bitmap.cy, client.bottom) << size.width();
+        EXPECT_LE(long(bitmap.cx) * bitmap.cy, 2 * largestClient) << size.width();
+        EXPECT_TRUE(MatchesFullRepaint()) << size.width();
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
 TEST_F(TovikView, PagePaneShowsTheCaretPage)
 {
     Open("editor.qvp");

@@ -65,4 +65,29 @@ TEST(NodeChildArrayTest, ReserveKeepsTheItems)
     EXPECT_GE(array.capacity(), 100u);
 }
 
+TEST(NodeChildArrayTest, ShrinkGivesBackTheRoomAndKeepsTheItems)
+{
+    int values[9] = {};
+    NodeChildArray<int*> array;
+    array.shrink_to_fit();
+    EXPECT_EQ(array.capacity(), 0u);
+    std::vector<int*> expected;
+    for (int& value : values) {
+        array.push_back(&value);
+        expected.push_back(&value);
+    }
+    ASSERT_GT(array.capacity(), array.size());
+    array.shrink_to_fit();
+    EXPECT_EQ(array.capacity(), 9u);
+    EXPECT_EQ(Items(array), expected);
+    array.push_back(&values[0]); // grows again from the trimmed room
+    expected.push_back(&values[0]);
+    EXPECT_EQ(Items(array), expected);
+
+    array.erase(array.begin(), array.end());
+    array.shrink_to_fit();
+    EXPECT_EQ(array.capacity(), 0u);
+    EXPECT_TRUE(array.empty());
+}
+
 } // namespace

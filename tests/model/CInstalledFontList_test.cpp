@@ -142,4 +142,62 @@ TEST_F(InstalledFonts, RepeatedLookupsFollowTheListsChanges)
     EXPECT_EQ(pitchOf("Century"), 0x12);
 }
 
+// Stands for a font system whose faces' metrics are worked out when asked
+// for: counts the faces it completes and gives each a height of its own.
+class CountingMetricsSource final : public FaceMetricsSource {
+public:
+    void CompleteMetrics(EnumeratedFont& font) override
+    {
+        completed.push_back(font.logFont.elfLogFont.lfFaceName);
+        font.metrics.ntmTm.tmHeight = LONG(100 + completed.size());
+        font.metrics.ntmTm.tmAveCharWidth = 7;
+        font.logFont.elfLogFont.lfHeight = font.metrics.ntmTm.tmHeight;
+        font.logFont.elfLogFont.lfWidth = 7;
+        font.pendingMetrics = nullptr;
+    }
+    std::vector<std::string> completed;
+};
+
+// Filling the list, showing it as the font-name lists do and completing
+// fonts read from a file open no face; a face read whole is worked out once,
+// and its record and metrics are then those the font system gives.
+TEST_F(InstalledFonts, MetricsAreWorkedOutOncePerFaceWhenFirstAskedFor)
+{
+    CountingMetricsSource source;
+    std::vector<EnumeratedFont> fonts;
+    for (const char* face : {"Century", "ＭＳ 明朝", "@ＭＳ 明朝", "Arial"}) {
+        fonts.push_back(RecordingDCBackend::MakeFont(face, SHIFTJIS_CHARSET, 0x11));
+        fonts.back().metrics.ntmTm.ntmFlags = std::strcmp(face, "Arial") == 0 ? 0x40000 : NTM_REGULAR;
+        fonts.back().pendingMetrics = &source;
+    }
+    FillWith(fonts);
+    ASSERT_EQ(GetInstalledFontCount(), 4);
+
+    std::vector<std::string> shown;
+    for (int i = 0; i < GetInstalledFontCount(); ++i)
+        shown.push_back(std::string(GetInstalledFontFace(i)) + ((GetInstalledFontFlags(i) & 0x40000) ? "+" : ""));
+    EXPECT_EQ(shown, (std::vector<std::string>{"@ＭＳ 明朝", "Arial+", "Century", "ＭＳ 明朝"}));
+    EXPECT_EQ(GetInstalledFontFace(4), nullptr);
+    EXPECT_EQ(GetInstalledFontFlags(-1), 0u);
+    LOGFONTA read{};
+    EXPECT_TRUE(FillLogFontFromFace(&read, "ＭＳ 明朝"));
+    EXPECT_TRUE(FindInstalledFont("Century", nullptr));
+    EXPECT_TRUE(source.completed.empty());
+
+    NEWTEXTMETRICA tm{};
+    ASSERT_EQ(GetInstalledFontMetrics(3, &tm), 3);
+    EXPECT_EQ(tm.tmHeight, 101);
+    LOGFONTA lf{};
+    ASSERT_TRUE(FindInstalledFont("ＭＳ 明朝", &lf));
+    EXPECT_EQ(lf.lfHeight, 101);
+    EXPECT_EQ(lf.lfWidth, 7);
+    EXPECT_EQ(lf.lfPitchAndFamily, 0x11);
+    ASSERT_EQ(GetInstalledFont(1, &lf), 1);
+    EXPECT_EQ(lf.lfHeight, 102);
+    ASSERT_EQ(GetInstalledFontMetrics(1, &tm), 1);
+    EXPECT_EQ(tm.tmHeight, 102);
+    EXPECT_EQ(tm.ntmFlags, 0x40000u);
+    EXPECT_EQ(source.completed, (std::vector<std::string>{"ＭＳ 明朝", "Arial"}));
+}
+
 } // namespace installed_font_tests

@@ -526,8 +526,11 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
     vako::CStagedFile staged(pathUtf8);
     if (!staged.IsValid())
         return "the file cannot be made: " + pathUtf8;
+    const officeserver::ZipCalls& zip = officeserver::Zip();
+    if (!zip.error.empty())
+        return "the package cannot be made: " + zip.error;
     int error = 0;
-    zip_t* archive = zip_open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip.open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return "the package cannot be made";
     // The media type comes first and uncompressed, as readers look for it.
@@ -544,8 +547,8 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
             ok = ok && officeserver::AddZipText(archive, (ContentBuilder::ObjectName(number) + "/content.xml").c_str(),
                                                 frame.mathml);
     }
-    if (!ok || zip_close(archive) != 0) {
-        zip_discard(archive);
+    if (!ok || zip.close(archive) != 0) {
+        zip.discard(archive);
         return "the package cannot be written";
     }
     if (!staged.Commit())

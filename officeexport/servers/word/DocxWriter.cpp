@@ -602,8 +602,11 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
     vako::CStagedFile staged(pathUtf8);
     if (!staged.IsValid())
         return "the file cannot be made: " + pathUtf8;
+    const officeserver::ZipCalls& zip = officeserver::Zip();
+    if (!zip.error.empty())
+        return "the package cannot be made: " + zip.error;
     int error = 0;
-    zip_t* archive = zip_open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip.open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return "the package cannot be made";
     bool ok = officeserver::AddZipText(archive, "[Content_Types].xml", kContentTypes) &&
@@ -619,11 +622,11 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
                                              picture.png.data(), picture.png.size());
     }
     if (!ok) {
-        zip_discard(archive);
+        zip.discard(archive);
         return "the package cannot be written";
     }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
+    if (zip.close(archive) != 0) {
+        zip.discard(archive);
         return "the package cannot be written";
     }
     if (!staged.Commit())

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using vako::qt::CreateImageDC;
 
@@ -348,6 +349,44 @@ TEST_F(QPainterDC, ScreenEnumeratesWindowsAndInstalledFaces)
     EXPECT_TRUE(has(u"Arial", ANSI_CHARSET));
     EXPECT_TRUE(has(u"Liberation Serif", ANSI_CHARSET));
     EXPECT_FALSE(has(u"@Arial", ANSI_CHARSET));
+}
+
+// The faces listed with their metrics left for later give, once those are
+// worked out, the very records and metrics a full enumeration gives; what
+// the font-name lists show (name, character set, pitch and family, flags)
+// is there before.
+TEST_F(QPainterDC, FacesListedWithoutMetricsCompleteToTheFullEnumeration)
+{
+    vako::qt::InstallScreenDC();
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    for (BYTE charset : {SHIFTJIS_CHARSET, ANSI_CHARSET}) {
+        std::vector<EnumeratedFont> full;
+        std::vector<EnumeratedFont> names;
+        screen->EnumFonts(charset, full);
+        screen->EnumFontFaces(charset, names);
+        ASSERT_EQ(names.size(), full.size());
+        ASSERT_GT(full.size(), 3u);
+        for (size_t i = 0; i < full.size(); ++i) {
+            const LOGFONTA& expected = full[i].logFont.elfLogFont;
+            EXPECT_EQ(full[i].pendingMetrics, nullptr);
+            ASSERT_NE(names[i].pendingMetrics, nullptr) << expected.lfFaceName;
+            const LOGFONTA& listed = names[i].logFont.elfLogFont;
+            EXPECT_STREQ(listed.lfFaceName, expected.lfFaceName);
+            EXPECT_EQ(listed.lfCharSet, expected.lfCharSet);
+            EXPECT_EQ(listed.lfPitchAndFamily, expected.lfPitchAndFamily);
+            EXPECT_EQ(names[i].metrics.ntmTm.ntmFlags, full[i].metrics.ntmTm.ntmFlags);
+
+            names[i].pendingMetrics->CompleteMetrics(names[i]);
+            EXPECT_EQ(names[i].pendingMetrics, nullptr);
+            EXPECT_EQ(std::memcmp(&names[i].logFont, &full[i].logFont, sizeof full[i].logFont), 0)
+                << expected.lfFaceName;
+            EXPECT_EQ(std::memcmp(&names[i].metrics, &full[i].metrics, sizeof full[i].metrics), 0)
+                << expected.lfFaceName;
+            EXPECT_EQ(names[i].fontType, full[i].fontType);
+        }
+    }
+    ReleaseDC(nullptr, screen);
 }
 
 TEST_F(QPainterDC, PdfPrinterWritesPages)
