@@ -57,6 +57,7 @@
 
 #include "model/AnswerSheetArrangement.h"
 #include "model/CEditContainer.h"
+#include "model/ParagraphMoveState.h"
 #include "elements/CFoNode.h"
 #include "platform/AnsiString.h"
 
@@ -229,6 +230,9 @@ public:
 protected:
     // The children changed: the next measure is a full one.
     void OnChildrenChanged() override;
+    // Notes the child the next measure pass reads again; every other plain
+    // paragraph is kept or moved from the root's records alone.
+    void OnChangeNotedIn(CEditNode& child) override;
 
 public:
 
@@ -379,6 +383,8 @@ private:
         BOOL movedUnplaced = FALSE;
         // The canvas pages its nodes stand on now; 0 when not known.
         LONG placedFirst = 0, placedLast = 0;
+        // A plain paragraph's move state as it was last read from it.
+        ParagraphMoveState move;
     };
     struct BoxFigures {
         LONG height = 0, width = 0;
@@ -458,9 +464,22 @@ private:
     // or is to stand, on those pages and waits is placed first, so that
     // nothing else stands there.
     std::pair<int, int> PlaceChildrenAroundHeight(LONG y);
-    // Question numbers or parts changed: answer parts look for their
-    // question text again in the next measure passes.
-    void NoteQuestionsChanged() { m_nPartRecheckPasses = 2; }
+    // Question numbers, parts or the hidden flags of paragraphs changed:
+    // answer parts look for their question text again in the next measure
+    // passes, and the next pass reads every child again.
+    void NoteQuestionsChanged()
+    {
+        m_nPartRecheckPasses = 2;
+        NoteEveryChildChanged();
+    }
+    void NoteEveryChildChanged()
+    {
+        m_bEveryChildNoted = TRUE;
+        m_notedChildren.clear();
+    }
+    // The indices of the children noted since the last pass, ascending;
+    // empties the list.
+    void TakeNotedChildren(std::vector<int>& indices);
 
     // Over the children first to last.
     CEditNode* HitTestLeftOfLine(int x, int y, int first, int last, int& side);
@@ -486,6 +505,12 @@ private:
     BOOL m_bChildrenChanged = TRUE;   // since the last measure pass
     PassInputs m_lastPassInputs;
     int m_nPartRecheckPasses = 0;     // passes in which answer parts are measured
+    // The children a change was noted in since the last measure pass (see
+    // OnChangeNotedIn), or every child; a pass reads only these of the
+    // plain paragraphs it keeps or moves.
+    std::vector<CEditNode*> m_notedChildren;
+    BOOL m_bEveryChildNoted = TRUE;
+    std::vector<int> m_notedIndices; // storage of the pass, not to allocate per pass
     std::vector<int> m_placeAgain;    // children whose placeAgain is set
     BOOL m_bDealChanged = TRUE;       // a box or a visibility changed since the dealing
     BOOL m_bDealValid = FALSE;

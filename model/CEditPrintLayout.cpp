@@ -161,6 +161,34 @@ void CEditPrint::OnChildrenChanged()
     CEditContainer::OnChildrenChanged();
 }
 
+void CEditPrint::OnChangeNotedIn(CEditNode& child)
+{
+    // Past a few children the list costs more than reading every child.
+    constexpr size_t kMostNotedChildren = 64;
+    if (m_bEveryChildNoted)
+        return;
+    if (&child == this || m_notedChildren.size() >= kMostNotedChildren) {
+        NoteEveryChildChanged();
+        return;
+    }
+    if (std::find(m_notedChildren.begin(), m_notedChildren.end(), &child) == m_notedChildren.end())
+        m_notedChildren.push_back(&child);
+}
+
+void CEditPrint::TakeNotedChildren(std::vector<int>& indices)
+{
+    indices.clear();
+    for (const CEditNode* child : m_notedChildren) {
+        // A node noted here that is no child (the name boxes) is not read by
+        // the pass over the children.
+        const int index = IndexOfChild(child);
+        if (index >= 0)
+            indices.push_back(index);
+    }
+    std::sort(indices.begin(), indices.end());
+    m_notedChildren.clear();
+}
+
 void CEditPrint::ForgetRootLayout()
 {
     m_bSlotsValid = FALSE;
@@ -338,6 +366,13 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
     }
     // Until this pass is complete the records describe nothing.
     m_bSlotsValid = FALSE;
+    // The plain paragraphs nothing was noted in are kept or moved from
+    // their records, without reading them.
+    const BOOL readEvery = !keep || m_bEveryChildNoted;
+    std::vector<int>& noted = m_notedIndices;
+    TakeNotedChildren(noted);
+    m_bEveryChildNoted = FALSE;
+    size_t nextNoted = 0;
 
     // The new records are built beside the last ones, in the storage of
     // the records before them; the slots being filled are those
@@ -356,7 +391,7 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
     LONG runWidth = 0;
     LONG rowY = 0;
     for (int i = 0; i < count; ++i) {
-        if (keep && i + kLayoutPrefetchDistance < count) {
+        if (readEvery && keep && i + kLayoutPrefetchDistance < count) {
             const ChildSlot& ahead = slots[static_cast<size_t>(i + kLayoutPrefetchDistance)];
             if (ahead.node) {
                 ahead.node->PrefetchChangeMarks();
@@ -384,15 +419,30 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
         slot.kind = last ? last->kind : child->m_nKind;
         slot.paragraph = last ? last->paragraph
                               : (slot.kind == kKindEditSentence ? dynamic_cast<CEditSentence*>(child) : nullptr);
-        slot.visible = inputs.rootVisible && !child->m_bHidden;
+        bool read = readEvery || !last->paragraph;
+        if (nextNoted < noted.size() && noted[nextNoted] == i) {
+            read = true;
+            ++nextNoted;
+        }
+        slot.visible = read ? inputs.rootVisible && !child->m_bHidden : last->visible;
         if (!slot.visible) {
             if (!last || last->visible)
                 m_bDealChanged = TRUE;
             continue;
         }
 
-        const bool kept = last && last->visible && CanKeepChild(*last, *child, page, y, column, recheckParts);
-        if (kept || (last && last->visible && CanMoveChild(*last, *child, y, body.cy, inputs.vertical, recheckParts))) {
+        bool kept = false;
+        bool moved = false;
+        if (read) {
+            kept = last && last->visible && CanKeepChild(*last, *child, page, y, column, recheckParts);
+            moved = !kept && last && last->visible &&
+                    CanMoveChild(*last, *child, y, body.cy, inputs.vertical, recheckParts);
+        } else if (last->visible && !(recheckParts && IsAnswerPart(last->partKind))) {
+            kept = last->page == page && last->lineTop == y && last->column == column;
+            moved = !kept && last->boxCount == 1 && last->move.Keeps(body.cy - y);
+        }
+        if (kept || moved) {
+            slot.move = read ? slot.paragraph->MoveStateFor(body.cy, inputs.vertical) : last->move;
             slot.page = page;
             slot.lineTop = y;
             slot.column = column;
@@ -421,6 +471,11 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             slot.lineTop = y;
             slot.column = column;
             TakeMeasuredChild(slot, last, boxes);
+            if (paragraph)
+                slot.move = paragraph->MoveStateFor(body.cy, inputs.vertical);
+            // A child its measure left marked is read again next time.
+            if (child->m_bDirty || child->IsChangedBelow())
+                OnChangeNotedIn(*child);
             // A question text that changed its numbers or its hanging
             // indent changes what its answer parts inherit.
             if (paragraph && ((last && (slot.mainNo != last->mainNo || slot.subNo != last->subNo ||
