@@ -413,6 +413,12 @@ private:
 
     void MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHeight);
     BOOL MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep);
+    // Where a measure pass stands: the page and column (from 1), the height
+    // used in the column, the width of the row of boxes side by side and
+    // the height the row started at.
+    struct PassPlace {
+        LONG page = 1, column = 1, y = 0, runWidth = 0, rowY = 0;
+    };
     PassInputs PassInputsOf(const CEditMapper* mapper, LONG nameBoxHeight) const;
     BOOL CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page, LONG lineTop, LONG column,
                       BOOL recheckParts) const;
@@ -420,6 +426,8 @@ private:
     BOOL CanMoveChild(const ChildSlot& last, CEditNode& child, LONG lineTop, LONG bodyHeight, LONG vertical,
                       BOOL recheckParts) const;
     void TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::vector<BoxFigures>& boxes);
+    void AdvanceOverChild(const ChildSlot& slot, const std::vector<BoxFigures>& boxes, const PassInputs& inputs,
+                          PassPlace& at);
     BOOL UpdateNameBoxVisibility(LONG pagesReached);
     void ForgetRootLayout();
     void PlaceAll(BOOL vertical);
@@ -496,8 +504,7 @@ private:
     // Incremental layout (see the file comment).
     std::vector<ChildSlot> m_slots;
     std::vector<BoxFigures> m_slotBoxes;
-    // The storage of the records before (reused, not to allocate per pass).
-    std::vector<ChildSlot> m_lastSlots;
+    // The storage of the boxes before (reused, not to allocate per pass).
     std::vector<BoxFigures> m_lastSlotBoxes;
     std::vector<DealtBox> m_lastDealt;
     BOOL m_bSlotsValid = FALSE;       // m_slots describe the children
