@@ -375,6 +375,9 @@ void CTovikView::OnInitialUpdate()
     EnableInputMethod(TRUE);
     if (GetWidget())
         CheckInputMethod();
+    // Every paint covers each pixel it is asked for (OnPaint): the toolkit
+    // need not clear them first.
+    vako::ui::SetOpaquePainting(this, TRUE);
     CEditPrint* root = GetRoot();
     if (!root) {
         if (CTovikDoc* document = GetDocument())
@@ -484,9 +487,11 @@ void CTovikView::OnPaint()
     if (clip.right <= clip.left || clip.bottom <= clip.top)
         return;
     try {
+        bool drawn = false;
         if (m_bitmap.GetSafeHandle()) {
             CDC memory;
             if (memory.CreateCompatibleDC(&dc)) {
+                drawn = true;
                 CBitmap* previous = memory.SelectObject(&m_bitmap);
                 memory.FillRect(&clip, &m_deskBrush);
                 m_rcPaintClip = clip;
@@ -502,6 +507,9 @@ void CTovikView::OnPaint()
                 memory.DeleteDC();
             }
         }
+        // The window is painted opaque: without the bitmap it shows the desk.
+        if (!drawn)
+            dc.FillRect(&clip, &m_deskBrush);
         DrawTrackers(&dc);
     } catch (...) {
         m_bPainting = FALSE;
