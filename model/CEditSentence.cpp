@@ -926,8 +926,14 @@ void CEditSentence::InheritHangingIndent()
 {
     if (m_nKind != kKindEditSentence || m_nPartKind < kPartAnswerField || m_nPartKind > kPartExplanation)
         return;
-    if (const CEditSentence* question = FindQuestionText())
-        m_nInheritedIndent = question->m_nInheritedIndent;
+    const CEditNode* root = GetEditParent();
+    if (!root || root->m_nKind != kKindEditPrint)
+        return;
+    // A part renumbered away from its question text hangs from nothing, as
+    // it does when the document is read anew: an indent kept from the text
+    // it left would make the layout depend on the edits that led to it.
+    const CEditSentence* question = FindQuestionText();
+    m_nInheritedIndent = question ? question->m_nInheritedIndent : 0;
 }
 
 // ---------------------------------------------------------------- place

@@ -330,6 +330,14 @@ TEST(RootIncrementalLayout, AChangeFarBelowAnEditIsLaidOutWithIt)
              }
          },
          [](Worksheet& s) { s.root.RenumberSubQuestions(kMainQuestions); }},
+        {"the last question's main number given back by renumbering",
+         [](Worksheet& s) {
+             for (int i = 0; i < s.root.GetChildCount(); ++i) {
+                 if (s.Paragraph(i).m_nMainQuestionNo == kMainQuestions)
+                     s.Paragraph(i).m_nMainQuestionNo = 9;
+             }
+         },
+         [](Worksheet& s) { s.root.RenumberQuestions(); }},
         {"the last paragraph hidden",
          nullptr,
          [&](Worksheet& s) {
