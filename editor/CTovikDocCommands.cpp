@@ -77,8 +77,10 @@ int32_t VisibilityOf(const CEditSentence* part) { return part ? int32_t(part->m_
 
 void SetVisibility(CEditSentence* part, int32_t value)
 {
-    if (part)
+    if (part && part->m_bHidden != value) {
         part->m_bHidden = value;
+        part->NoteChangeOnAncestors(); // the root's next layout reads it again
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "editor/resources/ResourceIds.h"
 
 #include "editor/CTovikDoc.h"
+#include "editor/RectsOutside.h"
 #include "editor/resources/ResourceIds.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditContainer.h"
@@ -405,6 +406,9 @@ void CTovikView::OnInitialUpdate()
     EnableInputMethod(TRUE);
     if (GetWidget())
         CheckInputMethod();
+    // Every paint covers each pixel it is asked for (OnPaint): the toolkit
+    // need not clear them first.
+    vako::ui::SetOpaquePainting(this, TRUE);
     CEditPrint* root = GetRoot();
     if (!root) {
         if (CTovikDoc* document = GetDocument())
@@ -514,16 +518,18 @@ void CTovikView::OnPaint()
     if (clip.right <= clip.left || clip.bottom <= clip.top)
         return;
     try {
+        bool drawn = false;
         // A paint before the view's size is known still finds the bitmap
         // covering it; a failure was told when the view was sized.
         if (CoverClientWithBitmap()) {
             CDC memory;
             if (memory.CreateCompatibleDC(&dc)) {
+                drawn = true;
                 CBitmap* previous = memory.SelectObject(&m_bitmap);
-                memory.FillRect(&clip, &m_deskBrush);
                 m_rcPaintClip = clip;
                 m_bPainting = TRUE;
                 OnPrepareDC(&memory, nullptr);
+                FillDeskAroundPages(&memory, clip);
                 OnDraw(&memory);
                 m_bPainting = FALSE;
                 // Only what was drawn goes to the window, in both writing
@@ -534,6 +540,9 @@ void CTovikView::OnPaint()
                 memory.DeleteDC();
             }
         }
+        // The window is painted opaque: without the bitmap it shows the desk.
+        if (!drawn)
+            dc.FillRect(&clip, &m_deskBrush);
         DrawTrackers(&dc);
     } catch (...) {
         m_bPainting = FALSE;
@@ -602,9 +611,12 @@ RECT CTovikView::ClipBoxInDoc(const RECT& clientClip) const
     return doc;
 }
 
-void CTovikView::DrawPages(CDC* dc, const RECT& clipDoc)
+std::vector<RECT> CTovikView::PageRectsNear(const RECT& clipDoc) const
 {
+    std::vector<RECT> pages;
     const CEditPrint* root = GetRoot();
+    if (!root)
+        return pages;
     const SIZE page = root->GetPageSize();
     for (LONG i = 1; i <= root->GetPageCount(); ++i) {
         RECT rect{root->m_nHorizontalPageGap, (i - 1) * page.cy + i * root->m_nVerticalPageGap, 0, 0};
@@ -613,8 +625,29 @@ void CTovikView::DrawPages(CDC* dc, const RECT& clipDoc)
         if (rect.bottom < clipDoc.top || rect.top > clipDoc.bottom)
             continue;
         m_mapper.LRectToDRect(&rect);
-        dc->FillSolidRect(&rect, RGB(0xFF, 0xFF, 0xFF));
+        pages.push_back(rect);
     }
+    return pages;
+}
+
+void CTovikView::DrawPages(CDC* dc, const RECT& clipDoc)
+{
+    for (const RECT& rect : PageRectsNear(clipDoc))
+        dc->FillSolidRect(&rect, RGB(0xFF, 0xFF, 0xFF));
+}
+
+// The pages are filled white over whatever lies beneath them: the desk is
+// filled only around them, so that no pixel is filled twice. dc is
+// prepared; clip is in client coordinates.
+void CTovikView::FillDeskAroundPages(CDC* dc, const RECT& clip)
+{
+    const RECT area{clip.left + m_ptScreenOrigin.x, clip.top + m_ptScreenOrigin.y, clip.right + m_ptScreenOrigin.x,
+                    clip.bottom + m_ptScreenOrigin.y};
+    std::vector<RECT> pages;
+    if (GetRoot())
+        pages = PageRectsNear(ClipBoxInDoc(clip));
+    for (const RECT& gap : vako::RectsOutside(area, pages))
+        dc->FillRect(&gap, &m_deskBrush);
 }
 
 void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)

@@ -443,6 +443,10 @@ private:
     void SetScreenOrigin(CDC* dc);
     void DrawTrackers(CDC* dc);
     void DrawPages(CDC* dc, const RECT& clipDoc);
+    // The pages that meet clipDoc (document units), as the prepared
+    // context's rectangles.
+    std::vector<RECT> PageRectsNear(const RECT& clipDoc) const;
+    void FillDeskAroundPages(CDC* dc, const RECT& clip);
     void DrawVisibleNodes(CDC* dc, const RECT& clipDoc);
     void TakeCaretFormat(const CEditNode* source);
     const CEditNode* FindFormatSource(const CEditNode* node, BOOL takeFormat, BOOL& useDefaultFont) const;

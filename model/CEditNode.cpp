@@ -313,8 +313,10 @@ void CEditNode::SetCaretStopAll(BOOL flag)
 void CEditNode::SetDirtyAll(BOOL flag)
 {
     SetDirtyInSubtree(flag);
-    if (flag)
+    if (flag) {
         NoteChangeOnAncestors();
+        OnChangeNotedIn(*this);
+    }
 }
 
 void CEditNode::SetDirtyInSubtree(BOOL flag)
@@ -342,10 +344,19 @@ void CEditNode::NoteChangeOnAncestors()
     // marked: a container that was not measured through its parent (a
     // hidden one, one measured on its own) may be marked below an unmarked
     // ancestor.
+    CEditNode* below = this;
+    CEditNode* top = nullptr;
+    CEditNode* childOfTop = nullptr;
     for (CQVXMLNode* node = GetParent(); node; node = node->GetParent()) {
-        if (CEditNode* edit = AsEditNode(node))
+        if (CEditNode* edit = AsEditNode(node)) {
             edit->m_bChangedBelow = TRUE;
+            childOfTop = below;
+            top = edit;
+            below = edit;
+        }
     }
+    if (top)
+        top->OnChangeNotedIn(*childOfTop);
 }
 
 void CEditNode::OnChildrenChanged()

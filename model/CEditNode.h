@@ -186,8 +186,13 @@ public:
     // The node changed in place (text, font, a property that layout reads):
     // it is dirty and its ancestors note a change below them.
     void MarkLayoutChanged();
-    // Sets the changed-below flag of every ancestor.
+    // Sets the changed-below flag of every ancestor, and tells the topmost
+    // one which of its children the change is in.
     void NoteChangeOnAncestors();
+    // A change was noted in child, a direct child of this node (the whole
+    // subtree when child is this node itself): a root that remembers what
+    // its layout read of each child keeps a list of them.
+    virtual void OnChangeNotedIn(CEditNode& child) { (void)child; }
     // Something below this node changed, or its children did, since the
     // last complete measure of the node.
     BOOL IsChangedBelow() const { return m_bChangedBelow; }

@@ -57,6 +57,7 @@
 
 #include "model/AnswerSheetArrangement.h"
 #include "model/CEditContainer.h"
+#include "model/ParagraphMoveState.h"
 #include "elements/CFoNode.h"
 #include "platform/AnsiString.h"
 
@@ -229,6 +230,9 @@ public:
 protected:
     // The children changed: the next measure is a full one.
     void OnChildrenChanged() override;
+    // Notes the child the next measure pass reads again; every other plain
+    // paragraph is kept or moved from the root's records alone.
+    void OnChangeNotedIn(CEditNode& child) override;
 
 public:
 
@@ -379,6 +383,8 @@ private:
         BOOL movedUnplaced = FALSE;
         // The canvas pages its nodes stand on now; 0 when not known.
         LONG placedFirst = 0, placedLast = 0;
+        // A plain paragraph's move state as it was last read from it.
+        ParagraphMoveState move;
     };
     struct BoxFigures {
         LONG height = 0, width = 0;
@@ -407,6 +413,12 @@ private:
 
     void MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHeight);
     BOOL MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep);
+    // Where a measure pass stands: the page and column (from 1), the height
+    // used in the column, the width of the row of boxes side by side and
+    // the height the row started at.
+    struct PassPlace {
+        LONG page = 1, column = 1, y = 0, runWidth = 0, rowY = 0;
+    };
     PassInputs PassInputsOf(const CEditMapper* mapper, LONG nameBoxHeight) const;
     BOOL CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page, LONG lineTop, LONG column,
                       BOOL recheckParts) const;
@@ -414,6 +426,8 @@ private:
     BOOL CanMoveChild(const ChildSlot& last, CEditNode& child, LONG lineTop, LONG bodyHeight, LONG vertical,
                       BOOL recheckParts) const;
     void TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::vector<BoxFigures>& boxes);
+    void AdvanceOverChild(const ChildSlot& slot, const std::vector<BoxFigures>& boxes, const PassInputs& inputs,
+                          PassPlace& at);
     BOOL UpdateNameBoxVisibility(LONG pagesReached);
     void ForgetRootLayout();
     void PlaceAll(BOOL vertical);
@@ -458,9 +472,22 @@ private:
     // or is to stand, on those pages and waits is placed first, so that
     // nothing else stands there.
     std::pair<int, int> PlaceChildrenAroundHeight(LONG y);
-    // Question numbers or parts changed: answer parts look for their
-    // question text again in the next measure passes.
-    void NoteQuestionsChanged() { m_nPartRecheckPasses = 2; }
+    // Question numbers, parts or the hidden flags of paragraphs changed:
+    // answer parts look for their question text again in the next measure
+    // passes, and the next pass reads every child again.
+    void NoteQuestionsChanged()
+    {
+        m_nPartRecheckPasses = 2;
+        NoteEveryChildChanged();
+    }
+    void NoteEveryChildChanged()
+    {
+        m_bEveryChildNoted = TRUE;
+        m_notedChildren.clear();
+    }
+    // The indices of the children noted since the last pass, ascending;
+    // empties the list.
+    void TakeNotedChildren(std::vector<int>& indices);
 
     // Over the children first to last.
     CEditNode* HitTestLeftOfLine(int x, int y, int first, int last, int& side);
@@ -477,8 +504,7 @@ private:
     // Incremental layout (see the file comment).
     std::vector<ChildSlot> m_slots;
     std::vector<BoxFigures> m_slotBoxes;
-    // The storage of the records before (reused, not to allocate per pass).
-    std::vector<ChildSlot> m_lastSlots;
+    // The storage of the boxes before (reused, not to allocate per pass).
     std::vector<BoxFigures> m_lastSlotBoxes;
     std::vector<DealtBox> m_lastDealt;
     BOOL m_bSlotsValid = FALSE;       // m_slots describe the children
@@ -486,6 +512,12 @@ private:
     BOOL m_bChildrenChanged = TRUE;   // since the last measure pass
     PassInputs m_lastPassInputs;
     int m_nPartRecheckPasses = 0;     // passes in which answer parts are measured
+    // The children a change was noted in since the last measure pass (see
+    // OnChangeNotedIn), or every child; a pass reads only these of the
+    // plain paragraphs it keeps or moves.
+    std::vector<CEditNode*> m_notedChildren;
+    BOOL m_bEveryChildNoted = TRUE;
+    std::vector<int> m_notedIndices; // storage of the pass, not to allocate per pass
     std::vector<int> m_placeAgain;    // children whose placeAgain is set
     BOOL m_bDealChanged = TRUE;       // a box or a visibility changed since the dealing
     BOOL m_bDealValid = FALSE;

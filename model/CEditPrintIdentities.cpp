@@ -358,6 +358,8 @@ BOOL CEditPrint::ReadQuestionTemplate()
     const CQVXMLNode* questionTemplate = GetQuestionTemplate();
     if (!questionTemplate || questionTemplate->GetChildCount() == 0 || GetChildCount() == 0)
         return FALSE;
+    // The paragraphs' question numbers and part kinds are written below.
+    NoteQuestionsChanged();
     try {
         const int count = std::min(questionTemplate->GetChildCount(), GetChildCount());
         for (int i = 0; i < count; ++i) {

@@ -161,6 +161,34 @@ void CEditPrint::OnChildrenChanged()
     CEditContainer::OnChildrenChanged();
 }
 
+void CEditPrint::OnChangeNotedIn(CEditNode& child)
+{
+    // Past a few children the list costs more than reading every child.
+    constexpr size_t kMostNotedChildren = 64;
+    if (m_bEveryChildNoted)
+        return;
+    if (&child == this || m_notedChildren.size() >= kMostNotedChildren) {
+        NoteEveryChildChanged();
+        return;
+    }
+    if (std::find(m_notedChildren.begin(), m_notedChildren.end(), &child) == m_notedChildren.end())
+        m_notedChildren.push_back(&child);
+}
+
+void CEditPrint::TakeNotedChildren(std::vector<int>& indices)
+{
+    indices.clear();
+    for (const CEditNode* child : m_notedChildren) {
+        // A node noted here that is no child (the name boxes) is not read by
+        // the pass over the children.
+        const int index = IndexOfChild(child);
+        if (index >= 0)
+            indices.push_back(index);
+    }
+    std::sort(indices.begin(), indices.end());
+    m_notedChildren.clear();
+}
+
 void CEditPrint::ForgetRootLayout()
 {
     m_bSlotsValid = FALSE;
@@ -314,13 +342,51 @@ void CEditPrint::TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::
         m_bDealChanged = TRUE;
 }
 
+// Takes the running place of a measure pass past a child as a dealing
+// would take it: a page break starts a new page, every box goes on down
+// the column, to the next column or page when it does not fit.
+void CEditPrint::AdvanceOverChild(const ChildSlot& slot, const std::vector<BoxFigures>& boxes,
+                                  const PassInputs& inputs, PassPlace& at)
+{
+    if (slot.kind == kKindEditKaiPage) {
+        ++at.page;
+        at.column = 1;
+        const LONG first = slot.boxCount > 0 ? boxes[static_cast<size_t>(slot.firstBox)].height : 0;
+        at.y = NameBoxReserveOf(at.page, inputs.nameBoxHeight) + first;
+        at.runWidth = 0;
+        at.rowY = at.y;
+    } else if (slot.container) {
+        for (int b = 0; b < slot.boxCount; ++b) {
+            const BoxFigures& box = boxes[static_cast<size_t>(slot.firstBox + b)];
+            const LONG h = box.height;
+            const LONG w = box.width;
+            if (LONGLONG(at.y) + h > inputs.bodyHeight) {
+                if (++at.column > inputs.columns) {
+                    ++at.page;
+                    at.column = 1;
+                }
+                at.y = NameBoxReserveOf(at.page, inputs.nameBoxHeight);
+            }
+            at.y = loaded_bounds::ClampedSum(at.y, h);
+            if (LONGLONG(w) + at.runWidth > inputs.columnWidth) {
+                at.runWidth = 0;
+                at.rowY = at.y;
+            } else if (at.runWidth > 0) {
+                at.y = at.rowY;
+            }
+            at.runWidth = loaded_bounds::ClampedSum(at.runWidth, w);
+        }
+    }
+    m_nWidth = std::max(m_nWidth, slot.width);
+    m_nHeight = loaded_bounds::ClampedSum(m_nHeight, slot.height);
+}
+
 // One measure of the whole document; TRUE when hidden name boxes were shown
 // again, so that the caller measures once more. With mayKeep the children
 // the last pass measured to the same effect are not measured again.
 BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
 {
     const SIZE body = GetBodySize();
-    const LONG columns = GetEffectiveColumnCount();
     const LONG columnWidth = GetColumnWidth();
     m_nWidth = body.cx;
     m_nHeight = 0;
@@ -338,34 +404,67 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
     }
     // Until this pass is complete the records describe nothing.
     m_bSlotsValid = FALSE;
+    // The plain paragraphs nothing was noted in are kept or moved from
+    // their records, without reading them.
+    const BOOL readEvery = !keep || m_bEveryChildNoted;
+    std::vector<int>& noted = m_notedIndices;
+    TakeNotedChildren(noted);
+    m_bEveryChildNoted = FALSE;
+    size_t nextNoted = 0;
 
-    // The new records are built beside the last ones, in the storage of
-    // the records before them; the slots being filled are those
-    // m_placeAgain refers to once the pass is complete.
-    m_lastSlots.swap(m_slots);
-    const std::vector<ChildSlot>& slots = m_lastSlots;
+    // The records are brought up to date in place: a paragraph kept or
+    // moved from its record alone gets its new place and nothing else;
+    // every other child's record is built anew beside a copy of its last.
     m_slots.resize(static_cast<size_t>(count));
     std::vector<BoxFigures>& boxes = m_lastSlotBoxes;
     boxes.clear();
     BOOL recheckParts = m_nPartRecheckPasses > 0;
     BOOL questionsChanged = FALSE;
+    ChildSlot lastOfChild;
 
-    LONG page = 1;
-    LONG column = 1;
-    LONG y = NameBoxReserveOf(1, nameBoxHeight);
-    LONG runWidth = 0;
-    LONG rowY = 0;
+    PassPlace at;
+    at.y = NameBoxReserveOf(1, nameBoxHeight);
+    const LONG& page = at.page;
+    const LONG& column = at.column;
+    const LONG& y = at.y;
     for (int i = 0; i < count; ++i) {
-        if (keep && i + kLayoutPrefetchDistance < count) {
-            const ChildSlot& ahead = slots[static_cast<size_t>(i + kLayoutPrefetchDistance)];
+        if (readEvery && keep && i + kLayoutPrefetchDistance < count) {
+            const ChildSlot& ahead = m_slots[static_cast<size_t>(i + kLayoutPrefetchDistance)];
             if (ahead.node) {
                 ahead.node->PrefetchChangeMarks();
                 if (ahead.paragraph)
                     ahead.paragraph->PrefetchMoveState();
             }
         }
-        const ChildSlot* last = keep ? &slots[static_cast<size_t>(i)] : nullptr;
         ChildSlot& slot = m_slots[static_cast<size_t>(i)];
+        bool read = !keep || readEvery || !slot.paragraph || !slot.node;
+        if (nextNoted < noted.size() && noted[nextNoted] == i) {
+            read = true;
+            ++nextNoted;
+        }
+        if (!read) {
+            // Nothing was noted in it: hidden it stays hidden, shown it is
+            // kept or moved when its record says it may be.
+            if (!slot.visible)
+                continue;
+            if (!(recheckParts && IsAnswerPart(slot.partKind)) &&
+                ((slot.page == page && slot.lineTop == y && slot.column == column) ||
+                 (slot.boxCount == 1 && slot.move.Keeps(body.cy - y)))) {
+                slot.page = page;
+                slot.lineTop = y;
+                slot.column = column;
+                const auto from = m_slotBoxes.begin() + slot.firstBox;
+                slot.firstBox = static_cast<int>(boxes.size());
+                boxes.insert(boxes.end(), from, from + slot.boxCount);
+                AdvanceOverChild(slot, boxes, inputs, at);
+                continue;
+            }
+        }
+        const ChildSlot* last = nullptr;
+        if (keep) {
+            lastOfChild = slot;
+            last = &lastOfChild;
+        }
         slot = ChildSlot{};
         CEditNode* child = last ? last->node : GetEditChild(i);
         slot.node = child;
@@ -393,6 +492,7 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
 
         const bool kept = last && last->visible && CanKeepChild(*last, *child, page, y, column, recheckParts);
         if (kept || (last && last->visible && CanMoveChild(*last, *child, y, body.cy, inputs.vertical, recheckParts))) {
+            slot.move = slot.paragraph->MoveStateFor(body.cy, inputs.vertical);
             slot.page = page;
             slot.lineTop = y;
             slot.column = column;
@@ -421,6 +521,11 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             slot.lineTop = y;
             slot.column = column;
             TakeMeasuredChild(slot, last, boxes);
+            if (paragraph)
+                slot.move = paragraph->MoveStateFor(body.cy, inputs.vertical);
+            // A child its measure left marked is read again next time.
+            if (child->m_bDirty || child->IsChangedBelow())
+                OnChangeNotedIn(*child);
             // A question text that changed its numbers or its hanging
             // indent changes what its answer parts inherit.
             if (paragraph && ((last && (slot.mainNo != last->mainNo || slot.subNo != last->subNo ||
@@ -432,37 +537,7 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             }
         }
 
-        if (slot.kind == kKindEditKaiPage) {
-            ++page;
-            column = 1;
-            const LONG first = slot.boxCount > 0 ? boxes[static_cast<size_t>(slot.firstBox)].height : 0;
-            y = NameBoxReserveOf(page, nameBoxHeight) + first;
-            runWidth = 0;
-            rowY = y;
-        } else if (slot.container) {
-            for (int b = 0; b < slot.boxCount; ++b) {
-                const BoxFigures& box = boxes[static_cast<size_t>(slot.firstBox + b)];
-                const LONG h = box.height;
-                const LONG w = box.width;
-                if (LONGLONG(y) + h > body.cy) {
-                    if (++column > columns) {
-                        ++page;
-                        column = 1;
-                    }
-                    y = NameBoxReserveOf(page, nameBoxHeight);
-                }
-                y = loaded_bounds::ClampedSum(y, h);
-                if (LONGLONG(w) + runWidth > columnWidth) {
-                    runWidth = 0;
-                    rowY = y;
-                } else if (runWidth > 0) {
-                    y = rowY;
-                }
-                runWidth = loaded_bounds::ClampedSum(runWidth, w);
-            }
-        }
-        m_nWidth = std::max(m_nWidth, slot.width);
-        m_nHeight = loaded_bounds::ClampedSum(m_nHeight, slot.height);
+        AdvanceOverChild(slot, boxes, inputs, at);
     }
 
     m_slotBoxes.swap(boxes);

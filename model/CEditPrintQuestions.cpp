@@ -613,6 +613,8 @@ void CEditPrint::ArrangeParts(LONG mode, BOOL hideEmptyParts)
     // Only the four modes have an order; any other would drop every child.
     if (mode < kArrangeNone || mode > kArrangePattern3)
         return;
+    // The paragraphs' hidden flags are written below.
+    NoteQuestionsChanged();
     try {
         PartLists lists = SplitChildren(*this, mode);
         if (hideEmptyParts)

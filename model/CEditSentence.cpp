@@ -792,14 +792,33 @@ LONG CEditSentence::PageOfPlacedChild(const CEditNode& child) const
 // lines themselves are those a new breaking would make.
 BOOL CEditSentence::KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG vertical) const
 {
+    return MoveStateFor(bodyHeight, vertical).Keeps(remaining);
+}
+
+ParagraphMoveState CEditSentence::MoveStateFor(LONG bodyHeight, LONG vertical) const
+{
     // The last breaking stands for the height it was dealt with; one box
     // that fits there and in the new place is what a measure would deal
     // again, whatever the place it was last moved to.
-    if (!m_bKeptLinesValid || bodyHeight != m_nLastBodyHeight || MustBreak() || m_bHidden)
+    ParagraphMoveState state;
+    state.ready = m_bKeptLinesValid && bodyHeight == m_nLastBodyHeight && !MustBreak() && !m_bHidden &&
+                  m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical &&
+                  !m_label.m_bDirty;
+    state.oneBox = GetBoxCount() == 1;
+    state.lastRemaining = m_nLastRemaining;
+    state.reach = m_nKeptLinesReach;
+    return state;
+}
+
+BOOL ParagraphMoveState::Keeps(LONG remaining) const
+{
+    if (!ready)
         return FALSE;
-    if (!m_bLabelReady || m_nLabelPartKind != m_nPartKind || m_nLabelVertical != vertical || m_label.m_bDirty)
-        return FALSE;
-    return remaining == m_nLastRemaining || KeptLinesFitAbove(std::min(remaining, m_nLastRemaining));
+    if (remaining == lastRemaining)
+        return TRUE;
+    // KeptLinesFitAbove of the lower of the two ends.
+    const LONG lower = std::min(remaining, lastRemaining);
+    return oneBox && (lower == kNoLimit || reach <= lower);
 }
 
 BOOL CEditSentence::KeptLinesFitAbove(LONG remaining) const
@@ -907,8 +926,14 @@ void CEditSentence::InheritHangingIndent()
 {
     if (m_nKind != kKindEditSentence || m_nPartKind < kPartAnswerField || m_nPartKind > kPartExplanation)
         return;
-    if (const CEditSentence* question = FindQuestionText())
-        m_nInheritedIndent = question->m_nInheritedIndent;
+    const CEditNode* root = GetEditParent();
+    if (!root || root->m_nKind != kKindEditPrint)
+        return;
+    // A part renumbered away from its question text hangs from nothing, as
+    // it does when the document is read anew: an indent kept from the text
+    // it left would make the layout depend on the edits that led to it.
+    const CEditSentence* question = FindQuestionText();
+    m_nInheritedIndent = question ? question->m_nInheritedIndent : 0;
 }
 
 // ---------------------------------------------------------------- place

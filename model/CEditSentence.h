@@ -32,6 +32,7 @@
 #include "model/CEditChar.h"
 #include "model/CEditContainer.h"
 #include "model/CMondaiInfo.h"
+#include "model/ParagraphMoveState.h"
 #include "elements/PropertyGroups.h"
 
 #include <vector>
@@ -175,6 +176,8 @@ public:
     // end of the column its breaking was dealt for and the new one: what
     // Measure would find. FALSE when it must be measured.
     BOOL KeepsLinesWhenMoved(LONG remaining, LONG bodyHeight, LONG vertical) const;
+    // What KeepsLinesWhenMoved reads, for any remaining height.
+    ParagraphMoveState MoveStateFor(LONG bodyHeight, LONG vertical) const;
     // Fetches what KeepsLinesWhenMoved reads ahead of the pass reaching it
     // (the question fields and the move state share a line).
     void PrefetchMoveState() const

@@ -1019,6 +1019,77 @@ TEST_F(TovikView, PaintingThePagesInViewDrawsWhatTheWholeTreeDraws)
     }
 }
 
+// A paint fills the desk only around the pages it paints white: the window
+// shows the pixels that filling the whole desk first gives, where the
+// bitmap held other pixels (a page at another zoom and place) before.
+TEST_F(TovikView, TheDeskAroundThePagesIsPaintedAsUnderThem)
+{
+    struct Case {
+        const char* name;
+        const char* fixture;
+        int zoom;
+        LONG intoPage3; // scrolled so that the window's top or right edge lies this far into page 3
+    } cases[] = {
+        {"gap between pages, desk beside them", "many-pages.qvp", 50, -3000},
+        {"gap between pages in vertical writing", "vertical.qvp", 50, -3000},
+        {"the page's top margin and the desk beside it", "many-pages.qvp", 75, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.fixture);
+        GrowToPages(4);
+        ShowWindow(500, 400);
+        const bool vertical = m_view->GetMapper().IsVertical();
+        const SIZE page = Root().GetPageSize();
+        const CEditPrint& root = Root();
+        const auto scrollTo = [&](LONG across) {
+            if (vertical) {
+                SCROLLINFO horz;
+                ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &horz));
+                m_view->OnHScroll(SB_THUMBTRACK, UINT(horz.nMax - horz.nPage + 1 - across), nullptr);
+            } else {
+                m_view->OnVScroll(SB_THUMBTRACK, UINT(across), nullptr);
+            }
+        };
+        // First painted large, somewhere else: white page and text where
+        // the desk shows afterwards.
+        m_view->ApplyZoom(200, FALSE);
+        scrollTo(page.cy / 3);
+        m_view->UpdateWindow();
+        vako::ui::ProcessPendingEvents();
+        m_view->ApplyZoom(c.zoom, FALSE);
+        const LONG page3 = 2 * page.cy + 3 * root.m_nVerticalPageGap;
+        scrollTo(page3 + c.intoPage3);
+        m_view->Invalidate();
+        const QImage shown = Screen();
+
+        RECT client{};
+        m_view->GetClientRect(&client); // the scroll bars are no part of it
+        QImage whole(QSize(client.right, client.bottom), QImage::Format_RGB32);
+        {
+            auto dc = std::make_unique<CDC>(vako::qt::QPainterDCBackend::ForImage(&whole));
+            dc->FillSolidRect(&client, CTovikView::kDeskColor);
+            m_view->OnPrepareDC(dc.get());
+            m_view->OnDraw(dc.get());
+            dc->Flush();
+        }
+        int desk = 0;
+        int differ = 0;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                desk += (whole.pixel(x, y) & 0xFFFFFF) == CTovikView::kDeskColor;
+                differ += (shown.pixel(x, y) & 0xFFFFFF) != (whole.pixel(x, y) & 0xFFFFFF);
+            }
+        }
+        // The window shows desk and page both.
+        EXPECT_GT(desk, 1000);
+        EXPECT_LT(desk, client.right * client.bottom / 2);
+        EXPECT_EQ(differ, 0);
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
 class TovikViewPrint : public TovikView {
 protected:
     // Prints the document to a PDF file through the application's printer.

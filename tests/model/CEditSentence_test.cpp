@@ -267,6 +267,14 @@ TEST(CEditSentenceIndent, LinesHangUnderTheQuestionNumber)
     layout.PlaceBox(*answer, 0, 1000, 0);
     EXPECT_EQ(answer->GetEditChild(0)->CanvasBox().left, 1000 + number);
     EXPECT_EQ(answer->GetEditChild(3)->CanvasBox().left, 1000 + number);
+
+    // Renumbered away from its question text, the answer hangs from
+    // nothing, as it does in a document read anew.
+    answer->m_nMainQuestionNo = 3;
+    answer->NoteChangeOnAncestors();
+    layout.MeasureIn(*answer, avail);
+    EXPECT_EQ(answer->m_nInheritedIndent, 0);
+    EXPECT_EQ(Shapes(*answer), (std::vector<LineShape>{{0, 4, 0, 0}}));
 }
 
 TEST(CEditSentenceIndent, QuestionNumbersShowOnAnswersOnlyWithASeparateSheet)

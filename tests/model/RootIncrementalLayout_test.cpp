@@ -247,12 +247,21 @@ TEST(RootIncrementalLayout, EveryEditLaysOutAndDrawsAsAFullLayoutDoes)
          },
          nullptr},
         {"a paragraph taken out", [](Worksheet& s) { s.root.DeleteChildAt(3); }, nullptr},
-        {"a paragraph hidden by hand", [](Worksheet& s) { s.Paragraph(6).m_bHidden = 2; }, nullptr},
+        // Code that writes these fields itself tells the root which child
+        // changed, as it does for every other change after layout.
+        {"a paragraph hidden by hand",
+         [](Worksheet& s) {
+             s.Paragraph(6).m_bHidden = 2;
+             s.Paragraph(6).NoteChangeOnAncestors();
+         },
+         nullptr},
         {"question numbers changed by hand",
          [](Worksheet& s) {
              for (int i = 0; i < s.root.GetChildCount(); ++i) {
-                 if (s.Paragraph(i).m_nMainQuestionNo == 2)
+                 if (s.Paragraph(i).m_nMainQuestionNo == 2) {
                      s.Paragraph(i).m_nMainQuestionNo = 12;
+                     s.Paragraph(i).NoteChangeOnAncestors();
+                 }
              }
          },
          nullptr},
@@ -297,6 +306,75 @@ TEST(RootIncrementalLayout, EveryEditLaysOutAndDrawsAsAFullLayoutDoes)
         edited.Layout();
         fresh.Layout();
         EXPECT_EQ(Snapshot(edited), Snapshot(fresh));
+    }
+}
+
+// The pass below an edit keeps or moves the paragraphs it was told nothing
+// of without reading them: a change far below the edit, made in the same
+// step, must still reach the layout.
+TEST(RootIncrementalLayout, AChangeFarBelowAnEditIsLaidOutWithIt)
+{
+    using Step = std::function<void(Worksheet&)>;
+    auto last = [](Worksheet& s) -> CEditSentence& { return s.Paragraph(s.root.GetChildCount() - 1); };
+    struct Case {
+        const char* name;
+        Step before; // before the first layout, on both worksheets; null: nothing
+        Step below;  // the change far below, after the typing on the first page
+    };
+    const Case cases[] = {
+        {"the last question's sub-questions renumbered",
+         [](Worksheet& s) {
+             for (int i = 0; i < s.root.GetChildCount(); ++i) {
+                 if (s.Paragraph(i).m_nMainQuestionNo == kMainQuestions && s.Paragraph(i).m_nSubQuestionNo == 2)
+                     s.Paragraph(i).m_nSubQuestionNo = 5;
+             }
+         },
+         [](Worksheet& s) { s.root.RenumberSubQuestions(kMainQuestions); }},
+        {"the last question's main number given back by renumbering",
+         [](Worksheet& s) {
+             for (int i = 0; i < s.root.GetChildCount(); ++i) {
+                 if (s.Paragraph(i).m_nMainQuestionNo == kMainQuestions)
+                     s.Paragraph(i).m_nMainQuestionNo = 9;
+             }
+         },
+         [](Worksheet& s) { s.root.RenumberQuestions(); }},
+        {"the last paragraph hidden",
+         nullptr,
+         [&](Worksheet& s) {
+             last(s).m_bHidden = 2;
+             last(s).NoteChangeOnAncestors();
+         }},
+        {"the last paragraph's part kind changed, and with it its label",
+         nullptr,
+         [&](Worksheet& s) {
+             last(s).m_nPartKind = CEditSentence::kPartAnswer;
+             last(s).NoteChangeOnAncestors();
+         }},
+        {"the last paragraph's dirty flags set", nullptr, [&](Worksheet& s) { last(s).SetDirtyAll(TRUE); }},
+        {"every dirty flag set from the root", nullptr, [](Worksheet& s) { s.root.SetDirtyAll(TRUE); }},
+        {"the number style changed", nullptr,
+         [](Worksheet& s) { s.root.SetDmonnoStyle(CEditQuestionNumber::kStyleCircled); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet edited;
+        if (c.before)
+            c.before(edited);
+        edited.Layout();
+        edited.Layout();
+        edited.TypeOnFirstPage();
+        c.below(edited);
+        edited.Layout();
+
+        Worksheet fresh;
+        if (c.before)
+            c.before(fresh);
+        fresh.TypeOnFirstPage();
+        c.below(fresh);
+        fresh.Layout();
+
+        EXPECT_EQ(Snapshot(edited), Snapshot(fresh));
+        EXPECT_EQ(edited.DrawPages(), fresh.DrawPages());
     }
 }
 
