@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -133,6 +134,15 @@ UINT CMemFile::Read(void* buffer, UINT count)
     return static_cast<UINT>(n);
 }
 
+// The block grows in steps of at least the grow size, and at least by half
+// of what it holds: a file written a little at a time (an archive of a large
+// selection) is copied a bounded number of times, not once per step.
+size_t CMemFile::GrownCapacity(size_t needed) const
+{
+    const size_t stepped = needed + m_growBytes - needed % m_growBytes;
+    return std::max(stepped, m_data.capacity() + m_data.capacity() / 2);
+}
+
 void CMemFile::Write(const void* buffer, UINT count)
 {
     if (count == 0)
@@ -140,7 +150,7 @@ void CMemFile::Write(const void* buffer, UINT count)
     const size_t needed = m_position + count;
     if (needed > m_data.size()) {
         if (needed > m_data.capacity())
-            m_data.reserve(needed + m_growBytes - needed % m_growBytes);
+            m_data.reserve(GrownCapacity(needed));
         m_data.resize(needed);
     }
     std::memcpy(m_data.data() + m_position, buffer, count);

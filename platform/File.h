@@ -77,6 +77,8 @@ public:
     std::vector<BYTE> Detach();
 
 private:
+    size_t GrownCapacity(size_t needed) const;
+
     std::vector<BYTE> m_data;
     size_t m_position = 0;
     UINT m_growBytes;

@@ -4,6 +4,7 @@
 #include "model/CEditChar.h"
 #include "model/CEditGraphic.h"
 #include "model/CTovikCntrItem.h"
+#include "model/NodePoolStats.h"
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
@@ -163,10 +164,12 @@ TEST_F(TovikViewClipboard, PasteWithoutACaretNodeKeepsNothing)
     // The first paste settles the clipboard's own caches; the loaded
     // characters of the later ones must not stay behind (megabytes in all).
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
-    const size_t before = mallinfo2().uordblks;
+    // Character nodes come from the node pool, outside the general heap.
+    const auto heapInUse = [] { return mallinfo2().uordblks + node_pool::BytesInUse(); };
+    const size_t before = heapInUse();
     for (int i = 0; i < 20; ++i)
         m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
-    const size_t after = mallinfo2().uordblks;
+    const size_t after = heapInUse();
     EXPECT_LT(after, before + 1000000) << "heap grew by " << (after - before);
     EXPECT_EQ(Steps(), 0);
     EXPECT_FALSE(m_doc.IsModified());

@@ -23,6 +23,27 @@ TEST(MemFile, GrowsSeeksAndReadsBack)
     EXPECT_THROW(file.Seek(-1, CFile::begin), CFileException);
 }
 
+// An archive of a large selection is written a few bytes at a time: each
+// time the block moves its bytes are copied, so the moves must not grow with
+// the length (with a fixed step they were one per kilobyte written).
+TEST(MemFile, WrittenInSmallPiecesMovesItsBlockFewTimes)
+{
+    CMemFile file;
+    const BYTE piece[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const BYTE* block = nullptr;
+    int moves = 0;
+    for (int i = 0; i < 400000; ++i) {
+        file.Write(piece, sizeof piece);
+        if (file.Data().data() != block) {
+            block = file.Data().data();
+            ++moves;
+        }
+    }
+    EXPECT_EQ(file.GetLength(), 4000000);
+    EXPECT_LE(moves, 40);
+    EXPECT_EQ(file.Data()[3999999], 10);
+}
+
 TEST(DiskFile, OpensByShiftJisNameAndRoundTrips)
 {
     char dir[] = "/tmp/vako-file-XXXXXX";
