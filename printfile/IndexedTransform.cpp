@@ -1,7 +1,7 @@
 #include "printfile/IndexedTransform.h"
 
-#include "platform/CodePage.h"
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlNodeView.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::u16string_view kXsltNamespace = u"http://www.w3.org/1999/XSL/Transform";
-const std::u16string_view kIndexedTransformFoNamespace = u"http://www.w3.org/1999/XSL/Format";
+const std::string_view kXsltNamespace = "http://www.w3.org/1999/XSL/Transform";
+const std::string_view kIndexedTransformFoNamespace = "http://www.w3.org/1999/XSL/Format";
 
 // Ends the fast transform: the caller falls back to libxslt.
 struct NotThisShape {};
@@ -22,43 +22,43 @@ void IndexedTransformRequire(bool condition)
 }
 
 struct Step {
-    std::u16string name;
+    std::string name;
     int index = 0; // 0: no position given
 };
 
 // "name[3]/other/@attr" into steps; the attribute, when present, goes to
 // attribute. Only element names, positions and a last attribute step.
-std::vector<Step> ParsePath(std::u16string_view path, std::u16string* attribute = nullptr)
+std::vector<Step> ParsePath(std::string_view path, std::string* attribute = nullptr)
 {
     std::vector<Step> steps;
     size_t start = 0;
     while (start <= path.size()) {
-        const size_t slash = path.find(u'/', start);
-        const std::u16string_view text = path.substr(start, slash == std::u16string_view::npos ? path.npos : slash - start);
+        const size_t slash = path.find('/', start);
+        const std::string_view text = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         IndexedTransformRequire(!text.empty());
-        if (text[0] == u'@') {
-            IndexedTransformRequire(attribute && slash == std::u16string_view::npos && text.size() > 1);
-            *attribute = std::u16string(text.substr(1));
+        if (text[0] == '@') {
+            IndexedTransformRequire(attribute && slash == std::string_view::npos && text.size() > 1);
+            *attribute = std::string(text.substr(1));
             break;
         }
         Step step;
-        const size_t bracket = text.find(u'[');
-        step.name = std::u16string(text.substr(0, bracket));
+        const size_t bracket = text.find('[');
+        step.name = std::string(text.substr(0, bracket));
         IndexedTransformRequire(!step.name.empty());
-        for (char16_t c : step.name)
-            IndexedTransformRequire(c != u'*' && c != u'(' && c != u':' && c != u'.' && c != u' ' && c != u'@');
-        if (bracket != std::u16string_view::npos) {
-            IndexedTransformRequire(text.back() == u']' && bracket + 2 < text.size());
+        for (char c : step.name)
+            IndexedTransformRequire(c != '*' && c != '(' && c != ':' && c != '.' && c != ' ' && c != '@');
+        if (bracket != std::string_view::npos) {
+            IndexedTransformRequire(text.back() == ']' && bracket + 2 < text.size());
             int index = 0;
-            for (char16_t c : text.substr(bracket + 1, text.size() - bracket - 2)) {
-                IndexedTransformRequire(c >= u'0' && c <= u'9' && index < 100000000);
-                index = index * 10 + (c - u'0');
+            for (char c : text.substr(bracket + 1, text.size() - bracket - 2)) {
+                IndexedTransformRequire(c >= '0' && c <= '9' && index < 100000000);
+                index = index * 10 + (c - '0');
             }
             IndexedTransformRequire(index > 0);
             step.index = index;
         }
         steps.push_back(std::move(step));
-        if (slash == std::u16string_view::npos)
+        if (slash == std::string_view::npos)
             break;
         start = slash + 1;
     }
@@ -68,23 +68,23 @@ std::vector<Step> ParsePath(std::u16string_view path, std::u16string* attribute 
 // A node with the path that reached it ("/print/dmon[2]/mon/dai"), which
 // names it among the nodes this transform visits.
 struct Located {
-    std::u16string key;
-    IXMLDOMNodePtr node;
+    std::string key;
+    XmlNodeView node;
 };
 
 // The children of an element by name, in order, listed once per element.
 class ChildIndex {
 public:
-    const std::vector<IXMLDOMNodePtr>& Named(const Located& parent, const std::u16string& name)
+    const std::vector<XmlNodeView>& Named(const Located& parent, const std::string& name)
     {
         Lists& byName = m_children[parent.key];
         if (!byName.filled) {
-            for (IXMLDOMNodePtr child = parent.node.firstChild(); child; child = child.nextSibling())
-                if (child.nodeType() == NODE_ELEMENT)
-                    byName.lists[child.nodeName()].push_back(child);
+            for (XmlNodeView child = parent.node.FirstChild(); child; child = child.NextSibling())
+                if (child.Type() == NODE_ELEMENT)
+                    byName.lists[child.QualifiedName()].push_back(child);
             byName.filled = true;
         }
-        static const std::vector<IXMLDOMNodePtr> none;
+        static const std::vector<XmlNodeView> none;
         const auto found = byName.lists.find(name);
         return found == byName.lists.end() ? none : found->second;
     }
@@ -98,12 +98,12 @@ public:
             std::vector<Located> next;
             for (const Located& node : current) {
                 const auto& named = Named(node, step.name);
-                const std::u16string stem = node.key + u"/" + step.name + u"[";
+                const std::string stem = node.key + "/" + step.name + "[";
                 if (step.index == 0) {
                     for (size_t i = 0; i < named.size(); ++i)
-                        next.push_back({stem + Number(static_cast<int>(i + 1)) + u"]", named[i]});
+                        next.push_back({stem + std::to_string(i + 1) + "]", named[i]});
                 } else if (step.index <= static_cast<int>(named.size())) {
-                    next.push_back({stem + Number(step.index) + u"]", named[step.index - 1]});
+                    next.push_back({stem + std::to_string(step.index) + "]", named[step.index - 1]});
                 }
             }
             current = std::move(next);
@@ -111,188 +111,167 @@ public:
         return current;
     }
 
-    static std::u16string Number(int value)
-    {
-        std::u16string text;
-        do {
-            text.insert(text.begin(), static_cast<char16_t>(u'0' + value % 10));
-            value /= 10;
-        } while (value > 0);
-        return text;
-    }
-
 private:
     struct Lists {
         bool filled = false;
-        std::unordered_map<std::u16string, std::vector<IXMLDOMNodePtr>> lists;
+        std::unordered_map<std::string, std::vector<XmlNodeView>> lists;
     };
-    std::unordered_map<std::u16string, Lists> m_children;
+    std::unordered_map<std::string, Lists> m_children;
 };
 
-// The result, written in UTF-8 as it is made: the text is never held in
-// UTF-16 as well, nor converted again before it is parsed.
-class Utf8Out {
-public:
-    Utf8Out& operator+=(std::u16string_view text)
-    {
-        size_t bad = 0;
-        IndexedTransformRequire(AppendUtf16AsUtf8(m_text, text, bad));
-        return *this;
-    }
-    size_t size() const { return m_text.size(); }
-    void resize(size_t size) { m_text.resize(size); }
-    std::string Take() { return std::move(m_text); }
-
-private:
-    std::string m_text;
-};
-
-// Unescaped runs go out whole, so a surrogate pair is never cut.
-void AppendEscaped(Utf8Out& out, std::u16string_view text, bool attribute)
+// Unescaped runs go out whole; only ASCII bytes are escaped, so a UTF-8
+// sequence is never cut.
+void AppendEscaped(std::string& out, std::string_view text, bool attribute)
 {
     size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t* escape = nullptr;
+        const char* escape = nullptr;
         switch (text[i]) {
-        case u'&': escape = u"&amp;"; break;
-        case u'<': escape = u"&lt;"; break;
-        case u'>': escape = u"&gt;"; break;
-        case u'"': escape = attribute ? u"&quot;" : nullptr; break;
-        case u'\r': escape = u"&#13;"; break;
-        case u'\n': escape = attribute ? u"&#10;" : nullptr; break;
-        case u'\t': escape = attribute ? u"&#9;" : nullptr; break;
+        case '&': escape = "&amp;"; break;
+        case '<': escape = "&lt;"; break;
+        case '>': escape = "&gt;"; break;
+        case '"': escape = attribute ? "&quot;" : nullptr; break;
+        case '\r': escape = "&#13;"; break;
+        case '\n': escape = attribute ? "&#10;" : nullptr; break;
+        case '\t': escape = attribute ? "&#9;" : nullptr; break;
         default: break;
         }
         if (!escape)
             continue;
-        out += text.substr(run, i - run);
+        out.append(text.substr(run, i - run));
         out += escape;
         run = i + 1;
     }
-    out += text.substr(run);
+    out.append(text.substr(run));
 }
 
 class Transform {
 public:
     Transform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
-        : m_document(document), m_stylesheet(stylesheet)
+        : m_document(XmlNodeView::Of(document)), m_stylesheet(XmlNodeView::Of(stylesheet))
     {
     }
 
+    // The stylesheet and data are read in place: neither changes while
+    // this runs.
     std::string Run()
     {
         CheckStylesheet();
-        IXMLDOMNodePtr rootTemplate;
-        for (IXMLDOMNodePtr child = m_stylesheet.firstChild(); child; child = child.nextSibling()) {
-            if (child.nodeType() != NODE_ELEMENT) {
-                IndexedTransformRequire(child.nodeType() == NODE_TEXT && IsBlank(child.nodeValue()));
+        XmlNodeView rootTemplate;
+        for (XmlNodeView child = m_stylesheet.FirstChild(); child; child = child.NextSibling()) {
+            if (child.Type() != NODE_ELEMENT) {
+                IndexedTransformRequire(child.Type() == NODE_TEXT && IsBlank(child.Content()));
                 continue;
             }
-            IndexedTransformRequire(child.nodeName() == u"xsl:template" && child.namespaceURI() == kXsltNamespace);
-            const std::optional<std::u16string> match = child.getAttribute(u"match");
+            IndexedTransformRequire(child.NameIs("xsl:template") && child.NamespaceUri() == kXsltNamespace);
+            const std::optional<std::string> match = child.Attribute("match");
             IndexedTransformRequire(match.has_value() && CountAttributes(child) == 1);
-            if (*match == u"/") {
+            if (*match == "/") {
                 IndexedTransformRequire(!rootTemplate);
                 rootTemplate = child;
                 continue;
             }
-            const std::u16string key = Normalize(*match);
+            const std::string key = Normalize(*match);
             IndexedTransformRequire(m_templates.emplace(key, child).second); // two templates for one part: not this shape
         }
         IndexedTransformRequire(static_cast<bool>(rootTemplate));
         // The declaration libxslt writes; the document it loads into keeps
         // the encoding it names for its saves.
-        Utf8Out out;
-        out += u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
         m_top = true;
-        Instantiate(rootTemplate, Located{u"", m_document}, out);
+        Instantiate(rootTemplate, Located{"", m_document}, out);
         IndexedTransformRequire(m_wroteTop);
-        out += u"\n";
-        return out.Take();
+        out += "\n";
+        return out;
     }
 
 private:
-    static bool IsBlank(std::u16string_view text)
+    static bool IsBlank(std::string_view text)
     {
-        for (char16_t c : text)
-            if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+        for (char c : text)
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
                 return false;
         return true;
     }
 
-    bool KeepsSpace(const IXMLDOMNodePtr& element) const
+    static bool KeepsSpace(XmlNodeView element)
     {
-        for (IXMLDOMNodePtr node = element; node && node.nodeType() == NODE_ELEMENT; node = node.parentNode()) {
-            if (const std::optional<std::u16string> space = node.getAttribute(u"xml:space"))
-                return *space == u"preserve";
+        for (XmlNodeView node = element; node && node.Type() == NODE_ELEMENT; node = node.Parent()) {
+            if (const std::optional<std::string> space = node.Attribute("xml:space"))
+                return *space == "preserve";
         }
         return false;
     }
 
-    static int CountAttributes(const IXMLDOMNodePtr& element)
+    static int CountAttributes(XmlNodeView element)
     {
-        const IXMLDOMNamedNodeMapPtr attributes = element.attributes();
-        return attributes ? attributes.length() : 0;
+        int count = 0;
+        for (XmlNodeView attribute = element.FirstAttribute(); attribute; attribute = attribute.NextSibling())
+            ++count;
+        return count;
+    }
+
+    static XmlNodeView FirstElementChild(XmlNodeView node)
+    {
+        for (XmlNodeView child = node.FirstChild(); child; child = child.NextSibling())
+            if (child.Type() == NODE_ELEMENT)
+                return child;
+        return {};
     }
 
     // The stylesheet declares exactly the xsl and fo prefixes, the data
     // none, and nothing asks for other output than the default.
     void CheckStylesheet()
     {
-        const IXMLDOMNamedNodeMapPtr attributes = m_stylesheet.attributes();
-        for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-            const IXMLDOMNodePtr attribute = attributes.item(i);
-            const std::u16string name = attribute.nodeName();
-            if (name == u"xmlns:xsl")
-                IndexedTransformRequire(attribute.nodeValue() == kXsltNamespace);
-            else if (name == u"xmlns:fo")
-                IndexedTransformRequire(attribute.nodeValue() == kIndexedTransformFoNamespace);
+        for (XmlNodeView attribute = m_stylesheet.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
+            const std::string name = attribute.QualifiedName();
+            if (name == "xmlns:xsl")
+                IndexedTransformRequire(attribute.Text() == kXsltNamespace);
+            else if (name == "xmlns:fo")
+                IndexedTransformRequire(attribute.Text() == kIndexedTransformFoNamespace);
             else
-                IndexedTransformRequire(name == u"id" || name == u"version");
+                IndexedTransformRequire(name == "id" || name == "version");
         }
-        const IXMLDOMNodePtr print = m_document.documentElement();
-        IndexedTransformRequire(print && print.nodeName() == u"print");
-        for (IXMLDOMNodePtr node = print; node; node = node.parentNode()) {
-            const IXMLDOMNamedNodeMapPtr own = node.attributes();
-            for (LONG i = 0; own && i < own.length(); ++i) {
-                const std::u16string name = own.item(i).nodeName();
-                IndexedTransformRequire(name.rfind(u"xmlns", 0) != 0);
-            }
+        const XmlNodeView print = FirstElementChild(m_document);
+        IndexedTransformRequire(print && print.NameIs("print"));
+        for (XmlNodeView node = print; node; node = node.Parent()) {
+            for (XmlNodeView attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling())
+                IndexedTransformRequire(!attribute.QualifiedName().starts_with("xmlns"));
         }
     }
 
     // "/print/dmon[1]/mon/dai" and "print/dmon[1]/mon/dai" alike; only the
     // part paths the writer and the search library write.
-    static std::u16string Normalize(std::u16string_view match)
+    static std::string Normalize(std::string_view match)
     {
-        if (!match.empty() && match[0] == u'/')
+        if (!match.empty() && match[0] == '/')
             match.remove_prefix(1);
         const std::vector<Step> steps = ParsePath(match);
-        IndexedTransformRequire(!steps.empty() && steps[0].name == u"print" && steps[0].index == 0);
-        std::u16string key;
+        IndexedTransformRequire(!steps.empty() && steps[0].name == "print" && steps[0].index == 0);
+        std::string key;
         for (const Step& step : steps)
             key += StepKey(step);
         return key;
     }
 
     // "/name[k]", or "/name" for a step without a position.
-    static std::u16string StepKey(const Step& step)
+    static std::string StepKey(const Step& step)
     {
-        return u"/" + step.name + (step.index ? u"[" + ChildIndex::Number(step.index) + u"]" : u"");
+        return "/" + step.name + (step.index ? "[" + std::to_string(step.index) + "]" : "");
     }
 
-    void ApplyTemplates(const IXMLDOMNodePtr& instruction, Utf8Out& out)
+    void ApplyTemplates(XmlNodeView instruction, std::string& out)
     {
-        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.firstChild());
-        const std::optional<std::u16string> select = instruction.getAttribute(u"select");
+        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.FirstChild());
+        const std::optional<std::string> select = instruction.Attribute("select");
         IndexedTransformRequire(select.has_value());
-        std::u16string_view path = *select;
-        if (!path.empty() && path[0] == u'/')
+        std::string_view path = *select;
+        if (!path.empty() && path[0] == '/')
             path.remove_prefix(1);
         const std::vector<Step> steps = ParsePath(path);
         // Every step must name one element, so that the path names one node
         // and the template keyed by the same path is the one that matches.
-        Located node{u"", m_document};
+        Located node{"", m_document};
         for (const Step& step : steps) {
             if (step.index == 0)
                 IndexedTransformRequire(m_index.Named(node, step.name).size() <= 1);
@@ -306,19 +285,19 @@ private:
         Instantiate(found->second, node, out);
     }
 
-    void Instantiate(const IXMLDOMNodePtr& parent, const Located& context, Utf8Out& out)
+    void Instantiate(XmlNodeView parent, const Located& context, std::string& out)
     {
-        for (IXMLDOMNodePtr child = parent.firstChild(); child; child = child.nextSibling()) {
-            switch (child.nodeType()) {
+        for (XmlNodeView child = parent.FirstChild(); child; child = child.NextSibling()) {
+            switch (child.Type()) {
             case NODE_TEXT:
                 // Blank text is stripped from a stylesheet, except where
                 // xml:space keeps it: then this is not the shape taken here.
-                IndexedTransformRequire(IsBlank(child.nodeValue()) && !KeepsSpace(parent));
+                IndexedTransformRequire(IsBlank(child.Content()) && !KeepsSpace(parent));
                 break;
             case NODE_COMMENT:
                 break;
             case NODE_ELEMENT:
-                if (child.namespaceURI() == kXsltNamespace)
+                if (child.NamespaceUri() == kXsltNamespace)
                     Instruction(child, context, out);
                 else
                     Literal(child, context, out);
@@ -329,122 +308,130 @@ private:
         }
     }
 
-    void Instruction(const IXMLDOMNodePtr& instruction, const Located& context, Utf8Out& out)
+    void Instruction(XmlNodeView instruction, const Located& context, std::string& out)
     {
-        const std::u16string name = instruction.baseName();
-        if (name == u"apply-templates") {
+        const std::string_view name = instruction.LocalName();
+        if (name == "apply-templates") {
             ApplyTemplates(instruction, out);
             return;
         }
-        IndexedTransformRequire(name == u"value-of" || name == u"copy-of");
-        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.firstChild());
-        const std::optional<std::u16string> select = instruction.getAttribute(u"select");
-        IndexedTransformRequire(select.has_value() && !select->empty() && (*select)[0] != u'/');
+        IndexedTransformRequire(name == "value-of" || name == "copy-of");
+        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.FirstChild());
+        const std::optional<std::string> select = instruction.Attribute("select");
+        IndexedTransformRequire(select.has_value() && !select->empty() && (*select)[0] != '/');
         const std::vector<Located> nodes = m_index.Select(context, ParsePath(*select));
-        if (name == u"value-of") {
+        if (name == "value-of") {
             if (!nodes.empty())
-                AppendEscaped(out, nodes.front().node.text(), false);
+                AppendEscaped(out, nodes.front().node.Text(), false);
             return;
         }
         for (const Located& node : nodes)
             Copy(node.node, out);
     }
 
-    void Literal(const IXMLDOMNodePtr& element, const Located& context, Utf8Out& out)
+    void Literal(XmlNodeView element, const Located& context, std::string& out)
     {
-        const std::u16string name = element.nodeName();
-        IndexedTransformRequire(element.namespaceURI() == kIndexedTransformFoNamespace && name.rfind(u"fo:", 0) == 0);
-        out += u"<" + name;
+        const std::string name = element.QualifiedName();
+        IndexedTransformRequire(element.NamespaceUri() == kIndexedTransformFoNamespace && name.starts_with("fo:"));
+        out += '<';
+        out += name;
         if (m_top) {
-            out += u" xmlns:fo=\"";
+            out += " xmlns:fo=\"";
             out += kIndexedTransformFoNamespace;
-            out += u"\"";
+            out += '"';
             m_top = false;
             m_wroteTop = true;
         }
-        const IXMLDOMNamedNodeMapPtr attributes = element.attributes();
-        for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-            const IXMLDOMNodePtr attribute = attributes.item(i);
-            const std::u16string attributeName = attribute.nodeName();
-            IndexedTransformRequire(attributeName.rfind(u"xmlns", 0) != 0 && attributeName.rfind(u"xsl:", 0) != 0);
-            out += u" " + attributeName + u"=\"";
-            AppendEscaped(out, AttributeValue(attribute.nodeValue(), context), true);
-            out += u"\"";
+        for (XmlNodeView attribute = element.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
+            const std::string attributeName = attribute.QualifiedName();
+            IndexedTransformRequire(!attributeName.starts_with("xmlns") && !attributeName.starts_with("xsl:"));
+            out += ' ';
+            out += attributeName;
+            out += "=\"";
+            AppendEscaped(out, AttributeValue(attribute.Text(), context), true);
+            out += '"';
         }
-        if (!element.firstChild()) {
-            out += u"/>";
+        if (!element.FirstChild()) {
+            out += "/>";
             return;
         }
         const size_t before = out.size();
-        out += u">";
+        out += '>';
         Instantiate(element, context, out);
         if (out.size() == before + 1) {
             out.resize(before);
-            out += u"/>";
+            out += "/>";
             return;
         }
-        out += u"</" + name + u">";
+        out += "</";
+        out += name;
+        out += '>';
     }
 
     // Literal text, or one attribute-value template "{path/@name}".
-    std::u16string AttributeValue(const std::u16string& value, const Located& context)
+    std::string AttributeValue(const std::string& value, const Located& context)
     {
-        const size_t open = value.find(u'{');
-        if (open == std::u16string::npos) {
-            IndexedTransformRequire(value.find(u'}') == std::u16string::npos);
+        const size_t open = value.find('{');
+        if (open == std::string::npos) {
+            IndexedTransformRequire(value.find('}') == std::string::npos);
             return value;
         }
-        IndexedTransformRequire(open == 0 && value.back() == u'}' && value.find(u'{', 1) == std::u16string::npos &&
-                value.find(u'}') == value.size() - 1);
-        std::u16string attribute;
-        const std::vector<Step> steps = ParsePath(std::u16string_view(value).substr(1, value.size() - 2), &attribute);
+        IndexedTransformRequire(open == 0 && value.back() == '}' && value.find('{', 1) == std::string::npos &&
+                value.find('}') == value.size() - 1);
+        std::string attribute;
+        const std::vector<Step> steps = ParsePath(std::string_view(value).substr(1, value.size() - 2), &attribute);
         IndexedTransformRequire(!attribute.empty());
         const std::vector<Located> nodes = m_index.Select(context, steps);
         if (nodes.empty())
             return {};
-        return nodes.front().node.getAttribute(attribute).value_or(std::u16string());
+        return nodes.front().node.Attribute(attribute).value_or(std::string());
     }
 
     // A data element copied whole: its attributes, text and elements.
-    void Copy(const IXMLDOMNodePtr& node, Utf8Out& out)
+    void Copy(XmlNodeView node, std::string& out)
     {
-        switch (node.nodeType()) {
+        switch (node.Type()) {
         case NODE_TEXT:
         case NODE_CDATA_SECTION:
-            AppendEscaped(out, node.nodeValue(), false);
+            AppendEscaped(out, node.Content(), false);
             return;
         case NODE_COMMENT:
-            out += u"<!--" + node.nodeValue() + u"-->";
+            out += "<!--";
+            out += node.Content();
+            out += "-->";
             return;
         case NODE_ELEMENT:
             break;
         default:
             throw NotThisShape{};
         }
-        const std::u16string name = node.nodeName();
-        IndexedTransformRequire(name.find(u':') == std::u16string::npos || name.rfind(u"xml:", 0) == 0);
-        out += u"<" + name;
-        const IXMLDOMNamedNodeMapPtr attributes = node.attributes();
-        for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-            const IXMLDOMNodePtr attribute = attributes.item(i);
-            out += u" " + attribute.nodeName() + u"=\"";
-            AppendEscaped(out, attribute.nodeValue(), true);
-            out += u"\"";
+        const std::string name = node.QualifiedName();
+        IndexedTransformRequire(name.find(':') == std::string::npos || name.starts_with("xml:"));
+        out += '<';
+        out += name;
+        for (XmlNodeView attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
+            out += ' ';
+            out += attribute.QualifiedName();
+            out += "=\"";
+            AppendEscaped(out, attribute.Text(), true);
+            out += '"';
         }
-        if (!node.firstChild()) {
-            out += u"/>";
+        if (!node.FirstChild()) {
+            out += "/>";
             return;
         }
-        out += u">";
-        for (IXMLDOMNodePtr child = node.firstChild(); child; child = child.nextSibling())
+        out += '>';
+        for (XmlNodeView child = node.FirstChild(); child; child = child.NextSibling())
             Copy(child, out);
-        out += u"</" + name + u">";
+        out += "</";
+        out += name;
+        out += '>';
     }
 
-    IXMLDOMDocumentPtr m_document;
-    IXMLDOMNodePtr m_stylesheet;
+    XmlNodeView m_document;
+    XmlNodeView m_stylesheet;
     ChildIndex m_index;
-    std::unordered_map<std::u16string, IXMLDOMNodePtr> m_templates;
+    std::unordered_map<std::string, XmlNodeView> m_templates;
     bool m_top = false;
     bool m_wroteTop = false;
 };
