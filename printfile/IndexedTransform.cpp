@@ -145,16 +145,93 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute)
     out.append(text.substr(run));
 }
 
+// The result as XML text, as libxslt writes it: an element with no content
+// closes at once.
+class TextSink : public TransformResultSink {
+public:
+    TextSink() { m_text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"; }
+
+    void StartElement(std::string_view qualifiedName) override
+    {
+        CloseStartTag();
+        m_text += '<';
+        m_text += qualifiedName;
+        if (m_names.empty()) {
+            m_text += " xmlns:fo=\"";
+            m_text += kIndexedTransformFoNamespace;
+            m_text += '"';
+        }
+        m_names.emplace_back(qualifiedName);
+        m_startTagOpen = true;
+    }
+
+    void Attribute(std::string_view qualifiedName, std::string_view value) override
+    {
+        m_text += ' ';
+        m_text += qualifiedName;
+        m_text += "=\"";
+        AppendEscaped(m_text, value, true);
+        m_text += '"';
+    }
+
+    void Text(std::string_view text) override
+    {
+        if (text.empty())
+            return;
+        CloseStartTag();
+        AppendEscaped(m_text, text, false);
+    }
+
+    void Comment(std::string_view text) override
+    {
+        CloseStartTag();
+        m_text += "<!--";
+        m_text += text;
+        m_text += "-->";
+    }
+
+    void EndElement() override
+    {
+        if (m_startTagOpen) {
+            m_text += "/>";
+            m_startTagOpen = false;
+        } else {
+            m_text += "</";
+            m_text += m_names.back();
+            m_text += '>';
+        }
+        m_names.pop_back();
+    }
+
+    std::string Take()
+    {
+        m_text += '\n';
+        return std::move(m_text);
+    }
+
+private:
+    void CloseStartTag()
+    {
+        if (m_startTagOpen)
+            m_text += '>';
+        m_startTagOpen = false;
+    }
+
+    std::string m_text;
+    std::vector<std::string> m_names;
+    bool m_startTagOpen = false;
+};
+
 class Transform {
 public:
-    Transform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
-        : m_document(XmlNodeView::Of(document)), m_stylesheet(XmlNodeView::Of(stylesheet))
+    Transform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet, TransformResultSink& out)
+        : m_document(XmlNodeView::Of(document)), m_stylesheet(XmlNodeView::Of(stylesheet)), m_out(out)
     {
     }
 
     // The stylesheet and data are read in place: neither changes while
     // this runs.
-    std::string Run()
+    void Run()
     {
         CheckStylesheet();
         XmlNodeView rootTemplate;
@@ -175,14 +252,8 @@ public:
             IndexedTransformRequire(m_templates.emplace(key, child).second); // two templates for one part: not this shape
         }
         IndexedTransformRequire(static_cast<bool>(rootTemplate));
-        // The declaration libxslt writes; the document it loads into keeps
-        // the encoding it names for its saves.
-        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
-        m_top = true;
-        Instantiate(rootTemplate, Located{"", m_document}, out);
+        Instantiate(rootTemplate, Located{"", m_document});
         IndexedTransformRequire(m_wroteTop);
-        out += "\n";
-        return out;
     }
 
 private:
@@ -260,7 +331,7 @@ private:
         return "/" + step.name + (step.index ? "[" + std::to_string(step.index) + "]" : "");
     }
 
-    void ApplyTemplates(XmlNodeView instruction, std::string& out)
+    void ApplyTemplates(XmlNodeView instruction)
     {
         IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.FirstChild());
         const std::optional<std::string> select = instruction.Attribute("select");
@@ -282,10 +353,10 @@ private:
         }
         const auto found = m_templates.find(node.key);
         IndexedTransformRequire(found != m_templates.end());
-        Instantiate(found->second, node, out);
+        Instantiate(found->second, node);
     }
 
-    void Instantiate(XmlNodeView parent, const Located& context, std::string& out)
+    void Instantiate(XmlNodeView parent, const Located& context)
     {
         for (XmlNodeView child = parent.FirstChild(); child; child = child.NextSibling()) {
             switch (child.Type()) {
@@ -298,9 +369,9 @@ private:
                 break;
             case NODE_ELEMENT:
                 if (child.NamespaceUri() == kXsltNamespace)
-                    Instruction(child, context, out);
+                    Instruction(child, context);
                 else
-                    Literal(child, context, out);
+                    Literal(child, context);
                 break;
             default:
                 throw NotThisShape{};
@@ -308,11 +379,11 @@ private:
         }
     }
 
-    void Instruction(XmlNodeView instruction, const Located& context, std::string& out)
+    void Instruction(XmlNodeView instruction, const Located& context)
     {
         const std::string_view name = instruction.LocalName();
         if (name == "apply-templates") {
-            ApplyTemplates(instruction, out);
+            ApplyTemplates(instruction);
             return;
         }
         IndexedTransformRequire(name == "value-of" || name == "copy-of");
@@ -322,50 +393,26 @@ private:
         const std::vector<Located> nodes = m_index.Select(context, ParsePath(*select));
         if (name == "value-of") {
             if (!nodes.empty())
-                AppendEscaped(out, nodes.front().node.Text(), false);
+                m_out.Text(nodes.front().node.Text());
             return;
         }
         for (const Located& node : nodes)
-            Copy(node.node, out);
+            Copy(node.node);
     }
 
-    void Literal(XmlNodeView element, const Located& context, std::string& out)
+    void Literal(XmlNodeView element, const Located& context)
     {
         const std::string name = element.QualifiedName();
         IndexedTransformRequire(element.NamespaceUri() == kIndexedTransformFoNamespace && name.starts_with("fo:"));
-        out += '<';
-        out += name;
-        if (m_top) {
-            out += " xmlns:fo=\"";
-            out += kIndexedTransformFoNamespace;
-            out += '"';
-            m_top = false;
-            m_wroteTop = true;
-        }
+        m_out.StartElement(name);
+        m_wroteTop = true;
         for (XmlNodeView attribute = element.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
             const std::string attributeName = attribute.QualifiedName();
             IndexedTransformRequire(!attributeName.starts_with("xmlns") && !attributeName.starts_with("xsl:"));
-            out += ' ';
-            out += attributeName;
-            out += "=\"";
-            AppendEscaped(out, AttributeValue(attribute.Text(), context), true);
-            out += '"';
+            m_out.Attribute(attributeName, AttributeValue(attribute.Text(), context));
         }
-        if (!element.FirstChild()) {
-            out += "/>";
-            return;
-        }
-        const size_t before = out.size();
-        out += '>';
-        Instantiate(element, context, out);
-        if (out.size() == before + 1) {
-            out.resize(before);
-            out += "/>";
-            return;
-        }
-        out += "</";
-        out += name;
-        out += '>';
+        Instantiate(element, context);
+        m_out.EndElement();
     }
 
     // Literal text, or one attribute-value template "{path/@name}".
@@ -387,64 +434,67 @@ private:
         return nodes.front().node.Attribute(attribute).value_or(std::string());
     }
 
-    // A data element copied whole: its attributes, text and elements.
-    void Copy(XmlNodeView node, std::string& out)
+    // A data element copied whole: its attributes, text and elements. Its
+    // names carry no namespace but the xml one: the result declares no
+    // other.
+    void Copy(XmlNodeView node)
     {
         switch (node.Type()) {
         case NODE_TEXT:
         case NODE_CDATA_SECTION:
-            AppendEscaped(out, node.Content(), false);
+            m_out.Text(node.Content());
             return;
         case NODE_COMMENT:
-            out += "<!--";
-            out += node.Content();
-            out += "-->";
+            m_out.Comment(node.Content());
             return;
         case NODE_ELEMENT:
             break;
         default:
             throw NotThisShape{};
         }
-        const std::string name = node.QualifiedName();
-        IndexedTransformRequire(name.find(':') == std::string::npos || name.starts_with("xml:"));
-        out += '<';
-        out += name;
+        RequireNoNamespace(node);
+        m_out.StartElement(node.QualifiedName());
         for (XmlNodeView attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
-            out += ' ';
-            out += attribute.QualifiedName();
-            out += "=\"";
-            AppendEscaped(out, attribute.Text(), true);
-            out += '"';
+            RequireNoNamespace(attribute);
+            m_out.Attribute(attribute.QualifiedName(), attribute.Text());
         }
-        if (!node.FirstChild()) {
-            out += "/>";
-            return;
-        }
-        out += '>';
         for (XmlNodeView child = node.FirstChild(); child; child = child.NextSibling())
-            Copy(child, out);
-        out += "</";
-        out += name;
-        out += '>';
+            Copy(child);
+        m_out.EndElement();
+    }
+
+    static void RequireNoNamespace(XmlNodeView node)
+    {
+        IndexedTransformRequire(node.Prefix().empty() || node.Prefix() == "xml");
     }
 
     XmlNodeView m_document;
     XmlNodeView m_stylesheet;
     ChildIndex m_index;
+    TransformResultSink& m_out;
     std::unordered_map<std::string, XmlNodeView> m_templates;
-    bool m_top = false;
     bool m_wroteTop = false;
 };
 
 } // namespace
 
-std::optional<std::string> IndexedTransform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+bool IndexedTransformTo(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet,
+                        TransformResultSink& sink)
 {
     try {
         if (!document || !stylesheet)
-            return std::nullopt;
-        return Transform(document, stylesheet).Run();
+            return false;
+        Transform(document, stylesheet, sink).Run();
+        return true;
     } catch (...) {
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<std::string> IndexedTransform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+{
+    TextSink sink;
+    if (!IndexedTransformTo(document, stylesheet, sink))
+        return std::nullopt;
+    return sink.Take();
 }
