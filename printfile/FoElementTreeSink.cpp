@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsBlank(std::string_view text)
+bool IsBlankText(std::string_view text)
 {
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
@@ -77,7 +77,7 @@ void FoElementTreeSink::Attribute(std::string_view qualifiedName, std::string_vi
     SetElementAttribute(element.node.get(), name, CStringW(m_buffer));
 }
 
-void FoElementTreeSink::Text(std::string_view text)
+void FoElementTreeSink::Characters(std::string_view text)
 {
     if (m_open.empty() && !text.empty())
         Refuse(); // text beside the result's element
@@ -115,7 +115,7 @@ void FoElementTreeSink::FlushText()
 {
     if (m_text.empty())
         return;
-    if (!m_refused && !m_open.empty() && m_open.back().node && (m_open.back().keepsBlankText || !IsBlank(m_text))) {
+    if (!m_refused && !m_open.empty() && m_open.back().node && (m_open.back().keepsBlankText || !IsBlankText(m_text))) {
         XmlNodeView::ToUtf16(m_text, m_buffer);
         m_open.back().node->SetTextW(m_buffer.c_str());
     }

@@ -22,7 +22,7 @@ public:
 
     void StartElement(std::string_view qualifiedName) override;
     void Attribute(std::string_view qualifiedName, std::string_view value) override;
-    void Text(std::string_view text) override;
+    void Characters(std::string_view text) override;
     void Comment(std::string_view text) override;
     void EndElement() override;
 

@@ -174,7 +174,7 @@ public:
         m_text += '"';
     }
 
-    void Text(std::string_view text) override
+    void Characters(std::string_view text) override
     {
         if (text.empty())
             return;
@@ -393,7 +393,7 @@ private:
         const std::vector<Located> nodes = m_index.Select(context, ParsePath(*select));
         if (name == "value-of") {
             if (!nodes.empty())
-                m_out.Text(nodes.front().node.Text());
+                m_out.Characters(nodes.front().node.Text());
             return;
         }
         for (const Located& node : nodes)
@@ -442,7 +442,7 @@ private:
         switch (node.Type()) {
         case NODE_TEXT:
         case NODE_CDATA_SECTION:
-            m_out.Text(node.Content());
+            m_out.Characters(node.Content());
             return;
         case NODE_COMMENT:
             m_out.Comment(node.Content());

@@ -30,7 +30,7 @@ public:
     // The attributes of the element last started, before its content.
     virtual void Attribute(std::string_view qualifiedName, std::string_view value) = 0;
     // Adjacent texts belong to one text node; an empty text adds nothing.
-    virtual void Text(std::string_view text) = 0;
+    virtual void Characters(std::string_view text) = 0;
     virtual void Comment(std::string_view text) = 0;
     virtual void EndElement() = 0;
 };
