@@ -65,21 +65,14 @@ std::vector<Step> ParsePath(std::string_view path, std::string* attribute = null
     return steps;
 }
 
-// A node with the path that reached it ("/print/dmon[2]/mon/dai"), which
-// names it among the nodes this transform visits.
-struct Located {
-    std::string key;
-    XmlNodeView node;
-};
-
 // The children of an element by name, in order, listed once per element.
 class ChildIndex {
 public:
-    const std::vector<XmlNodeView>& Named(const Located& parent, const std::string& name)
+    const std::vector<XmlNodeView>& Named(XmlNodeView parent, const std::string& name)
     {
-        Lists& byName = m_children[parent.key];
+        Lists& byName = m_children[parent.Identity()];
         if (!byName.filled) {
-            for (XmlNodeView child = parent.node.FirstChild(); child; child = child.NextSibling())
+            for (XmlNodeView child = parent.FirstChild(); child; child = child.NextSibling())
                 if (child.Type() == NODE_ELEMENT)
                     byName.lists[child.QualifiedName()].push_back(child);
             byName.filled = true;
@@ -91,20 +84,17 @@ public:
 
     // The nodes a relative path selects from context, in document order
     // within each step.
-    std::vector<Located> Select(const Located& context, const std::vector<Step>& steps)
+    std::vector<XmlNodeView> Select(XmlNodeView context, const std::vector<Step>& steps)
     {
-        std::vector<Located> current{context};
+        std::vector<XmlNodeView> current{context};
         for (const Step& step : steps) {
-            std::vector<Located> next;
-            for (const Located& node : current) {
+            std::vector<XmlNodeView> next;
+            for (XmlNodeView node : current) {
                 const auto& named = Named(node, step.name);
-                const std::string stem = node.key + "/" + step.name + "[";
-                if (step.index == 0) {
-                    for (size_t i = 0; i < named.size(); ++i)
-                        next.push_back({stem + std::to_string(i + 1) + "]", named[i]});
-                } else if (step.index <= static_cast<int>(named.size())) {
-                    next.push_back({stem + std::to_string(step.index) + "]", named[step.index - 1]});
-                }
+                if (step.index == 0)
+                    next.insert(next.end(), named.begin(), named.end());
+                else if (step.index <= static_cast<int>(named.size()))
+                    next.push_back(named[step.index - 1]);
             }
             current = std::move(next);
         }
@@ -116,7 +106,7 @@ private:
         bool filled = false;
         std::unordered_map<std::string, std::vector<XmlNodeView>> lists;
     };
-    std::unordered_map<std::string, Lists> m_children;
+    std::unordered_map<const void*, Lists> m_children;
 };
 
 // Unescaped runs go out whole; only ASCII bytes are escaped, so a UTF-8
@@ -252,7 +242,7 @@ public:
             IndexedTransformRequire(m_templates.emplace(key, child).second); // two templates for one part: not this shape
         }
         IndexedTransformRequire(static_cast<bool>(rootTemplate));
-        Instantiate(rootTemplate, Located{"", m_document});
+        Instantiate(rootTemplate, m_document);
         IndexedTransformRequire(m_wroteTop);
     }
 
@@ -342,21 +332,23 @@ private:
         const std::vector<Step> steps = ParsePath(path);
         // Every step must name one element, so that the path names one node
         // and the template keyed by the same path is the one that matches.
-        Located node{"", m_document};
+        std::string key;
+        XmlNodeView node = m_document;
         for (const Step& step : steps) {
             if (step.index == 0)
                 IndexedTransformRequire(m_index.Named(node, step.name).size() <= 1);
-            const std::vector<Located> one = m_index.Select(node, {step});
+            const std::vector<XmlNodeView> one = m_index.Select(node, {step});
             if (one.empty())
                 return; // selects nothing: nothing is written
-            node = {node.key + StepKey(step), one.front().node};
+            key += StepKey(step);
+            node = one.front();
         }
-        const auto found = m_templates.find(node.key);
+        const auto found = m_templates.find(key);
         IndexedTransformRequire(found != m_templates.end());
         Instantiate(found->second, node);
     }
 
-    void Instantiate(XmlNodeView parent, const Located& context)
+    void Instantiate(XmlNodeView parent, XmlNodeView context)
     {
         for (XmlNodeView child = parent.FirstChild(); child; child = child.NextSibling()) {
             switch (child.Type()) {
@@ -379,7 +371,7 @@ private:
         }
     }
 
-    void Instruction(XmlNodeView instruction, const Located& context)
+    void Instruction(XmlNodeView instruction, XmlNodeView context)
     {
         const std::string_view name = instruction.LocalName();
         if (name == "apply-templates") {
@@ -390,17 +382,17 @@ private:
         IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.FirstChild());
         const std::optional<std::string> select = instruction.Attribute("select");
         IndexedTransformRequire(select.has_value() && !select->empty() && (*select)[0] != '/');
-        const std::vector<Located> nodes = m_index.Select(context, ParsePath(*select));
+        const std::vector<XmlNodeView> nodes = m_index.Select(context, ParsePath(*select));
         if (name == "value-of") {
             if (!nodes.empty())
-                m_out.Characters(nodes.front().node.Text());
+                m_out.Characters(nodes.front().Text());
             return;
         }
-        for (const Located& node : nodes)
-            Copy(node.node);
+        for (XmlNodeView node : nodes)
+            Copy(node);
     }
 
-    void Literal(XmlNodeView element, const Located& context)
+    void Literal(XmlNodeView element, XmlNodeView context)
     {
         const std::string name = element.QualifiedName();
         IndexedTransformRequire(element.NamespaceUri() == kIndexedTransformFoNamespace && name.starts_with("fo:"));
@@ -416,7 +408,7 @@ private:
     }
 
     // Literal text, or one attribute-value template "{path/@name}".
-    std::string AttributeValue(const std::string& value, const Located& context)
+    std::string AttributeValue(const std::string& value, XmlNodeView context)
     {
         const size_t open = value.find('{');
         if (open == std::string::npos) {
@@ -428,10 +420,10 @@ private:
         std::string attribute;
         const std::vector<Step> steps = ParsePath(std::string_view(value).substr(1, value.size() - 2), &attribute);
         IndexedTransformRequire(!attribute.empty());
-        const std::vector<Located> nodes = m_index.Select(context, steps);
+        const std::vector<XmlNodeView> nodes = m_index.Select(context, steps);
         if (nodes.empty())
             return {};
-        return nodes.front().node.Attribute(attribute).value_or(std::string());
+        return nodes.front().Attribute(attribute).value_or(std::string());
     }
 
     // A data element copied whole: its attributes, text and elements. Its

@@ -3,8 +3,8 @@
 // part path after the other, and one template per part whose layout pulls
 // the part's content in by relative paths (sp[3], kasen[1]/sp[2], hai,
 // {img[1]/@src}). libxslt matches every applied node against every
-// template, which grows with the square of the paragraphs; here the data
-// elements are indexed by their paths once and each part finds its
+// template, which grows with the square of the paragraphs; here the children
+// of each data element are indexed by name once and each part finds its
 // template by its path.
 //
 // The result goes to a sink as it is made: as the text libxslt would give,

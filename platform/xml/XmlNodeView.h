@@ -28,6 +28,8 @@ public:
 
     explicit operator bool() const noexcept { return m_node != nullptr; }
     friend bool operator==(XmlNodeView a, XmlNodeView b) noexcept { return a.m_node == b.m_node; }
+    // The node shown, for tables keyed by node.
+    const void* Identity() const noexcept { return m_node; }
 
     DOMNodeType Type() const noexcept;
     // Local name and prefix of an element or attribute ("" when none).
