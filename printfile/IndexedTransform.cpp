@@ -455,9 +455,11 @@ private:
         m_out.EndElement();
     }
 
+    // A default namespace has no prefix to show it: the namespace itself
+    // is asked for, not the prefix.
     static void RequireNoNamespace(XmlNodeView node)
     {
-        IndexedTransformRequire(node.Prefix().empty() || node.Prefix() == "xml");
+        IndexedTransformRequire(node.NamespaceUri().empty() || node.Prefix() == "xml");
     }
 
     XmlNodeView m_document;

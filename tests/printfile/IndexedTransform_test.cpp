@@ -89,6 +89,8 @@ TEST(IndexedTransform, OtherShapesGoToLibxslt)
         rootTemplate + u"<xsl:template match=\"/print/dmon[1]/mon/dai\"/><xsl:template match=\"print/dmon[1]/mon/dai\"/>",
         // a part without its template
         rootTemplate,
+        // a template for something other than a part
+        rootTemplate + u"<xsl:template match=\"/print/dmon[1]/mon/dai\"/><xsl:template match=\"no-such-element\"/>",
         // a predicate other than a position
         rootTemplate + u"<xsl:template match=\"/print/dmon[1]/mon/dai\"><xsl:value-of select=\"sp[@x]\"/></xsl:template>",
     };
