@@ -231,6 +231,7 @@ public:
                 continue;
             }
             IndexedTransformRequire(child.NameIs("xsl:template") && child.NamespaceUri() == kXsltNamespace);
+            IndexedTransformRequire(child.NamespaceDeclarations().empty());
             const std::optional<std::string> match = child.Attribute("match");
             IndexedTransformRequire(match.has_value() && CountAttributes(child) == 1);
             if (*match == "/") {
@@ -281,9 +282,17 @@ private:
     }
 
     // The stylesheet declares exactly the xsl and fo prefixes, the data
-    // none, and nothing asks for other output than the default.
+    // none, and nothing asks for other output than the default. libxslt
+    // writes every other namespace in scope of a literal or a copied
+    // element onto it.
     void CheckStylesheet()
     {
+        for (const XmlNodeView::NamespaceDeclaration& declaration : m_stylesheet.NamespaceDeclarations()) {
+            if (declaration.prefix == "xsl")
+                IndexedTransformRequire(declaration.uri == kXsltNamespace);
+            else
+                IndexedTransformRequire(declaration.prefix == "fo" && declaration.uri == kIndexedTransformFoNamespace);
+        }
         for (XmlNodeView attribute = m_stylesheet.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
             const std::string name = attribute.QualifiedName();
             if (name == "xmlns:xsl")
@@ -296,6 +305,7 @@ private:
         const XmlNodeView print = FirstElementChild(m_document);
         IndexedTransformRequire(print && print.NameIs("print"));
         for (XmlNodeView node = print; node; node = node.Parent()) {
+            IndexedTransformRequire(node.NamespaceDeclarations().empty());
             for (XmlNodeView attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling())
                 IndexedTransformRequire(!attribute.QualifiedName().starts_with("xmlns"));
         }
@@ -388,14 +398,18 @@ private:
                 m_out.Characters(nodes.front().Text());
             return;
         }
-        for (XmlNodeView node : nodes)
+        for (XmlNodeView node : nodes) {
+            for (XmlNodeView above = node.Parent(); above; above = above.Parent())
+                IndexedTransformRequire(above.NamespaceDeclarations().empty());
             Copy(node);
+        }
     }
 
     void Literal(XmlNodeView element, XmlNodeView context)
     {
         const std::string name = element.QualifiedName();
         IndexedTransformRequire(element.NamespaceUri() == kIndexedTransformFoNamespace && name.starts_with("fo:"));
+        IndexedTransformRequire(element.NamespaceDeclarations().empty());
         m_out.StartElement(name);
         m_wroteTop = true;
         for (XmlNodeView attribute = element.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
@@ -427,8 +441,8 @@ private:
     }
 
     // A data element copied whole: its attributes, text and elements. Its
-    // names carry no namespace but the xml one: the result declares no
-    // other.
+    // names carry no namespace but the xml one and no namespace is declared
+    // in its scope: the result declares no other.
     void Copy(XmlNodeView node)
     {
         switch (node.Type()) {
@@ -445,6 +459,7 @@ private:
             throw NotThisShape{};
         }
         RequireNoNamespace(node);
+        IndexedTransformRequire(node.NamespaceDeclarations().empty());
         m_out.StartElement(node.QualifiedName());
         for (XmlNodeView attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
             RequireNoNamespace(attribute);

@@ -114,6 +114,15 @@ XmlNodeView XmlNodeView::FirstAttribute() const noexcept
     return XmlNodeView(m_node->type == XML_ELEMENT_NODE ? reinterpret_cast<xmlNodePtr>(m_node->properties) : nullptr);
 }
 
+std::vector<XmlNodeView::NamespaceDeclaration> XmlNodeView::NamespaceDeclarations() const
+{
+    std::vector<NamespaceDeclaration> declarations;
+    if (m_node->type == XML_ELEMENT_NODE)
+        for (const xmlNs* ns = m_node->nsDef; ns; ns = ns->next)
+            declarations.push_back({ViewOf(ns->prefix), ViewOf(ns->href)});
+    return declarations;
+}
+
 void XmlNodeView::ToUtf16(std::string_view utf8, std::u16string& into)
 {
     into.clear();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct _xmlNode;
 
@@ -54,6 +55,14 @@ public:
     XmlNodeView NextSibling() const noexcept;
     // An element's first attribute; the next with NextSibling().
     XmlNodeView FirstAttribute() const noexcept;
+
+    struct NamespaceDeclaration {
+        std::string_view prefix; // "" for a default namespace
+        std::string_view uri;
+    };
+    // The namespaces an element declares itself (its xmlns attributes,
+    // which are not among its attributes), in document order.
+    std::vector<NamespaceDeclaration> NamespaceDeclarations() const;
 
     // Text of a view in UTF-16 as the handles give it, into a buffer the
     // caller reuses (cleared first).

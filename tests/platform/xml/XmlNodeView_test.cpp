@@ -92,4 +92,20 @@ TEST(XmlNodeView, NamesAndAttributesByQualifiedName)
     EXPECT_EQ(buffer, u"\U0001F600 日");
 }
 
+TEST(XmlNodeView, NamespaceDeclarationsOfTheElementItself)
+{
+    IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(document.loadXML(u"<a xmlns=\"urn:d\" xmlns:p=\"urn:p\" p:x=\"1\"><p:b>t</p:b></a>"));
+    const XmlNodeView a = XmlNodeView::Of(document.documentElement());
+    std::string declared;
+    for (const XmlNodeView::NamespaceDeclaration& declaration : a.NamespaceDeclarations())
+        declared += std::string(declaration.prefix) + "=" + std::string(declaration.uri) + ";";
+    EXPECT_EQ(declared, "=urn:d;p=urn:p;");
+    // Used below, declared above: nothing of its own.
+    EXPECT_TRUE(a.FirstChild().NamespaceDeclarations().empty());
+    EXPECT_TRUE(a.FirstChild().FirstChild().NamespaceDeclarations().empty());
+    EXPECT_TRUE(a.FirstAttribute().NamespaceDeclarations().empty());
+    EXPECT_TRUE(XmlNodeView::Of(document).NamespaceDeclarations().empty());
+}
+
 } // namespace
