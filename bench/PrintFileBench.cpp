@@ -12,6 +12,8 @@
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/xml/XmlDom.h"
+#include "printfile/FoElementTreeSink.h"
+#include "printfile/IndexedTransform.h"
 #include "printfile/PrintFileElementReader.h"
 #include "printfile/PrintFileImport.h"
 #include "printfile/PrintFileNodeBuilder.h"
@@ -69,6 +71,28 @@ OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
         times.layout = NowMs() - start;
         times.paragraphs = root.GetChildCount();
         times.pages = root.GetPageCount();
+    }
+
+    {
+        IXMLDOMDocumentPtr again = IXMLDOMDocumentPtr::Create();
+        if (!again.load(std::string_view(path)))
+            return times;
+        std::unique_ptr<CQVXMLNode> tree;
+        start = NowMs();
+        IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(again);
+        again.documentElement().removeChild(stylesheet);
+        FoElementTreeSink sink;
+        if (IndexedTransformTo(again, stylesheet, sink) && sink.Taken()) {
+            tree = sink.TakeTree();
+        } else {
+            // The long way takes the stylesheet out itself.
+            again.documentElement().appendChild(stylesheet);
+            if (TransformPrintDocument(again, stylesheet))
+                tree.reset(CreateNodeFromElement(again.documentElement()));
+        }
+        times.transformToElements = NowMs() - start;
+        if (!tree)
+            return times;
     }
 
     CEditPrint imported;

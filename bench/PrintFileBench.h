@@ -18,6 +18,11 @@ void SetUpScreen(CDC& dc, CEditMapper& mapper);
 struct OpenTimes {
     double load = 0, transform = 0, elements = 0, nodes = 0, layout = 0;
     double import = 0; // the import driver and layout in one
+    // The open's own way from the loaded document to the element tree (the
+    // transform and elements stages write the result's text and parse it
+    // again, as the exports do): the fast transform building the tree as it
+    // goes; libxslt and the element reading for other stylesheets.
+    double transformToElements = 0;
     int paragraphs = 0;
     long pages = 0;
     bool ok = false;

@@ -365,7 +365,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the real worksheet was not saved\n");
         return 1;
     }
-    std::vector<double> stages, imports, realLoad, realTransform, realElements, realNodes, realLayout;
+    std::vector<double> stages, imports, realLoad, realTransform, realElements, realNodes, realLayout, realDirect;
     OpenTimes last;
     for (int r = 0; r < kRounds; ++r) {
         last = TimeOpen(real, dc, mapper);
@@ -380,6 +380,7 @@ int main(int argc, char** argv)
         realElements.push_back(last.elements);
         realNodes.push_back(last.nodes);
         realLayout.push_back(last.layout);
+        realDirect.push_back(last.transformToElements);
     }
     long pages = 0;
     const size_t heap = OpenedHeap(real, dc, mapper, pages);
@@ -392,6 +393,8 @@ int main(int argc, char** argv)
                 MedianOf(realLayout), MedianOf(stages),
                 MedianOf(imports), kOpenTargetMs, static_cast<double>(heap) / (1024.0 * 1024.0),
                 kEditorHeapTargetMiB);
+    std::printf("  transform to elements as the open does it (no result text parsed): %.1f ms\n",
+                MedianOf(realDirect));
     std::fflush(stdout);
 
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

@@ -17,7 +17,7 @@
 #include "elements/ElementAttributeReader.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementVocabulary.h"
-#include "platform/xml/IXMLDOMNamedNodeMapPtr.h"
+#include "platform/xml/XmlNodeView.h"
 
 #include <algorithm>
 #include <memory>
@@ -436,27 +436,54 @@ void ApplyMathElementFormat(CEditNode& construct, const CQVXMLNode* element)
 
 namespace {
 
-bool LoadDomChild(CQVXMLNode* element, const IXMLDOMNodePtr& child)
-{
-    switch (child.nodeType()) {
-    case NODE_ELEMENT: {
-        const DWORD kind = ElementNameToKind(child.nodeName().c_str());
-        std::unique_ptr<CQVXMLNode> object(kind ? CreateNode(kind) : nullptr);
-        if (!object)
-            return true; // no class for this name: skipped with its subtree
-        if (!LoadMathMLDom(object.get(), child) || element->AppendChild(object.get()) < 0)
-            return false;
-        object.release();
+// Reads a tree in place: the names and values of its nodes are converted
+// once, into buffers reused from node to node.
+class DomElementReader {
+public:
+    bool Read(CQVXMLNode* element, XmlNodeView node)
+    {
+        for (XmlNodeView attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
+            const CStringW name(Utf16(attribute.QualifiedName()));
+            SetElementAttribute(element, name, CStringW(Utf16(attribute.Text())));
+        }
+        for (XmlNodeView child = node.FirstChild(); child; child = child.NextSibling()) {
+            if (!ReadChild(element, child))
+                return false;
+        }
         return true;
     }
-    case NODE_TEXT:
-    case NODE_CDATA_SECTION:
-        element->SetTextW(child.nodeValue().c_str());
-        return true;
-    default:
-        return true;
+
+private:
+    bool ReadChild(CQVXMLNode* element, XmlNodeView child)
+    {
+        switch (child.Type()) {
+        case NODE_ELEMENT: {
+            const DWORD kind = ElementNameToKind(Utf16(child.QualifiedName()).c_str());
+            std::unique_ptr<CQVXMLNode> object(kind ? CreateNode(kind) : nullptr);
+            if (!object)
+                return true; // no class for this name: skipped with its subtree
+            if (!Read(object.get(), child) || element->AppendChild(object.get()) < 0)
+                return false;
+            object.release();
+            return true;
+        }
+        case NODE_TEXT:
+        case NODE_CDATA_SECTION:
+            element->SetTextW(Utf16(child.Content()).c_str());
+            return true;
+        default:
+            return true;
+        }
     }
-}
+
+    const std::u16string& Utf16(std::string_view utf8)
+    {
+        XmlNodeView::ToUtf16(utf8, m_buffer);
+        return m_buffer;
+    }
+
+    std::u16string m_buffer;
+};
 
 } // namespace
 
@@ -465,19 +492,7 @@ BOOL LoadMathMLDom(CQVXMLNode* element, const IXMLDOMNodePtr& node)
     if (!element || !node)
         return FALSE;
     try {
-        if (const IXMLDOMNamedNodeMapPtr attributes = node.attributes()) {
-            const LONG count = attributes.length();
-            for (LONG i = 0; i < count; ++i) {
-                const IXMLDOMNodePtr attribute = attributes.item(i);
-                if (attribute && attribute.nodeType() == NODE_ATTRIBUTE)
-                    SetElementAttribute(element, CStringW(attribute.nodeName()), CStringW(attribute.nodeValue()));
-            }
-        }
-        for (IXMLDOMNodePtr child = node.firstChild(); child; child = child.nextSibling()) {
-            if (!LoadDomChild(element, child))
-                return FALSE;
-        }
-        return TRUE;
+        return DomElementReader().Read(element, XmlNodeView::Of(node)) ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
     }

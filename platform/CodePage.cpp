@@ -145,48 +145,42 @@ std::string Utf16ToAnsi(std::u16string_view text)
     return out;
 }
 
-namespace {
-
-void AppendCodePoint(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-} // namespace
-
 bool AppendUtf16AsUtf8(std::string& out, std::u16string_view text, size_t& badIndex)
 {
+    // Written through a pointer into room for the longest outcome (three
+    // bytes a unit; a surrogate pair gives four for its two units): a file
+    // of megabytes goes through here unit by unit.
+    const size_t start = out.size();
+    out.resize(start + text.size() * 3);
+    char* const begin = out.data();
+    char* p = begin + start;
+    bool ok = true;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
-                badIndex = i;
-                return false;
-            }
-            AppendCodePoint(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+        const char32_t unit = text[i];
+        if (unit < 0x80) {
+            *p++ = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (unit >> 6));
+            *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (unit < 0xD800 || unit > 0xDFFF) {
+            *p++ = static_cast<char>(0xE0 | (unit >> 12));
+            *p++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            const char32_t c = 0x10000 + ((unit - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+            *p++ = static_cast<char>(0xF0 | (c >> 18));
+            *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
             ++i;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            badIndex = i;
-            return false;
         } else {
-            AppendCodePoint(out, unit);
+            badIndex = i;
+            ok = false;
+            break;
         }
     }
-    return true;
+    out.resize(static_cast<size_t>(p - begin));
+    return ok;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text)

@@ -1,7 +1,7 @@
 #include "printfile/IndexedTransform.h"
 
-#include "platform/CodePage.h"
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlNodeView.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::u16string_view kXsltNamespace = u"http://www.w3.org/1999/XSL/Transform";
-const std::u16string_view kIndexedTransformFoNamespace = u"http://www.w3.org/1999/XSL/Format";
+const std::string_view kXsltNamespace = "http://www.w3.org/1999/XSL/Transform";
+const std::string_view kIndexedTransformFoNamespace = "http://www.w3.org/1999/XSL/Format";
 
 // Ends the fast transform: the caller falls back to libxslt.
 struct NotThisShape {};
@@ -22,306 +22,358 @@ void IndexedTransformRequire(bool condition)
 }
 
 struct Step {
-    std::u16string name;
+    std::string name;
     int index = 0; // 0: no position given
 };
 
 // "name[3]/other/@attr" into steps; the attribute, when present, goes to
 // attribute. Only element names, positions and a last attribute step.
-std::vector<Step> ParsePath(std::u16string_view path, std::u16string* attribute = nullptr)
+std::vector<Step> ParsePath(std::string_view path, std::string* attribute = nullptr)
 {
     std::vector<Step> steps;
     size_t start = 0;
     while (start <= path.size()) {
-        const size_t slash = path.find(u'/', start);
-        const std::u16string_view text = path.substr(start, slash == std::u16string_view::npos ? path.npos : slash - start);
+        const size_t slash = path.find('/', start);
+        const std::string_view text = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         IndexedTransformRequire(!text.empty());
-        if (text[0] == u'@') {
-            IndexedTransformRequire(attribute && slash == std::u16string_view::npos && text.size() > 1);
-            *attribute = std::u16string(text.substr(1));
+        if (text[0] == '@') {
+            IndexedTransformRequire(attribute && slash == std::string_view::npos && text.size() > 1);
+            *attribute = std::string(text.substr(1));
             break;
         }
         Step step;
-        const size_t bracket = text.find(u'[');
-        step.name = std::u16string(text.substr(0, bracket));
+        const size_t bracket = text.find('[');
+        step.name = std::string(text.substr(0, bracket));
         IndexedTransformRequire(!step.name.empty());
-        for (char16_t c : step.name)
-            IndexedTransformRequire(c != u'*' && c != u'(' && c != u':' && c != u'.' && c != u' ' && c != u'@');
-        if (bracket != std::u16string_view::npos) {
-            IndexedTransformRequire(text.back() == u']' && bracket + 2 < text.size());
+        for (char c : step.name)
+            IndexedTransformRequire(c != '*' && c != '(' && c != ':' && c != '.' && c != ' ' && c != '@');
+        if (bracket != std::string_view::npos) {
+            IndexedTransformRequire(text.back() == ']' && bracket + 2 < text.size());
             int index = 0;
-            for (char16_t c : text.substr(bracket + 1, text.size() - bracket - 2)) {
-                IndexedTransformRequire(c >= u'0' && c <= u'9' && index < 100000000);
-                index = index * 10 + (c - u'0');
+            for (char c : text.substr(bracket + 1, text.size() - bracket - 2)) {
+                IndexedTransformRequire(c >= '0' && c <= '9' && index < 100000000);
+                index = index * 10 + (c - '0');
             }
             IndexedTransformRequire(index > 0);
             step.index = index;
         }
         steps.push_back(std::move(step));
-        if (slash == std::u16string_view::npos)
+        if (slash == std::string_view::npos)
             break;
         start = slash + 1;
     }
     return steps;
 }
 
-// A node with the path that reached it ("/print/dmon[2]/mon/dai"), which
-// names it among the nodes this transform visits.
-struct Located {
-    std::u16string key;
-    IXMLDOMNodePtr node;
-};
-
 // The children of an element by name, in order, listed once per element.
 class ChildIndex {
 public:
-    const std::vector<IXMLDOMNodePtr>& Named(const Located& parent, const std::u16string& name)
+    const std::vector<XmlNodeView>& Named(XmlNodeView parent, const std::string& name)
     {
-        Lists& byName = m_children[parent.key];
+        Lists& byName = m_children[parent.Identity()];
         if (!byName.filled) {
-            for (IXMLDOMNodePtr child = parent.node.firstChild(); child; child = child.nextSibling())
-                if (child.nodeType() == NODE_ELEMENT)
-                    byName.lists[child.nodeName()].push_back(child);
+            for (XmlNodeView child = parent.FirstChild(); child; child = child.NextSibling())
+                if (child.Type() == NODE_ELEMENT)
+                    byName.lists[child.QualifiedName()].push_back(child);
             byName.filled = true;
         }
-        static const std::vector<IXMLDOMNodePtr> none;
+        static const std::vector<XmlNodeView> none;
         const auto found = byName.lists.find(name);
         return found == byName.lists.end() ? none : found->second;
     }
 
     // The nodes a relative path selects from context, in document order
     // within each step.
-    std::vector<Located> Select(const Located& context, const std::vector<Step>& steps)
+    std::vector<XmlNodeView> Select(XmlNodeView context, const std::vector<Step>& steps)
     {
-        std::vector<Located> current{context};
+        std::vector<XmlNodeView> current{context};
         for (const Step& step : steps) {
-            std::vector<Located> next;
-            for (const Located& node : current) {
+            std::vector<XmlNodeView> next;
+            for (XmlNodeView node : current) {
                 const auto& named = Named(node, step.name);
-                const std::u16string stem = node.key + u"/" + step.name + u"[";
-                if (step.index == 0) {
-                    for (size_t i = 0; i < named.size(); ++i)
-                        next.push_back({stem + Number(static_cast<int>(i + 1)) + u"]", named[i]});
-                } else if (step.index <= static_cast<int>(named.size())) {
-                    next.push_back({stem + Number(step.index) + u"]", named[step.index - 1]});
-                }
+                if (step.index == 0)
+                    next.insert(next.end(), named.begin(), named.end());
+                else if (step.index <= static_cast<int>(named.size()))
+                    next.push_back(named[step.index - 1]);
             }
             current = std::move(next);
         }
         return current;
     }
 
-    static std::u16string Number(int value)
-    {
-        std::u16string text;
-        do {
-            text.insert(text.begin(), static_cast<char16_t>(u'0' + value % 10));
-            value /= 10;
-        } while (value > 0);
-        return text;
-    }
-
 private:
     struct Lists {
         bool filled = false;
-        std::unordered_map<std::u16string, std::vector<IXMLDOMNodePtr>> lists;
+        std::unordered_map<std::string, std::vector<XmlNodeView>> lists;
     };
-    std::unordered_map<std::u16string, Lists> m_children;
+    std::unordered_map<const void*, Lists> m_children;
 };
 
-// The result, written in UTF-8 as it is made: the text is never held in
-// UTF-16 as well, nor converted again before it is parsed.
-class Utf8Out {
-public:
-    Utf8Out& operator+=(std::u16string_view text)
-    {
-        size_t bad = 0;
-        IndexedTransformRequire(AppendUtf16AsUtf8(m_text, text, bad));
-        return *this;
-    }
-    size_t size() const { return m_text.size(); }
-    void resize(size_t size) { m_text.resize(size); }
-    std::string Take() { return std::move(m_text); }
-
-private:
-    std::string m_text;
-};
-
-// Unescaped runs go out whole, so a surrogate pair is never cut.
-void AppendEscaped(Utf8Out& out, std::u16string_view text, bool attribute)
+// Unescaped runs go out whole; only ASCII bytes are escaped, so a UTF-8
+// sequence is never cut.
+void AppendEscaped(std::string& out, std::string_view text, bool attribute)
 {
     size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t* escape = nullptr;
+        const char* escape = nullptr;
         switch (text[i]) {
-        case u'&': escape = u"&amp;"; break;
-        case u'<': escape = u"&lt;"; break;
-        case u'>': escape = u"&gt;"; break;
-        case u'"': escape = attribute ? u"&quot;" : nullptr; break;
-        case u'\r': escape = u"&#13;"; break;
-        case u'\n': escape = attribute ? u"&#10;" : nullptr; break;
-        case u'\t': escape = attribute ? u"&#9;" : nullptr; break;
+        case '&': escape = "&amp;"; break;
+        case '<': escape = "&lt;"; break;
+        case '>': escape = "&gt;"; break;
+        case '"': escape = attribute ? "&quot;" : nullptr; break;
+        case '\r': escape = "&#13;"; break;
+        case '\n': escape = attribute ? "&#10;" : nullptr; break;
+        case '\t': escape = attribute ? "&#9;" : nullptr; break;
         default: break;
         }
         if (!escape)
             continue;
-        out += text.substr(run, i - run);
+        out.append(text.substr(run, i - run));
         out += escape;
         run = i + 1;
     }
-    out += text.substr(run);
+    out.append(text.substr(run));
 }
+
+// The result as XML text, as libxslt writes it: an element with no content
+// closes at once.
+class TextSink : public TransformResultSink {
+public:
+    TextSink() { m_text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"; }
+
+    void StartElement(std::string_view qualifiedName) override
+    {
+        CloseStartTag();
+        m_text += '<';
+        m_text += qualifiedName;
+        if (m_names.empty()) {
+            m_text += " xmlns:fo=\"";
+            m_text += kIndexedTransformFoNamespace;
+            m_text += '"';
+        }
+        m_names.emplace_back(qualifiedName);
+        m_startTagOpen = true;
+    }
+
+    void Attribute(std::string_view qualifiedName, std::string_view value) override
+    {
+        m_text += ' ';
+        m_text += qualifiedName;
+        m_text += "=\"";
+        AppendEscaped(m_text, value, true);
+        m_text += '"';
+    }
+
+    void Characters(std::string_view text) override
+    {
+        if (text.empty())
+            return;
+        CloseStartTag();
+        AppendEscaped(m_text, text, false);
+    }
+
+    void Comment(std::string_view text) override
+    {
+        CloseStartTag();
+        m_text += "<!--";
+        m_text += text;
+        m_text += "-->";
+    }
+
+    void EndElement() override
+    {
+        if (m_startTagOpen) {
+            m_text += "/>";
+            m_startTagOpen = false;
+        } else {
+            m_text += "</";
+            m_text += m_names.back();
+            m_text += '>';
+        }
+        m_names.pop_back();
+    }
+
+    std::string Take()
+    {
+        m_text += '\n';
+        return std::move(m_text);
+    }
+
+private:
+    void CloseStartTag()
+    {
+        if (m_startTagOpen)
+            m_text += '>';
+        m_startTagOpen = false;
+    }
+
+    std::string m_text;
+    std::vector<std::string> m_names;
+    bool m_startTagOpen = false;
+};
 
 class Transform {
 public:
-    Transform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
-        : m_document(document), m_stylesheet(stylesheet)
+    Transform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet, TransformResultSink& out)
+        : m_document(XmlNodeView::Of(document)), m_stylesheet(XmlNodeView::Of(stylesheet)), m_out(out)
     {
     }
 
-    std::string Run()
+    // The stylesheet and data are read in place: neither changes while
+    // this runs.
+    void Run()
     {
         CheckStylesheet();
-        IXMLDOMNodePtr rootTemplate;
-        for (IXMLDOMNodePtr child = m_stylesheet.firstChild(); child; child = child.nextSibling()) {
-            if (child.nodeType() != NODE_ELEMENT) {
-                IndexedTransformRequire(child.nodeType() == NODE_TEXT && IsBlank(child.nodeValue()));
+        XmlNodeView rootTemplate;
+        for (XmlNodeView child = m_stylesheet.FirstChild(); child; child = child.NextSibling()) {
+            if (child.Type() != NODE_ELEMENT) {
+                IndexedTransformRequire(child.Type() == NODE_TEXT && IsBlank(child.Content()));
                 continue;
             }
-            IndexedTransformRequire(child.nodeName() == u"xsl:template" && child.namespaceURI() == kXsltNamespace);
-            const std::optional<std::u16string> match = child.getAttribute(u"match");
+            IndexedTransformRequire(child.NameIs("xsl:template") && child.NamespaceUri() == kXsltNamespace);
+            IndexedTransformRequire(child.NamespaceDeclarations().empty());
+            const std::optional<std::string> match = child.Attribute("match");
             IndexedTransformRequire(match.has_value() && CountAttributes(child) == 1);
-            if (*match == u"/") {
+            if (*match == "/") {
                 IndexedTransformRequire(!rootTemplate);
                 rootTemplate = child;
                 continue;
             }
-            const std::u16string key = Normalize(*match);
+            const std::string key = Normalize(*match);
             IndexedTransformRequire(m_templates.emplace(key, child).second); // two templates for one part: not this shape
         }
         IndexedTransformRequire(static_cast<bool>(rootTemplate));
-        // The declaration libxslt writes; the document it loads into keeps
-        // the encoding it names for its saves.
-        Utf8Out out;
-        out += u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
-        m_top = true;
-        Instantiate(rootTemplate, Located{u"", m_document}, out);
+        Instantiate(rootTemplate, m_document);
         IndexedTransformRequire(m_wroteTop);
-        out += u"\n";
-        return out.Take();
     }
 
 private:
-    static bool IsBlank(std::u16string_view text)
+    static bool IsBlank(std::string_view text)
     {
-        for (char16_t c : text)
-            if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+        for (char c : text)
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
                 return false;
         return true;
     }
 
-    bool KeepsSpace(const IXMLDOMNodePtr& element) const
+    static bool KeepsSpace(XmlNodeView element)
     {
-        for (IXMLDOMNodePtr node = element; node && node.nodeType() == NODE_ELEMENT; node = node.parentNode()) {
-            if (const std::optional<std::u16string> space = node.getAttribute(u"xml:space"))
-                return *space == u"preserve";
+        for (XmlNodeView node = element; node && node.Type() == NODE_ELEMENT; node = node.Parent()) {
+            if (const std::optional<std::string> space = node.Attribute("xml:space"))
+                return *space == "preserve";
         }
         return false;
     }
 
-    static int CountAttributes(const IXMLDOMNodePtr& element)
+    static int CountAttributes(XmlNodeView element)
     {
-        const IXMLDOMNamedNodeMapPtr attributes = element.attributes();
-        return attributes ? attributes.length() : 0;
+        int count = 0;
+        for (XmlNodeView attribute = element.FirstAttribute(); attribute; attribute = attribute.NextSibling())
+            ++count;
+        return count;
+    }
+
+    static XmlNodeView FirstElementChild(XmlNodeView node)
+    {
+        for (XmlNodeView child = node.FirstChild(); child; child = child.NextSibling())
+            if (child.Type() == NODE_ELEMENT)
+                return child;
+        return {};
     }
 
     // The stylesheet declares exactly the xsl and fo prefixes, the data
-    // none, and nothing asks for other output than the default.
+    // none, and nothing asks for other output than the default. libxslt
+    // writes every other namespace in scope of a literal or a copied
+    // element onto it.
     void CheckStylesheet()
     {
-        const IXMLDOMNamedNodeMapPtr attributes = m_stylesheet.attributes();
-        for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-            const IXMLDOMNodePtr attribute = attributes.item(i);
-            const std::u16string name = attribute.nodeName();
-            if (name == u"xmlns:xsl")
-                IndexedTransformRequire(attribute.nodeValue() == kXsltNamespace);
-            else if (name == u"xmlns:fo")
-                IndexedTransformRequire(attribute.nodeValue() == kIndexedTransformFoNamespace);
+        for (const XmlNodeView::NamespaceDeclaration& declaration : m_stylesheet.NamespaceDeclarations()) {
+            if (declaration.prefix == "xsl")
+                IndexedTransformRequire(declaration.uri == kXsltNamespace);
             else
-                IndexedTransformRequire(name == u"id" || name == u"version");
+                IndexedTransformRequire(declaration.prefix == "fo" && declaration.uri == kIndexedTransformFoNamespace);
         }
-        const IXMLDOMNodePtr print = m_document.documentElement();
-        IndexedTransformRequire(print && print.nodeName() == u"print");
-        for (IXMLDOMNodePtr node = print; node; node = node.parentNode()) {
-            const IXMLDOMNamedNodeMapPtr own = node.attributes();
-            for (LONG i = 0; own && i < own.length(); ++i) {
-                const std::u16string name = own.item(i).nodeName();
-                IndexedTransformRequire(name.rfind(u"xmlns", 0) != 0);
-            }
+        for (XmlNodeView attribute = m_stylesheet.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
+            const std::string name = attribute.QualifiedName();
+            if (name == "xmlns:xsl")
+                IndexedTransformRequire(attribute.Text() == kXsltNamespace);
+            else if (name == "xmlns:fo")
+                IndexedTransformRequire(attribute.Text() == kIndexedTransformFoNamespace);
+            else
+                IndexedTransformRequire(name == "id" || name == "version");
+        }
+        const XmlNodeView print = FirstElementChild(m_document);
+        IndexedTransformRequire(print && print.NameIs("print"));
+        for (XmlNodeView node = print; node; node = node.Parent()) {
+            IndexedTransformRequire(node.NamespaceDeclarations().empty());
+            for (XmlNodeView attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling())
+                IndexedTransformRequire(!attribute.QualifiedName().starts_with("xmlns"));
         }
     }
 
     // "/print/dmon[1]/mon/dai" and "print/dmon[1]/mon/dai" alike; only the
     // part paths the writer and the search library write.
-    static std::u16string Normalize(std::u16string_view match)
+    static std::string Normalize(std::string_view match)
     {
-        if (!match.empty() && match[0] == u'/')
+        if (!match.empty() && match[0] == '/')
             match.remove_prefix(1);
         const std::vector<Step> steps = ParsePath(match);
-        IndexedTransformRequire(!steps.empty() && steps[0].name == u"print" && steps[0].index == 0);
-        std::u16string key;
+        IndexedTransformRequire(!steps.empty() && steps[0].name == "print" && steps[0].index == 0);
+        std::string key;
         for (const Step& step : steps)
             key += StepKey(step);
         return key;
     }
 
     // "/name[k]", or "/name" for a step without a position.
-    static std::u16string StepKey(const Step& step)
+    static std::string StepKey(const Step& step)
     {
-        return u"/" + step.name + (step.index ? u"[" + ChildIndex::Number(step.index) + u"]" : u"");
+        return "/" + step.name + (step.index ? "[" + std::to_string(step.index) + "]" : "");
     }
 
-    void ApplyTemplates(const IXMLDOMNodePtr& instruction, Utf8Out& out)
+    void ApplyTemplates(XmlNodeView instruction)
     {
-        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.firstChild());
-        const std::optional<std::u16string> select = instruction.getAttribute(u"select");
+        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.FirstChild());
+        const std::optional<std::string> select = instruction.Attribute("select");
         IndexedTransformRequire(select.has_value());
-        std::u16string_view path = *select;
-        if (!path.empty() && path[0] == u'/')
+        std::string_view path = *select;
+        if (!path.empty() && path[0] == '/')
             path.remove_prefix(1);
         const std::vector<Step> steps = ParsePath(path);
         // Every step must name one element, so that the path names one node
         // and the template keyed by the same path is the one that matches.
-        Located node{u"", m_document};
+        std::string key;
+        XmlNodeView node = m_document;
         for (const Step& step : steps) {
             if (step.index == 0)
                 IndexedTransformRequire(m_index.Named(node, step.name).size() <= 1);
-            const std::vector<Located> one = m_index.Select(node, {step});
+            const std::vector<XmlNodeView> one = m_index.Select(node, {step});
             if (one.empty())
                 return; // selects nothing: nothing is written
-            node = {node.key + StepKey(step), one.front().node};
+            key += StepKey(step);
+            node = one.front();
         }
-        const auto found = m_templates.find(node.key);
+        const auto found = m_templates.find(key);
         IndexedTransformRequire(found != m_templates.end());
-        Instantiate(found->second, node, out);
+        Instantiate(found->second, node);
     }
 
-    void Instantiate(const IXMLDOMNodePtr& parent, const Located& context, Utf8Out& out)
+    void Instantiate(XmlNodeView parent, XmlNodeView context)
     {
-        for (IXMLDOMNodePtr child = parent.firstChild(); child; child = child.nextSibling()) {
-            switch (child.nodeType()) {
+        for (XmlNodeView child = parent.FirstChild(); child; child = child.NextSibling()) {
+            switch (child.Type()) {
             case NODE_TEXT:
                 // Blank text is stripped from a stylesheet, except where
                 // xml:space keeps it: then this is not the shape taken here.
-                IndexedTransformRequire(IsBlank(child.nodeValue()) && !KeepsSpace(parent));
+                IndexedTransformRequire(IsBlank(child.Content()) && !KeepsSpace(parent));
                 break;
             case NODE_COMMENT:
                 break;
             case NODE_ELEMENT:
-                if (child.namespaceURI() == kXsltNamespace)
-                    Instruction(child, context, out);
+                if (child.NamespaceUri() == kXsltNamespace)
+                    Instruction(child, context);
                 else
-                    Literal(child, context, out);
+                    Literal(child, context);
                 break;
             default:
                 throw NotThisShape{};
@@ -329,135 +381,129 @@ private:
         }
     }
 
-    void Instruction(const IXMLDOMNodePtr& instruction, const Located& context, Utf8Out& out)
+    void Instruction(XmlNodeView instruction, XmlNodeView context)
     {
-        const std::u16string name = instruction.baseName();
-        if (name == u"apply-templates") {
-            ApplyTemplates(instruction, out);
+        const std::string_view name = instruction.LocalName();
+        if (name == "apply-templates") {
+            ApplyTemplates(instruction);
             return;
         }
-        IndexedTransformRequire(name == u"value-of" || name == u"copy-of");
-        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.firstChild());
-        const std::optional<std::u16string> select = instruction.getAttribute(u"select");
-        IndexedTransformRequire(select.has_value() && !select->empty() && (*select)[0] != u'/');
-        const std::vector<Located> nodes = m_index.Select(context, ParsePath(*select));
-        if (name == u"value-of") {
+        IndexedTransformRequire(name == "value-of" || name == "copy-of");
+        IndexedTransformRequire(CountAttributes(instruction) == 1 && !instruction.FirstChild());
+        const std::optional<std::string> select = instruction.Attribute("select");
+        IndexedTransformRequire(select.has_value() && !select->empty() && (*select)[0] != '/');
+        const std::vector<XmlNodeView> nodes = m_index.Select(context, ParsePath(*select));
+        if (name == "value-of") {
             if (!nodes.empty())
-                AppendEscaped(out, nodes.front().node.text(), false);
+                m_out.Characters(nodes.front().Text());
             return;
         }
-        for (const Located& node : nodes)
-            Copy(node.node, out);
+        for (XmlNodeView node : nodes) {
+            for (XmlNodeView above = node.Parent(); above; above = above.Parent())
+                IndexedTransformRequire(above.NamespaceDeclarations().empty());
+            Copy(node);
+        }
     }
 
-    void Literal(const IXMLDOMNodePtr& element, const Located& context, Utf8Out& out)
+    void Literal(XmlNodeView element, XmlNodeView context)
     {
-        const std::u16string name = element.nodeName();
-        IndexedTransformRequire(element.namespaceURI() == kIndexedTransformFoNamespace && name.rfind(u"fo:", 0) == 0);
-        out += u"<" + name;
-        if (m_top) {
-            out += u" xmlns:fo=\"";
-            out += kIndexedTransformFoNamespace;
-            out += u"\"";
-            m_top = false;
-            m_wroteTop = true;
+        const std::string name = element.QualifiedName();
+        IndexedTransformRequire(element.NamespaceUri() == kIndexedTransformFoNamespace && name.starts_with("fo:"));
+        IndexedTransformRequire(element.NamespaceDeclarations().empty());
+        m_out.StartElement(name);
+        m_wroteTop = true;
+        for (XmlNodeView attribute = element.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
+            const std::string attributeName = attribute.QualifiedName();
+            IndexedTransformRequire(!attributeName.starts_with("xmlns") && !attributeName.starts_with("xsl:"));
+            m_out.Attribute(attributeName, AttributeValue(attribute.Text(), context));
         }
-        const IXMLDOMNamedNodeMapPtr attributes = element.attributes();
-        for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-            const IXMLDOMNodePtr attribute = attributes.item(i);
-            const std::u16string attributeName = attribute.nodeName();
-            IndexedTransformRequire(attributeName.rfind(u"xmlns", 0) != 0 && attributeName.rfind(u"xsl:", 0) != 0);
-            out += u" " + attributeName + u"=\"";
-            AppendEscaped(out, AttributeValue(attribute.nodeValue(), context), true);
-            out += u"\"";
-        }
-        if (!element.firstChild()) {
-            out += u"/>";
-            return;
-        }
-        const size_t before = out.size();
-        out += u">";
-        Instantiate(element, context, out);
-        if (out.size() == before + 1) {
-            out.resize(before);
-            out += u"/>";
-            return;
-        }
-        out += u"</" + name + u">";
+        Instantiate(element, context);
+        m_out.EndElement();
     }
 
     // Literal text, or one attribute-value template "{path/@name}".
-    std::u16string AttributeValue(const std::u16string& value, const Located& context)
+    std::string AttributeValue(const std::string& value, XmlNodeView context)
     {
-        const size_t open = value.find(u'{');
-        if (open == std::u16string::npos) {
-            IndexedTransformRequire(value.find(u'}') == std::u16string::npos);
+        const size_t open = value.find('{');
+        if (open == std::string::npos) {
+            IndexedTransformRequire(value.find('}') == std::string::npos);
             return value;
         }
-        IndexedTransformRequire(open == 0 && value.back() == u'}' && value.find(u'{', 1) == std::u16string::npos &&
-                value.find(u'}') == value.size() - 1);
-        std::u16string attribute;
-        const std::vector<Step> steps = ParsePath(std::u16string_view(value).substr(1, value.size() - 2), &attribute);
+        IndexedTransformRequire(open == 0 && value.back() == '}' && value.find('{', 1) == std::string::npos &&
+                value.find('}') == value.size() - 1);
+        std::string attribute;
+        const std::vector<Step> steps = ParsePath(std::string_view(value).substr(1, value.size() - 2), &attribute);
         IndexedTransformRequire(!attribute.empty());
-        const std::vector<Located> nodes = m_index.Select(context, steps);
+        const std::vector<XmlNodeView> nodes = m_index.Select(context, steps);
         if (nodes.empty())
             return {};
-        return nodes.front().node.getAttribute(attribute).value_or(std::u16string());
+        return nodes.front().Attribute(attribute).value_or(std::string());
     }
 
-    // A data element copied whole: its attributes, text and elements.
-    void Copy(const IXMLDOMNodePtr& node, Utf8Out& out)
+    // A data element copied whole: its attributes, text and elements. Its
+    // names carry no namespace but the xml one and no namespace is declared
+    // in its scope: the result declares no other.
+    void Copy(XmlNodeView node)
     {
-        switch (node.nodeType()) {
+        switch (node.Type()) {
         case NODE_TEXT:
         case NODE_CDATA_SECTION:
-            AppendEscaped(out, node.nodeValue(), false);
+            m_out.Characters(node.Content());
             return;
         case NODE_COMMENT:
-            out += u"<!--" + node.nodeValue() + u"-->";
+            m_out.Comment(node.Content());
             return;
         case NODE_ELEMENT:
             break;
         default:
             throw NotThisShape{};
         }
-        const std::u16string name = node.nodeName();
-        IndexedTransformRequire(name.find(u':') == std::u16string::npos || name.rfind(u"xml:", 0) == 0);
-        out += u"<" + name;
-        const IXMLDOMNamedNodeMapPtr attributes = node.attributes();
-        for (LONG i = 0; attributes && i < attributes.length(); ++i) {
-            const IXMLDOMNodePtr attribute = attributes.item(i);
-            out += u" " + attribute.nodeName() + u"=\"";
-            AppendEscaped(out, attribute.nodeValue(), true);
-            out += u"\"";
+        RequireNoNamespace(node);
+        IndexedTransformRequire(node.NamespaceDeclarations().empty());
+        m_out.StartElement(node.QualifiedName());
+        for (XmlNodeView attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling()) {
+            RequireNoNamespace(attribute);
+            m_out.Attribute(attribute.QualifiedName(), attribute.Text());
         }
-        if (!node.firstChild()) {
-            out += u"/>";
-            return;
-        }
-        out += u">";
-        for (IXMLDOMNodePtr child = node.firstChild(); child; child = child.nextSibling())
-            Copy(child, out);
-        out += u"</" + name + u">";
+        for (XmlNodeView child = node.FirstChild(); child; child = child.NextSibling())
+            Copy(child);
+        m_out.EndElement();
     }
 
-    IXMLDOMDocumentPtr m_document;
-    IXMLDOMNodePtr m_stylesheet;
+    // A default namespace has no prefix to show it: the namespace itself
+    // is asked for, not the prefix.
+    static void RequireNoNamespace(XmlNodeView node)
+    {
+        IndexedTransformRequire(node.NamespaceUri().empty() || node.Prefix() == "xml");
+    }
+
+    XmlNodeView m_document;
+    XmlNodeView m_stylesheet;
     ChildIndex m_index;
-    std::unordered_map<std::u16string, IXMLDOMNodePtr> m_templates;
-    bool m_top = false;
+    TransformResultSink& m_out;
+    std::unordered_map<std::string, XmlNodeView> m_templates;
     bool m_wroteTop = false;
 };
 
 } // namespace
 
-std::optional<std::string> IndexedTransform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+bool IndexedTransformTo(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet,
+                        TransformResultSink& sink)
 {
     try {
         if (!document || !stylesheet)
-            return std::nullopt;
-        return Transform(document, stylesheet).Run();
+            return false;
+        Transform(document, stylesheet, sink).Run();
+        return true;
     } catch (...) {
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<std::string> IndexedTransform(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
+{
+    TextSink sink;
+    if (!IndexedTransformTo(document, stylesheet, sink))
+        return std::nullopt;
+    return sink.Take();
 }

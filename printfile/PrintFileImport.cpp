@@ -13,6 +13,7 @@
 #include "model/ProgramFlags.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/XmlDom.h"
+#include "printfile/FoElementTreeSink.h"
 #include "printfile/IndexedTransform.h"
 #include "printfile/PrintFileElementReader.h"
 #include "printfile/PrintFileMessages.h"
@@ -349,21 +350,17 @@ IXMLDOMParseError ParseErrorOf(const ComError& error)
     return record;
 }
 
-} // namespace
-
-IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document)
+// The stylesheet leaves the document it transforms.
+bool TakeOutStylesheet(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet)
 {
-    document.setProperty(u"SelectionLanguage", u"XPath");
-    document.setProperty(u"SelectionNamespaces", kPrintFileImportXslSelection);
-    return document.selectSingleNode(u"/descendant::xsl:stylesheet[1]");
+    const IXMLDOMNodePtr print = document.documentElement();
+    return print && stylesheet && print.removeChild(stylesheet);
 }
 
-BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr stylesheet)
+// Transforms the data by the stylesheet taken out of it and reloads the
+// document from the result, showing the transform and parse errors.
+bool TransformWithoutStylesheet(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr stylesheet)
 {
-    IXMLDOMNodePtr print = document.documentElement();
-    if (!print || !stylesheet || !print.removeChild(stylesheet))
-        return FALSE;
-    print.Release();
     // The fast transform writes UTF-8; libxslt's result comes as UTF-16.
     std::optional<std::string> indexed;
     std::u16string result;
@@ -378,7 +375,7 @@ BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr s
         AfxMessageBox("XSLTでのエラー", MB_OK);
         ShowXmlErrorMessage("XSLT Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
                             ParseErrorOf(error));
-        return FALSE;
+        return false;
     }
     // The data and the stylesheet are read: their tree goes before the
     // result is parsed, whose tree then takes its memory over.
@@ -387,9 +384,37 @@ BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr s
     if (!(indexed ? document.loadXMLUtf8(*indexed) : document.loadXML(result))) {
         ShowXmlErrorMessage("FO Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s",
                             document.parseError());
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    return true;
+}
+
+// The element tree of the fast transform's result, built as the result is
+// made: its text is neither written nor parsed again. Null when the fast
+// transform does not take the file or its result is no plain fo:root tree;
+// the document is then as it was.
+std::unique_ptr<CQVXMLNode> ReadFoTreeDirectly(const IXMLDOMDocumentPtr& document, const IXMLDOMNodePtr& stylesheet,
+                                               BOOL& vertical)
+{
+    FoElementTreeSink sink;
+    if (!IndexedTransformTo(document, stylesheet, sink) || !sink.Taken())
+        return nullptr;
+    vertical = sink.FirstMasterWritingMode() == std::optional<std::string>("tb-rl") ? TRUE : FALSE;
+    return sink.TakeTree();
+}
+
+} // namespace
+
+IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document)
+{
+    document.setProperty(u"SelectionLanguage", u"XPath");
+    document.setProperty(u"SelectionNamespaces", kPrintFileImportXslSelection);
+    return document.selectSingleNode(u"/descendant::xsl:stylesheet[1]");
+}
+
+BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr stylesheet)
+{
+    return TakeOutStylesheet(document, stylesheet) && TransformWithoutStylesheet(document, std::move(stylesheet));
 }
 
 int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
@@ -402,11 +427,19 @@ int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
         IXMLDOMNodePtr stylesheet = SelectPrintStylesheet(document);
         PrintFileImportRequire(static_cast<bool>(stylesheet));
         root->SetQuestionTemplate(ReadQuestionTemplate(document, stylesheet).release());
-        if (!TransformPrintDocument(document, std::move(stylesheet)))
+        if (!TakeOutStylesheet(document, stylesheet))
             return 0;
-
         BOOL vertical = FALSE;
-        std::unique_ptr<CQVXMLNode> foTree = ReadFoTree(*root, document, vertical);
+        std::unique_ptr<CQVXMLNode> foTree = ReadFoTreeDirectly(document, stylesheet, vertical);
+        if (foTree) {
+            // The data's tree goes before the edit tree takes its memory.
+            stylesheet.Release();
+            document.clear();
+        } else {
+            if (!TransformWithoutStylesheet(document, std::move(stylesheet)))
+                return 0;
+            foTree = ReadFoTree(*root, document, vertical);
+        }
 
         // The writing direction is known before any node is built: node
         // constructors pick their default fonts by it.

@@ -136,13 +136,15 @@ bool ReadFileHead(const std::string& path, std::string& head, int& error)
 // odd byte that ends them, if any.
 void TakeUnits(std::string& bytes, bool bigEndian, std::u16string& units)
 {
-    size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        const unsigned char a = static_cast<unsigned char>(bytes[i]);
-        const unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
-        units.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
-    }
-    bytes.erase(0, i);
+    const size_t count = bytes.size() / 2;
+    const size_t start = units.size();
+    units.resize(start + count);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char16_t* out = units.data() + start;
+    const int high = bigEndian ? 0 : 1;
+    for (size_t k = 0; k < count; ++k, in += 2)
+        out[k] = static_cast<char16_t>((in[high] << 8) | in[1 - high]);
+    bytes.erase(0, count * 2);
 }
 
 // Reads a UTF-16 file (a leading U+FEFF skipped) into UTF-8 piece by piece:

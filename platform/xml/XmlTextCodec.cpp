@@ -82,9 +82,21 @@ std::string XmlTextCodec::Argument(std::u16string_view text, const char16_t* wha
 std::u16string XmlTextCodec::ToUtf16(std::string_view utf8)
 {
     std::u16string text;
-    text.reserve(utf8.size());
+    AppendUtf16(utf8, text);
+    return text;
+}
+
+void XmlTextCodec::AppendUtf16(std::string_view utf8, std::u16string& text)
+{
+    text.reserve(text.size() + utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) { // most names and values are ASCII
+            text.push_back(lead);
+            ++i;
+            continue;
+        }
         const char32_t c = DecodeUtf8(utf8, i);
         if (c >= 0x10000) {
             text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
@@ -93,7 +105,6 @@ std::u16string XmlTextCodec::ToUtf16(std::string_view utf8)
             text.push_back(static_cast<char16_t>(c));
         }
     }
-    return text;
 }
 
 std::u16string XmlTextCodec::ToUtf16(const unsigned char* utf8)

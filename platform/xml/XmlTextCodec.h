@@ -18,6 +18,8 @@ public:
     // UTF-8 from libxml2 to UTF-16; a malformed sequence becomes U+FFFD.
     static std::u16string ToUtf16(std::string_view utf8);
     static std::u16string ToUtf16(const unsigned char* utf8);
+    // The same, appended to text.
+    static void AppendUtf16(std::string_view utf8, std::u16string& text);
 
     // Converts bytes in the named iconv encoding to UTF-8; false (with the
     // byte offset of the fault) when they are not valid in it.

@@ -60,6 +60,10 @@ TEST(CodePage, AppendedUtf8KeepsPairsAndStopsAtAnUnpairedSurrogate)
         {"high surrogate at the end", std::u16string(u"ab") + char16_t(0xD842), false, "ab", 2},
         {"high surrogate before a letter", std::u16string(u"a") + char16_t(0xD842) + u"b", false, "a", 1},
         {"low surrogate alone", std::u16string(1, char16_t(0xDFB7)) + u"a", false, "", 0},
+        {"the edges of one, two and three bytes", u"\u007f\u0080\u07ff\u0800\uffff", true,
+         "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF", 0},
+        {"two high surrogates", std::u16string(u"a") + char16_t(0xD842) + char16_t(0xD842) + char16_t(0xDFB7), false,
+         "a", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

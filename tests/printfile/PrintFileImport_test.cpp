@@ -19,6 +19,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The file's helpers and tests stand in a namespace of their own: the unity
 // batch it is compiled in holds other test files with helpers of the same
@@ -230,6 +232,87 @@ TEST(PrintFileImport, NewDocumentTemplatesLoad)
         EXPECT_TRUE(document.loadXML(SkipByteOrderMark(text))) << id;
     }
     EXPECT_TRUE(LoadXmlResource(288).empty());
+}
+
+// The editor fixture's text with each of the replacements made in turn.
+std::u16string EditorTextWith(const std::vector<std::pair<std::u16string, std::u16string>>& replacements)
+{
+    const std::string bytes = ReadText(FixtureDir() + "editor.qvp");
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    for (const auto& [from, to] : replacements) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::u16string::npos) << Utf16ToUtf8(from);
+        if (at != std::u16string::npos)
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+struct Opened {
+    int result = 0;
+    std::vector<std::string> messages;
+    std::string dump;
+};
+
+Opened OpenText(const std::u16string& text)
+{
+    vako::qt::InstallPictureCodec();
+    vako::ui::CScriptedMessageBox boxes;
+    CEditPrint root;
+    Opened opened;
+    opened.result = LoadPrintText(&root, text, CString((FixtureDir() + "editor.qvp").c_str()));
+    for (const auto& shown : boxes.Shown())
+        opened.messages.push_back(shown.text);
+    opened.dump = DumpEditTree(root);
+    return opened;
+}
+
+// Data copied whole into the result may carry namespaces of its own: the
+// file opens, and its tree is the one libxslt's result gives (a template
+// that matches nothing sends the file that way) and the one the same data
+// without them gives, when they name no data element.
+TEST(PrintFileImport, CopiedDataWithNamespacesOpensAsThroughLibxslt)
+{
+    // The first answer box, which the stylesheet copies whole.
+    const std::u16string hai = u"<hai type=\"2\" visibility=\"visible\" p1=\"2\" p2=\"5\" p3=\"10\"/>";
+    const std::u16string attributes = u"type=\"2\" visibility=\"visible\" p1=\"2\" p2=\"5\" p3=\"10\"";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::u16string, std::u16string>> replacements;
+        // An element of another namespace is not the data element of its
+        // name: the tree is then not the one of the data without it.
+        bool sameAsWithout = true;
+    };
+    const Case cases[] = {
+        {"a prefixed attribute declared above the copied element",
+         {{u"<dai>", u"<dai xmlns:a=\"urn:a\">"}, {hai, u"<hai a:note=\"n\" " + attributes + u"/>"}}},
+        {"a prefixed attribute declared on the copied element",
+         {{hai, u"<hai xmlns:a=\"urn:a\" a:note=\"n\" " + attributes + u"/>"}}},
+        {"a prefixed element inside the copied element",
+         {{hai, u"<hai xmlns:a=\"urn:a\" " + attributes + u"><a:note/></hai>"}}},
+        {"a default namespace on the copied element", {{hai, u"<hai xmlns=\"urn:d\" " + attributes + u"/>"}}, false},
+        {"a namespace declared on the print element", {{u"<print ", u"<print xmlns:a=\"urn:a\" "}}},
+        {"an unused namespace declared above the copied element", {{u"<dai>", u"<dai xmlns:a=\"urn:a\">"}}},
+    };
+    const Opened plain = OpenText(EditorTextWith({}));
+    ASSERT_EQ(plain.result, 1);
+    const std::pair<std::u16string, std::u16string> toLibxslt = {
+        u"</xsl:stylesheet>", u"<xsl:template match=\"no-such-element\"/></xsl:stylesheet>"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Opened opened = OpenText(EditorTextWith(c.replacements));
+        EXPECT_EQ(opened.result, 1);
+        EXPECT_EQ(opened.messages, std::vector<std::string>());
+        auto slowReplacements = c.replacements;
+        slowReplacements.push_back(toLibxslt);
+        const Opened slow = OpenText(EditorTextWith(slowReplacements));
+        EXPECT_EQ(slow.result, 1);
+        EXPECT_EQ(opened.dump, slow.dump);
+        EXPECT_EQ(opened.dump == plain.dump, c.sameAsWithout);
+    }
 }
 
 TEST(PrintFileImport, NodesBuiltFromSmallFoTrees)
