@@ -1,7 +1,7 @@
 #include "platform/Cabinet.h"
 
 #include "platform/CodePage.h"
-#include "platform/SystemLibrary.h"
+#include "platform/SharedLibrary.h"
 #include "platform/TempFiles.h"
 
 #include <libgcab.h>
@@ -277,8 +277,8 @@ struct GcabCalls {
 GcabCalls LoadGcab()
 {
     GcabCalls calls;
-    CSystemLibrary library("libgcab-1.0.so.0");
-    const bool bound = library.Bind(calls.cabinetNew, "gcab_cabinet_new") &&
+    CSharedLibrary library;
+    const bool bound = library.LoadSystem("libgcab-1.0.so.0") && library.Bind(calls.cabinetNew, "gcab_cabinet_new") &&
                        library.Bind(calls.folderNew, "gcab_folder_new") &&
                        library.Bind(calls.cabinetAddFolder, "gcab_cabinet_add_folder") &&
                        library.Bind(calls.fileNewWithFile, "gcab_file_new_with_file") &&

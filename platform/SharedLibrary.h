@@ -1,6 +1,7 @@
-// A shared library loaded at run time by its full path: a relative or
+// A shared library loaded at run time: by its full path (a relative or
 // empty path is refused, so the library can never be taken from the
-// current folder or the loader's search path.
+// current folder or the loader's search path), or a library of the system
+// by its file name when a command first needs it.
 #pragma once
 
 #include <string>
@@ -27,13 +28,32 @@ public:
     // not absolute or the loader refuses it (Error says why). A library
     // already loaded is freed first.
     bool Load(const std::string& path, Unload unload = Unload::Unmap);
+    // Loads a library of the system by its versioned file name, without a
+    // folder ("libzip.so.4"), looked up as the program's own dependencies
+    // are (never the current folder): the program starts without mapping
+    // and relocating it and the libraries it stands on. It stays mapped for
+    // the rest of the process, so the objects it made and the types it
+    // registered live on. False when the name holds a folder or the loader
+    // refuses it (Error says why).
+    bool LoadSystem(const std::string& fileName);
     // The address of an exported symbol; null when there is none.
     void* Symbol(const char* name) const;
+    // Points function at the library's exported function name; false (and
+    // Error set) when the library or the name is missing.
+    template <typename Function> bool Bind(Function*& function, const char* name)
+    {
+        function = reinterpret_cast<Function*>(Symbol(name));
+        if (!function && m_handle)
+            m_error = std::string("missing function ") + name;
+        return function != nullptr;
+    }
     void Free();
     bool IsLoaded() const { return m_handle != nullptr; }
     const std::string& Error() const { return m_error; }
 
 private:
+    bool Open(const std::string& file, int flags);
+
     void* m_handle = nullptr;
     std::string m_error;
 };

@@ -1,7 +1,7 @@
 // Adding the parts of a document package to a libzip archive.
 #pragma once
 
-#include "platform/SystemLibrary.h"
+#include "platform/SharedLibrary.h"
 
 #include <zip.h>
 
@@ -28,8 +28,8 @@ struct ZipCalls {
 inline ZipCalls LoadZip()
 {
     ZipCalls calls;
-    vako::CSystemLibrary library("libzip.so.4");
-    const bool bound = library.Bind(calls.open, "zip_open") && library.Bind(calls.close, "zip_close") &&
+    vako::CSharedLibrary library;
+    const bool bound = library.LoadSystem("libzip.so.4") && library.Bind(calls.open, "zip_open") && library.Bind(calls.close, "zip_close") &&
                        library.Bind(calls.discard, "zip_discard") &&
                        library.Bind(calls.sourceBuffer, "zip_source_buffer") &&
                        library.Bind(calls.sourceFree, "zip_source_free") &&

@@ -1,4 +1,4 @@
-#include "platform/SystemLibrary.h"
+#include "platform/SharedLibrary.h"
 
 #include "platform/TempFiles.h"
 
@@ -36,7 +36,8 @@ std::string LoadedZlibPath()
 
 TEST(SystemLibrary, LoadsByFileNameAndBindsItsFunctions)
 {
-    CSystemLibrary library("libz.so.1");
+    CSharedLibrary library;
+    library.LoadSystem("libz.so.1");
     ASSERT_TRUE(library.IsLoaded()) << library.Error();
     ZlibVersion* version = nullptr;
     ASSERT_TRUE(library.Bind(version, "zlibVersion"));
@@ -53,7 +54,8 @@ TEST(SystemLibrary, RefusesPathsAndMissingLibraries)
     ASSERT_FALSE(zlib.empty());
     for (const std::string name : {std::string(), zlib, std::string("./libz.so.1"), std::string("lib/libz.so.1"),
                                    std::string("libvako-no-such-library.so.9")}) {
-        CSystemLibrary library(name.c_str());
+        CSharedLibrary library;
+        EXPECT_FALSE(library.LoadSystem(name)) << name;
         EXPECT_FALSE(library.IsLoaded()) << name;
         EXPECT_FALSE(library.Error().empty()) << name;
         ZlibVersion* version = nullptr;
@@ -72,7 +74,8 @@ TEST(SystemLibrary, DoesNotLoadFromTheCurrentFolder)
     std::filesystem::copy_file(zlib, folder.FileUtf8("libvakoplanted.so.1"));
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder.PathUtf8());
-    CSystemLibrary library("libvakoplanted.so.1");
+    CSharedLibrary library;
+    library.LoadSystem("libvakoplanted.so.1");
     std::filesystem::current_path(before);
     EXPECT_FALSE(library.IsLoaded());
 }
