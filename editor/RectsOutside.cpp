@@ -11,9 +11,8 @@ std::vector<RECT> CutTo(const RECT& area, const std::vector<RECT>& covered)
 {
     std::vector<RECT> inside;
     for (const RECT& r : covered) {
-        const RECT cut{std::max(r.left, area.left), std::max(r.top, area.top), std::min(r.right, area.right),
-                       std::min(r.bottom, area.bottom)};
-        if (cut.left < cut.right && cut.top < cut.bottom)
+        CRect cut;
+        if (cut.IntersectRect(r, area))
             inside.push_back(cut);
     }
     return inside;
