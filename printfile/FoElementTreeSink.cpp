@@ -6,18 +6,6 @@
 #include "elements/ElementVocabulary.h"
 #include "platform/xml/XmlNodeView.h"
 
-namespace {
-
-bool IsBlankText(std::string_view text)
-{
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            return false;
-    return true;
-}
-
-} // namespace
-
 FoElementTreeSink::FoElementTreeSink() = default;
 FoElementTreeSink::~FoElementTreeSink() = default;
 
@@ -115,7 +103,8 @@ void FoElementTreeSink::FlushText()
 {
     if (m_text.empty())
         return;
-    if (!m_refused && !m_open.empty() && m_open.back().node && (m_open.back().keepsBlankText || !IsBlankText(m_text))) {
+    if (!m_refused && !m_open.empty() && m_open.back().node &&
+        (m_open.back().keepsBlankText || !XmlNodeView::IsBlank(m_text))) {
         XmlNodeView::ToUtf16(m_text, m_buffer);
         m_open.back().node->SetTextW(m_buffer.c_str());
     }

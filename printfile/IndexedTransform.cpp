@@ -227,7 +227,7 @@ public:
         XmlNodeView rootTemplate;
         for (XmlNodeView child = m_stylesheet.FirstChild(); child; child = child.NextSibling()) {
             if (child.Type() != NODE_ELEMENT) {
-                IndexedTransformRequire(child.Type() == NODE_TEXT && IsBlank(child.Content()));
+                IndexedTransformRequire(child.Type() == NODE_TEXT && XmlNodeView::IsBlank(child.Content()));
                 continue;
             }
             IndexedTransformRequire(child.NameIs("xsl:template") && child.NamespaceUri() == kXsltNamespace);
@@ -248,14 +248,6 @@ public:
     }
 
 private:
-    static bool IsBlank(std::string_view text)
-    {
-        for (char c : text)
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                return false;
-        return true;
-    }
-
     static bool KeepsSpace(XmlNodeView element)
     {
         for (XmlNodeView node = element; node && node.Type() == NODE_ELEMENT; node = node.Parent()) {
@@ -365,7 +357,7 @@ private:
             case NODE_TEXT:
                 // Blank text is stripped from a stylesheet, except where
                 // xml:space keeps it: then this is not the shape taken here.
-                IndexedTransformRequire(IsBlank(child.Content()) && !KeepsSpace(parent));
+                IndexedTransformRequire(XmlNodeView::IsBlank(child.Content()) && !KeepsSpace(parent));
                 break;
             case NODE_COMMENT:
                 break;

@@ -123,6 +123,14 @@ std::vector<XmlNodeView::NamespaceDeclaration> XmlNodeView::NamespaceDeclaration
     return declarations;
 }
 
+bool XmlNodeView::IsBlank(std::string_view text) noexcept
+{
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
 void XmlNodeView::ToUtf16(std::string_view utf8, std::u16string& into)
 {
     into.clear();

@@ -67,6 +67,9 @@ public:
     // Text of a view in UTF-16 as the handles give it, into a buffer the
     // caller reuses (cleared first).
     static void ToUtf16(std::string_view utf8, std::u16string& into);
+    // Whether text is XML white space only (space, tab, carriage return,
+    // line feed): the text a parse without xml:space="preserve" drops.
+    static bool IsBlank(std::string_view text) noexcept;
 
 private:
     explicit XmlNodeView(_xmlNode* node) noexcept : m_node(node) {}

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/xml/XmlErrorSink.h"
+#include "platform/xml/XmlNodeView.h"
 #include "platform/xml/XmlTextCodec.h"
 
 #include <libxml/parser.h>
@@ -83,13 +84,7 @@ private:
 
 bool IsWhitespaceOnly(const xmlChar* text)
 {
-    if (!text)
-        return true;
-    for (; *text; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
-            return false;
-    }
-    return true;
+    return !text || XmlNodeView::IsBlank(reinterpret_cast<const char*>(text));
 }
 
 bool ReadFile(const std::string& path, std::string& bytes, int& error)
