@@ -81,7 +81,7 @@ RECT NodeBounds(const CEditNode& node)
     if (const CEditContainer* container = node.AsEditContainer()) {
         for (int i = 0; i < container->GetBoxCount(); ++i) {
             if (const CEditBox* box = container->GetBox(i))
-                add(box->m_rcBox);
+                add(box->BoxRect());
         }
     }
     if (!any)
@@ -1117,7 +1117,7 @@ CTovikView::ScreenState CTovikView::CaptureSelectionOnly() const
         }
     }
     if (const CEditNode* node = m_caret.GetNode(); node && node->GetEditParent())
-        state.selection.push_back(node->GetEditParent()->m_rcBox);
+        state.selection.push_back(node->GetEditParent()->BoxRect());
     return state;
 }
 

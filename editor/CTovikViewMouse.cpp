@@ -143,8 +143,10 @@ void CTovikView::ButtonDownNormal(UINT flags, CPoint point)
                 format.m_nAreaWidth = size.cx;
                 format.m_nAreaHeight = size.cy;
                 node->SetFormat(format);
-                node->m_rcBox.right = node->m_rcBox.left + size.cx;
-                node->m_rcBox.bottom = node->m_rcBox.top + size.cy;
+                RECT box = node->BoxRect();
+                box.right = box.left + size.cx;
+                box.bottom = box.top + size.cy;
+                node->SetBoxRect(box);
                 node->MarkLayoutChanged();
                 if (CTovikDoc* document = GetDocument())
                     document->SetModifiedFlag(TRUE);

@@ -77,14 +77,16 @@ void BigOperatorSign::Place(LONG x, LONG gt, LONG boxWidth, LONG boxHeight)
         record.m_nLineAscent = m_nAscent;
         record.m_nLineCentre = m_nCentre;
         m_char.Place(&record, FALSE);
-        m_char.m_rcBox.right = x + m_nWidth;
-        m_char.m_rcBox.bottom = m_char.m_rcBox.top + m_nHeight;
+        RECT box = m_char.BoxRect();
+        box.right = x + m_nWidth;
+        box.bottom = box.top + m_nHeight;
+        m_char.SetBoxRect(box);
     } else {
-        m_char.m_rcBox = RECT{x, gt, x + boxWidth, gt + boxHeight};
+        m_char.SetBoxRect(RECT{x, gt, x + boxWidth, gt + boxHeight});
     }
-    m_char.m_rcHit = RECT{x, gt, x + m_nWidth, gt + m_nHeight};
-    m_char.m_nDisplayLine = 0;
-    m_char.m_nIndexInLine = 0;
+    m_char.SetHitRect(RECT{x, gt, x + m_nWidth, gt + m_nHeight});
+    m_char.SetStoredDisplayLine(0);
+    m_char.SetIndexInLine(0);
 }
 
 void BigOperatorSign::DrawSignText(CDC* dc, CEditMapper* mapper, CFont& font, POINT anchor, const CStringW& text,
@@ -118,7 +120,7 @@ void BigOperatorSign::Draw(CDC* dc, CEditMapper* mapper, const CEditNode& owner)
     CFont drawFont;
     if (!drawFont.CreateFontIndirect(&font))
         return;
-    DrawSignText(dc, mapper, drawFont, POINT{m_char.m_rcBox.left - m_nTrim, m_char.m_rcBox.top}, m_char.GetText(),
+    DrawSignText(dc, mapper, drawFont, POINT{m_char.BoxRect().left - m_nTrim, m_char.BoxRect().top}, m_char.GetText(),
                  owner, m_char.Format().m_crColor);
 }
 

@@ -26,7 +26,7 @@ void PlaceCentredLeaf(CEditNode& leaf, const CEditLayoutParams* params)
     if (!params)
         return;
     const LONG top = params->m_nLineTop + params->m_nLineCentre - leaf.m_nCentre;
-    leaf.m_rcBox = RECT{params->m_nPenX, top, params->m_nPenX + leaf.m_nWidth, top + leaf.m_nHeight};
+    leaf.SetBoxRect(RECT{params->m_nPenX, top, params->m_nPenX + leaf.m_nWidth, top + leaf.m_nHeight});
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void CEditSigma::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
     const BOOL made = CreateDrawFont(&font, mapper);
     ChangeFormat()->m_logFont.lfHeight = height;
     if (made)
-        BigOperatorSign::DrawSignText(dc, mapper, font, POINT{m_rcBox.left - m_nTrim, m_rcBox.top}, GetText(), *this,
+        BigOperatorSign::DrawSignText(dc, mapper, font, POINT{BoxRect().left - m_nTrim, BoxRect().top}, GetText(), *this,
                                       Format().m_crColor);
 }
 
@@ -125,7 +125,7 @@ void CEditIntegral::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
 {
     CFont font;
     if (m_sign.m_char.CreateDrawFont(&font, mapper))
-        BigOperatorSign::DrawSignText(dc, mapper, font, POINT{m_rcBox.left, m_rcBox.top}, m_sign.m_char.GetText(),
+        BigOperatorSign::DrawSignText(dc, mapper, font, POINT{BoxRect().left, BoxRect().top}, m_sign.m_char.GetText(),
                                       *this, Format().m_crColor);
 }
 
@@ -227,8 +227,8 @@ void CEditSignWithLimits::MeasureShape(CDC*, CEditMapper*)
 void CEditSignWithLimits::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const BigOperatorSign& g = m_sign;
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     const LONG gt = top + SignOffset();
     m_sign.Place(x, gt, m_nWidth, m_nHeight);
     const CEditLine& lower = *ArgumentLine(m_bUpper ? 1 : 0);

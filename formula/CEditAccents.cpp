@@ -136,8 +136,8 @@ void CEditOver2::MeasureShape(CDC*, CEditMapper*)
 
 void CEditOver2::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    PlaceEmbeddedCharacter(m_glyph, m_rcBox.left + (m_nWidth - m_glyph.m_nWidth) / 2, m_rcBox.top, vertical);
-    PlaceCentredLine(0, m_rcBox.top + m_glyph.m_nHeight, params, vertical);
+    PlaceEmbeddedCharacter(m_glyph, BoxRect().left + (m_nWidth - m_glyph.m_nWidth) / 2, BoxRect().top, vertical);
+    PlaceCentredLine(0, BoxRect().top + m_glyph.m_nHeight, params, vertical);
 }
 
 void CEditOver2::DrawBeforeChildren(CDC* dc, CEditMapper* mapper)
@@ -163,8 +163,8 @@ void CEditUnder2::MeasureShape(CDC*, CEditMapper*)
 
 void CEditUnder2::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    PlaceCentredLine(0, m_rcBox.top, params, vertical);
-    PlaceEmbeddedCharacter(m_glyph, m_rcBox.left, m_rcBox.top + ArgumentLine(0)->m_nHeight, vertical);
+    PlaceCentredLine(0, BoxRect().top, params, vertical);
+    PlaceEmbeddedCharacter(m_glyph, BoxRect().left, BoxRect().top + ArgumentLine(0)->m_nHeight, vertical);
 }
 
 void CEditUnder2::DrawAfterChildren(CDC* dc, CEditMapper* mapper)
@@ -192,9 +192,9 @@ void CEditUnderover2::MeasureShape(CDC*, CEditMapper*)
 void CEditUnderover2::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const CEditLine& base = *ArgumentLine(0);
-    const LONG baseTop = m_rcBox.top + m_overGlyph.m_nHeight;
-    PlaceEmbeddedCharacter(m_overGlyph, m_rcBox.left, m_rcBox.top, vertical);
-    PlaceEmbeddedCharacter(m_underGlyph, m_rcBox.left, baseTop + base.m_nHeight, vertical);
+    const LONG baseTop = BoxRect().top + m_overGlyph.m_nHeight;
+    PlaceEmbeddedCharacter(m_overGlyph, BoxRect().left, BoxRect().top, vertical);
+    PlaceEmbeddedCharacter(m_underGlyph, BoxRect().left, baseTop + base.m_nHeight, vertical);
     PlaceCentredLine(0, baseTop, params, vertical);
 }
 
@@ -265,12 +265,12 @@ void CEditOUnderover::MeasureShape(CDC*, CEditMapper*)
 
 void CEditOUnderover::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    const LONG glyphTop = m_rcBox.top + ArgumentLine(0)->m_nHeight;
-    const LONG glyphX = m_rcBox.left + (m_nWidth - m_operator.m_nWidth) / 2;
+    const LONG glyphTop = BoxRect().top + ArgumentLine(0)->m_nHeight;
+    const LONG glyphX = BoxRect().left + (m_nWidth - m_operator.m_nWidth) / 2;
     PlaceEmbeddedCharacter(m_operator, glyphX, glyphTop, vertical);
     // The arrow fills its cell, whatever its quartered ascent says.
-    m_operator.m_rcBox = m_operator.m_rcHit;
-    PlaceCentredLine(0, m_rcBox.top, params, vertical);
+    m_operator.SetBoxRect(m_operator.HitRect());
+    PlaceCentredLine(0, BoxRect().top, params, vertical);
     PlaceCentredLine(1, glyphTop + m_operator.m_nHeight, params, vertical);
 }
 

@@ -128,9 +128,9 @@ CEditNode* CEditEditMath::HitTest(int x, int y, int& side)
     }
     const auto* first = static_cast<const CEditNode*>(GetFirstChild());
     const auto* last = static_cast<const CEditNode*>(GetLastChild());
-    if (first && x <= first->m_rcBox.left)
+    if (first && x <= first->BoxRect().left)
         return FirstCaretLeaf();
-    if (last && x >= last->m_rcBox.right)
+    if (last && x >= last->BoxRect().right)
         return LastCaretLeaf();
     return nullptr;
 }

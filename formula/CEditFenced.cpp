@@ -101,8 +101,8 @@ void CEditFenced::MeasureShape(CDC* dc, CEditMapper* mapper)
 
 void CEditFenced::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     const LONG contentWidth = ArgumentLine(0)->m_nWidth;
     PlaceArgumentLine(0, x + m_openGlyph.m_nWidth, top, params, vertical);
     PlaceEmbeddedCharacter(m_openGlyph, x, top, vertical);
@@ -111,7 +111,7 @@ void CEditFenced::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 
 void CEditFenced::DrawGlyph(CEditMathChar& glyph, int side, CDC* dc, CEditMapper* mapper)
 {
-    const RECT& box = glyph.m_rcBox;
+    const RECT& box = glyph.BoxRect();
     if (IsBar(glyph)) {
         const LONG x = box.left + glyph.m_nWidth / 2;
         DrawLogicalLine(dc, mapper, kHalfPointPen, POINT{x, box.top}, POINT{x, box.bottom});

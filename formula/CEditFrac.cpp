@@ -52,8 +52,8 @@ void CEditFrac::MeasureShape(CDC*, CEditMapper*)
 
 void CEditFrac::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     CEditLine& num = *ArgumentLine(0);
     CEditLine& den = *ArgumentLine(1);
     if (m_bBevelled) {
@@ -62,8 +62,8 @@ void CEditFrac::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
         const LONG a = std::min(num.m_nWidth, den.m_nWidth);
         const LONG n = std::min(num.m_nHeight, a);
         const LONG k = std::min(den.m_nHeight, a);
-        m_ptStrokeStart = POINT{num.m_rcBox.right + n, num.m_rcBox.top};
-        m_ptStrokeEnd = POINT{den.m_rcBox.left - k, den.m_rcBox.bottom};
+        m_ptStrokeStart = POINT{num.BoxRect().right + n, num.BoxRect().top};
+        m_ptStrokeEnd = POINT{den.BoxRect().left - k, den.BoxRect().bottom};
         return;
     }
     PlaceArgumentLine(0, x + (m_nWidth - num.m_nWidth) / 2, top, params, vertical);

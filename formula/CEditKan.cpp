@@ -91,7 +91,7 @@ void PlacePart(CEditNode* part, LONG x, LONG top, LONG page, BOOL vertical)
         return;
     CEditLayoutParams record = inline_parts::PlacementRecord(*part, x, top, page);
     part->Place(&record, vertical);
-    part->m_rcHit = RECT{x, top, x + part->m_nWidth, top + part->m_nHeight};
+    part->SetHitRect(RECT{x, top, x + part->m_nWidth, top + part->m_nHeight});
 }
 
 // Undo and redo of a type switch set the type through the replay.
@@ -504,8 +504,8 @@ void CEditKan::Place(CEditLayoutParams* params, BOOL vertical)
         const LONG x = params->m_nPenX;
         const LONG top = params->m_nLineTop + params->m_nLineAscent - m_nAscent;
         const LONG page = params->m_nPage;
-        m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
-        m_rcHit = m_rcBox;
+        SetBoxRect(RECT{x, top, x + m_nWidth, top + m_nHeight});
+        SetHitRect(BoxRect());
         m_nPage = page;
         const CEditContainer* kanji = PartAt(PartKind::kKanji);
         const LONG kw = kanji->m_nWidth;
@@ -527,8 +527,8 @@ void CEditKan::Place(CEditLayoutParams* params, BOOL vertical)
         const LONG cellTop = top + kh + kh / 2;
         CEditLayoutParams cell = inline_parts::PlacementRecord(m_cell, cellX, cellTop, page);
         m_cell.Place(&cell, vertical);
-        m_cell.m_rcBox = RECT{cellX, cellTop, cellX + MulDiv(kw, 2, 3), cellTop + m_cell.m_nHeight};
-        m_cell.m_rcHit = m_cell.m_rcBox;
+        m_cell.SetBoxRect(RECT{cellX, cellTop, cellX + MulDiv(kw, 2, 3), cellTop + m_cell.m_nHeight});
+        m_cell.SetHitRect(m_cell.BoxRect());
     } catch (...) {
     }
 }
@@ -541,7 +541,7 @@ void CEditKan::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
         if (IsTypeB()) {
             CEditLayoutParams cellRecord;
             m_cell.Draw(dc, mapper, &cellRecord);
-            RECT cell = m_cell.m_rcBox;
+            RECT cell = m_cell.BoxRect();
             mapper->LRectToDRect(&cell);
             SIZE pen{MulDiv(kCellRulePoints, 2540, 720), 0};
             mapper->LSizeToDSize(&pen);
@@ -575,8 +575,8 @@ void CEditKan::DrawNumberLabel(CDC* dc, CEditMapper* mapper)
     // The label's bottom stands a third down the block, where the
     // before-edge line runs.
     CEditLayoutParams place;
-    place.m_nPenX = m_rcBox.left;
-    place.m_nLineTop = m_rcBox.top + (m_rcBox.bottom - m_rcBox.top) / 3;
+    place.m_nPenX = BoxRect().left;
+    place.m_nLineTop = BoxRect().top + (BoxRect().bottom - BoxRect().top) / 3;
     label.Place(&place, mapper->IsVertical());
     const UINT previousAlign = dc->SetTextAlign(TA_BOTTOM);
     CEditLayoutParams draw;

@@ -138,8 +138,8 @@ void CEditKunten::Place(CEditLayoutParams* params, BOOL vertical)
             return;
         const LONG x = params->m_nPenX;
         const LONG y = params->m_nLineTop;
-        m_rcBox = RECT{x, y, x + m_nWidth, y + m_nHeight};
-        m_rcHit = m_rcBox;
+        SetBoxRect(RECT{x, y, x + m_nWidth, y + m_nHeight});
+        SetHitRect(BoxRect());
         m_nPage = params->m_nPage;
         CEditBox* box = GetBox(0);
         if (GetChildCount() == 0 || !box)
@@ -242,8 +242,8 @@ void CEditOkurigana::Place(CEditLayoutParams* params, BOOL vertical)
     moved.m_nLineTop += height - linesHeight;
     CEditContainer::Place(&moved, vertical);
     m_nHeight = height;
-    m_rcBox = placed;
-    m_rcHit = placed;
+    SetBoxRect(placed);
+    SetHitRect(placed);
 }
 
 void CEditOkurigana::Serialize(CArchive& ar)

@@ -27,8 +27,8 @@ void CEditLongdiv::MeasureShape(CDC*, CEditMapper*)
 void CEditLongdiv::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const CEditLine& line = *ArgumentLine(0);
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     const LONG q = line.m_nHeight / 4;
     PlaceArgumentLine(0, x + q, top, params, vertical);
     m_ptBarStart = POINT{x, top};

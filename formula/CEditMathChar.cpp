@@ -129,7 +129,7 @@ void CEditMathChar::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params
     const CStringW& text = GetText();
     if (text.IsEmpty())
         return;
-    POINT origin = m_ptTextOrigin;
+    POINT origin = TextOrigin();
     if (IsSpacedOperator())
         origin.x += kOperatorSpacing / 2;
     DrawTextAt(dc, mapper, params, text.GetString(), text.GetLength(), origin, GetDrawColor());

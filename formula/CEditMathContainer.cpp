@@ -312,8 +312,8 @@ void CEditMathContainer::BreakArguments(CDC* dc, CEditMapper* mapper, const CEdi
             FitMathLineEnd(*child, previous);
         }
         child->m_nBoxIndex = 0;
-        child->m_nDisplayLine = lineNumber;
-        child->m_nIndexInLine = line.m_nChildCount;
+        child->SetStoredDisplayLine(lineNumber);
+        child->SetIndexInLine(line.m_nChildCount);
         AddToLine(line, *child, previous, i);
         previous = child;
     }
@@ -402,9 +402,9 @@ void CEditMathContainer::PlaceEmbeddedCharacter(CEditNode& character, LONG x, LO
     record.m_nLineAscent = character.m_nAscent;
     record.m_nLineCentre = character.m_nCentre;
     character.Place(&record, vertical);
-    character.m_rcHit = RECT{x, top, x + character.m_nWidth, top + character.m_nHeight};
-    character.m_nDisplayLine = 0;
-    character.m_nIndexInLine = 0;
+    character.SetHitRect(RECT{x, top, x + character.m_nWidth, top + character.m_nHeight});
+    character.SetStoredDisplayLine(0);
+    character.SetIndexInLine(0);
 }
 
 void CEditMathContainer::PlaceArgumentLine(int index, LONG x, LONG lineTop, const CEditLayoutParams& params,
@@ -442,8 +442,8 @@ void CEditMathContainer::Place(CEditLayoutParams* params, BOOL vertical)
 void CEditMathContainer::PlaceConstruct(CEditLayoutParams* params, BOOL vertical, LONG top)
 {
     const LONG x = params->m_nPenX;
-    m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
-    m_rcHit = m_rcBox;
+    SetBoxRect(RECT{x, top, x + m_nWidth, top + m_nHeight});
+    SetHitRect(BoxRect());
     if (CanKeepPlacement(params, vertical))
         return;
     try {
@@ -498,11 +498,11 @@ void CEditMathContainer::DrawEmptyArgumentMarker(CDC* dc, CEditMapper* mapper, c
 {
     // The markers show where an argument is still to be typed: on screen
     // only, never on paper.
-    if (!dc || dc->IsPrinting() || child.m_nKind != kKindEditMathCR || child.m_nIndexInLine != 0)
+    if (!dc || dc->IsPrinting() || child.m_nKind != kKindEditMathCR || child.IndexInLine() != 0)
         return;
     CBrush* previousBrush = dc->SelectObject(GetSolidBrush(kMarkerColor));
     CGdiObject* previousPen = dc->SelectStockObject(NULL_PEN);
-    RECT rect = child.m_rcBox;
+    RECT rect = child.BoxRect();
     if (mapper)
         mapper->LRectToDRect(&rect);
     dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);

@@ -119,9 +119,9 @@ void CEditMatrix::MeasureShape(CDC*, CEditMapper*)
 
 void CEditMatrix::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    LONG rowTop = m_rcBox.top;
+    LONG rowTop = BoxRect().top;
     for (int r = 0; r < m_nRows; ++r) {
-        LONG cellX = m_rcBox.left;
+        LONG cellX = BoxRect().left;
         for (int c = 0; c < m_nColumns; ++c) {
             const CEditLine& cell = Cell(r, c);
             PlaceArgumentLine(r * m_nColumns + c, AlignedX(cellX, cell.ColumnWidth(), cell.m_nWidth, m_nTextAlign),
@@ -138,7 +138,7 @@ void CEditMatrix::DrawShape(CDC* dc, CEditMapper* mapper)
         return;
     // Inner rules in the middle of the gaps, outer ones on the box.
     const LONG half = m_nColumnSpacing / 2;
-    std::vector<LONG> columns{m_rcBox.left};
+    std::vector<LONG> columns{BoxRect().left};
     for (int c = 0; c < m_nColumns; ++c) {
         LONG next = columns.back() + Cell(0, c).ColumnWidth();
         if (c > 0)
@@ -147,7 +147,7 @@ void CEditMatrix::DrawShape(CDC* dc, CEditMapper* mapper)
             next += half;
         columns.push_back(next);
     }
-    std::vector<LONG> rows{m_rcBox.top};
+    std::vector<LONG> rows{BoxRect().top};
     for (int r = 0; r < m_nRows; ++r)
         rows.push_back(rows.back() + Cell(r, 0).RowHeight());
 
@@ -163,9 +163,9 @@ void CEditMatrix::DrawShape(CDC* dc, CEditMapper* mapper)
         dc->LineTo(to);
     };
     for (LONG x : columns)
-        rule(POINT{x, m_rcBox.top}, POINT{x, m_rcBox.bottom});
+        rule(POINT{x, BoxRect().top}, POINT{x, BoxRect().bottom});
     for (LONG y : rows)
-        rule(POINT{m_rcBox.left, y}, POINT{m_rcBox.right, y});
+        rule(POINT{BoxRect().left, y}, POINT{BoxRect().right, y});
     if (previousBrush)
         dc->SelectObject(previousBrush);
     if (previousPen)

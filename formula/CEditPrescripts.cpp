@@ -42,8 +42,8 @@ void CEditPrescripts::MeasureShape(CDC*, CEditMapper*)
 void CEditPrescripts::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const Roles roles = RolesOf();
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     const LONG column = PrescriptWidth();
     const LONG baseTop = top + BaseOffset();
     const LONG baseBottom = baseTop + Height(roles.b);
@@ -124,8 +124,8 @@ void CEditOPresubSub::MeasureShape(CDC*, CEditMapper*)
 
 void CEditOPresubSub::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    const LONG x = m_rcBox.left;
-    const LONG letterTop = m_rcBox.top + LetterOffset();
+    const LONG x = BoxRect().left;
+    const LONG letterTop = BoxRect().top + LetterOffset();
     const LONG letterBottom = letterTop + m_letter.m_nHeight;
     const LONG letterX = x + ArgumentLine(0)->m_nWidth;
     PlaceArgumentLine(0, x, letterBottom - ArgumentLine(0)->m_nHeight, params, vertical);

@@ -60,8 +60,8 @@ void CEditSqrt::MeasureShape(CDC*, CEditMapper*)
 void CEditSqrt::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const CEditLine& radicand = *ArgumentLine(0);
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     PlaceArgumentLine(0, x + radicand.m_nHeight / 2, top, params, vertical);
     SetRadical(x, top + kPoint05, radicand);
 }
@@ -98,8 +98,8 @@ void CEditRoot::MeasureShape(CDC*, CEditMapper*)
 void CEditRoot::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const CEditLine& radicand = *ArgumentLine(1);
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     const LONG axis = top + m_nCentre;
     const LONG excess = IndexExcess();
     const LONG radicandTop = axis - radicand.m_nCentre;

@@ -113,8 +113,8 @@ void CEditRuby::Place(CEditLayoutParams* params, BOOL vertical)
             return;
         const LONG x = params->m_nPenX;
         const LONG top = params->m_nLineTop + params->m_nLineAscent - m_nAscent;
-        m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
-        m_rcHit = m_rcBox;
+        SetBoxRect(RECT{x, top, x + m_nWidth, top + m_nHeight});
+        SetHitRect(BoxRect());
         m_nPage = params->m_nPage;
         LONG textX = x;
         if (text->m_nWidth > base->m_nWidth) {
@@ -127,11 +127,11 @@ void CEditRuby::Place(CEditLayoutParams* params, BOOL vertical)
         }
         CEditLayoutParams textRecord = inline_parts::PlacementRecord(*text, textX, top, params->m_nPage);
         text->Place(&textRecord, vertical);
-        text->m_rcHit = RECT{textX, top, textX + text->m_nWidth, top + text->m_nHeight};
+        text->SetHitRect(RECT{textX, top, textX + text->m_nWidth, top + text->m_nHeight});
         const LONG baseTop = top + text->m_nHeight;
         CEditLayoutParams baseRecord = inline_parts::PlacementRecord(*base, x, baseTop, params->m_nPage);
         base->Place(&baseRecord, vertical);
-        base->m_rcHit = RECT{x, baseTop, x + base->m_nWidth, baseTop + base->m_nHeight};
+        base->SetHitRect(RECT{x, baseTop, x + base->m_nWidth, baseTop + base->m_nHeight});
     } catch (...) {
     }
 }

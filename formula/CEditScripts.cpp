@@ -61,8 +61,8 @@ void CEditSub::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const CEditLine& base = *ArgumentLine(0);
     const CEditLine& sub = *ArgumentLine(1);
-    const LONG x = m_rcBox.left;
-    const LONG baseTop = m_rcBox.top + Lift();
+    const LONG x = BoxRect().left;
+    const LONG baseTop = BoxRect().top + Lift();
     PlaceArgumentLine(0, x, baseTop, params, vertical);
     PlaceArgumentLine(1, x + base.m_nWidth, baseTop + SubscriptOffset(base, sub), params, vertical);
 }
@@ -100,8 +100,8 @@ void CEditSuper::MeasureShape(CDC*, CEditMapper*)
 void CEditSuper::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const CEditLine& base = *ArgumentLine(0);
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     PlaceArgumentLine(0, x, top + SuperscriptRaise(base, *ArgumentLine(1)), params, vertical);
     PlaceArgumentLine(1, x + base.m_nWidth, top, params, vertical);
 }
@@ -168,8 +168,8 @@ void CEditSubsup::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const CEditLine& base = *ArgumentLine(0);
     const CEditLine& sub = *ArgumentLine(2);
-    const LONG x = m_rcBox.left;
-    const LONG top = m_rcBox.top;
+    const LONG x = BoxRect().left;
+    const LONG top = BoxRect().top;
     // Both subscript cases count from the base's own top.
     const LONG baseTop = top + BaseOffset();
     PlaceArgumentLine(0, x, baseTop, params, vertical);

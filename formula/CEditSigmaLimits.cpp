@@ -51,12 +51,12 @@ void CEditSigmaLimits::MeasureShape(CDC*, CEditMapper*)
 void CEditSigmaLimits::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const BigOperatorSign& g = m_sign;
-    const LONG x = m_rcBox.left;
-    const LONG signTop = m_rcBox.top + m_nCentre - g.m_nCentre;
+    const LONG x = BoxRect().left;
+    const LONG signTop = BoxRect().top + m_nCentre - g.m_nCentre;
     m_sign.Place(x + (m_nColumnWidth - g.m_nWidth) / 2, signTop, 0, 0);
     auto columnX = [&](int index) { return x + (m_nColumnWidth - ArgumentLine(index)->m_nWidth) / 2; };
     if (m_bUpper)
-        PlaceArgumentLine(0, columnX(0), m_rcBox.top, params, vertical);
+        PlaceArgumentLine(0, columnX(0), BoxRect().top, params, vertical);
     const int lower = m_bUpper ? 1 : 0;
     PlaceArgumentLine(lower, columnX(lower), signTop + g.m_nHeight, params, vertical);
 }

@@ -46,7 +46,7 @@ void CEditStacked::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
 
 void CEditStacked::PlaceCentredLine(int index, LONG top, const CEditLayoutParams& params, BOOL vertical)
 {
-    const LONG x = m_rcBox.left + (m_nWidth - ArgumentLine(index)->m_nWidth) / 2;
+    const LONG x = BoxRect().left + (m_nWidth - ArgumentLine(index)->m_nWidth) / 2;
     PlaceArgumentLine(index, x, top, params, vertical);
 }
 
@@ -95,8 +95,8 @@ void CEditUnder::MeasureShape(CDC*, CEditMapper*)
 
 void CEditUnder::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    PlaceCentredLine(0, m_rcBox.top, params, vertical);
-    PlaceCentredLine(1, m_rcBox.top + ArgumentLine(0)->m_nHeight, params, vertical);
+    PlaceCentredLine(0, BoxRect().top, params, vertical);
+    PlaceCentredLine(1, BoxRect().top + ArgumentLine(0)->m_nHeight, params, vertical);
 }
 
 BOOL CEditUnder::GlyphSetOf(const CEditNode& child, StretchSet& set) const
@@ -137,8 +137,8 @@ void CEditOver::MeasureShape(CDC*, CEditMapper*)
 
 void CEditOver::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
-    PlaceCentredLine(0, m_rcBox.top, params, vertical);
-    PlaceCentredLine(1, m_rcBox.top + ArgumentLine(0)->m_nHeight, params, vertical);
+    PlaceCentredLine(0, BoxRect().top, params, vertical);
+    PlaceCentredLine(1, BoxRect().top + ArgumentLine(0)->m_nHeight, params, vertical);
 }
 
 BOOL CEditOver::GlyphSetOf(const CEditNode& child, StretchSet& set) const
@@ -186,9 +186,9 @@ void CEditUnderover::MeasureShape(CDC*, CEditMapper*)
 void CEditUnderover::PlaceShape(const CEditLayoutParams& params, BOOL vertical)
 {
     const LONG overHeight = ArgumentLine(0)->m_nHeight;
-    PlaceCentredLine(0, m_rcBox.top, params, vertical);
-    PlaceCentredLine(1, m_rcBox.top + overHeight, params, vertical);
-    PlaceCentredLine(2, m_rcBox.top + overHeight + ArgumentLine(1)->m_nHeight, params, vertical);
+    PlaceCentredLine(0, BoxRect().top, params, vertical);
+    PlaceCentredLine(1, BoxRect().top + overHeight, params, vertical);
+    PlaceCentredLine(2, BoxRect().top + overHeight + ArgumentLine(1)->m_nHeight, params, vertical);
 }
 
 BOOL CEditUnderover::GlyphSetOf(const CEditNode& child, StretchSet& set) const

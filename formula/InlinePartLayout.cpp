@@ -58,17 +58,17 @@ CEditNode* HitBesideLines(const CEditNode& owner, const CEditBox& box, int x, in
         const CEditLine* line = box.GetLine(i);
         if (line->m_nChildCount <= 0 || line->m_nFirstChild < 0)
             continue;
-        if (y < line->m_rcBox.top || y > line->m_rcBox.bottom)
+        if (y < line->BoxRect().top || y > line->BoxRect().bottom)
             continue;
-        if (x < line->m_rcBox.left - kLineMarginReach || x > owner.m_rcBox.right)
+        if (x < line->BoxRect().left - kLineMarginReach || x > owner.BoxRect().right)
             continue;
         CEditNode* first = owner.GetEditChild(line->m_nFirstChild);
         CEditNode* last = owner.GetEditChild(line->m_nFirstChild + line->m_nChildCount - 1);
-        if (first && x <= first->m_rcBox.left) {
+        if (first && x <= first->BoxRect().left) {
             side = 0;
             return first;
         }
-        if (last && x >= last->m_rcBox.right) {
+        if (last && x >= last->BoxRect().right) {
             side = 1;
             return last;
         }

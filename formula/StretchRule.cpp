@@ -98,7 +98,7 @@ BOOL DrawStretchedCharacter(CDC* dc, CEditMapper* mapper, const CEditNode& node,
         return FALSE;
     const WCHAR code = text.GetString()[0];
     const bool bothSides = set != StretchSet::kScript;
-    RECT box = node.m_rcBox;
+    RECT box = node.BoxRect();
     if (mapper)
         mapper->LRectToDRect(&box);
     const int halfPoint = DeviceLength(mapper, CEditMathContainer::kHalfPointPen);
@@ -133,8 +133,8 @@ BOOL DrawStretchedCharacter(CDC* dc, CEditMapper* mapper, const CEditNode& node,
         return TRUE;
     }
     case 0xFFE3: {
-        POINT from{node.m_rcBox.left, node.m_rcBox.bottom};
-        POINT to{node.m_rcBox.right, node.m_rcBox.bottom};
+        POINT from{node.BoxRect().left, node.BoxRect().bottom};
+        POINT to{node.BoxRect().right, node.BoxRect().bottom};
         if (mapper) {
             mapper->LPtoDP(&from);
             mapper->LPtoDP(&to);

@@ -49,7 +49,7 @@ void CEditChar::Reset()
 {
     CQVXMLNode::SetText(CStringW());
     ResetFormat(GetDefaultTextFont(IsVerticalWriting()));
-    m_rcHit = RECT{};
+    SetHitRect(RECT{});
     m_bPlacedRelative = FALSE;
     m_nCharKind = kCharEmpty;
     MarkLayoutChanged();
@@ -163,9 +163,9 @@ void CEditChar::Place(CEditLayoutParams* params, BOOL)
         baseline -= m_textMetric->tmAscent;
     else if (Format().m_nBaselineShift == 1)
         baseline += m_textMetric->tmDescent;
-    m_ptTextOrigin = POINT{x, baseline};
+    SetTextOrigin(POINT{x, baseline});
     const LONG top = baseline - m_textMetric->tmAscent;
-    m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
+    SetBoxRect(RECT{x, top, x + m_nWidth, top + m_nHeight});
     // Placed in the record's coordinates; a paragraph makes them relative
     // to its line afterwards.
     m_bPlacedRelative = FALSE;
@@ -187,10 +187,7 @@ void CEditChar::MovePlacedFields(LONG dx, LONG dy, LONG page)
             m_nPage = page;
         return;
     }
-    MoveRect(m_rcBox, dx, dy);
-    MoveRect(m_rcHit, dx, dy);
-    m_ptTextOrigin.x += dx;
-    m_ptTextOrigin.y += dy;
+    OffsetPlaced(dx, dy);
     if (page > 0)
         m_nPage = page;
 }

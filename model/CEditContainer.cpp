@@ -313,15 +313,15 @@ CEditNode* CEditContainer::HitLineMargins(int x, int y, int& side) const
         const CEditBox* box = GetBox(b);
         for (int l = 0; box && l < box->GetLineCount(); ++l) {
             const CEditLine& line = *box->GetLine(l);
-            if (line.m_nChildCount <= 0 || y < line.m_rcBox.top || y > line.m_rcBox.bottom)
+            if (line.m_nChildCount <= 0 || y < line.BoxRect().top || y > line.BoxRect().bottom)
                 continue;
             CEditNode* first = EditChildAt(line.m_nFirstChild);
             CEditNode* last = EditChildAt(line.m_nFirstChild + line.m_nChildCount - 1);
-            if (first && x >= line.m_rcBox.left && x <= first->CanvasHit().left) {
+            if (first && x >= line.BoxRect().left && x <= first->CanvasHit().left) {
                 side = 0;
                 return first;
             }
-            if (last && x >= last->CanvasHit().right && x <= line.m_rcBox.right) {
+            if (last && x >= last->CanvasHit().right && x <= line.BoxRect().right) {
                 side = 1;
                 return last;
             }
@@ -707,8 +707,8 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
         if (line.m_nFirstChild < 0)
             line.m_nFirstChild = i;
         child->m_nBoxIndex = 0;
-        child->m_nDisplayLine = lineNumber;
-        child->m_nIndexInLine = line.m_nChildCount;
+        child->SetStoredDisplayLine(lineNumber);
+        child->SetIndexInLine(line.m_nChildCount);
         ++line.m_nChildCount;
         line.m_nWidth = loaded_bounds::ClampedSum(line.m_nWidth, child->m_nWidth);
         line.TrackChild(*child);
@@ -746,8 +746,8 @@ void CEditContainer::Place(CEditLayoutParams* params, BOOL vertical)
 {
     if (!params || m_bHidden)
         return;
-    m_rcBox = RECT{params->m_nPenX, params->m_nLineTop, params->m_nPenX + m_nWidth, params->m_nLineTop + m_nHeight};
-    m_rcHit = m_rcBox;
+    SetBoxRect(RECT{params->m_nPenX, params->m_nLineTop, params->m_nPenX + m_nWidth, params->m_nLineTop + m_nHeight});
+    SetHitRect(BoxRect());
     if (CanKeepPlacement(params, vertical))
         return;
     try {
@@ -873,11 +873,11 @@ void CEditContainer::PlaceChildOnLine(CEditNode& child, const CEditLayoutParams&
     CEditLayoutParams record = LinePlacement(params, x, textTop, line);
     child.Place(&record, vertical);
     child.m_nPage = params.m_nPage;
-    child.m_rcHit = RECT{x, lineTop, x + child.m_nWidth, lineTop + line.m_nHeight};
-    child.m_nDisplayLine = lineNumber;
-    child.m_nIndexInLine = placedOnLine;
+    child.SetHitRect(RECT{x, lineTop, x + child.m_nWidth, lineTop + line.m_nHeight});
+    child.SetStoredDisplayLine(lineNumber);
+    child.SetIndexInLine(placedOnLine);
     if (placedOnLine == 0)
-        line.m_rcBox = RECT{x, lineTop, x + line.m_nWidth, lineTop + line.m_nHeight};
+        line.SetBoxRect(RECT{x, lineTop, x + line.m_nWidth, lineTop + line.m_nHeight});
 }
 
 LONG CEditContainer::AlignmentFrom(int childIndex) const

@@ -116,7 +116,7 @@ void CEditContainer::DrawDecorations(CDC* dc, CEditMapper* mapper, const CEditLa
             if (first) {
                 const Decoration runDecoration = pass.decorationOf(*first);
                 const Decoration decoration = pass.decorationOf(*child);
-                const BOOL continues = member && child->m_nIndexInLine != 0 &&
+                const BOOL continues = member && child->IndexInLine() != 0 &&
                                        decoration.kind == runDecoration.kind &&
                                        decoration.width == runDecoration.width;
                 if (continues) {
@@ -258,10 +258,10 @@ void CEditContainer::DrawAfterEdgeLine(CDC* dc, CEditMapper* mapper)
     if (!dc)
         return;
     const BOOL vertical = mapper && mapper->IsVertical();
-    POINT from{m_rcBox.left, m_rcBox.bottom};
-    POINT to{m_rcBox.right, m_rcBox.bottom};
+    POINT from{BoxRect().left, BoxRect().bottom};
+    POINT to{BoxRect().right, BoxRect().bottom};
     if (m_nKind == kKindEditMath && m_nHeight - m_nAscent < kShallowFormulaDepth) {
-        const LONG y = vertical ? m_rcBox.top : UnderlineY(Baseline(*this));
+        const LONG y = vertical ? BoxRect().top : UnderlineY(Baseline(*this));
         from.y = to.y = y;
     }
     CDecorationPainter::Offsets offsets = UnderlineOffsets(FALSE);
@@ -273,10 +273,10 @@ void CEditContainer::DrawBeforeEdgeLine(CDC* dc, CEditMapper* mapper)
 {
     if (!dc)
         return;
-    const LONG y = m_rcBox.top + (m_rcBox.bottom - m_rcBox.top) / 3;
-    const LONG shortening = (m_rcBox.right - m_rcBox.left) / 6;
-    POINT from{m_rcBox.left, y};
-    POINT to{m_rcBox.right, y};
+    const LONG y = BoxRect().top + (BoxRect().bottom - BoxRect().top) / 3;
+    const LONG shortening = (BoxRect().right - BoxRect().left) / 6;
+    POINT from{BoxRect().left, y};
+    POINT to{BoxRect().right, y};
     if (m_nKind & 1)
         from.x += shortening;
     if (m_nKind & 2)

@@ -217,7 +217,7 @@ void CEditGraphic::Place(CEditLayoutParams* params, BOOL)
     if (!params)
         return;
     const LONG x = params->m_nPenX, top = params->m_nLineTop;
-    m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
+    SetBoxRect(RECT{x, top, x + m_nWidth, top + m_nHeight});
 }
 
 void CEditGraphic::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
@@ -225,7 +225,7 @@ void CEditGraphic::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
     if (!dc || !mapper || !m_hDib)
         return;
     try {
-        RECT dest = m_rcBox;
+        RECT dest = BoxRect();
         mapper->LRectToDRect(&dest);
         const CSize pixels = GetDibSize(m_hDib);
         const RECT source{0, 0, pixels.cx, pixels.cy};

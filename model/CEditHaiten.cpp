@@ -147,7 +147,7 @@ void CEditHaiten::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
     // that is archived or exported.
     CEditLayoutParams record = params ? *params : CEditLayoutParams{};
     record.m_hReuseFont = nullptr;
-    DrawTextAt(dc, mapper, &record, text.GetString(), text.GetLength(), m_ptTextOrigin, LabelColorOn(*dc));
+    DrawTextAt(dc, mapper, &record, text.GetString(), text.GetLength(), TextOrigin(), LabelColorOn(*dc));
 }
 
 void CEditHaiten::ShowByVisibility()

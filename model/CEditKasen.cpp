@@ -92,9 +92,9 @@ void CEditKasen::PlaceLabel(LONG x, LONG top)
     record.m_nLineAscent = m_label.m_nAscent;
     record.m_nLineCentre = m_label.m_nCentre;
     m_label.Place(&record, FALSE);
-    m_label.m_rcHit = RECT{x, top, x + m_label.m_nWidth, top + m_label.m_nHeight};
-    m_label.m_nDisplayLine = 0;
-    m_label.m_nIndexInLine = 0;
+    m_label.SetHitRect(RECT{x, top, x + m_label.m_nWidth, top + m_label.m_nHeight});
+    m_label.SetStoredDisplayLine(0);
+    m_label.SetIndexInLine(0);
 }
 
 void CEditKasen::Place(CEditLayoutParams* params, BOOL vertical)
@@ -111,7 +111,7 @@ void CEditKasen::Place(CEditLayoutParams* params, BOOL vertical)
     PlaceLabel(x0, labelTop);
     if (GetChildCount() == 0 || !first)
         return;
-    m_rcBox = RECT{x0, top, x0 + m_nWidth, top + m_nHeight};
+    SetBoxRect(RECT{x0, top, x0 + m_nWidth, top + m_nHeight});
     PlaceLines(params, vertical, top);
 }
 
@@ -171,10 +171,10 @@ void CEditKasen::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 
     const BOOL vertical = mapper && mapper->IsVertical();
     const LONG firstRuleY = vertical ? m_nLabelTop + m_label.m_nHeight : m_nLabelTop;
-    DrawRule(dc, mapper, POINT{m_rcBox.left, firstRuleY}, POINT{m_rcBox.right, firstRuleY});
+    DrawRule(dc, mapper, POINT{BoxRect().left, firstRuleY}, POINT{BoxRect().right, firstRuleY});
     const CEditBox* box = GetBox(0);
     for (int i = 1; box && i < box->GetLineCount(); ++i) {
-        const RECT& r = box->GetLine(i)->m_rcBox;
+        const RECT& r = box->GetLine(i)->BoxRect();
         const LONG y = vertical ? r.top : r.bottom;
         DrawRule(dc, mapper, POINT{r.left, y}, POINT{r.right, y});
     }
@@ -188,11 +188,11 @@ CEditNode* CEditKasen::HitLineEdge(const CEditLine& line, int x, int& side)
         return nullptr;
     CEditNode* first = EditChildAt(line.m_nFirstChild);
     CEditNode* last = EditChildAt(line.m_nFirstChild + line.m_nChildCount - 1);
-    if (first && x >= line.m_rcBox.left && x < first->CanvasBox().left) {
+    if (first && x >= line.BoxRect().left && x < first->CanvasBox().left) {
         side = 0;
         return first;
     }
-    if (last && x >= last->CanvasBox().right && x < line.m_rcBox.right) {
+    if (last && x >= last->CanvasBox().right && x < line.BoxRect().right) {
         side = 1;
         return last;
     }
@@ -207,7 +207,7 @@ CEditNode* CEditKasen::HitTest(int x, int y, int& side)
         const CEditBox* box = GetBox(b);
         for (int i = 0; box && i < box->GetLineCount(); ++i) {
             const CEditLine& line = *box->GetLine(i);
-            if (y < line.m_rcBox.top || y >= line.m_rcBox.bottom)
+            if (y < line.BoxRect().top || y >= line.BoxRect().bottom)
                 continue;
             if (CEditNode* hit = HitLineEdge(line, x, side))
                 return hit;

@@ -216,7 +216,7 @@ public:
     // it through these.
     static constexpr LONG kBoxOfKeptLine = -2;
     LONG BoxIndex() const { return m_nBoxIndex == kBoxOfKeptLine ? KeptLinePlace().box : m_nBoxIndex; }
-    LONG DisplayLine() const { return m_nBoxIndex == kBoxOfKeptLine ? KeptLinePlace().line : m_nDisplayLine; }
+    LONG DisplayLine() const { return m_nBoxIndex == kBoxOfKeptLine ? KeptLinePlace().line : StoredDisplayLine(); }
     LONG PlacedPage() const;
 
     // ---- Placed position in canvas coordinates

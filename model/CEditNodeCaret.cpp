@@ -405,14 +405,14 @@ CEditNode* CEditNode::NextPosition(int& side)
 
 CEditNode* CEditNode::DisplayLineStart()
 {
-    if (m_nIndexInLine == 0)
+    if (IndexInLine() == 0)
         return this;
     CEditNode* start = this;
     for (CEditNode* s = PrevEditSibling(this); s; s = PrevEditSibling(s)) {
         if (!IsOnLines(s))
             continue;
         start = s;
-        if (edit_tree::IsLineEnd(s) || s->m_nIndexInLine == 0)
+        if (edit_tree::IsLineEnd(s) || s->IndexInLine() == 0)
             break;
     }
     return start;
@@ -444,7 +444,7 @@ CEditNode* CEditNode::PositionAbove(CEditCaret* caret)
         if (!IsOnLines(n) || !n->IsCaretStop())
             continue;
         lastSeen = n;
-        if (n->CanvasBox().left <= x || n->m_nIndexInLine == 0)
+        if (n->CanvasBox().left <= x || n->IndexInLine() == 0)
             return n;
     }
     return lastSeen ? lastSeen : this;

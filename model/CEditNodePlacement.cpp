@@ -23,7 +23,7 @@ POINT CEditNode::OriginOfPlacedChild(const CEditNode&) const
 
 CEditNode::LinePlace CEditNode::LinePlaceOfChild(const CEditNode& child) const
 {
-    return LinePlace{child.m_nBoxIndex, child.m_nDisplayLine};
+    return LinePlace{child.m_nBoxIndex, child.StoredDisplayLine()};
 }
 
 LONG CEditNode::PageOfPlacedChild(const CEditNode& child) const
@@ -36,7 +36,7 @@ CEditNode::LinePlace CEditNode::KeptLinePlace() const
     // Out of its paragraph (taken out, not yet measured where it went) the
     // node stands on the first box.
     const CEditNode* parent = GetEditParent();
-    return parent ? parent->LinePlaceOfChild(*this) : LinePlace{0, m_nDisplayLine};
+    return parent ? parent->LinePlaceOfChild(*this) : LinePlace{0, StoredDisplayLine()};
 }
 
 LONG CEditNode::PlacedPage() const
@@ -57,29 +57,26 @@ POINT CEditNode::PlacedOrigin() const
 
 RECT CEditNode::CanvasBox() const
 {
-    return m_bPlacedRelative ? Offset(m_rcBox, PlacedOrigin()) : m_rcBox;
+    return m_bPlacedRelative ? Offset(BoxRect(), PlacedOrigin()) : BoxRect();
 }
 
 RECT CEditNode::CanvasHit() const
 {
-    return m_bPlacedRelative ? Offset(m_rcHit, PlacedOrigin()) : m_rcHit;
+    return m_bPlacedRelative ? Offset(HitRect(), PlacedOrigin()) : HitRect();
 }
 
 POINT CEditNode::CanvasTextOrigin() const
 {
     if (!m_bPlacedRelative)
-        return m_ptTextOrigin;
+        return TextOrigin();
     const POINT origin = PlacedOrigin();
-    return POINT{m_ptTextOrigin.x + origin.x, m_ptTextOrigin.y + origin.y};
+    const POINT text = TextOrigin();
+    return POINT{text.x + origin.x, text.y + origin.y};
 }
 
 void CEditNode::MakePlacedRelative(POINT origin)
 {
-    const POINT back{-origin.x, -origin.y};
-    m_rcBox = Offset(m_rcBox, back);
-    m_rcHit = Offset(m_rcHit, back);
-    m_ptTextOrigin.x -= origin.x;
-    m_ptTextOrigin.y -= origin.y;
+    OffsetPlaced(-origin.x, -origin.y);
     m_bPlacedRelative = TRUE;
 }
 
@@ -87,12 +84,12 @@ CEditProperties CEditNode::PlacedProperties() const
 {
     CEditProperties placed = *this;
     placed.m_nBoxIndex = BoxIndex();
-    placed.m_nDisplayLine = DisplayLine();
+    placed.SetStoredDisplayLine(DisplayLine());
     placed.m_nPage = PlacedPage();
     if (m_bPlacedRelative) {
-        placed.m_rcBox = CanvasBox();
-        placed.m_rcHit = CanvasHit();
-        placed.m_ptTextOrigin = CanvasTextOrigin();
+        placed.SetBoxRect(CanvasBox());
+        placed.SetHitRect(CanvasHit());
+        placed.SetTextOrigin(CanvasTextOrigin());
         placed.m_bPlacedRelative = FALSE;
     }
     return placed;

@@ -31,8 +31,8 @@ void CEditObject::Measure(CDC*, CEditMapper*, CEditLayoutParams*)
 {
     if (!m_pClientItem)
         return;
-    m_nWidth = m_rcBox.right - m_rcBox.left;
-    m_nHeight = m_rcBox.bottom - m_rcBox.top;
+    m_nWidth = BoxRect().right - BoxRect().left;
+    m_nHeight = BoxRect().bottom - BoxRect().top;
     m_nAscent = m_nHeight / 2;
     m_nCentre = m_nHeight / 2;
     m_bDirty = 0;
@@ -43,7 +43,7 @@ void CEditObject::Place(CEditLayoutParams* params, BOOL)
     if (!params)
         return;
     const LONG x = params->m_nPenX, top = params->m_nLineTop;
-    m_rcBox = RECT{x, top, x + m_nWidth, top + m_nHeight};
+    SetBoxRect(RECT{x, top, x + m_nWidth, top + m_nHeight});
 }
 
 void CEditObject::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
@@ -53,7 +53,7 @@ void CEditObject::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams*)
     const UINT previousAlign = dc->SetTextAlign(TA_LEFT | TA_TOP);
     try {
         if (m_pClientItem && mapper) {
-            RECT rect = m_rcBox;
+            RECT rect = BoxRect();
             mapper->LRectToDRect(&rect);
             m_pClientItem->Draw(dc, rect, m_pClientItem->GetDrawAspect());
         }

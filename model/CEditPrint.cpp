@@ -200,7 +200,7 @@ namespace {
 
 BOOL BoxSpansY(const CEditBox* box, int y)
 {
-    return box && box->m_rcBox.top < y && y < box->m_rcBox.bottom;
+    return box && box->BoxRect().top < y && y < box->BoxRect().bottom;
 }
 
 } // namespace
@@ -217,8 +217,8 @@ CEditNode* CEditPrint::HitTestLeftOfLine(int x, int y, int first, int last, int&
             const CEditBox* box = container->GetBox(b);
             if (!BoxSpansY(box, y))
                 continue;
-            if (x < box->m_rcBox.left)
-                return container->HitTest(box->m_rcBox.left + 1, y, side);
+            if (x < box->BoxRect().left)
+                return container->HitTest(box->BoxRect().left + 1, y, side);
             return nullptr;
         }
     }
@@ -237,8 +237,8 @@ CEditNode* CEditPrint::HitTestRightOfLine(int x, int y, int first, int last, int
             const CEditBox* box = container->GetBox(b);
             if (!BoxSpansY(box, y))
                 continue;
-            if (box->m_rcBox.right < x)
-                return container->HitTest(box->m_rcBox.right - 1, y, side);
+            if (box->BoxRect().right < x)
+                return container->HitTest(box->BoxRect().right - 1, y, side);
             return nullptr;
         }
     }
@@ -252,7 +252,7 @@ CEditNode* CEditPrint::ChildFromPoint(int x, int y, int& side)
         CEditNode* child = GetEditChild(i);
         if (!child || !child->IsVisible())
             continue;
-        const RECT& r = child->m_rcBox;
+        const RECT& r = child->BoxRect();
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
             side = x > r.left + (r.right - r.left) / 2 ? 1 : 0;
             return child;

@@ -14,7 +14,7 @@ BOOL HasTableWiderThan(const CQVXMLNode& node, long long width)
         if (!child || child->m_bHidden)
             continue;
         if (child->m_nKind == kKindEditTable) {
-            if (static_cast<long long>(child->m_rcBox.right) - child->m_rcBox.left > width)
+            if (static_cast<long long>(child->BoxRect().right) - child->BoxRect().left > width)
                 return TRUE;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "model/ArchiveBlocks.h"
 #include "model/CFontDefaults.h"
+#include "model/MovedRect.h"
 #include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 
@@ -61,9 +62,9 @@ void CEditProperties::InitLayoutFields()
     m_nHeight = 0;
     m_nAscent = 0;
     m_nCentre = 0;
-    m_rcBox = RECT{};
-    m_ptTextOrigin = POINT{};
-    m_rcHit = RECT{};
+    SetBoxRect(RECT{});
+    SetTextOrigin(POINT{});
+    SetHitRect(RECT{});
     m_textMetric = SharedTextMetric();
     // The edit node's own fields in the record stay.
     SideFields side = Side();
@@ -74,8 +75,8 @@ void CEditProperties::InitLayoutFields()
         side.rowHeight = 0;
         SetSide(side);
     }
-    m_nDisplayLine = 0;
-    m_nIndexInLine = 0;
+    SetStoredDisplayLine(0);
+    SetIndexInLine(0);
     m_nBoxIndex = 0;
     m_nPage = 1;
     m_bPlacedRelative = FALSE;
@@ -85,16 +86,17 @@ void CEditProperties::Store(CArchive& ar) const
 {
     ar << Index() << m_bHidden << LONG{m_bDirty} << LONG{m_bCaretStop} << LONG{m_bModified};
     ar << m_nWidth << m_nHeight << m_nAscent << m_nCentre;
-    StoreRect(ar, m_rcBox);
-    ar << m_ptTextOrigin.x << m_ptTextOrigin.y;
+    StoreRect(ar, BoxRect());
+    const POINT textOrigin = TextOrigin();
+    ar << textOrigin.x << textOrigin.y;
     ar << ColumnWidth() << RowHeight();
-    StoreRect(ar, m_rcHit);
+    StoreRect(ar, HitRect());
     StoreLogFont(ar, Format().m_logFont);
     StoreTextMetric(ar, m_textMetric);
     static constexpr ReservedMetrics kZero{};
     const ReservedMetrics* reserved = Side().reservedMetrics;
     ar.Write(reserved ? reserved->data() : kZero.data(), kReservedMetricsSize);
-    ar << m_nDisplayLine << m_nIndexInLine << m_nBoxIndex << m_nPage;
+    ar << StoredDisplayLine() << IndexInLine() << m_nBoxIndex << m_nPage;
 }
 
 void CEditProperties::Load(CArchive& ar)
@@ -107,10 +109,12 @@ void CEditProperties::Load(CArchive& ar)
     p.m_bCaretStop = caretStop != 0;
     p.m_bModified = modified != 0;
     ar >> p.m_nWidth >> p.m_nHeight >> p.m_nAscent >> p.m_nCentre;
-    LoadRect(ar, p.m_rcBox);
-    ar >> p.m_ptTextOrigin.x >> p.m_ptTextOrigin.y;
+    RECT box, hit;
+    POINT textOrigin;
+    LoadRect(ar, box);
+    ar >> textOrigin.x >> textOrigin.y;
     ar >> side.columnWidth >> side.rowHeight;
-    LoadRect(ar, p.m_rcHit);
+    LoadRect(ar, hit);
     LOGFONTA font{};
     LoadLogFont(ar, font);
     TEXTMETRICA metric{};
@@ -118,20 +122,43 @@ void CEditProperties::Load(CArchive& ar)
     p.m_textMetric = metric;
     ReservedMetrics reserved;
     ar.ReadExact(reserved.data(), kReservedMetricsSize);
-    ar >> p.m_nDisplayLine >> p.m_nIndexInLine >> p.m_nBoxIndex >> p.m_nPage;
+    LONG line, indexInLine;
+    ar >> line >> indexInLine >> p.m_nBoxIndex >> p.m_nPage;
     using loaded_bounds::IsExtent;
     loaded_bounds::Require(IsExtent(p.m_nWidth) && IsExtent(p.m_nHeight) && IsExtent(p.m_nAscent) &&
-                           IsExtent(p.m_nCentre) && IsExtent(p.m_rcBox) && IsExtent(p.m_ptTextOrigin) &&
-                           IsExtent(side.columnWidth) && IsExtent(side.rowHeight) && IsExtent(p.m_rcHit) &&
-                           loaded_bounds::IsNumber(p.m_nDisplayLine) && loaded_bounds::IsNumber(p.m_nIndexInLine) &&
+                           IsExtent(p.m_nCentre) && IsExtent(box) && IsExtent(textOrigin) &&
+                           IsExtent(side.columnWidth) && IsExtent(side.rowHeight) && IsExtent(hit) &&
+                           loaded_bounds::IsNumber(line) && loaded_bounds::IsNumber(indexInLine) &&
                            loaded_bounds::IsNumber(p.m_nBoxIndex) && loaded_bounds::IsNumber(p.m_nPage));
     // The edit node's own fields in the record are no part of this form:
     // they stay as they were.
+    p.SetBoxRect(box);
+    p.SetHitRect(hit);
+    p.SetTextOrigin(textOrigin);
+    p.SetStoredDisplayLine(line);
+    p.SetIndexInLine(indexInLine);
     side.reservedMetrics = SharedReserved(reserved);
     p.SetSide(side);
     if (std::memcmp(&p.Format().m_logFont, &font, sizeof font) != 0)
         p.ChangeFormat()->m_logFont = font;
     *this = p;
+}
+
+void CEditProperties::OffsetBoxRect(LONG dx, LONG dy)
+{
+    RECT box = BoxRect();
+    MoveRect(box, dx, dy);
+    SetBoxRect(box);
+}
+
+void CEditProperties::OffsetPlaced(LONG dx, LONG dy)
+{
+    OffsetBoxRect(dx, dy);
+    RECT hit = HitRect();
+    MoveRect(hit, dx, dy);
+    SetHitRect(hit);
+    const POINT text = TextOrigin();
+    SetTextOrigin(POINT{text.x + dx, text.y + dy});
 }
 
 void CEditProperties::SetIndex(LONG index)

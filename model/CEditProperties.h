@@ -43,9 +43,28 @@ public:
     LONG m_nHeight;
     LONG m_nAscent;         // top to baseline
     LONG m_nCentre;         // top to the centre reference line
-    RECT m_rcBox;           // placed rectangle
-    POINT m_ptTextOrigin;   // x and baseline y of the text output
-    RECT m_rcHit;           // rectangle of hit testing and selection
+
+    // ---- Placed position, as stored: relative to the origin the parent
+    // keeps when m_bPlacedRelative is set, canvas coordinates otherwise
+    // (CEditNode::CanvasBox and its kin give the canvas ones).
+    RECT BoxRect() const { return m_rcBox; }          // placed rectangle
+    RECT HitRect() const { return m_rcHit; }          // hit testing and selection
+    POINT TextOrigin() const { return m_ptTextOrigin; } // x and baseline y of the text
+    void SetBoxRect(const RECT& box) { m_rcBox = box; }
+    void SetHitRect(const RECT& hit) { m_rcHit = hit; }
+    void SetTextOrigin(POINT origin) { m_ptTextOrigin = origin; }
+    // The box alone, or the box, hit rectangle and text origin together,
+    // moved by (dx, dy).
+    void OffsetBoxRect(LONG dx, LONG dy);
+    void OffsetPlaced(LONG dx, LONG dy);
+
+    // ---- Place in the lines, as stored (CEditNode::DisplayLine reads the
+    // line of a node on a kept line).
+    LONG StoredDisplayLine() const { return m_nDisplayLine; } // line within its box
+    LONG IndexInLine() const { return m_nIndexInLine; }       // position within that line
+    void SetStoredDisplayLine(LONG line) { m_nDisplayLine = line; }
+    void SetIndexInLine(LONG index) { m_nIndexInLine = index; }
+
     // The node's font (m_logFont) and formats, shared with every node of
     // the same ones: read through Format(), changed through ChangeFormat()
     // or SetFormat().
@@ -90,9 +109,13 @@ private:
     using SharedSideFields = InternedValue<SideFields, offsetof(SideFields, rightOverhang) + sizeof(LONG)>;
     SharedSideFields m_side;
 
+    RECT m_rcBox;
+    POINT m_ptTextOrigin;
+    RECT m_rcHit;
+    LONG m_nDisplayLine;
+    LONG m_nIndexInLine;
+
 public:
-    LONG m_nDisplayLine;    // line number within its box
-    LONG m_nIndexInLine;    // position within that line
     LONG m_nBoxIndex;       // box of the container that holds the node
     LONG m_nPage;           // page the node was placed on
     // Flags, bits of one byte; the archived ones are written as 32-bit 0 or

@@ -302,8 +302,8 @@ void CEditQuestionNumber::Place(CEditLayoutParams* params, BOOL vertical)
     CEditChar::Place(params, vertical);
     if (m_nStyle != kStyleFramed)
         return;
-    const LONG left = m_rcBox.left + m_nLabelOffset;
-    m_rcFrame = RECT{left, m_rcBox.top, left + m_nVisibleWidth, m_rcBox.top + m_nVisibleHeight};
+    const LONG left = BoxRect().left + m_nLabelOffset;
+    m_rcFrame = RECT{left, BoxRect().top, left + m_nVisibleWidth, BoxRect().top + m_nVisibleHeight};
 }
 
 BOOL CEditQuestionNumber::MovePlaced(LONG dx, LONG dy, LONG page)
@@ -324,7 +324,7 @@ void CEditQuestionNumber::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* 
     const COLORREF color = dc->IsPrinting() ? kQuestionNumberPrintColor : kQuestionNumberScreenColor;
     const CStringW& text = GetText();
     if (!text.IsEmpty())
-        DrawTextAt(dc, mapper, params, text.GetString(), text.GetLength(), m_ptTextOrigin, color);
+        DrawTextAt(dc, mapper, params, text.GetString(), text.GetLength(), TextOrigin(), color);
     if (m_nStyle != kStyleFramed)
         return;
 

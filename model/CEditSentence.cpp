@@ -633,8 +633,8 @@ void CEditSentence::JoinLine(BreakState& state, CEditNode& child, int index)
     ++line.m_nChildCount;
     line.m_nWidth += child.m_nWidth;
     child.m_nBoxIndex = state.boxIndex;
-    child.m_nDisplayLine = state.lineNumber;
-    child.m_nIndexInLine = line.m_nChildCount - 1;
+    child.SetStoredDisplayLine(state.lineNumber);
+    child.SetIndexInLine(line.m_nChildCount - 1);
 }
 
 void CEditSentence::FinishLine(BreakState& state)
@@ -720,8 +720,8 @@ void CEditSentence::MeasureLine(CEditLine& line, LONG availWidth, LONG lineSpaci
         if (k != line.m_nLastChild && IsBlank(*child))
             ++measured.m_nBlankCount;
         measured.TrackChild(*child);
-        child->m_nDisplayLine = lineNumber;
-        child->m_nIndexInLine = measured.m_nChildCount - 1;
+        child->SetStoredDisplayLine(lineNumber);
+        child->SetIndexInLine(measured.m_nChildCount - 1);
         child->m_nBoxIndex = boxIndex;
     }
     measured.m_nWidth = loaded_bounds::ClampedSum(width);
@@ -738,8 +738,8 @@ void CEditSentence::StampLine(const CEditLine& line, LONG boxIndex, LONG lineNum
         CEditNode* child = EditChildAt(k);
         if (!child || IsFloatingBlock(*child))
             continue;
-        child->m_nDisplayLine = lineNumber;
-        child->m_nIndexInLine = indexInLine++;
+        child->SetStoredDisplayLine(lineNumber);
+        child->SetIndexInLine(indexInLine++);
         child->m_nBoxIndex = boxIndex;
     }
 }
@@ -756,7 +756,7 @@ void CEditSentence::StampKeptLines()
             if (!child)
                 continue;
             child->m_nBoxIndex = kBoxOfKeptLine;
-            child->m_nDisplayLine = static_cast<LONG>(k);
+            child->SetStoredDisplayLine(static_cast<LONG>(k));
         }
     }
     NoteKeptLinePlaces();
@@ -776,7 +776,7 @@ CEditNode::LinePlace CEditSentence::LinePlaceOfChild(const CEditNode& child) con
 {
     if (child.m_nBoxIndex != kBoxOfKeptLine)
         return CEditContainer::LinePlaceOfChild(child);
-    const LONG k = child.m_nDisplayLine;
+    const LONG k = child.StoredDisplayLine();
     if (k < 0 || static_cast<size_t>(k) >= m_keptLinePlaces.size())
         return LinePlace{0, k};
     return m_keptLinePlaces[static_cast<size_t>(k)];
@@ -960,11 +960,11 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
         labelRecord.m_nLineTop = top;
         labelRecord.m_nLineAscent = m_label.m_nAscent;
         m_label.Place(&labelRecord, vertical);
-        m_rcBox = RECT{penX, top, penX + m_nWidth, top + m_nHeight};
-        m_rcHit = m_rcBox;
+        SetBoxRect(RECT{penX, top, penX + m_nWidth, top + m_nHeight});
+        SetHitRect(BoxRect());
     }
-    box->m_rcBox = RECT{penX, top, penX + box->m_nWidth, top + box->m_nHeight};
-    box->m_rcHit = box->m_rcBox;
+    box->SetBoxRect(RECT{penX, top, penX + box->m_nWidth, top + box->m_nHeight});
+    box->SetHitRect(box->BoxRect());
     // The plain characters and line ends on it are on its page.
     box->m_nPage = params->m_nPage;
     try {
@@ -1056,7 +1056,7 @@ void CEditSentence::NoteLinePlacements()
             LinePlacement& entry = m_linePlacements[k];
             entry = PlacementKeyOf(record, vertical, box->m_nWidth);
             entry.origin = line.m_ptOrigin;
-            entry.rect = line.m_rcBox;
+            entry.rect = line.BoxRect();
         }
     }
 }
@@ -1078,8 +1078,9 @@ BOOL CEditSentence::MoveKeptLines(const KeptLineRun& run, const CEditLayoutParam
         if (!MoveLineNodes(line, dx, dy, page))
             return FALSE;
         line.m_ptOrigin = POINT{boxOrigin.x, y};
-        line.m_rcBox = placed.rect;
-        MoveRect(line.m_rcBox, dx, dy);
+        RECT rect = placed.rect;
+        MoveRect(rect, dx, dy);
+        line.SetBoxRect(rect);
         y += line.m_nHeight;
     }
     return TRUE;
@@ -1235,11 +1236,11 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
         CEditLayoutParams record = recordAt(childX, lineTop);
         child->Place(&record, vertical);
         child->m_nPage = params->m_nPage;
-        child->m_rcHit = RECT{childX, lineTop, childX + child->m_nWidth, lineTop + line->m_nHeight};
+        child->SetHitRect(RECT{childX, lineTop, childX + child->m_nWidth, lineTop + line->m_nHeight});
         if (IsPlainTextLeaf(*child))
             child->MakePlacedRelative(line->m_ptOrigin);
         if (placedOnLine == 0)
-            line->m_rcBox = RECT{childX, lineTop, childX + line->m_nWidth, lineTop + line->m_nHeight};
+            line->SetBoxRect(RECT{childX, lineTop, childX + line->m_nWidth, lineTop + line->m_nHeight});
         if (SentenceIsNumber(*child))
             m_nMarginLeft = child->m_nWidth;
         x += child->m_nWidth;
@@ -1289,7 +1290,7 @@ void CEditSentence::MoveLines(CEditBox& box, LONG dx, LONG dy)
         line.m_ptOrigin.x += dx;
         line.m_ptOrigin.y += dy;
         if (line.m_nChildCount > 0)
-            MoveRect(line.m_rcBox, dx, dy);
+            line.OffsetBoxRect(dx, dy);
     }
 }
 
@@ -1328,7 +1329,7 @@ void CEditSentence::DrawLabel(CDC* dc, CEditMapper* mapper)
     // A main-question part frames its label; an empty label has nothing to
     // frame.
     if (m_nSubQuestionNo <= 0 && !m_label.GetText().IsEmpty()) {
-        RECT frame = m_label.m_rcBox;
+        RECT frame = m_label.BoxRect();
         if (mapper)
             mapper->LRectToDRect(&frame);
         frame.left -= 1;
@@ -1346,7 +1347,7 @@ void CEditSentence::DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox
         const CEditBox* box = GetBox(i);
         if (!box || (filter && filter->Index() != box->Index()))
             continue;
-        RECT rect = box->m_rcBox;
+        RECT rect = box->BoxRect();
         if (mapper)
             mapper->LRectToDRect(&rect);
         rect.right += 1;
@@ -1368,11 +1369,11 @@ CEditNode* CEditSentence::HitTest(int x, int y, int& side)
     }
     for (int b = 0; b < GetBoxCount(); ++b) {
         const CEditBox* box = GetBox(b);
-        if (!box || x < box->m_rcBox.left || x > box->m_rcBox.right)
+        if (!box || x < box->BoxRect().left || x > box->BoxRect().right)
             continue;
         for (int l = 0; l < box->GetLineCount(); ++l) {
             const CEditLine* line = box->GetLine(l);
-            if (y < line->m_rcBox.top || y >= line->m_rcBox.bottom)
+            if (y < line->BoxRect().top || y >= line->BoxRect().bottom)
                 continue;
             CEditNode* first = EditChildAt(line->m_nFirstChild);
             if (first && first->CanvasHit().left >= x) {

@@ -93,7 +93,7 @@ void CEditCell::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 void CEditCell::DrawFrame(CDC* dc, CEditMapper* mapper) const
 {
     SIZE width{Format().m_nBorderWidth, Format().m_nBorderWidth};
-    RECT frame{m_rcBox.left, m_rcBox.top, m_rcBox.left + ColumnWidth(), m_rcBox.top + RowHeight()};
+    RECT frame{BoxRect().left, BoxRect().top, BoxRect().left + ColumnWidth(), BoxRect().top + RowHeight()};
     if (mapper) {
         mapper->LSizeToDSize(&width);
         mapper->LRectToDRect(&frame);
@@ -115,8 +115,8 @@ void CEditCell::DrawFrame(CDC* dc, CEditMapper* mapper) const
 LONG CEditCell::FrameRight() const
 {
     if (GetTable() && ColumnWidth() > 0)
-        return m_rcBox.left + ColumnWidth();
-    return m_rcBox.right;
+        return BoxRect().left + ColumnWidth();
+    return BoxRect().right;
 }
 
 CEditNode* CEditCell::HitLine(const CEditLine& line, int x, int& side)
@@ -156,13 +156,13 @@ CEditNode* CEditCell::HitTest(int x, int y, int& side)
         return nullptr;
     if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
         return hit;
-    if (x < m_rcBox.left || x >= FrameRight())
+    if (x < BoxRect().left || x >= FrameRight())
         return nullptr;
     for (int b = 0; b < GetBoxCount(); ++b) {
         const CEditBox* box = GetBox(b);
         for (int i = 0; box && i < box->GetLineCount(); ++i) {
             const CEditLine& line = *box->GetLine(i);
-            if (y < line.m_rcBox.top || y >= line.m_rcBox.bottom)
+            if (y < line.BoxRect().top || y >= line.BoxRect().bottom)
                 continue;
             if (CEditNode* hit = HitLine(line, x, side))
                 return hit;
@@ -443,7 +443,7 @@ void CEditTable::Place(CEditLayoutParams* params, BOOL vertical)
         return;
     const LONG left = params->m_nPenX;
     const LONG top = params->m_nLineTop + params->m_nLineAscent - m_nAscent;
-    m_rcBox = RECT{left, top, left + m_nWidth, top + m_nHeight};
+    SetBoxRect(RECT{left, top, left + m_nWidth, top + m_nHeight});
     if (CanKeepPlacement(params, vertical))
         return;
     try {

@@ -619,7 +619,7 @@ void CPrintFileNodeBuilder::BuildObject(const CQVXMLNode* element, CEditNode* ta
     object->m_strSourcePath = path;
     object->m_nWidth = data.m_nWidth;
     object->m_nHeight = data.m_nHeight;
-    object->m_rcBox = RECT{0, 0, data.m_nWidth, data.m_nHeight};
+    object->SetBoxRect(RECT{0, 0, data.m_nWidth, data.m_nHeight});
     Append(target, std::move(object));
 }
 

@@ -605,7 +605,7 @@ TEST_F(DocumentCommands, TwoColumnsAskAboutAWideTableAndNoKeepsOneColumn)
         m_boxes.Clear();
         m_boxes.QueueAnswer(answer);
         m_dialogs.QueueStep([table](CDialog& shown) {
-            table->m_rcBox = RECT{0, 0, 15000, 1000};  // wider than half the body, as laid out
+            table->SetBoxRect(RECT{0, 0, 15000, 1000});  // wider than half the body, as laid out
             auto& sheet = static_cast<CPageSetupSheet&>(shown);
             ClickDlgItem(sheet.m_sizePage, IDC_TWO_COLUMNS);
             TypeDlgItemText(sheet.m_sizePage, IDC_LINE_SPACING, "2");

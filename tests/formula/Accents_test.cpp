@@ -41,14 +41,14 @@ TEST(Accents, ArrowOverTheBaseSpansItAtAQuarterHeight)
     Lay(device, *math, 0, 0);
     EXPECT_EQ(over->m_glyph.m_nWidth, 4 * kHalf);
     EXPECT_EQ(over->m_glyph.m_nHeight, kScriptCell / 4);
-    EXPECT_EQ(over->m_glyph.m_rcBox, (RECT{over->m_rcBox.left, over->m_rcBox.top, over->m_rcBox.left + 4 * kHalf,
-                                            over->m_rcBox.top + kScriptCell / 4}));
+    EXPECT_EQ(over->m_glyph.BoxRect(), (RECT{over->BoxRect().left, over->BoxRect().top, over->BoxRect().left + 4 * kHalf,
+                                            over->BoxRect().top + kScriptCell / 4}));
     EXPECT_EQ(over->m_nAscent, kScriptCell / 4 + kAscent);
     const auto calls = device.Draw(*over);
     EXPECT_EQ(Count(calls, "Polygon"), 1);
     EXPECT_EQ(Count(calls, "TextOut"), 4);
     int side = 0;
-    EXPECT_EQ(over->HitTest(over->m_rcBox.left + 10, over->m_rcBox.top + 2, side), nullptr);
+    EXPECT_EQ(over->HitTest(over->BoxRect().left + 10, over->BoxRect().top + 2, side), nullptr);
 }
 
 TEST(Accents, BraceUnderTheBaseOnTheCentreLine)
@@ -63,7 +63,7 @@ TEST(Accents, BraceUnderTheBaseOnTheCentreLine)
     EXPECT_EQ(under->m_glyph.m_nWidth, 2 * kHalf);
     EXPECT_EQ(under->m_nHeight, kCell + kScriptCell);
     const CEditLine& line = *math->ArgumentLine(0);
-    EXPECT_EQ(under->m_rcBox.top + under->m_nCentre, math->m_rcBox.top + line.m_nCentre);
+    EXPECT_EQ(under->BoxRect().top + under->m_nCentre, math->BoxRect().top + line.m_nCentre);
     EXPECT_EQ(Count(device.Draw(*under), "Arc"), 4);
 }
 
@@ -108,8 +108,8 @@ TEST(Accents, LongOperatorArrowReachesPastItsConditions)
     ASSERT_TRUE(arrow->m_bOperatorStretched);
     EXPECT_EQ(arrow->m_operator.m_nWidth, 8 * kScriptHalf + 500);
     EXPECT_EQ(arrow->m_nWidth, 8 * kScriptHalf + 500);
-    EXPECT_EQ(arrow->GetEditChild(0)->m_rcHit.left, arrow->m_rcBox.left + 250);
-    EXPECT_EQ(arrow->GetEditChild(9)->m_rcHit.left, arrow->m_rcBox.left + (8 * kScriptHalf + 500 - 3 * kScriptHalf) / 2);
+    EXPECT_EQ(arrow->GetEditChild(0)->HitRect().left, arrow->BoxRect().left + 250);
+    EXPECT_EQ(arrow->GetEditChild(9)->HitRect().left, arrow->BoxRect().left + (8 * kScriptHalf + 500 - 3 * kScriptHalf) / 2);
     const auto calls = device.Draw(*arrow);
     EXPECT_EQ(Count(calls, "Polygon"), 1);
     EXPECT_EQ(Count(calls, "TextOut"), 11);

@@ -59,12 +59,12 @@ TEST_F(BigOperators, SigmaLeafIsTwiceItsSummandWithoutABaseline)
     EXPECT_EQ(std::string(sigma->Format().m_logFont.lfFaceName), std::string("ＭＳ Ｐ明朝"));
     // Centred on the line's axis.
     const CEditLine& line = *math->ArgumentLine(0);
-    EXPECT_EQ(sigma->m_rcBox.top + sigma->m_nCentre, math->m_rcBox.top + line.m_nCentre);
+    EXPECT_EQ(sigma->BoxRect().top + sigma->m_nCentre, math->BoxRect().top + line.m_nCentre);
     const auto calls = device.Draw(*math);
     ASSERT_GE(calls.size(), 1u);
     EXPECT_EQ(calls[0].op, "TextOut");
     EXPECT_EQ(calls[0].state.font.lfHeight, -kSignEm);
-    EXPECT_EQ(calls[0].points.at(0).x, sigma->m_rcBox.left - trim);
+    EXPECT_EQ(calls[0].points.at(0).x, sigma->BoxRect().left - trim);
     EXPECT_EQ(calls[0].state.textAlign, static_cast<UINT>(TA_LEFT | TA_TOP));
 }
 
@@ -103,14 +103,14 @@ TEST_F(BigOperators, SumWithLimitsToTheRight)
     EXPECT_EQ(g.m_nWidth, 2 * kSignHalf - kSignHalf);
     EXPECT_EQ(g.m_nHeight, kSignCell - kSignDescent - kSignLeading);
     EXPECT_EQ(g.m_nTrim, ((g.m_nWidth / 2) * 2) / 3);
-    const LONG x = sum->m_rcBox.left;
-    EXPECT_EQ(sum->GetEditChild(0)->m_rcHit.left, x + g.m_nWidth);
-    EXPECT_EQ(sum->GetEditChild(2)->m_rcHit.left, x + g.m_nWidth);
+    const LONG x = sum->BoxRect().left;
+    EXPECT_EQ(sum->GetEditChild(0)->HitRect().left, x + g.m_nWidth);
+    EXPECT_EQ(sum->GetEditChild(2)->HitRect().left, x + g.m_nWidth);
     const CEditLine& upper = *sum->ArgumentLine(0);
     EXPECT_EQ(sum->m_nCentre, g.m_nCentre + upper.m_nCentre / 2);
     // The lower limit's baseline on the sign's bottom edge.
     const auto* k = static_cast<const CEditChar*>(sum->GetEditChild(2));
-    EXPECT_EQ(k->m_ptTextOrigin.y, g.m_char.m_rcHit.top + g.m_nHeight);
+    EXPECT_EQ(k->TextOrigin().y, g.m_char.HitRect().top + g.m_nHeight);
     const auto calls = device.Draw(*sum);
     ASSERT_FALSE(calls.empty());
     bool signDrawn = false;
@@ -131,12 +131,12 @@ TEST_F(BigOperators, IntegralLimitsAndTheUpperLimitInsideTheBox)
     auto math = Formula(integral);
     Lay(device, *math, 0, 0);
     const LONG gw = integral->m_sign.m_nWidth;
-    const LONG x = integral->m_rcBox.left;
+    const LONG x = integral->BoxRect().left;
     EXPECT_EQ(gw, kSignHalf);
-    EXPECT_EQ(integral->GetEditChild(0)->m_rcHit.left, x + gw + gw / 8);
-    EXPECT_EQ(integral->GetEditChild(2)->m_rcHit.left, x + (5 * gw) / 8);
+    EXPECT_EQ(integral->GetEditChild(0)->HitRect().left, x + gw + gw / 8);
+    EXPECT_EQ(integral->GetEditChild(2)->HitRect().left, x + (5 * gw) / 8);
     EXPECT_EQ(integral->m_nWidth, gw + std::max(gw / 8 + kScriptHalf, kScriptHalf - gw / 8));
-    EXPECT_LE(integral->GetEditChild(0)->m_rcHit.right, integral->m_rcBox.right);
+    EXPECT_LE(integral->GetEditChild(0)->HitRect().right, integral->BoxRect().right);
     EXPECT_EQ(integral->m_nCentre, integral->m_sign.m_nCentre + integral->ArgumentLine(0)->m_nCentre);
 }
 
@@ -176,11 +176,11 @@ TEST_F(BigOperators, DisplaySumCentresSignAndLimitsInAColumn)
     const LONG column = 8 * kScriptHalf;
     EXPECT_EQ(sum->m_nColumnWidth, column);
     EXPECT_EQ(sum->m_nWidth, column + g.m_nTrim);
-    EXPECT_EQ(g.m_char.m_rcHit.left, sum->m_rcBox.left + (column - g.m_nWidth) / 2);
+    EXPECT_EQ(g.m_char.HitRect().left, sum->BoxRect().left + (column - g.m_nWidth) / 2);
     ASSERT_TRUE(sum->m_bLowerStretched);
     const CEditNode* arrow = sum->GetEditChild(9);
     EXPECT_EQ(arrow->m_nWidth, g.m_nWidth);
-    EXPECT_EQ(arrow->m_rcHit.top, g.m_char.m_rcHit.top + g.m_nHeight);
+    EXPECT_EQ(arrow->HitRect().top, g.m_char.HitRect().top + g.m_nHeight);
     EXPECT_EQ(sum->m_nAscent, 0);
     const auto calls = device.Draw(*sum);
     EXPECT_EQ(Count(calls, "Polygon"), 1);

@@ -63,11 +63,11 @@ TEST(EditMathArea, ClicksBesideTheFormulaReachItsEnds)
     layout_test::LayoutDevice device;
     device.Lay(area, 100000, 1000, 1000);
     auto* root = static_cast<CEditNode*>(area.GetChildAt(0));
-    const RECT box = root->m_rcBox;
+    const RECT box = root->BoxRect();
     int side = -1;
     EXPECT_EQ(area.HitTest(box.left - 500, (box.top + box.bottom) / 2, side), root->FirstCaretLeaf());
     auto* lineEnd = static_cast<CEditNode*>(area.GetChildAt(1));
-    EXPECT_EQ(area.HitTest(lineEnd->m_rcBox.right + 500, (box.top + box.bottom) / 2, side), root->LastCaretLeaf());
+    EXPECT_EQ(area.HitTest(lineEnd->BoxRect().right + 500, (box.top + box.bottom) / 2, side), root->LastCaretLeaf());
     EXPECT_NE(root->LastCaretLeaf(), root->FirstCaretLeaf());
 }
 

@@ -91,8 +91,8 @@ TEST(FormulaRoot, SitsOnTheEnclosingBaselineAndNeverBreaksAtTheWidth)
     record.m_nLineAscent = 500;
     record.m_nLineCentre = 300;
     math->Place(&record, FALSE);
-    EXPECT_EQ(math->m_rcBox.top, 100 + 500 - kAscent);
-    EXPECT_EQ(static_cast<CEditChar*>(math->GetEditChild(0))->m_ptTextOrigin.y, 600);
+    EXPECT_EQ(math->BoxRect().top, 100 + 500 - kAscent);
+    EXPECT_EQ(static_cast<CEditChar*>(math->GetEditChild(0))->TextOrigin().y, 600);
 }
 
 TEST(Fraction, TenAndAHalfPointOneOverTwo)
@@ -108,11 +108,11 @@ TEST(Fraction, TenAndAHalfPointOneOverTwo)
     EXPECT_EQ(frac->m_nHeight, 2 * kCell + 53);
     EXPECT_EQ(frac->m_nCentre, kCell + 18);
     EXPECT_EQ(frac->m_nAscent, kCell + (kAscent - kCell / 2) + 18);
-    const LONG left = frac->m_rcBox.left;
-    const LONG top = frac->m_rcBox.top;
+    const LONG left = frac->BoxRect().left;
+    const LONG top = frac->BoxRect().top;
     // The bar overhangs each digit by 185.
-    EXPECT_EQ(frac->GetEditChild(0)->m_rcBox.left, left + 185);
-    EXPECT_EQ(frac->GetEditChild(2)->m_rcBox.top, top + kCell + 53);
+    EXPECT_EQ(frac->GetEditChild(0)->BoxRect().left, left + 185);
+    EXPECT_EQ(frac->GetEditChild(2)->BoxRect().top, top + kCell + 53);
     const auto lines = Lines(device.Draw(*math));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].points.at(0), (POINT{left, top + kCell + 18}));
@@ -139,9 +139,9 @@ TEST(Fraction, MarginShrinksWithTheFontAndBevelledHasNone)
     EXPECT_EQ(bevelled->m_nWidth, 2 * kHalf);
     EXPECT_EQ(bevelled->m_nHeight, 2 * kCell);
     const CEditNode* denominator = bevelled->GetEditChild(2);
-    EXPECT_EQ(denominator->m_rcHit.left, bevelled->m_rcBox.left + kHalf);
-    EXPECT_EQ(bevelled->m_ptStrokeStart, (POINT{bevelled->m_rcBox.left + 2 * kHalf, bevelled->m_rcBox.top}));
-    EXPECT_EQ(bevelled->m_ptStrokeEnd, (POINT{bevelled->m_rcBox.left, bevelled->m_rcBox.top + 2 * kCell}));
+    EXPECT_EQ(denominator->HitRect().left, bevelled->BoxRect().left + kHalf);
+    EXPECT_EQ(bevelled->m_ptStrokeStart, (POINT{bevelled->BoxRect().left + 2 * kHalf, bevelled->BoxRect().top}));
+    EXPECT_EQ(bevelled->m_ptStrokeEnd, (POINT{bevelled->BoxRect().left, bevelled->BoxRect().top + 2 * kCell}));
 }
 
 TEST(Fraction, EmptyNumeratorShowsOneMarkerAndNothingInAHiddenNote)
@@ -178,13 +178,13 @@ TEST(Roots, SquareRootGeometry)
     const LONG rh = kCell + 53;
     EXPECT_EQ(sqrt->m_nWidth, rh / 2 + kHalf);
     EXPECT_EQ(sqrt->m_nHeight, rh + 18);
-    const LONG x = sqrt->m_rcBox.left;
-    const LONG yTop = sqrt->m_rcBox.top + 18;
+    const LONG x = sqrt->BoxRect().left;
+    const LONG yTop = sqrt->BoxRect().top + 18;
     const LONG h = rh - 18;
     EXPECT_EQ(sqrt->m_radical[0], (POINT{x, yTop + h * 4 / 5}));
     EXPECT_EQ(sqrt->m_radical[3], (POINT{x + rh / 2, yTop}));
     EXPECT_EQ(sqrt->m_radical[4], (POINT{x + rh / 2 + kHalf, yTop}));
-    EXPECT_EQ(sqrt->GetEditChild(0)->m_rcBox.left, x + rh / 2);
+    EXPECT_EQ(sqrt->GetEditChild(0)->BoxRect().left, x + rh / 2);
     const auto calls = device.Draw(*math);
     ASSERT_EQ(Count(calls, "Polyline"), 1);
 }
@@ -217,8 +217,8 @@ TEST(Roots, NthRootIndexExcessAndHeight)
     const LONG excess = indexWidth - rh / 3;
     ASSERT_GT(excess, 0);
     EXPECT_EQ(root->m_nWidth, kHalf + rh / 2 + excess);
-    EXPECT_EQ(root->m_radical[0].x, root->m_rcBox.left + excess);
-    EXPECT_EQ(root->GetEditChild(4)->m_rcBox.left, root->m_rcBox.left + rh / 2 + excess);
+    EXPECT_EQ(root->m_radical[0].x, root->BoxRect().left + excess);
+    EXPECT_EQ(root->GetEditChild(4)->BoxRect().left, root->BoxRect().left + rh / 2 + excess);
 }
 
 TEST(LongDivision, BarAndArcStartAtTheConstructTop)
@@ -232,12 +232,12 @@ TEST(LongDivision, BarAndArcStartAtTheConstructTop)
     Lay(device, *math, 0, 0);
     const LONG q = kCell / 4;
     EXPECT_EQ(div->m_nWidth, q + 2 * kHalf);
-    const LONG top = div->m_rcBox.top;
-    EXPECT_EQ(div->m_ptBarStart, (POINT{div->m_rcBox.left, top}));
-    EXPECT_EQ(div->m_rcArc, (RECT{div->m_rcBox.left - q, top, div->m_rcBox.left + q, top + kCell}));
+    const LONG top = div->BoxRect().top;
+    EXPECT_EQ(div->m_ptBarStart, (POINT{div->BoxRect().left, top}));
+    EXPECT_EQ(div->m_rcArc, (RECT{div->BoxRect().left - q, top, div->BoxRect().left + q, top + kCell}));
     // On the baseline: the digits stand on the formula's baseline.
-    EXPECT_EQ(static_cast<CEditChar*>(div->GetEditChild(0))->m_ptTextOrigin.y,
-              static_cast<CEditChar*>(math->GetEditChild(1))->m_ptTextOrigin.y);
+    EXPECT_EQ(static_cast<CEditChar*>(div->GetEditChild(0))->TextOrigin().y,
+              static_cast<CEditChar*>(math->GetEditChild(1))->TextOrigin().y);
     const auto calls = device.Draw(*div);
     ASSERT_EQ(Count(calls, "Arc"), 1);
     ASSERT_EQ(Lines(calls).size(), 1u);
@@ -279,7 +279,7 @@ TEST(Fence, GlyphsTakeTheContentHeightAndBarsAreHalfTenAndAHalfPoints)
     EXPECT_EQ(fence->m_nWidth, 2 * 185 + kHalf);
     const auto lines = Lines(device.Draw(*fence));
     ASSERT_EQ(lines.size(), 2u);
-    const RECT& glyph = fence->m_openGlyph.m_rcBox;
+    const RECT& glyph = fence->m_openGlyph.BoxRect();
     EXPECT_EQ(lines[0].points.at(0), (POINT{glyph.left + 92, glyph.top}));
     EXPECT_EQ(lines[0].points.at(1), (POINT{glyph.left + 92, glyph.bottom}));
 }
@@ -322,8 +322,8 @@ TEST(Matrix, CellsColumnsAndTheGrid)
     EXPECT_EQ(matrix->m_nHeight, 2 * kCell);
     // "4" is centred in the column of "22".
     const CEditNode* four = matrix->GetEditChild(matrix->GetChildCount() - 2);
-    EXPECT_EQ(four->m_rcBox.left, matrix->m_rcBox.left + kHalf + 100 + kHalf / 2);
-    EXPECT_EQ(four->m_rcBox.top, matrix->m_rcBox.top + kCell);
+    EXPECT_EQ(four->BoxRect().left, matrix->BoxRect().left + kHalf + 100 + kHalf / 2);
+    EXPECT_EQ(four->BoxRect().top, matrix->BoxRect().top + kCell);
     EXPECT_EQ(matrix->ArgumentLine(3)->ColumnWidth(), 2 * kHalf);
     EXPECT_EQ(matrix->ArgumentLine(3)->RowHeight(), kCell);
 
@@ -337,11 +337,11 @@ TEST(Matrix, CellsColumnsAndTheGrid)
     Lay(device, *framed, 0, 0);
     const auto lines = Lines(device.Draw(*row));
     ASSERT_EQ(lines.size(), 4u + 2u);
-    const LONG left = row->m_rcBox.left;
+    const LONG left = row->BoxRect().left;
     EXPECT_EQ(lines[0].points.at(0).x, left);
     EXPECT_EQ(lines[1].points.at(0).x, left + kHalf + 50);
     EXPECT_EQ(lines[2].points.at(0).x, left + 2 * kHalf + 150);
-    EXPECT_EQ(lines[3].points.at(0).x, row->m_rcBox.right);
+    EXPECT_EQ(lines[3].points.at(0).x, row->BoxRect().right);
     EXPECT_EQ(lines[0].state.pen.lopnWidth.x, 18);
 }
 
@@ -363,11 +363,11 @@ TEST(Matrix, SizesThatDoNotMatchTheLinesArePlacedAsAPlainContainer)
     // Every line placed, stacked at the left.
     for (int i = 0; i < matrix->GetChildCount(); ++i) {
         const CEditNode* child = matrix->GetEditChild(i);
-        if (child->m_nIndexInLine == 0) {
-            EXPECT_EQ(child->m_rcHit.left, matrix->m_rcBox.left) << i;
+        if (child->IndexInLine() == 0) {
+            EXPECT_EQ(child->HitRect().left, matrix->BoxRect().left) << i;
         }
     }
-    EXPECT_EQ(matrix->GetEditChild(4)->m_rcBox.top, matrix->m_rcBox.top + 3 * kCell);
+    EXPECT_EQ(matrix->GetEditChild(4)->BoxRect().top, matrix->BoxRect().top + 3 * kCell);
 }
 
 TEST(Constructs, ExtraLineEndsFromADamagedArchivePlaceEveryLine)
@@ -380,8 +380,8 @@ TEST(Constructs, ExtraLineEndsFromADamagedArchivePlaceEveryLine)
     Lay(device, *math, 0, 0);
     EXPECT_FALSE(frac->IsShaped());
     const CEditNode* seven = frac->GetEditChild(2);
-    EXPECT_EQ(seven->m_rcHit.left, frac->m_rcBox.left);
-    EXPECT_GT(seven->m_rcBox.top, frac->m_rcBox.top + kCell);
+    EXPECT_EQ(seven->HitRect().left, frac->BoxRect().left);
+    EXPECT_GT(seven->BoxRect().top, frac->BoxRect().top + kCell);
     EXPECT_EQ(Lines(device.Draw(*frac)).size(), 0u);
 }
 
@@ -397,7 +397,7 @@ TEST(Constructs, ArgumentsNeverWrapAtTheAvailableWidth)
     ASSERT_TRUE(frac->IsShaped());
     EXPECT_EQ(frac->LineCount(), 2);
     // The denominator is the real one, below the numerator.
-    EXPECT_EQ(frac->GetEditChild(11)->m_rcBox.top, frac->m_rcBox.top + kCell + 53);
+    EXPECT_EQ(frac->GetEditChild(11)->BoxRect().top, frac->BoxRect().top + kCell + 53);
 }
 
 TEST(Constructs, HitTestInTheLineMargins)
@@ -411,10 +411,10 @@ TEST(Constructs, HitTestInTheLineMargins)
     const CEditLine& num = *frac->ArgumentLine(0);
     int side = -1;
     // The numerator line is centred: left of its first child lies the line's own box.
-    EXPECT_EQ(frac->HitTest(num.m_rcBox.left, num.m_rcBox.top + 10, side), frac->GetEditChild(0));
+    EXPECT_EQ(frac->HitTest(num.BoxRect().left, num.BoxRect().top + 10, side), frac->GetEditChild(0));
     EXPECT_EQ(side, 0);
-    EXPECT_EQ(frac->HitTest(num.m_rcBox.right, num.m_rcBox.top + 10, side), frac->GetEditChild(1));
-    EXPECT_EQ(frac->HitTest(frac->m_rcBox.right + 500, num.m_rcBox.top, side), nullptr);
+    EXPECT_EQ(frac->HitTest(num.BoxRect().right, num.BoxRect().top + 10, side), frac->GetEditChild(1));
+    EXPECT_EQ(frac->HitTest(frac->BoxRect().right + 500, num.BoxRect().top, side), nullptr);
 }
 
 TEST(Constructs, LineEndAfterAConstructTakesItsHeight)

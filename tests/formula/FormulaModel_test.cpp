@@ -29,9 +29,9 @@ void WriteLong(std::vector<BYTE>& bytes, size_t offset, LONG value)
 void Snapshot(CEditNode& node, std::vector<LONG>& out)
 {
     const LONG values[] = {node.m_nWidth,       node.m_nHeight,       node.m_nAscent,      node.m_nCentre,
-                           node.m_rcBox.left,   node.m_rcBox.top,     node.m_rcBox.right,  node.m_rcBox.bottom,
-                           node.m_rcHit.left,   node.m_rcHit.top,     node.m_rcHit.right,  node.m_rcHit.bottom,
-                           node.DisplayLine(), node.m_nIndexInLine,  node.m_ptTextOrigin.x, node.m_ptTextOrigin.y,
+                           node.BoxRect().left,   node.BoxRect().top,     node.BoxRect().right,  node.BoxRect().bottom,
+                           node.HitRect().left,   node.HitRect().top,     node.HitRect().right,  node.HitRect().bottom,
+                           node.DisplayLine(), node.IndexInLine(),  node.TextOrigin().x, node.TextOrigin().y,
                            node.Format().m_logFont.lfHeight};
     out.insert(out.end(), std::begin(values), std::end(values));
     if (auto* container = dynamic_cast<CEditContainer*>(&node)) {
@@ -40,8 +40,8 @@ void Snapshot(CEditNode& node, std::vector<LONG>& out)
             for (int i = 0; i < box->GetLineCount(); ++i) {
                 const CEditLine& line = *box->GetLine(i);
                 const LONG lineValues[] = {line.m_nWidth,      line.m_nHeight,     line.m_nAscent,
-                                           line.m_nCentre,     line.m_rcBox.left,  line.m_rcBox.top,
-                                           line.m_rcBox.right, line.m_rcBox.bottom, line.m_nFirstChild,
+                                           line.m_nCentre,     line.BoxRect().left,  line.BoxRect().top,
+                                           line.BoxRect().right, line.BoxRect().bottom, line.m_nFirstChild,
                                            line.m_nChildCount, line.ColumnWidth(), line.RowHeight()};
                 out.insert(out.end(), std::begin(lineValues), std::end(lineValues));
             }
@@ -305,8 +305,8 @@ TEST(FormulaNote, CentredOnTheEnclosingLineWithoutLineSpacing)
     record.m_nLineCentre = 500;
     record.m_nLineSpacing = 60;
     note.Place(&record, FALSE);
-    EXPECT_EQ(note.m_rcBox.top, 1000 + 500 - note.m_nCentre);
-    EXPECT_EQ(note.GetEditChild(0)->m_rcBox.top, note.m_rcBox.top);
+    EXPECT_EQ(note.BoxRect().top, 1000 + 500 - note.m_nCentre);
+    EXPECT_EQ(note.GetEditChild(0)->BoxRect().top, note.BoxRect().top);
 }
 
 TEST(FormulaRootLines, DefaultLineTakesTheFormulaFontOrTenAndAHalfPoints)

@@ -95,25 +95,25 @@ TEST(Kanbun, GridOfAKanjiOneThousandSquare)
     record.m_nLineAscent = block->m_nAscent;
     block->Place(&record, FALSE);
     const LONG x = 1000, top = 500;
-    EXPECT_EQ(kanji->m_rcBox.left, x + kw / 3);
-    EXPECT_EQ(kanji->m_rcBox.top, top + kh);
-    EXPECT_EQ(block->GetRightKanaPart()->m_rcBox.top, top);
-    EXPECT_EQ(block->GetLeftKanaPart()->m_rcBox.top, top + 2 * kh);
-    EXPECT_EQ(block->GetOpenBracketPart()->m_rcBox.right, x + kw / 3);
-    EXPECT_EQ(block->GetPunctuationPart()->m_rcBox.left, x + kw + kw / 3);
-    EXPECT_EQ(block->GetCloseBracketPart()->m_rcBox.left, x + kw + MulDiv(kw, 2, 3));
+    EXPECT_EQ(kanji->BoxRect().left, x + kw / 3);
+    EXPECT_EQ(kanji->BoxRect().top, top + kh);
+    EXPECT_EQ(block->GetRightKanaPart()->BoxRect().top, top);
+    EXPECT_EQ(block->GetLeftKanaPart()->BoxRect().top, top + 2 * kh);
+    EXPECT_EQ(block->GetOpenBracketPart()->BoxRect().right, x + kw / 3);
+    EXPECT_EQ(block->GetPunctuationPart()->BoxRect().left, x + kw + kw / 3);
+    EXPECT_EQ(block->GetCloseBracketPart()->BoxRect().left, x + kw + MulDiv(kw, 2, 3));
     const CEditKunten* mark = block->GetReturnMarkPart();
-    EXPECT_EQ(mark->m_rcBox.bottom, top + 2 * kh);
+    EXPECT_EQ(mark->BoxRect().bottom, top + 2 * kh);
 
     std::unique_ptr<CEditKan> b = Block(TRUE);
     device.Measure(*b, 100000);
     record.m_nLineAscent = b->m_nAscent;
     b->Place(&record, FALSE);
     const LONG cellX = x + kw + kw / 6 + kw / 3;
-    EXPECT_EQ(b->GetReturnMarkPart()->m_rcBox.left, cellX);
-    EXPECT_EQ(b->m_cell.m_rcBox.left, cellX);
-    EXPECT_EQ(b->m_cell.m_rcBox.right, cellX + MulDiv(kw, 2, 3));
-    EXPECT_EQ(b->m_cell.m_rcBox.top, top + kh + kh / 2);
+    EXPECT_EQ(b->GetReturnMarkPart()->BoxRect().left, cellX);
+    EXPECT_EQ(b->m_cell.BoxRect().left, cellX);
+    EXPECT_EQ(b->m_cell.BoxRect().right, cellX + MulDiv(kw, 2, 3));
+    EXPECT_EQ(b->m_cell.BoxRect().top, top + kh + kh / 2);
 }
 
 TEST(Kanbun, KuntenCharactersStartAPercentOfTheWidthApart)
@@ -128,7 +128,7 @@ TEST(Kanbun, KuntenCharactersStartAPercentOfTheWidthApart)
     CEditLayoutParams record;
     record.m_nPenX = 100;
     part.Place(&record, FALSE);
-    EXPECT_EQ(Child(part, 1)->m_rcBox.left - Child(part, 0)->m_rcBox.left, MulDiv(kHalf, 60, 100));
+    EXPECT_EQ(Child(part, 1)->BoxRect().left - Child(part, 0)->BoxRect().left, MulDiv(kHalf, 60, 100));
 
     // An empty part keeps the average width of its line end's font.
     CEditKunten empty;
@@ -338,7 +338,7 @@ TEST(Kanbun, BlockStartingANumberedRunDrawsItsLabelAThirdDown)
     block->m_nEditReserved = CEditSentence::kRunStart;
     std::vector<RecordedDrawCall> drawn = labels();
     ASSERT_EQ(drawn.size(), 1u);
-    const RECT& box = block->m_rcBox;
+    const RECT& box = block->BoxRect();
     const POINT at{box.left, box.top + (box.bottom - box.top) / 3};
     EXPECT_EQ(drawn[0].points[0], at);
     EXPECT_EQ(drawn[0].state.textAlign, static_cast<UINT>(TA_BOTTOM));

@@ -26,15 +26,15 @@ TEST(Prescripts, PrescriptsEndWhereTheBaseStarts)
     Fill(*both, 2, u"X");
     auto math = MakeFormula(both);
     Lay(device, *math, 0, 0);
-    const LONG x = both->m_rcBox.left;
+    const LONG x = both->BoxRect().left;
     const LONG column = 3 * kScriptHalf;
     EXPECT_EQ(both->m_nWidth, column + kHalf);
-    EXPECT_EQ(both->GetEditChild(0)->m_rcHit.left, x);
-    EXPECT_EQ(both->GetEditChild(4)->m_rcHit.left, x + column - kScriptHalf); // "n"
-    EXPECT_EQ(both->GetEditChild(6)->m_rcHit.left, x + column);                // "X"
+    EXPECT_EQ(both->GetEditChild(0)->HitRect().left, x);
+    EXPECT_EQ(both->GetEditChild(4)->HitRect().left, x + column - kScriptHalf); // "n"
+    EXPECT_EQ(both->GetEditChild(6)->HitRect().left, x + column);                // "X"
     const LONG r = kScriptCell / 10;
     EXPECT_EQ(both->m_nHeight, kCell + r);
-    EXPECT_EQ(both->GetEditChild(4)->m_rcHit.bottom, both->m_rcBox.top + r + kCell);
+    EXPECT_EQ(both->GetEditChild(4)->HitRect().bottom, both->BoxRect().top + r + kCell);
 }
 
 TEST(Prescripts, MultiscriptsRaiseByTheLargerUpperCentre)
@@ -50,10 +50,10 @@ TEST(Prescripts, MultiscriptsRaiseByTheLargerUpperCentre)
     EXPECT_EQ(r, 11);
     EXPECT_EQ(multi->m_nAscent, kAscent + r);
     EXPECT_EQ(multi->m_nWidth, kScriptHalf + kHalf + 3 * kScriptHalf);
-    const LONG after = multi->m_rcBox.left + kScriptHalf + kHalf;
-    EXPECT_EQ(multi->ArgumentLine(3)->m_rcBox.left, after);
-    EXPECT_EQ(multi->ArgumentLine(4)->m_rcBox.left, after);
-    EXPECT_EQ(multi->ArgumentLine(4)->m_rcBox.bottom, multi->ArgumentLine(2)->m_rcBox.bottom);
+    const LONG after = multi->BoxRect().left + kScriptHalf + kHalf;
+    EXPECT_EQ(multi->ArgumentLine(3)->BoxRect().left, after);
+    EXPECT_EQ(multi->ArgumentLine(4)->BoxRect().left, after);
+    EXPECT_EQ(multi->ArgumentLine(4)->BoxRect().bottom, multi->ArgumentLine(2)->BoxRect().bottom);
 }
 
 TEST(Prescripts, TallPresubscriptStaysInsideTheBox)
@@ -67,8 +67,8 @@ TEST(Prescripts, TallPresubscriptStaysInsideTheBox)
     Lay(device, *math, 0, 0);
     const CEditLine& pre = *presub->ArgumentLine(0);
     const CEditLine& base = *presub->ArgumentLine(1);
-    EXPECT_GE(pre.m_rcBox.top, presub->m_rcBox.top);
-    EXPECT_EQ(pre.m_rcBox.bottom, base.m_rcBox.bottom);
+    EXPECT_GE(pre.BoxRect().top, presub->BoxRect().top);
+    EXPECT_EQ(pre.BoxRect().bottom, base.BoxRect().bottom);
     EXPECT_EQ(presub->m_nHeight, pre.m_nHeight);
 }
 
@@ -87,11 +87,11 @@ TEST(Prescripts, CombinationNotation)
     Lay(device, *math, 0, 0);
     EXPECT_EQ(comb->m_nWidth, kScriptHalf + kHalf + kScriptHalf);
     EXPECT_EQ(comb->m_nHeight, kCell);
-    EXPECT_EQ(comb->m_letter.m_rcHit.left, comb->m_rcBox.left + kScriptHalf);
-    EXPECT_EQ(comb->GetEditChild(0)->m_rcHit.bottom, comb->m_letter.m_rcHit.bottom);
-    EXPECT_EQ(comb->GetEditChild(2)->m_rcHit.left, comb->m_rcBox.left + kScriptHalf + kHalf);
+    EXPECT_EQ(comb->m_letter.HitRect().left, comb->BoxRect().left + kScriptHalf);
+    EXPECT_EQ(comb->GetEditChild(0)->HitRect().bottom, comb->m_letter.HitRect().bottom);
+    EXPECT_EQ(comb->GetEditChild(2)->HitRect().left, comb->BoxRect().left + kScriptHalf + kHalf);
     int side = 0;
-    EXPECT_EQ(comb->HitTest(comb->m_letter.m_rcHit.left + 20, comb->m_letter.m_rcHit.top + 5, side), nullptr);
+    EXPECT_EQ(comb->HitTest(comb->m_letter.HitRect().left + 20, comb->m_letter.HitRect().top + 5, side), nullptr);
     int texts = 0;
     for (const RecordedDrawCall& call : device.Draw(*comb))
         texts += call.op == "TextOut" ? 1 : 0;

@@ -76,11 +76,11 @@ TEST(Ruby, WiderReadingIsAlignedByItsLineEnd)
         const CEditContainer& text = Reading(*ruby);
         const CEditContainer& base = Base(*ruby);
         const LONG top = 2000 + 50;
-        EXPECT_EQ(ruby->m_rcBox, (RECT{1000, top, 1000 + 2 * kFull, top + ruby->m_nHeight})) << c.alignment;
-        EXPECT_EQ(text.m_rcHit, (RECT{1000 + c.left, top, 1000 + c.left + text.m_nWidth, top + text.m_nHeight}))
+        EXPECT_EQ(ruby->BoxRect(), (RECT{1000, top, 1000 + 2 * kFull, top + ruby->m_nHeight})) << c.alignment;
+        EXPECT_EQ(text.HitRect(), (RECT{1000 + c.left, top, 1000 + c.left + text.m_nWidth, top + text.m_nHeight}))
             << c.alignment;
-        EXPECT_EQ(base.m_rcHit, (RECT{1000, top + text.m_nHeight, 1000 + base.m_nWidth, top + ruby->m_nHeight}));
-        EXPECT_EQ(static_cast<CEditNode*>(text.GetChildAt(0))->m_rcBox.left, 1000 + c.left);
+        EXPECT_EQ(base.HitRect(), (RECT{1000, top + text.m_nHeight, 1000 + base.m_nWidth, top + ruby->m_nHeight}));
+        EXPECT_EQ(static_cast<CEditNode*>(text.GetChildAt(0))->BoxRect().left, 1000 + c.left);
     }
 }
 
@@ -102,9 +102,9 @@ TEST(Ruby, FollowingCharactersStartAfterTheBaseAndTheLineGrows)
     device.Lay(line, 100000);
     auto* ruby = static_cast<CEditRuby*>(line.GetChildAt(0));
     const CEditNode* x = Child(line, 1);
-    EXPECT_EQ(x->m_rcBox.left, ruby->m_rcBox.left + kFull);
+    EXPECT_EQ(x->BoxRect().left, ruby->BoxRect().left + kFull);
     EXPECT_GE(line.m_nHeight, ruby->m_nHeight);
-    EXPECT_EQ(Base(*ruby).m_rcBox.top - ruby->m_rcBox.top, Reading(*ruby).m_nHeight);
+    EXPECT_EQ(Base(*ruby).BoxRect().top - ruby->BoxRect().top, Reading(*ruby).m_nHeight);
 }
 
 TEST(Ruby, CaretEntersTheBaseAndClicksBeforeALineFindItsStart)
@@ -122,7 +122,7 @@ TEST(Ruby, CaretEntersTheBaseAndClicksBeforeALineFindItsStart)
     ruby->Place(&record, FALSE);
     const CEditContainer& text = Reading(*ruby);
     int side = -1;
-    const LONG middle = (text.m_rcBox.top + text.m_rcBox.bottom) / 2;
+    const LONG middle = (text.BoxRect().top + text.BoxRect().bottom) / 2;
     EXPECT_EQ(ruby->HitTest(5000 - 900, middle, side), text.GetChildAt(0));
     EXPECT_EQ(side, 0);
     EXPECT_EQ(ruby->HitTest(5000 - 1100, middle, side), nullptr);

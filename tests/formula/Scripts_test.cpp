@@ -54,9 +54,9 @@ TEST(Scripts, SuperscriptOverAnOrdinaryBase)
     EXPECT_EQ(super->m_nHeight, kCell + r);
     EXPECT_EQ(super->m_nAscent, kAscent + r);
     EXPECT_EQ(super->m_nCentre, kCell / 2 + r);
-    EXPECT_EQ(super->GetEditChild(0)->m_rcHit.top, super->m_rcBox.top + r);
-    EXPECT_EQ(super->GetEditChild(2)->m_rcHit.top, super->m_rcBox.top);
-    EXPECT_EQ(super->GetEditChild(2)->m_rcHit.left, super->m_rcBox.left + kHalf);
+    EXPECT_EQ(super->GetEditChild(0)->HitRect().top, super->BoxRect().top + r);
+    EXPECT_EQ(super->GetEditChild(2)->HitRect().top, super->BoxRect().top);
+    EXPECT_EQ(super->GetEditChild(2)->HitRect().left, super->BoxRect().left + kHalf);
 }
 
 TEST(Scripts, RaiseOverABaseWithLittleAscentAndATallSuperscript)
@@ -72,7 +72,7 @@ TEST(Scripts, RaiseOverABaseWithLittleAscentAndATallSuperscript)
     EXPECT_EQ(super->m_nAscent, kScriptAscent + r);
     // The superscript is taller than the raised base: the box reaches down to it.
     EXPECT_EQ(super->m_nHeight, kCell);
-    EXPECT_EQ(super->GetEditChild(2)->m_rcHit.bottom, super->m_rcBox.bottom);
+    EXPECT_EQ(super->GetEditChild(2)->HitRect().bottom, super->BoxRect().bottom);
 }
 
 TEST(Scripts, ItalicOverhangMovesASuperscriptButNotASubscript)
@@ -89,7 +89,7 @@ TEST(Scripts, ItalicOverhangMovesASuperscriptButNotASubscript)
         auto math = MakeFormula(construct);
         Lay(device, *math, 0, 0);
         EXPECT_EQ(f->RightOverhang(), 20);
-        const LONG scriptLeft = construct->GetEditChild(2)->m_rcHit.left - construct->m_rcBox.left;
+        const LONG scriptLeft = construct->GetEditChild(2)->HitRect().left - construct->BoxRect().left;
         EXPECT_EQ(scriptLeft, superscript ? 80 + 50 : 80) << superscript;
     }
 }
@@ -102,7 +102,7 @@ TEST(Scripts, SubscriptSitsFlushOrHangsOnTheBaseBottom)
     Lay(device, *math, 0, 0);
     EXPECT_EQ(sub->m_nHeight, kCell);
     EXPECT_EQ(sub->m_nAscent, kAscent);
-    EXPECT_EQ(sub->GetEditChild(2)->m_rcHit.bottom, sub->m_rcBox.top + kCell);
+    EXPECT_EQ(sub->GetEditChild(2)->HitRect().bottom, sub->BoxRect().top + kCell);
 
     // A subscript taller than the base's ascent hangs by its baseline.
     auto* hanging = MakeConstruct<CEditSub>(-212);
@@ -114,7 +114,7 @@ TEST(Scripts, SubscriptSitsFlushOrHangsOnTheBaseBottom)
     const TEXTMETRICA big = RecordingDCBackend::MetricsFor(hanging->GetEditChild(2)->Format().m_logFont, 2540);
     EXPECT_EQ(hanging->m_nHeight, kScriptCell + big.tmHeight - big.tmAscent);
     const CEditNode* n = hanging->GetEditChild(2);
-    EXPECT_EQ(static_cast<const CEditChar*>(n)->m_ptTextOrigin.y, hanging->m_rcBox.top + kScriptCell);
+    EXPECT_EQ(static_cast<const CEditChar*>(n)->TextOrigin().y, hanging->BoxRect().top + kScriptCell);
 }
 
 TEST(Scripts, ASubscriptTallerThanTheWholeBaseStaysInsideTheBox)
@@ -127,10 +127,10 @@ TEST(Scripts, ASubscriptTallerThanTheWholeBaseStaysInsideTheBox)
     auto math = MakeFormula(sub);
     Lay(device, *math, 0, 0);
     const CEditNode* n = sub->GetEditChild(2);
-    EXPECT_GE(n->m_rcHit.top, sub->m_rcBox.top);
-    EXPECT_LE(n->m_rcHit.bottom, sub->m_rcBox.bottom);
+    EXPECT_GE(n->HitRect().top, sub->BoxRect().top);
+    EXPECT_LE(n->HitRect().bottom, sub->BoxRect().bottom);
     const CEditNode* a = sub->GetEditChild(0);
-    EXPECT_EQ(sub->m_nAscent, a->m_rcHit.top - sub->m_rcBox.top + kScriptAscent);
+    EXPECT_EQ(sub->m_nAscent, a->HitRect().top - sub->BoxRect().top + kScriptAscent);
 }
 
 TEST(Scripts, SubsupSitsOnTheBaselineWithBothScriptsAtTheBaseAdvance)
@@ -146,10 +146,10 @@ TEST(Scripts, SubsupSitsOnTheBaselineWithBothScriptsAtTheBaseAdvance)
     EXPECT_EQ(subsup->m_nHeight, kCell + r);
     const auto* x = static_cast<const CEditChar*>(subsup->GetEditChild(0));
     const auto* y = static_cast<const CEditChar*>(math->GetEditChild(1));
-    EXPECT_EQ(x->m_ptTextOrigin.y, y->m_ptTextOrigin.y);
+    EXPECT_EQ(x->TextOrigin().y, y->TextOrigin().y);
     // The subscript's bottom is flush with the base's bottom, counted from the base.
-    EXPECT_EQ(subsup->GetEditChild(4)->m_rcHit.bottom, x->m_rcHit.top + kCell);
-    EXPECT_EQ(subsup->GetEditChild(4)->m_rcHit.left, subsup->m_rcBox.left + kHalf);
+    EXPECT_EQ(subsup->GetEditChild(4)->HitRect().bottom, x->HitRect().top + kCell);
+    EXPECT_EQ(subsup->GetEditChild(4)->HitRect().left, subsup->BoxRect().left + kHalf);
 }
 
 TEST(Scripts, SubsupStretchesAFenceAtTheStartOfItsBase)
@@ -167,7 +167,7 @@ TEST(Scripts, SubsupStretchesAFenceAtTheStartOfItsBase)
     Lay(device, *math, 0, 0);
     const LONG v = 2 * kCell - kScriptCell;
     EXPECT_EQ(fence->m_nHeight, kScriptCell + v);
-    EXPECT_EQ(subsup->GetEditChild(2)->m_rcHit.left, subsup->m_rcBox.left + fence->m_nWidth);
+    EXPECT_EQ(subsup->GetEditChild(2)->HitRect().left, subsup->BoxRect().left + fence->m_nWidth);
     // Laid out again the fence keeps the same stretch, and again after a full layout.
     Lay(device, *math, 0, 0);
     EXPECT_EQ(fence->m_nHeight, kScriptCell + v);

@@ -81,7 +81,7 @@ TEST(UnderOver, ReactionArrowBaseReachesPastTheScripts)
     EXPECT_EQ(Count(calls, "Polygon"), 2); // two stacked arrows
     EXPECT_EQ(Count(calls, "TextOut"), 6);
     // The scripts are centred on the arrow.
-    EXPECT_EQ(both->GetEditChild(0)->m_rcHit.left, both->m_rcBox.left + 250);
+    EXPECT_EQ(both->GetEditChild(0)->HitRect().left, both->BoxRect().left + 250);
 }
 
 TEST(UnderOver, UnderSitsOnTheCentreLineAndOverOnTheBaseline)
@@ -99,10 +99,10 @@ TEST(UnderOver, UnderSitsOnTheCentreLineAndOverOnTheBaseline)
     math->GetEditChild(2)->ChangeFormat()->m_logFont.lfHeight = -700; // a taller neighbour
     Lay(device, *math, 0, 0);
     const CEditLine& line = *math->ArgumentLine(0);
-    const LONG lineTop = math->m_rcBox.top;
-    EXPECT_EQ(under->GetEditChild(0)->m_rcHit.top + kCell / 2, lineTop + line.m_nCentre);
+    const LONG lineTop = math->BoxRect().top;
+    EXPECT_EQ(under->GetEditChild(0)->HitRect().top + kCell / 2, lineTop + line.m_nCentre);
     const auto* y = static_cast<const CEditChar*>(over->GetEditChild(2));
-    EXPECT_EQ(y->m_ptTextOrigin.y, lineTop + line.m_nAscent);
+    EXPECT_EQ(y->TextOrigin().y, lineTop + line.m_nAscent);
     // The upside-down arc is drawn, the brace as a brace.
     EXPECT_EQ(Count(device.Draw(*over), "Arc"), 1);
     EXPECT_EQ(Count(device.Draw(*under), "Arc"), 4);

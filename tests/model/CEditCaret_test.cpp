@@ -151,9 +151,9 @@ TEST(CaretLines, DisplayLineEndStaysInItsBox)
     const LONG boxes[] = {0, 0, 1, 1, 1};
     for (int i = 0; i < paragraph.GetChildCount(); ++i) {
         CEditNode* child = paragraph.GetEditChild(i);
-        child->m_nDisplayLine = 0;
+        child->SetStoredDisplayLine(0);
         child->m_nBoxIndex = boxes[i];
-        child->m_nIndexInLine = i < 2 ? i : i - 2;
+        child->SetIndexInLine(i < 2 ? i : i - 2);
     }
     EXPECT_EQ(Label(paragraph.GetEditChild(0)->DisplayLineEnd()), "b");
     EXPECT_EQ(Label(paragraph.GetEditChild(2)->DisplayLineEnd()), "^d");
@@ -233,7 +233,7 @@ TEST_F(CaretMovement, SelectionIsDrawnInvertedAndTheDeviceStateRestored)
     const char* labels[] = {"a", "b"};
     for (size_t i = 0; i < rects.size(); ++i) {
         EXPECT_EQ(rects[i].state.rop2, R2_NOT);
-        RECT expected = At(labels[i])->m_rcHit;
+        RECT expected = At(labels[i])->HitRect();
         layout.mapper.LRectToDRect(&expected);
         EXPECT_EQ(rects[i].rect, expected);
     }

@@ -155,12 +155,12 @@ TEST_F(CEditCharLayout, PlaceSetsOriginAndBoxFromTheLine)
         CEditChar node(u'x');
         node.ChangeFormat()->m_nBaselineShift = c.shift;
         Lay(node, 1000, 2000);
-        EXPECT_EQ(node.m_ptTextOrigin.x, 1000);
-        EXPECT_EQ(node.m_ptTextOrigin.y, c.baseline) << c.shift;
-        EXPECT_EQ(node.m_rcBox.left, 1000);
-        EXPECT_EQ(node.m_rcBox.top, c.baseline - c.ascent);
-        EXPECT_EQ(node.m_rcBox.right, 1000 + node.m_nWidth);
-        EXPECT_EQ(node.m_rcBox.bottom, c.baseline - c.ascent + node.m_nHeight);
+        EXPECT_EQ(node.TextOrigin().x, 1000);
+        EXPECT_EQ(node.TextOrigin().y, c.baseline) << c.shift;
+        EXPECT_EQ(node.BoxRect().left, 1000);
+        EXPECT_EQ(node.BoxRect().top, c.baseline - c.ascent);
+        EXPECT_EQ(node.BoxRect().right, 1000 + node.m_nWidth);
+        EXPECT_EQ(node.BoxRect().bottom, c.baseline - c.ascent + node.m_nHeight);
     }
 }
 
@@ -298,14 +298,14 @@ TEST_F(CEditCharLayout, ResetTakesTheDefaultFontOfTheWritingDirection)
 
     vertical.ChangeFormat()->m_nKasenStyle = 3;
     vertical.ChangeFormat()->m_crColor = 0xFF;
-    vertical.m_rcHit = RECT{1, 2, 3, 4};
+    vertical.SetHitRect(RECT{1, 2, 3, 4});
     vertical.m_bDirty = 0;
     vertical.SetText(CStringW());
     EXPECT_EQ(vertical.m_nCharKind, CEditChar::kCharEmpty);
     EXPECT_TRUE(vertical.GetText().IsEmpty());
     EXPECT_EQ(vertical.Format().m_nKasenStyle, 0);
     EXPECT_EQ(vertical.Format().m_crColor, 0u);
-    EXPECT_EQ(vertical.m_rcHit.right, 0);
+    EXPECT_EQ(vertical.HitRect().right, 0);
     EXPECT_EQ(vertical.m_bDirty, 1);
     EXPECT_EQ(std::string(vertical.Format().m_logFont.lfFaceName), "ＭＳ Ｐ明朝");
 
@@ -356,7 +356,7 @@ TEST_F(CEditCharLayout, AMadeCharacterIsAResetOneGivenItsText)
             CEditChar used(u'x');
             used.ChangeFormat()->m_crColor = 0xFF;
             used.ChangeFormat()->m_logFont.lfWeight = FW_BOLD;
-            used.m_rcHit = RECT{1, 2, 3, 4};
+            used.SetHitRect(RECT{1, 2, 3, 4});
             used.m_bDirty = 0;
             used.Reset();
             if (!c.text.IsEmpty())

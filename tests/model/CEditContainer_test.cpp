@@ -67,7 +67,7 @@ TEST(CEditContainerMeasure, BreaksTheFlowIntoLinesByWidth)
         for (size_t line = 0; line < c.counts.size(); ++line) {
             for (LONG k = 0; k < c.counts[line]; ++k, ++child) {
                 EXPECT_EQ(Child(container, child)->DisplayLine(), static_cast<LONG>(line));
-                EXPECT_EQ(Child(container, child)->m_nIndexInLine, k);
+                EXPECT_EQ(Child(container, child)->IndexInLine(), k);
             }
         }
     }
@@ -125,17 +125,17 @@ TEST(CEditContainerPlace, PlacesEachLineBelowTheOther)
     layout.Measure(container, 565);
     layout.Place(container, 1000, 2000, 0, 3);
 
-    EXPECT_EQ(container.m_rcBox, (RECT{1000, 2000, 1000 + 3 * kHalf, 2000 + 2 * kCell}));
+    EXPECT_EQ(container.BoxRect(), (RECT{1000, 2000, 1000 + 3 * kHalf, 2000 + 2 * kCell}));
     const CEditNode* a0 = Child(container, 0);
     const CEditNode* a4 = Child(container, 4);
-    EXPECT_EQ(a0->m_rcBox, (RECT{1000, 2000, 1000 + kHalf, 2000 + kCell}));
-    EXPECT_EQ(a0->m_ptTextOrigin, (POINT{1000, 2000 + kAscent}));
-    EXPECT_EQ(a4->m_rcBox, (RECT{1000 + kHalf, 2000 + kCell, 1000 + 2 * kHalf, 2000 + 2 * kCell}));
-    EXPECT_EQ(a4->m_rcHit, a4->m_rcBox);
+    EXPECT_EQ(a0->BoxRect(), (RECT{1000, 2000, 1000 + kHalf, 2000 + kCell}));
+    EXPECT_EQ(a0->TextOrigin(), (POINT{1000, 2000 + kAscent}));
+    EXPECT_EQ(a4->BoxRect(), (RECT{1000 + kHalf, 2000 + kCell, 1000 + 2 * kHalf, 2000 + 2 * kCell}));
+    EXPECT_EQ(a4->HitRect(), a4->BoxRect());
     EXPECT_EQ(a4->PlacedPage(), 3);
     const CEditBox* box = container.GetBox(0);
-    EXPECT_EQ(box->GetLine(0)->m_rcBox, (RECT{1000, 2000, 1000 + 3 * kHalf, 2000 + kCell}));
-    EXPECT_EQ(box->GetLine(1)->m_rcBox, (RECT{1000, 2000 + kCell, 1000 + 2 * kHalf, 2000 + 2 * kCell}));
+    EXPECT_EQ(box->GetLine(0)->BoxRect(), (RECT{1000, 2000, 1000 + 3 * kHalf, 2000 + kCell}));
+    EXPECT_EQ(box->GetLine(1)->BoxRect(), (RECT{1000, 2000 + kCell, 1000 + 2 * kHalf, 2000 + 2 * kCell}));
 }
 
 TEST(CEditContainerPlace, LineSpacingLowersTheTextAndWidensTheHitArea)
@@ -146,8 +146,8 @@ TEST(CEditContainerPlace, LineSpacingLowersTheTextAndWidensTheHitArea)
     layout.Measure(container, 565, 50);
     layout.Place(container, 0, 0, 50);
     const CEditNode* a3 = Child(container, 3);
-    EXPECT_EQ(a3->m_rcBox.top, kCell + 100 + 50);
-    EXPECT_EQ(a3->m_rcHit, (RECT{0, kCell + 100, kHalf, 2 * (kCell + 100)}));
+    EXPECT_EQ(a3->BoxRect().top, kCell + 100 + 50);
+    EXPECT_EQ(a3->HitRect(), (RECT{0, kCell + 100, kHalf, 2 * (kCell + 100)}));
 }
 
 TEST(CEditContainerPlace, AlignsEachLineByItsLineEnd)
@@ -170,8 +170,8 @@ TEST(CEditContainerPlace, AlignsEachLineByItsLineEnd)
         static_cast<CEditCR*>(Child(container, 6))->m_nTextAlign = c.alignment;
         LayoutDevice layout;
         layout.Lay(container, 10000);
-        EXPECT_EQ(Child(container, 0)->m_rcBox.left, 0);
-        EXPECT_EQ(Child(container, 4)->m_rcBox.left, c.secondLineX);
+        EXPECT_EQ(Child(container, 0)->BoxRect().left, 0);
+        EXPECT_EQ(Child(container, 4)->BoxRect().left, c.secondLineX);
     }
 }
 
@@ -200,11 +200,11 @@ TEST(CEditContainerLayout, TextFlowsBesideAFloatingBlockUntilItsBottom)
         EXPECT_EQ(LineCounts(container), (std::vector<LONG>{3, 5}));
         EXPECT_EQ(container.m_nWidth, 1000);
         EXPECT_EQ(container.m_nHeight, 2 * kCell);
-        EXPECT_EQ(block->m_rcBox.left, c.floatX);
-        EXPECT_EQ(block->m_rcBox.top, 0);
-        EXPECT_EQ(Child(container, 1)->m_rcBox.left, c.firstTextX);
-        EXPECT_EQ(Child(container, 4)->m_rcBox.left, 0);
-        EXPECT_EQ(Child(container, 4)->m_rcBox.top, kCell);
+        EXPECT_EQ(block->BoxRect().left, c.floatX);
+        EXPECT_EQ(block->BoxRect().top, 0);
+        EXPECT_EQ(Child(container, 1)->BoxRect().left, c.firstTextX);
+        EXPECT_EQ(Child(container, 4)->BoxRect().left, 0);
+        EXPECT_EQ(Child(container, 4)->BoxRect().top, kCell);
     }
 }
 
@@ -223,12 +223,12 @@ TEST(CEditContainerLayout, AFloatingBlockAfterAChildStandsOnTheNextLine)
             AppendText(container, u"AA\n");
         LayoutDevice layout;
         layout.Lay(container, 1000);
-        EXPECT_EQ(block->m_rcBox.top, kCell);
-        EXPECT_EQ(block->m_rcBox.left, 1000 - kFull);
-        EXPECT_EQ(Child(container, 1)->m_rcBox.top, 0);
+        EXPECT_EQ(block->BoxRect().top, kCell);
+        EXPECT_EQ(block->BoxRect().left, 1000 - kFull);
+        EXPECT_EQ(Child(container, 1)->BoxRect().top, 0);
         if (!before[2]) {
-            EXPECT_EQ(Child(container, 3)->m_rcBox.top, 0);
-            EXPECT_EQ(Child(container, 3)->m_rcBox.left, 2 * kHalf);
+            EXPECT_EQ(Child(container, 3)->BoxRect().top, 0);
+            EXPECT_EQ(Child(container, 3)->BoxRect().left, 2 * kHalf);
         }
     }
 }
@@ -243,10 +243,10 @@ TEST(CEditContainerLayout, AFloatingBlockAfterALineStandsBelowIt)
     AppendText(container, u"AAAA\n");
     LayoutDevice layout;
     layout.Lay(container, 1000);
-    EXPECT_EQ(block->m_rcBox.top, kCell);
-    EXPECT_EQ(block->m_rcBox.left, 1000 - kFull);
-    EXPECT_EQ(Child(container, 4)->m_rcBox.top, kCell);
-    EXPECT_EQ(Child(container, 4)->m_rcBox.left, 0);
+    EXPECT_EQ(block->BoxRect().top, kCell);
+    EXPECT_EQ(block->BoxRect().left, 1000 - kFull);
+    EXPECT_EQ(Child(container, 4)->BoxRect().top, kCell);
+    EXPECT_EQ(Child(container, 4)->BoxRect().left, 0);
 }
 
 TEST(CEditContainerLayout, HiddenContainerHasNoLayout)
@@ -348,8 +348,8 @@ TEST(CEditContainerArchive, WritesBoxesAsLineRecordsFieldByField)
         const CEditLine& expected = *container.GetBox(0)->GetLine(line);
         EXPECT_EQ(IntAt(bytes, at + 5 * 4), expected.m_nWidth);              // width
         EXPECT_EQ(IntAt(bytes, at + 6 * 4), expected.m_nHeight);             // height
-        EXPECT_EQ(IntAt(bytes, at + 9 * 4), expected.m_rcBox.left);          // box
-        EXPECT_EQ(IntAt(bytes, at + 10 * 4), expected.m_rcBox.top);
+        EXPECT_EQ(IntAt(bytes, at + 9 * 4), expected.BoxRect().left);          // box
+        EXPECT_EQ(IntAt(bytes, at + 10 * 4), expected.BoxRect().top);
         EXPECT_EQ(IntAt(bytes, at + kLineTailAt), expected.m_nFirstChild);
         EXPECT_EQ(IntAt(bytes, at + kLineTailAt + 4), -1);                   // last child
         EXPECT_EQ(IntAt(bytes, at + kLineTailAt + 8), 3);                    // child count
@@ -375,7 +375,7 @@ TEST(CEditContainerArchive, LoadRebuildsTheBoxes)
     for (int i = 0; i < 2; ++i) {
         const CEditLine& a = *container.GetBox(0)->GetLine(i);
         const CEditLine& b = *copy.GetBox(0)->GetLine(i);
-        EXPECT_EQ(b.m_rcBox, a.m_rcBox);
+        EXPECT_EQ(b.BoxRect(), a.BoxRect());
         EXPECT_EQ(b.m_nChildCount, a.m_nChildCount);
         EXPECT_EQ(b.m_nFirstChild, a.m_nFirstChild);
         EXPECT_EQ(b.m_nMaxFontHeight, a.m_nMaxFontHeight);

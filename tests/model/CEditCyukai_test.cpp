@@ -40,11 +40,11 @@ TEST_F(NoteFixture, EveryLineIsMeasuredAndPlaced)
     EXPECT_EQ(note.m_nCentre, kCell / 2);
     // A line centre larger than the note's own moves it down by the difference.
     const LONG top = 1000 + 400 - kCell / 2;
-    EXPECT_EQ(note.m_rcBox.top, top);
-    EXPECT_EQ(Child(note, 0)->m_rcBox.left, 50);
-    EXPECT_EQ(Child(note, 0)->m_rcBox.top, top);
-    EXPECT_EQ(Child(note, 3)->m_rcBox.top, top + kCell); // "c" on the second line
-    EXPECT_EQ(Child(note, 3)->m_rcBox.left, 50);
+    EXPECT_EQ(note.BoxRect().top, top);
+    EXPECT_EQ(Child(note, 0)->BoxRect().left, 50);
+    EXPECT_EQ(Child(note, 0)->BoxRect().top, top);
+    EXPECT_EQ(Child(note, 3)->BoxRect().top, top + kCell); // "c" on the second line
+    EXPECT_EQ(Child(note, 3)->BoxRect().left, 50);
 }
 
 TEST_F(NoteFixture, HiddenNotesKeepTheirSpaceAndDrawNothing)
@@ -64,10 +64,10 @@ TEST_F(NoteFixture, HitTestReachesTheLineMargins)
 {
     int side = -1;
     // The line end has no width: the margin right of it finds it, side 1.
-    EXPECT_EQ(note.HitTest(Child(note, 2)->m_rcHit.right, note.m_rcBox.top + 5, side), Child(note, 2));
+    EXPECT_EQ(note.HitTest(Child(note, 2)->HitRect().right, note.BoxRect().top + 5, side), Child(note, 2));
     EXPECT_EQ(side, 1);
-    EXPECT_EQ(note.HitTest(Child(note, 0)->m_rcHit.left + 1, note.m_rcBox.top + 5, side), Child(note, 0));
-    EXPECT_EQ(note.HitTest(5000, note.m_rcBox.top + 5, side), nullptr);
+    EXPECT_EQ(note.HitTest(Child(note, 0)->HitRect().left + 1, note.BoxRect().top + 5, side), Child(note, 0));
+    EXPECT_EQ(note.HitTest(5000, note.BoxRect().top + 5, side), nullptr);
 }
 
 TEST(Note, InitContentGivesALineEndAndTheTextFont)

@@ -195,10 +195,10 @@ TEST_F(GraphicTest, LaysOutFromTheLineTopAndDrawsTheWholePicture)
     params.m_nLineTop = 508;
     params.m_nLineAscent = 300;
     node.Place(&params, FALSE);
-    EXPECT_EQ(node.m_rcBox.left, 254);
-    EXPECT_EQ(node.m_rcBox.top, 508);
-    EXPECT_EQ(node.m_rcBox.right, 2254);
-    EXPECT_EQ(node.m_rcBox.bottom, 1508);
+    EXPECT_EQ(node.BoxRect().left, 254);
+    EXPECT_EQ(node.BoxRect().top, 508);
+    EXPECT_EQ(node.BoxRect().right, 2254);
+    EXPECT_EQ(node.BoxRect().bottom, 1508);
 
     node.Draw(device.dc.get(), &mapper, &params);
     const auto images = device.backend->CallsOf("DrawImage");
@@ -254,7 +254,7 @@ TEST_F(GraphicTest, ArchivedPaletteValueIsNeverUsed)
     codec.dib = MakeDib(4, 4, 24);
     CEditGraphic node;
     ASSERT_TRUE(node.LoadFile("a.png", &mapper));
-    node.m_rcBox = RECT{0, 0, 254, 254};
+    node.SetBoxRect(RECT{0, 0, 254, 254});
     Bytes stored = Store(node);
     PutDword(stored, kPaletteAt, 0xDEADBEEF);
     CEditGraphic loaded;

@@ -66,10 +66,10 @@ TEST_F(KasenLayout, OneLineBlockStandsOnItsLineWithTheLabelBelow)
     EXPECT_EQ(kasen.m_nAscent, kAscent);
     EXPECT_EQ(kasen.m_nCentre, kCell / 2);
 
-    EXPECT_EQ(kasen.m_rcBox, (RECT{0, 0, 2 * kHalf, kLabelCell + kCell}));
-    EXPECT_EQ(Child(kasen, 1)->m_rcBox, (RECT{kHalf, 0, 2 * kHalf, kCell}));
-    EXPECT_EQ(kasen.GetLabel().m_rcBox.top, kCell);
-    EXPECT_EQ(kasen.GetLabel().m_rcHit, (RECT{0, kCell, kasen.GetLabel().m_nWidth, kCell + kLabelCell}));
+    EXPECT_EQ(kasen.BoxRect(), (RECT{0, 0, 2 * kHalf, kLabelCell + kCell}));
+    EXPECT_EQ(Child(kasen, 1)->BoxRect(), (RECT{kHalf, 0, 2 * kHalf, kCell}));
+    EXPECT_EQ(kasen.GetLabel().BoxRect().top, kCell);
+    EXPECT_EQ(kasen.GetLabel().HitRect(), (RECT{0, kCell, kasen.GetLabel().m_nWidth, kCell + kLabelCell}));
 
     layout.Draw(kasen);
     const auto lines = layout.CallsOf("Line");
@@ -90,8 +90,8 @@ TEST_F(KasenLayout, VerticalBlockPutsTheLabelBeforeTheText)
     EXPECT_EQ(kasen.m_nAscent, kLabelCell + kAscent);
     EXPECT_EQ(kasen.m_nCentre, kLabelCell + kCell / 2);
     layout.Place(kasen, 0, 0);
-    EXPECT_EQ(kasen.GetLabel().m_rcBox.top, 0);
-    EXPECT_EQ(Child(kasen, 0)->m_rcBox.top, kLabelCell);
+    EXPECT_EQ(kasen.GetLabel().BoxRect().top, 0);
+    EXPECT_EQ(Child(kasen, 0)->BoxRect().top, kLabelCell);
 }
 
 TEST_F(KasenLayout, WrappedContentIsLaidOutAndUnderlinedOnEveryLine)
@@ -104,9 +104,9 @@ TEST_F(KasenLayout, WrappedContentIsLaidOutAndUnderlinedOnEveryLine)
 
     // The second line follows the label band below the first.
     const CEditNode* fourth = Child(kasen, 4);
-    EXPECT_EQ(fourth->m_rcBox, (RECT{kHalf, kCell + kLabelCell, 2 * kHalf, 2 * kCell + kLabelCell}));
+    EXPECT_EQ(fourth->BoxRect(), (RECT{kHalf, kCell + kLabelCell, 2 * kHalf, 2 * kCell + kLabelCell}));
     EXPECT_EQ(fourth->DisplayLine(), 1);
-    EXPECT_EQ(fourth->m_nIndexInLine, 1);
+    EXPECT_EQ(fourth->IndexInLine(), 1);
 
     layout.Draw(kasen);
     EXPECT_EQ(layout.CallsOf("TextOut").size(), 6u);
@@ -150,7 +150,7 @@ TEST_F(KasenLayout, LabelIsPlacedFromTheLineRecordsTop)
         record.m_nLineAscent = kasen.m_nAscent + 100;
         record.m_nLineCentre = kasen.m_nCentre + 100;
         kasen.Place(&record, vertical);
-        EXPECT_EQ(kasen.m_rcBox.top, 1100);
-        EXPECT_EQ(kasen.GetLabel().m_rcBox.top, vertical ? 1000 : 1000 + kCell);
+        EXPECT_EQ(kasen.BoxRect().top, 1100);
+        EXPECT_EQ(kasen.GetLabel().BoxRect().top, vertical ? 1000 : 1000 + kCell);
     }
 }

@@ -105,7 +105,7 @@ std::unique_ptr<CEditNode> MakeTree()
     root->m_nPage = 2;
     auto* a = new CCountedChar(u'a');
     a->m_nPage = 3;
-    a->m_nDisplayLine = 5;
+    a->SetStoredDisplayLine(5);
     a->ChangeFormat()->m_nKasenStyle = 6;
     a->ChangeFormat()->m_strKasenLabel = u"ラベル";
     root->AppendChild(a);
@@ -121,7 +121,7 @@ TEST(CEditNodeArchive, CharacterFormLayout)
 {
     CEditChar node(u'A');
     node.m_nPage = 4;
-    node.m_nDisplayLine = 9;
+    node.SetStoredDisplayLine(9);
     const Bytes bytes = StoreForm(node);
 
     // Character kind, then the character's own blocks.
@@ -158,7 +158,7 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
 {
     auto tree = MakeTree();
     auto* a = static_cast<CEditChar*>(tree->GetChildAt(0));
-    a->m_rcHit = RECT{1, 2, 3, 4};
+    a->SetHitRect(RECT{1, 2, 3, 4});
     a->SetOverhangs(11, 12);
     a->m_bHidden = 1;
     a->SetKasenNumber(9); // running number: not stored
@@ -180,12 +180,12 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     EXPECT_EQ(b->GetParent(), copy.get());
     EXPECT_EQ(static_cast<CEditNode*>(copy.get())->m_nPage, 2);
     EXPECT_EQ(b->m_nPage, 3);
-    EXPECT_EQ(b->m_nDisplayLine, 5);
+    EXPECT_EQ(b->StoredDisplayLine(), 5);
     EXPECT_TRUE(b->Format().m_strKasenLabel == u"ラベル");
     EXPECT_EQ(b->Format().m_nKasenStyle, 6);
     EXPECT_TRUE(b->GetText() == u"a");
     EXPECT_EQ(b->m_nCharKind, CEditChar::kCharText);
-    EXPECT_EQ(b->m_rcHit.bottom, 4);
+    EXPECT_EQ(b->HitRect().bottom, 4);
     EXPECT_EQ(b->LeftOverhang(), 11);
     EXPECT_EQ(b->RightOverhang(), 12);
     EXPECT_EQ(b->m_bHidden, 1);
@@ -356,7 +356,11 @@ TEST(CEditNodeArchive, ImplausibleNumbersFailTheLoad)
         {"font height", [](CEditCR& n) { n.ChangeFormat()->m_logFont.lfHeight = LONG(0x80000000); }},
         {"text ascent", [](CEditCR& n) { TEXTMETRICA m = n.m_textMetric; m.tmAscent = 0x7FFFFFFF; n.m_textMetric = m; }},
         {"width", [](CEditCR& n) { n.m_nWidth = 0x7FFFFFF8; }},
-        {"placed box", [](CEditCR& n) { n.m_rcBox.bottom = 0x7FFFFFFF; }},
+        {"placed box", [](CEditCR& n) {
+             RECT box = n.BoxRect();
+             box.bottom = 0x7FFFFFFF;
+             n.SetBoxRect(box);
+         }},
         {"overhang", [](CEditCR& n) { n.SetOverhangs(0x7FFFFFFF, n.RightOverhang()); }},
     };
     for (const auto& c : cases) {

@@ -150,9 +150,9 @@ TEST(CEditNodeHitTest, SideAndMisses)
         {200, 10, false, 0}, {99, 10, false, 0}, {150, 30, false, 0}, {150, 9, false, 0},
     };
     CEditChar filled(u'a');
-    filled.m_rcHit = RECT{100, 10, 200, 30};
+    filled.SetHitRect(RECT{100, 10, 200, 30});
     CEditChar empty;
-    empty.m_rcHit = filled.m_rcHit;
+    empty.SetHitRect(filled.HitRect());
     for (const Case& c : cases) {
         int side = -1;
         CEditNode* hit = filled.HitTest(c.x, c.y, side);

@@ -66,7 +66,7 @@ CEditObject* NewObject(const Bytes& data, RECT box)
     auto* item = new CTovikCntrItem;
     item->SetData(data);
     node->SetClientItem(item);
-    node->m_rcBox = box;
+    node->SetBoxRect(box);
     return node;
 }
 
@@ -75,7 +75,7 @@ TEST(EditObject, SizeComesFromTheBoxOnlyWithAnItem)
     CEditMapper mapper;
     CEditLayoutParams params;
     CEditObject bare;
-    bare.m_rcBox = RECT{0, 0, 5000, 3000};
+    bare.SetBoxRect(RECT{0, 0, 5000, 3000});
     bare.m_nWidth = 700;
     bare.Measure(nullptr, &mapper, &params);
     EXPECT_EQ(bare.m_nWidth, 700);
@@ -91,10 +91,10 @@ TEST(EditObject, SizeComesFromTheBoxOnlyWithAnItem)
     params.m_nLineTop = 200;
     params.m_nLineAscent = 400;
     node->Place(&params, FALSE);
-    EXPECT_EQ(node->m_rcBox.left, 100);
-    EXPECT_EQ(node->m_rcBox.top, 200); // hangs from the line top
-    EXPECT_EQ(node->m_rcBox.right, 5100);
-    EXPECT_EQ(node->m_rcBox.bottom, 3200);
+    EXPECT_EQ(node->BoxRect().left, 100);
+    EXPECT_EQ(node->BoxRect().top, 200); // hangs from the line top
+    EXPECT_EQ(node->BoxRect().right, 5100);
+    EXPECT_EQ(node->BoxRect().bottom, 3200);
 }
 
 TEST(EditObject, ItemIsLinkedToItsNodeAndDeletedWithIt)
@@ -200,7 +200,7 @@ TEST(EditObject, ArchiveRoundTripIsByteExact)
         Load(loaded, stored);
         EXPECT_EQ(Store(loaded), stored) << withItem;
         EXPECT_EQ(loaded.m_strSourcePath, "print_files\\01.obj");
-        EXPECT_EQ(loaded.m_rcBox.right, 900);
+        EXPECT_EQ(loaded.BoxRect().right, 900);
         if (withItem) {
             ASSERT_NE(loaded.GetClientItem(), nullptr);
             EXPECT_EQ(loaded.GetClientItem()->GetNode(), &loaded);

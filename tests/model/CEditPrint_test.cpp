@@ -372,7 +372,7 @@ TEST_F(PlaceTest, ClicksBesideALineFindItsFirstAndLastNode)
     FixedBlock* a = AddBlock(root, {SIZE{6000, 1000}});
     FixedBlock* b = AddBlock(root, {SIZE{6000, 1000}});
     Layout();
-    const RECT boxB = b->GetBox(0)->m_rcBox;
+    const RECT boxB = b->GetBox(0)->BoxRect();
     const int y = (boxB.top + boxB.bottom) / 2;
     int side = -1;
 
@@ -392,7 +392,7 @@ TEST_F(PlaceTest, ChildFromPointAnswersTheBoxAndItsHalf)
     AddBlock(root, {SIZE{4000, 1000}});
     FixedBlock* b = AddBlock(root, {SIZE{0, 1000}});
     Layout();
-    const RECT r = b->m_rcBox;
+    const RECT r = b->BoxRect();
     int side = -1;
     EXPECT_EQ(root.ChildFromPoint(r.left + 10, r.top + 10, side), b);
     EXPECT_EQ(side, 0);

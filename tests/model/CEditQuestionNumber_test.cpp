@@ -235,9 +235,9 @@ TEST_F(QuestionNumberTest, FramedStyleLeavesLeadingPaddingAndWhatFollowsOutsideT
         EXPECT_EQ(number->m_nLabelOffset, c.offset);
         EXPECT_EQ(number->m_nVisibleWidth, c.visible);
         EXPECT_EQ(number->m_nVisibleHeight, kCell);
-        EXPECT_EQ(number->m_rcFrame.left, number->m_rcBox.left + c.offset);
-        EXPECT_EQ(number->m_rcFrame.right, number->m_rcBox.left + c.offset + c.visible);
-        EXPECT_EQ(number->m_rcFrame.bottom, number->m_rcBox.top + kCell);
+        EXPECT_EQ(number->m_rcFrame.left, number->BoxRect().left + c.offset);
+        EXPECT_EQ(number->m_rcFrame.right, number->BoxRect().left + c.offset + c.visible);
+        EXPECT_EQ(number->m_rcFrame.bottom, number->BoxRect().top + kCell);
     }
 }
 

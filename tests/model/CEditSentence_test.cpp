@@ -135,7 +135,7 @@ std::string LayoutDump(const CEditContainer& p)
     for (int i = 0; i < p.GetChildCount(); ++i) {
         const CEditNode* c = p.GetEditChild(i);
         dump += std::to_string(i) + ": box" + std::to_string(c->BoxIndex()) + " line" +
-                std::to_string(c->DisplayLine()) + " at" + std::to_string(c->m_nIndexInLine) + " w" +
+                std::to_string(c->DisplayLine()) + " at" + std::to_string(c->IndexInLine()) + " w" +
                 std::to_string(c->m_nWidth) + " (" + std::to_string(c->CanvasBox().left) + "," +
                 std::to_string(c->CanvasBox().top) + ")\n";
     }
@@ -210,7 +210,7 @@ TEST(CEditSentenceBreaking, LineRecordsOfAWordWrap)
     EXPECT_EQ(w->CanvasBox().left, 100);
     EXPECT_EQ(w->CanvasBox().top, 200 + kLine);
     EXPECT_EQ(w->DisplayLine(), 1);
-    EXPECT_EQ(w->m_nIndexInLine, 0);
+    EXPECT_EQ(w->IndexInLine(), 0);
     EXPECT_EQ(p->GetEditChild(4)->CanvasBox().left, 100 + 4 * kHalf);
 }
 
@@ -343,7 +343,7 @@ TEST(CEditSentenceBoxes, SplitsAtTheHeightLeftInTheColumn)
     EXPECT_EQ(p->GetEditChild(2)->CanvasBox().top, 5000);
     EXPECT_EQ(p->GetEditChild(5)->CanvasBox().left, 300 + kFull);
     EXPECT_EQ(p->GetEditChild(5)->CanvasBox().top, 5000 + kLine);
-    EXPECT_EQ(p->GetBox(1)->m_rcBox.bottom, 5000 + 2 * kLine);
+    EXPECT_EQ(p->GetBox(1)->BoxRect().bottom, 5000 + 2 * kLine);
     EXPECT_EQ(p->GetEditChild(6)->CanvasBox().top, 0) << "a later box is not placed with this one";
 }
 
@@ -389,7 +389,7 @@ TEST(CEditSentenceBoxes, AMovedBoxStandsWhereAFreshPlacingPutsIt)
         layout.MeasureIn(*moved, 4 * kHalf);
         layout.MeasureIn(*fresh, 4 * kHalf);
         layout.PlaceBox(*moved, 0, 1000, 500);
-        const RECT before = moved->GetEditChild(1)->m_rcBox;
+        const RECT before = moved->GetEditChild(1)->BoxRect();
         CEditLayoutParams record;
         record.m_nPenX = move.x;
         record.m_nLineTop = move.y;
@@ -397,7 +397,7 @@ TEST(CEditSentenceBoxes, AMovedBoxStandsWhereAFreshPlacingPutsIt)
         moved->Place(&record, FALSE);
         fresh->Place(&record, FALSE);
         // Moved as one origin: a character's own fields are not written.
-        EXPECT_EQ(moved->GetEditChild(1)->m_rcBox.top, before.top);
+        EXPECT_EQ(moved->GetEditChild(1)->BoxRect().top, before.top);
         ASSERT_EQ(moved->GetChildCount(), fresh->GetChildCount());
         for (int i = 0; i < moved->GetChildCount(); ++i) {
             SCOPED_TRACE(i);
@@ -430,9 +430,9 @@ TEST(CEditSentenceBoxes, AMovedBoxStandsWhereAFreshPlacingPutsIt)
                 static_cast<CQVXMLNode*>(load.ReadOwnedObject(RUNTIME_CLASS(CQVXMLNode))));
             const CEditNode* loaded = copy ? copy->AsEditNode() : nullptr;
             ASSERT_TRUE(loaded);
-            EXPECT_EQ(loaded->m_rcBox.left, box.left);
-            EXPECT_EQ(loaded->m_rcBox.top, box.top);
-            EXPECT_EQ(loaded->m_ptTextOrigin.y, node.CanvasTextOrigin().y);
+            EXPECT_EQ(loaded->BoxRect().left, box.left);
+            EXPECT_EQ(loaded->BoxRect().top, box.top);
+            EXPECT_EQ(loaded->TextOrigin().y, node.CanvasTextOrigin().y);
         }
         EXPECT_EQ(LayoutDump(*moved), LayoutDump(*fresh));
     }
@@ -480,16 +480,16 @@ TEST(CEditSentenceBoxes, KeptLinesDealtAnewStandWhereAFreshPlacingPutsThem)
             const CEditNode& node = *moved->GetEditChild(i);
             const CEditNode& expected = *fresh->GetEditChild(i);
             const CEditProperties got = node.PlacedProperties(), want = expected.PlacedProperties();
-            const RECT hit = got.m_rcHit;
-            EXPECT_EQ(std::vector<LONG>({got.m_rcBox.left, got.m_rcBox.top, got.m_rcBox.right, got.m_rcBox.bottom,
-                                         hit.left, hit.top, hit.right, hit.bottom, got.m_ptTextOrigin.x,
-                                         got.m_ptTextOrigin.y, got.m_nPage, got.m_nBoxIndex, got.m_nDisplayLine,
-                                         got.m_nIndexInLine}),
-                      std::vector<LONG>({want.m_rcBox.left, want.m_rcBox.top, want.m_rcBox.right,
-                                         want.m_rcBox.bottom, want.m_rcHit.left, want.m_rcHit.top,
-                                         want.m_rcHit.right, want.m_rcHit.bottom, want.m_ptTextOrigin.x,
-                                         want.m_ptTextOrigin.y, want.m_nPage, want.m_nBoxIndex,
-                                         want.m_nDisplayLine, want.m_nIndexInLine}));
+            const RECT hit = got.HitRect();
+            EXPECT_EQ(std::vector<LONG>({got.BoxRect().left, got.BoxRect().top, got.BoxRect().right, got.BoxRect().bottom,
+                                         hit.left, hit.top, hit.right, hit.bottom, got.TextOrigin().x,
+                                         got.TextOrigin().y, got.m_nPage, got.m_nBoxIndex, got.StoredDisplayLine(),
+                                         got.IndexInLine()}),
+                      std::vector<LONG>({want.BoxRect().left, want.BoxRect().top, want.BoxRect().right,
+                                         want.BoxRect().bottom, want.HitRect().left, want.HitRect().top,
+                                         want.HitRect().right, want.HitRect().bottom, want.TextOrigin().x,
+                                         want.TextOrigin().y, want.m_nPage, want.m_nBoxIndex,
+                                         want.StoredDisplayLine(), want.IndexInLine()}));
             EXPECT_EQ(got.m_nPage, start.firstPage + got.m_nBoxIndex) << "on its box's page";
             int side = -1;
             if (hit.right - hit.left > 1) // a line end after text has no width
@@ -686,8 +686,8 @@ TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
         layout.MeasureIn(*p, 3000);
         layout.PlaceBox(*p, 0, 2000, 500);
         EXPECT_TRUE(p->m_label.GetText() == c.label);
-        EXPECT_EQ(p->m_label.m_rcBox.left, 1000) << "1000 left of the paragraph";
-        EXPECT_EQ(p->m_label.m_rcBox.top, 500);
+        EXPECT_EQ(p->m_label.BoxRect().left, 1000) << "1000 left of the paragraph";
+        EXPECT_EQ(p->m_label.BoxRect().top, 500);
         EXPECT_EQ(p->m_label.Format().m_logFont.lfHeight, -282);
 
         const auto calls = layout.Draw(*p);
@@ -696,7 +696,7 @@ TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
             if (call.op == "TextOut" && call.text == std::u16string(c.label) && *c.label)
                 labels.push_back(call);
             if (call.op == "Rectangle" && call.state.pen.lopnColor == c.color &&
-                call.rect.right == p->m_label.m_rcBox.right)
+                call.rect.right == p->m_label.BoxRect().right)
                 frames.push_back(call);
             if (call.op == "Rectangle" && call.state.pen.lopnColor == 0xC0C0C0)
                 outlines.push_back(call);
@@ -760,7 +760,9 @@ TEST(CEditSentenceHitTest, MarginsAnswerTheLineEndsAndLinesAboveBelow)
 
     // Left of the first character (inside the box only when the line
     // starts right of its left edge) and right of the line end.
-    p->GetBox(0)->m_rcBox.left = 900;
+    RECT firstBox = p->GetBox(0)->BoxRect();
+    firstBox.left = 900;
+    p->GetBox(0)->SetBoxRect(firstBox);
     side = -1;
     EXPECT_EQ(p->HitTest(950, kLine + 10, side), p->GetEditChild(4));
     EXPECT_EQ(side, 0);

@@ -94,14 +94,14 @@ Snapshot SnapshotOf(const CEditTable& table)
 {
     Snapshot s;
     s.values = {table.m_nWidth, table.m_nHeight, table.m_nAscent, table.m_nCentre};
-    s.boxes.push_back(table.m_rcBox);
+    s.boxes.push_back(table.BoxRect());
     for (int i = 0; i < table.GetChildCount(); ++i) {
         const CEditNode* cell = table.GetEditChild(i);
         s.values.insert(s.values.end(), {cell->m_nWidth, cell->m_nHeight, cell->m_nAscent, cell->m_nCentre,
                                          cell->ColumnWidth(), cell->RowHeight()});
-        s.boxes.push_back(cell->m_rcBox);
+        s.boxes.push_back(cell->BoxRect());
         for (int k = 0; k < cell->GetChildCount(); ++k)
-            s.boxes.push_back(cell->GetEditChild(k)->m_rcBox);
+            s.boxes.push_back(cell->GetEditChild(k)->BoxRect());
     }
     return s;
 }
@@ -205,10 +205,10 @@ TEST_F(TableLayout, RowsTakeTheHighestCellAndColumnsTheWidest)
         EXPECT_EQ(cell->RowHeight(), c.rowHeight);
         EXPECT_EQ(cell->m_nAscent, c.ascent);
         EXPECT_EQ(cell->m_nCentre, c.centre);
-        EXPECT_EQ(cell->m_rcBox, c.box);
+        EXPECT_EQ(cell->BoxRect(), c.box);
         EXPECT_EQ(cell->PlacedPage(), 1);
     }
-    EXPECT_EQ(table->m_rcBox, (RECT{1000, 2000, 1050, 2110}));
+    EXPECT_EQ(table->BoxRect(), (RECT{1000, 2000, 1050, 2110}));
 }
 
 TEST_F(TableLayout, TableStandsOnTheBaselineOfItsLine)
@@ -221,7 +221,7 @@ TEST_F(TableLayout, TableStandsOnTheBaselineOfItsLine)
     record.m_nLineAscent = 100;
     table->Place(&record, FALSE);
     // top = line top + line ascent - table ascent (18).
-    EXPECT_EQ(table->m_rcBox, (RECT{300, 1082, 310, 1104}));
+    EXPECT_EQ(table->BoxRect(), (RECT{300, 1082, 310, 1104}));
 }
 
 TEST_F(TableLayout, EachCellDrawsItsContentAndAFrameSharingEdges)
@@ -277,8 +277,8 @@ TEST_F(TableLayout, IncompleteGridKeepsItsExtentsPlacesAndDrawsNothing)
     layout.Place(*table, 5000, 5000);
     EXPECT_EQ(table->m_nWidth, 50);
     EXPECT_EQ(table->m_nHeight, 110);
-    EXPECT_EQ(table->m_rcBox, (RECT{1000, 2000, 1050, 2110}));
-    EXPECT_EQ(table->GetCell(0, 0)->m_rcBox, before.boxes[1]);
+    EXPECT_EQ(table->BoxRect(), (RECT{1000, 2000, 1050, 2110}));
+    EXPECT_EQ(table->GetCell(0, 0)->BoxRect(), before.boxes[1]);
     EXPECT_TRUE(layout.Draw(*table).empty());
 }
 
@@ -320,12 +320,12 @@ TEST_F(TableLayout, ChangeInsideACellIsPlacedAgainByTheLineAbove)
     Lay(paragraph);
     const LONG paragraphWidth = paragraph.m_nWidth;
     CEditNode* moved = table->GetCell(0, 0)->GetEditChild(0);
-    const LONG left = moved->m_rcBox.left;
+    const LONG left = moved->BoxRect().left;
 
     PutChar(*table->GetCell(0, 0), 5);
     Lay(paragraph);
     EXPECT_EQ(paragraph.m_nWidth, paragraphWidth);
-    EXPECT_EQ(moved->m_rcBox.left, left + 5);
+    EXPECT_EQ(moved->BoxRect().left, left + 5);
 }
 
 TEST_F(TableLayout, HiddenCellMeasuresToNothing)
@@ -523,7 +523,7 @@ TEST(CEditPrintTables, FindsVisibleTablesWiderThanAColumn)
     auto* table = new CEditTable;
     table->CreateCells(1, 1);
     paragraph->AppendChild(table);
-    auto setWidth = [](CEditNode& node, LONG width) { node.m_rcBox = RECT{500, 0, 500 + width, 100}; };
+    auto setWidth = [](CEditNode& node, LONG width) { node.SetBoxRect(RECT{500, 0, 500 + width, 100}); };
 
     struct Case {
         const char* name;

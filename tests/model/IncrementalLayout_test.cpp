@@ -58,10 +58,10 @@ void Lay(LayoutDevice& layout, CEditContainer& root, LONG width = kWidth)
 void Snapshot(CEditNode& node, std::vector<LONG>& out)
 {
     const LONG values[] = {node.m_nWidth,       node.m_nHeight,      node.m_nAscent,       node.m_nCentre,
-                           node.m_rcBox.left,   node.m_rcBox.top,    node.m_rcBox.right,   node.m_rcBox.bottom,
-                           node.m_rcHit.left,   node.m_rcHit.top,    node.m_rcHit.right,   node.m_rcHit.bottom,
-                           node.DisplayLine(), node.m_nIndexInLine, node.BoxIndex(), node.PlacedPage(),
-                           node.m_ptTextOrigin.x, node.m_ptTextOrigin.y};
+                           node.BoxRect().left,   node.BoxRect().top,    node.BoxRect().right,   node.BoxRect().bottom,
+                           node.HitRect().left,   node.HitRect().top,    node.HitRect().right,   node.HitRect().bottom,
+                           node.DisplayLine(), node.IndexInLine(), node.BoxIndex(), node.PlacedPage(),
+                           node.TextOrigin().x, node.TextOrigin().y};
     out.insert(out.end(), std::begin(values), std::end(values));
     if (auto* container = dynamic_cast<CEditContainer*>(&node)) {
         for (int b = 0; b < container->GetBoxCount(); ++b) {
@@ -70,8 +70,8 @@ void Snapshot(CEditNode& node, std::vector<LONG>& out)
             for (int i = 0; i < box->GetLineCount(); ++i) {
                 const CEditLine& line = *box->GetLine(i);
                 const LONG lineValues[] = {line.m_nWidth,        line.m_nHeight,     line.m_nAscent,
-                                           line.m_nCentre,       line.m_rcBox.left,  line.m_rcBox.top,
-                                           line.m_rcBox.right,   line.m_rcBox.bottom, line.m_nFirstChild,
+                                           line.m_nCentre,       line.BoxRect().left,  line.BoxRect().top,
+                                           line.BoxRect().right,   line.BoxRect().bottom, line.m_nFirstChild,
                                            line.m_nChildCount,   line.m_nMaxFontHeight};
                 out.insert(out.end(), std::begin(lineValues), std::end(lineValues));
             }
@@ -192,7 +192,7 @@ TEST(IncrementalLayout, PlacementFollowsAlignmentAndPositionChanges)
     layout.Measure(*reference, kWidth);
     layout.Place(*reference, 900, 100);
     EXPECT_EQ(Snapshot(*root), Snapshot(*reference));
-    EXPECT_EQ(Paragraph(*root, 0)->GetEditChild(0)->m_rcBox.left, 900);
+    EXPECT_EQ(Paragraph(*root, 0)->GetEditChild(0)->BoxRect().left, 900);
 }
 
 TEST(IncrementalLayout, MeasureTwiceBeforePlacingStillPlacesTheChange)

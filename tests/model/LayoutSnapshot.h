@@ -26,7 +26,7 @@ inline void Snapshot(const CEditNode& node, std::vector<LONG>& out)
     const LONG values[] = {node.m_bHidden,     node.m_nWidth,       node.m_nHeight,      node.m_nAscent,
                            node.m_nCentre,     box.left,            box.top,             box.right,
                            box.bottom,         hit.left,            hit.top,             hit.right,
-                           hit.bottom,         node.DisplayLine(), node.m_nIndexInLine, node.BoxIndex(),
+                           hit.bottom,         node.DisplayLine(), node.IndexInLine(), node.BoxIndex(),
                            node.PlacedPage(),       textOrigin.x,        textOrigin.y};
     out.insert(out.end(), std::begin(values), std::end(values));
     if (const CEditContainer* container = CEditContainer::FromNode(const_cast<CEditNode*>(&node))) {
@@ -34,14 +34,14 @@ inline void Snapshot(const CEditNode& node, std::vector<LONG>& out)
         for (int b = 0; b < container->GetBoxCount(); ++b) {
             const CEditBox* box = container->GetBox(b);
             const LONG boxValues[] = {box->m_nWidth,      box->m_nHeight,     box->m_nPage,
-                                      box->m_rcBox.left,  box->m_rcBox.top,   box->m_rcBox.right,
-                                      box->m_rcBox.bottom, box->GetLineCount()};
+                                      box->BoxRect().left,  box->BoxRect().top,   box->BoxRect().right,
+                                      box->BoxRect().bottom, box->GetLineCount()};
             out.insert(out.end(), std::begin(boxValues), std::end(boxValues));
             for (int i = 0; i < box->GetLineCount(); ++i) {
                 const CEditLine& line = *box->GetLine(i);
                 const LONG lineValues[] = {line.m_nWidth,       line.m_nHeight,    line.m_nAscent,
-                                           line.m_nCentre,      line.m_rcBox.left, line.m_rcBox.top,
-                                           line.m_rcBox.right,  line.m_rcBox.bottom, line.m_nFirstChild,
+                                           line.m_nCentre,      line.BoxRect().left, line.BoxRect().top,
+                                           line.BoxRect().right,  line.BoxRect().bottom, line.m_nFirstChild,
                                            line.m_nChildCount,  line.m_nStartX,     line.m_nFreeWidth};
                 out.insert(out.end(), std::begin(lineValues), std::end(lineValues));
             }

@@ -122,8 +122,8 @@ TEST(CEditFloatHitTest, AnswersTheFirstChildThatIsHit)
     auto* b = new CEditChar(u'b');
     block.AppendChild(a);
     block.AppendChild(b);
-    a->m_rcHit = RECT{0, 0, 100, 100};
-    b->m_rcHit = RECT{50, 0, 200, 100};
+    a->SetHitRect(RECT{0, 0, 100, 100});
+    b->SetHitRect(RECT{50, 0, 200, 100});
     int side = 0;
     EXPECT_EQ(block.HitTest(60, 50, side), a);
     EXPECT_EQ(block.HitTest(150, 50, side), b);
@@ -190,7 +190,7 @@ TEST_F(FlowTest, ParagraphBoxesStayInsideTheirColumnsAndPages)
         for (int b = 0; b < paragraph->GetBoxCount(); ++b) {
             const CEditBox* box = paragraph->GetBox(b);
             const LONG top = PageTop(box->m_nPage);
-            const RECT& r = box->m_rcBox;
+            const RECT& r = box->BoxRect();
             EXPECT_GE(r.top, top) << "paragraph " << i << " box " << b;
             EXPECT_LE(r.bottom, top + body.cy) << "paragraph " << i << " box " << b;
             const LONG column = (r.left - BodyLeft()) / (columnWidth + root.m_nColumnGap);

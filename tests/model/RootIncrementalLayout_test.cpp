@@ -180,7 +180,7 @@ std::vector<std::vector<LONG>> BoxPlaces(Worksheet& sheet)
         std::vector<LONG>& place = places.emplace_back();
         const CEditContainer* container = CEditContainer::FromNode(&sheet.Paragraph(i));
         for (int b = 0; container && b < container->GetBoxCount(); ++b) {
-            const RECT& r = container->GetBox(b)->m_rcBox;
+            const RECT& r = container->GetBox(b)->BoxRect();
             place.insert(place.end(), {r.left, r.top, r.right, r.bottom});
         }
     }

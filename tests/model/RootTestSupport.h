@@ -41,10 +41,10 @@ public:
         CEditBox* box = GetBox(params->m_nBoxIndex);
         if (!box)
             return;
-        box->m_rcBox = RECT{params->m_nPenX, params->m_nLineTop, params->m_nPenX + box->m_nWidth,
-                            params->m_nLineTop + box->m_nHeight};
+        box->SetBoxRect(RECT{params->m_nPenX, params->m_nLineTop, params->m_nPenX + box->m_nWidth,
+                              params->m_nLineTop + box->m_nHeight});
         if (params->m_nBoxIndex == 0)
-            m_rcBox = box->m_rcBox;
+            SetBoxRect(box->BoxRect());
     }
     void Draw(CDC*, CEditMapper*, CEditLayoutParams* params) override
     {
@@ -55,7 +55,7 @@ public:
     {
         asked.push_back(POINT{x, y});
         for (int i = 0; i < GetBoxCount(); ++i) {
-            const RECT& r = GetBox(i)->m_rcBox;
+            const RECT& r = GetBox(i)->BoxRect();
             if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
                 side = 0;
                 return this;

@@ -244,7 +244,7 @@ TEST_F(RunDecorations, EdgeLinesOfBlocks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenContainer block(c.kind);
-        block.m_rcBox = RECT{100, 100, 1300, 700};
+        block.SetBoxRect(RECT{100, 100, 1300, 700});
         block.m_nHeight = 600;
         block.m_nAscent = 520; // 80 below the baseline
         block.ChangeFormat()->m_nAfterEdgeKind = 1;
@@ -296,7 +296,7 @@ TEST_F(RunDecorations, LabelRunsShowTheirNumberOnceAtTheirFirstCharacter)
     EXPECT_EQ(texts[5].text, u"①");
     EXPECT_EQ(texts[6].text, u"②");
     const CEditNode* first = Child(container, 0);
-    EXPECT_EQ(texts[5].points[0], (POINT{0, first->m_rcBox.bottom}));
+    EXPECT_EQ(texts[5].points[0], (POINT{0, first->BoxRect().bottom}));
     EXPECT_EQ(texts[5].state.textAlign, static_cast<UINT>(TA_BOTTOM | TA_LEFT));
     EXPECT_EQ(texts[5].state.font.lfHeight, first->Format().m_nKasenFontSize);
     EXPECT_EQ(texts[6].points[0].x, 3 * kHalf);

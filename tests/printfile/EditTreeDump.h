@@ -129,7 +129,7 @@ inline void DumpNode(const CEditNode& node, int depth, std::ostringstream& out)
         out << " picture " << picture->GetPixelWidth() << 'x' << picture->GetPixelHeight() << " size=" << node.m_nWidth
             << 'x' << node.m_nHeight << " format=" << picture->GetFileFormat();
     } else if (const auto* object = dynamic_cast<const CEditObject*>(&node)) {
-        out << " object box=" << node.m_rcBox.right - node.m_rcBox.left << 'x' << node.m_rcBox.bottom - node.m_rcBox.top
+        out << " object box=" << node.BoxRect().right - node.BoxRect().left << 'x' << node.BoxRect().bottom - node.BoxRect().top
             << " bytes=" << (object->GetClientItem() ? object->GetClientItem()->GetData().size() : 0);
     } else if (const auto* table = dynamic_cast<const CEditTable*>(&node)) {
         out << " table " << table->m_nRows << 'x' << table->m_nColumns << " border=" << node.Format().m_nBorderKind << '/'

@@ -76,7 +76,7 @@ protected:
 
     QRect DeviceBox(const CEditNode& node) const
     {
-        RECT box = node.m_rcBox;
+        RECT box = node.BoxRect();
         mapper.LRectToDRect(&box);
         return QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom));
     }

@@ -106,7 +106,7 @@ private:
             return;
         // Where the child is drawn: a hidden number before it may keep its
         // room on the line.
-        const LONG start = child.CanvasBox().left - box->m_rcBox.left;
+        const LONG start = child.CanvasBox().left - box->BoxRect().left;
         if (m_firstStart < 0) {
             m_firstStart = start;
             m_firstBox = child.BoxIndex();
