@@ -211,7 +211,7 @@ public:
     // the nodes on its kept lines in its line and box records, so that
     // lines dealt into other boxes or onto another page are one write per
     // line: such a node's m_nBoxIndex is kBoxOfKeptLine and its
-    // m_nDisplayLine the number of its line in the whole paragraph.
+    // stored display line the number of its line in the whole paragraph.
     // Everything that reads where a node stands in the lines or pages reads
     // it through these.
     static constexpr LONG kBoxOfKeptLine = -2;
@@ -221,20 +221,20 @@ public:
 
     // ---- Placed position in canvas coordinates
     //
-    // The plain characters and line ends of a paragraph keep m_rcBox,
-    // m_rcHit and m_ptTextOrigin relative to the origin of their line, so
+    // The plain characters and line ends of a paragraph keep their box, hit
+    // rectangle and text origin relative to the origin of their line, so
     // that a paragraph box moved down the pages, or a line dealt into the
     // next box, is one origin moved per line instead of one write per
-    // character. Everything that reads where a node
-    // stands on the canvas reads it through these; for every other node
-    // they are the fields themselves.
+    // character, and so that they fit the node's 16-bit form. Everything
+    // that reads where a node stands on the canvas reads it through these;
+    // for every other node they are the stored values themselves.
     POINT PlacedOrigin() const;
     RECT CanvasBox() const;
     RECT CanvasHit() const;
     POINT CanvasTextOrigin() const;
-    // Makes the placed fields, as placed in canvas coordinates, relative to
-    // origin (the parent's OriginOfPlacedChild).
-    void MakePlacedRelative(POINT origin);
+    // The placed fields were placed relative to the parent's
+    // OriginOfPlacedChild.
+    void MarkPlacedRelative() { m_bPlacedRelative = TRUE; }
     // The layout fields with the placed ones in canvas coordinates and the
     // box, line and page read through the accessors: what the archive form
     // holds.

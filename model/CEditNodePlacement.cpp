@@ -74,12 +74,6 @@ POINT CEditNode::CanvasTextOrigin() const
     return POINT{text.x + origin.x, text.y + origin.y};
 }
 
-void CEditNode::MakePlacedRelative(POINT origin)
-{
-    OffsetPlaced(-origin.x, -origin.y);
-    m_bPlacedRelative = TRUE;
-}
-
 CEditProperties CEditNode::PlacedProperties() const
 {
     CEditProperties placed = *this;

@@ -62,9 +62,7 @@ void CEditProperties::InitLayoutFields()
     m_nHeight = 0;
     m_nAscent = 0;
     m_nCentre = 0;
-    SetBoxRect(RECT{});
-    SetTextOrigin(POINT{});
-    SetHitRect(RECT{});
+    m_placed.Set(PlacedPosition::Values{});
     m_textMetric = SharedTextMetric();
     // The edit node's own fields in the record stay.
     SideFields side = Side();
@@ -75,8 +73,6 @@ void CEditProperties::InitLayoutFields()
         side.rowHeight = 0;
         SetSide(side);
     }
-    SetStoredDisplayLine(0);
-    SetIndexInLine(0);
     m_nBoxIndex = 0;
     m_nPage = 1;
     m_bPlacedRelative = FALSE;
@@ -86,17 +82,17 @@ void CEditProperties::Store(CArchive& ar) const
 {
     ar << Index() << m_bHidden << LONG{m_bDirty} << LONG{m_bCaretStop} << LONG{m_bModified};
     ar << m_nWidth << m_nHeight << m_nAscent << m_nCentre;
-    StoreRect(ar, BoxRect());
-    const POINT textOrigin = TextOrigin();
-    ar << textOrigin.x << textOrigin.y;
+    const PlacedPosition::Values placed = m_placed.Get();
+    StoreRect(ar, placed.box);
+    ar << placed.textOrigin.x << placed.textOrigin.y;
     ar << ColumnWidth() << RowHeight();
-    StoreRect(ar, HitRect());
+    StoreRect(ar, placed.hit);
     StoreLogFont(ar, Format().m_logFont);
     StoreTextMetric(ar, m_textMetric);
     static constexpr ReservedMetrics kZero{};
     const ReservedMetrics* reserved = Side().reservedMetrics;
     ar.Write(reserved ? reserved->data() : kZero.data(), kReservedMetricsSize);
-    ar << StoredDisplayLine() << IndexInLine() << m_nBoxIndex << m_nPage;
+    ar << placed.line << placed.indexInLine << m_nBoxIndex << m_nPage;
 }
 
 void CEditProperties::Load(CArchive& ar)
@@ -109,12 +105,11 @@ void CEditProperties::Load(CArchive& ar)
     p.m_bCaretStop = caretStop != 0;
     p.m_bModified = modified != 0;
     ar >> p.m_nWidth >> p.m_nHeight >> p.m_nAscent >> p.m_nCentre;
-    RECT box, hit;
-    POINT textOrigin;
-    LoadRect(ar, box);
-    ar >> textOrigin.x >> textOrigin.y;
+    PlacedPosition::Values placed;
+    LoadRect(ar, placed.box);
+    ar >> placed.textOrigin.x >> placed.textOrigin.y;
     ar >> side.columnWidth >> side.rowHeight;
-    LoadRect(ar, hit);
+    LoadRect(ar, placed.hit);
     LOGFONTA font{};
     LoadLogFont(ar, font);
     TEXTMETRICA metric{};
@@ -122,21 +117,16 @@ void CEditProperties::Load(CArchive& ar)
     p.m_textMetric = metric;
     ReservedMetrics reserved;
     ar.ReadExact(reserved.data(), kReservedMetricsSize);
-    LONG line, indexInLine;
-    ar >> line >> indexInLine >> p.m_nBoxIndex >> p.m_nPage;
+    ar >> placed.line >> placed.indexInLine >> p.m_nBoxIndex >> p.m_nPage;
     using loaded_bounds::IsExtent;
     loaded_bounds::Require(IsExtent(p.m_nWidth) && IsExtent(p.m_nHeight) && IsExtent(p.m_nAscent) &&
-                           IsExtent(p.m_nCentre) && IsExtent(box) && IsExtent(textOrigin) &&
-                           IsExtent(side.columnWidth) && IsExtent(side.rowHeight) && IsExtent(hit) &&
-                           loaded_bounds::IsNumber(line) && loaded_bounds::IsNumber(indexInLine) &&
+                           IsExtent(p.m_nCentre) && IsExtent(placed.box) && IsExtent(placed.textOrigin) &&
+                           IsExtent(side.columnWidth) && IsExtent(side.rowHeight) && IsExtent(placed.hit) &&
+                           loaded_bounds::IsNumber(placed.line) && loaded_bounds::IsNumber(placed.indexInLine) &&
                            loaded_bounds::IsNumber(p.m_nBoxIndex) && loaded_bounds::IsNumber(p.m_nPage));
     // The edit node's own fields in the record are no part of this form:
     // they stay as they were.
-    p.SetBoxRect(box);
-    p.SetHitRect(hit);
-    p.SetTextOrigin(textOrigin);
-    p.SetStoredDisplayLine(line);
-    p.SetIndexInLine(indexInLine);
+    p.m_placed.Set(placed);
     side.reservedMetrics = SharedReserved(reserved);
     p.SetSide(side);
     if (std::memcmp(&p.Format().m_logFont, &font, sizeof font) != 0)
@@ -144,21 +134,56 @@ void CEditProperties::Load(CArchive& ar)
     *this = p;
 }
 
+void CEditProperties::SetBoxRect(const RECT& box)
+{
+    PlacedPosition::Values values = m_placed.Get();
+    values.box = box;
+    m_placed.Set(values);
+}
+
+void CEditProperties::SetHitRect(const RECT& hit)
+{
+    PlacedPosition::Values values = m_placed.Get();
+    values.hit = hit;
+    m_placed.Set(values);
+}
+
+void CEditProperties::SetTextOrigin(POINT origin)
+{
+    PlacedPosition::Values values = m_placed.Get();
+    values.textOrigin = origin;
+    m_placed.Set(values);
+}
+
+void CEditProperties::SetStoredDisplayLine(LONG line)
+{
+    PlacedPosition::Values values = m_placed.Get();
+    values.line = line;
+    m_placed.Set(values);
+}
+
+void CEditProperties::SetIndexInLine(LONG index)
+{
+    PlacedPosition::Values values = m_placed.Get();
+    values.indexInLine = index;
+    m_placed.Set(values);
+}
+
 void CEditProperties::OffsetBoxRect(LONG dx, LONG dy)
 {
-    RECT box = BoxRect();
-    MoveRect(box, dx, dy);
-    SetBoxRect(box);
+    PlacedPosition::Values values = m_placed.Get();
+    MoveRect(values.box, dx, dy);
+    m_placed.Set(values);
 }
 
 void CEditProperties::OffsetPlaced(LONG dx, LONG dy)
 {
-    OffsetBoxRect(dx, dy);
-    RECT hit = HitRect();
-    MoveRect(hit, dx, dy);
-    SetHitRect(hit);
-    const POINT text = TextOrigin();
-    SetTextOrigin(POINT{text.x + dx, text.y + dy});
+    PlacedPosition::Values values = m_placed.Get();
+    MoveRect(values.box, dx, dy);
+    MoveRect(values.hit, dx, dy);
+    values.textOrigin.x += dx;
+    values.textOrigin.y += dy;
+    m_placed.Set(values);
 }
 
 void CEditProperties::SetIndex(LONG index)

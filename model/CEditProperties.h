@@ -12,6 +12,7 @@
 
 #include "model/EditFormat.h"
 #include "model/InternedValue.h"
+#include "model/PlacedPosition.h"
 #include "model/SharedTextMetric.h"
 #include "platform/Gdi.h"
 
@@ -47,12 +48,12 @@ public:
     // ---- Placed position, as stored: relative to the origin the parent
     // keeps when m_bPlacedRelative is set, canvas coordinates otherwise
     // (CEditNode::CanvasBox and its kin give the canvas ones).
-    RECT BoxRect() const { return m_rcBox; }          // placed rectangle
-    RECT HitRect() const { return m_rcHit; }          // hit testing and selection
-    POINT TextOrigin() const { return m_ptTextOrigin; } // x and baseline y of the text
-    void SetBoxRect(const RECT& box) { m_rcBox = box; }
-    void SetHitRect(const RECT& hit) { m_rcHit = hit; }
-    void SetTextOrigin(POINT origin) { m_ptTextOrigin = origin; }
+    RECT BoxRect() const { return m_placed.Box(); }          // placed rectangle
+    RECT HitRect() const { return m_placed.Hit(); }          // hit testing and selection
+    POINT TextOrigin() const { return m_placed.TextOrigin(); } // x and baseline y of the text
+    void SetBoxRect(const RECT& box);
+    void SetHitRect(const RECT& hit);
+    void SetTextOrigin(POINT origin);
     // The box alone, or the box, hit rectangle and text origin together,
     // moved by (dx, dy).
     void OffsetBoxRect(LONG dx, LONG dy);
@@ -60,10 +61,12 @@ public:
 
     // ---- Place in the lines, as stored (CEditNode::DisplayLine reads the
     // line of a node on a kept line).
-    LONG StoredDisplayLine() const { return m_nDisplayLine; } // line within its box
-    LONG IndexInLine() const { return m_nIndexInLine; }       // position within that line
-    void SetStoredDisplayLine(LONG line) { m_nDisplayLine = line; }
-    void SetIndexInLine(LONG index) { m_nIndexInLine = index; }
+    LONG StoredDisplayLine() const { return m_placed.Line(); } // line within its box
+    LONG IndexInLine() const { return m_placed.IndexInLine(); } // position within that line
+    void SetStoredDisplayLine(LONG line);
+    void SetIndexInLine(LONG index);
+    // Whether the placed values are held in full width, beside the node.
+    bool HoldsWidePlacedPosition() const { return m_placed.IsWide(); }
 
     // The node's font (m_logFont) and formats, shared with every node of
     // the same ones: read through Format(), changed through ChangeFormat()
@@ -108,12 +111,7 @@ public:
 private:
     using SharedSideFields = InternedValue<SideFields, offsetof(SideFields, rightOverhang) + sizeof(LONG)>;
     SharedSideFields m_side;
-
-    RECT m_rcBox;
-    POINT m_ptTextOrigin;
-    RECT m_rcHit;
-    LONG m_nDisplayLine;
-    LONG m_nIndexInLine;
+    PlacedPosition m_placed;
 
 public:
     LONG m_nBoxIndex;       // box of the container that holds the node
@@ -123,7 +121,7 @@ public:
     bool m_bDirty : 1;      // must be measured again
     bool m_bCaretStop : 1;  // the caret may stand before this node
     bool m_bModified : 1;   // paragraphs: edited since the flag was cleared
-    // Not archived: m_rcBox, m_rcHit and m_ptTextOrigin are relative to an
+    // Not archived: the box, hit rectangle and text origin are relative to an
     // origin the parent keeps (CEditNode::PlacedOrigin); set only by the
     // placing of a paragraph for its plain characters and line ends.
     bool m_bPlacedRelative : 1;

@@ -1233,12 +1233,18 @@ BOOL CEditSentence::PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox&
         if (relativeY < floatBottom && floatSide != kFloatSideRight)
             childX += floatWidth;
         const LONG lineTop = spacing > 0 ? y + spacing : y;
-        CEditLayoutParams record = recordAt(childX, lineTop);
+        // A plain character is placed straight relative to its line (its
+        // placing is linear in the pen): placed on the canvas first, one far
+        // down the pages would not fit its node's 16-bit form on the way.
+        const bool relative = IsPlainTextLeaf(*child);
+        const POINT origin = relative ? line->m_ptOrigin : POINT{};
+        CEditLayoutParams record = recordAt(childX - origin.x, lineTop - origin.y);
         child->Place(&record, vertical);
         child->m_nPage = params->m_nPage;
-        child->SetHitRect(RECT{childX, lineTop, childX + child->m_nWidth, lineTop + line->m_nHeight});
-        if (IsPlainTextLeaf(*child))
-            child->MakePlacedRelative(line->m_ptOrigin);
+        child->SetHitRect(RECT{childX - origin.x, lineTop - origin.y, childX - origin.x + child->m_nWidth,
+                               lineTop - origin.y + line->m_nHeight});
+        if (relative)
+            child->MarkPlacedRelative();
         if (placedOnLine == 0)
             line->SetBoxRect(RECT{childX, lineTop, childX + line->m_nWidth, lineTop + line->m_nHeight});
         if (SentenceIsNumber(*child))

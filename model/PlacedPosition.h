@@ -1,0 +1,68 @@
+// PlacedPosition: where layout placed a node, as the node stores it: the
+// placed rectangle, the hit rectangle, the text origin, the line and the
+// index in that line. A worksheet holds one per character, and nearly every
+// character is placed relative to its line, so the values are held as
+// 16-bit numbers in 24 bytes (the hit rectangle and the text origin as
+// offsets from the placed rectangle's corner). When one value does not fit
+// (a node placed in canvas coordinates far down a long worksheet, a very
+// wide line, a very long paragraph) all of them move to a record of their
+// own in full width: a value is never cut.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+
+class PlacedPosition {
+public:
+    struct Values {
+        RECT box{};
+        RECT hit{};
+        POINT textOrigin{};
+        LONG line = 0;
+        LONG indexInLine = 0;
+    };
+
+    PlacedPosition() noexcept = default;
+    PlacedPosition(const PlacedPosition& other);
+    PlacedPosition& operator=(const PlacedPosition& other);
+    // The record, if any, moves with the values.
+    PlacedPosition(PlacedPosition&& other) noexcept : m_compact(other.m_compact) { other.m_compact = Compact{}; }
+    PlacedPosition& operator=(PlacedPosition&& other) noexcept;
+    ~PlacedPosition() { Release(); }
+
+    Values Get() const { return IsWide() ? *Wide() : Unpack(); }
+    void Set(const Values& values);
+
+    RECT Box() const { return IsWide() ? Wide()->box : UnpackBox(); }
+    RECT Hit() const;
+    POINT TextOrigin() const;
+    LONG Line() const { return IsWide() ? Wide()->line : m_compact.line; }
+    LONG IndexInLine() const { return IsWide() ? Wide()->indexInLine : m_compact.indexInLine; }
+
+    // Held in full width, in a record of their own.
+    bool IsWide() const { return m_compact.line == kWideMark; }
+
+private:
+    // The line number no compact position holds: it marks the wide form.
+    static constexpr std::int16_t kWideMark = INT16_MIN;
+
+    struct Compact {
+        std::int16_t left, top, right, bottom;               // placed rectangle
+        std::int16_t hitLeft, hitTop, hitRight, hitBottom;   // from left, top
+        std::int16_t textX, textY;                           // from left, top
+        std::int16_t indexInLine;
+        std::int16_t line;                                   // kWideMark: wide
+    };
+
+    static bool Pack(const Values& values, Compact& compact);
+    Values Unpack() const;
+    RECT UnpackBox() const;
+    // The wide record's address is kept in the first bytes, away from the
+    // mark; copied in and out, so the node needs no pointer's alignment.
+    Values* Wide() const;
+    void HoldWide(Values* wide);
+    void Release();
+
+    Compact m_compact{};
+};
