@@ -163,9 +163,10 @@ void CEditChar::Place(CEditLayoutParams* params, BOOL)
         baseline -= m_textMetric->tmAscent;
     else if (Format().m_nBaselineShift == 1)
         baseline += m_textMetric->tmDescent;
-    SetTextOrigin(POINT{x, baseline});
     const LONG top = baseline - m_textMetric->tmAscent;
+    // The box first: the text origin is kept as an offset from it.
     SetBoxRect(RECT{x, top, x + m_nWidth, top + m_nHeight});
+    SetTextOrigin(POINT{x, baseline});
     // Placed in the record's coordinates; a paragraph makes them relative
     // to its line afterwards.
     m_bPlacedRelative = FALSE;

@@ -134,41 +134,6 @@ void CEditProperties::Load(CArchive& ar)
     *this = p;
 }
 
-void CEditProperties::SetBoxRect(const RECT& box)
-{
-    PlacedPosition::Values values = m_placed.Get();
-    values.box = box;
-    m_placed.Set(values);
-}
-
-void CEditProperties::SetHitRect(const RECT& hit)
-{
-    PlacedPosition::Values values = m_placed.Get();
-    values.hit = hit;
-    m_placed.Set(values);
-}
-
-void CEditProperties::SetTextOrigin(POINT origin)
-{
-    PlacedPosition::Values values = m_placed.Get();
-    values.textOrigin = origin;
-    m_placed.Set(values);
-}
-
-void CEditProperties::SetStoredDisplayLine(LONG line)
-{
-    PlacedPosition::Values values = m_placed.Get();
-    values.line = line;
-    m_placed.Set(values);
-}
-
-void CEditProperties::SetIndexInLine(LONG index)
-{
-    PlacedPosition::Values values = m_placed.Get();
-    values.indexInLine = index;
-    m_placed.Set(values);
-}
-
 void CEditProperties::OffsetBoxRect(LONG dx, LONG dy)
 {
     PlacedPosition::Values values = m_placed.Get();

@@ -51,9 +51,9 @@ public:
     RECT BoxRect() const { return m_placed.Box(); }          // placed rectangle
     RECT HitRect() const { return m_placed.Hit(); }          // hit testing and selection
     POINT TextOrigin() const { return m_placed.TextOrigin(); } // x and baseline y of the text
-    void SetBoxRect(const RECT& box);
-    void SetHitRect(const RECT& hit);
-    void SetTextOrigin(POINT origin);
+    void SetBoxRect(const RECT& box) { m_placed.SetBox(box); }
+    void SetHitRect(const RECT& hit) { m_placed.SetHit(hit); }
+    void SetTextOrigin(POINT origin) { m_placed.SetTextOrigin(origin); }
     // The box alone, or the box, hit rectangle and text origin together,
     // moved by (dx, dy).
     void OffsetBoxRect(LONG dx, LONG dy);
@@ -63,8 +63,8 @@ public:
     // line of a node on a kept line).
     LONG StoredDisplayLine() const { return m_placed.Line(); } // line within its box
     LONG IndexInLine() const { return m_placed.IndexInLine(); } // position within that line
-    void SetStoredDisplayLine(LONG line);
-    void SetIndexInLine(LONG index);
+    void SetStoredDisplayLine(LONG line) { m_placed.SetLine(line); }
+    void SetIndexInLine(LONG index) { m_placed.SetIndexInLine(index); }
     // Whether the placed values are held in full width, beside the node.
     bool HoldsWidePlacedPosition() const { return m_placed.IsWide(); }
 

@@ -55,6 +55,59 @@ void PlacedPosition::Set(const Values& values)
     }
 }
 
+void PlacedPosition::SetBox(const RECT& box)
+{
+    Values values = Get();
+    values.box = box;
+    Set(values);
+}
+
+void PlacedPosition::SetHit(const RECT& hit)
+{
+    const long long left = m_compact.left;
+    const long long top = m_compact.top;
+    Compact compact = m_compact;
+    if (!IsWide() && Narrow(hit.left - left, compact.hitLeft) && Narrow(hit.top - top, compact.hitTop) &&
+        Narrow(hit.right - left, compact.hitRight) && Narrow(hit.bottom - top, compact.hitBottom)) {
+        m_compact = compact;
+        return;
+    }
+    Values values = Get();
+    values.hit = hit;
+    Set(values);
+}
+
+void PlacedPosition::SetTextOrigin(POINT origin)
+{
+    Compact compact = m_compact;
+    if (!IsWide() && Narrow(origin.x - static_cast<long long>(m_compact.left), compact.textX) &&
+        Narrow(origin.y - static_cast<long long>(m_compact.top), compact.textY)) {
+        m_compact = compact;
+        return;
+    }
+    Values values = Get();
+    values.textOrigin = origin;
+    Set(values);
+}
+
+void PlacedPosition::SetLine(LONG line)
+{
+    if (!IsWide() && Narrow(line, m_compact.line))
+        return;
+    Values values = Get();
+    values.line = line;
+    Set(values);
+}
+
+void PlacedPosition::SetIndexInLine(LONG index)
+{
+    if (!IsWide() && Narrow(index, m_compact.indexInLine))
+        return;
+    Values values = Get();
+    values.indexInLine = index;
+    Set(values);
+}
+
 RECT PlacedPosition::Hit() const
 {
     if (IsWide())

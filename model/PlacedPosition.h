@@ -33,6 +33,13 @@ public:
 
     Values Get() const { return IsWide() ? *Wide() : Unpack(); }
     void Set(const Values& values);
+    // One value each: layout sets them one at a time, most often on a
+    // character that stays in the 16-bit form, which they change in place.
+    void SetBox(const RECT& box);
+    void SetHit(const RECT& hit);
+    void SetTextOrigin(POINT origin);
+    void SetLine(LONG line);
+    void SetIndexInLine(LONG index);
 
     RECT Box() const { return IsWide() ? Wide()->box : UnpackBox(); }
     RECT Hit() const;

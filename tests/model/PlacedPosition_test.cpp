@@ -112,6 +112,24 @@ TEST(PlacedPosition, MovesBetweenTheFormsAndCopiesKeepTheirOwnValues)
             const PlacedPosition& same = copy;
             copy = same;
             EXPECT_EQ(Fields(copy.Get()), Fields(second.values));
+
+            // The same, one value at a time, in either order of box and hit.
+            const Values& v = second.values;
+            placed.SetLine(v.line);
+            placed.SetHit(v.hit);
+            placed.SetBox(v.box);
+            placed.SetIndexInLine(v.indexInLine);
+            placed.SetTextOrigin(v.textOrigin);
+            EXPECT_EQ(placed.IsWide(), second.wide);
+            EXPECT_EQ(Fields(placed.Get()), Fields(second.values));
+            copy.Set(first.values);
+            copy.SetBox(v.box);
+            copy.SetTextOrigin(v.textOrigin);
+            copy.SetHit(v.hit);
+            copy.SetIndexInLine(v.indexInLine);
+            copy.SetLine(v.line);
+            EXPECT_EQ(copy.IsWide(), second.wide);
+            EXPECT_EQ(Fields(copy.Get()), Fields(second.values));
         }
     }
 }
