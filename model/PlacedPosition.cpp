@@ -57,9 +57,7 @@ void PlacedPosition::Set(const Values& values)
 
 void PlacedPosition::SetBox(const RECT& box)
 {
-    Values values = Get();
-    values.box = box;
-    Set(values);
+    ChangeAll([&](Values& values) { values.box = box; });
 }
 
 void PlacedPosition::SetHit(const RECT& hit)
@@ -72,9 +70,7 @@ void PlacedPosition::SetHit(const RECT& hit)
         m_compact = compact;
         return;
     }
-    Values values = Get();
-    values.hit = hit;
-    Set(values);
+    ChangeAll([&](Values& values) { values.hit = hit; });
 }
 
 void PlacedPosition::SetTextOrigin(POINT origin)
@@ -85,27 +81,21 @@ void PlacedPosition::SetTextOrigin(POINT origin)
         m_compact = compact;
         return;
     }
-    Values values = Get();
-    values.textOrigin = origin;
-    Set(values);
+    ChangeAll([&](Values& values) { values.textOrigin = origin; });
 }
 
 void PlacedPosition::SetLine(LONG line)
 {
     if (!IsWide() && Narrow(line, m_compact.line))
         return;
-    Values values = Get();
-    values.line = line;
-    Set(values);
+    ChangeAll([&](Values& values) { values.line = line; });
 }
 
 void PlacedPosition::SetIndexInLine(LONG index)
 {
     if (!IsWide() && Narrow(index, m_compact.indexInLine))
         return;
-    Values values = Get();
-    values.indexInLine = index;
-    Set(values);
+    ChangeAll([&](Values& values) { values.indexInLine = index; });
 }
 
 RECT PlacedPosition::Hit() const

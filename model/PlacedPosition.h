@@ -62,6 +62,15 @@ private:
         std::int16_t line;                                   // kWideMark: wide
     };
 
+    // The way for a value that leaves or needs the wide form: all of them
+    // unpacked, changed, packed again.
+    template <class Change>
+    void ChangeAll(Change change)
+    {
+        Values values = Get();
+        change(values);
+        Set(values);
+    }
     static bool Pack(const Values& values, Compact& compact);
     Values Unpack() const;
     RECT UnpackBox() const;

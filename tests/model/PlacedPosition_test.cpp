@@ -113,23 +113,23 @@ TEST(PlacedPosition, MovesBetweenTheFormsAndCopiesKeepTheirOwnValues)
             copy = same;
             EXPECT_EQ(Fields(copy.Get()), Fields(second.values));
 
-            // The same, one value at a time, in either order of box and hit.
-            const Values& v = second.values;
-            placed.SetLine(v.line);
-            placed.SetHit(v.hit);
-            placed.SetBox(v.box);
-            placed.SetIndexInLine(v.indexInLine);
-            placed.SetTextOrigin(v.textOrigin);
-            EXPECT_EQ(placed.IsWide(), second.wide);
-            EXPECT_EQ(Fields(placed.Get()), Fields(second.values));
-            copy.Set(first.values);
-            copy.SetBox(v.box);
-            copy.SetTextOrigin(v.textOrigin);
-            copy.SetHit(v.hit);
-            copy.SetIndexInLine(v.indexInLine);
-            copy.SetLine(v.line);
-            EXPECT_EQ(copy.IsWide(), second.wide);
-            EXPECT_EQ(Fields(copy.Get()), Fields(second.values));
+            // The same, one value at a time, with the box set before and
+            // after the values kept as offsets from it.
+            using Setter = void (*)(PlacedPosition&, const Values&);
+            const Setter box = [](PlacedPosition& p, const Values& v) { p.SetBox(v.box); };
+            const Setter hit = [](PlacedPosition& p, const Values& v) { p.SetHit(v.hit); };
+            const Setter text = [](PlacedPosition& p, const Values& v) { p.SetTextOrigin(v.textOrigin); };
+            const Setter line = [](PlacedPosition& p, const Values& v) { p.SetLine(v.line); };
+            const Setter index = [](PlacedPosition& p, const Values& v) { p.SetIndexInLine(v.indexInLine); };
+            for (const std::vector<Setter>& order :
+                 {std::vector<Setter>{line, hit, box, index, text}, std::vector<Setter>{box, text, hit, index, line}}) {
+                PlacedPosition oneByOne;
+                oneByOne.Set(first.values);
+                for (Setter set : order)
+                    set(oneByOne, second.values);
+                EXPECT_EQ(oneByOne.IsWide(), second.wide);
+                EXPECT_EQ(Fields(oneByOne.Get()), Fields(second.values));
+            }
         }
     }
 }
