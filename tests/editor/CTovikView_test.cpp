@@ -826,7 +826,8 @@ TEST_F(TovikView, AClickPlacesOnlyThePagesAroundItsPoint)
     vako::ui::ProcessPendingEvents();
     EXPECT_EQ(m_view->GetCaret().GetNode(), target);
     EXPECT_EQ(m_view->GetCaret().m_pAnchor, nullptr);
-    EXPECT_TRUE(Root().HasUnplacedMoves()) << "the click placed the whole document";
+    // The later pages wait as moves, or are not even laid out yet.
+    EXPECT_TRUE(Root().HasUnplacedMoves() || Root().HasPendingLayout()) << "the click placed the whole document";
     m_view->PlaceDeferredNodes();
     RECT placed = target->CanvasBox();
     m_view->DocRectToClient(&placed);
