@@ -265,10 +265,11 @@ void CTovikView::OnDestroy()
 {
     // The rest of a layout cut short is laid out while the view can.
     KillTimer(kFinishLayoutTimer);
-    if (CEditPrint* root = GetRoot()) {
+    if (CEditPrint* root = GetRoot(); root && root == m_pResumedRoot) {
         root->FinishPendingLayout();
         root->SetLayoutResumer(nullptr);
     }
+    m_pResumedRoot = nullptr;
     CView::OnDestroy();
 }
 
@@ -494,11 +495,14 @@ void CTovikView::LayoutDocument(CDC* dc)
         if (screen) {
             const auto [first, last] = PagesNear(ShownDocRect());
             root->DeferPlacementOutside(std::max(first, LONG(1)), std::max(last, LONG(1)));
-            std::weak_ptr<CTovikView*> self = m_pSelf;
-            root->SetLayoutResumer([self] {
-                if (const auto view = self.lock())
-                    (*view)->LayoutDocument();
-            });
+            if (m_pResumedRoot != root) {
+                m_pResumedRoot = root;
+                std::weak_ptr<CTovikView*> self = m_pSelf;
+                root->SetLayoutResumer([self] {
+                    if (const auto view = self.lock())
+                        (*view)->LayoutDocument();
+                });
+            }
         }
         root->Measure(dc, &m_mapper, &record);
         dc->SetMapMode(mode);

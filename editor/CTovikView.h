@@ -616,6 +616,8 @@ private:
     BOOL m_bDeferredPlacementPosted = FALSE;
     // The layout's resumer holds this weakly: a view gone resumes nothing.
     std::shared_ptr<CTovikView*> m_pSelf = std::make_shared<CTovikView*>(this);
+    // The root given that resumer (compared, never read through).
+    const CEditPrint* m_pResumedRoot = nullptr;
     // The layout below the pages in view waits this long after the last
     // edit before it is finished unasked.
     static constexpr UINT_PTR kFinishLayoutTimer = 0x4C59;
