@@ -261,7 +261,36 @@ void CTovikView::OnKillFocus(CWnd*)
     m_bSystemCaretShown = FALSE;
 }
 
-void CTovikView::OnDestroy() { CView::OnDestroy(); }
+void CTovikView::OnDestroy()
+{
+    // The rest of a layout cut short is laid out while the view can.
+    KillTimer(kFinishLayoutTimer);
+    if (CEditPrint* root = GetRoot(); root && root == m_pResumedRoot) {
+        root->FinishPendingLayout();
+        root->SetLayoutResumer(nullptr);
+    }
+    m_pResumedRoot = nullptr;
+    CView::OnDestroy();
+}
+
+// A pause after the edits: the layout below the pages in view is finished,
+// and the page count and the scroll bars show the whole document again.
+void CTovikView::OnTimer(UINT_PTR id)
+{
+    if (id != kFinishLayoutTimer) {
+        CView::OnTimer(id);
+        return;
+    }
+    KillTimer(kFinishLayoutTimer);
+    CEditPrint* root = GetRoot();
+    if (!root)
+        return;
+    const LONG pagesBefore = root->GetPageCountSoFar();
+    root->FinishPendingLayout();
+    UpdateScrollBars();
+    if (root->GetPageCountSoFar() != pagesBefore)
+        Invalidate();
+}
 
 int CTovikView::ClientWidth() const
 {
@@ -458,6 +487,23 @@ void CTovikView::LayoutDocument(CDC* dc)
         dc->SetWindowExt(kHundredthsPerInch, kHundredthsPerInch);
         dc->SetViewportExt(kLayoutDpi, kLayoutDpi);
         dc->SetWindowOrg(0, 0);
+        // On the screen only the pages in view are placed at once; the rest
+        // follows when the event loop is idle (or sooner, when needed). The
+        // measure and the dealing stop below them; the rest is laid out when
+        // something reads it, or after a pause (see OnTimer).
+        const bool screen = layoutOnScreen && GetWidget();
+        if (screen) {
+            const auto [first, last] = PagesNear(ShownDocRect());
+            root->DeferPlacementOutside(std::max(first, LONG(1)), std::max(last, LONG(1)));
+            if (m_pResumedRoot != root) {
+                m_pResumedRoot = root;
+                std::weak_ptr<CTovikView*> self = m_pSelf;
+                root->SetLayoutResumer([self] {
+                    if (const auto view = self.lock())
+                        (*view)->LayoutDocument();
+                });
+            }
+        }
         root->Measure(dc, &m_mapper, &record);
         dc->SetMapMode(mode);
         if (mode == MM_ANISOTROPIC) {
@@ -465,19 +511,14 @@ void CTovikView::LayoutDocument(CDC* dc)
             dc->SetViewportExt(viewportExt);
         }
         dc->SetWindowOrg(windowOrg);
-        // On the screen only the pages in view are placed at once; the rest
-        // follows when the event loop is idle (or sooner, when needed).
-        const bool screen = layoutOnScreen && GetWidget();
-        if (screen) {
-            const auto [first, last] = PagesNear(ShownDocRect());
-            root->DeferPlacementOutside(std::max(first, LONG(1)), std::max(last, LONG(1)));
-        }
         CEditLayoutParams place;
         place.m_nPage = 1;
         root->Place(&place, m_mapper.IsVertical());
         root->DeferPlacementOutside(0, 0);
         if (root->HasDeferredPlacement() && !m_bDeferredPlacementPosted)
             m_bDeferredPlacementPosted = PostMessage(kMsgPlaceDeferred);
+        if (root->HasPendingLayout())
+            SetTimer(kFinishLayoutTimer, kFinishLayoutDelayMs);
     } catch (...) {
         // A node that cannot be laid out leaves the rest as it was.
         root->DeferPlacementOutside(0, 0);
@@ -618,7 +659,7 @@ std::vector<RECT> CTovikView::PageRectsNear(const RECT& clipDoc) const
     if (!root)
         return pages;
     const SIZE page = root->GetPageSize();
-    for (LONG i = 1; i <= root->GetPageCount(); ++i) {
+    for (LONG i = 1; i <= root->GetPageCountSoFar(); ++i) {
         RECT rect{root->m_nHorizontalPageGap, (i - 1) * page.cy + i * root->m_nVerticalPageGap, 0, 0};
         rect.right = rect.left + page.cx;
         rect.bottom = rect.top + page.cy;
@@ -721,7 +762,7 @@ std::pair<int, int> CTovikView::ChildrenNear(const RECT& area) const
     if (!root)
         return {first, last};
     const auto [firstPage, lastPage] = PagesNear(area);
-    for (LONG page = firstPage; page <= std::min(lastPage, root->GetPageCount()); ++page) {
+    for (LONG page = firstPage; page <= std::min(lastPage, root->GetPageCountSoFar()); ++page) {
         const auto [from, to] = root->GetChildRangeOfPage(page);
         first = std::min(first, from);
         last = std::max(last, to);
@@ -1027,7 +1068,7 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
     CEditPrint* root = GetRoot();
     if (!root)
         return;
-    const LONG pagesBefore = root->GetPageCount();
+    const LONG pagesBefore = root->GetPageCountSoFar();
     // The paragraphs (and name boxes) holding the named nodes are changed
     // whatever layout says.
     const CEditNode* layer = &root->GetNameBoxLayer();
@@ -1062,7 +1103,7 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
     };
     // Pages added or taken away at the end of the desk; the pages before
     // them stay where they lie.
-    const LONG pagesAfter = root->GetPageCount();
+    const LONG pagesAfter = root->GetPageCountSoFar();
     if (pagesAfter != pagesBefore) {
         const LONG firstChanged = std::min(pagesBefore, pagesAfter) + 1;
         const LONG lastChanged = std::max(pagesBefore, pagesAfter);

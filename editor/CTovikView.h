@@ -95,6 +95,7 @@ public:
     void OnSetFocus(CWnd* oldWindow) override;
     void OnKillFocus(CWnd* newWindow) override;
     void OnDestroy() override;
+    void OnTimer(UINT_PTR id) override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
@@ -613,6 +614,14 @@ private:
     RECT m_rcLastPaint{};
     BOOL m_bPainting = FALSE;
     BOOL m_bDeferredPlacementPosted = FALSE;
+    // The layout's resumer holds this weakly: a view gone resumes nothing.
+    std::shared_ptr<CTovikView*> m_pSelf = std::make_shared<CTovikView*>(this);
+    // The root given that resumer (compared, never read through).
+    const CEditPrint* m_pResumedRoot = nullptr;
+    // The layout below the pages in view waits this long after the last
+    // edit before it is finished unasked.
+    static constexpr UINT_PTR kFinishLayoutTimer = 0x4C59;
+    static constexpr UINT kFinishLayoutDelayMs = 400;
     // The device context layouts measure on, kept for its measure cache.
     std::unique_ptr<CDC> m_layoutDC;
     RECT m_rcSystemCaret{};

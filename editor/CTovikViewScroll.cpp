@@ -58,7 +58,7 @@ void CTovikView::UpdateScrollBars(const SIZE* clientSize)
         std::swap(client.cx, client.cy);
     SIZE canvas = client;
     if (const CEditPrint* root = GetRoot()) {
-        canvas = root->GetCanvasSize();
+        canvas = root->GetCanvasSizeSoFar();
         if (vertical)
             std::swap(canvas.cx, canvas.cy);
     }

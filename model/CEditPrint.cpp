@@ -124,6 +124,12 @@ LONG CEditPrint::GetColumnWidth() const
 
 SIZE CEditPrint::GetCanvasSize() const
 {
+    const_cast<CEditPrint*>(this)->FinishPendingLayout();
+    return GetCanvasSizeSoFar();
+}
+
+SIZE CEditPrint::GetCanvasSizeSoFar() const
+{
     return SIZE{m_nHorizontalPageGap + m_nPageWidth + 3000, (m_nVerticalPageGap + m_nPageHeight) * m_nPageCount + 3000};
 }
 

@@ -62,6 +62,7 @@
 #include "platform/AnsiString.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -127,10 +128,18 @@ public:
     // (horizontal gap + page width + 3000, (vertical gap + page height) x
     // page count + 3000).
     SIZE GetCanvasSize() const;
+    // The canvas as far as the layout has dealt the pages (see
+    // SetLayoutResumer): what a window shows while the rest waits.
+    SIZE GetCanvasSizeSoFar() const;
     // Page k (from 1) on the canvas: from (horizontal gap, (k - 1) x page
     // height + k x vertical gap), the page's width and height.
     RECT GetPageRect(LONG page) const;
-    LONG GetPageCount() const { return m_nPageCount; }
+    // The pages of the whole document: a layout left unfinished below the
+    // pages in view is finished first.
+    LONG GetPageCount() const;
+    // The page count as far as the layout has dealt the pages; a window's
+    // scroll bars and page pane show it until the rest is laid out.
+    LONG GetPageCountSoFar() const { return m_nPageCount; }
 
     LONG m_nHorizontalPageGap = 500; // grey space left of each page on the canvas
     LONG m_nVerticalPageGap = 500;   // grey space above each page on the canvas
@@ -184,7 +193,13 @@ public:
     const std::vector<int>& GetLastPlacedChildren() const { return m_lastPlaced; }
     // The first and last child with a box on page (from 1), by index, as the
     // last Place dealt them; the whole child list when that is not known.
-    std::pair<int, int> GetChildRangeOfPage(LONG page) const { return ChildRangeOfPage(page); }
+    // (A page past those dealt finishes the layout first.)
+    std::pair<int, int> GetChildRangeOfPage(LONG page) const
+    {
+        if (IsPendingPage(page))
+            const_cast<CEditPrint*>(this)->FinishPendingLayout();
+        return ChildRangeOfPage(page);
+    }
 
     // Placement left for later. While a page range is set, Place places at
     // once only the children with a box on those pages (the pages a window
@@ -194,7 +209,8 @@ public:
     // point. The range (0, 0) places everything at once, as without a
     // range.
     void DeferPlacementOutside(LONG firstPage, LONG lastPage);
-    BOOL HasDeferredPlacement() const { return !m_deferred.empty(); }
+    // (A layout left unfinished below the pages in view counts too.)
+    BOOL HasDeferredPlacement() const { return !m_deferred.empty() || m_nPendingFrom >= 0; }
     // Places the deferred children with a box on pages firstPage to lastPage.
     void PlaceDeferred(LONG firstPage, LONG lastPage);
     // Places the deferred child that holds node (at any depth), if any.
@@ -226,6 +242,26 @@ public:
     void PlaceDeferredButMoves();
     // Children whose move may wait to be applied to their nodes.
     BOOL HasUnplacedMoves() const { return !m_movedUnplaced.empty(); }
+
+    // The layout below the pages in view left for later. With a resumer
+    // set, a Measure while a page range is set (DeferPlacementOutside
+    // before Measure) stops once its pass is past every child a change was
+    // noted in and a page beyond the range, and the Place after it deals
+    // no further: the children from there on keep what the last layout
+    // that reached them gave them. Every reader of what lies there (the
+    // page count, the canvas size, the children of a page past the pages
+    // dealt, hit tests and paint there, the placement of a child there,
+    // Draw of the whole tree, a page laid out for printing, PlaceAllDeferred)
+    // has the resumer lay the whole document out first, with no stop; so
+    // does a Measure when the resumer is called. resume does Measure and
+    // Place as the owner lays the document out (its device context and
+    // mapping). Null: every layout runs to the end.
+    void SetLayoutResumer(std::function<void()> resume) { m_resumeLayout = std::move(resume); }
+    BOOL HasPendingLayout() const { return m_nPendingFrom >= 0; }
+    // The first child the last layout left for later; -1 when none.
+    int GetPendingLayoutFrom() const { return m_nPendingFrom; }
+    // Lays the rest out now when a layout was left unfinished.
+    void FinishPendingLayout();
 
 protected:
     // The children changed: the next measure is a full one.
@@ -437,7 +473,9 @@ private:
     void PlaceAgainWhatChanged(BOOL vertical);
     void PlaceDealt(const DealtBox& dealt, BOOL vertical);
     BOOL DealAll(BOOL vertical);
-    void DealFromSlots(BOOL vertical, BOOL placedAsDealt);
+    // stopAt >= 0: the dealing stops before that child (see SetLayoutResumer).
+    void DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt);
+    void NoteDealingStop(int stopAt, LONG page, std::vector<DealtBox>& dealt);
     // Places the child's boxes now or leaves them for later: records is
     // what it was dealt, needed the boxes whose placement changed.
     // onlyMoved: records place the child where its nodes stand, moved as a
@@ -454,6 +492,22 @@ private:
     template <typename Pick>
     void PlaceDeferredWhere(Pick picked, BOOL withMoved = TRUE);
     void ClearPlaceAgainButDeferred();
+    // The pass stops at child i: nothing was noted past it and it lies on a
+    // page beyond the range.
+    BOOL MayStopPassAt(int i, size_t notedLeft, const PassPlace& at, BOOL readEvery, BOOL recheckParts) const;
+    // Keeps the records of the children from the pass's stop on: their
+    // boxes (old) appended to the pass's (boxes), the indices moved.
+    void KeepBoxesFrom(int first, std::vector<BoxFigures>& boxes);
+    // The same for the dealt records of a dealing that stops at first.
+    void KeepDealtFrom(int first, std::vector<DealtBox>& dealt);
+    // A page at or past the first page the last dealing did not complete.
+    BOOL IsPendingPage(LONG page) const { return m_nPendingFrom >= 0 && page >= m_nPendingPage; }
+    // Finishes the layout when a reader of child index reads past the stop.
+    void FinishPendingLayoutFor(int childIndex)
+    {
+        if (m_nPendingFrom >= 0 && childIndex >= m_nPendingFrom)
+            FinishPendingLayout();
+    }
     // Drops the list of children whose move waits (every one is being
     // placed, or the records no longer hold).
     void ForgetUnplacedMoves();
@@ -536,6 +590,15 @@ private:
     std::vector<int> m_movedUnplaced;
     LONG m_nPlaceFirstPage = 0;
     LONG m_nPlaceLastPage = 0;
+    // The layout left for later (see SetLayoutResumer): the first child and
+    // the first page not laid out as a full layout would; -1 when none.
+    int m_nPendingFrom = -1;
+    LONG m_nPendingPage = 0;
+    // The child index the running measure pass stopped at; -1 when it ran
+    // to the end.
+    int m_nPassStop = -1;
+    BOOL m_bResuming = FALSE;
+    std::function<void()> m_resumeLayout;
     // What the last Place placed (see LastPlaceMovedAll).
     std::vector<int> m_lastPlaced;
     BOOL m_bLastPlaceMovedAll = TRUE;

@@ -388,6 +388,10 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
 {
     const SIZE body = GetBodySize();
     const LONG columnWidth = GetColumnWidth();
+    // The root's extents as the last pass left them: a pass that stops
+    // keeps them (the rest is laid out as before, or waits).
+    const LONG widthBefore = m_nWidth;
+    const LONG heightBefore = m_nHeight;
     m_nWidth = body.cx;
     m_nHeight = 0;
 
@@ -398,6 +402,7 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
     const int count = GetChildCount();
     const BOOL keep =
         mayKeep && m_bSlotsValid && inputs == m_lastPassInputs && m_slots.size() == static_cast<size_t>(count);
+    m_nPassStop = -1;
     if (!keep) {
         ForgetRootLayout();
         m_bNullBoxes = FALSE;
@@ -441,6 +446,11 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
         if (nextNoted < noted.size() && noted[nextNoted] == i) {
             read = true;
             ++nextNoted;
+        }
+        if (!read && MayStopPassAt(i, noted.size() - nextNoted, at, readEvery, recheckParts)) {
+            m_nPassStop = i;
+            KeepBoxesFrom(i, boxes);
+            break;
         }
         if (!read) {
             // Nothing was noted in it: hidden it stays hidden, shown it is
@@ -545,9 +555,84 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
     m_bSlotsValid = TRUE;
     m_bChildrenChanged = FALSE;
     m_nPartRecheckPasses = questionsChanged ? 1 : std::max(0, m_nPartRecheckPasses - 1);
+    if (m_nPassStop >= 0) {
+        // The pages reached and the extents are those of the whole
+        // document: they wait with the rest.
+        m_nWidth = widthBefore;
+        m_nHeight = heightBefore;
+        return FALSE;
+    }
     if (m_bDealChanged)
         m_pageChildRanges.clear();
     return UpdateNameBoxVisibility(page);
+}
+
+// A window's pass need not go on past the children a change was noted in
+// and the page after the pages it shows: what follows waits until it is
+// read (see SetLayoutResumer).
+BOOL CEditPrint::MayStopPassAt(int i, size_t notedLeft, const PassPlace& at, BOOL readEvery,
+                               BOOL recheckParts) const
+{
+    return m_resumeLayout && !m_bResuming && !readEvery && !recheckParts && notedLeft == 0 && !m_bNullBoxes &&
+           i > 0 && m_nPlaceFirstPage > 0 && at.page > m_nPlaceLastPage + 1;
+}
+
+void CEditPrint::KeepBoxesFrom(int first, std::vector<BoxFigures>& boxes)
+{
+    // The records from first on are in child order in the last pass's
+    // boxes, from the first shown child's on (a hidden child's index is
+    // not read).
+    const int count = static_cast<int>(m_slots.size());
+    int from = first;
+    while (from < count && !m_slots[static_cast<size_t>(from)].visible)
+        ++from;
+    if (from >= count)
+        return;
+    const size_t oldStart = static_cast<size_t>(m_slots[static_cast<size_t>(from)].firstBox);
+    const int shift = static_cast<int>(boxes.size()) - static_cast<int>(oldStart);
+    boxes.insert(boxes.end(), m_slotBoxes.begin() + static_cast<std::ptrdiff_t>(oldStart), m_slotBoxes.end());
+    if (shift == 0)
+        return;
+    for (int i = first; i < count; ++i)
+        m_slots[static_cast<size_t>(i)].firstBox += shift;
+}
+
+void CEditPrint::KeepDealtFrom(int first, std::vector<DealtBox>& dealt)
+{
+    const int count = static_cast<int>(m_slots.size());
+    int from = first;
+    while (from < count && m_slots[static_cast<size_t>(from)].dealtCount == 0)
+        ++from;
+    if (from >= count)
+        return;
+    const size_t oldStart = static_cast<size_t>(m_slots[static_cast<size_t>(from)].firstDealt);
+    const int shift = static_cast<int>(dealt.size()) - static_cast<int>(oldStart);
+    dealt.insert(dealt.end(), m_dealt.begin() + static_cast<std::ptrdiff_t>(oldStart), m_dealt.end());
+    if (shift == 0)
+        return;
+    for (int i = first; i < count; ++i)
+        m_slots[static_cast<size_t>(i)].firstDealt += shift;
+}
+
+void CEditPrint::FinishPendingLayout()
+{
+    if (m_nPendingFrom < 0 || m_bResuming || !m_resumeLayout)
+        return;
+    m_bResuming = TRUE;
+    try {
+        m_resumeLayout();
+    } catch (...) {
+        m_bResuming = FALSE;
+        throw;
+    }
+    m_bResuming = FALSE;
+}
+
+LONG CEditPrint::GetPageCount() const
+{
+    // Reading the count is reading the whole layout.
+    const_cast<CEditPrint*>(this)->FinishPendingLayout();
+    return m_nPageCount;
 }
 
 // Hides the page name boxes beyond the pages reached, or shows hidden ones
@@ -668,9 +753,14 @@ void CEditPrint::PlaceAll(BOOL vertical)
     // Without a page range everything is placed: the children whose move
     // waits take it first, at the places the last dealing gave them.
     if (m_nPlaceFirstPage <= 0 && !m_movedUnplaced.empty())
-        PlaceAllDeferred();
+        PlaceDeferredWhere([](const ChildSlot&) { return true; });
     const DealInputs inputs = DealInputsOf(vertical);
-    if (CanKeepDealing(inputs)) {
+    // A pass that stopped found the dealing as it was up to its stop: the
+    // rest stands as the last dealing (or what waits of it) left it. A pass
+    // that did not stop must deal what waits.
+    const BOOL sameRest =
+        m_nPendingFrom < 0 ? TRUE : (m_nPassStop >= 0 && m_nPassStop <= m_nPendingFrom);
+    if (sameRest && CanKeepDealing(inputs)) {
         PlaceAgainWhatChanged(vertical);
         return;
     }
@@ -681,14 +771,19 @@ void CEditPrint::PlaceAll(BOOL vertical)
     const BOOL fromSlots = m_bSlotsValid && !m_bNullBoxes && !m_bChildrenChanged &&
                            m_slots.size() == static_cast<size_t>(GetChildCount());
     BOOL recorded = TRUE;
-    // Every child left for later is placed, or left again, by this dealing.
+    // Every child left for later is placed, or left again, by this dealing
+    // (those past a stop stay as they are).
     m_deferred.clear();
     if (fromSlots) {
-        DealFromSlots(vertical, placedAsDealt);
+        // The dealing stops where the measure did, when the records past
+        // the stop say where those children stand.
+        const int stop = placedAsDealt ? m_nPassStop : -1;
+        DealFromSlots(vertical, placedAsDealt, stop);
     } else {
         ForgetUnplacedMoves(); // every box is placed
         recorded = DealAll(vertical);
         m_bLastPlaceMovedAll = TRUE;
+        m_nPendingFrom = -1;
     }
     m_lastDeal = inputs;
     m_dealtPageTable = m_pageTable;
@@ -702,11 +797,17 @@ void CEditPrint::PlaceAll(BOOL vertical)
 // that the next dealing places them whatever their records say.
 void CEditPrint::ClearPlaceAgainButDeferred()
 {
+    // The children past a stop were not dealt: they keep their mark.
+    size_t kept = 0;
     for (const int index : m_placeAgain) {
-        if (static_cast<size_t>(index) < m_slots.size())
+        if (static_cast<size_t>(index) >= m_slots.size())
+            continue;
+        if (m_nPendingFrom >= 0 && index >= m_nPendingFrom && m_slots[static_cast<size_t>(index)].placeAgain)
+            m_placeAgain[kept++] = index;
+        else
             m_slots[static_cast<size_t>(index)].placeAgain = FALSE;
     }
-    m_placeAgain.clear();
+    m_placeAgain.resize(kept);
     for (const int index : m_deferred) {
         m_slots[static_cast<size_t>(index)].placeAgain = TRUE;
         m_placeAgain.push_back(index);
@@ -900,6 +1001,8 @@ void CEditPrint::PlaceDeferredWhere(Pick picked, BOOL withMoved)
 
 void CEditPrint::PlaceDeferred(LONG firstPage, LONG lastPage)
 {
+    if (firstPage <= lastPage && IsPendingPage(lastPage))
+        FinishPendingLayout();
     auto onPages = [&](const ChildSlot& slot) {
         for (int d = 0; d < slot.dealtCount; ++d) {
             const LONG page = m_dealt[static_cast<size_t>(slot.firstDealt + d)].page;
@@ -940,6 +1043,7 @@ void CEditPrint::PlaceDeferredHolding(const CEditNode* node)
         return;
     // Nothing to look for when the child's slot says it is placed.
     const int index = top->GetIndexInParent();
+    FinishPendingLayoutFor(index);
     if (CanPlaceDeferred() && index >= 0 && static_cast<size_t>(index) < m_slots.size()) {
         const ChildSlot& slot = m_slots[static_cast<size_t>(index)];
         if (slot.node == top && !slot.placeAgain && !slot.movedUnplaced)
@@ -968,6 +1072,7 @@ void CEditPrint::PlaceDeferredNear(const CEditNode* node)
     int to = index;
     while (to + 1 < count && !reachesCaret(++to)) {
     }
+    FinishPendingLayoutFor(to);
     const CEditPrint::ChildSlot* first = m_slots.data();
     PlaceDeferredWhere([first, from, to](const ChildSlot& slot) {
         const auto at = &slot - first;
@@ -977,11 +1082,14 @@ void CEditPrint::PlaceDeferredNear(const CEditNode* node)
 
 void CEditPrint::PlaceAllDeferred()
 {
+    FinishPendingLayout();
     PlaceDeferredWhere([](const ChildSlot&) { return true; });
 }
 
 void CEditPrint::PlaceDeferredStandingOn(LONG firstPage, LONG lastPage)
 {
+    if (firstPage <= lastPage && IsPendingPage(lastPage))
+        FinishPendingLayout();
     if (!CanPlaceDeferred())
         return;
     PlaceDeferredWhere([&](const ChildSlot& slot) {
@@ -1021,6 +1129,7 @@ std::pair<int, int> CEditPrint::PlaceChildrenAroundHeight(LONG y)
 
 void CEditPrint::PlaceDeferredButMoves()
 {
+    FinishPendingLayout();
     LeaveMovesWaiting();
     PlaceDeferredWhere([](const ChildSlot&) { return true; }, FALSE);
 }
@@ -1218,7 +1327,7 @@ BOOL CEditPrint::DealAll(BOOL vertical)
 // the dealing, its record differs from the one it was placed with or its
 // paragraph is to be placed again (placedAsDealt: the last dealing's
 // records say where every box stands).
-void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
+void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
 {
     m_pageChildRanges.clear();
     std::vector<DealtBox>& dealt = m_lastDealt;
@@ -1296,6 +1405,8 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
         bool moved = false;
         bool belowNameBox = false;
         while (childIndex < count) {
+            if (childIndex == stopAt && !resuming)
+                break;
             ChildSlot& slot = m_slots[static_cast<size_t>(childIndex)];
             if (loaded != childIndex)
                 load(childIndex);
@@ -1367,10 +1478,48 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt)
         if (childIndex >= count)
             m_nPageCount = state.page;
     }
-    // Children the dealing did not reach have no boxes dealt.
-    for (int i = loaded + 1; i < count; ++i)
-        m_slots[static_cast<size_t>(i)].dealtCount = 0;
+    if (stopAt >= 0 && childIndex == stopAt) {
+        NoteDealingStop(stopAt, state.page, dealt);
+    } else {
+        m_nPendingFrom = -1;
+        // Children the dealing did not reach have no boxes dealt.
+        for (int i = loaded + 1; i < count; ++i)
+            m_slots[static_cast<size_t>(i)].dealtCount = 0;
+    }
     m_dealt.swap(dealt);
+}
+
+// The dealing stopped before child stopAt on page: the children from there
+// on keep their records and wait. The first page left waiting is the stop's,
+// or an earlier one when one of them stands there now: a child left for
+// later, or one whose move waits, stands where it was placed, and the
+// others where the records say.
+void CEditPrint::NoteDealingStop(int stopAt, LONG page, std::vector<DealtBox>& dealt)
+{
+    LONG waitsFrom = page;
+    if (m_nPendingFrom >= 0)
+        waitsFrom = std::min(waitsFrom, m_nPendingPage);
+    KeepDealtFrom(stopAt, dealt);
+    const int count = static_cast<int>(m_slots.size());
+    for (int i = stopAt; i < count; ++i) {
+        const ChildSlot& slot = m_slots[static_cast<size_t>(i)];
+        if (slot.dealtCount > 0) {
+            waitsFrom = std::min(waitsFrom, dealt[static_cast<size_t>(slot.firstDealt)].page);
+            break;
+        }
+    }
+    auto standing = [&](const std::vector<int>& list) {
+        for (const int index : list) {
+            if (index >= stopAt && static_cast<size_t>(index) < m_slots.size()) {
+                const auto [from, to] = PlacedPagesOf(m_slots[static_cast<size_t>(index)]);
+                waitsFrom = std::min(waitsFrom, from <= 0 ? LONG(1) : from);
+            }
+        }
+    };
+    standing(m_placeAgain);
+    standing(m_movedUnplaced);
+    m_nPendingFrom = stopAt;
+    m_nPendingPage = std::max(waitsFrom, LONG(1));
 }
 
 // ---------------------------------------------------------------- one page
@@ -1379,6 +1528,7 @@ void CEditPrint::PlacePage(CEditLayoutParams* params, BOOL vertical)
 {
     if (!params)
         return;
+    FinishPendingLayout();
     // The page's paragraphs left for later stand where they were dealt
     // first: the page finds them by the pages their boxes were placed on.
     PlaceDeferred(params->m_nPage, params->m_nPage);
@@ -1514,6 +1664,7 @@ void CEditPrint::DrawPage(CDC* dc, CEditMapper* mapper, CEditLayoutParams* param
 {
     if (!params)
         return;
+    FinishPendingLayout();
     const SIZE body = GetBodySize();
     params->m_nPenX = m_nMarginLeft;
     params->m_nLineTop = m_nMarginTop;

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -826,7 +827,8 @@ TEST_F(TovikView, AClickPlacesOnlyThePagesAroundItsPoint)
     vako::ui::ProcessPendingEvents();
     EXPECT_EQ(m_view->GetCaret().GetNode(), target);
     EXPECT_EQ(m_view->GetCaret().m_pAnchor, nullptr);
-    EXPECT_TRUE(Root().HasUnplacedMoves()) << "the click placed the whole document";
+    // The later pages wait as moves, or are not even laid out yet.
+    EXPECT_TRUE(Root().HasUnplacedMoves() || Root().HasPendingLayout()) << "the click placed the whole document";
     m_view->PlaceDeferredNodes();
     RECT placed = target->CanvasBox();
     m_view->DocRectToClient(&placed);
@@ -961,6 +963,85 @@ TEST_F(TovikView, ParagraphsMovedByALineBreakFarAboveAreWhereAFullLayoutPutsThem
     m_view->OnVScroll(SB_BOTTOM, 0, nullptr);
     m_view->UpdateWindow();
     EXPECT_TRUE(MatchesFullRepaint()) << "the last page after the undo";
+}
+
+// Line breaks on the first page of a longer worksheet move the page ends of
+// every later page: the view's layout stops below the pages in view. The
+// scroll bars show the pages dealt so far until a pause finishes the rest;
+// a save, and the paint of the last page, find what a full layout gives.
+TEST_F(TovikView, TheLayoutBelowTheWindowIsFinishedWhenReadOrAfterAPause)
+{
+    Open("many-pages.qvp");
+    GrowToPages(8);
+    ShowWindow(640, 480);
+    auto breaksOnTheFirstPage = [&] {
+        m_view->GetCaret().PutBefore(Root().GetEditChild(1)->FirstCaretLeaf());
+        m_view->PlaceCaret(FALSE);
+        m_view->OnVScroll(SB_TOP, 0, nullptr);
+        m_view->UpdateWindow();
+        vako::ui::ProcessPendingEvents();
+        for (int i = 0; i < 6; ++i)
+            LineBreak();
+        vako::ui::ProcessPendingEvents();
+        ASSERT_TRUE(Root().HasPendingLayout()) << "the layout did not stop below the window";
+    };
+    auto fullLayout = [&] {
+        Root().SetDirtyAll(TRUE);
+        m_view->LayoutDocument();
+        m_view->PlaceDeferredNodes();
+    };
+    auto fileBytes = [](const fs::path& path) {
+        std::string bytes(size_t(fs::file_size(path)), '\0');
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (file) {
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+            std::fclose(file);
+        }
+        return bytes;
+    };
+    fs::create_directories(m_dir);
+
+    // A save reads every paragraph where a full layout puts it.
+    breaksOnTheFirstPage();
+    ASSERT_TRUE(m_doc.OnSaveDocument((m_dir / "cut-short.qvp").c_str()));
+    fullLayout();
+    ASSERT_TRUE(m_doc.OnSaveDocument((m_dir / "full.qvp").c_str()));
+    EXPECT_EQ(fileBytes(m_dir / "cut-short.qvp"), fileBytes(m_dir / "full.qvp"));
+    m_view->OnEditUndo();
+
+    // A page far below painted before the rest was laid out (the view
+    // taken there by its origin: the scroll range waits too).
+    breaksOnTheFirstPage();
+    const LONG farPage = Root().GetPageCountSoFar() - 1;
+    auto showFarPage = [&] {
+        m_view->GetMapper().SetOrigin(0, Root().GetPageRect(farPage).top);
+        m_view->Invalidate();
+        m_view->UpdateWindow();
+        return Screen();
+    };
+    const QImage painted = showFarPage();
+    fullLayout();
+    EXPECT_TRUE(painted == showFarPage()) << "page " << farPage << ", painted before the rest was laid out";
+    m_view->OnEditUndo();
+
+    // Left alone, the view finishes the layout after a pause; the scroll
+    // range then reaches the whole document.
+    breaksOnTheFirstPage();
+    const LONG dealt = Root().GetPageCountSoFar();
+    SCROLLINFO before{}, after{};
+    ASSERT_TRUE(m_view->GetScrollInfo(SB_VERT, &before));
+    QElapsedTimer waited;
+    waited.start();
+    while (Root().HasPendingLayout() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_FALSE(Root().HasPendingLayout()) << "no pause finished the layout within ten seconds";
+    const LONG pages = Root().GetPageCountSoFar();
+    ASSERT_TRUE(m_view->GetScrollInfo(SB_VERT, &after));
+    EXPECT_EQ(after.nMax, Root().GetCanvasSizeSoFar().cy);
+    fullLayout();
+    EXPECT_EQ(pages, Root().GetPageCount());
+    if (pages != dealt)
+        EXPECT_NE(after.nMax, before.nMax);
 }
 
 // A paint draws only the paragraphs of the pages its area meets; the

@@ -693,4 +693,157 @@ TEST(RootIncrementalLayout, APagePrintedBeforeMovedParagraphsArePlacedPrintsAsAF
     EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
 }
 
+namespace {
+
+// A worksheet laid out as a window lays it out: with a resumer that lays
+// the whole document out, and the first page shown.
+struct ShownWorksheet : Worksheet {
+    ShownWorksheet()
+    {
+        root.SetLayoutResumer([this] { Layout(); });
+        // Twice: the answer parts of a new tree look for their question
+        // text again in the second pass.
+        Layout();
+        Layout();
+    }
+    void WindowLayout() { LayoutPlacingOnly(*this, 1, 1); }
+};
+
+// Where everything on the last page stands and what its boxes are.
+std::vector<std::vector<LONG>> LastPagePlaces(Worksheet& sheet, LONG lastPage)
+{
+    std::vector<std::vector<LONG>> places;
+    const std::vector<std::vector<LONG>> all = BoxPlaces(sheet);
+    for (int i : ChildrenOnPage(sheet, lastPage))
+        places.push_back(all[size_t(i)]);
+    return places;
+}
+
+} // namespace
+
+// An edit on the first page that moves the page ends of every later page:
+// the window's layout stops below the pages it shows, and whatever reads
+// past the stop first gets what a full layout of the edited tree gives.
+TEST(RootIncrementalLayout, ReadersPastALayoutCutShortGetTheWholeLayout)
+{
+    using Reader = std::function<std::vector<LONG>(Worksheet&, LONG lastPage)>;
+    struct Case {
+        const char* name;
+        Reader read;
+    };
+    const std::vector<Case> cases = {
+        {"page count", [](Worksheet& s, LONG) { return std::vector<LONG>{s.root.GetPageCount()}; }},
+        {"canvas size",
+         [](Worksheet& s, LONG) {
+             const SIZE canvas = s.root.GetCanvasSize();
+             return std::vector<LONG>{canvas.cx, canvas.cy};
+         }},
+        {"children of the last page",
+         [](Worksheet& s, LONG lastPage) {
+             const auto [first, last] = s.root.GetChildRangeOfPage(lastPage);
+             return std::vector<LONG>{first, last};
+         }},
+        {"a node far below",
+         [](Worksheet& s, LONG) {
+             const int last = s.root.GetChildCount() - 1;
+             s.root.PlaceDeferredHolding(&s.MiddleOf(last));
+             const RECT box = s.MiddleOf(last).CanvasBox();
+             return std::vector<LONG>{box.left, box.top, box.right, box.bottom, s.MiddleOf(last).PlacedPage()};
+         }},
+        {"a hit test on the last page",
+         [](Worksheet& s, LONG lastPage) {
+             // The middle of the last page's body, whatever stands there.
+             const RECT page = s.root.GetPageRect(lastPage);
+             int side = 0;
+             const CEditNode* hit = s.root.HitTest((page.left + page.right) / 2, page.top + 700, side);
+             if (!hit)
+                 return std::vector<LONG>{-1};
+             return std::vector<LONG>{hit->GetEditParent()->GetIndexInParent(), hit->GetIndexInParent(), side};
+         }},
+        {"the paint of the last page",
+         [](Worksheet& s, LONG lastPage) {
+             s.root.PlaceDeferred(lastPage, lastPage);
+             std::vector<LONG> values;
+             for (const std::vector<LONG>& place : LastPagePlaces(s, lastPage))
+                 values.insert(values.end(), place.begin(), place.end());
+             return values;
+         }},
+        {"the last page printed",
+         [](Worksheet& s, LONG lastPage) {
+             s.device.backend->ClearCalls();
+             DrawWorksheetPage(s.root, s.device.dc.get(), &s.mapper, lastPage);
+             std::string calls;
+             for (const RecordedDrawCall& call : s.device.backend->Calls())
+                 calls += call.ToString() + "\n";
+             return std::vector<LONG>{LONG(calls.size()), LONG(std::hash<std::string>{}(calls) & 0x7FFFFFFF)};
+         }},
+        {"the whole tree placed", [](Worksheet& s, LONG) {
+             s.root.PlaceAllDeferred();
+             return Snapshot(s);
+         }},
+    };
+    using Edit = std::function<void(Worksheet&)>;
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"lines added on the first page", [](Worksheet& s) { s.TypeOnFirstPage(); }},
+        {"and taken back", [](Worksheet& s) {
+             s.TypeOnFirstPage();
+             static_cast<ShownWorksheet&>(s).WindowLayout();
+             for (int i = 0; i < 12; ++i)
+                 s.Undo();
+         }},
+    };
+    for (const auto& [editName, edit] : edits) {
+        ShownWorksheet fresh;
+        edit(fresh);
+        fresh.Layout();
+        const LONG lastPage = fresh.root.GetPageCount();
+        ASSERT_GE(lastPage, 4) << "the stop needs pages below the one shown";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(editName) + ": " + c.name);
+            ShownWorksheet sheet;
+            edit(sheet);
+            sheet.WindowLayout();
+            ASSERT_TRUE(sheet.root.HasPendingLayout()) << "the layout did not stop below the page shown";
+            const std::vector<LONG> read = c.read(sheet, lastPage);
+            // (A page printed stands at its origin until the next layout.)
+            fresh.Layout();
+            EXPECT_EQ(read, c.read(fresh, lastPage));
+            sheet.root.PlaceAllDeferred();
+            EXPECT_FALSE(sheet.root.HasPendingLayout());
+            sheet.Layout();
+            fresh.Layout();
+            EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
+        }
+    }
+}
+
+// Keys in a row each stop below the window; the layout finished at last
+// is the full layout, and an edit that leaves the pages as they were
+// leaves nothing waiting.
+TEST(RootIncrementalLayout, EditsInARowCutShortEndAsAFullLayout)
+{
+    ShownWorksheet sheet;
+    ShownWorksheet fresh;
+    for (int round = 0; round < 3; ++round) {
+        sheet.TypeOnFirstPage();
+        sheet.WindowLayout();
+        fresh.TypeOnFirstPage();
+    }
+    ASSERT_TRUE(sheet.root.HasPendingLayout());
+    fresh.Layout();
+    EXPECT_EQ(sheet.root.GetPageCount(), fresh.root.GetPageCount());
+    EXPECT_FALSE(sheet.root.HasPendingLayout());
+    sheet.root.PlaceAllDeferred();
+    EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
+
+    // A character typed and taken back in the same window layout: nothing
+    // below it moved, nothing waits.
+    sheet.Type(sheet.MiddleOf(1), u'a');
+    sheet.Undo();
+    sheet.WindowLayout();
+    EXPECT_FALSE(sheet.root.HasPendingLayout());
+    sheet.root.PlaceAllDeferred();
+    EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
+}
+
 } // namespace root_layout_tests
