@@ -412,14 +412,41 @@ CEditLayoutParams CEditSentence::ChildRecord(const LayoutInputs& inputs, LONG re
     return record;
 }
 
+CEditChar& CEditSentence::SharedLabel(LONG partKind, LONG vertical)
+{
+    // Kinds 1 to 4 have a text of their own; the others an empty one. Made
+    // once for the program and never deleted: paragraphs may be laid out
+    // or drawn until its end.
+    constexpr LONG kLabelKinds = kPartExplanation + 1;
+    static CEditChar* const labels = new CEditChar[kLabelKinds * 2];
+    const LONG kind = partKind >= kPartQuestion && partKind <= kPartExplanation ? partKind : kPartNone;
+    return labels[kind * 2 + (vertical ? 1 : 0)];
+}
+
+CEditChar& CEditSentence::PlaceSharedLabel() const
+{
+    CEditChar& label = SharedLabel(m_nLabelPartKind, m_nLabelVertical);
+    CEditLayoutParams record;
+    record.m_nPenX = m_labelPlace.x;
+    record.m_nLineTop = m_labelPlace.y;
+    record.m_nLineAscent = label.m_nAscent;
+    label.Place(&record, m_nLabelVertical);
+    return label;
+}
+
 void CEditSentence::MeasureLabel(CDC* dc, CEditMapper* mapper)
 {
     const LONG vertical = mapper && mapper->IsVertical() ? 1 : 0;
-    if (m_bLabelReady && !m_label.m_bDirty && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical)
+    if (m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical)
         return;
-    SetupLabel(m_label, mapper);
-    CEditLayoutParams labelRecord;
-    m_label.Measure(dc, mapper, &labelRecord);
+    CEditChar& label = SharedLabel(m_nPartKind, vertical);
+    // The font is looked at again for each paragraph, as when each had its
+    // own label; the label is measured again only when it changed.
+    SetupLabel(label, mapper);
+    if (label.m_bDirty) {
+        CEditLayoutParams labelRecord;
+        label.Measure(dc, mapper, &labelRecord);
+    }
     m_bLabelReady = TRUE;
     m_nLabelPartKind = m_nPartKind;
     m_nLabelVertical = vertical;
@@ -802,8 +829,7 @@ ParagraphMoveState CEditSentence::MoveStateFor(LONG bodyHeight, LONG vertical) c
     // again, whatever the place it was last moved to.
     ParagraphMoveState state;
     state.ready = m_bKeptLinesValid && bodyHeight == m_nLastBodyHeight && !MustBreak() && !m_bHidden &&
-                  m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical &&
-                  !m_label.m_bDirty;
+                  m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical;
     state.oneBox = GetBoxCount() == 1;
     state.lastRemaining = m_nLastRemaining;
     state.reach = m_nKeptLinesReach;
@@ -955,11 +981,7 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     const LONG penX = params->m_nPenX;
     const LONG top = params->m_nLineTop;
     if (params->m_nBoxIndex == 0) {
-        CEditLayoutParams labelRecord;
-        labelRecord.m_nPenX = penX - kLabelDistance;
-        labelRecord.m_nLineTop = top;
-        labelRecord.m_nLineAscent = m_label.m_nAscent;
-        m_label.Place(&labelRecord, vertical);
+        m_labelPlace = POINT{penX - kLabelDistance, top};
         m_rcBox = RECT{penX, top, penX + m_nWidth, top + m_nHeight};
         m_rcHit = m_rcBox;
     }
@@ -1327,17 +1349,18 @@ void CEditSentence::DrawLabel(CDC* dc, CEditMapper* mapper)
     const COLORREF color = LabelColorOf(m_nPartKind);
     // A main-question part frames its label; an empty label has nothing to
     // frame.
-    if (m_nSubQuestionNo <= 0 && !m_label.GetText().IsEmpty()) {
-        RECT frame = m_label.m_rcBox;
+    CEditChar& label = PlaceSharedLabel();
+    if (m_nSubQuestionNo <= 0 && !label.GetText().IsEmpty()) {
+        RECT frame = label.m_rcBox;
         if (mapper)
             mapper->LRectToDRect(&frame);
         frame.left -= 1;
         frame.top -= 1;
         OutlineRect(dc, frame, color);
     }
-    m_label.ChangeFormat()->m_crColor = color;
+    label.ChangeFormat()->m_crColor = color;
     CEditLayoutParams record;
-    m_label.Draw(dc, mapper, &record);
+    label.Draw(dc, mapper, &record);
 }
 
 void CEditSentence::DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter)

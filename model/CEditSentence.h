@@ -131,12 +131,17 @@ private:
     BOOL m_bLabelReady = FALSE;
     LONG m_nLabelPartKind = 0;
     LONG m_nLabelVertical = 0;
+    // Where the label was last placed: its pen and line top.
+    POINT m_labelPlace{};
 
 public:
     // Scratch list of the renumbering of sub-questions; not owned.
     std::vector<CEditSentence*> m_relatedParts;
-    // The margin label; never a child.
-    CEditChar m_label;
+    // The margin label, placed where this paragraph last placed it; never a
+    // child. The label of a part kind and writing direction is one node
+    // shared by every paragraph (its text, font and measure are the same
+    // for all of them), placed for the paragraph that reads it.
+    const CEditChar& PlacedLabel() const { return PlaceSharedLabel(); }
     // The question's points display record.
     CHaiProperties m_haiProperties;
     // The question identity of this part (unregistered until set).
@@ -183,7 +188,6 @@ public:
     void PrefetchMoveState() const
     {
         __builtin_prefetch(&m_nMainQuestionNo);
-        m_label.PrefetchChangeMarks();
         PrefetchBreakState();
     }
 private:
@@ -241,6 +245,12 @@ private:
     // The box and the line within it each kept line is dealt into.
     std::vector<LinePlace> m_keptLinePlaces;
     void DrawLabel(CDC* dc, CEditMapper* mapper);
+    // The shared label of a part kind (kinds without a label share one) in
+    // a writing direction.
+    static CEditChar& SharedLabel(LONG partKind, LONG vertical);
+    // The shared label this paragraph was last measured with, placed where
+    // the paragraph placed it.
+    CEditChar& PlaceSharedLabel() const;
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 
     // The lines of the last breaking before they were dealt into boxes;
