@@ -156,7 +156,6 @@ struct CEditSentence::BreakState {
     CEditLine line;
     bool firstLine = true;
     bool hasFloats = false;
-    std::vector<CEditLine>* keptLines = nullptr;
     // The children of a line stored in a new box get its place; the kept
     // lines dealt anew keep theirs in the line records.
     bool stampChildren = true;
@@ -369,7 +368,6 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         RemeasureLineEnds(dc, mapper, ChildRecord(inputs, remaining));
         m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
         DeleteBoxes();
-        m_keptLines.clear();
         m_bKeptLinesValid = FALSE;
         BreakState state;
         state.avail = availWidth;
@@ -379,14 +377,13 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         state.hanging = m_nPartKind == kPartQuestion ? 0 : m_nInheritedIndent;
         if (m_nPartKind == kPartQuestion)
             m_nInheritedIndent = 0;
-        state.keptLines = &m_keptLines;
         m_nWidth = availWidth;
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
         if (m_bKeptLinesValid)
             StampKeptLines();
         NoteOtherChildren();
-        m_nKeptLinesReach = ReachOf(m_keptLines);
+        m_nKeptLinesReach = KeptLinesReach();
         FinishMeasure(state);
         m_nLastRemaining = remaining;
         m_nLastBodyHeight = bodyHeight;
@@ -667,8 +664,6 @@ void CEditSentence::JoinLine(BreakState& state, CEditNode& child, int index)
 void CEditSentence::FinishLine(BreakState& state)
 {
     MeasureLine(state.line, state.avail, state.lineSpacing, state.boxIndex, state.lineNumber);
-    if (state.keptLines)
-        state.keptLines->push_back(state.line);
     StoreLine(state);
     state.line.Reset();
     state.firstLine = false;
@@ -776,14 +771,18 @@ void CEditSentence::StampLine(const CEditLine& line, LONG boxIndex, LONG lineNum
 // records (LinePlaceOfChild), which a new dealing rewrites once per line.
 void CEditSentence::StampKeptLines()
 {
-    for (size_t k = 0; k < m_keptLines.size(); ++k) {
-        const CEditLine& line = m_keptLines[k];
-        for (int i = line.m_nFirstChild; i >= 0 && i <= line.m_nLastChild; ++i) {
-            CEditNode* child = EditChildAt(i);
-            if (!child)
-                continue;
-            child->m_nBoxIndex = kBoxOfKeptLine;
-            child->m_nDisplayLine = static_cast<LONG>(k);
+    LONG k = 0;
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int n = 0; box && n < box->GetLineCount(); ++n, ++k) {
+            const CEditLine& line = *box->GetLine(n);
+            for (int i = line.m_nFirstChild; i >= 0 && i <= line.m_nLastChild; ++i) {
+                CEditNode* child = EditChildAt(i);
+                if (!child)
+                    continue;
+                child->m_nBoxIndex = kBoxOfKeptLine;
+                child->m_nDisplayLine = k;
+            }
         }
     }
     NoteKeptLinePlaces();
@@ -854,14 +853,25 @@ BOOL CEditSentence::KeptLinesFitAbove(LONG remaining) const
     return remaining == kNoLimit || m_nKeptLinesReach <= remaining;
 }
 
-// The lowest point the kept lines reach from the top of their box.
-LONG CEditSentence::ReachOf(const std::vector<CEditLine>& lines)
+size_t CEditSentence::KeptLineCount() const
+{
+    size_t count = 0;
+    for (int b = 0; b < GetBoxCount(); ++b)
+        if (const CEditBox* box = GetBox(b))
+            count += static_cast<size_t>(box->GetLineCount());
+    return count;
+}
+
+LONG CEditSentence::KeptLinesReach() const
 {
     LONG reach = std::numeric_limits<LONG>::min();
     LONG y = 0;
-    for (const CEditLine& line : lines) {
-        y += line.m_nHeight;
-        reach = std::max(reach, y);
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int n = 0; box && n < box->GetLineCount(); ++n) {
+            y += box->GetLine(n)->m_nHeight;
+            reach = std::max(reach, y);
+        }
     }
     return reach;
 }
@@ -870,6 +880,19 @@ void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
 {
     NoteLinePlacements();
     m_bLinesDealtAnew = true;
+    // The boxes hold the kept lines: taken out before they go, without the
+    // places they were last placed at, as the breaking left them.
+    std::vector<CEditLine> keptLines;
+    keptLines.reserve(KeptLineCount());
+    const CEditLine unplaced;
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int n = 0; box && n < box->GetLineCount(); ++n) {
+            keptLines.push_back(*box->GetLine(n));
+            keptLines.back().m_ptOrigin = unplaced.m_ptOrigin;
+            keptLines.back().m_rcBox = unplaced.m_rcBox;
+        }
+    }
     DeleteBoxes();
     BreakState state;
     state.avail = inputs.availWidth;
@@ -878,7 +901,7 @@ void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
     state.lineSpacing = inputs.lineSpacing;
     state.stampChildren = false;
     StartBox(state, 0);
-    for (const CEditLine& line : m_keptLines) {
+    for (const CEditLine& line : keptLines) {
         state.line = line;
         StoreLine(state);
     }
@@ -1006,7 +1029,7 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
 
 CEditSentence::KeptLineRun CEditSentence::KeptLinesOf(const CEditBox& box) const
 {
-    if (!m_bKeptLinesValid || m_linePlacements.size() != m_keptLines.size())
+    if (!m_bKeptLinesValid || m_linePlacements.size() != KeptLineCount())
         return KeptLineRun{};
     // Without floating blocks the boxes hold the kept lines in order.
     size_t first = 0;
@@ -1017,8 +1040,7 @@ CEditSentence::KeptLineRun CEditSentence::KeptLinesOf(const CEditBox& box) const
         first += static_cast<size_t>(before->GetLineCount());
     }
     const size_t count = static_cast<size_t>(box.GetLineCount());
-    if (count == 0 || first + count > m_keptLines.size() ||
-        box.GetLine(0)->m_nFirstChild != m_keptLines[first].m_nFirstChild)
+    if (count == 0 || first + count > m_linePlacements.size())
         return KeptLineRun{};
     return KeptLineRun{first, count};
 }
@@ -1062,7 +1084,7 @@ void CEditSentence::ForgetLinePlacements(const KeptLineRun& run)
 // placed since the last breaking with nothing below changed since.
 void CEditSentence::NoteLinePlacements()
 {
-    m_linePlacements.assign(m_keptLines.size(), LinePlacement{});
+    m_linePlacements.assign(KeptLineCount(), LinePlacement{});
     if (ChangedInLastMeasure())
         return;
     size_t k = 0;

@@ -123,7 +123,7 @@ private:
     // root's pass over every paragraph below an edit reads these and
     // little else of each, so they share a cache line.
     BOOL m_bKeptLinesValid = FALSE;
-    LONG m_nKeptLinesReach = 0; // ReachOf(m_keptLines)
+    LONG m_nKeptLinesReach = 0; // KeptLinesReach()
     // Heights the last breaking was dealt into boxes with.
     LONG m_nLastRemaining = 0;
     LONG m_nLastBodyHeight = 0;
@@ -173,7 +173,6 @@ private:
     void DistributeKeptLines(const LayoutInputs& inputs);
     // Whether the kept lines stand in one box, none below remaining.
     BOOL KeptLinesFitAbove(LONG remaining) const;
-    static LONG ReachOf(const std::vector<CEditLine>& lines);
 public:
     // Moved up or down its column (remaining: the height left below its
     // top), with nothing of its own or below it changed, a paragraph of
@@ -253,9 +252,13 @@ private:
     CEditChar& PlaceSharedLabel() const;
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 
-    // The lines of the last breaking before they were dealt into boxes;
-    // kept only when no floating block took part.
-    std::vector<CEditLine> m_keptLines;
+    // The lines of the last breaking are kept (m_bKeptLinesValid) only when
+    // no floating block took part: the boxes then hold them all, in order,
+    // and no copy of them is needed to deal them into boxes anew. Their
+    // number, and the lowest point they reach stacked from the top of one
+    // box.
+    size_t KeptLineCount() const;
+    LONG KeptLinesReach() const;
     // While the kept lines are valid: the indexes of the children that are
     // no plain character or line end, which a moved box asks to move
     // themselves; the others it moves without looking at them first.
