@@ -131,8 +131,6 @@ private:
     BOOL m_bLabelReady = FALSE;
     LONG m_nLabelPartKind = 0;
     LONG m_nLabelVertical = 0;
-    // Where the label was last placed: its pen and line top.
-    POINT m_labelPlace{};
 
 public:
     // Scratch list of the renumbering of sub-questions; not owned.
@@ -250,6 +248,8 @@ private:
     // The shared label this paragraph was last measured with, placed where
     // the paragraph placed it.
     CEditChar& PlaceSharedLabel() const;
+    // Where this paragraph last placed its label: its pen and line top.
+    POINT m_labelPlace{};
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 
     // The lines of the last breaking are kept (m_bKeptLinesValid) only when
