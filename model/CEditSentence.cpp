@@ -156,7 +156,6 @@ struct CEditSentence::BreakState {
     CEditLine line;
     bool firstLine = true;
     bool hasFloats = false;
-    std::vector<CEditLine>* keptLines = nullptr;
     // The children of a line stored in a new box get its place; the kept
     // lines dealt anew keep theirs in the line records.
     bool stampChildren = true;
@@ -369,7 +368,6 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         RemeasureLineEnds(dc, mapper, ChildRecord(inputs, remaining));
         m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
         DeleteBoxes();
-        m_keptLines.clear();
         m_bKeptLinesValid = FALSE;
         BreakState state;
         state.avail = availWidth;
@@ -379,14 +377,13 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         state.hanging = m_nPartKind == kPartQuestion ? 0 : m_nInheritedIndent;
         if (m_nPartKind == kPartQuestion)
             m_nInheritedIndent = 0;
-        state.keptLines = &m_keptLines;
         m_nWidth = availWidth;
         BreakLines(state);
         m_bKeptLinesValid = !state.hasFloats;
         if (m_bKeptLinesValid)
             StampKeptLines();
         NoteOtherChildren();
-        m_nKeptLinesReach = ReachOf(m_keptLines);
+        m_nKeptLinesReach = KeptLinesReach();
         FinishMeasure(state);
         m_nLastRemaining = remaining;
         m_nLastBodyHeight = bodyHeight;
@@ -412,14 +409,41 @@ CEditLayoutParams CEditSentence::ChildRecord(const LayoutInputs& inputs, LONG re
     return record;
 }
 
+CEditChar& CEditSentence::SharedLabel(LONG partKind, LONG vertical)
+{
+    // Kinds 1 to 4 have a text of their own; the others an empty one. Made
+    // once for the program and never deleted: paragraphs may be laid out
+    // or drawn until its end.
+    constexpr LONG kLabelKinds = kPartExplanation + 1;
+    static CEditChar* const labels = new CEditChar[kLabelKinds * 2];
+    const LONG kind = partKind >= kPartQuestion && partKind <= kPartExplanation ? partKind : kPartNone;
+    return labels[kind * 2 + (vertical ? 1 : 0)];
+}
+
+CEditChar& CEditSentence::PlaceSharedLabel() const
+{
+    CEditChar& label = SharedLabel(m_nLabelPartKind, m_nLabelVertical);
+    CEditLayoutParams record;
+    record.m_nPenX = m_labelPlace.x;
+    record.m_nLineTop = m_labelPlace.y;
+    record.m_nLineAscent = label.m_nAscent;
+    label.Place(&record, m_nLabelVertical);
+    return label;
+}
+
 void CEditSentence::MeasureLabel(CDC* dc, CEditMapper* mapper)
 {
     const LONG vertical = mapper && mapper->IsVertical() ? 1 : 0;
-    if (m_bLabelReady && !m_label.m_bDirty && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical)
+    if (m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical)
         return;
-    SetupLabel(m_label, mapper);
-    CEditLayoutParams labelRecord;
-    m_label.Measure(dc, mapper, &labelRecord);
+    CEditChar& label = SharedLabel(m_nPartKind, vertical);
+    // The font is looked at again for each paragraph, as when each had its
+    // own label; the label is measured again only when it changed.
+    SetupLabel(label, mapper);
+    if (label.m_bDirty) {
+        CEditLayoutParams labelRecord;
+        label.Measure(dc, mapper, &labelRecord);
+    }
     m_bLabelReady = TRUE;
     m_nLabelPartKind = m_nPartKind;
     m_nLabelVertical = vertical;
@@ -640,8 +664,6 @@ void CEditSentence::JoinLine(BreakState& state, CEditNode& child, int index)
 void CEditSentence::FinishLine(BreakState& state)
 {
     MeasureLine(state.line, state.avail, state.lineSpacing, state.boxIndex, state.lineNumber);
-    if (state.keptLines)
-        state.keptLines->push_back(state.line);
     StoreLine(state);
     state.line.Reset();
     state.firstLine = false;
@@ -749,14 +771,18 @@ void CEditSentence::StampLine(const CEditLine& line, LONG boxIndex, LONG lineNum
 // records (LinePlaceOfChild), which a new dealing rewrites once per line.
 void CEditSentence::StampKeptLines()
 {
-    for (size_t k = 0; k < m_keptLines.size(); ++k) {
-        const CEditLine& line = m_keptLines[k];
-        for (int i = line.m_nFirstChild; i >= 0 && i <= line.m_nLastChild; ++i) {
-            CEditNode* child = EditChildAt(i);
-            if (!child)
-                continue;
-            child->m_nBoxIndex = kBoxOfKeptLine;
-            child->SetStoredDisplayLine(static_cast<LONG>(k));
+    LONG k = 0;
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int n = 0; box && n < box->GetLineCount(); ++n, ++k) {
+            const CEditLine& line = *box->GetLine(n);
+            for (int i = line.m_nFirstChild; i >= 0 && i <= line.m_nLastChild; ++i) {
+                CEditNode* child = EditChildAt(i);
+                if (!child)
+                    continue;
+                child->m_nBoxIndex = kBoxOfKeptLine;
+                child->SetStoredDisplayLine(k);
+            }
         }
     }
     NoteKeptLinePlaces();
@@ -802,8 +828,7 @@ ParagraphMoveState CEditSentence::MoveStateFor(LONG bodyHeight, LONG vertical) c
     // again, whatever the place it was last moved to.
     ParagraphMoveState state;
     state.ready = m_bKeptLinesValid && bodyHeight == m_nLastBodyHeight && !MustBreak() && !m_bHidden &&
-                  m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical &&
-                  !m_label.m_bDirty;
+                  m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical;
     state.oneBox = GetBoxCount() == 1;
     state.lastRemaining = m_nLastRemaining;
     state.reach = m_nKeptLinesReach;
@@ -828,14 +853,25 @@ BOOL CEditSentence::KeptLinesFitAbove(LONG remaining) const
     return remaining == kNoLimit || m_nKeptLinesReach <= remaining;
 }
 
-// The lowest point the kept lines reach from the top of their box.
-LONG CEditSentence::ReachOf(const std::vector<CEditLine>& lines)
+size_t CEditSentence::KeptLineCount() const
+{
+    size_t count = 0;
+    for (int b = 0; b < GetBoxCount(); ++b)
+        if (const CEditBox* box = GetBox(b))
+            count += static_cast<size_t>(box->GetLineCount());
+    return count;
+}
+
+LONG CEditSentence::KeptLinesReach() const
 {
     LONG reach = std::numeric_limits<LONG>::min();
     LONG y = 0;
-    for (const CEditLine& line : lines) {
-        y += line.m_nHeight;
-        reach = std::max(reach, y);
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int n = 0; box && n < box->GetLineCount(); ++n) {
+            y += box->GetLine(n)->m_nHeight;
+            reach = std::max(reach, y);
+        }
     }
     return reach;
 }
@@ -844,6 +880,19 @@ void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
 {
     NoteLinePlacements();
     m_bLinesDealtAnew = true;
+    // The boxes hold the kept lines: taken out before they go, without the
+    // places they were last placed at, as the breaking left them.
+    std::vector<CEditLine> keptLines;
+    keptLines.reserve(KeptLineCount());
+    const CEditLine unplaced;
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int n = 0; box && n < box->GetLineCount(); ++n) {
+            keptLines.push_back(*box->GetLine(n));
+            keptLines.back().m_ptOrigin = unplaced.m_ptOrigin;
+            keptLines.back().SetBoxRect(unplaced.BoxRect());
+        }
+    }
     DeleteBoxes();
     BreakState state;
     state.avail = inputs.availWidth;
@@ -852,7 +901,7 @@ void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
     state.lineSpacing = inputs.lineSpacing;
     state.stampChildren = false;
     StartBox(state, 0);
-    for (const CEditLine& line : m_keptLines) {
+    for (const CEditLine& line : keptLines) {
         state.line = line;
         StoreLine(state);
     }
@@ -955,11 +1004,7 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
     const LONG penX = params->m_nPenX;
     const LONG top = params->m_nLineTop;
     if (params->m_nBoxIndex == 0) {
-        CEditLayoutParams labelRecord;
-        labelRecord.m_nPenX = penX - kLabelDistance;
-        labelRecord.m_nLineTop = top;
-        labelRecord.m_nLineAscent = m_label.m_nAscent;
-        m_label.Place(&labelRecord, vertical);
+        m_labelPlace = POINT{penX - kLabelDistance, top};
         SetBoxRect(RECT{penX, top, penX + m_nWidth, top + m_nHeight});
         SetHitRect(BoxRect());
     }
@@ -984,7 +1029,7 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
 
 CEditSentence::KeptLineRun CEditSentence::KeptLinesOf(const CEditBox& box) const
 {
-    if (!m_bKeptLinesValid || m_linePlacements.size() != m_keptLines.size())
+    if (!m_bKeptLinesValid || m_linePlacements.size() != KeptLineCount())
         return KeptLineRun{};
     // Without floating blocks the boxes hold the kept lines in order.
     size_t first = 0;
@@ -995,8 +1040,7 @@ CEditSentence::KeptLineRun CEditSentence::KeptLinesOf(const CEditBox& box) const
         first += static_cast<size_t>(before->GetLineCount());
     }
     const size_t count = static_cast<size_t>(box.GetLineCount());
-    if (count == 0 || first + count > m_keptLines.size() ||
-        box.GetLine(0)->m_nFirstChild != m_keptLines[first].m_nFirstChild)
+    if (count == 0 || first + count > m_linePlacements.size())
         return KeptLineRun{};
     return KeptLineRun{first, count};
 }
@@ -1040,7 +1084,7 @@ void CEditSentence::ForgetLinePlacements(const KeptLineRun& run)
 // placed since the last breaking with nothing below changed since.
 void CEditSentence::NoteLinePlacements()
 {
-    m_linePlacements.assign(m_keptLines.size(), LinePlacement{});
+    m_linePlacements.assign(KeptLineCount(), LinePlacement{});
     if (ChangedInLastMeasure())
         return;
     size_t k = 0;
@@ -1334,17 +1378,18 @@ void CEditSentence::DrawLabel(CDC* dc, CEditMapper* mapper)
     const COLORREF color = LabelColorOf(m_nPartKind);
     // A main-question part frames its label; an empty label has nothing to
     // frame.
-    if (m_nSubQuestionNo <= 0 && !m_label.GetText().IsEmpty()) {
-        RECT frame = m_label.BoxRect();
+    CEditChar& label = PlaceSharedLabel();
+    if (m_nSubQuestionNo <= 0 && !label.GetText().IsEmpty()) {
+        RECT frame = label.BoxRect();
         if (mapper)
             mapper->LRectToDRect(&frame);
         frame.left -= 1;
         frame.top -= 1;
         OutlineRect(dc, frame, color);
     }
-    m_label.ChangeFormat()->m_crColor = color;
+    label.ChangeFormat()->m_crColor = color;
     CEditLayoutParams record;
-    m_label.Draw(dc, mapper, &record);
+    label.Draw(dc, mapper, &record);
 }
 
 void CEditSentence::DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter)

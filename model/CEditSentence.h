@@ -123,7 +123,7 @@ private:
     // root's pass over every paragraph below an edit reads these and
     // little else of each, so they share a cache line.
     BOOL m_bKeptLinesValid = FALSE;
-    LONG m_nKeptLinesReach = 0; // ReachOf(m_keptLines)
+    LONG m_nKeptLinesReach = 0; // KeptLinesReach()
     // Heights the last breaking was dealt into boxes with.
     LONG m_nLastRemaining = 0;
     LONG m_nLastBodyHeight = 0;
@@ -135,8 +135,11 @@ private:
 public:
     // Scratch list of the renumbering of sub-questions; not owned.
     std::vector<CEditSentence*> m_relatedParts;
-    // The margin label; never a child.
-    CEditChar m_label;
+    // The margin label, placed where this paragraph last placed it; never a
+    // child. The label of a part kind and writing direction is one node
+    // shared by every paragraph (its text, font and measure are the same
+    // for all of them), placed for the paragraph that reads it.
+    const CEditChar& PlacedLabel() const { return PlaceSharedLabel(); }
     // The question's points display record.
     CHaiProperties m_haiProperties;
     // The question identity of this part (unregistered until set).
@@ -168,7 +171,6 @@ private:
     void DistributeKeptLines(const LayoutInputs& inputs);
     // Whether the kept lines stand in one box, none below remaining.
     BOOL KeptLinesFitAbove(LONG remaining) const;
-    static LONG ReachOf(const std::vector<CEditLine>& lines);
 public:
     // Moved up or down its column (remaining: the height left below its
     // top), with nothing of its own or below it changed, a paragraph of
@@ -183,7 +185,6 @@ public:
     void PrefetchMoveState() const
     {
         __builtin_prefetch(&m_nMainQuestionNo);
-        m_label.PrefetchChangeMarks();
         PrefetchBreakState();
     }
 private:
@@ -241,11 +242,23 @@ private:
     // The box and the line within it each kept line is dealt into.
     std::vector<LinePlace> m_keptLinePlaces;
     void DrawLabel(CDC* dc, CEditMapper* mapper);
+    // The shared label of a part kind (kinds without a label share one) in
+    // a writing direction.
+    static CEditChar& SharedLabel(LONG partKind, LONG vertical);
+    // The shared label this paragraph was last measured with, placed where
+    // the paragraph placed it.
+    CEditChar& PlaceSharedLabel() const;
+    // Where this paragraph last placed its label: its pen and line top.
+    POINT m_labelPlace{};
     void DrawBoxOutlines(CDC* dc, CEditMapper* mapper, const CEditBox* filter);
 
-    // The lines of the last breaking before they were dealt into boxes;
-    // kept only when no floating block took part.
-    std::vector<CEditLine> m_keptLines;
+    // The lines of the last breaking are kept (m_bKeptLinesValid) only when
+    // no floating block took part: the boxes then hold them all, in order,
+    // and no copy of them is needed to deal them into boxes anew. Their
+    // number, and the lowest point they reach stacked from the top of one
+    // box.
+    size_t KeptLineCount() const;
+    LONG KeptLinesReach() const;
     // While the kept lines are valid: the indexes of the children that are
     // no plain character or line end, which a moved box asks to move
     // themselves; the others it moves without looking at them first.

@@ -273,6 +273,9 @@ void EnsurePointsLabel(CEditSentence& paragraph)
         paragraph.InsertChildAt(index, fresh.get());
         PrintFileImportRequire(fresh->GetParent() == &paragraph);
         label = fresh.release();
+        // The insert doubled the array the paragraph was built with to the
+        // size of its children.
+        paragraph.ReleaseSpareChildRoom();
     }
     static_cast<CHaiProperties&>(*label) = paragraph.m_haiProperties;
 }
@@ -455,6 +458,12 @@ int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document)
             TurnVerticalPage(*root);
         root->m_nArrangementMode = arrangementMode;
         PrintFileImportRequire(root->ReadQuestionTemplate() && root->ApplyQuestionIds());
+        // The entries now live on as the paragraphs' numbers and part kinds,
+        // and a save writes them anew from those before it reads them
+        // (CEditPrint::WriteQuestionTemplate): only the flow element itself
+        // is kept, not one element per paragraph for as long as the file is
+        // open.
+        root->GetQuestionTemplate()->DeleteAllChildren();
         EnsurePointsLabels(*root);
         return 1;
     } catch (...) {

@@ -685,10 +685,10 @@ TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
         ParagraphLayout layout;
         layout.MeasureIn(*p, 3000);
         layout.PlaceBox(*p, 0, 2000, 500);
-        EXPECT_TRUE(p->m_label.GetText() == c.label);
-        EXPECT_EQ(p->m_label.BoxRect().left, 1000) << "1000 left of the paragraph";
-        EXPECT_EQ(p->m_label.BoxRect().top, 500);
-        EXPECT_EQ(p->m_label.Format().m_logFont.lfHeight, -282);
+        EXPECT_TRUE(p->PlacedLabel().GetText() == c.label);
+        EXPECT_EQ(p->PlacedLabel().BoxRect().left, 1000) << "1000 left of the paragraph";
+        EXPECT_EQ(p->PlacedLabel().BoxRect().top, 500);
+        EXPECT_EQ(p->PlacedLabel().Format().m_logFont.lfHeight, -282);
 
         const auto calls = layout.Draw(*p);
         std::vector<RecordedDrawCall> labels, frames, outlines;
@@ -696,7 +696,7 @@ TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
             if (call.op == "TextOut" && call.text == std::u16string(c.label) && *c.label)
                 labels.push_back(call);
             if (call.op == "Rectangle" && call.state.pen.lopnColor == c.color &&
-                call.rect.right == p->m_label.BoxRect().right)
+                call.rect.right == p->PlacedLabel().BoxRect().right)
                 frames.push_back(call);
             if (call.op == "Rectangle" && call.state.pen.lopnColor == 0xC0C0C0)
                 outlines.push_back(call);
@@ -730,6 +730,48 @@ TEST(CEditSentenceDraw, PartLabelInTheMarginOnScreenOnly)
     }
 }
 
+// Paragraphs of one part kind share their label's text, font and measure,
+// but each draws it beside itself, and one without a label beside one with
+// it draws none, whatever was placed or drawn in between.
+TEST(CEditSentenceDraw, EachParagraphDrawsItsLabelAtItsOwnPlace)
+{
+    InitDrawingResources();
+    std::unique_ptr<CEditSentence> upper(MakeParagraph(u"a\n", CEditSentence::kPartAnswer, 1));
+    std::unique_ptr<CEditSentence> lower(MakeParagraph(u"b\n", CEditSentence::kPartAnswer, 2));
+    std::unique_ptr<CEditSentence> plain(MakeParagraph(u"c\n", CEditSentence::kPartNone));
+    ParagraphLayout layout;
+    layout.MeasureIn(*upper, 3000);
+    layout.MeasureIn(*lower, 3000);
+    layout.MeasureIn(*plain, 3000);
+    layout.PlaceBox(*upper, 0, 2000, 500);
+    layout.PlaceBox(*lower, 0, 2400, 4000);
+    layout.PlaceBox(*plain, 0, 2000, 8000);
+    auto labelOrigins = [&](CEditSentence& p) {
+        std::vector<POINT> origins;
+        for (const RecordedDrawCall& call : layout.Draw(p))
+            if (call.op == "TextOut" && call.text == std::u16string(u"解答"))
+                origins.push_back(call.points[0]);
+        return origins;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<POINT> upperLabel = labelOrigins(*upper);
+        const std::vector<POINT> plainLabel = labelOrigins(*plain);
+        const std::vector<POINT> lowerLabel = labelOrigins(*lower);
+        ASSERT_EQ(upperLabel.size(), 1u);
+        ASSERT_EQ(lowerLabel.size(), 1u);
+        EXPECT_TRUE(plainLabel.empty());
+        EXPECT_EQ(upperLabel[0].x, 1000);
+        EXPECT_EQ(lowerLabel[0].x, 1400);
+        EXPECT_EQ(lowerLabel[0].y - upperLabel[0].y, 3500);
+        EXPECT_EQ(upper->PlacedLabel().BoxRect().top, 500);
+        EXPECT_EQ(lower->PlacedLabel().BoxRect().top, 4000);
+        EXPECT_EQ(lower->PlacedLabel().BoxRect().right - lower->PlacedLabel().BoxRect().left,
+                  upper->PlacedLabel().BoxRect().right - upper->PlacedLabel().BoxRect().left);
+        EXPECT_TRUE(plain->PlacedLabel().GetText().IsEmpty());
+    }
+}
+
 TEST(CEditSentenceDraw, LabelFaceTurnsWithTheWritingDirection)
 {
     InitDrawingResources();
@@ -738,15 +780,15 @@ TEST(CEditSentenceDraw, LabelFaceTurnsWithTheWritingDirection)
     ParagraphLayout layout;
     layout.mapper.SetVertical(TRUE);
     layout.MeasureIn(*p, 3000);
-    EXPECT_STREQ(p->m_label.Format().m_logFont.lfFaceName, "@ＭＳ Ｐゴシック");
-    EXPECT_EQ(p->m_label.Format().m_logFont.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_STREQ(p->PlacedLabel().Format().m_logFont.lfFaceName, "@ＭＳ Ｐゴシック");
+    EXPECT_EQ(p->PlacedLabel().Format().m_logFont.lfCharSet, SHIFTJIS_CHARSET);
     layout.mapper.SetVertical(FALSE);
     layout.MeasureIn(*p, 3000);
-    EXPECT_STREQ(p->m_label.Format().m_logFont.lfFaceName, "ＭＳ Ｐゴシック");
-    EXPECT_EQ(p->m_label.Format().m_logFont.lfHeight, -282);
+    EXPECT_STREQ(p->PlacedLabel().Format().m_logFont.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(p->PlacedLabel().Format().m_logFont.lfHeight, -282);
     p->m_nPartKind = CEditSentence::kPartQuestion;
     layout.MeasureIn(*p, 3000);
-    EXPECT_TRUE(p->m_label.GetText() == u"問題");
+    EXPECT_TRUE(p->PlacedLabel().GetText() == u"問題");
 }
 
 TEST(CEditSentenceHitTest, MarginsAnswerTheLineEndsAndLinesAboveBelow)

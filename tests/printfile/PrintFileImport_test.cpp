@@ -3,7 +3,7 @@
 #include "EditTreeDump.h"
 #include "model/CEditPrint.h"
 #include "elements/CQVXMLNode.h"
-#include "elements/CXslNode.h"
+#include "model/CEditSentence.h"
 #include "model/ProgramFlags.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
@@ -150,10 +150,17 @@ TEST(PrintFileImport, FragmentResultIsWrappedWithOneTemplateEntry)
 {
     Loaded loaded = Load("fragment.qvp");
     ASSERT_EQ(loaded.result, 1);
-    const CQVXMLNode* flow = loaded.root->GetQuestionTemplate();
-    ASSERT_EQ(flow->GetChildCount(), 1);
-    EXPECT_EQ(std::u16string(dynamic_cast<const CXslNode&>(*flow->GetChildAt(0)).m_strSelect),
-              u"/print/dmon[1]/mon/dai");
+    // The one entry, "/print/dmon[1]/mon/dai", is read into the paragraph:
+    // the question text of main question 1.
+    ASSERT_EQ(loaded.root->GetChildCount(), 1);
+    const auto* paragraph = dynamic_cast<const CEditSentence*>(loaded.root->GetChildAt(0));
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(paragraph->m_nMainQuestionNo, 1);
+    EXPECT_EQ(paragraph->m_nSubQuestionNo, 0);
+    EXPECT_EQ(paragraph->m_nPartKind, CEditSentence::kPartQuestion);
+    // Read, the entries are not kept; a save writes them anew.
+    ASSERT_NE(loaded.root->GetQuestionTemplate(), nullptr);
+    EXPECT_EQ(loaded.root->GetQuestionTemplate()->GetChildCount(), 0);
 }
 
 TEST(PrintFileImport, SideFileNamesWithFolderPartsAreNeverFollowed)
