@@ -613,6 +613,7 @@ private:
     RECT m_rcLastPaint{};
     BOOL m_bPainting = FALSE;
     BOOL m_bDeferredPlacementPosted = FALSE;
+    BOOL m_bOpenBurstEndPosted = FALSE;
     // The device context layouts measure on, kept for its measure cache.
     std::unique_ptr<CDC> m_layoutDC;
     RECT m_rcSystemCaret{};
