@@ -11,21 +11,49 @@
 #include "platform/CodePage.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
 using namespace ElementKind;
 
+// Where the carrier lies in objects of one class, from their node part
+// (no class here inherits virtually, so the distance is the class's own);
+// kNoCarrier for a class without it.
+struct CarrierPlace {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+};
+constexpr std::ptrdiff_t kNoCarrier = PTRDIFF_MAX;
+constexpr size_t kCarrierPlaces = 8;
+
 // The part of an element that carries a field. Element objects are told
 // apart by their kind code, but a node that only carries the code (an
 // element copied through the archive form comes back as a plain node) must
-// not be taken for a typed element.
+// not be taken for a typed element. The cast across the classes' bases is
+// asked once per class and thread: an open applies tens of thousands of
+// rules to objects of a few classes.
 template <class Carrier>
 Carrier* As(CQVXMLNode& element)
 {
-    return dynamic_cast<Carrier*>(&element);
+    thread_local std::array<CarrierPlace, kCarrierPlaces> places;
+    thread_local size_t next = 0;
+    const std::type_info* type = &typeid(element);
+    char* const node = reinterpret_cast<char*>(&element);
+    for (const CarrierPlace& place : places) {
+        if (place.type == type)
+            return place.offset == kNoCarrier ? nullptr : reinterpret_cast<Carrier*>(node + place.offset);
+    }
+    Carrier* carrier = dynamic_cast<Carrier*>(&element);
+    places[next] = {type, carrier ? reinterpret_cast<char*>(carrier) - node : kNoCarrier};
+    next = (next + 1) % kCarrierPlaces;
+    return carrier;
 }
 
 struct ElementAttributeReaderKeyword {
@@ -126,16 +154,31 @@ std::string ToAnsi(const CStringW& value)
     return Utf16ToAnsi(value.View());
 }
 
+// The face named last and its ANSI form: a print file names a few faces on
+// thousands of elements.
+const std::string& FaceToAnsi(const CStringW& value)
+{
+    thread_local std::u16string lastFace;
+    thread_local std::string lastAnsi;
+    if (lastAnsi.empty() || value.View() != lastFace) {
+        std::string ansi = ToAnsi(value);
+        std::u16string face(value.View());
+        lastAnsi.swap(ansi);
+        lastFace.swap(face);
+    }
+    return lastAnsi;
+}
+
 void ReadFontFace(CQVXMLNode& element, const CStringW& value)
 {
     if (auto* font = As<CFontProperties>(element))
-        font->SetFaceName(ToAnsi(value).c_str());
+        font->SetFaceName(FaceToAnsi(value).c_str());
 }
 
 void ReadLabelFace(CQVXMLNode& element, const CStringW& value)
 {
     if (auto* label = As<CKasenRenbanProperties>(element))
-        label->SetLabelFaceName(ToAnsi(value).c_str());
+        label->SetLabelFaceName(FaceToAnsi(value).c_str());
 }
 
 void ReadFontStyle(CQVXMLNode& element, const CStringW& value)
@@ -487,17 +530,54 @@ RuleTables RulesOf(DWORD kind)
     }
 }
 
-} // namespace
-
-const AttributeRule* FindAttributeRule(DWORD kind, const CStringW& name)
+const AttributeRule* SearchRules(DWORD kind, std::u16string_view name)
 {
     for (const RuleTable& table : RulesOf(kind)) {
         for (const AttributeRule& rule : table) {
-            if (name == rule.name)
+            if (name == std::u16string_view(rule.name))
                 return &rule;
         }
     }
     return nullptr;
+}
+
+// The rules of every kind of the vocabulary by name, made once: an open
+// reads tens of thousands of attributes. Where two tables of a kind name
+// the same attribute, the first table's rule is the one searched first.
+class RulesByKind {
+public:
+    RulesByKind()
+    {
+        for (const ElementNameEntry& entry : ElementNameTable) {
+            if (entry.kind == EndMarker)
+                break;
+            auto& byName = m_kinds[entry.kind];
+            for (const RuleTable& table : RulesOf(entry.kind)) {
+                for (const AttributeRule& rule : table)
+                    byName.try_emplace(std::u16string_view(rule.name), &rule);
+            }
+        }
+    }
+
+    const AttributeRule* Find(DWORD kind, std::u16string_view name) const
+    {
+        const auto rules = m_kinds.find(kind);
+        if (rules == m_kinds.end())
+            return SearchRules(kind, name);
+        const auto found = rules->second.find(name);
+        return found == rules->second.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<DWORD, std::unordered_map<std::u16string_view, const AttributeRule*>> m_kinds;
+};
+
+} // namespace
+
+const AttributeRule* FindAttributeRule(DWORD kind, const CStringW& name)
+{
+    static const RulesByKind rules;
+    return rules.Find(kind, name.View());
 }
 
 void SetElementAttribute(CQVXMLNode* element, const CStringW& name, const CStringW& value)
