@@ -154,19 +154,27 @@ std::string ToAnsi(const CStringW& value)
     return Utf16ToAnsi(value.View());
 }
 
-// The face named last and its ANSI form: a print file names a few faces on
-// thousands of elements.
+// The ANSI forms of the faces named lately: a print file names a few faces
+// (its text face and its Latin face in turn) on thousands of elements.
+struct ConvertedFace {
+    std::u16string face;
+    std::string ansi;
+};
+constexpr size_t kConvertedFaces = 4;
+
 const std::string& FaceToAnsi(const CStringW& value)
 {
-    thread_local std::u16string lastFace;
-    thread_local std::string lastAnsi;
-    if (lastAnsi.empty() || value.View() != lastFace) {
-        std::string ansi = ToAnsi(value);
-        std::u16string face(value.View());
-        lastAnsi.swap(ansi);
-        lastFace.swap(face);
+    thread_local std::array<ConvertedFace, kConvertedFaces> faces;
+    thread_local size_t next = 0;
+    for (const ConvertedFace& converted : faces) {
+        if (!converted.ansi.empty() && value.View() == converted.face)
+            return converted.ansi;
     }
-    return lastAnsi;
+    ConvertedFace fresh{std::u16string(value.View()), ToAnsi(value)};
+    ConvertedFace& slot = faces[next];
+    next = (next + 1) % kConvertedFaces;
+    slot = std::move(fresh);
+    return slot.ansi;
 }
 
 void ReadFontFace(CQVXMLNode& element, const CStringW& value)
