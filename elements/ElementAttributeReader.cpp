@@ -7,53 +7,28 @@
 #include "elements/CXslNode.h"
 #include "elements/CssColor.h"
 #include "elements/ElementVocabulary.h"
+#include "elements/NodePartCast.h"
 #include "elements/Units.h"
 #include "platform/CodePage.h"
 
 #include <array>
-#include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 
 namespace {
 
 using namespace ElementKind;
 
-// Where the carrier lies in objects of one class, from their node part
-// (no class here inherits virtually, so the distance is the class's own);
-// kNoCarrier for a class without it.
-struct CarrierPlace {
-    const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = 0;
-};
-constexpr std::ptrdiff_t kNoCarrier = PTRDIFF_MAX;
-constexpr size_t kCarrierPlaces = 8;
-
 // The part of an element that carries a field. Element objects are told
 // apart by their kind code, but a node that only carries the code (an
 // element copied through the archive form comes back as a plain node) must
-// not be taken for a typed element. The cast across the classes' bases is
-// asked once per class and thread: an open applies tens of thousands of
-// rules to objects of a few classes.
+// not be taken for a typed element.
 template <class Carrier>
 Carrier* As(CQVXMLNode& element)
 {
-    thread_local std::array<CarrierPlace, kCarrierPlaces> places;
-    thread_local size_t next = 0;
-    const std::type_info* type = &typeid(element);
-    char* const node = reinterpret_cast<char*>(&element);
-    for (const CarrierPlace& place : places) {
-        if (place.type == type)
-            return place.offset == kNoCarrier ? nullptr : reinterpret_cast<Carrier*>(node + place.offset);
-    }
-    Carrier* carrier = dynamic_cast<Carrier*>(&element);
-    places[next] = {type, carrier ? reinterpret_cast<char*>(carrier) - node : kNoCarrier};
-    next = (next + 1) % kCarrierPlaces;
-    return carrier;
+    return NodePartCast<Carrier>(&element);
 }
 
 struct ElementAttributeReaderKeyword {
