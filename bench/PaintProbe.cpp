@@ -8,6 +8,11 @@
 //
 // Switches, each on when set to 1:
 //   VAKO_PROBE_EXIT            end the process once the paint is reported;
+//   VAKO_PROBE_IDLE            after the paint's line, write a second one
+//                              when the event loop has done what was
+//                              posted on the way and waits (the program's
+//                              memory is read then: work it leaves for
+//                              after the paint has run);
 //   VAKO_PROBE_ANSWER_DIALOGS  answer every dialog shown on the way (the
 //                              editor's start-up notice) as a user pressing
 //                              Enter would, and count a paint only while no
@@ -18,6 +23,7 @@
 // waits for it any more.
 #include "ProbeClock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -36,6 +42,7 @@ namespace {
 struct ProbeSwitches {
     bool exitAfter = false;
     bool answerDialogs = false;
+    bool idleToo = false;
 };
 
 class PaintProbe : public QObject {
@@ -77,12 +84,27 @@ private:
             _exit(2);
         if (m_switches.exitAfter)
             _exit(0);
+        if (m_switches.idleToo)
+            ReportWhenIdle();
+    }
+
+    void ReportWhenIdle()
+    {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher)
+            return;
+        m_idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            QObject::disconnect(m_idle);
+            if (!WriteProbeClock(m_fd))
+                _exit(2);
+        });
     }
 
     QString m_title;
     int m_fd;
     ProbeSwitches m_switches;
     bool m_reported = false;
+    QMetaObject::Connection m_idle;
 };
 
 bool SwitchOn(const char* name)
@@ -97,7 +119,8 @@ void InstallProbe()
     const char* fd = std::getenv("VAKO_PROBE_FD");
     if (!title || !fd)
         return;
-    const ProbeSwitches switches{SwitchOn("VAKO_PROBE_EXIT"), SwitchOn("VAKO_PROBE_ANSWER_DIALOGS")};
+    const ProbeSwitches switches{SwitchOn("VAKO_PROBE_EXIT"), SwitchOn("VAKO_PROBE_ANSWER_DIALOGS"),
+                                 SwitchOn("VAKO_PROBE_IDLE")};
     QCoreApplication::instance()->installEventFilter(new PaintProbe(title, std::atoi(fd), switches));
 }
 

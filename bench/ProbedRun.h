@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,9 +94,31 @@ inline long ResidentKiB(pid_t process)
     return kib;
 }
 
+// Whether the probe's second line (the program idle after its paint) has
+// come, in what was read already or within timeoutMs more.
+inline bool WaitForSecondLine(int fd, char (&lines)[128], ssize_t got, int timeoutMs)
+{
+    const auto complete = [&lines, &got] {
+        const char* firstEnd = static_cast<const char*>(std::memchr(lines, '\n', static_cast<size_t>(got)));
+        return firstEnd && std::memchr(firstEnd + 1, '\n', static_cast<size_t>(lines + got - firstEnd - 1));
+    };
+    pollfd waiting{fd, POLLIN, 0};
+    while (!complete()) {
+        if (got >= static_cast<ssize_t>(sizeof lines - 1) || poll(&waiting, 1, timeoutMs) != 1)
+            return false;
+        const ssize_t more = read(fd, lines + got, sizeof lines - 1 - static_cast<size_t>(got));
+        if (more <= 0)
+            return false;
+        got += more;
+    }
+    return true;
+}
+
 // Starts argv (the program first) with the probe and the given variables
 // set (an empty value unsets one) and waits up to timeoutMs for the paint;
-// with residentToo the program is kept until its resident memory is read.
+// with residentToo the program is kept until its resident memory is read,
+// once its event loop has done what it had posted by the paint and waits
+// (work left for after the paint, such as giving memory back, has run).
 // The program is ended either way.
 inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<std::string>& argv,
                                   const std::vector<std::pair<std::string, std::string>>& environment,
@@ -120,6 +143,7 @@ inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<st
         setenv("VAKO_PROBE_TITLE", title.c_str(), 1);
         setenv("VAKO_PROBE_EXIT", residentToo ? "0" : "1", 1);
         setenv("VAKO_PROBE_ANSWER_DIALOGS", "1", 1);
+        setenv("VAKO_PROBE_IDLE", residentToo ? "1" : "0", 1);
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
@@ -130,10 +154,11 @@ inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<st
     close(fds[1]);
     pollfd waiting{fds[0], POLLIN, 0};
     if (child > 0 && poll(&waiting, 1, timeoutMs) == 1) {
-        char line[64] = {};
-        if (read(fds[0], line, sizeof line - 1) > 0) {
-            seen.ms = std::atof(line) - start;
-            if (residentToo) {
+        char lines[128] = {};
+        ssize_t got = read(fds[0], lines, sizeof lines - 1);
+        if (got > 0) {
+            seen.ms = std::atof(lines) - start;
+            if (residentToo && WaitForSecondLine(fds[0], lines, got, timeoutMs)) {
                 seen.residentKiB = ResidentKiB(child);
                 seen.kinds = ResidentByKind(child);
             }

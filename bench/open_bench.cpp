@@ -287,19 +287,22 @@ int ImportRounds(const std::string& file, int rounds)
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         const double start = NowMs();
-        {
-            // As the editor opens a file.
-            CFreshHeapReserve reserve(PrintFileOpenHeapBytes(file.c_str()));
-            if (LoadPrintFile(&root, file.c_str()) != 1)
-                return 1;
-        }
+        // As the editor opens a file: the heap room stays until the first
+        // paint, after the layout.
+        auto reserve = std::make_unique<CFreshHeapReserve>(PrintFileOpenHeapBytes(file.c_str()));
+        if (LoadPrintFile(&root, file.c_str()) != 1)
+            return 1;
         const double imported = NowMs();
         LayoutWorksheet(root, &dc, &mapper);
         const double laidOut = NowMs();
+        reserve.reset();
+        const double givenBack = NowMs();
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
-        std::printf("import %.1f ms, layout %.1f ms, %ld page faults, peak resident %.1f MiB\n", imported - start,
-                    laidOut - imported, after.ru_minflt - before.ru_minflt, after.ru_maxrss / 1024.0);
+        std::printf("import %.1f ms, layout %.1f ms, room given back (after the paint) %.1f ms, %ld page faults, "
+                    "peak resident %.1f MiB\n",
+                    imported - start, laidOut - imported, givenBack - laidOut, after.ru_minflt - before.ru_minflt,
+                    after.ru_maxrss / 1024.0);
     }
     return 0;
 }

@@ -36,6 +36,9 @@ constexpr int kLayoutDpi = 96;
 constexpr LONG kDecorationSlack = 500;
 // Posted after a layout that left paragraphs to be placed later.
 constexpr UINT kMsgPlaceDeferred = WM_USER + 0x120;
+// Posted by the first paint after an open: the heap room of the open goes
+// once the worksheet is on the screen.
+constexpr UINT kMsgEndOpenBurst = WM_USER + 0x121;
 
 const char* const kBitmapFailed =
     "描画用ビットマップの作成に失敗しました。\n\nディスプレイの解像度または色数を減らして下さい。";
@@ -130,6 +133,12 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
         m_bDeferredPlacementPosted = FALSE;
         if (CEditPrint* root = GetRoot())
             root->LeaveMovesWaiting();
+        return LRESULT(0);
+    });
+    MapMessage(kMsgEndOpenBurst, [this](WPARAM, LPARAM) {
+        m_bOpenBurstEndPosted = FALSE;
+        if (CTovikDoc* document = GetDocument())
+            document->EndOpenBurst();
         return LRESULT(0);
     });
     MapQuestionCommands();
@@ -449,7 +458,10 @@ void CTovikView::OnInitialUpdate()
         m_caret.PutBefore(caretNode);
     m_mapper.SetOrigin(0, 0);
     LayoutDocument();
-    if (CTovikDoc* document = GetDocument())
+    // Giving the open's heap room back to the system takes several
+    // milliseconds of the kernel's: with a window it waits for the first
+    // paint (OnPaint), without one nothing is waited for.
+    if (CTovikDoc* document = GetDocument(); document && !GetWidget())
         document->EndOpenBurst();
     UpdateScrollBars();
     ShowZoomInCombo(m_mapper.GetZoom());
@@ -589,6 +601,8 @@ void CTovikView::OnPaint()
         m_bPainting = FALSE;
     }
     PlaceCaret(FALSE);
+    if (CTovikDoc* document = GetDocument(); document && document->HoldsOpenBurst() && !m_bOpenBurstEndPosted)
+        m_bOpenBurstEndPosted = PostMessage(kMsgEndOpenBurst);
 }
 
 void CTovikView::DrawTrackers(CDC* dc)

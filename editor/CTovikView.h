@@ -622,6 +622,7 @@ private:
     // edit before it is finished unasked.
     static constexpr UINT_PTR kFinishLayoutTimer = 0x4C59;
     static constexpr UINT kFinishLayoutDelayMs = 400;
+    BOOL m_bOpenBurstEndPosted = FALSE;
     // The device context layouts measure on, kept for its measure cache.
     std::unique_ptr<CDC> m_layoutDC;
     RECT m_rcSystemCaret{};

@@ -2,8 +2,9 @@
 // attribute name to value. The readers record every attribute here; nothing
 // in the program looks values up again, and the map is not archived.
 //
-// A node keeps its map in a table apart (CQVXMLNode::Attributes), made on
-// its first attribute; the map itself is made on the first SetAt.
+// An element object keeps its map in itself (CElementNode), any other node
+// in a table apart (CQVXMLNode::Attributes), made on its first attribute;
+// the map's own storage is made on the first SetAt.
 #pragma once
 
 #include "platform/CStringW.h"

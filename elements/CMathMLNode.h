@@ -4,14 +4,14 @@
 // integers that nothing fills are left out; they are not archived.
 #pragma once
 
-#include "elements/CQVXMLNode.h"
+#include "elements/CElementNode.h"
 #include "elements/ElementVocabulary.h"
 #include "elements/PropertyGroups.h"
 #include "platform/AnsiString.h"
 
 // Base of the MathML classes and the class of mstyle. Its part type is 2
 // when the element is a note (qvtype "cyukai" on math and mrow).
-class CMathMLNode : public CQVXMLNode,
+class CMathMLNode : public CElementNode,
                     public CFontProperties,
                     public CColorRelatedProperties,
                     public CBorderPaddingBackgroundProperties, // after edge: underline of a formula line
@@ -19,7 +19,7 @@ class CMathMLNode : public CQVXMLNode,
                     public CBlockLineRelatedProperties,        // alignment: column alignment of a table
                     public CKasenRenbanProperties {
 public:
-    explicit CMathMLNode(DWORD kind) : CQVXMLNode(kind) {}
+    explicit CMathMLNode(DWORD kind) : CElementNode(kind) {}
     ~CMathMLNode() override = default;
 };
 

@@ -44,6 +44,10 @@ CQVXMLNode::CQVXMLNode(DWORD kind) : m_nKind(kind) {}
 
 void CQVXMLNode::SetAttribute(const CStringW& name, const CStringW& value)
 {
+    if (CAttributeMap* own = OwnAttributeMap()) {
+        own->SetAt(name, value);
+        return;
+    }
     AttributeTable& table = TheAttributeTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     CAttributeMap& map = table.maps[this];
@@ -54,6 +58,8 @@ void CQVXMLNode::SetAttribute(const CStringW& name, const CStringW& value)
 const CAttributeMap& CQVXMLNode::Attributes() const
 {
     static const CAttributeMap none;
+    if (const CAttributeMap* own = const_cast<CQVXMLNode*>(this)->OwnAttributeMap())
+        return *own;
     if (!m_bHasAttributes)
         return none;
     AttributeTable& table = TheAttributeTable();

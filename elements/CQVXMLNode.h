@@ -166,8 +166,9 @@ public:
     LONG m_nPartType = 0;   // part type code; 0 none, -1 looked up, not found
 
     // The attributes read from XML for this node; not archived. Only the
-    // element tree's nodes have any, so they are kept in a table apart
-    // instead of a field of every node.
+    // element tree's nodes have any: the element classes keep them in
+    // themselves, any other node in a table apart instead of a field of
+    // every node.
     const CAttributeMap& Attributes() const;
     // A later value of a name replaces an earlier one. Throws
     // std::bad_alloc, the attributes unchanged, when memory runs out.
@@ -179,6 +180,9 @@ protected:
     // edit tree notes the change for incremental layout. Not called while
     // the node itself is being destroyed.
     virtual void OnChildrenChanged() {}
+    // The map of a node that keeps its attributes in itself; null for one
+    // whose attributes go to the table apart.
+    virtual CAttributeMap* OwnAttributeMap() { return nullptr; }
 
 private:
     void StoreTo(CArchive& ar);

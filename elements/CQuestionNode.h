@@ -3,15 +3,15 @@
 // their own and archive only their CQVXMLNode part.
 #pragma once
 
-#include "elements/CQVXMLNode.h"
+#include "elements/CElementNode.h"
 #include "elements/ElementVocabulary.h"
 #include "elements/PropertyGroups.h"
 #include "platform/AnsiString.h"
 
 // Base of the question-data elements: a node with the given kind code.
-class CQuestionNode : public CQVXMLNode {
+class CQuestionNode : public CElementNode {
 public:
-    explicit CQuestionNode(DWORD kind) : CQVXMLNode(kind) {}
+    explicit CQuestionNode(DWORD kind) : CElementNode(kind) {}
     ~CQuestionNode() override = default;
 };
 
@@ -100,9 +100,9 @@ public:
 };
 
 // object: an OLE object archived in a side file.
-class CObjectNode : public CQVXMLNode {
+class CObjectNode : public CElementNode {
 public:
-    CObjectNode() : CQVXMLNode(ElementKind::Object) {}
+    CObjectNode() : CElementNode(ElementKind::Object) {}
 
     CString m_strData; // the side file holding the object
     LONG m_nWidth = 0;

@@ -3,13 +3,13 @@
 // run-time class of their own.
 #pragma once
 
-#include "elements/CQVXMLNode.h"
+#include "elements/CElementNode.h"
 #include "elements/ElementVocabulary.h"
 
 // Base of the XSLT and XSL-FO classes.
-class CXslNode : public CQVXMLNode {
+class CXslNode : public CElementNode {
 public:
-    explicit CXslNode(DWORD kind) : CQVXMLNode(kind) {}
+    explicit CXslNode(DWORD kind) : CElementNode(kind) {}
     ~CXslNode() override = default;
 
     CStringW m_strFirst;  // not filled by the element layer

@@ -7,12 +7,15 @@
 #include "elements/CXslNode.h"
 #include "elements/CssColor.h"
 #include "elements/ElementVocabulary.h"
+#include "elements/NodePartCast.h"
 #include "elements/Units.h"
 #include "platform/CodePage.h"
 
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -25,7 +28,7 @@ using namespace ElementKind;
 template <class Carrier>
 Carrier* As(CQVXMLNode& element)
 {
-    return dynamic_cast<Carrier*>(&element);
+    return NodePartCast<Carrier>(&element);
 }
 
 struct ElementAttributeReaderKeyword {
@@ -126,16 +129,39 @@ std::string ToAnsi(const CStringW& value)
     return Utf16ToAnsi(value.View());
 }
 
+// The ANSI forms of the faces named lately: a print file names a few faces
+// (its text face and its Latin face in turn) on thousands of elements.
+struct ConvertedFace {
+    std::u16string face;
+    std::string ansi;
+};
+constexpr size_t kConvertedFaces = 4;
+
+const std::string& FaceToAnsi(const CStringW& value)
+{
+    thread_local std::array<ConvertedFace, kConvertedFaces> faces;
+    thread_local size_t next = 0;
+    for (const ConvertedFace& converted : faces) {
+        if (!converted.ansi.empty() && value.View() == converted.face)
+            return converted.ansi;
+    }
+    ConvertedFace fresh{std::u16string(value.View()), ToAnsi(value)};
+    ConvertedFace& slot = faces[next];
+    next = (next + 1) % kConvertedFaces;
+    slot = std::move(fresh);
+    return slot.ansi;
+}
+
 void ReadFontFace(CQVXMLNode& element, const CStringW& value)
 {
     if (auto* font = As<CFontProperties>(element))
-        font->SetFaceName(ToAnsi(value).c_str());
+        font->SetFaceName(FaceToAnsi(value).c_str());
 }
 
 void ReadLabelFace(CQVXMLNode& element, const CStringW& value)
 {
     if (auto* label = As<CKasenRenbanProperties>(element))
-        label->SetLabelFaceName(ToAnsi(value).c_str());
+        label->SetLabelFaceName(FaceToAnsi(value).c_str());
 }
 
 void ReadFontStyle(CQVXMLNode& element, const CStringW& value)
@@ -487,17 +513,54 @@ RuleTables RulesOf(DWORD kind)
     }
 }
 
-} // namespace
-
-const AttributeRule* FindAttributeRule(DWORD kind, const CStringW& name)
+const AttributeRule* SearchRules(DWORD kind, std::u16string_view name)
 {
     for (const RuleTable& table : RulesOf(kind)) {
         for (const AttributeRule& rule : table) {
-            if (name == rule.name)
+            if (name == std::u16string_view(rule.name))
                 return &rule;
         }
     }
     return nullptr;
+}
+
+// The rules of every kind of the vocabulary by name, made once: an open
+// reads tens of thousands of attributes. Where two tables of a kind name
+// the same attribute, the first table's rule is the one searched first.
+class RulesByKind {
+public:
+    RulesByKind()
+    {
+        for (const ElementNameEntry& entry : ElementNameTable) {
+            if (entry.kind == EndMarker)
+                break;
+            auto& byName = m_kinds[entry.kind];
+            for (const RuleTable& table : RulesOf(entry.kind)) {
+                for (const AttributeRule& rule : table)
+                    byName.try_emplace(std::u16string_view(rule.name), &rule);
+            }
+        }
+    }
+
+    const AttributeRule* Find(DWORD kind, std::u16string_view name) const
+    {
+        const auto rules = m_kinds.find(kind);
+        if (rules == m_kinds.end())
+            return SearchRules(kind, name);
+        const auto found = rules->second.find(name);
+        return found == rules->second.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<DWORD, std::unordered_map<std::u16string_view, const AttributeRule*>> m_kinds;
+};
+
+} // namespace
+
+const AttributeRule* FindAttributeRule(DWORD kind, const CStringW& name)
+{
+    static const RulesByKind rules;
+    return rules.Find(kind, name.View());
 }
 
 void SetElementAttribute(CQVXMLNode* element, const CStringW& name, const CStringW& value)

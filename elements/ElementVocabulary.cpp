@@ -1,6 +1,9 @@
 #include "elements/ElementVocabulary.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Slots past the end marker take the default (0, "").
 const ElementNameEntry ElementNameTable[kElementNameTableSize] = {
@@ -115,16 +118,54 @@ const PartTypeEntry PartTypeTable[kPartTypeTableSize] = {
     {PART_TYPE_NOT_FOUND, u""},
 };
 
+namespace {
+
+// The table's names up to the end marker, each to the kind of its first
+// slot, in UTF-16 and in UTF-8 (the names are ASCII): an element of the
+// print file is made by its name tens of thousands of times per open.
+template <class Name>
+class ElementKindsByName {
+public:
+    ElementKindsByName()
+    {
+        for (const ElementNameEntry& entry : ElementNameTable) {
+            if (entry.kind == ElementKind::EndMarker)
+                break;
+            const std::u16string_view name(entry.name);
+            m_kinds.try_emplace(Name(name.begin(), name.end()), entry.kind);
+        }
+    }
+
+    DWORD Find(typename Name::const_pointer name, size_t length) const
+    {
+        const auto found = m_kinds.find(std::basic_string_view(name, length));
+        return found == m_kinds.end() ? 0 : found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::basic_string_view<typename Name::value_type> name) const
+        {
+            return std::hash<std::basic_string_view<typename Name::value_type>>{}(name);
+        }
+    };
+    std::unordered_map<Name, DWORD, Hash, std::equal_to<>> m_kinds;
+};
+
+} // namespace
+
 DWORD ElementNameToKind(const WCHAR* name)
 {
+    static const ElementKindsByName<std::u16string> kinds;
     const std::u16string_view wanted(name ? name : u"");
-    for (const ElementNameEntry& entry : ElementNameTable) {
-        if (std::u16string_view(entry.name) == wanted)
-            return entry.kind;
-        if (entry.kind == ElementKind::EndMarker)
-            break;
-    }
-    return 0;
+    return kinds.Find(wanted.data(), wanted.size());
+}
+
+DWORD ElementNameToKindUtf8(std::string_view name)
+{
+    static const ElementKindsByName<std::string> kinds;
+    return kinds.Find(name.data(), name.size());
 }
 
 CStringW ElementKindToName(DWORD kind)

@@ -10,6 +10,8 @@
 #include "platform/CStringW.h"
 #include "platform/WinTypes.h"
 
+#include <string_view>
+
 namespace ElementKind {
 constexpr DWORD FamilyMask = 0xF00;
 constexpr DWORD FamilyQuestion = 0x100;
@@ -141,6 +143,8 @@ extern const ElementNameEntry ElementNameTable[kElementNameTableSize];
 // slot 0 up to the end marker; 0 for a name not in the table, the empty name
 // and a null name.
 DWORD ElementNameToKind(const WCHAR* name);
+// The same for a name in UTF-8.
+DWORD ElementNameToKindUtf8(std::string_view name);
 // The name of the first of the 256 slots with that kind; empty for a kind
 // in no slot, and for 0.
 CStringW ElementKindToName(DWORD kind);

@@ -31,8 +31,7 @@ void FoElementTreeSink::StartElement(std::string_view qualifiedName)
         element.readsMasterAttributes = true;
     }
     if (m_open.empty() || m_open.back().node) {
-        XmlNodeView::ToUtf16(qualifiedName, m_buffer);
-        const DWORD kind = ElementNameToKind(m_buffer.c_str());
+        const DWORD kind = ElementNameToKindUtf8(qualifiedName);
         const bool isRootKind = !m_open.empty() || (kind & ElementKind::XslBit) == ElementKind::XslBit;
         if (kind && isRootKind)
             element.node.reset(CreateNode(kind));

@@ -26,6 +26,7 @@
 #include "model/CTovikCntrItem.h"
 #include "model/EditKinds.h"
 #include "elements/ElementVocabulary.h"
+#include "elements/NodePartCast.h"
 #include "model/ProgramFlags.h"
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
@@ -37,6 +38,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <typeinfo>
 
 using namespace ElementKind;
 
@@ -313,12 +315,14 @@ void CPrintFileNodeBuilder::BuildFloat(const CQVXMLNode* element, CEditNode* tar
 
 void CPrintFileNodeBuilder::TakeSpacing(const CQVXMLNode* element, CEditNode* target)
 {
-    const auto& lines = dynamic_cast<const CBlockLineRelatedProperties&>(*element);
-    const auto& characters = dynamic_cast<const CCharacterProperties&>(*element);
+    const auto* lines = NodePartCast<CBlockLineRelatedProperties>(element);
+    const auto* characters = NodePartCast<CCharacterProperties>(element);
+    if (!lines || !characters)
+        throw std::bad_cast();
     auto apply = [&](CEditNode* node) {
-        if (auto* container = dynamic_cast<CBlockLineRelatedProperties*>(node))
-            container->m_nLineSpacing = lines.m_nLineSpacing;
-        node->ChangeFormat()->m_nLetterSpacing = characters.m_nLetterSpacing;
+        if (auto* container = NodePartCast<CBlockLineRelatedProperties>(node))
+            container->m_nLineSpacing = lines->m_nLineSpacing;
+        node->ChangeFormat()->m_nLetterSpacing = characters->m_nLetterSpacing;
     };
     apply(target);
     if (target->GetParent() == &m_root)

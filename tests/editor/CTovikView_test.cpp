@@ -211,11 +211,26 @@ protected:
     std::unique_ptr<CTovikView> m_view;
 };
 
-TEST_F(TovikView, TheFirstLayoutEndsTheHeapRoomOfTheOpen)
+TEST_F(TovikView, TheHeapRoomOfTheOpenGoesAfterTheFirstPaint)
 {
     Open("editor.qvp");
     ASSERT_TRUE(m_doc.HoldsOpenBurst());
-    ShowWindow(640, 480);
+    ASSERT_TRUE(m_view->Create(nullptr, "view", WS_VISIBLE, RECT{0, 0, 640, 480}, nullptr, 1));
+    m_view->GetWidget()->show();
+    m_view->OnInitialUpdate();
+    // Neither the layout nor the paint itself waits for the room to go back.
+    EXPECT_TRUE(m_doc.HoldsOpenBurst());
+    m_view->GetWidget()->repaint();
+    EXPECT_TRUE(m_doc.HoldsOpenBurst());
+    vako::ui::ProcessPendingEvents();
+    EXPECT_FALSE(m_doc.HoldsOpenBurst());
+}
+
+TEST_F(TovikView, WithoutAWindowTheLayoutEndsTheHeapRoomOfTheOpen)
+{
+    Open("editor.qvp");
+    ASSERT_TRUE(m_doc.HoldsOpenBurst());
+    m_view->OnInitialUpdate();
     EXPECT_FALSE(m_doc.HoldsOpenBurst());
 }
 

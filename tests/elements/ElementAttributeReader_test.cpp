@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -366,6 +368,41 @@ TEST(ElementAttributeReaderTest, NodesWithoutTypedFieldsOnlyRecord)
                                      u"column-count", u"bango-type", u"border-after-style"})
             SetElementAttribute(&plain, name, u"solid");
         EXPECT_EQ(plain.Attributes().GetCount(), 9);
+    }
+}
+
+TEST(ElementAttributeReaderTest, ElementsOfManyClassesInTurnEachGetTheirOwnFields)
+{
+    // A node that only carries the kind, with room behind it that a field
+    // written at another class's place would land in.
+    struct Guarded {
+        explicit Guarded(DWORD kind) : node(kind) {}
+        CQVXMLNode node;
+        unsigned char guard[1024] = {};
+    };
+    const DWORD kinds[] = {FoBlock, FoInline, MathMi, MathMo, MathMs, MathMrow, MathMfrac, MathMsub,
+                           MathMunder, MathMtable, MathMtd, MathMfenced, MathMsqrt, MathNone, FoInlineContainer};
+    const char16_t* faces[] = {u"Arial", u"Century", u"Arial"};
+    for (int round = 0; round < 3; ++round) {
+        for (DWORD kind : kinds) {
+            SCOPED_TRACE(kind);
+            const auto typed = Read(kind, {{u"font-family", faces[round]}, {u"mathfamily", faces[round]},
+                                           {u"font-size", u"12pt"}, {u"mathsize", u"12pt"},
+                                           {u"bango-font-family", faces[round]}});
+            auto guarded = std::make_unique<Guarded>(kind);
+            for (const char16_t* name : {u"font-family", u"mathfamily", u"font-size", u"mathsize", u"bango-font-family",
+                                         u"bango-font-size", u"mathcolor", u"border-after-style"})
+                SetElementAttribute(&guarded->node, name, u"Arial");
+            EXPECT_EQ(std::count(std::begin(guarded->guard), std::end(guarded->guard), 0), 1024);
+            const std::string face(Utf16ToAnsi(faces[round]));
+            const bool readsFont = FindAttributeRule(kind, u"font-family") || FindAttributeRule(kind, u"mathfamily");
+            if (auto* font = dynamic_cast<CFontProperties*>(typed.get()); font && readsFont) {
+                EXPECT_EQ(std::string(font->m_szFaceName), face);
+                EXPECT_EQ(font->m_nFontSize, 423);
+            }
+            if (auto* label = dynamic_cast<CKasenRenbanProperties*>(typed.get()))
+                EXPECT_EQ(std::string(label->m_szKasenFaceName), face);
+        }
     }
 }
 

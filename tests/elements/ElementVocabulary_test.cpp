@@ -55,6 +55,8 @@ TEST(ElementVocabularyTest, EveryNameAndCodeMapBothWays)
     for (const NameCode& entry : kVocabulary) {
         SCOPED_TRACE(entry.kind);
         EXPECT_EQ(ElementNameToKind(entry.name), entry.kind);
+        const std::u16string_view name(entry.name);
+        EXPECT_EQ(ElementNameToKindUtf8(std::string(name.begin(), name.end())), entry.kind);
         EXPECT_EQ(Text(ElementKindToName(entry.kind)), entry.name);
     }
 }
@@ -84,6 +86,14 @@ TEST(ElementVocabularyTest, NamesOutsideTheTable)
         EXPECT_EQ(ElementNameToKind(name), 0u);
     }
     EXPECT_EQ(ElementNameToKind(nullptr), 0u);
+    // In UTF-8 too, with names that only a careless narrowing would take
+    // for a name of the table.
+    for (const char* name : {"FO:BLOCK", "MondaiID2", "", "fo:block ", "block", "mglyph", "fo:bl\xC5\x8Dck",
+                             "\xC5\xA6o:block", "m\0"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ElementNameToKindUtf8(name), 0u);
+    }
+    EXPECT_EQ(ElementNameToKindUtf8(std::string_view("mi\0", 3)), 0u);
 }
 
 TEST(ElementVocabularyTest, CodesOutsideTheTable)
