@@ -9,8 +9,32 @@ phase_done() {
   echo "run-tests: $1 took $((SECONDS - phase_start)) s"
   phase_start=$SECONDS
 }
-bash scripts/setup.sh
-phase_done set-up
+bash scripts/setup.sh --build
+phase_done "set-up (the build's packages)"
+# What only the tests and the package check use is installed while the
+# build compiles, at a lower priority than the compiles. Its output is kept
+# and shown once it ends; a failure stops the command before the tests.
+test_setup_log=$(mktemp "${TMPDIR:-/tmp}/vako-test-setup.XXXXXX")
+(
+  started=$SECONDS
+  status=0
+  nice -n 10 bash scripts/setup.sh --tests || status=$?
+  echo "run-tests: installing the tests' packages took $((SECONDS - started)) s beside the build"
+  exit "$status"
+) > "$test_setup_log" 2>&1 &
+test_setup=$!
+# dpkg must never be left half way: whatever ends this command waits for
+# the installation first.
+wait_for_test_setup() {
+  [ -n "$test_setup" ] || return 0
+  local status=0
+  wait "$test_setup" || status=$?
+  test_setup=
+  cat "$test_setup_log"
+  rm -f "$test_setup_log"
+  return "$status"
+}
+trap 'wait_for_test_setup || true' EXIT
 # Line tables only (-g1): stack traces of failures and of the sanitizer
 # checks keep their files and lines, and the test programs compile in
 # about two thirds of the time full debug information takes.
@@ -21,6 +45,11 @@ cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build build -j"$(nproc)"
 phase_done build
+if ! wait_for_test_setup; then
+  echo "run-tests: installing the tests' packages failed (apt's output above)" >&2
+  exit 1
+fi
+phase_done "set-up (the tests' packages, waited for after the build)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 phase_done tests

@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # Installs every package the project needs on Debian 12 (run as root).
 # Packages already present are skipped, so a second run is quick.
+#   scripts/setup.sh            everything (the build, the tests, the programs)
+#   scripts/setup.sh --build    what the build needs, no more
+#   scripts/setup.sh --tests    what only the tests and the package check add
+# The test command installs the build's part first and the tests' part
+# while the build compiles (half the unpacking is Chromium, LibreOffice and
+# the X tools, which no compile needs). The two parts run one after the
+# other: dpkg takes one apt at a time.
 set -euo pipefail
 
 # What the build, the test command's tests and its package check use, and
@@ -8,15 +15,22 @@ set -euo pipefail
 # installation scripts. Tools of checks outside the test command are
 # installed by hand (clang for fuzzing, fuzz/README.md; ibus and mozc for
 # the input-method check, tests/README.md).
-packages=(
+build_packages=(
   build-essential cmake pkg-config lld python3 ccache
+  libgtest-dev libgmock-dev googletest
+  qt6-base-dev libgl-dev
+  libxml2-dev libxslt1-dev
+  libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
+)
+# Used by the programs, the tests and the package check once built.
+test_packages=(
   # cpack finds the Debian package's dependencies with file and
   # dpkg-shlibdeps; a minimal system has no file.
   file
-  libgtest-dev libgmock-dev googletest
-  qt6-base-dev libgl-dev qt6-translations-l10n
-  libxml2-dev libxslt1-dev xsltproc libxml2-utils
-  libsqlite3-dev libgcab-dev gcab libzip-dev zlib1g-dev
+  qt6-translations-l10n
+  # The references of a transform test and of the benchmarks; the main
+  # job takes its print file out of the saved cabinet with gcab.
+  xsltproc libxml2-utils gcab
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 fonts-stix
   xvfb x11-utils xdotool xclip
   chromium
@@ -25,6 +39,13 @@ packages=(
   strace
   libreoffice-writer-nogui
 )
+
+case "${1:-}" in
+  "") packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  --build) packages=("${build_packages[@]}") ;;
+  --tests) packages=("${test_packages[@]}") ;;
+  *) echo "setup.sh: unknown option $1 (--build or --tests, or nothing for both)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

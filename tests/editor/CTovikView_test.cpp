@@ -740,7 +740,9 @@ TEST_F(TovikView, LongEditsMidWorksheetMatchAFullRepaintInBothDirections)
 
 // Line breaks on the last page until the desk gains a page, and Backspace
 // until it loses it again, with the end of the desk in the window: the pages
-// added and taken away are painted as a full repaint paints them.
+// added and taken away are painted as a full repaint paints them. The whole
+// desk fits a small window at 12 %: every step copies the window's pixels
+// twice, and the size is not what is checked.
 TEST_F(TovikView, PagesAddedAndTakenAwayMatchAFullRepaint)
 {
     for (const char* name : {"many-pages.qvp", "vertical.qvp"}) {
@@ -749,8 +751,8 @@ TEST_F(TovikView, PagesAddedAndTakenAwayMatchAFullRepaint)
         GrowToPages(2);
         CEditNode* last = Root().GetEditChild(Root().GetChildCount() - 1);
         ASSERT_NE(last->FirstCaretLeaf(), nullptr);
-        ShowWindow(900, 900);
-        m_view->ApplyZoom(25, FALSE);
+        ShowWindow(450, 450);
+        m_view->ApplyZoom(12, FALSE);
         m_view->GetCaret().PutBefore(last->FirstCaretLeaf());
         m_view->PlaceCaret(FALSE);
         m_view->ScrollToCaret();

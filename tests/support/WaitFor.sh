@@ -37,6 +37,12 @@ window_titled() {
   return 1
 }
 
+# window_shown ID: true once window ID is mapped and viewable (a program
+# may name its window before it shows it).
+window_shown() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
 # no_window_titled TITLE: true while no mapped window is titled TITLE.
 no_window_titled() {
   ! window_titled "$1" > /dev/null

@@ -39,6 +39,17 @@ start_editor() {
   frame=$(wait_for_window_past_notice "$(basename "$1") - ソルヴァロ　英語 - 問題作成エディタ")
 }
 
+# The clipboard offers data of type $1 (xclip owns the clipboard only once
+# its background copy runs).
+clipboard_offers() { xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF "$1"; }
+# Clicks (or drags) with xdotool's arguments $2... in window $1 and waits
+# until the window has drawn what the input made.
+input_in() {
+  local window=$1
+  shift
+  "$grab" --after "$window" -- xdotool "$@"
+}
+
 # The text of a saved print file (UTF-16).
 saved_text() { iconv -f UTF-16 -t UTF-8 "$1" 2>/dev/null; }
 # The saved print file $1 holds every word given after it.
@@ -51,30 +62,28 @@ saved_holds() {
 
 start_editor "$work/first.qvp"
 first=$frame
-sleep 1
+"$grab" --still "$first"
 # A click into the worksheet gives the view the keyboard.
 eval "$(xdotool getwindowgeometry --shell "$first")"
 xdotool windowfocus --sync "$first"
-xdotool mousemove $((X + 160)) $((Y + 205)) click 1
-sleep 0.5
+input_in "$first" mousemove $((X + 160)) $((Y + 205)) click 1
 xdotool type --delay 30 "typed"
 "$grab" "$out/typed.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 
 # Text from another program.
 printf 'fromxclip' | xclip -selection clipboard -i
-sleep 0.3
-xdotool key --clearmodifiers ctrl+v
-sleep 0.5
+wait_for "xclip to offer text" clipboard_offers UTF8_STRING || exit 1
+input_in "$first" key --clearmodifiers ctrl+v
 "$grab" "$out/pasted-text.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 # Made-up data in the editor's own format: nothing happens, the editor
-# stays.
-head -c 512 /dev/urandom | xclip -selection clipboard -t "$private" -i
-sleep 0.3
+# stays (it reads the keys after the paste: the save shows it did).
+head -c 512 /dev/urandom > "$work/made-up.bin"
+xclip -selection clipboard -t "$private" -i "$work/made-up.bin"
+wait_for "xclip to offer $private" clipboard_offers "$private" || exit 1
 xdotool key --clearmodifiers ctrl+v
-sleep 0.3
-kill -0 "${pids[0]}"
 xdotool key --clearmodifiers ctrl+s
 wait_for "first.qvp saved with 'typed' and 'fromxclip'" saved_holds "$work/first.qvp" typed fromxclip || true
+kill -0 "${pids[0]}" || { echo "the editor ended on made-up private data" >&2; exit 1; }
 text=$(saved_text "$work/first.qvp")
 for want in typed fromxclip; do
   grep -q "$want" <<< "$text" || { echo "the saved worksheet lacks '$want'" >&2; exit 1; }
@@ -83,47 +92,51 @@ done
 # editor.
 xdotool key --clearmodifiers shift+Home
 xdotool key --clearmodifiers ctrl+c
-sleep 0.5
-xclip -o -selection clipboard -t TARGETS | grep -q "$private" || { echo "no $private offered" >&2; exit 1; }
+# The editor's copy takes the clipboard from xclip's made-up data.
+editor_offers_copy() {
+  clipboard_offers "$private" && ! xclip -o -selection clipboard -t "$private" | cmp -s - "$work/made-up.bin"
+}
+wait_for "the editor's copy offered as $private" editor_offers_copy || { echo "no $private offered" >&2; exit 1; }
 xclip -o -selection clipboard -t "$private" > "$work/copy.bin"
 [ -s "$work/copy.bin" ] || { echo "the copy is empty" >&2; exit 1; }
 cp "$work/copy.bin" "$out/copy.bin"
 # The copy pasted into a second editor.
 start_editor "$work/second.qvp"
 second=$frame
-sleep 1
+"$grab" --still "$second"
 eval "$(xdotool getwindowgeometry --shell "$second")"
 xdotool windowfocus --sync "$second"
-xdotool mousemove $((X + 160)) $((Y + 205)) click 1
-sleep 0.5
+input_in "$second" mousemove $((X + 160)) $((Y + 205)) click 1
 xdotool key --clearmodifiers ctrl+v ctrl+s
 wait_for "second.qvp saved with the pasted copy" saved_holds "$work/second.qvp" typed || true
 saved_text "$work/second.qvp" | grep -q typed || { echo "the second editor did not paste the copy" >&2; exit 1; }
 # The second editor's window lies over the first: it goes.
 kill "${pids[1]}"
 wait "${pids[1]}" 2>/dev/null || true
-sleep 0.5
+# The first editor repaints what the second one covered.
+"$grab" --still "$first"
 
 # A picture from another program becomes a floating picture.
 eval "$(xdotool getwindowgeometry --shell "$first")"
 xdotool windowfocus --sync "$first"
-xdotool mousemove $((X + 160)) $((Y + 226)) click 1
-sleep 0.3
+input_in "$first" mousemove $((X + 160)) $((Y + 226)) click 1
 xdotool key --clearmodifiers End
 # A green picture: no other green stands in the window.
 "$grab" --fill "$work/picture.png" 60 40 1ea05a
 xclip -selection clipboard -t image/png -i "$work/picture.png"
-sleep 0.3
+wait_for "xclip to offer image/png" clipboard_offers image/png || exit 1
 xdotool key --clearmodifiers ctrl+v
-sleep 1.5
-"$grab" "$out/pasted-picture.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
-kill -0 "${pids[0]}"
 # The picture shows in the worksheet below the tool bar (inside the
 # selected picture's frame), and the save writes it beside the worksheet as
 # it came.
-"$grab" "$work/worksheet.png" "$X" $((Y + 110)) "$WIDTH" $((HEIGHT - 140))
-"$grab" --contains "$work/worksheet.png" "$work/picture.png" 6 ||
+picture_shows() {
+  "$grab" "$work/worksheet.png" "$X" $((Y + 110)) "$WIDTH" $((HEIGHT - 140)) &&
+    "$grab" --contains "$work/worksheet.png" "$work/picture.png" 6
+}
+wait_for "the pasted picture to show in the worksheet" picture_shows ||
   { echo "the pasted picture does not show" >&2; exit 1; }
+"$grab" --still "$first" "$out/pasted-picture.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+kill -0 "${pids[0]}"
 xdotool key --clearmodifiers ctrl+s
 wait_for "first.qvp saved naming a picture beside it" saved_holds "$work/first.qvp" 'first-[0-9]*\.png' || true
 saved_pictures=0
@@ -138,12 +151,10 @@ done
 # A drag selection and a context menu in the first editor.
 eval "$(xdotool getwindowgeometry --shell "$first")"
 xdotool windowfocus --sync "$first"
-xdotool mousemove $((X + 100)) $((Y + 226)) mousedown 1 mousemove $((X + 200)) $((Y + 226)) \
+input_in "$first" mousemove $((X + 100)) $((Y + 226)) mousedown 1 mousemove $((X + 200)) $((Y + 226)) \
   mousemove $((X + 300)) $((Y + 227)) mouseup 1
-sleep 0.5
 "$grab" "$out/drag-selection.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
-xdotool mousemove $((X + 150)) $((Y + 226)) click 3
-sleep 1
+input_in "$first" mousemove $((X + 150)) $((Y + 226)) click 3
 "$grab" "$out/context-menu.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 xdotool key Escape
 for picture in typed pasted-text pasted-picture drag-selection context-menu; do

@@ -48,12 +48,16 @@ editor_title() { echo "$1 - ソルヴァロ　英語 - 問題作成エディタ"
 # Answers the save dialog $1 with the path $2. The name goes in through the
 # clipboard: typing keys for characters the keyboard map lacks is not
 # reliable.
+# Each step waits for what it needs: the dialog drawn, the clipboard
+# holding the name, the name shown in the dialog.
+clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 save_dialog_answer() {
-  sleep 0.5
+  wait_for "the save dialog to show" window_shown "$1" || return 1
+  "$grab" --still "$1"
   xdotool windowfocus --sync "$1" 2>/dev/null || true
   printf '%s' "$2" | xclip -selection clipboard -i 2>/dev/null
-  xdotool key --clearmodifiers ctrl+a ctrl+v
-  sleep 0.5
+  wait_for "the clipboard to hold $2" clipboard_holds "$2" || return 1
+  "$grab" --after "$1" -- xdotool key --clearmodifiers ctrl+a ctrl+v
   xdotool key Return
 }
 
@@ -70,8 +74,7 @@ frame=$(wait_for_window_past_notice "$(editor_title 期末テスト.qvp)") ||
   fail "the editor shows no window titled '$(editor_title 期末テスト.qvp)'"
 eval "$(xdotool getwindowgeometry --shell "$frame")"
 xdotool windowfocus --sync "$frame"
-xdotool mousemove $((X + 160)) $((Y + 205)) click 1
-sleep 0.5
+"$grab" --after "$frame" -- xdotool mousemove $((X + 160)) $((Y + 205)) click 1
 xdotool type --delay 30 "inplace"
 xdotool key --clearmodifiers ctrl+s
 wait_for "期末テスト.qvp saved with the typed text" saved_holds "$sheet" inplace || fail "not saved in place"
@@ -80,8 +83,8 @@ wait_for "期末テスト.qvp saved with the typed text" saved_holds "$sheet" in
 copy="$work/保存先/写し.qvp"
 # ファイル, then its fourth item, 名前を付けて保存.
 xdotool windowfocus --sync "$frame"
-xdotool key --clearmodifiers alt+f
-sleep 0.5
+# The menu shows over the frame before the keys that walk it.
+"$grab" --after "$frame" -- xdotool key --clearmodifiers alt+f
 for _ in 1 2 3; do xdotool key Down; done
 xdotool key Return
 dialog=$(wait_for_window "名前を付けて保存") || fail "no save dialog"
@@ -144,7 +147,7 @@ mapfile -t argv < <(tr '\0' '\n' < "/proc/${editors[0]}/cmdline")
   fail "the editor was started as: ${argv[*]}"
 frame=$(wait_for_editor_frame "${editors[0]}" "$(editor_title 無題)") ||
   fail "the editor shows no window titled '$(editor_title 無題)'"
-picture finish-5-editor.png
+picture_of "$frame" "$out/finish-5-editor.png"
 [ ! -e "${argv[2]}" ] || fail "the editor kept the handed-over print ${argv[2]}"
 sheet="$work/二年生/期末.qvp"
 xdotool windowfocus --sync "$frame"

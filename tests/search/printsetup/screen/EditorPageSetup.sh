@@ -34,6 +34,17 @@ wait_for() {
   return 1
 }
 
+# Waits up to twenty seconds until window $1 is mapped and viewable (a
+# window is named before it shows).
+wait_until_shown() {
+  for _ in $(seq 1 200); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    sleep 0.1
+  done
+  echo "gave up after 20 s waiting for window $1 to show" >&2
+  return 1
+}
+
 # A start-up notice (no re-search library beside the editor) is answered.
 frame=""
 for _ in $(seq 1 200); do
@@ -44,18 +55,18 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$frame" ] || { echo "no editor frame" >&2; exit 1; }
-sleep 2
-"$grab" "$out/8-editor.png"
+# Each picture waits until its window has finished drawing; the menu is
+# drawn before the key that picks its item.
+wait_until_shown "$frame"
+"$grab" --still "$frame" "$out/8-editor.png"
 xdotool windowfocus --sync "$frame"
-xdotool key --window "$frame" alt+f
-sleep 0.5
+"$grab" --after "$frame" -- xdotool key --window "$frame" alt+f
 xdotool key u
 sheet=$(wait_for "ページ設定") || { echo "no page setup sheet" >&2; exit 1; }
-sleep 1
-"$grab" "$out/9-editor-page-setup-paper.png"
+wait_until_shown "$sheet"
+"$grab" --still "$sheet" "$out/9-editor-page-setup-paper.png"
 # The margins tab, the second of the sheet's tabs.
-xdotool mousemove --window "$sheet" 88 19 click 1
-sleep 0.5
+"$grab" --after "$sheet" -- xdotool mousemove --window "$sheet" 88 19 click 1
 "$grab" "$out/10-editor-page-setup-margins.png"
 xdotool key Escape
 for picture in 8-editor 9-editor-page-setup-paper 10-editor-page-setup-margins; do

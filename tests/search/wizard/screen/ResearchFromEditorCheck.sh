@@ -46,9 +46,11 @@ export HOME="$work/home" XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/h
 unset QT_QPA_PLATFORM
 # shellcheck source=../../../editor/screen/WaitForWindow.sh
 source "$(dirname "$0")/../../../editor/screen/WaitForWindow.sh"
-# Clicks at a point of a window (its client coordinates).
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
-shot() { sleep 0.5; "$grab" "$out/$1.png"; }
+# Clicks at a point of a window (its client coordinates) and waits until
+# the window has drawn what the click made.
+click() { "$grab" --after "$1" -- xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# A picture of the screen named $1, once window $2 has finished drawing.
+shot() { "$grab" --still "$2" "$out/$1.png"; }
 ids_of() { python3 "$reader" "$1" | tr -d '\r\n' | sed -n 's/.*<MondaiID2>\([^<]*\)<\/MondaiID2>.*/\1/p'; }
 # The answer and explanation parts of main questions that the saved
 # worksheet shows (the wizard's prints show none).
@@ -64,47 +66,47 @@ print(sum(1 for part in parts if "collapse" not in part.group(1)))'
 "$vako" -k1 "$print" > "$work/editor.log" 2>&1 &
 pids+=($!)
 frame=$(wait_for_window "無題 - ソルヴァロ　英語 - 問題作成エディタ") || fail "no editor window"
-sleep 1
 [ ! -e "$print" ] || fail "the editor kept the handed-over print"
-shot editor-opened
+shot editor-opened "$frame"
 # 3. The teacher's own text in the first sub-question.
 xdotool windowfocus --sync "$frame"
 click "$frame" 136 195
 xdotool key --clearmodifiers End
 xdotool type --delay 30 " EDITED"
-shot editor-edited
+shot editor-edited "$frame"
 
 # 4. A re-search: the wizard on step 3, a sub-question added on the given
 # tab, the finish; the editor merges. $1 numbers the run, $2 the tab.
 research() {
     click "$frame" 31 93
+    # The window is found once it is shown; the picture waits until it
+    # has come up and finished drawing.
     wizard=$(wait_for_window "ソルヴァロ - 英語 - [再検索]") || fail "research $1: no wizard titled [再検索]"
-    # The window is named before it is shown: time to come up.
-    sleep 2
-    shot "research-$1-step3"
+    shot "research-$1-step3" "$wizard"
     if [ "$1" = 1 ]; then
         # The formats page of the print, then back to the sub-questions.
         click "$wizard" 90 260
-        shot research-1-formats
+        shot research-1-formats "$wizard"
         click "$wizard" 90 325
     fi
     click "$wizard" "$2" 49
     click "$wizard" 305 173
     click "$wizard" 440 256
-    shot "research-$1-added"
+    shot "research-$1-added" "$wizard"
     click "$wizard" 600 561
-    shot "research-$1-output"
+    shot "research-$1-output" "$wizard"
     click "$wizard" 600 561
     wait_for "research $1: the wizard to close" no_window_titled "ソルヴァロ - 英語 - [再検索]" || fail "research $1: the wizard stayed"
-    sleep 2
-    shot "merged-$1"
+    # The wizard runs in the editor's process: the merge is made before
+    # the editor reads the next input.
+    shot "merged-$1" "$frame"
 }
 
 research 1 222
 xdotool windowfocus --sync "$frame"
 xdotool key --clearmodifiers ctrl+s
 dialog=$(wait_for_window "名前を付けて保存") || fail "no save dialog"
-sleep 0.5
+"$grab" --still "$dialog"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$work/merged.qvb"
 xdotool key Return
@@ -151,7 +153,7 @@ xdotool key --clearmodifiers ctrl+z
 before=$(saved_at)
 xdotool key --clearmodifiers ctrl+s
 wait_for_save "$before" || fail "the worksheet was not saved after the undo within 10 s"
-shot undone
+shot undone "$frame"
 undone=$(questions "$(ids_of "$work/merged.qvb")")
 echo "after Ctrl+Z: $undone"
 [ "$undone" = "$q1" ] || fail "Ctrl+Z after the second merge gives $undone, not $q1"

@@ -89,8 +89,8 @@ for pid in "${editors[@]}"; do
     frame=$(wait_for_editor_frame "$pid" "$caption") || fail "editor $pid shows no window captioned $caption"
     frames+=("$frame")
 done
-sleep 1
-picture simple-5-editor.png
+picture_of "${frames[0]}"
+picture_of "${frames[1]}" "$out/simple-5-editor.png"
 for print in "${prints[@]}"; do
     [ ! -e "$print" ] || fail "$print is still there after the editor opened it"
 done

@@ -26,15 +26,35 @@ wait_for_window() {
     VAKO_WAIT_SECONDS=${3:-${VAKO_WAIT_SECONDS:-60}} \
         wait_for "a window titled '$1'${2:+ of process $2}" first_window_titled "$1" "${2:-}"
 }
-# Clicks the wizard's window at ($1, $2) and lets it redraw.
-click() {
-    xdotool mousemove --window "$wizard" "$1" "$2" click 1
-    sleep 0.8
+# Runs the input command $2... (a click, keys) and waits until window $1
+# has drawn what it made: the grabber watches the window change and come
+# to rest. Without a grabber ($grab is true) a pause stands in.
+after_input() {
+    local window=$1
+    shift
+    if [ "$grab" = true ]; then
+        "$@"
+        sleep 0.8
+    else
+        "$grab" --after "$window" -- "$@"
+    fi
 }
+# Waits until window $1 shows and has finished drawing; then saves a
+# picture of the screen as $2 when given.
+picture_of() {
+    wait_for "window $1 to show" window_shown "$1" || return 1
+    if [ "$grab" = true ]; then
+        sleep 1
+    else
+        "$grab" --still "$1" ${2:+"$2"}
+    fi
+}
+# Clicks the wizard's window at ($1, $2) and lets it redraw.
+click() { after_input "$wizard" xdotool mousemove --window "$wizard" "$1" "$2" click 1; }
 # The bottom bar's Next and Close buttons.
-next_step() { click 560 562; sleep 0.7; }
+next_step() { click 560 562; }
 close_wizard() { xdotool mousemove --window "$wizard" 705 576 click 1; }
-picture() { sleep 0.4; "$grab" "$out/$1"; }
+picture() { picture_of "$wizard" "$out/$1"; }
 
 # Ends what a check started and left running: the editors ($editors) and
 # the launcher ($launcher_pid).
@@ -76,7 +96,7 @@ close_wizard_and_wait() {
 # Waits for the wizard and sets $wizard.
 find_wizard() {
     wizard=$(wait_for_window "ソルヴァロ - 英語") || return 1
-    sleep 1
+    picture_of "$wizard"
 }
 
 # Simple mode on the sample bank up to the finish: the first book, all
@@ -102,8 +122,7 @@ simple_mode_to_finish() {
         click 675 $y
         xdotool key ctrl+a
         xdotool type 2
-        xdotool key Return
-        sleep 0.3
+        after_input "$wizard" xdotool key Return
     done
     click 304 484                     # the pattern count
     xdotool key ctrl+a
@@ -155,7 +174,7 @@ save_worksheet_as() {
     xdotool windowfocus --sync "$frame" 2>/dev/null || true
     xdotool key --clearmodifiers ctrl+s
     dialog=$(wait_for_window "名前を付けて保存" "$pid") || return 1
-    sleep 0.5
+    picture_of "$dialog"
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 5 "$target"
