@@ -1,16 +1,14 @@
-# Precompiled headers of the libraries, programs and benchmarks (GCC).
+# Precompiled headers of the programs and benchmarks compiled a source at
+# a time (GCC).
 #
 # The standard library's headers take about 3 s of processor time to parse
-# at the build's flags, and every unity batch and one-source program parses
-# them again. They are precompiled once for each group of options a compile
-# must share with the header it starts from (GCC refuses one made
-# otherwise, and -Winvalid-pch says why): the narrow character set (code
-# page 932 or UTF-8) and whether the code is position-independent. Each
-# group's header is an object library of its own that every target of the
-# group reuses. The toolkit's widget headers are left out: the window
-# layer's batches, which include them most, compiled no faster from a
-# header holding them too, and making it took longer than the standard
-# library's.
+# at the build's flags, which every benchmark and one-source program parses
+# again; from a precompiled header they cost about a second. They are
+# precompiled once for each group of options a compile must share with the
+# header it starts from (GCC refuses one made otherwise, and -Winvalid-pch
+# says why): the narrow character set (code page 932 or UTF-8) and whether
+# the code is position-independent. Each group's header is an object
+# library of its own that every target of the group reuses.
 #
 # Only the build's own options: a target compiled with options of its own
 # (the fuzz harnesses' checks and level) parses its headers as before, and
@@ -96,6 +94,13 @@ function(vako_precompile_target_headers target)
   get_target_property(own ${target} PRECOMPILE_HEADERS)
   get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
   if(imported OR own OR reused OR target MATCHES "^vako_(test_)?pch_")
+    return()
+  endif()
+  # A unity batch spends most of its time generating code and parses its
+  # headers once anyway: loading the header took about as long as the
+  # parse it spared (the folder libraries' batches compiled no faster).
+  get_target_property(batched ${target} VAKO_UNITY_BATCH)
+  if(batched)
     return()
   endif()
   vako_compiled_with_build_options(plain ${target})
