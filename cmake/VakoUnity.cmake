@@ -189,7 +189,11 @@ function(vako_test_precompiled_header target)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     return()
   endif()
-  vako_target_charset(charset ${target})
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  set(charset CP932)
+  if("-fexec-charset=UTF-8" IN_LIST options)
+    set(charset UTF-8)
+  endif()
   vako_test_pch_for_charset(pch ${charset})
   target_precompile_headers(${target} REUSE_FROM ${pch})
   target_compile_options(${target} PRIVATE -fPIC)
@@ -223,27 +227,6 @@ function(vako_test_optimisation target)
   endif()
 endfunction()
 
-# The narrow character set target's sources compile with: the build's code
-# page 932 unless the target asks for UTF-8.
-function(vako_target_charset out target)
-  get_target_property(options ${target} COMPILE_OPTIONS)
-  set(${out} CP932 PARENT_SCOPE)
-  if("-fexec-charset=UTF-8" IN_LIST options)
-    set(${out} UTF-8 PARENT_SCOPE)
-  endif()
-endfunction()
-
-# An object library name whose only work is a precompiled header for one
-# narrow character set (an empty source of its own compiles from it); its
-# users reuse the header. Cached as they are.
-function(vako_precompiled_header_library name charset)
-  set(anchor ${PROJECT_BINARY_DIR}/${name}.cpp)
-  file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled header's own source.\n")
-  add_library(${name} OBJECT ${anchor})
-  vako_cache_with_precompiled_header(${name})
-  target_compile_options(${name} PRIVATE -fexec-charset=${charset})
-endfunction()
-
 # The object library that makes the precompiled test framework header for
 # one narrow character set, made on first use; its name in out.
 function(vako_test_pch_for_charset out charset)
@@ -252,9 +235,13 @@ function(vako_test_pch_for_charset out charset)
   if(TARGET ${pch})
     return()
   endif()
-  vako_precompiled_header_library(${pch} ${charset})
+  set(anchor ${PROJECT_BINARY_DIR}/${pch}.cpp)
+  file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled test framework header's own source.\n")
+  add_library(${pch} OBJECT ${anchor})
+  vako_cache_with_precompiled_header(${pch})
   target_link_libraries(${pch} PRIVATE GTest::gtest)
   target_precompile_headers(${pch} PRIVATE <gtest/gtest.h>)
+  target_compile_options(${pch} PRIVATE -fexec-charset=${charset})
   # GCC refuses a header precompiled at another optimisation level.
   vako_test_optimisation(${pch})
   # Code for a shared library or not must match too; the toolkit makes

@@ -15,7 +15,7 @@ from collections import defaultdict
 
 
 def kind_of(output):
-    if output.endswith(".gch") or re.search(r"/vako_(test_)?pch_", output):
+    if output.endswith(".gch") or "/vako_test_pch_" in output:
         return "precompiled headers"
     if not output.endswith(".o"):
         return "links"
