@@ -9,6 +9,9 @@
 #include <tuple>
 #include <vector>
 
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batches compile it beside other test files with helpers of the same names.
+namespace placed_position_tests {
 namespace {
 
 using Values = PlacedPosition::Values;
@@ -133,3 +136,5 @@ TEST(PlacedPosition, MovesBetweenTheFormsAndCopiesKeepTheirOwnValues)
         }
     }
 }
+
+} // namespace placed_position_tests
