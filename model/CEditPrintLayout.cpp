@@ -577,41 +577,46 @@ BOOL CEditPrint::MayStopPassAt(int i, size_t notedLeft, const PassPlace& at, BOO
            i > 0 && m_nPlaceFirstPage > 0 && at.page > m_nPlaceLastPage + 1;
 }
 
+namespace {
+
+// Appends the last pass's records of the children from first on (kept,
+// from the first such child that has any) to the new pass's (records), and
+// moves those children's first-record indices by what the prefix gained or
+// lost.
+template <typename Slot, typename Record, typename HasRecords>
+void KeepRecordsFrom(std::vector<Slot>& slots, int first, const std::vector<Record>& kept, std::vector<Record>& records,
+                     int Slot::*firstRecord, HasRecords hasRecords)
+{
+    const int count = static_cast<int>(slots.size());
+    int from = first;
+    while (from < count && !hasRecords(slots[static_cast<size_t>(from)]))
+        ++from;
+    if (from >= count)
+        return;
+    const size_t oldStart = static_cast<size_t>(slots[static_cast<size_t>(from)].*firstRecord);
+    const int shift = static_cast<int>(records.size()) - static_cast<int>(oldStart);
+    records.insert(records.end(), kept.begin() + static_cast<std::ptrdiff_t>(oldStart), kept.end());
+    if (shift == 0)
+        return;
+    for (int i = first; i < count; ++i)
+        slots[static_cast<size_t>(i)].*firstRecord += shift;
+}
+
+} // namespace
+
 void CEditPrint::KeepBoxesFrom(int first, std::vector<BoxFigures>& boxes)
 {
     // The records from first on are in child order in the last pass's
     // boxes, from the first shown child's on (a hidden child's index is
     // not read).
-    const int count = static_cast<int>(m_slots.size());
-    int from = first;
-    while (from < count && !m_slots[static_cast<size_t>(from)].visible)
-        ++from;
-    if (from >= count)
-        return;
-    const size_t oldStart = static_cast<size_t>(m_slots[static_cast<size_t>(from)].firstBox);
-    const int shift = static_cast<int>(boxes.size()) - static_cast<int>(oldStart);
-    boxes.insert(boxes.end(), m_slotBoxes.begin() + static_cast<std::ptrdiff_t>(oldStart), m_slotBoxes.end());
-    if (shift == 0)
-        return;
-    for (int i = first; i < count; ++i)
-        m_slots[static_cast<size_t>(i)].firstBox += shift;
+    KeepRecordsFrom(m_slots, first, m_slotBoxes, boxes, &ChildSlot::firstBox,
+                    [](const ChildSlot& slot) { return slot.visible; });
 }
 
 void CEditPrint::KeepDealtFrom(int first, std::vector<DealtBox>& dealt)
 {
-    const int count = static_cast<int>(m_slots.size());
-    int from = first;
-    while (from < count && m_slots[static_cast<size_t>(from)].dealtCount == 0)
-        ++from;
-    if (from >= count)
-        return;
-    const size_t oldStart = static_cast<size_t>(m_slots[static_cast<size_t>(from)].firstDealt);
-    const int shift = static_cast<int>(dealt.size()) - static_cast<int>(oldStart);
-    dealt.insert(dealt.end(), m_dealt.begin() + static_cast<std::ptrdiff_t>(oldStart), m_dealt.end());
-    if (shift == 0)
-        return;
-    for (int i = first; i < count; ++i)
-        m_slots[static_cast<size_t>(i)].firstDealt += shift;
+    KeepRecordsFrom(m_slots, first, m_dealt, dealt, &ChildSlot::firstDealt,
+                    [](const ChildSlot& slot) { return slot.dealtCount != 0; });
 }
 
 void CEditPrint::FinishPendingLayout()
