@@ -1,5 +1,5 @@
 // A placed position holds every value it is given exactly, whether it fits
-// the 16-bit form or needs the wide record, and moves between the two.
+// the 16-bit form or needs the wide record, which it keeps once dealt.
 #include "model/PlacedPosition.h"
 
 #include <gtest/gtest.h>
