@@ -165,15 +165,22 @@ BOOL CEditBox::SetLine(int index, const CEditLine& line)
 
 void CEditBox::SetLineAtGrow(int index, const CEditLine& line)
 {
+    SetLineAtGrow(index, CEditLine(line));
+}
+
+// The line's placed position, with a record of its own far down the canvas,
+// moves in with it.
+void CEditBox::SetLineAtGrow(int index, CEditLine&& line)
+{
     if (index < 0)
         throw CInvalidArgException();
     if (index == GetLineCount()) {
-        m_lines.push_back(line);
+        m_lines.push_back(std::move(line));
         return;
     }
     if (index > GetLineCount())
         m_lines.resize(static_cast<size_t>(index) + 1);
-    m_lines[static_cast<size_t>(index)] = line;
+    m_lines[static_cast<size_t>(index)] = std::move(line);
 }
 
 void CEditBox::Serialize(CArchive& ar)

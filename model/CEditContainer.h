@@ -107,6 +107,7 @@ public:
     BOOL SetLine(int index, const CEditLine& line);
     // Stores the line, growing the array with reset records as needed.
     void SetLineAtGrow(int index, const CEditLine& line);
+    void SetLineAtGrow(int index, CEditLine&& line);
     void RemoveAllLines() { m_lines.clear(); }
 
     // The lines in the framework's array form (see the file comment).

@@ -2,7 +2,6 @@
 
 #include "model/ArchiveBlocks.h"
 #include "model/CFontDefaults.h"
-#include "model/MovedRect.h"
 #include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 
@@ -136,19 +135,12 @@ void CEditProperties::Load(CArchive& ar)
 
 void CEditProperties::OffsetBoxRect(LONG dx, LONG dy)
 {
-    PlacedPosition::Values values = m_placed.Get();
-    MoveRect(values.box, dx, dy);
-    m_placed.Set(values);
+    m_placed.MoveBox(dx, dy);
 }
 
 void CEditProperties::OffsetPlaced(LONG dx, LONG dy)
 {
-    PlacedPosition::Values values = m_placed.Get();
-    MoveRect(values.box, dx, dy);
-    MoveRect(values.hit, dx, dy);
-    values.textOrigin.x += dx;
-    values.textOrigin.y += dy;
-    m_placed.Set(values);
+    m_placed.MoveAll(dx, dy);
 }
 
 void CEditProperties::SetIndex(LONG index)

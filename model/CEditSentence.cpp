@@ -686,10 +686,11 @@ void CEditSentence::StoreLine(BreakState& state)
         state.floatBottom = 0;
         state.remaining = state.bodyHeight;
     }
-    state.box->SetLineAtGrow(state.lineNumber, line);
     state.y += line.m_nHeight;
     ++state.lineNumber;
     state.box->m_nHeight = std::max(state.y, state.floatBottom);
+    // The line is done with: it is dealt anew or reset after.
+    state.box->SetLineAtGrow(state.lineNumber - 1, std::move(line));
 }
 
 void CEditSentence::TakeFloat(BreakState& state, CEditNode& block)
@@ -882,13 +883,14 @@ void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
     m_bLinesDealtAnew = true;
     // The boxes hold the kept lines: taken out before they go, without the
     // places they were last placed at, as the breaking left them.
+    // Moved, not copied: a line far down keeps its placed position's record.
     std::vector<CEditLine> keptLines;
     keptLines.reserve(KeptLineCount());
     const CEditLine unplaced;
     for (int b = 0; b < GetBoxCount(); ++b) {
-        const CEditBox* box = GetBox(b);
+        CEditBox* box = GetBox(b);
         for (int n = 0; box && n < box->GetLineCount(); ++n) {
-            keptLines.push_back(*box->GetLine(n));
+            keptLines.push_back(std::move(*box->GetLine(n)));
             keptLines.back().m_ptOrigin = unplaced.m_ptOrigin;
             keptLines.back().SetBoxRect(unplaced.BoxRect());
         }
@@ -901,8 +903,8 @@ void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
     state.lineSpacing = inputs.lineSpacing;
     state.stampChildren = false;
     StartBox(state, 0);
-    for (const CEditLine& line : keptLines) {
-        state.line = line;
+    for (CEditLine& line : keptLines) {
+        state.line = std::move(line);
         StoreLine(state);
     }
     NoteKeptLinePlaces();

@@ -1,5 +1,7 @@
 #include "model/PlacedPosition.h"
 
+#include "model/MovedRect.h"
+
 #include <cstring>
 #include <limits>
 
@@ -27,8 +29,14 @@ PlacedPosition::PlacedPosition(const PlacedPosition& other) : m_compact(other.m_
 
 PlacedPosition& PlacedPosition::operator=(const PlacedPosition& other)
 {
-    if (this != &other)
-        Set(other.Get());
+    if (this == &other)
+        return *this;
+    if (other.IsWide())
+        Set(*other.Wide());
+    else if (IsWide())
+        *Wide() = other.Unpack();
+    else
+        m_compact = other.m_compact;
     return *this;
 }
 
@@ -42,30 +50,38 @@ PlacedPosition& PlacedPosition::operator=(PlacedPosition&& other) noexcept
     return *this;
 }
 
+// A record once held is kept, whatever values follow: the nodes that need
+// one (lines, boxes, paragraphs far down the canvas) are placed again and
+// again, and would otherwise free it and deal a new one back and forth.
 void PlacedPosition::Set(const Values& values)
 {
     Compact compact;
-    if (Pack(values, compact)) {
-        Release();
-        m_compact = compact;
-    } else if (IsWide()) {
+    if (IsWide())
         *Wide() = values;
-    } else {
+    else if (Pack(values, compact))
+        m_compact = compact;
+    else
         HoldWide(new Values(values));
-    }
 }
 
 void PlacedPosition::SetBox(const RECT& box)
 {
-    ChangeAll([&](Values& values) { values.box = box; });
+    if (IsWide())
+        Wide()->box = box;
+    else
+        ChangeAll([&](Values& values) { values.box = box; });
 }
 
 void PlacedPosition::SetHit(const RECT& hit)
 {
+    if (IsWide()) {
+        Wide()->hit = hit;
+        return;
+    }
     const long long left = m_compact.left;
     const long long top = m_compact.top;
     Compact compact = m_compact;
-    if (!IsWide() && Narrow(hit.left - left, compact.hitLeft) && Narrow(hit.top - top, compact.hitTop) &&
+    if (Narrow(hit.left - left, compact.hitLeft) && Narrow(hit.top - top, compact.hitTop) &&
         Narrow(hit.right - left, compact.hitRight) && Narrow(hit.bottom - top, compact.hitBottom)) {
         m_compact = compact;
         return;
@@ -75,8 +91,12 @@ void PlacedPosition::SetHit(const RECT& hit)
 
 void PlacedPosition::SetTextOrigin(POINT origin)
 {
+    if (IsWide()) {
+        Wide()->textOrigin = origin;
+        return;
+    }
     Compact compact = m_compact;
-    if (!IsWide() && Narrow(origin.x - static_cast<long long>(m_compact.left), compact.textX) &&
+    if (Narrow(origin.x - static_cast<long long>(m_compact.left), compact.textX) &&
         Narrow(origin.y - static_cast<long long>(m_compact.top), compact.textY)) {
         m_compact = compact;
         return;
@@ -86,16 +106,40 @@ void PlacedPosition::SetTextOrigin(POINT origin)
 
 void PlacedPosition::SetLine(LONG line)
 {
-    if (!IsWide() && Narrow(line, m_compact.line))
-        return;
-    ChangeAll([&](Values& values) { values.line = line; });
+    if (IsWide())
+        Wide()->line = line;
+    else if (!Narrow(line, m_compact.line))
+        ChangeAll([&](Values& values) { values.line = line; });
 }
 
 void PlacedPosition::SetIndexInLine(LONG index)
 {
-    if (!IsWide() && Narrow(index, m_compact.indexInLine))
-        return;
-    ChangeAll([&](Values& values) { values.indexInLine = index; });
+    if (IsWide())
+        Wide()->indexInLine = index;
+    else if (!Narrow(index, m_compact.indexInLine))
+        ChangeAll([&](Values& values) { values.indexInLine = index; });
+}
+
+void PlacedPosition::MoveBox(LONG dx, LONG dy)
+{
+    if (IsWide())
+        MoveRect(Wide()->box, dx, dy);
+    else
+        ChangeAll([&](Values& values) { MoveRect(values.box, dx, dy); });
+}
+
+void PlacedPosition::MoveAll(LONG dx, LONG dy)
+{
+    const auto move = [&](Values& values) {
+        MoveRect(values.box, dx, dy);
+        MoveRect(values.hit, dx, dy);
+        values.textOrigin.x += dx;
+        values.textOrigin.y += dy;
+    };
+    if (IsWide())
+        move(*Wide());
+    else
+        ChangeAll(move);
 }
 
 RECT PlacedPosition::Hit() const

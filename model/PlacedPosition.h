@@ -6,7 +6,8 @@
 // offsets from the placed rectangle's corner). When one value does not fit
 // (a node placed in canvas coordinates far down a long worksheet, a very
 // wide line, a very long paragraph) all of them move to a record of their
-// own in full width: a value is never cut.
+// own in full width: a value is never cut. The record, once dealt, stays
+// with the position until it goes (see Set).
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -40,6 +41,10 @@ public:
     void SetTextOrigin(POINT origin);
     void SetLine(LONG line);
     void SetIndexInLine(LONG index);
+    // The placed rectangle, or it with the hit rectangle and the text
+    // origin, moved by (dx, dy): in place in a wide record.
+    void MoveBox(LONG dx, LONG dy);
+    void MoveAll(LONG dx, LONG dy);
 
     RECT Box() const { return IsWide() ? Wide()->box : UnpackBox(); }
     RECT Hit() const;
@@ -47,7 +52,8 @@ public:
     LONG Line() const { return IsWide() ? Wide()->line : m_compact.line; }
     LONG IndexInLine() const { return IsWide() ? Wide()->indexInLine : m_compact.indexInLine; }
 
-    // Held in full width, in a record of their own.
+    // Held in full width, in a record of their own: once one value needed
+    // it, or copied from a position that holds one.
     bool IsWide() const { return m_compact.line == kWideMark; }
 
 private:
@@ -62,8 +68,9 @@ private:
         std::int16_t line;                                   // kWideMark: wide
     };
 
-    // The way for a value that leaves or needs the wide form: all of them
-    // unpacked, changed, packed again.
+    // The way for a value of the 16-bit form that changes the others'
+    // offsets or needs the wide form: all of them unpacked, changed, packed
+    // again.
     template <class Change>
     void ChangeAll(Change change)
     {

@@ -1,11 +1,12 @@
 // A placed position holds every value it is given exactly, whether it fits
-// the 16-bit form or needs the wide record, and moves between the two.
+// the 16-bit form or needs the wide record, which it keeps once dealt.
 #include "model/PlacedPosition.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -105,7 +106,8 @@ TEST(PlacedPosition, MovesBetweenTheFormsAndCopiesKeepTheirOwnValues)
             placed.Set(first.values);
             PlacedPosition copy(placed);
             placed.Set(second.values);
-            EXPECT_EQ(placed.IsWide(), second.wide);
+            // A record once dealt is kept, not freed and dealt back.
+            EXPECT_EQ(placed.IsWide(), first.wide || second.wide);
             EXPECT_EQ(Fields(placed.Get()), Fields(second.values));
             EXPECT_EQ(Fields(copy.Get()), Fields(first.values));
             copy = placed;
@@ -130,9 +132,43 @@ TEST(PlacedPosition, MovesBetweenTheFormsAndCopiesKeepTheirOwnValues)
                 oneByOne.Set(first.values);
                 for (Setter set : order)
                     set(oneByOne, second.values);
-                EXPECT_EQ(oneByOne.IsWide(), second.wide);
+                // Set one at a time, the values may need the record on the
+                // way (a box far from the hit still kept as offsets from it).
+                if (first.wide || second.wide)
+                    EXPECT_TRUE(oneByOne.IsWide());
                 EXPECT_EQ(Fields(oneByOne.Get()), Fields(second.values));
             }
+        }
+    }
+}
+
+TEST(PlacedPosition, MovesItsValuesExactlyInEitherForm)
+{
+    // Moves within the 16-bit form, out of it and back, on positions held
+    // in either form: the placed rectangle alone, or all three.
+    const std::vector<POINT> moves{{-5, 7}, {0, 40000}, {-70000, -3}, {3, -40000}};
+    for (const Case& c : Cases()) {
+        for (const POINT move : moves) {
+            SCOPED_TRACE(std::string(c.name) + " by " + std::to_string(move.x) + ", " + std::to_string(move.y));
+            const auto shift = [&](RECT r) {
+                return RECT{r.left + move.x, r.top + move.y, r.right + move.x, r.bottom + move.y};
+            };
+            if (c.values.box.right > INT32_MAX - 70000 || c.values.hit.bottom > INT32_MAX - 40000)
+                continue; // would leave 32 bits
+            Values boxMoved = c.values;
+            boxMoved.box = shift(c.values.box);
+            PlacedPosition box;
+            box.Set(c.values);
+            box.MoveBox(move.x, move.y);
+            EXPECT_EQ(Fields(box.Get()), Fields(boxMoved));
+
+            Values allMoved = boxMoved;
+            allMoved.hit = shift(c.values.hit);
+            allMoved.textOrigin = POINT{c.values.textOrigin.x + move.x, c.values.textOrigin.y + move.y};
+            PlacedPosition all;
+            all.Set(c.values);
+            all.MoveAll(move.x, move.y);
+            EXPECT_EQ(Fields(all.Get()), Fields(allMoved));
         }
     }
 }
