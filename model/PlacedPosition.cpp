@@ -78,11 +78,8 @@ void PlacedPosition::SetHit(const RECT& hit)
         Wide()->hit = hit;
         return;
     }
-    const long long left = m_compact.left;
-    const long long top = m_compact.top;
     Compact compact = m_compact;
-    if (Narrow(hit.left - left, compact.hitLeft) && Narrow(hit.top - top, compact.hitTop) &&
-        Narrow(hit.right - left, compact.hitRight) && Narrow(hit.bottom - top, compact.hitBottom)) {
+    if (PackHit(hit, m_compact.left, m_compact.top, compact)) {
         m_compact = compact;
         return;
     }
@@ -96,8 +93,7 @@ void PlacedPosition::SetTextOrigin(POINT origin)
         return;
     }
     Compact compact = m_compact;
-    if (Narrow(origin.x - static_cast<long long>(m_compact.left), compact.textX) &&
-        Narrow(origin.y - static_cast<long long>(m_compact.top), compact.textY)) {
+    if (PackTextOrigin(origin, m_compact.left, m_compact.top, compact)) {
         m_compact = compact;
         return;
     }
@@ -165,11 +161,21 @@ bool PlacedPosition::Pack(const Values& values, Compact& compact)
     const long long left = values.box.left;
     const long long top = values.box.top;
     return Narrow(left, compact.left) && Narrow(top, compact.top) && Narrow(values.box.right, compact.right) &&
-           Narrow(values.box.bottom, compact.bottom) && Narrow(values.hit.left - left, compact.hitLeft) &&
-           Narrow(values.hit.top - top, compact.hitTop) && Narrow(values.hit.right - left, compact.hitRight) &&
-           Narrow(values.hit.bottom - top, compact.hitBottom) &&
-           Narrow(values.textOrigin.x - left, compact.textX) && Narrow(values.textOrigin.y - top, compact.textY) &&
+           Narrow(values.box.bottom, compact.bottom) && PackHit(values.hit, left, top, compact) &&
+           PackTextOrigin(values.textOrigin, left, top, compact) &&
            Narrow(values.indexInLine, compact.indexInLine) && Narrow(values.line, compact.line);
+}
+
+// In 64 bits: the offsets of any two 32-bit values are exact.
+bool PlacedPosition::PackHit(const RECT& hit, long long left, long long top, Compact& compact)
+{
+    return Narrow(hit.left - left, compact.hitLeft) && Narrow(hit.top - top, compact.hitTop) &&
+           Narrow(hit.right - left, compact.hitRight) && Narrow(hit.bottom - top, compact.hitBottom);
+}
+
+bool PlacedPosition::PackTextOrigin(POINT origin, long long left, long long top, Compact& compact)
+{
+    return Narrow(origin.x - left, compact.textX) && Narrow(origin.y - top, compact.textY);
 }
 
 PlacedPosition::Values PlacedPosition::Unpack() const

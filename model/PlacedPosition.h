@@ -79,6 +79,11 @@ private:
         Set(values);
     }
     static bool Pack(const Values& values, Compact& compact);
+    // The hit rectangle and the text origin as offsets from the placed
+    // rectangle's corner (left, top) into compact; false when one does not
+    // fit.
+    static bool PackHit(const RECT& hit, long long left, long long top, Compact& compact);
+    static bool PackTextOrigin(POINT origin, long long left, long long top, Compact& compact);
     Values Unpack() const;
     RECT UnpackBox() const;
     // The wide record's address is kept in the first bytes, away from the
