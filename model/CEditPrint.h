@@ -196,8 +196,7 @@ public:
     // (A page past those dealt finishes the layout first.)
     std::pair<int, int> GetChildRangeOfPage(LONG page) const
     {
-        if (IsPendingPage(page))
-            const_cast<CEditPrint*>(this)->FinishPendingLayout();
+        const_cast<CEditPrint*>(this)->FinishPendingLayoutForPages(page, page);
         return ChildRangeOfPage(page);
     }
 
@@ -500,8 +499,13 @@ private:
     void KeepBoxesFrom(int first, std::vector<BoxFigures>& boxes);
     // The same for the dealt records of a dealing that stops at first.
     void KeepDealtFrom(int first, std::vector<DealtBox>& dealt);
-    // A page at or past the first page the last dealing did not complete.
-    BOOL IsPendingPage(LONG page) const { return m_nPendingFrom >= 0 && page >= m_nPendingPage; }
+    // Finishes the layout when a reader of pages firstPage to lastPage reads
+    // at or past the first page the last dealing did not complete.
+    void FinishPendingLayoutForPages(LONG firstPage, LONG lastPage)
+    {
+        if (m_nPendingFrom >= 0 && firstPage <= lastPage && lastPage >= m_nPendingPage)
+            FinishPendingLayout();
+    }
     // Finishes the layout when a reader of child index reads past the stop.
     void FinishPendingLayoutFor(int childIndex)
     {

@@ -1006,8 +1006,7 @@ void CEditPrint::PlaceDeferredWhere(Pick picked, BOOL withMoved)
 
 void CEditPrint::PlaceDeferred(LONG firstPage, LONG lastPage)
 {
-    if (firstPage <= lastPage && IsPendingPage(lastPage))
-        FinishPendingLayout();
+    FinishPendingLayoutForPages(firstPage, lastPage);
     auto onPages = [&](const ChildSlot& slot) {
         for (int d = 0; d < slot.dealtCount; ++d) {
             const LONG page = m_dealt[static_cast<size_t>(slot.firstDealt + d)].page;
@@ -1093,8 +1092,7 @@ void CEditPrint::PlaceAllDeferred()
 
 void CEditPrint::PlaceDeferredStandingOn(LONG firstPage, LONG lastPage)
 {
-    if (firstPage <= lastPage && IsPendingPage(lastPage))
-        FinishPendingLayout();
+    FinishPendingLayoutForPages(firstPage, lastPage);
     if (!CanPlaceDeferred())
         return;
     PlaceDeferredWhere([&](const ChildSlot& slot) {
