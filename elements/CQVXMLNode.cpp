@@ -67,8 +67,26 @@ const CAttributeMap& CQVXMLNode::Attributes() const
     return table.maps.find(this)->second;
 }
 
+// The node's own address stands for its reserved number in NarrowLong's
+// table: no field of its own is at the node's start.
+LONG CQVXMLNode::Reserved() const
+{
+    return m_bReservedKept ? narrow_long::Find(this) : 1;
+}
+
+void CQVXMLNode::SetReserved(LONG value)
+{
+    if (value != 1)
+        narrow_long::Keep(this, value);
+    else if (m_bReservedKept)
+        narrow_long::Forget(this);
+    m_bReservedKept = value != 1;
+}
+
 CQVXMLNode::~CQVXMLNode()
 {
+    if (m_bReservedKept)
+        narrow_long::Forget(this);
     if (m_bHasAttributes) {
         AttributeTable& table = TheAttributeTable();
         std::lock_guard<std::mutex> lock(table.mutex);
@@ -535,7 +553,7 @@ void CQVXMLNode::StoreTo(CArchive& ar)
     CStringW text(m_text.View());
     text.Serialize(ar);
     ar << m_nKind;
-    ar << m_nReserved;
+    ar << Reserved();
     ar << m_bBlankText;
     ar << m_nIdPartType;
     ar << m_nPartType;
@@ -572,7 +590,7 @@ void CQVXMLNode::LoadFrom(CArchive& ar)
     m_children.reserve(m_children.size() + loaded.size());
     m_text.Assign(text.View());
     m_nKind = kind;
-    m_nReserved = reserved;
+    SetReserved(reserved);
     m_bBlankText = blankText;
     m_nIdPartType = idPartType;
     m_nPartType = partType;

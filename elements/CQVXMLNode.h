@@ -20,12 +20,14 @@
 #pragma once
 
 #include "elements/CAttributeMap.h"
+#include "elements/NarrowLong.h"
 #include "elements/NodeChildArray.h"
 #include "elements/NodeText.h"
 #include "platform/CStringW.h"
 #include "platform/Object.h"
 #include "platform/WinTypes.h"
 
+#include <cstdint>
 #include <vector>
 
 class CArchive;
@@ -159,11 +161,17 @@ public:
     void Serialize(CArchive& ar) override;
 
     // --- Fields read and written directly by the readers and writers
-    DWORD m_nKind;          // class and family of the node
-    LONG m_nReserved = 1;   // carried in the archive form only
-    LONG m_bBlankText = 0;  // text empty or only U+0020
-    LONG m_nIdPartType = 0; // part type taken from the element's id
-    LONG m_nPartType = 0;   // part type code; 0 none, -1 looked up, not found
+    // One node is made per character of a worksheet: the small numbers
+    // take a byte each (NarrowLong keeps a value that does not fit apart).
+    DWORD m_nKind;                         // class and family of the node
+    NarrowLong<std::int8_t> m_bBlankText;  // text empty or only U+0020
+    NarrowLong<std::int8_t> m_nIdPartType; // part type taken from the element's id
+    NarrowLong<std::int8_t> m_nPartType;   // part type code; 0 none, -1 looked up, not found
+
+    // A number carried in the archive form only, nearly always 1: a node
+    // holding another keeps it in NarrowLong's table.
+    LONG Reserved() const;
+    void SetReserved(LONG value);
 
     // The attributes read from XML for this node; not archived. Only the
     // element tree's nodes have any: the element classes keep them in
@@ -194,7 +202,8 @@ private:
     void ReleaseAt(size_t index);
 
     // The node has an entry in the attribute table.
-    bool m_bHasAttributes = false;
+    bool m_bHasAttributes : 1 = false;
+    bool m_bReservedKept : 1 = false; // Reserved() is not 1
     CQVXMLNode* m_pParent = nullptr;
     NodeText m_text;
     NodeChildArray<CQVXMLNode*> m_children; // owned

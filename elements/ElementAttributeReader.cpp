@@ -90,8 +90,9 @@ void ReadAnsiString(CQVXMLNode& element, const CStringW& value)
         carrier->*Field = CString(Utf16ToAnsi(value.View()));
 }
 
-// A listed keyword sets its code; any other value leaves the field.
-template <class C, LONG C::*Field, const auto& Keywords>
+// A listed keyword sets its code; any other value leaves the field (a
+// LONG, or a narrow one of the node's).
+template <class C, auto Field, const auto& Keywords>
 void ReadKeyword(CQVXMLNode& element, const CStringW& value)
 {
     C* carrier = As<C>(element);

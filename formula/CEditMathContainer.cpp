@@ -253,7 +253,7 @@ void CEditMathContainer::AddToLine(CEditLine& line, const CEditNode& child, cons
         LONG a = child.m_nAscent;
         if (previous && previous->m_nAscent <= 0)
             a = child.m_nAscent - child.m_nCentre + line.m_nCentre;
-        line.m_nAscent = std::max(line.m_nAscent, a);
+        line.m_nAscent = std::max<LONG>(line.m_nAscent, a);
         line.m_nMaxBelowBaseline = std::max(line.m_nMaxBelowBaseline, child.m_nHeight - child.m_nAscent);
         line.m_nMaxAboveCentre = std::max(line.m_nMaxAboveCentre, child.m_nAscent - child.m_nCentre);
     }

@@ -88,8 +88,8 @@ void CEditMatrix::MeasureShape(CDC*, CEditMapper*)
         for (int c = 0; c < m_nColumns; ++c) {
             const CEditLine& cell = Cell(r, c);
             rowH = std::max(rowH, cell.m_nHeight);
-            rowA = std::max(rowA, cell.m_nAscent);
-            rowC = std::max(rowC, cell.m_nCentre);
+            rowA = std::max<LONG>(rowA, cell.m_nAscent);
+            rowC = std::max<LONG>(rowC, cell.m_nCentre);
             depth = std::max(depth, rowA - rowC);
         }
         for (int c = 0; c < m_nColumns; ++c) {

@@ -18,7 +18,7 @@ constexpr COLORREF kNoteTextColor = 0x0000FF; // red
 // A worksheet holds one per character: its size is most of the document's
 // memory. Fields added here belong in a shared record unless every
 // character needs its own.
-static_assert(sizeof(CEditChar) <= 128, "a character node grew");
+static_assert(sizeof(CEditChar) <= 96, "a character node grew");
 
 // A node made here is already what Reset leaves: empty text, every format
 // group at its defaults in the default text font of the writing direction

@@ -61,7 +61,8 @@ public:
     // Red inside a note, else the node's colour.
     COLORREF GetDrawColor() const;
 
-    LONG m_nCharKind = kCharEmpty;
+    // A byte, in the room the node's last flags leave.
+    NarrowLong<std::int8_t> m_nCharKind{kCharEmpty};
 
 protected:
     // Subclasses pass their own kind.

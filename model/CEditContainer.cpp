@@ -673,8 +673,8 @@ void CEditContainer::BreakIntoLines(const LayoutInputs& inputs)
 
     auto closeLine = [&] {
         greatestLineWidth = std::max(greatestLineWidth, line.m_nWidth);
-        greatestAscent = std::max(greatestAscent, line.m_nAscent);
-        greatestCentre = std::max(greatestCentre, line.m_nCentre);
+        greatestAscent = std::max<LONG>(greatestAscent, line.m_nAscent);
+        greatestCentre = std::max<LONG>(greatestCentre, line.m_nCentre);
         CloseLine(*box, line, lineNumber, totalHeight, inputs.lineSpacing);
         previousOnLine = nullptr;
     };

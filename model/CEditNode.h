@@ -200,9 +200,8 @@ public:
     // walks over many nodes that read little else of each.
     void PrefetchChangeMarks() const
     {
-        // The flags are bits: their neighbours' addresses stand for them.
+        // The flags are bits, a few bytes after the page.
         __builtin_prefetch(&m_nPage);
-        __builtin_prefetch(&m_nPage + 1);
     }
 
     // ---- Place in the lines and on the pages

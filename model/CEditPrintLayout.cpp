@@ -958,8 +958,8 @@ std::pair<LONG, LONG> CEditPrint::PlacedPagesOf(const ChildSlot& slot) const
     if (slot.container) {
         for (int b = 0; b < slot.container->GetBoxCount(); ++b) {
             if (const CEditBox* box = slot.container->GetBox(b)) {
-                first = std::min(first, box->m_nPage);
-                last = std::max(last, box->m_nPage);
+                first = std::min<LONG>(first, box->m_nPage);
+                last = std::max<LONG>(last, box->m_nPage);
             }
         }
     }

@@ -98,12 +98,14 @@ void CEditProperties::Load(CArchive& ar)
 {
     CEditProperties p;
     SideFields side = Side();
-    LONG dirty, caretStop, modified;
-    ar >> side.index >> p.m_bHidden >> dirty >> caretStop >> modified;
+    LONG hidden, dirty, caretStop, modified;
+    ar >> side.index >> hidden >> dirty >> caretStop >> modified;
+    p.m_bHidden = hidden;
     p.m_bDirty = dirty != 0;
     p.m_bCaretStop = caretStop != 0;
     p.m_bModified = modified != 0;
-    ar >> p.m_nWidth >> p.m_nHeight >> p.m_nAscent >> p.m_nCentre;
+    LONG ascent, centre;
+    ar >> p.m_nWidth >> p.m_nHeight >> ascent >> centre;
     PlacedPosition::Values placed;
     LoadRect(ar, placed.box);
     ar >> placed.textOrigin.x >> placed.textOrigin.y;
@@ -116,13 +118,18 @@ void CEditProperties::Load(CArchive& ar)
     p.m_textMetric = metric;
     ReservedMetrics reserved;
     ar.ReadExact(reserved.data(), kReservedMetricsSize);
-    ar >> placed.line >> placed.indexInLine >> p.m_nBoxIndex >> p.m_nPage;
+    LONG boxIndex, page;
+    ar >> placed.line >> placed.indexInLine >> boxIndex >> page;
     using loaded_bounds::IsExtent;
-    loaded_bounds::Require(IsExtent(p.m_nWidth) && IsExtent(p.m_nHeight) && IsExtent(p.m_nAscent) &&
-                           IsExtent(p.m_nCentre) && IsExtent(placed.box) && IsExtent(placed.textOrigin) &&
+    loaded_bounds::Require(IsExtent(p.m_nWidth) && IsExtent(p.m_nHeight) && IsExtent(ascent) &&
+                           IsExtent(centre) && IsExtent(placed.box) && IsExtent(placed.textOrigin) &&
                            IsExtent(side.columnWidth) && IsExtent(side.rowHeight) && IsExtent(placed.hit) &&
                            loaded_bounds::IsNumber(placed.line) && loaded_bounds::IsNumber(placed.indexInLine) &&
-                           loaded_bounds::IsNumber(p.m_nBoxIndex) && loaded_bounds::IsNumber(p.m_nPage));
+                           loaded_bounds::IsNumber(boxIndex) && loaded_bounds::IsNumber(page));
+    p.m_nAscent = ascent;
+    p.m_nCentre = centre;
+    p.m_nBoxIndex = boxIndex;
+    p.m_nPage = page;
     // The edit node's own fields in the record are no part of this form:
     // they stay as they were.
     p.m_placed.Set(placed);

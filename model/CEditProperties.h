@@ -10,6 +10,7 @@
 // per distinct value: they are carried, never read).
 #pragma once
 
+#include "elements/NarrowLong.h"
 #include "model/EditFormat.h"
 #include "model/InternedValue.h"
 #include "model/PlacedPosition.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 class CArchive;
 
@@ -39,11 +41,14 @@ public:
     void Store(CArchive& ar) const;
     void Load(CArchive& ar);
 
-    LONG m_bHidden;         // node and subtree collapsed (2: by layout)
+    // Every node of the worksheet holds these, one per character: the
+    // numbers that stay small take 16 or 8 bits (NarrowLong keeps a value
+    // that does not fit apart), laid out so that a character node has no
+    // hole.
     LONG m_nWidth;
     LONG m_nHeight;
-    LONG m_nAscent;         // top to baseline
-    LONG m_nCentre;         // top to the centre reference line
+    NarrowLong<std::int16_t> m_nAscent; // top to baseline
+    NarrowLong<std::int16_t> m_nCentre; // top to the centre reference line
 
     // ---- Placed position, as stored: relative to the origin the parent
     // keeps when m_bPlacedRelative is set, canvas coordinates otherwise
@@ -114,8 +119,9 @@ private:
     PlacedPosition m_placed;
 
 public:
-    LONG m_nBoxIndex;       // box of the container that holds the node
-    LONG m_nPage;           // page the node was placed on
+    NarrowLong<std::int16_t> m_nBoxIndex; // box of the container that holds the node
+    NarrowLong<std::int16_t> m_nPage;     // page the node was placed on
+    NarrowLong<std::int8_t> m_bHidden;    // node and subtree collapsed (2: by layout)
     // Flags, bits of one byte; the archived ones are written as 32-bit 0 or
     // 1 (a loaded nonzero value is 1).
     bool m_bDirty : 1;      // must be measured again

@@ -399,8 +399,8 @@ void CEditTable::SizeRows()
                 continue;
             const bool first = c == 0;
             rowHeight = first ? cell->m_nHeight : std::max(rowHeight, cell->m_nHeight);
-            rowAscent = first ? cell->m_nAscent : std::max(rowAscent, cell->m_nAscent);
-            rowCentre = first ? cell->m_nCentre : std::max(rowCentre, cell->m_nCentre);
+            rowAscent = first ? cell->m_nAscent : std::max<LONG>(rowAscent, cell->m_nAscent);
+            rowCentre = first ? cell->m_nCentre : std::max<LONG>(rowCentre, cell->m_nCentre);
         }
         for (LONG c = 0; c < m_nColumns; ++c) {
             CEditNode* cell = GetEditChild(static_cast<int>(r * m_nColumns + c));
@@ -411,10 +411,10 @@ void CEditTable::SizeRows()
             cell->m_nCentre = rowCentre;
         }
         m_nHeight = loaded_bounds::ClampedSum(m_nHeight, rowHeight);
-        m_nAscent = std::max(m_nAscent, rowAscent);
-        m_nCentre = std::max(m_nCentre, rowCentre);
+        m_nAscent = std::max<LONG>(m_nAscent, rowAscent);
+        m_nCentre = std::max<LONG>(m_nCentre, rowCentre);
     }
-    m_nCentre = std::max(m_nCentre, m_nHeight / 2);
+    m_nCentre = std::max<LONG>(m_nCentre, m_nHeight / 2);
 }
 
 void CEditTable::SizeColumns()

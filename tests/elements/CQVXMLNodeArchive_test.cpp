@@ -73,12 +73,17 @@ std::unique_ptr<CQVXMLNode> MakeTree()
 {
     auto root = std::make_unique<CQVXMLNode>(0xc21);
     root->SetTextW(u"R");
-    root->m_nReserved = 7;
+    root->SetReserved(7);
     root->m_nIdPartType = 3;
     root->m_nPartType = -1;
     root->SetAttribute(CStringW(u"id"), CStringW(u"gai0011"));
     CQVXMLNode* a = AddChild(root.get(), 0xc22, u"A");
-    AddChild(a, 0xc23, u"A1");
+    // Numbers beyond the byte a node holds them in are carried whole.
+    CQVXMLNode* wide = AddChild(a, 0xc23, u"A1");
+    wide->SetReserved(-70000);
+    wide->m_bBlankText = 300;
+    wide->m_nIdPartType = -128;
+    wide->m_nPartType = 2147483647;
     AddChild(a, 0x403, u"  ");
     AddChild(root.get(), 0x201, u"B");
     return root;
@@ -88,7 +93,7 @@ void ExpectSameTree(const CQVXMLNode& expected, const CQVXMLNode& actual)
 {
     EXPECT_EQ(Text(actual.GetText()), Text(expected.GetText()));
     EXPECT_EQ(actual.m_nKind, expected.m_nKind);
-    EXPECT_EQ(actual.m_nReserved, expected.m_nReserved);
+    EXPECT_EQ(actual.Reserved(), expected.Reserved());
     EXPECT_EQ(actual.m_bBlankText, expected.m_bBlankText);
     EXPECT_EQ(actual.m_nIdPartType, expected.m_nIdPartType);
     EXPECT_EQ(actual.m_nPartType, expected.m_nPartType);

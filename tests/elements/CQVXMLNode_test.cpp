@@ -52,7 +52,7 @@ TEST(CQVXMLNodeTest, NewNodeHasItsDefaults)
     for (DWORD kind : {0u, 0xc22u, 0x11001002u}) {
         CQVXMLNode node(kind);
         EXPECT_EQ(node.m_nKind, kind);
-        EXPECT_EQ(node.m_nReserved, 1);
+        EXPECT_EQ(node.Reserved(), 1);
         EXPECT_EQ(node.m_bBlankText, 0);
         EXPECT_EQ(node.m_nIdPartType, 0);
         EXPECT_EQ(node.m_nPartType, 0);

@@ -199,7 +199,7 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     EXPECT_EQ(lineEnd->m_nKind, kKindEditCR);
 
     // Stored again, the copy gives the same bytes.
-    tree->GetChildAt(0)->m_nReserved = b->m_nReserved;
+    tree->GetChildAt(0)->SetReserved(b->Reserved());
     static_cast<CEditChar*>(tree->GetChildAt(0))->SetKasenNumber(1);
     EXPECT_EQ(StoreObject(copy.get()), StoreObject(tree.get()));
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -55,6 +56,40 @@ TEST(EditPropertiesArchive, ReservedBytesAreCarriedAsLoadedAndZeroByDefault)
     // Loading an all-zero block over it forgets them.
     LoadProperties(loaded, StoreProperties(zero));
     EXPECT_EQ(StoreProperties(loaded), StoreProperties(zero));
+}
+
+// The ascent, centre, box index, page and hidden flag are held narrow in
+// the node: values beyond that are carried whole by copies and the archive.
+TEST(EditPropertiesArchive, NarrowFieldsCarryEveryValue)
+{
+    struct Case {
+        LONG ascent, centre, boxIndex, page, hidden;
+    };
+    const Case cases[] = {
+        {423, 212, 0, 1, 0},
+        {32767, -32767, 32767, 32767, 127},
+        {70000, -40000, 32768, 100000, 2000},
+        {-32768, 32768, -32768, -2, -128},
+    };
+    for (const Case& c : cases) {
+        CEditProperties set;
+        set.m_nAscent = c.ascent;
+        set.m_nCentre = c.centre;
+        set.m_nBoxIndex = c.boxIndex;
+        set.m_nPage = c.page;
+        set.m_bHidden = c.hidden;
+        CEditProperties loaded;
+        LoadProperties(loaded, StoreProperties(set));
+        const CEditProperties copy = loaded;
+        for (const CEditProperties* p : std::initializer_list<const CEditProperties*>{&set, &loaded, &copy}) {
+            EXPECT_EQ(p->m_nAscent, c.ascent);
+            EXPECT_EQ(p->m_nCentre, c.centre);
+            EXPECT_EQ(p->m_nBoxIndex, c.boxIndex);
+            EXPECT_EQ(p->m_nPage, c.page);
+            EXPECT_EQ(p->m_bHidden, c.hidden);
+        }
+        EXPECT_EQ(StoreProperties(copy), StoreProperties(set));
+    }
 }
 
 TEST(EditPropertiesArchive, SideFieldsChangeOnlyTheirNodeAndTheBlockKeepsTheNodesOwn)
