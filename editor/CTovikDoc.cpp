@@ -7,6 +7,7 @@
 #include "model/CEditSentence.h"
 #include "model/CFontDefaults.h"
 #include "model/EditKinds.h"
+#include "model/NodePool.h"
 #include "model/ProgramFlags.h"
 #include "platform/CodePage.h"
 #include "platform/ui/AfxIds.h"
@@ -195,6 +196,9 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
         AfxMessageBox(kLoadFailed, MB_OK);
         return FALSE;
     }
+    // The worksheet's nodes are all made: the node pool's room beyond them
+    // would stay resident for nothing.
+    node_pool::ReleaseSpareRoom();
     if (OpeningTemporaryFile())
         DeleteOpenedTemporaryFiles();
     return TRUE;

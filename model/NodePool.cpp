@@ -26,6 +26,7 @@ namespace node_pool {
 void* Allocate(std::size_t size) { return ::operator new(size); }
 void Release(void* storage, std::size_t) noexcept { ::operator delete(storage); }
 std::size_t BytesInUse() { return 0; }
+void ReleaseSpareRoom() noexcept {}
 
 #else
 
@@ -150,6 +151,23 @@ public:
         return m_inUse;
     }
 
+    // The block ready ahead is unmapped; the whole pages of the current
+    // block past the next node are dropped (they read as zero when touched
+    // again, and no node stands in them). A block still being prepared
+    // arrives later and stays ready.
+    void ReleaseSpare() noexcept
+    {
+        if (char* ready = m_ready.exchange(nullptr))
+            munmap(ready, kBlockBytes);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        constexpr std::uintptr_t kPage = 4096;
+        const auto next = reinterpret_cast<std::uintptr_t>(m_next);
+        const std::uintptr_t from = (next + kPage - 1) & ~(kPage - 1);
+        const std::uintptr_t end = next + m_left;
+        if (m_next && end > from)
+            madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+    }
+
 private:
 
     std::mutex m_mutex;
@@ -179,6 +197,8 @@ void* Allocate(std::size_t size)
 }
 
 std::size_t BytesInUse() { return ThePool().InUse(); }
+
+void ReleaseSpareRoom() noexcept { ThePool().ReleaseSpare(); }
 
 void Release(void* storage, std::size_t size) noexcept
 {

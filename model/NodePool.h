@@ -26,6 +26,12 @@ void Release(void* storage, std::size_t size) noexcept;
 // Storage that answers null instead of throwing.
 void* AllocateOrNull(std::size_t size) noexcept;
 
+// Gives the system back the pool's room that no node uses yet: the block
+// touched ahead and the untouched rest of the current one. For the end of
+// a burst of nodes (a file's open), after which the room would stay
+// resident for nothing; nodes made later fault their pages in again.
+void ReleaseSpareRoom() noexcept;
+
 } // namespace node_pool
 
 // Gives a class (and its subclasses) the pool's storage.

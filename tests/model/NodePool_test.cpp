@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,4 +77,53 @@ TEST(NodePool, AProcessForkedWhileABlockIsPreparedMakesNodesPastIt)
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// At the end of a file's open the pool gives back the room no node uses yet:
+// the pages past the next node of the current block leave memory, and the
+// nodes made after are sound, on into new blocks.
+TEST(NodePool, SpareRoomGivenBackLeavesMemoryAndTheNextNodesComeOnAsBefore)
+{
+    std::vector<std::unique_ptr<CEditChar>> nodes;
+    nodes.push_back(std::make_unique<CEditChar>(u'a'));
+    if (node_pool::BytesInUse() == 0)
+        GTEST_SKIP() << "with address checks the pool hands every node to the general heap";
+    const auto stride = static_cast<std::ptrdiff_t>((sizeof(CEditChar) + 15) / 16 * 16);
+    // Until a node begins a block (blocks are 2 MiB aligned) and the next
+    // ones follow it (no slot freed by an earlier test), twice, with time
+    // between for the block asked for at the first to be touched ahead: the
+    // second is that block, in memory, and most of it lies past the node.
+    constexpr std::uintptr_t kBlock = std::uintptr_t(2) << 20;
+    std::size_t runStart = 0;
+    for (int blocks = 0; blocks < 2 && nodes.size() < 300000;) {
+        nodes.push_back(std::make_unique<CEditChar>(u'b'));
+        const std::size_t at = nodes.size() - 1;
+        const auto step = reinterpret_cast<const char*>(nodes[at].get()) -
+            reinterpret_cast<const char*>(nodes[at - 1].get());
+        if (step != stride)
+            runStart = at;
+        if (at - runStart == 63 && reinterpret_cast<std::uintptr_t>(nodes[runStart].get()) % kBlock == 0) {
+            if (++blocks == 1)
+                usleep(300000);
+        }
+    }
+    ASSERT_EQ(nodes.size() - 1 - runStart, 63u) << "no block begun in 300,000 nodes";
+    const char* last = reinterpret_cast<const char*>(nodes.back().get());
+    node_pool::ReleaseSpareRoom();
+
+    constexpr std::uintptr_t kPage = 4096;
+    const auto ahead = (reinterpret_cast<std::uintptr_t>(last) + 16 * kPage) & ~(kPage - 1);
+    unsigned char resident = 1;
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(ahead), kPage, &resident), 0);
+    EXPECT_EQ(resident & 1, 0) << "a page 64 KiB past the last node stayed in memory";
+
+    auto next = std::make_unique<CEditChar>(u'c');
+    std::vector<std::unique_ptr<CEditChar>> more;
+    for (int i = 0; i < 50000; ++i) // more than a block's worth
+        more.push_back(std::make_unique<CEditChar>(static_cast<WCHAR>(u'A' + i % 26)));
+    for (int i = 0; i < 50000; ++i) {
+        const char16_t expected = static_cast<char16_t>(u'A' + i % 26);
+        ASSERT_EQ(more[static_cast<size_t>(i)]->TextView(), std::u16string_view(&expected, 1)) << i;
+    }
+    EXPECT_EQ(next->GetText(), CStringW(u"c"));
 }
