@@ -204,6 +204,41 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     EXPECT_EQ(StoreObject(copy.get()), StoreObject(tree.get()));
 }
 
+// A character holds its small numbers narrow; numbers beyond them, as an
+// archive may hold, come back whole and are stored again as they came.
+TEST(CEditNodeArchive, NumbersBeyondTheNodesNarrowFieldsComeBackWhole)
+{
+    auto tree = MakeTree();
+    auto* a = static_cast<CEditChar*>(tree->GetChildAt(0));
+    a->m_nCharKind = 1000;
+    a->m_nPage = 70000;
+    a->m_nBoxIndex = -40000;
+    a->m_nAscent = 32768;
+    a->m_nCentre = -32768;
+    a->m_bHidden = 300;
+    a->m_nPartType = 500;
+    a->m_nIdPartType = -129;
+    a->m_bBlankText = 200;
+    a->SetReserved(5);
+
+    const auto bytes = StoreObject(tree.get());
+    auto copy = LoadObject(bytes);
+    ASSERT_TRUE(copy);
+    auto* b = dynamic_cast<CEditChar*>(copy->GetChildAt(0));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->m_nCharKind, 1000);
+    EXPECT_EQ(b->m_nPage, 70000);
+    EXPECT_EQ(b->m_nBoxIndex, -40000);
+    EXPECT_EQ(b->m_nAscent, 32768);
+    EXPECT_EQ(b->m_nCentre, -32768);
+    EXPECT_EQ(b->m_bHidden, 300);
+    EXPECT_EQ(b->m_nPartType, 500);
+    EXPECT_EQ(b->m_nIdPartType, -129);
+    EXPECT_EQ(b->m_bBlankText, 200);
+    EXPECT_EQ(b->Reserved(), 5);
+    EXPECT_EQ(StoreObject(copy.get()), bytes);
+}
+
 TEST(CEditNodeArchive, WrongBlockCountsAreRefused)
 {
     CEditCR lineEnd;
