@@ -601,6 +601,9 @@ private:
     // The child index the running measure pass stopped at; -1 when it ran
     // to the end.
     int m_nPassStop = -1;
+    // That stop was the tree's first layout's: no child past it was ever
+    // measured or placed.
+    BOOL m_bPassStopFirst = FALSE;
     BOOL m_bResuming = FALSE;
     std::function<void()> m_resumeLayout;
     // What the last Place placed (see LastPlaceMovedAll).
