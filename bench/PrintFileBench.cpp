@@ -101,6 +101,22 @@ OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
     LayoutWorksheet(imported, &dc, &mapper);
     times.import = NowMs() - start;
     times.ok = result == 1;
+
+    {
+        // What the editor's window waits for before its first paint: the
+        // open and the layout of the pages it shows (the first two at the
+        // editor's first zoom); the rest is laid out when something reads it.
+        constexpr LONG kWindowPages = 2;
+        CEditPrint shown;
+        start = NowMs();
+        times.ok = times.ok && LoadPrintFile(&shown, path.c_str()) == 1;
+        shown.SetLayoutResumer([&] { LayoutWorksheet(shown, &dc, &mapper); });
+        shown.DeferPlacementOutside(1, kWindowPages);
+        LayoutWorksheet(shown, &dc, &mapper);
+        shown.DeferPlacementOutside(0, 0);
+        times.importToWindow = NowMs() - start;
+        shown.SetLayoutResumer(nullptr);
+    }
     return times;
 }
 

@@ -18,6 +18,9 @@ void SetUpScreen(CDC& dc, CEditMapper& mapper);
 struct OpenTimes {
     double load = 0, transform = 0, elements = 0, nodes = 0, layout = 0;
     double import = 0; // the import driver and layout in one
+    // The import driver and the layout a window showing the first pages
+    // makes: it stops below them, the rest laid out when read.
+    double importToWindow = 0;
     // The open's own way from the loaded document to the element tree (the
     // transform and elements stages write the result's text and parse it
     // again, as the exports do): the fast transform building the tree as it

@@ -368,7 +368,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the real worksheet was not saved\n");
         return 1;
     }
-    std::vector<double> stages, imports, realLoad, realTransform, realElements, realNodes, realLayout, realDirect;
+    std::vector<double> stages, imports, realLoad, realTransform, realElements, realNodes, realLayout, realDirect,
+        toWindow;
     OpenTimes last;
     for (int r = 0; r < kRounds; ++r) {
         last = TimeOpen(real, dc, mapper);
@@ -384,6 +385,7 @@ int main(int argc, char** argv)
         realNodes.push_back(last.nodes);
         realLayout.push_back(last.layout);
         realDirect.push_back(last.transformToElements);
+        toWindow.push_back(last.importToWindow);
     }
     long pages = 0;
     const size_t heap = OpenedHeap(real, dc, mapper, pages);
@@ -398,6 +400,9 @@ int main(int argc, char** argv)
                 kEditorHeapTargetMiB);
     std::printf("  transform to elements as the open does it (no result text parsed): %.1f ms\n",
                 MedianOf(realDirect));
+    std::printf("  open until the first window's pages are laid out (the import driver, the layout stopping below "
+                "pages 1 to 2): %.1f ms (target <= %.0f ms)\n",
+                MedianOf(toWindow), kOpenTargetMs);
     std::fflush(stdout);
 
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

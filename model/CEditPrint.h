@@ -261,6 +261,9 @@ public:
     int GetPendingLayoutFrom() const { return m_nPendingFrom; }
     // Lays the rest out now when a layout was left unfinished.
     void FinishPendingLayout();
+    // The whole tree stored holds the boxes and places of every paragraph:
+    // a layout left unfinished is finished and every node placed first.
+    void Serialize(CArchive& ar) override;
 
 protected:
     // The children changed: the next measure is a full one.

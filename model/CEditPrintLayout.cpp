@@ -9,6 +9,7 @@
 #include "model/CEditMapper.h"
 #include "model/CEditSentence.h"
 #include "elements/LoadedValueBounds.h"
+#include "platform/Archive.h"
 
 #include <algorithm>
 
@@ -641,6 +642,13 @@ void CEditPrint::FinishPendingLayout()
         throw;
     }
     m_bResuming = FALSE;
+}
+
+void CEditPrint::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        PlaceAllDeferred();
+    CEditContainer::Serialize(ar);
 }
 
 LONG CEditPrint::GetPageCount() const

@@ -14,6 +14,8 @@
 #include "model/CEditUndoReplay.h"
 #include "model/EditTreeChanges.h"
 #include "model/WorksheetPrinting.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 
 #include <gtest/gtest.h>
 
@@ -781,6 +783,14 @@ std::vector<ReaderCase> ReadersPastTheWindow()
         {"the whole tree placed", [](Worksheet& s, LONG) {
              s.root.PlaceAllDeferred();
              return Snapshot(s);
+         }},
+        {"the whole tree stored", [](Worksheet& s, LONG) {
+             CMemFile file;
+             CArchive archive(&file, CArchive::store);
+             s.root.Serialize(archive);
+             archive.Close();
+             const std::vector<BYTE> bytes = file.Data();
+             return std::vector<LONG>(bytes.begin(), bytes.end());
          }},
     };
 }
