@@ -95,17 +95,21 @@ OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
             return times;
     }
 
-    CEditPrint imported;
-    start = NowMs();
-    const int result = LoadPrintFile(&imported, path.c_str());
-    LayoutWorksheet(imported, &dc, &mapper);
-    times.import = NowMs() - start;
-    times.ok = result == 1;
+    {
+        CEditPrint imported;
+        start = NowMs();
+        const int result = LoadPrintFile(&imported, path.c_str());
+        LayoutWorksheet(imported, &dc, &mapper);
+        times.import = NowMs() - start;
+        times.ok = result == 1;
+    }
 
     {
         // What the editor's window waits for before its first paint: the
         // open and the layout of the pages it shows (the first two at the
         // editor's first zoom); the rest is laid out when something reads it.
+        // (On the heap the import above gave back, as the import had the
+        // stages'.)
         constexpr LONG kWindowPages = 2;
         CEditPrint shown;
         start = NowMs();
