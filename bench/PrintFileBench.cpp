@@ -41,6 +41,14 @@ void SetUpScreen(CDC& dc, CEditMapper& mapper)
     mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
 }
 
+void LayoutAsWindowShowing(CEditPrint& root, CDC& dc, CEditMapper& mapper, long lastPage)
+{
+    root.SetLayoutResumer([&root, &dc, &mapper] { LayoutWorksheet(root, &dc, &mapper); });
+    root.DeferPlacementOutside(1, lastPage);
+    LayoutWorksheet(root, &dc, &mapper);
+    root.DeferPlacementOutside(0, 0);
+}
+
 OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
 {
     OpenTimes times;
@@ -114,10 +122,7 @@ OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
         CEditPrint shown;
         start = NowMs();
         times.ok = times.ok && LoadPrintFile(&shown, path.c_str()) == 1;
-        shown.SetLayoutResumer([&] { LayoutWorksheet(shown, &dc, &mapper); });
-        shown.DeferPlacementOutside(1, kWindowPages);
-        LayoutWorksheet(shown, &dc, &mapper);
-        shown.DeferPlacementOutside(0, 0);
+        LayoutAsWindowShowing(shown, dc, mapper, kWindowPages);
         times.importToWindow = NowMs() - start;
         shown.SetLayoutResumer(nullptr);
     }

@@ -32,6 +32,11 @@ struct OpenTimes {
     double Stages() const { return load + transform + elements + nodes + layout; }
 };
 
+// Lays root out as the editor's window showing pages 1 to lastPage does:
+// the layout stops below them, and whatever reads past the stop later has
+// the rest laid out first (the resumer stays set; clear it before root goes).
+void LayoutAsWindowShowing(CEditPrint& root, CDC& dc, CEditMapper& mapper, long lastPage);
+
 // Opens the print file at path (UTF-8) once stage by stage and once through
 // the import driver, each followed by a layout.
 OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper);
