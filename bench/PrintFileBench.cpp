@@ -41,6 +41,14 @@ void SetUpScreen(CDC& dc, CEditMapper& mapper)
     mapper.SetResolution(96, 96, CEditMapper::kDefaultZoom);
 }
 
+void LayoutAsWindowShowing(CEditPrint& root, CDC& dc, CEditMapper& mapper, long lastPage)
+{
+    root.SetLayoutResumer([&root, &dc, &mapper] { LayoutWorksheet(root, &dc, &mapper); });
+    root.DeferPlacementOutside(1, lastPage);
+    LayoutWorksheet(root, &dc, &mapper);
+    root.DeferPlacementOutside(0, 0);
+}
+
 OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
 {
     OpenTimes times;
@@ -95,12 +103,29 @@ OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
             return times;
     }
 
-    CEditPrint imported;
-    start = NowMs();
-    const int result = LoadPrintFile(&imported, path.c_str());
-    LayoutWorksheet(imported, &dc, &mapper);
-    times.import = NowMs() - start;
-    times.ok = result == 1;
+    {
+        CEditPrint imported;
+        start = NowMs();
+        const int result = LoadPrintFile(&imported, path.c_str());
+        LayoutWorksheet(imported, &dc, &mapper);
+        times.import = NowMs() - start;
+        times.ok = result == 1;
+    }
+
+    {
+        // What the editor's window waits for before its first paint: the
+        // open and the layout of the pages it shows (the first two at the
+        // editor's first zoom); the rest is laid out when something reads it.
+        // (On the heap the import above gave back, as the import had the
+        // stages'.)
+        constexpr LONG kWindowPages = 2;
+        CEditPrint shown;
+        start = NowMs();
+        times.ok = times.ok && LoadPrintFile(&shown, path.c_str()) == 1;
+        LayoutAsWindowShowing(shown, dc, mapper, kWindowPages);
+        times.importToWindow = NowMs() - start;
+        shown.SetLayoutResumer(nullptr);
+    }
     return times;
 }
 

@@ -18,6 +18,9 @@ void SetUpScreen(CDC& dc, CEditMapper& mapper);
 struct OpenTimes {
     double load = 0, transform = 0, elements = 0, nodes = 0, layout = 0;
     double import = 0; // the import driver and layout in one
+    // The import driver and the layout a window showing the first pages
+    // makes: it stops below them, the rest laid out when read.
+    double importToWindow = 0;
     // The open's own way from the loaded document to the element tree (the
     // transform and elements stages write the result's text and parse it
     // again, as the exports do): the fast transform building the tree as it
@@ -28,6 +31,11 @@ struct OpenTimes {
     bool ok = false;
     double Stages() const { return load + transform + elements + nodes + layout; }
 };
+
+// Lays root out as the editor's window showing pages 1 to lastPage does:
+// the layout stops below them, and whatever reads past the stop later has
+// the rest laid out first (the resumer stays set; clear it before root goes).
+void LayoutAsWindowShowing(CEditPrint& root, CDC& dc, CEditMapper& mapper, long lastPage);
 
 // Opens the print file at path (UTF-8) once stage by stage and once through
 // the import driver, each followed by a layout.

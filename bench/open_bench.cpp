@@ -19,7 +19,9 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-open-bench --import FILE ROUNDS
 // (the second form only imports and lays out FILE, each round printing its
-// times, page faults and peak resident memory: what a profiler is run on)
+// times, page faults and peak resident memory: what a profiler is run on;
+// --import-window instead lays it out as the editor's window showing the
+// first two pages does)
 //   tests/support/OnDisplay.sh -- build/bench/vako-open-bench --program FILE
 // (only the program's runs, on a worksheet saved by an earlier run)
 #include "bench/BenchWorksheet.h"
@@ -277,7 +279,7 @@ int ProgramRuns(const std::string& file)
 
 // Imports file rounds times through the import driver and lays it out,
 // printing each time: what a profiler is pointed at.
-int ImportRounds(const std::string& file, int rounds)
+int ImportRounds(const std::string& file, int rounds, bool asWindow)
 {
     CDC dc;
     CEditMapper mapper;
@@ -293,8 +295,12 @@ int ImportRounds(const std::string& file, int rounds)
         if (LoadPrintFile(&root, file.c_str()) != 1)
             return 1;
         const double imported = NowMs();
-        LayoutWorksheet(root, &dc, &mapper);
+        if (asWindow)
+            LayoutAsWindowShowing(root, dc, mapper, 2);
+        else
+            LayoutWorksheet(root, &dc, &mapper);
         const double laidOut = NowMs();
+        root.SetLayoutResumer(nullptr);
         reserve.reset();
         const double givenBack = NowMs();
         rusage after{};
@@ -314,9 +320,10 @@ int main(int argc, char** argv)
     // Run again by itself on a virtual display: the program's runs only.
     if (argc == 3 && std::string(argv[1]) == "--program")
         return ProgramRuns(argv[2]);
-    // Only imports of one file, to profile: --import FILE ROUNDS.
-    if (argc == 4 && std::string(argv[1]) == "--import")
-        return ImportRounds(argv[2], std::atoi(argv[3]));
+    // Only imports of one file, to profile: --import FILE ROUNDS, or with
+    // the layout of a window showing the first two pages, --import-window.
+    if (argc == 4 && (std::string(argv[1]) == "--import" || std::string(argv[1]) == "--import-window"))
+        return ImportRounds(argv[2], std::atoi(argv[3]), std::string(argv[1]) == "--import-window");
 
     CDC dc;
     CEditMapper mapper;
@@ -368,7 +375,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the real worksheet was not saved\n");
         return 1;
     }
-    std::vector<double> stages, imports, realLoad, realTransform, realElements, realNodes, realLayout, realDirect;
+    std::vector<double> stages, imports, realLoad, realTransform, realElements, realNodes, realLayout, realDirect,
+        toWindow;
     OpenTimes last;
     for (int r = 0; r < kRounds; ++r) {
         last = TimeOpen(real, dc, mapper);
@@ -384,6 +392,7 @@ int main(int argc, char** argv)
         realNodes.push_back(last.nodes);
         realLayout.push_back(last.layout);
         realDirect.push_back(last.transformToElements);
+        toWindow.push_back(last.importToWindow);
     }
     long pages = 0;
     const size_t heap = OpenedHeap(real, dc, mapper, pages);
@@ -398,6 +407,9 @@ int main(int argc, char** argv)
                 kEditorHeapTargetMiB);
     std::printf("  transform to elements as the open does it (no result text parsed): %.1f ms\n",
                 MedianOf(realDirect));
+    std::printf("  open until the first window's pages are laid out (the import driver, the layout stopping below "
+                "pages 1 to 2): %.1f ms (target <= %.0f ms)\n",
+                MedianOf(toWindow), kOpenTargetMs);
     std::fflush(stdout);
 
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

@@ -261,6 +261,9 @@ public:
     int GetPendingLayoutFrom() const { return m_nPendingFrom; }
     // Lays the rest out now when a layout was left unfinished.
     void FinishPendingLayout();
+    // The whole tree stored holds the boxes and places of every paragraph:
+    // a layout left unfinished is finished and every node placed first.
+    void Serialize(CArchive& ar) override;
 
 protected:
     // The children changed: the next measure is a full one.
@@ -601,6 +604,9 @@ private:
     // The child index the running measure pass stopped at; -1 when it ran
     // to the end.
     int m_nPassStop = -1;
+    // That stop was the tree's first layout's: no child past it was ever
+    // measured or placed.
+    BOOL m_bPassStopFirst = FALSE;
     BOOL m_bResuming = FALSE;
     std::function<void()> m_resumeLayout;
     // What the last Place placed (see LastPlaceMovedAll).

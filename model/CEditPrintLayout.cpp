@@ -9,6 +9,7 @@
 #include "model/CEditMapper.h"
 #include "model/CEditSentence.h"
 #include "elements/LoadedValueBounds.h"
+#include "platform/Archive.h"
 
 #include <algorithm>
 
@@ -402,7 +403,11 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
     const int count = GetChildCount();
     const BOOL keep =
         mayKeep && m_bSlotsValid && inputs == m_lastPassInputs && m_slots.size() == static_cast<size_t>(count);
+    // The tree's first layout (a file just opened) has no records past any
+    // stop: what follows it is laid out for the first time when read.
+    const BOOL firstLayout = m_slots.empty();
     m_nPassStop = -1;
+    m_bPassStopFirst = FALSE;
     if (!keep) {
         ForgetRootLayout();
         m_bNullBoxes = FALSE;
@@ -441,6 +446,11 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
                     ahead.paragraph->PrefetchMoveState();
             }
         }
+        if (firstLayout && MayStopPassAt(i, 0, at, FALSE, FALSE)) {
+            m_nPassStop = i;
+            m_bPassStopFirst = TRUE;
+            break;
+        }
         ChildSlot& slot = m_slots[static_cast<size_t>(i)];
         bool read = !keep || readEvery || !slot.paragraph || !slot.node;
         if (nextNoted < noted.size() && noted[nextNoted] == i) {
@@ -471,7 +481,8 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             }
         }
         const ChildSlot* last = nullptr;
-        if (keep) {
+        // (A child past the stop of the tree's first layout has no record.)
+        if (keep && slot.node) {
             lastOfChild = slot;
             last = &lastOfChild;
         }
@@ -633,6 +644,13 @@ void CEditPrint::FinishPendingLayout()
     m_bResuming = FALSE;
 }
 
+void CEditPrint::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        PlaceAllDeferred();
+    CEditContainer::Serialize(ar);
+}
+
 LONG CEditPrint::GetPageCount() const
 {
     // Reading the count is reading the whole layout.
@@ -781,8 +799,9 @@ void CEditPrint::PlaceAll(BOOL vertical)
     m_deferred.clear();
     if (fromSlots) {
         // The dealing stops where the measure did, when the records past
-        // the stop say where those children stand.
-        const int stop = placedAsDealt ? m_nPassStop : -1;
+        // the stop say where those children stand, or when those children
+        // were never laid out.
+        const int stop = placedAsDealt || m_bPassStopFirst ? m_nPassStop : -1;
         DealFromSlots(vertical, placedAsDealt, stop);
     } else {
         ForgetUnplacedMoves(); // every box is placed
@@ -1483,6 +1502,10 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
     }
     if (stopAt >= 0 && childIndex == stopAt) {
         NoteDealingStop(stopAt, state.page, dealt);
+        // Nothing was dealt past the stop of the tree's first layout: the
+        // pages so far are those dealt.
+        if (m_bPassStopFirst)
+            m_nPageCount = state.page;
     } else {
         m_nPendingFrom = -1;
         // Children the dealing did not reach have no boxes dealt.

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -156,6 +157,22 @@ bool AppendUtf16AsUtf8(std::string& out, std::u16string_view text, size_t& badIn
     char* p = begin + start;
     bool ok = true;
     for (size_t i = 0; i < text.size(); ++i) {
+        // The markup of a file is ASCII: four units at a time while all
+        // four are.
+        while (i + 4 <= text.size()) {
+            std::uint64_t four;
+            std::memcpy(&four, text.data() + i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ull)
+                break;
+            p[0] = static_cast<char>(text[i]);
+            p[1] = static_cast<char>(text[i + 1]);
+            p[2] = static_cast<char>(text[i + 2]);
+            p[3] = static_cast<char>(text[i + 3]);
+            p += 4;
+            i += 4;
+        }
+        if (i == text.size())
+            break;
         const char32_t unit = text[i];
         if (unit < 0x80) {
             *p++ = static_cast<char>(unit);

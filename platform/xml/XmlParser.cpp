@@ -7,8 +7,10 @@
 
 #include <libxml/parser.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -136,9 +138,14 @@ void TakeUnits(std::string& bytes, bool bigEndian, std::u16string& units)
     units.resize(start + count);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     char16_t* out = units.data() + start;
-    const int high = bigEndian ? 0 : 1;
-    for (size_t k = 0; k < count; ++k, in += 2)
-        out[k] = static_cast<char16_t>((in[high] << 8) | in[1 - high]);
+    if (!bigEndian && std::endian::native == std::endian::little) {
+        // The file's bytes are the units as this machine holds them.
+        std::memcpy(out, in, count * 2);
+    } else {
+        const int high = bigEndian ? 0 : 1;
+        for (size_t k = 0; k < count; ++k, in += 2)
+            out[k] = static_cast<char16_t>((in[high] << 8) | in[1 - high]);
+    }
     bytes.erase(0, count * 2);
 }
 

@@ -26,6 +26,8 @@
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
 
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -1059,6 +1061,68 @@ TEST_F(TovikView, TheLayoutBelowTheWindowIsFinishedWhenReadOrAfterAPause)
     EXPECT_EQ(pages, Root().GetPageCount());
     if (pages != dealt)
         EXPECT_NE(after.nMax, before.nMax);
+}
+
+// A file just opened in a window: the first layout stops below the pages
+// the window shows. The first paint shows what a full layout paints, a save
+// writes what the file held, and the pause lays the rest out.
+TEST_F(TovikView, AFileJustOpenedIsLaidOutBelowTheWindowWhenRead)
+{
+    Open("many-pages.qvp");
+    GrowToPages(8);
+    fs::create_directories(m_dir);
+    const fs::path grown = m_dir / "grown.qvp";
+    ASSERT_TRUE(m_doc.OnSaveDocument(grown.c_str()));
+    const LONG pages = Root().GetPageCount();
+    m_view.reset();
+    m_doc.DeleteContents();
+
+    auto openInWindow = [&] {
+        m_view.reset();
+        m_doc.DeleteContents();
+        ASSERT_TRUE(m_doc.OnOpenDocument(grown.c_str()));
+        m_view = std::make_unique<CTovikView>();
+        m_view->SetTovikDocument(&m_doc);
+        m_view->ResetEditState();
+        ShowWindow(640, 480);
+        ASSERT_TRUE(Root().HasPendingLayout()) << "the first layout did not stop below the window";
+        EXPECT_LT(Root().GetPageCountSoFar(), pages);
+    };
+    auto fileBytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    openInWindow();
+    EXPECT_TRUE(MatchesFullRepaint());
+    ASSERT_TRUE(m_doc.OnSaveDocument((m_dir / "resaved.qvp").c_str()));
+    EXPECT_FALSE(Root().HasPendingLayout());
+    EXPECT_EQ(fileBytes(m_dir / "resaved.qvp"), fileBytes(grown));
+    EXPECT_EQ(Root().GetPageCount(), pages);
+
+    // The last page painted before anything else read the rest.
+    openInWindow();
+    m_view->GetMapper().SetOrigin(0, Root().GetPageRect(pages).top);
+    m_view->Invalidate();
+    m_view->UpdateWindow();
+    const QImage painted = Screen();
+    Root().SetDirtyAll(TRUE);
+    m_view->LayoutDocument();
+    m_view->PlaceDeferredNodes();
+    m_view->Invalidate();
+    EXPECT_TRUE(painted == Screen()) << "the last page, painted before the rest was laid out";
+
+    // Left alone, the view lays the rest out after a pause.
+    openInWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (Root().HasPendingLayout() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_FALSE(Root().HasPendingLayout()) << "no pause finished the layout within ten seconds";
+    EXPECT_EQ(Root().GetPageCountSoFar(), pages);
+    SCROLLINFO range{};
+    ASSERT_TRUE(m_view->GetScrollInfo(SB_VERT, &range));
+    EXPECT_EQ(range.nMax, Root().GetCanvasSizeSoFar().cy);
 }
 
 // A paint draws only the paragraphs of the pages its area meets; the

@@ -14,6 +14,8 @@
 #include "model/CEditUndoReplay.h"
 #include "model/EditTreeChanges.h"
 #include "model/WorksheetPrinting.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 
 #include <gtest/gtest.h>
 
@@ -721,17 +723,18 @@ std::vector<std::vector<LONG>> LastPagePlaces(Worksheet& sheet, LONG lastPage)
 
 } // namespace
 
-// An edit on the first page that moves the page ends of every later page:
-// the window's layout stops below the pages it shows, and whatever reads
-// past the stop first gets what a full layout of the edited tree gives.
-TEST(RootIncrementalLayout, ReadersPastALayoutCutShortGetTheWholeLayout)
+namespace {
+
+// What reads the layout past the pages a window shows, each giving its
+// figures of the worksheet.
+struct ReaderCase {
+    const char* name;
+    std::function<std::vector<LONG>(Worksheet&, LONG lastPage)> read;
+};
+
+std::vector<ReaderCase> ReadersPastTheWindow()
 {
-    using Reader = std::function<std::vector<LONG>(Worksheet&, LONG lastPage)>;
-    struct Case {
-        const char* name;
-        Reader read;
-    };
-    const std::vector<Case> cases = {
+    return {
         {"page count", [](Worksheet& s, LONG) { return std::vector<LONG>{s.root.GetPageCount()}; }},
         {"canvas size",
          [](Worksheet& s, LONG) {
@@ -781,7 +784,25 @@ TEST(RootIncrementalLayout, ReadersPastALayoutCutShortGetTheWholeLayout)
              s.root.PlaceAllDeferred();
              return Snapshot(s);
          }},
+        {"the whole tree stored", [](Worksheet& s, LONG) {
+             CMemFile file;
+             CArchive archive(&file, CArchive::store);
+             s.root.Serialize(archive);
+             archive.Close();
+             const std::vector<BYTE> bytes = file.Data();
+             return std::vector<LONG>(bytes.begin(), bytes.end());
+         }},
     };
+}
+
+} // namespace
+
+// An edit on the first page that moves the page ends of every later page:
+// the window's layout stops below the pages it shows, and whatever reads
+// past the stop first gets what a full layout of the edited tree gives.
+TEST(RootIncrementalLayout, ReadersPastALayoutCutShortGetTheWholeLayout)
+{
+    const std::vector<ReaderCase> cases = ReadersPastTheWindow();
     using Edit = std::function<void(Worksheet&)>;
     const std::vector<std::pair<const char*, Edit>> edits = {
         {"lines added on the first page", [](Worksheet& s) { s.TypeOnFirstPage(); }},
@@ -798,7 +819,7 @@ TEST(RootIncrementalLayout, ReadersPastALayoutCutShortGetTheWholeLayout)
         fresh.Layout();
         const LONG lastPage = fresh.root.GetPageCount();
         ASSERT_GE(lastPage, 4) << "the stop needs pages below the one shown";
-        for (const Case& c : cases) {
+        for (const ReaderCase& c : cases) {
             SCOPED_TRACE(std::string(editName) + ": " + c.name);
             ShownWorksheet sheet;
             edit(sheet);
@@ -813,6 +834,51 @@ TEST(RootIncrementalLayout, ReadersPastALayoutCutShortGetTheWholeLayout)
             sheet.Layout();
             fresh.Layout();
             EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
+        }
+    }
+}
+
+// A worksheet just opened in a window: its first layout stops below the
+// page shown, leaving the paragraphs past the stop never measured; whatever
+// reads there first, and a key typed before anything did, gets what the
+// full first layout gives.
+TEST(RootIncrementalLayout, AFirstLayoutCutShortGivesReadersTheWholeLayout)
+{
+    using Edit = std::function<void(Worksheet&)>;
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"read at once", [](Worksheet&) {}},
+        {"after a key on the first page", [](Worksheet& s) {
+             s.TypeOnFirstPage();
+             LayoutPlacingOnly(s, 1, 1);
+         }},
+    };
+    for (const auto& [editName, edit] : edits) {
+        for (const ReaderCase& c : ReadersPastTheWindow()) {
+            SCOPED_TRACE(std::string(editName) + ": " + c.name);
+            // (A layout of another tree makes the next one of this a full
+            // one: the reference is laid out before.)
+            Worksheet fresh;
+            fresh.Layout();
+            edit(fresh);
+            fresh.Layout();
+            const LONG lastPage = fresh.root.GetPageCount();
+            ASSERT_GE(lastPage, 4) << "the stop needs pages below the one shown";
+            const std::vector<LONG> expected = c.read(fresh, lastPage);
+
+            Worksheet sheet;
+            sheet.root.SetLayoutResumer([&sheet] { sheet.Layout(); });
+            LayoutPlacingOnly(sheet, 1, 1);
+            ASSERT_TRUE(sheet.root.HasPendingLayout()) << "the first layout did not stop below the page shown";
+            EXPECT_LT(sheet.root.GetPageCountSoFar(), lastPage);
+            // (The key's layout reads the answer parts again below their
+            // question texts, and so may lay everything out.)
+            edit(sheet);
+            EXPECT_EQ(c.read(sheet, lastPage), expected);
+            sheet.root.PlaceAllDeferred();
+            EXPECT_FALSE(sheet.root.HasPendingLayout());
+            fresh.root.PlaceAllDeferred();
+            EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
+            EXPECT_EQ(sheet.DrawPages(), fresh.DrawPages());
         }
     }
 }

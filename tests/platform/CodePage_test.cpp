@@ -75,3 +75,49 @@ TEST(CodePage, AppendedUtf8KeepsPairsAndStopsAtAnUnpairedSurrogate)
             EXPECT_EQ(bad, c.badIndex);
     }
 }
+
+// ASCII runs go four units at a time: a unit of more bytes, a pair or an
+// unpaired surrogate at every place in and around such a group converts
+// (or stops) as it does alone.
+TEST(CodePage, AppendedUtf8IsTheSameWhereverTheOtherUnitsStandAmongAscii)
+{
+    struct Other {
+        const char* name;
+        std::u16string units;
+        std::string utf8; // empty: unpaired, the conversion stops there
+    };
+    const Other others[] = {
+        {"two bytes", u"\u00e9", "\xC3\xA9"},
+        {"three bytes", u"\u554f", "\xE5\x95\x8F"},
+        {"a pair", u"\U00020BB7", "\xF0\xA0\xAE\xB7"},
+        {"an unpaired high surrogate", std::u16string(1, char16_t(0xD842)), ""},
+        {"the last ASCII unit", u"\u007f", "\x7F"},
+    };
+    for (const Other& other : others) {
+        for (size_t length = 0; length <= 10; ++length) {
+            for (size_t at = 0; at <= length; ++at) {
+                SCOPED_TRACE(std::string(other.name) + ", " + std::to_string(at) + " of " + std::to_string(length));
+                std::u16string text;
+                std::string expected = "x";
+                for (size_t i = 0; i < at; ++i) {
+                    text += char16_t(u'a' + i);
+                    expected += char('a' + i);
+                }
+                text += other.units;
+                for (size_t i = at; i < length; ++i) {
+                    text += char16_t(u'A' + i);
+                    if (!other.utf8.empty())
+                        expected += char('A' + i);
+                }
+                if (!other.utf8.empty())
+                    expected.insert(1 + at, other.utf8);
+                std::string out = "x";
+                size_t bad = 0;
+                EXPECT_EQ(AppendUtf16AsUtf8(out, text, bad), !other.utf8.empty());
+                EXPECT_EQ(out, expected);
+                if (other.utf8.empty())
+                    EXPECT_EQ(bad, at);
+            }
+        }
+    }
+}
