@@ -77,7 +77,7 @@ CEditHaiten* PointsLabelOf(CEditSentence& paragraph)
 
 void WritePoints(CEditSentence& paragraph, const CHaiProperties& points)
 {
-    paragraph.m_haiProperties = points;
+    paragraph.SetPointsRecord(points);
     CEditHaiten* label = PointsLabelOf(paragraph);
     static_cast<CHaiProperties&>(*label) = points;
     label->ShowByVisibility();
@@ -354,7 +354,7 @@ void CTovikView::OnPointsSettings()
             const CEditSentence* main = root->FindMainPart(i, 0);
             if (!main)
                 return;
-            const CHaiProperties& points = main->m_haiProperties;
+            const CHaiProperties& points = main->PointsRecord();
             const int subs = root->CountSubQuestions(i);
             subCounts[size_t(i)] = subs;
             HAITEN_ROW row;
@@ -373,7 +373,7 @@ void CTovikView::OnPointsSettings()
                 const CEditSentence* sub = root->FindSubPart(i, j, 0);
                 if (!sub)
                     return;
-                const CHaiProperties& subPoints = sub->m_haiProperties;
+                const CHaiProperties& subPoints = sub->PointsRecord();
                 HAITEN_ROW subRow;
                 subRow.mainNo = sub->m_nMainQuestionNo;
                 subRow.subNo = sub->m_nSubQuestionNo;
@@ -400,7 +400,7 @@ void CTovikView::OnPointsSettings()
             if (!main)
                 break;
             const HAITEN_ROW& row = rows[r++];
-            CHaiProperties points = main->m_haiProperties;
+            CHaiProperties points = main->PointsRecord();
             points.m_nHaiType = row.type;
             points.m_strHaiFence = fence;
             points.m_nHaiVisibility = row.show;
@@ -413,7 +413,7 @@ void CTovikView::OnPointsSettings()
                 if (!sub)
                     break;
                 const HAITEN_ROW& subRow = rows[r++];
-                CHaiProperties subPoints = sub->m_haiProperties;
+                CHaiProperties subPoints = sub->PointsRecord();
                 subPoints.m_nHaiType = subRow.type;
                 subPoints.m_strHaiFence = fence;
                 subPoints.m_nHaiVisibility = subRow.type == 4 ? subRow.show : 0;

@@ -213,7 +213,7 @@ void RestorePointsLabel(CEditSentence& paragraph, std::vector<SavedPointsLabel>&
         if (it->partKind != paragraph.m_nPartKind || !it->identity.HasSameIds(paragraph.m_identity))
             continue;
         if (it->index < paragraph.GetChildCount()) {
-            paragraph.m_haiProperties = it->record;
+            paragraph.SetPointsRecord(it->record);
             auto* label = new CEditHaiten;
             static_cast<CHaiProperties&>(*label) = it->record;
             label->m_bHidden = it->hidden;

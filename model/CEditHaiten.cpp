@@ -118,15 +118,25 @@ CStringW CEditHaiten::MakeLabelText(BOOL vertical) const
 void CEditHaiten::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
 {
     const BOOL vertical = mapper ? mapper->IsVertical() : IsVerticalWriting();
-    SetString(MakeLabelText(vertical));
-    m_bDirty = 1;
+    const CStringW label = MakeLabelText(vertical);
     // The label is measured in its own font, as it is drawn: a font shared
     // by neighbouring characters is not the label's.
     CEditLayoutParams record = params ? *params : CEditLayoutParams{};
     record.m_hReuseFont = nullptr;
+    if (!m_bHidden) {
+        SetString(label);
+        CEditChar::Measure(dc, mapper, &record);
+        return;
+    }
+    // A hidden label is one unit wide and as high as its font whatever its
+    // text, which is what an empty text measures to; measuring the text
+    // itself would read the outlines of its characters from the font file
+    // for widths that are thrown away.
+    SetString(CStringW());
     CEditChar::Measure(dc, mapper, &record);
-    if (m_bHidden)
-        m_nWidth = 1;
+    SetString(label);
+    m_bDirty = 0;
+    m_nWidth = 1;
 }
 
 COLORREF CEditHaiten::LabelColorOn(const CDC& dc) const

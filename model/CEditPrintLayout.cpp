@@ -235,7 +235,12 @@ void CEditPrint::MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHei
     SetBodyFigures(record, body.cy, body.cx, 1);
     record.m_nLineSpacing = m_nLineSpacing;
     record.m_nLetterSpacing = Format().m_nLetterSpacing;
-    {
+    // The master is never placed or drawn, and nothing reads its measure;
+    // it is measured beside its page copies. With no copy on any page its
+    // text is nowhere on screen, and measuring it would read the outlines
+    // of a face the window may not show at all (2 MiB of the Mincho file
+    // for an empty worksheet).
+    if (m_nameBoxLayer.GetChildCount() > 0) {
         CEditLayoutParams copy = record;
         m_pNameBox->Measure(dc, mapper, &copy);
     }

@@ -822,18 +822,17 @@ void CEditPrint::RenumberSubQuestions(LONG mainNo)
                 subTexts.push_back(paragraph);
         }
         // The related parts are taken by the old numbers before any changes.
-        for (CEditSentence* text : subTexts) {
-            text->m_relatedParts.clear();
+        std::vector<Paragraphs> relatedParts(subTexts.size());
+        for (size_t i = 0; i < subTexts.size(); ++i) {
             for (CEditSentence* paragraph : ofMain) {
-                if (paragraph->m_nSubQuestionNo == text->m_nSubQuestionNo)
-                    text->m_relatedParts.push_back(paragraph);
+                if (paragraph->m_nSubQuestionNo == subTexts[i]->m_nSubQuestionNo)
+                    relatedParts[i].push_back(paragraph);
             }
         }
         LONG subNo = 1;
-        for (CEditSentence* text : subTexts) {
-            for (CEditSentence* related : text->m_relatedParts)
-                related->m_nSubQuestionNo = subNo;
-            text->m_relatedParts.clear();
+        for (const Paragraphs& related : relatedParts) {
+            for (CEditSentence* paragraph : related)
+                paragraph->m_nSubQuestionNo = subNo;
             ++subNo;
         }
     } catch (...) {

@@ -168,6 +168,20 @@ CEditSentence::CEditSentence() : CEditContainer(kKindEditSentence)
 
 CEditSentence::~CEditSentence() = default;
 
+const CHaiProperties& CEditSentence::PointsRecord() const
+{
+    static const CHaiProperties none;
+    return m_pointsRecord ? *m_pointsRecord : none;
+}
+
+void CEditSentence::SetPointsRecord(const CHaiProperties& record)
+{
+    if (m_pointsRecord)
+        *m_pointsRecord = record;
+    else
+        m_pointsRecord = std::make_unique<CHaiProperties>(record);
+}
+
 // ---------------------------------------------------------------- content
 
 void CEditSentence::InitContent()

@@ -35,6 +35,7 @@
 #include "model/ParagraphMoveState.h"
 #include "elements/PropertyGroups.h"
 
+#include <memory>
 #include <vector>
 
 class CEditSentence : public CEditContainer {
@@ -133,15 +134,15 @@ private:
     LONG m_nLabelVertical = 0;
 
 public:
-    // Scratch list of the renumbering of sub-questions; not owned.
-    std::vector<CEditSentence*> m_relatedParts;
     // The margin label, placed where this paragraph last placed it; never a
     // child. The label of a part kind and writing direction is one node
     // shared by every paragraph (its text, font and measure are the same
     // for all of them), placed for the paragraph that reads it.
     const CEditChar& PlacedLabel() const { return PlaceSharedLabel(); }
-    // The question's points display record.
-    CHaiProperties m_haiProperties;
+    // The question's points display record: the default record until one
+    // is set.
+    const CHaiProperties& PointsRecord() const;
+    void SetPointsRecord(const CHaiProperties& record);
     // The question identity of this part (unregistered until set).
     CMondaiInfo m_identity{1};
     // Hanging indent of the question text of the same question.
@@ -149,6 +150,9 @@ public:
 
 private:
     struct BreakState;
+    // Set on the question texts that carry points (a fifth of a worksheet's
+    // paragraphs at most), so it is kept apart from the paragraph.
+    std::unique_ptr<CHaiProperties> m_pointsRecord;
 
     LayoutInputs LayoutInputsOf(const CEditLayoutParams* params, CEditMapper* mapper, LONG availWidth,
                                 LONG remaining, LONG bodyHeight) const;
@@ -238,7 +242,6 @@ private:
     // One per kept line, noted when the last measure dealt them anew
     // (m_bLinesDealtAnew).
     std::vector<LinePlacement> m_linePlacements;
-    bool m_bLinesDealtAnew = false;
     // The box and the line within it each kept line is dealt into.
     std::vector<LinePlace> m_keptLinePlaces;
     void DrawLabel(CDC* dc, CEditMapper* mapper);
@@ -268,4 +271,6 @@ private:
     // compared with the root's child there before it is used.
     const CQVXMLNode* m_pQuestionText = nullptr;
     int m_nQuestionTextIndex = -1;
+    // Beside m_linePlacements by meaning; here it fills the padding.
+    bool m_bLinesDealtAnew = false;
 };

@@ -277,7 +277,7 @@ void EnsurePointsLabel(CEditSentence& paragraph)
         // size of its children.
         paragraph.ReleaseSpareChildRoom();
     }
-    static_cast<CHaiProperties&>(*label) = paragraph.m_haiProperties;
+    static_cast<CHaiProperties&>(*label) = paragraph.PointsRecord();
 }
 
 // The main questions 1..CountMainQuestions and their sub-questions
@@ -317,8 +317,12 @@ void EnsurePointsLabels(CEditPrint& root)
             CEditSentence* paragraph = first(mainNo, subNo);
             if (!paragraph)
                 continue;
-            if (paragraph->m_haiProperties.m_nHaiType != kTotalOnly)
-                paragraph->m_haiProperties.m_nHaiVisibility = 0;
+            const CHaiProperties& points = paragraph->PointsRecord();
+            if (points.m_nHaiType != kTotalOnly && points.m_nHaiVisibility != 0) {
+                CHaiProperties hidden = points;
+                hidden.m_nHaiVisibility = 0;
+                paragraph->SetPointsRecord(hidden);
+            }
             EnsurePointsLabel(*paragraph);
         }
     }

@@ -577,7 +577,7 @@ void CPrintFileNodeBuilder::BuildForeignObject(const CQVXMLNode* element, CEditN
         const auto& record = dynamic_cast<const CHaiProperties&>(*first);
         if (target->m_nKind == kKindEditSentence)
             if (auto* paragraph = dynamic_cast<CEditSentence*>(target))
-                paragraph->m_haiProperties = record;
+                paragraph->SetPointsRecord(record);
         auto label = MakeNode<CEditHaiten>();
         static_cast<CHaiProperties&>(*label) = record;
         label->ShowByVisibility();

@@ -213,21 +213,21 @@ TEST_F(DialogCommands, PointsOfEveryQuestion)
     Send(ID_POINTS_SETTINGS);
     for (LONG sub = 0; sub <= 3; ++sub) {
         CEditSentence* paragraph = Paragraph(1, sub, 1);
-        EXPECT_TRUE(paragraph->m_haiProperties.m_strHaiFence == CStringW(u"［")) << sub;
+        EXPECT_TRUE(paragraph->PointsRecord().m_strHaiFence == CStringW(u"［")) << sub;
         auto* label = dynamic_cast<CEditHaiten*>(First(paragraph, kKindEditHaiten));
         ASSERT_NE(label, nullptr) << sub;
-        EXPECT_EQ(label->m_nHaiP3, paragraph->m_haiProperties.m_nHaiP3) << sub;
+        EXPECT_EQ(label->m_nHaiP3, paragraph->PointsRecord().m_nHaiP3) << sub;
         // At the end of the first line.
         EXPECT_EQ(label->GetNextSibling(), paragraph->FirstLineEnd()) << sub;
     }
-    EXPECT_EQ(Paragraph(1, 0, 1)->m_haiProperties.m_nHaiP3, 12);
-    EXPECT_EQ(Paragraph(1, 1, 1)->m_haiProperties.m_nHaiVisibility, 0);
-    EXPECT_EQ(Paragraph(1, 3, 1)->m_haiProperties.m_nHaiVisibility, 1);
+    EXPECT_EQ(Paragraph(1, 0, 1)->PointsRecord().m_nHaiP3, 12);
+    EXPECT_EQ(Paragraph(1, 1, 1)->PointsRecord().m_nHaiVisibility, 0);
+    EXPECT_EQ(Paragraph(1, 3, 1)->PointsRecord().m_nHaiVisibility, 1);
     // A label shows as its visibility says, as one read from a file.
     EXPECT_NE(First(Paragraph(1, 1, 1), kKindEditHaiten)->m_bHidden, 0);
     EXPECT_EQ(First(Paragraph(1, 3, 1), kKindEditHaiten)->m_bHidden, 0);
-    EXPECT_EQ(Paragraph(1, 2, 1)->m_haiProperties.m_nHaiP1, 4);
-    EXPECT_TRUE(Paragraph(2, 0, 1)->m_haiProperties.m_strHaiFence == CStringW(u"［"));
+    EXPECT_EQ(Paragraph(1, 2, 1)->PointsRecord().m_nHaiP1, 4);
+    EXPECT_TRUE(Paragraph(2, 0, 1)->PointsRecord().m_strHaiFence == CStringW(u"［"));
     EXPECT_TRUE(Document()->IsModified());
     EXPECT_EQ(History().GetCount(), steps);
     ExpectLayoutAsFull("points");

@@ -438,7 +438,7 @@ TEST_F(Research, VersionOneOneBringsBackThePointsLabels)
     auto* back = dynamic_cast<CEditHaiten*>(restored->GetChildAt(index));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_nHaiP1, 42);
-    EXPECT_EQ(restored->m_haiProperties.m_nHaiP1, 42);
+    EXPECT_EQ(restored->PointsRecord().m_nHaiP1, 42);
 }
 
 } // namespace editor_test

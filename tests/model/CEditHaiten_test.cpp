@@ -165,6 +165,43 @@ TEST(CEditHaiten, HiddenLabelIsOneWideAndDrawsNothing)
     EXPECT_TRUE(layout.Draw(label).empty());
 }
 
+// A hidden label measures as a shown one but one unit wide; the widths of
+// its characters (their outlines, read from the font file) are never asked
+// for, as nothing shows them.
+TEST(CEditHaiten, HiddenLabelReadsOnlyItsFontsHeight)
+{
+    for (BOOL vertical : {FALSE, TRUE}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        CEditMapper mapper;
+        mapper.SetResolution(2540, 2540, 100);
+        mapper.SetVertical(vertical);
+        const auto measure = [&mapper](CEditHaiten& label, CDC* dc) {
+            label.m_nHaiType = 2;
+            label.m_nHaiP1 = 2;
+            label.m_nHaiP2 = 5;
+            label.m_nHaiP3 = 10;
+            CEditLayoutParams record;
+            label.Measure(dc, &mapper, &record);
+        };
+        edit_test::ExtentLoggingDC shownDevice;
+        CEditHaiten shown;
+        measure(shown, shownDevice.dc.get());
+        ASSERT_FALSE(shownDevice.backend->measured.empty());
+
+        edit_test::ExtentLoggingDC hiddenDevice;
+        CEditHaiten hidden;
+        hidden.m_bHidden = 2;
+        measure(hidden, hiddenDevice.dc.get());
+        EXPECT_TRUE(hiddenDevice.backend->measured.empty());
+        EXPECT_EQ(Text(hidden.GetText()), Text(shown.GetText()));
+        EXPECT_EQ(hidden.m_nWidth, 1);
+        EXPECT_EQ(hidden.m_nHeight, shown.m_nHeight);
+        EXPECT_EQ(hidden.m_nAscent, shown.m_nAscent);
+        EXPECT_EQ(hidden.m_nCentre, shown.m_nCentre);
+        EXPECT_EQ(hidden.m_bDirty, 0);
+    }
+}
+
 TEST(CEditHaiten, DrawsMagentaOnScreenAndBlackOnPaperWithoutChangingTheNode)
 {
     for (BOOL printing : {FALSE, TRUE}) {

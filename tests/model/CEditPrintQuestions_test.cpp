@@ -584,7 +584,6 @@ TEST(RenumberSubQuestions, SubNumbersCloseUpWithTheirParts)
     sheet.root.RenumberSubQuestions(1);
     EXPECT_EQ(Shape(sheet.root), "Q1a F1a A1a E1a Q1.1b F1.1b A1.1b E1.1b Q1.2d F1.2d A1.2d E1.2d "
                                  "Q2.3c F2.3c A2.3c E2.3c");
-    EXPECT_TRUE(sheet.root.FindSubPart(1, 1, kQ)->m_relatedParts.empty());
 }
 
 // ---------------------------------------------------------------- counting and finding

@@ -247,6 +247,37 @@ TEST_F(PlaceTest, NameBoxesBeyondThePagesReachedAreHiddenAndComeBack)
     EXPECT_EQ(static_cast<FixedBlock*>(root.GetPageNameBox(2))->m_nPage, 3);
 }
 
+// The worksheet's own name box is never placed or drawn: its text is read
+// from the fonts only while a page shows a copy of it, and then it is
+// measured as its copy is.
+TEST(CEditPrintNameBox, MasterIsMeasuredOnlyBesideItsPageCopies)
+{
+    edit_test::ExtentLoggingDC device;
+    CEditMapper mapper;
+    mapper.SetResolution(2540, 2540, 100);
+    CEditPrint root;
+    root.SetPageSize(10000, 10000);
+    root.SetMargins(0, 0, 0, 0);
+    root.GetNameBox().BuildDefault();
+    const auto measure = [&] {
+        CEditLayoutParams record;
+        root.Measure(device.dc.get(), &mapper, &record);
+    };
+    measure();
+    EXPECT_TRUE(device.backend->measured.empty());
+
+    auto* copy = new CEditKimeiran;
+    copy->BuildDefault();
+    root.GetNameBoxLayer().AppendChild(copy);
+    root.SetPageNameBoxFlag(1, TRUE);
+    root.SetDirtyAll(TRUE);
+    measure();
+    EXPECT_FALSE(device.backend->measured.empty());
+    EXPECT_GT(copy->m_nHeight, 0);
+    EXPECT_EQ(root.GetNameBox().m_nHeight, copy->m_nHeight);
+    EXPECT_EQ(root.GetNameBox().m_nWidth, copy->m_nWidth);
+}
+
 TEST_F(PlaceTest, HiddenNameBoxOfAReachedPageIsPassedOver)
 {
     root.SetPageNameBoxFlag(1, TRUE);

@@ -9,6 +9,9 @@
 #include "platform/RecordingDCBackend.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace edit_test {
 
@@ -21,6 +24,31 @@ struct RecordingDC {
         dc = std::make_unique<CDC>(std::move(owned), printing);
     }
     RecordingDCBackend* backend = nullptr;
+    std::unique_ptr<CDC> dc;
+};
+
+// The recording back end that also keeps every text whose extent it was
+// asked for: what the layout read from the fonts' glyphs (a font's height
+// alone is read from the extent of an empty text).
+class ExtentLoggingBackend : public RecordingDCBackend {
+public:
+    SIZE GetTextExtent(const LOGFONTA& font, std::u16string_view text) override
+    {
+        if (!text.empty())
+            measured.emplace_back(text);
+        return RecordingDCBackend::GetTextExtent(font, text);
+    }
+    std::vector<std::u16string> measured;
+};
+
+struct ExtentLoggingDC {
+    ExtentLoggingDC()
+    {
+        auto owned = std::make_unique<ExtentLoggingBackend>();
+        backend = owned.get();
+        dc = std::make_unique<CDC>(std::move(owned), FALSE);
+    }
+    ExtentLoggingBackend* backend = nullptr;
     std::unique_ptr<CDC> dc;
 };
 

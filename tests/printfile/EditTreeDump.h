@@ -115,7 +115,7 @@ inline void DumpNode(const CEditNode& node, int depth, std::ostringstream& out)
         out << " paragraph " << paragraph->m_nMainQuestionNo << '/' << paragraph->m_nSubQuestionNo << '/'
             << paragraph->m_nPartKind << " width=" << paragraph->Format().m_nAreaWidth << " linespacing="
             << paragraph->m_nLineSpacing << " letterspacing=" << paragraph->Format().m_nLetterSpacing << ' '
-            << Hai(paragraph->m_haiProperties) << " id=" << Identity(paragraph->m_identity);
+            << Hai(paragraph->PointsRecord()) << " id=" << Identity(paragraph->m_identity);
         if (paragraph->m_bHidden)
             out << " hidden=" << paragraph->m_bHidden;
     } else if (const auto* label = dynamic_cast<const CEditHaiten*>(&node)) {
