@@ -474,6 +474,12 @@ private:
     BOOL DealAll(BOOL vertical);
     // stopAt >= 0: the dealing stops before that child (see SetLayoutResumer).
     void DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt);
+    // The last resume point a dealing may start from: at or before the
+    // first child whose boxes changed since the last dealing, every child
+    // that must be placed again and the stop; null when the dealing starts
+    // at the top.
+    struct DealResumePoint;
+    const DealResumePoint* DealResumeFor(BOOL placedAsDealt, int stopAt) const;
     void NoteDealingStop(int stopAt, LONG page, std::vector<DealtBox>& dealt);
     // Places the child's boxes now or leaves them for later: records is
     // what it was dealt, needed the boxes whose placement changed.
@@ -603,6 +609,23 @@ private:
     int m_nPassStop = -1;
     BOOL m_bResuming = FALSE;
     std::function<void()> m_resumeLayout;
+    // The running place of the last dealing where a child's first box
+    // started a page: a dealing whose children before that child deal as
+    // they did starts there, with the records before it kept, instead of
+    // dealing every page before the change again.
+    struct DealResumePoint {
+        int child = 0;
+        int dealtBefore = 0;         // records dealt before it
+        int nameBoxPlacesBefore = 0; // page name boxes dealt before it
+        LONG page = 0, column = 0, columnX = 0, runX = 0, previousBoxWidth = 0, rowHeight = 0, y = 0;
+        LONG nameBoxReserve = 0;
+        int nameBoxIndex = 0;
+        BOOL breakPending = FALSE;
+    };
+    std::vector<DealResumePoint> m_dealResumePoints;
+    // The leading children whose boxes and visibility are those the last
+    // dealing dealt (the measure passes lower it).
+    int m_nDealtAsBefore = 0;
     // What the last Place placed (see LastPlaceMovedAll).
     std::vector<int> m_lastPlaced;
     BOOL m_bLastPlaceMovedAll = TRUE;
