@@ -613,14 +613,24 @@ private:
     // started a page: a dealing whose children before that child deal as
     // they did starts there, with the records before it kept, instead of
     // dealing every page before the change again.
+    // (The running part of the dealing's PlaceState.)
+    struct DealRunningPlace {
+        LONG page = 1;
+        LONG column = 0;
+        LONG columnX = 0;
+        LONG runX = 0;
+        LONG previousBoxWidth = 0;
+        LONG rowHeight = 0;
+        LONG y = 0;
+        LONG nameBoxReserve = 0;
+        int nameBoxIndex = 0;
+        BOOL breakPending = FALSE;
+    };
     struct DealResumePoint {
         int child = 0;
         int dealtBefore = 0;         // records dealt before it
         int nameBoxPlacesBefore = 0; // page name boxes dealt before it
-        LONG page = 0, column = 0, columnX = 0, runX = 0, previousBoxWidth = 0, rowHeight = 0, y = 0;
-        LONG nameBoxReserve = 0;
-        int nameBoxIndex = 0;
-        BOOL breakPending = FALSE;
+        DealRunningPlace place;
     };
     std::vector<DealResumePoint> m_dealResumePoints;
     // The leading children whose boxes and visibility are those the last

@@ -64,17 +64,7 @@ bool IsAnswerPart(LONG partKind)
 } // namespace
 
 // Running state of Place and PlacePage.
-struct CEditPrint::PlaceState {
-    LONG page = 1;
-    LONG column = 0;
-    LONG columnX = 0;
-    LONG runX = 0;
-    LONG previousBoxWidth = 0;
-    LONG rowHeight = 0;
-    LONG y = 0;
-    LONG nameBoxReserve = 0;
-    int nameBoxIndex = 0;
-    BOOL breakPending = FALSE;
+struct CEditPrint::PlaceState : DealRunningPlace {
 
     // Figures of the page.
     LONG bodyWidth = 0;
@@ -1377,22 +1367,13 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
         m_dealtNameBoxPlaces.resize(static_cast<size_t>(resume->nameBoxPlacesBefore));
         // A measure that found boxes changed forgot the pages' children:
         // those of the kept pages come from the kept records.
-        if (m_pageChildRanges.size() < static_cast<size_t>(resume->page)) {
+        if (m_pageChildRanges.size() < static_cast<size_t>(resume->place.page)) {
             m_pageChildRanges.clear();
             for (const DealtBox& record : dealt)
                 NoteBoxOnPage(record.page, record.child);
         }
-        m_pageChildRanges.resize(static_cast<size_t>(resume->page));
-        state.page = resume->page;
-        state.column = resume->column;
-        state.columnX = resume->columnX;
-        state.runX = resume->runX;
-        state.previousBoxWidth = resume->previousBoxWidth;
-        state.rowHeight = resume->rowHeight;
-        state.y = resume->y;
-        state.nameBoxReserve = resume->nameBoxReserve;
-        state.nameBoxIndex = resume->nameBoxIndex;
-        state.breakPending = resume->breakPending;
+        m_pageChildRanges.resize(static_cast<size_t>(resume->place.page));
+        static_cast<DealRunningPlace&>(state) = resume->place;
         const int from = resume->child;
         m_dealResumePoints.erase(std::lower_bound(m_dealResumePoints.begin(), m_dealResumePoints.end(), from,
                                                   [](const DealResumePoint& point, int child) {
@@ -1409,16 +1390,7 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
         point.child = child;
         point.dealtBefore = static_cast<int>(dealtBefore);
         point.nameBoxPlacesBefore = static_cast<int>(m_dealtNameBoxPlaces.size());
-        point.page = at.page;
-        point.column = at.column;
-        point.columnX = at.columnX;
-        point.runX = at.runX;
-        point.previousBoxWidth = at.previousBoxWidth;
-        point.rowHeight = at.rowHeight;
-        point.y = at.y;
-        point.nameBoxReserve = at.nameBoxReserve;
-        point.nameBoxIndex = at.nameBoxIndex;
-        point.breakPending = at.breakPending;
+        point.place = at;
         m_dealResumePoints.push_back(point);
     };
 
