@@ -1338,8 +1338,9 @@ const CEditPrint::DealResumePoint* CEditPrint::DealResumeFor(BOOL placedAsDealt,
     // that reaches it: the dealing starts at or before it.
     int before = stopAt >= 0 ? std::min(m_nDealtAsBefore, stopAt) : m_nDealtAsBefore;
     for (const int index : m_placeAgain) {
-        if (static_cast<size_t>(index) < m_slots.size() && m_slots[static_cast<size_t>(index)].placeAgain)
-            before = std::min(before, index);
+        if (index < before && static_cast<size_t>(index) < m_slots.size() &&
+            m_slots[static_cast<size_t>(index)].placeAgain)
+            before = index;
     }
     const auto after = std::upper_bound(m_dealResumePoints.begin(), m_dealResumePoints.end(), before,
                                         [](int child, const DealResumePoint& point) { return child < point.child; });
