@@ -609,11 +609,8 @@ private:
     int m_nPassStop = -1;
     BOOL m_bResuming = FALSE;
     std::function<void()> m_resumeLayout;
-    // The running place of the last dealing where a child's first box
-    // started a page: a dealing whose children before that child deal as
-    // they did starts there, with the records before it kept, instead of
-    // dealing every page before the change again.
-    // (The running part of the dealing's PlaceState.)
+    // Where the dealing stands between two boxes (the running part of its
+    // PlaceState).
     struct DealRunningPlace {
         LONG page = 1;
         LONG column = 0;
@@ -626,6 +623,10 @@ private:
         int nameBoxIndex = 0;
         BOOL breakPending = FALSE;
     };
+    // The running place of the last dealing where a child's first box
+    // started a page: a dealing whose children before that child deal as
+    // they did starts there, with the records before it kept, instead of
+    // dealing every page before the change again.
     struct DealResumePoint {
         int child = 0;
         int dealtBefore = 0;         // records dealt before it
