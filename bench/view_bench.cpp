@@ -17,8 +17,11 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/vako-view-bench [edits]
 //
-// With "edits" only the keys run, on 100 pages (for profiling).
+// With "edits" only the keys run, on 100 pages (for profiling); with
+// "edits400" on 400. ProfiledSpans.h tells how a profiler samples only the
+// timed keys that change lines.
 #include "bench/BenchWorksheet.h"
+#include "bench/ProfiledSpans.h"
 #include "editor/CTovikView.h"
 #include "model/CEditCaret.h"
 #include "model/CEditChar.h"
@@ -229,15 +232,20 @@ void Keys(ShownWorksheet& shown, double target)
 // each with what it left. Everything is placed between the keys, untimed.
 void LineChangingKeys(ShownWorksheet& shown, BenchDevice& device, double target)
 {
+    ProfiledSpans profiled;
     std::vector<double> enters, enterUndos, everything;
     CEditCaret& caret = shown.View().GetCaret();
     for (int i = 0; i < kKeyPresses; ++i) {
         caret.PutBefore(shown.At());
+        profiled.Begin();
         double elapsed = shown.Key(Qt::Key_Return, QStringLiteral("\r"));
         enters.push_back(elapsed + shown.PlaceLeftovers());
+        profiled.End();
         everything.push_back(shown.PlaceEverything());
+        profiled.Begin();
         elapsed = shown.Undo();
         enterUndos.push_back(elapsed + shown.PlaceLeftovers());
+        profiled.End();
         shown.PlaceEverything();
     }
     Report("Enter with the placement it leaves:", enters, target);
@@ -256,12 +264,16 @@ void LineChangingKeys(ShownWorksheet& shown, BenchDevice& device, double target)
     for (int i = 0; i < kKeyPresses; ++i) {
         caret.PutBefore(end);
         const long lines = LinesOf(paragraph);
+        profiled.Begin();
         double elapsed = shown.Key(Qt::Key_A, QStringLiteral("a"));
         wraps.push_back(elapsed + shown.PlaceLeftovers());
+        profiled.End();
         shown.PlaceEverything();
         wrapped += LinesOf(paragraph) > lines ? 1 : 0;
+        profiled.Begin();
         elapsed = shown.Key(Qt::Key_Backspace, QStringLiteral("\b"));
         unwraps.push_back(elapsed + shown.PlaceLeftovers());
+        profiled.End();
         shown.PlaceEverything();
     }
     std::printf("a typed character starting a new line (it did %ld times of %d), with what it leaves:\n", wrapped,

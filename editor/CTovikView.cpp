@@ -1109,11 +1109,15 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
     std::sort(placed.begin(), placed.end());
     const SIZE page = root->GetPageSize();
     const LONG across = page.cx + root->m_nHorizontalPageGap + 3000;
-    auto band = [this, across](RECT bounds) {
+    // The whole width of the canvas: margin labels stand beside the lines.
+    // The bands (document y, with the decorations' room) are marked once
+    // each run of overlapping ones is joined: a key that moves the rest of
+    // the window marks one area, not two per paragraph.
+    std::vector<std::pair<LONG, LONG>> bands;
+    auto band = [&bands](RECT bounds) {
         if (bounds.right <= bounds.left && bounds.bottom <= bounds.top)
             return;
-        // The whole width of the canvas: margin labels stand beside the lines.
-        InvalidateDocRect(RECT{0, bounds.top - kDecorationSlack, across, bounds.bottom + kDecorationSlack}, 1, 2);
+        bands.emplace_back(bounds.top - kDecorationSlack, bounds.bottom + kDecorationSlack);
     };
     // Pages added or taken away at the end of the desk; the pages before
     // them stay where they lie.
@@ -1146,6 +1150,13 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
     }
     for (const auto& [node, place] : old)
         band(place->bounds);
+    std::sort(bands.begin(), bands.end());
+    for (size_t i = 0; i < bands.size();) {
+        auto [top, bottom] = bands[i];
+        for (++i; i < bands.size() && bands[i].first <= bottom; ++i)
+            bottom = std::max(bottom, bands[i].second);
+        InvalidateDocRect(RECT{0, top, across, bottom}, 1, 2);
+    }
     // The caret and the selection, before and after.
     if (before.caretShown) {
         RECT caret = before.caret;

@@ -477,6 +477,12 @@ private:
     BOOL DealAll(BOOL vertical);
     // stopAt >= 0: the dealing stops before that child (see SetLayoutResumer).
     void DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt);
+    // The last resume point a dealing may start from: at or before the
+    // first child whose boxes changed since the last dealing, every child
+    // that must be placed again and the stop; null when the dealing starts
+    // at the top.
+    struct DealResumePoint;
+    const DealResumePoint* DealResumeFor(BOOL placedAsDealt, int stopAt) const;
     void NoteDealingStop(int stopAt, LONG page, std::vector<DealtBox>& dealt);
     // Places the child's boxes now or leaves them for later: records is
     // what it was dealt, needed the boxes whose placement changed.
@@ -609,6 +615,34 @@ private:
     BOOL m_bPassStopFirst = FALSE;
     BOOL m_bResuming = FALSE;
     std::function<void()> m_resumeLayout;
+    // Where the dealing stands between two boxes (the running part of its
+    // PlaceState).
+    struct DealRunningPlace {
+        LONG page = 1;
+        LONG column = 0;
+        LONG columnX = 0;
+        LONG runX = 0;
+        LONG previousBoxWidth = 0;
+        LONG rowHeight = 0;
+        LONG y = 0;
+        LONG nameBoxReserve = 0;
+        int nameBoxIndex = 0;
+        BOOL breakPending = FALSE;
+    };
+    // The running place of the last dealing where a child's first box
+    // started a page: a dealing whose children before that child deal as
+    // they did starts there, with the records before it kept, instead of
+    // dealing every page before the change again.
+    struct DealResumePoint {
+        int child = 0;
+        int dealtBefore = 0;         // records dealt before it
+        int nameBoxPlacesBefore = 0; // page name boxes dealt before it
+        DealRunningPlace place;
+    };
+    std::vector<DealResumePoint> m_dealResumePoints;
+    // The leading children whose boxes and visibility are those the last
+    // dealing dealt (the measure passes lower it).
+    int m_nDealtAsBefore = 0;
     // What the last Place placed (see LastPlaceMovedAll).
     std::vector<int> m_lastPlaced;
     BOOL m_bLastPlaceMovedAll = TRUE;

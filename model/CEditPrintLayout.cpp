@@ -12,6 +12,7 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -64,17 +65,7 @@ bool IsAnswerPart(LONG partKind)
 } // namespace
 
 // Running state of Place and PlacePage.
-struct CEditPrint::PlaceState {
-    LONG page = 1;
-    LONG column = 0;
-    LONG columnX = 0;
-    LONG runX = 0;
-    LONG previousBoxWidth = 0;
-    LONG rowHeight = 0;
-    LONG y = 0;
-    LONG nameBoxReserve = 0;
-    int nameBoxIndex = 0;
-    BOOL breakPending = FALSE;
+struct CEditPrint::PlaceState : DealRunningPlace {
 
     // Figures of the page.
     LONG bodyWidth = 0;
@@ -195,6 +186,8 @@ void CEditPrint::ForgetRootLayout()
     m_bSlotsValid = FALSE;
     m_bDealValid = FALSE;
     m_bDealChanged = TRUE;
+    m_nDealtAsBefore = 0;
+    m_dealResumePoints.clear();
     m_pageChildRanges.clear();
     for (const int index : m_placeAgain) {
         if (static_cast<size_t>(index) < m_slots.size())
@@ -344,8 +337,10 @@ void CEditPrint::TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::
     for (int b = 0; sameBoxes && b < slot.boxCount; ++b)
         sameBoxes = m_slotBoxes[static_cast<size_t>(last->firstBox + b)] ==
                     boxes[static_cast<size_t>(slot.firstBox + b)];
-    if (!sameBoxes)
+    if (!sameBoxes) {
         m_bDealChanged = TRUE;
+        m_nDealtAsBefore = std::min(m_nDealtAsBefore, static_cast<int>(&slot - m_slots.data()));
+    }
 }
 
 // Takes the running place of a measure pass past a child as a dealing
@@ -511,8 +506,10 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
                               : (slot.kind == kKindEditSentence ? dynamic_cast<CEditSentence*>(child) : nullptr);
         slot.visible = inputs.rootVisible && !child->m_bHidden;
         if (!slot.visible) {
-            if (!last || last->visible)
+            if (!last || last->visible) {
                 m_bDealChanged = TRUE;
+                m_nDealtAsBefore = std::min(m_nDealtAsBefore, i);
+            }
             continue;
         }
 
@@ -1236,6 +1233,8 @@ void CEditPrint::NoteDealt(const PlaceState& state, int child, LONG boxIndex, LO
 // dealing was recorded for the children of the last measure pass.
 BOOL CEditPrint::DealAll(BOOL vertical)
 {
+    m_dealResumePoints.clear();
+    m_nDealtAsBefore = 0;
     m_pageChildRanges.clear();
     m_dealt.clear();
     m_dealtNameBoxPlaces.clear();
@@ -1354,14 +1353,71 @@ BOOL CEditPrint::DealAll(BOOL vertical)
 // the dealing, its record differs from the one it was placed with or its
 // paragraph is to be placed again (placedAsDealt: the last dealing's
 // records say where every box stands).
+const CEditPrint::DealResumePoint* CEditPrint::DealResumeFor(BOOL placedAsDealt, int stopAt) const
+{
+    if (!placedAsDealt || m_dealResumePoints.empty() || m_dealtPageTable != m_pageTable ||
+        NameBoxStates() != m_nameBoxStates)
+        return nullptr;
+    // A child placed again is placed (or left for later) by the dealing
+    // that reaches it: the dealing starts at or before it.
+    int before = stopAt >= 0 ? std::min(m_nDealtAsBefore, stopAt) : m_nDealtAsBefore;
+    for (const int index : m_placeAgain) {
+        if (index < before && static_cast<size_t>(index) < m_slots.size() &&
+            m_slots[static_cast<size_t>(index)].placeAgain)
+            before = index;
+    }
+    const auto after = std::upper_bound(m_dealResumePoints.begin(), m_dealResumePoints.end(), before,
+                                        [](int child, const DealResumePoint& point) { return child < point.child; });
+    if (after == m_dealResumePoints.begin())
+        return nullptr;
+    const DealResumePoint& point = *(after - 1);
+    if (static_cast<size_t>(point.dealtBefore) > m_dealt.size() ||
+        static_cast<size_t>(point.nameBoxPlacesBefore) > m_dealtNameBoxPlaces.size())
+        return nullptr;
+    return &point;
+}
+
 void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
 {
-    m_pageChildRanges.clear();
     std::vector<DealtBox>& dealt = m_lastDealt;
     dealt.clear();
-    m_dealtNameBoxPlaces.clear();
     PlaceState state;
     state.TakePageFigures(*this);
+    // The pages before the first child that deals otherwise are dealt as
+    // they were: their records, page name boxes and page ranges are kept
+    // and the dealing starts at the page that child stands on.
+    const DealResumePoint* resume = DealResumeFor(placedAsDealt, stopAt);
+    if (resume) {
+        dealt.assign(m_dealt.begin(), m_dealt.begin() + resume->dealtBefore);
+        m_dealtNameBoxPlaces.resize(static_cast<size_t>(resume->nameBoxPlacesBefore));
+        // A measure that found boxes changed forgot the pages' children:
+        // those of the kept pages come from the kept records.
+        if (m_pageChildRanges.size() < static_cast<size_t>(resume->place.page)) {
+            m_pageChildRanges.clear();
+            for (const DealtBox& record : dealt)
+                NoteBoxOnPage(record.page, record.child);
+        }
+        m_pageChildRanges.resize(static_cast<size_t>(resume->place.page));
+        static_cast<DealRunningPlace&>(state) = resume->place;
+        const int from = resume->child;
+        m_dealResumePoints.erase(std::lower_bound(m_dealResumePoints.begin(), m_dealResumePoints.end(), from,
+                                                  [](const DealResumePoint& point, int child) {
+                                                      return point.child < child;
+                                                  }),
+                                 m_dealResumePoints.end());
+    } else {
+        m_pageChildRanges.clear();
+        m_dealtNameBoxPlaces.clear();
+        m_dealResumePoints.clear();
+    }
+    auto notePageStart = [&](int child, const PlaceState& at, size_t dealtBefore) {
+        DealResumePoint point;
+        point.child = child;
+        point.dealtBefore = static_cast<int>(dealtBefore);
+        point.nameBoxPlacesBefore = static_cast<int>(m_dealtNameBoxPlaces.size());
+        point.place = at;
+        m_dealResumePoints.push_back(point);
+    };
 
     auto placeNameBoxOfPage = [&]() -> BOOL {
         if (!GetPageNameBoxFlag(state.page))
@@ -1424,19 +1480,25 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
         dealing = -1;
     };
 
-    int childIndex = 0;
-    if (placeNameBoxOfPage()) {
-        const ChildSlot* previous = nullptr;
+    int childIndex = resume ? resume->child : 0;
+    if (resume || placeNameBoxOfPage()) {
+        const ChildSlot* previous = childIndex > 0 ? &m_slots[static_cast<size_t>(childIndex - 1)] : nullptr;
         LONG boxIndex = 0;
         bool resuming = false;
         bool moved = false;
         bool belowNameBox = false;
+        PlaceState atChildTop;
+        size_t dealtAtChildTop = 0;
         while (childIndex < count) {
             if (childIndex == stopAt && !resuming)
                 break;
             ChildSlot& slot = m_slots[static_cast<size_t>(childIndex)];
             if (loaded != childIndex)
                 load(childIndex);
+            if (!resuming) {
+                atChildTop = state;
+                dealtAtChildTop = dealt.size();
+            }
             if (!resuming) {
                 boxIndex = 0;
                 if (previous && previous->kind == kKindEditKaiPage && previous->visible)
@@ -1464,6 +1526,10 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
                     m_nPageCount = kMaxPages;
                     break;
                 }
+                // A page started by a child's first box: a later dealing
+                // may start here.
+                if (boxIndex == 0 && !belowNameBox)
+                    notePageStart(childIndex, atChildTop, dealtAtChildTop);
                 moved = true;
                 state.StartPage();
                 const int namedBefore = state.nameBoxIndex;
@@ -1518,6 +1584,7 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
             m_slots[static_cast<size_t>(i)].dealtCount = 0;
     }
     m_dealt.swap(dealt);
+    m_nDealtAsBefore = std::numeric_limits<int>::max();
 }
 
 // The dealing stopped before child stopAt on page: the children from there

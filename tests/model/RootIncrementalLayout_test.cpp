@@ -912,4 +912,131 @@ TEST(RootIncrementalLayout, EditsInARowCutShortEndAsAFullLayout)
     EXPECT_EQ(Snapshot(sheet), Snapshot(fresh));
 }
 
+// An edit on a later page deals again only from the page where the first
+// changed child stands: the records, page name boxes and page ranges of the
+// pages before are kept. Whatever came before (a change on an earlier page,
+// paragraphs there still waiting to be placed, a window's stop or none),
+// the layout is the full layout of the edited tree.
+TEST(RootIncrementalLayout, EditsOnALaterPageKeepTheEarlierPagesAsAFullLayoutDealsThem)
+{
+    // The paragraph in the middle of page 3 and one of page 4, as the
+    // worksheet lays out before any edit.
+    int onPage3 = -1;
+    int onPage4 = -1;
+    {
+        Worksheet plain;
+        plain.Layout();
+        auto middleParagraphOf = [&plain](LONG page) {
+            std::vector<int> paragraphs;
+            for (int i : ChildrenOnPage(plain, page)) {
+                if (plain.root.GetEditChild(i)->m_nKind == kKindEditSentence &&
+                    plain.root.GetEditChild(i)->PlacedPage() == page)
+                    paragraphs.push_back(i);
+            }
+            return paragraphs.empty() ? -1 : paragraphs[paragraphs.size() / 2];
+        };
+        onPage3 = middleParagraphOf(3);
+        onPage4 = middleParagraphOf(4);
+    }
+    ASSERT_GE(onPage3, 0);
+    ASSERT_GT(onPage4, onPage3);
+
+    using Step = std::function<void(Worksheet&)>;
+    const Step nothing = [](Worksheet&) {};
+    auto type = [](int paragraph, int count) {
+        return [paragraph, count](Worksheet& s) {
+            for (int i = 0; i < count; ++i)
+                s.Type(s.MiddleOf(paragraph), u'語');
+        };
+    };
+    auto undo = [](int count) {
+        return [count](Worksheet& s) {
+            for (int i = 0; i < count; ++i)
+                s.Undo();
+        };
+    };
+    auto hide = [](int paragraph) {
+        return [paragraph](Worksheet& s) {
+            s.Paragraph(paragraph).m_bHidden = 2;
+            s.Paragraph(paragraph).NoteChangeOnAncestors();
+        };
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps; // each laid out after it
+        Step reference;          // the edited tree built before its first layout
+    };
+    const Case cases[] = {
+        {"lines added on page 3", {type(onPage3, 12)}, type(onPage3, 12)},
+        {"lines added on page 3 and taken back", {type(onPage3, 12), undo(12)}, nothing},
+        {"one character on page 3 and more on page 4",
+         {type(onPage3, 1), type(onPage4, 12)},
+         [&](Worksheet& s) {
+             type(onPage3, 1)(s);
+             type(onPage4, 12)(s);
+         }},
+        {"lines added on page 4 after lines added on the first page",
+         {type(1, 12), type(onPage4, 12)},
+         [&](Worksheet& s) {
+             type(1, 12)(s);
+             type(onPage4, 12)(s);
+         }},
+        {"lines added on page 4 and a paragraph hidden on page 3",
+         {type(onPage4, 12), hide(onPage3)},
+         [&](Worksheet& s) {
+             type(onPage4, 12)(s);
+             hide(onPage3)(s);
+         }},
+    };
+    // A second page name box, on page 4: a dealing that starts again on
+    // page 3 deals it again.
+    auto nameBoxOnPage4 = [](Worksheet& s) {
+        auto* nameBox = new CEditKimeiran;
+        nameBox->BuildDefault();
+        s.root.GetNameBoxLayer().AppendChild(nameBox);
+        s.root.SetPageNameBoxFlag(4, TRUE);
+    };
+    enum class Shown { Everything, Page3, Page4ThenPage2 };
+    for (const Case& c : cases) {
+        for (const Shown shown : {Shown::Everything, Shown::Page3, Shown::Page4ThenPage2})
+        for (const bool secondNameBox : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (shown == Shown::Everything ? ", all placed"
+                          : shown == Shown::Page3    ? ", page 3 shown"
+                                                     : ", page 4 then page 2 shown") +
+                         (secondNameBox ? ", a name box on page 4" : ""));
+            ShownWorksheet edited;
+            if (secondNameBox) {
+                nameBoxOnPage4(edited);
+                edited.Layout();
+                edited.Layout();
+            }
+            int step = 0;
+            for (const Step& edit : c.steps) {
+                edit(edited);
+                if (shown == Shown::Everything)
+                    edited.Layout();
+                else if (shown == Shown::Page3)
+                    LayoutPlacingOnly(edited, 3, 3);
+                else
+                    LayoutPlacingOnly(edited, step == 0 ? 4 : 2, step == 0 ? 4 : 2);
+                ++step;
+            }
+            Worksheet fresh;
+            if (secondNameBox)
+                nameBoxOnPage4(fresh);
+            c.reference(fresh);
+            fresh.Layout();
+            fresh.Layout();
+            ASSERT_GE(fresh.root.GetPageCount(), 4);
+            edited.root.PlaceAllDeferred();
+            EXPECT_EQ(Snapshot(edited), Snapshot(fresh));
+            EXPECT_EQ(edited.DrawPages(), fresh.DrawPages());
+            edited.Layout();
+            fresh.Layout();
+            EXPECT_EQ(Snapshot(edited), Snapshot(fresh));
+        }
+    }
+}
+
 } // namespace root_layout_tests
