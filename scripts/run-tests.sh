@@ -11,14 +11,21 @@ phase_done() {
 }
 bash scripts/setup.sh --build
 phase_done "set-up (the build's packages)"
-# What only the tests and the package check use is installed while the
-# build compiles, at a lower priority than the compiles. Its output is kept
-# and shown once it ends; a failure stops the command before the tests.
+# What only the tests and the package check use is fetched while the build
+# compiles (the network's time, not the processors'), then unpacked only
+# when a processor would otherwise idle: at nice 10 dpkg's decompressing
+# took the compiles' processors and the build ran as much longer as the
+# installation would have taken before it. What is left at the end of the
+# build is unpacked then, at full speed. Its output is kept and shown once
+# it ends; a failure stops the command before the tests.
 test_setup_log=$(mktemp "${TMPDIR:-/tmp}/vako-test-setup.XXXXXX")
 (
   started=$SECONDS
   status=0
-  nice -n 10 bash scripts/setup.sh --tests || status=$?
+  bash scripts/setup.sh --tests --download-only || status=$?
+  echo "run-tests: fetching the tests' packages took $((SECONDS - started)) s beside the build"
+  [ "$status" = 0 ] || exit "$status"
+  chrt --idle 0 ionice -c 3 bash scripts/setup.sh --tests || status=$?
   echo "run-tests: installing the tests' packages took $((SECONDS - started)) s beside the build"
   exit "$status"
 ) > "$test_setup_log" 2>&1 &
@@ -38,11 +45,8 @@ trap 'wait_for_test_setup || true' EXIT
 # Line tables only (-g1): stack traces of failures and of the sanitizer
 # checks keep their files and lines, and the test programs compile in
 # about two thirds of the time full debug information takes.
-# The compiler cache kept on the machine lets a later run, from any clone,
-# compile only the sources that changed.
+bash scripts/configure-build.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build build -j"$(nproc)"
 phase_done build
 if ! wait_for_test_setup; then
