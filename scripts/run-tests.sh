@@ -55,7 +55,10 @@ if ! wait_for_test_setup; then
 fi
 phase_done "set-up (the tests' packages, waited for after the build)"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# One test more than processors: the screen and document checks spend part
+# of their time waiting for windows, LibreOffice and Chromium, which another
+# test's processor time fills.
+ctest --test-dir build --output-on-failure -j"$(($(nproc) + 1))"
 phase_done tests
 # The Debian package: made by cpack, installed with apt (into a
 # copy-on-write view of this machine), used from its installed paths and
