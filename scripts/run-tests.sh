@@ -11,21 +11,18 @@ phase_done() {
 }
 bash scripts/setup.sh --build
 phase_done "set-up (the build's packages)"
-# What only the tests and the package check use is fetched while the build
-# compiles (the network's time, not the processors'), then unpacked only
-# when a processor would otherwise idle: at nice 10 dpkg's decompressing
-# took the compiles' processors and the build ran as much longer as the
-# installation would have taken before it. What is left at the end of the
-# build is unpacked then, at full speed. Its output is kept and shown once
-# it ends; a failure stops the command before the tests.
+# What only the tests and the package check use is installed while the
+# build compiles, at a lower priority than the compiles. dpkg unpacks one
+# package at a time: after the build it would keep one processor busy and
+# leave the other idle, and given only idle processors (SCHED_IDLE) beside
+# a build that keeps both busy, most of it waited for the build's end. Its
+# output is kept and shown once it ends; a failure stops the command
+# before the tests.
 test_setup_log=$(mktemp "${TMPDIR:-/tmp}/vako-test-setup.XXXXXX")
 (
   started=$SECONDS
   status=0
-  bash scripts/setup.sh --tests --download-only || status=$?
-  echo "run-tests: fetching the tests' packages took $((SECONDS - started)) s beside the build"
-  [ "$status" = 0 ] || exit "$status"
-  chrt --idle 0 ionice -c 3 bash scripts/setup.sh --tests || status=$?
+  nice -n 10 bash scripts/setup.sh --tests || status=$?
   echo "run-tests: installing the tests' packages took $((SECONDS - started)) s beside the build"
   exit "$status"
 ) > "$test_setup_log" 2>&1 &

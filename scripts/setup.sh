@@ -4,7 +4,6 @@
 #   scripts/setup.sh            everything (the build, the tests, the programs)
 #   scripts/setup.sh --build    what the build needs, no more
 #   scripts/setup.sh --tests    what only the tests and the package check add
-#   scripts/setup.sh --tests --download-only   fetches them, installs nothing
 # The test command installs the build's part first and the tests' part
 # while the build compiles (half the unpacking is Chromium, LibreOffice and
 # the X tools, which no compile needs). The two parts run one after the
@@ -41,12 +40,6 @@ test_packages=(
   libreoffice-writer-nogui
 )
 
-download_only=()
-case "${2:-}" in
-  "") ;;
-  --download-only) download_only=(--download-only) ;;
-  *) echo "setup.sh: unknown option $2 (--download-only)" >&2; exit 2 ;;
-esac
 case "${1:-}" in
   "") packages=("${build_packages[@]}" "${test_packages[@]}") ;;
   --build) packages=("${build_packages[@]}") ;;
@@ -64,5 +57,5 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${download_only[@]}" "${missing[@]}"
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
