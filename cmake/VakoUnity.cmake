@@ -220,10 +220,16 @@ function(vako_test_precompiled_header target)
 endfunction()
 
 # The test files' optimisation level, given to the headers they start from
-# too.
+# too. Without line tables as well: a failing test names its file and line
+# from the framework's macros, not from debug information, and the line
+# tables of the many small test classes cost their compiles time. The
+# sanitized build keeps them: its reports name the test file's lines.
 function(vako_test_optimisation target)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
     target_compile_options(${target} PRIVATE -O0)
+    if(NOT VAKO_SANITIZE)
+      target_compile_options(${target} PRIVATE -g0)
+    endif()
   endif()
 endfunction()
 

@@ -4,7 +4,8 @@
 Usage: build-step-times.py STEP_LOG
 
 STEP_LOG is the log scripts/timed-build-step.sh writes (user and system
-seconds, then the output file, a line a step). The kinds: the precompiled
+seconds, start and wall-clock seconds, then the output file, a line a
+step). The kinds: the precompiled
 headers, the test programs' compiles, the fuzz targets' harnesses, the
 benchmarks', the libraries' and programs' (everything else), and the
 links (every output that is not an object file or a precompiled header).
@@ -36,10 +37,10 @@ def main():
     seconds = defaultdict(float)
     steps = defaultdict(int)
     for line in open(sys.argv[1], encoding="utf-8"):
-        fields = line.split(maxsplit=2)
-        if len(fields) < 3:
+        fields = line.split(maxsplit=4)
+        if len(fields) < 5:
             continue
-        kind = kind_of(fields[2].strip())
+        kind = kind_of(fields[4].strip())
         seconds[kind] += float(fields[0]) + float(fields[1])
         steps[kind] += 1
     for kind in sorted(seconds, key=seconds.get, reverse=True):

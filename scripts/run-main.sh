@@ -114,9 +114,8 @@ if [ "${1:-}" = --on-display ]; then
 fi
 
 bash scripts/setup.sh
+bash scripts/configure-build.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 # What the installation holds, and the screen grabber of the scripted job.
 cmake --build build -j"$(nproc)" --target vako ruko ostrel Ruko Research TovikPV QvpCnv ruko-installed-bank \
   vako-screen-grab

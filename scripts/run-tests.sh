@@ -12,8 +12,12 @@ phase_done() {
 bash scripts/setup.sh --build
 phase_done "set-up (the build's packages)"
 # What only the tests and the package check use is installed while the
-# build compiles, at a lower priority than the compiles. Its output is kept
-# and shown once it ends; a failure stops the command before the tests.
+# build compiles, at a lower priority than the compiles. dpkg unpacks one
+# package at a time: after the build it would keep one processor busy and
+# leave the other idle, and given only idle processors (SCHED_IDLE) beside
+# a build that keeps both busy, most of it waited for the build's end. Its
+# output is kept and shown once it ends; a failure stops the command
+# before the tests.
 test_setup_log=$(mktemp "${TMPDIR:-/tmp}/vako-test-setup.XXXXXX")
 (
   started=$SECONDS
@@ -38,11 +42,8 @@ trap 'wait_for_test_setup || true' EXIT
 # Line tables only (-g1): stack traces of failures and of the sanitizer
 # checks keep their files and lines, and the test programs compile in
 # about two thirds of the time full debug information takes.
-# The compiler cache kept on the machine lets a later run, from any clone,
-# compile only the sources that changed.
+bash scripts/configure-build.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build build -j"$(nproc)"
 phase_done build
 if ! wait_for_test_setup; then
@@ -51,7 +52,10 @@ if ! wait_for_test_setup; then
 fi
 phase_done "set-up (the tests' packages, waited for after the build)"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# One test more than processors: the screen and document checks spend part
+# of their time waiting for windows, LibreOffice and Chromium, which another
+# test's processor time fills.
+ctest --test-dir build --output-on-failure -j"$(($(nproc) + 1))"
 phase_done tests
 # The Debian package: made by cpack, installed with apt (into a
 # copy-on-write view of this machine), used from its installed paths and

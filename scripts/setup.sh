@@ -16,7 +16,7 @@ set -euo pipefail
 # installed by hand (clang for fuzzing, fuzz/README.md; ibus and mozc for
 # the input-method check, tests/README.md).
 build_packages=(
-  build-essential cmake pkg-config lld python3 ccache
+  build-essential cmake ninja-build pkg-config lld python3 ccache
   libgtest-dev libgmock-dev googletest
   qt6-base-dev libgl-dev
   libxml2-dev libxslt1-dev
