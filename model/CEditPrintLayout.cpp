@@ -1410,7 +1410,7 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
         m_dealtNameBoxPlaces.clear();
         m_dealResumePoints.clear();
     }
-    auto notePageStart = [&](int child, const PlaceState& at, size_t dealtBefore) {
+    auto notePageStart = [&](int child, const DealRunningPlace& at, size_t dealtBefore) {
         DealResumePoint point;
         point.child = child;
         point.dealtBefore = static_cast<int>(dealtBefore);
@@ -1487,7 +1487,9 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
         bool resuming = false;
         bool moved = false;
         bool belowNameBox = false;
-        PlaceState atChildTop;
+        // Where the child's first box was dealt from: only the running
+        // place, not the page's figures, is kept for a resume point.
+        DealRunningPlace atChildTop;
         size_t dealtAtChildTop = 0;
         while (childIndex < count) {
             if (childIndex == stopAt && !resuming)
@@ -1498,8 +1500,6 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
             if (!resuming) {
                 atChildTop = state;
                 dealtAtChildTop = dealt.size();
-            }
-            if (!resuming) {
                 boxIndex = 0;
                 if (previous && previous->kind == kKindEditKaiPage && previous->visible)
                     state.breakPending = TRUE;

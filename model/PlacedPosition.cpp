@@ -74,30 +74,12 @@ void PlacedPosition::SetBox(const RECT& box)
 
 void PlacedPosition::SetHit(const RECT& hit)
 {
-    if (IsWide()) {
-        Wide()->hit = hit;
-        return;
-    }
-    Compact compact = m_compact;
-    if (PackHit(hit, m_compact.left, m_compact.top, compact)) {
-        m_compact = compact;
-        return;
-    }
-    ChangeAll([&](Values& values) { values.hit = hit; });
+    SetOffsetValue(&Values::hit, hit, &PackHit);
 }
 
 void PlacedPosition::SetTextOrigin(POINT origin)
 {
-    if (IsWide()) {
-        Wide()->textOrigin = origin;
-        return;
-    }
-    Compact compact = m_compact;
-    if (PackTextOrigin(origin, m_compact.left, m_compact.top, compact)) {
-        m_compact = compact;
-        return;
-    }
-    ChangeAll([&](Values& values) { values.textOrigin = origin; });
+    SetOffsetValue(&Values::textOrigin, origin, &PackTextOrigin);
 }
 
 void PlacedPosition::SetLine(LONG line)
@@ -173,7 +155,7 @@ bool PlacedPosition::PackHit(const RECT& hit, long long left, long long top, Com
            Narrow(hit.right - left, compact.hitRight) && Narrow(hit.bottom - top, compact.hitBottom);
 }
 
-bool PlacedPosition::PackTextOrigin(POINT origin, long long left, long long top, Compact& compact)
+bool PlacedPosition::PackTextOrigin(const POINT& origin, long long left, long long top, Compact& compact)
 {
     return Narrow(origin.x - left, compact.textX) && Narrow(origin.y - top, compact.textY);
 }

@@ -78,12 +78,30 @@ private:
         change(values);
         Set(values);
     }
+    // A value held as offsets from the placed rectangle's corner (the hit
+    // rectangle, the text origin): packed alone when it fits, else every
+    // value unpacked and packed again (or made wide).
+    template <class Value>
+    void SetOffsetValue(Value Values::*field, const Value& value,
+                        bool (*pack)(const Value&, long long, long long, Compact&))
+    {
+        if (IsWide()) {
+            Wide()->*field = value;
+            return;
+        }
+        Compact compact = m_compact;
+        if (pack(value, m_compact.left, m_compact.top, compact)) {
+            m_compact = compact;
+            return;
+        }
+        ChangeAll([&](Values& values) { values.*field = value; });
+    }
     static bool Pack(const Values& values, Compact& compact);
     // The hit rectangle and the text origin as offsets from the placed
     // rectangle's corner (left, top) into compact; false when one does not
     // fit.
     static bool PackHit(const RECT& hit, long long left, long long top, Compact& compact);
-    static bool PackTextOrigin(POINT origin, long long left, long long top, Compact& compact);
+    static bool PackTextOrigin(const POINT& origin, long long left, long long top, Compact& compact);
     Values Unpack() const;
     RECT UnpackBox() const;
     // The wide record's address is kept in the first bytes, away from the
