@@ -11,6 +11,7 @@
 #include "platform/xml/IXMLDOMNamedNodeMapPtr.h"
 #include "platform/xml/IXMLDOMNodeListPtr.h"
 #include "printfile/FoTextRules.h"
+#include "printfile/PrintFileImport.h"
 #include "printfile/PrintFileElementReader.h"
 
 #include <cstdio>
@@ -36,6 +37,8 @@ void ShowXmlError(const char* format, HRESULT code, LONG line, LONG column, cons
     AfxMessageBox(message.data(), MB_OK);
 }
 
+
+constexpr LONG kQuestionPartKind = 1;
 
 // Part kind of the last step of a part path: 1 question, 2 answer field,
 // 3 answer, 4 explanation, 5 text box; 0 for none.
@@ -121,6 +124,7 @@ bool CFoDocument::LoadSteps(const char* path)
         return false;
     }
     m_pDom.setProperty(u"SelectionLanguage", u"XPath");
+    m_nArrangementMode = ArrangementModeOf(m_pDom.documentElement());
     m_pDom.setProperty(u"SelectionNamespaces", kXslNamespace);
     const IXMLDOMNodePtr stylesheet = m_pDom.selectSingleNode(u"//xsl:stylesheet");
     if (!stylesheet)
@@ -249,6 +253,12 @@ LONG CFoDocument::CurrentSubNumber() const
 {
     const CXslApplyTemplates* part = CurrentPart();
     return part ? part->m_nSubQuestionNo : 0;
+}
+
+bool CFoDocument::CurrentPartShowsNumbers() const
+{
+    const CXslApplyTemplates* part = CurrentPart();
+    return !part || part->m_nPartKind == kQuestionPartKind || m_nArrangementMode != 0;
 }
 
 CStringW CFoDocument::MainNumberText() const

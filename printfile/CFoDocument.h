@@ -54,6 +54,12 @@ protected:
     void LeaveFlowPart();
     LONG CurrentMainNumber() const;
     LONG CurrentSubNumber() const;
+    // Whether the question numbers of the current content are printed. The
+    // print shows them on question text only: in an answer field, an answer,
+    // an explanation or a text box of a worksheet without a separate answer
+    // sheet they are hidden (keeping no place). Content outside the flow
+    // parts shows its numbers.
+    bool CurrentPartShowsNumbers() const;
     // Whether an FO element is a direct child of fo:flow.
     static bool IsFlowChild(const IXMLDOMNodePtr& element);
 
@@ -94,6 +100,7 @@ private:
     const CXslApplyTemplates* CurrentPart() const;
 
     BOOL m_bLoaded = 0;
+    LONG m_nArrangementMode = 0; // the print's separate answer sheet: 0 none
     int m_nCurrentPart = -1; // index of the flow part being exported, -1 outside
     CString m_strFailure;
 };

@@ -29,6 +29,11 @@ constexpr char16_t kHorizontalSkeleton[] = u"<?xml version='1.0' encoding='UTF-1
 constexpr char16_t kVerticalSkeleton[] =
     u"<?xml version='1.0' encoding='UTF-16'?><html><div style='writing-mode:tb-rl'/></html>";
 constexpr char16_t kVerticalNumberStyle[] = u"font-family:@ＭＳ 明朝; font-size:10.5pt;";
+// The print's size of the "[n]" and "(n)" labels, which a span without a
+// size would show in the browser's larger default.
+constexpr char16_t kHorizontalNumberStyle[] = u"font-size:10.5pt;";
+// A number the print hides still takes its room on the line there.
+constexpr char16_t kHiddenNumberStyle[] = u" visibility:hidden;";
 
 bool AttributeContains(const IXMLDOMNodePtr& element, const char16_t* name, const char16_t* part)
 {
@@ -283,9 +288,10 @@ void CHtmlExporter::ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXM
 
 void CHtmlExporter::AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text)
 {
-    const IXMLDOMNodePtr span = AppendElement(parent, u"span");
-    if (IsVertical())
-        span.setAttribute(u"style", kVerticalNumberStyle);
+    std::u16string style = IsVertical() ? kVerticalNumberStyle : kHorizontalNumberStyle;
+    if (!CurrentPartShowsNumbers())
+        style += kHiddenNumberStyle;
+    const IXMLDOMNodePtr span = AppendElement(parent, u"span", style);
     span.appendChild(m_pHtml.createTextNode(text.View()));
 }
 

@@ -145,13 +145,13 @@ void CTextExporter::ConvertForeignObject(const IXMLDOMNodePtr& node, std::u16str
         if (child.nodeType() != NODE_ELEMENT)
             continue;
         const std::u16string name = child.nodeName();
-        if (name == u"dno")
-            out += MainNumberText().View();
-        else if (name == u"no")
-            out += SubNumberText().View();
-        else if (name == u"hai")
+        if (name == u"dno" || name == u"no") {
+            if (CurrentPartShowsNumbers())
+                out += (name == u"dno" ? MainNumberText() : SubNumberText()).View();
+        } else if (name == u"hai") {
             out += PointsText(child).View();
-        else if (name == u"math")
+        } else if (name == u"math") {
             AppendMathLinearText(child, out);
+        }
     }
 }

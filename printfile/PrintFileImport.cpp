@@ -43,23 +43,6 @@ void PrintFileImportRequire(bool condition)
         throw ImportFailure{};
 }
 
-LONG ArrangementModeOf(const IXMLDOMNodePtr& print)
-{
-    const IXMLDOMNamedNodeMapPtr attributes = print.attributes();
-    if (!attributes)
-        return 0;
-    for (LONG i = 0; i < attributes.length(); ++i) {
-        const IXMLDOMNodePtr attribute = attributes.item(i);
-        if (attribute.nodeType() != NODE_ATTRIBUTE || attribute.nodeName() != u"field-sequence")
-            continue;
-        const std::u16string value = attribute.nodeValue();
-        if (value.size() == 1 && value[0] >= u'1' && value[0] <= u'4')
-            return value[0] - u'0';
-        return 0;
-    }
-    return 0;
-}
-
 std::u16string TextOf(const IXMLDOMDocumentPtr& document, const char16_t* expression)
 {
     const IXMLDOMNodePtr node = document.selectSingleNode(expression);
@@ -411,6 +394,23 @@ std::unique_ptr<CQVXMLNode> ReadFoTreeDirectly(const IXMLDOMDocumentPtr& documen
 }
 
 } // namespace
+
+LONG ArrangementModeOf(const IXMLDOMNodePtr& print)
+{
+    const IXMLDOMNamedNodeMapPtr attributes = print.attributes();
+    if (!attributes)
+        return 0;
+    for (LONG i = 0; i < attributes.length(); ++i) {
+        const IXMLDOMNodePtr attribute = attributes.item(i);
+        if (attribute.nodeType() != NODE_ATTRIBUTE || attribute.nodeName() != u"field-sequence")
+            continue;
+        const std::u16string value = attribute.nodeValue();
+        if (value.size() == 1 && value[0] >= u'1' && value[0] <= u'4')
+            return value[0] - u'0';
+        return 0;
+    }
+    return 0;
+}
 
 IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document)
 {

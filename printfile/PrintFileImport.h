@@ -41,5 +41,8 @@ int ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& document);
 // data's tree is dropped before the result is parsed, once no other handle
 // holds the stylesheet or another node of it.
 BOOL TransformPrintDocument(const IXMLDOMDocumentPtr& document, IXMLDOMNodePtr stylesheet);
+// The arrangement mode of the separate answer sheet that a print element's
+// "field-sequence" gives: 1 to 4 as written, 0 for anything else.
+LONG ArrangementModeOf(const IXMLDOMNodePtr& print);
 // The stylesheet element of a print document; null when it has none.
 IXMLDOMNodePtr SelectPrintStylesheet(const IXMLDOMDocumentPtr& document);

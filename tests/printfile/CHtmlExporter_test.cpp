@@ -144,6 +144,41 @@ TEST_F(HtmlExport, HorizontalPageHoldsEveryKindOfContent)
     EXPECT_TRUE(Exists(work.FileUtf8("sheet-01.png")));
 }
 
+// The print shows question numbers on question text only, unless the
+// worksheet has a separate answer sheet: an answer field reads "解答欄" and
+// an empty answer shows nothing, the hidden number keeping its room. Shown
+// or not, a number has the print's size, not the browser's larger default.
+TEST_F(HtmlExport, NumbersShowWhereThePrintShowsThemAtItsSize)
+{
+    const std::u16string shown = u"//span[@style='font-size:10.5pt;']";
+    const std::u16string hidden = u"//span[@style='font-size:10.5pt; visibility:hidden;']";
+    fixture::PrintFile file = fixture::NumberedParts();
+    ASSERT_EQ(Export(file), 1);
+    IXMLDOMDocumentPtr page = ReadPage();
+    EXPECT_EQ(Values(page, shown.c_str()), std::vector<std::u16string>{u"[1]"});
+    EXPECT_EQ(Values(page, hidden.c_str()), (std::vector<std::u16string>{u"[1]", u"　(0)", u"[1]"}));
+    EXPECT_EQ(Values(page, u"//div[span[2]='解答欄']/span[1]/@style"),
+              std::vector<std::u16string>{u"font-size:10.5pt; visibility:hidden;"});
+
+    for (const char16_t* mode : {u"1", u"3"}) {
+        file.printAttributes = std::u16string(u" field-sequence=\"") + mode + u"\"";
+        ASSERT_EQ(Export(file), 1);
+        page = ReadPage();
+        EXPECT_EQ(Values(page, shown.c_str()), (std::vector<std::u16string>{u"[1]", u"[1]", u"　(0)", u"[1]"}))
+            << Utf16ToUtf8(mode);
+        EXPECT_TRUE(Values(page, hidden.c_str()).empty()) << Utf16ToUtf8(mode);
+    }
+
+    file = fixture::NumberedParts();
+    file.vertical = true;
+    ASSERT_EQ(Export(file), 1);
+    page = ReadPage();
+    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt;']"),
+              std::vector<std::u16string>{u"一"});
+    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt; visibility:hidden;']").size(),
+              3u);
+}
+
 TEST_F(HtmlExport, VerticalPageTurnsNumbersPicturesAndTables)
 {
     ASSERT_EQ(Export(Worksheet(true)), 1);

@@ -123,6 +123,16 @@ TEST_F(TextExport, NumbersFollowTheFlowPartsNotTheNameBox)
     EXPECT_EQ(Export(file), "零０\r\n一１\r\n二０\r\n");
 }
 
+// As on the print: numbers on question text only, unless the worksheet
+// has a separate answer sheet.
+TEST_F(TextExport, NumbersShowWhereThePrintShowsThem)
+{
+    fixture::PrintFile file = fixture::NumberedParts();
+    EXPECT_EQ(Export(file), "[1]Question\r\n解答欄\r\n\r\nBecause\r\n");
+    file.printAttributes = u" field-sequence=\"2\"";
+    EXPECT_EQ(Export(file), "[1]Question\r\n[1]解答欄\r\n　(0)\r\n[1]Because\r\n");
+}
+
 TEST_F(TextExport, PartsBeyondTheTableTakeNumberZero)
 {
     // A template that makes two parts of one: the second has no entry of

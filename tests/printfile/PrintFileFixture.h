@@ -17,13 +17,14 @@ struct PrintFile {
     std::u16string templates; // part templates after the root template
     std::u16string nameBox;   // content of the kimei-region static content
     bool vertical = false;
+    std::u16string printAttributes; // of the print element, each after a space
 };
 
 inline std::u16string Xml(const PrintFile& file)
 {
     const std::u16string writing = file.vertical ? u" writing-mode=\"tb-rl\"" : u"";
     return u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
-           u"<print><SearchProgID/><SearchInfo/><MondaiID/><MondaiID2/>" + file.data +
+           u"<print" + file.printAttributes + u"><SearchProgID/><SearchInfo/><MondaiID/><MondaiID2/>" + file.data +
            u"<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
            u"xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" id=\"style1\" version=\"1.0\">"
            u"<xsl:template match=\"/\"><fo:root><fo:layout-master-set>"
@@ -67,6 +68,24 @@ inline PrintFile OnePart(const std::u16string& partData, const std::u16string& b
     file.data = u"<dmon><mon><dai>" + partData + u"</dai><ran/><kai/><setsu/></mon></dmon>";
     file.flow = Apply(u"/print/dmon[1]/mon/dai");
     file.templates = Template(u"/print/dmon[1]/mon/dai", body);
+    return file;
+}
+
+// One main question whose four parts each begin with a number, as the
+// search wizard writes them: the question, an answer field "解答欄", an
+// empty answer and an explanation.
+inline PrintFile NumberedParts()
+{
+    PrintFile file;
+    file.data = u"<dmon><mon><dai><dno/><sp>Question</sp></dai><ran><dno/><sp>解答欄</sp></ran>"
+                u"<kai><no/><sp/></kai><setsu><dno/><sp>Because</sp></setsu></mon></dmon>";
+    for (const char16_t* part : {u"dai", u"ran", u"kai", u"setsu"}) {
+        const std::u16string match = std::u16string(u"/print/dmon[1]/mon/") + part;
+        file.flow += Apply(match);
+        file.templates += Template(match, u"<fo:block><fo:instream-foreign-object><xsl:copy-of select=\"dno[1]|no[1]\"/>"
+                                          u"</fo:instream-foreign-object><fo:inline font-size=\"10.5pt\">"
+                                          u"<xsl:value-of select=\"sp[1]\"/></fo:inline></fo:block>");
+    }
     return file;
 }
 
