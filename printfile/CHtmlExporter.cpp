@@ -1,5 +1,6 @@
 #include "printfile/CHtmlExporter.h"
 
+#include "model/CEditGraphic.h"
 #include "model/CEditPrint.h"
 #include "model/CTovikCntrItem.h"
 #include "elements/ElementVocabulary.h"
@@ -15,6 +16,7 @@
 #include "platform/xml/IXMLDOMNodeListPtr.h"
 #include "printfile/FoTextRules.h"
 #include "printfile/FormulaPicture.h"
+#include "printfile/PictureSize.h"
 
 #include <sys/stat.h>
 
@@ -49,6 +51,18 @@ std::u16string StyleEntry(const std::u16string& name, const std::u16string& valu
 bool IsHidden(const IXMLDOMNodePtr& element)
 {
     return element.getAttribute(u"visibility") == u"collapse";
+}
+
+// A length in hundredths of a millimetre as CSS millimetres: "12mm",
+// "12.70mm".
+std::u16string MillimetresText(LONG units)
+{
+    char text[32];
+    if (units % 100 == 0)
+        std::snprintf(text, sizeof text, "%ldmm", static_cast<long>(units / 100));
+    else
+        std::snprintf(text, sizeof text, "%ld.%02ldmm", static_cast<long>(units / 100), static_cast<long>(units % 100));
+    return Utf8ToUtf16(text);
 }
 
 // The picture name of an object side file: its name up to the last "."
@@ -378,16 +392,39 @@ bool CHtmlExporter::IsMissingPicture(const std::u16string& name) const
     return ::stat(source.c_str(), &info) != 0 && errno == ENOENT;
 }
 
+SIZE CHtmlExporter::PixelSize(const std::u16string& name) const
+{
+    CEditGraphic picture;
+    if (!IsBareFileName(name) || !picture.LoadFile((m_strDrive.str() + m_strDir.str() + Utf16ToAnsi(name)).c_str(), nullptr))
+        return SIZE{0, 0};
+    return SIZE{picture.m_nWidth, picture.m_nHeight};
+}
+
 void CHtmlExporter::ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
 {
     std::u16string source;
+    SIZE stored{0, 0};
     ForEachAttribute(node, [&](const std::u16string& name, const std::u16string& value) {
         if (name == u"src")
             source = value;
+        else if (name == u"width")
+            stored.cx = ParseLength(CStringW(value));
+        else if (name == u"height")
+            stored.cy = ParseLength(CStringW(value));
     });
     // A picture whose file is missing keeps its place empty, as the page
     // shows it: a box of its size and no picture.
     const bool missing = IsMissingPicture(source);
+    // The size the print gives the picture, read before the copy may take
+    // the picture's file away.
+    const SIZE size = PictureSizeOnPaper(missing ? SIZE{0, 0} : PixelSize(source), stored);
+    const auto length = [&](const std::u16string& name, const std::u16string& value) {
+        if (name == u"width" && stored.cx > 0)
+            return MillimetresText(size.cx);
+        if (name == u"height" && stored.cy > 0)
+            return MillimetresText(size.cy);
+        return value;
+    };
     const IXMLDOMNodePtr img = AppendElement(parent, missing ? u"span" : u"img");
     std::u16string style = missing ? StyleEntry(u"display", u"inline-block") : u"";
     bool stopped = false;
@@ -398,11 +435,11 @@ void CHtmlExporter::ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNode
             if (!missing)
                 stopped = !CopyPicture(value, img);
         } else if (!IsVertical()) {
-            style += StyleEntry(name, value);
+            style += StyleEntry(name, length(name, value));
         } else if (name == u"width") {
-            style += StyleEntry(u"height", value);
+            style += StyleEntry(u"height", length(name, value));
         } else if (name == u"height") {
-            style += StyleEntry(u"width", value);
+            style += StyleEntry(u"width", length(name, value));
         }
     });
     if (!stopped && !style.empty())

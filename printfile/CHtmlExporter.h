@@ -43,6 +43,9 @@ private:
     bool CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img);
     // No name, or a name whose file is not there.
     bool IsMissingPicture(const std::u16string& name) const;
+    // A picture side file's size from its pixels at 96 dpi; 0 by 0 when it
+    // cannot be read.
+    SIZE PixelSize(const std::u16string& name) const;
     void ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNodePtr& parent);
     void ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNodePtr& parent);
     void AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text);

@@ -32,6 +32,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
+#include "printfile/PictureSize.h"
 #include "printfile/PrintFileMessages.h"
 
 #include <cerrno>
@@ -631,17 +632,19 @@ void CPrintFileNodeBuilder::BuildPicture(const CQVXMLNode* element, CEditNode* t
 {
     const auto& graphic = dynamic_cast<const CFoExternalGraphic&>(*element);
     CEditGraphic* picture = Append(target, MakeNode<CEditGraphic>());
-    const LONG width = graphic.m_nAreaWidth > 0 ? graphic.m_nAreaWidth : 0;
-    const LONG height = graphic.m_nAreaHeight > 0 ? graphic.m_nAreaHeight : 0;
     const CString path = SideFilePath(graphic.m_strSrc);
     // Sizes from pixels are taken at 96 dpi and 100 %, whatever the view
     // shows: a null mapper is the default screen mapper.
-    if (!path.IsEmpty() && picture->LoadFile(path, nullptr))
+    SIZE fromPixels{0, 0};
+    if (!path.IsEmpty() && picture->LoadFile(path, nullptr)) {
         m_root.AddLoadedTempFile(path);
-    else
+        fromPixels = SIZE{picture->m_nWidth, picture->m_nHeight};
+    } else {
         picture->KeepMissingPath(path);
-    if (width != 0)
-        picture->m_nWidth = width;
-    if (height != 0)
-        picture->m_nHeight = height;
+    }
+    const SIZE size = PictureSizeOnPaper(fromPixels, SIZE{graphic.m_nAreaWidth, graphic.m_nAreaHeight});
+    if (size.cx != 0)
+        picture->m_nWidth = size.cx;
+    if (size.cy != 0)
+        picture->m_nHeight = size.cy;
 }

@@ -4,16 +4,19 @@
 // caller owns it and deletes it with its other temporary files.
 #include "model/CDrawingResources.h"
 #include "platform/qt/QtDevices.h"
+#include "platform/qt/QtPictureCodec.h"
 #include "printfile/CHtmlExporter.h"
 
 #define QVPCNV_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Prepares the drawing the export needs (formulas and objects become
-// pictures); nonzero when ready. Safe to call before every conversion.
+// pictures; pictures are read for their size); nonzero when ready. Safe
+// to call before every conversion.
 QVPCNV_EXPORT int InitQvpCnv()
 {
     static const bool ready = [] {
         vako::qt::InstallScreenDC();
+        vako::qt::InstallPictureCodec();
         InitDrawingResources();
         return true;
     }();

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 #include "platform/qt/QtDevices.h"
+#include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/IXMLDOMNodeListPtr.h"
 #include "tests/platform/CabinetBuilder.h"
@@ -71,7 +72,13 @@ protected:
     vako::CPrivateTempFolder work, out;
     vako::ui::CScriptedMessageBox messages;
 
-    void SetUp() override { vako::qt::InstallScreenDC(); }
+    // The screen and the picture codec, as the editor and the HTML
+    // converter have them.
+    void SetUp() override
+    {
+        vako::qt::InstallScreenDC();
+        vako::qt::InstallPictureCodec();
+    }
 
     std::string PrintPath() { return work.AnsiFolder() + "sheet.qvp"; }
     std::string PagePath() { return out.AnsiFolder() + "page.htm"; }
@@ -125,7 +132,8 @@ TEST_F(HtmlExport, HorizontalPageHoldsEveryKindOfContent)
     for (const std::u16string& src : sources)
         EXPECT_TRUE(Exists(out.FileUtf8(Utf16ToUtf8(src)))) << Utf16ToUtf8(src);
     EXPECT_EQ(cabtest::ReadFile(out.FileUtf8("page.files/sheet-01.png")), htmltest::BlackPng(24, 12));
-    EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"width:6mm; height:3mm; "});
+    // 24 x 12 pixels, stored as whole millimetres: the print's 6.35 x 3.18 mm.
+    EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"width:6.35mm; height:3.18mm; "});
     EXPECT_EQ(Values(page, u"//img[3]/@style"), std::vector<std::u16string>{u"vertical-align:middle;"});
 
     EXPECT_EQ(Values(page, u"(//span)[1]"), std::vector<std::u16string>{u"[1]"});
@@ -186,7 +194,7 @@ TEST_F(HtmlExport, VerticalPageTurnsNumbersPicturesAndTables)
     EXPECT_EQ(Values(page, u"/html/div/@style"), std::vector<std::u16string>{u"writing-mode:tb-rl"});
     EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt;']"),
               (std::vector<std::u16string>{u"一", u"１"}));
-    EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"height:6mm; width:3mm; "});
+    EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"height:6.35mm; width:3.18mm; "});
     EXPECT_EQ(Values(page, u"//span[contains(., '点')]"), std::vector<std::u16string>{u"(計５点)"});
     EXPECT_TRUE(Values(page, u"//table | //tr | //td").empty());
     // The table and its row become divs; the cells add nothing.

@@ -3,6 +3,7 @@
 // whole stops the save, a ruby opens with its base and its reading, and
 // kanbun blocks and notes open, lay out, draw and save unchanged.
 #include "PrintFileFixture.h"
+#include "SavePrintFile.h"
 
 #include "formula/CEditFrac.h"
 #include "formula/CEditKan.h"
@@ -91,13 +92,7 @@ struct SaveFolder {
 
 int Save(CEditPrint& root, const std::string& path)
 {
-    root.SetFilePath(CString(path.c_str()));
-    CExportModelBuilder builder(root, nullptr);
-    std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(FoBlockContainer));
-    std::unique_ptr<CQVXMLNode> flow(NewExportElement(FoFlow));
-    CFoBuildContext context;
-    builder.BuildFoTree(&root, flow.get(), &context);
-    return CPrintFileWriter(root).SavePrintFile(flow.get(), CString(path.c_str()), nameBox.get());
+    return fixture::SavePrintFile(root, path);
 }
 
 } // namespace
