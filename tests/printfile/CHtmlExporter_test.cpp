@@ -1,11 +1,16 @@
 #include "printfile/CHtmlExporter.h"
 
+#include "model/CDrawingResources.h"
+#include "model/CEditPrint.h"
+#include "model/WorksheetPrinting.h"
+#include "platform/CDC.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/IXMLDOMNodeListPtr.h"
+#include "printfile/PrintFileImport.h"
 #include "tests/platform/CabinetBuilder.h"
 #include "tests/printfile/HtmlTestSupport.h"
 #include "tests/printfile/PrintFileFixture.h"
@@ -16,7 +21,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -359,5 +366,98 @@ TEST_F(HtmlExport, BrowserDrawsBothWritingDirections)
             EXPECT_GT(ink.height, ink.width) << name << ": " << ink.width << " x " << ink.height;
         else
             EXPECT_GT(ink.width, ink.height) << name << ": " << ink.width << " x " << ink.height;
+    }
+}
+
+namespace {
+
+// The text of a PDF file as pdftotext reads it (UTF-8); "<unreadable>"
+// when it cannot be read.
+std::string PdfText(const std::string& pdfUtf8)
+{
+    const std::string text = pdfUtf8 + ".txt";
+    if (std::system(("pdftotext -enc UTF-8 '" + pdfUtf8 + "' '" + text + "'").c_str()) != 0)
+        return "<unreadable>";
+    return cabtest::ReadFile(text);
+}
+
+// Text without its blanks (ASCII white space, no-break and ideographic
+// spaces, page breaks): the print and the browser wrap lines and space
+// words each its own way.
+std::string WithoutBlanks(const std::string& text)
+{
+    std::string kept;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\xE3\x80\x80") == 0) {
+            i += 2;
+        } else if (text.compare(i, 2, "\xC2\xA0") == 0) {
+            i += 1;
+        } else if (!std::isspace(static_cast<unsigned char>(text[i]))) {
+            kept += text[i];
+        }
+    }
+    return kept;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// A worksheet the search wizard made from the sample bank (questions with
+// answer fields, empty answers and pictures) is printed as the editor
+// prints it and exported as HTML, which a browser prints: the two show the
+// same text, answer-field lines without numbers included. The page, its
+// screenshot and both PDF files land in the test output folder.
+TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
+{
+    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1"), 0)
+        << "chromium or pdftotext is not installed (scripts/setup.sh)";
+    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/wizard";
+    vako::RemoveTree(output);
+    ASSERT_EQ(std::system(("mkdir -p '" + output + "' && cp '" VAKO_WIZARD_PRINT_DIR "'/* '" + work.PathUtf8() + "'")
+                              .c_str()),
+              0);
+    const std::string print = Utf8ToAnsi(work.FileUtf8("wizard.qvp"));
+
+    InitDrawingResources();
+    CEditPrint root;
+    ASSERT_EQ(LoadPrintFile(&root, print.c_str()), 1);
+    const std::string printPdf = output + "/print.pdf";
+    std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(printPdf, root.m_nPageWidth, root.m_nPageHeight);
+    ASSERT_TRUE(printer);
+    ASSERT_GT(PrintWorksheet(root, printer.get(), "worksheet"), 0);
+    printer.reset(); // the PDF file is complete once its device is gone
+
+    CHtmlExporter exporter;
+    ASSERT_EQ(exporter.Load(print.c_str()), 1);
+    const std::string page = output + "/worksheet.htm";
+    ASSERT_EQ(exporter.Export(Utf8ToAnsi(page).c_str(), 0), 1);
+    const std::string browserPdf = output + "/browser.pdf";
+    vako::CPrivateTempFolder profile;
+    ASSERT_TRUE(RenderInBrowser(page, output + "/browser.png", browserPdf, profile.PathUtf8()));
+
+    const std::string printed = WithoutBlanks(PdfText(printPdf));
+    const std::string shown = WithoutBlanks(PdfText(browserPdf));
+    // pdftotext writes UTF-8; this file's narrow literals are code page 932.
+    const std::string answerField = Utf16ToUtf8(u"解答欄");
+    // Five main questions of four questions, each with an answer field;
+    // the main questions' own fields are hidden parts.
+    EXPECT_EQ(Occurrences(printed, answerField), 20u);
+    EXPECT_EQ(Occurrences(shown, answerField), Occurrences(printed, answerField));
+    for (const std::string numbered : {"]" + answerField, ")" + answerField})
+        EXPECT_EQ(Occurrences(shown, numbered), Occurrences(printed, numbered)) << numbered;
+    if (shown != printed) {
+        size_t at = 0;
+        while (at < shown.size() && at < printed.size() && shown[at] == printed[at])
+            ++at;
+        const size_t from = at < 30 ? 0 : at - 30;
+        ADD_FAILURE() << "the texts part at byte " << at << ":\n  print:   " << printed.substr(from, 90)
+                      << "\n  browser: " << shown.substr(from, 90);
     }
 }
