@@ -1,6 +1,5 @@
 #include "printfile/CHtmlExporter.h"
 
-#include "model/CDrawingResources.h"
 #include "model/CEditPrint.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
@@ -14,6 +13,7 @@
 #include "tests/platform/CabinetBuilder.h"
 #include "tests/printfile/HtmlTestSupport.h"
 #include "tests/printfile/PrintFileFixture.h"
+#include "tests/printfile/SavePrintFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -407,13 +409,34 @@ size_t Occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+// The pictures of a PDF file in order, each its pixel size and dots per
+// inch as pdfimages lists them.
+std::vector<std::string> PdfPictures(const std::string& pdfUtf8)
+{
+    const std::string list = pdfUtf8 + ".pictures";
+    std::vector<std::string> pictures;
+    if (std::system(("pdfimages -list '" + pdfUtf8 + "' > '" + list + "'").c_str()) != 0)
+        return {"<unreadable>"};
+    std::istringstream lines(cabtest::ReadFile(list));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        if (field.size() >= 14 && std::isdigit(static_cast<unsigned char>(field[0][0])))
+            pictures.push_back(field[3] + "x" + field[4] + " at " + field[12] + "x" + field[13]);
+    }
+    return pictures;
+}
+
 } // namespace
 
 // A worksheet the search wizard made from the sample bank (questions with
 // answer fields, empty answers and pictures) is printed as the editor
-// prints it and exported as HTML, which a browser prints: the two show the
-// same text, answer-field lines without numbers included. The page, its
-// screenshot and both PDF files land in the test output folder.
+// prints it and exported as HTML as the editor exports it (through a print
+// file written from the opened worksheet), which a browser prints: the two
+// show the same text, answer-field lines without numbers included, and
+// their pictures at the same size. The page, its screenshot and both PDF
+// files land in the test output folder.
 TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
 {
     ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1"), 0)
@@ -423,21 +446,22 @@ TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
     ASSERT_EQ(std::system(("mkdir -p '" + output + "' && cp '" VAKO_WIZARD_PRINT_DIR "'/* '" + work.PathUtf8() + "'")
                               .c_str()),
               0);
-    const std::string print = Utf8ToAnsi(work.FileUtf8("wizard.qvp"));
 
-    InitDrawingResources();
     CEditPrint root;
-    ASSERT_EQ(LoadPrintFile(&root, print.c_str()), 1);
+    ASSERT_EQ(LoadPrintFile(&root, Utf8ToAnsi(work.FileUtf8("wizard.qvp")).c_str()), 1);
     const std::string printPdf = output + "/print.pdf";
     std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(printPdf, root.m_nPageWidth, root.m_nPageHeight);
     ASSERT_TRUE(printer);
     ASSERT_GT(PrintWorksheet(root, printer.get(), "worksheet"), 0);
     printer.reset(); // the PDF file is complete once its device is gone
 
+    vako::CPrivateTempFolder written;
+    const std::string print = Utf8ToAnsi(written.FileUtf8("worksheet.tmp"));
+    ASSERT_EQ(fixture::SavePrintFile(root, print), 1);
     CHtmlExporter exporter;
     ASSERT_EQ(exporter.Load(print.c_str()), 1);
     const std::string page = output + "/worksheet.htm";
-    ASSERT_EQ(exporter.Export(Utf8ToAnsi(page).c_str(), 0), 1);
+    ASSERT_EQ(exporter.Export(Utf8ToAnsi(page).c_str(), 1), 1);
     const std::string browserPdf = output + "/browser.pdf";
     vako::CPrivateTempFolder profile;
     ASSERT_TRUE(RenderInBrowser(page, output + "/browser.png", browserPdf, profile.PathUtf8()));
@@ -460,4 +484,9 @@ TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
         ADD_FAILURE() << "the texts part at byte " << at << ":\n  print:   " << printed.substr(from, 90)
                       << "\n  browser: " << shown.substr(from, 90);
     }
+
+    // Four pictures of 48 x 32 pixels at 96 dots per inch: 12.70 x 8.47 mm.
+    const std::vector<std::string> printedPictures = PdfPictures(printPdf);
+    EXPECT_EQ(printedPictures, std::vector<std::string>(4, "48x32 at 96x96"));
+    EXPECT_EQ(PdfPictures(browserPdf), printedPictures);
 }
