@@ -76,19 +76,8 @@ fixture::PrintFile Worksheet(bool vertical)
     return file;
 }
 
-class HtmlExport : public ::testing::Test {
+class HtmlExport : public htmltest::ExportTest {
 protected:
-    vako::CPrivateTempFolder work, out;
-    vako::ui::CScriptedMessageBox messages;
-
-    // The screen and the picture codec, as the editor and the HTML
-    // converter have them.
-    void SetUp() override
-    {
-        vako::qt::InstallScreenDC();
-        vako::qt::InstallPictureCodec();
-    }
-
     std::string PrintPath() { return work.AnsiFolder() + "sheet.qvp"; }
     std::string PagePath() { return out.AnsiFolder() + "page.htm"; }
 

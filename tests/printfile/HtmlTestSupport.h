@@ -1,15 +1,35 @@
-// Helpers of the HTML export tests: a small PNG made by hand, the page
-// read back, and the ink of a rendered picture.
+// Helpers of the HTML export tests: their folders and set-up, a small PNG
+// made by hand, and the ink of a rendered picture.
 #pragma once
 
 #include "platform/PictureCodec.h"
+#include "platform/TempFiles.h"
+#include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "platform/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <string>
 
 namespace htmltest {
+
+// A folder for the print file and one for the export, the message boxes
+// scripted, and the screen and the picture codec as the editor and the
+// HTML converter have them.
+class ExportTest : public ::testing::Test {
+protected:
+    vako::CPrivateTempFolder work, out;
+    vako::ui::CScriptedMessageBox messages;
+
+    void SetUp() override
+    {
+        vako::qt::InstallScreenDC();
+        vako::qt::InstallPictureCodec();
+    }
+};
 
 inline void PutBE(std::string& out, uint32_t value)
 {

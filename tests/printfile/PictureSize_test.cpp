@@ -12,9 +12,6 @@
 #include "model/EditKinds.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
-#include "platform/qt/QtDevices.h"
-#include "platform/qt/QtPictureCodec.h"
-#include "platform/ui/MessageBox.h"
 #include "printfile/CHtmlExporter.h"
 #include "printfile/PrintFileImport.h"
 #include "tests/platform/CabinetBuilder.h"
@@ -55,15 +52,11 @@ fixture::PrintFile OnePicture(const std::u16string& source, const std::u16string
                             u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"" + size + u"/></fo:block>");
 }
 
-class PictureSize : public ::testing::Test {
+class PictureSize : public htmltest::ExportTest {
 protected:
-    vako::CPrivateTempFolder work, out;
-    vako::ui::CScriptedMessageBox messages;
-
     void SetUp() override
     {
-        vako::qt::InstallScreenDC();
-        vako::qt::InstallPictureCodec();
+        ExportTest::SetUp();
         cabtest::WriteFile(work.FileUtf8("pic.png"), htmltest::BlackPng(48, 32));
     }
 
