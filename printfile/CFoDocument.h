@@ -57,8 +57,8 @@ protected:
     // Whether the question numbers of the current content are printed. The
     // print shows them on question text only: in an answer field, an answer,
     // an explanation or a text box of a worksheet without a separate answer
-    // sheet they are hidden (keeping no place). Content outside the flow
-    // parts shows its numbers.
+    // sheet they are hidden. Content outside the flow parts shows its
+    // numbers.
     bool CurrentPartShowsNumbers() const;
     // Whether an FO element is a direct child of fo:flow.
     static bool IsFlowChild(const IXMLDOMNodePtr& element);

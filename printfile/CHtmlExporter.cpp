@@ -395,7 +395,11 @@ bool CHtmlExporter::IsMissingPicture(const std::u16string& name) const
 SIZE CHtmlExporter::PixelSize(const std::u16string& name) const
 {
     CEditGraphic picture;
-    if (!IsBareFileName(name) || !picture.LoadFile((m_strDrive.str() + m_strDir.str() + Utf16ToAnsi(name)).c_str(), nullptr))
+    if (!IsBareFileName(name))
+        return SIZE{0, 0};
+    // A null mapper: 96 dpi at 100 %, as the print file's reader takes it.
+    const std::string path = m_strDrive.str() + m_strDir.str() + Utf16ToAnsi(name);
+    if (!picture.LoadFile(path.c_str(), nullptr))
         return SIZE{0, 0};
     return SIZE{picture.m_nWidth, picture.m_nHeight};
 }

@@ -463,7 +463,7 @@ TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
     // the main questions' own fields are hidden parts.
     EXPECT_EQ(Occurrences(printed, answerField), 20u);
     EXPECT_EQ(Occurrences(shown, answerField), Occurrences(printed, answerField));
-    for (const std::string numbered : {"]" + answerField, ")" + answerField})
+    for (const std::string& numbered : {"]" + answerField, ")" + answerField})
         EXPECT_EQ(Occurrences(shown, numbered), Occurrences(printed, numbered)) << numbered;
     if (shown != printed) {
         size_t at = 0;
