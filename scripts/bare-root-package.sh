@@ -41,6 +41,7 @@ fi
 deb=$(readlink -f "$deb")
 command -v debootstrap > /dev/null || apt-get install -y -qq debootstrap > /dev/null
 command -v lintian > /dev/null || apt-get install -y -qq lintian > /dev/null
+mkdir -p "$base"
 lintian --fail-on error "$deb" > "$base/lintian.txt" 2>&1 ||
     { cat "$base/lintian.txt" >&2; fail "lintian finds errors in $(basename "$deb")"; }
 echo "bare-root-package: lintian: no errors, $(grep -c '^W:' "$base/lintian.txt") warnings ($base/lintian.txt)"

@@ -68,7 +68,9 @@ deb=$(ls "$build"/packages/vako_*.deb)
 echo "package-test: $deb ($(du -h "$deb" | cut -f1))"
 dpkg-deb -f "$deb" Depends
 fail() { echo "package-test: $1" >&2; exit 1; }
-# A download a school's network carries without trouble.
+dialog_check=$build/tests/package/vako-file-dialog-check
+[ -x "$dialog_check" ] || fail "no $dialog_check: the build is made without its tests"
+# The updater's copies are stripped and compressed: the package stays small.
 [ "$(stat -c %s "$deb")" -le 25000000 ] || fail "$deb is larger than 25 MB"
 if command -v lintian > /dev/null; then
     lintian --fail-on error "$deb" > "$out/lintian.txt" 2>&1 ||
@@ -127,7 +129,7 @@ fi
 # than they have; the toolkit's file dialog speaks Japanese.
 bash tests/package/CarriedCopiesCheck.sh /usr/bin/ostrel /usr/lib/vako
 bash tests/package/CarriedSizeCheck.sh /usr/bin/ostrel /usr/lib/vako
-QT_QPA_PLATFORM=offscreen "$build/tests/package/vako-file-dialog-check" "$out/file-dialog.png" > "$out/file-dialog.txt" 2>&1 ||
+QT_QPA_PLATFORM=offscreen "$dialog_check" "$out/file-dialog.png" > "$out/file-dialog.txt" 2>&1 ||
     { cat "$out/file-dialog.txt" >&2; fail "the file dialog is not Japanese"; }
 
 grab=$(find "$build/tests" -name vako-screen-grab -type f -perm -u+x | head -n 1)
