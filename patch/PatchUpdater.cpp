@@ -1,5 +1,6 @@
 #include "patch/PatchUpdater.h"
 
+#include "patch/CarriedCopy.h"
 #include "patch/FolderLocks.h"
 #include "patch/ProductVersion.h"
 #include "patch/RunJournal.h"
@@ -211,8 +212,9 @@ void CPatchUpdater::ReplaceFile(const Pending& pending, CReplacementSet& replace
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)
         throw PatchFailure{kPatchResourceUnreadable, "the carried copy " + name + " cannot be read"};
+    const std::string bytes = UnpackCarriedCopy(name, data, size);
     std::string staged =
-        replacements.Stage(path, data, size, LocalMidnight(target.year, target.month, target.day));
+        replacements.Stage(path, bytes.data(), bytes.size(), LocalMidnight(target.year, target.month, target.day));
     // The carried copy must be a version the patch leads to, newer than the
     // file it replaces.
     double carried = 0;

@@ -4,19 +4,33 @@
 # apt uses; apt installs the package into it with what the package depends
 # on and nothing more (no recommended packages); every program and library
 # of the package, and the toolkit's window-system plug-in, must find all
-# their libraries, and "ostrel /s" must find nothing to do, before anything
-# else is added. Then the tools of the check are added (Xvfb, xdotool) and
-# the suite is used from its installed paths as in the test command
+# their libraries, "ostrel /s" must find nothing to do, the toolkit's file
+# dialog must speak Japanese (vako-file-dialog-check) and the updater must
+# write the installed programs byte for byte and carry them in no more
+# bytes than they have (tests/package/Carried*Check.sh), before anything
+# else is added.
+# Then the tools of the check are added (Xvfb, xdotool) and the suite is
+# used from its installed paths as in the test command
 # (tests/package/InstalledSuiteCheck.sh: the launcher opens the wizard, a
 # simple-mode print opens in the installed editor and is saved, the updater
-# has nothing to do). Run as root; not part of the test command.
+# has nothing to do). lintian must find no error in the package. Run as
+# root; not part of the test command.
 #   bare-root-package.sh [PACKAGE.deb]   (default: made from build/ by cpack)
 # The debootstrapped root is kept in out/bare-root/pristine and copied for
 # each run; the run's pictures and logs land in out/bare-root/result/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" = 0 ] || { echo "bare-root-package: run as root" >&2; exit 2; }
+fail() { echo "bare-root-package: $1" >&2; exit 1; }
 here=$PWD
+# What the root is given besides the package, checked before anything is
+# made: the helpers and the build's check programs.
+# shellcheck source=../tests/package/CopiedHelpers.sh
+source tests/package/CopiedHelpers.sh
+check_copied_helpers "$here" "${bare_root_helpers[@]}" || fail "the check's helpers are not whole"
+grab=$(find build/tests -name vako-screen-grab -type f -perm -u+x 2>/dev/null | head -n 1)
+dialog_check=build/tests/package/vako-file-dialog-check
+[ -x "$dialog_check" ] || fail "missing $dialog_check (build the tree first)"
 base=$here/out/bare-root
 result=$base/result
 deb=${1:-}
@@ -26,6 +40,11 @@ if [ -z "$deb" ]; then
 fi
 deb=$(readlink -f "$deb")
 command -v debootstrap > /dev/null || apt-get install -y -qq debootstrap > /dev/null
+command -v lintian > /dev/null || apt-get install -y -qq lintian > /dev/null
+mkdir -p "$base"
+lintian --fail-on error "$deb" > "$base/lintian.txt" 2>&1 ||
+    { cat "$base/lintian.txt" >&2; fail "lintian finds errors in $(basename "$deb")"; }
+echo "bare-root-package: lintian: no errors, $(grep -c '^W:' "$base/lintian.txt") warnings ($base/lintian.txt)"
 
 # The host's mirrors of bookworm and of its security updates.
 sources_of() {
@@ -96,17 +115,24 @@ done')
 [ -z "$missing" ] || { echo "bare-root-package: libraries not found:" >&2; echo "$missing" >&2; exit 1; }
 status=0
 in_root /usr/bin/ostrel /s || status=$?
-[ "$status" = 1 ] || { echo "bare-root-package: ostrel /s ended with $status, not 1 (nothing to do)" >&2; exit 1; }
+[ "$status" = 1 ] || fail "ostrel /s ended with $status, not 1 (nothing to do)"
 echo "bare-root-package: every library found; ostrel /s: nothing to do"
+
+for helper in "${bare_root_helpers[@]}"; do
+    mkdir -p "$root/opt/check/$(dirname "$helper")"
+    cp "$helper" "$root/opt/check/$helper"
+done
+cp "$dialog_check" "$root/opt/check/vako-file-dialog-check"
+mkdir -p "$root/opt/check/out"
+in_root env QT_QPA_PLATFORM=offscreen /opt/check/vako-file-dialog-check /opt/check/out/file-dialog.png \
+    > "$result/file-dialog.txt" 2>&1 || { cat "$result/file-dialog.txt" >&2; fail "the file dialog is not Japanese"; }
+echo "bare-root-package: the file dialog speaks Japanese: $(grep -v '^QStandardPaths\|^This plugin' "$result/file-dialog.txt" | tr '\n' ' ')"
+in_root bash /opt/check/tests/package/CarriedCopiesCheck.sh /usr/bin/ostrel /usr/lib/vako
+bash tests/package/CarriedSizeCheck.sh "$root/usr/bin/ostrel" "$root/usr/lib/vako"
 
 # The check's own tools, then the suite on a virtual display.
 in_root apt-get install -y -qq --no-install-recommends xvfb x11-utils xdotool procps > "$result/tools.log" 2>&1 ||
     { tail -n 30 "$result/tools.log" >&2; exit 1; }
-mkdir -p "$root/opt/check/tests/support" "$root/opt/check/tests/package" "$root/opt/check/tests/search/wizard/screen"
-cp tests/support/OnDisplay.sh "$root/opt/check/tests/support/"
-cp tests/package/InstalledSuiteCheck.sh "$root/opt/check/tests/package/"
-cp tests/search/wizard/screen/SimpleModeSteps.sh "$root/opt/check/tests/search/wizard/screen/"
-grab=$(find build/tests -name vako-screen-grab -type f -perm -u+x 2>/dev/null | head -n 1)
 [ -z "$grab" ] || cp "$grab" "$root/opt/check/vako-screen-grab"
 in_root bash /opt/check/tests/support/OnDisplay.sh -- bash /opt/check/tests/package/InstalledSuiteCheck.sh \
     /usr /opt/check/out "$([ -n "$grab" ] && echo /opt/check/vako-screen-grab || echo true)"

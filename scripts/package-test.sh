@@ -4,8 +4,11 @@
 # its installed paths under a virtual display
 # (tests/package/InstalledSuiteCheck.sh: the launcher opens the wizard, a
 # simple-mode print opens in the installed editor, "ostrel /s" has nothing
-# to do); then the package is purged with the packages apt brought for it,
-# and none of its files may be left.
+# to do). The package is at most 25 MB and lintian finds no error in it
+# (when installed); the updater writes the installed programs byte for
+# byte; the toolkit's file dialog speaks Japanese. Then the package is
+# purged with the packages apt brought for it, and none of its files may
+# be left.
 # The installation goes into a copy-on-write view of this machine (a
 # private mount namespace with an overlay over the root file system), so
 # that programs running beside the test never see the installed package's
@@ -64,6 +67,17 @@ mkdir -p "$out"
 deb=$(ls "$build"/packages/vako_*.deb)
 echo "package-test: $deb ($(du -h "$deb" | cut -f1))"
 dpkg-deb -f "$deb" Depends
+fail() { echo "package-test: $1" >&2; exit 1; }
+dialog_check=$build/tests/package/vako-file-dialog-check
+[ -x "$dialog_check" ] || fail "no $dialog_check: the build is made without its tests"
+# The updater's copies are stripped and compressed: the package stays small.
+[ "$(stat -c %s "$deb")" -le 25000000 ] || fail "$deb is larger than 25 MB"
+if command -v lintian > /dev/null; then
+    lintian --fail-on error "$deb" > "$out/lintian.txt" 2>&1 ||
+        { cat "$out/lintian.txt" >&2; fail "lintian finds errors in $deb"; }
+else
+    echo "package-test: lintian is not installed: the package's conventions are not checked" >&2
+fi
 
 export DEBIAN_FRONTEND=noninteractive
 # Each package with its state: a package apt took away to make room for
@@ -92,14 +106,17 @@ installed=1
 apt-get install -y -qq --no-install-recommends "$deb" > "$out/install.log"
 dpkg -L vako | sort > "$out/files.txt"
 
-fail() { echo "package-test: $1" >&2; exit 1; }
 for file in /usr/bin/vako /usr/bin/ruko /usr/bin/ostrel /usr/lib/vako/vako /usr/lib/vako/ruko \
             /usr/lib/vako/libRuko.so /usr/lib/vako/libResearch.so /usr/lib/vako/libTovikPV.so \
             /usr/lib/vako/libQvpCnv.so /usr/share/vako/bank/RukoKEY.mdb \
             "/etc/xdg/Korvane Belstraden/Ruko.conf" "/etc/xdg/Korvane Belstraden/Vako.conf" \
             /usr/share/applications/Vako.Document.desktop /usr/share/applications/Ruko.Search.desktop \
-            /usr/share/mime/packages/vako-print-files.xml; do
+            /usr/share/mime/packages/vako-print-files.xml /usr/share/doc/vako/copyright \
+            /usr/share/doc/vako/changelog.Debian.gz; do
     [ -e "$file" ] || fail "$file is not installed"
+done
+for file in "/etc/xdg/Korvane Belstraden/Ruko.conf" "/etc/xdg/Korvane Belstraden/Vako.conf"; do
+    dpkg-query -W -f='${Conffiles}\n' vako | grep -qF " $file " || fail "$file is no conffile"
 done
 for program in /usr/lib/vako/vako /usr/lib/vako/ruko /usr/bin/ostrel /usr/lib/vako/*.so; do
     ! readelf -S "$program" | grep -q '\.debug_' || fail "$program is not stripped"
@@ -107,6 +124,13 @@ done
 if command -v update-mime-database > /dev/null; then
     [ -e /usr/share/mime/application/x-vako-print.xml ] || fail "the MIME database does not know print files"
 fi
+
+# The updater writes the installed programs, and carries no more bytes
+# than they have; the toolkit's file dialog speaks Japanese.
+bash tests/package/CarriedCopiesCheck.sh /usr/bin/ostrel /usr/lib/vako
+bash tests/package/CarriedSizeCheck.sh /usr/bin/ostrel /usr/lib/vako
+QT_QPA_PLATFORM=offscreen "$dialog_check" "$out/file-dialog.png" > "$out/file-dialog.txt" 2>&1 ||
+    { cat "$out/file-dialog.txt" >&2; fail "the file dialog is not Japanese"; }
 
 grab=$(find "$build/tests" -name vako-screen-grab -type f -perm -u+x | head -n 1)
 bash tests/support/OnDisplay.sh -- bash tests/package/InstalledSuiteCheck.sh /usr "$out" "${grab:-true}"

@@ -1,9 +1,17 @@
 # Writes a source that links files into the program with .incbin and
 # registers each as a resource of type PATCHFILE named "#<number>".
 # -DOUTPUT=<source> -DFILES=<number>=<path>|<number>=<path>...
-# Each file's hash is written into the source too, so a changed file gives
-# a changed source and a fresh object even through a compiler cache.
+# -DPACKED=<folder for the compressed copies>
+# A file is linked gzip-compressed (gzip -9 -n: no name or time in the
+# stream, so the same file gives the same bytes) when that is smaller, and
+# as it is otherwise; the updater unpacks a gzip stream and writes anything
+# else as it stands. All the copies lie in one section of their own,
+# .ostrel_carried, so that their size can be read off the program.
+# Each linked file's hash is written into the source too, so a changed file
+# gives a changed source and a fresh object even through a compiler cache.
+find_program(GZIP gzip REQUIRED)
 string(REPLACE "|" ";" entries "${FILES}")
+file(MAKE_DIRECTORY "${PACKED}")
 set(assembly "")
 set(declarations "")
 set(registrations "")
@@ -11,6 +19,17 @@ foreach(entry IN LISTS entries)
   string(REGEX MATCH "^([0-9]+)=(.*)$" matched "${entry}")
   set(number ${CMAKE_MATCH_1})
   set(path ${CMAKE_MATCH_2})
+  get_filename_component(name "${path}" NAME)
+  set(packed "${PACKED}/${name}.gz")
+  execute_process(COMMAND ${GZIP} -9 -n -c "${path}" OUTPUT_FILE "${packed}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${path}: ${status}")
+  endif()
+  file(SIZE "${path}" size)
+  file(SIZE "${packed}" packed_size)
+  if(packed_size LESS size)
+    set(path "${packed}")
+  endif()
   file(SHA256 "${path}" hash)
   if(path MATCHES "[\"\\\\]")
     message(FATAL_ERROR "cannot link ${path}: quotes and backslashes in its path")
@@ -30,7 +49,7 @@ file(WRITE "${OUTPUT}.tmp"
 "#include \"patch/PatchTable.h\"\n"
 "#include \"platform/ModuleResources.h\"\n\n"
 "__asm__(\n"
-"    \".section .rodata\\n\"\n"
+"    \".section .ostrel_carried,\\\"a\\\",@progbits\\n\"\n"
 "${assembly}"
 "    \".previous\\n\");\n\n"
 "${declarations}\n"
