@@ -5,7 +5,10 @@
 #include "platform/ui/CWnd.h"
 #include "search/printgen/QvpConvertAssist.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include <time.h>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +33,32 @@ void DiscardPrint(const CString& printPath, const std::vector<std::string>& side
     fs::remove(print, ignored);
 }
 
+// How often the print is looked for while the editor runs: short beside
+// the editor's start, so the next print follows at once.
+constexpr int kTakeOverPollMs = 10;
+
+long long MonotonicMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// Waits until the editor has taken the print (deleted it) or has ended, or
+// the time is up. The answer is the editor's state then.
+vako::CChildProcess::WaitResult WaitForTakeOver(vako::CChildProcess& editor, const fs::path& print, int timeoutMs,
+                                                const std::function<void()>& pump)
+{
+    const long long end = MonotonicMs() + timeoutMs;
+    for (;;) {
+        const int left = int(std::max(0LL, end - MonotonicMs()));
+        const auto result = editor.Wait(std::min(left, kTakeOverPollMs), pump);
+        std::error_code ignored;
+        if (result != vako::CChildProcess::WaitResult::TimedOut || !fs::exists(print, ignored) || left <= 0)
+            return result;
+    }
+}
+
 } // namespace
 
 CString GetEditorProgramPath()
@@ -50,7 +79,7 @@ BOOL HandPrintToEditor(const CString& editorPath, const CString& printPath, cons
         return FALSE;
     }
     const std::function<void()> pump = options.pump ? options.pump : [] { vako::ui::ProcessPendingEvents(); };
-    const auto result = editor.Wait(options.earlyExitWaitMs, pump);
+    const auto result = WaitForTakeOver(editor, fs::path(AnsiToUtf8(printPath.str())), options.takeOverWaitMs, pump);
     const bool failed = result == vako::CChildProcess::WaitResult::Signalled ||
                         (result == vako::CChildProcess::WaitResult::Exited && editor.ExitCode() != 0);
     if (failed) {

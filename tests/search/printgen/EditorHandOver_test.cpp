@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,4 +101,27 @@ TEST_F(EditorHandOver, AFailedHandOverDeletesThePrintAndItsSideFiles)
         EXPECT_FALSE(PrintLeft()) << c.name;
         EXPECT_TRUE(Exists(m_folder.FileUtf8("other.png"))) << c.name;
     }
+}
+
+// The hand-over ends when the editor has taken the print, not when a fixed
+// time has passed: the next print of a run follows at once. The pump
+// counts its calls after the print went; an editor still waited for by
+// then is ended, which makes the hand-over fail.
+TEST_F(EditorHandOver, EndsOnceTheEditorHasTakenThePrint)
+{
+    const std::string pidFile = m_folder.FileUtf8("editor.pid");
+    const std::string editor = Editor("echo $$ > \"" + pidFile + "\"\nrm -f \"$2\"\nexec sleep 30");
+    auto endEditor = [&] {
+        const std::string pid = Read(pidFile);
+        if (!pid.empty())
+            kill(std::stoi(pid), SIGKILL);
+    };
+    int callsAfterTheTakeOver = 0;
+    EditorHandOverOptions options{60000, [&] {
+        if (!Exists(m_print) && ++callsAfterTheTakeOver == 50)
+            endEditor();
+    }};
+    EXPECT_TRUE(HandPrintToEditor(editor.c_str(), m_print.c_str(), m_sideFiles, options));
+    EXPECT_LT(callsAfterTheTakeOver, 50);
+    endEditor();
 }
