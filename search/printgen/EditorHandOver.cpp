@@ -17,7 +17,8 @@ const char kEditorPrintOption[] = "-k1";
 
 namespace {
 
-// The print and the side files beside it.
+// The print and the side files beside it; the hand-over folder the wizard
+// made for them ("qvp" and six characters) too, once that left it empty.
 void DiscardPrint(const CString& printPath, const std::vector<std::string>& sideFiles)
 {
     if (printPath.IsEmpty())
@@ -31,6 +32,10 @@ void DiscardPrint(const CString& printPath, const std::vector<std::string>& side
         fs::remove(print.parent_path() / AnsiToUtf8(name), ignored);
     }
     fs::remove(print, ignored);
+    const std::string folder = print.parent_path().filename().string();
+    // remove() takes a folder only when it is empty.
+    if (folder.size() == 9 && folder.compare(0, 3, "qvp") == 0)
+        fs::remove(print.parent_path(), ignored);
 }
 
 // How often the print is looked for while the editor runs: short beside

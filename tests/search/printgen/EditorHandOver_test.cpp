@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,6 +102,19 @@ TEST_F(EditorHandOver, AFailedHandOverDeletesThePrintAndItsSideFiles)
         EXPECT_FALSE(PrintLeft()) << c.name;
         EXPECT_TRUE(Exists(m_folder.FileUtf8("other.png"))) << c.name;
     }
+}
+
+// The wizard's hand-over folder holds nothing but the print and its side
+// files: a failed hand-over leaves no empty folder either.
+TEST_F(EditorHandOver, AFailedHandOverTakesTheWizardsFolderToo)
+{
+    const std::string folder = m_folder.FileUtf8("qvpA1b2C3");
+    std::filesystem::create_directories(folder);
+    const std::string print = folder + "/qvpX9y8Z7.tmp";
+    std::ofstream(print) << "print";
+    std::ofstream(folder + "/12-1-01.png") << "picture";
+    EXPECT_FALSE(HandPrintToEditor(Editor("exit 2").c_str(), print.c_str(), {"12-1-01.png"}, m_options));
+    EXPECT_FALSE(Exists(folder));
 }
 
 // The hand-over ends when the editor has taken the print, not when a fixed
