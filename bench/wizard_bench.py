@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """What a teacher waits for in the search wizard, on real windows.
 
-Run on a virtual display (tests/support/OnDisplay.sh). Two figures, each
+Run on a virtual display (tests/support/OnDisplay.sh). Three figures, each
 over several runs on the sample bank (3 books of 72 sub-questions, 24
 formats):
-  start   the launcher started -> the wizard's first window painted;
-  finish  simple mode (the first book, three lessons, two formats of two
-          questions, one pattern, editor output): the finish button
-          clicked -> the editor's window painted with the print.
-A probe preloaded into the launcher (and through it into the editor)
+  start     the launcher started -> the wizard's first window painted;
+  finish    simple mode (the first book, three lessons, two formats of two
+            questions, one pattern, editor output): the finish button
+            clicked -> the editor's window painted with the print;
+  finish 3  the same with three patterns: the finish button clicked -> the
+            third editor's window painted with its print.
+A probe preloaded into the launcher (and through it into the editors)
 reports the first paint of the window by the monotonic clock.
 
 Usage: wizard_bench.py LAUNCHER LIBRARY BANK_BUILDER PROBE EDITOR [RUNS]
@@ -54,14 +56,39 @@ def start(work, env, probe, title, exit_after):
     return process, read, started
 
 
+def reports(read, count, timeout):
+    """(clock ms, pid) of the probe's first count lines, in the order they
+    came, waited for up to timeout s in all."""
+    import select
+    end = time.monotonic() + timeout
+    text = b""
+    while text.count(b"\n") < count:
+        ready, _, _ = select.select([read], [], [], max(0.0, end - time.monotonic()))
+        chunk = os.read(read, 256) if ready else b""
+        if not chunk:
+            painted = text.count(b"\n")
+            raise RuntimeError(f"{painted} of {count} windows painted within {timeout} s")
+        text += chunk
+    lines = [line.split() for line in text.decode().splitlines()[:count]]
+    return [(float(line[0]), int(line[1])) for line in lines]
+
+
 def report(read, timeout):
     """(clock ms, pid) of the probe's line, waited for up to timeout s."""
-    import select
-    ready, _, _ = select.select([read], [], [], timeout)
-    if not ready:
-        raise RuntimeError(f"no window painted within {timeout} s")
-    line = os.read(read, 64).decode().split()
-    return float(line[0]), int(line[1])
+    return reports(read, 1, timeout)[0]
+
+
+def children(pid):
+    """The processes whose parent is pid (the editors the launcher started)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                if int(stat.read().rsplit(")", 1)[1].split()[1]) == pid:
+                    found.append(int(entry))
+        except (ValueError, OSError, IndexError):
+            pass
+    return found
 
 
 def xdotool(*args):
@@ -91,9 +118,8 @@ def start_figure(work, env, probe):
     return (painted / 1000.0 - started)
 
 
-def finish_figure(work, env, probe):
+def finish_figure(work, env, probe, patterns=1):
     process, read, _ = start(work, env, probe, EDITOR_TITLE, False)
-    editors = []
     try:
         wizard = wait_for_window(WIZARD_TITLE)
         time.sleep(1.0)  # the window is named before it is shown
@@ -111,20 +137,24 @@ def finish_figure(work, env, probe):
             xdotool("type", "2")
             xdotool("key", "Return")
             time.sleep(0.3)
+        if patterns > 1:
+            click(wizard, 304, 484)                 # the pattern count
+            xdotool("key", "ctrl+a")
+            xdotool("type", str(patterns))
+            time.sleep(0.3)
         click(wizard, 560, 562)                     # the output page
         time.sleep(0.5)
         finished = time.monotonic()
         click(wizard, 560, 562, settle=0)           # the finish
         try:
-            painted, editor = report(read, 60)
+            painted = reports(read, patterns, 60)
         except RuntimeError:
             if os.environ.get("VAKO_BENCH_GRAB"):
                 subprocess.run([os.environ["VAKO_BENCH_GRAB"], f"{tempfile.gettempdir()}/wizard-bench-failure.png"])
             raise
-        editors.append(editor)
-        return painted / 1000.0 - finished
+        return painted[-1][0] / 1000.0 - finished
     finally:
-        for pid in editors:
+        for pid in children(process.pid):
             try:
                 os.kill(pid, 15)
             except ProcessLookupError:
@@ -145,12 +175,18 @@ def main():
         env = install(work, os.path.abspath(launcher), os.path.abspath(library), builder,
                       os.path.dirname(os.path.abspath(editor)))
         print("sample bank: 3 books x 72 sub-questions, 24 formats; simple mode: 1 book, 3 lessons, "
-              "2 formats x 2 questions, 1 pattern, editor output")
+              "2 formats x 2 questions, 1 or 3 patterns, editor output")
+        with open("/proc/loadavg") as load:
+            print(f"load average at the start: {' '.join(load.read().split()[:3])}")
         for name, figure in (("launcher -> wizard's first window", start_figure),
-                             ("simple-mode finish -> editor showing the print", finish_figure)):
+                             ("simple-mode finish, 1 pattern -> editor showing the print", finish_figure),
+                             ("simple-mode finish, 3 patterns -> third editor showing its print",
+                              lambda *args: finish_figure(*args, patterns=3))):
             times = [figure(work, env, probe) for _ in range(runs)]
             print(f"{name}: median {statistics.median(times):.3f} s, best {min(times):.3f} s, "
                   f"worst {max(times):.3f} s ({runs} runs)")
+        with open("/proc/loadavg") as load:
+            print(f"load average at the end: {' '.join(load.read().split()[:3])}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -2,7 +2,7 @@
 // Starts the question search: loads libRuko.so from the installation folder
 // the settings name (else from this program's folder; a relative folder in
 // the settings is refused), runs the wizard once
-// and exits with the library's result.
+// and exits with the library's result, a search that failed as 255.
 #include "SearchLibraryLauncher.h"
 
 #include <cstdio>
@@ -11,6 +11,10 @@ namespace {
 // The status when the library could not be run at all, apart from any
 // result the library itself returns.
 constexpr int kLaunchFailed = 125;
+// The library answers 0 after a failure it has shown the user (a bank it
+// cannot open) and -1 when its wizard cannot be made. To the shell 0 is a
+// success, so both leave as the status -1 already gives.
+constexpr int kSearchFailed = 255;
 }
 
 int main(int argc, char** argv)
@@ -30,5 +34,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ruko: %s\n", outcome.error.c_str());
         return kLaunchFailed;
     }
-    return outcome.result;
+    return outcome.result == 0 || outcome.result == -1 ? kSearchFailed : outcome.result;
 }

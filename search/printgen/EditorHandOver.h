@@ -2,10 +2,13 @@
 // absolute path, starts with "-k1" and the print as arguments of their own
 // (no command line is built from the names), opens the print as a new
 // untitled worksheet and deletes it, with the side files its loading
-// recorded, once it was read. A brief wait catches an editor that ends at
-// once with an error; meanwhile the pump keeps the windows alive. When the
-// hand-over fails nobody else would delete the print: it goes, with the
-// side files copied beside it.
+// recorded, once it was read. The hand-over waits until the editor has
+// taken the print (the print is gone) or has ended, whichever comes first,
+// and no longer than a bound: so an editor that ends at once with an error
+// is caught, and the next print of a run is handed over as soon as the
+// editor before it has read its own. Meanwhile the pump keeps the windows
+// alive. When the hand-over fails nobody else would delete the print: it
+// goes, with the side files copied beside it.
 #pragma once
 
 #include "platform/AnsiString.h"
@@ -24,7 +27,9 @@ extern const char kEditorPrintOption[];
 CString GetEditorProgramPath();
 
 struct EditorHandOverOptions {
-    int earlyExitWaitMs = 1500;
+    // The longest wait for the editor to take the print or end: an editor
+    // held up before reading (a message box at its start) is left running.
+    int takeOverWaitMs = 1500;
     std::function<void()> pump;  // none: the window layer's event processing
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/xml/ComError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 #include "search/MdbController.h"
@@ -113,8 +114,7 @@ void CRukoSMain::Init()
     m_pathManager = CPathManager::GetInstance();
     m_pathManager->Init();
     m_database = CMdbController::GetInstance();
-    if (!m_database->Open())
-        throw std::runtime_error("the question databases cannot be opened");
+    OpenDatabases();
     m_statements = CSQLStatementProcessor::GetInstance();
     m_printData = CPrintDataGenerator::GetInstance();
     m_searchInfo = SearchInfoWrapper::GetInstance();
@@ -125,6 +125,18 @@ void CRukoSMain::Init()
     m_splash->DestroyWindow();
     delete m_splash;
     m_splash = nullptr;
+}
+
+void CRukoSMain::OpenDatabases()
+{
+    try {
+        if (!m_database->Open())
+            throw std::runtime_error("the question databases cannot be opened");
+    } catch (const ComError&) {
+        // The controller has shown the engine's words for the bank it could
+        // not open; a second, vaguer box would only confuse the teacher.
+        throw CWizardFatalError();
+    }
 }
 
 void CRukoSMain::InitSearchInfo(const void* input, SEARCH_PROC_OUTPUT* output, int mode)

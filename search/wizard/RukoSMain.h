@@ -42,6 +42,10 @@ public:
     static void SetReleaseObserver(std::function<void(const char*)> observer);
 
 private:
+    // Opens the question databases; a bank that cannot be opened ends the
+    // call after the database controller's own message.
+    void OpenDatabases();
+
     CRukoSDlg* m_mainDialog = nullptr;
     CMDlgSplash* m_splash = nullptr;
     CPathManager* m_pathManager = nullptr;

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace editor_test {
 namespace {
@@ -351,17 +352,20 @@ TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
     EXPECT_NE(std::find(Messages().begin(), Messages().end(), "ファイルの読込に失敗しました。"), Messages().end());
 }
 
-TEST_F(EditorShell, TemporaryOpenRemovesTheWizardsFolderItEmptied)
+TEST_F(EditorShell, TemporaryOpenRemovesTheWizardsFolderWithItsPrint)
 {
-    // The wizard hands a print over alone in a folder of its own; a folder
-    // of another name, or one that still holds a file, stays.
+    // The wizard hands a print over alone in a folder of its own, in the
+    // search's temporary folder: it goes with every file in it, also a
+    // picture the editor did not read. A folder of another name or place
+    // stays with what the open did not read.
+    const std::string search = "ruko-" + std::to_string(getuid());
     struct Case {
         std::string folder;
         bool withOtherFile;
         bool removed;
     };
-    for (const Case& test : {Case{"qvpAb12Cd", false, true}, Case{"qvpEf34Gh", true, false},
-             Case{"prints", false, false}}) {
+    for (const Case& test : {Case{search + "/qvpAb12Cd", false, true}, Case{search + "/qvpEf34Gh", true, true},
+             Case{"prints", false, false}, Case{"qvpIj56Kl", true, false}}) {
         SCOPED_TRACE(test.folder);
         fs::create_directories(m_home / test.folder);
         const std::string print = CopyFixture("editor.qvp", test.folder + "/qvp123456.tmp");
@@ -372,6 +376,7 @@ TEST_F(EditorShell, TemporaryOpenRemovesTheWizardsFolderItEmptied)
         ASSERT_TRUE(Start({"-k1", print}));
         EXPECT_FALSE(fs::exists(print));
         EXPECT_EQ(fs::exists(m_home / test.folder), !test.removed);
+        EXPECT_EQ(fs::exists(m_home / test.folder / "1234-0-01.png"), test.withOtherFile && !test.removed);
     }
 }
 

@@ -46,11 +46,11 @@ protected:
         fs::create_directories(folder);
         fs::copy_file(library, folder + "/libRuko.so", fs::copy_options::overwrite_existing);
     }
-    ChildOutcome Run(const std::string& program = VAKO_RUKO_PROGRAM)
+    ChildOutcome Run(const std::string& program = VAKO_RUKO_PROGRAM, const std::string& libraryResult = "7")
     {
         return RunChild(program, {},
             {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"},
-             {"RUKO_TEST_LOG", root + "/log"}, {"RUKO_TEST_RESULT", "7"}});
+             {"RUKO_TEST_LOG", root + "/log"}, {"RUKO_TEST_RESULT", libraryResult}});
     }
     std::string Log() { return ReadAll(root + "/log"); }
 
@@ -64,6 +64,24 @@ TEST_F(LauncherInstall, CallsTheEntryPointOnceWithNullBlocksThenUnloadsAndExitsW
     ChildOutcome outcome = Run();
     EXPECT_EQ(outcome.status, 7) << outcome.standardError;
     EXPECT_EQ(Log(), "call null null\nunloaded\n");
+}
+
+// The library answers 0 after a failure it has shown (a bank it cannot
+// open) and -1 when its wizard cannot be made: to the shell both are a
+// search that failed, never the success a 0 status would say.
+TEST_F(LauncherInstall, ASearchThatFailedIsAFailureStatus)
+{
+    struct Case {
+        const char* libraryResult;
+        int status;
+    };
+    const Case cases[] = {{"1", 1}, {"0", 255}, {"-1", 255}};
+    Install(VAKO_TEST_SEARCH_LIBRARY, root + "/install");
+    SetInstPath("machine", root + "/install/");
+    for (const Case& c : cases) {
+        ChildOutcome outcome = Run(VAKO_RUKO_PROGRAM, c.libraryResult);
+        EXPECT_EQ(outcome.status, c.status) << "library result " << c.libraryResult << ": " << outcome.standardError;
+    }
 }
 
 // Where the library is looked for: the local machine's InstPath first, the

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,4 +102,40 @@ TEST_F(EditorHandOver, AFailedHandOverDeletesThePrintAndItsSideFiles)
         EXPECT_FALSE(PrintLeft()) << c.name;
         EXPECT_TRUE(Exists(m_folder.FileUtf8("other.png"))) << c.name;
     }
+}
+
+// The wizard's hand-over folder holds nothing but the print and its side
+// files: a failed hand-over leaves no empty folder either.
+TEST_F(EditorHandOver, AFailedHandOverTakesTheWizardsFolderToo)
+{
+    const std::string folder = m_folder.FileUtf8("qvpA1b2C3");
+    std::filesystem::create_directories(folder);
+    const std::string print = folder + "/qvpX9y8Z7.tmp";
+    std::ofstream(print) << "print";
+    std::ofstream(folder + "/12-1-01.png") << "picture";
+    EXPECT_FALSE(HandPrintToEditor(Editor("exit 2").c_str(), print.c_str(), {"12-1-01.png"}, m_options));
+    EXPECT_FALSE(Exists(folder));
+}
+
+// The hand-over ends when the editor has taken the print, not when a fixed
+// time has passed: the next print of a run follows at once. The pump
+// counts its calls after the print went; an editor still waited for by
+// then is ended, which makes the hand-over fail.
+TEST_F(EditorHandOver, EndsOnceTheEditorHasTakenThePrint)
+{
+    const std::string pidFile = m_folder.FileUtf8("editor.pid");
+    const std::string editor = Editor("echo $$ > \"" + pidFile + "\"\nrm -f \"$2\"\nexec sleep 30");
+    auto endEditor = [&] {
+        const std::string pid = Read(pidFile);
+        if (!pid.empty())
+            kill(std::stoi(pid), SIGKILL);
+    };
+    int callsAfterTheTakeOver = 0;
+    EditorHandOverOptions options{60000, [&] {
+        if (!Exists(m_print) && ++callsAfterTheTakeOver == 50)
+            endEditor();
+    }};
+    EXPECT_TRUE(HandPrintToEditor(editor.c_str(), m_print.c_str(), m_sideFiles, options));
+    EXPECT_LT(callsAfterTheTakeOver, 50);
+    endEditor();
 }

@@ -81,6 +81,25 @@ TEST_F(WizardRun, APathManagerFailureIsShownAndNothingAfterItIsMade)
     }
 }
 
+// A bank whose key database is not a database: the teacher reads the
+// database controller's message, with the engine's words, once, and no
+// vaguer box after it; the call fails.
+TEST_F(WizardRun, ACorruptBankIsOneMessageAndAFailedCall)
+{
+    const std::string bank = m_root + "/corrupt-bank";
+    std::filesystem::copy(SampleBank(), bank, std::filesystem::copy_options::recursive);
+    WriteText(bank + "/RukoKEY.mdb", std::string(4096, 'x'));
+    WriteMachineSettings("InstPath=" + m_root + "/inst/\nEditPath=" + m_root + "/editor\nMdbPath=" + bank +
+                         "\nDiscPath=" + bank + "/disc\n");
+    m_dialogs.QueueStep([](CDialog&) { ADD_FAILURE() << "the wizard opened"; });
+    EXPECT_EQ(RunSearchProc(nullptr, nullptr, 3), 0);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u) << ::testing::PrintToString(MessageTexts());
+    EXPECT_EQ(m_boxes.Shown()[0].text.rfind("問題データベースの処理中にエラーが発生しました。\n", 0), 0u)
+        << m_boxes.Shown()[0].text;
+    EXPECT_NE(m_boxes.Shown()[0].text.find("DB Run-time error"), std::string::npos) << m_boxes.Shown()[0].text;
+    EXPECT_EQ(m_boxes.Shown()[0].caption, "ソルヴァロ");
+}
+
 TEST_F(WizardRun, TwoCallsInOneProcessBothWorkAndACallDuringARunIsRefused)
 {
     for (int call = 0; call < 2; ++call) {

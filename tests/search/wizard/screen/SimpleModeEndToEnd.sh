@@ -8,7 +8,10 @@
 #  - two editors run, started by the launcher as {<EditPath>/vako, -k1,
 #    print} with the print by absolute path, and show their windows
 #    captioned "無題 - ソルヴァロ　英語 - 問題作成エディタ";
-#  - each editor deleted its print once it had read it;
+#  - each editor deleted its print once it had read it, with every side
+#    file of its hand-over folder, also a second picture of a question
+#    that the print does not show and the editor does not read, and the
+#    folder;
 #  - each editor saves what it imported; the saved worksheet holds one main
 #    question per format with the counted number of distinct questions of
 #    that format and book (checked against the bank), its pictures
@@ -50,6 +53,11 @@ rm -f "$out"/simple-*.png "$out/failure.png"
 cp "$library" "$work/inst/libRuko.so"
 cp "$launcher" "$work/inst/ruko"
 "$builder" "$work/bank" > /dev/null
+# A second picture beside each question's first: the wizard copies it
+# beside the print, the editor never reads it.
+for picture in "$work/bank/IMAGE/"*-01.bmp "$work/bank/disc/DATA/IMAGE/"*-01.bmp; do
+    [ ! -e "$picture" ] || cp "$picture" "${picture%-01.bmp}-02.bmp"
+done
 cat > "$work/config/Korvane Belstraden/Ruko.conf" <<CONF
 [Path]
 InstPath=$work/inst/
@@ -93,6 +101,8 @@ picture_of "${frames[0]}"
 picture_of "${frames[1]}" "$out/simple-5-editor.png"
 for print in "${prints[@]}"; do
     [ ! -e "$print" ] || fail "$print is still there after the editor opened it"
+    folder=$(dirname "$print")
+    [ ! -e "$folder" ] || fail "$folder is still there after the editor opened its print, holding: $(ls "$folder")"
 done
 wait_for_window "ソルヴァロ - 英語" "" 10 > /dev/null || fail "the wizard closed though it was to stay"
 
