@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <cstdlib>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -129,6 +131,34 @@ TEST_F(LauncherInstall, ReportsALibraryItCannotRun)
         EXPECT_NE(outcome.standardError.find(c.message), std::string::npos) << outcome.standardError;
         EXPECT_NE(outcome.standardError.find(root + "/install/libRuko.so"), std::string::npos);
         EXPECT_EQ(Log().find("call"), std::string::npos);
+    }
+}
+
+// Only a regular file is loaded: a FIFO in the library's place held the
+// launcher in the loader's open for ever, and a device was read as one.
+// The launcher is run under a time limit so that a hang fails the case.
+TEST_F(LauncherInstall, RefusesALibraryThatIsNoRegularFileAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }},
+    };
+    SetInstPath("machine", root + "/install");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string library = root + "/install/libRuko.so";
+        fs::remove_all(library);
+        c.make(library);
+        ChildOutcome outcome = RunChild("/usr/bin/timeout", {"-k", "5", "30", VAKO_RUKO_PROGRAM},
+            {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"}});
+        EXPECT_EQ(outcome.status, 125) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find(library + ": not a regular file"), std::string::npos)
+            << outcome.standardError;
     }
 }
 
