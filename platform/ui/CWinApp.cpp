@@ -1,6 +1,7 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/CodePage.h"
+#include "platform/SettingsFile.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
@@ -195,7 +196,12 @@ void CWinApp::SetRegistryKey(LPCSTR key)
     vako::qt::EnsureWidgetApplication();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QString path = folder + '/' + vako::ui::FromAnsi(m_strRegistryKey) + '/' + vako::ui::FromAnsi(m_strAppName) + ".conf";
-    m_impl->settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // The toolkit's settings reader would wait on a FIFO there and read a
+    // device without end: such a file is passed over (and said so), and
+    // the run keeps the defaults without writing a profile.
+    m_impl->settings.reset();
+    if (vako::SettingsFileUsable(path.toStdString()))
+        m_impl->settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 std::string CWinApp::GetProfilePath() const
