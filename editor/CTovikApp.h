@@ -38,7 +38,13 @@ public:
     CTovikApp();
     ~CTovikApp() override;
 
+    // The run mode a switch (without its "/" or "-") sets; -1 for a switch
+    // that sets none.
+    static int RunModeOfSwitch(const char* text);
+
     BOOL InitInstance() override;
+    // The conversions and the print verb show no window.
+    BOOL ShowsWindows() override;
     int ExitInstance() override;
     void WinHelp(DWORD data, UINT command) override;
     // Opens the user guide at a page ("editor.html", "editor-dialogs.html#

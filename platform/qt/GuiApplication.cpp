@@ -1,5 +1,7 @@
 #include "platform/qt/GuiApplication.h"
 
+#include "platform/WindowSystem.h"
+
 #include <QCoreApplication>
 #include <QApplication>
 #include <QGuiApplication>
@@ -29,8 +31,11 @@ void EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
         return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // Drawing needs no display: without one that answers (none named, or
+    // an X display that is gone) the toolkit draws off screen rather than
+    // stopping the program. Programs whose windows must be seen check
+    // before they get here.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !vako::MissingDisplayReason().empty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "vako";

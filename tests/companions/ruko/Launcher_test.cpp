@@ -162,6 +162,33 @@ TEST_F(LauncherInstall, RefusesALibraryThatIsNoRegularFileAtOnce)
     }
 }
 
+// Without a display the wizard would wait for ever behind windows nobody
+// sees (or the toolkit would stop the program): the launcher says so and
+// exits 2 before loading the library.
+TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
+{
+    Install(VAKO_TEST_SEARCH_LIBRARY, root + "/install");
+    SetInstPath("machine", root + "/install");
+    struct Case {
+        const char* display;
+        const char* reason;
+    };
+    const Case cases[] = {{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                          {":4093", "the X display :4093 does not answer"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        ChildOutcome outcome = RunChild("/usr/bin/timeout", {"-k", "5", "30", VAKO_RUKO_PROGRAM},
+            {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"},
+             {"RUKO_TEST_LOADED_MARKER", root + "/loaded"}, {"QT_QPA_PLATFORM", ""}, {"DISPLAY", c.display},
+             {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(outcome.status, 2) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find(std::string("ruko: no display to show its windows on: ") + c.reason),
+                  std::string::npos)
+            << outcome.standardError;
+        EXPECT_FALSE(fs::exists(root + "/loaded"));
+    }
+}
+
 // A folder the settings name must be absolute: a relative one (or one of
 // blanks) is refused, and no library is loaded from the current folder.
 TEST_F(LauncherInstall, RefusesAFolderThatIsNotAbsolute)
