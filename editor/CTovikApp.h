@@ -90,6 +90,9 @@ public:
     LONG m_nUnderlineStyle = 1;
     LONG m_nUnderlineWidth = 1;
     int m_nKuntenDialogMemory = 0;
+    // The folder the last Word or Ichitaro document was saved into from the
+    // menu this run (code page 932, no trailing slash); empty before.
+    CString m_strLastExportFolder;
     // Plain arguments seen since the last switch (the parser's count).
     int m_nPlainArguments = 0;
 
