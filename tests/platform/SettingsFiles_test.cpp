@@ -3,6 +3,7 @@
 // must not wait on or read without end, and the configuration folders it
 // may use.
 #include "platform/Registry.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,14 +92,10 @@ TEST_F(SettingsFiles, OnlyRegularFilesOfSettingsSizeAreRead)
     Write(m_root + "/system/Korvane Belstraden/Ruko.conf", "[Path]\nInstPath=/system\n");
     struct Case {
         const char* name;
-        std::function<void(const std::string&)> make;
+        void (*make)(const std::string& path);
         const char* reason;  // null: nothing said
     };
-    const Case cases[] = {
-        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
-        {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
-         "not a regular file"},
-        {"folder", [](const std::string& path) { fs::create_directory(path); }, "not a regular file"},
+    std::vector<Case> cases{
         {"too large",
          [](const std::string& path) {
              std::ofstream(path) << "[Path]\nInstPath=/large\n" << std::string(2 << 20, ';') << "\n";
@@ -107,6 +103,8 @@ TEST_F(SettingsFiles, OnlyRegularFilesOfSettingsSizeAreRead)
          "larger than 1024 KiB"},
         {"absent", [](const std::string&) {}, nullptr},
     };
+    for (const NonRegularFile& other : NonRegularFiles())
+        cases.push_back({other.name, other.make, "not a regular file"});
     int folder = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

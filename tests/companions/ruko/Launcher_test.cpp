@@ -3,15 +3,14 @@
 #include "companions/ruko/SearchLibraryLauncher.h"
 #include "platform/VersionInfo.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NonRegularFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <cstdlib>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -139,17 +138,8 @@ TEST_F(LauncherInstall, ReportsALibraryItCannotRun)
 // The launcher is run under a time limit so that a hang fails the case.
 TEST_F(LauncherInstall, RefusesALibraryThatIsNoRegularFileAtOnce)
 {
-    struct Case {
-        const char* name;
-        std::function<void(const std::string&)> make;
-    };
-    const Case cases[] = {
-        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
-        {"folder", [](const std::string& path) { fs::create_directory(path); }},
-    };
     SetInstPath("machine", root + "/install");
-    for (const Case& c : cases) {
+    for (const NonRegularFile& c : NonRegularFiles()) {
         SCOPED_TRACE(c.name);
         const std::string library = root + "/install/libRuko.so";
         fs::remove_all(library);

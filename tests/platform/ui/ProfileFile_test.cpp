@@ -4,16 +4,16 @@
 // the defaults.
 #include "platform/ui/CWinApp.h"
 #include "platform/qt/GuiApplication.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
+#include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,13 +29,11 @@ TEST(ProfileFile, OneThatCannotBeReadIsPassedOverWithoutWaiting)
     const std::string root = pattern;
     struct Case {
         const char* name;
-        std::function<void(const std::string&)> make;
+        void (*make)(const std::string& path);
     };
-    const Case cases[] = {
-        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
-        {"too large", [](const std::string& path) { std::ofstream(path) << std::string(2 << 20, ';'); }},
-    };
+    std::vector<Case> cases{{"too large", [](const std::string& path) { std::ofstream(path) << std::string(2 << 20, ';'); }}};
+    for (const NonRegularFile& other : NonRegularFiles())
+        cases.push_back({other.name, other.make});
     int folder = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
