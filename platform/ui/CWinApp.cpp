@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/WinUser.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -343,7 +344,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     case CCommandLineInfo::FilePrintTo:
         // The print verb shows no window: it is started by the desktop or a
         // script, and nobody waits at a window for it.
-        m_nCmdShow = 0;  // SW_HIDE
+        m_nCmdShow = SW_HIDE;
         if (!PrintFromShell(info))
             m_nLoopExitCode = kExitShellPrintFailed;
         return FALSE;
