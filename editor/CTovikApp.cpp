@@ -82,9 +82,9 @@ BOOL CTovikApp::InitInstance()
     CTovikCommandLineInfo info(this);
     ParseCommandLine(info);
     bool converting = (m_nRunMode & (kRunModeWordBit | kRunModeTarouBit)) != 0;
-    // 5. Message boxes: the toolkit's, except in the conversion modes, which
-    // show no window and report on standard error.
-    if (converting)
+    // 5. Message boxes: the toolkit's, except in the conversion modes and
+    // the print verb, which show no window and report on standard error.
+    if (!ShowsWindows())
         info.m_bShowSplash = FALSE;
     else
         vako::ui::InstallToolkitMessageBox();
@@ -193,18 +193,49 @@ int CTovikApp::ExitInstance()
 
 // ---- command line --------------------------------------------------------------
 
+int CTovikApp::RunModeOfSwitch(const char* text)
+{
+    struct Switch {
+        const char* text;
+        int mode;
+    };
+    static const Switch switches[] = {{"k1", 1}, {"w", 2}, {"wq", 10}, {"t", 4}, {"tq", 12}};
+    for (const Switch& s : switches) {
+        if (std::strcmp(text, s.text) == 0)
+            return s.mode;
+    }
+    return -1;
+}
+
+namespace {
+
+// The run mode the switches choose, read without touching the application.
+class CRunModeScan : public CCommandLineInfo {
+public:
+    void ParseParam(const char* param, BOOL flag, BOOL last) override
+    {
+        if (flag && CTovikApp::RunModeOfSwitch(param) >= 0)
+            m_nMode = CTovikApp::RunModeOfSwitch(param);
+        CCommandLineInfo::ParseParam(param, flag, last);
+    }
+    int m_nMode = kRunModeNone;
+};
+
+} // namespace
+
+BOOL CTovikApp::ShowsWindows()
+{
+    CRunModeScan scan;
+    ParseCommandLine(scan);
+    return (scan.m_nMode & (kRunModeWordBit | kRunModeTarouBit)) == 0 && CWinApp::ShowsWindows();
+}
+
 void CTovikCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last)
 {
     if (flag) {
-        struct Switch {
-            const char* text;
-            int mode;
-        };
-        static const Switch switches[] = {{"k1", 1}, {"w", 2}, {"wq", 10}, {"t", 4}, {"tq", 12}};
-        for (const Switch& s : switches) {
-            if (std::strcmp(param, s.text) == 0)
-                m_pApp->m_nRunMode = s.mode;
-        }
+        const int mode = CTovikApp::RunModeOfSwitch(param);
+        if (mode >= 0)
+            m_pApp->m_nRunMode = mode;
         m_pApp->m_nPlainArguments = 0;
     } else {
         if (m_pApp->m_nPlainArguments == 1) {

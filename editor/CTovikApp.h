@@ -38,7 +38,13 @@ public:
     CTovikApp();
     ~CTovikApp() override;
 
+    // The run mode a switch (without its "/" or "-") sets; -1 for a switch
+    // that sets none.
+    static int RunModeOfSwitch(const char* text);
+
     BOOL InitInstance() override;
+    // The conversions and the print verb show no window.
+    BOOL ShowsWindows() override;
     int ExitInstance() override;
     void WinHelp(DWORD data, UINT command) override;
     // Opens the user guide at a page ("editor.html", "editor-dialogs.html#
@@ -84,6 +90,9 @@ public:
     LONG m_nUnderlineStyle = 1;
     LONG m_nUnderlineWidth = 1;
     int m_nKuntenDialogMemory = 0;
+    // The folder the last Word or Ichitaro document was saved into from the
+    // menu this run (code page 932, no trailing slash); empty before.
+    CString m_strLastExportFolder;
     // Plain arguments seen since the last switch (the parser's count).
     int m_nPlainArguments = 0;
 

@@ -142,6 +142,28 @@ void ReportPartsLeftOut(int skipped, const std::string& target, int failureCode,
         ReportExportMessage(message, MB_ICONWARNING);
 }
 
+// The export dialogs open in the folder the last one saved into this run,
+// as the search wizard's save dialogs do: a teacher saving several
+// worksheets' documents into one folder is not sent back to each
+// worksheet's own. Before any, the document's own folder.
+CString InLastExportFolder(const CString& name)
+{
+    CTovikApp* app = GetTovikApp();
+    if (!app || app->m_strLastExportFolder.IsEmpty())
+        return name;
+    const std::string& path = name.str();
+    const size_t slash = path.find_last_of('/');
+    return app->m_strLastExportFolder + "/" + (slash == std::string::npos ? path : path.substr(slash + 1)).c_str();
+}
+
+void RememberExportFolder(const CString& chosen)
+{
+    const std::string& path = chosen.str();
+    const size_t slash = path.find_last_of('/');
+    if (CTovikApp* app = GetTovikApp(); app && slash != std::string::npos && slash > 0)
+        app->m_strLastExportFolder = path.substr(0, slash);
+}
+
 bool AnyPageHasNameBox(const CEditPrint& root)
 {
     for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
@@ -195,7 +217,7 @@ void CTovikDoc::SaveForWordProcessor(BOOL word)
     if (root->GetEffectiveColumnCount() > 1 && AnyPageHasNameBox(*root))
         vako::ui::ShowMessageBox(kTwoColumnNameBox, DocExportAppTitle(), MB_OK | MB_ICONINFORMATION);
     // 3.
-    CString name = DefaultExportName(target.extension);
+    CString name = InLastExportFolder(DefaultExportName(target.extension));
     const CString filter = CString(target.filterText) + "|*" + target.extension + "|" +
                            vako::ui::LoadResourceString(AFX_IDS_ALLFILTER) + "|*.*||";
     for (;;) {
@@ -206,6 +228,7 @@ void CTovikDoc::SaveForWordProcessor(BOOL word)
         if (dialog.DoModal() != IDOK)
             return;
         name = dialog.GetPathName();
+        RememberExportFolder(name);
         // 5, 6.
         for (;;) {
             if (CanWriteOutput(name)) {

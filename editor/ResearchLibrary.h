@@ -1,9 +1,11 @@
 // The outside re-search library, loaded by its full path from the
-// program's folder; the first entry point found of "SearchProc20",
-// "SearchProc2" and "SearchProc" is kept.
+// program's folder (a regular file only, as every library loaded by path);
+// the first entry point found of "SearchProc20", "SearchProc2" and
+// "SearchProc" is kept.
 #pragma once
 
 #include "model/CMondaiInfo.h"
+#include "platform/SharedLibrary.h"
 
 #include <string>
 
@@ -56,7 +58,7 @@ public:
     static const char* FileName() { return "libResearch.so"; }
 
 private:
-    void* m_module = nullptr;
+    vako::CSharedLibrary m_module;
     SearchProc m_proc20 = nullptr;
     SearchProc m_proc2 = nullptr;
     SearchProc m_proc = nullptr;

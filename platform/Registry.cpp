@@ -1,7 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/CodePage.h"
-#include "platform/RegularFile.h"
+#include "platform/SettingsFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +19,6 @@ namespace {
 
 constexpr LONG kNotFound = 2;
 constexpr LONG kInvalidHandle = 6;
-// Settings files are a few lines; anything larger is not one of ours.
-constexpr size_t kLargestSettingsFile = 1 << 20;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string Lower(std::string text)
@@ -103,7 +101,7 @@ std::vector<std::string> ConfigFolders(HKEY hive)
 // ignored, as profile files are read on the system the settings come from.
 bool ReadGroup(const std::string& path, const std::string& group, RegistryKey& key)
 {
-    std::optional<std::string> text = vako::ReadRegularFile(path, kLargestSettingsFile);
+    std::optional<std::string> text = vako::ReadSettingsFile(path);
     if (!text)
         return false;
     if (text->starts_with(kByteOrderMark))

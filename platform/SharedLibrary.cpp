@@ -1,6 +1,12 @@
 #include "platform/SharedLibrary.h"
 
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace vako {
 
@@ -11,7 +17,23 @@ bool CSharedLibrary::Load(const std::string& path, Unload unload)
         m_error = "not an absolute path: " + path;
         return false;
     }
-    return Open(path, unload == Unload::KeepMapped ? RTLD_NODELETE : 0);
+    // The loader opens the file without O_NONBLOCK: a FIFO in the library's
+    // place would hold the program in that open for ever, and a device would
+    // be read as if it were a library. So the file is opened here first,
+    // without waiting, and checked on that descriptor. The loader then opens
+    // the path again (loading /proc/self/fd/N instead would name the library
+    // by a descriptor number in every backtrace and symbolizer): between the
+    // two opens only someone who may replace files in the library's folder
+    // could swap something else in, and such a person could as well put any
+    // library there.
+    const int checked = OpenRegularFile(path);
+    if (checked < 0) {
+        m_error = errno == EINVAL ? path + ": not a regular file" : path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool opened = Open(path, unload == Unload::KeepMapped ? RTLD_NODELETE : 0);
+    ::close(checked);
+    return opened;
 }
 
 bool CSharedLibrary::LoadSystem(const std::string& fileName)

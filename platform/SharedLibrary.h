@@ -1,6 +1,7 @@
 // A shared library loaded at run time: by its full path (a relative or
 // empty path is refused, so the library can never be taken from the
-// current folder or the loader's search path), or a library of the system
+// current folder or the loader's search path; only a regular file is
+// loaded, so a FIFO or a device there fails at once), or a library of the system
 // by its file name when a command first needs it.
 #pragma once
 
@@ -25,7 +26,8 @@ public:
         KeepMapped,
     };
     // Loads the library at path (UTF-8, absolute); false when the path is
-    // not absolute or the loader refuses it (Error says why). A library
+    // not absolute, names no regular file or the loader refuses it (Error
+    // says why). A library
     // already loaded is freed first.
     bool Load(const std::string& path, Unload unload = Unload::Unmap);
     // Loads a library of the system by its versioned file name, without a

@@ -7,9 +7,9 @@
 // it made may outlive a call.
 #include "platform/FolderSetting.h"
 #include "platform/Registry.h"
+#include "platform/SharedLibrary.h"
 #include "search/SearchProcBlocks.h"
 
-#include <dlfcn.h>
 #include <string>
 
 namespace {
@@ -36,16 +36,15 @@ std::string SearchLibraryPath()
 
 SearchEntry FindEntry(const char* name)
 {
-    static void* library = nullptr;
-    if (!library) {
+    // Only a regular file is loaded: a FIFO in its place would hold the
+    // editor in the loader's open for ever.
+    static vako::CSharedLibrary library;
+    if (!library.IsLoaded()) {
         const std::string path = SearchLibraryPath();
-        if (path.empty())
-            return nullptr;
-        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library)
+        if (path.empty() || !library.Load(path, vako::CSharedLibrary::Unload::KeepMapped))
             return nullptr;
     }
-    return reinterpret_cast<SearchEntry>(dlsym(library, name));
+    return reinterpret_cast<SearchEntry>(library.Symbol(name));
 }
 
 int PassThrough(const char* name, const void* input, void* output)

@@ -2,8 +2,12 @@
 // Starts the question search: loads libRuko.so from the installation folder
 // the settings name (else from this program's folder; a relative folder in
 // the settings is refused), runs the wizard once
-// and exits with the library's result, a search that failed as 255.
+// and exits with the library's result, a search that failed as 255. Without
+// a display to show the wizard on it says so and exits 2 (kExitNoDisplay)
+// before loading anything.
 #include "SearchLibraryLauncher.h"
+
+#include "platform/WindowSystem.h"
 
 #include <cstdio>
 
@@ -23,6 +27,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s\n", argv[0]);
         return kLaunchFailed;
     }
+    if (!vako::RequireDisplay())
+        return vako::kExitNoDisplay;
     vako::launcher::FolderChoice install = vako::launcher::InstallFolder();
     if (!install.refusal.empty()) {
         std::fprintf(stderr, "ruko: %s\n", install.refusal.c_str());

@@ -1,5 +1,7 @@
 #include "platform/qt/GuiApplication.h"
 
+#include "platform/WindowSystem.h"
+
 #include <QCoreApplication>
 #include <QApplication>
 #include <QGuiApplication>
@@ -11,6 +13,44 @@ namespace vako::qt {
 
 namespace {
 
+constexpr char kJapaneseLocale[] = "ja_JP.UTF-8";
+
+// The toolkit's Japanese texts lack the file list's type names ("Folder",
+// "Drive", "Shortcut") under the context the toolkit asks for them in; the
+// same words are there under the file dialog's own context.
+class CFileTypeNames : public QTranslator {
+public:
+    explicit CFileTypeNames(const QTranslator& toolkit) : m_toolkit(toolkit) {}
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        return m_toolkit.translate("QFileDialog", sourceText, disambiguation, n);
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator& m_toolkit;
+};
+
+// The toolkit's file dialogs write dates and sizes in the system's locale,
+// which it reads from the environment once, at its first use. Reading it
+// with a Japanese environment before the application object exists makes
+// those dates Japanese; the environment is put back before the application
+// object sets the C library's locale from it, so nothing else of the
+// process changes (and no warning about a locale the system lacks).
+void ReadSystemLocaleAsJapanese()
+{
+    const QByteArray saved = qgetenv("LC_ALL");
+    const bool wasSet = qEnvironmentVariableIsSet("LC_ALL");
+    qputenv("LC_ALL", kJapaneseLocale);
+    (void)QLocale::system();
+    if (wasSet)
+        qputenv("LC_ALL", saved);
+    else
+        qunsetenv("LC_ALL");
+}
+
 // The program speaks Japanese: the toolkit's own dialogs and buttons (file,
 // print and page setup dialogs, standard buttons) take the toolkit's
 // Japanese texts and write dates the Japanese way, whatever the system's
@@ -19,8 +59,11 @@ void LoadToolkitTranslation()
 {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     static QTranslator* translator = new QTranslator;
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
+        static CFileTypeNames* typeNames = new CFileTypeNames(*translator);
+        QCoreApplication::installTranslator(typeNames);
+    }
 }
 
 } // namespace
@@ -29,9 +72,13 @@ void EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
         return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // Drawing needs no display: without one that answers (none named, or
+    // an X display that is gone) the toolkit draws off screen rather than
+    // stopping the program. Programs whose windows must be seen check
+    // before they get here.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !vako::MissingDisplayReason().empty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ReadSystemLocaleAsJapanese();
     static int argc = 1;
     static char name[] = "vako";
     static char* argv[] = {name, nullptr};

@@ -164,15 +164,40 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     if (!CreateWindowFrom(cs, parent ? parent->GetWidget() : nullptr))
         return FALSE;
     m_pContext = nullptr;
+    RECT place{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
     if (cs.cx <= 0 || cs.cy <= 0) {
         // No place of its own: the size the desktop would give a new main
         // window, within the screen.
         int width = std::min(1100, GetSystemMetrics(SM_CXSCREEN) * 9 / 10);
         int height = std::min(800, GetSystemMetrics(SM_CYSCREEN) * 9 / 10);
-        MoveWindow((GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
-                   height);
+        place.left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+        place.top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+        place.right = place.left + width;
+        place.bottom = place.top + height;
     }
+    // The place is the whole window's, frame included, as GetWindowRect
+    // gives it and the profile keeps it. A place restored from another,
+    // larger screen is kept within reach (its bars and edges inside the
+    // work area of this one).
+    PlaceWholeWindow(FitToWorkArea(place));
+    // A window kept larger than asked (its menus and bars need a least
+    // size) is moved in once more.
+    RECT placed{};
+    GetWindowRect(&placed);
+    const RECT refitted = FitToWorkArea(placed);
+    if (refitted.left != placed.left || refitted.top != placed.top)
+        PlaceWholeWindow(refitted);
     return TRUE;
+}
+
+void CFrameWnd::PlaceWholeWindow(const RECT& place)
+{
+    QWidget* widget = GetWidget();
+    const QRect frame = widget->frameGeometry();
+    const QRect client = widget->geometry();
+    MoveWindow(place.left + (client.left() - frame.left()), place.top + (client.top() - frame.top()),
+               (place.right - place.left) - (frame.width() - client.width()),
+               (place.bottom - place.top) - (frame.height() - client.height()));
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT createStruct)

@@ -83,6 +83,8 @@ protected:
     int OnCreate(LPCREATESTRUCT createStruct) override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT createStruct, CCreateContext* context);
     CView* CreateView(CCreateContext* context);
+    // Places the whole window, frame included, on place (screen pixels).
+    void PlaceWholeWindow(const RECT& place);
 
     CMenu* m_pMenu = nullptr;
     std::unique_ptr<CMenu> m_defaultMenu;

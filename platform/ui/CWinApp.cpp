@@ -1,6 +1,8 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/CodePage.h"
+#include "platform/SettingsFile.h"
+#include "platform/WindowSystem.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
@@ -10,9 +12,11 @@
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/WinUser.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -22,12 +26,14 @@
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -195,7 +201,12 @@ void CWinApp::SetRegistryKey(LPCSTR key)
     vako::qt::EnsureWidgetApplication();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QString path = folder + '/' + vako::ui::FromAnsi(m_strRegistryKey) + '/' + vako::ui::FromAnsi(m_strAppName) + ".conf";
-    m_impl->settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // The toolkit's settings reader would wait on a FIFO there and read a
+    // device without end: such a file is passed over (and said so), and
+    // the run keeps the defaults without writing a profile.
+    m_impl->settings.reset();
+    if (vako::SettingsFileUsable(path.toStdString()))
+        m_impl->settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 std::string CWinApp::GetProfilePath() const
@@ -328,21 +339,60 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         OnFileNew();
         return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) ? TRUE : FALSE;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        if (!OpenDocumentFile(info.m_strFileName))
-            return FALSE;
-        if (info.m_nShellCommand != CCommandLineInfo::FileOpen && m_pMainWnd) {
-            // Print and close, as the framework does.
-            m_pMainWnd->PostMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
-            m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
-        }
-        return TRUE;
+        // The print verb shows no window: it is started by the desktop or a
+        // script, and nobody waits at a window for it.
+        m_nCmdShow = SW_HIDE;
+        if (!PrintFromShell(info))
+            m_nLoopExitCode = kExitShellPrintFailed;
+        return FALSE;
     case CCommandLineInfo::AppUnregister:
         return FALSE;
     default:
         return TRUE;
     }
+}
+
+BOOL CWinApp::ShowsWindows()
+{
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    return info.m_nShellCommand != CCommandLineInfo::FilePrint &&
+           info.m_nShellCommand != CCommandLineInfo::FilePrintTo;
+}
+
+BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
+{
+    const bool opened = OpenDocumentFile(info.m_strFileName) != nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    CView* view = frame ? frame->GetActiveView() : nullptr;
+    std::string fault = !opened ? "it could not be opened"
+                        : view  ? PrinterFault(info.m_strPrinterName.str())
+                                : "it has no view to print";
+    if (fault.empty() && view->OnFilePrint(TRUE) <= 0)
+        fault = "the printer took no page";
+    if (fault.empty())
+        return TRUE;
+    std::fprintf(stderr, "%s: %s was not printed: %s\n", program_invocation_short_name,
+                 AnsiToUtf8(info.m_strFileName.str()).c_str(), fault.c_str());
+    return FALSE;
+}
+
+std::string CWinApp::PrinterFault(const std::string& printerName)
+{
+    QPrinter* printer = GetPrinter();
+    if (!printerName.empty()) {
+        if (QPrinterInfo::printerInfo(vako::ui::FromAnsi(printerName.c_str())).isNull())
+            return "there is no printer named " + AnsiToUtf8(printerName);
+        printer->setPrinterName(vako::ui::FromAnsi(printerName.c_str()));
+    }
+    // Without a printer the toolkit would make a PDF file nobody asked for,
+    // or nothing at all.
+    if (printer->outputFormat() != QPrinter::NativeFormat || printer->printerName().isEmpty() || !printer->isValid())
+        return "no printer is set up";
+    return {};
 }
 
 BOOL CWinApp::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL open,
@@ -575,13 +625,15 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    app->SetArguments(argc, argv);
+    if (app->ShowsWindows() && !vako::RequireDisplay())
+        return vako::kExitNoDisplay;
     vako::qt::EnsureWidgetApplication();
     vako::qt::InstallScreenDC();
     // Pictures of print files and of the clipboard are read and written
     // through the toolkit's image readers and writers.
     vako::qt::InstallPictureCodec();
     vako::ui::RegisterFrameworkStrings();
-    app->SetArguments(argc, argv);
     if (app->InitInstance())
         app->m_nLoopExitCode = app->Run();
     return app->ExitInstance();

@@ -97,7 +97,16 @@ public:
     virtual CDocument* OpenDocumentFile(LPCSTR path);
     virtual void AddToRecentFileList(LPCSTR path);
     void ParseCommandLine(CCommandLineInfo& info);
+    // Runs the command line's shell command. FALSE ends the program: an
+    // open that failed, and the print verb, which opens the document with
+    // its frame hidden, prints it straight to the printer (the one named
+    // for print-to) and is then done; a print that could not be made is
+    // said on standard error and leaves kExitShellPrintFailed.
     BOOL ProcessShellCommand(CCommandLineInfo& info);
+    // Whether the program's work this run is in windows a person must see
+    // (FALSE for the print verb, which shows none). Asked before the
+    // toolkit starts: without a display such a run ends at once.
+    virtual BOOL ShowsWindows();
     void EnableShellOpen() {}
     // The file dialog of the framework's open and save: FALSE when
     // cancelled.
@@ -133,16 +142,27 @@ public:
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
 private:
+    BOOL PrintFromShell(const CCommandLineInfo& info);
+    // Why the application's printer (or the one named) cannot print; empty
+    // when it can.
+    std::string PrinterFault(const std::string& printerName);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::vector<std::string> m_arguments;
 };
 
+// The exit status after the print verb could not print (no printer, or
+// the printer took no page); beside the editor's conversion statuses 10
+// and 20.
+constexpr int kExitShellPrintFailed = 30;
+
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // Runs the application object: InitInstance, the event loop, ExitInstance;
-// returns the exit code.
+// returns the exit code. A run that shows windows without a display to
+// show them on ends at once with vako::kExitNoDisplay and a message.
 int AfxWinMain(int argc, char** argv);
 
 // Paper sizes.

@@ -38,6 +38,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -1249,6 +1250,30 @@ COLORREF GetSysColor(int index)
     case COLOR_3DDKSHADOW: return vako::ui::ToColorRef(palette.color(QPalette::Shadow));
     default: return RGB(0, 0, 0);
     }
+}
+
+RECT FitToWorkArea(const RECT& rect)
+{
+    vako::qt::EnsureWidgetApplication();
+    const QRect wanted(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    QScreen* best = QGuiApplication::primaryScreen();
+    qint64 bestShare = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect shared = screen->geometry().intersected(wanted);
+        const qint64 share = qint64(shared.width()) * shared.height();
+        if (share > bestShare) {
+            best = screen;
+            bestShare = share;
+        }
+    }
+    if (!best)
+        return rect;
+    const QRect area = best->availableGeometry();
+    const int width = std::min(int(rect.right - rect.left), area.width());
+    const int height = std::min(int(rect.bottom - rect.top), area.height());
+    const int left = std::clamp(int(rect.left), area.left(), area.left() + area.width() - width);
+    const int top = std::clamp(int(rect.top), area.top(), area.top() + area.height() - height);
+    return RECT{left, top, left + width, top + height};
 }
 
 int GetSystemMetrics(int index)

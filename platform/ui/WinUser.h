@@ -277,6 +277,11 @@ constexpr int SM_CXEDGE = 45;
 constexpr int SM_CXMENUCHECK = 71;
 constexpr int SM_CYMENUCHECK = 72;
 int GetSystemMetrics(int index);
+// The rectangle moved, and shrunk where it is larger, into the work area
+// (the screen less its panels) of the screen it lies most on, else the
+// primary screen's: where a window placed on a larger screen is kept in
+// reach on a smaller one.
+RECT FitToWorkArea(const RECT& rect);
 // The menu font and menu item height (SystemParametersInfo's non-client
 // metrics).
 struct NONCLIENTMETRICSA {

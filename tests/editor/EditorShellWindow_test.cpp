@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QKeyEvent>
@@ -268,3 +269,44 @@ TEST_F(EditorShell, FontSizeBoxShowsEverySizeWhole)
 
 } // namespace
 } // namespace editor_test
+
+// A window placement saved on a larger screen (1100 × 800 at (251, 220),
+// read on a 1366 × 768 one) came back partly off the screen, the status
+// bar out of reach: the frame keeps it inside the work area, shrinking it
+// where it is larger, and moving it in only as far as it must.
+TEST_F(EditorShell, RestoredPlacementStaysWithinTheWorkArea)
+{
+    ASSERT_TRUE(Start());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    struct Case {
+        const char* name;
+        RECT saved;
+        RECT expected;
+    };
+    const int right = area.right() + 1, bottom = area.bottom() + 1;
+    const Case cases[] = {
+        {"larger than the screen, below and right", {251, 220, 251 + right + 300, 220 + bottom + 200},
+         {area.left(), area.top(), right, bottom}},
+        {"hanging off the bottom right", {right - 350, bottom - 200, right + 50, bottom + 100},
+         {right - 400, bottom - 300, right, bottom}},
+        {"hanging off the top left", {area.left() - 90, area.top() - 90, area.left() + 310, area.top() + 210},
+         {area.left(), area.top(), area.left() + 400, area.top() + 300}},
+        {"inside", {area.left() + 10, area.top() + 20, area.left() + 310, area.top() + 220},
+         {area.left() + 10, area.top() + 20, area.left() + 310, area.top() + 220}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Saved as the program ends, read as it starts again.
+        m_app->m_rcInitial = c.saved;
+        m_app->m_bMaximized = 0;
+        ASSERT_TRUE(Start());
+        RECT placed{};
+        Frame()->GetWindowRect(&placed);
+        EXPECT_EQ(placed.left, c.expected.left);
+        EXPECT_EQ(placed.top, c.expected.top);
+        EXPECT_EQ(placed.right, c.expected.right);
+        EXPECT_EQ(placed.bottom, c.expected.bottom);
+    }
+}

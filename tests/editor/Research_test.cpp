@@ -14,6 +14,7 @@
 #include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
 #include "platform/CodePage.h"
+#include "tests/support/NonRegularFiles.h"
 
 #include <fstream>
 #include <map>
@@ -442,3 +443,23 @@ TEST_F(Research, VersionOneOneBringsBackThePointsLabels)
 }
 
 } // namespace editor_test
+
+// Only a regular file is loaded as the re-search library: a FIFO in its
+// place held the editor's start-up in the loader's open for ever. The
+// alarm ends a hang.
+TEST(ResearchLibraryFile, OneThatIsNoRegularFileIsNotLoaded)
+{
+    char pattern[] = "/tmp/vako-research-file-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/" + CResearchLibrary::FileName();
+    for (const NonRegularFile& c : NonRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path);
+        c.make(path);
+        CResearchLibrary library;
+        alarm(30);
+        EXPECT_EQ(library.Load(path), CResearchLibrary::Status::NotLoaded);
+        alarm(0);
+    }
+    std::filesystem::remove_all(pattern);
+}

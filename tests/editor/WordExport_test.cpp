@@ -175,7 +175,8 @@ TEST_F(WordExport, MenuExportChoosesTheFileAndWritesWordAndIchitaroDocuments)
               DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
     EXPECT_EQ(files.Shown()[1].title, "一太郎形式で保存");
     EXPECT_EQ(files.Shown()[1].filters[0].first, "一太郎ファイル(*.odt)");
-    EXPECT_EQ(files.Shown()[1].fileName, "無題.odt");
+    // The second dialog opens in the folder the first saved into.
+    EXPECT_EQ(files.Shown()[1].fileName, m_home.string() + "/無題.odt");
     // Both documents were written and shown, without a message.
     EXPECT_TRUE(m_boxes.Shown().empty());
     EXPECT_TRUE(fs::is_regular_file(m_home / "out.docx"));
@@ -183,6 +184,38 @@ TEST_F(WordExport, MenuExportChoosesTheFileAndWritesWordAndIchitaroDocuments)
     EXPECT_EQ(ShownDocuments(),
               (std::vector<std::string>{(m_home / "out.docx").string(), (m_home / "out.odt").string()}));
     EXPECT_EQ(m_app->m_nExitCode, 0);
+}
+
+// The dialogs opened in the worksheet's folder every time, where the
+// search wizard's open in the folder last saved into: a teacher saving
+// several worksheets' documents into one folder had to find it each time.
+// A cancelled dialog remembers nothing.
+TEST_F(WordExport, DialogsOpenInTheFolderLastSavedInto)
+{
+    StartEditor();
+    fs::create_directories(m_home / "worksheets");
+    fs::create_directories(m_home / "documents");
+    fs::create_directories(m_home / "elsewhere");
+    const std::string worksheets = (m_home / "worksheets").string();
+    const std::string documents = (m_home / "documents").string();
+    CTovikDoc* document = Document();
+    document->SetPathName(Utf8ToAnsi(worksheets + "/unit1.qvp").c_str(), FALSE);
+    vako::ui::CScriptedFileDialog files;
+    files.QueueAnswer(Utf8ToAnsi(documents + "/unit1.docx"));
+    files.QueueAnswer("");  // cancelled
+    files.QueueAnswer(Utf8ToAnsi(documents + "/unit1.odt"));
+    files.QueueAnswer(Utf8ToAnsi(documents + "/unit2.docx"));
+    document->OnSaveWord();
+    document->SetPathName(Utf8ToAnsi(worksheets + "/unit2.qvp").c_str(), FALSE);
+    document->OnSaveTaro();
+    document->OnSaveTaro();
+    document->OnSaveWord();
+    ASSERT_EQ(files.Shown().size(), 4u);
+    const std::vector<std::string> expected{worksheets + "/unit1.docx", documents + "/unit2.odt",
+                                            documents + "/unit2.odt", documents + "/unit2.docx"};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(AnsiToUtf8(files.Shown()[i].fileName), expected[i]) << i;
+    EXPECT_TRUE(fs::is_regular_file(documents + "/unit1.odt"));
 }
 
 TEST_F(WordExport, MenuExportWithoutTheServerCannotStartIchitaro)

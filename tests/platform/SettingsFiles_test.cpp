@@ -3,6 +3,7 @@
 // must not wait on or read without end, and the configuration folders it
 // may use.
 #include "platform/Registry.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,29 +84,48 @@ TEST_F(SettingsFiles, FormOfTheFile)
 }
 
 // A FIFO or a device in place of the file is passed over at once, as is a
-// file too large to be settings; the next folder's file then counts.
+// file too large to be settings; the next folder's file then counts, and
+// standard error names the file passed over and says why. A file that is
+// simply absent is passed over without a word.
 TEST_F(SettingsFiles, OnlyRegularFilesOfSettingsSizeAreRead)
 {
-    setenv("XDG_CONFIG_DIRS", (m_root + "/machine:" + m_root + "/system").c_str(), 1);
     Write(m_root + "/system/Korvane Belstraden/Ruko.conf", "[Path]\nInstPath=/system\n");
     struct Case {
         const char* name;
-        std::function<void(const std::string&)> make;
+        void (*make)(const std::string& path);
+        const char* reason;  // null: nothing said
     };
-    const Case cases[] = {
-        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
-        {"folder", [](const std::string& path) { fs::create_directory(path); }},
+    std::vector<Case> cases{
         {"too large",
          [](const std::string& path) {
              std::ofstream(path) << "[Path]\nInstPath=/large\n" << std::string(2 << 20, ';') << "\n";
-         }},
+         },
+         "larger than 1024 KiB"},
+        {"absent", [](const std::string&) {}, nullptr},
     };
+    for (const NonRegularFile& other : NonRegularFiles())
+        cases.push_back({other.name, other.make, "not a regular file"});
+    int folder = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(MachineFile());
-        c.make(MachineFile());
+        // A folder of its own for each case: a file is named once per reason.
+        const std::string machine = m_root + "/machine" + std::to_string(++folder);
+        setenv("XDG_CONFIG_DIRS", (machine + ":" + m_root + "/system").c_str(), 1);
+        const std::string file = machine + "/Korvane Belstraden/Ruko.conf";
+        fs::create_directories(fs::path(file).parent_path());
+        c.make(file);
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(Machine("InstPath"), "/system");
+        EXPECT_EQ(Machine("EditPath"), "");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (!c.reason) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_NE(said.find("settings file " + file + " is passed over"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        // Said once, though the file was looked at for two values.
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     }
 }
 

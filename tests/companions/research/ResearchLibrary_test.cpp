@@ -2,6 +2,7 @@
 // search library's of the same version, which is loaded only by its full
 // path from an absolute installation folder the settings name.
 #include "search/SearchProcBlocks.h"
+#include "tests/support/NonRegularFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -113,6 +116,28 @@ TEST_F(ResearchLibrary, OnlyAnAbsoluteInstallationFolderIsUsed)
         EXPECT_EQ(entry(nullptr, &output), c.result);
         EXPECT_EQ(Log(), c.result ? "A20 null\n" : "");
         free(output.resultPath);
+        dlclose(library);
+        library = nullptr;
+    }
+}
+
+// Only a regular file is loaded as the search library: a FIFO in its place
+// held the editor in the loader's open for ever. The alarm ends a hang.
+TEST_F(ResearchLibrary, ASearchLibraryThatIsNoRegularFileIsNotLoaded)
+{
+    SetInstPath("machine", root + "/inst");
+    for (const NonRegularFile& c : NonRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root + "/inst/libRuko.so");
+        c.make(root + "/inst/libRuko.so");
+        fs::remove(root + "/log");
+        Entry entry = Load("SearchProc20");
+        ASSERT_NE(entry, nullptr);
+        SEARCH_PROC_OUTPUT output{nullptr, nullptr};
+        alarm(30);
+        EXPECT_EQ(entry(nullptr, &output), 0);
+        alarm(0);
+        EXPECT_EQ(Log(), "");
         dlclose(library);
         library = nullptr;
     }

@@ -3,6 +3,7 @@
 #include "companions/ruko/SearchLibraryLauncher.h"
 #include "platform/VersionInfo.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NonRegularFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,52 @@ TEST_F(LauncherInstall, ReportsALibraryItCannotRun)
         EXPECT_NE(outcome.standardError.find(c.message), std::string::npos) << outcome.standardError;
         EXPECT_NE(outcome.standardError.find(root + "/install/libRuko.so"), std::string::npos);
         EXPECT_EQ(Log().find("call"), std::string::npos);
+    }
+}
+
+// Only a regular file is loaded: a FIFO in the library's place held the
+// launcher in the loader's open for ever, and a device was read as one.
+// The launcher is run under a time limit so that a hang fails the case.
+TEST_F(LauncherInstall, RefusesALibraryThatIsNoRegularFileAtOnce)
+{
+    SetInstPath("machine", root + "/install");
+    for (const NonRegularFile& c : NonRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const std::string library = root + "/install/libRuko.so";
+        fs::remove_all(library);
+        c.make(library);
+        ChildOutcome outcome = RunChild("/usr/bin/timeout", {"-k", "5", "30", VAKO_RUKO_PROGRAM},
+            {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"}});
+        EXPECT_EQ(outcome.status, 125) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find(library + ": not a regular file"), std::string::npos)
+            << outcome.standardError;
+    }
+}
+
+// Without a display the wizard would wait for ever behind windows nobody
+// sees (or the toolkit would stop the program): the launcher says so and
+// exits 2 before loading the library.
+TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
+{
+    Install(VAKO_TEST_SEARCH_LIBRARY, root + "/install");
+    SetInstPath("machine", root + "/install");
+    struct Case {
+        const char* display;
+        const char* reason;
+    };
+    const Case cases[] = {{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                          {":4093", "the X display :4093 does not answer"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        ChildOutcome outcome = RunChild("/usr/bin/timeout", {"-k", "5", "30", VAKO_RUKO_PROGRAM},
+            {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"},
+             {"RUKO_TEST_LOADED_MARKER", root + "/loaded"}, {"QT_QPA_PLATFORM", ""}, {"DISPLAY", c.display},
+             {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(outcome.status, 2) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find(std::string("ruko: no display to show its windows on: ") + c.reason),
+                  std::string::npos)
+            << outcome.standardError;
+        EXPECT_FALSE(fs::exists(root + "/loaded"));
     }
 }
 

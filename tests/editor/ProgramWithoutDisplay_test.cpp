@@ -1,0 +1,107 @@
+// The editor program started where nobody can see its windows: without a
+// display it ends at once with its message and status 2, where it waited
+// for ever behind windows drawn off screen (or stopped in the toolkit when
+// the X display named was gone). The conversions need no display, and the
+// print verb with no printer ends with its message and status 30, where it
+// ended 0 having printed nothing. Each run has a time limit so that a hang
+// fails the case instead of the whole test.
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An X display no server of the tests' answers on.
+constexpr char kDeadDisplay[] = ":4093";
+
+class ProgramWithoutDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vako-nodisplay-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        fs::copy_file(VAKO_MINIMAL_PRINT, m_root + "/print.qvp");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    ChildOutcome Run(const std::string& display, std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"-k", "5", "60", VAKO_EDITOR_PROGRAM});
+        return RunChild("/usr/bin/timeout", args,
+            {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"HOME", m_root},
+             {"XDG_CONFIG_HOME", m_root + "/config"},
+             // No printer, whatever the machine has.
+             {"CUPS_SERVER", m_root + "/no-cups.sock"}});
+    }
+
+    std::string m_root;
+};
+
+TEST_F(ProgramWithoutDisplay, AWindowRunEndsAtOnceWithItsMessage)
+{
+    struct Case {
+        const char* display;
+        const char* reason;
+    };
+    const Case cases[] = {{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                          {kDeadDisplay, "the X display :4093 does not answer"}};
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{}, {m_root + "/print.qvp"}}) {
+            SCOPED_TRACE(std::string(c.display) + (args.empty() ? " new" : " open"));
+            ChildOutcome outcome = Run(c.display, args);
+            EXPECT_EQ(outcome.status, 2) << outcome.standardError;
+            EXPECT_NE(outcome.standardError.find(std::string("vako: no display to show its windows on: ") + c.reason),
+                      std::string::npos)
+                << outcome.standardError;
+        }
+    }
+}
+
+TEST_F(ProgramWithoutDisplay, ConversionsNeedNone)
+{
+    for (const char* display : {"", kDeadDisplay}) {
+        SCOPED_TRACE(display);
+        const std::string word = m_root + "/out.docx";
+        const std::string taro = m_root + "/out.odt";
+        fs::remove(word);
+        fs::remove(taro);
+        ChildOutcome outcome = Run(display, {"-wq", m_root + "/print.qvp", word});
+        EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+        EXPECT_TRUE(fs::is_regular_file(word));
+        outcome = Run(display, {"-tq", m_root + "/print.qvp", taro});
+        EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+        EXPECT_TRUE(fs::is_regular_file(taro));
+    }
+}
+
+TEST_F(ProgramWithoutDisplay, ThePrintVerbWithoutAPrinterFails)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"print", {"-p", m_root + "/print.qvp"}, "print.qvp was not printed: no printer is set up"},
+        {"print to", {"-pt", m_root + "/print.qvp", "Nowhere"}, "print.qvp was not printed: there is no printer named Nowhere"},
+        {"print of nothing", {"-p", m_root + "/missing.qvp"}, "missing.qvp was not printed: it could not be opened"},
+    };
+    for (const Case& c : cases) {
+        for (const char* display : {"", kDeadDisplay}) {
+            SCOPED_TRACE(std::string(c.name) + " " + display);
+            ChildOutcome outcome = Run(display, c.args);
+            EXPECT_EQ(outcome.status, 30) << outcome.standardError;
+            EXPECT_NE(outcome.standardError.find(c.said), std::string::npos) << outcome.standardError;
+            EXPECT_FALSE(fs::exists(m_root + "/print.pdf"));
+        }
+    }
+}
+
+} // namespace
