@@ -158,10 +158,6 @@ std::vector<BankWriter::Value> Body(int key, int sequence, const std::string& wo
         Template("setsu")};
 }
 
-bool IsBodyInKeyDatabase(int key, int sequence, int path)
-{
-    return path == 0 || sequence >= 10000 || (key / 10000) % 10 == 9;
-}
 
 } // namespace
 

@@ -1,4 +1,6 @@
-// Builds a question bank: the key database, the installed data database,
+// Builds a generated question bank of a given size (the tests' and
+// benchmarks' banks; the product's sample bank is the written course bank,
+// CourseBank.h): the key database, the installed data database,
 // the picture folder, and a data-disc folder with its marker file, its own
 // data database and picture folder. Every picture a question refers to is
 // written (a small bitmap drawn by the builder) into the picture folder the
@@ -39,3 +41,12 @@ constexpr int kFormatKinds[] = {1, 2, 3};
 // whatever reads a header row's format must read M30MSYU.
 constexpr int kMainQuestionKeyBase = 5000;
 constexpr int MainQuestionKey(int formatCode) { return kMainQuestionKeyBase + formatCode; }
+
+// Where the search reads a question's body: the key database's M40 for
+// path 0, a sequence of 10000 or more, or a key whose fifth digit from the
+// right is 9; otherwise M50 of the data database (of the disc for a path of
+// 10 or more).
+constexpr bool IsBodyInKeyDatabase(int key, int sequence, int path)
+{
+    return path == 0 || sequence >= 10000 || (key / 10000) % 10 == 9;
+}
