@@ -101,7 +101,7 @@ find_wizard() {
 
 # Simple mode on the sample bank up to the finish: the first book, all
 # three lessons, the first two main-question types, two questions each of
-# "単語の意味（記述）" and "発音・アクセント（選択）", $1 patterns, the output
+# "語の意味（記述）" and "発音・アクセント（選択）", $1 patterns, the output
 # page as it opens (the editor). Pictures of the pages are saved as
 # $2-1-conditions.png ... $2-4-output.png.
 simple_mode_to_finish() {
@@ -113,12 +113,13 @@ simple_mode_to_finish() {
     done
     picture "$prefix-1-conditions.png"
     next_step
-    click 206 93                      # 単語の意味
+    click 206 93                      # 語の意味
     click 206 110                     # 発音・アクセント
     picture "$prefix-2-formats.png"
     next_step
-    # The count cells of 単語の意味（記述） and 発音・アクセント（選択）.
-    for y in 111 145; do
+    # The count cells of 語の意味（記述） and 発音・アクセント（選択）, the
+    # first two rows.
+    for y in 94 111; do
         click 675 $y
         xdotool key ctrl+a
         xdotool type 2
