@@ -8,8 +8,9 @@
 #    there and finish it to the editor, which opens it;
 #  - without one (or with --scripted): the same job on a virtual display,
 #    scripted: simple mode on the sample bank (the first textbook, its three
-#    lessons, all seven question types, a worksheet of 15 questions and a
-#    reading passage, one pattern, the editor output); the editor opens
+#    lessons, all seven question types, a worksheet of 20 questions and two
+#    reading passages on A4 across in two columns, one pattern, the editor
+#    output); the editor opens
 #    the print, gives its first page the name box, hides the answers and
 #    explanations and shows the answer fields, saves it (the print package
 #    worksheet.qvb, holding the print file worksheet.qvp), prints the
@@ -124,11 +125,12 @@ if [ "${1:-}" = --on-display ]; then
     }
     # Simple mode on the sample bank up to the finish, each page pictured
     # with its choices: the first textbook; its three lessons; the seven
-    # question types; counts of the seven formats (語の意味 3, 発音・アクセント
-    # 2, 語順整序 2, 空所補充 3, 英文和訳 2, 和文英訳 2, 長文読解 1), one
-    # pattern; the output page as it opens (the editor).
+    # question types; counts of the seven formats (語の意味 4, 発音・アクセント
+    # 3, 語順整序 3, 空所補充 4, 英文和訳 3, 和文英訳 3, 長文読解 2), one
+    # pattern; the paper: A4 across in two columns with wider lines; the
+    # output page as it opens (the editor).
     course_worksheet_to_finish() {
-        local counts=(3 2 2 3 2 2 1) row
+        local counts=(4 3 3 4 3 3 2) row
         click 250 75                          # the first textbook
         picture step-1-textbook.png
         next_step
@@ -153,7 +155,21 @@ if [ "${1:-}" = --on-display ]; then
         xdotool type 1
         picture step-4-counts.png
         next_step
-        picture step-5-output.png
+        # 用紙設定(U)...: A4 across in two columns, the usual test sheet
+        # (the name box spans the page's width), line spacing 8 (4 pt) to
+        # write in.
+        xdotool key --clearmodifiers alt+u
+        wait_for_window "用紙設定" > /dev/null || fail "no page setup sheet"
+        sleep 1
+        click 315 222                         # 横
+        click 460 153                         # ２段組み
+        click 267 289                         # 行間隔
+        xdotool key ctrl+a
+        xdotool type 8
+        picture step-5-paper.png
+        click 434 418                         # OK
+        sleep 1
+        picture step-6-output.png
         next_step                             # the finish
     }
 
@@ -166,7 +182,7 @@ if [ "${1:-}" = --on-display ]; then
     editor=${editors[0]}
     frame=$(wait_for_editor_frame "$editor" "無題 - $caption") || fail "the editor shows no worksheet"
     sleep 1
-    picture step-6-editor.png
+    picture step-7-editor.png
 
     # The first page's name box (レイアウト > 記名欄...): the check box of
     # page 1 in the dialog's grid.
@@ -178,39 +194,39 @@ if [ "${1:-}" = --on-display ]; then
     grid_at=$(click_dialog_units "$box" 138 209 7 9 --where)
     xdotool mousemove --window "$box" $((${grid_at% *} + 73)) $((${grid_at#* } + 77)) click 1
     sleep 0.5
-    picture step-7-name-box.png
+    picture step-8-name-box.png
     click_dialog_units "$box" 138 209 104 192          # OK
     wait_for "the name box dialog to close" window_gone "$box" || fail "the name box dialog stays open"
 
     # The student's copy: the preset 問題 と 解答欄 を表示 of 解答・解説
     # 表示・非表示..., and the in-sentence answers hidden (文中解答
     # 表示・非表示), so the blanks stand empty.
-    answer_display 27 step-8-student-parts.png
+    answer_display 27 step-9-student-parts.png
     menu_command v 3
     sleep 1
-    picture step-9-student.png
+    picture step-10-student.png
 
     # The editor saves a print package (a cabinet holding the print file
     # worksheet.qvp and its pictures); the print file is taken out of it.
-    save_worksheet_as "$frame" "$editor" "$out/worksheet.qvb" step-10-save.png ||
+    save_worksheet_as "$frame" "$editor" "$out/worksheet.qvb" step-11-save.png ||
         fail "the editor did not save worksheet.qvb"
     frame=$(wait_for_window "worksheet.qvb - $caption" "$editor")
     gcab -x -C "$out" "$out/worksheet.qvb" > /dev/null
     [ -s "$out/worksheet.qvp" ] || fail "worksheet.qvb holds no worksheet.qvp"
 
-    print_to_pdf "$out/worksheet-student.pdf" step-11-print.png
-    export_through_menu 4 "HTML形式で保存" "$out/worksheet.html" step-12-html.png
-    export_through_menu 5 "Word形式で保存" "$out/worksheet.docx" step-13-word.png
-    export_through_menu 6 "一太郎形式で保存" "$out/worksheet.odt" step-14-ichitaro.png
+    print_to_pdf "$out/worksheet-student.pdf" step-12-print.png
+    export_through_menu 4 "HTML形式で保存" "$out/worksheet.html" step-13-html.png
+    export_through_menu 5 "Word形式で保存" "$out/worksheet.docx" step-14-word.png
+    export_through_menu 6 "一太郎形式で保存" "$out/worksheet.odt" step-15-ichitaro.png
 
     # The answer key: 問題 と 解答、解説 を表示, the in-sentence answers
     # shown again.
-    answer_display 55 step-15-key-parts.png
+    answer_display 55 step-16-key-parts.png
     menu_command v 3
     sleep 1
-    picture step-16-key.png
-    print_to_pdf "$out/worksheet-answers.pdf" step-17-print-key.png
-    picture step-18-done.png
+    picture step-17-key.png
+    print_to_pdf "$out/worksheet-answers.pdf" step-18-print-key.png
+    picture step-19-done.png
 
     end_editor "$editor" || true
     editor=""

@@ -174,7 +174,8 @@ std::string WideSpaces(int count)
 }
 
 // The answer field a format's questions share: boxes as wide as the
-// answers, or nothing where the blanks stand in the sentences.
+// answers, or nothing where the blanks stand in the sentences. The widest
+// fits a column of a two-column A4 print, indented.
 PartFragments AnswerField(int code)
 {
     PartFragments field;
@@ -192,16 +193,16 @@ PartFragments AnswerField(int code)
         break;
     case kCourseReading:
         field.Add(kIndent + Text(u8"問1"));
-        box(14);
+        box(10);
         field.Add(Text(u8"　問2"));
-        box(16);
+        box(14);
         field.NewLine();
         field.Add(kIndent + Text(u8"問3"));
-        box(31);
+        box(28);
         break;
     default:
         field.Add(kIndent);
-        box(34);
+        box(28);
         break;
     }
     return field;
