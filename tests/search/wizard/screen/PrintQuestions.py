@@ -138,7 +138,7 @@ def check(questions, has_picture, bank, book, formats):
         problems.append("%d main questions for %d formats" % (len(questions), len(formats)))
     for (instruction, subs), (code, count) in zip(questions, formats):
         row = database.execute("SELECT M25TEXT FROM M25 WHERE M25MSYU=?", (code,)).fetchone()
-        if not row or row[0] != instruction:
+        if not row or " ".join(row[0].split()) != instruction:
             problems.append("format %d: instruction %r" % (code, instruction))
         candidates = question_texts(bank, book, code)
         texts = [sub_text for sub_text, _ in subs]
