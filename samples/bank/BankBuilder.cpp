@@ -82,20 +82,6 @@ const std::vector<std::string>& Words()
     return words;
 }
 
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Every seventh question of a book has a picture in its question text.
 bool HasPicture(int sequence, int variant)
 {
@@ -142,17 +128,17 @@ std::vector<BankWriter::Value> Body(int key, int sequence, const std::string& wo
 {
     std::string dai, ran, kai, setsu;
     if (sequence == 0) {
-        dai = "<dno/><sp>" + Escape(instruction) + "</sp>";
+        dai = "<dno/><sp>" + EscapeBankText(instruction) + "</sp>";
         ran = "<dno/><sp>" + U8(u8"解答欄") + "</sp>";  // the header's answer field
         kai = "";                                          // an empty answer
         setsu = "<sp></sp>";
     } else {
-        dai = "<no/><sp>" + Escape(word) + "</sp>";
+        dai = "<no/><sp>" + EscapeBankText(word) + "</sp>";
         if (HasPicture(sequence, variant))
             dai += "<img src=\"" + PictureName(key, sequence) + "\"/>";
         ran = "<no/><sp></sp>";  // the placeholder of an answer field
-        kai = variant % 5 == 0 ? "" : "<sp>" + Escape(word) + "</sp>";
-        setsu = "<sp>" + U8(u8"解説：") + Escape(word) + "</sp>";
+        kai = variant % 5 == 0 ? "" : "<sp>" + EscapeBankText(word) + "</sp>";
+        setsu = "<sp>" + U8(u8"解説：") + EscapeBankText(word) + "</sp>";
     }
     return {key, sequence, dai, ran, kai, setsu, Template("dai"), Template("ran"), Template("kai"),
         Template("setsu")};
@@ -270,17 +256,19 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
         }
     }
 
-    if (!key.Finish(error) || !data.Finish(error) || (options.withDisc && !disc.Finish(error)))
+    return key.Finish(error) && data.Finish(error) &&
+           (!options.withDisc || (disc.Finish(error) && WriteSampleDiscMarker(folder, error)));
+}
+
+bool WriteSampleDiscMarker(const std::string& folder, std::string& error)
+{
+    char marker[32];
+    std::snprintf(marker, sizeof marker, "CDINFQ71.%03d", kSampleDiscNumber);
+    std::ofstream out(fs::path(folder) / kSampleDiscFolder / marker, std::ios::binary);
+    out << kSampleDiscDataFolder << "\r\n";
+    if (!out) {
+        error = "cannot write the disc marker";
         return false;
-    if (options.withDisc) {
-        char marker[32];
-        std::snprintf(marker, sizeof marker, "CDINFQ71.%03d", kSampleDiscNumber);
-        std::ofstream out(root / kSampleDiscFolder / marker, std::ios::binary);
-        out << kSampleDiscDataFolder << "\r\n";
-        if (!out) {
-            error = "cannot write the disc marker";
-            return false;
-        }
     }
     return true;
 }

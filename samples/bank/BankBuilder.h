@@ -26,6 +26,10 @@ constexpr const char* kSampleDiscDataFolder = "DATA\\";   // the marker's line
 // database files are replaced. False with a message on failure.
 bool BuildSampleBank(const std::string& folder, const BankOptions& options, std::string& error);
 
+// Writes the data disc's marker file (CDINFQ71.012, naming its data folder)
+// into the disc folder of the bank in folder. False with a message.
+bool WriteSampleDiscMarker(const std::string& folder, std::string& error);
+
 // Drops the indexes the schema creates in a key database (the primary keys
 // stay) and analyses it again: a bank as a publisher might ship it. False
 // with a message on failure.

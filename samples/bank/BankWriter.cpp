@@ -66,6 +66,21 @@ bool BankWriter::Insert(const std::string& table, const std::vector<Value>& valu
     return true;
 }
 
+std::string EscapeBankText(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 void PutBitmapNumber(std::string& out, uint32_t value, int bytes)

@@ -46,6 +46,9 @@ private:
     std::map<std::string, sqlite3_stmt*> m_inserts;
 };
 
+// Text made safe for a bank's XML fragments (&, <, > and " escaped).
+std::string EscapeBankText(const std::string& text);
+
 // Red, green, blue of one pixel.
 struct BankPixel {
     unsigned char red = 255, green = 255, blue = 255;

@@ -7,9 +7,8 @@
 #include "samples/bank/CourseBankText.h"
 #include "samples/bank/PartFragments.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -219,42 +218,48 @@ struct CourseQuestion {
     std::string picture;  // a picture spec, or empty
 };
 
-// Text with [..] around the stretches to underline.
-void AddUnderlined(PartFragments& part, const std::string& text)
+// Walks text whose marked stretches stand between open and close: plain
+// gets each stretch outside them (empty ones too), marked each inside.
+void SplitMarked(const std::string& text, char open, char close,
+    const std::function<void(const std::string&)>& plain, const std::function<void(const std::string&)>& marked)
 {
     size_t start = 0;
-    while (start < text.size()) {
-        const size_t open = text.find('[', start);
-        const size_t close = open == std::string::npos ? open : text.find(']', open);
-        if (close == std::string::npos) {
-            part.Add(text.substr(start));
+    for (;;) {
+        const size_t from = text.find(open, start);
+        const size_t to = from == std::string::npos ? from : text.find(close, from);
+        if (to == std::string::npos) {
+            plain(text.substr(start));
             return;
         }
-        if (open > start)
-            part.Add(text.substr(start, open - start));
-        part.Add(text.substr(open + 1, close - open - 1), Style::Underlined);
-        start = close + 1;
+        plain(text.substr(start, from - start));
+        marked(text.substr(from + 1, to - from - 1));
+        start = to + 1;
     }
 }
 
-// Text with {..} around the blanks; returns the blanks' answers.
+// Text with [..] around the stretches to underline.
+void AddUnderlined(PartFragments& part, const std::string& text)
+{
+    SplitMarked(text, '[', ']', [&](const std::string& plain) { if (!plain.empty()) part.Add(plain); },
+        [&](const std::string& marked) { part.Add(marked, Style::Underlined); });
+}
+
+// Text with {..} around the blanks, each in （ ）; returns the blanks'
+// answers.
 std::vector<std::string> AddWithBlanks(PartFragments& part, const std::string& text)
 {
     std::vector<std::string> answers;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t open = text.find('{', start);
-        const size_t close = open == std::string::npos ? open : text.find('}', open);
-        if (close == std::string::npos) {
-            part.Add(text.substr(start));
-            break;
-        }
-        part.Add(text.substr(start, open - start) + Text(u8"（"));
-        answers.push_back(text.substr(open + 1, close - open - 1));
-        part.AddBlank(answers.back());
-        part.Add(Text(u8"）"));
-        start = close + 1;
-    }
+    bool first = true;
+    SplitMarked(text, '{', '}',
+        [&](const std::string& plain) {
+            part.Add((first ? "" : Text(u8"）")) + plain);
+            first = false;
+        },
+        [&](const std::string& answer) {
+            part.Add(Text(u8"（"));
+            answers.push_back(answer);
+            part.AddBlank(answer);
+        });
     return answers;
 }
 
@@ -464,19 +469,8 @@ public:
 
     bool Finish(std::string& error)
     {
-        if (!m_key.Finish(error) || !m_data.Finish(error) || (m_withDisc && !m_disc.Finish(error)))
-            return false;
-        if (!m_withDisc)
-            return true;
-        char marker[32];
-        std::snprintf(marker, sizeof marker, "CDINFQ71.%03d", kSampleDiscNumber);
-        std::ofstream out(m_root / kSampleDiscFolder / marker, std::ios::binary);
-        out << kSampleDiscDataFolder << "\r\n";
-        if (!out) {
-            error = "cannot write the disc marker";
-            return false;
-        }
-        return true;
+        return m_key.Finish(error) && m_data.Finish(error) &&
+               (!m_withDisc || (m_disc.Finish(error) && WriteSampleDiscMarker(m_root.string(), error)));
     }
 
 private:

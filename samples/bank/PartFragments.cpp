@@ -1,5 +1,7 @@
 #include "samples/bank/PartFragments.h"
 
+#include "samples/bank/BankWriter.h"
+
 namespace {
 
 // Texts are UTF-8; the sources compile narrow literals to code page 932,
@@ -7,21 +9,6 @@ namespace {
 std::string Utf8(const char8_t* text)
 {
     return reinterpret_cast<const char*>(text);
-}
-
-std::string EscapeXml(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 // English runs: ASCII letters, digits and punctuation; a space stays with
@@ -81,7 +68,7 @@ void PartFragments::AddBlank(const std::string& answer)
     // room to write.
     const std::string pad = Utf8(u8"\u3000\u3000");
     const std::string number = std::to_string(++m_blanks);
-    m_data += "<cyukai><sp>" + EscapeXml(pad + answer + pad) + "</sp></cyukai>";
+    m_data += "<cyukai><sp>" + EscapeBankText(pad + answer + pad) + "</sp></cyukai>";
     m_layout += "<fo:inline-container id=\"cyukai001" + number + "\"><fo:block>" +
                 InlineOpen(true, Style::Plain) + "<xsl:value-of select=\"cyukai[" + number +
                 "]/sp[1]\"/></fo:inline></fo:block></fo:inline-container>";
@@ -91,7 +78,7 @@ void PartFragments::AddPicture(const std::string& file, int millimetres)
 {
     const std::string number = std::to_string(++m_pictures);
     const std::string size = std::to_string(millimetres) + "mm";
-    m_data += "<img src=\"" + EscapeXml(file) + "\"/>";
+    m_data += "<img src=\"" + EscapeBankText(file) + "\"/>";
     m_layout += "<fo:external-graphic src=\"{img[" + number + "]/@src}\" width=\"" + size + "\" height=\"" + size +
                 "\"/>";
 }
@@ -101,7 +88,7 @@ void PartFragments::AddRun(const std::string& text, bool english, Style style)
     const std::string number = std::to_string(++m_runs);
     const bool blank = text.find_first_not_of(' ') == std::string::npos;
     const std::string preserve = blank ? " xml:space=\"preserve\"" : "";
-    m_data += "<sp" + preserve + ">" + EscapeXml(text) + "</sp>";
+    m_data += "<sp" + preserve + ">" + EscapeBankText(text) + "</sp>";
     std::string open = InlineOpen(english, style);
     if (blank)
         open.insert(open.size() - 1, preserve);
