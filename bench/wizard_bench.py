@@ -145,7 +145,7 @@ def main():
     try:
         env = install(work, os.path.abspath(launcher), os.path.abspath(library), builder,
                       os.path.dirname(os.path.abspath(editor)))
-        print("sample bank: 3 books x 72 sub-questions, 24 formats; simple mode: 1 book, 3 lessons, "
+        print("generated bank: 3 books x 72 sub-questions, 24 formats; simple mode: 1 book, 3 lessons, "
               "2 formats x 2 questions, 1 pattern, editor output")
         for name, figure in (("launcher -> wizard's first window", start_figure),
                              ("simple-mode finish -> editor showing the print", finish_figure)):
