@@ -10,14 +10,14 @@
 #    scripted: simple mode on the sample bank (the first textbook, its three
 #    lessons, all seven question types, a worksheet of 20 questions and two
 #    reading passages on A4 across in two columns, one pattern, the editor
-#    output); the editor opens
-#    the print, gives its first page the name box, hides the answers and
-#    explanations and shows the answer fields, saves it (the print package
-#    worksheet.qvb, holding the print file worksheet.qvp), prints the
-#    student's copy (to PDF: there is no printer) and exports it as HTML,
+#    output); the editor opens the print, gives its first page the name
+#    box, hides the answers and explanations and shows the answer fields
+#    with the blanks empty (the student's copy), saves it (the print package
+#    worksheet.qvb, holding the print file worksheet.qvp), prints it to
+#    worksheet-student.pdf (there is no printer) and exports it as HTML,
 #    Word (.docx) and Ichitaro (.odt); then shows the answers and
-#    explanations and prints the answer key. The files and a screenshot of
-#    each step land in out/main/ and are listed.
+#    explanations and prints the answer key, worksheet-answers.pdf. The
+#    files and a screenshot of each step land in out/main/ and are listed.
 # The demonstrations are scripts/run-demos.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,27 +48,40 @@ if [ "${1:-}" = --on-display ]; then
 
     # Window $1 is gone (closed or unmapped).
     window_gone() { ! xdotool getwindowname "$1" > /dev/null 2>&1 || ! window_shown "$1"; }
-    # Clicks window $1, a dialog of $2 x $3 dialog units, at the dialog
-    # units ($4, $5): the window's size gives the units' pixels.
-    # With --where as $6 it prints the pixels (x y) instead of clicking.
-    click_dialog_units() {
-        local WIDTH HEIGHT x y
+    # A picture of the screen as $2 once window $1 has finished drawing.
+    shot() { picture_of "$1" "$out/$2"; }
+    # The pixels (x y) of the dialog units ($4, $5) in window $1, a dialog
+    # of $2 x $3 dialog units: the window's size gives the units' pixels.
+    dialog_point() {
+        local WIDTH HEIGHT
         eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-        x=$(($4 * WIDTH / $2)) y=$(($5 * HEIGHT / $3))
-        if [ "${6:-}" = --where ]; then
-            echo "$x $y"
-            return
-        fi
-        xdotool mousemove --window "$1" "$x" "$y" click 1
-        sleep 0.5
+        echo "$(($4 * WIDTH / $2)) $(($5 * HEIGHT / $3))"
     }
-    # The menu of Alt+$1, its item $2 (counted from 0 past the separators).
+    # Clicks dialog $1 ($2 x $3 units) at the units ($4, $5), or that point
+    # moved by ($6, $7) pixels, and waits until it has drawn what the click
+    # made.
+    click_in_dialog() {
+        local at
+        at=$(dialog_point "$@")
+        after_input "$1" xdotool mousemove --window "$1" $((${at% *} + ${6:-0})) $((${at#* } + ${7:-0})) click 1
+    }
+    # Clicks the OK button of dialog $1 ($2 x $3 units) whose middle is at
+    # the units ($4, $5); waits until the dialog has gone and the editor has
+    # drawn the worksheet again.
+    close_with_ok() {
+        local at
+        at=$(dialog_point "$@")
+        xdotool mousemove --window "$1" "${at% *}" "${at#* }" click 1
+        wait_for "the dialog to close" window_gone "$1" || fail "the dialog $(xdotool getwindowname "$1") stays open"
+        picture_of "$frame"
+    }
+    # The menu of Alt+$1, its item $2 (counted from 0 past the separators),
+    # each key waiting for the editor to draw what it made.
     menu_command() {
         xdotool windowfocus --sync "$frame" 2>/dev/null || true
-        xdotool key --clearmodifiers "alt+$1"
-        sleep 0.5
-        for _ in $(seq 1 "$2"); do xdotool key Down; done
-        xdotool key Return
+        after_input "$frame" xdotool key --clearmodifiers "alt+$1"
+        for _ in $(seq 1 "$2"); do after_input "$frame" xdotool key Down; done
+        after_input "$frame" xdotool key Return
     }
     # 表示 > 解答・解説　表示・非表示...: the preset button whose middle is
     # $1 dialog units down, pictured as $2, then OK.
@@ -76,12 +89,10 @@ if [ "${1:-}" = --on-display ]; then
         local dialog
         menu_command v 4
         dialog=$(wait_for_window "解答・解説　の表示・非表示" "$editor") || fail "no answer display dialog"
-        sleep 0.5
-        click_dialog_units "$dialog" 149 237 83 "$1"
-        picture "$2"
-        click_dialog_units "$dialog" 149 237 115 223      # OK
-        wait_for "the answer display dialog to close" window_gone "$dialog" || fail "the answer display dialog stays open"
-        sleep 1
+        picture_of "$dialog"
+        click_in_dialog "$dialog" 149 237 83 "$1"
+        shot "$dialog" "$2"
+        close_with_ok "$dialog" 149 237 115 223
     }
     # Ctrl+P: the print dialog. Without a printer it prints into a PDF
     # file; its name $1 is typed into the output file field (Alt+F); the
@@ -93,14 +104,14 @@ if [ "${1:-}" = --on-display ]; then
         xdotool key --clearmodifiers ctrl+p
         print_dialog() { first_window_titled "印刷" "$editor" || first_window_titled "Print" "$editor"; }
         dialog=$(wait_for "the print dialog" print_dialog) || fail "no print dialog"
-        sleep 0.5
+        picture_of "$dialog"
         xdotool windowfocus --sync "$dialog" 2>/dev/null || true
         xdotool key --clearmodifiers alt+f ctrl+a
         xdotool type --delay 5 "$1"
-        picture "$2"
+        shot "$dialog" "$2"
         xdotool key --clearmodifiers Return
         wait_for "$1" file_written "$1" || fail "the print wrote no $1"
-        sleep 1
+        picture_of "$frame"
     }
     # The ファイル menu's item $1 (counted from 0), saved under $3 in the
     # dialog titled $2 (pictured as $4); a warning box on the way is
@@ -110,18 +121,18 @@ if [ "${1:-}" = --on-display ]; then
         rm -f "$target"
         menu_command f "$item"
         if box=$(wait_for_window "$caption" "$editor" 2 2>/dev/null); then
-            picture "warning-$item.png"
+            shot "$box" "warning-$item.png"
             xdotool windowfocus --sync "$box" key Return 2>/dev/null || xdotool key Return
         fi
         box=$(wait_for_window "$title" "$editor") || fail "no dialog titled $title"
-        sleep 0.5
+        picture_of "$box"
         xdotool windowfocus --sync "$box" 2>/dev/null || true
         xdotool key --clearmodifiers ctrl+a
         xdotool type --delay 5 "$target"
-        picture "$shot"
+        shot "$box" "$shot"
         xdotool key Return
         wait_for "$target" file_written "$target" || fail "the editor wrote no $target"
-        sleep 1
+        picture_of "$frame"
     }
     # Simple mode on the sample bank up to the finish, each page pictured
     # with its choices: the first textbook; its three lessons; the seven
@@ -159,8 +170,8 @@ if [ "${1:-}" = --on-display ]; then
         # (the name box spans the page's width), line spacing 8 (4 pt) to
         # write in.
         xdotool key --clearmodifiers alt+u
-        wait_for_window "用紙設定" > /dev/null || fail "no page setup sheet"
-        sleep 1
+        sheet=$(wait_for_window "用紙設定") || fail "no page setup sheet"
+        picture_of "$sheet"
         click 315 222                         # 横
         click 460 153                         # ２段組み
         click 267 289                         # 行間隔
@@ -168,7 +179,7 @@ if [ "${1:-}" = --on-display ]; then
         xdotool type 8
         picture step-5-paper.png
         click 434 418                         # OK
-        sleep 1
+        wait_for "the page setup sheet to close" window_gone "$sheet" || fail "the page setup sheet stays open"
         picture step-6-output.png
         next_step                             # the finish
     }
@@ -181,30 +192,25 @@ if [ "${1:-}" = --on-display ]; then
     [ "${#editors[@]}" = 1 ] || fail "the wizard started ${#editors[@]} editors, not 1"
     editor=${editors[0]}
     frame=$(wait_for_editor_frame "$editor" "無題 - $caption") || fail "the editor shows no worksheet"
-    sleep 1
-    picture step-7-editor.png
+    shot "$frame" step-7-editor.png
 
     # The first page's name box (レイアウト > 記名欄...): the check box of
-    # page 1 in the dialog's grid.
+    # page 1 in the dialog's grid, which stands at (7, 9) dialog units: 48
+    # pixels of page numbers, then the check boxes, in rows of 113 below
+    # the headings.
     menu_command l 4
     box=$(wait_for_window "記名欄" "$editor") || fail "no name box dialog"
-    sleep 0.5
-    # The grid stands at (7, 9) dialog units; its first check box 48 pixels
-    # past the page numbers, in a row of 113 below the headings.
-    grid_at=$(click_dialog_units "$box" 138 209 7 9 --where)
-    xdotool mousemove --window "$box" $((${grid_at% *} + 73)) $((${grid_at#* } + 77)) click 1
-    sleep 0.5
-    picture step-8-name-box.png
-    click_dialog_units "$box" 138 209 104 192          # OK
-    wait_for "the name box dialog to close" window_gone "$box" || fail "the name box dialog stays open"
+    picture_of "$box"
+    click_in_dialog "$box" 138 209 7 9 73 77
+    shot "$box" step-8-name-box.png
+    close_with_ok "$box" 138 209 104 192
 
     # The student's copy: the preset 問題 と 解答欄 を表示 of 解答・解説
     # 表示・非表示..., and the in-sentence answers hidden (文中解答
     # 表示・非表示), so the blanks stand empty.
     answer_display 27 step-9-student-parts.png
     menu_command v 3
-    sleep 1
-    picture step-10-student.png
+    shot "$frame" step-10-student.png
 
     # The editor saves a print package (a cabinet holding the print file
     # worksheet.qvp and its pictures); the print file is taken out of it.
@@ -223,10 +229,9 @@ if [ "${1:-}" = --on-display ]; then
     # shown again.
     answer_display 55 step-16-key-parts.png
     menu_command v 3
-    sleep 1
-    picture step-17-key.png
+    shot "$frame" step-17-key.png
     print_to_pdf "$out/worksheet-answers.pdf" step-18-print-key.png
-    picture step-19-done.png
+    shot "$frame" step-19-done.png
 
     end_editor "$editor" || true
     editor=""
