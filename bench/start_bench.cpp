@@ -97,7 +97,9 @@ bool MakeInstallation(Installation& inst, const std::string& otherBuild)
     if (!WritePaddedLibrary(Program(RUKO_LIBRARY, otherBuild), inst.library))
         return false;
     const std::string bank = (inst.root / "bank").string();
-    if (std::system(("'" + std::string(RUKO_MAKE_BANK) + "' '" + bank + "' > /dev/null").c_str()) != 0)
+    // The generated bank at its default size: the same work whatever the
+    // product's sample bank holds.
+    if (std::system(("'" + std::string(RUKO_MAKE_BANK) + "' '" + bank + "' --generated > /dev/null").c_str()) != 0)
         return false;
     std::ofstream(inst.root / "machine/Korvane Belstraden/Ruko.conf")
         << "[Path]\nInstPath=" << (inst.root / "inst").string() << "/\nEditPath=" << (inst.root / "editor").string()

@@ -2,8 +2,9 @@
 """What a teacher waits for in the search wizard, on real windows.
 
 Run on a virtual display (tests/support/OnDisplay.sh). Three figures, each
-over several runs on the sample bank (3 books of 72 sub-questions, 24
-formats):
+over several runs on the generated bank at its default size (3 books of 72
+sub-questions, 24 formats; the same work whatever the product's sample
+bank holds):
   start     the launcher started -> the wizard's first window painted;
   finish    simple mode (the first book, three lessons, two formats of two
             questions, one pattern, editor output): the finish button
@@ -35,7 +36,7 @@ def install(work, launcher, library, builder, editor_folder):
     shutil.copy(library, f"{work}/inst/libRuko.so")
     shutil.copy(launcher, f"{work}/inst/ruko")
     shutil.copy(os.path.join(os.path.dirname(library), "libTovikPV.so"), f"{work}/inst/libTovikPV.so")
-    subprocess.run([builder, f"{work}/bank"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([builder, f"{work}/bank", "--generated"], check=True, stdout=subprocess.DEVNULL)
     with open(f"{work}/config/Korvane Belstraden/Ruko.conf", "w") as conf:
         conf.write(f"[Path]\nInstPath={work}/inst/\nEditPath={editor_folder}\nMdbPath={work}/bank\n"
                    f"DiscPath={work}/bank/disc\n")
@@ -174,7 +175,7 @@ def main():
     try:
         env = install(work, os.path.abspath(launcher), os.path.abspath(library), builder,
                       os.path.dirname(os.path.abspath(editor)))
-        print("sample bank: 3 books x 72 sub-questions, 24 formats; simple mode: 1 book, 3 lessons, "
+        print("generated bank: 3 books x 72 sub-questions, 24 formats; simple mode: 1 book, 3 lessons, "
               "2 formats x 2 questions, 1 or 3 patterns, editor output")
         with open("/proc/loadavg") as load:
             print(f"load average at the start: {' '.join(load.read().split()[:3])}")

@@ -7,13 +7,17 @@
 #  - on a display: starts the question search (the launcher); make a print
 #    there and finish it to the editor, which opens it;
 #  - without one (or with --scripted): the same job on a virtual display,
-#    scripted: simple mode on the sample bank (the first book, its three
-#    lessons, two question types, two questions of each of two formats,
-#    one pattern, the editor output); the editor opens the print, saves it
-#    (the print package worksheet.qvb, holding the print file
-#    worksheet.qvp), prints it (to PDF: there is no printer) and exports
-#    it as HTML, Word (.docx) and Ichitaro (.odt). The files and a
-#    screenshot of each step land in out/main/ and are listed.
+#    scripted: simple mode on the sample bank (the first textbook, its three
+#    lessons, all seven question types, a worksheet of 20 questions and two
+#    reading passages on A4 across in two columns, one pattern, the editor
+#    output); the editor opens the print, gives its first page the name
+#    box, hides the answers and explanations and shows the answer fields
+#    with the blanks empty (the student's copy), saves it (the print package
+#    worksheet.qvb, holding the print file worksheet.qvp), prints it to
+#    worksheet-student.pdf (there is no printer) and exports it as HTML,
+#    Word (.docx) and Ichitaro (.odt); then shows the answers and
+#    explanations and prints the answer key, worksheet-answers.pdf. The
+#    files and a screenshot of each step land in out/main/ and are listed.
 # The demonstrations are scripts/run-demos.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,69 +46,192 @@ if [ "${1:-}" = --on-display ]; then
     export PATH="$out/home/bin:$PATH"
     caption="ソルヴァロ　英語 - 問題作成エディタ"
 
-    "$prefix/bin/ruko" &
-    launcher_pid=$!
-    find_wizard || fail "the launcher opened no wizard"
-    simple_mode_to_finish 1 step
-    mapfile -t editors < <(wait_for_editors "$launcher_pid" "$prefix/lib/vako/vako" 1)
-    [ "${#editors[@]}" = 1 ] || fail "the wizard started ${#editors[@]} editors, not 1"
-    editor=${editors[0]}
-    frame=$(wait_for_editor_frame "$editor" "無題 - $caption") || fail "the editor shows no worksheet"
-    sleep 1
-    picture step-5-editor.png
-
-    # The editor saves a print package (a cabinet holding the print file
-    # worksheet.qvp and its pictures); the print file is taken out of it.
-    save_worksheet_as "$frame" "$editor" "$out/worksheet.qvb" step-6-save.png ||
-        fail "the editor did not save worksheet.qvb"
-    frame=$(wait_for_window "worksheet.qvb - $caption" "$editor")
-    gcab -x -C "$out" "$out/worksheet.qvb" > /dev/null
-    [ -s "$out/worksheet.qvp" ] || fail "worksheet.qvb holds no worksheet.qvp"
-
+    # Window $1 is gone (closed or unmapped).
+    window_gone() { ! xdotool getwindowname "$1" > /dev/null 2>&1 || ! window_shown "$1"; }
+    # A picture of the screen as $2 once window $1 has finished drawing.
+    shot() { picture_of "$1" "$out/$2"; }
+    # The pixels (x y) of the dialog units ($4, $5) in window $1, a dialog
+    # of $2 x $3 dialog units: the window's size gives the units' pixels.
+    dialog_point() {
+        local WIDTH HEIGHT
+        eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+        echo "$(($4 * WIDTH / $2)) $(($5 * HEIGHT / $3))"
+    }
+    # Clicks dialog $1 ($2 x $3 units) at the units ($4, $5), or that point
+    # moved by ($6, $7) pixels, and waits until it has drawn what the click
+    # made.
+    click_in_dialog() {
+        local at
+        at=$(dialog_point "$@")
+        after_input "$1" xdotool mousemove --window "$1" $((${at% *} + ${6:-0})) $((${at#* } + ${7:-0})) click 1
+    }
+    # Clicks the OK button of dialog $1 ($2 x $3 units) whose middle is at
+    # the units ($4, $5); waits until the dialog has gone and the editor has
+    # drawn the worksheet again.
+    close_with_ok() {
+        local at
+        at=$(dialog_point "$@")
+        xdotool mousemove --window "$1" "${at% *}" "${at#* }" click 1
+        wait_for "the dialog to close" window_gone "$1" || fail "the dialog $(xdotool getwindowname "$1") stays open"
+        picture_of "$frame"
+    }
+    # The menu of Alt+$1, its item $2 (counted from 0 past the separators),
+    # each key waiting for the editor to draw what it made.
+    menu_command() {
+        xdotool windowfocus --sync "$frame" 2>/dev/null || true
+        after_input "$frame" xdotool key --clearmodifiers "alt+$1"
+        for _ in $(seq 1 "$2"); do after_input "$frame" xdotool key Down; done
+        after_input "$frame" xdotool key Return
+    }
+    # 表示 > 解答・解説　表示・非表示...: the preset button whose middle is
+    # $1 dialog units down, pictured as $2, then OK.
+    answer_display() {
+        local dialog
+        menu_command v 4
+        dialog=$(wait_for_window "解答・解説　の表示・非表示" "$editor") || fail "no answer display dialog"
+        picture_of "$dialog"
+        click_in_dialog "$dialog" 149 237 83 "$1"
+        shot "$dialog" "$2"
+        close_with_ok "$dialog" 149 237 115 223
+    }
     # Ctrl+P: the print dialog. Without a printer it prints into a PDF
-    # file; its name is typed into the output file field (Alt+F).
-    xdotool windowfocus --sync "$frame" 2>/dev/null || true
-    xdotool key --clearmodifiers ctrl+p
-    print_dialog() { first_window_titled "印刷" "$editor" || first_window_titled "Print" "$editor"; }
-    dialog=$(wait_for "the print dialog" print_dialog) || fail "no print dialog"
-    sleep 0.5
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    xdotool key --clearmodifiers alt+f ctrl+a
-    xdotool type --delay 5 "$out/worksheet.pdf"
-    picture step-7-print.png
-    xdotool key --clearmodifiers Return
-    wait_for "$out/worksheet.pdf" file_written "$out/worksheet.pdf" || fail "the print wrote no $out/worksheet.pdf"
-    sleep 1
-
+    # file; its name $1 is typed into the output file field (Alt+F); the
+    # dialog is pictured as $2.
+    print_to_pdf() {
+        local dialog
+        rm -f "$1"
+        xdotool windowfocus --sync "$frame" 2>/dev/null || true
+        xdotool key --clearmodifiers ctrl+p
+        print_dialog() { first_window_titled "印刷" "$editor" || first_window_titled "Print" "$editor"; }
+        dialog=$(wait_for "the print dialog" print_dialog) || fail "no print dialog"
+        picture_of "$dialog"
+        xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+        xdotool key --clearmodifiers alt+f ctrl+a
+        xdotool type --delay 5 "$1"
+        shot "$dialog" "$2"
+        xdotool key --clearmodifiers Return
+        wait_for "$1" file_written "$1" || fail "the print wrote no $1"
+        picture_of "$frame"
+    }
     # The ファイル menu's item $1 (counted from 0), saved under $3 in the
     # dialog titled $2 (pictured as $4); a warning box on the way is
     # answered with Return.
     export_through_menu() {
         local item=$1 title=$2 target=$3 shot=$4 box
         rm -f "$target"
-        xdotool windowfocus --sync "$frame" 2>/dev/null || true
-        xdotool key --clearmodifiers alt+f
-        sleep 0.5
-        for _ in $(seq 1 "$item"); do xdotool key Down; done
-        xdotool key Return
+        menu_command f "$item"
         if box=$(wait_for_window "$caption" "$editor" 2 2>/dev/null); then
-            picture "warning-$item.png"
+            shot "$box" "warning-$item.png"
             xdotool windowfocus --sync "$box" key Return 2>/dev/null || xdotool key Return
         fi
         box=$(wait_for_window "$title" "$editor") || fail "no dialog titled $title"
-        sleep 0.5
+        picture_of "$box"
         xdotool windowfocus --sync "$box" 2>/dev/null || true
         xdotool key --clearmodifiers ctrl+a
         xdotool type --delay 5 "$target"
-        picture "$shot"
+        shot "$box" "$shot"
         xdotool key Return
         wait_for "$target" file_written "$target" || fail "the editor wrote no $target"
-        sleep 1
+        picture_of "$frame"
     }
-    export_through_menu 4 "HTML形式で保存" "$out/worksheet.html" step-8-html.png
-    export_through_menu 5 "Word形式で保存" "$out/worksheet.docx" step-9-word.png
-    export_through_menu 6 "一太郎形式で保存" "$out/worksheet.odt" step-10-ichitaro.png
-    picture step-11-done.png
+    # Simple mode on the sample bank up to the finish, each page pictured
+    # with its choices: the first textbook; its three lessons; the seven
+    # question types; counts of the seven formats (語の意味 4, 発音・アクセント
+    # 3, 語順整序 3, 空所補充 4, 英文和訳 3, 和文英訳 3, 長文読解 2), one
+    # pattern; the paper: A4 across in two columns with wider lines; the
+    # output page as it opens (the editor).
+    course_worksheet_to_finish() {
+        local counts=(4 3 3 4 3 3 2) row
+        click 250 75                          # the first textbook
+        picture step-1-textbook.png
+        next_step
+        for y in 77 132 188; do               # Lessons 1, 2 and 3
+            click 228 $y
+        done
+        picture step-2-lessons.png
+        next_step
+        for row in 0 1 2 3 4 5 6; do          # every question type
+            click 206 $((93 + 17 * row))
+        done
+        picture step-3-types.png
+        next_step
+        for row in 0 1 2 3 4 5 6; do          # the count cell of each format
+            click 675 $((94 + 17 * row))
+            xdotool key ctrl+a
+            xdotool type "${counts[$row]}"
+            after_input "$wizard" xdotool key Return
+        done
+        click 304 484                         # the pattern count
+        xdotool key ctrl+a
+        xdotool type 1
+        picture step-4-counts.png
+        next_step
+        # 用紙設定(U)...: A4 across in two columns, the usual test sheet
+        # (the name box spans the page's width), line spacing 8 (4 pt) to
+        # write in.
+        xdotool key --clearmodifiers alt+u
+        sheet=$(wait_for_window "用紙設定") || fail "no page setup sheet"
+        picture_of "$sheet"
+        click 315 222                         # 横
+        click 460 153                         # ２段組み
+        click 267 289                         # 行間隔
+        xdotool key ctrl+a
+        xdotool type 8
+        picture step-5-paper.png
+        click 434 418                         # OK
+        wait_for "the page setup sheet to close" window_gone "$sheet" || fail "the page setup sheet stays open"
+        picture step-6-output.png
+        next_step                             # the finish
+    }
+
+    "$prefix/bin/ruko" &
+    launcher_pid=$!
+    find_wizard || fail "the launcher opened no wizard"
+    course_worksheet_to_finish
+    mapfile -t editors < <(wait_for_editors "$launcher_pid" "$prefix/lib/vako/vako" 1)
+    [ "${#editors[@]}" = 1 ] || fail "the wizard started ${#editors[@]} editors, not 1"
+    editor=${editors[0]}
+    frame=$(wait_for_editor_frame "$editor" "無題 - $caption") || fail "the editor shows no worksheet"
+    shot "$frame" step-7-editor.png
+
+    # The first page's name box (レイアウト > 記名欄...): the check box of
+    # page 1 in the dialog's grid, which stands at (7, 9) dialog units: 48
+    # pixels of page numbers, then the check boxes, in rows of 113 below
+    # the headings.
+    menu_command l 4
+    box=$(wait_for_window "記名欄" "$editor") || fail "no name box dialog"
+    picture_of "$box"
+    click_in_dialog "$box" 138 209 7 9 73 77
+    shot "$box" step-8-name-box.png
+    close_with_ok "$box" 138 209 104 192
+
+    # The student's copy: the preset 問題 と 解答欄 を表示 of 解答・解説
+    # 表示・非表示..., and the in-sentence answers hidden (文中解答
+    # 表示・非表示), so the blanks stand empty.
+    answer_display 27 step-9-student-parts.png
+    menu_command v 3
+    shot "$frame" step-10-student.png
+
+    # The editor saves a print package (a cabinet holding the print file
+    # worksheet.qvp and its pictures); the print file is taken out of it.
+    save_worksheet_as "$frame" "$editor" "$out/worksheet.qvb" step-11-save.png ||
+        fail "the editor did not save worksheet.qvb"
+    frame=$(wait_for_window "worksheet.qvb - $caption" "$editor")
+    gcab -x -C "$out" "$out/worksheet.qvb" > /dev/null
+    [ -s "$out/worksheet.qvp" ] || fail "worksheet.qvb holds no worksheet.qvp"
+
+    print_to_pdf "$out/worksheet-student.pdf" step-12-print.png
+    export_through_menu 4 "HTML形式で保存" "$out/worksheet.html" step-13-html.png
+    export_through_menu 5 "Word形式で保存" "$out/worksheet.docx" step-14-word.png
+    export_through_menu 6 "一太郎形式で保存" "$out/worksheet.odt" step-15-ichitaro.png
+
+    # The answer key: 問題 と 解答、解説 を表示, the in-sentence answers
+    # shown again.
+    answer_display 55 step-16-key-parts.png
+    menu_command v 3
+    shot "$frame" step-17-key.png
+    print_to_pdf "$out/worksheet-answers.pdf" step-18-print-key.png
+    shot "$frame" step-19-done.png
 
     end_editor "$editor" || true
     editor=""
@@ -117,7 +244,7 @@ bash scripts/setup.sh
 bash scripts/configure-build.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 # What the installation holds, and the screen grabber of the scripted job.
-cmake --build build -j"$(nproc)" --target vako ruko ostrel Ruko Research TovikPV QvpCnv ruko-installed-bank \
+cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target vako ruko ostrel Ruko Research TovikPV QvpCnv ruko-installed-bank \
   vako-screen-grab
 
 rm -rf "$out"
@@ -139,5 +266,6 @@ fi
 export HOME="$out/home"
 grab=$(find build/tests -name vako-screen-grab -type f -perm -u+x | head -n 1)
 bash tests/support/OnDisplay.sh -- bash "$0" --on-display "$here/$grab"
-echo "The worksheet made from the sample bank, and a screenshot of each step:"
-ls -lv "$out"/worksheet.* "$out"/step-*.png
+echo "The worksheet made from the sample bank (the student's copy and the answer key as PDF),"
+echo "and a screenshot of each step:"
+ls -lv "$out"/worksheet.* "$out"/worksheet-*.pdf "$out"/step-*.png

@@ -1,6 +1,7 @@
 #include "samples/bank/BankBuilder.h"
 
 #include "samples/bank/BankSchema.h"
+#include "samples/bank/BankWriter.h"
 
 #include <sqlite3.h>
 
@@ -22,91 +23,6 @@ std::string U8(const char8_t* text)
 {
     return reinterpret_cast<const char*>(text);
 }
-
-struct Database {
-    sqlite3* db = nullptr;
-    ~Database()
-    {
-        if (db)
-            sqlite3_close(db);
-    }
-};
-
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-class Writer {
-public:
-    bool Open(const fs::path& file, const char* schema, std::string& error)
-    {
-        std::error_code ignored;
-        fs::remove(file, ignored);
-        if (sqlite3_open(file.string().c_str(), &m_db.db) != SQLITE_OK ||
-            sqlite3_exec(m_db.db, schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(m_db.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = "cannot create " + file.string() + ": " + sqlite3_errmsg(m_db.db);
-            return false;
-        }
-        return true;
-    }
-    bool Finish(std::string& error)
-    {
-        if (sqlite3_exec(m_db.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(m_db.db, "ANALYZE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(m_db.db);
-            return false;
-        }
-        return true;
-    }
-    // Inserts one row of integers and texts, in column order.
-    struct Value {
-        bool isText = false;
-        long long number = 0;
-        double real = 0;
-        bool isReal = false;
-        std::string text;
-        Value(long long n) : number(n) {}
-        Value(int n) : number(n) {}
-        Value(double r) : real(r), isReal(true) {}
-        Value(std::string t) : isText(true), text(std::move(t)) {}
-    };
-    bool Insert(const std::string& table, const std::vector<Value>& values, std::string& error)
-    {
-        Statement& statement = m_inserts[table];
-        if (!statement.stmt) {
-            std::string sql = "INSERT INTO " + table + " VALUES(";
-            for (size_t i = 0; i < values.size(); ++i)
-                sql += i ? ",?" : "?";
-            sql += ")";
-            if (sqlite3_prepare_v2(m_db.db, sql.c_str(), -1, &statement.stmt, nullptr) != SQLITE_OK) {
-                error = sqlite3_errmsg(m_db.db);
-                return false;
-            }
-        }
-        sqlite3_reset(statement.stmt);
-        for (size_t i = 0; i < values.size(); ++i) {
-            int column = static_cast<int>(i) + 1;
-            if (values[i].isText)
-                sqlite3_bind_text(statement.stmt, column, values[i].text.c_str(), -1, SQLITE_TRANSIENT);
-            else if (values[i].isReal)
-                sqlite3_bind_double(statement.stmt, column, values[i].real);
-            else
-                sqlite3_bind_int64(statement.stmt, column, values[i].number);
-        }
-        if (sqlite3_step(statement.stmt) != SQLITE_DONE) {
-            error = table + ": " + sqlite3_errmsg(m_db.db);
-            return false;
-        }
-        return true;
-    }
-
-private:
-    // The statements are finalized before the database closes.
-    Database m_db;
-    std::map<std::string, Statement> m_inserts;
-};
 
 struct Format {
     int code;
@@ -166,20 +82,6 @@ const std::vector<std::string>& Words()
     return words;
 }
 
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Every seventh question of a book has a picture in its question text.
 bool HasPicture(int sequence, int variant)
 {
@@ -191,58 +93,23 @@ std::string PictureName(int key, int sequence)
     return std::to_string(key) + "-" + std::to_string(sequence) + "-01.bmp";
 }
 
-void PutLittleEndian(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A small picture of the question, drawn here as a 24-bit bitmap file: a
-// frame, a band in a colour of the question's own and a diagonal stroke.
+// A small picture of the question, drawn as a bitmap: a frame, a band in a
+// colour of the question's own and a diagonal stroke.
 bool WritePicture(const fs::path& path, int key, int sequence, std::string& error)
 {
-    constexpr int kWidth = 48, kHeight = 32, kRowBytes = kWidth * 3;  // a multiple of four
-    constexpr uint32_t kHeaderBytes = 14 + 40;
-    constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch
-    const uint8_t red = static_cast<uint8_t>(64 + (key * 37) % 192);
-    const uint8_t green = static_cast<uint8_t>(64 + (sequence * 53) % 192);
-    const uint8_t blue = static_cast<uint8_t>(64 + ((key + sequence) * 29) % 192);
-    std::string bytes = "BM";
-    PutLittleEndian(bytes, kHeaderBytes + kRowBytes * kHeight, 4);
-    PutLittleEndian(bytes, 0, 4);
-    PutLittleEndian(bytes, kHeaderBytes, 4);
-    for (uint32_t value : {40u, uint32_t(kWidth), uint32_t(kHeight)})
-        PutLittleEndian(bytes, value, 4);
-    PutLittleEndian(bytes, 1, 2);   // planes
-    PutLittleEndian(bytes, 24, 2);  // bits per pixel
-    PutLittleEndian(bytes, 0, 4);   // no compression
-    PutLittleEndian(bytes, 0, 4);   // image size left to the reader
-    PutLittleEndian(bytes, kPixelsPerMetre, 4);
-    PutLittleEndian(bytes, kPixelsPerMetre, 4);
-    PutLittleEndian(bytes, 0, 4);   // no palette
-    PutLittleEndian(bytes, 0, 4);
-    for (int y = kHeight - 1; y >= 0; --y) {  // bottom row first
-        for (int x = 0; x < kWidth; ++x) {
-            const bool frame = x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1;
-            const bool stroke = x * kHeight / kWidth == y;
-            const bool band = y >= kHeight / 3 && y < 2 * kHeight / 3;
-            uint8_t b = 255, g = 255, r = 255;
-            if (frame || stroke)
-                b = g = r = 0;
-            else if (band)
-                b = blue, g = green, r = red;
-            bytes += static_cast<char>(b);
-            bytes += static_cast<char>(g);
-            bytes += static_cast<char>(r);
-        }
-    }
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    constexpr int kWidth = 48, kHeight = 32;
+    const BankPixel band{static_cast<unsigned char>(64 + (key * 37) % 192),
+        static_cast<unsigned char>(64 + (sequence * 53) % 192),
+        static_cast<unsigned char>(64 + ((key + sequence) * 29) % 192)};
+    return WriteBankBitmap(path, kWidth, kHeight, [&](int x, int y) {
+        const bool frame = x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1;
+        const bool stroke = x * kHeight / kWidth == y;
+        if (frame || stroke)
+            return BankPixel{0, 0, 0};
+        if (y >= kHeight / 3 && y < 2 * kHeight / 3)
+            return band;
+        return BankPixel{};
+    }, error);
 }
 
 // A part's layout as the editor shows it: the question number, the text
@@ -256,31 +123,27 @@ std::string Template(const char*)
 }
 
 // The four data fragments and four template fragments of a body.
-std::vector<Writer::Value> Body(int key, int sequence, const std::string& word, const std::string& instruction,
+std::vector<BankWriter::Value> Body(int key, int sequence, const std::string& word, const std::string& instruction,
     int variant)
 {
     std::string dai, ran, kai, setsu;
     if (sequence == 0) {
-        dai = "<dno/><sp>" + Escape(instruction) + "</sp>";
+        dai = "<dno/><sp>" + EscapeBankText(instruction) + "</sp>";
         ran = "<dno/><sp>" + U8(u8"解答欄") + "</sp>";  // the header's answer field
         kai = "";                                          // an empty answer
         setsu = "<sp></sp>";
     } else {
-        dai = "<no/><sp>" + Escape(word) + "</sp>";
+        dai = "<no/><sp>" + EscapeBankText(word) + "</sp>";
         if (HasPicture(sequence, variant))
             dai += "<img src=\"" + PictureName(key, sequence) + "\"/>";
         ran = "<no/><sp></sp>";  // the placeholder of an answer field
-        kai = variant % 5 == 0 ? "" : "<sp>" + Escape(word) + "</sp>";
-        setsu = "<sp>" + U8(u8"解説：") + Escape(word) + "</sp>";
+        kai = variant % 5 == 0 ? "" : "<sp>" + EscapeBankText(word) + "</sp>";
+        setsu = "<sp>" + U8(u8"解説：") + EscapeBankText(word) + "</sp>";
     }
     return {key, sequence, dai, ran, kai, setsu, Template("dai"), Template("ran"), Template("kai"),
         Template("setsu")};
 }
 
-bool IsBodyInKeyDatabase(int key, int sequence, int path)
-{
-    return path == 0 || sequence >= 10000 || (key / 10000) % 10 == 9;
-}
 
 } // namespace
 
@@ -300,7 +163,7 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
         return false;
     }
 
-    Writer key, data, disc;
+    BankWriter key, data, disc;
     if (!key.Open(root / "RukoKEY.mdb", kBankKeySchema, error) ||
         !data.Open(root / "RukoDAT.mdb", kBankDataSchema, error) ||
         (options.withDisc && !disc.Open(discData / "RukoDAT.mdb", kBankDataSchema, error)))
@@ -378,7 +241,7 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
                                        format.group, word, flag, path, index, pageLine, level, target},
                     error))
                 return false;
-            std::vector<Writer::Value> body = Body(mainKey, sequence, word, "", i);
+            std::vector<BankWriter::Value> body = Body(mainKey, sequence, word, "", i);
             bool ok = IsBodyInKeyDatabase(mainKey, sequence, path) ? key.Insert("M40", body, error)
                       : path >= 10                                     ? disc.Insert("M50", body, error)
                                                                        : data.Insert("M50", body, error);
@@ -393,44 +256,49 @@ bool BuildSampleBank(const std::string& folder, const BankOptions& options, std:
         }
     }
 
-    if (!key.Finish(error) || !data.Finish(error) || (options.withDisc && !disc.Finish(error)))
+    return key.Finish(error) && data.Finish(error) &&
+           (!options.withDisc || (disc.Finish(error) && WriteSampleDiscMarker(folder, error)));
+}
+
+bool WriteSampleDiscMarker(const std::string& folder, std::string& error)
+{
+    char marker[32];
+    std::snprintf(marker, sizeof marker, "CDINFQ71.%03d", kSampleDiscNumber);
+    std::ofstream out(fs::path(folder) / kSampleDiscFolder / marker, std::ios::binary);
+    out << kSampleDiscDataFolder << "\r\n";
+    if (!out) {
+        error = "cannot write the disc marker";
         return false;
-    if (options.withDisc) {
-        char marker[32];
-        std::snprintf(marker, sizeof marker, "CDINFQ71.%03d", kSampleDiscNumber);
-        std::ofstream out(root / kSampleDiscFolder / marker, std::ios::binary);
-        out << kSampleDiscDataFolder << "\r\n";
-        if (!out) {
-            error = "cannot write the disc marker";
-            return false;
-        }
     }
     return true;
 }
 
 bool DropSchemaIndexes(const std::string& keyDatabase, std::string& error)
 {
-    Database database;
-    if (sqlite3_open(keyDatabase.c_str(), &database.db) != SQLITE_OK) {
+    sqlite3* database = nullptr;
+    if (sqlite3_open(keyDatabase.c_str(), &database) != SQLITE_OK) {
         error = "cannot open " + keyDatabase;
+        sqlite3_close(database);
         return false;
     }
     std::vector<std::string> names;
-    {
-        Statement list;
-        if (sqlite3_prepare_v2(database.db, "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL",
-                -1, &list.stmt, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(list.stmt) == SQLITE_ROW)
-                names.push_back(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 0)));
-        }
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(database, "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL", -1,
+            &list, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(list) == SQLITE_ROW)
+            names.push_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
     }
+    sqlite3_finalize(list);
     names.push_back("");  // then analyse
+    bool ok = true;
     for (const std::string& name : names) {
         std::string sql = name.empty() ? "ANALYZE" : "DROP INDEX " + name;
-        if (sqlite3_exec(database.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = sql + ": " + sqlite3_errmsg(database.db);
-            return false;
+        if (sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sql + ": " + sqlite3_errmsg(database);
+            ok = false;
+            break;
         }
     }
-    return true;
+    sqlite3_close(database);
+    return ok;
 }

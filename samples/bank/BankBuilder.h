@@ -1,4 +1,6 @@
-// Builds a question bank: the key database, the installed data database,
+// Builds a generated question bank of a given size (the tests' and
+// benchmarks' banks; the product's sample bank is the written course bank,
+// CourseBank.h): the key database, the installed data database,
 // the picture folder, and a data-disc folder with its marker file, its own
 // data database and picture folder. Every picture a question refers to is
 // written (a small bitmap drawn by the builder) into the picture folder the
@@ -24,6 +26,10 @@ constexpr const char* kSampleDiscDataFolder = "DATA\\";   // the marker's line
 // database files are replaced. False with a message on failure.
 bool BuildSampleBank(const std::string& folder, const BankOptions& options, std::string& error);
 
+// Writes the data disc's marker file (CDINFQ71.012, naming its data folder)
+// into the disc folder of the bank in folder. False with a message.
+bool WriteSampleDiscMarker(const std::string& folder, std::string& error);
+
 // Drops the indexes the schema creates in a key database (the primary keys
 // stay) and analyses it again: a bank as a publisher might ship it. False
 // with a message on failure.
@@ -39,3 +45,12 @@ constexpr int kFormatKinds[] = {1, 2, 3};
 // whatever reads a header row's format must read M30MSYU.
 constexpr int kMainQuestionKeyBase = 5000;
 constexpr int MainQuestionKey(int formatCode) { return kMainQuestionKeyBase + formatCode; }
+
+// Where the search reads a question's body: the key database's M40 for
+// path 0, a sequence of 10000 or more, or a key whose fifth digit from the
+// right is 9; otherwise M50 of the data database (of the disc for a path of
+// 10 or more).
+constexpr bool IsBodyInKeyDatabase(int key, int sequence, int path)
+{
+    return path == 0 || sequence >= 10000 || (key / 10000) % 10 == 9;
+}

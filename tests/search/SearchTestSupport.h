@@ -5,6 +5,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "samples/bank/BankBuilder.h"
+#include "samples/bank/CourseBank.h"
 #include "search/DiscDialogs.h"
 #include "search/MdbController.h"
 #include "search/PathManager.h"
@@ -55,6 +56,20 @@ inline const std::string& SampleBank()
     return bank;
 }
 
+// The written course bank, the product's sample bank, built on first use.
+inline const std::string& CourseBank()
+{
+    static TempFolder folder;
+    static std::string bank = [] {
+        std::string path = folder.Path() + "/course";
+        std::string error;
+        if (!BuildCourseBank(path, true, error))
+            ADD_FAILURE() << error;
+        return path;
+    }();
+    return bank;
+}
+
 inline void WriteText(const std::string& path, const std::string& text)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -99,7 +114,8 @@ protected:
 
 // An installation: settings in temporary configuration folders (local
 // machine and current user), the library file in the install folder, the
-// sample bank as the data folder, a private temporary folder.
+// generated sample bank (or the bank Bank names) as the data folder, a
+// private temporary folder.
 class Installation : public ::testing::Test {
 protected:
     void SetUp() override
@@ -111,9 +127,11 @@ protected:
         std::filesystem::create_directories(m_root + "/tmp");
         std::filesystem::create_directories(m_root + "/inst");
         std::filesystem::copy_file(VAKO_RUKO_LIBRARY, m_root + "/inst/libRuko.so");
-        m_settings = "InstPath=" + m_root + "/inst/\nEditPath=" + m_root + "/editor\nMdbPath=" + SampleBank() + "\n";
+        m_settings = "InstPath=" + m_root + "/inst/\nEditPath=" + m_root + "/editor\nMdbPath=" + Bank() + "\n";
         WriteMachineSettings(m_settings);
     }
+    // The bank the installation's settings name.
+    virtual const std::string& Bank() const { return SampleBank(); }
     void TearDown() override
     {
         CMdbController::Release();

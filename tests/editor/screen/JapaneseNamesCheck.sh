@@ -155,7 +155,7 @@ xdotool key --clearmodifiers ctrl+s
 dialog=$(wait_for_window "名前を付けて保存" "${editors[0]}") || fail "no save dialog for the finished print"
 save_dialog_answer "$dialog" "$sheet"
 wait_for_window "$(editor_title 期末.qvp)" "${editors[0]}" > /dev/null || fail "the title does not name 期末.qvp"
-wait_for "期末.qvp written with the wizard's questions" package_holds "$sheet" "単語の意味の問題です" ||
+wait_for "期末.qvp written with the wizard's questions" package_holds "$sheet" "次の英語の意味を日本語で書きなさい" ||
   fail "二年生/期末.qvp does not hold the wizard's questions"
 end_editor "${editors[0]}"
 bare "$editor_folder/vako" "$sheet" > "$work/editor-3.log" 2>&1 &
@@ -175,7 +175,7 @@ next_step
 dialog=$(wait_for_window "名前を付けて保存" "$launcher_pid") || fail "no save dialog for the HTML page"
 save_dialog_answer "$dialog" "$page"
 # The page is UTF-16 text.
-wait_for "期末.htm written with the wizard's questions" saved_holds "$page" "単語の意味の問題です" ||
+wait_for "期末.htm written with the wizard's questions" saved_holds "$page" "次の英語の意味を日本語で書きなさい" ||
   fail "二年生/期末.htm does not hold the wizard's questions"
 opened_names_page() {
   [ -f "$work/opened.txt" ] &&

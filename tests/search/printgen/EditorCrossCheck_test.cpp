@@ -169,3 +169,46 @@ TEST_F(EditorCrossCheck, FormattedPrintWithPatternAndSplitsOpens)
 }
 
 } // namespace
+
+namespace {
+
+// A print from the course bank, the product's sample bank, opens in the
+// editor as a worksheet: answer fields drawn as boxes, blanks as
+// in-sentence answers, the picture of a question on the data disc.
+class CourseBankCrossCheck : public EditorCrossCheck {
+protected:
+    const std::string& Bank() const override { return CourseBank(); }
+};
+
+TEST_F(CourseBankCrossCheck, PrintOpensWithBoxesBlanksAndPictures)
+{
+    // 語の意味 with one question; 空所補充 with a pictured question on
+    // the disc and one without a picture; the reading with one passage.
+    const auto pictured = FindQuestion(12, true);
+    ASSERT_EQ(pictured.first, MainQuestionKey(kCourseBlanks));
+    generator.Add(MainQuestionKey(kCourseMeaning), 0, 0);
+    generator.Add(MainQuestionKey(kCourseMeaning), 1, 0);
+    generator.Add(pictured.first, 0, 0);
+    generator.Add(pictured.first, pictured.second, 12);
+    generator.Add(pictured.first, 1, 0);
+    generator.Add(MainQuestionKey(kCourseReading), 0, 0);
+    generator.Add(MainQuestionKey(kCourseReading), 1, 0);
+    CString path;
+    ASSERT_TRUE(generator.Generate(path));
+    CTovikDoc doc;
+    const std::string dump = Open(doc, AnsiToUtf8(path.str()));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    // Each main question's number and the hidden one of its own answer
+    // field, each question's number.
+    EXPECT_EQ(Count(dump, " number style="), 3 * 2 + 4) << dump;
+    // The boxes: the 語の意味 question's one, the passage's three.
+    EXPECT_EQ(Count(dump, Utf8("text \"(　)+\" [^\n]* border=1/")), 4) << dump;
+    // The blanks: in-sentence answers holding the answer words.
+    EXPECT_GE(Count(dump, Utf8("\n *2040100c[^\n]*\n *text \"　　[A-Za-z]+　　\"")), 2) << dump;
+    EXPECT_EQ(Count(dump, " picture 64x64 "), 1) << dump;
+    EXPECT_EQ(dump.find(Utf8("解答欄")), std::string::npos) << dump;
+    // The explanations and answers of the four questions.
+    EXPECT_EQ(Count(dump, Utf8("text \"　　〔解説〕")), 4) << dump;
+}
+
+} // namespace

@@ -114,7 +114,7 @@ protected:
     void SetUp() override
     {
         Installation::SetUp();
-        WriteMachineSettings(m_settings + "DiscPath=" + SampleBank() + "/disc/\n" + extraSettings);
+        WriteMachineSettings(m_settings + "DiscPath=" + Bank() + "/disc/\n" + extraSettings);
         ASSERT_EQ(InitFails(*CPathManager::GetInstance()), -1);
         ASSERT_EQ(CMdbController::GetInstance()->Open(), 1);
     }

@@ -4,6 +4,7 @@
 // user is told when the editor fails.
 #include "WizardFixture.h"
 
+#include "platform/CodePage.h"
 #include "search/SearchInfo.h"
 #include "search/SearchProcBlocks.h"
 #include "search/WizardDataStorage.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,14 @@ std::vector<std::string> Lines(const std::string& path)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -226,4 +236,91 @@ TEST_F(SimpleModeFinishOnCrowdedBank, TooFewDistinctWordsStopTheOutputBeforeAnyP
               std::vector<std::string>{"問題重複チェックの結果，プリントデータを作成するのに十分な問題がありません。"});
     EXPECT_FALSE(std::filesystem::exists(m_root + "/editor.log"));
     EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+}
+
+// The course bank, the product's sample bank: each lesson alone gives two
+// patterns of a worksheet with every question type, half of each format's
+// questions in each print, without a word drawn twice.
+class SimpleModeFinishOnCourseBank : public SimpleModeFinish {
+protected:
+    const std::string& Bank() const override { return CourseBank(); }
+    // The rows of the lessons in the contents list.
+    static std::vector<int> LessonRows(CMultiLineList& list)
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItem(row) && !list.GetItem(row)->parent)
+                rows.push_back(row);
+        return rows;
+    }
+    // Book row book, lesson row lesson: every type, half of each format's
+    // questions, two patterns, to the editor.
+    static void ChooseLessonAndFinish(CRukoSDlg& main, int book, int lesson, std::vector<int>& requested)
+    {
+        PickRow(BookPage(main).GetList(), book);
+        main.GoToStep(1);
+        CMultiLineList& contents = ConditionsPage(main).GetContents();
+        const std::vector<int> lessons = LessonRows(contents);
+        ASSERT_EQ(lessons.size(), 3u);
+        contents.SetCaretIndex(lessons[size_t(lesson)]);
+        contents.ToggleCurrent();
+        main.GoToStep(2);
+        CListCtrl* types = static_cast<CDlgSelectDaimonAuto*>(main.GetPage(2))->GetList();
+        ASSERT_EQ(types->GetItemCount(), 7);
+        for (int row = 0; row < types->GetItemCount(); ++row)
+            types->SetCheck(row, TRUE);
+        main.GoToStep(3);
+        auto& counts = *static_cast<CDlgSelectShomonAuto*>(main.GetPage(3));
+        CEditableListCtrl& table = counts.GetTable();
+        ASSERT_EQ(table.GetItemCount(), 7);
+        requested.clear();
+        for (int row = 0; row < table.GetItemCount(); ++row) {
+            requested.push_back(std::atoi(std::string(table.GetItemText(row, 1)).c_str()) / 2);
+            table.SetItemText(row, 2, std::to_string(requested.back()).c_str());
+        }
+        counts.UpdateTotal();
+        vako::ui::TypeDlgItemText(counts, IDC_PATTERN_COUNT, "2");
+        main.GoToStep(4);
+        main.GoToStep(5);
+        main.CloseWizard();
+    }
+    // The question data of a print (UTF-16 with a byte-order mark) as UTF-8.
+    static std::string PrintText(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::u16string text;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text.push_back(char16_t(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
+        return Utf16ToUtf8(text);
+    }
+};
+
+TEST_F(SimpleModeFinishOnCourseBank, EveryLessonAloneGivesTwoPatternsOfEveryType)
+{
+    for (int book = 0; book < 2; ++book) {
+        for (int lesson = 0; lesson < 3; ++lesson) {
+            SCOPED_TRACE("book row " + std::to_string(book) + ", lesson row " + std::to_string(lesson));
+            std::filesystem::remove_all(m_root + "/opened");
+            std::filesystem::remove(m_root + "/editor.log");
+            InstallEditor(0);
+            std::vector<int> requested;
+            RunWizard([&](CRukoSDlg& main) { ChooseLessonAndFinish(main, book, lesson, requested); });
+            EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+            EXPECT_EQ(requested, (std::vector<int>{2, 2, 2, 2, 2, 2, 1}));
+            int prints = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(m_root + "/opened")) {
+                const std::string text = PrintText(entry.path().string());
+                // Seven main questions, each with its drawn questions.
+                std::vector<int> subs;
+                for (size_t at = text.find("<dmon>"); at != std::string::npos; at = text.find("<dmon>", at + 1)) {
+                    const size_t end = text.find("</dmon>", at);
+                    subs.push_back(Count(text.substr(at, end - at), "<smon>"));
+                }
+                EXPECT_EQ(subs, requested) << entry.path();
+                ++prints;
+            }
+            EXPECT_EQ(prints, 2);
+        }
+    }
 }

@@ -43,7 +43,7 @@ protected:
         // The preview library belongs to the installation: the manual
         // sub-question pages load it for their viewer.
         std::filesystem::copy_file(VAKO_TOVIKPV_LIBRARY, m_root + "/inst/libTovikPV.so");
-        WriteMachineSettings(m_settings + "DiscPath=" + SampleBank() + "/disc\n");
+        WriteMachineSettings(m_settings + "DiscPath=" + Bank() + "/disc\n");
         vako::qt::EnsureWidgetApplication();
         vako::qt::InstallScreenDC();
         vako::ui::RegisterFrameworkStrings();

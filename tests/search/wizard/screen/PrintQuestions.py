@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints the questions a print file holds, one main question a line: its
-instruction, then the text of each sub-question, separated by tabs; a
+instruction, then the text of each sub-question (its runs and in-sentence
+answers, white space run together), separated by tabs; a
 sub-question with a picture is followed by " [picture]". Reads the print's
 XML (UTF-16) or a print package (a cabinet holding it and its pictures).
 
@@ -82,7 +83,10 @@ def read_print(path):
 
 
 def text(element):
-    return "".join(element.itertext()) if element is not None else ""
+    """The text of a part, its runs and in-sentence answers joined, with
+    white space (wide spaces too) run together."""
+    joined = "".join(element.itertext()) if element is not None else ""
+    return " ".join(joined.split())
 
 
 def main_questions(root):
@@ -92,9 +96,39 @@ def main_questions(root):
         subs = []
         for sub in main_question.findall("smon"):
             pictures = [img.get("src", "") for img in sub.findall("dai/img")]
-            subs.append((text(sub.find("dai/sp")), pictures))
-        result.append((text(main_question.find("mon/dai/sp")), subs))
+            subs.append((text(sub.find("dai")), pictures))
+        result.append((text(main_question.find("mon/dai")), subs))
     return result
+
+
+def question_texts(bank, book, code):
+    """The question texts of format code in book: each question's body read
+    from the database its path names (the key database, the installed data
+    database or the data disc's, beside the key database)."""
+    folder = os.path.dirname(bank)
+    databases = {}
+
+    def database(path):
+        if path not in databases:
+            databases[path] = sqlite3.connect("file:" + path + "?mode=ro", uri=True)
+        return databases[path]
+
+    texts = set()
+    rows = database(bank).execute(
+        "SELECT M30MKEY, M30MSEQ, M30PATH FROM Q_M30_QUESTION WHERE M30SKEY=? AND M30MSYU=?", (book, code))
+    for key, sequence, path in rows.fetchall():
+        if path == 0 or sequence >= 10000 or (key // 10000) % 10 == 9:
+            source, table = bank, "M40"
+        elif path >= 10:
+            source, table = os.path.join(folder, "disc", "DATA", "RukoDAT.mdb"), "M50"
+        else:
+            source, table = os.path.join(folder, "RukoDAT.mdb"), "M50"
+        body = database(source).execute(
+            "SELECT %sMDAI FROM %s WHERE %sMKEY=? AND %sMSEQ=?" % (table, table, table, table),
+            (key, sequence)).fetchone()
+        if body:
+            texts.add(text(ET.fromstring("<dai>" + body[0] + "</dai>")))
+    return texts
 
 
 def check(questions, has_picture, bank, book, formats):
@@ -104,10 +138,9 @@ def check(questions, has_picture, bank, book, formats):
         problems.append("%d main questions for %d formats" % (len(questions), len(formats)))
     for (instruction, subs), (code, count) in zip(questions, formats):
         row = database.execute("SELECT M25TEXT FROM M25 WHERE M25MSYU=?", (code,)).fetchone()
-        if not row or row[0] != instruction:
+        if not row or " ".join(row[0].split()) != instruction:
             problems.append("format %d: instruction %r" % (code, instruction))
-        candidates = {word for (word,) in database.execute(
-            "SELECT M30TEXT FROM Q_M30_QUESTION WHERE M30SKEY=? AND M30MSYU=?", (book, code))}
+        candidates = question_texts(bank, book, code)
         texts = [sub_text for sub_text, _ in subs]
         if len(texts) != count:
             problems.append("format %d: %d sub-questions, %d counted" % (code, len(texts), count))

@@ -27,7 +27,9 @@ rm -f "$out"/*.png
 cp "$library" "$work/inst/libRuko.so"
 # The preview library is installed beside the search library.
 cp "$(dirname "$library")/libTovikPV.so" "$work/inst/libTovikPV.so"
-"$builder" "$work/bank" > /dev/null
+# The wizard tests make the print from the generated bank (its default
+# seed and size): the re-search reads the same bank.
+"$builder" "$work/bank" --generated > /dev/null
 cat > "$work/config/Korvane Belstraden/Ruko.conf" <<CONF
 [Path]
 InstPath=$work/inst/

@@ -1,9 +1,9 @@
 #!/bin/bash
 # Simple mode from the launcher to two real editors under a virtual X
 # display, as a user clicks through it: the first book of the sample bank,
-# all three lessons, the first two main-question types, two questions each
-# of "単語の意味（記述）" and "発音・アクセント（選択）", two patterns, the
-# editor output. The library's clock is fixed (a preloaded time()), so the
+# all three lessons, the main-question types 語の意味 and 空所補充, two
+# questions each of "語の意味（記述）" and "空所補充（記述）", two patterns,
+# the editor output. The library's clock is fixed (a preloaded time()), so the
 # draws are known. Then:
 #  - two editors run, started by the launcher as {<EditPath>/vako, -k1,
 #    print} with the print by absolute path, and show their windows
@@ -75,7 +75,7 @@ asan_runtime=$(ldd "$clock" | awk '/libasan/ { print $3 }')
 VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="${asan_runtime:+$asan_runtime }$clock" "$work/inst/ruko" &
 launcher_pid=$!
 find_wizard || fail "no wizard window"
-simple_mode_to_finish 2 simple
+simple_mode_to_finish 2 simple 0 3    # 語の意味 and 空所補充
 
 # The editors, in the order they were started.
 mapfile -t editors < <(wait_for_editors "$launcher_pid" "$vako" 2)
@@ -110,16 +110,16 @@ wait_for_window "ソルヴァロ - 英語" "" 10 > /dev/null || fail "the wizard
 for i in 0 1; do
     saved="$work/saved/pattern-$((i + 1)).qvp"
     save_worksheet_as "${frames[$i]}" "${editors[$i]}" "$saved" || fail "editor ${editors[$i]} did not save $saved"
-    python3 "$reader" "$saved" --bank "$work/bank/RukoKEY.mdb" --book 11 --formats 12:2,21:2 ||
+    python3 "$reader" "$saved" --bank "$work/bank/RukoKEY.mdb" --book 11 --formats 12:2,52:2 ||
         fail "pattern $((i + 1)) does not hold the counted questions"
 done
 
-# With the clock fixed the draws are these (the questions' words; a tab
+# With the clock fixed the draws are these (the questions' texts; a tab
 # between questions).
-expected_1=$'単語の意味の問題です。次の問いに答えなさい。\tran\tlook for [picture]
-発音・アクセントの問題です。次の問いに答えなさい。\tBook\tyesterday'
-expected_2=$'単語の意味の問題です。次の問いに答えなさい。\tran\tlook for [picture]
-発音・アクセントの問題です。次の問いに答えなさい。\tyesterday\tApple'
+expected_1=$'次の英語の意味を日本語で書きなさい。\tusually\tteacher
+日本語に合うように、（ ）に適する語を1語ずつ書きなさい。\t今何時ですか。―（絵の時刻）です。 What time is it? — It\'s （ seven ） o\'clock. [picture]\tあなたは野球ファンですか。 （ Are ） you a baseball fan?'
+expected_2=$'次の英語の意味を日本語で書きなさい。\tfriend\tfavorite
+日本語に合うように、（ ）に適する語を1語ずつ書きなさい。\t私は中学生です。 I （ am ） a junior high school student.\t私はテニス選手ではありません。 I am （ not ） a tennis player.'
 mismatch=""
 for i in 1 2; do
     expected_name="expected_$i"

@@ -100,12 +100,14 @@ find_wizard() {
 }
 
 # Simple mode on the sample bank up to the finish: the first book, all
-# three lessons, the first two main-question types, two questions each of
-# "単語の意味（記述）" and "発音・アクセント（選択）", $1 patterns, the output
-# page as it opens (the editor). Pictures of the pages are saved as
-# $2-1-conditions.png ... $2-4-output.png.
+# three lessons, two main-question types (the rows $3 and $4 of the list,
+# counted from 0; the first two, 語の意味 and 発音・アクセント, unless
+# given), two questions of each of their formats ("語の意味（記述）" and
+# "発音・アクセント（選択）"), $1 patterns, the output page as it opens (the
+# editor). Pictures of the pages are saved as $2-1-conditions.png ...
+# $2-4-output.png.
 simple_mode_to_finish() {
-    local patterns=$1 prefix=$2
+    local patterns=$1 prefix=$2 row
     click 250 75                      # the first book
     next_step
     for y in 77 132 188; do           # Lessons 1, 2 and 3
@@ -113,12 +115,13 @@ simple_mode_to_finish() {
     done
     picture "$prefix-1-conditions.png"
     next_step
-    click 206 93                      # 単語の意味
-    click 206 110                     # 発音・アクセント
+    for row in "${3:-0}" "${4:-1}"; do    # the two types
+        click 206 $((93 + 17 * row))
+    done
     picture "$prefix-2-formats.png"
     next_step
-    # The count cells of 単語の意味（記述） and 発音・アクセント（選択）.
-    for y in 111 145; do
+    # The count cells of the two types' formats, the first two rows.
+    for y in 94 111; do
         click 675 $y
         xdotool key ctrl+a
         xdotool type 2
