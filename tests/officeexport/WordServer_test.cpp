@@ -282,6 +282,60 @@ TEST_F(WordServerTest, TablesAreFilledCellByCellAndLeftBehind)
     EXPECT_TRUE(document.selectSingleNode(u"/w:document/w:body/w:p[1]/following-sibling::*[1][self::w:tbl]"));
 }
 
+// A reader turns every table of a section of vertical text: a written row
+// becomes a strip down the page, the rows follow from right to left. The
+// writer gives a vertical table as it lies on the paper (3 rows down the
+// page, 2 columns, the first line of the box on the right), so it must
+// stand turned back in the file: one written row a column, rightmost first.
+TEST_F(WordServerTest, AVerticalTableInVerticalTextIsWrittenAsTheReaderTurnsIt)
+{
+    m_selection.SetOrientation(1);
+    CWordTables tables(m_document.GetTables());
+    CWordRange at(m_selection.GetRange());
+    CWordTable table(tables.Add(at.m_lpDispatch, 3, 2));
+    table.PutDispid71(0.0f);
+    table.AutoFitBehavior(1);
+    table.m_lpDispatch->AddRef(); // for the range wrapper
+    CWordRange(table.m_lpDispatch).Select();
+    m_selection.SetOrientation(1);
+    CWordRows rows(table.GetRows());
+    const float heights[] = {30, 100, 30};
+    for (long r = 1; r <= 3; ++r) {
+        CWordRow(rows.Item(r)).SetHeight(heights[r - 1]);
+        for (long c = 1; c <= 2; ++c) {
+            CWordRange(CWordSelection(table.Cell(r, c)).GetRange()).Select();
+            m_selection.TypeText(Utf8ToUtf16(std::to_string(r) + "-" + std::to_string(c)));
+        }
+    }
+    CWordRange(CWordSelection(table.Cell(1, 1)).GetRange()).Select();
+    m_selection.SelectColumn();
+    CWordColumns columns(m_selection.GetColumns());
+    columns.PutDispid6A(3);
+    columns.PutDispid69(40);
+    const IXMLDOMDocumentPtr document = Save();
+    const IXMLDOMNodeListPtr strips = document.selectNodes(u"//w:tbl/w:tr");
+    ASSERT_EQ(strips.length(), 2);
+    const auto cells = [&](LONG strip) {
+        std::u16string text;
+        const IXMLDOMNodeListPtr list = strips.item(strip).selectNodes(u"w:tc");
+        for (LONG i = 0; i < list.length(); ++i)
+            text += list.item(i).text() + u"|";
+        return text;
+    };
+    EXPECT_EQ(cells(0), u"1-2|2-2|3-2|");
+    EXPECT_EQ(cells(1), u"1-1|2-1|3-1|");
+    // Each strip is as long as its rows were high, with room for the
+    // borders; the column's width is its strip's.
+    const IXMLDOMNodeListPtr grid = document.selectNodes(u"//w:tblGrid/w:gridCol");
+    ASSERT_EQ(grid.length(), 3);
+    EXPECT_EQ(grid.item(0).getAttribute(u"w:w"), u"660");
+    EXPECT_EQ(grid.item(1).getAttribute(u"w:w"), u"2060");
+    EXPECT_EQ(grid.item(2).getAttribute(u"w:w"), u"660");
+    EXPECT_FALSE(strips.item(0).selectSingleNode(u"w:trPr/w:trHeight"));
+    EXPECT_EQ(strips.item(1).selectSingleNode(u"w:trPr/w:trHeight").getAttribute(u"w:val"), u"800");
+    EXPECT_TRUE(document.selectSingleNode(u"//w:tc/w:tcPr/w:textDirection[@w:val='tbRl']"));
+}
+
 TEST_F(WordServerTest, PhoneticGuideCoversTheSelectedBase)
 {
     m_selection.TypeText(u"春の");
