@@ -735,8 +735,10 @@ void CTaroDocumentWriter::WritePicture(CEditNode& node)
     const std::vector<BYTE> dib = graphic && graphic->GetDib() ? GlobalBytes(graphic->GetDib()) : std::vector<BYTE>();
     if (dib.empty())
         return; // a picture frame without a picture
-    std::string path = m_folder.CreateUniqueFile("IMG", ".JPG");
-    if (!path.empty() && !GetPictureCodec().Save(path, dib.data(), dib.size(), PictureFormat::Jpeg, 24)) {
+    // Written without loss, as the Word document keeps it: a worksheet's
+    // bitmaps are mostly lines and text, which JPEG blurs.
+    std::string path = m_folder.CreateUniqueFile("IMG", ".PNG");
+    if (!path.empty() && !GetPictureCodec().Save(path, dib.data(), dib.size(), PictureFormat::Png, 0)) {
         ::unlink(path.c_str());
         path.clear();
     }
