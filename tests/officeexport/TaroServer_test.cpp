@@ -129,6 +129,36 @@ TEST_F(TaroServerTest, TheDocumentStyleGivesFontsAndPageNumbers)
     EXPECT_NE(styles.find("fo:min-height=\"10.000mm\""), std::string::npos);
 }
 
+// A reader without the worksheet's Windows faces picks a face of the kind
+// each declaration gives: Mincho is serif ("roman"), Gothic sans or fixed.
+// The styles name the faces by their declarations.
+TEST_F(TaroServerTest, EveryFaceIsDeclaredWithItsKindAndOtherName)
+{
+    m_library.DocumentStyleFont(VariantString(u"ＭＳ Ｐ明朝"), VariantString(u"標準"), VariantString(u"Century"),
+                                VariantString(u"標準"), L(11), VariantDouble(10.5), L(3), L(100), L(100));
+    m_library.SetDocumentStyle();
+    m_library.InputFont(VariantString(u"ＭＳ ゴシック"), kMissing);
+    m_library.Insert(VariantString(u"字"));
+    const std::string path = Save("faces.odt");
+    const std::string content = ReadPackageEntry(path, "content.xml");
+    const std::string styles = ReadPackageEntry(path, "styles.xml");
+    const std::string gothic = AnsiToUtf8("<style:font-face style:name=\"ＭＳ ゴシック\" "
+                                          "svg:font-family=\"'ＭＳ ゴシック', 'MS Gothic'\" "
+                                          "style:font-family-generic=\"modern\" style:font-pitch=\"fixed\"/>");
+    EXPECT_NE(content.find(gothic), std::string::npos) << content;
+    EXPECT_NE(content.find(AnsiToUtf8("style:font-name=\"ＭＳ ゴシック\" style:font-name-asian=\"ＭＳ ゴシック\"")),
+              std::string::npos);
+    const std::string mincho = AnsiToUtf8("<style:font-face style:name=\"ＭＳ Ｐ明朝\" "
+                                          "svg:font-family=\"'ＭＳ Ｐ明朝', 'MS PMincho'\" "
+                                          "style:font-family-generic=\"roman\" style:font-pitch=\"variable\"/>");
+    EXPECT_NE(styles.find(mincho), std::string::npos) << styles;
+    EXPECT_NE(styles.find("<style:font-face style:name=\"Century\" svg:font-family=\"'Century'\" "
+                          "style:font-family-generic=\"roman\" style:font-pitch=\"variable\"/>"),
+              std::string::npos);
+    EXPECT_NE(styles.find(AnsiToUtf8("style:font-name=\"Century\" style:font-name-asian=\"ＭＳ Ｐ明朝\"")),
+              std::string::npos);
+}
+
 TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)
 {
     m_library.InputBold(L(1));

@@ -154,6 +154,51 @@ TEST_F(WordServerTest, FontCallsOnTheInsertionPointFormatTheNextText)
     EXPECT_FALSE(runs.item(2).selectSingleNode(u"w:rPr/w:vertAlign"));
 }
 
+// A reader without the worksheet's Windows faces picks a face of the kind
+// the font table gives: Mincho is serif ("roman"), Gothic sans or fixed.
+TEST_F(WordServerTest, TheFontTableGivesEachFaceItsKindAndOtherName)
+{
+    for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ ゴシック", "Arial", "Korvane Gaiji"}) {
+        Font().SetName(face);
+        m_selection.TypeText(u"字");
+    }
+    Save();
+    const std::string table = ZipEntry(m_path, "word/fontTable.xml");
+    IXMLDOMDocumentPtr fonts = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(fonts.loadXML(Utf8ToUtf16(table))) << table;
+    fonts.setProperty(u"SelectionNamespaces", u"xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main'");
+    struct Case {
+        const char16_t* face;
+        const char16_t* altName; // nullptr: none
+        const char16_t* charset;
+        const char16_t* family;
+        const char16_t* pitch;
+    } cases[] = {
+        {u"ＭＳ 明朝", u"MS Mincho", u"80", u"roman", u"fixed"}, // the document's default face
+        {u"Century", nullptr, u"00", u"roman", u"variable"},
+        {u"ＭＳ Ｐ明朝", u"MS PMincho", u"80", u"roman", u"variable"},
+        {u"ＭＳ ゴシック", u"MS Gothic", u"80", u"modern", u"fixed"},
+        {u"Arial", nullptr, u"00", u"swiss", u"variable"},
+        {u"Korvane Gaiji", nullptr, u"00", u"auto", u"default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.face));
+        const std::u16string at = u"/w:fonts/w:font[@w:name='" + std::u16string(c.face) + u"']/";
+        const auto value = [&](const char16_t* element) {
+            const IXMLDOMNodePtr node = fonts.selectSingleNode(at + element);
+            return node ? node.getAttribute(u"w:val").value_or(u"") : u"<none>";
+        };
+        EXPECT_EQ(value(u"w:altName"), c.altName ? c.altName : u"<none>");
+        EXPECT_EQ(value(u"w:charset"), c.charset);
+        EXPECT_EQ(value(u"w:family"), c.family);
+        EXPECT_EQ(value(u"w:pitch"), c.pitch);
+    }
+    // Each face once; the package points to the table.
+    EXPECT_EQ(fonts.selectNodes(u"/w:fonts/w:font").length(), 6);
+    EXPECT_NE(ZipEntry(m_path, "word/_rels/document.xml.rels").find("Target=\"fontTable.xml\""), std::string::npos);
+    EXPECT_NE(ZipEntry(m_path, "[Content_Types].xml").find("/word/fontTable.xml"), std::string::npos);
+}
+
 TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
 {
     CWordRange whole(m_document.Range(kMissing, kMissing));

@@ -3,6 +3,7 @@
 #include "officeexport/servers/XmlPartText.h"
 #include "officeexport/servers/ZipEntries.h"
 
+#include "officeexport/servers/word/FaceKinds.h"
 #include "officeexport/servers/word/WordDocument.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -605,6 +607,8 @@ const char* const kContentTypes =
     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
     "<Override PartName=\"/word/styles.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "<Override PartName=\"/word/fontTable.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml\"/>"
     "</Types>";
 
 const char* const kPackageRelationships =
@@ -635,7 +639,10 @@ std::string DocumentRelationships(size_t pictures)
                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                        "<Relationship Id=\"rIdStyles\" "
                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-                       "Target=\"styles.xml\"/>";
+                       "Target=\"styles.xml\"/>"
+                       "<Relationship Id=\"rIdFonts\" "
+                       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable\" "
+                       "Target=\"fontTable.xml\"/>";
     for (size_t i = 1; i <= pictures; ++i) {
         text += "<Relationship Id=\"rIdImage" + std::to_string(i) +
                 "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
@@ -643,6 +650,48 @@ std::string DocumentRelationships(size_t pictures)
                 std::to_string(i) + ".png\"/>";
     }
     return text + "</Relationships>";
+}
+
+// Every face the document names, the default ones of its styles first,
+// with its other name, its character set, its generic family and pitch:
+// a reader without the face takes one of the same kind.
+std::string FontTable(const Document& document)
+{
+    std::vector<std::u16string> faces = {u"Century", u"ＭＳ 明朝"};
+    std::set<std::u16string> seen(faces.begin(), faces.end());
+    const auto add = [&](const std::u16string& face) {
+        if (!face.empty() && seen.insert(face).second)
+            faces.push_back(face);
+    };
+    for (const CharFormat& format : document.formats)
+        add(format.face);
+    for (const Ruby& ruby : document.rubies)
+        add(ruby.face);
+    xmlDocPtr doc = xmlNewDoc(X("1.0"));
+    xmlNodePtr root = xmlNewDocNode(doc, nullptr, X("fonts"), nullptr);
+    xmlDocSetRootElement(doc, root);
+    xmlNsPtr w = xmlNewNs(root, X(kMainNs), X("w"));
+    xmlSetNs(root, w);
+    const auto element = [&](xmlNodePtr parent, const char* name, const char* attribute, const std::string& value) {
+        xmlNodePtr node = xmlNewChild(parent, w, X(name), nullptr);
+        xmlNewNsProp(node, w, X(attribute), X(value.c_str()));
+        return node;
+    };
+    for (const std::u16string& face : faces) {
+        const officeserver::FaceKind kind = officeserver::KindOfFace(face);
+        xmlNodePtr font = element(root, "font", "name", Utf16ToUtf8(face));
+        if (!kind.asciiName.empty())
+            element(font, "altName", "val", kind.asciiName);
+        element(font, "charset", "val", kind.japanese ? "80" : "00");
+        const char* family = officeserver::FaceFamilyName(kind.family);
+        element(font, "family", "val", *family ? family : "auto");
+        element(font, "pitch", "val", kind.family == officeserver::FaceFamily::Unknown ? "default"
+                               : kind.fixedPitch                                ? "fixed"
+                                                                                : "variable");
+    }
+    std::string text = officeserver::XmlPartText(doc);
+    xmlFreeDoc(doc);
+    return text;
 }
 
 } // namespace
@@ -665,6 +714,7 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
               officeserver::AddZipText(archive, "_rels/.rels", kPackageRelationships) &&
               officeserver::AddZipText(archive, "word/document.xml", documentXml) &&
               officeserver::AddZipText(archive, "word/styles.xml", kStyles) &&
+              officeserver::AddZipText(archive, "word/fontTable.xml", FontTable(document)) &&
               officeserver::AddZipText(archive, "word/_rels/document.xml.rels",
                                        DocumentRelationships(builder.PictureOrder().size()));
     size_t number = 0;
