@@ -139,6 +139,8 @@ TEST_F(TaroServerTest, EveryFaceIsDeclaredWithItsKindAndOtherName)
     m_library.SetDocumentStyle();
     m_library.InputFont(VariantString(u"ＭＳ ゴシック"), kMissing);
     m_library.Insert(VariantString(u"字"));
+    m_library.InputFont(VariantString(u"ＭＳ 明朝"), kMissing);
+    m_library.Insert(VariantString(u"字"));
     const std::string path = Save("faces.odt");
     const std::string content = ReadPackageEntry(path, "content.xml");
     const std::string styles = ReadPackageEntry(path, "styles.xml");
@@ -148,6 +150,13 @@ TEST_F(TaroServerTest, EveryFaceIsDeclaredWithItsKindAndOtherName)
     EXPECT_NE(content.find(gothic), std::string::npos) << content;
     EXPECT_NE(content.find(AnsiToUtf8("style:font-name=\"ＭＳ ゴシック\" style:font-name-asian=\"ＭＳ ゴシック\"")),
               std::string::npos);
+    // Asked for a fixed pitch, LibreOffice takes a monospace face, a
+    // Gothic for Japanese: the fixed-pitch Mincho is declared serif alone.
+    EXPECT_NE(content.find(AnsiToUtf8("<style:font-face style:name=\"ＭＳ 明朝\" "
+                                      "svg:font-family=\"'ＭＳ 明朝', 'MS Mincho'\" "
+                                      "style:font-family-generic=\"roman\"/>")),
+              std::string::npos)
+        << content;
     const std::string mincho = AnsiToUtf8("<style:font-face style:name=\"ＭＳ Ｐ明朝\" "
                                           "svg:font-family=\"'ＭＳ Ｐ明朝', 'MS PMincho'\" "
                                           "style:font-family-generic=\"roman\" style:font-pitch=\"variable\"/>");

@@ -130,7 +130,11 @@ void DeclareFontFaces(Part& part, const std::vector<std::u16string>& faces)
                    "'" + name + "'" + (kind.asciiName.empty() ? "" : ", '" + kind.asciiName + "'"));
         if (kind.family != officeserver::FaceFamily::Unknown) {
             Part::Attr(node, part.style, "font-family-generic", officeserver::FaceFamilyName(kind.family));
-            Part::Attr(node, part.style, "font-pitch", kind.fixedPitch ? "fixed" : "variable");
+            // A reader asked for a fixed-pitch Japanese face takes a
+            // monospace one, which is Gothic: a fixed-pitch Mincho is
+            // better left to its serif family alone.
+            if (!kind.fixedPitch || kind.family != officeserver::FaceFamily::Roman)
+                Part::Attr(node, part.style, "font-pitch", kind.fixedPitch ? "fixed" : "variable");
         }
     }
 }
