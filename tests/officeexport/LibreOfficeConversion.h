@@ -19,3 +19,11 @@ inline bool ConvertToPdfWithLibreOffice(const std::string& folder, const std::st
            ShellCommand("cd '" + folder + "' && soffice -env:UserInstallation=file://" + profile +
                         " --headless --convert-to pdf --outdir . '" + document + "' > /dev/null 2>&1");
 }
+
+// pdffonts' list of the faces a PDF file embeds; empty when it cannot be
+// read.
+inline std::string PdfFonts(const std::string& pdf)
+{
+    const std::string list = pdf + ".fonts";
+    return ShellCommand("pdffonts '" + pdf + "' > '" + list + "' 2>/dev/null") ? ReadWholeFile(list) : std::string();
+}

@@ -1,6 +1,7 @@
 // The Ichitaro server's page model and the OpenDocument text it saves,
 // driven through the library's calls.
 #include "ExportWorksheet.h"
+#include "LibreOfficeConversion.h"
 
 #include "officeexport/TaroAutomation.h"
 #include "officeexport/servers/taro/TaroServer.h"
@@ -166,6 +167,22 @@ TEST_F(TaroServerTest, EveryFaceIsDeclaredWithItsKindAndOtherName)
               std::string::npos);
     EXPECT_NE(styles.find(AnsiToUtf8("style:font-name=\"Century\" style:font-name-asian=\"ＭＳ Ｐ明朝\"")),
               std::string::npos);
+}
+
+// What a reader without the Windows faces makes of the declarations:
+// LibreOffice shows Mincho text in a Mincho face of its own (declared with
+// its fixed pitch, the text came out in a monospace Gothic).
+TEST_F(TaroServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
+{
+    m_library.InputFont(VariantString(u"ＭＳ 明朝"), kMissing);
+    m_library.Insert(VariantString(u"明朝の文字で書いた問題文"));
+    const std::string odt = Save("mincho.odt");
+    if (!ShellCommand("command -v soffice > /dev/null 2>&1 && command -v pdffonts > /dev/null 2>&1"))
+        GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
+    ASSERT_TRUE(ConvertToPdfWithLibreOffice(m_folder.PathUtf8(), odt));
+    const std::string fonts = PdfFonts(m_folder.FileUtf8("mincho.pdf"));
+    EXPECT_NE(fonts.find("Mincho"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Gothic"), std::string::npos) << fonts;
 }
 
 TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)

@@ -1,5 +1,6 @@
 // The Word server driven through the wrappers as the export drives it; the
 // saved .docx is opened and its document part read back.
+#include "LibreOfficeConversion.h"
 #include "officeexport/WordAutomation.h"
 #include "officeexport/servers/word/WordServer.h"
 
@@ -197,6 +198,21 @@ TEST_F(WordServerTest, TheFontTableGivesEachFaceItsKindAndOtherName)
     EXPECT_EQ(fonts.selectNodes(u"/w:fonts/w:font").length(), 6);
     EXPECT_NE(ZipEntry(m_path, "word/_rels/document.xml.rels").find("Target=\"fontTable.xml\""), std::string::npos);
     EXPECT_NE(ZipEntry(m_path, "[Content_Types].xml").find("/word/fontTable.xml"), std::string::npos);
+}
+
+// What a reader without the Windows faces makes of the font table:
+// LibreOffice shows Mincho text in a Mincho face of its own.
+TEST_F(WordServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
+{
+    Font().SetName("ＭＳ 明朝");
+    m_selection.TypeText(u"明朝の文字で書いた問題文");
+    Save();
+    if (!ShellCommand("command -v soffice > /dev/null 2>&1 && command -v pdffonts > /dev/null 2>&1"))
+        GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
+    ASSERT_TRUE(ConvertToPdfWithLibreOffice(m_folder.PathUtf8(), m_path));
+    const std::string fonts = PdfFonts(m_folder.FileUtf8("out.pdf"));
+    EXPECT_NE(fonts.find("Mincho"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Gothic"), std::string::npos) << fonts;
 }
 
 TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
