@@ -386,12 +386,12 @@ TEST_F(WordServerTest, AVerticalTableInVerticalTextIsWrittenAsTheReaderTurnsIt)
     EXPECT_EQ(cells(0), u"1-2|2-2|3-2|");
     EXPECT_EQ(cells(1), u"1-1|2-1|3-1|");
     // Each strip is as long as its rows were high, with room for the
-    // borders; the column's width is its strip's.
+    // reader's longer text; the column's width is its strip's.
     const IXMLDOMNodeListPtr grid = document.selectNodes(u"//w:tblGrid/w:gridCol");
     ASSERT_EQ(grid.length(), 3);
-    EXPECT_EQ(grid.item(0).getAttribute(u"w:w"), u"660");
-    EXPECT_EQ(grid.item(1).getAttribute(u"w:w"), u"2060");
-    EXPECT_EQ(grid.item(2).getAttribute(u"w:w"), u"660");
+    EXPECT_EQ(grid.item(0).getAttribute(u"w:w"), u"720");
+    EXPECT_EQ(grid.item(1).getAttribute(u"w:w"), u"2120");
+    EXPECT_EQ(grid.item(2).getAttribute(u"w:w"), u"720");
     EXPECT_FALSE(strips.item(0).selectSingleNode(u"w:trPr/w:trHeight"));
     EXPECT_EQ(strips.item(1).selectSingleNode(u"w:trPr/w:trHeight").getAttribute(u"w:val"), u"800");
     EXPECT_TRUE(document.selectSingleNode(u"//w:tc/w:tcPr/w:textDirection[@w:val='tbRl']"));

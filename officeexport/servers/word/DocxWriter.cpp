@@ -37,6 +37,10 @@ const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(tex
 constexpr float kColumnGap = 21.25f;
 // What a column needs beside its text for the borders, in points.
 constexpr float kBorderRoom = 3;
+// What a turned table's cell needs beside the length the editor gave its
+// text: the reader's faces run a little longer than the editor's, and a
+// cell cut short breaks its last character onto a line of its own.
+constexpr float kTurnedCellRoom = 6;
 
 std::string Twips(float points) { return std::to_string(std::lround(points * 20)); }
 std::string Emu(float points) { return std::to_string(std::lround(points * 12700)); }
@@ -459,10 +463,10 @@ private:
         for (int r = 0; r < grid.rows; ++r)
             grid.heights.push_back(table.columnWidths[static_cast<size_t>(table.columns - 1 - r)]);
         // A row's height was the least it takes; as a column's width it is
-        // all the column has, and the borders need their room beside it.
+        // all the column has.
         for (int c = 0; c < grid.columns; ++c) {
             const float height = table.rowHeights[static_cast<size_t>(c)];
-            grid.widths.push_back(height > 0 ? height + kBorderRoom : 0);
+            grid.widths.push_back(height > 0 ? height + kTurnedCellRoom : 0);
         }
         return grid;
     }
