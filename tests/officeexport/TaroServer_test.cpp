@@ -176,13 +176,11 @@ TEST_F(TaroServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
 {
     m_library.InputFont(VariantString(u"ＭＳ 明朝"), kMissing);
     m_library.Insert(VariantString(u"明朝の文字で書いた問題文"));
-    const std::string odt = Save("mincho.odt");
-    if (!ShellCommand("command -v soffice > /dev/null 2>&1 && command -v pdffonts > /dev/null 2>&1"))
+    const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), Save("mincho.odt"));
+    if (!fonts)
         GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
-    ASSERT_TRUE(ConvertToPdfWithLibreOffice(m_folder.PathUtf8(), odt));
-    const std::string fonts = PdfFonts(m_folder.FileUtf8("mincho.pdf"));
-    EXPECT_NE(fonts.find("Mincho"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find("Gothic"), std::string::npos) << fonts;
+    EXPECT_NE(fonts->find("Mincho"), std::string::npos) << *fonts;
+    EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
 }
 
 TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)

@@ -207,12 +207,11 @@ TEST_F(WordServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
     Font().SetName("ＭＳ 明朝");
     m_selection.TypeText(u"明朝の文字で書いた問題文");
     Save();
-    if (!ShellCommand("command -v soffice > /dev/null 2>&1 && command -v pdffonts > /dev/null 2>&1"))
+    const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), m_path);
+    if (!fonts)
         GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
-    ASSERT_TRUE(ConvertToPdfWithLibreOffice(m_folder.PathUtf8(), m_path));
-    const std::string fonts = PdfFonts(m_folder.FileUtf8("out.pdf"));
-    EXPECT_NE(fonts.find("Mincho"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find("Gothic"), std::string::npos) << fonts;
+    EXPECT_NE(fonts->find("Mincho"), std::string::npos) << *fonts;
+    EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
 }
 
 TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
