@@ -104,11 +104,9 @@ def direction_of(words):
     return "vertical" if down > across else "horizontal"
 
 
-def reading_order(words, direction):
-    """The page's text, spaces left out, in the order a reader takes it:
-    vertical lines from the right edge leftwards, each from the top down."""
-    if direction != "vertical":
-        return None
+def vertical_reading_order(words):
+    """A vertical page's text, spaces left out, in the order a reader takes
+    it: its lines from the right edge leftwards, each from the top down."""
     lines = []
     for word in sorted(words, key=lambda w: -(w[0] + w[2]) / 2):
         centre = (word[0] + word[2]) / 2
@@ -246,7 +244,7 @@ def main():
                     problems += laid
                     texts = page_texts(pdf)
                     if direction == "vertical":
-                        texts = [reading_order(w, direction) for _, w in words]
+                        texts = [vertical_reading_order(w) for _, w in words]
                     if len(texts) != pages:
                         problems.append("%d pages, the editor has %d" % (len(texts), pages))
                     headed = [p for p in boxes if p <= len(texts) and first in texts[p - 1][:HEAD + len(first)]]
