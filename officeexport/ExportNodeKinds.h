@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/CEditChar.h"
+#include "model/CEditFloat.h"
 #include "model/CEditPrint.h"
 #include "model/EditKinds.h"
 
@@ -87,6 +88,15 @@ inline bool VisibleParagraphFollows(const CEditPrint& root, int index)
             return true;
     }
     return false;
+}
+
+// A float the editor stands at the right edge of its paragraph: it comes
+// after the rest of its line, where the documents write it (they write
+// floats in the line), so that what stands beside it keeps its side.
+inline bool FloatsRight(const CEditNode& node)
+{
+    const auto* floating = dynamic_cast<const CEditFloat*>(&node);
+    return floating && floating->m_nFloatSide == CEditFloat::kSideRight;
 }
 
 // The last page that can carry a name box: the last page of the laid-out

@@ -22,6 +22,7 @@
 #include "officeexport/ExportNodeKinds.h"
 #include "officeexport/FragmentWriter.h"
 #include "officeexport/ObjectFragments.h"
+#include "officeexport/ObjectPicture.h"
 #include "officeexport/GaijiRuns.h"
 #include "platform/CodePage.h"
 #include "platform/GlobalMemory.h"
@@ -405,6 +406,13 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                                SendEditorIndent(*container, 0);
     const bool outerLayoutIndents = m_indentsFromLayout;
     m_indentsFromLayout = m_indentsFromLayout || layoutIndents;
+    std::vector<CEditNode*> rightFloats;
+    const auto writeRightFloats = [&] {
+        FlushRun(runFirst, runText, state);
+        for (CEditNode* floating : rightFloats)
+            ExportNodeToTaro(floating, state);
+        rightFloats.clear();
+    };
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
@@ -412,6 +420,12 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
                 throw COleException(kTaroDocumentWriterMissingElement);
             if (!child->IsVisible())
                 continue;
+            if (IsLineEnd(*child) && !rightFloats.empty())
+                writeRightFloats();
+            if (FloatsRight(*child)) {
+                rightFloats.push_back(child);
+                continue;
+            }
             if (pageBreaks && child->PlacedPage() > m_nPage) {
                 FlushRun(runFirst, runText, state);
                 BreakToPage(child->PlacedPage());
@@ -481,7 +495,7 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
             }
             previousStyle = child->Format().m_nKasenStyle;
         }
-        FlushRun(runFirst, runText, state);
+        writeRightFloats();
     } catch (...) {
         // The rest of this container is left out.
         ++m_nSkipped;
@@ -735,8 +749,10 @@ void CTaroDocumentWriter::WritePicture(CEditNode& node)
     const std::vector<BYTE> dib = graphic && graphic->GetDib() ? GlobalBytes(graphic->GetDib()) : std::vector<BYTE>();
     if (dib.empty())
         return; // a picture frame without a picture
-    std::string path = m_folder.CreateUniqueFile("IMG", ".JPG");
-    if (!path.empty() && !GetPictureCodec().Save(path, dib.data(), dib.size(), PictureFormat::Jpeg, 24)) {
+    // Written without loss, as the Word document keeps it: a worksheet's
+    // bitmaps are mostly lines and text, which JPEG blurs.
+    std::string path = m_folder.CreateUniqueFile("IMG", ".PNG");
+    if (!path.empty() && !GetPictureCodec().Save(path, dib.data(), dib.size(), PictureFormat::Png, 0)) {
         ::unlink(path.c_str());
         path.clear();
     }
@@ -784,13 +800,16 @@ void CTaroDocumentWriter::WritePicture(CEditNode& node)
 
 void CTaroDocumentWriter::WriteObject(CEditNode& node)
 {
-    const auto* object = dynamic_cast<const CEditObject*>(&node);
-    const CTovikCntrItem* item = object ? object->GetClientItem() : nullptr;
-    if (!item || !item->GetPresentation())
+    // An object without its picture is shown as the editor shows it, a
+    // crossed frame of its size.
+    ObjectPicture picture = PictureOfObject(node);
+    if (picture.dib.empty())
         return; // a blank object
+    if (picture.placeholder)
+        m_messages.push_back(MissingObjectPictureMessage(node));
     // The object goes to the server directly, never through the user's
     // clipboard.
-    CAutomationClipboard::SetData(CF_DIB, GlobalBytes(item->GetPresentation()));
+    CAutomationClipboard::SetData(CF_DIB, std::move(picture.dib));
     try {
         m_library.PasteOLEObject(L(1), L(0), L(3), L(0), L(0), L(1), L(0), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
     } catch (const COleDispatchException&) {

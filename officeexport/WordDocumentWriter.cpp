@@ -22,6 +22,7 @@
 #include "officeexport/ExportNodeKinds.h"
 #include "officeexport/FragmentWriter.h"
 #include "officeexport/ObjectFragments.h"
+#include "officeexport/ObjectPicture.h"
 #include "officeexport/GaijiRuns.h"
 #include "platform/CodePage.h"
 #include "platform/GlobalMemory.h"
@@ -277,6 +278,13 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                                ApplyEditorIndent(selection, *container, 0);
     const bool outerLayoutIndents = m_indentsFromLayout;
     m_indentsFromLayout = m_indentsFromLayout || layoutIndents;
+    std::vector<CEditNode*> rightFloats;
+    const auto writeRightFloats = [&] {
+        WriteRun(selection, runFirst, runText, context);
+        for (CEditNode* floating : rightFloats)
+            ExportNodeToWord(floating, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+        rightFloats.clear();
+    };
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
@@ -284,6 +292,12 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 throw COleException(kWordDocumentWriterMissingElement);
             if (!child->IsVisible())
                 continue;
+            if (IsLineEnd(*child) && !rightFloats.empty())
+                writeRightFloats();
+            if (FloatsRight(*child)) {
+                rightFloats.push_back(child);
+                continue;
+            }
             if (pageBreaks && child->PlacedPage() > m_nPage) {
                 WriteRun(selection, runFirst, runText, context);
                 BreakToPage(selection, child->PlacedPage());
@@ -363,7 +377,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             }
             previousStyle = child->Format().m_nKasenStyle;
         }
-        WriteRun(selection, runFirst, runText, context);
+        writeRightFloats();
     } catch (...) {
         // The rest of this container is left out.
         ++m_nSkipped;
@@ -436,11 +450,15 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
     ApplyWordFont(selection, DefaultSpace(), context, FALSE);
     SetLeftIndent(selection, indent);
     std::vector<BYTE> dib;
+    // An object without its picture is shown as the editor shows it, a
+    // crossed frame of its size.
+    bool placeholder = false;
     if (isObject) {
-        const auto* object = dynamic_cast<const CEditObject*>(&node);
-        const CTovikCntrItem* item = object ? object->GetClientItem() : nullptr;
-        if (item && item->GetPresentation())
-            dib = GlobalBytes(item->GetPresentation());
+        ObjectPicture picture = PictureOfObject(node);
+        dib = std::move(picture.dib);
+        placeholder = picture.placeholder;
+        if (placeholder)
+            m_messages.push_back(MissingObjectPictureMessage(node));
     } else if (const auto* graphic = dynamic_cast<const CEditGraphic*>(&node); graphic && graphic->GetDib()) {
         dib = GlobalBytes(graphic->GetDib());
     }
@@ -451,7 +469,7 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
     CAutomationClipboard::SetData(CF_DIB, std::move(dib));
     try {
         selection.Paste();
-        if (!isObject) {
+        if (!isObject || placeholder) {
             selection.MoveStart(VariantLong(1), VariantLong(-1));
             CWordInlineShapes shapes(selection.GetInlineShapes());
             CWordInlineShape shape(shapes.Item(1));

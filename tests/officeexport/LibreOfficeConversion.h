@@ -5,6 +5,7 @@
 #include "ExportWorksheet.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // Converts document to a PDF file of the same name in folder, with a
@@ -18,4 +19,18 @@ inline bool ConvertToPdfWithLibreOffice(const std::string& folder, const std::st
     return ShellCommand("bash '" + script + "' '" + profile + "'") &&
            ShellCommand("cd '" + folder + "' && soffice -env:UserInstallation=file://" + profile +
                         " --headless --convert-to pdf --outdir . '" + document + "' > /dev/null 2>&1");
+}
+
+// pdffonts' list of the faces LibreOffice embeds in its PDF of document
+// (written beside it in folder); nothing when LibreOffice or pdffonts is
+// not installed, empty when the PDF cannot be made.
+inline std::optional<std::string> FacesLibreOfficeEmbeds(const std::string& folder, const std::string& document)
+{
+    if (!ShellCommand("command -v soffice > /dev/null 2>&1 && command -v pdffonts > /dev/null 2>&1"))
+        return std::nullopt;
+    const std::string pdf = folder + "/" + std::filesystem::path(document).stem().string() + ".pdf";
+    const std::string list = pdf + ".fonts";
+    if (!ConvertToPdfWithLibreOffice(folder, document) || !ShellCommand("pdffonts '" + pdf + "' > '" + list + "'"))
+        return std::string();
+    return ReadWholeFile(list);
 }

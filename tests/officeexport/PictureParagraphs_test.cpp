@@ -1,10 +1,14 @@
 // Paragraphs that hold pictures, written through the real Word and Ichitaro
 // servers: the paragraph's text stays whole and in order around its
-// picture, and the picture stays in its paragraph.
+// picture, and the picture stays in its paragraph. An embedded object whose
+// stored picture is missing is the crossed frame the editor draws, of the
+// object's size, with the right-floating picture beside it still on its
+// right; the export names the object.
 #include "ExportWorksheet.h"
 
 #include "model/CDrawingResources.h"
 #include "model/CEditPrint.h"
+#include "officeexport/ObjectPicture.h"
 #include "officeexport/TaroAutomation.h"
 #include "officeexport/TaroDocumentWriter.h"
 #include "officeexport/WordAutomation.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -76,6 +81,21 @@ std::vector<std::string> Paragraphs(const std::string& xml, const std::string& p
     return result;
 }
 
+// The numbers of attribute name="..." in every element of the kind, in the
+// document's order.
+std::vector<double> Attributes(const std::string& xml, const std::string& element, const std::string& name)
+{
+    std::vector<double> values;
+    for (size_t at = xml.find("<" + element + " "); at != std::string::npos;
+         at = xml.find("<" + element + " ", at + 1)) {
+        const size_t end = xml.find('>', at);
+        const size_t attribute = xml.find(" " + name + "=\"", at);
+        if (attribute < end)
+            values.push_back(std::atof(xml.c_str() + attribute + name.size() + 3));
+    }
+    return values;
+}
+
 class PictureParagraphs : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,38 +103,55 @@ protected:
         vako::qt::InstallScreenDC();
         vako::qt::InstallPictureCodec();
         InitDrawingResources();
-        ASSERT_EQ(LoadPrintFile(&m_root, FixturePath("library.qvp").c_str()), 1);
+    }
+    void Load(const char* fixture)
+    {
+        ASSERT_EQ(LoadPrintFile(&m_root, FixturePath(fixture).c_str()), 1);
         LayOutExportWorksheet(m_root);
     }
 
-    std::vector<std::string> WriteOdt()
+    // The content part of the .odt written.
+    std::string WriteOdt()
     {
-        const std::string odt = m_folder.FileUtf8("library.odt");
+        const std::string odt = m_folder.FileUtf8("written.odt");
         CTaroApplication application(taroserver::CreateTaroApplication());
         CTaroLibrary library(application.GetTaroLibrary());
         library.NewDocument();
         CTaroDocumentWriter writer(m_root, library.m_lpDispatch, nullptr);
         writer.ExportToTaro();
+        m_messages = writer.GetMessages();
         library.SaveDocument(VariantString(Utf8ToUtf16(odt)));
-        return Paragraphs(ReadPackageEntry(odt, "content.xml"), "text:p", "draw:frame", "text:ruby-text");
+        return ReadPackageEntry(odt, "content.xml");
     }
 
-    std::vector<std::string> WriteDocx()
+    // The document part of the .docx written.
+    std::string WriteDocx()
     {
-        const std::string docx = m_folder.FileUtf8("library.docx");
+        const std::string docx = m_folder.FileUtf8("written.docx");
         CWordApplication application(wordserver::CreateWordApplication());
         CWordDocuments documents(application.GetDocuments());
         const VARIANT missing = VariantMissing();
         CWordDocument document(documents.Add(missing, missing));
         CWordDocumentWriter writer(m_root, document.m_lpDispatch, nullptr);
         writer.ExportToWord();
+        m_messages = writer.GetMessages();
         document.SaveAs(VariantString(Utf8ToUtf16(docx)), missing, missing, missing, missing, missing, missing,
                         missing, missing, missing, missing);
-        return Paragraphs(ReadPackageEntry(docx, "word/document.xml"), "w:p", "w:drawing", "w:rt");
+        return ReadPackageEntry(docx, "word/document.xml");
+    }
+
+    bool MessagesName(const char* text) const
+    {
+        for (const CString& message : m_messages) {
+            if (AnsiToUtf8(static_cast<const char*>(message)).find(text) != std::string::npos)
+                return true;
+        }
+        return false;
     }
 
     CEditPrint m_root;
     vako::CPrivateTempFolder m_folder;
+    std::vector<CString> m_messages;
 };
 
 // Each question of the first page is its number, its text and its picture
@@ -137,9 +174,76 @@ void ExpectQuestionsWhole(const std::vector<std::string>& paragraphs)
     }
 }
 
-TEST_F(PictureParagraphs, TheOdtKeepsTheTextAroundPictures) { ExpectQuestionsWhole(WriteOdt()); }
+TEST_F(PictureParagraphs, TheOdtKeepsTheTextAroundPictures)
+{
+    Load("library.qvp");
+    ExpectQuestionsWhole(Paragraphs(WriteOdt(), "text:p", "draw:frame", "text:ruby-text"));
+}
 
-TEST_F(PictureParagraphs, TheDocxKeepsTheTextAroundPictures) { ExpectQuestionsWhole(WriteDocx()); }
+TEST_F(PictureParagraphs, TheDocxKeepsTheTextAroundPictures)
+{
+    Load("library.qvp");
+    ExpectQuestionsWhole(Paragraphs(WriteDocx(), "w:p", "w:drawing", "w:rt"));
+}
+
+TEST(CrossedFrame, IsTheObjectsSizeAtScreenResolutionWithAFrameAndBothDiagonals)
+{
+    // 40 x 15 mm at 96 dots per inch.
+    const std::vector<BYTE> dib = CrossedFrameDib(4000, 1500);
+    const auto field = [&](size_t at) { return dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16 | dib[at + 3] << 24; };
+    const int width = field(4), height = field(8);
+    EXPECT_EQ(width, 151);
+    EXPECT_EQ(height, 57);
+    EXPECT_EQ(dib[14], 24);
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
+    ASSERT_EQ(dib.size(), 40 + stride * static_cast<size_t>(height));
+    // (x, y) from the top left; rows are stored bottom up.
+    const auto black = [&](int x, int y) {
+        const BYTE* pixel = &dib[40 + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * 3];
+        return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0;
+    };
+    for (int x : {0, width / 2, width - 1}) {
+        EXPECT_TRUE(black(x, 0)) << x;
+        EXPECT_TRUE(black(x, height - 1)) << x;
+    }
+    EXPECT_TRUE(black(0, height / 2));
+    EXPECT_TRUE(black(width - 1, height / 2));
+    // The diagonals cross in the middle and pass a quarter of the way.
+    EXPECT_TRUE(black(width / 2, height / 2));
+    EXPECT_TRUE(black(width / 4, height / 4) || black(width / 4 + 1, height / 4));
+    EXPECT_TRUE(black(width - 1 - width / 4, height / 4) || black(width - 2 - width / 4, height / 4));
+    // Elsewhere white.
+    EXPECT_FALSE(black(width / 2, height / 4));
+    EXPECT_FALSE(black(5, height / 2));
+}
+
+// The fixture's object reads a side file that holds no picture; the
+// picture before it in the paragraph floats right.
+TEST_F(PictureParagraphs, TheDocxShowsAnObjectWithoutItsPictureAsTheFrameLeftOfTheFloat)
+{
+    Load("editor.qvp");
+    // 40 x 15 mm, then the picture of 30 x 20 mm on its right.
+    const std::string xml = WriteDocx();
+    EXPECT_EQ(Attributes(xml, "wp:extent", "cx"), (std::vector<double>{1440000, 1080000})) << xml;
+    EXPECT_EQ(Attributes(xml, "wp:extent", "cy"), (std::vector<double>{540000, 720000}));
+    EXPECT_TRUE(MessagesName("editor-02.bin"));
+}
+
+TEST_F(PictureParagraphs, TheOdtShowsAnObjectWithoutItsPictureAsTheFrameLeftOfTheFloat)
+{
+    Load("editor.qvp");
+    const std::string xml = WriteOdt();
+    const std::vector<double> widths = Attributes(xml, "draw:frame", "svg:width");
+    const std::vector<double> heights = Attributes(xml, "draw:frame", "svg:height");
+    ASSERT_EQ(widths.size(), 2u) << xml;
+    ASSERT_EQ(heights.size(), 2u);
+    // 40 x 15 mm (113.4 x 42.5 pt) to the pixel, then 30 x 20 mm (85.0 x 56.7 pt).
+    EXPECT_NEAR(widths[0], 113.4, 0.8);
+    EXPECT_NEAR(heights[0], 42.5, 0.8);
+    EXPECT_NEAR(widths[1], 85.0, 0.8);
+    EXPECT_NEAR(heights[1], 56.7, 0.8);
+    EXPECT_TRUE(MessagesName("editor-02.bin"));
+}
 
 } // namespace
 

@@ -433,7 +433,9 @@ TEST_F(TaroWriterTest, RubyIsSetOverTheBaseSelectedByPositions)
     }
 }
 
-TEST_F(TaroWriterTest, PicturesAreInsertedAsJpegAndZoomedAndTheFileGoes)
+// A picture goes to the document as it is, without loss: a bitmap of ruled
+// lines or text made a JPEG came out blurred.
+TEST_F(TaroWriterTest, PicturesAreInsertedAsPngAndZoomedAndTheFileGoes)
 {
     vako::qt::InstallPictureCodec();
     // The cursor goes back where it stood, or to the top of the next page
@@ -462,7 +464,10 @@ TEST_F(TaroWriterTest, PicturesAreInsertedAsJpegAndZoomedAndTheFileGoes)
         const Lines lines = Write();
         const Lines inserts = Only(lines, "Library.InsertPicture");
         ASSERT_EQ(inserts.size(), 1u);
-        EXPECT_NE(inserts[0].find(".JPG I4:0 I4:1 I4:1 I4:3 I4:0 I4:0 I4:1"), std::string::npos) << inserts[0];
+        EXPECT_NE(inserts[0].find(".PNG I4:0 I4:1 I4:1 I4:3 I4:0 I4:0 I4:1"), std::string::npos) << inserts[0];
+        ASSERT_EQ(m_state->argumentFiles.size(), 1u);
+        EXPECT_EQ(m_state->argumentFiles[0].substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        m_state->argumentFiles.clear();
         const auto zoom = std::find(lines.begin(), lines.end(), "Library.ZoomFrame call I4:200 I4:200 I4:0");
         ASSERT_NE(zoom, lines.end());
         EXPECT_EQ(*(zoom - 2), "Library.SelectFrameID call I4:7");
@@ -470,7 +475,7 @@ TEST_F(TaroWriterTest, PicturesAreInsertedAsJpegAndZoomedAndTheFileGoes)
         EXPECT_EQ(Only(lines, "Library.Jump").back(), c.jump);
         // The picture file is gone again.
         const std::string path =
-            inserts[0].substr(inserts[0].find("BSTR:") + 5, inserts[0].find(".JPG") + 4 - inserts[0].find("BSTR:") - 5);
+            inserts[0].substr(inserts[0].find("BSTR:") + 5, inserts[0].find(".PNG") + 4 - inserts[0].find("BSTR:") - 5);
         EXPECT_NE(access(path.c_str(), F_OK), 0) << path;
         EXPECT_EQ(m_skipped, 0);
     }

@@ -1,6 +1,7 @@
 // The Ichitaro server's page model and the OpenDocument text it saves,
 // driven through the library's calls.
 #include "ExportWorksheet.h"
+#include "LibreOfficeConversion.h"
 
 #include "officeexport/TaroAutomation.h"
 #include "officeexport/servers/taro/TaroServer.h"
@@ -127,6 +128,59 @@ TEST_F(TaroServerTest, TheDocumentStyleGivesFontsAndPageNumbers)
     EXPECT_NE(styles.find("- <text:page-number text:select-page=\"current\"/> -"), std::string::npos) << styles;
     EXPECT_NE(styles.find("fo:margin-bottom=\"10.000mm\""), std::string::npos);
     EXPECT_NE(styles.find("fo:min-height=\"10.000mm\""), std::string::npos);
+}
+
+// A reader without the worksheet's Windows faces picks a face of the kind
+// each declaration gives: Mincho is serif ("roman"), Gothic sans or fixed.
+// The styles name the faces by their declarations.
+TEST_F(TaroServerTest, EveryFaceIsDeclaredWithItsKindAndOtherName)
+{
+    m_library.DocumentStyleFont(VariantString(u"ＭＳ Ｐ明朝"), VariantString(u"標準"), VariantString(u"Century"),
+                                VariantString(u"標準"), L(11), VariantDouble(10.5), L(3), L(100), L(100));
+    m_library.SetDocumentStyle();
+    m_library.InputFont(VariantString(u"ＭＳ ゴシック"), kMissing);
+    m_library.Insert(VariantString(u"字"));
+    m_library.InputFont(VariantString(u"ＭＳ 明朝"), kMissing);
+    m_library.Insert(VariantString(u"字"));
+    const std::string path = Save("faces.odt");
+    const std::string content = ReadPackageEntry(path, "content.xml");
+    const std::string styles = ReadPackageEntry(path, "styles.xml");
+    const std::string gothic = AnsiToUtf8("<style:font-face style:name=\"ＭＳ ゴシック\" "
+                                          "svg:font-family=\"'ＭＳ ゴシック', 'MS Gothic'\" "
+                                          "style:font-family-generic=\"modern\" style:font-pitch=\"fixed\"/>");
+    EXPECT_NE(content.find(gothic), std::string::npos) << content;
+    EXPECT_NE(content.find(AnsiToUtf8("style:font-name=\"ＭＳ ゴシック\" style:font-name-asian=\"ＭＳ ゴシック\"")),
+              std::string::npos);
+    // Asked for a fixed pitch, LibreOffice takes a monospace face, a
+    // Gothic for Japanese: the fixed-pitch Mincho is declared serif alone.
+    EXPECT_NE(content.find(AnsiToUtf8("<style:font-face style:name=\"ＭＳ 明朝\" "
+                                      "svg:font-family=\"'ＭＳ 明朝', 'MS Mincho'\" "
+                                      "style:font-family-generic=\"roman\"/>")),
+              std::string::npos)
+        << content;
+    const std::string mincho = AnsiToUtf8("<style:font-face style:name=\"ＭＳ Ｐ明朝\" "
+                                          "svg:font-family=\"'ＭＳ Ｐ明朝', 'MS PMincho'\" "
+                                          "style:font-family-generic=\"roman\" style:font-pitch=\"variable\"/>");
+    EXPECT_NE(styles.find(mincho), std::string::npos) << styles;
+    EXPECT_NE(styles.find("<style:font-face style:name=\"Century\" svg:font-family=\"'Century'\" "
+                          "style:font-family-generic=\"roman\" style:font-pitch=\"variable\"/>"),
+              std::string::npos);
+    EXPECT_NE(styles.find(AnsiToUtf8("style:font-name=\"Century\" style:font-name-asian=\"ＭＳ Ｐ明朝\"")),
+              std::string::npos);
+}
+
+// What a reader without the Windows faces makes of the declarations:
+// LibreOffice shows Mincho text in a Mincho face of its own (declared with
+// its fixed pitch, the text came out in a monospace Gothic).
+TEST_F(TaroServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
+{
+    m_library.InputFont(VariantString(u"ＭＳ 明朝"), kMissing);
+    m_library.Insert(VariantString(u"明朝の文字で書いた問題文"));
+    const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), Save("mincho.odt"));
+    if (!fonts)
+        GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
+    EXPECT_NE(fonts->find("Mincho"), std::string::npos) << *fonts;
+    EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
 }
 
 TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)

@@ -1,5 +1,6 @@
 // The Word server driven through the wrappers as the export drives it; the
 // saved .docx is opened and its document part read back.
+#include "LibreOfficeConversion.h"
 #include "officeexport/WordAutomation.h"
 #include "officeexport/servers/word/WordServer.h"
 
@@ -154,6 +155,65 @@ TEST_F(WordServerTest, FontCallsOnTheInsertionPointFormatTheNextText)
     EXPECT_FALSE(runs.item(2).selectSingleNode(u"w:rPr/w:vertAlign"));
 }
 
+// A reader without the worksheet's Windows faces picks a face of the kind
+// the font table gives: Mincho is serif ("roman"), Gothic sans or fixed.
+TEST_F(WordServerTest, TheFontTableGivesEachFaceItsKindAndOtherName)
+{
+    for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ ゴシック", "Arial", "Korvane Gaiji"}) {
+        Font().SetName(face);
+        m_selection.TypeText(u"字");
+    }
+    Save();
+    const std::string table = ZipEntry(m_path, "word/fontTable.xml");
+    IXMLDOMDocumentPtr fonts = IXMLDOMDocumentPtr::Create();
+    ASSERT_TRUE(fonts.loadXML(Utf8ToUtf16(table))) << table;
+    fonts.setProperty(u"SelectionNamespaces", u"xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main'");
+    struct Case {
+        const char16_t* face;
+        const char16_t* altName; // nullptr: none
+        const char16_t* charset;
+        const char16_t* family;
+        const char16_t* pitch;
+    } cases[] = {
+        {u"ＭＳ 明朝", u"MS Mincho", u"80", u"roman", u"fixed"}, // the document's default face
+        {u"Century", nullptr, u"00", u"roman", u"variable"},
+        {u"ＭＳ Ｐ明朝", u"MS PMincho", u"80", u"roman", u"variable"},
+        {u"ＭＳ ゴシック", u"MS Gothic", u"80", u"modern", u"fixed"},
+        {u"Arial", nullptr, u"00", u"swiss", u"variable"},
+        {u"Korvane Gaiji", nullptr, u"00", u"auto", u"default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.face));
+        const std::u16string at = u"/w:fonts/w:font[@w:name='" + std::u16string(c.face) + u"']/";
+        const auto value = [&](const char16_t* element) {
+            const IXMLDOMNodePtr node = fonts.selectSingleNode(at + element);
+            return node ? node.getAttribute(u"w:val").value_or(u"") : u"<none>";
+        };
+        EXPECT_EQ(value(u"w:altName"), c.altName ? c.altName : u"<none>");
+        EXPECT_EQ(value(u"w:charset"), c.charset);
+        EXPECT_EQ(value(u"w:family"), c.family);
+        EXPECT_EQ(value(u"w:pitch"), c.pitch);
+    }
+    // Each face once; the package points to the table.
+    EXPECT_EQ(fonts.selectNodes(u"/w:fonts/w:font").length(), 6);
+    EXPECT_NE(ZipEntry(m_path, "word/_rels/document.xml.rels").find("Target=\"fontTable.xml\""), std::string::npos);
+    EXPECT_NE(ZipEntry(m_path, "[Content_Types].xml").find("/word/fontTable.xml"), std::string::npos);
+}
+
+// What a reader without the Windows faces makes of the font table:
+// LibreOffice shows Mincho text in a Mincho face of its own.
+TEST_F(WordServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
+{
+    Font().SetName("ＭＳ 明朝");
+    m_selection.TypeText(u"明朝の文字で書いた問題文");
+    Save();
+    const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), m_path);
+    if (!fonts)
+        GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
+    EXPECT_NE(fonts->find("Mincho"), std::string::npos) << *fonts;
+    EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
+}
+
 TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
 {
     CWordRange whole(m_document.Range(kMissing, kMissing));
@@ -280,6 +340,60 @@ TEST_F(WordServerTest, TablesAreFilledCellByCellAndLeftBehind)
     EXPECT_EQ(document.selectSingleNode(u"//w:tblInd").getAttribute(u"w:w"), u"240");
     // The table stands between the two paragraphs.
     EXPECT_TRUE(document.selectSingleNode(u"/w:document/w:body/w:p[1]/following-sibling::*[1][self::w:tbl]"));
+}
+
+// A reader turns every table of a section of vertical text: a written row
+// becomes a strip down the page, the rows follow from right to left. The
+// writer gives a vertical table as it lies on the paper (3 rows down the
+// page, 2 columns, the first line of the box on the right), so it must
+// stand turned back in the file: one written row a column, rightmost first.
+TEST_F(WordServerTest, AVerticalTableInVerticalTextIsWrittenAsTheReaderTurnsIt)
+{
+    m_selection.SetOrientation(1);
+    CWordTables tables(m_document.GetTables());
+    CWordRange at(m_selection.GetRange());
+    CWordTable table(tables.Add(at.m_lpDispatch, 3, 2));
+    table.PutDispid71(0.0f);
+    table.AutoFitBehavior(1);
+    table.m_lpDispatch->AddRef(); // for the range wrapper
+    CWordRange(table.m_lpDispatch).Select();
+    m_selection.SetOrientation(1);
+    CWordRows rows(table.GetRows());
+    const float heights[] = {30, 100, 30};
+    for (long r = 1; r <= 3; ++r) {
+        CWordRow(rows.Item(r)).SetHeight(heights[r - 1]);
+        for (long c = 1; c <= 2; ++c) {
+            CWordRange(CWordSelection(table.Cell(r, c)).GetRange()).Select();
+            m_selection.TypeText(Utf8ToUtf16(std::to_string(r) + "-" + std::to_string(c)));
+        }
+    }
+    CWordRange(CWordSelection(table.Cell(1, 1)).GetRange()).Select();
+    m_selection.SelectColumn();
+    CWordColumns columns(m_selection.GetColumns());
+    columns.PutDispid6A(3);
+    columns.PutDispid69(40);
+    const IXMLDOMDocumentPtr document = Save();
+    const IXMLDOMNodeListPtr strips = document.selectNodes(u"//w:tbl/w:tr");
+    ASSERT_EQ(strips.length(), 2);
+    const auto cells = [&](LONG strip) {
+        std::u16string text;
+        const IXMLDOMNodeListPtr list = strips.item(strip).selectNodes(u"w:tc");
+        for (LONG i = 0; i < list.length(); ++i)
+            text += list.item(i).text() + u"|";
+        return text;
+    };
+    EXPECT_EQ(cells(0), u"1-2|2-2|3-2|");
+    EXPECT_EQ(cells(1), u"1-1|2-1|3-1|");
+    // Each strip is as long as its rows were high, with room for the
+    // reader's longer text; the column's width is its strip's.
+    const IXMLDOMNodeListPtr grid = document.selectNodes(u"//w:tblGrid/w:gridCol");
+    ASSERT_EQ(grid.length(), 3);
+    EXPECT_EQ(grid.item(0).getAttribute(u"w:w"), u"720");
+    EXPECT_EQ(grid.item(1).getAttribute(u"w:w"), u"2120");
+    EXPECT_EQ(grid.item(2).getAttribute(u"w:w"), u"720");
+    EXPECT_FALSE(strips.item(0).selectSingleNode(u"w:trPr/w:trHeight"));
+    EXPECT_EQ(strips.item(1).selectSingleNode(u"w:trPr/w:trHeight").getAttribute(u"w:val"), u"800");
+    EXPECT_TRUE(document.selectSingleNode(u"//w:tc/w:tcPr/w:textDirection[@w:val='tbRl']"));
 }
 
 TEST_F(WordServerTest, PhoneticGuideCoversTheSelectedBase)

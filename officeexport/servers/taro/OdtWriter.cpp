@@ -4,6 +4,7 @@
 #include "officeexport/servers/ZipEntries.h"
 
 #include "officeexport/servers/taro/TaroDocument.h"
+#include "officeexport/servers/word/FaceKinds.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 
@@ -111,12 +112,53 @@ private:
     xmlNodePtr m_root;
 };
 
+// The faces the part names, each declared once with its other name, its
+// generic family and pitch: a reader without the face takes one of the same
+// kind. Styles name a face by its declaration (style:font-name).
+void DeclareFontFaces(Part& part, const std::vector<std::u16string>& faces)
+{
+    xmlNodePtr decls = Part::Add(part.Root(), part.office, "font-face-decls");
+    std::set<std::u16string> seen;
+    for (const std::u16string& face : faces) {
+        if (face.empty() || !seen.insert(face).second)
+            continue;
+        const officeserver::FaceKind kind = officeserver::KindOfFace(face);
+        const std::string name = Utf16ToUtf8(face);
+        xmlNodePtr node = Part::Add(decls, part.style, "font-face");
+        Part::Attr(node, part.style, "name", name);
+        Part::Attr(node, part.svg, "font-family",
+                   "'" + name + "'" + (kind.asciiName.empty() ? "" : ", '" + kind.asciiName + "'"));
+        if (kind.family != officeserver::FaceFamily::Unknown) {
+            Part::Attr(node, part.style, "font-family-generic", officeserver::FaceFamilyName(kind.family));
+            // A reader asked for a fixed-pitch Japanese face takes a
+            // monospace one, which is Gothic: a fixed-pitch Mincho is
+            // better left to its serif family alone.
+            if (!kind.fixedPitch || kind.family != officeserver::FaceFamily::Roman)
+                Part::Attr(node, part.style, "font-pitch", kind.fixedPitch ? "fixed" : "variable");
+        }
+    }
+}
+
+// A face given both ways: by its declaration, and by name for readers that
+// take no declarations.
+void NameFaces(Part& part, xmlNodePtr properties, const std::u16string& western, const std::u16string& asian)
+{
+    Part::Attr(properties, part.style, "font-name", Utf16ToUtf8(western));
+    Part::Attr(properties, part.style, "font-name-asian", Utf16ToUtf8(asian));
+    Part::Attr(properties, part.fo, "font-family", "'" + Utf16ToUtf8(western) + "'");
+    Part::Attr(properties, part.style, "font-family-asian", "'" + Utf16ToUtf8(asian) + "'");
+}
+
 class ContentBuilder {
 public:
     explicit ContentBuilder(const TaroDocument& document) : m_document(document), m_part("document-content") { }
 
     std::string Build()
     {
+        std::vector<std::u16string> faces;
+        for (const RunFormat& format : m_document.formats)
+            faces.push_back(format.face);
+        DeclareFontFaces(m_part, faces);
         m_styles = Part::Add(m_part.Root(), m_part.office, "automatic-styles");
         xmlNodePtr body = Part::Add(Part::Add(m_part.Root(), m_part.office, "body"), m_part.office, "text");
         WriteTextStyles();
@@ -154,9 +196,7 @@ private:
             Part::Attr(style, m_part.style, "name", "T" + std::to_string(i));
             Part::Attr(style, m_part.style, "family", "text");
             xmlNodePtr p = Part::Add(style, m_part.style, "text-properties");
-            const std::string face = Utf16ToUtf8(f.face);
-            Part::Attr(p, m_part.fo, "font-family", "'" + face + "'");
-            Part::Attr(p, m_part.style, "font-family-asian", "'" + face + "'");
+            NameFaces(m_part, p, f.face, f.face);
             Part::Attr(p, m_part.fo, "font-size", Number(f.size) + "pt");
             Part::Attr(p, m_part.style, "font-size-asian", Number(f.size) + "pt");
             const char* weight = f.bold ? "bold" : "normal";
@@ -434,12 +474,12 @@ std::string StylesXml(const TaroDocument& document)
 {
     Part part("document-styles");
     const PageStyle& page = document.style;
+    DeclareFontFaces(part, {page.westernFace, page.asianFace});
     xmlNodePtr styles = Part::Add(part.Root(), part.office, "styles");
     xmlNodePtr defaults = Part::Add(styles, part.style, "default-style");
     Part::Attr(defaults, part.style, "family", "paragraph");
     xmlNodePtr text = Part::Add(defaults, part.style, "text-properties");
-    Part::Attr(text, part.fo, "font-family", "'" + Utf16ToUtf8(page.westernFace) + "'");
-    Part::Attr(text, part.style, "font-family-asian", "'" + Utf16ToUtf8(page.asianFace) + "'");
+    NameFaces(part, text, page.westernFace, page.asianFace);
     Part::Attr(text, part.fo, "font-size", Number(page.fontSize) + "pt");
     Part::Attr(text, part.style, "font-size-asian", Number(page.fontSize) + "pt");
     // English text in the Western slot, Japanese in the Asian one: without

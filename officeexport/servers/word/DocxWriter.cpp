@@ -3,6 +3,7 @@
 #include "officeexport/servers/XmlPartText.h"
 #include "officeexport/servers/ZipEntries.h"
 
+#include "officeexport/servers/word/FaceKinds.h"
 #include "officeexport/servers/word/WordDocument.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(tex
 
 // The gap between text columns, in points.
 constexpr float kColumnGap = 21.25f;
+// What a column needs beside its text for the borders, in points.
+constexpr float kBorderRoom = 3;
+// What a turned table's cell needs beside the length the editor gave its
+// text: the reader's faces run a little longer than the editor's, and a
+// cell cut short breaks its last character onto a line of its own.
+constexpr float kTurnedCellRoom = 6;
 
 std::string Twips(float points) { return std::to_string(std::lround(points * 20)); }
 std::string Emu(float points) { return std::to_string(std::lround(points * 12700)); }
@@ -410,43 +418,92 @@ private:
         return widest;
     }
 
+    // A table as it is written: its rows and columns, each cell's story,
+    // the widths and heights the writer set (0: not set).
+    struct Grid {
+        const Table* table = nullptr;
+        bool turned = false;
+        int rows = 0;
+        int columns = 0;
+        std::vector<float> widths;
+        std::vector<float> heights;
+        bool fitContents = false;
+        const Story& At(int row, int column) const
+        {
+            // Turned, written row r is the table's column counted from the
+            // right, written column c the table's row c.
+            const int index = turned ? column * table->columns + (table->columns - 1 - row) : row * table->columns + column;
+            return table->cells[static_cast<size_t>(index)].story;
+        }
+    };
+
+    // The writer builds a table in vertical writing as it lies on the paper:
+    // its rows run down the page and its columns stand from left to right,
+    // the first line of the box rightmost. A section of vertical text turns
+    // every table in it (a row becomes a strip down the page, the rows
+    // follow from right to left), so such a table is written turned back:
+    // written row r is the table's column counted from the right, a strip
+    // as wide as that column; written column c is the table's row c, as
+    // long as that row is high.
+    Grid GridOf(const Table& table) const
+    {
+        Grid grid;
+        grid.table = &table;
+        grid.fitContents = table.fitContents;
+        grid.turned = table.vertical && m_document.page.verticalText;
+        if (!grid.turned) {
+            grid.rows = table.rows;
+            grid.columns = table.columns;
+            grid.widths = table.columnWidths;
+            grid.heights = table.rowHeights;
+            return grid;
+        }
+        grid.rows = table.columns;
+        grid.columns = table.rows;
+        for (int r = 0; r < grid.rows; ++r)
+            grid.heights.push_back(table.columnWidths[static_cast<size_t>(table.columns - 1 - r)]);
+        // A row's height was the least it takes; as a column's width it is
+        // all the column has.
+        for (int c = 0; c < grid.columns; ++c) {
+            const float height = table.rowHeights[static_cast<size_t>(c)];
+            grid.widths.push_back(height > 0 ? height + kTurnedCellRoom : 0);
+        }
+        return grid;
+    }
+
     // Columns set by the writer keep their widths; the others fit their
     // text when the table fits its contents and its text fits a text
     // column, and else share the width of one text column.
-    std::vector<float> ColumnWidths(const Table& table) const
+    std::vector<float> ColumnWidths(const Grid& grid) const
     {
         const PageSetup& page = m_document.page;
         const float columnsOnPage = static_cast<float>(std::max(1L, page.columns));
         const float textWidth =
             (page.pageWidth - page.leftMargin - page.rightMargin - kColumnGap * (columnsOnPage - 1)) / columnsOnPage;
-        const float padding = table.cellPadding >= 0 ? table.cellPadding : 5.4f;
-        std::vector<float> widths(static_cast<size_t>(table.columns));
-        for (int c = 0; c < table.columns; ++c) {
+        const float padding = grid.table->cellPadding >= 0 ? grid.table->cellPadding : 5.4f;
+        std::vector<float> widths(static_cast<size_t>(grid.columns));
+        for (int c = 0; c < grid.columns; ++c) {
             float& width = widths[static_cast<size_t>(c)];
-            width = table.columnWidths[static_cast<size_t>(c)];
+            width = grid.widths[static_cast<size_t>(c)];
             if (width > 0)
                 continue;
-            if (!table.fitContents) {
-                width = textWidth / static_cast<float>(std::max(1, table.columns));
+            if (!grid.fitContents) {
+                width = textWidth / static_cast<float>(std::max(1, grid.columns));
                 continue;
             }
-            for (int r = 0; r < table.rows; ++r) {
-                const Story& story = table.cells[static_cast<size_t>(r * table.columns + c)].story;
-                width = std::max(width, ContentWidth(story));
-            }
+            for (int r = 0; r < grid.rows; ++r)
+                width = std::max(width, ContentWidth(grid.At(r, c)));
             // Room for the borders, so that the widest line does not wrap.
-            width = std::max(width + 2 * padding + 3, 12.0f);
+            width = std::max(width + 2 * padding + kBorderRoom, 12.0f);
         }
         // Text wider than the column wraps: the columns share the width
         // as a table that does not fit its contents.
         float total = 0;
         for (float width : widths)
             total += width;
-        if (table.fitContents && total > textWidth) {
-            Table shared = Table {};
-            shared.rows = table.rows;
-            shared.columns = table.columns;
-            shared.columnWidths = table.columnWidths;
+        if (grid.fitContents && total > textWidth) {
+            Grid shared = grid;
+            shared.fitContents = false;
             return ColumnWidths(shared);
         }
         return widths;
@@ -454,6 +511,7 @@ private:
 
     void WriteTable(xmlNodePtr parent, const Table& table)
     {
+        const Grid grid = GridOf(table);
         xmlNodePtr tbl = m_part.W(parent, "tbl");
         xmlNodePtr tblPr = m_part.W(tbl, "tblPr");
         xmlNodePtr width = m_part.W(tblPr, "tblW");
@@ -481,19 +539,19 @@ private:
                 m_part.Attr(margin, "type", "dxa");
             }
         }
-        const std::vector<float> widths = ColumnWidths(table);
-        xmlNodePtr grid = m_part.W(tbl, "tblGrid");
+        const std::vector<float> widths = ColumnWidths(grid);
+        xmlNodePtr gridPart = m_part.W(tbl, "tblGrid");
         for (float w : widths)
-            m_part.Attr(m_part.W(grid, "gridCol"), "w", Twips(w));
-        for (int r = 0; r < table.rows; ++r) {
+            m_part.Attr(m_part.W(gridPart, "gridCol"), "w", Twips(w));
+        for (int r = 0; r < grid.rows; ++r) {
             xmlNodePtr tr = m_part.W(tbl, "tr");
-            const float height = table.rowHeights[static_cast<size_t>(r)];
+            const float height = grid.heights[static_cast<size_t>(r)];
             if (height > 0) {
                 xmlNodePtr trPr = m_part.W(tr, "trPr");
                 xmlNodePtr trHeight = m_part.W(trPr, "trHeight", Twips(height));
                 m_part.Attr(trHeight, "hRule", "atLeast");
             }
-            for (int c = 0; c < table.columns; ++c) {
+            for (int c = 0; c < grid.columns; ++c) {
                 xmlNodePtr tc = m_part.W(tr, "tc");
                 xmlNodePtr tcPr = m_part.W(tc, "tcPr");
                 xmlNodePtr tcW = m_part.W(tcPr, "tcW");
@@ -501,7 +559,7 @@ private:
                 m_part.Attr(tcW, "type", "dxa");
                 if (table.vertical)
                     m_part.W(tcPr, "textDirection", "tbRl");
-                const Story& story = table.cells[static_cast<size_t>(r * table.columns + c)].story;
+                const Story& story = grid.At(r, c);
                 WriteStory(tc, story, table.vertical);
                 // A cell ends with a paragraph.
                 if (story.empty() || story.back().table)
@@ -553,6 +611,8 @@ const char* const kContentTypes =
     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
     "<Override PartName=\"/word/styles.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "<Override PartName=\"/word/fontTable.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml\"/>"
     "</Types>";
 
 const char* const kPackageRelationships =
@@ -583,7 +643,10 @@ std::string DocumentRelationships(size_t pictures)
                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                        "<Relationship Id=\"rIdStyles\" "
                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-                       "Target=\"styles.xml\"/>";
+                       "Target=\"styles.xml\"/>"
+                       "<Relationship Id=\"rIdFonts\" "
+                       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable\" "
+                       "Target=\"fontTable.xml\"/>";
     for (size_t i = 1; i <= pictures; ++i) {
         text += "<Relationship Id=\"rIdImage" + std::to_string(i) +
                 "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
@@ -591,6 +654,48 @@ std::string DocumentRelationships(size_t pictures)
                 std::to_string(i) + ".png\"/>";
     }
     return text + "</Relationships>";
+}
+
+// Every face the document names, the default ones of its styles first,
+// with its other name, its character set, its generic family and pitch:
+// a reader without the face takes one of the same kind.
+std::string FontTable(const Document& document)
+{
+    std::vector<std::u16string> faces = {u"Century", u"ＭＳ 明朝"};
+    std::set<std::u16string> seen(faces.begin(), faces.end());
+    const auto add = [&](const std::u16string& face) {
+        if (!face.empty() && seen.insert(face).second)
+            faces.push_back(face);
+    };
+    for (const CharFormat& format : document.formats)
+        add(format.face);
+    for (const Ruby& ruby : document.rubies)
+        add(ruby.face);
+    xmlDocPtr doc = xmlNewDoc(X("1.0"));
+    xmlNodePtr root = xmlNewDocNode(doc, nullptr, X("fonts"), nullptr);
+    xmlDocSetRootElement(doc, root);
+    xmlNsPtr w = xmlNewNs(root, X(kMainNs), X("w"));
+    xmlSetNs(root, w);
+    const auto element = [&](xmlNodePtr parent, const char* name, const char* attribute, const std::string& value) {
+        xmlNodePtr node = xmlNewChild(parent, w, X(name), nullptr);
+        xmlNewNsProp(node, w, X(attribute), X(value.c_str()));
+        return node;
+    };
+    for (const std::u16string& face : faces) {
+        const officeserver::FaceKind kind = officeserver::KindOfFace(face);
+        xmlNodePtr font = element(root, "font", "name", Utf16ToUtf8(face));
+        if (!kind.asciiName.empty())
+            element(font, "altName", "val", kind.asciiName);
+        element(font, "charset", "val", kind.japanese ? "80" : "00");
+        const char* family = officeserver::FaceFamilyName(kind.family);
+        element(font, "family", "val", *family ? family : "auto");
+        element(font, "pitch", "val", kind.family == officeserver::FaceFamily::Unknown ? "default"
+                               : kind.fixedPitch                                ? "fixed"
+                                                                                : "variable");
+    }
+    std::string text = officeserver::XmlPartText(doc);
+    xmlFreeDoc(doc);
+    return text;
 }
 
 } // namespace
@@ -613,6 +718,7 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
               officeserver::AddZipText(archive, "_rels/.rels", kPackageRelationships) &&
               officeserver::AddZipText(archive, "word/document.xml", documentXml) &&
               officeserver::AddZipText(archive, "word/styles.xml", kStyles) &&
+              officeserver::AddZipText(archive, "word/fontTable.xml", FontTable(document)) &&
               officeserver::AddZipText(archive, "word/_rels/document.xml.rels",
                                        DocumentRelationships(builder.PictureOrder().size()));
     size_t number = 0;

@@ -75,6 +75,22 @@ export_through_menu() {
   xdotool type --delay 5 "$target"
   xdotool key Return
   written_and_shown() { [ -s "$target" ] && grep -qxF "$target" "$home/shown" 2>/dev/null; }
+  # The sample's object without its picture is written as a frame, and
+  # the export says so in a box over its progress window (both carry the
+  # program's title); the box has the focus.
+  titled_twice() {
+    local id count=0
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "ソルヴァロ　英語 - 問題作成エディタ" ] && count=$((count + 1))
+    done
+    [ "$count" -ge 2 ]
+  }
+  shown_or_warning() { written_and_shown || titled_twice; }
+  wait_for "$target written and shown, or a warning" shown_or_warning > /dev/null || true
+  if ! written_and_shown && titled_twice; then
+    "$grab" "$out/export-warning-$item.png"
+    xdotool key Return
+  fi
   wait_for "$target written and shown" written_and_shown || true
   [ -s "$target" ] || { "$grab" "$out/not-written.png"; echo "$target was not written" >&2; exit 1; }
   grep -qxF "$target" "$home/shown" || { echo "$target was not shown" >&2; exit 1; }

@@ -8,13 +8,19 @@
 //   O why    something the documents hold otherwise or not at all
 //   P n a,b  the worksheet's page count and the pages that carry a name
 //            box ("-" for none), as the editor lays it out (the first line)
+//   D dir    the writing direction the editor shows the worksheet in,
+//            "horizontal" or "vertical" (the second line)
 //   I f r    after a T line of a paragraph of the page: where the editor
 //            starts that line's first and its following display lines,
 //            from the paragraph's left edge in 1/100 mm ("-" for r when
 //            the line takes one display line; none for a centred or
 //            right-aligned line)
 // The print file is read and laid out as the editor does before an export.
-// With --pdf OUTPUT the worksheet is also printed as the editor prints it.
+// With --pdf OUTPUT the worksheet is also printed as the editor prints it:
+// on the page's paper, turned for vertical writing (a page of lines that
+// run down the paper is as wide as the page is high), each page drawn in
+// the worksheet's writing direction at the printer's resolution from the
+// layout the editor shows.
 #include "ExportWorksheet.h"
 
 #include "model/CDrawingResources.h"
@@ -22,6 +28,8 @@
 #include "model/CEditContainer.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKimeiran.h"
+#include "model/CEditLayoutParams.h"
+#include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
 #include "model/KasenRenbanNumbering.h"
 #include "model/ProgramFlags.h"
@@ -29,7 +37,6 @@
 #include "platform/CodePage.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
-#include "model/WorksheetPrinting.h"
 #include "printfile/PrintFileImport.h"
 
 #include <cstdio>
@@ -50,6 +57,7 @@ public:
                 boxPages += (boxPages.empty() ? "" : ",") + std::to_string(page);
         }
         std::printf("P %ld %s\n", static_cast<long>(root.GetPageCount()), boxPages.empty() ? "-" : boxPages.c_str());
+        std::printf("D %s\n", IsVerticalWriting() ? "vertical" : "horizontal");
         for (int i = 0; i < root.GetChildCount(); ++i) {
             CEditNode* child = root.GetEditChild(i);
             if (!child)
@@ -223,6 +231,45 @@ private:
     LONG m_firstBox = -1, m_firstLine = -1;
 };
 
+// Prints every page of the laid-out worksheet to a PDF file as the editing
+// view prints it; the pages printed, -1 when the file cannot be made.
+int PrintAsTheEditor(CEditPrint& root, const char* path)
+{
+    const BOOL vertical = IsVerticalWriting();
+    const LONG across = vertical ? root.m_nPageHeight : root.m_nPageWidth;
+    const LONG down = vertical ? root.m_nPageWidth : root.m_nPageHeight;
+    std::unique_ptr<CDC> dc = vako::qt::CreatePdfPrinterDC(path, across, down);
+    if (!dc || dc->StartDoc("worksheet") <= 0)
+        return -1;
+    CEditMapper mapper;
+    mapper.SetVertical(vertical);
+    mapper.SetResolution(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY), CEditMapper::kDefaultZoom);
+    mapper.SetOrigin(0, 0);
+    const LONG pages = root.GetPageCount();
+    for (LONG page = 1; page <= pages; ++page) {
+        if (dc->StartPage() <= 0) {
+            dc->AbortDoc();
+            return -1;
+        }
+        CEditLayoutParams record;
+        record.m_nPage = page;
+        root.PlacePage(&record, vertical);
+        // Vertical lines run right to left from the paper's right edge.
+        dc->SetMapMode(MM_TEXT);
+        SIZE extent{root.m_nPageWidth, root.m_nPageHeight};
+        mapper.LSizeToDSize(&extent);
+        dc->SetWindowOrg(vertical ? -extent.cx : 0, 0);
+        CEditLayoutParams drawRecord;
+        drawRecord.m_nPage = page;
+        root.DrawPage(dc.get(), &mapper, &drawRecord);
+        if (dc->EndPage() <= 0) {
+            dc->AbortDoc();
+            return -1;
+        }
+    }
+    return dc->EndDoc() > 0 ? static_cast<int>(pages) : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -243,12 +290,9 @@ int main(int argc, char** argv)
     }
     LayOutExportWorksheet(root);
     CWorksheetText().Page(root);
-    if (pdf) {
-        std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(argv[2], root.m_nPageWidth, root.m_nPageHeight);
-        if (!printer || PrintWorksheet(root, printer.get(), "worksheet") < 0) {
-            std::fprintf(stderr, "vako-worksheet-text: cannot print to %s\n", argv[2]);
-            return 1;
-        }
+    if (pdf && PrintAsTheEditor(root, argv[2]) < 0) {
+        std::fprintf(stderr, "vako-worksheet-text: cannot print to %s\n", argv[2]);
+        return 1;
     }
     return 0;
 }
