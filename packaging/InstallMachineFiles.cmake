@@ -6,12 +6,14 @@
 #    the editor and the sample bank, the output page offers Word and
 #    Ichitaro, and the updater finds the installation from the first start;
 #  - the desktop entries of the editor and the question search;
-#  - the links to the programs in bin/.
+#  - the links to the programs in bin/;
+#  - the link that enables the face aliases in fontconfig.
 # For the prefix /usr the settings go to /etc/xdg (the default of
 # XDG_CONFIG_DIRS); for any other prefix to <prefix>/etc/xdg, which the
 # programs read when XDG_CONFIG_DIRS names it.
 # Expects VAKO_PACKAGING_DIR, VAKO_INSTALL_APPDIR, VAKO_INSTALL_DATADIR,
-# VAKO_INSTALL_BINDIR and VAKO_INSTALL_DESKTOPDIR (relative to the prefix).
+# VAKO_INSTALL_BINDIR, VAKO_INSTALL_DESKTOPDIR and VAKO_INSTALL_FONTCONFIGDIR
+# (relative to the prefix).
 
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/+$" "" prefix "${prefix}")
@@ -47,6 +49,17 @@ foreach(program vako ruko)
   file(REMOVE "${link}")
   file(CREATE_LINK "${to_app}/${program}" "${link}" SYMBOLIC)
 endforeach()
+
+# The face aliases take effect through fontconfig's folder of enabled
+# files (/etc/fonts/conf.d for the prefix /usr), as font packages link
+# theirs.
+set(fontconfig_link "${root}${etc}/fonts/conf.d/65-vako-japanese-faces.conf")
+file(RELATIVE_PATH to_aliases "${etc}/fonts/conf.d"
+     "${prefix}/${VAKO_INSTALL_FONTCONFIGDIR}/65-vako-japanese-faces.conf")
+file(MAKE_DIRECTORY "${root}${etc}/fonts/conf.d")
+message(STATUS "Installing: ${fontconfig_link} -> ${to_aliases}")
+file(REMOVE "${fontconfig_link}")
+file(CREATE_LINK "${to_aliases}" "${fontconfig_link}" SYMBOLIC)
 
 # Installed straight onto the machine (not staged for a package, whose
 # installation runs the desktop's triggers): bring the desktop's MIME

@@ -112,7 +112,7 @@ for file in /usr/bin/vako /usr/bin/ruko /usr/bin/ostrel /usr/lib/vako/vako /usr/
             "/etc/xdg/Korvane Belstraden/Ruko.conf" "/etc/xdg/Korvane Belstraden/Vako.conf" \
             /usr/share/applications/Vako.Document.desktop /usr/share/applications/Ruko.Search.desktop \
             /usr/share/mime/packages/vako-print-files.xml /usr/share/doc/vako/copyright \
-            /usr/share/doc/vako/changelog.Debian.gz; do
+            /usr/share/doc/vako/changelog.Debian.gz /etc/fonts/conf.d/65-vako-japanese-faces.conf; do
     [ -e "$file" ] || fail "$file is not installed"
 done
 for file in "/etc/xdg/Korvane Belstraden/Ruko.conf" "/etc/xdg/Korvane Belstraden/Vako.conf"; do
@@ -121,6 +121,14 @@ done
 for program in /usr/lib/vako/vako /usr/lib/vako/ruko /usr/bin/ostrel /usr/lib/vako/*.so; do
     ! readelf -S "$program" | grep -q '\.debug_' || fail "$program is not stripped"
 done
+# Word processors show the worksheets' Windows faces in the IPA faces the
+# print uses.
+if command -v fc-match > /dev/null; then
+    for face in "ＭＳ 明朝:IPAMincho" "ＭＳ Ｐ明朝:IPAPMincho" "ＭＳ Ｐゴシック:IPAPGothic"; do
+        fc-match -f '%{family}\n' "${face%%:*}" | grep -q "${face#*:}" ||
+            fail "fontconfig does not show ${face%%:*} in ${face#*:}"
+    done
+fi
 if command -v update-mime-database > /dev/null; then
     [ -e /usr/share/mime/application/x-vako-print.xml ] || fail "the MIME database does not know print files"
 fi

@@ -169,17 +169,21 @@ TEST_F(TaroServerTest, EveryFaceIsDeclaredWithItsKindAndOtherName)
               std::string::npos);
 }
 
-// What a reader without the Windows faces makes of the declarations:
-// LibreOffice shows Mincho text in a Mincho face of its own (declared with
-// its fixed pitch, the text came out in a monospace Gothic).
+// What a reader without the Windows faces makes of the declarations on a
+// machine with the suite installed: LibreOffice shows each Mincho face's
+// text in the IPA face the print draws it in (declared with its fixed
+// pitch, the text came out in a monospace Gothic).
 TEST_F(TaroServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
 {
     m_library.InputFont(VariantString(u"ＭＳ 明朝"), kMissing);
     m_library.Insert(VariantString(u"明朝の文字で書いた問題文"));
+    m_library.InputFont(VariantString(u"ＭＳ Ｐ明朝"), kMissing);
+    m_library.Insert(VariantString(u"プロポーショナルの明朝で書いた問題文"));
     const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), Save("mincho.odt"));
     if (!fonts)
         GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
-    EXPECT_NE(fonts->find("Mincho"), std::string::npos) << *fonts;
+    EXPECT_NE(fonts->find("IPAMincho"), std::string::npos) << *fonts;
+    EXPECT_NE(fonts->find("IPAPMincho"), std::string::npos) << *fonts;
     EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
 }
 

@@ -200,17 +200,22 @@ TEST_F(WordServerTest, TheFontTableGivesEachFaceItsKindAndOtherName)
     EXPECT_NE(ZipEntry(m_path, "[Content_Types].xml").find("/word/fontTable.xml"), std::string::npos);
 }
 
-// What a reader without the Windows faces makes of the font table:
-// LibreOffice shows Mincho text in a Mincho face of its own.
+// What a reader without the Windows faces makes of the font table on a
+// machine with the suite installed: LibreOffice shows each Mincho face's
+// text in the IPA face the print draws it in.
 TEST_F(WordServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
 {
     Font().SetName("ＭＳ 明朝");
     m_selection.TypeText(u"明朝の文字で書いた問題文");
+    m_selection.TypeParagraph();
+    Font().SetName("ＭＳ Ｐ明朝");
+    m_selection.TypeText(u"プロポーショナルの明朝で書いた問題文");
     Save();
     const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), m_path);
     if (!fonts)
         GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
-    EXPECT_NE(fonts->find("Mincho"), std::string::npos) << *fonts;
+    EXPECT_NE(fonts->find("IPAMincho"), std::string::npos) << *fonts;
+    EXPECT_NE(fonts->find("IPAPMincho"), std::string::npos) << *fonts;
     EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
 }
 
