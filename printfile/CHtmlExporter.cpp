@@ -36,6 +36,14 @@ constexpr char16_t kVerticalNumberStyle[] = u"font-family:@ＭＳ 明朝; font-s
 constexpr char16_t kHorizontalNumberStyle[] = u"font-size:10.5pt;";
 // A number the print hides still takes its room on the line there.
 constexpr char16_t kHiddenNumberStyle[] = u" visibility:hidden;";
+// An inline container (an in-sentence answer, a numbered underline, a
+// table in a line) is one unit standing in its line: its blocks are the
+// unit's own lines and must not break the line around it.
+constexpr char16_t kInlineUnitStyle[] = u"display:inline-block;";
+// Elements the browsers' HTML parser takes as complete without an end tag;
+// any other element written as "<span/>" would stay open there and carry
+// its style over the text after it.
+constexpr const char16_t* kEmptyHtmlElements = u"//*[not(node())][not(self::img)]";
 
 bool AttributeContains(const IXMLDOMNodePtr& element, const char16_t* name, const char16_t* part)
 {
@@ -123,6 +131,7 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
                     vako::CStagedFile staged(AnsiToUtf8(path));
                     bool saved = staged.IsValid();
                     if (saved) {
+                        WriteEndTagsOfEmptyElements();
                         m_pHtml.save(Utf8ToUtf16(staged.TempPathUtf8()));
                         saved = staged.Commit();
                     }
@@ -142,6 +151,13 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
         RemovePartialOutput();
     DeleteLoadedFile();
     return result;
+}
+
+void CHtmlExporter::WriteEndTagsOfEmptyElements()
+{
+    // An empty text node makes the element be written with its end tag.
+    for (const IXMLDOMNodePtr& element : m_pHtml.selectNodes(kEmptyHtmlElements))
+        element.appendChild(m_pHtml.createTextNode(u""));
 }
 
 void CHtmlExporter::RemovePartialOutput()
@@ -296,7 +312,7 @@ void CHtmlExporter::ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXM
                 ConvertElement(kanji, parent);
         }
     } else {
-        ConvertChildren(node, AppendElement(parent, u"span"));
+        ConvertChildren(node, AppendElement(parent, u"span", kInlineUnitStyle));
     }
 }
 

@@ -54,6 +54,9 @@ private:
     // failed) when it cannot be made.
     bool EnsureFolder();
     void RemovePartialOutput();
+    // Gives every empty element but img a start and an end tag: the page
+    // is read by browsers as HTML, where "<span/>" opens a span.
+    void WriteEndTagsOfEmptyElements();
     // A side-file name of the print file that may be used: a bare name.
     bool CheckSideFileName(const std::u16string& name);
     // Records the first failure; later ones add nothing.

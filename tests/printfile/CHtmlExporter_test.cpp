@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -33,6 +34,23 @@ bool Exists(const std::string& pathUtf8)
 {
     struct stat info {};
     return stat(pathUtf8.c_str(), &info) == 0;
+}
+
+// The names of the elements a page (UTF-16 with a byte-order mark) writes
+// without an end tag, as "<name .../>".
+std::set<std::u16string> SelfClosedElements(const std::string& pageUtf8)
+{
+    const std::string bytes = cabtest::ReadFile(pageUtf8);
+    std::u16string text;
+    for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    std::set<std::u16string> names;
+    for (size_t end = text.find(u"/>"); end != std::u16string::npos; end = text.find(u"/>", end + 2)) {
+        const size_t start = text.rfind(u'<', end);
+        names.insert(text.substr(start + 1, text.find_first_of(u" />", start + 1) - start - 1));
+    }
+    return names;
 }
 
 std::u16string Numbers(const std::u16string& element)
@@ -303,6 +321,26 @@ TEST_F(HtmlExport, MissingPictureKeepsItsPlaceAndFailureLeavesNoFolder)
     EXPECT_FALSE(Exists(out.FileUtf8("page.htm")));
 }
 
+// Browsers read the page as HTML, where "<span/>" opens a span that
+// carries its style over the text after it: only img may be written
+// without an end tag.
+TEST_F(HtmlExport, EmptyElementsAreWrittenWithEndTags)
+{
+    const fixture::PrintFile file = fixture::OnePart(
+        u"<sp xml:space=\"preserve\"/><sp>I (</sp><cyukai><sp>play</sp></cyukai><sp>) tennis.</sp>"
+        u"<img src=\"sheet-01.png\"/>",
+        u"<fo:block><fo:inline text-decoration=\"underline\"><xsl:value-of select=\"sp[1]\"/></fo:inline>"
+        u"<fo:inline><xsl:value-of select=\"sp[2]\"/></fo:inline><fo:inline-container id=\"cyukai0011\">"
+        u"<fo:block text-align=\"left\"><fo:inline><xsl:value-of select=\"cyukai[1]/sp[1]\"/></fo:inline>"
+        u"</fo:block></fo:inline-container><fo:inline><xsl:value-of select=\"sp[3]\"/></fo:inline>"
+        u"<fo:external-graphic src=\"{img[1]/@src}\"/></fo:block><fo:block/>");
+    ASSERT_EQ(Export(file), 1);
+    EXPECT_EQ(SelfClosedElements(out.FileUtf8("page.htm")), std::set<std::u16string>{u"img"});
+
+    const IXMLDOMDocumentPtr page = ReadPage();
+    EXPECT_EQ(Values(page, u"//span[@style='text-decoration:underline; ']"), std::vector<std::u16string>{u""});
+}
+
 namespace {
 
 // Runs headless Chromium on a page: a screenshot and a PDF file from one
@@ -419,27 +457,36 @@ std::vector<std::string> PdfPictures(const std::string& pdfUtf8)
 
 } // namespace
 
-// A worksheet the search wizard made from the sample bank (questions with
-// answer fields, empty answers and pictures) is printed as the editor
-// prints it and exported as HTML as the editor exports it (through a print
-// file written from the opened worksheet), which a browser prints: the two
-// show the same text, answer-field lines without numbers included, and
-// their pictures at the same size. The page, its screenshot and both PDF
-// files land in the test output folder.
-TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
+namespace {
+
+// The two PDF files of one worksheet: the editor's print and the browser's
+// print of the worksheet's HTML page.
+struct PrintBesidePage {
+    std::string printPdf;
+    std::string page;
+    std::string browserPdf;
+};
+
+// A print of the search wizard's (with its pictures, copied into work) is
+// printed as the editor prints it and exported as HTML as the editor
+// exports it (through a print file written from the opened worksheet),
+// which a browser prints. The page, its screenshot and both PDF files land
+// in the test output folder under the print's name.
+void PrintAndBrowse(const vako::CPrivateTempFolder& work, const std::string& name, PrintBesidePage& files)
 {
     ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1"), 0)
         << "chromium or pdftotext is not installed (scripts/setup.sh)";
-    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/wizard";
+    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/" + name;
     vako::RemoveTree(output);
     ASSERT_EQ(std::system(("mkdir -p '" + output + "' && cp '" VAKO_WIZARD_PRINT_DIR "'/* '" + work.PathUtf8() + "'")
                               .c_str()),
               0);
 
     CEditPrint root;
-    ASSERT_EQ(LoadPrintFile(&root, Utf8ToAnsi(work.FileUtf8("wizard.qvp")).c_str()), 1);
-    const std::string printPdf = output + "/print.pdf";
-    std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(printPdf, root.m_nPageWidth, root.m_nPageHeight);
+    ASSERT_EQ(LoadPrintFile(&root, Utf8ToAnsi(work.FileUtf8(name + ".qvp")).c_str()), 1);
+    files.printPdf = output + "/print.pdf";
+    std::unique_ptr<CDC> printer =
+        vako::qt::CreatePdfPrinterDC(files.printPdf, root.m_nPageWidth, root.m_nPageHeight);
     ASSERT_TRUE(printer);
     ASSERT_GT(PrintWorksheet(root, printer.get(), "worksheet"), 0);
     printer.reset(); // the PDF file is complete once its device is gone
@@ -449,11 +496,58 @@ TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
     ASSERT_EQ(fixture::SavePrintFile(root, print), 1);
     CHtmlExporter exporter;
     ASSERT_EQ(exporter.Load(print.c_str()), 1);
-    const std::string page = output + "/worksheet.htm";
-    ASSERT_EQ(exporter.Export(Utf8ToAnsi(page).c_str(), 1), 1);
-    const std::string browserPdf = output + "/browser.pdf";
+    files.page = output + "/worksheet.htm";
+    ASSERT_EQ(exporter.Export(Utf8ToAnsi(files.page).c_str(), 1), 1);
+    files.browserPdf = output + "/browser.pdf";
     vako::CPrivateTempFolder profile;
-    ASSERT_TRUE(RenderInBrowser(page, output + "/browser.png", browserPdf, profile.PathUtf8()));
+    ASSERT_TRUE(RenderInBrowser(files.page, output + "/browser.png", files.browserPdf, profile.PathUtf8()));
+}
+
+// The lines of a PDF file's text as pdftotext lays them out, each without
+// its blanks, that hold part; with columns > 1 the first page is read
+// column by column, side by side as wide as the page.
+std::vector<std::string> LinesHolding(const std::string& pdfUtf8, const std::string& part, int columns = 1)
+{
+    int width = 0;
+    const std::string info = pdfUtf8 + ".info";
+    if (std::system(("pdfinfo '" + pdfUtf8 + "' > '" + info + "'").c_str()) != 0)
+        return {"<unreadable>"};
+    const std::string sizes = cabtest::ReadFile(info);
+    const size_t size = sizes.find("Page size:");
+    if (size != std::string::npos)
+        width = std::atoi(sizes.c_str() + size + 10);
+    std::vector<std::string> lines;
+    for (int column = 0; column < columns; ++column) {
+        const std::string text = pdfUtf8 + ".column" + std::to_string(column) + ".txt";
+        const std::string crop = columns == 1 ? "" : " -f 1 -l 1 -x " + std::to_string(width * column / columns) +
+                                                         " -y 0 -W " + std::to_string(width / columns) + " -H 10000";
+        if (std::system(("pdftotext -enc UTF-8 -layout" + crop + " '" + pdfUtf8 + "' '" + text + "'").c_str()) != 0)
+            return {"<unreadable>"};
+        std::istringstream read(cabtest::ReadFile(text));
+        std::string line;
+        while (std::getline(read, line)) {
+            if (line.find(part) != std::string::npos)
+                lines.push_back(WithoutBlanks(line));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// A worksheet the search wizard made from the sample bank (questions with
+// answer fields, empty answers and pictures) is printed as the editor
+// prints it and exported as HTML as the editor exports it (through a print
+// file written from the opened worksheet), which a browser prints: the two
+// show the same text, answer-field lines without numbers included, and
+// their pictures at the same size. The page, its screenshot and both PDF
+// files land in the test output folder.
+TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
+{
+    PrintBesidePage files;
+    ASSERT_NO_FATAL_FAILURE(PrintAndBrowse(work, "wizard", files));
+    const std::string& printPdf = files.printPdf;
+    const std::string& browserPdf = files.browserPdf;
 
     const std::string printed = WithoutBlanks(PdfText(printPdf));
     const std::string shown = WithoutBlanks(PdfText(browserPdf));
@@ -478,4 +572,33 @@ TEST_F(HtmlExport, BrowserShowsThePrintsTextAnswerFieldsIncluded)
     const std::vector<std::string> printedPictures = PdfPictures(printPdf);
     EXPECT_EQ(printedPictures, std::vector<std::string>(4, "48x32 at 96x96"));
     EXPECT_EQ(PdfPictures(browserPdf), printedPictures);
+}
+
+// The main job's worksheet from the course bank has in-sentence answers in
+// its blanks, "I （play） basketball every day.": the browser keeps each
+// blank's sentence on one line, as the print does, and no style of an
+// empty run spills over the text after it.
+TEST_F(HtmlExport, BrowserKeepsInSentenceAnswersInTheirLines)
+{
+    PrintBesidePage files;
+    ASSERT_NO_FATAL_FAILURE(PrintAndBrowse(work, "course-worksheet", files));
+    // pdftotext writes UTF-8; this file's narrow literals are code page 932.
+    // A blank holding its English answer: "（" and a letter.
+    const std::string blank = Utf16ToUtf8(u"（");
+    const auto answered = [&](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const std::string& line : lines) {
+            const size_t at = line.find(blank);
+            if (std::isalpha(static_cast<unsigned char>(line[at + blank.size()])))
+                kept.push_back(line);
+        }
+        return kept;
+    };
+    // The print's first page has two columns.
+    const std::vector<std::string> printed = answered(LinesHolding(files.printPdf, blank, 2));
+    const std::vector<std::string> shown = answered(LinesHolding(files.browserPdf, blank));
+    EXPECT_EQ(printed.size(), 4u);
+    for (const std::string& line : printed)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << "the browser breaks " << line;
+    EXPECT_EQ(SelfClosedElements(files.page), std::set<std::u16string>{u"img"});
 }
