@@ -4,6 +4,7 @@
 
 #include "elements/CFoBuildContext.h"
 #include "elements/ElementVocabulary.h"
+#include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
 #include "printfile/ExportModelBuilder.h"
 #include "printfile/PrintFileWriter.h"
@@ -20,6 +21,8 @@ inline int SavePrintFile(CEditPrint& root, const std::string& path)
     root.SetFilePath(CString(path.c_str()));
     CExportModelBuilder builder(root, nullptr);
     std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
+    CFoBuildContext nameBoxContext;
+    builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
     std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
     CFoBuildContext context;
     builder.BuildFoTree(&root, flow.get(), &context);
