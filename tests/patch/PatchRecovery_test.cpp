@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <vector>
 #include <set>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,39 +23,92 @@
 namespace {
 
 constexpr int kStoppedStatus = 99;
-int g_callsLeft = 0;  // the call at which the child stops; 0: never
+constexpr int kStop = 0;  // a fault that ends the run at the call, as a kill would
+
+// A fault at the at-th file call of a run (counted over all of them): the
+// call fails with error, or the process ends there.
+struct Fault {
+    int at = 0;
+    int error = kStop;
+};
+Fault g_faults[2];
+int g_calls = 0;
+bool g_unnamedRefused = false;  // no file without a name can be made
 int g_foldersLeft = 0;  // the folder flush that fails; 0: none
 
-void CountCall()
+// What the last child did, shared with the test: the number of its file
+// calls, and the call that removed a journal (0: none).
+struct ChildRecord {
+    int calls;
+    int journalRemoved;
+};
+ChildRecord& Child()
 {
-    if (g_callsLeft > 0 && --g_callsLeft == 0)
-        _exit(kStoppedStatus);
+    static auto* shared = static_cast<ChildRecord*>(
+        ::mmap(nullptr, sizeof(ChildRecord), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    return *shared;
 }
 
-int StoppingRename(const char* from, const char* to)
+// True when this call is to fail (errno set); ends the process at a stop.
+bool Strikes()
 {
-    CountCall();
-    return ::rename(from, to);
+    Child().calls = ++g_calls;
+    for (const Fault& fault : g_faults) {
+        if (fault.at != g_calls)
+            continue;
+        if (fault.error == kStop)
+            _exit(kStoppedStatus);
+        errno = fault.error;
+        return true;
+    }
+    return false;
 }
-int StoppingLink(const char* from, const char* to)
+
+int FaultyRename(const char* from, const char* to)
 {
-    CountCall();
-    return LinkFollowing(from, to);
+    return Strikes() ? -1 : ::rename(from, to);
 }
-int StoppingUnlink(const char* path)
+int FaultyLink(const char* from, const char* to)
 {
-    CountCall();
+    return Strikes() ? -1 : LinkFollowing(from, to);
+}
+int FaultyUnlink(const char* path)
+{
+    if (Strikes())
+        return -1;
+    if (std::string(path).ends_with(kJournalName))
+        Child().journalRemoved = g_calls;
     return ::unlink(path);
 }
-int StoppingSync(int fd)
+// Flushes nothing for real: what is checked is what a run does after each
+// call, and every run of a test on a disk would wait on it.
+int FaultySync(int)
 {
-    CountCall();
-    return ::fsync(fd);
+    return Strikes() ? -1 : 0;
+}
+int FaultyOpen(const char* path, int flags, mode_t mode)
+{
+    if (Strikes())
+        return -1;
+    if (g_unnamedRefused && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+// A write that finds the disk full writes what fits first.
+ssize_t FaultyWrite(int fd, const void* data, size_t size)
+{
+    if (!Strikes())
+        return ::write(fd, data, size);
+    if (errno != ENOSPC || size < 2)
+        return -1;
+    return ::write(fd, data, size / 2);
 }
 
-FileCalls StoppingCalls()
+FileCalls FaultyCalls()
 {
-    return FileCalls{&StoppingRename, &StoppingLink, &StoppingUnlink, &StoppingSync};
+    return FileCalls{&FaultyRename, &FaultyLink, &FaultyUnlink, &FaultySync, &FaultyOpen, &FaultyWrite};
 }
 
 int RefuseRenameOverLibrary(const char* from, const char* to)
@@ -60,7 +117,7 @@ int RefuseRenameOverLibrary(const char* from, const char* to)
         errno = EACCES;
         return -1;
     }
-    return StoppingRename(from, to);
+    return FaultyRename(from, to);
 }
 
 int FailingFolderSync(int fd)
@@ -102,9 +159,9 @@ struct OldInstallation : FakeInstallation {
 };
 
 // The next run ends with every file new, nothing else in the folders.
-void ExpectTheNextRunEndsAllNew(const FakeInstallation& install)
+void ExpectTheNextRunEndsAllNew(const FakeInstallation& install, FileCalls calls = {})
 {
-    int status = CPatchUpdater(true).Run();
+    int status = CPatchUpdater(true, calls).Run();
     EXPECT_TRUE(status == kExitApplied || status == kExitNothingToDo) << status;
     ExpectAllNewAndNothingLeft(install);
 }
@@ -118,14 +175,17 @@ void ExpectAllOrNone(const FakeInstallation& install)
     EXPECT_TRUE(replaced == 0 || replaced == 3) << replaced << " of 3 replaced";
 }
 
-// Runs the updater silently in a child that stops at its stopAt-th file
-// call; returns its exit status (kStoppedStatus when it was stopped).
-int RunStoppedAt(int stopAt, int (*rename)(const char*, const char*))
+// Runs the updater silently in a child with the faults given; returns its
+// exit status (kStoppedStatus when it was stopped).
+int RunWithFaults(std::vector<Fault> faults, int (*rename)(const char*, const char*) = &FaultyRename)
 {
+    Child() = ChildRecord{};
     pid_t child = fork();
     if (child == 0) {
-        g_callsLeft = stopAt;
-        FileCalls calls = StoppingCalls();
+        g_calls = 0;
+        faults.resize(std::size(g_faults));
+        std::copy(faults.begin(), faults.end(), g_faults);
+        FileCalls calls = FaultyCalls();
         calls.rename = rename;
         _exit(CPatchUpdater(true, calls).Run());
     }
@@ -140,25 +200,30 @@ TEST(PatchRecovery, ARunStoppedAtAnyChangeIsFinishedOrUndoneByTheNext)
     struct Case {
         const char* name;
         int (*rename)(const char*, const char*);
+        bool unnamedRefused;
         int completed;  // the status of a run not stopped
     };
-    for (const Case& c : {Case{"succeeding", &StoppingRename, kExitApplied},
-                          Case{"putting the old files back", &RefuseRenameOverLibrary, kExitErrorBase + 5}}) {
+    for (const Case& c : {Case{"succeeding", &FaultyRename, false, kExitApplied},
+                          Case{"putting the old files back", &RefuseRenameOverLibrary, false, kExitErrorBase + 5},
+                          Case{"where no file without a name can be made", &FaultyRename, true, kExitApplied}}) {
         SCOPED_TRACE(c.name);
+        g_unnamedRefused = c.unnamedRefused;
         int stops = 0;
-        for (int stopAt = 1; stopAt < 200; ++stopAt) {
+        bool completed = false;
+        for (int stopAt = 1; stopAt < 400 && !completed; ++stopAt) {
             SCOPED_TRACE(stopAt);
             OldInstallation install;
             CarriedCopies carried;
-            int status = RunStoppedAt(stopAt, c.rename);
+            int status = RunWithFaults({{stopAt}}, c.rename);
             if (status != kStoppedStatus) {
                 EXPECT_EQ(status, c.completed);
+                completed = true;
                 break;
             }
             ++stops;
             // A run stopped while it finishes or undoes the stopped one
             // leaves it to the next in turn.
-            RunStoppedAt(stopAt % 7 + 1, &StoppingRename);
+            RunWithFaults({{stopAt % 7 + 1}});
             // The next run first finishes or undoes the stopped one, even
             // when it then fails for want of a carried copy.
             carried.Remove(kLibraryResource);
@@ -170,8 +235,70 @@ TEST(PatchRecovery, ARunStoppedAtAnyChangeIsFinishedOrUndoneByTheNext)
             carried.Set(kLibraryResource, CarriedCopies::NewBytes("libRuko.so"));
             ExpectTheNextRunEndsAllNew(install);
         }
+        g_unnamedRefused = false;
+        EXPECT_TRUE(completed);
         EXPECT_GT(stops, 10);
     }
+}
+
+// Two faults in a row (a failed call and then a stop or another failure in
+// the same run, or any fault and then another in the run that recovers
+// from it) end, after one more run without faults, with every file new and
+// nothing left: never a mix of old and new files, never a journal that
+// stops every later run.
+TEST(PatchRecovery, AnyTwoFaultsInARowAreMendedByTheNextRun)
+{
+    // A failure of any call takes the same way, whatever its error, but
+    // for a write cut short by a full disk.
+    const int kinds[] = {kStop, EIO, ENOSPC};
+    auto check = [](const std::vector<Fault>& first, const std::vector<Fault>& second) {
+        OldInstallation install;
+        CarriedCopies carried;
+        RunWithFaults(first);
+        if (!second.empty())
+            RunWithFaults(second);
+        g_faults[0] = g_faults[1] = Fault{};
+        ExpectTheNextRunEndsAllNew(install, FaultyCalls());
+        return !::testing::Test::HasFailure();
+    };
+    int sequences = 0;
+    for (int first : kinds) {
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE("first fault " + std::to_string(first) + " at call " + std::to_string(at));
+            // The calls of the faulty run, and those of the next up to the
+            // end of its recovery (after that it is a run of its own).
+            int calls = 0, recovering = 0;
+            {
+                OldInstallation install;
+                CarriedCopies carried;
+                RunWithFaults({{at, first}});
+                calls = Child().calls;
+                bool journalLeft = fs::exists(install.EditorFolder() + "/" + kJournalName);
+                RunWithFaults({});
+                recovering = !journalLeft ? 0 : Child().journalRemoved ? Child().journalRemoved : Child().calls;
+            }
+            if (calls < at)
+                break;
+            // Then a second fault in the same run, after a failed call.
+            for (int next = at + 1; first != kStop && next <= calls; ++next) {
+                for (int second : {kStop, EIO}) {
+                    SCOPED_TRACE("then " + std::to_string(second) + " at call " + std::to_string(next));
+                    ++sequences;
+                    ASSERT_TRUE(check({{at, first}, {next, second}}, {}));
+                }
+            }
+            // Or in the run that follows.
+            for (int next = 1; next <= recovering; ++next) {
+                for (int second : {kStop, EIO}) {
+                    SCOPED_TRACE("then " + std::to_string(second) + " at call " + std::to_string(next) +
+                                 " of the next run");
+                    ++sequences;
+                    ASSERT_TRUE(check({{at, first}}, {{next, second}}));
+                }
+            }
+        }
+    }
+    EXPECT_GT(sequences, 1000);
 }
 
 // A folder that cannot be flushed is an error wherever it happens, and
