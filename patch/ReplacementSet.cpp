@@ -133,8 +133,8 @@ void CheckConfined(const std::string& journalPath, const JournalState& state, co
         if (known && IsUniqueBeside(entry.name, entry.target, entry.staged ? kStagedSuffix : kKeptSuffix))
             continue;
         throw PatchFailure{kPatchOtherFailure, "the journal " + journalPath + " names " + entry.name + " for " +
-                                                   entry.target + ", which is not a file of this installation" +
-                                                   " that the updater makes: it is not followed, nothing was changed"};
+                                                   entry.target + ", not one of the installed files nor a staged or" +
+                                                   " kept copy of one beside it: it is not followed, nothing was changed"};
     }
 }
 

@@ -90,7 +90,7 @@ bool ParseRecord(const std::string& line, JournalState& state)
 std::string Unreadable(const std::string& path, int error)
 {
     if (error == EINVAL || error == ELOOP)
-        return "the journal " + path + " is not a regular file: it is not followed";
+        return "the journal " + path + " is not a regular file: it is not followed, nothing was changed";
     return SystemReason("cannot read the journal " + path, error);
 }
 
@@ -120,7 +120,7 @@ std::optional<std::string> ReadTrusted(const std::string& path)
     if (::geteuid() == 0 && journal.st_uid != folder.st_uid)
         throw PatchFailure{kPatchOtherFailure, "the journal " + path + " belongs to user " +
                                                    std::to_string(journal.st_uid) + ", not to the owner of its folder (user " +
-                                                   std::to_string(folder.st_uid) + "): it is not followed"};
+                                                   std::to_string(folder.st_uid) + "): it is not followed, nothing was changed"};
     return text;
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <map>
 #include <iterator>
 #include <vector>
 #include <set>
@@ -362,6 +364,93 @@ TEST(PatchRecovery, FilesAJournalNamesButDidNotMakeStay)
     EXPECT_EQ(CPatchUpdater(true).Run(), kExitApplied);
     EXPECT_EQ(ReadBytes(foreign), "someone's file");
     EXPECT_EQ(FolderNames(install.EditorFolder()), (std::set<std::string>{"vako", "vako.new-abcdef"}));
+}
+
+// A record of a journal for name, with the identity of what is there now.
+std::string JournalRecord(const char* kind, const std::string& target, const std::string& name)
+{
+    struct stat info {};
+    ::lstat(name.c_str(), &info);
+    return std::string(kind) + "\t" + std::to_string(info.st_dev) + "\t" + std::to_string(info.st_ino) + "\t" +
+           target + "\t" + name + "\n";
+}
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[entry.path().string()] = entry.is_regular_file() ? ReadBytes(entry.path().string()) : "(not a file)";
+    return files;
+}
+
+// A journal is followed only as one of a run on this installation: every
+// name in it one of the three installed files or a staged or kept name of
+// one of them beside it, and, when run as root, the journal the folder
+// owner's. Any other is refused with error 7, and nothing is changed.
+TEST(PatchRecovery, AJournalFromElsewhereIsRefusedUntouched)
+{
+    struct Case {
+        const char* name;
+        // The journal's records; the files they name are made first.
+        std::function<std::string(const FakeInstallation&)> records;
+        uid_t owner;  // of the journal, when run as root
+    };
+    const uid_t self = ::geteuid();
+    const Case cases[] = {
+        {"a staged copy elsewhere",
+         [](const FakeInstallation& i) {
+             WriteBytes(i.Root() + "/elsewhere/payload", "payload");
+             return JournalRecord("stage", i.Editor(), i.Root() + "/elsewhere/payload") + "commit\n";
+         },
+         self},
+        {"a file that is not installed",
+         [](const FakeInstallation& i) {
+             WriteBytes(i.Root() + "/victim", "victim");
+             WriteBytes(i.Root() + "/victim.new-abcdef", "payload");
+             return JournalRecord("stage", i.Root() + "/victim", i.Root() + "/victim.new-abcdef") + "commit\n";
+         },
+         self},
+        {"another installed file as a kept one",
+         [](const FakeInstallation& i) { return JournalRecord("keep", i.Editor(), i.Library()); }, self},
+        {"a staged name the updater does not make",
+         [](const FakeInstallation& i) {
+             WriteBytes(i.Editor() + ".new-ABCDEF", "payload");
+             return JournalRecord("stage", i.Editor(), i.Editor() + ".new-ABCDEF") + "commit\n";
+         },
+         self},
+        {"another user's journal",
+         [](const FakeInstallation& i) {
+             fs::create_hard_link(i.Editor(), i.Editor() + ".old-abcdef");
+             return JournalRecord("keep", i.Editor(), i.Editor() + ".old-abcdef");
+         },
+         4242},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner != self && self != 0)
+            continue;  // only root's runs check the owner
+        OldInstallation install;
+        CarriedCopies carried;
+        const std::string journal = install.EditorFolder() + "/" + kJournalName;
+        WriteBytes(journal, "ostrel journal 1\n" + c.records(install));
+        ASSERT_EQ(::chown(journal.c_str(), c.owner, c.owner), 0);
+        const auto before = Snapshot(install.Root());
+        CPatchUpdater updater(true);
+        EXPECT_EQ(updater.Run(), kExitErrorBase + kPatchOtherFailure);
+        EXPECT_NE(updater.LastFailure()->reason.find("not followed"), std::string::npos)
+            << updater.LastFailure()->reason;
+        EXPECT_EQ(Snapshot(install.Root()), before);
+    }
+    // Nor is a FIFO in its place, and it is not waited on.
+    OldInstallation install;
+    CarriedCopies carried;
+    ASSERT_EQ(::mkfifo((install.EditorFolder() + "/" + kJournalName).c_str(), 0600), 0);
+    CPatchUpdater updater(true);
+    EXPECT_EQ(updater.Run(), kExitErrorBase + kPatchOtherFailure);
+    EXPECT_NE(updater.LastFailure()->reason.find("is not a regular file"), std::string::npos)
+        << updater.LastFailure()->reason;
+    EXPECT_EQ(ReadBytes(install.Editor()), FakeInstallation::OldBytes("vako", "2, 5, 0, 0"));
 }
 
 } // namespace
