@@ -1,6 +1,7 @@
 #include "patch/ReplacementSet.h"
 
 #include "patch/PatchError.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -302,7 +303,8 @@ void CReplacementSet::StampStagedFiles()
 {
     for (const Item& item : m_items) {
         const timespec times[2] = {{item.stamp, 0}, {item.stamp, 0}};
-        int fd = ::open(item.staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // Whatever else may have been put in its place is not waited on.
+        int fd = vako::OpenRegularFile(item.staged, false);
         bool ok = fd >= 0 && ::futimens(fd, times) == 0 && m_calls.fsync(fd) == 0;
         int error = errno;
         if (fd >= 0)
