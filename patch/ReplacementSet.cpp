@@ -127,15 +127,17 @@ std::string RemoveIfOwn(const std::string& name, FileIdentity identity, FileCall
 // Refuses a journal that names anything but the targets given and the
 // staged and kept names of each beside it: it was not written by a run on
 // this installation, and following it could rename or remove any file.
-void CheckConfined(const std::string& journalPath, const JournalState& state, const std::vector<std::string>& targets)
+void CheckConfined(const std::string& journalPath, const JournalState& state,
+                   const std::vector<std::string>& targets)
 {
     for (const JournalEntry& entry : state.entries) {
         bool known = std::find(targets.begin(), targets.end(), entry.target) != targets.end();
         if (known && IsUniqueBeside(entry.name, entry.target, entry.staged ? kStagedSuffix : kKeptSuffix))
             continue;
-        throw PatchFailure{kPatchOtherFailure, "the journal " + journalPath + " names " + entry.name + " for " +
-                                                   entry.target + ", not one of the installed files nor a staged or" +
-                                                   " kept copy of one beside it: it is not followed, nothing was changed"};
+        throw PatchFailure{kPatchOtherFailure,
+                           "the journal " + journalPath + " names " + entry.name + " for " + entry.target +
+                               ", not one of the installed files nor a staged or kept copy of one beside it:" +
+                               " it is not followed, nothing was changed"};
     }
 }
 

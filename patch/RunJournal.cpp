@@ -117,10 +117,13 @@ std::optional<std::string> ReadTrusted(const std::string& path)
     ::close(fd);
     if (!read)
         throw PatchFailure{kPatchOtherFailure, Unreadable(path, error)};
-    if (::geteuid() == 0 && journal.st_uid != folder.st_uid)
-        throw PatchFailure{kPatchOtherFailure, "the journal " + path + " belongs to user " +
-                                                   std::to_string(journal.st_uid) + ", not to the owner of its folder (user " +
-                                                   std::to_string(folder.st_uid) + "): it is not followed, nothing was changed"};
+    // Root's own journal is sure; another user's only when that user could
+    // change the folder's files anyway.
+    if (::geteuid() == 0 && journal.st_uid != 0 && journal.st_uid != folder.st_uid)
+        throw PatchFailure{kPatchOtherFailure,
+                           "the journal " + path + " belongs to user " + std::to_string(journal.st_uid) +
+                               ", neither root nor the owner of its folder (user " + std::to_string(folder.st_uid) +
+                               "): it is not followed, nothing was changed"};
     return text;
 }
 

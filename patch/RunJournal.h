@@ -66,8 +66,9 @@ public:
 
     // The state an existing journal records; nothing when there is none.
     // Throws PatchFailure 7 when one is there but cannot be read, is not a
-    // regular file, or, when run as root, does not belong to the owner of
-    // its folder (anyone else could write it there to have files renamed).
+    // regular file, or, when run as root, belongs to neither root nor the
+    // owner of its folder (anyone else could write it there to have files
+    // renamed).
     static std::optional<JournalState> Read(const std::string& path);
     // Removes a journal whose run has been finished or undone; throws as
     // Finish does.

@@ -93,8 +93,10 @@ int main(int argc, char** argv)
     }
     if (!silent && !DisplayAnswers()) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "ostrel: the display %s cannot be reached to ask for confirmation on: nothing was changed; "
-                             "\"ostrel /s\" patches without asking\n", display && *display ? display : "");
+        std::fprintf(stderr,
+                     "ostrel: the display %s cannot be reached to ask for confirmation on: nothing was changed; "
+                     "\"ostrel /s\" patches without asking\n",
+                     display && *display ? display : "");
         return kExitCancelled;
     }
     if (!silent)

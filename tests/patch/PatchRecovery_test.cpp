@@ -442,6 +442,18 @@ TEST(PatchRecovery, AJournalFromElsewhereIsRefusedUntouched)
             << updater.LastFailure()->reason;
         EXPECT_EQ(Snapshot(install.Root()), before);
     }
+    if (self == 0) {
+        // Root's own journal is followed in a folder of another user.
+        OldInstallation install;
+        CarriedCopies carried;
+        const std::string kept = install.Editor() + ".old-abcdef";
+        fs::create_hard_link(install.Editor(), kept);
+        WriteBytes(install.EditorFolder() + "/" + kJournalName,
+            "ostrel journal 1\n" + JournalRecord("keep", install.Editor(), kept));
+        ASSERT_EQ(::chown(install.EditorFolder().c_str(), 4242, 4242), 0);
+        EXPECT_EQ(CPatchUpdater(true).Run(), kExitApplied);
+        EXPECT_FALSE(fs::exists(kept));
+    }
     // Nor is a FIFO in its place, and it is not waited on.
     OldInstallation install;
     CarriedCopies carried;
