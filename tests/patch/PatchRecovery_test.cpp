@@ -349,21 +349,27 @@ TEST(PatchRecovery, AnOldFileThatCannotBeRemovedIsReported)
 }
 
 // A journal's record may name a file the run never made (the name was
-// taken when it tried it): such a file is left alone.
+// taken when it tried it): such a file is left alone, also where the name
+// was recorded before the file could be made (no identity) and what is
+// there has been written.
 TEST(PatchRecovery, FilesAJournalNamesButDidNotMakeStay)
 {
     OldInstallation install;
     const std::string foreign = install.Editor() + ".new-abcdef";
+    const std::string written = install.Editor() + ".new-zzzzzz";
     WriteBytes(foreign, "someone's file");
+    WriteBytes(written, "someone else's file", 0600);
     struct stat info {};
     ASSERT_EQ(::stat(install.Editor().c_str(), &info), 0);
     WriteBytes(install.EditorFolder() + "/" + kJournalName,
         "ostrel journal 1\nstage\t" + std::to_string(info.st_dev) + "\t" + std::to_string(info.st_ino + 1000000) +
-            "\t" + install.Editor() + "\t" + foreign + "\n");
+            "\t" + install.Editor() + "\t" + foreign + "\nstage\t0\t0\t" + install.Editor() + "\t" + written + "\n");
     CarriedCopies carried;
     EXPECT_EQ(CPatchUpdater(true).Run(), kExitApplied);
     EXPECT_EQ(ReadBytes(foreign), "someone's file");
-    EXPECT_EQ(FolderNames(install.EditorFolder()), (std::set<std::string>{"vako", "vako.new-abcdef"}));
+    EXPECT_EQ(ReadBytes(written), "someone else's file");
+    EXPECT_EQ(FolderNames(install.EditorFolder()),
+        (std::set<std::string>{"vako", "vako.new-abcdef", "vako.new-zzzzzz"}));
 }
 
 // A record of a journal for name, with the identity of what is there now.
