@@ -134,19 +134,22 @@ void CPatchUpdater::ShowPatchError(PatchError code)
 int CPatchUpdater::ApplyPatch()
 {
     CFolderLocks locks;
-    std::vector<Pending> pending;
-    std::string journal;
+    std::vector<Located> located;
     for (const PatchEntry& entry : PatchTable()) {
         std::string folder = ReadProductFolder(entry.valueName);
         locks.Lock(folder);
-        if (journal.empty()) {
-            // Beside the first file checked: an earlier run's replacement is
-            // finished or undone before any version is read.
-            journal = folder + "/" + kJournalName;
-            CReplacementSet::RecoverEarlierRun(journal, locks, m_calls);
-        }
-        CheckPatchEntry(entry, folder, pending, locks);
+        located.push_back(Locate(entry, folder, locks));
     }
+    // Beside the first file: an earlier run's replacement is finished or
+    // undone before any version is read.
+    const std::string journal = located.front().folder + "/" + kJournalName;
+    std::vector<std::string> targets;
+    for (const Located& file : located)
+        targets.push_back(file.path);
+    CReplacementSet::RecoverEarlierRun(journal, targets, m_calls);
+    std::vector<Pending> pending;
+    for (const Located& file : located)
+        CheckPatchEntry(file, pending);
     if (pending.empty())
         return kPatchNothingToDo;
     CReplacementSet replacements(journal, m_calls);
@@ -161,8 +164,7 @@ int CPatchUpdater::ApplyPatch()
     return kPatchApplied;
 }
 
-void CPatchUpdater::CheckPatchEntry(const PatchEntry& entry, const std::string& folder, std::vector<Pending>& pending,
-                                   CFolderLocks& locks)
+CPatchUpdater::Located CPatchUpdater::Locate(const PatchEntry& entry, const std::string& folder, CFolderLocks& locks)
 {
     std::string path = folder + (folder.back() == '/' ? "" : "/") + entry.target.fileName;
     struct stat info {};
@@ -179,11 +181,16 @@ void CPatchUpdater::CheckPatchEntry(const PatchEntry& entry, const std::string& 
                                                     " leads to " + path + ", not a regular file"};
         locks.Lock(FolderOf(path));
     }
-    double version = ReadProductVersion(path);
-    if (version < entry.lowerBound)
-        throw PatchFailure{kPatchVersionTooOld, path + " is version " + VersionText(version)};
-    if (version < entry.upperBound)
-        pending.push_back(Pending{&entry, path, version});
+    return Located{&entry, folder, path};
+}
+
+void CPatchUpdater::CheckPatchEntry(const Located& file, std::vector<Pending>& pending)
+{
+    double version = ReadProductVersion(file.path);
+    if (version < file.entry->lowerBound)
+        throw PatchFailure{kPatchVersionTooOld, file.path + " is version " + VersionText(version)};
+    if (version < file.entry->upperBound)
+        pending.push_back(Pending{file.entry, file.path, version});
 }
 
 std::string CPatchUpdater::ReadProductFolder(const char* valueName)

@@ -54,13 +54,20 @@ public:
     const std::optional<PatchFailure>& LastFailure() const { return m_failure; }
 
 private:
+    // An installed file: its folder from the settings and its path, links
+    // followed (UTF-8).
+    struct Located {
+        const PatchEntry* entry;
+        std::string folder;
+        std::string path;
+    };
     struct Pending {
         const PatchEntry* entry;
         std::string path;  // UTF-8
         double version;
     };
-    void CheckPatchEntry(const PatchEntry& entry, const std::string& folder, std::vector<Pending>& pending,
-                         class CFolderLocks& locks);
+    Located Locate(const PatchEntry& entry, const std::string& folder, class CFolderLocks& locks);
+    void CheckPatchEntry(const Located& file, std::vector<Pending>& pending);
     std::string ReadProductFolder(const char* valueName);
     void ReplaceFile(const Pending& pending, CReplacementSet& replacements);
     void Report(const PatchFailure& failure);

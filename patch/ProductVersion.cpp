@@ -5,15 +5,18 @@
 #include "platform/RegularFile.h"
 #include "platform/VersionInfo.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include <unistd.h>
 
-CString ReadFileVersionText(const std::string& path)
+CString ReadFileVersionText(const std::string& path, int* openError)
 {
     int fd = vako::OpenRegularFile(path);
+    if (openError)
+        *openError = fd < 0 ? errno : 0;
     if (fd < 0)
         return CString();
     // The record is read through the open file: its name is plain ASCII in
@@ -62,7 +65,12 @@ double ParseProductVersion(const CString& text)
 
 double ReadProductVersion(const std::string& path)
 {
-    CString text = ReadFileVersionText(path);
+    int openError = 0;
+    CString text = ReadFileVersionText(path, &openError);
+    if (openError == EINVAL)
+        throw PatchFailure{kPatchNoVersion, path + " is not a regular file"};
+    if (openError != 0)
+        throw PatchFailure{kPatchNoVersion, SystemReason(path, openError)};
     if (text.IsEmpty())
         throw PatchFailure{kPatchNoVersion, "no version record in " + path};
     return ParseProductVersion(text);

@@ -1,8 +1,9 @@
 #include "patch/ReplacementSet.h"
 
-#include "patch/FolderLocks.h"
 #include "patch/PatchError.h"
+#include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,11 @@
 
 namespace {
 
+constexpr char kUniqueLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kUniqueLength = 6;
+constexpr char kStagedSuffix[] = ".new-";
+constexpr char kKeptSuffix[] = ".old-";
+
 // A name beside path that nothing has yet: path + suffix + six random
 // letters, tried until make (an exclusive create or link) does not find it
 // taken. Returns the name, or empty with errno set.
@@ -23,11 +29,10 @@ template <typename Make>
 std::string MakeUniqueBeside(const std::string& path, const char* suffix, Make make)
 {
     static std::mt19937 random{std::random_device{}()};
-    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = path + suffix;
-        for (int i = 0; i < 6; ++i)
-            name += letters[random() % (sizeof letters - 1)];
+        for (size_t i = 0; i < kUniqueLength; ++i)
+            name += kUniqueLetters[random() % (sizeof kUniqueLetters - 1)];
         if (make(name))
             return name;
         if (errno != EEXIST)
@@ -37,11 +42,19 @@ std::string MakeUniqueBeside(const std::string& path, const char* suffix, Make m
     return std::string();
 }
 
-bool WriteWhole(int fd, const void* data, std::size_t size)
+// Whether name is one MakeUniqueBeside could have made for path.
+bool IsUniqueBeside(const std::string& name, const std::string& path, const char* suffix)
+{
+    const std::string start = path + suffix;
+    return name.size() == start.size() + kUniqueLength && name.starts_with(start) &&
+           name.find_first_not_of(kUniqueLetters, start.size()) == std::string::npos;
+}
+
+bool WriteWhole(int fd, const void* data, std::size_t size, FileCalls calls)
 {
     const char* at = static_cast<const char*>(data);
     while (size > 0) {
-        ssize_t written = ::write(fd, at, size);
+        ssize_t written = calls.write(fd, at, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -50,24 +63,6 @@ bool WriteWhole(int fd, const void* data, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
     return true;
-}
-
-// A new file for target in its folder, without a name where the system can
-// make one (a run stopped before it is linked then leaves nothing), else
-// under a unique name beside target (returned in name).
-int OpenNewFile(const std::string& target, std::string& name)
-{
-    name.clear();
-    int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0 && ::access("/proc/self/fd", X_OK) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    name = MakeUniqueBeside(target, ".new-", [&](const std::string& candidate) {
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        return fd >= 0;
-    });
-    return name.empty() ? -1 : fd;
 }
 
 // The old file's extended attributes (ACL entries, file capabilities and
@@ -109,14 +104,41 @@ bool GiveOldFileTraits(int fd, const std::string& target, const struct stat& old
 bool Matches(const std::string& name, FileIdentity identity)
 {
     std::optional<FileIdentity> found = IdentityAt(name);
-    return found && *found == identity;
+    return identity.Known() && found && *found == identity;
+}
+
+// A name recorded before its file was made names the run's own file only
+// while that is still as made: empty, this user's, with no other name.
+bool IsUnwrittenOwnFile(const std::string& name)
+{
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 &&
+           info.st_nlink == 1 && info.st_uid == ::geteuid();
 }
 
 std::string RemoveIfOwn(const std::string& name, FileIdentity identity, FileCalls calls)
 {
-    if (!Matches(name, identity) || calls.unlink(name.c_str()) == 0)
+    bool own = identity.Known() ? Matches(name, identity) : IsUnwrittenOwnFile(name);
+    if (!own || calls.unlink(name.c_str()) == 0)
         return {};
     return SystemReason("cannot remove " + name, errno);
+}
+
+// Refuses a journal that names anything but the targets given and the
+// staged and kept names of each beside it: it was not written by a run on
+// this installation, and following it could rename or remove any file.
+void CheckConfined(const std::string& journalPath, const JournalState& state,
+                   const std::vector<std::string>& targets)
+{
+    for (const JournalEntry& entry : state.entries) {
+        bool known = std::find(targets.begin(), targets.end(), entry.target) != targets.end();
+        if (known && IsUniqueBeside(entry.name, entry.target, entry.staged ? kStagedSuffix : kKeptSuffix))
+            continue;
+        throw PatchFailure{kPatchOtherFailure,
+                           "the journal " + journalPath + " names " + entry.name + " for " + entry.target +
+                               ", not one of the installed files nor a staged or kept copy of one beside it:" +
+                               " it is not followed, nothing was changed"};
+    }
 }
 
 void AddProblem(std::string& problems, const std::string& problem)
@@ -181,6 +203,24 @@ CReplacementSet::~CReplacementSet()
     Abandon(ignored);
 }
 
+int CReplacementSet::OpenNewFile(const std::string& target, std::string& name)
+{
+    name.clear();
+    int fd = m_calls.open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::access("/proc/self/fd", X_OK) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    // Recorded before it is made: a run stopped right after leaves a name
+    // the next one knows to remove.
+    name = MakeUniqueBeside(target, kStagedSuffix, [&](const std::string& candidate) {
+        m_journal.RecordStaged(target, candidate, FileIdentity{});
+        fd = m_calls.open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd >= 0;
+    });
+    return name.empty() ? -1 : fd;
+}
+
 std::string CReplacementSet::Stage(const std::string& target, const void* data, std::size_t size, std::time_t stamp)
 {
     struct stat old {};
@@ -201,14 +241,25 @@ std::string CReplacementSet::Stage(const std::string& target, const void* data, 
     }
     const FileIdentity identity{made.st_dev, made.st_ino};
     if (!named.empty()) {
-        // No file without a name here: it is recorded once made.
+        // No file without a name here: it is recorded again with its
+        // identity, before anything is written to it.
         m_items.push_back(Item{target, named, {}, identity, {}, stamp});
-        m_journal.RecordStaged(target, named, identity);
+        try {
+            m_journal.RecordStaged(target, named, identity);
+        } catch (const PatchFailure&) {
+            ::close(fd);
+            throw;
+        }
     }
-    bool ok = WriteWhole(fd, data, size) && GiveOldFileTraits(fd, target, old) && m_calls.fsync(fd) == 0;
+    bool ok = WriteWhole(fd, data, size, m_calls) && GiveOldFileTraits(fd, target, old) && m_calls.fsync(fd) == 0;
     int error = errno;
     if (ok && named.empty()) {
-        named = NameBeside(target, fd, identity);
+        try {
+            named = NameBeside(target, fd, identity);
+        } catch (const PatchFailure&) {
+            ::close(fd);
+            throw;
+        }
         if (named.empty()) {
             error = errno;
             ::close(fd);
@@ -228,7 +279,7 @@ std::string CReplacementSet::Stage(const std::string& target, const void* data, 
 std::string CReplacementSet::NameBeside(const std::string& target, int fd, FileIdentity identity)
 {
     const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
-    return MakeUniqueBeside(target, ".new-", [&](const std::string& candidate) {
+    return MakeUniqueBeside(target, kStagedSuffix, [&](const std::string& candidate) {
         m_journal.RecordStaged(target, candidate, identity);
         return m_calls.link(unnamed.c_str(), candidate.c_str()) == 0;
     });
@@ -241,7 +292,7 @@ void CReplacementSet::KeepOldFiles()
         if (!old)
             throw PatchFailure{kPatchCreateFailed, SystemReason("cannot keep the old " + item.target, errno)};
         item.keptIdentity = *old;
-        item.kept = MakeUniqueBeside(item.target, ".old-", [&](const std::string& name) {
+        item.kept = MakeUniqueBeside(item.target, kKeptSuffix, [&](const std::string& name) {
             m_journal.RecordKept(item.target, name, *old);
             return m_calls.link(item.target.c_str(), name.c_str()) == 0;
         });
@@ -254,7 +305,8 @@ void CReplacementSet::StampStagedFiles()
 {
     for (const Item& item : m_items) {
         const timespec times[2] = {{item.stamp, 0}, {item.stamp, 0}};
-        int fd = ::open(item.staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // Whatever else may have been put in its place is not waited on.
+        int fd = vako::OpenRegularFile(item.staged, false);
         bool ok = fd >= 0 && ::futimens(fd, times) == 0 && m_calls.fsync(fd) == 0;
         int error = errno;
         if (fd >= 0)
@@ -282,7 +334,12 @@ void CReplacementSet::CommitAll()
     KeepOldFiles();
     // The staged and kept files are on the disk before the commit is.
     SyncFolders();
-    m_journal.RecordCommit();
+    try {
+        m_journal.RecordCommit();
+    } catch (PatchFailure& failure) {
+        RetractCommit(failure.reason);
+        throw;
+    }
     m_committed = true;
     for (size_t i = 0; i < m_items.size(); ++i) {
         Item& item = m_items[i];
@@ -312,6 +369,21 @@ void CReplacementSet::RemoveOldFiles()
     SyncFolders();
     m_done = true;
     m_journal.Finish();
+}
+
+void CReplacementSet::RetractCommit(std::string& reason)
+{
+    // The commit may be on the disk though its flush failed, and a later
+    // run would then finish it: its undoing is recorded before any staged
+    // file goes.
+    try {
+        m_journal.RecordUndo();
+    } catch (const PatchFailure& failure) {
+        // Neither is sure: everything stays for the next run, which finishes
+        // or undoes the run by what the journal says.
+        AddProblem(reason, failure.reason);
+        m_committed = true;
+    }
 }
 
 void CReplacementSet::RollBack(size_t committed, std::string& reason)
@@ -360,7 +432,8 @@ void CReplacementSet::Abandon(std::string& reason)
         return;
     m_done = true;
     if (m_committed) {
-        AddProblem(reason, "the next run of the updater finishes the replacement recorded in " + m_journal.Path());
+        AddProblem(reason, "the next run of the updater finishes or undoes the replacement recorded in " +
+                               m_journal.Path());
         return;
     }
     std::string problems = RemoveLeftovers();
@@ -377,18 +450,18 @@ void CReplacementSet::Abandon(std::string& reason)
                                m_journal.Path() + " records");
 }
 
-void CReplacementSet::RecoverEarlierRun(const std::string& journalPath, CFolderLocks& locks, FileCalls calls)
+void CReplacementSet::RecoverEarlierRun(const std::string& journalPath, const std::vector<std::string>& runTargets,
+                                        FileCalls calls)
 {
     std::optional<JournalState> state = CRunJournal::Read(journalPath);
     if (!state)
         return;
+    CheckConfined(journalPath, *state, runTargets);
     std::set<std::string> targets, folders{FolderOf(journalPath)};
     for (const JournalEntry& entry : state->entries) {
         targets.insert(entry.target);
         folders.insert(FolderOf(entry.target));
     }
-    for (const std::string& folder : folders)
-        locks.Lock(folder);
     const bool finish = state->committed && !state->undoing;
     std::string problems;
     for (const std::string& target : targets) {

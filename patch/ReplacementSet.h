@@ -11,7 +11,9 @@
 // old files back. Every change to a folder is flushed before the next step
 // relies on it. Files this set made and did not put in place are removed
 // when it is done or abandoned; nothing else is: a name is removed only
-// while it still names the file the journal recorded under it.
+// while it still names the file the journal recorded under it. A commit
+// whose record may or may not be on the disk is undone by recording its
+// undoing before anything is removed.
 #pragma once
 
 #include "patch/FileCalls.h"
@@ -20,8 +22,6 @@
 #include <ctime>
 #include <string>
 #include <vector>
-
-class CFolderLocks;
 
 class CReplacementSet {
 public:
@@ -50,11 +50,15 @@ public:
     // reason (the journal then stays for the next run).
     void Abandon(std::string& reason);
 
-    // Finishes or undoes the run an existing journal records, locking the
-    // folders it names: afterwards each of its targets is wholly old or
-    // wholly new and none of its staged or kept files is left. Throws
-    // PatchFailure 7 when that cannot be done (the journal then stays).
-    static void RecoverEarlierRun(const std::string& journalPath, CFolderLocks& locks, FileCalls calls = {});
+    // Finishes or undoes the run an existing journal records (its folders
+    // locked by the caller): afterwards each of its targets is wholly old
+    // or wholly new and none of its staged or kept files is left. A journal
+    // that names anything but targets (the run's files, UTF-8) and their
+    // staged and kept names is refused untouched. Throws PatchFailure 7
+    // when it is refused or the run cannot be finished or undone (the
+    // journal then stays).
+    static void RecoverEarlierRun(const std::string& journalPath, const std::vector<std::string>& targets,
+                                  FileCalls calls = {});
 
 private:
     struct Item {
@@ -69,6 +73,12 @@ private:
     // name, each name recorded before it is tried; empty with errno set
     // when none can be made.
     std::string NameBeside(const std::string& target, int fd, FileIdentity identity);
+    // A new file for target in its folder, without a name where the system
+    // can make one (a run stopped before it is linked then leaves nothing),
+    // else under a unique name beside target (returned in name).
+    int OpenNewFile(const std::string& target, std::string& name);
+    // After the commit could not be recorded for sure.
+    void RetractCommit(std::string& reason);
     void StampStagedFiles();
     void KeepOldFiles();
     void SyncFolders();

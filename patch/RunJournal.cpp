@@ -87,6 +87,46 @@ bool ParseRecord(const std::string& line, JournalState& state)
     return true;
 }
 
+std::string Unreadable(const std::string& path, int error)
+{
+    if (error == EINVAL || error == ELOOP)
+        return "the journal " + path + " is not a regular file: it is not followed, nothing was changed";
+    return SystemReason("cannot read the journal " + path, error);
+}
+
+// The text of the journal at path, read through one open descriptor whose
+// file is checked first; nothing when there is none.
+std::optional<std::string> ReadTrusted(const std::string& path)
+{
+    int fd = vako::OpenRegularFile(path, false);
+    if (fd < 0) {
+        // No journal can stand under a name too long to make.
+        if (errno == ENOENT || errno == ENAMETOOLONG)
+            return std::nullopt;
+        throw PatchFailure{kPatchOtherFailure, Unreadable(path, errno)};
+    }
+    struct stat journal {}, folder {};
+    bool read = ::fstat(fd, &journal) == 0 && ::stat(FolderOf(path).c_str(), &folder) == 0;
+    std::string text;
+    char buffer[8192];
+    ssize_t got = 0;
+    while (read && (got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kLargestJournal)
+        text.append(buffer, static_cast<size_t>(got));
+    int error = !read || got < 0 ? errno : EFBIG;
+    read = read && got == 0 && text.size() <= kLargestJournal;
+    ::close(fd);
+    if (!read)
+        throw PatchFailure{kPatchOtherFailure, Unreadable(path, error)};
+    // Root's own journal is sure; another user's only when that user could
+    // change the folder's files anyway.
+    if (::geteuid() == 0 && journal.st_uid != 0 && journal.st_uid != folder.st_uid)
+        throw PatchFailure{kPatchOtherFailure,
+                           "the journal " + path + " belongs to user " + std::to_string(journal.st_uid) +
+                               ", neither root nor the owner of its folder (user " + std::to_string(folder.st_uid) +
+                               "): it is not followed, nothing was changed"};
+    return text;
+}
+
 } // namespace
 
 std::string FolderOf(const std::string& path)
@@ -126,7 +166,7 @@ CRunJournal::~CRunJournal()
 
 void CRunJournal::Begin()
 {
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    m_fd = m_calls.open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (m_fd < 0)
         throw PatchFailure{kPatchCreateFailed, SystemReason("cannot make the journal " + m_path, errno)};
     Append(kHeader);
@@ -137,13 +177,25 @@ void CRunJournal::Begin()
 
 void CRunJournal::Append(const std::string& line)
 {
+    // What a failed write left of its record goes first: glued to the next
+    // record it would make a line no run can read.
+    if (m_cut) {
+        if (::ftruncate(m_fd, m_length) != 0 || ::lseek(m_fd, m_length, SEEK_SET) != m_length)
+            throw PatchFailure{kPatchWriteFailed, SystemReason("cannot write the journal " + m_path, errno)};
+        m_cut = false;
+    }
     const std::string record = line + "\n";
-    ssize_t written = ::write(m_fd, record.data(), record.size());
+    ssize_t written = m_calls.write(m_fd, record.data(), record.size());
     int error = written < 0 ? errno : ENOSPC;
     if (written == static_cast<ssize_t>(record.size())) {
+        // Whole in the file even when the flush fails: it may be on the
+        // disk, and later records follow it.
+        m_length += written;
         if (m_calls.fsync(m_fd) == 0)
             return;
         error = errno;
+    } else {
+        m_cut = written != 0;
     }
     throw PatchFailure{kPatchWriteFailed, SystemReason("cannot write the journal " + m_path, error)};
 }
@@ -188,14 +240,9 @@ void CRunJournal::Remove(const std::string& path, FileCalls calls)
 
 std::optional<JournalState> CRunJournal::Read(const std::string& path)
 {
-    int error = 0;
-    std::optional<std::string> text = vako::ReadRegularFile(path, kLargestJournal, &error, false);
-    if (!text) {
-        // No journal can stand under a name too long to make.
-        if (error == ENOENT || error == ENAMETOOLONG)
-            return std::nullopt;
-        throw PatchFailure{kPatchOtherFailure, SystemReason("cannot read the journal " + path, error)};
-    }
+    std::optional<std::string> text = ReadTrusted(path);
+    if (!text)
+        return std::nullopt;
     JournalState state;
     std::istringstream in(*text);
     std::string line;

@@ -5,7 +5,9 @@
 // (device and inode) it has or will have, the decision to put the new
 // files in place, and the decision to put the old ones back. Since a name
 // is recorded before the file is linked under it, a record may name a file
-// that is not the run's own (its name was taken); the identity tells.
+// that is not the run's own (its name was taken); the identity tells. A
+// file that must be created under its name is recorded before it exists,
+// without an identity, and again with it once made.
 #pragma once
 
 #include "patch/FileCalls.h"
@@ -20,6 +22,8 @@ struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     bool operator==(const FileIdentity&) const = default;
+    // False for the record of a name whose file was not yet made.
+    bool Known() const { return inode != 0; }
 };
 
 struct JournalEntry {
@@ -61,7 +65,10 @@ public:
     void Finish();
 
     // The state an existing journal records; nothing when there is none.
-    // Throws PatchFailure 7 when one is there but cannot be read.
+    // Throws PatchFailure 7 when one is there but cannot be read, is not a
+    // regular file, or, when run as root, belongs to neither root nor the
+    // owner of its folder (anyone else could write it there to have files
+    // renamed).
     static std::optional<JournalState> Read(const std::string& path);
     // Removes a journal whose run has been finished or undone; throws as
     // Finish does.
@@ -73,6 +80,8 @@ private:
     std::string m_path;
     FileCalls m_calls;
     int m_fd = -1;
+    off_t m_length = 0;    // of the whole records written
+    bool m_cut = false;    // a record was cut short after them
 };
 
 // The folder of a path ("." for a bare name).

@@ -60,21 +60,42 @@ TEST(OstrelProgram, SilentFailureTellsItsCodeAndMessage)
     }
 }
 
-// Without /s and without a display nobody could answer the confirmation:
-// the run says so on standard error at once and changes nothing. (Bounded
-// by timeout: a run waiting on an unseen box would otherwise hang here.)
+// A display number no server listens on.
+std::string UnusedDisplay()
+{
+    int number = 90;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+        ++number;
+    return ":" + std::to_string(number);
+}
+
+// Without /s and without a display nobody could answer the confirmation,
+// nor with a display that cannot be reached: the run says so on standard
+// error at once, ends as if cancelled and changes nothing. (Bounded by
+// timeout: a run waiting on an unseen box would otherwise hang here.)
 TEST(OstrelProgram, WithoutADisplayOnlyASilentRunPatches)
 {
     FakeInstallation install;
     install.WriteStandardSettings();
     install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
-    for (const char* platform : {"", "offscreen", "minimal"}) {
-        SCOPED_TRACE(platform);
+    struct Case {
+        std::string display;
+        const char* platform;
+        const char* message;
+    };
+    const Case cases[] = {{"", "", "no display"},
+                          {"", "offscreen", "no display"},
+                          {"", "minimal", "no display"},
+                          {UnusedDisplay(), "", "cannot be reached"},
+                          {UnusedDisplay(), "xcb", "cannot be reached"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display + " " + c.platform);
         ChildOutcome outcome = RunChild("/usr/bin/timeout", {"60", VAKO_OSTREL_PROGRAM},
             {{"XDG_CONFIG_DIRS", install.Root() + "/machine"}, {"XDG_CONFIG_HOME", install.Root() + "/user"},
-             {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", platform}});
+             {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", c.platform}});
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_NE(outcome.standardError.find("no display"), std::string::npos) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find(c.message), std::string::npos) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find("nothing was changed"), std::string::npos) << outcome.standardError;
         EXPECT_EQ(ReadBytes(install.Editor()), FakeInstallation::OldBytes("vako", "2, 5, 0, 0"));
     }
     EXPECT_EQ(RunOstrel(install, {"/s"}).status, 0);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -47,22 +48,34 @@ TEST(PatchInputs, ALinkInPlaceOfAFileLeadsToTheFileReplaced)
 }
 
 // Whatever stands in place of an installed file and is not a regular file
-// is a file without a version (error 1): nothing waits on it, nothing is
-// replaced.
+// is a file without a version (error 1), and the error says what stands
+// there: nothing waits on it, nothing is replaced.
 TEST(PatchInputs, SomethingOtherThanAFileHasNoVersion)
 {
     struct Case {
         const char* name;
         std::function<void(const FakeInstallation&)> make;
+        const char* reason;
     };
     const Case cases[] = {
-        {"folder for the editor", [](const FakeInstallation& i) { fs::remove(i.Editor()); fs::create_directory(i.Editor()); }},
+        {"folder for the editor", [](const FakeInstallation& i) { fs::remove(i.Editor()); fs::create_directory(i.Editor()); },
+         "vako is not a regular file"},
         {"FIFO for the library",
-         [](const FakeInstallation& i) { fs::remove(i.Library()); ::mkfifo(i.Library().c_str(), 0644); }},
+         [](const FakeInstallation& i) { fs::remove(i.Library()); ::mkfifo(i.Library().c_str(), 0644); },
+         "libRuko.so is not a regular file"},
+        {"device for the launcher",
+         [](const FakeInstallation& i) {
+             fs::remove(i.Launcher());
+             if (::mknod(i.Launcher().c_str(), S_IFCHR | 0644, ::makedev(1, 5)) != 0)
+                 fs::create_symlink("/dev/zero", i.Launcher());
+         },
+         "ruko is not a regular file"},
         {"link to /dev/zero for the launcher",
-         [](const FakeInstallation& i) { fs::remove(i.Launcher()); fs::create_symlink("/dev/zero", i.Launcher()); }},
+         [](const FakeInstallation& i) { fs::remove(i.Launcher()); fs::create_symlink("/dev/zero", i.Launcher()); },
+         "leads to /dev/zero, not a regular file"},
         {"dangling link for the library",
-         [](const FakeInstallation& i) { fs::remove(i.Library()); fs::create_symlink("gone", i.Library()); }},
+         [](const FakeInstallation& i) { fs::remove(i.Library()); fs::create_symlink("gone", i.Library()); },
+         "cannot follow the link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +84,9 @@ TEST(PatchInputs, SomethingOtherThanAFileHasNoVersion)
         install.InstallOld(kOld, kOld, kOld);
         c.make(install);
         CarriedCopies carried;
-        EXPECT_EQ(CPatchUpdater(true).Run(), kExitErrorBase + kPatchNoVersion);
+        CPatchUpdater updater(true);
+        EXPECT_EQ(updater.Run(), kExitErrorBase + kPatchNoVersion);
+        EXPECT_NE(updater.LastFailure()->reason.find(c.reason), std::string::npos) << updater.LastFailure()->reason;
         if (fs::is_regular_file(install.Editor())) {
             EXPECT_EQ(ReadBytes(install.Editor()), FakeInstallation::OldBytes("vako", kOld));
         }

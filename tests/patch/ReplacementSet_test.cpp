@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <set>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 std::set<std::string> Names(const std::string& folder)
@@ -122,6 +126,31 @@ TEST_F(ReplacementSetTest, StagedFilesGoWhenNotCommitted)
         EXPECT_EQ(Names(install.Root()).size(), 7u);  // with the journal
     }
     EXPECT_EQ(Names(install.Root()), (std::set<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(ReadBytes(Path("a")), "old a");
+}
+
+// Something put in place of a staged file before the commit (a FIFO here)
+// is not waited on: the commit fails at once with error 6 and every old
+// file stays. (In a child bounded by an alarm: a wait would be for ever.)
+TEST_F(ReplacementSetTest, AFifoInPlaceOfAStagedFileIsNotWaitedOn)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        ::alarm(30);
+        CReplacementSet set(Journal());
+        std::string staged = set.Stage(Path("a"), "new a", 5, 0);
+        if (::unlink(staged.c_str()) != 0 || ::mkfifo(staged.c_str(), 0600) != 0)
+            _exit(2);
+        try {
+            set.CommitAll();
+        } catch (const PatchFailure& failure) {
+            _exit(failure.code == kPatchWriteFailed && failure.reason.find(staged) != std::string::npos ? 0 : 3);
+        }
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(ReadBytes(Path("a")), "old a");
 }
 
