@@ -52,7 +52,7 @@ TEST(SystemLibrary, RefusesPathsAndMissingLibraries)
 {
     const std::string zlib = LoadedZlibPath();
     ASSERT_FALSE(zlib.empty());
-    for (const std::string name : {std::string(), zlib, std::string("./libz.so.1"), std::string("lib/libz.so.1"),
+    for (const std::string& name : {std::string(), zlib, std::string("./libz.so.1"), std::string("lib/libz.so.1"),
                                    std::string("libvako-no-such-library.so.9")}) {
         CSharedLibrary library;
         EXPECT_FALSE(library.LoadSystem(name)) << name;
