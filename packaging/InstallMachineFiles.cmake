@@ -52,10 +52,9 @@ endforeach()
 
 # The face aliases take effect through fontconfig's folder of enabled
 # files (/etc/fonts/conf.d for the prefix /usr), as font packages link
-# theirs.
+# theirs: by the full path, since the link leaves /etc for the prefix.
 set(fontconfig_link "${root}${etc}/fonts/conf.d/65-vako-japanese-faces.conf")
-file(RELATIVE_PATH to_aliases "${etc}/fonts/conf.d"
-     "${prefix}/${VAKO_INSTALL_FONTCONFIGDIR}/65-vako-japanese-faces.conf")
+set(to_aliases "${prefix}/${VAKO_INSTALL_FONTCONFIGDIR}/65-vako-japanese-faces.conf")
 file(MAKE_DIRECTORY "${root}${etc}/fonts/conf.d")
 message(STATUS "Installing: ${fontconfig_link} -> ${to_aliases}")
 file(REMOVE "${fontconfig_link}")
