@@ -140,12 +140,10 @@ for pid in "${editors[@]}"; do
     done
     [ "$state" = gone ] || [ "$state" = Z ] || fail "editor $pid did not end"
 done
-close_wizard
-status=0
-wait "$launcher_pid" || status=$?
+close_wizard_and_wait "$launcher_pid" || fail "the wizard did not close"
 launcher_pid=""
-echo "launcher: $status"
-[ "$status" = 1 ]
+echo "launcher: $launcher_status"
+[ "$launcher_status" = 1 ]
 for pid in "${editors[@]}"; do
     [ ! -e "/proc/$pid" ] || [ "$(cut -d' ' -f3 "/proc/$pid/stat")" = Z ] || fail "editor $pid still runs"
 done
