@@ -422,6 +422,9 @@ public:
     // The system caret as the last placement computed it, client pixels
     // (also when the view has no focus and shows none).
     const RECT& GetSystemCaretRect() const { return m_rcSystemCaret; }
+    // The layout below the pages in view waits this long after the last
+    // edit before it is finished unasked.
+    static constexpr UINT kFinishLayoutDelayMs = 400;
 protected:
     // The application's remembered default zoom and writing mode, and the
     // frame's zoom combo and bars.
@@ -618,10 +621,7 @@ private:
     std::shared_ptr<CTovikView*> m_pSelf = std::make_shared<CTovikView*>(this);
     // The root given that resumer (compared, never read through).
     const CEditPrint* m_pResumedRoot = nullptr;
-    // The layout below the pages in view waits this long after the last
-    // edit before it is finished unasked.
     static constexpr UINT_PTR kFinishLayoutTimer = 0x4C59;
-    static constexpr UINT kFinishLayoutDelayMs = 400;
     BOOL m_bOpenBurstEndPosted = FALSE;
     // The device context layouts measure on, kept for its measure cache.
     std::unique_ptr<CDC> m_layoutDC;

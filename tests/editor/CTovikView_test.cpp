@@ -1077,14 +1077,24 @@ TEST_F(TovikView, AFileJustOpenedIsLaidOutBelowTheWindowWhenRead)
     m_view.reset();
     m_doc.DeleteContents();
 
+    // A window shown more slowly than the view's pause (a loaded machine)
+    // may rightly have finished the layout already: it is shown again, a
+    // few times at the most.
     auto openInWindow = [&] {
-        m_view.reset();
-        m_doc.DeleteContents();
-        ASSERT_TRUE(m_doc.OnOpenDocument(grown.c_str()));
-        m_view = std::make_unique<CTovikView>();
-        m_view->SetTovikDocument(&m_doc);
-        m_view->ResetEditState();
-        ShowWindow(640, 480);
+        bool shownWithinThePause = false;
+        for (int attempt = 0; attempt < 5 && !shownWithinThePause; ++attempt) {
+            m_view.reset();
+            m_doc.DeleteContents();
+            ASSERT_TRUE(m_doc.OnOpenDocument(grown.c_str()));
+            QElapsedTimer showing;
+            showing.start();
+            m_view = std::make_unique<CTovikView>();
+            m_view->SetTovikDocument(&m_doc);
+            m_view->ResetEditState();
+            ShowWindow(640, 480);
+            shownWithinThePause = showing.elapsed() < CTovikView::kFinishLayoutDelayMs;
+        }
+        ASSERT_TRUE(shownWithinThePause) << "the window never showed within the view's pause";
         ASSERT_TRUE(Root().HasPendingLayout()) << "the first layout did not stop below the window";
         EXPECT_LT(Root().GetPageCountSoFar(), pages);
     };

@@ -18,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <QWindow>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,6 +57,18 @@ protected:
         EXPECT_GT(fs::file_size(path), 0u);
     }
 
+    // Lets the events through until done() holds, five seconds at the most.
+    template <class Done>
+    static bool WaitUntil(Done done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        vako::ui::ProcessPendingEvents();
+        while (!done() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    }
+
     fs::path m_folder;
 };
 
@@ -84,6 +101,10 @@ TEST_F(KuntenScreens, DroppedMarkListsShowTheirGlyphs)
     ASSERT_TRUE(dialog.Create(nullptr));
     delete dialog.SetCharacter(kanbun_test::MakeBlock(false, false));
     dialog.ShowWindow(SW_SHOW);
+    // A list dropped before its dialog is on the screen may be closed
+    // again by the dialog's own mapping: the server is waited for first.
+    ASSERT_TRUE(WaitUntil([&] { return dialog.GetWidget()->windowHandle() && dialog.GetWidget()->windowHandle()->isExposed(); }))
+        << "the kunten dialog never came on the screen";
     struct Shot {
         UINT id;
         const char* name;
@@ -94,8 +115,7 @@ TEST_F(KuntenScreens, DroppedMarkListsShowTheirGlyphs)
         auto* list = dynamic_cast<CComboBox*>(dialog.GetDlgItem(shot.id));
         ASSERT_NE(list, nullptr);
         list->ShowDropDown(TRUE);
-        vako::ui::ProcessPendingEvents();
-        EXPECT_TRUE(list->GetDroppedState());
+        EXPECT_TRUE(WaitUntil([&] { return list->GetDroppedState() != FALSE; })) << shot.name;
         // The list is a window of its own: the screen shows it over the dialog.
         const fs::path path = m_folder / shot.name;
         if (vako::ui::SaveScreenPicture(path.c_str())) {
