@@ -5,12 +5,11 @@
 #include "search/WizardStorageSet.h"
 #include "search/WordDuplicationChecker.h"
 
+#include <ctime>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <sstream>
-
-#include <ctime>
 
 namespace {
 
@@ -273,9 +272,9 @@ protected:
 };
 
 // Each format's draw is its own: over a day of start seconds, a worksheet
-// lacks a whole lesson about as rarely as independent draws make it (some
-// 3 in 100000), not whenever the formats take the same slots of the same
-// lesson order.
+// lacks a whole lesson about as rarely as independent draws with this
+// shuffle make it (some 2 in 10000), not one time in five, as when every
+// format took the same slots of the same lesson order.
 TEST_F(CourseBankDraws, EveryLessonTakesPartOverADayOfStartSeconds)
 {
     const std::time_t midnight = 1700006400;  // 2023-11-15 00:00 UTC
