@@ -11,6 +11,9 @@
 namespace {
 unsigned g_state = 1;
 bool g_fixed = false;
+// The second the last draw was seeded with, once there was one.
+bool g_drawSeeded = false;
+std::time_t g_drawSecond = 0;
 } // namespace
 
 void CRukoRandom::SetFixedSeed(unsigned seed)
@@ -34,6 +37,18 @@ void CRukoRandom::Seed(unsigned seed)
     g_state = seed;
 }
 
+void CRukoRandom::SeedDraw()
+{
+    if (g_fixed)
+        return;
+    const std::time_t now = std::time(nullptr);
+    if (g_drawSeeded && now == g_drawSecond)
+        return;
+    g_drawSeeded = true;
+    g_drawSecond = now;
+    Seed(static_cast<unsigned>(now));
+}
+
 int CRukoRandom::Next()
 {
     g_state = g_state * 214013u + 2531011u;
@@ -45,8 +60,6 @@ void CRndPtrArray::Shuffle()
     int n = GetSize();
     if (n == 0)
         return;
-    if (!CRukoRandom::HasFixedSeed())
-        CRukoRandom::Seed(static_cast<unsigned>(std::time(nullptr)));
     for (int i = 0; i < n; ++i)
         Swap(i, CRukoRandom::Next() % n);
 }
@@ -191,6 +204,7 @@ void CAutoQListGenerator::CreateSelectors(int n)
 
 int CAutoQListGenerator::Prepare()
 {
+    CRukoRandom::SeedDraw();
     CWordDuplicationChecker* checker = CWordDuplicationChecker::GetInstance();
     if (!checker->LoadWords())
         return 0;

@@ -12,14 +12,20 @@
 #include <vector>
 
 // The library's own random numbers (the C library's generator belongs to
-// the program that loads the library). Each shuffle seeds it from the clock
-// unless a fixed seed was set, which makes the draws repeatable.
+// the program that loads the library). Each draw seeds it once from the
+// clock, and every shuffle of the draw goes on along the same sequence, so
+// that the formats of one print are drawn independently. A fixed seed
+// replaces the clock and makes the draws repeatable.
 class CRukoRandom {
 public:
     static void SetFixedSeed(unsigned seed);
     static void ClearFixedSeed();
     static bool HasFixedSeed();
     static void Seed(unsigned seed);
+    // The seed of a new draw: the clock's second. A draw in the second the
+    // previous draw was seeded with goes on where that one left, so that two
+    // draws in one second differ. Nothing under a fixed seed.
+    static void SeedDraw();
     // 0 to 32767.
     static int Next();
 };
@@ -81,7 +87,8 @@ private:
 class CAutoQListGenerator : public CServiceSingleton<CAutoQListGenerator> {
 public:
     virtual ~CAutoQListGenerator();
-    // 1 when every chosen format has its candidates and its header.
+    // 1 when every chosen format has its candidates and its header. Starts
+    // a draw: the random sequence is seeded here for all its patterns.
     int Prepare();
     // 1 when every format drew its full count; -1 when one could not.
     int NextPattern();

@@ -200,6 +200,52 @@ TEST(CourseBank, BodiesAreWhereTheSearchLooksAndCompleteWithAnswers)
     }
 }
 
+// The questions as an English teacher reads them, in the texts the print
+// shows. A pronunciation question names each sound as school dictionaries
+// give it, and marks a word that reads two ways with the reading meant;
+// the passages, sentences and translations say what their questions ask.
+TEST(CourseBank, QuestionsReadRightToAnEnglishTeacher)
+{
+    Database key(CourseBank() + "/RukoKEY.mdb");
+    // Words whose o school dictionaries give as [ɔ(ː)], not [ɑ].
+    const std::regex openO(R"(\b(dog|long|song|soft|off|often|coffee|cost|lost|wrong|strong)\b)");
+    // Words that read two ways: a mark in （ ） must follow them.
+    const std::regex twoReadings(Utf8(u8R"(\b(live|read|use|close|lead|wind|tear)\b(?!（))"));
+    const std::string othersOpenA = Utf8(u8"ほかは [ɑ]");
+    for (const auto& row : key.Rows("SELECT M30MKEY, M30MSEQ, M30PATH FROM M30 WHERE M30MSEQ<>0 AND M30MSYU=" +
+                                    std::to_string(kCourseSound))) {
+        const Body body = ReadBody(std::stoi(row[0]), std::stoi(row[1]), std::stoi(row[2]));
+        const std::string question = TextOf(body.parts[0]);
+        const std::string name = row[0] + "/" + row[1] + ": " + question;
+        EXPECT_FALSE(std::regex_search(question, twoReadings)) << name;
+        if (TextOf(body.parts[3]).find(othersOpenA) != std::string::npos) {
+            EXPECT_FALSE(std::regex_search(question, openO)) << name;
+        }
+    }
+    struct Reading {
+        int key, sequence, part;
+        const char8_t* reads;
+        const char8_t* never;
+    };
+    const Reading readings[] = {
+        {MainQuestionKey(kCourseReading), 1, 0, u8"Please be my friend.", u8"my friends."},
+        // 問3 asks what the writer bought at the museum.
+        {MainQuestionKey(kCourseReading), 7, 0, u8"At the museum, I bought some postcards", nullptr},
+        {MainQuestionKey(kCourseToJapanese), 23, 2, u8"トムはお父さんと同じくらい背が高いです。", u8"背の高さ"},
+    };
+    for (const Reading& reading : readings) {
+        auto rows = key.Rows("SELECT M30PATH FROM M30 WHERE M30MKEY=" + std::to_string(reading.key) +
+                             " AND M30MSEQ=" + std::to_string(reading.sequence));
+        ASSERT_EQ(rows.size(), 1u) << reading.key << "/" << reading.sequence;
+        const std::string text =
+            TextOf(ReadBody(reading.key, reading.sequence, std::stoi(rows[0][0])).parts[reading.part]);
+        EXPECT_NE(text.find(Utf8(reading.reads)), std::string::npos) << text;
+        if (reading.never) {
+            EXPECT_EQ(text.find(Utf8(reading.never)), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(CourseBank, PicturesAreDrawnWhereTheGeneratorCopiesThem)
 {
     Database key(CourseBank() + "/RukoKEY.mdb");

@@ -5,9 +5,35 @@
 #include "search/WizardStorageSet.h"
 #include "search/WordDuplicationChecker.h"
 
+#include <ctime>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <sstream>
+
+namespace {
+
+// The second the library's clock shows; the real clock when unset.
+std::optional<std::time_t> g_clockSecond;
+
+} // namespace
+
+// The C library's time() for the whole test program, so that a test can
+// set the second the draws are seeded from.
+extern "C" std::time_t time(std::time_t* result) noexcept
+{
+    std::time_t now = 0;
+    if (g_clockSecond) {
+        now = *g_clockSecond;
+    } else {
+        timespec real{};
+        clock_gettime(CLOCK_REALTIME, &real);
+        now = real.tv_sec;
+    }
+    if (result)
+        *result = now;
+    return now;
+}
 
 namespace {
 
@@ -205,6 +231,77 @@ TEST_F(RandomLists, HeaderRowsListedByTheViewAreNeverDrawn)
     for (int i = 0; i < candidates.GetSize(); ++i)
         EXPECT_NE(static_cast<WDS_DATA_SELECTQUESTION_QRS*>(candidates.GetAt(i))->sequence, 0);
     EXPECT_EQ(generator->GetSelector(0)->Header().sequence, 0);
+}
+
+// The product's sample bank as the main job draws from it: the first book
+// (its three lessons), every format with the job's counts (22 questions),
+// the draws seeded from the clock, whose second the test sets.
+class CourseBankDraws : public RandomLists {
+protected:
+    const std::string& Bank() const override { return CourseBank(); }
+    void SetUp() override
+    {
+        RandomLists::SetUp();
+        CRukoRandom::ClearFixedSeed();
+        book.SetBook(11);
+        const std::pair<int, int> counts[] = {{kCourseMeaning, 4}, {kCourseSound, 3}, {kCourseWordOrder, 3},
+            {kCourseBlanks, 4}, {kCourseToJapanese, 3}, {kCourseToEnglish, 3}, {kCourseReading, 2}};
+        for (auto [format, count] : counts)
+            Want(format, count);
+    }
+    void TearDown() override
+    {
+        g_clockSecond.reset();
+        RandomLists::TearDown();
+    }
+    // One worksheet drawn at the given second: its questions as
+    // "key-sequence" items, and the lessons they come from.
+    std::string DrawAt(std::time_t second, std::set<int>* lessons = nullptr)
+    {
+        g_clockSecond = second;
+        CAutoQListGenerator* generator = CAutoQListGenerator::GetInstance();
+        EXPECT_EQ(generator->Prepare(), 1);
+        EXPECT_EQ(generator->NextPattern(), 1);
+        for (auto* record : subManual.GetSelected()) {
+            auto* q = dynamic_cast<WDS_DATA_SELECTQUESTION*>(record);
+            if (lessons && !q->IsHeader())
+                lessons->insert(q->level[1]);
+        }
+        return Collected();
+    }
+};
+
+// Each format's draw is its own: over a day of start seconds, a worksheet
+// lacks a whole lesson about as rarely as independent draws with this
+// shuffle make it (some 2 in 10000), not one time in five, as when every
+// format took the same slots of the same lesson order.
+TEST_F(CourseBankDraws, EveryLessonTakesPartOverADayOfStartSeconds)
+{
+    const std::time_t midnight = 1700006400;  // 2023-11-15 00:00 UTC
+    constexpr int kDraws = 2880;              // every 30 seconds
+    int lacking = 0;
+    std::set<int> everyLesson;
+    for (int draw = 0; draw < kDraws; ++draw) {
+        std::set<int> lessons;
+        DrawAt(midnight + 30 * draw, &lessons);
+        if (lessons.size() < 3)
+            ++lacking;
+        everyLesson.insert(lessons.begin(), lessons.end());
+    }
+    ASSERT_EQ(everyLesson.size(), 3u);
+    EXPECT_LT(lacking, kDraws / 200) << lacking << " of " << kDraws << " worksheets lack a lesson";
+}
+
+// Draws seeded from one second are the same draw only as the first of that
+// second: a second draw in the same second goes on where the first left.
+TEST_F(CourseBankDraws, TwoDrawsInOneSecondDiffer)
+{
+    const std::time_t second = 1700000000;
+    DrawAt(second - 1);
+    const std::string first = DrawAt(second);
+    EXPECT_NE(DrawAt(second), first);
+    DrawAt(second + 1);
+    EXPECT_EQ(DrawAt(second), first);
 }
 
 TEST_F(RandomLists, FormatWithoutQuestionsFailsToPrepare)

@@ -118,8 +118,8 @@ done
 # between questions).
 expected_1=$'次の英語の意味を日本語で書きなさい。\tusually\tteacher
 日本語に合うように、（ ）に適する語を1語ずつ書きなさい。\t今何時ですか。―（絵の時刻）です。 What time is it? — It\'s （ seven ） o\'clock. [picture]\tあなたは野球ファンですか。 （ Are ） you a baseball fan?'
-expected_2=$'次の英語の意味を日本語で書きなさい。\tfriend\tfavorite
-日本語に合うように、（ ）に適する語を1語ずつ書きなさい。\t私は中学生です。 I （ am ） a junior high school student.\t私はテニス選手ではありません。 I am （ not ） a tennis player.'
+expected_2=$'次の英語の意味を日本語で書きなさい。\tteacher\tfriend
+日本語に合うように、（ ）に適する語を1語ずつ書きなさい。\tこちらは私の友だちのケンです。 （ This ） （ is ） my friend Ken.\t私は（絵の時刻）に家を出ます。 I leave home at （ eight ） （ thirty ）. [picture]'
 mismatch=""
 for i in 1 2; do
     expected_name="expected_$i"
