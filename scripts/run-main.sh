@@ -243,9 +243,9 @@ fi
 bash scripts/setup.sh
 bash scripts/configure-build.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-# What the installation holds, and the screen grabber of the scripted job.
-cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target vako ruko ostrel Ruko Research TovikPV QvpCnv ruko-installed-bank \
-  vako-screen-grab
+# What the installation takes from the build (its one target, which every
+# installed file's target joins), and the screen grabber of the scripted job.
+cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target vako-installation vako-screen-grab
 
 rm -rf "$out"
 mkdir -p "$out"
