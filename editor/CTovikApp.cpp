@@ -207,6 +207,11 @@ int CTovikApp::RunModeOfSwitch(const char* text)
     return -1;
 }
 
+BOOL CTovikApp::IsCommandLineSwitch(const char* name) const
+{
+    return RunModeOfSwitch(name) >= 0 || CWinApp::IsCommandLineSwitch(name);
+}
+
 namespace {
 
 // The run mode the switches choose, read without touching the application.

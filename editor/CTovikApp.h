@@ -41,6 +41,8 @@ public:
     // The run mode a switch (without its "/" or "-") sets; -1 for a switch
     // that sets none.
     static int RunModeOfSwitch(const char* text);
+    // The run-mode switches besides the framework's.
+    BOOL IsCommandLineSwitch(const char* name) const override;
 
     BOOL InitInstance() override;
     // The conversions and the print verb show no window.

@@ -16,5 +16,9 @@ fi
 # The compiler cache kept on the machine lets a later run, from any clone,
 # compile only the sources that changed.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# The toolkit's package looks for the keyboard library of its private
+# interface, which nothing here uses, and says at each of its fourteen
+# look-ups that it is missing: it is not looked for.
 cmake -S . -B "$folder" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  -DCMAKE_DISABLE_FIND_PACKAGE_XKB=ON

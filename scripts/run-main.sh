@@ -17,7 +17,9 @@
 #    worksheet-student.pdf (there is no printer) and exports it as HTML,
 #    Word (.docx) and Ichitaro (.odt); then shows the answers and
 #    explanations and prints the answer key, worksheet-answers.pdf. The
-#    files and a screenshot of each step land in out/main/ and are listed.
+#    files, a screenshot of each step and of each warning box on the way
+#    land in out/main/, and every file there but the installation and the
+#    home folder is listed.
 # The demonstrations are scripts/run-demos.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -94,8 +96,24 @@ if [ "${1:-}" = --on-display ]; then
         shot "$dialog" "$2"
         close_with_ok "$dialog" 149 237 115 223
     }
+    # Replaces the text of the focused field of window $1 by $2, pasted in
+    # one step from the clipboard (held by xclip until then), and waits
+    # until the window shows it. Typed key by key, the field's folder
+    # completion opened its list at each "/", and a busy machine could
+    # picture the field half typed under that list.
+    paste_into_field() {
+        local clip
+        printf %s "$2" | xclip -selection clipboard -quiet > /dev/null 2>&1 &
+        clip=$!
+        clipboard_holds() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+        wait_for "the clipboard to hold $2" clipboard_holds "$2" || fail "the clipboard took no $2"
+        xdotool key --clearmodifiers ctrl+a
+        after_input "$1" xdotool key --clearmodifiers ctrl+v
+        kill "$clip" 2>/dev/null || true
+        wait "$clip" 2>/dev/null || true
+    }
     # Ctrl+P: the print dialog. Without a printer it prints into a PDF
-    # file; its name $1 is typed into the output file field (Alt+F); the
+    # file; its name $1 is pasted into the output file field (Alt+F); the
     # dialog is pictured as $2.
     print_to_pdf() {
         local dialog
@@ -106,8 +124,8 @@ if [ "${1:-}" = --on-display ]; then
         dialog=$(wait_for "the print dialog" print_dialog) || fail "no print dialog"
         picture_of "$dialog"
         xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-        xdotool key --clearmodifiers alt+f ctrl+a
-        xdotool type --delay 5 "$1"
+        xdotool key --clearmodifiers alt+f
+        paste_into_field "$dialog" "$1"
         shot "$dialog" "$2"
         xdotool key --clearmodifiers Return
         wait_for "$1" file_written "$1" || fail "the print wrote no $1"
@@ -127,8 +145,7 @@ if [ "${1:-}" = --on-display ]; then
         box=$(wait_for_window "$title" "$editor") || fail "no dialog titled $title"
         picture_of "$box"
         xdotool windowfocus --sync "$box" 2>/dev/null || true
-        xdotool key --clearmodifiers ctrl+a
-        xdotool type --delay 5 "$target"
+        paste_into_field "$box" "$target"
         shot "$box" "$shot"
         xdotool key Return
         wait_for "$target" file_written "$target" || fail "the editor wrote no $target"
@@ -243,9 +260,9 @@ fi
 bash scripts/setup.sh
 bash scripts/configure-build.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-# What the installation holds, and the screen grabber of the scripted job.
-cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target vako ruko ostrel Ruko Research TovikPV QvpCnv ruko-installed-bank \
-  vako-screen-grab
+# What the installation takes from the build (its one target, which every
+# installed file's target joins), and the screen grabber of the scripted job.
+cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target vako-installation vako-screen-grab
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -264,8 +281,13 @@ if [ "${1:-}" != --scripted ] && [ -n "${DISPLAY:-}" ] && xdpyinfo > /dev/null 2
 fi
 
 export HOME="$out/home"
+# The toolkit's runtime folder, private to the user as it must be (without
+# one each program said so at its start).
+export XDG_RUNTIME_DIR="$out/home/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 grab=$(find build/tests -name vako-screen-grab -type f -perm -u+x | head -n 1)
 bash tests/support/OnDisplay.sh -- bash "$0" --on-display "$here/$grab"
-echo "The worksheet made from the sample bank (the student's copy and the answer key as PDF),"
-echo "and a screenshot of each step:"
-ls -lv "$out"/worksheet.* "$out"/worksheet-*.pdf "$out"/step-*.png
+echo "The worksheet made from the sample bank (the student's copy and the answer key as PDF;"
+echo "its pictures, when the draw has any, beside the print file and in worksheet.files/ for the HTML),"
+echo "a screenshot of each step and of each warning box on the way, and the installation's log:"
+(cd "$out" && find . \( -path ./prefix -o -path ./home \) -prune -o -type f -printf '%P\0' | xargs -0 ls -lv)

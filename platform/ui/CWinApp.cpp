@@ -322,14 +322,26 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
     for (size_t i = 1; i < m_arguments.size(); ++i) {
         std::string argument = Utf8ToAnsi(m_arguments[i]);
-        BOOL flag = !argument.empty() && (argument[0] == '-' || argument[0] == '/') && argument.size() > 1 &&
-                    argument.find('/', 1) == std::string::npos;
+        const bool dashed = argument.size() > 1 && argument[0] == '-' && argument.find('/', 1) == std::string::npos;
+        const bool slashed = argument.size() > 1 && argument[0] == '/' && IsCommandLineSwitch(argument.c_str() + 1);
+        BOOL flag = dashed || slashed;
         if (flag)
             argument.erase(0, 1);
         info.ParseParam(argument.c_str(), flag, i + 1 == m_arguments.size());
     }
     if (m_arguments.size() <= 1)
         info.ParseParam("", FALSE, TRUE);
+}
+
+BOOL CWinApp::IsCommandLineSwitch(const char* name) const
+{
+    static const char* const kFrameworkSwitches[] = {"pt", "p", "Unregister", "Unregserver", "dde", "Embedding",
+                                                     "Automation"};
+    for (const char* known : kFrameworkSwitches) {
+        if (strcasecmp(name, known) == 0)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)

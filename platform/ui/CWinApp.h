@@ -96,7 +96,15 @@ public:
     CDocTemplate* GetFirstDocTemplate() const;
     virtual CDocument* OpenDocumentFile(LPCSTR path);
     virtual void AddToRecentFileList(LPCSTR path);
+    // Hands each argument to info: one that begins with "-" is a switch;
+    // one that begins with "/" is a switch only when the rest names one the
+    // program knows (IsCommandLineSwitch), since "/" also begins every
+    // absolute path ("/w" is the switch, "/notes.qvp" the file).
     void ParseCommandLine(CCommandLineInfo& info);
+    // Whether name (without its "/" or "-") is a switch of this program:
+    // here the framework's own (print, print-to, DDE, embedding,
+    // automation, unregister).
+    virtual BOOL IsCommandLineSwitch(const char* name) const;
     // Runs the command line's shell command. FALSE ends the program: an
     // open that failed, and the print verb, which opens the document with
     // its frame hidden, prints it straight to the printer (the one named

@@ -49,10 +49,18 @@ TEST(CommandLine, SwitchesAndPlainArguments)
         {{"-w", "-x", "in", "out"}, {2, "out", "", "in", CCommandLineInfo::FileOpen}},
         // Case matters.
         {{"-W", "in", "out"}, {0, "", "", "in", CCommandLineInfo::FileOpen}},
+        // A path at the root is a file, not a switch; a known switch after
+        // "/" stays one (the editor's and the framework's).
+        {{"-wq", "/in.qvp", "o.docx"}, {10, "o.docx", "", "/in.qvp", CCommandLineInfo::FileOpen}},
+        {{"/wq", "/in.qvp", "/o.docx"}, {10, "/o.docx", "", "/in.qvp", CCommandLineInfo::FileOpen}},
+        {{"/p", "/in.qvp"}, {0, "", "", "/in.qvp", CCommandLineInfo::FilePrint}},
+        {{"/x", "/in.qvp"}, {0, "", "", "/x", CCommandLineInfo::FileOpen}},
     };
     for (const Case& c : cases) {
         Parsed parsed = Parse(c.arguments);
-        std::string label = c.arguments.empty() ? "(none)" : c.arguments.front();
+        std::string label;
+        for (const std::string& argument : c.arguments)
+            label += argument + " ";
         EXPECT_EQ(parsed.mode, c.expected.mode) << label;
         EXPECT_EQ(parsed.word, c.expected.word) << label;
         EXPECT_EQ(parsed.taro, c.expected.taro) << label;

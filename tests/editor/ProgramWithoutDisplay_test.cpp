@@ -1,7 +1,8 @@
 // The editor program started where nobody can see its windows: without a
 // display it ends at once with its message and status 2, where it waited
 // for ever behind windows drawn off screen (or stopped in the toolkit when
-// the X display named was gone). The conversions need no display, and the
+// the X display named was gone). The conversions need no display, a
+// conversion whose input cannot be opened names the input, and the
 // print verb with no printer ends with its message and status 30, where it
 // ended 0 having printed nothing. Each run has a time limit so that a hang
 // fails the case instead of the whole test.
@@ -78,6 +79,30 @@ TEST_F(ProgramWithoutDisplay, ConversionsNeedNone)
         outcome = Run(display, {"-tq", m_root + "/print.qvp", taro});
         EXPECT_EQ(outcome.status, 0) << outcome.standardError;
         EXPECT_TRUE(fs::is_regular_file(taro));
+    }
+}
+
+TEST_F(ProgramWithoutDisplay, AConversionOfAMissingInputNamesIt)
+{
+    struct Case {
+        const char* mode;
+        std::string input;
+        int status;
+    };
+    // An input path of one part, at the root, as well as a deeper one.
+    const Case cases[] = {{"-wq", "/vako-no-such-input.qvp", 10},
+                          {"-tq", "/vako-no-such-input.qvp", 20},
+                          {"-wq", m_root + "/missing.qvp", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.input);
+        ASSERT_FALSE(fs::exists(c.input));
+        const std::string output = m_root + "/out.docx";
+        ChildOutcome outcome = Run("", {c.mode, c.input, output});
+        EXPECT_EQ(outcome.status, c.status) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find("vako: " + c.input + " could not be opened; nothing was converted"),
+                  std::string::npos)
+            << outcome.standardError;
+        EXPECT_FALSE(fs::exists(output));
     }
 }
 
