@@ -5,7 +5,8 @@
 # (tests/package/InstalledSuiteCheck.sh: the launcher opens the wizard, a
 # simple-mode print opens in the installed editor, "ostrel /s" has nothing
 # to do). The package is at most 25 MB and lintian finds no error in it
-# (when installed); its programs carry the distribution's hardening
+# and warns only of its known faults (tests/package/LintianCheck.sh; when
+# lintian is installed); its programs carry the distribution's hardening
 # (hardening-check) and their manual pages; the desktop's MIME database
 # knows print files and print packages and leaves other cabinets alone
 # (tests/package/PrintPackageTypeCheck.sh); the updater writes the
@@ -77,8 +78,7 @@ dialog_check=$build/tests/package/vako-file-dialog-check
 # The updater's copies are stripped and compressed: the package stays small.
 [ "$(stat -c %s "$deb")" -le 25000000 ] || fail "$deb is larger than 25 MB"
 if command -v lintian > /dev/null; then
-    lintian --fail-on error "$deb" > "$out/lintian.txt" 2>&1 ||
-        { cat "$out/lintian.txt" >&2; fail "lintian finds errors in $deb"; }
+    bash tests/package/LintianCheck.sh "$deb" "$out/lintian.txt"
 else
     echo "package-test: lintian is not installed: the package's conventions are not checked" >&2
 fi
