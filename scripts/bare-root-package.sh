@@ -14,7 +14,8 @@
 # used from its installed paths as in the test command
 # (tests/package/InstalledSuiteCheck.sh: the launcher opens the wizard, a
 # simple-mode print opens in the installed editor and is saved, the updater
-# has nothing to do). lintian must find no error in the package. Run as
+# has nothing to do). lintian must find no error in the package and warn
+# only of its known faults (tests/package/LintianCheck.sh). Run as
 # root; not part of the test command.
 #   bare-root-package.sh [PACKAGE.deb]   (default: made from build/ by cpack)
 # The debootstrapped root is kept in out/bare-root/pristine and copied for
@@ -43,9 +44,7 @@ deb=$(readlink -f "$deb")
 command -v debootstrap > /dev/null || apt-get install -y -qq debootstrap > /dev/null
 command -v lintian > /dev/null || apt-get install -y -qq lintian > /dev/null
 mkdir -p "$base"
-lintian --fail-on error "$deb" > "$base/lintian.txt" 2>&1 ||
-    { cat "$base/lintian.txt" >&2; fail "lintian finds errors in $(basename "$deb")"; }
-echo "bare-root-package: lintian: no errors, $(grep -c '^W:' "$base/lintian.txt") warnings ($base/lintian.txt)"
+bash tests/package/LintianCheck.sh "$deb" "$base/lintian.txt"
 
 # The host's mirrors of bookworm and of its security updates.
 sources_of() {
