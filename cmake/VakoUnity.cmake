@@ -224,9 +224,10 @@ endfunction()
 # from the framework's macros, not from debug information, and the line
 # tables of the many small test classes cost their compiles time. The
 # sanitized build keeps them: its reports name the test file's lines.
+# The checked buffer calls need optimisation (cmake/VakoHardening.cmake).
 function(vako_test_optimisation target)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -U_FORTIFY_SOURCE)
     if(NOT VAKO_SANITIZE)
       target_compile_options(${target} PRIVATE -g0)
     endif()

@@ -236,8 +236,8 @@ bool RegisterPrintPackageType(const ShellRegistrationPaths& paths, const std::st
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                        "  <mime-type type=\"" + std::string(kPrintPackageMimeType) + "\">\n"
                        "    <comment>" + EscapeXml(title) + "</comment>\n"
+                       "    <sub-class-of type=\"application/vnd.ms-cab-compressed\"/>\n"
                        "    <glob pattern=\"*.qvb\"/>\n"
-                       "    <magic priority=\"60\"><match type=\"string\" offset=\"0\" value=\"MSCF\"/></magic>\n"
                        "  </mime-type>\n"
                        "</mime-info>\n";
     bool mimeChanged = false;

@@ -1,6 +1,7 @@
 // Registration of the print package with the desktop: a desktop entry for
-// the editor and a shared-mime-info package for "*.qvb" files (magic
-// "MSCF") in the user's data folder, and the editor as the package's
+// the editor and a shared-mime-info package for "*.qvb" files (a kind of
+// cabinet, known by its name: other cabinets keep their own type) in the
+// user's data folder, and the editor as the package's
 // default program unless another program already is. An installation's own
 // entry of the same name that starts this program already registers it: the
 // user's folder is then left without one, which would only hide it.

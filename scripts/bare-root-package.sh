@@ -9,11 +9,13 @@
 # write the installed programs byte for byte and carry them in no more
 # bytes than they have (tests/package/Carried*Check.sh), before anything
 # else is added.
-# Then the tools of the check are added (Xvfb, xdotool) and the suite is
+# Then the tools of the check are added (Xvfb, xdotool, the MIME database:
+# tests/package/PrintPackageTypeCheck.sh) and the suite is
 # used from its installed paths as in the test command
 # (tests/package/InstalledSuiteCheck.sh: the launcher opens the wizard, a
 # simple-mode print opens in the installed editor and is saved, the updater
-# has nothing to do). lintian must find no error in the package. Run as
+# has nothing to do). lintian must find no error in the package and warn
+# only of its known faults (tests/package/LintianCheck.sh). Run as
 # root; not part of the test command.
 #   bare-root-package.sh [PACKAGE.deb]   (default: made from build/ by cpack)
 # The debootstrapped root is kept in out/bare-root/pristine and copied for
@@ -42,9 +44,7 @@ deb=$(readlink -f "$deb")
 command -v debootstrap > /dev/null || apt-get install -y -qq debootstrap > /dev/null
 command -v lintian > /dev/null || apt-get install -y -qq lintian > /dev/null
 mkdir -p "$base"
-lintian --fail-on error "$deb" > "$base/lintian.txt" 2>&1 ||
-    { cat "$base/lintian.txt" >&2; fail "lintian finds errors in $(basename "$deb")"; }
-echo "bare-root-package: lintian: no errors, $(grep -c '^W:' "$base/lintian.txt") warnings ($base/lintian.txt)"
+bash tests/package/LintianCheck.sh "$deb" "$base/lintian.txt"
 
 # The host's mirrors of bookworm and of its security updates.
 sources_of() {
@@ -130,9 +130,13 @@ echo "bare-root-package: the file dialog speaks Japanese: $(grep -v '^QStandardP
 in_root bash /opt/check/tests/package/CarriedCopiesCheck.sh /usr/bin/ostrel /usr/lib/vako
 bash tests/package/CarriedSizeCheck.sh "$root/usr/bin/ostrel" "$root/usr/lib/vako"
 
-# The check's own tools, then the suite on a virtual display.
-in_root apt-get install -y -qq --no-install-recommends xvfb x11-utils xdotool procps > "$result/tools.log" 2>&1 ||
+# The check's own tools, then the suite on a virtual display. The MIME
+# database the package recommends (shared-mime-info) comes with them: the
+# types of print files and of other cabinets as a desktop reads them.
+in_root apt-get install -y -qq --no-install-recommends xvfb x11-utils xdotool procps \
+    shared-mime-info libglib2.0-bin > "$result/tools.log" 2>&1 ||
     { tail -n 30 "$result/tools.log" >&2; exit 1; }
+in_root bash /opt/check/tests/package/PrintPackageTypeCheck.sh /usr/share
 [ -z "$grab" ] || cp "$grab" "$root/opt/check/vako-screen-grab"
 in_root bash /opt/check/tests/support/OnDisplay.sh -- bash /opt/check/tests/package/InstalledSuiteCheck.sh \
     /usr /opt/check/out "$([ -n "$grab" ] && echo /opt/check/vako-screen-grab || echo true)"

@@ -84,8 +84,12 @@ def main():
             if not inside:
                 left_out.append(f"{path}/ (an installed folder the build makes nothing in)")
             left_out.extend(sorted(inside - made))
-        elif path not in made:
-            left_out.append(path if path in outputs else f"{path} (no rule of the build makes it)")
+        elif path in outputs and path not in made:
+            left_out.append(path)
+        elif path not in outputs and not os.path.exists(path):
+            # Made by no rule: it must have been made when the build was
+            # configured (configure_file), as the manual pages are.
+            left_out.append(f"{path} (no rule of the build makes it, and configuring made none)")
     named = " ".join(targets)
     if left_out:
         print(f"check-installation-target: cmake --install takes these from {build}, "

@@ -5,8 +5,13 @@
 # (tests/package/InstalledSuiteCheck.sh: the launcher opens the wizard, a
 # simple-mode print opens in the installed editor, "ostrel /s" has nothing
 # to do). The package is at most 25 MB and lintian finds no error in it
-# (when installed); the updater writes the installed programs byte for
-# byte; the toolkit's file dialog speaks Japanese. Then the package is
+# and warns only of its known faults (tests/package/LintianCheck.sh; when
+# lintian is installed); its programs carry the distribution's hardening
+# (hardening-check) and their manual pages; the desktop's MIME database
+# knows print files and print packages and leaves other cabinets alone
+# (tests/package/PrintPackageTypeCheck.sh); the updater writes the
+# installed programs byte for byte; the toolkit's file dialog speaks
+# Japanese. Then the package is
 # purged with the packages apt brought for it, and none of its files may
 # be left.
 # The installation goes into a copy-on-write view of this machine (a
@@ -73,8 +78,7 @@ dialog_check=$build/tests/package/vako-file-dialog-check
 # The updater's copies are stripped and compressed: the package stays small.
 [ "$(stat -c %s "$deb")" -le 25000000 ] || fail "$deb is larger than 25 MB"
 if command -v lintian > /dev/null; then
-    lintian --fail-on error "$deb" > "$out/lintian.txt" 2>&1 ||
-        { cat "$out/lintian.txt" >&2; fail "lintian finds errors in $deb"; }
+    bash tests/package/LintianCheck.sh "$deb" "$out/lintian.txt"
 else
     echo "package-test: lintian is not installed: the package's conventions are not checked" >&2
 fi
@@ -112,7 +116,8 @@ for file in /usr/bin/vako /usr/bin/ruko /usr/bin/ostrel /usr/lib/vako/vako /usr/
             "/etc/xdg/Korvane Belstraden/Ruko.conf" "/etc/xdg/Korvane Belstraden/Vako.conf" \
             /usr/share/applications/Vako.Document.desktop /usr/share/applications/Ruko.Search.desktop \
             /usr/share/mime/packages/vako-print-files.xml /usr/share/doc/vako/copyright \
-            /usr/share/doc/vako/changelog.Debian.gz /etc/fonts/conf.d/65-vako-japanese-faces.conf; do
+            /usr/share/doc/vako/changelog.Debian.gz /etc/fonts/conf.d/65-vako-japanese-faces.conf \
+            /usr/share/man/man1/vako.1.gz /usr/share/man/man1/ruko.1.gz /usr/share/man/man1/ostrel.1.gz; do
     [ -e "$file" ] || fail "$file is not installed"
 done
 for file in "/etc/xdg/Korvane Belstraden/Ruko.conf" "/etc/xdg/Korvane Belstraden/Vako.conf"; do
@@ -120,6 +125,19 @@ for file in "/etc/xdg/Korvane Belstraden/Ruko.conf" "/etc/xdg/Korvane Belstraden
 done
 for program in /usr/lib/vako/vako /usr/lib/vako/ruko /usr/bin/ostrel /usr/lib/vako/*.so; do
     ! readelf -S "$program" | grep -q '\.debug_' || fail "$program is not stripped"
+done
+# Built with the distribution's hardening: position-independent, stack
+# canaries, checked buffer calls, read-only relocations bound at start
+# (the C library of Debian 12 carries no control-flow marks, so no program
+# linked with it can), and stack-clash probes: hardening-check knows only
+# those of variable-sized frames, so the probes of the large fixed frames
+# are looked for here.
+command -v hardening-check > /dev/null || fail "hardening-check (devscripts) is not installed"
+hardening-check --nocfprotection /usr/lib/vako/vako /usr/lib/vako/ruko /usr/bin/ostrel /usr/lib/vako/*.so \
+    > "$out/hardening-check.txt" 2>&1 || { cat "$out/hardening-check.txt" >&2; fail "a program lacks the hardening"; }
+for program in /usr/lib/vako/vako /usr/lib/vako/ruko /usr/bin/ostrel; do
+    [ "$(objdump -d --no-show-raw-insn "$program" | grep -c 'orq *\$0x0,(%rsp)')" -gt 0 ] ||
+        fail "$program has no stack-clash probes"
 done
 # Word processors show the worksheets' Windows faces in the IPA faces the
 # print uses.
@@ -129,9 +147,9 @@ if command -v fc-match > /dev/null; then
             fail "fontconfig does not show ${face%%:*} in ${face#*:}"
     done
 fi
-if command -v update-mime-database > /dev/null; then
-    [ -e /usr/share/mime/application/x-vako-print.xml ] || fail "the MIME database does not know print files"
-fi
+# The desktop's MIME database (shared-mime-info, which the package
+# recommends) tells print files and print packages from other files.
+bash tests/package/PrintPackageTypeCheck.sh /usr/share
 
 # The updater writes the installed programs, and carries no more bytes
 # than they have; the toolkit's file dialog speaks Japanese.

@@ -37,6 +37,9 @@ test_packages=(
   poppler-utils
   # The updater's kill campaign kills it at its system calls.
   strace
+  # The package check: the desktop's MIME database and its reader, and
+  # the hardening of the programs (hardening-check).
+  shared-mime-info libglib2.0-bin devscripts
   libreoffice-writer-nogui
 )
 

@@ -284,7 +284,8 @@ TEST_F(EditorShell, DesktopRegistrationKeepsAnotherProgramsDefault)
     EXPECT_NE(desktop.find("MimeType=application/x-vako-print-package;"), std::string::npos);
     std::string mime = ReadText(m_home / "data" / "mime" / "packages" / "vako-print-package.xml");
     EXPECT_NE(mime.find("<glob pattern=\"*.qvb\"/>"), std::string::npos);
-    EXPECT_NE(mime.find("value=\"MSCF\""), std::string::npos);
+    EXPECT_NE(mime.find("<sub-class-of type=\"application/vnd.ms-cab-compressed\"/>"), std::string::npos);
+    EXPECT_EQ(mime.find("<magic"), std::string::npos) << "a print package claims every cabinet";
     EXPECT_NE(mime.find("Vako &quot;editor&quot;"), std::string::npos);
     std::string list = ReadText(m_home / "config" / "mimeapps.list");
     EXPECT_NE(list.find("[Default Applications]\napplication/x-vako-print-package=Vako.Document.desktop;"),

@@ -9,6 +9,7 @@ bare_root_helpers=(
     tests/support/WaitFor.sh
     tests/package/InstalledSuiteCheck.sh
     tests/package/CarriedCopiesCheck.sh
+    tests/package/PrintPackageTypeCheck.sh
     tests/search/wizard/screen/SimpleModeSteps.sh
 )
 
