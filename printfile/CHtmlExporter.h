@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/CEditMapper.h"
+#include "model/ProgramFlags.h"
 #include "printfile/CFoDocument.h"
 
 #include <string>
@@ -38,6 +39,14 @@ private:
     IXMLDOMNodePtr AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name,
                                  const std::u16string& style = std::u16string());
     void ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
+    // The inline content of a block and of the blocks in it, without a
+    // line of its own.
+    void ConvertLineContent(const IXMLDOMNodePtr& block, const IXMLDOMNodePtr& parent);
+    void ConvertKanbun(const IXMLDOMNodePtr& kanaRight, const IXMLDOMNodePtr& line, const IXMLDOMNodePtr& kanaLeft,
+                       const IXMLDOMNodePtr& parent);
+    // Inside an in-sentence answer while the view hides them: its text is
+    // written as blanks.
+    bool HidesAnswerText() const { return m_nAnswerDepth > 0 && !IsNoteDisplayOn(); }
     void ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     void ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     bool CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img);
@@ -70,6 +79,7 @@ private:
     CString m_strFolder; // drive + directory + name + ".files"
     IXMLDOMDocumentPtr m_pHtml;
     CEditMapper m_mapper;
+    int m_nAnswerDepth = 0;           // in-sentence answers around the element converted
     bool m_bFailed = false;
     bool m_bFolderMade = false;       // this export made the picture folder
     std::vector<std::string> m_copies; // pictures it added to a folder that was there

@@ -1,6 +1,7 @@
 #include "printfile/CHtmlExporter.h"
 
 #include "model/CEditPrint.h"
+#include "model/ProgramFlags.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
@@ -161,7 +162,8 @@ TEST_F(HtmlExport, HorizontalPageHoldsEveryKindOfContent)
     EXPECT_EQ(Values(page, u"//ruby/rt"), std::vector<std::u16string>{u"かんじ"});
     EXPECT_EQ(Values(page, u"//table/@style"), std::vector<std::u16string>{u"border-collapse:collapse;"});
     EXPECT_EQ(Values(page, u"//table/tr/td"), (std::vector<std::u16string>{u"cell one", u"cell two"}));
-    EXPECT_EQ(Values(page, u"//td[1]/@style"), std::vector<std::u16string>{u"border-style:solid; "});
+    // A border of no width of its own is the print's thin line.
+    EXPECT_EQ(Values(page, u"//td[1]/@style"), std::vector<std::u16string>{u"border-style:solid; border-width:0.5pt; "});
     EXPECT_EQ(Values(page, u"//span[contains(., '(1)')]"), std::vector<std::u16string>{u"　(1)"});
     // The print file and its side files stay without the delete flag.
     EXPECT_TRUE(Exists(work.FileUtf8("sheet.qvp")));
@@ -197,25 +199,25 @@ TEST_F(HtmlExport, NumbersShowWhereThePrintShowsThemAtItsSize)
     file.vertical = true;
     ASSERT_EQ(Export(file), 1);
     page = ReadPage();
-    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt;']"),
+    EXPECT_EQ(Values(page, u"//span[@style=\"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt;\"]"),
               std::vector<std::u16string>{u"一"});
-    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt; visibility:hidden;']").size(),
+    EXPECT_EQ(Values(page, u"//span[@style=\"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt; "
+                           u"visibility:hidden;\"]")
+                  .size(),
               3u);
 }
 
-TEST_F(HtmlExport, VerticalPageTurnsNumbersPicturesAndTables)
+TEST_F(HtmlExport, VerticalPageTurnsNumbersAndPicturesAndKeepsTables)
 {
     ASSERT_EQ(Export(Worksheet(true)), 1);
     const IXMLDOMDocumentPtr page = ReadPage();
     EXPECT_EQ(Values(page, u"/html/div/@style"), std::vector<std::u16string>{u"writing-mode:tb-rl"});
-    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt;']"),
+    EXPECT_EQ(Values(page, u"//span[@style=\"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt;\"]"),
               (std::vector<std::u16string>{u"一", u"１"}));
     EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"height:6.35mm; width:3.18mm; "});
     EXPECT_EQ(Values(page, u"//span[contains(., '点')]"), std::vector<std::u16string>{u"(計５点)"});
-    EXPECT_TRUE(Values(page, u"//table | //tr | //td").empty());
-    // The table and its row become divs; the cells add nothing.
-    EXPECT_EQ(Values(page, u"//span/div/div"), std::vector<std::u16string>{u"cell onecell two"});
-    EXPECT_EQ(Values(page, u"//span/div/div/*").size(), 2u); // the two cells' blocks
+    // The table stays a table, which the browser turns with the page.
+    EXPECT_EQ(Values(page, u"//table/tr/td"), (std::vector<std::u16string>{u"cell one", u"cell two"}));
 }
 
 TEST_F(HtmlExport, DeleteFlagRemovesThePrintFileAndTheSideFilesItConsumed)
@@ -339,6 +341,143 @@ TEST_F(HtmlExport, EmptyElementsAreWrittenWithEndTags)
 
     const IXMLDOMDocumentPtr page = ReadPage();
     EXPECT_EQ(Values(page, u"//span[@style='text-decoration:underline; ']"), std::vector<std::u16string>{u""});
+}
+
+namespace {
+
+// "I ( play ) tennis." with the answer "play" (a run of its own colour) in
+// a line that is centred.
+fixture::PrintFile AnsweredSentence()
+{
+    return fixture::OnePart(
+        u"<sp>I (</sp><cyukai><sp>play</sp><sp>テニス</sp></cyukai><sp>) tennis.</sp>",
+        u"<fo:block text-align=\"center\"><fo:inline font-family=\"Century\"><xsl:value-of select=\"sp[1]\"/>"
+        u"</fo:inline><fo:inline-container id=\"cyukai0011\"><fo:block text-align=\"left\">"
+        u"<fo:inline font-family=\"Century\" color=\"Blue\"><xsl:value-of select=\"cyukai[1]/sp[1]\"/></fo:inline>"
+        u"<fo:inline font-family=\"ＭＳ 明朝\"><xsl:value-of select=\"cyukai[1]/sp[2]\"/></fo:inline>"
+        u"</fo:block></fo:inline-container><fo:inline><xsl:value-of select=\"sp[2]\"/></fo:inline></fo:block>");
+}
+
+// Sets whether the view shows in-sentence answers while it lives.
+class AnswerDisplay {
+public:
+    explicit AnswerDisplay(BOOL on) : m_before(IsNoteDisplayOn()) { SetNoteDisplay(on); }
+    ~AnswerDisplay() { SetNoteDisplay(m_before); }
+    AnswerDisplay(const AnswerDisplay&) = delete;
+    AnswerDisplay& operator=(const AnswerDisplay&) = delete;
+
+private:
+    BOOL m_before;
+};
+
+} // namespace
+
+// In-sentence answers are in the page as the view shows them: shown, in
+// the print's red whatever their runs' colour; hidden, only blanks of
+// their width stand in their place, and the answer's text is nowhere in
+// the file. The print file is the same either way.
+TEST_F(HtmlExport, InSentenceAnswersFollowTheViewAndThePrintsRed)
+{
+    const std::u16string answer = u"//span[contains(@style,'inline-block')]";
+    {
+        AnswerDisplay shown(TRUE);
+        ASSERT_EQ(Export(AnsweredSentence()), 1);
+        const IXMLDOMDocumentPtr page = ReadPage();
+        EXPECT_EQ(Values(page, answer.c_str()), std::vector<std::u16string>{u"playテニス"});
+        EXPECT_EQ(Values(page, (answer + u"/@style").c_str()),
+                  std::vector<std::u16string>{u"display:inline-block; color:red;"});
+        EXPECT_TRUE(Values(page, u"//span[contains(@style,'Blue')]").empty());
+    }
+    const std::string stored = cabtest::ReadFile(work.FileUtf8("sheet.qvp"));
+    {
+        AnswerDisplay hidden(FALSE);
+        ASSERT_EQ(Export(AnsweredSentence()), 1);
+        EXPECT_EQ(cabtest::ReadFile(work.FileUtf8("sheet.qvp")), stored);
+        const IXMLDOMDocumentPtr page = ReadPage();
+        EXPECT_EQ(Values(page, answer.c_str()), std::vector<std::u16string>{u"\u00A0\u00A0\u00A0\u00A0\u3000\u3000\u3000"});
+        const std::u16string text = page.documentElement().text();
+        EXPECT_EQ(text.find(u"play"), std::u16string::npos);
+        EXPECT_EQ(text.find(u"テニス"), std::u16string::npos);
+        EXPECT_EQ(Values(page, u"//span[contains(., ') tennis.')]"), std::vector<std::u16string>{u") tennis."});
+    }
+}
+
+// A line keeps its alignment; faces are named with the family the editor
+// draws them in and their generic family; a border without a width of its
+// own is drawn at the print's thin line, a thick one at its thick line.
+TEST_F(HtmlExport, LinesFacesAndBordersAsThePrintDrawsThem)
+{
+    ASSERT_EQ(Export(AnsweredSentence()), 1);
+    EXPECT_EQ(Values(ReadPage(), u"//div[span]/@style"),
+              (std::vector<std::u16string>{u"text-align:center; ", u"text-align:left; "}));
+
+    struct Case {
+        const char16_t* attributes;
+        const char16_t* style;
+    } cases[] = {
+        {u"font-family=\"ＭＳ 明朝\"", u"font-family:'ＭＳ 明朝', IPAMincho, serif; "},
+        {u"font-family=\"ＭＳ Ｐ明朝\"", u"font-family:'ＭＳ Ｐ明朝', IPAPMincho, serif; "},
+        {u"font-family=\"@ＭＳ 明朝\"", u"font-family:'@ＭＳ 明朝', IPAMincho, serif; "},
+        {u"font-family=\"ＭＳ Ｐゴシック\"", u"font-family:'ＭＳ Ｐゴシック', IPAPGothic, sans-serif; "},
+        {u"font-family=\"ＭＳ ゴシック\"", u"font-family:'ＭＳ ゴシック', IPAGothic, sans-serif; "},
+        {u"font-family=\"Century\"", u"font-family:'Century', Liberation Serif, serif; "},
+        {u"font-family=\"Arial\"", u"font-family:'Arial', Liberation Sans, sans-serif; "},
+        {u"border-style=\"solid\"", u"border-style:solid; border-width:0.5pt; "},
+        {u"border-style=\"solid\" border-width=\"thick\"", u"border-style:solid; border-width:1pt; "},
+        {u"border-style=\"dotted\"", u"border-style:dotted; border-width:0.5pt; "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Export(fixture::OnePart(u"<sp>run</sp>", std::u16string(u"<fo:block><fo:inline ") + c.attributes +
+                                                                u"><xsl:value-of select=\"sp[1]\"/></fo:inline></fo:block>")),
+                  1);
+        EXPECT_EQ(Values(ReadPage(), u"//span/@style"), std::vector<std::u16string>{c.style}) << Utf16ToUtf8(c.attributes);
+    }
+}
+
+namespace {
+
+// 学ビテ時ニ習フレ之ヲ: kanbun blocks whose kana to the right hold the
+// okurigana, whose lines hold the kanji with a return mark lowered beside
+// it, and one kana to the left.
+fixture::PrintFile Kanbun()
+{
+    const auto block = [](int first, const char16_t* id) {
+        const auto run = [](int n, const char16_t* attributes) {
+            return std::u16string(u"<fo:inline font-family=\"@ＭＳ 明朝\"") + attributes +
+                   u"><xsl:value-of select=\"sp[" + Utf8ToUtf16(std::to_string(n)) + u"]\"/></fo:inline>";
+        };
+        return std::u16string(u"<fo:inline-container id=\"") + id + u"\"><fo:block><fo:block>" +
+               run(first, u" font-size=\"7pt\"") + u"</fo:block></fo:block><fo:block>" + run(first + 1, u"") +
+               run(first + 2, u" font-size=\"14pt\"") + run(first + 3, u" baseline-shift=\"super\"") +
+               run(first + 4, u" baseline-shift=\"sub\"") + run(first + 5, u"") + u"</fo:block><fo:block><fo:block>" +
+               run(first + 6, u" font-size=\"7pt\"") + u"</fo:block></fo:block></fo:inline-container>";
+    };
+    const std::u16string empty = u"<sp xml:space=\"preserve\"/>";
+    fixture::PrintFile file = fixture::OnePart(
+        u"<sp>ビテ</sp>" + empty + u"<sp>学</sp>" + empty + empty + empty + empty + u"<sp>フ</sp>" + empty +
+            u"<sp>習</sp>" + empty + u"<sp>レ</sp>" + empty + u"<sp>まなブ</sp>",
+        u"<fo:block>" + block(1, u"kanA0011") + block(8, u"kanA0012") + u"</fo:block>");
+    return file;
+}
+
+} // namespace
+
+// A kanbun block keeps its kunten: the okurigana beside the kanji as ruby,
+// the return marks as lowered text in the line, the kana to the left as
+// ruby under the line.
+TEST_F(HtmlExport, KanbunKeepsItsKunten)
+{
+    for (const bool vertical : {false, true}) {
+        fixture::PrintFile file = Kanbun();
+        file.vertical = vertical;
+        ASSERT_EQ(Export(file), 1);
+        const IXMLDOMDocumentPtr page = ReadPage();
+        EXPECT_EQ(Values(page, u"//ruby[not(@style)]/rb"), (std::vector<std::u16string>{u"学", u"習レ"})) << vertical;
+        EXPECT_EQ(Values(page, u"//ruby[not(@style)]/rt"), (std::vector<std::u16string>{u"ビテ", u"フ"})) << vertical;
+        EXPECT_EQ(Values(page, u"//sub"), (std::vector<std::u16string>{u"", u"レ"})) << vertical;
+        EXPECT_EQ(Values(page, u"//ruby[@style='ruby-position:under;']/rt"), std::vector<std::u16string>{u"まなブ"})
+            << vertical;
+    }
 }
 
 namespace {
