@@ -5,6 +5,7 @@
 #include "model/CTovikCntrItem.h"
 #include "model/ProgramFlags.h"
 #include "elements/ElementVocabulary.h"
+#include "elements/PropertyGroups.h"
 #include "elements/Units.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
@@ -32,8 +33,15 @@ constexpr char16_t kHorizontalSkeleton[] = u"<?xml version='1.0' encoding='UTF-1
 // Vertical writing in a CSS declaration the browsers understand.
 constexpr char16_t kVerticalSkeleton[] =
     u"<?xml version='1.0' encoding='UTF-16'?><html><div style='writing-mode:tb-rl'/></html>";
+// The faces and the size the print draws question numbers in.
 constexpr char16_t kVerticalNumberFace[] = u"@ＭＳ 明朝";
+constexpr char16_t kHorizontalNumberFace[] = u"ＭＳ Ｐゴシック";
+constexpr int kNumberPoints = 10;
+constexpr int kNumberTenths = 5;
 constexpr char16_t kNumberSize[] = u"font-size:10.5pt;";
+constexpr LONG kQuestionText = 1;
+constexpr LONG kAnswerField = 2;
+constexpr LONG kExplanation = 4;
 // The print's size of the "[n]" and "(n)" labels, which a span without a
 // size would show in the browser's larger default.
 // A number the print hides still takes its room on the line there.
@@ -113,6 +121,7 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
 
     m_bFolderMade = false;
     m_copies.clear();
+    m_hangings.clear();
     int result = 0;
     try {
         if (!m_pHtml.loadXML(IsVertical() ? kVerticalSkeleton : kHorizontalSkeleton)) {
@@ -236,10 +245,21 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
         AddBorderWidth(style);
         if (!hidden) {
             switch (kind) {
-            case ElementKind::FoBlockContainer:
-                ConvertChildren(node, AppendElement(parent, u"div"));
+            case ElementKind::FoBlockContainer: {
+                const std::u16string outer = m_lineSpacing;
+                m_lineSpacing = LineSpacingOf(node);
+                const IXMLDOMNodePtr outerPart = m_partDiv;
+                const IXMLDOMNodePtr div = AppendElement(parent, u"div", flowPart ? InheritedIndent() : u"");
+                if (flowPart)
+                    m_partDiv = div;
+                ConvertChildren(node, div);
+                m_partDiv = outerPart;
+                m_lineSpacing = outer;
                 break;
+            }
             case ElementKind::FoBlock:
+                if (!m_lineSpacing.empty() && IsLineOfContainer(node))
+                    lineStyle += StyleEntry(u"padding", m_lineSpacing + u" 0");
                 ConvertChildren(node, AppendElement(parent, u"div", lineStyle));
                 break;
             case ElementKind::FoFloat: {
@@ -284,6 +304,61 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
     if (flowPart)
         LeaveFlowPart();
     return result;
+}
+
+LONG CHtmlExporter::NumberWidth(const CStringW& text, const char16_t* face) const
+{
+    // Measured as the layout measures: in hundredths of a millimetre at the
+    // screen's resolution.
+    HDC screen = GetDC(nullptr);
+    CDC dc;
+    const BOOL made = screen && dc.CreateCompatibleDC(screen);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (!made)
+        return 0;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2540, 2540);
+    dc.SetViewportExt(m_mapper.GetDpiX(), m_mapper.GetDpiY());
+    LOGFONTA logFont {};
+    logFont.lfHeight = -PointsToUnits(kNumberPoints, kNumberTenths);
+    logFont.lfCharSet = SHIFTJIS_CHARSET;
+    CopyFaceName(logFont.lfFaceName, LF_FACESIZE, Utf16ToAnsi(face).c_str());
+    CFont font;
+    if (!font.CreateFontIndirect(&logFont))
+        return 0;
+    CFont* previous = dc.SelectObject(&font);
+    SIZE extent {};
+    dc.GetTextExtentPoint32W(text.View().data(), static_cast<int>(text.View().size()), &extent);
+    dc.SelectObject(previous);
+    return extent.cx;
+}
+
+// The print spaces the lines of a part apart: each line has the part's
+// line spacing above and below it. "" when the part has none.
+std::u16string CHtmlExporter::LineSpacingOf(const IXMLDOMNodePtr& container)
+{
+    for (const IXMLDOMNodePtr& child : container.childNodes()) {
+        if (child.nodeType() == NODE_ELEMENT &&
+            ElementNameToKind(child.nodeName().c_str()) == ElementKind::FoInitialPropertySet)
+            return child.getAttribute(u"line-height.optimum").value_or(u"");
+    }
+    return u"";
+}
+
+std::u16string CHtmlExporter::InheritedIndent() const
+{
+    const LONG kind = CurrentPartKind();
+    if (kind < kAnswerField || kind > kExplanation)
+        return u"";
+    const auto hanging = m_hangings.find({CurrentMainNumber(), CurrentSubNumber()});
+    return hanging == m_hangings.end() ? u"" : StyleEntry(u"padding-inline-start", MillimetresText(hanging->second));
+}
+
+bool CHtmlExporter::IsLineOfContainer(const IXMLDOMNodePtr& block)
+{
+    const IXMLDOMNodePtr container = block.parentNode();
+    return container && ElementNameToKind(container.nodeName().c_str()) == ElementKind::FoBlockContainer;
 }
 
 void CHtmlExporter::ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
@@ -350,13 +425,23 @@ void CHtmlExporter::ConvertKanbun(const IXMLDOMNodePtr& kanaRight, const IXMLDOM
         ConvertLineContent(line, base);
 }
 
+// The print hangs the lines of a question text after its number, and
+// starts every line of its answer field, answer and explanation there: the
+// part is indented by the number's width, which the number itself takes
+// back on its line.
 void CHtmlExporter::AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text)
 {
-    std::u16string style = kNumberSize;
-    if (IsVertical())
-        style = StyleEntry(u"font-family", CssFontFamily(kVerticalNumberFace)) + style;
+    const char16_t* face = IsVertical() ? kVerticalNumberFace : kHorizontalNumberFace;
+    std::u16string style = StyleEntry(u"font-family", CssFontFamily(face)) + kNumberSize;
     if (!CurrentPartShowsNumbers())
         style += kHiddenNumberStyle;
+    const LONG width = CurrentPartKind() == kQuestionText && m_partDiv ? NumberWidth(text, face) : 0;
+    if (width > 0) {
+        m_hangings[{CurrentMainNumber(), CurrentSubNumber()}] = width;
+        m_partDiv.setAttribute(u"style", StyleEntry(u"padding-inline-start", MillimetresText(width)));
+        style += u" " + StyleEntry(u"display", u"inline-block") + StyleEntry(u"inline-size", MillimetresText(width)) +
+                 StyleEntry(u"margin-inline-start", u"-" + MillimetresText(width));
+    }
     const IXMLDOMNodePtr span = AppendElement(parent, u"span", style);
     span.appendChild(m_pHtml.createTextNode(text.View()));
 }

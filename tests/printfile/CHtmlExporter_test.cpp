@@ -173,18 +173,19 @@ TEST_F(HtmlExport, HorizontalPageHoldsEveryKindOfContent)
 // The print shows question numbers on question text only, unless the
 // worksheet has a separate answer sheet: an answer field reads "解答欄" and
 // an empty answer shows nothing, the hidden number keeping its room. Shown
-// or not, a number has the print's size, not the browser's larger default.
+// or not, a number has the print's face and size, not the browser's.
 TEST_F(HtmlExport, NumbersShowWhereThePrintShowsThemAtItsSize)
 {
-    const std::u16string shown = u"//span[@style='font-size:10.5pt;']";
-    const std::u16string hidden = u"//span[@style='font-size:10.5pt; visibility:hidden;']";
+    const std::u16string number = u"//span[contains(@style, \"font-family:'ＭＳ Ｐゴシック', IPAPGothic, sans-serif; "
+                                  u"font-size:10.5pt;\")]";
+    const std::u16string shown = number + u"[not(contains(@style, 'visibility:hidden'))]";
+    const std::u16string hidden = number + u"[contains(@style, 'visibility:hidden')]";
     fixture::PrintFile file = fixture::NumberedParts();
     ASSERT_EQ(Export(file), 1);
     IXMLDOMDocumentPtr page = ReadPage();
     EXPECT_EQ(Values(page, shown.c_str()), std::vector<std::u16string>{u"[1]"});
     EXPECT_EQ(Values(page, hidden.c_str()), (std::vector<std::u16string>{u"[1]", u"　(0)", u"[1]"}));
-    EXPECT_EQ(Values(page, u"//div[span[2]='解答欄']/span[1]/@style"),
-              std::vector<std::u16string>{u"font-size:10.5pt; visibility:hidden;"});
+    EXPECT_EQ(Values(page, (u"//div[span[2]='解答欄']/span[1]" + hidden.substr(6)).c_str()).size(), 1u);
 
     for (const char16_t* mode : {u"1", u"3"}) {
         file.printAttributes = std::u16string(u" field-sequence=\"") + mode + u"\"";
@@ -199,12 +200,48 @@ TEST_F(HtmlExport, NumbersShowWhereThePrintShowsThemAtItsSize)
     file.vertical = true;
     ASSERT_EQ(Export(file), 1);
     page = ReadPage();
-    EXPECT_EQ(Values(page, u"//span[@style=\"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt;\"]"),
+    const std::u16string vertical = u"//span[contains(@style, \"font-family:'@ＭＳ 明朝', IPAMincho, serif; "
+                                    u"font-size:10.5pt;\")]";
+    EXPECT_EQ(Values(page, (vertical + u"[not(contains(@style, 'visibility:hidden'))]").c_str()),
               std::vector<std::u16string>{u"一"});
-    EXPECT_EQ(Values(page, u"//span[@style=\"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt; "
-                           u"visibility:hidden;\"]")
-                  .size(),
-              3u);
+    EXPECT_EQ(Values(page, (vertical + u"[contains(@style, 'visibility:hidden')]").c_str()).size(), 3u);
+}
+
+// The print hangs a question text's lines after its number, and starts the
+// lines of the question's answer field, answer and explanation there: the
+// number's width, in the print's face and size, indents the part, and the
+// number takes it back on its own line.
+TEST_F(HtmlExport, PartsStartWhereThePrintStartsThemAfterTheNumber)
+{
+    fixture::PrintFile file;
+    file.data = u"<dmon><mon><dai><dno/><sp>Question</sp></dai><ran/><kai/><setsu/></mon>"
+                u"<smon><dai><no/><sp>Sub-question</sp></dai><ran/><kai/><setsu/></smon></dmon>";
+    for (const char16_t* question : {u"mon", u"smon[1]"}) {
+        for (const char16_t* part : {u"dai", u"ran", u"kai", u"setsu"}) {
+            const std::u16string match = std::u16string(u"/print/dmon[1]/") + question + u"/" + part;
+            file.flow += fixture::Apply(match);
+            file.templates += fixture::Template(match, u"<fo:block>" + Numbers(u"dno[1]|no[1]") +
+                                                           u"<fo:inline><xsl:value-of select=\"sp[1]\"/></fo:inline>"
+                                                           u"</fo:block><fo:block><fo:inline>more</fo:inline></fo:block>");
+        }
+    }
+    ASSERT_EQ(Export(file), 1);
+    const IXMLDOMDocumentPtr page = ReadPage();
+    const std::vector<std::u16string> indents = Values(page, u"/html/div/@style");
+    // Main question 1 and its sub-question 1, each with four parts.
+    ASSERT_EQ(indents.size(), 8u);
+    const std::u16string main = indents[0];
+    const std::u16string sub = indents[4];
+    EXPECT_EQ(main.rfind(u"padding-inline-start:", 0), 0u) << Utf16ToUtf8(main);
+    EXPECT_EQ(sub.rfind(u"padding-inline-start:", 0), 0u) << Utf16ToUtf8(sub);
+    // "　(0)" is wider than "[1]".
+    EXPECT_GT(std::stod(Utf16ToUtf8(sub.substr(21))), std::stod(Utf16ToUtf8(main.substr(21))));
+    EXPECT_EQ(indents, (std::vector<std::u16string>{main, main, main, main, sub, sub, sub, sub}));
+    const std::u16string width = main.substr(21, main.find(u';') - 21);
+    EXPECT_EQ(Values(page, u"/html/div[1]/div/span[1]/@style"),
+              std::vector<std::u16string>{u"font-family:'ＭＳ Ｐゴシック', IPAPGothic, sans-serif; font-size:10.5pt; "
+                                          u"display:inline-block; inline-size:" + width +
+                                          u"; margin-inline-start:-" + width + u"; "});
 }
 
 TEST_F(HtmlExport, VerticalPageTurnsNumbersAndPicturesAndKeepsTables)
@@ -212,7 +249,7 @@ TEST_F(HtmlExport, VerticalPageTurnsNumbersAndPicturesAndKeepsTables)
     ASSERT_EQ(Export(Worksheet(true)), 1);
     const IXMLDOMDocumentPtr page = ReadPage();
     EXPECT_EQ(Values(page, u"/html/div/@style"), std::vector<std::u16string>{u"writing-mode:tb-rl"});
-    EXPECT_EQ(Values(page, u"//span[@style=\"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt;\"]"),
+    EXPECT_EQ(Values(page, u"//span[contains(@style, \"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt;\")]"),
               (std::vector<std::u16string>{u"一", u"１"}));
     EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"height:6.35mm; width:3.18mm; "});
     EXPECT_EQ(Values(page, u"//span[contains(., '点')]"), std::vector<std::u16string>{u"(計５点)"});
@@ -610,12 +647,13 @@ struct PrintBesidePage {
 // printed as the editor prints it and exported as HTML as the editor
 // exports it (through a print file written from the opened worksheet),
 // which a browser prints. The page, its screenshot and both PDF files land
-// in the test output folder under the print's name.
-void PrintAndBrowse(const vako::CPrivateTempFolder& work, const std::string& name, PrintBesidePage& files)
+// in the test output folder under the print's name, or the name given.
+void PrintAndBrowse(const vako::CPrivateTempFolder& work, const std::string& name, PrintBesidePage& files,
+                    const std::string& outputName = "")
 {
     ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1"), 0)
         << "chromium or pdftotext is not installed (scripts/setup.sh)";
-    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/" + name;
+    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/" + (outputName.empty() ? name : outputName);
     vako::RemoveTree(output);
     ASSERT_EQ(std::system(("mkdir -p '" + output + "' && cp '" VAKO_WIZARD_PRINT_DIR "'/* '" + work.PathUtf8() + "'")
                               .c_str()),
@@ -740,4 +778,186 @@ TEST_F(HtmlExport, BrowserKeepsInSentenceAnswersInTheirLines)
     for (const std::string& line : printed)
         EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << "the browser breaks " << line;
     EXPECT_EQ(SelfClosedElements(files.page), std::set<std::u16string>{u"img"});
+}
+
+namespace {
+
+// What a browser lays out, read by a script run on the page: every text
+// (not blanks) with its colour and box, every bordered span with its line
+// width and the texts outside it that its box overlaps, every table cell
+// with its box, the offset of centred lines from the middle of their line.
+constexpr char kLayoutProbe[] = R"(<script>
+(function () {
+    const lines = [];
+    const box = r => [r.left, r.top, r.right, r.bottom].map(v => v.toFixed(1)).join(' ');
+    const texts = [];
+    const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+        const node = walker.currentNode;
+        if (!node.nodeValue.trim() || node.parentElement.closest('script'))
+            continue;
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        for (const rect of range.getClientRects()) {
+            if (rect.width > 0 && rect.height > 0)
+                texts.push({node, rect});
+        }
+        lines.push('text|' + node.nodeValue.trim() + '|' + getComputedStyle(node.parentElement).color);
+    }
+    for (const element of document.querySelectorAll('span')) {
+        const style = getComputedStyle(element);
+        if (style.borderTopStyle === 'none')
+            continue;
+        lines.push('border|' + parseFloat(style.borderTopWidth));
+        const frame = element.getBoundingClientRect();
+        for (const text of texts) {
+            const across = Math.min(frame.right, text.rect.right) - Math.max(frame.left, text.rect.left);
+            const down = Math.min(frame.bottom, text.rect.bottom) - Math.max(frame.top, text.rect.top);
+            if (!element.contains(text.node) && across > 0 && down > 0)
+                lines.push('overlap|' + text.node.nodeValue.trim());
+        }
+    }
+    for (const cell of document.querySelectorAll('td'))
+        lines.push('cell|' + cell.textContent.trim() + '|' + box(cell.getBoundingClientRect()));
+    for (const line of document.querySelectorAll('div')) {
+        if (getComputedStyle(line).textAlign !== 'center' || !line.firstElementChild)
+            continue;
+        const range = document.createRange();
+        range.selectNodeContents(line);
+        const text = range.getBoundingClientRect(), whole = line.getBoundingClientRect();
+        lines.push('centred|' + line.textContent.trim() + '|' +
+                   Math.abs((text.left + text.right) / 2 - (whole.left + whole.right) / 2).toFixed(1));
+    }
+    const result = document.createElement('pre');
+    result.id = 'vako-layout';
+    result.textContent = '\n' + lines.join('\n') + '\n';
+    document.documentElement.appendChild(result);
+})();
+</script>)";
+
+// The lines the layout probe writes for a page (UTF-16, as the export
+// writes it) laid out by headless Chromium, each split at "|"; a copy of
+// the page with the probe stands beside it.
+std::vector<std::vector<std::string>> LayoutInBrowser(const std::string& pageUtf8, const std::string& profileUtf8)
+{
+    const std::string bytes = cabtest::ReadFile(pageUtf8);
+    std::u16string text;
+    for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    std::string page = Utf16ToUtf8(text);
+    page.erase(0, page.find("?>") + 2); // the XML declaration
+    const size_t end = page.rfind("</html>");
+    if (end == std::string::npos)
+        return {{"<no page>"}};
+    page.insert(end, kLayoutProbe);
+    page.insert(0, "<meta charset=\"utf-8\">");
+    const std::string probe = pageUtf8 + ".probe.htm";
+    const std::string dump = pageUtf8 + ".probe.txt";
+    cabtest::WriteFile(probe, page);
+    const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+    const std::string command = "timeout 120 chromium --headless" + sandbox +
+                                " --disable-gpu --no-first-run --window-size=900,700 --user-data-dir='" + profileUtf8 +
+                                "' --dump-dom 'file://" + probe + "' > '" + dump + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return {{"<no browser>"}};
+    const std::string dom = cabtest::ReadFile(dump);
+    const size_t from = dom.find("<pre id=\"vako-layout\">");
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream read(dom.substr(from == std::string::npos ? dom.size() : from,
+                                       dom.find("</pre>", from == std::string::npos ? 0 : from) - from));
+    std::string line;
+    std::getline(read, line); // the element's start tag
+    while (std::getline(read, line)) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '|');)
+            fields.push_back(field);
+        if (!fields.empty())
+            lines.push_back(fields);
+    }
+    return lines;
+}
+
+// The probe's lines of one kind.
+std::vector<std::vector<std::string>> OfKind(const std::vector<std::vector<std::string>>& lines, const std::string& kind)
+{
+    std::vector<std::vector<std::string>> kept;
+    for (const std::vector<std::string>& line : lines) {
+        if (line[0] == kind)
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+// The font names of a PDF file as pdffonts lists them, without the subset
+// prefix ("IPAMincho").
+std::set<std::string> PdfFonts(const std::string& pdfUtf8)
+{
+    const std::string list = pdfUtf8 + ".fonts";
+    if (std::system(("pdffonts '" + pdfUtf8 + "' > '" + list + "'").c_str()) != 0)
+        return {"<unreadable>"};
+    std::istringstream lines(cabtest::ReadFile(list));
+    std::set<std::string> fonts;
+    std::string line;
+    for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
+    }
+    while (std::getline(lines, line)) {
+        std::string name = line.substr(0, line.find(' '));
+        if (name.size() > 7 && name[6] == '+')
+            name.erase(0, 7);
+        fonts.insert(name);
+    }
+    return fonts;
+}
+
+// English answers in the blanks of the main job's worksheet that its other
+// text does not hold.
+const std::vector<std::string> kCourseAnswers = {"drinks", "fifteen", "cloudy"};
+
+} // namespace
+
+// The main job's worksheet as the student's copy (the in-sentence answers
+// hidden in the view) and as the answer key (shown): the browser's print of
+// its HTML page holds the answers exactly when the editor's print does,
+// shown ones in the print's red; the answer boxes are drawn at the print's
+// thin line and overlap no text; Mincho text is drawn in a Mincho face.
+TEST_F(HtmlExport, BrowserShowsTheStudentCopyAndTheKeyAsThePrintDoes)
+{
+    for (const BOOL shown : {FALSE, TRUE}) {
+        const AnswerDisplay display(shown);
+        const std::string name = shown ? "course-key" : "course-student";
+        PrintBesidePage files;
+        ASSERT_NO_FATAL_FAILURE(PrintAndBrowse(work, "course-worksheet", files, name));
+        const std::string printed = PdfText(files.printPdf);
+        const std::string browsed = PdfText(files.browserPdf);
+        for (const std::string& answer : kCourseAnswers) {
+            EXPECT_EQ(Occurrences(printed, answer), shown ? 1u : 0u) << name << ": " << answer;
+            EXPECT_EQ(Occurrences(browsed, answer), Occurrences(printed, answer)) << name << ": " << answer;
+        }
+
+        vako::CPrivateTempFolder profile;
+        const std::vector<std::vector<std::string>> layout = LayoutInBrowser(files.page, profile.PathUtf8());
+        const std::vector<std::vector<std::string>> borders = OfKind(layout, "border");
+        EXPECT_GE(borders.size(), 20u) << name; // the answer fields' boxes
+        for (const std::vector<std::string>& border : borders)
+            EXPECT_LE(std::atof(border[1].c_str()), 1.0) << name << ": a box drawn " << border[1] << " px wide";
+        for (const std::vector<std::string>& overlap : OfKind(layout, "overlap"))
+            ADD_FAILURE() << name << ": a box overlaps \"" << overlap[1] << "\"";
+        for (const std::vector<std::string>& text : OfKind(layout, "text")) {
+            if (std::find(kCourseAnswers.begin(), kCourseAnswers.end(), text[1]) != kCourseAnswers.end())
+                EXPECT_EQ(text[2], "rgb(255, 0, 0)") << name << ": " << text[1];
+        }
+
+        // The Japanese faces are the print's: Mincho text, Gothic numbers.
+        const auto japanese = [](const std::set<std::string>& fonts) {
+            std::set<std::string> kept;
+            std::copy_if(fonts.begin(), fonts.end(), std::inserter(kept, kept.end()),
+                         [](const std::string& font) { return font.rfind("IPA", 0) == 0; });
+            return kept;
+        };
+        const std::set<std::string> printFaces = japanese(PdfFonts(files.printPdf));
+        EXPECT_EQ(printFaces, (std::set<std::string>{"IPAPGothic", "IPAPMincho"})) << name;
+        EXPECT_EQ(japanese(PdfFonts(files.browserPdf)), printFaces) << name;
+    }
 }
