@@ -417,7 +417,8 @@ void CHtmlExporter::ConvertKanbun(const IXMLDOMNodePtr& kanaRight, const IXMLDOM
         ConvertLineContent(kanaLeft, AppendElement(ruby, u"rt"));
     }
     if (hasText(kanaRight)) {
-        const IXMLDOMNodePtr ruby = AppendElement(base, u"ruby");
+        // Over the line, also inside a ruby that puts its own reading under.
+        const IXMLDOMNodePtr ruby = AppendElement(base, u"ruby", u"ruby-position:over;");
         base = AppendElement(ruby, u"rb");
         ConvertLineContent(kanaRight, AppendElement(ruby, u"rt"));
     }

@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -509,8 +510,10 @@ TEST_F(HtmlExport, KanbunKeepsItsKunten)
         file.vertical = vertical;
         ASSERT_EQ(Export(file), 1);
         const IXMLDOMDocumentPtr page = ReadPage();
-        EXPECT_EQ(Values(page, u"//ruby[not(@style)]/rb"), (std::vector<std::u16string>{u"学", u"習レ"})) << vertical;
-        EXPECT_EQ(Values(page, u"//ruby[not(@style)]/rt"), (std::vector<std::u16string>{u"ビテ", u"フ"})) << vertical;
+        EXPECT_EQ(Values(page, u"//ruby[@style='ruby-position:over;']/rb"), (std::vector<std::u16string>{u"学", u"習レ"}))
+            << vertical;
+        EXPECT_EQ(Values(page, u"//ruby[@style='ruby-position:over;']/rt"), (std::vector<std::u16string>{u"ビテ", u"フ"}))
+            << vertical;
         EXPECT_EQ(Values(page, u"//sub"), (std::vector<std::u16string>{u"", u"レ"})) << vertical;
         EXPECT_EQ(Values(page, u"//ruby[@style='ruby-position:under;']/rt"), std::vector<std::u16string>{u"まなブ"})
             << vertical;
@@ -960,4 +963,64 @@ TEST_F(HtmlExport, BrowserShowsTheStudentCopyAndTheKeyAsThePrintDoes)
         EXPECT_EQ(printFaces, (std::set<std::string>{"IPAPGothic", "IPAPMincho"})) << name;
         EXPECT_EQ(japanese(PdfFonts(files.browserPdf)), printFaces) << name;
     }
+}
+
+namespace {
+
+// A vertical worksheet's table: "Name", "Age" in its first row, "Ken",
+// "14" in its second, ruled as the name box is.
+fixture::PrintFile VerticalTable()
+{
+    const auto cell = [](int n) {
+        return u"<fo:table-cell border-style=\"solid\" border-width=\"0.5pt\"><fo:block><fo:inline "
+               u"font-family=\"@ＭＳ 明朝\" font-size=\"10.5pt\"><xsl:value-of select=\"sp[" +
+               Utf8ToUtf16(std::to_string(n)) + u"]\"/></fo:inline></fo:block></fo:table-cell>";
+    };
+    fixture::PrintFile file = fixture::OnePart(
+        u"<sp>Name</sp><sp>Age</sp><sp>Ken</sp><sp>14</sp>",
+        u"<fo:block><fo:inline-container><fo:table-and-caption><fo:table><fo:table-body><fo:table-row>" + cell(1) +
+            cell(2) + u"</fo:table-row><fo:table-row>" + cell(3) + cell(4) +
+            u"</fo:table-row></fo:table-body></fo:table></fo:table-and-caption></fo:inline-container></fo:block>");
+    file.vertical = true;
+    return file;
+}
+
+struct CellBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+} // namespace
+
+// In a vertical worksheet the browser draws a table as a table turned with
+// the page (each row a column, the first on the right, its cells from the
+// top down, no two overlapping), and a kanbun passage with its kunten.
+TEST_F(HtmlExport, BrowserTurnsVerticalTablesAndKeepsKunten)
+{
+    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/vertical-parts";
+    vako::RemoveTree(output);
+    ASSERT_EQ(std::system(("mkdir -p '" + output + "'").c_str()), 0);
+    vako::CPrivateTempFolder profile;
+
+    const std::string table = output + "/table.htm";
+    ASSERT_EQ(Export(VerticalTable(), 0, Utf8ToAnsi(table)), 1);
+    std::map<std::string, CellBox> cells;
+    for (const std::vector<std::string>& cell : OfKind(LayoutInBrowser(table, profile.PathUtf8()), "cell")) {
+        CellBox& box = cells[cell[1]];
+        std::istringstream(cell[2]) >> box.left >> box.top >> box.right >> box.bottom;
+    }
+    ASSERT_EQ(cells.size(), 4u) << "the table is no table in the browser";
+    EXPECT_LE(cells["Name"].bottom, cells["Age"].top);
+    EXPECT_LE(cells["Ken"].bottom, cells["14"].top);
+    EXPECT_LE(cells["Ken"].right, cells["Name"].left);
+    EXPECT_LE(cells["14"].right, cells["Age"].left);
+
+    fixture::PrintFile kanbun = Kanbun();
+    kanbun.vertical = true;
+    const std::string page = output + "/kanbun.htm";
+    ASSERT_EQ(Export(kanbun, 0, Utf8ToAnsi(page)), 1);
+    const std::string pdf = output + "/kanbun.pdf";
+    ASSERT_TRUE(RenderInBrowser(page, output + "/kanbun.png", pdf, profile.PathUtf8()));
+    const std::string shown = WithoutBlanks(PdfText(pdf));
+    for (const char16_t* text : {u"学", u"ビ", u"テ", u"習", u"フ", u"レ", u"ま", u"な", u"ブ"})
+        EXPECT_NE(shown.find(Utf16ToUtf8(text)), std::string::npos) << Utf16ToUtf8(text) << " in " << shown;
 }
