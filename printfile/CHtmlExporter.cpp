@@ -259,7 +259,7 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
             }
             case ElementKind::FoBlock:
                 if (!m_lineSpacing.empty() && IsLineOfContainer(node))
-                    lineStyle += StyleEntry(u"padding", m_lineSpacing + u" 0");
+                    lineStyle += StyleEntry(u"padding-block", m_lineSpacing);
                 ConvertChildren(node, AppendElement(parent, u"div", lineStyle));
                 break;
             case ElementKind::FoFloat: {

@@ -440,7 +440,7 @@ TEST_F(HtmlExport, InSentenceAnswersFollowTheViewAndThePrintsRed)
     }
 }
 
-// A line keeps its alignment; faces are named with the family the editor
+// A line keeps its alignment and the print's spacing; faces are named with the family the editor
 // draws them in and their generic family; a border without a width of its
 // own is drawn at the print's thin line, a thick one at its thick line.
 TEST_F(HtmlExport, LinesFacesAndBordersAsThePrintDrawsThem)
@@ -448,6 +448,15 @@ TEST_F(HtmlExport, LinesFacesAndBordersAsThePrintDrawsThem)
     ASSERT_EQ(Export(AnsweredSentence()), 1);
     EXPECT_EQ(Values(ReadPage(), u"//div[span]/@style"),
               (std::vector<std::u16string>{u"text-align:center; ", u"text-align:left; "}));
+    // The part's line spacing stands above and below each of its lines
+    // (not the lines inside an answer).
+    fixture::PrintFile spaced = AnsweredSentence();
+    const std::u16string container = u"<fo:block-container>";
+    spaced.templates.insert(spaced.templates.find(container) + container.size(),
+                            u"<fo:initial-property-set line-height.optimum=\"3.9pt\"/>");
+    ASSERT_EQ(Export(spaced), 1);
+    EXPECT_EQ(Values(ReadPage(), u"//div[span]/@style"),
+              (std::vector<std::u16string>{u"text-align:center; padding-block:3.9pt; ", u"text-align:left; "}));
 
     struct Case {
         const char16_t* attributes;
