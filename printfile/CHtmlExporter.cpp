@@ -33,17 +33,18 @@ constexpr char16_t kHorizontalSkeleton[] = u"<?xml version='1.0' encoding='UTF-1
 // Vertical writing in a CSS declaration the browsers understand.
 constexpr char16_t kVerticalSkeleton[] =
     u"<?xml version='1.0' encoding='UTF-16'?><html><div style='writing-mode:tb-rl'/></html>";
-// The faces and the size the print draws question numbers in.
+// The faces and the size the print draws question numbers in, which a
+// span without them would show in the browser's default face and larger
+// size.
 constexpr char16_t kVerticalNumberFace[] = u"@ＭＳ 明朝";
 constexpr char16_t kHorizontalNumberFace[] = u"ＭＳ Ｐゴシック";
 constexpr int kNumberPoints = 10;
 constexpr int kNumberTenths = 5;
 constexpr char16_t kNumberSize[] = u"font-size:10.5pt;";
+// Part kinds of the flow parts.
 constexpr LONG kQuestionText = 1;
 constexpr LONG kAnswerField = 2;
 constexpr LONG kExplanation = 4;
-// The print's size of the "[n]" and "(n)" labels, which a span without a
-// size would show in the browser's larger default.
 // A number the print hides still takes its room on the line there.
 constexpr char16_t kHiddenNumberStyle[] = u" visibility:hidden;";
 // An inline container (an in-sentence answer, a numbered underline, a
