@@ -249,6 +249,12 @@ LONG CFoDocument::CurrentMainNumber() const
     return part ? part->m_nMainQuestionNo : 0;
 }
 
+LONG CFoDocument::CurrentPartKind() const
+{
+    const CXslApplyTemplates* part = CurrentPart();
+    return part ? part->m_nPartKind : 0;
+}
+
 LONG CFoDocument::CurrentSubNumber() const
 {
     const CXslApplyTemplates* part = CurrentPart();

@@ -53,6 +53,9 @@ protected:
     void EnterFlowPart();
     void LeaveFlowPart();
     LONG CurrentMainNumber() const;
+    // 1 question text, 2 answer field, 3 answer, 4 explanation, 5 text box;
+    // 0 outside the flow parts.
+    LONG CurrentPartKind() const;
     LONG CurrentSubNumber() const;
     // Whether the question numbers of the current content are printed. The
     // print shows them on question text only: in an answer field, an answer,

@@ -3,7 +3,9 @@
 #include "model/CEditGraphic.h"
 #include "model/CEditPrint.h"
 #include "model/CTovikCntrItem.h"
+#include "model/ProgramFlags.h"
 #include "elements/ElementVocabulary.h"
+#include "elements/PropertyGroups.h"
 #include "elements/Units.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
@@ -16,6 +18,7 @@
 #include "platform/xml/IXMLDOMNodeListPtr.h"
 #include "printfile/FoTextRules.h"
 #include "printfile/FormulaPicture.h"
+#include "printfile/HtmlStyle.h"
 #include "printfile/PictureSize.h"
 
 #include <sys/stat.h>
@@ -30,16 +33,27 @@ constexpr char16_t kHorizontalSkeleton[] = u"<?xml version='1.0' encoding='UTF-1
 // Vertical writing in a CSS declaration the browsers understand.
 constexpr char16_t kVerticalSkeleton[] =
     u"<?xml version='1.0' encoding='UTF-16'?><html><div style='writing-mode:tb-rl'/></html>";
-constexpr char16_t kVerticalNumberStyle[] = u"font-family:@ＭＳ 明朝; font-size:10.5pt;";
-// The print's size of the "[n]" and "(n)" labels, which a span without a
-// size would show in the browser's larger default.
-constexpr char16_t kHorizontalNumberStyle[] = u"font-size:10.5pt;";
+// The faces and the size the print draws question numbers in, which a
+// span without them would show in the browser's default face and larger
+// size.
+constexpr char16_t kVerticalNumberFace[] = u"@ＭＳ 明朝";
+constexpr char16_t kHorizontalNumberFace[] = u"ＭＳ Ｐゴシック";
+constexpr int kNumberPoints = 10;
+constexpr int kNumberTenths = 5;
+constexpr char16_t kNumberSize[] = u"font-size:10.5pt;";
+// Part kinds of the flow parts.
+constexpr LONG kQuestionText = 1;
+constexpr LONG kAnswerField = 2;
+constexpr LONG kExplanation = 4;
 // A number the print hides still takes its room on the line there.
 constexpr char16_t kHiddenNumberStyle[] = u" visibility:hidden;";
 // An inline container (an in-sentence answer, a numbered underline, a
 // table in a line) is one unit standing in its line: its blocks are the
 // unit's own lines and must not break the line around it.
 constexpr char16_t kInlineUnitStyle[] = u"display:inline-block;";
+// The print draws the text of in-sentence answers in red, whatever colour
+// their runs carry.
+constexpr char16_t kAnswerColour[] = u" color:red;";
 // Elements the browsers' HTML parser takes as complete without an end tag;
 // any other element written as "<span/>" would stay open there and carry
 // its style over the text after it.
@@ -49,11 +63,6 @@ bool AttributeContains(const IXMLDOMNodePtr& element, const char16_t* name, cons
 {
     const std::optional<std::u16string> value = element.getAttribute(name);
     return value && value->find(part) != std::u16string::npos;
-}
-
-std::u16string StyleEntry(const std::u16string& name, const std::u16string& value)
-{
-    return name + u":" + value + u"; ";
 }
 
 bool IsHidden(const IXMLDOMNodePtr& element)
@@ -113,6 +122,7 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
 
     m_bFolderMade = false;
     m_copies.clear();
+    m_hangings.clear();
     int result = 0;
     try {
         if (!m_pHtml.loadXML(IsVertical() ? kVerticalSkeleton : kHorizontalSkeleton)) {
@@ -201,7 +211,8 @@ int CHtmlExporter::ConvertChildren(const IXMLDOMNodePtr& node, const IXMLDOMNode
             } else if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
                 // As a text node either way: a browser reading the page as
                 // HTML drops a CDATA section with its text.
-                parent.appendChild(m_pHtml.createTextNode(child.nodeValue()));
+                const std::u16string text = child.nodeValue();
+                parent.appendChild(m_pHtml.createTextNode(HidesAnswerText() ? BlankedText(text) : text));
             }
         }
     } catch (const ComError&) {
@@ -219,7 +230,7 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
     int result = 1;
     try {
         bool hidden = false;
-        std::u16string baseline, style, floatStyle;
+        std::u16string baseline, style, floatStyle, lineStyle;
         ForEachAttribute(node, [&](const std::u16string& name, const std::u16string& value) {
             floatStyle += StyleEntry(name, value);
             if (name == u"id")
@@ -228,15 +239,29 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
                 hidden = true;
             else if (name == u"baseline-shift" && (value == u"sub" || value == u"super"))
                 baseline = value == u"sub" ? u"sub" : u"sup";
-            else
-                style += StyleEntry(name, value);
+            else if (!(name == u"color" && m_nAnswerDepth > 0)) // an answer's text is in its colour
+                style += RunStyleEntry(name, value);
+            lineStyle += LineAlignmentStyle(name, value);
         });
+        AddBorderWidth(style);
         if (!hidden) {
-            const bool vertical = IsVertical();
             switch (kind) {
-            case ElementKind::FoBlockContainer:
+            case ElementKind::FoBlockContainer: {
+                const std::u16string outer = m_lineSpacing;
+                m_lineSpacing = LineSpacingOf(node);
+                const IXMLDOMNodePtr outerPart = m_partDiv;
+                const IXMLDOMNodePtr div = AppendElement(parent, u"div", flowPart ? InheritedIndent() : u"");
+                if (flowPart)
+                    m_partDiv = div;
+                ConvertChildren(node, div);
+                m_partDiv = outerPart;
+                m_lineSpacing = outer;
+                break;
+            }
             case ElementKind::FoBlock:
-                ConvertChildren(node, AppendElement(parent, u"div"));
+                if (!m_lineSpacing.empty() && IsLineOfContainer(node))
+                    lineStyle += StyleEntry(u"padding-block", m_lineSpacing);
+                ConvertChildren(node, AppendElement(parent, u"div", lineStyle));
                 break;
             case ElementKind::FoFloat: {
                 const IXMLDOMNodePtr div = AppendElement(parent, u"div", floatStyle);
@@ -258,23 +283,16 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
             case ElementKind::FoExternalGraphic:
                 ConvertGraphic(node, parent);
                 break;
-            case ElementKind::FoTable: {
-                ConvertChildren(node, AppendElement(parent, vertical ? u"div" : u"table",
-                                                    vertical ? u"" : u"border-collapse:collapse;"));
+            // A table stays a table in vertical writing too: the browser
+            // turns it with the page, its rows standing as columns.
+            case ElementKind::FoTable:
+                ConvertChildren(node, AppendElement(parent, u"table", u"border-collapse:collapse;"));
                 break;
-            }
             case ElementKind::FoTableRow:
-                ConvertChildren(node, AppendElement(parent, vertical ? u"div" : u"tr"));
+                ConvertChildren(node, AppendElement(parent, u"tr"));
                 break;
             case ElementKind::FoTableCell:
-                if (vertical) {
-                    for (const IXMLDOMNodePtr& child : node.childNodes()) {
-                        if (child.nodeType() == NODE_ELEMENT)
-                            ConvertChildren(child, parent);
-                    }
-                } else {
-                    ConvertChildren(node, AppendElement(parent, u"td", style));
-                }
+                ConvertChildren(node, AppendElement(parent, u"td", style));
                 break;
             default: // fo:flow and every other element: its content only
                 ConvertChildren(node, parent);
@@ -287,6 +305,61 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
     if (flowPart)
         LeaveFlowPart();
     return result;
+}
+
+LONG CHtmlExporter::NumberWidth(const CStringW& text, const char16_t* face) const
+{
+    // Measured as the layout measures: in hundredths of a millimetre at the
+    // screen's resolution.
+    HDC screen = GetDC(nullptr);
+    CDC dc;
+    const BOOL made = screen && dc.CreateCompatibleDC(screen);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (!made)
+        return 0;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2540, 2540);
+    dc.SetViewportExt(m_mapper.GetDpiX(), m_mapper.GetDpiY());
+    LOGFONTA logFont {};
+    logFont.lfHeight = -PointsToUnits(kNumberPoints, kNumberTenths);
+    logFont.lfCharSet = SHIFTJIS_CHARSET;
+    CopyFaceName(logFont.lfFaceName, LF_FACESIZE, Utf16ToAnsi(face).c_str());
+    CFont font;
+    if (!font.CreateFontIndirect(&logFont))
+        return 0;
+    CFont* previous = dc.SelectObject(&font);
+    SIZE extent {};
+    dc.GetTextExtentPoint32W(text.View().data(), static_cast<int>(text.View().size()), &extent);
+    dc.SelectObject(previous);
+    return extent.cx;
+}
+
+// The print spaces the lines of a part apart: each line has the part's
+// line spacing above and below it. "" when the part has none.
+std::u16string CHtmlExporter::LineSpacingOf(const IXMLDOMNodePtr& container)
+{
+    for (const IXMLDOMNodePtr& child : container.childNodes()) {
+        if (child.nodeType() == NODE_ELEMENT &&
+            ElementNameToKind(child.nodeName().c_str()) == ElementKind::FoInitialPropertySet)
+            return child.getAttribute(u"line-height.optimum").value_or(u"");
+    }
+    return u"";
+}
+
+std::u16string CHtmlExporter::InheritedIndent() const
+{
+    const LONG kind = CurrentPartKind();
+    if (kind < kAnswerField || kind > kExplanation)
+        return u"";
+    const auto hanging = m_hangings.find({CurrentMainNumber(), CurrentSubNumber()});
+    return hanging == m_hangings.end() ? u"" : StyleEntry(u"padding-inline-start", MillimetresText(hanging->second));
+}
+
+bool CHtmlExporter::IsLineOfContainer(const IXMLDOMNodePtr& block)
+{
+    const IXMLDOMNodePtr container = block.parentNode();
+    return container && ElementNameToKind(container.nodeName().c_str()) == ElementKind::FoBlockContainer;
 }
 
 void CHtmlExporter::ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent)
@@ -304,23 +377,73 @@ void CHtmlExporter::ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXM
                 ConvertChildren(children.item(0), reading);
         }
     } else if (AttributeContains(node, u"id", u"kan")) {
-        // The line of kanji and marks only.
-        const IXMLDOMNodePtr line = children.item(1);
-        if (children.length() >= 3 && line.childNodes().length() >= 3) {
-            const IXMLDOMNodePtr kanji = line.childNodes().item(1);
-            if (kanji.nodeType() == NODE_ELEMENT)
-                ConvertElement(kanji, parent);
-        }
+        if (children.length() >= 3)
+            ConvertKanbun(children.item(0), children.item(1), children.item(2), parent);
+    } else if (AttributeContains(node, u"id", u"cyukai")) {
+        std::u16string style = kInlineUnitStyle;
+        if (IsNoteDisplayOn())
+            style += kAnswerColour;
+        ++m_nAnswerDepth;
+        ConvertChildren(node, AppendElement(parent, u"span", style));
+        --m_nAnswerDepth;
     } else {
         ConvertChildren(node, AppendElement(parent, u"span", kInlineUnitStyle));
     }
 }
 
+void CHtmlExporter::ConvertLineContent(const IXMLDOMNodePtr& block, const IXMLDOMNodePtr& parent)
+{
+    for (const IXMLDOMNodePtr& child : block.childNodes()) {
+        if (child.nodeType() == NODE_ELEMENT && ElementNameToKind(child.nodeName().c_str()) == ElementKind::FoBlock)
+            ConvertLineContent(child, parent);
+        else if (child.nodeType() == NODE_ELEMENT)
+            ConvertElement(child, parent);
+    }
+}
+
+// A kanbun block is the kanji with their kunten (okurigana and the
+// return marks, which stand beside the kanji as raised or lowered small
+// text) and the kana read to their right and left: the kana become ruby
+// over the line (right in vertical writing) and under it (left).
+void CHtmlExporter::ConvertKanbun(const IXMLDOMNodePtr& kanaRight, const IXMLDOMNodePtr& line,
+                                  const IXMLDOMNodePtr& kanaLeft, const IXMLDOMNodePtr& parent)
+{
+    const auto hasText = [](const IXMLDOMNodePtr& block) {
+        return block.nodeType() == NODE_ELEMENT && !block.text().empty();
+    };
+    IXMLDOMNodePtr base = parent;
+    if (hasText(kanaLeft)) {
+        const IXMLDOMNodePtr ruby = AppendElement(parent, u"ruby", u"ruby-position:under;");
+        base = AppendElement(ruby, u"rb");
+        ConvertLineContent(kanaLeft, AppendElement(ruby, u"rt"));
+    }
+    if (hasText(kanaRight)) {
+        // Over the line, also inside a ruby that puts its own reading under.
+        const IXMLDOMNodePtr ruby = AppendElement(base, u"ruby", u"ruby-position:over;");
+        base = AppendElement(ruby, u"rb");
+        ConvertLineContent(kanaRight, AppendElement(ruby, u"rt"));
+    }
+    if (line.nodeType() == NODE_ELEMENT)
+        ConvertLineContent(line, base);
+}
+
+// The print hangs the lines of a question text after its number, and
+// starts every line of its answer field, answer and explanation there: the
+// part is indented by the number's width, which the number itself takes
+// back on its line.
 void CHtmlExporter::AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text)
 {
-    std::u16string style = IsVertical() ? kVerticalNumberStyle : kHorizontalNumberStyle;
+    const char16_t* face = IsVertical() ? kVerticalNumberFace : kHorizontalNumberFace;
+    std::u16string style = StyleEntry(u"font-family", CssFontFamily(face)) + kNumberSize;
     if (!CurrentPartShowsNumbers())
         style += kHiddenNumberStyle;
+    const LONG width = CurrentPartKind() == kQuestionText && m_partDiv ? NumberWidth(text, face) : 0;
+    if (width > 0) {
+        m_hangings[{CurrentMainNumber(), CurrentSubNumber()}] = width;
+        m_partDiv.setAttribute(u"style", StyleEntry(u"padding-inline-start", MillimetresText(width)));
+        style += u" " + StyleEntry(u"display", u"inline-block") + StyleEntry(u"inline-size", MillimetresText(width)) +
+                 StyleEntry(u"margin-inline-start", u"-" + MillimetresText(width));
+    }
     const IXMLDOMNodePtr span = AppendElement(parent, u"span", style);
     span.appendChild(m_pHtml.createTextNode(text.View()));
 }

@@ -6,9 +6,12 @@
 #pragma once
 
 #include "model/CEditMapper.h"
+#include "model/ProgramFlags.h"
 #include "printfile/CFoDocument.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CStringW;
@@ -37,7 +40,24 @@ private:
     // attribute when the style is not empty.
     IXMLDOMNodePtr AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name,
                                  const std::u16string& style = std::u16string());
+    // The width the print gives a question number, in hundredths of a
+    // millimetre.
+    LONG NumberWidth(const CStringW& text, const char16_t* face) const;
+    // The indent an answer field, answer or explanation takes from its
+    // question text's number, as a style entry; "" for other parts.
+    std::u16string InheritedIndent() const;
+    static std::u16string LineSpacingOf(const IXMLDOMNodePtr& container);
+    // A line of a part: a block standing in the part's block-container.
+    static bool IsLineOfContainer(const IXMLDOMNodePtr& block);
     void ConvertInlineContainer(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
+    // The inline content of a block and of the blocks in it, without a
+    // line of its own.
+    void ConvertLineContent(const IXMLDOMNodePtr& block, const IXMLDOMNodePtr& parent);
+    void ConvertKanbun(const IXMLDOMNodePtr& kanaRight, const IXMLDOMNodePtr& line, const IXMLDOMNodePtr& kanaLeft,
+                       const IXMLDOMNodePtr& parent);
+    // Inside an in-sentence answer while the view hides them: its text is
+    // written as blanks.
+    bool HidesAnswerText() const { return m_nAnswerDepth > 0 && !IsNoteDisplayOn(); }
     void ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     void ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     bool CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img);
@@ -70,6 +90,10 @@ private:
     CString m_strFolder; // drive + directory + name + ".files"
     IXMLDOMDocumentPtr m_pHtml;
     CEditMapper m_mapper;
+    IXMLDOMNodePtr m_partDiv;         // the div of the flow part being converted
+    std::map<std::pair<LONG, LONG>, LONG> m_hangings; // question numbers' widths by (main, sub)
+    std::u16string m_lineSpacing;     // of the part whose lines are converted
+    int m_nAnswerDepth = 0;           // in-sentence answers around the element converted
     bool m_bFailed = false;
     bool m_bFolderMade = false;       // this export made the picture folder
     std::vector<std::string> m_copies; // pictures it added to a folder that was there

@@ -8,6 +8,9 @@
 #include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
 
+#include <fstream>
+#include <iterator>
+
 using namespace editor_test;
 
 namespace {
@@ -91,6 +94,35 @@ TEST_F(AnswerCommands, ShowingAnswersChangesNoHistory)
     EXPECT_FALSE(Document()->IsModified());
     Send(ID_SHOW_ANSWERS);
     EXPECT_TRUE(IsNoteDisplayOn());
+}
+
+// The HTML page of the worksheet holds the in-sentence answers while the
+// view shows them and only blanks in their place while it hides them, as
+// the print and the Word and Ichitaro documents do.
+TEST_F(AnswerCommands, TheHtmlPageShowsTheAnswersAsTheViewDoes)
+{
+    StartOn();
+    CEditSentence* paragraph = TextParagraph(u"I play tennis.");
+    Select(paragraph, 2, 6);
+    Send(ID_WRAP_ANSWER);
+    const fs::path page = m_home / "page.htm";
+    const auto pageText = [&] {
+        std::ifstream in(page, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::u16string text;
+        for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+            text += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                          static_cast<unsigned char>(bytes[at + 1]) << 8);
+        return text;
+    };
+    ASSERT_EQ(Document()->SaveAsHtml("page.htm", page.string().c_str()), 1);
+    EXPECT_NE(pageText().find(u">play<"), std::u16string::npos);
+    Send(ID_SHOW_ANSWERS);
+    ASSERT_EQ(Document()->SaveAsHtml("page.htm", page.string().c_str()), 1);
+    const std::u16string hidden = pageText();
+    EXPECT_EQ(hidden.find(u"play<"), std::u16string::npos);
+    EXPECT_NE(hidden.find(u"\u00A0\u00A0\u00A0\u00A0<"), std::u16string::npos);
+    EXPECT_NE(hidden.find(u" tennis."), std::u16string::npos);
 }
 
 TEST_F(AnswerCommands, FuriganaOverTheCharactersOfOneLine)

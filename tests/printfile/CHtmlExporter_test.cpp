@@ -1,6 +1,7 @@
 #include "printfile/CHtmlExporter.h"
 
 #include "model/CEditPrint.h"
+#include "model/ProgramFlags.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
@@ -24,6 +25,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -161,7 +163,8 @@ TEST_F(HtmlExport, HorizontalPageHoldsEveryKindOfContent)
     EXPECT_EQ(Values(page, u"//ruby/rt"), std::vector<std::u16string>{u"かんじ"});
     EXPECT_EQ(Values(page, u"//table/@style"), std::vector<std::u16string>{u"border-collapse:collapse;"});
     EXPECT_EQ(Values(page, u"//table/tr/td"), (std::vector<std::u16string>{u"cell one", u"cell two"}));
-    EXPECT_EQ(Values(page, u"//td[1]/@style"), std::vector<std::u16string>{u"border-style:solid; "});
+    // A border of no width of its own is the print's thin line.
+    EXPECT_EQ(Values(page, u"//td[1]/@style"), std::vector<std::u16string>{u"border-style:solid; border-width:0.5pt; "});
     EXPECT_EQ(Values(page, u"//span[contains(., '(1)')]"), std::vector<std::u16string>{u"　(1)"});
     // The print file and its side files stay without the delete flag.
     EXPECT_TRUE(Exists(work.FileUtf8("sheet.qvp")));
@@ -171,18 +174,19 @@ TEST_F(HtmlExport, HorizontalPageHoldsEveryKindOfContent)
 // The print shows question numbers on question text only, unless the
 // worksheet has a separate answer sheet: an answer field reads "解答欄" and
 // an empty answer shows nothing, the hidden number keeping its room. Shown
-// or not, a number has the print's size, not the browser's larger default.
+// or not, a number has the print's face and size, not the browser's.
 TEST_F(HtmlExport, NumbersShowWhereThePrintShowsThemAtItsSize)
 {
-    const std::u16string shown = u"//span[@style='font-size:10.5pt;']";
-    const std::u16string hidden = u"//span[@style='font-size:10.5pt; visibility:hidden;']";
+    const std::u16string number = u"//span[contains(@style, \"font-family:'ＭＳ Ｐゴシック', IPAPGothic, sans-serif; "
+                                  u"font-size:10.5pt;\")]";
+    const std::u16string shown = number + u"[not(contains(@style, 'visibility:hidden'))]";
+    const std::u16string hidden = number + u"[contains(@style, 'visibility:hidden')]";
     fixture::PrintFile file = fixture::NumberedParts();
     ASSERT_EQ(Export(file), 1);
     IXMLDOMDocumentPtr page = ReadPage();
     EXPECT_EQ(Values(page, shown.c_str()), std::vector<std::u16string>{u"[1]"});
     EXPECT_EQ(Values(page, hidden.c_str()), (std::vector<std::u16string>{u"[1]", u"　(0)", u"[1]"}));
-    EXPECT_EQ(Values(page, u"//div[span[2]='解答欄']/span[1]/@style"),
-              std::vector<std::u16string>{u"font-size:10.5pt; visibility:hidden;"});
+    EXPECT_EQ(Values(page, (u"//div[span[2]='解答欄']/span[1]" + hidden.substr(6)).c_str()).size(), 1u);
 
     for (const char16_t* mode : {u"1", u"3"}) {
         file.printAttributes = std::u16string(u" field-sequence=\"") + mode + u"\"";
@@ -197,25 +201,61 @@ TEST_F(HtmlExport, NumbersShowWhereThePrintShowsThemAtItsSize)
     file.vertical = true;
     ASSERT_EQ(Export(file), 1);
     page = ReadPage();
-    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt;']"),
+    const std::u16string vertical = u"//span[contains(@style, \"font-family:'@ＭＳ 明朝', IPAMincho, serif; "
+                                    u"font-size:10.5pt;\")]";
+    EXPECT_EQ(Values(page, (vertical + u"[not(contains(@style, 'visibility:hidden'))]").c_str()),
               std::vector<std::u16string>{u"一"});
-    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt; visibility:hidden;']").size(),
-              3u);
+    EXPECT_EQ(Values(page, (vertical + u"[contains(@style, 'visibility:hidden')]").c_str()).size(), 3u);
 }
 
-TEST_F(HtmlExport, VerticalPageTurnsNumbersPicturesAndTables)
+// The print hangs a question text's lines after its number, and starts the
+// lines of the question's answer field, answer and explanation there: the
+// number's width, in the print's face and size, indents the part, and the
+// number takes it back on its own line.
+TEST_F(HtmlExport, PartsStartWhereThePrintStartsThemAfterTheNumber)
+{
+    fixture::PrintFile file;
+    file.data = u"<dmon><mon><dai><dno/><sp>Question</sp></dai><ran/><kai/><setsu/></mon>"
+                u"<smon><dai><no/><sp>Sub-question</sp></dai><ran/><kai/><setsu/></smon></dmon>";
+    for (const char16_t* question : {u"mon", u"smon[1]"}) {
+        for (const char16_t* part : {u"dai", u"ran", u"kai", u"setsu"}) {
+            const std::u16string match = std::u16string(u"/print/dmon[1]/") + question + u"/" + part;
+            file.flow += fixture::Apply(match);
+            file.templates += fixture::Template(match, u"<fo:block>" + Numbers(u"dno[1]|no[1]") +
+                                                           u"<fo:inline><xsl:value-of select=\"sp[1]\"/></fo:inline>"
+                                                           u"</fo:block><fo:block><fo:inline>more</fo:inline></fo:block>");
+        }
+    }
+    ASSERT_EQ(Export(file), 1);
+    const IXMLDOMDocumentPtr page = ReadPage();
+    const std::vector<std::u16string> indents = Values(page, u"/html/div/@style");
+    // Main question 1 and its sub-question 1, each with four parts.
+    ASSERT_EQ(indents.size(), 8u);
+    const std::u16string main = indents[0];
+    const std::u16string sub = indents[4];
+    EXPECT_EQ(main.rfind(u"padding-inline-start:", 0), 0u) << Utf16ToUtf8(main);
+    EXPECT_EQ(sub.rfind(u"padding-inline-start:", 0), 0u) << Utf16ToUtf8(sub);
+    // "　(0)" is wider than "[1]".
+    EXPECT_GT(std::stod(Utf16ToUtf8(sub.substr(21))), std::stod(Utf16ToUtf8(main.substr(21))));
+    EXPECT_EQ(indents, (std::vector<std::u16string>{main, main, main, main, sub, sub, sub, sub}));
+    const std::u16string width = main.substr(21, main.find(u';') - 21);
+    EXPECT_EQ(Values(page, u"/html/div[1]/div/span[1]/@style"),
+              std::vector<std::u16string>{u"font-family:'ＭＳ Ｐゴシック', IPAPGothic, sans-serif; font-size:10.5pt; "
+                                          u"display:inline-block; inline-size:" + width +
+                                          u"; margin-inline-start:-" + width + u"; "});
+}
+
+TEST_F(HtmlExport, VerticalPageTurnsNumbersAndPicturesAndKeepsTables)
 {
     ASSERT_EQ(Export(Worksheet(true)), 1);
     const IXMLDOMDocumentPtr page = ReadPage();
     EXPECT_EQ(Values(page, u"/html/div/@style"), std::vector<std::u16string>{u"writing-mode:tb-rl"});
-    EXPECT_EQ(Values(page, u"//span[@style='font-family:@ＭＳ 明朝; font-size:10.5pt;']"),
+    EXPECT_EQ(Values(page, u"//span[contains(@style, \"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt;\")]"),
               (std::vector<std::u16string>{u"一", u"１"}));
     EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"height:6.35mm; width:3.18mm; "});
     EXPECT_EQ(Values(page, u"//span[contains(., '点')]"), std::vector<std::u16string>{u"(計５点)"});
-    EXPECT_TRUE(Values(page, u"//table | //tr | //td").empty());
-    // The table and its row become divs; the cells add nothing.
-    EXPECT_EQ(Values(page, u"//span/div/div"), std::vector<std::u16string>{u"cell onecell two"});
-    EXPECT_EQ(Values(page, u"//span/div/div/*").size(), 2u); // the two cells' blocks
+    // The table stays a table, which the browser turns with the page.
+    EXPECT_EQ(Values(page, u"//table/tr/td"), (std::vector<std::u16string>{u"cell one", u"cell two"}));
 }
 
 TEST_F(HtmlExport, DeleteFlagRemovesThePrintFileAndTheSideFilesItConsumed)
@@ -339,6 +379,154 @@ TEST_F(HtmlExport, EmptyElementsAreWrittenWithEndTags)
 
     const IXMLDOMDocumentPtr page = ReadPage();
     EXPECT_EQ(Values(page, u"//span[@style='text-decoration:underline; ']"), std::vector<std::u16string>{u""});
+}
+
+namespace {
+
+// "I ( play ) tennis." with the answer "play" (a run of its own colour) in
+// a line that is centred.
+fixture::PrintFile AnsweredSentence()
+{
+    return fixture::OnePart(
+        u"<sp>I (</sp><cyukai><sp>play</sp><sp>テニス</sp></cyukai><sp>) tennis.</sp>",
+        u"<fo:block text-align=\"center\"><fo:inline font-family=\"Century\"><xsl:value-of select=\"sp[1]\"/>"
+        u"</fo:inline><fo:inline-container id=\"cyukai0011\"><fo:block text-align=\"left\">"
+        u"<fo:inline font-family=\"Century\" color=\"Blue\"><xsl:value-of select=\"cyukai[1]/sp[1]\"/></fo:inline>"
+        u"<fo:inline font-family=\"ＭＳ 明朝\"><xsl:value-of select=\"cyukai[1]/sp[2]\"/></fo:inline>"
+        u"</fo:block></fo:inline-container><fo:inline><xsl:value-of select=\"sp[2]\"/></fo:inline></fo:block>");
+}
+
+// Sets whether the view shows in-sentence answers while it lives.
+class AnswerDisplay {
+public:
+    explicit AnswerDisplay(BOOL on) : m_before(IsNoteDisplayOn()) { SetNoteDisplay(on); }
+    ~AnswerDisplay() { SetNoteDisplay(m_before); }
+    AnswerDisplay(const AnswerDisplay&) = delete;
+    AnswerDisplay& operator=(const AnswerDisplay&) = delete;
+
+private:
+    BOOL m_before;
+};
+
+} // namespace
+
+// In-sentence answers are in the page as the view shows them: shown, in
+// the print's red whatever their runs' colour; hidden, only blanks of
+// their width stand in their place, and the answer's text is nowhere in
+// the file. The print file is the same either way.
+TEST_F(HtmlExport, InSentenceAnswersFollowTheViewAndThePrintsRed)
+{
+    const std::u16string answer = u"//span[contains(@style,'inline-block')]";
+    {
+        AnswerDisplay shown(TRUE);
+        ASSERT_EQ(Export(AnsweredSentence()), 1);
+        const IXMLDOMDocumentPtr page = ReadPage();
+        EXPECT_EQ(Values(page, answer.c_str()), std::vector<std::u16string>{u"playテニス"});
+        EXPECT_EQ(Values(page, (answer + u"/@style").c_str()),
+                  std::vector<std::u16string>{u"display:inline-block; color:red;"});
+        EXPECT_TRUE(Values(page, u"//span[contains(@style,'Blue')]").empty());
+    }
+    const std::string stored = cabtest::ReadFile(work.FileUtf8("sheet.qvp"));
+    {
+        AnswerDisplay hidden(FALSE);
+        ASSERT_EQ(Export(AnsweredSentence()), 1);
+        EXPECT_EQ(cabtest::ReadFile(work.FileUtf8("sheet.qvp")), stored);
+        const IXMLDOMDocumentPtr page = ReadPage();
+        EXPECT_EQ(Values(page, answer.c_str()), std::vector<std::u16string>{u"\u00A0\u00A0\u00A0\u00A0\u3000\u3000\u3000"});
+        const std::u16string text = page.documentElement().text();
+        EXPECT_EQ(text.find(u"play"), std::u16string::npos);
+        EXPECT_EQ(text.find(u"テニス"), std::u16string::npos);
+        EXPECT_EQ(Values(page, u"//span[contains(., ') tennis.')]"), std::vector<std::u16string>{u") tennis."});
+    }
+}
+
+// A line keeps its alignment and the print's spacing; faces are named with the family the editor
+// draws them in and their generic family; a border without a width of its
+// own is drawn at the print's thin line, a thick one at its thick line.
+TEST_F(HtmlExport, LinesFacesAndBordersAsThePrintDrawsThem)
+{
+    ASSERT_EQ(Export(AnsweredSentence()), 1);
+    EXPECT_EQ(Values(ReadPage(), u"//div[span]/@style"),
+              (std::vector<std::u16string>{u"text-align:center; ", u"text-align:left; "}));
+    // The part's line spacing stands above and below each of its lines
+    // (not the lines inside an answer).
+    fixture::PrintFile spaced = AnsweredSentence();
+    const std::u16string container = u"<fo:block-container>";
+    spaced.templates.insert(spaced.templates.find(container) + container.size(),
+                            u"<fo:initial-property-set line-height.optimum=\"3.9pt\"/>");
+    ASSERT_EQ(Export(spaced), 1);
+    EXPECT_EQ(Values(ReadPage(), u"//div[span]/@style"),
+              (std::vector<std::u16string>{u"text-align:center; padding-block:3.9pt; ", u"text-align:left; "}));
+
+    struct Case {
+        const char16_t* attributes;
+        const char16_t* style;
+    } cases[] = {
+        {u"font-family=\"ＭＳ 明朝\"", u"font-family:'ＭＳ 明朝', IPAMincho, serif; "},
+        {u"font-family=\"ＭＳ Ｐ明朝\"", u"font-family:'ＭＳ Ｐ明朝', IPAPMincho, serif; "},
+        {u"font-family=\"@ＭＳ 明朝\"", u"font-family:'@ＭＳ 明朝', IPAMincho, serif; "},
+        {u"font-family=\"ＭＳ Ｐゴシック\"", u"font-family:'ＭＳ Ｐゴシック', IPAPGothic, sans-serif; "},
+        {u"font-family=\"ＭＳ ゴシック\"", u"font-family:'ＭＳ ゴシック', IPAGothic, sans-serif; "},
+        {u"font-family=\"Century\"", u"font-family:'Century', Liberation Serif, serif; "},
+        {u"font-family=\"Arial\"", u"font-family:'Arial', Liberation Sans, sans-serif; "},
+        {u"border-style=\"solid\"", u"border-style:solid; border-width:0.5pt; "},
+        {u"border-style=\"solid\" border-width=\"thick\"", u"border-style:solid; border-width:1pt; "},
+        {u"border-style=\"dotted\"", u"border-style:dotted; border-width:0.5pt; "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Export(fixture::OnePart(u"<sp>run</sp>", std::u16string(u"<fo:block><fo:inline ") + c.attributes +
+                                                                u"><xsl:value-of select=\"sp[1]\"/></fo:inline></fo:block>")),
+                  1);
+        EXPECT_EQ(Values(ReadPage(), u"//span/@style"), std::vector<std::u16string>{c.style}) << Utf16ToUtf8(c.attributes);
+    }
+}
+
+namespace {
+
+// 学ビテ時ニ習フレ之ヲ: kanbun blocks whose kana to the right hold the
+// okurigana, whose lines hold the kanji with a return mark lowered beside
+// it, and one kana to the left.
+fixture::PrintFile Kanbun()
+{
+    const auto block = [](int first, const char16_t* id) {
+        const auto run = [](int n, const char16_t* attributes) {
+            return std::u16string(u"<fo:inline font-family=\"@ＭＳ 明朝\"") + attributes +
+                   u"><xsl:value-of select=\"sp[" + Utf8ToUtf16(std::to_string(n)) + u"]\"/></fo:inline>";
+        };
+        return std::u16string(u"<fo:inline-container id=\"") + id + u"\"><fo:block><fo:block>" +
+               run(first, u" font-size=\"7pt\"") + u"</fo:block></fo:block><fo:block>" + run(first + 1, u"") +
+               run(first + 2, u" font-size=\"14pt\"") + run(first + 3, u" baseline-shift=\"super\"") +
+               run(first + 4, u" baseline-shift=\"sub\"") + run(first + 5, u"") + u"</fo:block><fo:block><fo:block>" +
+               run(first + 6, u" font-size=\"7pt\"") + u"</fo:block></fo:block></fo:inline-container>";
+    };
+    const std::u16string empty = u"<sp xml:space=\"preserve\"/>";
+    fixture::PrintFile file = fixture::OnePart(
+        u"<sp>ビテ</sp>" + empty + u"<sp>学</sp>" + empty + empty + empty + empty + u"<sp>フ</sp>" + empty +
+            u"<sp>習</sp>" + empty + u"<sp>レ</sp>" + empty + u"<sp>まなブ</sp>",
+        u"<fo:block>" + block(1, u"kanA0011") + block(8, u"kanA0012") + u"</fo:block>");
+    return file;
+}
+
+} // namespace
+
+// A kanbun block keeps its kunten: the okurigana beside the kanji as ruby,
+// the return marks as lowered text in the line, the kana to the left as
+// ruby under the line.
+TEST_F(HtmlExport, KanbunKeepsItsKunten)
+{
+    for (const bool vertical : {false, true}) {
+        fixture::PrintFile file = Kanbun();
+        file.vertical = vertical;
+        ASSERT_EQ(Export(file), 1);
+        const IXMLDOMDocumentPtr page = ReadPage();
+        EXPECT_EQ(Values(page, u"//ruby[@style='ruby-position:over;']/rb"), (std::vector<std::u16string>{u"学", u"習レ"}))
+            << vertical;
+        EXPECT_EQ(Values(page, u"//ruby[@style='ruby-position:over;']/rt"), (std::vector<std::u16string>{u"ビテ", u"フ"}))
+            << vertical;
+        EXPECT_EQ(Values(page, u"//sub"), (std::vector<std::u16string>{u"", u"レ"})) << vertical;
+        EXPECT_EQ(Values(page, u"//ruby[@style='ruby-position:under;']/rt"), std::vector<std::u16string>{u"まなブ"})
+            << vertical;
+    }
 }
 
 namespace {
@@ -471,12 +659,13 @@ struct PrintBesidePage {
 // printed as the editor prints it and exported as HTML as the editor
 // exports it (through a print file written from the opened worksheet),
 // which a browser prints. The page, its screenshot and both PDF files land
-// in the test output folder under the print's name.
-void PrintAndBrowse(const vako::CPrivateTempFolder& work, const std::string& name, PrintBesidePage& files)
+// in the test output folder under the print's name, or the name given.
+void PrintAndBrowse(const vako::CPrivateTempFolder& work, const std::string& name, PrintBesidePage& files,
+                    const std::string& outputName = "")
 {
     ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1"), 0)
         << "chromium or pdftotext is not installed (scripts/setup.sh)";
-    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/" + name;
+    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/" + (outputName.empty() ? name : outputName);
     vako::RemoveTree(output);
     ASSERT_EQ(std::system(("mkdir -p '" + output + "' && cp '" VAKO_WIZARD_PRINT_DIR "'/* '" + work.PathUtf8() + "'")
                               .c_str()),
@@ -601,4 +790,246 @@ TEST_F(HtmlExport, BrowserKeepsInSentenceAnswersInTheirLines)
     for (const std::string& line : printed)
         EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << "the browser breaks " << line;
     EXPECT_EQ(SelfClosedElements(files.page), std::set<std::u16string>{u"img"});
+}
+
+namespace {
+
+// What a browser lays out, read by a script run on the page: every text
+// (not blanks) with its colour and box, every bordered span with its line
+// width and the texts outside it that its box overlaps, every table cell
+// with its box, the offset of centred lines from the middle of their line.
+constexpr char kLayoutProbe[] = R"(<script>
+(function () {
+    const lines = [];
+    const box = r => [r.left, r.top, r.right, r.bottom].map(v => v.toFixed(1)).join(' ');
+    const texts = [];
+    const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+        const node = walker.currentNode;
+        if (!node.nodeValue.trim() || node.parentElement.closest('script'))
+            continue;
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        for (const rect of range.getClientRects()) {
+            if (rect.width > 0 && rect.height > 0)
+                texts.push({node, rect});
+        }
+        lines.push('text|' + node.nodeValue.trim() + '|' + getComputedStyle(node.parentElement).color);
+    }
+    for (const element of document.querySelectorAll('span')) {
+        const style = getComputedStyle(element);
+        if (style.borderTopStyle === 'none')
+            continue;
+        lines.push('border|' + parseFloat(style.borderTopWidth));
+        const frame = element.getBoundingClientRect();
+        for (const text of texts) {
+            const across = Math.min(frame.right, text.rect.right) - Math.max(frame.left, text.rect.left);
+            const down = Math.min(frame.bottom, text.rect.bottom) - Math.max(frame.top, text.rect.top);
+            if (!element.contains(text.node) && across > 0 && down > 0)
+                lines.push('overlap|' + text.node.nodeValue.trim());
+        }
+    }
+    for (const cell of document.querySelectorAll('td'))
+        lines.push('cell|' + cell.textContent.trim() + '|' + box(cell.getBoundingClientRect()));
+    for (const line of document.querySelectorAll('div')) {
+        if (getComputedStyle(line).textAlign !== 'center' || !line.firstElementChild)
+            continue;
+        const range = document.createRange();
+        range.selectNodeContents(line);
+        const text = range.getBoundingClientRect(), whole = line.getBoundingClientRect();
+        lines.push('centred|' + line.textContent.trim() + '|' +
+                   Math.abs((text.left + text.right) / 2 - (whole.left + whole.right) / 2).toFixed(1));
+    }
+    const result = document.createElement('pre');
+    result.id = 'vako-layout';
+    result.textContent = '\n' + lines.join('\n') + '\n';
+    document.documentElement.appendChild(result);
+})();
+</script>)";
+
+// The lines the layout probe writes for a page (UTF-16, as the export
+// writes it) laid out by headless Chromium, each split at "|"; a copy of
+// the page with the probe stands beside it.
+std::vector<std::vector<std::string>> LayoutInBrowser(const std::string& pageUtf8, const std::string& profileUtf8)
+{
+    const std::string bytes = cabtest::ReadFile(pageUtf8);
+    std::u16string text;
+    for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    std::string page = Utf16ToUtf8(text);
+    page.erase(0, page.find("?>") + 2); // the XML declaration
+    const size_t end = page.rfind("</html>");
+    if (end == std::string::npos)
+        return {{"<no page>"}};
+    page.insert(end, kLayoutProbe);
+    page.insert(0, "<meta charset=\"utf-8\">");
+    const std::string probe = pageUtf8 + ".probe.htm";
+    const std::string dump = pageUtf8 + ".probe.txt";
+    cabtest::WriteFile(probe, page);
+    const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+    const std::string command = "timeout 120 chromium --headless" + sandbox +
+                                " --disable-gpu --no-first-run --window-size=900,700 --user-data-dir='" + profileUtf8 +
+                                "' --dump-dom 'file://" + probe + "' > '" + dump + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return {{"<no browser>"}};
+    const std::string dom = cabtest::ReadFile(dump);
+    const size_t from = dom.find("<pre id=\"vako-layout\">");
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream read(dom.substr(from == std::string::npos ? dom.size() : from,
+                                       dom.find("</pre>", from == std::string::npos ? 0 : from) - from));
+    std::string line;
+    std::getline(read, line); // the element's start tag
+    while (std::getline(read, line)) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '|');)
+            fields.push_back(field);
+        if (!fields.empty())
+            lines.push_back(fields);
+    }
+    return lines;
+}
+
+// The probe's lines of one kind.
+std::vector<std::vector<std::string>> OfKind(const std::vector<std::vector<std::string>>& lines, const std::string& kind)
+{
+    std::vector<std::vector<std::string>> kept;
+    for (const std::vector<std::string>& line : lines) {
+        if (line[0] == kind)
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+// The font names of a PDF file as pdffonts lists them, without the subset
+// prefix ("IPAMincho").
+std::set<std::string> PdfFonts(const std::string& pdfUtf8)
+{
+    const std::string list = pdfUtf8 + ".fonts";
+    if (std::system(("pdffonts '" + pdfUtf8 + "' > '" + list + "'").c_str()) != 0)
+        return {"<unreadable>"};
+    std::istringstream lines(cabtest::ReadFile(list));
+    std::set<std::string> fonts;
+    std::string line;
+    for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
+    }
+    while (std::getline(lines, line)) {
+        std::string name = line.substr(0, line.find(' '));
+        if (name.size() > 7 && name[6] == '+')
+            name.erase(0, 7);
+        fonts.insert(name);
+    }
+    return fonts;
+}
+
+// English answers in the blanks of the main job's worksheet that its other
+// text does not hold.
+const std::vector<std::string> kCourseAnswers = {"drinks", "fifteen", "cloudy"};
+
+} // namespace
+
+// The main job's worksheet as the student's copy (the in-sentence answers
+// hidden in the view) and as the answer key (shown): the browser's print of
+// its HTML page holds the answers exactly when the editor's print does,
+// shown ones in the print's red; the answer boxes are drawn at the print's
+// thin line and overlap no text; Mincho text is drawn in a Mincho face.
+TEST_F(HtmlExport, BrowserShowsTheStudentCopyAndTheKeyAsThePrintDoes)
+{
+    for (const BOOL shown : {FALSE, TRUE}) {
+        const AnswerDisplay display(shown);
+        const std::string name = shown ? "course-key" : "course-student";
+        PrintBesidePage files;
+        ASSERT_NO_FATAL_FAILURE(PrintAndBrowse(work, "course-worksheet", files, name));
+        const std::string printed = PdfText(files.printPdf);
+        const std::string browsed = PdfText(files.browserPdf);
+        for (const std::string& answer : kCourseAnswers) {
+            EXPECT_EQ(Occurrences(printed, answer), shown ? 1u : 0u) << name << ": " << answer;
+            EXPECT_EQ(Occurrences(browsed, answer), Occurrences(printed, answer)) << name << ": " << answer;
+        }
+
+        vako::CPrivateTempFolder profile;
+        const std::vector<std::vector<std::string>> layout = LayoutInBrowser(files.page, profile.PathUtf8());
+        const std::vector<std::vector<std::string>> borders = OfKind(layout, "border");
+        EXPECT_GE(borders.size(), 20u) << name; // the answer fields' boxes
+        for (const std::vector<std::string>& border : borders)
+            EXPECT_LE(std::atof(border[1].c_str()), 1.0) << name << ": a box drawn " << border[1] << " px wide";
+        for (const std::vector<std::string>& overlap : OfKind(layout, "overlap"))
+            ADD_FAILURE() << name << ": a box overlaps \"" << overlap[1] << "\"";
+        for (const std::vector<std::string>& text : OfKind(layout, "text")) {
+            if (std::find(kCourseAnswers.begin(), kCourseAnswers.end(), text[1]) != kCourseAnswers.end())
+                EXPECT_EQ(text[2], "rgb(255, 0, 0)") << name << ": " << text[1];
+        }
+
+        // The Japanese faces are the print's: Mincho text, Gothic numbers.
+        const auto japanese = [](const std::set<std::string>& fonts) {
+            std::set<std::string> kept;
+            std::copy_if(fonts.begin(), fonts.end(), std::inserter(kept, kept.end()),
+                         [](const std::string& font) { return font.rfind("IPA", 0) == 0; });
+            return kept;
+        };
+        const std::set<std::string> printFaces = japanese(PdfFonts(files.printPdf));
+        EXPECT_EQ(printFaces, (std::set<std::string>{"IPAPGothic", "IPAPMincho"})) << name;
+        EXPECT_EQ(japanese(PdfFonts(files.browserPdf)), printFaces) << name;
+    }
+}
+
+namespace {
+
+// A vertical worksheet's table: "Name", "Age" in its first row, "Ken",
+// "14" in its second, ruled as the name box is.
+fixture::PrintFile VerticalTable()
+{
+    const auto cell = [](int n) {
+        return u"<fo:table-cell border-style=\"solid\" border-width=\"0.5pt\"><fo:block><fo:inline "
+               u"font-family=\"@ＭＳ 明朝\" font-size=\"10.5pt\"><xsl:value-of select=\"sp[" +
+               Utf8ToUtf16(std::to_string(n)) + u"]\"/></fo:inline></fo:block></fo:table-cell>";
+    };
+    fixture::PrintFile file = fixture::OnePart(
+        u"<sp>Name</sp><sp>Age</sp><sp>Ken</sp><sp>14</sp>",
+        u"<fo:block><fo:inline-container><fo:table-and-caption><fo:table><fo:table-body><fo:table-row>" + cell(1) +
+            cell(2) + u"</fo:table-row><fo:table-row>" + cell(3) + cell(4) +
+            u"</fo:table-row></fo:table-body></fo:table></fo:table-and-caption></fo:inline-container></fo:block>");
+    file.vertical = true;
+    return file;
+}
+
+struct CellBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+} // namespace
+
+// In a vertical worksheet the browser draws a table as a table turned with
+// the page (each row a column, the first on the right, its cells from the
+// top down, no two overlapping), and a kanbun passage with its kunten.
+TEST_F(HtmlExport, BrowserTurnsVerticalTablesAndKeepsKunten)
+{
+    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/vertical-parts";
+    vako::RemoveTree(output);
+    ASSERT_EQ(std::system(("mkdir -p '" + output + "'").c_str()), 0);
+    vako::CPrivateTempFolder profile;
+
+    const std::string table = output + "/table.htm";
+    ASSERT_EQ(Export(VerticalTable(), 0, Utf8ToAnsi(table)), 1);
+    std::map<std::string, CellBox> cells;
+    for (const std::vector<std::string>& cell : OfKind(LayoutInBrowser(table, profile.PathUtf8()), "cell")) {
+        CellBox& box = cells[cell[1]];
+        std::istringstream(cell[2]) >> box.left >> box.top >> box.right >> box.bottom;
+    }
+    ASSERT_EQ(cells.size(), 4u) << "the table is no table in the browser";
+    EXPECT_LE(cells["Name"].bottom, cells["Age"].top);
+    EXPECT_LE(cells["Ken"].bottom, cells["14"].top);
+    EXPECT_LE(cells["Ken"].right, cells["Name"].left);
+    EXPECT_LE(cells["14"].right, cells["Age"].left);
+
+    fixture::PrintFile kanbun = Kanbun();
+    kanbun.vertical = true;
+    const std::string page = output + "/kanbun.htm";
+    ASSERT_EQ(Export(kanbun, 0, Utf8ToAnsi(page)), 1);
+    const std::string pdf = output + "/kanbun.pdf";
+    ASSERT_TRUE(RenderInBrowser(page, output + "/kanbun.png", pdf, profile.PathUtf8()));
+    const std::string shown = WithoutBlanks(PdfText(pdf));
+    for (const char16_t* text : {u"学", u"ビ", u"テ", u"習", u"フ", u"レ", u"ま", u"な", u"ブ"})
+        EXPECT_NE(shown.find(Utf16ToUtf8(text)), std::string::npos) << Utf16ToUtf8(text) << " in " << shown;
 }
