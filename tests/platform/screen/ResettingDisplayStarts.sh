@@ -5,6 +5,8 @@
 # launcher's wizard, the updater's confirmation box). A program that asked
 # the display in one connection and opened its windows in another met the
 # server in its reset now and then, and ran without a window or not at all.
+# Then once each with a Wayland display the toolkit cannot use named beside
+# DISPLAY: the windows must go to DISPLAY.
 #   ResettingDisplayStarts.sh vako <vako> <print file>
 #   ResettingDisplayStarts.sh ruko <ruko> <libRuko.so> <bank builder>
 #   ResettingDisplayStarts.sh ostrel <ostrel>
@@ -65,19 +67,33 @@ window_or_end() {
   return 1
 }
 
-for start in $(seq 1 "$starts"); do
-  "$program" "${arguments[@]}" 2> "$work/stderr" &
+# Starts the program with the environment settings given, waits for its
+# window and ends it; $1 names the start in messages.
+start_and_see() {
+  local start=$1 found status=0
+  shift
+  env "$@" "$program" "${arguments[@]}" 2> "$work/stderr" &
   pid=$!
-  if ! found=$(wait_for "start $start: a window titled '$title'" window_or_end) || [ "$found" = ended ]; then
-    status=0
+  if ! found=$(wait_for "$start: a window titled '$title'" window_or_end) || [ "$found" = ended ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" || status=$?
-    echo "start $start of $kind: no window titled '$title' (the program ended with status $status)" >&2
+    echo "$start of $kind: no window titled '$title' (the program ended with status $status)" >&2
     cat "$work/stderr" >&2
     exit 1
   fi
   kill "$pid"
   wait "$pid" || true
   pid=
+}
+
+for start in $(seq 1 "$starts"); do
+  start_and_see "start $start"
 done
 echo "$kind showed its window in each of $starts starts on a display that resets"
+
+# A Wayland session whose compositor the toolkit cannot use (it has no
+# plug-in for it here, and nothing listens on the socket): the windows go
+# to DISPLAY.
+start_and_see "a dead Wayland session" XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$work/no-compositor"
+start_and_see "Wayland named" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/no-compositor"
+echo "and with a dead Wayland display named beside DISPLAY"
