@@ -110,8 +110,7 @@ std::string ConnectXDisplay(const std::string& display, int boundSeconds)
     std::unique_lock lock(question->mutex);
     if (!question->settled.wait_until(lock, deadline, [&] { return question->answered; })) {
         question->givenUp = true;
-        return "the X display " + display + " does not answer (no reply within " + std::to_string(boundSeconds) +
-               " s)";
+        return "the X display " + display + " does not answer within " + std::to_string(boundSeconds) + " s";
     }
     return question->fault;
 }

@@ -74,7 +74,7 @@ TEST_F(ProgramWithoutDisplay, AWindowRunEndsWithItsMessage)
     const Case cases[] = {
         {{"", "", ""}, ": neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {{kDeadDisplay, "", ""}, ": the X display :4093 does not answer"},
-        {{silent.Name(), "", ""}, ": the X display " + silent.Name() + " does not answer (no reply within 5 s)"},
+        {{silent.Name(), "", ""}, ": the X display " + silent.Name() + " does not answer within 5 s"},
         {{"", DeadWayland(), ""}, noX},
         {{"", DeadWayland(), "wayland"}, noX},
     };

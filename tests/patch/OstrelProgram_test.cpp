@@ -95,7 +95,7 @@ TEST(OstrelProgram, WithoutADisplayOnlyASilentRunPatches)
                           {"", "", "minimal", "no display"},
                           {UnusedDisplay(), "", "", "cannot be reached"},
                           {UnusedDisplay(), "", "xcb", "cannot be reached"},
-                          {silent.Name(), "", "", "does not answer (no reply within 5 s)"},
+                          {silent.Name(), "", "", "does not answer within 5 s"},
                           {"", deadWayland, "", "no X display is named"},
                           {"", deadWayland, "wayland", "no X display is named"}};
     for (const Case& c : cases) {

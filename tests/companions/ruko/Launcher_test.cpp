@@ -193,7 +193,7 @@ TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
     const Case cases[] = {
         {"", "", "", ": neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {":4093", "", "", ": the X display :4093 does not answer"},
-        {silent.Name(), "", "", ": the X display " + silent.Name() + " does not answer (no reply within 5 s)"},
+        {silent.Name(), "", "", ": the X display " + silent.Name() + " does not answer within 5 s"},
         {"", deadWayland, "", noX},
         {"", deadWayland, "wayland", noX},
     };
