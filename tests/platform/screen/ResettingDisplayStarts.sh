@@ -39,13 +39,9 @@ case $kind in
       "$work/bank" "$work/bank/disc" > "$work/machine/Korvane Belstraden/Ruko.conf"
     title="ソルヴァロ - 英語" ;;
   ostrel)
-    mkdir -p "$work/editor" "$work/install"
-    printf '[Path]\nInstPath=%s\nEditPath=%s\n' "$work/install" "$work/editor" \
-      > "$work/machine/Korvane Belstraden/Ruko.conf"
-    for file in editor/vako install/ruko install/libRuko.so; do
-      printf 'old\0\001VAKO-VERSION-RECORD\001\n\\StringFileInfo\\041104B0\\FileVersion=2, 5, 0, 0\n\\VarFileInfo\\Translation=041104B0\n\001\n' \
-        > "$work/$file"
-    done
+    # shellcheck source=../../support/OldInstallation.sh
+    source "$(dirname "$0")/../../support/OldInstallation.sh"
+    old_installation "$work" "2, 5, 0, 0"
     title="確認" ;;
   *)
     echo "usage: ResettingDisplayStarts.sh vako|ruko|ostrel PROGRAM [...]" >&2
