@@ -84,6 +84,9 @@ void Answer(Question& question, const XcbFunctions& xcb, xcb_connection_t* conne
 void Ask(std::shared_ptr<Question> question, const XcbFunctions& xcb, std::string display, Clock::time_point deadline)
 {
     for (;;) {
+        // libxcb reports only that the socket failed; errno still holds
+        // the failed call's cause (ECONNREFUSED or ENOENT where nothing
+        // listens).
         errno = 0;
         xcb_connection_t* connection = xcb.connect(display.c_str(), nullptr);
         const int error = xcb.hasError(connection);
