@@ -1,45 +1,28 @@
 #include "platform/WindowSystem.h"
 
-#include "platform/SharedLibrary.h"
+#include "platform/XDisplayConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace vako {
 
 namespace {
 
-struct xcb_connection_t;
-using XcbConnect = xcb_connection_t*(const char*, int*);
-using XcbHasError = int(xcb_connection_t*);
-using XcbDisconnect = void(xcb_connection_t*);
-
 std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-// Connects to the X display as the toolkit's X platform would (the same
-// library, loaded by its system name): a display that refuses us (no
-// server, no permission) refuses the toolkit too.
-std::string XDisplayFault(const std::string& display)
-{
-    if (display.empty())
-        return "no X display is named (DISPLAY is not set)";
-    CSharedLibrary xcb;
-    XcbConnect* connect = nullptr;
-    XcbHasError* hasError = nullptr;
-    XcbDisconnect* disconnect = nullptr;
-    if (!xcb.LoadSystem("libxcb.so.1") || !xcb.Bind(connect, "xcb_connect") ||
-        !xcb.Bind(hasError, "xcb_connection_has_error") || !xcb.Bind(disconnect, "xcb_disconnect"))
-        return {};  // the toolkit finds out for itself
-    xcb_connection_t* connection = connect(display.c_str(), nullptr);
-    const bool answers = connection && hasError(connection) == 0;
-    if (connection)
-        disconnect(connection);
-    return answers ? std::string() : "the X display " + display + " does not answer";
 }
 
 // The first platform of a QT_QPA_PLATFORM list, without its options.
@@ -48,29 +31,138 @@ std::string FirstPlatform(const std::string& platforms)
     return platforms.substr(0, platforms.find_first_of(";:"));
 }
 
+bool IsWaylandPlatform(const std::string& platform) { return platform.rfind("wayland", 0) == 0; }
+
+// The folders the toolkit takes platform plug-ins from: those the
+// environment adds, and its own.
+std::vector<std::string> PlatformPluginFolders()
+{
+    std::vector<std::string> folders;
+    if (const std::string named = Environment("QT_QPA_PLATFORM_PLUGIN_PATH"); !named.empty())
+        folders.push_back(named);
+    const std::string paths = Environment("QT_PLUGIN_PATH");
+    for (size_t start = 0; start < paths.size();) {
+        const size_t end = std::min(paths.find(':', start), paths.size());
+        if (end > start)
+            folders.push_back(paths.substr(start, end - start) + "/platforms");
+        start = end + 1;
+    }
+    folders.push_back(VAKO_TOOLKIT_PLATFORM_PLUGINS);
+    return folders;
+}
+
+bool ToolkitHasWaylandPlugin()
+{
+    for (const std::string& folder : PlatformPluginFolders()) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (name.rfind("libqwayland", 0) == 0 && name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a compositor accepts connections on the Wayland display's socket
+// (named as libwayland names it: a path, or a name in XDG_RUNTIME_DIR).
+bool WaylandCompositorAccepts(const std::string& display)
+{
+    const std::string runtime = Environment("XDG_RUNTIME_DIR");
+    if (display[0] != '/' && runtime.empty())
+        return false;
+    const std::string path = display[0] == '/' ? display : runtime + "/" + display;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const bool accepts = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return accepts;
+}
+
+// Why the toolkit cannot show windows on the Wayland display; empty when
+// it can.
+std::string WaylandFault()
+{
+    std::string display = Environment("WAYLAND_DISPLAY");
+    if (display.empty())
+        display = "wayland-0";
+    if (!ToolkitHasWaylandPlugin())
+        return "the toolkit has no Wayland plug-in for the Wayland display " + display;
+    if (!WaylandCompositorAccepts(display))
+        return "the Wayland display " + display + " does not answer";
+    return {};
+}
+
+DisplayChoice AskXDisplay(const std::string& display)
+{
+    if (display.empty())
+        return {"", "no X display is named (DISPLAY is not set)"};
+    std::string fault = ConnectXDisplay(display, kDisplayAnswerSeconds);
+    return fault.empty() ? DisplayChoice{"xcb", ""} : DisplayChoice{"", std::move(fault)};
+}
+
+DisplayChoice Choose()
+{
+    const std::string named = Environment("QT_QPA_PLATFORM");
+    const std::string first = FirstPlatform(named);
+    if (first == "xcb")
+        return AskXDisplay(Environment("DISPLAY"));
+    if (!named.empty() && !IsWaylandPlatform(first))
+        return {named, ""};
+    const std::string display = Environment("DISPLAY");
+    const bool wayland = IsWaylandPlatform(first) || (display.empty() && !Environment("WAYLAND_DISPLAY").empty());
+    if (!wayland)
+        return display.empty() ? DisplayChoice{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"} : AskXDisplay(display);
+    const std::string fault = WaylandFault();
+    if (fault.empty())
+        return {named.empty() ? "wayland" : named, ""};
+    if (display.empty())
+        return {"", fault + ", and no X display is named (DISPLAY is not set)"};
+    return AskXDisplay(display);
+}
+
+void StartOnPlatform(const std::string& platform) { setenv("QT_QPA_PLATFORM", platform.c_str(), 1); }
+
 } // namespace
 
-std::string MissingDisplayReason()
+const DisplayChoice& ChosenDisplay()
 {
-    const std::string chosen = Environment("QT_QPA_PLATFORM");
-    if (!chosen.empty())
-        return FirstPlatform(chosen) == "xcb" ? XDisplayFault(Environment("DISPLAY")) : std::string();
-    const std::string display = Environment("DISPLAY");
-    if (display.empty() && !Environment("WAYLAND_DISPLAY").empty())
-        return {};
-    if (display.empty())
-        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return XDisplayFault(display);
+    static const DisplayChoice choice = Choose();
+    return choice;
 }
 
 bool RequireDisplay()
 {
-    const std::string reason = MissingDisplayReason();
-    if (reason.empty())
+    const DisplayChoice& choice = ChosenDisplay();
+    if (choice.missingReason.empty()) {
+        StartOnPlatform(choice.platform);
         return true;
+    }
     std::fprintf(stderr, "%s: no display to show its windows on: %s\n", program_invocation_short_name,
-                 reason.c_str());
+                 choice.missingReason.c_str());
     return false;
+}
+
+void SettleToolkitPlatform()
+{
+    const std::string named = Environment("QT_QPA_PLATFORM");
+    if (!named.empty() && !(IsWaylandPlatform(FirstPlatform(named)) && !ToolkitHasWaylandPlugin()))
+        return;
+    const DisplayChoice& choice = ChosenDisplay();
+    StartOnPlatform(choice.missingReason.empty() ? choice.platform : "offscreen");
+}
+
+bool DrawsOffScreenByChoice()
+{
+    const std::string first = FirstPlatform(Environment("QT_QPA_PLATFORM"));
+    return first == "offscreen" || first == "minimal";
 }
 
 } // namespace vako

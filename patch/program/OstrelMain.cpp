@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 COstrelApp theApp;
@@ -26,14 +25,12 @@ bool IsSet(const char* name)
     return value && *value;
 }
 
-// Whether boxes would be seen: a window system to show them on, not a
-// drawing-only platform.
-bool HasDisplay()
+// Nothing to show boxes on: no window system named at all, or a platform
+// named that only draws in memory.
+bool NoDisplayNamed()
 {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && (std::strncmp(platform, "offscreen", 9) == 0 || std::strncmp(platform, "minimal", 7) == 0))
-        return false;
-    return (platform && *platform) || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+    return vako::DrawsOffScreenByChoice() ||
+           (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"));
 }
 
 } // namespace
@@ -42,15 +39,16 @@ int main(int argc, char** argv)
 {
     bool silent = IsSilentSwitch(argc, argv);
     theApp.SetSilent(silent);
-    if (!silent && !HasDisplay()) {
+    if (!silent && NoDisplayNamed()) {
         std::fprintf(stderr, "ostrel: no display to ask for confirmation on: nothing was changed; "
                              "\"ostrel /s\" patches without asking\n");
         return kExitCancelled;
     }
     if (!silent) {
-        // Asked here, before the toolkit, which would end the program on a
-        // display it cannot reach.
-        const std::string unreachable = vako::MissingDisplayReason();
+        // Asked once, here, before the toolkit, which would end the program
+        // on a display it cannot reach; the windows go to the display that
+        // answered.
+        const std::string unreachable = vako::ChosenDisplay().missingReason;
         if (!unreachable.empty()) {
             std::fprintf(stderr,
                          "ostrel: the display cannot be reached to ask for confirmation on (%s): nothing was "

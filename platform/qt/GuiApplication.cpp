@@ -72,12 +72,12 @@ void EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
         return;
-    // Drawing needs no display: without one that answers (none named, or
-    // an X display that is gone) the toolkit draws off screen rather than
-    // stopping the program. Programs whose windows must be seen check
-    // before they get here.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !vako::MissingDisplayReason().empty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Drawing needs no display: without one that answers (none named, an
+    // X display that is gone, a Wayland display the toolkit cannot use)
+    // the toolkit draws off screen rather than stopping the program.
+    // Programs whose windows must be seen have settled the platform before
+    // they get here, and it is not decided again.
+    vako::SettleToolkitPlatform();
     ReadSystemLocaleAsJapanese();
     static int argc = 1;
     static char name[] = "vako";

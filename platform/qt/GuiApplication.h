@@ -6,7 +6,8 @@ namespace vako::qt {
 
 // Makes sure an application object exists, creating one for the rest of the
 // program when there is none. Without a display that answers (and no
-// QT_QPA_PLATFORM) the offscreen platform is used.
+// platform named in QT_QPA_PLATFORM that the toolkit can start) the
+// offscreen platform is used.
 void EnsureGuiApplication();
 // The same, for programs with windows: the application object made is one
 // that widgets can use (one made before as a plain QGuiApplication stays).

@@ -1,12 +1,15 @@
 // The editor program started where nobody can see its windows: without a
-// display it ends at once with its message and status 2, where it waited
-// for ever behind windows drawn off screen (or stopped in the toolkit when
-// the X display named was gone). The conversions need no display, a
-// conversion whose input cannot be opened names the input, and the
-// print verb with no printer ends with its message and status 30, where it
-// ended 0 having printed nothing. Each run has a time limit so that a hang
-// fails the case instead of the whole test.
+// The editor program started where nobody can see its windows: without a
+// display it ends with its message and status 2, where it waited for ever
+// behind windows drawn off screen, stopped in the toolkit (an X display
+// named but gone, a Wayland platform the toolkit has no plug-in for) or
+// waited for ever on an X display that never answers. The conversions
+// need no display, a conversion whose input cannot be opened names the
+// input, and the print verb with no printer ends with its message and
+// status 30, where it ended 0 having printed nothing. Each run has a time
+// limit so that a hang fails the case instead of the whole test.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SilentXDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -32,51 +35,79 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    ChildOutcome Run(const std::string& display, std::vector<std::string> args)
+    // Where the windows would go (an empty value leaves the variable unset).
+    struct Screen {
+        std::string display;
+        std::string wayland;
+        std::string platform;
+    };
+
+    ChildOutcome Run(const Screen& screen, std::vector<std::string> args)
     {
         args.insert(args.begin(), {"-k", "5", "60", VAKO_EDITOR_PROGRAM});
         return RunChild("/usr/bin/timeout", args,
-            {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"HOME", m_root},
-             {"XDG_CONFIG_HOME", m_root + "/config"},
+            {{"QT_QPA_PLATFORM", screen.platform}, {"DISPLAY", screen.display}, {"WAYLAND_DISPLAY", screen.wayland},
+             {"HOME", m_root}, {"XDG_CONFIG_HOME", m_root + "/config"},
              // No printer, whatever the machine has.
              {"CUPS_SERVER", m_root + "/no-cups.sock"}});
     }
+    ChildOutcome Run(const std::string& display, std::vector<std::string> args)
+    {
+        return Run(Screen{display, "", ""}, std::move(args));
+    }
+    // A Wayland display where no compositor listens.
+    std::string DeadWayland() const { return m_root + "/no-compositor"; }
 
     std::string m_root;
 };
 
-TEST_F(ProgramWithoutDisplay, AWindowRunEndsAtOnceWithItsMessage)
+// Each at once, but for the display that never answers, given up after
+// 5 s. A Wayland display the toolkit cannot use gives way to DISPLAY, and
+// there is none here.
+TEST_F(ProgramWithoutDisplay, AWindowRunEndsWithItsMessage)
 {
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.Name().empty());
     struct Case {
-        const char* display;
-        const char* reason;
+        Screen screen;
+        std::string reason;
     };
-    const Case cases[] = {{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-                          {kDeadDisplay, "the X display :4093 does not answer"}};
+    const std::string noX = ", and no X display is named (DISPLAY is not set)";
+    const Case cases[] = {
+        {{"", "", ""}, ": neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{kDeadDisplay, "", ""}, ": the X display :4093 does not answer"},
+        {{silent.Name(), "", ""}, ": the X display " + silent.Name() + " does not answer within 5 s"},
+        {{"", DeadWayland(), ""}, noX},
+        {{"", DeadWayland(), "wayland"}, noX},
+    };
     for (const Case& c : cases) {
         for (const std::vector<std::string>& args : {std::vector<std::string>{}, {m_root + "/print.qvp"}}) {
-            SCOPED_TRACE(std::string(c.display) + (args.empty() ? " new" : " open"));
-            ChildOutcome outcome = Run(c.display, args);
+            SCOPED_TRACE(c.screen.display + " " + c.screen.wayland + " " + c.screen.platform +
+                         (args.empty() ? " new" : " open"));
+            ChildOutcome outcome = Run(c.screen, args);
             EXPECT_EQ(outcome.status, 2) << outcome.standardError;
-            EXPECT_NE(outcome.standardError.find(std::string("vako: no display to show its windows on: ") + c.reason),
-                      std::string::npos)
+            EXPECT_EQ(outcome.standardError.rfind("vako: no display to show its windows on", 0), 0u)
                 << outcome.standardError;
+            EXPECT_NE(outcome.standardError.find(c.reason + "\n"), std::string::npos) << outcome.standardError;
         }
     }
 }
 
 TEST_F(ProgramWithoutDisplay, ConversionsNeedNone)
 {
-    for (const char* display : {"", kDeadDisplay}) {
-        SCOPED_TRACE(display);
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.Name().empty());
+    for (const Screen& screen : {Screen{"", "", ""}, Screen{kDeadDisplay, "", ""}, Screen{silent.Name(), "", ""},
+                                 Screen{"", DeadWayland(), "wayland"}}) {
+        SCOPED_TRACE(screen.display + " " + screen.wayland + " " + screen.platform);
         const std::string word = m_root + "/out.docx";
         const std::string taro = m_root + "/out.odt";
         fs::remove(word);
         fs::remove(taro);
-        ChildOutcome outcome = Run(display, {"-wq", m_root + "/print.qvp", word});
+        ChildOutcome outcome = Run(screen, {"-wq", m_root + "/print.qvp", word});
         EXPECT_EQ(outcome.status, 0) << outcome.standardError;
         EXPECT_TRUE(fs::is_regular_file(word));
-        outcome = Run(display, {"-tq", m_root + "/print.qvp", taro});
+        outcome = Run(screen, {"-tq", m_root + "/print.qvp", taro});
         EXPECT_EQ(outcome.status, 0) << outcome.standardError;
         EXPECT_TRUE(fs::is_regular_file(taro));
     }

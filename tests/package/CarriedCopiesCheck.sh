@@ -15,13 +15,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/machine/Korvane Belstraden" "$work/editor" "$work/install"
-printf '[Path]\nInstPath=%s\nEditPath=%s\n' "$work/install" "$work/editor" \
-    > "$work/machine/Korvane Belstraden/Ruko.conf"
-for file in editor/vako install/ruko install/libRuko.so; do
-    printf 'old\0\001VAKO-VERSION-RECORD\001\n\\StringFileInfo\\041104B0\\FileVersion=2, 5, 0, 0\n\\VarFileInfo\\Translation=041104B0\n\001\n' \
-        > "$work/$file"
-done
+# shellcheck source=../support/OldInstallation.sh
+source "$(dirname "$0")/../support/OldInstallation.sh"
+old_installation "$work" "2, 5, 0, 0"
 status=0
 env XDG_CONFIG_DIRS="$work/machine" XDG_CONFIG_HOME="$work/user" HOME="$work" DISPLAY= WAYLAND_DISPLAY= \
     QT_QPA_PLATFORM= "$ostrel" /s || status=$?

@@ -7,6 +7,7 @@
 bare_root_helpers=(
     tests/support/OnDisplay.sh
     tests/support/WaitFor.sh
+    tests/support/OldInstallation.sh
     tests/package/InstalledSuiteCheck.sh
     tests/package/CarriedCopiesCheck.sh
     tests/package/PrintPackageTypeCheck.sh

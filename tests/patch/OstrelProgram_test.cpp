@@ -4,6 +4,7 @@
 #include "PatchTestSupport.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SilentXDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -70,29 +71,38 @@ std::string UnusedDisplay()
 }
 
 // Without /s and without a display nobody could answer the confirmation,
-// nor with a display that cannot be reached: the run says so on standard
-// error at once, ends as if cancelled and changes nothing. (Bounded by
-// timeout: a run waiting on an unseen box would otherwise hang here.)
+// nor with a display that cannot be reached (one that never answers is
+// given up after 5 s; a Wayland display the toolkit cannot use gives way
+// to DISPLAY, and there is none here): the run says so on standard error,
+// ends as if cancelled and changes nothing. (Bounded by timeout: a run
+// waiting on an unseen box would otherwise hang here.)
 TEST(OstrelProgram, WithoutADisplayOnlyASilentRunPatches)
 {
     FakeInstallation install;
     install.WriteStandardSettings();
     install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.Name().empty());
+    const std::string deadWayland = install.Root() + "/no-compositor";
     struct Case {
         std::string display;
+        std::string wayland;
         const char* platform;
         const char* message;
     };
-    const Case cases[] = {{"", "", "no display"},
-                          {"", "offscreen", "no display"},
-                          {"", "minimal", "no display"},
-                          {UnusedDisplay(), "", "cannot be reached"},
-                          {UnusedDisplay(), "xcb", "cannot be reached"}};
+    const Case cases[] = {{"", "", "", "no display"},
+                          {"", "", "offscreen", "no display"},
+                          {"", "", "minimal", "no display"},
+                          {UnusedDisplay(), "", "", "cannot be reached"},
+                          {UnusedDisplay(), "", "xcb", "cannot be reached"},
+                          {silent.Name(), "", "", "does not answer within 5 s"},
+                          {"", deadWayland, "", "no X display is named"},
+                          {"", deadWayland, "wayland", "no X display is named"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.display + " " + c.platform);
+        SCOPED_TRACE(c.display + " " + c.wayland + " " + c.platform);
         ChildOutcome outcome = RunChild("/usr/bin/timeout", {"60", VAKO_OSTREL_PROGRAM},
             {{"XDG_CONFIG_DIRS", install.Root() + "/machine"}, {"XDG_CONFIG_HOME", install.Root() + "/user"},
-             {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", c.platform}});
+             {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"QT_QPA_PLATFORM", c.platform}});
         EXPECT_EQ(outcome.status, 2);
         EXPECT_NE(outcome.standardError.find(c.message), std::string::npos) << outcome.standardError;
         EXPECT_NE(outcome.standardError.find("nothing was changed"), std::string::npos) << outcome.standardError;

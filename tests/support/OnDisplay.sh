@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X display of its own.
-#   OnDisplay.sh [-s "-screen 0 WxHxD"] [--] COMMAND [ARG...]
+#   OnDisplay.sh [-s "-screen 0 WxHxD"] [-r] [--] COMMAND [ARG...]
+# With -r the server resets whenever its last client leaves, as a desktop's
+# X server may (without it the server never resets, so checks that start
+# programs one after another do not depend on its reset).
 # The X server picks a free display number itself (-displayfd), so checks
 # started together never share one; the command starts only once the server
 # answers. The command's exit status is this script's. The locale is set to
@@ -9,12 +12,16 @@
 set -euo pipefail
 
 screen="-screen 0 1280x1024x24"
-if [ "${1:-}" = "-s" ]; then
-  screen=$2
-  shift 2
-fi
-[ "${1:-}" = "--" ] && shift
-[ $# -gt 0 ] || { echo "usage: OnDisplay.sh [-s SCREEN] [--] COMMAND [ARG...]" >&2; exit 2; }
+reset=-noreset
+while [ $# -gt 0 ]; do
+  case $1 in
+    -s) screen=$2; shift 2 ;;
+    -r) reset=; shift ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "usage: OnDisplay.sh [-s SCREEN] [-r] [--] COMMAND [ARG...]" >&2; exit 2; }
 
 if [ -z "${LC_ALL:-}" ] && [ -z "${LANG:-}" ] || [ "${LC_ALL:-${LANG:-}}" = C ] || [ "${LC_ALL:-${LANG:-}}" = POSIX ]; then
   export LC_ALL=C.UTF-8
@@ -34,7 +41,7 @@ trap 'exit 143' TERM INT
 
 mkfifo "$work/displayfd"
 # shellcheck disable=SC2086
-Xvfb -displayfd 3 -nolisten tcp -noreset $screen 3>"$work/displayfd" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -nolisten tcp $reset $screen 3>"$work/displayfd" 2>"$work/xvfb.log" &
 xpid=$!
 # Should this script be killed outright (a test's time-out), the server
 # goes with it rather than living on.

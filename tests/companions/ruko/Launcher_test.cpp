@@ -4,6 +4,7 @@
 #include "platform/VersionInfo.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/NonRegularFiles.h"
+#include "tests/support/SilentXDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -171,28 +172,41 @@ TEST_F(LauncherInstall, RefusesALibraryThatIsNoRegularFileAtOnce)
 }
 
 // Without a display the wizard would wait for ever behind windows nobody
-// sees (or the toolkit would stop the program): the launcher says so and
-// exits 2 before loading the library.
+// sees (or the toolkit would stop the program, or wait for ever on an X
+// display that never answers): the launcher says so and exits 2 before
+// loading the library. A Wayland display the toolkit cannot use gives way
+// to DISPLAY, and there is none here.
 TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
 {
     Install(VAKO_TEST_SEARCH_LIBRARY, root + "/install");
     SetInstPath("machine", root + "/install");
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.Name().empty());
     struct Case {
-        const char* display;
-        const char* reason;
+        std::string display;
+        std::string wayland;
+        const char* platform;
+        std::string reason;
     };
-    const Case cases[] = {{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-                          {":4093", "the X display :4093 does not answer"}};
+    const std::string deadWayland = root + "/no-compositor";
+    const std::string noX = ", and no X display is named (DISPLAY is not set)";
+    const Case cases[] = {
+        {"", "", "", ": neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {":4093", "", "", ": the X display :4093 does not answer"},
+        {silent.Name(), "", "", ": the X display " + silent.Name() + " does not answer within 5 s"},
+        {"", deadWayland, "", noX},
+        {"", deadWayland, "wayland", noX},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.display);
+        SCOPED_TRACE(c.display + " " + c.wayland + " " + c.platform);
         ChildOutcome outcome = RunChild("/usr/bin/timeout", {"-k", "5", "30", VAKO_RUKO_PROGRAM},
             {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"},
-             {"RUKO_TEST_LOADED_MARKER", root + "/loaded"}, {"QT_QPA_PLATFORM", ""}, {"DISPLAY", c.display},
-             {"WAYLAND_DISPLAY", ""}});
+             {"RUKO_TEST_LOADED_MARKER", root + "/loaded"}, {"QT_QPA_PLATFORM", c.platform},
+             {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}});
         EXPECT_EQ(outcome.status, 2) << outcome.standardError;
-        EXPECT_NE(outcome.standardError.find(std::string("ruko: no display to show its windows on: ") + c.reason),
-                  std::string::npos)
+        EXPECT_EQ(outcome.standardError.rfind("ruko: no display to show its windows on", 0), 0u)
             << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find(c.reason + "\n"), std::string::npos) << outcome.standardError;
         EXPECT_FALSE(fs::exists(root + "/loaded"));
     }
 }

@@ -20,16 +20,9 @@ pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$root"' EXIT
 export HOME=$root XDG_CONFIG_DIRS=$root/machine XDG_CONFIG_HOME=$root/user
 unset QT_QPA_PLATFORM
-mkdir -p "$root/machine/Korvane Belstraden" "$root/editor" "$root/install"
-printf '[Path]\nInstPath=%s\nEditPath=%s\n' "$root/install" "$root/editor" > "$root/machine/Korvane Belstraden/Ruko.conf"
 
-# Old copies of the three files with the version $1 in their records.
-install_old() {
-  for file in editor/vako install/ruko install/libRuko.so; do
-    printf 'old\0\001VAKO-VERSION-RECORD\001\n\\StringFileInfo\\041104B0\\FileVersion=%s\n\\VarFileInfo\\Translation=041104B0\n\001\n' "$1" > "$root/$file"
-  done
-  chmod 755 "$root/editor/vako" "$root/install/ruko"
-}
+# shellcheck source=../../support/OldInstallation.sh
+source "$(dirname "$0")/../../support/OldInstallation.sh"
 
 # shellcheck source=../../support/WaitFor.sh
 source "$(dirname "$0")/../../support/WaitFor.sh"
@@ -68,7 +61,7 @@ same_as_built() {
 }
 
 # Cancel in the confirmation: nothing happens, no further box.
-install_old "2, 5, 0, 0"
+old_installation "$root" "2, 5, 0, 0"
 "$ostrel" & pid=$!
 answer_box "確認" cancel-confirm "" Escape >/dev/null
 expect_status 2
@@ -89,7 +82,7 @@ answer_box "完了" up-to-date "" Return >/dev/null
 expect_status 1
 
 # A product too old: the error box of code 2, then 113/114.
-install_old "1, 80, 0, 0"
+old_installation "$root" "1, 80, 0, 0"
 "$ostrel" & pid=$!
 answer_box "確認" confirm-old "" Return >/dev/null
 first=$(answer_box "エラー" error-too-old "" Return)

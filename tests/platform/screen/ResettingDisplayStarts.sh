@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# A program started 20 times, one start after the other, on a virtual X
+# display whose server resets each time its last client leaves (as a
+# desktop's may): each start must show its window (the editor's frame, the
+# launcher's wizard, the updater's confirmation box). A program that asked
+# the display in one connection and opened its windows in another met the
+# server in its reset now and then, and ran without a window or not at all.
+# Then once each with a Wayland display the toolkit cannot use named beside
+# DISPLAY: the windows must go to DISPLAY.
+#   ResettingDisplayStarts.sh vako <vako> <print file>
+#   ResettingDisplayStarts.sh ruko <ruko> <libRuko.so> <bank builder>
+#   ResettingDisplayStarts.sh ostrel <ostrel>
+set -euo pipefail
+
+if [ -z "${VAKO_IN_XVFB:-}" ]; then
+  export VAKO_IN_XVFB=1
+  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x1024x24" -r -- bash "$0" "$@"
+fi
+
+kind=$1 program=$2
+starts=20
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
+export XDG_CONFIG_DIRS=$work/machine TMPDIR=$work/tmp
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+mkdir -p "$HOME" "$work/tmp" "$work/machine/Korvane Belstraden"
+arguments=()
+case $kind in
+  vako)
+    arguments=("$3")
+    title="$(basename "$3") - ソルヴァロ　英語 - 問題作成エディタ" ;;
+  ruko)
+    mkdir -p "$work/install"
+    cp "$3" "$work/install/libRuko.so"
+    "$4" "$work/bank" > /dev/null
+    printf '[Path]\nInstPath=%s/\nEditPath=%s\nMdbPath=%s\nDiscPath=%s\n' "$work/install" "$work/editor" \
+      "$work/bank" "$work/bank/disc" > "$work/machine/Korvane Belstraden/Ruko.conf"
+    title="ソルヴァロ - 英語" ;;
+  ostrel)
+    # shellcheck source=../../support/OldInstallation.sh
+    source "$(dirname "$0")/../../support/OldInstallation.sh"
+    old_installation "$work" "2, 5, 0, 0"
+    title="確認" ;;
+  *)
+    echo "usage: ResettingDisplayStarts.sh vako|ruko|ostrel PROGRAM [...]" >&2
+    exit 2 ;;
+esac
+
+# shellcheck source=../../editor/screen/WaitForWindow.sh
+source "$(dirname "$0")/../../editor/screen/WaitForWindow.sh"
+
+# The program's window, or "ended" once the program has ended without one.
+window_or_end() {
+  if window_past_notice "$title"; then
+    return 0
+  fi
+  if process_ended "$pid"; then
+    echo ended
+    return 0
+  fi
+  return 1
+}
+
+# Starts the program with the environment settings given, waits for its
+# window and ends it; $1 names the start in messages.
+start_and_see() {
+  local start=$1 found status=0
+  shift
+  env "$@" "$program" "${arguments[@]}" 2> "$work/stderr" &
+  pid=$!
+  if ! found=$(wait_for "$start: a window titled '$title'" window_or_end) || [ "$found" = ended ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" || status=$?
+    echo "$start of $kind: no window titled '$title' (the program ended with status $status)" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  fi
+  kill "$pid"
+  wait "$pid" || true
+  pid=
+}
+
+for start in $(seq 1 "$starts"); do
+  start_and_see "start $start"
+done
+echo "$kind showed its window in each of $starts starts on a display that resets"
+
+# A Wayland session whose compositor the toolkit cannot use (it has no
+# plug-in for it here, and nothing listens on the socket): the windows go
+# to DISPLAY.
+start_and_see "a dead Wayland session" XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$work/no-compositor"
+start_and_see "Wayland named" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/no-compositor"
+echo "and with a dead Wayland display named beside DISPLAY"
