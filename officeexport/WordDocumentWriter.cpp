@@ -150,19 +150,10 @@ void CWordDocumentWriter::ExportToWord()
                 BreakToPage(selection, FirstPlacedPage(*child));
             if (child->m_nKind == kKindEditSentence) {
                 auto* paragraph = dynamic_cast<CEditSentence*>(child);
-                LONG alignment = 3;
-                for (int k = 0; k < child->GetChildCount(); ++k) {
-                    const CEditNode* end = child->GetEditChild(k);
-                    if (!end || !IsLineEnd(*end))
-                        continue;
-                    if (const auto* lineEnd = dynamic_cast<const CEditCR*>(end))
-                        alignment =
-                            lineEnd->m_nTextAlign >= 0 && lineEnd->m_nTextAlign <= 4 ? lineEnd->m_nTextAlign : 3;
-                    break;
-                }
-                CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(alignment);
+                CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(WordLineAlignment(*child, 0));
                 ExportNodeToWord(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 1, 0});
             } else if (child->m_nKind == kKindEditGai) {
+                AlignLine(selection, *child, 0);
                 ExportNodeToWord(child, {0, 0, 1, 0});
                 selection.TypeParagraph();
             } else if (child->m_nKind == kKindEditKaiPage && VisibleParagraphFollows(m_root, i)) {
@@ -187,6 +178,23 @@ void CWordDocumentWriter::ExportToWord()
         }
     } catch (...) {
         // The rest of the worksheet is left out.
+        ++m_nSkipped;
+    }
+}
+
+LONG CWordDocumentWriter::WordLineAlignment(const CEditNode& paragraph, int first)
+{
+    // Left, centre, right, justified and distributed are Word's own; a
+    // bulleted line, or none, is justified.
+    const CEditCR* lineEnd = LineEndFrom(paragraph, first);
+    return lineEnd && lineEnd->m_nTextAlign >= 0 && lineEnd->m_nTextAlign <= 4 ? lineEnd->m_nTextAlign : 3;
+}
+
+void CWordDocumentWriter::AlignLine(CWordSelection& selection, const CEditNode& paragraph, int first)
+{
+    try {
+        CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(WordLineAlignment(paragraph, first));
+    } catch (const CException&) {
         ++m_nSkipped;
     }
 }
@@ -278,6 +286,9 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                                ApplyEditorIndent(selection, *container, 0);
     const bool outerLayoutIndents = m_indentsFromLayout;
     m_indentsFromLayout = m_indentsFromLayout || layoutIndents;
+    // Each line of a page paragraph is a paragraph of its own, aligned as
+    // the editor aligns that line; the walk over the page aligns the first.
+    const bool alignsLines = AlignsItsLines(*container, m_root);
     std::vector<CEditNode*> rightFloats;
     const auto writeRightFloats = [&] {
         WriteRun(selection, runFirst, runText, context);
@@ -321,6 +332,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                                                                       : !KeepsLineEndsInline(container->m_nKind);
                 if (mark)
                     selection.TypeParagraph();
+                if (mark && alignsLines && i + 1 < container->GetChildCount())
+                    AlignLine(selection, *container, i + 1);
                 if (!layoutIndents || !ApplyEditorIndent(selection, *container, i + 1))
                     SetLeftIndent(selection, indent);
                 previousStyle = 0;

@@ -73,6 +73,10 @@ private:
     void SetUpPage(CWordSelection& selection);
     // Page breaks up to the page the editor placed a node on.
     void BreakToPage(CWordSelection& selection, LONG page);
+    // Word's alignment of the line of a page paragraph that starts at
+    // child index first, and that alignment given to the selection.
+    static LONG WordLineAlignment(const CEditNode& paragraph, int first);
+    void AlignLine(CWordSelection& selection, const CEditNode& paragraph, int first);
     void WriteChildren(CEditNode* container, WORD_EXPORT_CONTEXT context);
     void WriteRun(CWordSelection& selection, CEditNode*& first, std::u16string& text,
                   const WORD_EXPORT_CONTEXT& context);

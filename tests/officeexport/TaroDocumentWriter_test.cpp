@@ -220,7 +220,8 @@ TEST_F(TaroWriterTest, RunsOfEqualFormatAreInsertedWithTheirAttributes)
     const Lines lines = Write();
     EXPECT_EQ(Written(lines), (Lines {"Library.FormatLeft call", "Library.Insert call BSTR:ab",
                                       "Library.Insert call BSTR:cd", "Library.InsertReturn call I4:1 I4:1",
-                                      "Library.InsertPage call I4:1", "Library.Insert call BSTR:g",
+                                      "Library.InsertPage call I4:1", "Library.FormatLeft call",
+                                      "Library.Insert call BSTR:g",
                                       "Library.InsertReturn call I4:1 I4:1", "Library.InsertReturn call I4:1 I4:1"}));
     // The second run follows its own attributes.
     const Lines expected = {"Library.InputBold call I4:1",
@@ -259,6 +260,27 @@ TEST_F(TaroWriterTest, AlignmentIsAppliedWithoutTypingABlank)
         expected.push_back("Library.InsertReturn call I4:1 I4:1");
         EXPECT_EQ(written, expected) << c.align;
     }
+}
+
+TEST_F(TaroWriterTest, EveryLineOfAPageParagraphTakesItsOwnAlignment)
+{
+    // Lines ending left, centred, right and justified, then a centred
+    // instruction line; a justified line is left as the style has it.
+    CEditSentence* paragraph = Line(Line(Line(Line(new CEditSentence, u"l"), u"c"), u"r"), u"j");
+    const LONG aligns[] = {0, 1, 2, 3};
+    for (int line = 0; line < 4; ++line)
+        static_cast<CEditCR*>(paragraph->GetChildAt(line * 2 + 1))->m_nTextAlign = aligns[line];
+    m_root.AppendChild(paragraph);
+    CEditGai* instruction = Line(new CEditGai, u"g");
+    static_cast<CEditCR*>(instruction->GetChildAt(1))->m_nTextAlign = 1;
+    m_root.AppendChild(instruction);
+    const std::string ret = "Library.InsertReturn call I4:1 I4:1";
+    EXPECT_EQ(Written(Write()),
+              (Lines {"Library.FormatLeft call", "Library.Insert call BSTR:l", ret,
+                      "Library.FormatCenter call ERROR:0x80020004", "Library.Insert call BSTR:c", ret,
+                      "Library.FormatRight call ERROR:0x80020004", "Library.Insert call BSTR:r", ret,
+                      "Library.Insert call BSTR:j", ret, "Library.FormatCenter call ERROR:0x80020004",
+                      "Library.Insert call BSTR:g", ret, ret}));
 }
 
 TEST_F(TaroWriterTest, HiddenAnswersAreBlanksAndAFloatFollowsTheTextBeforeIt)

@@ -11,6 +11,7 @@
 #include "model/CEditChar.h"
 #include "model/CEditCyukai.h"
 #include "model/CEditFloat.h"
+#include "model/CEditGai.h"
 #include "model/CEditGraphic.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKaiPage.h"
@@ -187,6 +188,34 @@ TEST_F(WordWriterTest, EqualCharactersMakeOneRunAndAChangeSplitsIt)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Font.Bold put I4:1"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ParagraphFormat.LeftIndent put R4:14.1732"), lines.end());
     EXPECT_EQ(m_skipped, 0);
+}
+
+TEST_F(WordWriterTest, EveryLineOfAPageParagraphTakesItsOwnAlignment)
+{
+    // Lines ending left, centred, right and bulleted, then a centred
+    // instruction line.
+    CEditSentence* paragraph = Line(Line(Line(Line(new CEditSentence, u"l"), u"c"), u"r"), u"b");
+    const LONG aligns[] = {0, 1, 2, 5};
+    for (int line = 0; line < 4; ++line)
+        static_cast<CEditCR*>(paragraph->GetChildAt(line * 2 + 1))->m_nTextAlign = aligns[line];
+    m_root.AppendChild(paragraph);
+    CEditGai* instruction = Line(new CEditGai, u"g");
+    static_cast<CEditCR*>(instruction->GetChildAt(1))->m_nTextAlign = 1;
+    m_root.AppendChild(instruction);
+    std::vector<std::string> written;
+    for (const std::string& line : Write()) {
+        if (line.rfind("ParagraphFormat.Alignment", 0) == 0 || line.rfind("Selection.Type", 0) == 0)
+            written.push_back(line);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{
+                           "ParagraphFormat.Alignment put I4:0", "Selection.TypeText call BSTR:l",
+                           "Selection.TypeParagraph call", "ParagraphFormat.Alignment put I4:1",
+                           "Selection.TypeText call BSTR:c", "Selection.TypeParagraph call",
+                           "ParagraphFormat.Alignment put I4:2", "Selection.TypeText call BSTR:r",
+                           "Selection.TypeParagraph call", "ParagraphFormat.Alignment put I4:3",
+                           "Selection.TypeText call BSTR:b", "Selection.TypeParagraph call",
+                           "ParagraphFormat.Alignment put I4:1", "Selection.TypeText call BSTR:g",
+                           "Selection.TypeParagraph call", "Selection.TypeParagraph call"}));
 }
 
 TEST_F(WordWriterTest, HiddenAnswersAreTypedAsBlanksOfTheirWidth)
