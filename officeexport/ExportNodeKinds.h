@@ -79,6 +79,15 @@ inline bool AlignsItsLines(const CEditNode& container, const CEditPrint& root)
            (container.m_nKind == kKindEditSentence || container.m_nKind == kKindEditGai);
 }
 
+// The colour the editor draws a node's text in: a character of an
+// in-sentence answer is drawn red whatever its own colour.
+inline COLORREF DrawnTextColor(const CEditNode& node)
+{
+    if (const auto* character = dynamic_cast<const CEditChar*>(&node))
+        return character->GetDrawColor();
+    return node.Format().m_crColor;
+}
+
 // A space in the default character format.
 inline const CEditNode& DefaultSpace()
 {

@@ -512,7 +512,7 @@ void CTaroDocumentWriter::ApplyTaroRunFormat(const CEditNode& node, const TaroWr
         const LOGFONTA& font = node.Format().m_logFont;
         m_library.InputBold(L(font.lfWeight == 700 ? 1 : 0));
         m_library.InputItalic(L(font.lfItalic));
-        const std::u16string colour = forceBlack ? u"R0G0B0" : TaroColorName(node.Format().m_crColor);
+        const std::u16string colour = forceBlack ? u"R0G0B0" : TaroColorName(DrawnTextColor(node));
         const LONG underline = TaroLineCode(node.Format().m_nUnderlineKind, node.Format().m_nUnderlineWidth);
         const LONG strike = TaroLineCode(node.Format().m_nLineThroughKind, node.Format().m_nLineThroughWidth);
         if (state.suppressBox)

@@ -68,7 +68,7 @@ void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& 
     const char* face = logFont.lfFaceName[0] == '@' ? logFont.lfFaceName + 1 : logFont.lfFaceName;
     font.SetName(face);
     font.SetSize(WordPoints(std::abs(logFont.lfHeight)));
-    font.SetColorIndex(forceBlack ? 1 : WordColorIndex(node.Format().m_crColor));
+    font.SetColorIndex(forceBlack ? 1 : WordColorIndex(exportkinds::DrawnTextColor(node)));
     font.SetBold(logFont.lfWeight > 400 ? 1 : 0);
     font.SetItalic(logFont.lfItalic != 0 ? 1 : 0);
     font.SetUnderline(WordUnderline(node.Format().m_nUnderlineKind, node.Format().m_nUnderlineWidth));

@@ -298,6 +298,29 @@ TEST_F(TaroWriterTest, HiddenAnswersAreBlanksAndAFloatFollowsTheTextBeforeIt)
                                         "Library.Insert call BSTR:c", "Library.InsertReturn call I4:1 I4:1"}));
 }
 
+TEST_F(TaroWriterTest, ShownAnswersAreRedAsTheEditorDrawsThem)
+{
+    // Black text, then an answer whose characters are black and green in
+    // their own formats.
+    auto* paragraph = new CEditSentence;
+    paragraph->AppendChild(Char(u'a'));
+    auto* note = Line(new CEditCyukai, u"bc");
+    static_cast<CEditNode*>(note->GetChildAt(1))->ChangeFormat()->m_crColor = 0x008000;
+    paragraph->AppendChild(note);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    Lines colours;
+    for (const std::string& line : Write()) {
+        if (line.rfind("Library.InputDecoration", 0) == 0)
+            colours.push_back(line.substr(0, line.find(' ', line.find("BSTR:"))));
+        else if (line.rfind("Library.Insert call", 0) == 0)
+            colours.push_back(line);
+    }
+    EXPECT_EQ(colours, (Lines {"Library.InputDecoration call BSTR:R0G0B0", "Library.Insert call BSTR:a",
+                               "Library.InputDecoration call BSTR:R255G0B0", "Library.Insert call BSTR:b",
+                               "Library.InputDecoration call BSTR:R255G0B0", "Library.Insert call BSTR:c"}));
+}
+
 TEST_F(TaroWriterTest, NumberedUnderlineLabelsStandBeforeTheirGroup)
 {
     SetVerticalWriting(TRUE);

@@ -232,6 +232,29 @@ TEST_F(WordWriterTest, HiddenAnswersAreTypedAsBlanksOfTheirWidth)
     EXPECT_EQ(typed, (std::vector<std::string>{"Selection.TypeText call BSTR:  　", "Selection.TypeParagraph call"}));
 }
 
+TEST_F(WordWriterTest, ShownAnswersAreRedAsTheEditorDrawsThem)
+{
+    // Black text, then an answer whose characters are black, green and
+    // red in their own formats.
+    auto* paragraph = new CEditSentence;
+    paragraph->AppendChild(Char(u'a'));
+    auto* note = Line(new CEditCyukai, u"bcd");
+    static_cast<CEditNode*>(note->GetChildAt(1))->ChangeFormat()->m_crColor = 0x008000;
+    static_cast<CEditNode*>(note->GetChildAt(2))->ChangeFormat()->m_crColor = 0x0000FF;
+    paragraph->AppendChild(note);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    std::vector<std::string> written;
+    for (const std::string& line : Write()) {
+        if (line.rfind("Font.ColorIndex", 0) == 0 || line.rfind("Selection.TypeText", 0) == 0)
+            written.push_back(line);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"Font.ColorIndex put I4:1", "Selection.TypeText call BSTR:a",
+                                                 "Font.ColorIndex put I4:6", "Selection.TypeText call BSTR:b",
+                                                 "Font.ColorIndex put I4:6", "Selection.TypeText call BSTR:c",
+                                                 "Font.ColorIndex put I4:6", "Selection.TypeText call BSTR:d"}));
+}
+
 TEST_F(WordWriterTest, SubQuestionNumbersKeepTheirSpacesInTheDefaultFont)
 {
     auto* paragraph = new CEditSentence;
