@@ -289,6 +289,10 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
     // Each line of a page paragraph is a paragraph of its own, aligned as
     // the editor aligns that line; the walk over the page aligns the first.
     const bool alignsLines = AlignsItsLines(*container, m_root);
+    // A Word table that is its line's only content ends its line itself:
+    // the paragraph after it is the next line's.
+    bool lineOpen = true;
+    bool tableAlone = false;
     std::vector<CEditNode*> rightFloats;
     const auto writeRightFloats = [&] {
         WriteRun(selection, runFirst, runText, context);
@@ -307,6 +311,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 writeRightFloats();
             if (FloatsRight(*child)) {
                 rightFloats.push_back(child);
+                tableAlone = false;
                 continue;
             }
             if (pageBreaks && child->PlacedPage() > m_nPage) {
@@ -316,6 +321,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                     SetLeftIndent(selection, indent);
             }
             if (child->m_nKind == kKindEditFloat) {
+                lineOpen = false;
+                tableAlone = false;
                 // The characters before the float are typed first.
                 WriteRun(selection, runFirst, runText, context);
                 ExportNodeToWord(child, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
@@ -328,10 +335,14 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 WriteRun(selection, runFirst, runText, context);
             if (IsLineEnd(*child)) {
                 WriteRun(selection, runFirst, runText, context);
-                const bool mark = container->m_nKind == kKindEditCell ? context.cellParagraphs != 0
-                                                                      : !KeepsLineEndsInline(container->m_nKind);
+                // A cell's last line ends in the paragraph the cell holds.
+                const bool mark = container->m_nKind == kKindEditCell
+                                      ? context.cellParagraphs != 0 && i + 1 < container->GetChildCount()
+                                      : !KeepsLineEndsInline(container->m_nKind) && !tableAlone;
                 if (mark)
                     selection.TypeParagraph();
+                tableAlone = false;
+                lineOpen = true;
                 if (mark && alignsLines && i + 1 < container->GetChildCount())
                     AlignLine(selection, *container, i + 1);
                 if (!layoutIndents || !ApplyEditorIndent(selection, *container, i + 1))
@@ -339,6 +350,9 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 previousStyle = 0;
                 continue;
             }
+            const bool opensLine = lineOpen;
+            lineOpen = false;
+            tableAlone = false;
             if (IsCharacterLeaf(*child)) {
                 const LONG style = child->Format().m_nKasenStyle;
                 const bool newLabel = style != 0 && style != previousStyle;
@@ -361,9 +375,13 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 // A table's cells are paragraphs of their own.
                 const bool outer = m_indentsFromLayout;
                 m_indentsFromLayout = false;
-                ExportFrameToWord(dynamic_cast<CEditTable*>(child),
-                                  {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+                auto* table = dynamic_cast<CEditTable*>(child);
+                const bool wordTable = table && IsWordTable(*table);
+                m_tableOpensLine = wordTable && opensLine;
+                ExportFrameToWord(table, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+                m_tableOpensLine = false;
                 m_indentsFromLayout = outer;
+                tableAlone = wordTable && opensLine;
                 break;
             }
             case kKindEditHaiten: {

@@ -67,6 +67,9 @@ public:
     void ExportFrameToWord(CEditTable* table, WORD_EXPORT_CONTEXT context);
     void ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTEXT context);
     void ExportRubyToWord(CEditNode* ruby, WORD_EXPORT_CONTEXT context);
+    // Whether ExportFrameToWord makes a Word table of the table rather
+    // than framed text.
+    static bool IsWordTable(const CEditTable& table);
 
 private:
     LPDISPATCH FetchSelection();
@@ -110,4 +113,5 @@ private:
     std::vector<CString> m_messages;
     LONG m_nPage = 1; // the page the document's end stands on
     bool m_indentsFromLayout = false; // inside a paragraph that ApplyEditorIndent sets
+    bool m_tableOpensLine = false;    // the next table stands at the head of its line
 };

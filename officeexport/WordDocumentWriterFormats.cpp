@@ -94,21 +94,25 @@ void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& 
     }
 }
 
+bool CWordDocumentWriter::IsWordTable(const CEditTable& table)
+{
+    if (table.GetRowCount() > 1 || table.GetColumnCount() > 1)
+        return true;
+    const CEditNode* cell = table.GetEditChild(0);
+    return cell && cell->m_nKind == kKindEditCell && CellLineCount(cell) > 1;
+}
+
 void CWordDocumentWriter::ExportFrameToWord(CEditTable* table, WORD_EXPORT_CONTEXT context)
 {
     if (!table)
         throw COleException(kMissingElement);
-    if (table->GetRowCount() > 1 || table->GetColumnCount() > 1) {
+    if (IsWordTable(*table)) {
         ExportTableToWord(table, context);
         return;
     }
     CEditNode* cell = table->GetEditChild(0);
     if (!cell)
         throw COleException(kMissingElement);
-    if (cell->m_nKind == kKindEditCell && CellLineCount(cell) > 1) {
-        ExportTableToWord(table, context);
-        return;
-    }
     CWordSelection selection(FetchSelection());
     auto guarded = [this](auto step) {
         try {
@@ -130,8 +134,16 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
     const bool vertical = IsVerticalWriting() != FALSE;
     CWordSelection selection(FetchSelection());
     const bool inNameBox = table->FindAncestorByKind(kKindEditKimeiran, TRUE) != nullptr;
-    selection.TypeParagraph();
-    if (!inNameBox)
+    // A table that opens its line goes in before the paragraph the
+    // selection stands at the head of: a paragraph mark would stand as an
+    // empty line the editor does not have. LibreOffice sets a table in
+    // vertical writing over the line before it, so that one empty line
+    // stands there, which also keeps the table apart from a table before.
+    const bool opensLine = m_tableOpensLine;
+    m_tableOpensLine = false;
+    if (!opensLine || (vertical && !inNameBox))
+        selection.TypeParagraph();
+    if (!opensLine && !inNameBox)
         selection.TypeParagraph();
     const RECT margins = m_root.GetMargins();
     const LONG leftLimit = MulDiv(context.indent + margins.left, 72, 2540);

@@ -382,6 +382,61 @@ TEST_F(WordWriterTest, AVerticalTableTurnsRowsIntoColumns)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Selection.MoveRight call I4:1 I4:2 I4:0"), lines.end());
 }
 
+TEST_F(WordWriterTest, ATableOnALineOfItsOwnAddsNoEmptyLines)
+{
+    // The paragraph's lines as written: "a" for text, "T" for a 2 x 1
+    // table of "x" and "y", "aT" for text and a table on one line.
+    const auto table = [] {
+        auto* made = new CEditTable;
+        made->CreateCells(2, 1);
+        made->GetCell(0, 0)->InsertChildAt(0, Char(u'x'));
+        made->GetCell(1, 0)->InsertChildAt(0, Char(u'y'));
+        return made;
+    };
+    const std::string text = "Selection.TypeText call BSTR:";
+    const std::string mark = "Selection.TypeParagraph call";
+    const std::string add = "Tables.Add";
+    struct Case {
+        bool vertical;
+        std::vector<std::string> lines;
+        std::vector<std::string> typed;
+    };
+    const Case cases[] = {
+        // A cell's last line ends in the cell's own paragraph; the table
+        // goes in where its line starts, and the paragraph after it is the
+        // next line's (horizontal writing keeps one mark after a table).
+        {false, {"a", "T", "b"}, {text + "a", mark, add, text + "x", text + "y", mark, text + "b", mark}},
+        // LibreOffice sets a table in vertical writing over the line
+        // before it: one empty line stands under it.
+        {true, {"a", "T", "b"}, {text + "a", mark, mark, add, text + "x", text + "y", text + "b", mark}},
+        // A table after text on its line keeps the marks before it; a
+        // paragraph stands between two tables.
+        {false, {"aT"}, {text + "a", mark, mark, add, text + "x", text + "y", mark, mark}},
+        {false, {"T", "T"}, {add, text + "x", text + "y", mark, add, text + "x", text + "y", mark}},
+        {true, {"T", "T"}, {mark, add, text + "x", text + "y", mark, add, text + "x", text + "y"}},
+    };
+    for (const Case& c : cases) {
+        SetVerticalWriting(c.vertical ? TRUE : FALSE);
+        m_root.DeleteAllChildren();
+        auto* paragraph = new CEditSentence;
+        for (const std::string& line : c.lines) {
+            for (char part : line) {
+                if (part == 'T')
+                    paragraph->AppendChild(table());
+                else
+                    paragraph->AppendChild(Char(static_cast<char16_t>(part)));
+            }
+            paragraph->AppendChild(new CEditCR);
+        }
+        m_root.AppendChild(paragraph);
+        m_state->calls.clear();
+        std::vector<std::string> typed;
+        for (const std::string& line : Typed(Write()))
+            typed.push_back(line.rfind(add, 0) == 0 ? add : line);
+        EXPECT_EQ(typed, c.typed) << c.vertical << " " << c.lines.size();
+    }
+}
+
 TEST_F(WordWriterTest, RubyBecomesAPhoneticGuideOverTheTypedBase)
 {
     auto* paragraph = new CEditSentence;
