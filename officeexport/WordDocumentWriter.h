@@ -81,6 +81,8 @@ private:
     static LONG WordLineAlignment(const CEditNode& paragraph, int first);
     void AlignLine(CWordSelection& selection, const CEditNode& paragraph, int first);
     void WriteChildren(CEditNode* container, WORD_EXPORT_CONTEXT context);
+    // The preferred widths (1/100 mm) of the table's columns from the first.
+    void SetColumnWidths(CWordSelection& selection, CWordTable& wordTable, const std::vector<LONG>& widths);
     void WriteRun(CWordSelection& selection, CEditNode*& first, std::u16string& text,
                   const WORD_EXPORT_CONTEXT& context);
     void SetLeftIndent(CWordSelection& selection, LONG units);

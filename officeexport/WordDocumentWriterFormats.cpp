@@ -168,7 +168,8 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
         CWordRange(Shared(wordTable.m_lpDispatch)).Select();
         selection.SetOrientation(1);
     }
-    // The grid's extents, used in vertical writing only.
+    // The grid's extents: the rows' heights are used in vertical writing
+    // only.
     const size_t slots = static_cast<size_t>(2 * std::max(rows, columns));
     std::vector<LONG> columnWidths(slots, 0);
     std::vector<LONG> rowHeights(slots, 0);
@@ -208,21 +209,12 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
                 ++m_nSkipped;
             }
         }
-        if (!inNameBox) {
-            const LONG columnCount = CWordRows(wordTable.GetDispatchProperty(u"Columns")).GetCount();
-            for (LONG j = 1; j <= columnCount; ++j) {
-                try {
-                    CWordRange(CWordSelection(wordTable.Cell(1, j)).GetRange()).Select();
-                    selection.SelectColumn();
-                    CWordColumns selected(selection.GetColumns());
-                    selected.PutDispid6A(3);
-                    selected.PutDispid69(WordPoints(columnWidths[static_cast<size_t>(j - 1)]));
-                } catch (const CException&) {
-                    ++m_nSkipped;
-                }
-            }
-        }
     }
+    // A horizontal table's columns are as wide as the editor's, as a
+    // vertical one's are: fitted to their text, the columns of a table
+    // wider than the page would share its width alike and wrap their text.
+    if (!vertical || !inNameBox)
+        SetColumnWidths(selection, wordTable, columnWidths);
     for (LONG r = 0; r < rows; ++r) {
         for (LONG c = 0; c < columns; ++c) {
             const LONG wordRow = vertical ? c + 1 : r + 1;
@@ -251,6 +243,23 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
         if (!VariantToLong(position, x) || x <= leftLimit)
             break;
         selection.TypeParagraph();
+    }
+}
+
+void CWordDocumentWriter::SetColumnWidths(CWordSelection& selection, CWordTable& wordTable,
+                                          const std::vector<LONG>& widths)
+{
+    const LONG columnCount = CWordRows(wordTable.GetDispatchProperty(u"Columns")).GetCount();
+    for (LONG j = 1; j <= columnCount && static_cast<size_t>(j) <= widths.size(); ++j) {
+        try {
+            CWordRange(CWordSelection(wordTable.Cell(1, j)).GetRange()).Select();
+            selection.SelectColumn();
+            CWordColumns selected(selection.GetColumns());
+            selected.PutDispid6A(3);
+            selected.PutDispid69(WordPoints(widths[static_cast<size_t>(j - 1)]));
+        } catch (const CException&) {
+            ++m_nSkipped;
+        }
     }
 }
 

@@ -382,6 +382,26 @@ TEST_F(WordWriterTest, AVerticalTableTurnsRowsIntoColumns)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Selection.MoveRight call I4:1 I4:2 I4:0"), lines.end());
 }
 
+TEST_F(WordWriterTest, AHorizontalTableKeepsTheEditorsColumnWidths)
+{
+    // A row of a narrow, a wide and a narrow cell, as a name box has.
+    auto* paragraph = new CEditSentence;
+    auto* table = new CEditTable;
+    table->CreateCells(1, 3);
+    const LONG widths[] = {2540, 9000, 1270};
+    for (int c = 0; c < 3; ++c) {
+        table->GetCell(0, c)->InsertChildAt(0, Char(u'x'));
+        table->GetCell(0, c)->m_nWidth = widths[c];
+    }
+    paragraph->AppendChild(table);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    m_state->longAnswers["Count"] = 3;
+    EXPECT_EQ(Only(Write(), "Columns.#0x69"),
+              (std::vector<std::string>{"Columns.#0x69 put R4:72", "Columns.#0x69 put R4:255.118",
+                                        "Columns.#0x69 put R4:36"}));
+}
+
 TEST_F(WordWriterTest, ATableOnALineOfItsOwnAddsNoEmptyLines)
 {
     // The paragraph's lines as written: "a" for text, "T" for a 2 x 1

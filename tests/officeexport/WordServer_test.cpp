@@ -341,7 +341,8 @@ TEST_F(WordServerTest, TablesAreFilledCellByCellAndLeftBehind)
     EXPECT_EQ(cells.item(5).text(), u"3-2");
     EXPECT_TRUE(document.selectSingleNode(u"//w:tblBorders/w:insideV[@w:val='single']"));
     EXPECT_EQ(document.selectSingleNode(u"(//w:tr)[2]/w:trPr/w:trHeight").getAttribute(u"w:val"), u"600");
-    EXPECT_EQ(document.selectSingleNode(u"(//w:gridCol)[2]").getAttribute(u"w:w"), u"2000");
+    // 100 points and the room the reader's faces need beside the editor's.
+    EXPECT_EQ(document.selectSingleNode(u"(//w:gridCol)[2]").getAttribute(u"w:w"), u"2120");
     EXPECT_EQ(document.selectSingleNode(u"//w:tblInd").getAttribute(u"w:w"), u"240");
     // The table stands between the two paragraphs.
     EXPECT_TRUE(document.selectSingleNode(u"/w:document/w:body/w:p[1]/following-sibling::*[1][self::w:tbl]"));
