@@ -219,6 +219,20 @@ TEST_F(WordServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
     EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
 }
 
+// The course bank's English face, which LibreOffice took for a sans-serif
+// face, in the serif face the editor draws it in.
+TEST_F(WordServerTest, LibreOfficeShowsCenturyTextInTheEditorsSerifFace)
+{
+    Font().SetName("Century");
+    m_selection.TypeText(u"I study English every morning.");
+    Save();
+    const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), m_path);
+    if (!fonts)
+        GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
+    EXPECT_NE(fonts->find("LiberationSerif"), std::string::npos) << *fonts;
+    EXPECT_EQ(fonts->find("Sans"), std::string::npos) << *fonts;
+}
+
 TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
 {
     CWordRange whole(m_document.Range(kMissing, kMissing));
