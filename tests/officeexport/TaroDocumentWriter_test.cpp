@@ -266,14 +266,7 @@ TEST_F(TaroWriterTest, EveryLineOfAPageParagraphTakesItsOwnAlignment)
 {
     // Lines ending left, centred, right and justified, then a centred
     // instruction line; a justified line is left as the style has it.
-    CEditSentence* paragraph = Line(Line(Line(Line(new CEditSentence, u"l"), u"c"), u"r"), u"j");
-    const LONG aligns[] = {0, 1, 2, 3};
-    for (int line = 0; line < 4; ++line)
-        static_cast<CEditCR*>(paragraph->GetChildAt(line * 2 + 1))->m_nTextAlign = aligns[line];
-    m_root.AppendChild(paragraph);
-    CEditGai* instruction = Line(new CEditGai, u"g");
-    static_cast<CEditCR*>(instruction->GetChildAt(1))->m_nTextAlign = 1;
-    m_root.AppendChild(instruction);
+    BuildAlignedLines(m_root, {{u"l", 0}, {u"c", 1}, {u"r", 2}, {u"j", 3}});
     const std::string ret = "Library.InsertReturn call I4:1 I4:1";
     EXPECT_EQ(Written(Write()),
               (Lines {"Library.FormatLeft call", "Library.Insert call BSTR:l", ret,

@@ -11,7 +11,6 @@
 #include "model/CEditChar.h"
 #include "model/CEditCyukai.h"
 #include "model/CEditFloat.h"
-#include "model/CEditGai.h"
 #include "model/CEditGraphic.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKaiPage.h"
@@ -194,14 +193,7 @@ TEST_F(WordWriterTest, EveryLineOfAPageParagraphTakesItsOwnAlignment)
 {
     // Lines ending left, centred, right and bulleted, then a centred
     // instruction line.
-    CEditSentence* paragraph = Line(Line(Line(Line(new CEditSentence, u"l"), u"c"), u"r"), u"b");
-    const LONG aligns[] = {0, 1, 2, 5};
-    for (int line = 0; line < 4; ++line)
-        static_cast<CEditCR*>(paragraph->GetChildAt(line * 2 + 1))->m_nTextAlign = aligns[line];
-    m_root.AppendChild(paragraph);
-    CEditGai* instruction = Line(new CEditGai, u"g");
-    static_cast<CEditCR*>(instruction->GetChildAt(1))->m_nTextAlign = 1;
-    m_root.AppendChild(instruction);
+    BuildAlignedLines(m_root, {{u"l", 0}, {u"c", 1}, {u"r", 2}, {u"b", 5}});
     std::vector<std::string> written;
     for (const std::string& line : Write()) {
         if (line.rfind("ParagraphFormat.Alignment", 0) == 0 || line.rfind("Selection.Type", 0) == 0)
