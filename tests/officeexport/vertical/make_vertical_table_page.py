@@ -10,7 +10,7 @@
 import struct
 import zlib
 
-from make_vertical_name_box import DECL, FONT, XSL, block, inline, masters, name_box_data, name_box_template
+from make_vertical_name_box import DECL, XSL, block, inline, masters, name_box_data, name_box_template
 
 PICTURE = 'vertical-table-page-01.png'
 # A square picture is as wide as it is long in either writing direction.
@@ -52,7 +52,8 @@ STORY = ('今日は晴れていたので、放課後に友だちと公園まで�
 FIRST = ['次の文章を読んで、後の問いに答えなさい。', '私たちのクラスでは、毎朝', 'えいたんご', '英単語',
          'を十個ずつ覚えることにしている。',
          '次の表は、一週間に覚えた単語の数である。',
-         '曜日', '単語の数', '月曜日', '十個', '火曜日', '十二個'] + [STORY] * 2 + ['覚えた単語を使って、短い英文を三つ書いてみた。']
+         '曜日', '単語の数', '月曜日', '十個', '火曜日', '十二個',
+         STORY, STORY, '覚えた単語を使って、短い英文を三つ書いてみた。']
 SECOND = ['次の日本文を英語に直しなさい。', '私は毎朝英語を勉強します。', 'その本は図書館にあります。']
 
 
@@ -60,9 +61,9 @@ def first_page_template():
     lines = [block(inline('sp[1]')),
              block(inline('sp[2]') + ruby('sp[3]', 'sp[4]') + inline('sp[5]')),
              block(inline('sp[6]')),
-             block(table(7, 3, 2)),
-             block(f'<fo:external-graphic src="{{img[1]/@src}}" width="{PICTURE_MM}mm" height="{PICTURE_MM}mm"/>'),
-             block(f'<fo:external-graphic src="{{img[1]/@src}}" width="{PICTURE_MM}mm" height="{PICTURE_MM}mm"/>')]
+             block(table(7, 3, 2))]
+    # The picture twice, a line each.
+    lines += [block(f'<fo:external-graphic src="{{img[1]/@src}}" width="{PICTURE_MM}mm" height="{PICTURE_MM}mm"/>')] * 2
     lines += [block(inline(f'sp[{i}]')) for i in range(13, len(FIRST) + 1)]
     return ('<xsl:template match="/print/dmon[1]/mon/dai"><fo:block-container>' + SPACING + ''.join(lines) +
             '</fo:block-container></xsl:template>')
