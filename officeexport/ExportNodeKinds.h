@@ -3,6 +3,7 @@
 // line ends make no paragraph, and the default character format.
 #pragma once
 
+#include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
 #include "model/CEditPrint.h"
@@ -55,6 +56,36 @@ inline bool KeepsLineEndsInline(DWORD kind)
     case kKindOkurigana: return true;
     default: return false;
     }
+}
+
+// The line end of the line that starts at child index first: the editor
+// aligns each line of a paragraph by its own line end. Null when none
+// follows.
+inline const CEditCR* LineEndFrom(const CEditNode& container, int first)
+{
+    for (int i = std::max(first, 0); i < container.GetChildCount(); ++i) {
+        const CEditNode* child = container.GetEditChild(i);
+        if (child && IsLineEnd(*child))
+            return dynamic_cast<const CEditCR*>(child);
+    }
+    return nullptr;
+}
+
+// Whether the lines of a container are paragraphs of the page, each
+// aligned as the editor aligns it.
+inline bool AlignsItsLines(const CEditNode& container, const CEditPrint& root)
+{
+    return container.GetParent() == &root &&
+           (container.m_nKind == kKindEditSentence || container.m_nKind == kKindEditGai);
+}
+
+// The colour the editor draws a node's text in: a character of an
+// in-sentence answer is drawn red whatever its own colour.
+inline COLORREF DrawnTextColor(const CEditNode& node)
+{
+    if (const auto* character = dynamic_cast<const CEditChar*>(&node))
+        return character->GetDrawColor();
+    return node.Format().m_crColor;
 }
 
 // A space in the default character format.

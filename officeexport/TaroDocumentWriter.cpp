@@ -230,10 +230,9 @@ void CTaroDocumentWriter::SetDocumentStyle()
     }
 }
 
-void CTaroDocumentWriter::AlignParagraph(CEditNode& paragraph)
+void CTaroDocumentWriter::AlignLine(const CEditNode& paragraph, int first)
 {
-    CEditContainer* container = paragraph.AsEditContainer();
-    const auto* end = dynamic_cast<const CEditCR*>(container ? container->FirstLineEnd() : nullptr);
+    const CEditCR* end = LineEndFrom(paragraph, first);
     if (!end)
         return;
     // The alignment goes to the line the cursor stands on; nothing is
@@ -264,8 +263,9 @@ void CTaroDocumentWriter::ExportToTaro()
                 continue;
             if (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai)
                 BreakToPage(FirstPlacedPage(*child));
+            if (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai)
+                AlignLine(*child, 0);
             if (child->m_nKind == kKindEditSentence) {
-                AlignParagraph(*child);
                 const auto* paragraph = dynamic_cast<const CEditSentence*>(child);
                 ExportNodeToTaro(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 0});
             } else if (child->m_nKind == kKindEditGai) {
@@ -382,6 +382,9 @@ void CTaroDocumentWriter::EndLine(const CEditNode& container, int index, const T
             m_library.InsertReturn(L(1), L(1));
     } else if (!KeepsLineEndsInline(container.m_nKind)) {
         m_library.InsertReturn(L(1), L(1));
+        // Each line of a page paragraph is aligned as the editor aligns it.
+        if (AlignsItsLines(container, m_root) && index + 1 < container.GetChildCount())
+            AlignLine(container, index + 1);
     }
     // Only a page paragraph's own line ends open lines the layout indents;
     // those of the notes and floats inside it leave the line as it is.
@@ -509,7 +512,7 @@ void CTaroDocumentWriter::ApplyTaroRunFormat(const CEditNode& node, const TaroWr
         const LOGFONTA& font = node.Format().m_logFont;
         m_library.InputBold(L(font.lfWeight == 700 ? 1 : 0));
         m_library.InputItalic(L(font.lfItalic));
-        const std::u16string colour = forceBlack ? u"R0G0B0" : TaroColorName(node.Format().m_crColor);
+        const std::u16string colour = forceBlack ? u"R0G0B0" : TaroColorName(DrawnTextColor(node));
         const LONG underline = TaroLineCode(node.Format().m_nUnderlineKind, node.Format().m_nUnderlineWidth);
         const LONG strike = TaroLineCode(node.Format().m_nLineThroughKind, node.Format().m_nLineThroughWidth);
         if (state.suppressBox)

@@ -71,7 +71,9 @@ private:
     void SetDocumentStyle();
     // Page breaks up to the page the editor placed a node on.
     void BreakToPage(LONG page);
-    void AlignParagraph(CEditNode& paragraph);
+    // The alignment of the line of a page paragraph that starts at child
+    // index first, given to the line the cursor stands on.
+    void AlignLine(const CEditNode& paragraph, int first);
     void WriteChildren(CEditNode* container, TaroWriteState state);
     void FlushRun(CEditNode*& first, std::u16string& text, const TaroWriteState& state);
     void EndLine(const CEditNode& container, int index, const TaroWriteState& state, LONG indent);

@@ -150,19 +150,10 @@ void CWordDocumentWriter::ExportToWord()
                 BreakToPage(selection, FirstPlacedPage(*child));
             if (child->m_nKind == kKindEditSentence) {
                 auto* paragraph = dynamic_cast<CEditSentence*>(child);
-                LONG alignment = 3;
-                for (int k = 0; k < child->GetChildCount(); ++k) {
-                    const CEditNode* end = child->GetEditChild(k);
-                    if (!end || !IsLineEnd(*end))
-                        continue;
-                    if (const auto* lineEnd = dynamic_cast<const CEditCR*>(end))
-                        alignment =
-                            lineEnd->m_nTextAlign >= 0 && lineEnd->m_nTextAlign <= 4 ? lineEnd->m_nTextAlign : 3;
-                    break;
-                }
-                CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(alignment);
+                CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(WordLineAlignment(*child, 0));
                 ExportNodeToWord(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 1, 0});
             } else if (child->m_nKind == kKindEditGai) {
+                AlignLine(selection, *child, 0);
                 ExportNodeToWord(child, {0, 0, 1, 0});
                 selection.TypeParagraph();
             } else if (child->m_nKind == kKindEditKaiPage && VisibleParagraphFollows(m_root, i)) {
@@ -187,6 +178,23 @@ void CWordDocumentWriter::ExportToWord()
         }
     } catch (...) {
         // The rest of the worksheet is left out.
+        ++m_nSkipped;
+    }
+}
+
+LONG CWordDocumentWriter::WordLineAlignment(const CEditNode& paragraph, int first)
+{
+    // Left, centre, right, justified and distributed are Word's own; a
+    // bulleted line, or none, is justified.
+    const CEditCR* lineEnd = LineEndFrom(paragraph, first);
+    return lineEnd && lineEnd->m_nTextAlign >= 0 && lineEnd->m_nTextAlign <= 4 ? lineEnd->m_nTextAlign : 3;
+}
+
+void CWordDocumentWriter::AlignLine(CWordSelection& selection, const CEditNode& paragraph, int first)
+{
+    try {
+        CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(WordLineAlignment(paragraph, first));
+    } catch (const CException&) {
         ++m_nSkipped;
     }
 }
@@ -278,6 +286,13 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                                ApplyEditorIndent(selection, *container, 0);
     const bool outerLayoutIndents = m_indentsFromLayout;
     m_indentsFromLayout = m_indentsFromLayout || layoutIndents;
+    // Each line of a page paragraph is a paragraph of its own, aligned as
+    // the editor aligns that line; the walk over the page aligns the first.
+    const bool alignsLines = AlignsItsLines(*container, m_root);
+    // A Word table that is its line's only content ends its line itself:
+    // the paragraph after it is the next line's.
+    bool lineOpen = true;
+    bool tableAlone = false;
     std::vector<CEditNode*> rightFloats;
     const auto writeRightFloats = [&] {
         WriteRun(selection, runFirst, runText, context);
@@ -296,6 +311,7 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 writeRightFloats();
             if (FloatsRight(*child)) {
                 rightFloats.push_back(child);
+                tableAlone = false;
                 continue;
             }
             if (pageBreaks && child->PlacedPage() > m_nPage) {
@@ -305,6 +321,8 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                     SetLeftIndent(selection, indent);
             }
             if (child->m_nKind == kKindEditFloat) {
+                lineOpen = false;
+                tableAlone = false;
                 // The characters before the float are typed first.
                 WriteRun(selection, runFirst, runText, context);
                 ExportNodeToWord(child, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
@@ -317,15 +335,24 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 WriteRun(selection, runFirst, runText, context);
             if (IsLineEnd(*child)) {
                 WriteRun(selection, runFirst, runText, context);
-                const bool mark = container->m_nKind == kKindEditCell ? context.cellParagraphs != 0
-                                                                      : !KeepsLineEndsInline(container->m_nKind);
+                // A cell's last line ends in the paragraph the cell holds.
+                const bool mark = container->m_nKind == kKindEditCell
+                                      ? context.cellParagraphs != 0 && i + 1 < container->GetChildCount()
+                                      : !KeepsLineEndsInline(container->m_nKind) && !tableAlone;
                 if (mark)
                     selection.TypeParagraph();
+                tableAlone = false;
+                lineOpen = true;
+                if (mark && alignsLines && i + 1 < container->GetChildCount())
+                    AlignLine(selection, *container, i + 1);
                 if (!layoutIndents || !ApplyEditorIndent(selection, *container, i + 1))
                     SetLeftIndent(selection, indent);
                 previousStyle = 0;
                 continue;
             }
+            const bool opensLine = lineOpen;
+            lineOpen = false;
+            tableAlone = false;
             if (IsCharacterLeaf(*child)) {
                 const LONG style = child->Format().m_nKasenStyle;
                 const bool newLabel = style != 0 && style != previousStyle;
@@ -348,9 +375,13 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
                 // A table's cells are paragraphs of their own.
                 const bool outer = m_indentsFromLayout;
                 m_indentsFromLayout = false;
-                ExportFrameToWord(dynamic_cast<CEditTable*>(child),
-                                  {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+                auto* table = dynamic_cast<CEditTable*>(child);
+                const bool wordTable = table && IsWordTable(*table);
+                m_tableOpensLine = wordTable && opensLine;
+                ExportFrameToWord(table, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
+                m_tableOpensLine = false;
                 m_indentsFromLayout = outer;
+                tableAlone = wordTable && opensLine;
                 break;
             }
             case kKindEditHaiten: {

@@ -67,13 +67,22 @@ public:
     void ExportFrameToWord(CEditTable* table, WORD_EXPORT_CONTEXT context);
     void ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTEXT context);
     void ExportRubyToWord(CEditNode* ruby, WORD_EXPORT_CONTEXT context);
+    // Whether ExportFrameToWord makes a Word table of the table rather
+    // than framed text.
+    static bool IsWordTable(const CEditTable& table);
 
 private:
     LPDISPATCH FetchSelection();
     void SetUpPage(CWordSelection& selection);
     // Page breaks up to the page the editor placed a node on.
     void BreakToPage(CWordSelection& selection, LONG page);
+    // Word's alignment of the line of a page paragraph that starts at
+    // child index first, and that alignment given to the selection.
+    static LONG WordLineAlignment(const CEditNode& paragraph, int first);
+    void AlignLine(CWordSelection& selection, const CEditNode& paragraph, int first);
     void WriteChildren(CEditNode* container, WORD_EXPORT_CONTEXT context);
+    // The preferred widths (1/100 mm) of the table's columns from the first.
+    void SetColumnWidths(CWordSelection& selection, CWordTable& wordTable, const std::vector<LONG>& widths);
     void WriteRun(CWordSelection& selection, CEditNode*& first, std::u16string& text,
                   const WORD_EXPORT_CONTEXT& context);
     void SetLeftIndent(CWordSelection& selection, LONG units);
@@ -106,4 +115,5 @@ private:
     std::vector<CString> m_messages;
     LONG m_nPage = 1; // the page the document's end stands on
     bool m_indentsFromLayout = false; // inside a paragraph that ApplyEditorIndent sets
+    bool m_tableOpensLine = false;    // the next table stands at the head of its line
 };

@@ -68,7 +68,7 @@ void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& 
     const char* face = logFont.lfFaceName[0] == '@' ? logFont.lfFaceName + 1 : logFont.lfFaceName;
     font.SetName(face);
     font.SetSize(WordPoints(std::abs(logFont.lfHeight)));
-    font.SetColorIndex(forceBlack ? 1 : WordColorIndex(node.Format().m_crColor));
+    font.SetColorIndex(forceBlack ? 1 : WordColorIndex(exportkinds::DrawnTextColor(node)));
     font.SetBold(logFont.lfWeight > 400 ? 1 : 0);
     font.SetItalic(logFont.lfItalic != 0 ? 1 : 0);
     font.SetUnderline(WordUnderline(node.Format().m_nUnderlineKind, node.Format().m_nUnderlineWidth));
@@ -94,21 +94,25 @@ void CWordDocumentWriter::ApplyWordFont(CWordSelection& owner, const CEditNode& 
     }
 }
 
+bool CWordDocumentWriter::IsWordTable(const CEditTable& table)
+{
+    if (table.GetRowCount() > 1 || table.GetColumnCount() > 1)
+        return true;
+    const CEditNode* cell = table.GetEditChild(0);
+    return cell && cell->m_nKind == kKindEditCell && CellLineCount(cell) > 1;
+}
+
 void CWordDocumentWriter::ExportFrameToWord(CEditTable* table, WORD_EXPORT_CONTEXT context)
 {
     if (!table)
         throw COleException(kMissingElement);
-    if (table->GetRowCount() > 1 || table->GetColumnCount() > 1) {
+    if (IsWordTable(*table)) {
         ExportTableToWord(table, context);
         return;
     }
     CEditNode* cell = table->GetEditChild(0);
     if (!cell)
         throw COleException(kMissingElement);
-    if (cell->m_nKind == kKindEditCell && CellLineCount(cell) > 1) {
-        ExportTableToWord(table, context);
-        return;
-    }
     CWordSelection selection(FetchSelection());
     auto guarded = [this](auto step) {
         try {
@@ -130,8 +134,16 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
     const bool vertical = IsVerticalWriting() != FALSE;
     CWordSelection selection(FetchSelection());
     const bool inNameBox = table->FindAncestorByKind(kKindEditKimeiran, TRUE) != nullptr;
-    selection.TypeParagraph();
-    if (!inNameBox)
+    // A table that opens its line goes in before the paragraph the
+    // selection stands at the head of: a paragraph mark would stand as an
+    // empty line the editor does not have. LibreOffice sets a table in
+    // vertical writing over the line before it, so that one empty line
+    // stands there, which also keeps the table apart from a table before.
+    const bool opensLine = m_tableOpensLine;
+    m_tableOpensLine = false;
+    if (!opensLine || (vertical && !inNameBox))
+        selection.TypeParagraph();
+    if (!opensLine && !inNameBox)
         selection.TypeParagraph();
     const RECT margins = m_root.GetMargins();
     const LONG leftLimit = MulDiv(context.indent + margins.left, 72, 2540);
@@ -156,7 +168,8 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
         CWordRange(Shared(wordTable.m_lpDispatch)).Select();
         selection.SetOrientation(1);
     }
-    // The grid's extents, used in vertical writing only.
+    // The grid's extents: the rows' heights are used in vertical writing
+    // only.
     const size_t slots = static_cast<size_t>(2 * std::max(rows, columns));
     std::vector<LONG> columnWidths(slots, 0);
     std::vector<LONG> rowHeights(slots, 0);
@@ -196,21 +209,12 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
                 ++m_nSkipped;
             }
         }
-        if (!inNameBox) {
-            const LONG columnCount = CWordRows(wordTable.GetDispatchProperty(u"Columns")).GetCount();
-            for (LONG j = 1; j <= columnCount; ++j) {
-                try {
-                    CWordRange(CWordSelection(wordTable.Cell(1, j)).GetRange()).Select();
-                    selection.SelectColumn();
-                    CWordColumns selected(selection.GetColumns());
-                    selected.PutDispid6A(3);
-                    selected.PutDispid69(WordPoints(columnWidths[static_cast<size_t>(j - 1)]));
-                } catch (const CException&) {
-                    ++m_nSkipped;
-                }
-            }
-        }
     }
+    // A horizontal table's columns are as wide as the editor's, as a
+    // vertical one's are: fitted to their text, the columns of a table
+    // wider than the page would share its width alike and wrap their text.
+    if (!vertical || !inNameBox)
+        SetColumnWidths(selection, wordTable, columnWidths);
     for (LONG r = 0; r < rows; ++r) {
         for (LONG c = 0; c < columns; ++c) {
             const LONG wordRow = vertical ? c + 1 : r + 1;
@@ -239,6 +243,23 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
         if (!VariantToLong(position, x) || x <= leftLimit)
             break;
         selection.TypeParagraph();
+    }
+}
+
+void CWordDocumentWriter::SetColumnWidths(CWordSelection& selection, CWordTable& wordTable,
+                                          const std::vector<LONG>& widths)
+{
+    const LONG columnCount = CWordRows(wordTable.GetDispatchProperty(u"Columns")).GetCount();
+    for (LONG j = 1; j <= columnCount && static_cast<size_t>(j) <= widths.size(); ++j) {
+        try {
+            CWordRange(CWordSelection(wordTable.Cell(1, j)).GetRange()).Select();
+            selection.SelectColumn();
+            CWordColumns selected(selection.GetColumns());
+            selected.PutDispid6A(3);
+            selected.PutDispid69(WordPoints(widths[static_cast<size_t>(j - 1)]));
+        } catch (const CException&) {
+            ++m_nSkipped;
+        }
     }
 }
 

@@ -139,10 +139,10 @@ for program in /usr/lib/vako/vako /usr/lib/vako/ruko /usr/bin/ostrel; do
     [ "$(objdump -d --no-show-raw-insn "$program" | grep -c 'orq *\$0x0,(%rsp)')" -gt 0 ] ||
         fail "$program has no stack-clash probes"
 done
-# Word processors show the worksheets' Windows faces in the IPA faces the
+# Word processors show the worksheets' Windows faces in the faces the
 # print uses.
 if command -v fc-match > /dev/null; then
-    for face in "ＭＳ 明朝:IPAMincho" "ＭＳ Ｐ明朝:IPAPMincho" "ＭＳ Ｐゴシック:IPAPGothic"; do
+    for face in "ＭＳ 明朝:IPAMincho" "ＭＳ Ｐ明朝:IPAPMincho" "ＭＳ Ｐゴシック:IPAPGothic" "Century:Liberation Serif"; do
         fc-match -f '%{family}\n' "${face%%:*}" | grep -q "${face#*:}" ||
             fail "fontconfig does not show ${face%%:*} in ${face#*:}"
     done

@@ -9,6 +9,7 @@
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditCyukai.h"
+#include "model/CEditGai.h"
 #include "model/CEditKaiPage.h"
 #include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
@@ -126,6 +127,24 @@ void BuildTwoPageWorksheet(CEditPrint& root)
     root.AppendChild(pageBreak);
     AddParagraph(root, u"b");
     LayOutExportWorksheet(root);
+}
+
+void BuildAlignedLines(CEditPrint& root, const std::vector<AlignedLine>& lines)
+{
+    std::u16string text;
+    for (const AlignedLine& line : lines)
+        text += line.text + (&line == &lines.back() ? u"" : u"\n");
+    CEditSentence* paragraph = AddParagraph(root, text);
+    auto* instruction = new CEditGai;
+    instruction->InitContent();
+    AddText(*instruction, u"g");
+    root.AppendChild(instruction);
+    size_t line = 0;
+    for (int i = 0; i < paragraph->GetChildCount(); ++i) {
+        if (auto* end = dynamic_cast<CEditCR*>(paragraph->GetChildAt(i)))
+            end->m_nTextAlign = lines[line++].align;
+    }
+    static_cast<CEditCR*>(instruction->GetChildAt(instruction->GetChildCount() - 1))->m_nTextAlign = 1;
 }
 
 std::vector<BYTE> MakeGreyDib(int width, int height, BYTE grey)

@@ -13,6 +13,13 @@ class CEditPrint;
 void BuildExportWorksheet(CEditPrint& root);
 // Two pages laid out: the paragraph "a", a manual page break, "b".
 void BuildTwoPageWorksheet(CEditPrint& root);
+struct AlignedLine {
+    std::u16string text;
+    LONG align; // the line end's alignment
+};
+// A page paragraph of the lines given, then an instruction paragraph of
+// one centred line "g"; not laid out.
+void BuildAlignedLines(CEditPrint& root, const std::vector<AlignedLine>& lines);
 // A packed 24-bit bitmap of one grey, rows padded to four bytes.
 std::vector<BYTE> MakeGreyDib(int width, int height, BYTE grey);
 // Lays the worksheet out on the screen's device at 96 dots per inch, in

@@ -220,7 +220,8 @@ TEST_F(TaroWriterTest, RunsOfEqualFormatAreInsertedWithTheirAttributes)
     const Lines lines = Write();
     EXPECT_EQ(Written(lines), (Lines {"Library.FormatLeft call", "Library.Insert call BSTR:ab",
                                       "Library.Insert call BSTR:cd", "Library.InsertReturn call I4:1 I4:1",
-                                      "Library.InsertPage call I4:1", "Library.Insert call BSTR:g",
+                                      "Library.InsertPage call I4:1", "Library.FormatLeft call",
+                                      "Library.Insert call BSTR:g",
                                       "Library.InsertReturn call I4:1 I4:1", "Library.InsertReturn call I4:1 I4:1"}));
     // The second run follows its own attributes.
     const Lines expected = {"Library.InputBold call I4:1",
@@ -261,6 +262,20 @@ TEST_F(TaroWriterTest, AlignmentIsAppliedWithoutTypingABlank)
     }
 }
 
+TEST_F(TaroWriterTest, EveryLineOfAPageParagraphTakesItsOwnAlignment)
+{
+    // Lines ending left, centred, right and justified, then a centred
+    // instruction line; a justified line is left as the style has it.
+    BuildAlignedLines(m_root, {{u"l", 0}, {u"c", 1}, {u"r", 2}, {u"j", 3}});
+    const std::string ret = "Library.InsertReturn call I4:1 I4:1";
+    EXPECT_EQ(Written(Write()),
+              (Lines {"Library.FormatLeft call", "Library.Insert call BSTR:l", ret,
+                      "Library.FormatCenter call ERROR:0x80020004", "Library.Insert call BSTR:c", ret,
+                      "Library.FormatRight call ERROR:0x80020004", "Library.Insert call BSTR:r", ret,
+                      "Library.Insert call BSTR:j", ret, "Library.FormatCenter call ERROR:0x80020004",
+                      "Library.Insert call BSTR:g", ret, ret}));
+}
+
 TEST_F(TaroWriterTest, HiddenAnswersAreBlanksAndAFloatFollowsTheTextBeforeIt)
 {
     SetNoteDisplay(FALSE);
@@ -274,6 +289,29 @@ TEST_F(TaroWriterTest, HiddenAnswersAreBlanksAndAFloatFollowsTheTextBeforeIt)
     EXPECT_EQ(Written(Write()), (Lines {"Library.FormatLeft call", "Library.Insert call BSTR:a",
                                         "Library.Insert call BSTR:f", "Library.Insert call BSTR:　 ",
                                         "Library.Insert call BSTR:c", "Library.InsertReturn call I4:1 I4:1"}));
+}
+
+TEST_F(TaroWriterTest, ShownAnswersAreRedAsTheEditorDrawsThem)
+{
+    // Black text, then an answer whose characters are black and green in
+    // their own formats.
+    auto* paragraph = new CEditSentence;
+    paragraph->AppendChild(Char(u'a'));
+    auto* note = Line(new CEditCyukai, u"bc");
+    static_cast<CEditNode*>(note->GetChildAt(1))->ChangeFormat()->m_crColor = 0x008000;
+    paragraph->AppendChild(note);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    Lines colours;
+    for (const std::string& line : Write()) {
+        if (line.rfind("Library.InputDecoration", 0) == 0)
+            colours.push_back(line.substr(0, line.find(' ', line.find("BSTR:"))));
+        else if (line.rfind("Library.Insert call", 0) == 0)
+            colours.push_back(line);
+    }
+    EXPECT_EQ(colours, (Lines {"Library.InputDecoration call BSTR:R0G0B0", "Library.Insert call BSTR:a",
+                               "Library.InputDecoration call BSTR:R255G0B0", "Library.Insert call BSTR:b",
+                               "Library.InputDecoration call BSTR:R255G0B0", "Library.Insert call BSTR:c"}));
 }
 
 TEST_F(TaroWriterTest, NumberedUnderlineLabelsStandBeforeTheirGroup)

@@ -187,6 +187,19 @@ TEST_F(TaroServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
     EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
 }
 
+// The course bank's English face, which LibreOffice took for a sans-serif
+// face, in the serif face the editor draws it in.
+TEST_F(TaroServerTest, LibreOfficeShowsCenturyTextInTheEditorsSerifFace)
+{
+    m_library.InputFont(VariantString(u"Century"), kMissing);
+    m_library.Insert(VariantString(u"I study English every morning."));
+    const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), Save("century.odt"));
+    if (!fonts)
+        GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
+    EXPECT_NE(fonts->find("LiberationSerif"), std::string::npos) << *fonts;
+    EXPECT_EQ(fonts->find("Sans"), std::string::npos) << *fonts;
+}
+
 TEST_F(TaroServerTest, RunsAlignmentRubyAndBoxedTextAreSaved)
 {
     m_library.InputBold(L(1));

@@ -189,6 +189,27 @@ TEST_F(WordWriterTest, EqualCharactersMakeOneRunAndAChangeSplitsIt)
     EXPECT_EQ(m_skipped, 0);
 }
 
+TEST_F(WordWriterTest, EveryLineOfAPageParagraphTakesItsOwnAlignment)
+{
+    // Lines ending left, centred, right and bulleted, then a centred
+    // instruction line.
+    BuildAlignedLines(m_root, {{u"l", 0}, {u"c", 1}, {u"r", 2}, {u"b", 5}});
+    std::vector<std::string> written;
+    for (const std::string& line : Write()) {
+        if (line.rfind("ParagraphFormat.Alignment", 0) == 0 || line.rfind("Selection.Type", 0) == 0)
+            written.push_back(line);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{
+                           "ParagraphFormat.Alignment put I4:0", "Selection.TypeText call BSTR:l",
+                           "Selection.TypeParagraph call", "ParagraphFormat.Alignment put I4:1",
+                           "Selection.TypeText call BSTR:c", "Selection.TypeParagraph call",
+                           "ParagraphFormat.Alignment put I4:2", "Selection.TypeText call BSTR:r",
+                           "Selection.TypeParagraph call", "ParagraphFormat.Alignment put I4:3",
+                           "Selection.TypeText call BSTR:b", "Selection.TypeParagraph call",
+                           "ParagraphFormat.Alignment put I4:1", "Selection.TypeText call BSTR:g",
+                           "Selection.TypeParagraph call", "Selection.TypeParagraph call"}));
+}
+
 TEST_F(WordWriterTest, HiddenAnswersAreTypedAsBlanksOfTheirWidth)
 {
     SetNoteDisplay(FALSE);
@@ -201,6 +222,29 @@ TEST_F(WordWriterTest, HiddenAnswersAreTypedAsBlanksOfTheirWidth)
     const std::vector<std::string> typed = Typed(Write());
     // No paragraph mark for the note's own line end.
     EXPECT_EQ(typed, (std::vector<std::string>{"Selection.TypeText call BSTR:  　", "Selection.TypeParagraph call"}));
+}
+
+TEST_F(WordWriterTest, ShownAnswersAreRedAsTheEditorDrawsThem)
+{
+    // Black text, then an answer whose characters are black, green and
+    // red in their own formats.
+    auto* paragraph = new CEditSentence;
+    paragraph->AppendChild(Char(u'a'));
+    auto* note = Line(new CEditCyukai, u"bcd");
+    static_cast<CEditNode*>(note->GetChildAt(1))->ChangeFormat()->m_crColor = 0x008000;
+    static_cast<CEditNode*>(note->GetChildAt(2))->ChangeFormat()->m_crColor = 0x0000FF;
+    paragraph->AppendChild(note);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    std::vector<std::string> written;
+    for (const std::string& line : Write()) {
+        if (line.rfind("Font.ColorIndex", 0) == 0 || line.rfind("Selection.TypeText", 0) == 0)
+            written.push_back(line);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"Font.ColorIndex put I4:1", "Selection.TypeText call BSTR:a",
+                                                 "Font.ColorIndex put I4:6", "Selection.TypeText call BSTR:b",
+                                                 "Font.ColorIndex put I4:6", "Selection.TypeText call BSTR:c",
+                                                 "Font.ColorIndex put I4:6", "Selection.TypeText call BSTR:d"}));
 }
 
 TEST_F(WordWriterTest, SubQuestionNumbersKeepTheirSpacesInTheDefaultFont)
@@ -328,6 +372,81 @@ TEST_F(WordWriterTest, AVerticalTableTurnsRowsIntoColumns)
     EXPECT_NE(x, lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Rows.#0x11 put R4:0"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Selection.MoveRight call I4:1 I4:2 I4:0"), lines.end());
+}
+
+TEST_F(WordWriterTest, AHorizontalTableKeepsTheEditorsColumnWidths)
+{
+    // A row of a narrow, a wide and a narrow cell, as a name box has.
+    auto* paragraph = new CEditSentence;
+    auto* table = new CEditTable;
+    table->CreateCells(1, 3);
+    const LONG widths[] = {2540, 9000, 1270};
+    for (int c = 0; c < 3; ++c) {
+        table->GetCell(0, c)->InsertChildAt(0, Char(u'x'));
+        table->GetCell(0, c)->m_nWidth = widths[c];
+    }
+    paragraph->AppendChild(table);
+    paragraph->AppendChild(new CEditCR);
+    m_root.AppendChild(paragraph);
+    m_state->longAnswers["Count"] = 3;
+    EXPECT_EQ(Only(Write(), "Columns.#0x69"),
+              (std::vector<std::string>{"Columns.#0x69 put R4:72", "Columns.#0x69 put R4:255.118",
+                                        "Columns.#0x69 put R4:36"}));
+}
+
+TEST_F(WordWriterTest, ATableOnALineOfItsOwnAddsNoEmptyLines)
+{
+    // The paragraph's lines as written: "a" for text, "T" for a 2 x 1
+    // table of "x" and "y", "aT" for text and a table on one line.
+    const auto table = [] {
+        auto* made = new CEditTable;
+        made->CreateCells(2, 1);
+        made->GetCell(0, 0)->InsertChildAt(0, Char(u'x'));
+        made->GetCell(1, 0)->InsertChildAt(0, Char(u'y'));
+        return made;
+    };
+    const std::string text = "Selection.TypeText call BSTR:";
+    const std::string mark = "Selection.TypeParagraph call";
+    const std::string add = "Tables.Add";
+    struct Case {
+        bool vertical;
+        std::vector<std::string> lines;
+        std::vector<std::string> typed;
+    };
+    const Case cases[] = {
+        // A cell's last line ends in the cell's own paragraph; the table
+        // goes in where its line starts, and the paragraph after it is the
+        // next line's (horizontal writing keeps one mark after a table).
+        {false, {"a", "T", "b"}, {text + "a", mark, add, text + "x", text + "y", mark, text + "b", mark}},
+        // LibreOffice sets a table in vertical writing over the line
+        // before it: one empty line stands under it.
+        {true, {"a", "T", "b"}, {text + "a", mark, mark, add, text + "x", text + "y", text + "b", mark}},
+        // A table after text on its line keeps the marks before it; a
+        // paragraph stands between two tables.
+        {false, {"aT"}, {text + "a", mark, mark, add, text + "x", text + "y", mark, mark}},
+        {false, {"T", "T"}, {add, text + "x", text + "y", mark, add, text + "x", text + "y", mark}},
+        {true, {"T", "T"}, {mark, add, text + "x", text + "y", mark, add, text + "x", text + "y"}},
+    };
+    for (const Case& c : cases) {
+        SetVerticalWriting(c.vertical ? TRUE : FALSE);
+        m_root.DeleteAllChildren();
+        auto* paragraph = new CEditSentence;
+        for (const std::string& line : c.lines) {
+            for (char part : line) {
+                if (part == 'T')
+                    paragraph->AppendChild(table());
+                else
+                    paragraph->AppendChild(Char(static_cast<char16_t>(part)));
+            }
+            paragraph->AppendChild(new CEditCR);
+        }
+        m_root.AppendChild(paragraph);
+        m_state->calls.clear();
+        std::vector<std::string> typed;
+        for (const std::string& line : Typed(Write()))
+            typed.push_back(line.rfind(add, 0) == 0 ? add : line);
+        EXPECT_EQ(typed, c.typed) << c.vertical << " " << c.lines.size();
+    }
 }
 
 TEST_F(WordWriterTest, RubyBecomesAPhoneticGuideOverTheTypedBase)

@@ -219,6 +219,20 @@ TEST_F(WordServerTest, LibreOfficeShowsMinchoTextInAMinchoFace)
     EXPECT_EQ(fonts->find("Gothic"), std::string::npos) << *fonts;
 }
 
+// The course bank's English face, which LibreOffice took for a sans-serif
+// face, in the serif face the editor draws it in.
+TEST_F(WordServerTest, LibreOfficeShowsCenturyTextInTheEditorsSerifFace)
+{
+    Font().SetName("Century");
+    m_selection.TypeText(u"I study English every morning.");
+    Save();
+    const std::optional<std::string> fonts = FacesLibreOfficeEmbeds(m_folder.PathUtf8(), m_path);
+    if (!fonts)
+        GTEST_SKIP() << "LibreOffice or pdffonts is not installed";
+    EXPECT_NE(fonts->find("LiberationSerif"), std::string::npos) << *fonts;
+    EXPECT_EQ(fonts->find("Sans"), std::string::npos) << *fonts;
+}
+
 TEST_F(WordServerTest, ParagraphFormatsFollowTheSelectionAndCarryOver)
 {
     CWordRange whole(m_document.Range(kMissing, kMissing));
@@ -341,7 +355,8 @@ TEST_F(WordServerTest, TablesAreFilledCellByCellAndLeftBehind)
     EXPECT_EQ(cells.item(5).text(), u"3-2");
     EXPECT_TRUE(document.selectSingleNode(u"//w:tblBorders/w:insideV[@w:val='single']"));
     EXPECT_EQ(document.selectSingleNode(u"(//w:tr)[2]/w:trPr/w:trHeight").getAttribute(u"w:val"), u"600");
-    EXPECT_EQ(document.selectSingleNode(u"(//w:gridCol)[2]").getAttribute(u"w:w"), u"2000");
+    // 100 points and the room the reader's faces need beside the editor's.
+    EXPECT_EQ(document.selectSingleNode(u"(//w:gridCol)[2]").getAttribute(u"w:w"), u"2120");
     EXPECT_EQ(document.selectSingleNode(u"//w:tblInd").getAttribute(u"w:w"), u"240");
     // The table stands between the two paragraphs.
     EXPECT_TRUE(document.selectSingleNode(u"/w:document/w:body/w:p[1]/following-sibling::*[1][self::w:tbl]"));

@@ -37,10 +37,11 @@ const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(tex
 constexpr float kColumnGap = 21.25f;
 // What a column needs beside its text for the borders, in points.
 constexpr float kBorderRoom = 3;
-// What a turned table's cell needs beside the length the editor gave its
-// text: the reader's faces run a little longer than the editor's, and a
-// cell cut short breaks its last character onto a line of its own.
-constexpr float kTurnedCellRoom = 6;
+// What a cell needs beside the length the editor gave its text (a turned
+// table's row height, any other table's column width): the reader's faces
+// run a little longer than the editor's, and a cell cut short breaks its
+// last character onto a line of its own.
+constexpr float kCellRoom = 6;
 
 std::string Twips(float points) { return std::to_string(std::lround(points * 20)); }
 std::string Emu(float points) { return std::to_string(std::lround(points * 12700)); }
@@ -454,7 +455,8 @@ private:
         if (!grid.turned) {
             grid.rows = table.rows;
             grid.columns = table.columns;
-            grid.widths = table.columnWidths;
+            for (float width : table.columnWidths)
+                grid.widths.push_back(width > 0 ? width + kCellRoom : 0);
             grid.heights = table.rowHeights;
             return grid;
         }
@@ -466,7 +468,7 @@ private:
         // all the column has.
         for (int c = 0; c < grid.columns; ++c) {
             const float height = table.rowHeights[static_cast<size_t>(c)];
-            grid.widths.push_back(height > 0 ? height + kTurnedCellRoom : 0);
+            grid.widths.push_back(height > 0 ? height + kCellRoom : 0);
         }
         return grid;
     }

@@ -96,4 +96,5 @@ def main():
         f.write('\ufeff'.encode('utf-16-le') + text.encode('utf-16-le'))
 
 
-main()
+if __name__ == '__main__':
+    main()
