@@ -203,6 +203,18 @@ BOOL CEditGraphic::SaveFile(const char* path) const
     }
 }
 
+SIZE CEditGraphic::GetSizeOnPaper(BOOL vertical) const
+{
+    return vertical ? SIZE{m_nHeight, m_nWidth} : SIZE{m_nWidth, m_nHeight};
+}
+
+void CEditGraphic::SetSizeOnPaper(SIZE size, BOOL vertical)
+{
+    m_nWidth = vertical ? size.cy : size.cx;
+    m_nHeight = vertical ? size.cx : size.cy;
+    MarkLayoutChanged();
+}
+
 // ---------------------------------------------------------------- layout
 
 void CEditGraphic::Measure(CDC*, CEditMapper*, CEditLayoutParams*)

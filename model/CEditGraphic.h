@@ -58,6 +58,14 @@ public:
     // The format SaveFile writes for a stored format code.
     static LONG SaveFormatFor(LONG format);
 
+    // The picture's width and height on paper, upright. The node's own
+    // width runs along its line and its height across it, so in vertical
+    // writing, where lines run down the paper, they are the picture's
+    // height and width on paper. Print files and documents keep the size
+    // on paper; the layout, the view and the archive the node's own.
+    SIZE GetSizeOnPaper(BOOL vertical) const;
+    void SetSizeOnPaper(SIZE size, BOOL vertical);
+
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     void Place(CEditLayoutParams* params, BOOL vertical) override;
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;

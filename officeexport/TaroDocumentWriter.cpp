@@ -776,8 +776,9 @@ void CTaroDocumentWriter::WritePicture(CEditNode& node)
     } catch (const COleDispatchException&) {
     }
     if (frame > 0) {
-        const LONG horizontal = TaroZoomPercent(node.m_nWidth, graphic->GetPixelWidth());
-        const LONG vertical = TaroZoomPercent(node.m_nHeight, graphic->GetPixelHeight());
+        const SIZE onPaper = graphic->GetSizeOnPaper(IsVerticalWriting());
+        const LONG horizontal = TaroZoomPercent(onPaper.cx, graphic->GetPixelWidth());
+        const LONG vertical = TaroZoomPercent(onPaper.cy, graphic->GetPixelHeight());
         if (horizontal > 0 && vertical > 0) {
             try {
                 m_library.SelectFrameID(L(frame));

@@ -504,8 +504,11 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
             selection.MoveStart(VariantLong(1), VariantLong(-1));
             CWordInlineShapes shapes(selection.GetInlineShapes());
             CWordInlineShape shape(shapes.Item(1));
-            shape.SetWidth(WordPoints(node.m_nWidth));
-            shape.SetHeight(WordPoints(node.m_nHeight));
+            const auto* graphic = dynamic_cast<const CEditGraphic*>(&node);
+            const SIZE size = graphic ? graphic->GetSizeOnPaper(IsVerticalWriting())
+                                      : SIZE{node.m_nWidth, node.m_nHeight};
+            shape.SetWidth(WordPoints(size.cx));
+            shape.SetHeight(WordPoints(size.cy));
             selection.Move(VariantLong(1), VariantLong(1));
         }
     } catch (const CException&) {

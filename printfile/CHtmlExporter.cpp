@@ -577,12 +577,11 @@ void CHtmlExporter::ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNode
         if (name == u"src") {
             if (!missing)
                 stopped = !CopyPicture(value, img);
-        } else if (!IsVertical()) {
+        } else if (!IsVertical() || name == u"width" || name == u"height") {
+            // The print file keeps the picture's size on paper, upright
+            // in either writing direction, as the page's width and height
+            // are.
             style += StyleEntry(name, length(name, value));
-        } else if (name == u"width") {
-            style += StyleEntry(u"height", length(name, value));
-        } else if (name == u"height") {
-            style += StyleEntry(u"width", length(name, value));
         }
     });
     if (!stopped && !style.empty())

@@ -23,6 +23,7 @@
 #include "elements/CQuestionNode.h"
 #include "model/CTovikCntrItem.h"
 #include "model/EditKinds.h"
+#include "model/ProgramFlags.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementVocabulary.h"
 #include "platform/File.h"
@@ -350,8 +351,9 @@ void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
 {
     auto& picture = static_cast<CEditGraphic&>(*node);
     auto& element = As<CFoExternalGraphic>(AppendExportElement(block, NewExportElement(FoExternalGraphic)));
-    element.m_nAreaWidth = node->m_nWidth;
-    element.m_nAreaHeight = node->m_nHeight;
+    const SIZE onPaper = picture.GetSizeOnPaper(IsVerticalWriting());
+    element.m_nAreaWidth = onPaper.cx;
+    element.m_nAreaHeight = onPaper.cy;
     // A picture whose file was missing when it was read keeps its place,
     // its size and the name of that file.
     if (!picture.GetDib()) {

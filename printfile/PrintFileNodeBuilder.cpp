@@ -642,9 +642,8 @@ void CPrintFileNodeBuilder::BuildPicture(const CQVXMLNode* element, CEditNode* t
     } else {
         picture->KeepMissingPath(path);
     }
+    // The file keeps the size on paper; a vertical line runs down the
+    // paper, so the picture stands upright across it.
     const SIZE size = PictureSizeOnPaper(fromPixels, SIZE{graphic.m_nAreaWidth, graphic.m_nAreaHeight});
-    if (size.cx != 0)
-        picture->m_nWidth = size.cx;
-    if (size.cy != 0)
-        picture->m_nHeight = size.cy;
+    picture->SetSizeOnPaper(size, IsVerticalWriting());
 }

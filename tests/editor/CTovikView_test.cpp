@@ -10,6 +10,7 @@
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoRecord.h"
+#include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
 #include "model/WorksheetPrinting.h"
 #include "tests/model/LayoutSnapshot.h"
@@ -44,9 +45,11 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -1353,6 +1356,65 @@ TEST_F(TovikViewPrint, WorksheetPrintsToPdfOnItsPaper)
         m_view.reset();
         m_doc.DeleteContents();
     }
+}
+
+// The pictures of a page, in the order of the worksheet.
+void CollectPictures(CEditNode& node, std::vector<CEditNode*>& pictures)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (child && child->m_nKind == kKindEditGraphic)
+            pictures.push_back(child);
+        else if (child)
+            CollectPictures(*child, pictures);
+    }
+}
+
+// The resolutions (x, y) at which `pdfimages -list` finds each picture of
+// a PDF file drawn.
+std::vector<std::pair<int, int>> PictureResolutions(const std::string& pdf)
+{
+    std::vector<std::pair<int, int>> found;
+    std::istringstream lines(Shell("pdfimages -list '" + pdf + "'"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        if (field.size() >= 14 && field[2] == "image")
+            found.emplace_back(std::atoi(field[12].c_str()), std::atoi(field[13].c_str()));
+    }
+    return found;
+}
+
+// A picture in a vertical line stands upright at its own proportions, on
+// the screen and on paper: the fixture's 96 x 64 picture at its own size
+// (96 dots per inch both ways) and at 30 x 10 mm (81 and 163).
+TEST_F(TovikViewPrint, VerticalPicturesStandUprightOnScreenAndPaper)
+{
+    Open("vertical-picture.qvp");
+    ASSERT_TRUE(m_view->GetMapper().IsVertical());
+    std::vector<CEditNode*> pictures;
+    CollectPictures(Root(), pictures);
+    ASSERT_EQ(pictures.size(), 2u);
+    // On the screen each is its size on paper as a horizontal line shows it.
+    CEditMapper flat;
+    flat.CopyFrom(m_view->GetMapper());
+    flat.SetVertical(FALSE);
+    const SIZE onPaper[] = {{2540, 1693}, {3000, 1000}};
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        RECT shown = pictures[i]->CanvasBox();
+        m_view->GetMapper().LRectToDRect(&shown);
+        SIZE expected = onPaper[i];
+        flat.LSizeToDSize(&expected);
+        EXPECT_NEAR(shown.right - shown.left, expected.cx, 1) << i;
+        EXPECT_NEAR(shown.bottom - shown.top, expected.cy, 1) << i;
+    }
+    const std::string pdf = PrintToPdf("vertical-pictures.pdf");
+    const std::vector<std::pair<int, int>> printed = PictureResolutions(pdf);
+    ASSERT_EQ(printed.size(), 2u) << Shell("pdfimages -list '" + pdf + "'");
+    EXPECT_EQ(printed[0], std::make_pair(96, 96));
+    EXPECT_NEAR(printed[1].first, 81, 1);
+    EXPECT_NEAR(printed[1].second, 163, 1);
 }
 
 TEST_F(TovikViewPrint, PreviewShowsThePrintedPagesAndGivesTheViewBack)

@@ -7,7 +7,11 @@
 #include "ExportWorksheet.h"
 
 #include "model/CDrawingResources.h"
+#include "model/CEditGraphic.h"
+#include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
+#include "model/EditKinds.h"
+#include "model/ProgramFlags.h"
 #include "officeexport/ObjectPicture.h"
 #include "officeexport/TaroAutomation.h"
 #include "officeexport/TaroDocumentWriter.h"
@@ -16,6 +20,7 @@
 #include "officeexport/servers/taro/TaroServer.h"
 #include "officeexport/servers/word/WordServer.h"
 #include "platform/CodePage.h"
+#include "platform/GlobalMemory.h"
 #include "platform/TempFiles.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
@@ -25,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -243,6 +249,52 @@ TEST_F(PictureParagraphs, TheOdtShowsAnObjectWithoutItsPictureAsTheFrameLeftOfTh
     EXPECT_NEAR(widths[1], 85.0, 0.8);
     EXPECT_NEAR(heights[1], 56.7, 0.8);
     EXPECT_TRUE(MessagesName("editor-02.bin"));
+}
+
+// In vertical writing both documents show a picture upright at its size
+// on paper: the fixture's 96 x 64 picture read at its own size and at
+// 30 x 10 mm, and before them the same picture inserted into the vertical
+// line as the editor inserts it.
+class VerticalPictures : public PictureParagraphs {
+protected:
+    void SetUp() override
+    {
+        PictureParagraphs::SetUp();
+        Load("vertical-picture.qvp");
+        CQVXMLNode* read = m_root.FindDescendantByKind(kKindEditGraphic);
+        ASSERT_NE(read, nullptr);
+        CEditMapper screen;
+        screen.SetVertical(TRUE);
+        auto inserted = std::make_unique<CEditGraphic>();
+        const std::vector<BYTE> dib = MakeGreyDib(96, 64, 90);
+        ASSERT_TRUE(inserted->AttachDib(GlobalAllocCopy(dib.data(), dib.size()), 75, 24, &screen));
+        read->GetParent()->InsertChildAt(read->GetIndexInParent(), inserted.release());
+        LayOutExportWorksheet(m_root);
+    }
+    void TearDown() override { SetVerticalWriting(FALSE); }
+};
+
+void ExpectNear(const std::vector<double>& values, const std::vector<double>& expected, double within)
+{
+    ASSERT_EQ(values.size(), expected.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(values[i], expected[i], within) << i;
+}
+
+TEST_F(VerticalPictures, TheDocxKeepsTheirSizeOnPaper)
+{
+    const std::string xml = WriteDocx();
+    // English metric units, 36000 a millimetre.
+    ExpectNear(Attributes(xml, "wp:extent", "cx"), {914400, 914400, 1080000}, 6000);
+    ExpectNear(Attributes(xml, "wp:extent", "cy"), {609600, 609600, 360000}, 6000);
+}
+
+TEST_F(VerticalPictures, TheOdtKeepsTheirSizeOnPaper)
+{
+    const std::string xml = WriteOdt();
+    // Points: 25.4 x 16.9 mm, then 30 x 10 mm.
+    ExpectNear(Attributes(xml, "draw:frame", "svg:width"), {72.0, 72.0, 85.0}, 0.8);
+    ExpectNear(Attributes(xml, "draw:frame", "svg:height"), {48.0, 48.0, 28.3}, 0.8);
 }
 
 } // namespace

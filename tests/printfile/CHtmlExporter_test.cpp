@@ -245,14 +245,15 @@ TEST_F(HtmlExport, PartsStartWhereThePrintStartsThemAfterTheNumber)
                                           u"; margin-inline-start:-" + width + u"; "});
 }
 
-TEST_F(HtmlExport, VerticalPageTurnsNumbersAndPicturesAndKeepsTables)
+TEST_F(HtmlExport, VerticalPageTurnsNumbersAndKeepsPicturesAndTables)
 {
     ASSERT_EQ(Export(Worksheet(true)), 1);
     const IXMLDOMDocumentPtr page = ReadPage();
     EXPECT_EQ(Values(page, u"/html/div/@style"), std::vector<std::u16string>{u"writing-mode:tb-rl"});
     EXPECT_EQ(Values(page, u"//span[contains(@style, \"font-family:'@ＭＳ 明朝', IPAMincho, serif; font-size:10.5pt;\")]"),
               (std::vector<std::u16string>{u"一", u"１"}));
-    EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"height:6.35mm; width:3.18mm; "});
+    // The picture stands upright at its size on paper, as the print file keeps it.
+    EXPECT_EQ(Values(page, u"//img[1]/@style"), std::vector<std::u16string>{u"width:6.35mm; height:3.18mm; "});
     EXPECT_EQ(Values(page, u"//span[contains(., '点')]"), std::vector<std::u16string>{u"(計５点)"});
     // The table stays a table, which the browser turns with the page.
     EXPECT_EQ(Values(page, u"//table/tr/td"), (std::vector<std::u16string>{u"cell one", u"cell two"}));

@@ -10,6 +10,7 @@
 #include "model/CEditGraphic.h"
 #include "model/CEditPrint.h"
 #include "model/EditKinds.h"
+#include "model/ProgramFlags.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 #include "printfile/CHtmlExporter.h"
@@ -111,6 +112,45 @@ TEST_F(PictureSize, ASavedWorksheetKeepsThePictureSize)
     EXPECT_EQ(opened.cx, 1270);
     EXPECT_EQ(opened.cy, 847);
     EXPECT_EQ(HtmlStyle(path, out), u"width:12.70mm; height:8.47mm; ");
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A vertical line runs down the paper and its picture stands upright
+// across it: along the line the picture takes its height on paper. The
+// print file holds the size on paper, as the page's own size, and the HTML
+// shows it so; a save stores what was read.
+TEST_F(PictureSize, InVerticalWritingThePictureStandsUpright)
+{
+    struct Case {
+        const char* what;
+        std::u16string size;
+        LONG along, across;
+        std::u16string style, saved;
+    } cases[] = {
+        {"no size: the pixels", u"", 847, 1270, u"<none>", u"width=\"12mm\" height=\"8mm\""},
+        {"the pixels cut to whole millimetres", u" width=\"12mm\" height=\"8mm\"", 847, 1270,
+         u"width:12.70mm; height:8.47mm; ", u"width=\"12mm\" height=\"8mm\""},
+        {"another size", u" width=\"20mm\" height=\"10mm\"", 1000, 2000, u"width:20mm; height:10mm; ",
+         u"width=\"20mm\" height=\"10mm\""},
+    };
+    for (const Case& c : cases) {
+        fixture::PrintFile file = OnePicture(u"pic.png", c.size);
+        file.vertical = true;
+        const std::string path = Write(file);
+        const SIZE opened = OpenedSize(path);
+        EXPECT_EQ(opened.cx, c.along) << c.what;
+        EXPECT_EQ(opened.cy, c.across) << c.what;
+        EXPECT_EQ(HtmlStyle(path, out), c.style) << c.what;
+
+        CEditPrint root;
+        ASSERT_EQ(LoadPrintFile(&root, Utf8ToAnsi(path).c_str()), 1);
+        vako::CPrivateTempFolder saved;
+        ASSERT_EQ(fixture::SavePrintFile(root, Utf8ToAnsi(saved.FileUtf8("saved.qvp"))), 1);
+        const std::string bytes = cabtest::ReadFile(saved.FileUtf8("saved.qvp"));
+        const std::u16string text(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+        EXPECT_NE(text.find(c.saved), std::u16string::npos) << c.what;
+    }
+    SetVerticalWriting(FALSE);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
