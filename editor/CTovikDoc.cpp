@@ -199,6 +199,7 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     // The worksheet's nodes are all made: the node pool's room beyond them
     // would stay resident for nothing.
     node_pool::ReleaseSpareRoom();
+    ReportPicturesLeftOut();
     if (OpeningTemporaryFile())
         DeleteOpenedTemporaryFiles();
     return TRUE;

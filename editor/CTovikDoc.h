@@ -128,6 +128,11 @@ public:
     static void (*s_pfnShowExportedDocument)(const std::string& pathUtf8);
 
 private:
+    // Names each picture the opened worksheet shows without its picture,
+    // once, when it is opened (not on every reading of a copy): a message
+    // box, or in a conversion a line on standard error.
+    void ReportPicturesLeftOut() const;
+
     void MapExportCommands();
     void SaveForWordProcessor(BOOL word);
     int RunExportDriver(BOOL word, const char* path);

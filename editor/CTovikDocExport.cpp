@@ -22,6 +22,7 @@
 #include "officeexport/WordAutomation.h"
 #include "officeexport/WordDocumentWriter.h"
 #include "printfile/CFileInUseDlg.h"
+#include "printfile/PrintFileMessages.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -174,6 +175,13 @@ bool AnyPageHasNameBox(const CEditPrint& root)
 }
 
 } // namespace
+
+void CTovikDoc::ReportPicturesLeftOut() const
+{
+    if (const CEditPrint* root = GetPrint())
+        for (const auto& [name, unreadable] : root->GetPicturesLeftOut())
+            ReportExportMessage(MissingPictureMessageText(name, unreadable), MB_ICONWARNING);
+}
 
 void CTovikDoc::MapExportCommands()
 {

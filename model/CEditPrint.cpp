@@ -335,6 +335,14 @@ void CEditPrint::AddLoadedTempFile(const CString& path)
     m_loadedTempFiles.push_back(path);
 }
 
+void CEditPrint::AddPictureLeftOut(const CString& name, bool unreadable)
+{
+    for (const auto& [known, ignored] : m_picturesLeftOut)
+        if (known == name)
+            return;
+    m_picturesLeftOut.emplace_back(name, unreadable);
+}
+
 void CEditPrint::DeleteLoadedTempFiles()
 {
     DeleteListedFiles(m_loadedTempFiles);

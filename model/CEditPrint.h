@@ -316,6 +316,11 @@ public:
     void ClearSavedSideFiles();
     void DeleteSavedSideFiles();
     const std::vector<CString>& GetSavedSideFiles() const { return m_savedSideFiles; }
+    // The pictures a read left out, each name once, in the order met: the
+    // name the file gives the picture, and whether its file is there but
+    // holds no picture that can be read.
+    void AddPictureLeftOut(const CString& name, bool unreadable);
+    const std::vector<std::pair<CString, bool>>& GetPicturesLeftOut() const { return m_picturesLeftOut; }
     // Both lists as a caller kept them (a save that must leave no trace).
     void RestoreFileLists(std::vector<CString> loadedTempFiles, std::vector<CString> savedSideFiles)
     {
@@ -659,6 +664,7 @@ private:
     CString m_strFileName;
     CString m_strExtension;
     std::vector<CString> m_loadedTempFiles;
+    std::vector<std::pair<CString, bool>> m_picturesLeftOut;
     std::vector<CString> m_savedSideFiles;
 
     CEditUndoHistory* m_pUndoHistory = nullptr;

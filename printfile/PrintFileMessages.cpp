@@ -44,3 +44,11 @@ void ShowFileErrorMessage(const CFileException& error, const CString& path)
 {
     vako::ui::ShowMessageBox(FileErrorMessageText(error, path), kApplicationTitle, MB_OK);
 }
+
+CString MissingPictureMessageText(const CString& name, bool unreadable)
+{
+    const std::u16string named = name.IsEmpty() ? u"画像" : u"画像「" + AnsiToUtf16(name.str()) + u"」";
+    const std::u16string text =
+        named + (unreadable ? u"を読み込めないため、省きました。" : u"がないため、省きました。");
+    return CString(Utf16ToAnsi(text).c_str());
+}

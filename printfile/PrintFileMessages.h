@@ -21,3 +21,8 @@ void ShowXmlErrorMessage(const char* format, const IXMLDOMParseError& error);
 // application title as caption.
 CString FileErrorMessageText(const CFileException& error, const CString& path);
 void ShowFileErrorMessage(const CFileException& error, const CString& path);
+
+// The line that names a picture of a print file that is left out: its file
+// is not there (or its name is not one a side file may have), or the file
+// holds no picture that can be read. name: the picture's name in the file.
+CString MissingPictureMessageText(const CString& name, bool unreadable);

@@ -41,6 +41,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include <sys/stat.h>
+
 using namespace ElementKind;
 
 namespace {
@@ -628,6 +630,13 @@ void CPrintFileNodeBuilder::BuildObject(const CQVXMLNode* element, CEditNode* ta
     Append(target, std::move(object));
 }
 
+void CPrintFileNodeBuilder::RecordPictureLeftOut(const CString& name, const CString& path)
+{
+    struct stat info {};
+    const bool there = !path.IsEmpty() && ::stat(AnsiToUtf8(path.str()).c_str(), &info) == 0;
+    m_root.AddPictureLeftOut(name, there);
+}
+
 void CPrintFileNodeBuilder::BuildPicture(const CQVXMLNode* element, CEditNode* target)
 {
     const auto& graphic = dynamic_cast<const CFoExternalGraphic&>(*element);
@@ -641,6 +650,7 @@ void CPrintFileNodeBuilder::BuildPicture(const CQVXMLNode* element, CEditNode* t
         fromPixels = SIZE{picture->m_nWidth, picture->m_nHeight};
     } else {
         picture->KeepMissingPath(path);
+        RecordPictureLeftOut(graphic.m_strSrc, path);
     }
     // The file keeps the size on paper; a vertical line runs down the
     // paper, so the picture stands upright across it.

@@ -67,6 +67,9 @@ private:
     void BuildForeignObject(const CQVXMLNode* element, CEditNode* target);
     void BuildObject(const CQVXMLNode* element, CEditNode* target);
     void BuildPicture(const CQVXMLNode* element, CEditNode* target);
+    // Records on the root a picture left out (path: where it was looked
+    // for, empty for a name that may not be followed).
+    void RecordPictureLeftOut(const CString& name, const CString& path);
     void TakeSpacing(const CQVXMLNode* element, CEditNode* target);
     // The path of a side file beside the print file; empty for a name that
     // is not bare.

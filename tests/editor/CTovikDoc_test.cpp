@@ -1,6 +1,7 @@
 #include "editor/CTovikDoc.h"
 
 #include "model/CEditPrint.h"
+#include "platform/CodePage.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
 #include "printfile/CabinetPackage.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 // The file's helpers and tests stand in a namespace of their own: the unity
@@ -28,6 +30,12 @@ std::string Fixture(const std::string& name)
     const std::string data = VAKO_TEST_DATA_DIR; // tests/editor/data
     const std::string tests = data.substr(0, data.rfind('/', data.rfind('/') - 1));
     return tests + "/printfile/fixtures/" + name;
+}
+
+// What each open of editor.qvp says: its picture editor-03.png is missing.
+std::vector<std::string> EditorFixtureMessages(size_t opens)
+{
+    return std::vector<std::string>(opens, Utf16ToAnsi(u"画像「editor-03.png」がないため、省きました。"));
 }
 
 class TovikDocOpen : public ::testing::Test {
@@ -66,7 +74,7 @@ TEST_F(TovikDocOpen, PlainPrintFileOpens)
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_FALSE(m_doc.IsPackage());
     EXPECT_EQ(m_doc.GetPrint()->GetUndoHistory(), &m_doc.GetUndoHistory());
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), EditorFixtureMessages(1));
     m_doc.DeleteContents();
     EXPECT_EQ(m_doc.GetPrint(), nullptr);
     EXPECT_TRUE(m_doc.IsPackage());
@@ -109,7 +117,7 @@ TEST_F(TovikDocOpen, PackageOpensAndLeavesNoExtractedFiles)
     const std::string package = (m_dir / "editor.qvb").string();
     ASSERT_TRUE(m_doc.OnOpenDocument(package.c_str()));
     EXPECT_TRUE(m_doc.IsPackage());
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), EditorFixtureMessages(1));
     ASSERT_NE(m_doc.GetPrint(), nullptr);
     EXPECT_EQ(m_doc.GetPrint()->GetChildCount(), 15);
     // Both side files were read from the package, and are gone again.
@@ -138,7 +146,7 @@ TEST_F(TovikDocOpen, PackageSavedAndOpenedAgain)
     ASSERT_TRUE(reopened.OnOpenDocument(package.c_str()));
     EXPECT_EQ(reopened.GetPrint()->GetChildCount(), m_doc.GetPrint()->GetChildCount());
     EXPECT_EQ(reopened.GetPrint()->GetLoadedTempFiles().size(), 2u);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), EditorFixtureMessages(2)); // the first open and the reopening
 }
 
 } // namespace

@@ -286,6 +286,7 @@ namespace {
 TEST_F(TovikViewClipboard, PastedImageIsSavedWithTheWorksheet)
 {
     OpenInWindow("editor.qvp");
+    m_boxes.Clear(); // the open names the fixture's missing picture
     QImage shot(48, 32, QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::black);
     QGuiApplication::clipboard()->setImage(shot);

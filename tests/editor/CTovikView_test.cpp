@@ -512,8 +512,8 @@ TEST_F(TovikView, InitialUpdateChecksAndOpensTheInputMethod)
         ime.property = c.property;
         ime.ui = c.ui;
         ime.open = FALSE;
-        m_boxes.Clear();
         Open(c.fixture);
+        m_boxes.Clear(); // what the open said (editor.qvp names its missing picture)
         ShowWindow(400, 300);
         std::vector<std::string> shown;
         for (const auto& request : m_boxes.Shown()) {
@@ -528,8 +528,8 @@ TEST_F(TovikView, InitialUpdateChecksAndOpensTheInputMethod)
     // The toolkit's input method gives Unicode text in both directions:
     // nothing is asked.
     SetInputMethodBackend(&ToolkitInputMethod());
-    m_boxes.Clear();
     Open("editor.qvp");
+    m_boxes.Clear();
     ShowWindow(400, 300);
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
@@ -537,6 +537,7 @@ TEST_F(TovikView, InitialUpdateChecksAndOpensTheInputMethod)
 TEST_F(TovikView, DisplayChangeMakesTheOffscreenBitmapAgain)
 {
     Open("editor.qvp");
+    m_boxes.Clear(); // the open names the fixture's missing picture
     ShowWindow(400, 300);
     QScreen* screen = QGuiApplication::primaryScreen();
     Q_EMIT screen->geometryChanged(screen->geometry());

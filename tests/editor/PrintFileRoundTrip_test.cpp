@@ -21,6 +21,7 @@
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
+#include "printfile/PrintFileMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -103,8 +105,10 @@ std::string WithoutIdentities(const std::string& dump)
 
 TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
 {
-    for (const char* name : {"minimal", "editor", "library", "library-preview", "vertical", "short-ids"}) {
+    for (const char* name : {"minimal", "editor", "library", "library-preview", "vertical", "vertical-picture",
+                             "short-ids"}) {
         SCOPED_TRACE(name);
+        m_boxes.Clear();
         for (const auto& entry : fs::directory_iterator(FixtureDir()))
             fs::copy_file(entry.path(), m_dir / entry.path().filename(), fs::copy_options::overwrite_existing);
         fs::create_directories(m_dir / "a");
@@ -136,7 +140,12 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         CTovikDoc third;
         Open(third, twice);
         EXPECT_EQ(FirstDifference(DumpEditTree(*third.GetPrint()), secondDump), "");
-        EXPECT_TRUE(m_boxes.Shown().empty());
+        // Each of the three opens names the editor fixture's missing picture.
+        const std::string missing = MissingPictureMessageText(CString("editor-03.png"), false).str();
+        std::vector<std::string> shown;
+        for (const auto& box : m_boxes.Shown())
+            shown.push_back(box.text);
+        EXPECT_EQ(shown, std::vector<std::string>(std::string(name) == "editor" ? 3 : 0, missing));
         fs::remove_all(m_dir / "a");
         fs::remove_all(m_dir / "b");
     }

@@ -341,6 +341,7 @@ TEST_F(Research, OlderProtocolsMergeIsOneUndoStep)
         edit->AddValueChange(UndoId::Color, Root()->GetEditChild(0), 0, 1);
         ASSERT_TRUE(Document()->GetUndoHistory().PushUndoRecord(edit));
         ReturnFile(MakeResult());
+        m_boxes.Clear(); // the result's open named the fixture's missing picture
         CEditPrint* old = Root();
         const auto childrenBefore = Children();
         const auto questionsBefore = QuestionTexts();

@@ -346,13 +346,22 @@ TEST_F(WordExport, ConversionWritesTheDocumentAndQuits)
 {
     std::string input = CopyFixture("editor.qvp", "convert.qvp");
     const fs::path output = m_home / "out.docx";
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(Start({"-wq", input, output.string()}));
     vako::ui::ProcessPendingEvents();
+    const std::string errors = testing::internal::GetCapturedStderr();
     std::vector<std::string> messages = Messages();
     TearDownApp();
     EXPECT_EQ(m_exitCode, 0);
     for (const std::string& message : messages)
         EXPECT_EQ(message.find("ワード"), std::string::npos) << message;
+    // The fixture's missing picture is named once, on standard error.
+    const std::string missing = "vako: " + AnsiToUtf8(Utf16ToAnsi(u"画像「editor-03.png」がないため、省きました。"));
+    const size_t at = errors.find(missing);
+    EXPECT_NE(at, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(missing, at + 1), std::string::npos) << errors;
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("editor-03.png"), std::string::npos) << message;
     ASSERT_TRUE(fs::is_regular_file(output));
     EXPECT_GT(fs::file_size(output), 1000u);
     // -wq never shows the document.

@@ -15,12 +15,14 @@
 #include "platform/TempFiles.h"
 #include "printfile/CHtmlExporter.h"
 #include "printfile/PrintFileImport.h"
+#include "printfile/PrintFileMessages.h"
 #include "tests/platform/CabinetBuilder.h"
 #include "tests/printfile/HtmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace picture_size_tests {
 
@@ -113,6 +115,25 @@ TEST_F(PictureSize, ASavedWorksheetKeepsThePictureSize)
     EXPECT_EQ(opened.cy, 847);
     EXPECT_EQ(HtmlStyle(path, out), u"width:12.70mm; height:8.47mm; ");
     EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A picture that cannot be had is left out and recorded for the open to
+// name, once for each name: missing, or there but no picture.
+TEST_F(PictureSize, PicturesLeftOutAreRecordedOncePerName)
+{
+    cabtest::WriteFile(work.FileUtf8("bad.png"), "not a picture");
+    fixture::PrintFile file = fixture::OnePart(
+        u"<img src=\"gone.png\"/><img src=\"pic.png\"/><img src=\"bad.png\"/><img src=\"gone.png\"/>",
+        u"<fo:block><fo:external-graphic src=\"{img[1]/@src}\"/><fo:external-graphic src=\"{img[2]/@src}\"/>"
+        u"<fo:external-graphic src=\"{img[3]/@src}\"/><fo:external-graphic src=\"{img[4]/@src}\"/></fo:block>");
+    CEditPrint root;
+    ASSERT_EQ(LoadPrintFile(&root, Utf8ToAnsi(Write(file)).c_str()), 1);
+    std::vector<std::u16string> named;
+    for (const auto& [name, unreadable] : root.GetPicturesLeftOut())
+        named.push_back(AnsiToUtf16(MissingPictureMessageText(name, unreadable).str()));
+    EXPECT_EQ(named, (std::vector<std::u16string>{u"画像「gone.png」がないため、省きました。",
+                                                  u"画像「bad.png」を読み込めないため、省きました。"}));
+    EXPECT_TRUE(messages.Shown().empty()); // the open names them, not the read
 }
 
 // A vertical line runs down the paper and its picture stands upright

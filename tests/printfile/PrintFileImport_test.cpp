@@ -67,15 +67,28 @@ Loaded Load(const std::string& name)
     return LoadPath(FixtureDir() + name);
 }
 
+// The pictures a read left out, as "name" or "name (unreadable)".
+std::vector<std::string> PicturesLeftOut(const CEditPrint& root)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, unreadable] : root.GetPicturesLeftOut())
+        names.push_back(name.str() + (unreadable ? " (unreadable)" : ""));
+    return names;
+}
+
 // Every fixture against its dump: the whole tree, root fields, identities
 // and name boxes included. Setting VAKO_WRITE_DUMPS writes the dumps anew.
 TEST(PrintFileImport, FixturesGiveTheirTrees)
 {
-    for (const char* name : {"minimal", "editor", "library", "library-preview", "vertical", "short-ids", "fragment"}) {
+    for (const char* name : {"minimal", "editor", "library", "library-preview", "vertical", "vertical-picture",
+                             "short-ids", "fragment"}) {
         SCOPED_TRACE(name);
         Loaded loaded = Load(std::string(name) + ".qvp");
         ASSERT_EQ(loaded.result, 1);
         EXPECT_TRUE(loaded.messages.empty());
+        // The editor fixture's third picture is not there.
+        EXPECT_EQ(PicturesLeftOut(*loaded.root),
+                  std::string(name) == "editor" ? std::vector<std::string>{"editor-03.png"} : std::vector<std::string>());
         const std::string dump = DumpEditTree(*loaded.root);
         const std::string expectedPath = FixtureDir() + name + ".dump";
         if (std::getenv("VAKO_WRITE_DUMPS"))
@@ -178,6 +191,9 @@ TEST(PrintFileImport, SideFileNamesWithFolderPartsAreNeverFollowed)
     ASSERT_EQ(loaded.result, 1);
     EXPECT_TRUE(loaded.root->GetLoadedTempFiles().empty());
     ASSERT_EQ(loaded.messages.size(), 1u); // the object, as a missing file
+    // Each picture is left out as missing, by the name the file gives it.
+    EXPECT_EQ(PicturesLeftOut(*loaded.root),
+              (std::vector<std::string>{"../x.png", "/x/y.png", "a\\b.png", "c:x.png", ".."}));
     const std::string dump = DumpEditTree(*loaded.root);
     EXPECT_EQ(dump.find("object"), std::string::npos);
     EXPECT_EQ(dump.find("picture 4x3"), std::string::npos);

@@ -8,12 +8,26 @@ wait_for_window() {
   wait_for "a window titled '$1'" window_titled "$1" "${2:-}"
 }
 
+# A message box the editor shows while it opens a worksheet (a picture of
+# the worksheet that is missing): a dialog titled as the editor.
+open_notice() {
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "ソルヴァロ　英語 - 問題作成エディタ" ] &&
+       xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # The window titled $1, after answering a start-up notice of the editor (a
 # window titled "Vako", shown when its re-search library cannot be loaded)
-# with Return; fails while it is not there.
+# and the notices of the open with Return; fails while it is not there.
 window_past_notice() {
   local notice
-  if notice=$(window_titled Vako); then
+  if notice=$(window_titled Vako) || notice=$(open_notice); then
     xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
   fi
   window_titled "$1"
