@@ -17,7 +17,10 @@
 // Side files (pictures and objects) are named in the file by their bare
 // names and read from the folder of the print file; a name with a folder
 // part ("/", "\", ":", "." or "..") is treated as a missing file. Only the
-// files actually read are recorded on the root as read while loading.
+// files actually read are recorded on the root as read while loading; a
+// picture that cannot be had is recorded there by its name, for the open
+// to name it. A picture's stored width and height are its size on paper,
+// turned for a vertical line.
 #pragma once
 
 #include "platform/AnsiString.h"
