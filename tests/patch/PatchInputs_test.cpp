@@ -93,6 +93,47 @@ TEST(PatchInputs, SomethingOtherThanAFileHasNoVersion)
     }
 }
 
+// Installed files that are one file (a link in place of one leading to
+// another, or two names of one file), and a file to replace that has a
+// name elsewhere, are refused as files without a version (error 1) before
+// anything is made: one would end holding the other's new copy, or the
+// other name the old file. Nothing changes.
+TEST(PatchInputs, FilesThatAreOneFileAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const FakeInstallation&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the editor a link to the launcher",
+         [](const FakeInstallation& i) { fs::remove(i.Editor()); fs::create_symlink("../install/ruko", i.Editor()); },
+         "are one file"},
+        {"the library a link to the launcher",
+         [](const FakeInstallation& i) { fs::remove(i.Library()); fs::create_symlink("ruko", i.Library()); },
+         "are one file"},
+        {"the editor a second name of the launcher",
+         [](const FakeInstallation& i) { fs::remove(i.Editor()); fs::create_hard_link(i.Launcher(), i.Editor()); },
+         "are one file"},
+        {"the library with a second name elsewhere",
+         [](const FakeInstallation& i) { fs::create_hard_link(i.Library(), i.Root() + "/libRuko.so.copy"); },
+         "libRuko.so has 2 names"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeInstallation install;
+        install.WriteStandardSettings();
+        install.InstallOld(kOld, kOld, kOld);
+        c.make(install);
+        CarriedCopies carried;
+        const auto before = Snapshot(install.Root());
+        CPatchUpdater updater(true);
+        EXPECT_EQ(updater.Run(), kExitErrorBase + kPatchNoVersion);
+        EXPECT_NE(updater.LastFailure()->reason.find(c.reason), std::string::npos) << updater.LastFailure()->reason;
+        EXPECT_EQ(Snapshot(install.Root()), before);
+    }
+}
+
 // The settings file in any of its forms: a byte-order mark, two groups of
 // the name (the first counts, wholly), a FIFO or a device in its place (not
 // waited on: not installed), relative folders (refused: not installed).
