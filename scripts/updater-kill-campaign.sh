@@ -9,8 +9,9 @@
 #     each later call of that run;
 #   - two in a row: any one, then a kill, EIO or ENOSPC at each call of the
 #     next run up to the end of its recovery of the first.
-# All of it twice: on the file system as it is, and as one that cannot make
-# files without a name (O_TMPFILE refused). Last, journals written by
+# All of it twice, both at once in folders of their own: on the file system
+# as it is, and as one that cannot make files without a name (O_TMPFILE
+# refused). Last, journals written by
 # someone else (naming files outside the installation, or staged and kept
 # names that are links or second names of another installation's editor)
 # must be refused with nothing changed, and so must an editor that is a
@@ -70,13 +71,19 @@ for folder in /dev/shm /tmp; do
     break
   fi
 done
-work=$(mktemp -d -p "$memory")
+root=$(mktemp -d -p "$memory")
 # The preloaded library stays on the disk: a memory file system may be
 # mounted where no code may be mapped from it.
 code=$(mktemp -d)
 keep=
-trap '[ -n "$keep" ] || rm -rf "$work"; rm -rf "$code"' EXIT
-export XDG_CONFIG_DIRS=$work/run/machine XDG_CONFIG_HOME=$work/run/user HOME=$work/run
+trap '[ -n "$keep" ] || rm -rf "$root"; rm -rf "$code"' EXIT
+# The folder of the runs: $work/run holds the installation.
+use_folder() {
+  work=$1
+  mkdir -p "$work"
+  export XDG_CONFIG_DIRS=$work/run/machine XDG_CONFIG_HOME=$work/run/user HOME=$work/run
+}
+use_folder "$root"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # A file system that cannot make files without a name, as seen by the
@@ -134,13 +141,21 @@ fresh_installation() {
   chmod 755 "$work/run/editor/vako" "$work/run/install/ruko"
 }
 
+# Where strace can, the traced calls alone stop the run (a seccomp filter):
+# the many other calls of a program's start, which the sanitized build
+# multiplies, then run at full speed.
+strace_filter=()
+if strace -f -qq --seccomp-bpf -o /dev/null true 2>/dev/null; then
+  strace_filter=(--seccomp-bpf)
+fi
+
 # The run under strace with the injections given (strace's -e inject=
 # options), its calls traced to $work/trace; prints its exit status (137
 # when killed).
 faulty_run() {
   local env=("${traced_env[@]}" "${layout_env[@]}")
-  bash -c '"$@" </dev/null >/dev/null 2>&1; echo $?' faulty-run "${env[@]}" strace -f -qq -o "$work/trace" \
-    -e trace="$(IFS=,; echo "${calls[*]}")" "$@" "$ostrel" /s 2>/dev/null
+  bash -c '"$@" </dev/null >/dev/null 2>&1; echo $?' faulty-run "${env[@]}" strace -f -qq "${strace_filter[@]}" \
+    -o "$work/trace" -e trace="$(IFS=,; echo "${calls[*]}")" "$@" "$ostrel" /s 2>/dev/null
 }
 
 # The calls in $work/trace from the first that touches the installation on,
@@ -286,10 +301,33 @@ campaign_on_layout() {
   echo "$layout: $points calls of a run that touch the installation" >&2
 }
 
-campaign_on_layout "unnamed files made"
-layout_env=(env "LD_PRELOAD=$code/unnamed-refused.so")
-campaign_on_layout "unnamed files refused"
-layout_env=()
+# Both file systems at once, each in a folder of its own (they share
+# nothing): the runs are bound by the processor, the sanitized build's most.
+# Each leaves its counts in its folder.
+campaign_in_folder() {
+  local folder=$1 layout=$2
+  shift 2
+  use_folder "$root/$folder"
+  layout_env=("$@")
+  campaign_on_layout "$layout"
+  echo "$single $same_run $in_a_row $delayed $final_runs $broken $stuck $stray $keep" > "$work/counts"
+}
+campaign_in_folder made "unnamed files made" & made_pid=$!
+campaign_in_folder refused "unnamed files refused" env "LD_PRELOAD=$code/unnamed-refused.so" & refused_pid=$!
+wait "$made_pid" || true
+wait "$refused_pid" || true
+for folder in made refused; do
+  if [ ! -s "$root/$folder/counts" ]; then
+    echo "the campaign in $root/$folder ended before its counts" >&2
+    keep=1 broken=$((broken + 1))
+    continue
+  fi
+  read -r a b c d e f g h k < "$root/$folder/counts"
+  single=$((single + a)) same_run=$((same_run + b)) in_a_row=$((in_a_row + c)) delayed=$((delayed + d))
+  final_runs=$((final_runs + e)) broken=$((broken + f)) stuck=$((stuck + g)) stray=$((stray + h))
+  keep=${keep:-$k}
+done
+use_folder "$root"
 
 # Every file and link of the installation: what a refused run must not
 # change.
@@ -371,7 +409,7 @@ for link in "ln -s" ln; do
   refused_run 11 "are one file" own_editor "the editor made by $link from the launcher"
 done
 
-echo "updater kill campaign ($(stat -f -c %T "$work")): $single runs with one fault, $same_run with two in" \
+echo "updater kill campaign ($(stat -f -c %T "$root")): $single runs with one fault, $same_run with two in" \
      "one run, $in_a_row with one and then one in the next run, $delayed killed after a random delay, and" \
      "$refused to be refused (journals from elsewhere, links, one file);" \
      "of $final_runs runs after them: $broken broken, $stuck stuck, $stray stray"

@@ -24,6 +24,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The fault tests fork a child for every run, thousands of them, and a
+// fork copies the page tables of all the memory the process holds: a small
+// quarantine of freed memory (the address checker's default is 256 MB)
+// keeps each fork cheap. ASAN_OPTIONS still overrides it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=8";
+}
+#endif
+
 namespace {
 
 constexpr int kStoppedStatus = 99;
