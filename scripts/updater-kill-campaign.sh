@@ -141,21 +141,13 @@ fresh_installation() {
   chmod 755 "$work/run/editor/vako" "$work/run/install/ruko"
 }
 
-# Where strace can, the traced calls alone stop the run (a seccomp filter):
-# the many other calls of a program's start, which the sanitized build
-# multiplies, then run at full speed.
-strace_filter=()
-if strace -f -qq --seccomp-bpf -o /dev/null true 2>/dev/null; then
-  strace_filter=(--seccomp-bpf)
-fi
-
 # The run under strace with the injections given (strace's -e inject=
 # options), its calls traced to $work/trace; prints its exit status (137
 # when killed).
 faulty_run() {
   local env=("${traced_env[@]}" "${layout_env[@]}")
-  bash -c '"$@" </dev/null >/dev/null 2>&1; echo $?' faulty-run "${env[@]}" strace -f -qq "${strace_filter[@]}" \
-    -o "$work/trace" -e trace="$(IFS=,; echo "${calls[*]}")" "$@" "$ostrel" /s 2>/dev/null
+  bash -c '"$@" </dev/null >/dev/null 2>&1; echo $?' faulty-run "${env[@]}" strace -f -qq -o "$work/trace" \
+    -e trace="$(IFS=,; echo "${calls[*]}")" "$@" "$ostrel" /s 2>/dev/null
 }
 
 # The calls in $work/trace from the first that touches the installation on,
