@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <exception>
 #include <strings.h>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -140,6 +141,7 @@ int CPatchUpdater::ApplyPatch()
         locks.Lock(folder);
         located.push_back(Locate(entry, folder, locks));
     }
+    CheckDistinctFiles(located);
     // Beside the first file: an earlier run's replacement is finished or
     // undone before any version is read.
     const std::string journal = located.front().folder + "/" + kJournalName;
@@ -184,13 +186,38 @@ CPatchUpdater::Located CPatchUpdater::Locate(const PatchEntry& entry, const std:
     return Located{&entry, folder, path};
 }
 
+void CPatchUpdater::CheckDistinctFiles(const std::vector<Located>& located)
+{
+    std::vector<std::pair<const Located*, struct stat>> files;
+    for (const Located& file : located) {
+        struct stat info {};
+        if (::stat(file.path.c_str(), &info) != 0)
+            continue;  // reading its version says what is wrong
+        for (const auto& [other, otherInfo] : files) {
+            if (otherInfo.st_dev == info.st_dev && otherInfo.st_ino == info.st_ino)
+                throw PatchFailure{kPatchNoVersion, std::string(other->entry->target.fileName) + " (" + other->path +
+                                                        ") and " + file.entry->target.fileName + " (" + file.path +
+                                                        ") are one file: nothing was changed"};
+        }
+        files.emplace_back(&file, info);
+    }
+}
+
 void CPatchUpdater::CheckPatchEntry(const Located& file, std::vector<Pending>& pending)
 {
     double version = ReadProductVersion(file.path);
     if (version < file.entry->lowerBound)
         throw PatchFailure{kPatchVersionTooOld, file.path + " is version " + VersionText(version)};
-    if (version < file.entry->upperBound)
-        pending.push_back(Pending{file.entry, file.path, version});
+    if (version >= file.entry->upperBound)
+        return;
+    // Its other names would keep the old file, and the second name the
+    // replacement gives the old file could not be told from a link to a
+    // file elsewhere.
+    struct stat info {};
+    if (::stat(file.path.c_str(), &info) == 0 && info.st_nlink > 1)
+        throw PatchFailure{kPatchNoVersion, file.path + " has " + std::to_string(info.st_nlink) +
+                                                " names (hard links): nothing was changed"};
+    pending.push_back(Pending{file.entry, file.path, version});
 }
 
 std::string CPatchUpdater::ReadProductFolder(const char* valueName)

@@ -67,6 +67,10 @@ private:
         double version;
     };
     Located Locate(const PatchEntry& entry, const std::string& folder, class CFolderLocks& locks);
+    // Refuses files that are one file (a link in place of one leading to
+    // another, or two names of one file): one would end holding the other's
+    // new copy.
+    static void CheckDistinctFiles(const std::vector<Located>& located);
     void CheckPatchEntry(const Located& file, std::vector<Pending>& pending);
     std::string ReadProductFolder(const char* valueName);
     void ReplaceFile(const Pending& pending, CReplacementSet& replacements);

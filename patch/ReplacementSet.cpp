@@ -141,6 +141,54 @@ void CheckConfined(const std::string& journalPath, const JournalState& state,
     }
 }
 
+// Why what stands under a journal's name is not a file the run made ("is a
+// symbolic link", ...), or empty when it may be one: a regular file, not a
+// link to one, with no other name (a kept name may also still be a second
+// name of its target, as it is until the new file is put in place), owned
+// by this user or by the target's owner (a run as root gives the new file
+// the old one's owner). Checked on the file opened without following a
+// link; a missing name is no fault.
+std::string NotOwnFile(const JournalEntry& entry)
+{
+    int fd = ::open(entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::string() : "cannot be opened (" + std::string(std::strerror(errno)) + ")";
+    struct stat file {}, target {};
+    bool read = ::fstat(fd, &file) == 0;
+    int error = errno;
+    ::close(fd);
+    if (!read)
+        return "cannot be opened (" + std::string(std::strerror(error)) + ")";
+    if (S_ISLNK(file.st_mode))
+        return "is a symbolic link";
+    if (!S_ISREG(file.st_mode))
+        return "is not a regular file";
+    bool targetRead = ::lstat(entry.target.c_str(), &target) == 0;
+    bool secondNameOfTarget = !entry.staged && targetRead && file.st_nlink == 2 && file.st_dev == target.st_dev &&
+                              file.st_ino == target.st_ino;
+    if (file.st_nlink != 1 && !secondNameOfTarget)
+        return "has " + std::to_string(file.st_nlink) + " names";
+    if (file.st_uid != ::geteuid() && !(targetRead && file.st_uid == target.st_uid))
+        return "belongs to user " + std::to_string(file.st_uid);
+    return {};
+}
+
+// Refuses a journal whose staged or kept names stand for anything but
+// files the run could have made: renaming a link or a second name of a
+// file elsewhere over a target would put that file in the installation,
+// and a later run would write through it.
+void CheckOwnFiles(const std::string& journalPath, const JournalState& state)
+{
+    for (const JournalEntry& entry : state.entries) {
+        std::string fault = NotOwnFile(entry);
+        if (fault.empty())
+            continue;
+        throw PatchFailure{kPatchOtherFailure, "the journal " + journalPath + " names " + entry.name + " for " +
+                                                   entry.target + ", which " + fault +
+                                                   ": it is not followed, nothing was changed"};
+    }
+}
+
 void AddProblem(std::string& problems, const std::string& problem)
 {
     if (problem.empty())
@@ -457,6 +505,7 @@ void CReplacementSet::RecoverEarlierRun(const std::string& journalPath, const st
     if (!state)
         return;
     CheckConfined(journalPath, *state, runTargets);
+    CheckOwnFiles(journalPath, *state);
     std::set<std::string> targets, folders{FolderOf(journalPath)};
     for (const JournalEntry& entry : state->entries) {
         targets.insert(entry.target);

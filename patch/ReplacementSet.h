@@ -54,7 +54,9 @@ public:
     // locked by the caller): afterwards each of its targets is wholly old
     // or wholly new and none of its staged or kept files is left. A journal
     // that names anything but targets (the run's files, UTF-8) and their
-    // staged and kept names is refused untouched. Throws PatchFailure 7
+    // staged and kept names, or whose names stand for anything but files
+    // the run could have made (a link, a file with another name, another
+    // user's file), is refused untouched. Throws PatchFailure 7
     // when it is refused or the run cannot be finished or undone (the
     // journal then stays).
     static void RecoverEarlierRun(const std::string& journalPath, const std::vector<std::string>& targets,

@@ -9,10 +9,16 @@
 #     each later call of that run;
 #   - two in a row: any one, then a kill, EIO or ENOSPC at each call of the
 #     next run up to the end of its recovery of the first.
-# All of it twice: on the file system as it is, and as one that cannot make
-# files without a name (O_TMPFILE refused). Last, a journal written by
-# someone else, naming files outside the installation, must be refused with
-# nothing changed.
+# All of it twice, both at once in folders of their own: on the file system
+# as it is, and as one that cannot make files without a name (O_TMPFILE
+# refused). Last, journals written by
+# someone else (naming files outside the installation, or staged and kept
+# names that are links or second names of another installation's editor)
+# must be refused with nothing changed, and so must an editor that is a
+# link to the launcher or a second name of it. The installations live in
+# memory where the machine has a file system there (/dev/shm, a tmpfs
+# temporary folder): the calls are made and struck as on a disk, but no
+# run waits on it.
 #
 #   updater-kill-campaign.sh [--step N] [--second N] [--random N] <ostrel> <vako> <libRuko.so> <ruko>
 #
@@ -25,7 +31,8 @@
 # call, so the call itself never runs: SIGKILL, or the error returned. Ends
 # with the counts of final runs that left the files not all new (broken),
 # that ended with an error (stuck) or that left other files beside them
-# (stray); exits 1 when any is not 0 (the first such folder is kept and
+# (stray), refused runs that changed something or ended otherwise counting
+# as broken; exits 1 when any is not 0 (the first such folder is kept and
 # named), 77 when strace or a C compiler is missing or strace cannot trace.
 set -euo pipefail
 
@@ -57,15 +64,31 @@ fi
 calls=(openat open creat write pwrite64 writev fsync fdatasync fchown fchmod fsetxattr utimensat futimesat
        link linkat rename renameat renameat2 unlink unlinkat close flock ftruncate)
 
-work=$(mktemp -d)
+memory=${TMPDIR:-/tmp}
+for folder in /dev/shm /tmp; do
+  if [ "$(stat -f -c %T "$folder" 2>/dev/null)" = tmpfs ] && [ -w "$folder" ]; then
+    memory=$folder
+    break
+  fi
+done
+root=$(mktemp -d -p "$memory")
+# The preloaded library stays on the disk: a memory file system may be
+# mounted where no code may be mapped from it.
+code=$(mktemp -d)
 keep=
-trap '[ -n "$keep" ] || rm -rf "$work"' EXIT
-export XDG_CONFIG_DIRS=$work/run/machine XDG_CONFIG_HOME=$work/run/user HOME=$work/run
+trap '[ -n "$keep" ] || rm -rf "$root"; rm -rf "$code"' EXIT
+# The folder of the runs: $work/run holds the installation.
+use_folder() {
+  work=$1
+  mkdir -p "$work"
+  export XDG_CONFIG_DIRS=$work/run/machine XDG_CONFIG_HOME=$work/run/user HOME=$work/run
+}
+use_folder "$root"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # A file system that cannot make files without a name, as seen by the
 # updater: every open asking for one fails with EOPNOTSUPP.
-cat > "$work/unnamed-refused.c" <<'EOF'
+cat > "$code/unnamed-refused.c" <<'EOF'
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -96,7 +119,7 @@ REFUSING(open64, const char* path)
 REFUSING(openat, int dir, const char* path)
 REFUSING(openat64, int dir, const char* path)
 EOF
-"${CC:-cc}" -shared -fPIC -O2 -o "$work/unnamed-refused.so" "$work/unnamed-refused.c" -ldl
+"${CC:-cc}" -shared -fPIC -O2 -o "$code/unnamed-refused.so" "$code/unnamed-refused.c" -ldl
 
 # The leak checker of a build with the address checks cannot run under
 # ptrace, nor with a library loaded before its own: the traced runs go
@@ -270,45 +293,116 @@ campaign_on_layout() {
   echo "$layout: $points calls of a run that touch the installation" >&2
 }
 
-campaign_on_layout "unnamed files made"
-layout_env=(env "LD_PRELOAD=$work/unnamed-refused.so")
-campaign_on_layout "unnamed files refused"
-layout_env=()
+# Both file systems at once, each in a folder of its own (they share
+# nothing): the runs are bound by the processor, the sanitized build's most.
+# Each leaves its counts in its folder.
+campaign_in_folder() {
+  local folder=$1 layout=$2
+  shift 2
+  use_folder "$root/$folder"
+  layout_env=("$@")
+  campaign_on_layout "$layout"
+  echo "$single $same_run $in_a_row $delayed $final_runs $broken $stuck $stray $keep" > "$work/counts"
+}
+campaign_in_folder made "unnamed files made" & made_pid=$!
+campaign_in_folder refused "unnamed files refused" env "LD_PRELOAD=$code/unnamed-refused.so" & refused_pid=$!
+wait "$made_pid" || true
+wait "$refused_pid" || true
+for folder in made refused; do
+  if [ ! -s "$root/$folder/counts" ]; then
+    echo "the campaign in $root/$folder ended before its counts" >&2
+    keep=1 broken=$((broken + 1))
+    continue
+  fi
+  read -r a b c d e f g h k < "$root/$folder/counts"
+  single=$((single + a)) same_run=$((same_run + b)) in_a_row=$((in_a_row + c)) delayed=$((delayed + d))
+  final_runs=$((final_runs + e)) broken=$((broken + f)) stuck=$((stuck + g)) stray=$((stray + h))
+  keep=${keep:-$k}
+done
+use_folder "$root"
+
+# Every file and link of the installation: what a refused run must not
+# change.
+run_state() {
+  find "$work/run" \( -type l -printf '%p -> %l\n' \) -o \( -type f -exec md5sum {} + \) | sort
+}
+
+# A run that must be refused with the status given and a message holding
+# text, with nothing changed; then, once what made it refused is mended
+# (mend), a run that must end well.
+refused=0
+refused_run() {
+  local expected=$1 text=$2 mend=$3 what=$4 status=0 before after
+  refused=$((refused + 1))
+  before=$(run_state)
+  "$ostrel" /s 2>"$work/final.err" || status=$?
+  after=$(run_state)
+  if [ "$status" != "$expected" ] || [ "$before" != "$after" ] || ! grep -q "$text" "$work/final.err"; then
+    broken=$((broken + 1))
+    fault_found "$what" "ended with $status: $(cat "$work/final.err")"
+  fi
+  $mend
+  check_final_run "$what, then mended"
+}
+remove_journal() {
+  rm -f "$work/run/editor/ostrel.journal" "$work/run/editor/vako.old-abcdef" "$work/run/editor/vako.new-abcdef"
+}
+identity() { stat -c '%d	%i' "$1"; }
 
 # A journal someone else wrote: one stage record moving a file of theirs
 # over a file outside the installation, one keep record naming another
 # file with its identity; refused (error 7: status 17), nothing changed.
-confinement_run() {
-  local status=0 before after
-  before=$(find "$work/run" -type f -exec md5sum {} + | sort)
-  "$ostrel" /s 2>"$work/final.err" || status=$?
-  after=$(find "$work/run" -type f -exec md5sum {} + | sort)
-  if [ "$status" != 17 ] || [ "$before" != "$after" ] || ! grep -q "not followed" "$work/final.err"; then
-    broken=$((broken + 1))
-    fault_found "$1" "ended with $status: $(cat "$work/final.err")"
-  fi
-  rm -f "$work/run/editor/ostrel.journal" "$work/run/editor/vako.old-abcdef"
-  check_final_run "$1, then removed"
-}
 fresh_installation
 printf 'payload' > "$work/run/payload"
 printf 'victim' > "$work/run/victim"
 printf 'kept' > "$work/run/kept"
-identity() { stat -c '%d	%i' "$1"; }
 printf 'ostrel journal 1\nstage\t%s\t%s\t%s\nkeep\t%s\t%s\t%s\ncommit\n' \
   "$(identity "$work/run/payload")" "$work/run/victim" "$work/run/payload" \
   "$(identity "$work/run/kept")" "$work/run/editor/vako" "$work/run/kept" > "$work/run/editor/ostrel.journal"
-confinement_run "a journal naming files outside the installation"
+refused_run 17 "not followed" remove_journal "a journal naming files outside the installation"
 if [ "$(id -u)" = 0 ]; then
   fresh_installation
   ln "$work/run/editor/vako" "$work/run/editor/vako.old-abcdef"
   printf 'ostrel journal 1\nkeep\t%s\t%s\t%s\n' "$(identity "$work/run/editor/vako")" "$work/run/editor/vako" \
     "$work/run/editor/vako.old-abcdef" > "$work/run/editor/ostrel.journal"
   chown 4242:4242 "$work/run/editor/ostrel.journal"
-  confinement_run "root's run and another user's journal"
+  refused_run 17 "not followed" remove_journal "root's run and another user's journal"
 fi
+# A journal of a stopped run whose staged name (committed: to be put in
+# place) or kept name (not committed: to be put back) for the editor is a
+# symbolic link or a second name of another installation's editor, with
+# the identity of what stands there; refused (status 17), nothing changed.
+for record in stage keep; do
+  for link in "ln -s" ln; do
+    fresh_installation
+    mkdir -p "$work/run/other/editor"
+    cp "$work/run/editor/vako" "$work/run/other/editor/vako"
+    printf 'other' >> "$work/run/other/editor/vako"
+    name=$work/run/editor/vako.new-abcdef commit=commit
+    [ "$record" = stage ] || name=$work/run/editor/vako.old-abcdef commit=
+    $link "$work/run/other/editor/vako" "$name"
+    printf 'ostrel journal 1\n%s\t%s\t%s\t%s\n' "$record" "$(identity "$name")" "$work/run/editor/vako" \
+      "$name" > "$work/run/editor/ostrel.journal"
+    [ -z "$commit" ] || echo commit >> "$work/run/editor/ostrel.journal"
+    refused_run 17 "not followed" remove_journal "a journal whose $record name is made by $link from another editor"
+  done
+done
+# The editor a link to the launcher, or a second name of it: refused
+# before anything is made (error 1: status 11), nothing changed; the run
+# after its own file is back ends well.
+own_editor() {
+  rm "$work/run/editor/vako"
+  cp "$work/run/install/ruko" "$work/run/editor/vako"
+}
+for link in "ln -s" ln; do
+  fresh_installation
+  rm "$work/run/editor/vako"
+  $link "$work/run/install/ruko" "$work/run/editor/vako"
+  refused_run 11 "are one file" own_editor "the editor made by $link from the launcher"
+done
 
-echo "updater kill campaign: $single runs with one fault, $same_run with two in one run, $in_a_row with" \
-     "one and then one in the next run, $delayed killed after a random delay, and the refused journals;" \
+echo "updater kill campaign ($(stat -f -c %T "$root")): $single runs with one fault, $same_run with two in" \
+     "one run, $in_a_row with one and then one in the next run, $delayed killed after a random delay, and" \
+     "$refused to be refused (journals from elsewhere, links, one file);" \
      "of $final_runs runs after them: $broken broken, $stuck stuck, $stray stray"
 [ "$broken" = 0 ] && [ "$stuck" = 0 ] && [ "$stray" = 0 ]

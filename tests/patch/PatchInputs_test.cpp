@@ -48,8 +48,12 @@ TEST(PatchInputs, ALinkInPlaceOfAFileLeadsToTheFileReplaced)
 }
 
 // Whatever stands in place of an installed file and is not a regular file
-// is a file without a version (error 1), and the error says what stands
-// there: nothing waits on it, nothing is replaced.
+// of its own is a file without a version (error 1), and the error says
+// what stands there: nothing waits on it, nothing changes. Installed files
+// that are one file (a link in place of one leading to another, or two
+// names of one file) are refused so before anything is made, since one
+// would end holding the other's new copy; so is a file to replace with a
+// name elsewhere, which would keep the old file.
 TEST(PatchInputs, SomethingOtherThanAFileHasNoVersion)
 {
     struct Case {
@@ -76,6 +80,18 @@ TEST(PatchInputs, SomethingOtherThanAFileHasNoVersion)
         {"dangling link for the library",
          [](const FakeInstallation& i) { fs::remove(i.Library()); fs::create_symlink("gone", i.Library()); },
          "cannot follow the link"},
+        {"the editor a link to the launcher",
+         [](const FakeInstallation& i) { fs::remove(i.Editor()); fs::create_symlink("../install/ruko", i.Editor()); },
+         "are one file"},
+        {"the library a link to the launcher",
+         [](const FakeInstallation& i) { fs::remove(i.Library()); fs::create_symlink("ruko", i.Library()); },
+         "are one file"},
+        {"the editor a second name of the launcher",
+         [](const FakeInstallation& i) { fs::remove(i.Editor()); fs::create_hard_link(i.Launcher(), i.Editor()); },
+         "are one file"},
+        {"the library with a second name elsewhere",
+         [](const FakeInstallation& i) { fs::create_hard_link(i.Library(), i.Root() + "/libRuko.so.copy"); },
+         "libRuko.so has 2 names"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,12 +100,11 @@ TEST(PatchInputs, SomethingOtherThanAFileHasNoVersion)
         install.InstallOld(kOld, kOld, kOld);
         c.make(install);
         CarriedCopies carried;
+        const auto before = Snapshot(install.Root());
         CPatchUpdater updater(true);
         EXPECT_EQ(updater.Run(), kExitErrorBase + kPatchNoVersion);
         EXPECT_NE(updater.LastFailure()->reason.find(c.reason), std::string::npos) << updater.LastFailure()->reason;
-        if (fs::is_regular_file(install.Editor())) {
-            EXPECT_EQ(ReadBytes(install.Editor()), FakeInstallation::OldBytes("vako", kOld));
-        }
+        EXPECT_EQ(Snapshot(install.Root()), before);
     }
 }
 

@@ -17,10 +17,23 @@
 #include <vector>
 #include <set>
 
+#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The fault tests fork a child for every run, thousands of them, and a
+// fork copies the page tables of all the memory the process holds: a small
+// quarantine of freed memory (the address checker's default is 256 MB)
+// keeps each fork cheap. ASAN_OPTIONS still overrides it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=8";
+}
+#endif
 
 namespace {
 
@@ -151,9 +164,9 @@ void ExpectAllNewAndNothingLeft(const FakeInstallation& install)
     EXPECT_EQ(FolderNames(install.InstallFolder()), (std::set<std::string>{"libRuko.so", "ruko"}));
 }
 
-// A fake installation of three old files and its settings.
+// A fake installation of three old files and its settings, in memory.
 struct OldInstallation : FakeInstallation {
-    OldInstallation()
+    OldInstallation() : FakeInstallation(MemoryFolder())
     {
         WriteStandardSettings();
         InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
@@ -241,6 +254,19 @@ TEST(PatchRecovery, ARunStoppedAtAnyChangeIsFinishedOrUndoneByTheNext)
         EXPECT_TRUE(completed);
         EXPECT_GT(stops, 10);
     }
+}
+
+// The runs of these tests make their installations in memory where the
+// machine has a file system there: thousands of them wait on no disk.
+TEST(PatchRecovery, FaultRunsWorkInMemory)
+{
+    struct statfs memory {};
+    if (::statfs("/dev/shm", &memory) != 0 || memory.f_type != TMPFS_MAGIC)
+        GTEST_SKIP() << "no file system in memory at /dev/shm";
+    OldInstallation install;
+    struct statfs used {};
+    ASSERT_EQ(::statfs(install.Root().c_str(), &used), 0);
+    EXPECT_EQ(used.f_type, TMPFS_MAGIC) << install.Root();
 }
 
 // Two faults in a row (a failed call and then a stop or another failure in
@@ -381,18 +407,34 @@ std::string JournalRecord(const char* kind, const std::string& target, const std
            target + "\t" + name + "\n";
 }
 
-// Every file under a folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
+// Another installation's editor, with other bytes than this one's.
+std::string OtherEditor(const FakeInstallation& install)
 {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[entry.path().string()] = entry.is_regular_file() ? ReadBytes(entry.path().string()) : "(not a file)";
-    return files;
+    const std::string other = install.Root() + "/other/editor/vako";
+    WriteBytes(other, FakeInstallation::OldBytes("vako", "2, 6, 0, 0"), 0755);
+    return other;
 }
+
+// A journal of a stopped run whose staged (committed) or kept (undone)
+// name for the editor is made by make from another installation's editor.
+std::function<std::string(const FakeInstallation&)> NameMadeFromOtherEditor(
+    bool staged, void (*make)(const fs::path& to, const fs::path& name))
+{
+    return [=](const FakeInstallation& i) {
+        const std::string name = i.Editor() + (staged ? ".new-abcdef" : ".old-abcdef");
+        make(OtherEditor(i), name);
+        return JournalRecord(staged ? "stage" : "keep", i.Editor(), name) + (staged ? "commit\n" : "");
+    };
+}
+
+void SymbolicLink(const fs::path& to, const fs::path& name) { fs::create_symlink(to, name); }
+void HardLink(const fs::path& to, const fs::path& name) { fs::create_hard_link(to, name); }
 
 // A journal is followed only as one of a run on this installation: every
 // name in it one of the three installed files or a staged or kept name of
-// one of them beside it, and, when run as root, the journal the folder
+// one of them beside it, each name standing for a file the run could have
+// made (a regular file with no other name but its target, this user's or
+// the target's owner's), and, when run as root, the journal the folder
 // owner's. Any other is refused with error 7, and nothing is changed.
 TEST(PatchRecovery, AJournalFromElsewhereIsRefusedUntouched)
 {
@@ -401,6 +443,7 @@ TEST(PatchRecovery, AJournalFromElsewhereIsRefusedUntouched)
         // The journal's records; the files they name are made first.
         std::function<std::string(const FakeInstallation&)> records;
         uid_t owner;  // of the journal, when run as root
+        bool asRoot = false;  // the case needs a run as root
     };
     const uid_t self = ::geteuid();
     const Case cases[] = {
@@ -425,6 +468,21 @@ TEST(PatchRecovery, AJournalFromElsewhereIsRefusedUntouched)
              return JournalRecord("stage", i.Editor(), i.Editor() + ".new-ABCDEF") + "commit\n";
          },
          self},
+        {"a staged name that is a link to another installation's editor", NameMadeFromOtherEditor(true, &SymbolicLink),
+         self},
+        {"a staged name that is a second name of another installation's editor",
+         NameMadeFromOtherEditor(true, &HardLink), self},
+        {"a kept name that is a link to another installation's editor", NameMadeFromOtherEditor(false, &SymbolicLink),
+         self},
+        {"a kept name that is a second name of another installation's editor",
+         NameMadeFromOtherEditor(false, &HardLink), self},
+        {"a staged name of another user",
+         [](const FakeInstallation& i) {
+             WriteBytes(i.Editor() + ".new-abcdef", "payload", 0755);
+             EXPECT_EQ(::chown((i.Editor() + ".new-abcdef").c_str(), 4242, 4242), 0);
+             return JournalRecord("stage", i.Editor(), i.Editor() + ".new-abcdef") + "commit\n";
+         },
+         self, true},
         {"another user's journal",
          [](const FakeInstallation& i) {
              fs::create_hard_link(i.Editor(), i.Editor() + ".old-abcdef");
@@ -434,8 +492,8 @@ TEST(PatchRecovery, AJournalFromElsewhereIsRefusedUntouched)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.owner != self && self != 0)
-            continue;  // only root's runs check the owner
+        if ((c.owner != self || c.asRoot) && self != 0)
+            continue;  // only root's runs check owners, only root gives files away
         OldInstallation install;
         CarriedCopies carried;
         const std::string journal = install.EditorFolder() + "/" + kJournalName;

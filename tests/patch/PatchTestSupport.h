@@ -21,7 +21,10 @@
 #include <set>
 #include <string>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,12 +59,42 @@ inline std::set<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
+// A folder on a file system in memory (/dev/shm, or the temporary folder
+// when it is one), else the temporary folder. The fault tests make
+// thousands of installations there: flushes and changes of folders then
+// cost no waits on the disk, while every file call is made as on a disk.
+inline std::string MemoryFolder()
+{
+    for (const char* folder : {"/dev/shm", "/tmp"}) {
+        struct statfs info {};
+        if (::statfs(folder, &info) == 0 && info.f_type == TMPFS_MAGIC && ::access(folder, W_OK | X_OK) == 0)
+            return folder;
+    }
+    return "/tmp";
+}
+
+// Everything under a folder: each file with its bytes, each link with
+// where it leads.
+inline std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string& seen = files[entry.path().string()];
+        if (entry.is_symlink())
+            seen = "(link to " + fs::read_symlink(entry.path()).string() + ")";
+        else
+            seen = entry.is_regular_file() ? ReadBytes(entry.path().string()) : "(not a file)";
+    }
+    return files;
+}
+
 class FakeInstallation {
 public:
-    FakeInstallation()
+    // In a new folder under base.
+    explicit FakeInstallation(const std::string& base = "/tmp")
     {
-        char pattern[] = "/tmp/vako-patch-XXXXXX";
-        if (mkdtemp(pattern))
+        std::string pattern = base + "/vako-patch-XXXXXX";
+        if (mkdtemp(pattern.data()))
             m_root = pattern;
         setenv("XDG_CONFIG_DIRS", (m_root + "/machine").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_root + "/user").c_str(), 1);

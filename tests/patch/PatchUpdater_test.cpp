@@ -2,6 +2,7 @@
 // it shows, what it leaves behind when it fails.
 #include "PatchTestSupport.h"
 
+#include "patch/FolderLocks.h"
 #include "patch/PatchUpdater.h"
 #include "patch/ReplacementSet.h"
 #include "platform/ui/MessageBox.h"
@@ -18,8 +19,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -372,24 +375,146 @@ TEST(PatchRun, AShortWriteIsError6)
     ExpectNoLeftovers(install);
 }
 
-// While another run holds the installation, a second one stays out.
+// A run paused at its first file call (its journal), until released is
+// closed.
+int g_pausedReady = -1;
+int g_pausedRelease = -1;
+int OpenAfterAPause(const char* path, int flags, mode_t mode)
+{
+    if (g_pausedReady >= 0) {
+        char byte = 1;
+        (void)!::write(g_pausedReady, &byte, 1);
+        ::close(g_pausedReady);
+        g_pausedReady = -1;
+        (void)!::read(g_pausedRelease, &byte, 1);
+    }
+    return ::open(path, flags, mode);
+}
+
+// A child process running hold (ready: to write a byte to once it holds
+// what it is to hold; release: ends at its end of file once the test lets
+// the child end), started once it is ready; no pid when it ended first.
+// The child's exit status is what hold returns.
+struct HeldChild {
+    pid_t pid = -1;
+    int release = -1;
+    // Lets the child end; its exit status.
+    int End()
+    {
+        ::close(release);
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+HeldChild StartHeld(const std::function<int(int ready, int release)>& hold)
+{
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0)
+        return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        _exit(hold(ready[1], release[0]));
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char byte = 0;
+    bool started = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    HeldChild child{pid, release[1]};
+    if (!started) {
+        child.End();
+        return {};
+    }
+    return child;
+}
+
+// While another run works on the installation, a second one stays out.
 TEST(PatchRun, ASecondRunStaysOut)
 {
     FakeInstallation install;
     install.WriteStandardSettings();
     install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
     CarriedCopies carried;
-    int held = ::open(install.InstallFolder().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    HeldChild first = StartHeld([](int ready, int release) {
+        g_pausedReady = ready;
+        g_pausedRelease = release;
+        FileCalls calls;
+        calls.open = &OpenAfterAPause;
+        return CPatchUpdater(true, calls).Run();
+    });
+    ASSERT_GT(first.pid, 0);
     vako::ui::CScriptedMessageBox boxes;
     CPatchUpdater second(false);
     EXPECT_EQ(second.Run(), 17);
     EXPECT_EQ(Shown(boxes), (std::vector<Box>{kConfirm, ErrorBox(kOther), kStopped}));
     EXPECT_NE(second.LastFailure()->reason.find("another run"), std::string::npos);
     EXPECT_EQ(ReadBytes(install.Editor()), FakeInstallation::OldBytes("vako", "2, 5, 0, 0"));
-    ::close(held);
-    boxes.Clear();
-    EXPECT_EQ(CPatchUpdater(true).Run(), 0);
+    EXPECT_EQ(first.End(), kExitApplied);
+    EXPECT_EQ(CPatchUpdater(true).Run(), kExitNothingToDo);
+    ExpectReplaced(install, kAll, "", "", "");
+    ExpectNoLeftovers(install);
+}
+
+// Locks that whoever may read the installation can take hold no run off:
+// on the folders themselves, and on the lock files a killed run left
+// (only the updater's user can open those). Such a run's lock files are
+// taken over and removed.
+TEST(PatchRun, LocksAReaderCanTakeHoldNoRunOff)
+{
+    struct Case {
+        const char* name;
+        uid_t reader;          // -1: the updater's own user
+        bool killedRunBefore;  // a run killed while it held its locks
+    };
+    const Case cases[] = {
+        {"this user's locks on the folders", static_cast<uid_t>(-1), false},
+        {"a reader's, after a killed run", 65534, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reader != static_cast<uid_t>(-1) && ::geteuid() != 0)
+            continue;  // only root can be another user
+        FakeInstallation install;
+        install.WriteStandardSettings();
+        install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+        ASSERT_EQ(::chmod(install.Root().c_str(), 0755), 0);
+        CarriedCopies carried;
+        const std::vector<std::string> folders{install.EditorFolder(), install.InstallFolder()};
+        if (c.killedRunBefore) {
+            StartHeld([&](int, int) -> int {
+                CFolderLocks locks;
+                for (const std::string& folder : folders)
+                    locks.Lock(folder);
+                _exit(0);
+            });
+            EXPECT_TRUE(fs::exists(install.EditorFolder() + "/" + kLockFileName));
+        }
+        HeldChild reader = StartHeld([&](int ready, int release) {
+            if (c.reader != static_cast<uid_t>(-1) &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(c.reader) != 0 || ::setuid(c.reader) != 0))
+                return 2;
+            for (const std::string& folder : folders) {
+                int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+                if (fd < 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+                    return 3;
+                int lock = ::open((folder + "/" + kLockFileName).c_str(), O_RDONLY | O_NONBLOCK);
+                if (lock >= 0 && ::flock(lock, LOCK_SH | LOCK_NB) != 0)
+                    return 4;
+            }
+            char byte = 1;
+            if (::write(ready, &byte, 1) != 1)
+                return 5;
+            (void)!::read(release, &byte, 1);
+            return 0;
+        });
+        ASSERT_GT(reader.pid, 0);
+        EXPECT_EQ(CPatchUpdater(true).Run(), kExitApplied);
+        EXPECT_EQ(reader.End(), 0);
+        ExpectReplaced(install, kAll, "", "", "");
+        ExpectNoLeftovers(install);
+    }
 }
 
 } // namespace
