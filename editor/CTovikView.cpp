@@ -399,7 +399,7 @@ void CTovikView::ResetEditState()
     if (vertical != atFace) {
         char face[LF_FACESIZE] = {};
         if (vertical)
-            std::snprintf(face, sizeof(face), "@%s", text.lfFaceName);
+            std::snprintf(face, sizeof(face), "@%.*s", static_cast<int>(sizeof(face)) - 2, text.lfFaceName);
         else
             std::snprintf(face, sizeof(face), "%s", text.lfFaceName + 1);
         std::memcpy(text.lfFaceName, face, sizeof(face));

@@ -17,7 +17,14 @@ std::string_view BytesOf(const Group& group, std::size_t size = sizeof(Group))
     return {reinterpret_cast<const char*>(&group), size};
 }
 
-constexpr std::size_t kKasenFixedBytes = offsetof(CKasenRenbanProperties, m_nKasenFontSize) + sizeof(LONG);
+// The numbered underline group's fields up to its string: measured on an
+// object, since the group is no standard-layout type for offsetof.
+std::size_t KasenFixedBytes(const CKasenRenbanProperties& group)
+{
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&group.m_nKasenFontSize) -
+                                    reinterpret_cast<const char*>(&group)) +
+           sizeof(LONG);
+}
 
 std::size_t Combine(std::size_t seed, std::size_t value)
 {
@@ -172,8 +179,8 @@ bool EditFormat::operator==(const EditFormat& other) const
            BytesOf<CAreaAlignmentProperties>(*this) == BytesOf<CAreaAlignmentProperties>(other) &&
            BytesOf<CAreaDimensionProperties>(*this) == BytesOf<CAreaDimensionProperties>(other) &&
            BytesOf<CCharacterProperties>(*this) == BytesOf<CCharacterProperties>(other) &&
-           BytesOf<CKasenRenbanProperties>(*this, kKasenFixedBytes) ==
-               BytesOf<CKasenRenbanProperties>(other, kKasenFixedBytes) &&
+           BytesOf<CKasenRenbanProperties>(*this, KasenFixedBytes(*this)) ==
+               BytesOf<CKasenRenbanProperties>(other, KasenFixedBytes(other)) &&
            m_strKasenLabel == other.m_strKasenLabel;
 }
 
@@ -187,7 +194,7 @@ std::size_t EditFormat::Hash() const
     h = Combine(h, hash(BytesOf<CAreaAlignmentProperties>(*this)));
     h = Combine(h, hash(BytesOf<CAreaDimensionProperties>(*this)));
     h = Combine(h, hash(BytesOf<CCharacterProperties>(*this)));
-    h = Combine(h, hash(BytesOf<CKasenRenbanProperties>(*this, kKasenFixedBytes)));
+    h = Combine(h, hash(BytesOf<CKasenRenbanProperties>(*this, KasenFixedBytes(*this))));
     return Combine(h, static_cast<std::size_t>(m_strKasenLabel.GetLength()));
 }
 
