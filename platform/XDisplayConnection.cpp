@@ -48,8 +48,10 @@ const XcbFunctions* Xcb()
     return functions;
 }
 
-// The connection that answered, open until the process ends.
-xcb_connection_t* g_kept = nullptr;
+// The connection that answered, open until the process ends. Nothing reads
+// it again: volatile keeps the compiler from dropping the store, so that the
+// connection stays reachable (and a leak checker sees it held, not lost).
+xcb_connection_t* volatile g_kept = nullptr;
 
 // One question to the server, shared by the caller, who waits for its
 // answer up to the bound, and the thread that asks, which may outlive that
