@@ -46,6 +46,10 @@ public:
     void OnPaint() override;
     int OnCreate(LPCREATESTRUCT createStruct) override;
     void OnDestroy() override;
+    // A view keeps the keyboard: Tab and Shift+Tab go to its handlers and
+    // their default processing does nothing, as in a frame no dialog
+    // manager moves the focus from the document.
+    QWidget* CreateWidget(QWidget* parent) override;
 
     CDocument* m_pDocument = nullptr;
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -150,6 +151,69 @@ TEST(WindowTest, ToolkitEventsReachTheHandlers)
     EXPECT_EQ(wnd.GetDlgCtrlID(), 7);
     wnd.DestroyWindow();
     EXPECT_EQ(wnd.GetWidget(), nullptr);
+}
+
+// A view between two edit boxes, recording the keys its handlers received;
+// dlgCode is what it answers for the keys it takes from a dialog.
+class CRecordingView : public CView {
+public:
+    void OnKeyDown(UINT key, UINT, UINT) override
+    {
+        log.push_back("key " + std::to_string(key));
+        Default();
+    }
+    void OnChar(UINT unit, UINT, UINT) override
+    {
+        log.push_back("char " + std::to_string(unit));
+        Default();
+    }
+    UINT OnGetDlgCode() override { return dlgCode; }
+    UINT dlgCode = DLGC_WANTALLKEYS;
+    std::vector<std::string> log;
+};
+
+TEST(WindowTest, ViewKeepsTheFocusOnTabAndShiftTab)
+{
+    vako::qt::EnsureWidgetApplication();
+    struct Case {
+        const char* name;
+        UINT dlgCode;
+        bool viewKeepsFocus;
+    };
+    const Case cases[] = {
+        {"a view that takes every key", DLGC_WANTALLKEYS, true},
+        {"a view that takes Tab", DLGC_WANTTAB, true},
+        {"a view that leaves Tab to its window", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                             std::pair{Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+            QWidget host;
+            auto* before = new QLineEdit(&host);
+            CRecordingView view;
+            view.dlgCode = c.dlgCode;
+            ASSERT_TRUE(view.CreateOnHost(WS_CHILD | WS_VISIBLE, RECT{0, 30, 200, 130}, &host, 1));
+            auto* after = new QLineEdit(&host);
+            after->move(0, 140);
+            host.show();
+            view.SetFocus();
+            vako::ui::ProcessPendingEvents();
+            ASSERT_EQ(host.focusWidget(), view.GetWidget());
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, "\t");
+            QApplication::sendEvent(view.GetWidget(), &press);
+            vako::ui::ProcessPendingEvents();
+            if (c.viewKeepsFocus) {
+                EXPECT_EQ(host.focusWidget(), view.GetWidget());
+                EXPECT_EQ(view.log, (std::vector<std::string>{"key 9", "char 9"}));
+            } else {
+                EXPECT_EQ(host.focusWidget(), key == Qt::Key_Tab ? after : before);
+                EXPECT_TRUE(view.log.empty());
+            }
+            view.DestroyWindow();
+        }
+    }
 }
 
 // A menu whose items measure and draw themselves, recording the calls.
