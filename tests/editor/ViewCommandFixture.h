@@ -30,9 +30,13 @@ namespace editor_test {
 class ViewCommands : public EditorShell {
 protected:
     // Starts the editor on a copy of the fixture print file.
-    void StartOn(const std::string& fixture = "editor.qvp")
+    void StartOn(const std::string& fixture = "editor.qvp") { StartOnCopy(CopyFixture(fixture, "worksheet-" + fixture)); }
+    // Starts the editor on a copy of the print file at path and its side
+    // files.
+    void StartOnFile(const std::string& path) { StartOnCopy(CopyPrint(path)); }
+    void StartOnCopy(const std::string& copy)
     {
-        ASSERT_TRUE(Start({CopyFixture(fixture, "worksheet-" + fixture)}));
+        ASSERT_TRUE(Start({copy}));
         Frame()->ShowWindow(SW_SHOW);
         ASSERT_NE(View(), nullptr);
         Document()->SetModifiedFlag(FALSE);
