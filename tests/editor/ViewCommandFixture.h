@@ -30,7 +30,10 @@ namespace editor_test {
 class ViewCommands : public EditorShell {
 protected:
     // Starts the editor on a copy of the fixture print file.
-    void StartOn(const std::string& fixture = "editor.qvp") { StartOnCopy(CopyFixture(fixture, "worksheet-" + fixture)); }
+    void StartOn(const std::string& fixture = "editor.qvp")
+    {
+        StartOnCopy(CopyFixture(fixture, "worksheet-" + fixture));
+    }
     // Starts the editor on a copy of the print file at path and its side
     // files.
     void StartOnFile(const std::string& path) { StartOnCopy(CopyPrint(path)); }

@@ -335,7 +335,8 @@ TEST(CEditCharKind, FollowsTheHeldText)
     const Case cases[] = {
         {"SetCharCode", [](CEditChar& c) { c.SetCharCode(u'b'); }, CEditChar::kCharText, CEditChar::kCharEmpty},
         {"SetString", [](CEditChar& c) { c.SetString(CStringW(u"bc")); }, CEditChar::kCharText, CEditChar::kCharEmpty},
-        {"SetString empty", [](CEditChar& c) { c.SetString(CStringW()); }, CEditChar::kCharEmpty, CEditChar::kCharEmpty},
+        {"SetString empty", [](CEditChar& c) { c.SetString(CStringW()); }, CEditChar::kCharEmpty,
+         CEditChar::kCharEmpty},
         {"SetText", [](CEditChar& c) { c.SetText(CStringW(u"b")); }, CEditChar::kCharText, CEditChar::kCharEmpty},
         {"SetText empty", [](CEditChar& c) { c.SetText(CStringW()); }, CEditChar::kCharEmpty, CEditChar::kCharEmpty},
         {"CopyFrom text of kind 0",
