@@ -92,14 +92,14 @@ void CEditChar::CopyFrom(const CEditChar& other)
 
 LONG CEditChar::KindOfHeldText() const
 {
-    if (TextView().empty() || HasKindFlag(m_nKind, kKindFlagLineEnd))
+    if (TextView().empty() || HasKindFlag(m_nKind, kKindFlagLineEnd) || IsGeneratedLabel())
         return kCharEmpty;
     return kCharText;
 }
 
 void CEditChar::SettleKind()
 {
-    if (m_nCharKind == kCharEmpty || HasKindFlag(m_nKind, kKindFlagLineEnd))
+    if (m_nCharKind == kCharEmpty || HasKindFlag(m_nKind, kKindFlagLineEnd) || IsGeneratedLabel())
         m_nCharKind = KindOfHeldText();
 }
 

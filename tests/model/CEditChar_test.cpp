@@ -2,6 +2,8 @@
 
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
+#include "model/CEditHaiten.h"
+#include "model/CEditQuestionNumber.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CEditUndoRecord.h"
@@ -332,6 +334,8 @@ TEST(CEditCharKind, FollowsTheHeldText)
         LONG character; // the kind of a character given it
         LONG lineEnd;   // the kind of a line end given it
     };
+    // A question number or points label shows text that Measure makes; it
+    // is of no kind, whatever it is given.
     const Case cases[] = {
         {"SetCharCode", [](CEditChar& c) { c.SetCharCode(u'b'); }, CEditChar::kCharText, CEditChar::kCharEmpty},
         {"SetString", [](CEditChar& c) { c.SetString(CStringW(u"bc")); }, CEditChar::kCharText, CEditChar::kCharEmpty},
@@ -360,6 +364,12 @@ TEST(CEditCharKind, FollowsTheHeldText)
         CEditCR lineEnd;
         c.store(lineEnd);
         EXPECT_EQ(lineEnd.m_nCharKind, c.lineEnd);
+        CEditMonno number(0);
+        CEditHaiten points;
+        for (CEditChar* label : {static_cast<CEditChar*>(&number), static_cast<CEditChar*>(&points)}) {
+            c.store(*label);
+            EXPECT_EQ(label->m_nCharKind, CEditChar::kCharEmpty);
+        }
     }
 }
 

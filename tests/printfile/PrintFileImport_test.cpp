@@ -2,7 +2,9 @@
 
 #include "EditTreeDump.h"
 #include "model/CEditChar.h"
+#include "model/CEditHaiten.h"
 #include "model/CEditPrint.h"
+#include "model/CEditQuestionNumber.h"
 #include "model/EditKinds.h"
 #include "elements/CQVXMLNode.h"
 #include "model/CEditSentence.h"
@@ -101,7 +103,8 @@ TEST(PrintFileImport, FixturesGiveTheirTrees)
 }
 
 // The characters under node whose kind does not follow from what they hold:
-// text for a character with text, none for a line end or an empty one.
+// text for a character with text, none for a line end, an empty one or a
+// label that Measure makes (a question number, a points label).
 void CollectMiskindedCharacters(const CEditNode& node, std::vector<std::string>& out)
 {
     for (int i = 0; i < node.GetChildCount(); ++i) {
@@ -109,7 +112,8 @@ void CollectMiskindedCharacters(const CEditNode& node, std::vector<std::string>&
         if (!child)
             continue;
         if (const auto* character = dynamic_cast<const CEditChar*>(child)) {
-            const bool text = !character->TextView().empty() && !(character->m_nKind & kKindFlagLineEnd);
+            const bool label = dynamic_cast<const CEditQuestionNumber*>(child) || dynamic_cast<const CEditHaiten*>(child);
+            const bool text = !character->TextView().empty() && !(character->m_nKind & kKindFlagLineEnd) && !label;
             if (character->m_nCharKind != (text ? CEditChar::kCharText : CEditChar::kCharEmpty)) {
                 char kind[16];
                 std::snprintf(kind, sizeof kind, "%08lx", static_cast<unsigned long>(character->m_nKind));
