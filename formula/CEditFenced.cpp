@@ -23,9 +23,7 @@ bool IsBar(const CEditMathChar& glyph)
 CEditFenced::CEditFenced() : CEditMathContainer(kKindEditFenced)
 {
     m_openGlyph.SetCharCode(u'(');
-    m_openGlyph.m_nCharKind = CEditChar::kCharText;
     m_closeGlyph.SetCharCode(u')');
-    m_closeGlyph.m_nCharKind = CEditChar::kCharText;
 }
 
 CEditFenced::~CEditFenced() = default;

@@ -21,7 +21,6 @@ CEditMathChar::CEditMathChar() : CEditChar(WithKind{kKindEditMathChar})
 CEditMathChar::CEditMathChar(WCHAR code) : CEditMathChar()
 {
     SetCharCode(code);
-    m_nCharKind = kCharText;
 }
 
 CEditMathChar::CEditMathChar(const CStringW& text) : CEditMathChar()

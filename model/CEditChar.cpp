@@ -62,7 +62,7 @@ void CEditChar::SetText(const CStringW& text)
         return;
     }
     CQVXMLNode::SetText(text);
-    m_nCharKind = kCharText;
+    m_nCharKind = KindOfHeldText();
     MarkLayoutChanged();
 }
 
@@ -71,12 +71,14 @@ void CEditChar::SetString(const CStringW& text)
     // Labels made during Measure come here: their container is measuring
     // them right now, so nothing above needs to hear of it.
     CQVXMLNode::SetText(text);
+    m_nCharKind = KindOfHeldText();
     m_bDirty = 1;
 }
 
 void CEditChar::SetCharCode(WCHAR code)
 {
     SetTextChar(code);
+    m_nCharKind = KindOfHeldText();
     MarkLayoutChanged();
 }
 
@@ -84,7 +86,21 @@ void CEditChar::CopyFrom(const CEditChar& other)
 {
     CQVXMLNode::SetText(CStringW(other.TextView()));
     m_nCharKind = other.m_nCharKind;
+    SettleKind();
     CopyFormat(other);
+}
+
+LONG CEditChar::KindOfHeldText() const
+{
+    if (TextView().empty() || HasKindFlag(m_nKind, kKindFlagLineEnd) || IsGeneratedLabel())
+        return kCharEmpty;
+    return kCharText;
+}
+
+void CEditChar::SettleKind()
+{
+    if (m_nCharKind == kCharEmpty || HasKindFlag(m_nKind, kKindFlagLineEnd) || IsGeneratedLabel())
+        m_nCharKind = KindOfHeldText();
 }
 
 CEditNode* CEditChar::HitTest(int x, int y, int& side)
@@ -258,4 +274,5 @@ void CEditChar::Serialize(CArchive& ar)
     LoadCountedBlock(ar, border);
     CEditNode::Serialize(ar);
     m_nCharKind = charKind;
+    SettleKind();
 }

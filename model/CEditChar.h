@@ -32,15 +32,19 @@ public:
     // direction; marked changed (MarkLayoutChanged).
     void Reset();
     // An empty text resets the node; any other text is stored with
-    // character kind 2. Marks the node changed (MarkLayoutChanged).
+    // character kind 2 (a line end keeps 0). Marks the node changed
+    // (MarkLayoutChanged).
     void SetText(const CStringW& text);
+    // Stores one code unit, keeping the format; character kind 2 (a line
+    // end keeps 0). Marks the node changed (MarkLayoutChanged).
     void SetCharCode(WCHAR code);
-    // Stores text without changing the character kind and marks only the
-    // node itself dirty: for labels that Measure makes from the document
-    // (question numbers, points), whose container is measuring them as
-    // they change.
+    // Stores text, keeping the format, with the kind of what it holds
+    // (KindOfHeldText), and marks only the node itself dirty: for labels
+    // that Measure makes from the document (question numbers, points),
+    // whose container is measuring them as they change.
     void SetString(const CStringW& text);
-    // Text, character kind and every format block.
+    // Text, character kind and every format block; the kind settled as
+    // on loading (SettleKind).
     void CopyFrom(const CEditChar& other);
 
     CEditNode* HitTest(int x, int y, int& side) override;
@@ -76,6 +80,18 @@ protected:
     void DrawTextAt(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params, const WCHAR* text, int length,
                     POINT logicalOrigin, COLORREF color) const;
 
+    // A label that Measure makes from the document is no typed text: it
+    // stays of kind 0 whatever it shows, so that a click and a picture
+    // treat it as they always have.
+    virtual bool IsGeneratedLabel() const { return false; }
+
 private:
     void MeasureWithFont(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params);
+    // Kind 0 means no character: the kind of what the node holds now, 0
+    // for an empty text, a line end or a generated label, else 2.
+    LONG KindOfHeldText() const;
+    // A kind that came from elsewhere (copied, or archived by a version
+    // that left read and pasted text at kind 0): a kind 0 with text is
+    // taken as text, and a line end is of none.
+    void SettleKind();
 };

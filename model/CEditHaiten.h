@@ -58,4 +58,7 @@ public:
     // Magenta on screen, black on a printing device context; red inside a
     // note, as every character there.
     COLORREF LabelColorOn(const CDC& dc) const;
+
+protected:
+    bool IsGeneratedLabel() const override { return true; }
 };

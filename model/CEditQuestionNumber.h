@@ -71,6 +71,8 @@ protected:
     // there is none.
     static LONG FindStyleInTree(const CEditNode& root, DWORD kind);
 
+    bool IsGeneratedLabel() const override { return true; }
+
 private:
     BOOL MeasurePadding(CDC* dc, CEditMapper* mapper);
 

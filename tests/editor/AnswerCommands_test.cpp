@@ -1,4 +1,5 @@
 // In-sentence answers and furigana sent through the frame.
+#include "OpenedWorksheets.h"
 #include "ViewCommandFixture.h"
 
 #include "editor/resources/ResourceIds.h"
@@ -153,6 +154,44 @@ TEST_F(AnswerCommands, FuriganaOverTheCharactersOfOneLine)
     EXPECT_EQ(Caret().GetNode(), paragraph->GetEditChild(2));
     ExpectLayoutAsFull("ruby removed");
     ExpectUndoRedo(withRuby, Dump(), "remove furigana");
+}
+
+// Text read from a print file takes a ruby as typed text does: the ruby
+// holds exactly the selected characters, the reading typed next goes
+// above them, and undo gives the text back as it was read.
+TEST_F(AnswerCommands, FuriganaOverTextOpenedFromAFile)
+{
+    for (const auto& [file, word] : opened_worksheets::OpenedWords()) {
+        SCOPED_TRACE(file);
+        StartOnFile(opened_worksheets::ProjectFile(file));
+        const std::vector<CEditNode*> characters = opened_worksheets::FindWord(Root(), word);
+        ASSERT_EQ(characters.size(), word.size());
+        CEditNode* paragraph = characters.front()->GetEditParent();
+        const int first = characters.front()->GetIndexInParent();
+        const int count = int(characters.size());
+        Texts expected = Children(*paragraph);
+        Texts base(expected.begin() + first, expected.begin() + first + count);
+        base.emplace_back("|");
+        expected.erase(expected.begin() + first, expected.begin() + first + count);
+        expected.insert(expected.begin() + first, kRuby);
+        const std::vector<BYTE> before = Archive();
+
+        Select(paragraph, first, first + count);
+        Send(ID_ADD_FURIGANA);
+        ASSERT_EQ(Children(*paragraph), expected);
+        auto* ruby = static_cast<CEditRuby*>(paragraph->GetEditChild(first));
+        EXPECT_EQ(Children(*ruby->GetBase()), base);
+        // "あ" in code page 932.
+        View()->SendMessage(WM_CHAR, 0x82, 1);
+        View()->SendMessage(WM_CHAR, 0xA0, 1);
+        EXPECT_EQ(Children(*ruby->GetEditChild(1)), (Texts{"あ", "|"}));
+        EXPECT_EQ(Children(*paragraph), expected);
+        ExpectLayoutAsFull("ruby over opened text");
+
+        Send(ID_EDIT_UNDO);
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Archive(), before);
+    }
 }
 
 // A formula passed over between the copied characters stays, and no

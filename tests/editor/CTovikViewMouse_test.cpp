@@ -1,3 +1,4 @@
+#include "OpenedWorksheets.h"
 #include "ViewWindowFixture.h"
 
 #include "editor/CTovikViewTrackers.h"
@@ -122,6 +123,42 @@ TEST_F(TovikViewMouse, ClicksAndDrags)
     EXPECT_EQ(Caret().GetNode()->GetEditParent()->GetEditChild(start), abc[0]);
     EXPECT_EQ(last - start, 2);
     EXPECT_EQ(Steps(), 3); // the three typed characters only
+}
+
+// Text read from a print file, across and in vertical writing: the half of
+// a character after its middle puts the caret after it, the half before
+// puts it before, as for typed text.
+TEST_F(TovikViewMouse, ClicksOnTextOpenedFromAFile)
+{
+    for (const auto& [file, word] : opened_worksheets::OpenedWords()) {
+        SCOPED_TRACE(file);
+        OpenFileInWindow(opened_worksheets::ProjectFile(file));
+        const std::vector<CEditNode*> characters = opened_worksheets::FindWord(Root(), word);
+        ASSERT_EQ(characters.size(), word.size());
+        CEditNode* after = characters.back()->GetNextSibling()->AsEditNode();
+        Caret().PutBefore(characters.front());
+        m_view->PlaceCaret(TRUE);
+        m_view->ScrollToCaret();
+        vako::ui::ProcessPendingEvents();
+        // Halves in the document's own coordinates: its x runs down the
+        // page in vertical writing.
+        const auto half = [&](const CEditNode* node, bool later) {
+            const RECT box = node->CanvasBox();
+            const LONG quarter = std::max<LONG>((box.right - box.left) / 4, 1);
+            POINT at{later ? box.right - quarter : box.left + quarter, (box.top + box.bottom) / 2};
+            m_view->DocToClient(&at);
+            return QPoint(at.x, at.y);
+        };
+        Click(half(characters[0], true));
+        EXPECT_EQ(Caret().GetNode(), characters[1]);
+        Click(half(characters[1], false));
+        EXPECT_EQ(Caret().GetNode(), characters[1]);
+        Click(half(characters.back(), true));
+        EXPECT_EQ(Caret().GetNode(), after);
+        Click(half(characters[0], false));
+        EXPECT_EQ(Caret().GetNode(), characters[0]);
+        m_view.reset();
+    }
 }
 
 TEST_F(TovikViewMouse, DoubleClickSelectsTheCharacter)

@@ -1,3 +1,4 @@
+#include "OpenedWorksheets.h"
 #include "ViewWindowFixture.h"
 
 #include "editor/resources/ResourceIds.h"
@@ -197,6 +198,34 @@ TEST_F(TovikViewPictureFloat, BlockStartsItsOwnLineAndUndoesInOneStep)
         EXPECT_EQ(Caret().GetNode()->GetPrevSibling(), picture);
         m_view->OnEditUndo();
         EXPECT_EQ(parent->GetChildCount(), children);
+        EXPECT_EQ(ContainerText(), before);
+        m_view.reset();
+    }
+}
+
+// At text read from a print file, as at typed text: the block goes on a
+// line of its own after the character before the caret.
+TEST_F(TovikViewPictureFloat, AtTextOpenedFromAFile)
+{
+    for (const auto& [file, word] : opened_worksheets::OpenedWords()) {
+        SCOPED_TRACE(file);
+        OpenFileInWindow(opened_worksheets::ProjectFile(file));
+        const std::vector<CEditNode*> characters = opened_worksheets::FindWord(Root(), word);
+        ASSERT_EQ(characters.size(), word.size());
+        Caret().PutBefore(characters[1]);
+        const std::u16string before = ContainerText();
+        auto* picture = new CEditGraphic;
+        m_view->InsertPictureFloat(picture, new CEditUndoRecord);
+        CEditNode* block = picture->GetEditParent();
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->m_nKind, kKindEditFloat);
+        const auto kindAt = [](CQVXMLNode* node) { return node ? node->AsEditNode()->m_nKind : 0; };
+        EXPECT_EQ(kindAt(block->GetPrevSibling()), kKindEditCR);
+        EXPECT_EQ(block->GetPrevSibling()->GetPrevSibling(), characters[0]);
+        EXPECT_EQ(kindAt(block->GetNextSibling()), kKindEditCR);
+        EXPECT_EQ(block->GetNextSibling()->GetNextSibling(), characters[1]);
+        m_view->OnEditUndo();
+        Caret().PutBefore(characters[1]);
         EXPECT_EQ(ContainerText(), before);
         m_view.reset();
     }

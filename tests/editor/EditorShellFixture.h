@@ -97,6 +97,18 @@ protected:
         fs::copy_file(Fixture(name), target, fs::copy_options::overwrite_existing);
         return target.string();
     }
+    // Copies the print file at path and its side files (named after it)
+    // into the home folder: the copy of the print file.
+    std::string CopyPrint(const fs::path& path)
+    {
+        const std::string stem = path.stem().string() + "-";
+        for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path() == path || name.rfind(stem, 0) == 0)
+                fs::copy_file(entry.path(), m_home / name, fs::copy_options::overwrite_existing);
+        }
+        return (m_home / path.filename()).string();
+    }
 
     fs::path m_home = fs::temp_directory_path() / ("vako-shell-" + std::to_string(::getpid()));
     vako::ui::CScriptedMessageBox m_boxes;

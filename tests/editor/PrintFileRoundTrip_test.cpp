@@ -103,13 +103,42 @@ std::string WithoutIdentities(const std::string& dump)
     return std::regex_replace(dump, identities, "");
 }
 
+// The print files of a folder by name, without their extension.
+std::vector<std::string> PrintNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".qvp")
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The fixtures and every sample print: the file has no place for what the
+// editor keeps only in memory, so a read and a write give the same bytes
+// again. The samples are written by a program of their own that lays
+// nothing out: a kanbun block's return marks have no spacing there, which
+// the writer takes from the layout, so their first read is not compared.
 TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
 {
+    struct Print {
+        fs::path folder;
+        std::string name;
+        bool writtenByTheEditor;
+    };
+    std::vector<Print> prints;
     for (const char* name : {"minimal", "editor", "library", "library-preview", "vertical", "vertical-picture",
-                             "short-ids"}) {
-        SCOPED_TRACE(name);
+                             "short-ids"})
+        prints.push_back({FixtureDir(), name, true});
+    const fs::path samples = FixtureDir().parent_path().parent_path().parent_path() / "samples" / "prints";
+    for (const std::string& name : PrintNames(samples))
+        prints.push_back({samples, name, false});
+    ASSERT_GT(prints.size(), 7u);
+    for (const auto& [folder, name, writtenByTheEditor] : prints) {
+        SCOPED_TRACE(folder.string() + "/" + name);
         m_boxes.Clear();
-        for (const auto& entry : fs::directory_iterator(FixtureDir()))
+        for (const auto& entry : fs::directory_iterator(folder))
             fs::copy_file(entry.path(), m_dir / entry.path().filename(), fs::copy_options::overwrite_existing);
         fs::create_directories(m_dir / "a");
         fs::create_directories(m_dir / "b");
@@ -124,7 +153,8 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         CTovikDoc second;
         Open(second, once);
         const std::string secondDump = DumpEditTree(*second.GetPrint());
-        EXPECT_EQ(FirstDifference(WithoutIdentities(readDump), WithoutIdentities(secondDump)), "");
+        if (writtenByTheEditor)
+            EXPECT_EQ(FirstDifference(WithoutIdentities(readDump), WithoutIdentities(secondDump)), "");
         if (std::string(name) == "short-ids") {
             const auto& ids = second.GetPrint()->GetQuestionIds();
             ASSERT_EQ(ids.size(), 2u);

@@ -32,7 +32,14 @@ protected:
     // Starts the editor on a copy of the fixture print file.
     void StartOn(const std::string& fixture = "editor.qvp")
     {
-        ASSERT_TRUE(Start({CopyFixture(fixture, "worksheet-" + fixture)}));
+        StartOnCopy(CopyFixture(fixture, "worksheet-" + fixture));
+    }
+    // Starts the editor on a copy of the print file at path and its side
+    // files.
+    void StartOnFile(const std::string& path) { StartOnCopy(CopyPrint(path)); }
+    void StartOnCopy(const std::string& copy)
+    {
+        ASSERT_TRUE(Start({copy}));
         Frame()->ShowWindow(SW_SHOW);
         ASSERT_NE(View(), nullptr);
         Document()->SetModifiedFlag(FALSE);

@@ -45,7 +45,12 @@ protected:
     // Opens the fixture and shows it in a window of the given client size.
     void OpenInWindow(const char* name, int width = 800, int height = 600)
     {
-        ASSERT_TRUE(m_doc.OnOpenDocument(Fixture(name).c_str()));
+        OpenFileInWindow(Fixture(name), width, height);
+    }
+    // The same for the print file at path.
+    void OpenFileInWindow(const std::string& path, int width = 800, int height = 600)
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(path.c_str()));
         m_view = std::make_unique<CTovikView>();
         m_view->SetTovikDocument(&m_doc);
         ASSERT_TRUE(m_view->Create(nullptr, "view", WS_VISIBLE, RECT{0, 0, width, height}, nullptr, 1));

@@ -2,6 +2,8 @@
 
 #include "model/CEditCR.h"
 #include "model/CEditChar.h"
+#include "model/CEditHaiten.h"
+#include "model/CEditQuestionNumber.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CEditUndoRecord.h"
@@ -309,10 +311,7 @@ TEST_F(CEditCharLayout, ResetTakesTheDefaultFontOfTheWritingDirection)
     EXPECT_EQ(vertical.m_bDirty, 1);
     EXPECT_EQ(std::string(vertical.Format().m_logFont.lfFaceName), "ＭＳ Ｐ明朝");
 
-    // SetString and SetCharCode keep the character kind.
     CEditChar empty;
-    empty.SetCharCode(u'b');
-    EXPECT_EQ(empty.m_nCharKind, CEditChar::kCharEmpty);
     empty.SetText(CStringW(u"c"));
     EXPECT_EQ(empty.m_nCharKind, CEditChar::kCharText);
 
@@ -322,6 +321,56 @@ TEST_F(CEditCharLayout, ResetTakesTheDefaultFontOfTheWritingDirection)
     EXPECT_TRUE(copy.GetText() == u"c");
     EXPECT_EQ(copy.m_nCharKind, CEditChar::kCharText);
     EXPECT_EQ(copy.Format().m_nFontWeight, 700);
+}
+
+// Whatever stores a character's text, the kind follows what it holds:
+// text for a character holding text, none for an empty one or a line end
+// (kind 0 means no character). A kind 0 copied with text is text.
+TEST(CEditCharKind, FollowsTheHeldText)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CEditChar&)> store;
+        LONG character; // the kind of a character given it
+        LONG lineEnd;   // the kind of a line end given it
+    };
+    // A question number or points label shows text that Measure makes; it
+    // is of no kind, whatever it is given.
+    const Case cases[] = {
+        {"SetCharCode", [](CEditChar& c) { c.SetCharCode(u'b'); }, CEditChar::kCharText, CEditChar::kCharEmpty},
+        {"SetString", [](CEditChar& c) { c.SetString(CStringW(u"bc")); }, CEditChar::kCharText, CEditChar::kCharEmpty},
+        {"SetString empty", [](CEditChar& c) { c.SetString(CStringW()); }, CEditChar::kCharEmpty,
+         CEditChar::kCharEmpty},
+        {"SetText", [](CEditChar& c) { c.SetText(CStringW(u"b")); }, CEditChar::kCharText, CEditChar::kCharEmpty},
+        {"SetText empty", [](CEditChar& c) { c.SetText(CStringW()); }, CEditChar::kCharEmpty, CEditChar::kCharEmpty},
+        {"CopyFrom text of kind 0",
+         [](CEditChar& c) {
+             CEditChar source;
+             source.CQVXMLNode::SetText(CStringW(u"b"));
+             c.CopyFrom(source);
+         },
+         CEditChar::kCharText, CEditChar::kCharEmpty},
+        {"CopyFrom an empty character", [](CEditChar& c) { c.CopyFrom(CEditChar()); }, CEditChar::kCharEmpty,
+         CEditChar::kCharEmpty},
+        {"CopyFrom a character", [](CEditChar& c) { c.CopyFrom(CEditChar(WCHAR(u'b'))); }, CEditChar::kCharText,
+         CEditChar::kCharEmpty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEditChar character;
+        character.m_nCharKind = c.character == CEditChar::kCharText ? CEditChar::kCharEmpty : CEditChar::kCharText;
+        c.store(character);
+        EXPECT_EQ(character.m_nCharKind, c.character);
+        CEditCR lineEnd;
+        c.store(lineEnd);
+        EXPECT_EQ(lineEnd.m_nCharKind, c.lineEnd);
+        CEditMonno number(0);
+        CEditHaiten points;
+        for (CEditChar* label : {static_cast<CEditChar*>(&number), static_cast<CEditChar*>(&points)}) {
+            c.store(*label);
+            EXPECT_EQ(label->m_nCharKind, CEditChar::kCharEmpty);
+        }
+    }
 }
 
 // A character is made as Reset leaves one (empty text, default formats in

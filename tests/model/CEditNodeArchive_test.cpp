@@ -204,6 +204,24 @@ TEST(CEditNodeArchive, RoundTripKeepsLayoutStateAndClasses)
     EXPECT_EQ(StoreObject(copy.get()), StoreObject(tree.get()));
 }
 
+// A character archived with kind 0 and text (pasted or read text of an
+// older version) comes back as text; a line end, even one holding text,
+// and an empty character as none.
+TEST(CEditNodeArchive, TextArchivedWithoutAKindComesBackAsText)
+{
+    auto tree = MakeTree();
+    static_cast<CEditChar*>(tree->GetChildAt(0))->m_nCharKind = CEditChar::kCharEmpty;
+    tree->GetChildAt(1)->CQVXMLNode::SetText(CStringW(u"x"));
+    tree->AppendChild(new CEditChar);
+
+    auto copy = LoadObject(StoreObject(tree.get()));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetChildCount(), 3);
+    EXPECT_EQ(static_cast<CEditChar*>(copy->GetChildAt(0))->m_nCharKind, CEditChar::kCharText);
+    EXPECT_EQ(static_cast<CEditChar*>(copy->GetChildAt(1))->m_nCharKind, CEditChar::kCharEmpty);
+    EXPECT_EQ(static_cast<CEditChar*>(copy->GetChildAt(2))->m_nCharKind, CEditChar::kCharEmpty);
+}
+
 // A character holds its small numbers narrow; numbers beyond them, as an
 // archive may hold, come back whole and are stored again as they came.
 TEST(CEditNodeArchive, NumbersBeyondTheNodesNarrowFieldsComeBackWhole)

@@ -1,7 +1,11 @@
 #include "printfile/PrintFileImport.h"
 
 #include "EditTreeDump.h"
+#include "model/CEditChar.h"
+#include "model/CEditHaiten.h"
 #include "model/CEditPrint.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/EditKinds.h"
 #include "elements/CQVXMLNode.h"
 #include "model/CEditSentence.h"
 #include "model/ProgramFlags.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +99,56 @@ TEST(PrintFileImport, FixturesGiveTheirTrees)
         if (std::getenv("VAKO_WRITE_DUMPS"))
             std::ofstream(expectedPath, std::ios::binary) << dump;
         EXPECT_EQ(dump, ReadText(expectedPath));
+    }
+}
+
+// The characters under node whose kind does not follow from what they hold:
+// text for a character with text, none for a line end, an empty one or a
+// label that Measure makes (a question number, a points label).
+void CollectMiskindedCharacters(const CEditNode& node, std::vector<std::string>& out)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        const CEditNode* child = node.GetEditChild(i);
+        if (!child)
+            continue;
+        if (const auto* character = dynamic_cast<const CEditChar*>(child)) {
+            const bool label = dynamic_cast<const CEditQuestionNumber*>(child) || dynamic_cast<const CEditHaiten*>(child);
+            const bool text = !character->TextView().empty() && !(character->m_nKind & kKindFlagLineEnd) && !label;
+            if (character->m_nCharKind != (text ? CEditChar::kCharText : CEditChar::kCharEmpty)) {
+                char kind[16];
+                std::snprintf(kind, sizeof kind, "%08lx", static_cast<unsigned long>(character->m_nKind));
+                out.push_back(std::string(kind) + " \"" + edit_tree_dump::Utf8(character->GetText()) + "\" of kind " +
+                              std::to_string(LONG{character->m_nCharKind}));
+            }
+        }
+        CollectMiskindedCharacters(*child, out);
+    }
+}
+
+// Every character the reader makes holding text is of the text kind, as a
+// typed one is: plain text, ruby, kanbun, answers, tables, formulas, the
+// name box; line ends are of none.
+TEST(PrintFileImport, CharactersHoldingTextAreOfTheTextKind)
+{
+    const fs::path fixtures = fs::path(FixtureDir()).parent_path();
+    const fs::path top = fixtures.parent_path().parent_path().parent_path();
+    std::vector<fs::path> files{fs::path(VAKO_WIZARD_PRINT_DIR) / "course-worksheet.qvp"};
+    for (const fs::path& folder : {top / "samples" / "prints", fixtures}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".qvp" && name.rfind("broken-", 0) != 0)
+                files.push_back(entry.path());
+        }
+    }
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        Loaded loaded = LoadPath(file.string());
+        ASSERT_EQ(loaded.result, 1);
+        std::vector<std::string> miskinded;
+        CollectMiskindedCharacters(*loaded.root, miskinded);
+        CollectMiskindedCharacters(loaded.root->GetNameBox(), miskinded);
+        CollectMiskindedCharacters(loaded.root->GetNameBoxLayer(), miskinded);
+        EXPECT_EQ(miskinded.size(), 0u) << (miskinded.empty() ? std::string() : miskinded.front());
     }
 }
 
