@@ -455,7 +455,7 @@ LRESULT CMainFrame::OnConvert(BOOL word)
             // A conversion that wrote nothing ends with the failure's exit
             // code, also when the word processor could not even start.
             if (!exported && app->m_nExitCode == 0)
-                app->m_nExitCode = word ? 10 : 20;
+                app->m_nExitCode = word ? kExitWordNotWritten : kExitTaroNotWritten;
         }
     } catch (...) {
     }

@@ -127,7 +127,7 @@ BOOL CTovikApp::InitInstance()
     if (!ProcessShellCommand(info)) {
         if (converting) {
             // The input could not be opened: the conversion failed.
-            m_nExitCode = (m_nRunMode & kRunModeWordBit) ? 10 : 20;
+            m_nExitCode = (m_nRunMode & kRunModeWordBit) ? kExitWordNotWritten : kExitTaroNotWritten;
             std::fprintf(stderr, "vako: %s could not be opened; nothing was converted\n",
                          AnsiToUtf8(info.m_strFileName.str()).c_str());
         }

@@ -33,6 +33,15 @@ constexpr int kRunModeWordBit = 2;        // "w"
 constexpr int kRunModeTarouBit = 4;       // "t"
 constexpr int kRunModeQuitBit = 8;        // "wq", "tq"
 
+// Exit statuses of a conversion, besides 0 for a document written whole.
+// The tens name the word processor; a script and the search wizard tell a
+// document that was not written from one written with parts of the
+// worksheet left out, which they still count as written.
+constexpr int kExitWordNotWritten = 10;
+constexpr int kExitWordPartsLeftOut = 11;
+constexpr int kExitTaroNotWritten = 20;
+constexpr int kExitTaroPartsLeftOut = 21;
+
 class CTovikApp : public CWinApp {
 public:
     CTovikApp();

@@ -129,13 +129,11 @@ void ReportExportMessage(const char* text, UINT icon)
     vako::ui::ShowMessageBox(text, DocExportAppTitle(), MB_OK | icon);
 }
 
-// A document saved with parts left out is no success: the conversion's
-// failure code, and a line on standard error in a conversion or the
-// incomplete-document message after a menu command.
-void ReportPartsLeftOut(int skipped, const std::string& target, int failureCode, const char* message)
+// Parts the writer could not write into the saved document: a line on
+// standard error in a conversion, the incomplete-document message after a
+// menu command.
+void ReportPartsLeftOut(int skipped, const std::string& target, const char* message)
 {
-    if (CTovikApp* app = GetTovikApp())
-        app->m_nExitCode = failureCode;
     if (IsConverting())
         std::fprintf(stderr, "vako: %d parts of the worksheet could not be written into %s\n", skipped,
                      target.c_str());
@@ -172,6 +170,31 @@ bool AnyPageHasNameBox(const CEditPrint& root)
             return true;
     }
     return false;
+}
+
+// A document of two columns carries no name box.
+bool NameBoxesLeftOut(const CEditPrint& root)
+{
+    return root.GetEffectiveColumnCount() > 1 && AnyPageHasNameBox(root);
+}
+
+// What the worksheet lost before the writer saw it, each told when it was
+// met: pictures and objects whose files its reading left out, and the
+// name boxes, which a document of two columns does not carry.
+bool LeftOutBeforeWriting(const CEditPrint& root)
+{
+    return !root.GetPicturesLeftOut().empty() || root.GetObjectsLeftOut() > 0 || NameBoxesLeftOut(root);
+}
+
+// A conversion whose document was saved with parts of the worksheet left
+// out ends with a status of its own: written, not failed, so that the
+// search wizard keeps the document and a script can still tell it from one
+// written whole. A failure's status is never replaced.
+void NotePartsLeftOut(int status)
+{
+    CTovikApp* app = GetTovikApp();
+    if (app && IsConverting() && app->m_nExitCode == 0)
+        app->m_nExitCode = status;
 }
 
 } // namespace
@@ -222,7 +245,7 @@ void CTovikDoc::SaveForWordProcessor(BOOL word)
     if (!root)
         return;
     // 2.
-    if (root->GetEffectiveColumnCount() > 1 && AnyPageHasNameBox(*root))
+    if (NameBoxesLeftOut(*root))
         vako::ui::ShowMessageBox(kTwoColumnNameBox, DocExportAppTitle(), MB_OK | MB_ICONINFORMATION);
     // 3.
     CString name = InLastExportFolder(DefaultExportName(target.extension));
@@ -269,7 +292,7 @@ int StartWordProcessor(const WordProcessor& target, CEditPrint* root, CCmdTarget
         return 0;
     // The menu command tells this before the file dialog; a conversion
     // must not leave the boxes out silently either.
-    if (IsConverting() && root->GetEffectiveColumnCount() > 1 && AnyPageHasNameBox(*root))
+    if (IsConverting() && NameBoxesLeftOut(*root))
         ReportExportMessage(kTwoColumnNameBox, MB_ICONINFORMATION);
     waiter.BeginWaitCursor();
     const BOOL started = application.CreateDispatch(target.progId);
@@ -363,14 +386,16 @@ int CTovikDoc::ExportWord(const char* path)
             result = 1;
         } catch (const COleDispatchException& e) {
             if (app)
-                app->m_nExitCode = 10;
+                app->m_nExitCode = kExitWordNotWritten;
             ReportExportMessage(e.m_strDescription, MB_ICONWARNING);
         } catch (...) {
             if (app)
-                app->m_nExitCode = 10;
+                app->m_nExitCode = kExitWordNotWritten;
         }
         if (result && writer.GetSkippedCount() > 0)
-            ReportPartsLeftOut(writer.GetSkippedCount(), target, 10, kIncompleteDocument);
+            ReportPartsLeftOut(writer.GetSkippedCount(), target, kIncompleteDocument);
+        if (result && (writer.GetSkippedCount() > 0 || !writer.GetMessages().empty() || LeftOutBeforeWriting(*root)))
+            NotePartsLeftOut(kExitWordPartsLeftOut);
         // 7.
         if (result && !quit) {
             word.SetVisible(TRUE);
@@ -511,17 +536,19 @@ int CTovikDoc::ExportTaro(const char* path)
                 result = 1;
             } catch (const COleDispatchException& e) {
                 if (app)
-                    app->m_nExitCode = 20;
+                    app->m_nExitCode = kExitTaroNotWritten;
                 ReportExportMessage(e.m_strDescription, MB_ICONWARNING);
             } catch (...) {
                 if (app)
-                    app->m_nExitCode = 20;
+                    app->m_nExitCode = kExitTaroNotWritten;
             }
         }
         for (const CString& message : messages)
             ReportExportMessage(message, MB_ICONWARNING);
         if (result && skipped > 0)
-            ReportPartsLeftOut(skipped, target, 20, kIncompleteTaroDocument);
+            ReportPartsLeftOut(skipped, target, kIncompleteTaroDocument);
+        if (result && (skipped > 0 || !messages.empty() || LeftOutBeforeWriting(*root)))
+            NotePartsLeftOut(kExitTaroPartsLeftOut);
         // 9.
         if (result && !quit) {
             warnings.Restore();

@@ -321,6 +321,10 @@ public:
     // holds no picture that can be read.
     void AddPictureLeftOut(const CString& name, bool unreadable);
     const std::vector<std::pair<CString, bool>>& GetPicturesLeftOut() const { return m_picturesLeftOut; }
+    // The embedded objects a read left out (a line end in each one's place;
+    // each was named when it was met).
+    void CountObjectLeftOut() { ++m_nObjectsLeftOut; }
+    int GetObjectsLeftOut() const { return m_nObjectsLeftOut; }
     // Both lists as a caller kept them (a save that must leave no trace).
     void RestoreFileLists(std::vector<CString> loadedTempFiles, std::vector<CString> savedSideFiles)
     {
@@ -665,6 +669,7 @@ private:
     CString m_strExtension;
     std::vector<CString> m_loadedTempFiles;
     std::vector<std::pair<CString, bool>> m_picturesLeftOut;
+    int m_nObjectsLeftOut = 0;
     std::vector<CString> m_savedSideFiles;
 
     CEditUndoHistory* m_pUndoHistory = nullptr;

@@ -617,6 +617,7 @@ void CPrintFileNodeBuilder::BuildObject(const CQVXMLNode* element, CEditNode* ta
     if (!read) {
         // The object cannot be had: a line end stands in its place.
         Append(target, MakeNode<CEditCR>());
+        m_root.CountObjectLeftOut();
         ShowFileErrorMessage(error, path.IsEmpty() ? data.m_strData : path);
         return;
     }

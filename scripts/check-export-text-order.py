@@ -178,6 +178,11 @@ def worksheet_lines(tool, print_file):
     return lines, ""
 
 
+# The statuses of a written document: whole, or with parts of the worksheet
+# left out (the reasons on standard error).
+WRITTEN = {"-wq": (0, 11), "-tq": (0, 21)}
+
+
 def convert(vako, print_file, switch, target, home):
     env = dict(os.environ, HOME=home, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
     result = subprocess.run([vako, switch, print_file, target], capture_output=True, text=True, env=env,
@@ -232,7 +237,7 @@ def main():
                     os.remove(target)
                 code, stderr = convert(args.vako, print_file, switch, target, home)
                 problems = []
-                if code != 0 or not os.path.exists(target):
+                if code not in WRITTEN[switch] or not os.path.exists(target):
                     problems.append("vako %s exit %d: %s" % (switch, code, stderr))
                 else:
                     problems = compare(lines, reader(target))

@@ -79,7 +79,7 @@ BOOL QvpConverterImpl::RunEditor(LPCSTR option, const CString& source, const CSt
     }
     switch (result) {
     case vako::CChildProcess::WaitResult::Exited:
-        if (editor.ExitCode() != 0) {
+        if (editor.ExitCode() != 0 && editor.ExitCode() != WrittenWithPartsLeftOut()) {
             CString text;
             text.Format("問題作成エディタが変換に失敗しました（終了コード %d）。", editor.ExitCode());
             Fail(text);

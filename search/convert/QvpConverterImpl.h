@@ -31,8 +31,8 @@ public:
     // Starts the editor with "-<switch> source destination", waits at most
     // the conversion time while the windows keep painting (the owner is
     // disabled meanwhile, so nothing is started twice), ends an editor that
-    // overran it, and succeeds only on exit status 0 with the destination
-    // written.
+    // overran it, and succeeds only on exit status 0 or WrittenWithPartsLeftOut
+    // with the destination written.
     virtual BOOL RunEditor(LPCSTR option, const CString& source, const CString& destination);
 
     // Why the last conversion failed, for the user (code page 932); empty
@@ -47,6 +47,11 @@ public:
     static void SetPump(std::function<void()> pump) { s_pump = std::move(pump); }
 
 protected:
+    // The editor's exit status for a document it wrote with parts of the
+    // worksheet left out (pictures it could not find, the name box of two
+    // columns): the document is there and is the user's, so the conversion
+    // counts as done. 0: the converter has none.
+    virtual int WrittenWithPartsLeftOut() const { return 0; }
     // The clock file times are set from, read before a conversion starts.
     static timespec StartTime();
     // TRUE when destination is a regular file, not empty, written at or
@@ -97,6 +102,9 @@ public:
     {
         return RunEditor("w", source, destination);
     }
+
+protected:
+    int WrittenWithPartsLeftOut() const override { return 11; }
 };
 
 // Ichitaro: the editor's "t" and "tq" conversions.
@@ -113,4 +121,7 @@ public:
     {
         return RunEditor("t", source, destination);
     }
+
+protected:
+    int WrittenWithPartsLeftOut() const override { return 21; }
 };

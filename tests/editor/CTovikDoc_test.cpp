@@ -80,6 +80,28 @@ TEST_F(TovikDocOpen, PlainPrintFileOpens)
     EXPECT_TRUE(m_doc.IsPackage());
 }
 
+// Every print file the product ships opens as it is, without a message:
+// a teacher's first look at a sample is the worksheet, not a picture that
+// is missing. The missing picture is the editor fixture's own.
+TEST_F(TovikDocOpen, EverySamplePrintOpensWithoutAMessage)
+{
+    int opened = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(VAKO_SAMPLES_DIR)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".qvp" && extension != ".qvb")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        m_boxes.Clear();
+        CTovikDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(entry.path().c_str()));
+        EXPECT_EQ(Messages(), std::vector<std::string>());
+        EXPECT_TRUE(document.GetPrint()->GetPicturesLeftOut().empty());
+        EXPECT_EQ(document.GetPrint()->GetObjectsLeftOut(), 0);
+        ++opened;
+    }
+    EXPECT_GE(opened, 2);
+}
+
 TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
 {
     struct Case {

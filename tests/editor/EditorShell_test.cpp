@@ -413,7 +413,8 @@ TEST_F(EditorShell, HelpOpensTheGuideAtTheEditorsPageOrTheDialogsSection)
 
 TEST_F(EditorShell, ConversionsEndWithTheirExitCodes)
 {
-    std::string input = CopyFixture("editor.qvp", "convert.qvp");
+    // A worksheet the documents carry whole.
+    std::string input = CopyFixture("minimal.qvp", "convert.qvp");
     ASSERT_TRUE(Start({"-w", input, (m_home / "out.docx").string()}));
     ASSERT_NE(Frame(), nullptr);
     EXPECT_FALSE(Frame()->IsWindowVisible());

@@ -79,9 +79,9 @@ struct IncompleteCase {
     const char* message;
 };
 const IncompleteCase kIncompleteCases[] = {
-    {wordserver::kWordProgId, wordserver::CreateWordApplication, u"PageSetup", "-wq", "out.docx", 10,
+    {wordserver::kWordProgId, wordserver::CreateWordApplication, u"PageSetup", "-wq", "out.docx", 11,
      "ワード文書に変換できなかった部分があります。保存された文書は完全ではありません。"},
-    {taroserver::kTaroProgId, taroserver::CreateTaroApplication, u"DocumentStyleFont", "-tq", "out.odt", 20,
+    {taroserver::kTaroProgId, taroserver::CreateTaroApplication, u"DocumentStyleFont", "-tq", "out.odt", 21,
      "一太郎文書に変換できなかった部分があります。保存された文書は完全ではありません。"},
 };
 
@@ -352,7 +352,8 @@ TEST_F(WordExport, ConversionWritesTheDocumentAndQuits)
     const std::string errors = testing::internal::GetCapturedStderr();
     std::vector<std::string> messages = Messages();
     TearDownApp();
-    EXPECT_EQ(m_exitCode, 0);
+    // Written, with the fixture's pictures left out.
+    EXPECT_EQ(m_exitCode, 11);
     for (const std::string& message : messages)
         EXPECT_EQ(message.find("ワード"), std::string::npos) << message;
     // The fixture's missing picture is named once, on standard error.
@@ -368,11 +369,13 @@ TEST_F(WordExport, ConversionWritesTheDocumentAndQuits)
     EXPECT_TRUE(ShownDocuments().empty());
 }
 
-TEST_F(WordExport, AConversionWithPartsLeftOutSavesButFails)
+// A document the writer could not write whole is still the conversion's
+// document: written, with the status that says parts are left out.
+TEST_F(WordExport, AConversionWithPartsLeftOutSavesWithItsOwnStatus)
 {
     for (const IncompleteCase& c : kIncompleteCases) {
         SCOPED_TRACE(c.conversion);
-        std::string input = CopyFixture("editor.qvp", "convert.qvp");
+        std::string input = CopyFixture("minimal.qvp", "convert.qvp");
         const fs::path output = m_home / c.output;
         fs::remove(output);
         ASSERT_TRUE(Start({c.conversion, input, output.string()}));
@@ -394,6 +397,73 @@ TEST_F(WordExport, AConversionWithPartsLeftOutSavesButFails)
     }
 }
 
+// What a conversion's status tells a script: 0 for a document written
+// whole, 11 (Word) or 21 (Ichitaro) for one written with parts of the
+// worksheet left out, each part named where it was met, nothing on
+// standard error waiting for a click.
+TEST_F(WordExport, AConversionSaysWhetherItsDocumentIsWhole)
+{
+    struct SideFile {
+        const char* fixture;
+        const char* as;
+    };
+    const std::vector<SideFile> libraryPictures{
+        {"1234-0-01.png", "1234-0-01.png"}, {"1234-1-01.png", "1234-1-01.png"}, {"5678-0-01.png", "5678-0-01.png"}};
+    struct Case {
+        const char* what;
+        const char* fixture;
+        std::vector<SideFile> sideFiles;  // copied beside it
+        void (*change)(CEditPrint&);      // after the read, before the conversion
+        int wordStatus;
+        int taroStatus;
+        const char16_t* told;  // on standard error
+    };
+    const Case cases[] = {
+        {"whole", "library.qvp", libraryPictures, nullptr, 0, 0, nullptr},
+        {"a picture missing", "library.qvp", {libraryPictures[0], libraryPictures[1]}, nullptr, 11, 21,
+         u"画像「5678-0-01.png」がないため、省きました。"},
+        {"two columns with a name box", "library.qvp", libraryPictures,
+         [](CEditPrint& root) {
+             root.SetColumns(2, 500);
+             root.SetPageNameBoxFlag(1, TRUE);
+         },
+         11, 21, u"２段組が設定されたデータを変換する場合、記名欄のデータは損なわれます。"},
+        // Every picture there, one column: only the object's file is missing.
+        {"an object missing", "editor.qvp", {{"editor-01.png", "editor-01.png"}, {"editor-01.png", "editor-03.png"}},
+         [](CEditPrint& root) { root.SetColumns(1, 0); }, 11, 21, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const bool word : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (word ? " -wq" : " -tq"));
+            fs::remove_all(m_home / "in");
+            fs::create_directories(m_home / "in");
+            const std::string input = CopyFixture(c.fixture, "in/convert.qvp");
+            for (const SideFile& file : c.sideFiles)
+                CopyFixture(file.fixture, std::string("in/") + file.as);
+            const fs::path output = m_home / (word ? "out.docx" : "out.odt");
+            fs::remove(output);
+            testing::internal::CaptureStderr();
+            ASSERT_TRUE(Start({word ? "-wq" : "-tq", input, output.string()}));
+            // Read, not yet converted: the conversion is posted.
+            if (c.change)
+                c.change(*Document()->GetPrint());
+            vako::ui::ProcessPendingEvents();
+            const std::string errors = testing::internal::GetCapturedStderr();
+            const std::vector<std::string> messages = Messages();
+            TearDownApp();
+            EXPECT_EQ(m_exitCode, word ? c.wordStatus : c.taroStatus) << errors;
+            EXPECT_TRUE(fs::is_regular_file(output));
+            if (c.told) {
+                const std::string told = Utf16ToAnsi(c.told);
+                EXPECT_NE(errors.find("vako: " + AnsiToUtf8(told)), std::string::npos) << errors;
+                EXPECT_EQ(std::find(messages.begin(), messages.end(), told), messages.end());
+            }
+            if (c.wordStatus == 0)
+                EXPECT_EQ(errors.find("vako: "), std::string::npos) << errors;
+        }
+    }
+}
+
 TEST_F(WordExport, AMenuExportWithPartsLeftOutSaysTheDocumentIsIncomplete)
 {
     StartEditor();
@@ -403,7 +473,7 @@ TEST_F(WordExport, AMenuExportWithPartsLeftOutSaysTheDocumentIsIncomplete)
         vako::ui::CScriptedFileDialog files;
         files.QueueAnswer(Path(c.output));
         m_boxes.Clear();
-        if (c.exitCode == 10)
+        if (c.exitCode == 11)
             Document()->OnSaveWord();
         else
             Document()->OnSaveTaro();

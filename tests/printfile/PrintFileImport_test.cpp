@@ -246,6 +246,8 @@ TEST(PrintFileImport, SideFileNamesWithFolderPartsAreNeverFollowed)
     ASSERT_EQ(loaded.result, 1);
     EXPECT_TRUE(loaded.root->GetLoadedTempFiles().empty());
     ASSERT_EQ(loaded.messages.size(), 1u); // the object, as a missing file
+    // ... and counted, so that a conversion says its document lacks it.
+    EXPECT_EQ(loaded.root->GetObjectsLeftOut(), 1);
     // Each picture is left out as missing, by the name the file gives it.
     EXPECT_EQ(PicturesLeftOut(*loaded.root),
               (std::vector<std::string>{"../x.png", "/x/y.png", "a\\b.png", "c:x.png", ".."}));

@@ -94,6 +94,12 @@ TEST_F(Converters, AnEditorRunCountsOnlyWhenTheDocumentWasWritten)
         {": > \"$3\"", false, "変換結果のファイルが作成されませんでした。"},
         {"printf 'doc' > \"$3\"; exit 10", false, "問題作成エディタが変換に失敗しました（終了コード 10）。"},
         {"exit 20", false, "問題作成エディタが変換に失敗しました（終了コード 20）。"},
+        // Written with parts of the worksheet left out: the document is the
+        // user's; the status alone still proves nothing.
+        {"printf 'doc' > \"$3\"; exit 11", true, ""},
+        {"exit 11", false, "変換結果のファイルが作成されませんでした。"},
+        // Ichitaro's status from a Word conversion is no answer.
+        {"printf 'doc' > \"$3\"; exit 21", false, "問題作成エディタが変換に失敗しました（終了コード 21）。"},
         {"kill -9 $$", false, "問題作成エディタが変換の途中で終了しました。"},
     };
     for (const Case& c : cases) {

@@ -31,12 +31,14 @@ protected:
     }
     // The editor stand-in: logs its arguments and writes the document or
     // fails with status.
-    void InstallEditor(int status)
+    void InstallEditor(int status) { InstallEditor(status, status == 0); }
+    // ... or writes the document when told to and ends with status.
+    void InstallEditor(int status, bool writes)
     {
         std::filesystem::create_directories(m_root + "/editor");
         const std::string path = m_root + "/editor/vako";
         std::ofstream(path) << "#!/bin/sh\necho \"$1 $3\" >> \"" << m_root << "/editor.log\"\n"
-                            << "[ " << status << " = 0 ] && printf doc > \"$3\"\nexit " << status << "\n";
+                            << (writes ? "printf doc > \"$3\"\n" : "") << "exit " << status << "\n";
         chmod(path.c_str(), 0700);
     }
     // Two formats, one question each, the given patterns and output kind
@@ -131,6 +133,30 @@ TEST_F(ConversionFinish, AConverterFailureIsToldAndTheWizardStays)
         EXPECT_EQ(line, std::string(c.option) + " " + m_root + "/out/fail_01.doc");
         // The first failure stops the rest.
         EXPECT_FALSE(std::getline(log, line));
+    }
+}
+
+// A document the editor wrote with parts of the worksheet left out (a
+// picture it could not find, the name box of two columns) is converted:
+// the user has it, and the prints after it are converted too.
+TEST_F(ConversionFinish, DocumentsWrittenWithPartsLeftOutAreConverted)
+{
+    struct Case {
+        int kind;
+        int status;
+        const char* extension;
+    };
+    for (const Case& c : {Case{2, 11, ".doc"}, Case{3, 21, ".jtd"}}) {
+        InstallEditor(c.status, true);
+        m_boxes.Clear();
+        m_files.QueueAnswer(m_root + "/out/some" + c.extension);
+        RunWizard([&](CRukoSDlg& main) {
+            ChooseAndFinish(main, 2, c.kind);
+            main.CloseWizard();
+        });
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"データファイルの変換が完了しました。"}) << c.status;
+        for (const char* number : {"_01", "_02"})
+            EXPECT_TRUE(std::filesystem::exists(m_root + "/out/some" + number + c.extension)) << number;
     }
 }
 
