@@ -54,6 +54,12 @@ constexpr char16_t kInlineUnitStyle[] = u"display:inline-block;";
 // The print draws the text of in-sentence answers in red, whatever colour
 // their runs carry.
 constexpr char16_t kAnswerColour[] = u" color:red;";
+// The static content that holds a page's name box.
+constexpr char16_t kNameBoxRegion[] = u"kimei-region";
+// A word of the name box (テスト, ／１００) stays whole on its line, as the
+// print keeps it: where the page is narrower than the box, the blanks
+// around the words give way instead.
+constexpr char16_t kWholeWordStyle[] = u"white-space:nowrap;";
 // Elements the browsers' HTML parser takes as complete without an end tag;
 // any other element written as "<span/>" would stay open there and carry
 // its style over the text after it.
@@ -80,6 +86,11 @@ std::u16string MillimetresText(LONG units)
     else
         std::snprintf(text, sizeof text, "%ld.%02ldmm", static_cast<long>(units / 100), static_cast<long>(units % 100));
     return Utf8ToUtf16(text);
+}
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\u3000' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 // The picture name of an object side file: its name up to the last "."
@@ -211,8 +222,12 @@ int CHtmlExporter::ConvertChildren(const IXMLDOMNodePtr& node, const IXMLDOMNode
             } else if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
                 // As a text node either way: a browser reading the page as
                 // HTML drops a CDATA section with its text.
-                const std::u16string text = child.nodeValue();
-                parent.appendChild(m_pHtml.createTextNode(HidesAnswerText() ? BlankedText(text) : text));
+                const std::u16string value = child.nodeValue();
+                const std::u16string text = HidesAnswerText() ? BlankedText(value) : value;
+                if (m_bInNameBoxCell)
+                    AppendWholeWords(parent, text);
+                else
+                    parent.appendChild(m_pHtml.createTextNode(text));
             }
         }
     } catch (const ComError&) {
@@ -291,9 +306,20 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
             case ElementKind::FoTableRow:
                 ConvertChildren(node, AppendElement(parent, u"tr"));
                 break;
-            case ElementKind::FoTableCell:
+            case ElementKind::FoTableCell: {
+                const bool outerCell = m_bInNameBoxCell;
+                m_bInNameBoxCell = m_bInNameBox;
                 ConvertChildren(node, AppendElement(parent, u"td", style));
+                m_bInNameBoxCell = outerCell;
                 break;
+            }
+            case ElementKind::FoStaticContent: {
+                const bool outer = m_bInNameBox;
+                m_bInNameBox = node.getAttribute(u"flow-name") == kNameBoxRegion;
+                ConvertChildren(node, parent);
+                m_bInNameBox = outer;
+                break;
+            }
             default: // fo:flow and every other element: its content only
                 ConvertChildren(node, parent);
                 break;
@@ -398,6 +424,20 @@ void CHtmlExporter::ConvertLineContent(const IXMLDOMNodePtr& block, const IXMLDO
             ConvertLineContent(child, parent);
         else if (child.nodeType() == NODE_ELEMENT)
             ConvertElement(child, parent);
+    }
+}
+
+void CHtmlExporter::AppendWholeWords(const IXMLDOMNodePtr& parent, std::u16string_view text)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        const bool blank = IsBlank(text[at]);
+        size_t end = at;
+        while (end < text.size() && IsBlank(text[end]) == blank)
+            ++end;
+        const IXMLDOMNodePtr words = blank ? parent : AppendElement(parent, u"span", kWholeWordStyle);
+        words.appendChild(m_pHtml.createTextNode(text.substr(at, end - at)));
+        at = end;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ private:
     // The inline content of a block and of the blocks in it, without a
     // line of its own.
     void ConvertLineContent(const IXMLDOMNodePtr& block, const IXMLDOMNodePtr& parent);
+    // Text of a name-box cell: each run of words in a span that keeps it
+    // on one line, the blanks between them as text where lines may break.
+    void AppendWholeWords(const IXMLDOMNodePtr& parent, std::u16string_view text);
     void ConvertKanbun(const IXMLDOMNodePtr& kanaRight, const IXMLDOMNodePtr& line, const IXMLDOMNodePtr& kanaLeft,
                        const IXMLDOMNodePtr& parent);
     // Inside an in-sentence answer while the view hides them: its text is
@@ -94,6 +98,8 @@ private:
     std::map<std::pair<LONG, LONG>, LONG> m_hangings; // question numbers' widths by (main, sub)
     std::u16string m_lineSpacing;     // of the part whose lines are converted
     int m_nAnswerDepth = 0;           // in-sentence answers around the element converted
+    bool m_bInNameBox = false;        // converting the static content of the name box
+    bool m_bInNameBoxCell = false;    // converting a table cell of the name box
     bool m_bFailed = false;
     bool m_bFolderMade = false;       // this export made the picture folder
     std::vector<std::string> m_copies; // pictures it added to a folder that was there

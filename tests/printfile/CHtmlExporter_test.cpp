@@ -29,6 +29,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -795,6 +796,59 @@ TEST_F(HtmlExport, BrowserKeepsInSentenceAnswersInTheirLines)
 
 namespace {
 
+// A copy of a page (UTF-16, as the export writes it) as UTF-8 HTML, with
+// head written before the page's content and tail at its end; false when
+// the page holds no html element.
+bool CopyAsUtf8Page(const std::string& pageUtf8, const std::string& copyUtf8, const std::string& head,
+                    const std::string& tail)
+{
+    const std::string bytes = cabtest::ReadFile(pageUtf8);
+    std::u16string text;
+    for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    std::string page = Utf16ToUtf8(text);
+    page.erase(0, page.find("?>") + 2); // the XML declaration
+    const size_t end = page.rfind("</html>");
+    if (end == std::string::npos)
+        return false;
+    page.insert(end, tail);
+    page.insert(0, "<meta charset=\"utf-8\">" + head);
+    cabtest::WriteFile(copyUtf8, page);
+    return true;
+}
+
+} // namespace
+
+// The name box at the head of the main job's worksheet keeps each label on
+// one line in the browser's print, as the editor's print does: on the
+// browser's own paper and on A4 upright and across, narrower than the box
+// the print draws, its blanks give way and its words stay whole.
+TEST_F(HtmlExport, BrowserKeepsTheNameBoxLabelsOnOneLine)
+{
+    PrintBesidePage files;
+    ASSERT_NO_FATAL_FAILURE(PrintAndBrowse(work, "course-worksheet", files, "course-name-box"));
+    const std::string output = files.page.substr(0, files.page.rfind('/'));
+    std::vector<std::pair<std::string, std::string>> prints = {{"print", files.printPdf},
+                                                               {"browser's paper", files.browserPdf}};
+    vako::CPrivateTempFolder profile;
+    for (const std::string paper : {"A4 portrait", "A4 landscape"}) {
+        const std::string name = paper == "A4 portrait" ? "a4-portrait" : "a4-landscape";
+        const std::string copy = output + "/" + name + ".htm";
+        ASSERT_TRUE(CopyAsUtf8Page(files.page, copy, "<style>@page { size: " + paper + "; }</style>", ""));
+        const std::string pdf = output + "/" + name + ".pdf";
+        ASSERT_TRUE(RenderInBrowser(copy, output + "/" + name + ".png", pdf, profile.PathUtf8())) << paper;
+        prints.emplace_back(paper, pdf);
+    }
+    // pdftotext writes UTF-8; this file's narrow literals are code page 932.
+    for (const std::u16string label : {u"テスト", u"年", u"組", u"番（名前）", u"得点", u"／１００"}) {
+        for (const auto& [paper, pdf] : prints)
+            EXPECT_EQ(LinesHolding(pdf, Utf16ToUtf8(label)).size(), 1u) << paper << ": " << Utf16ToUtf8(label);
+    }
+}
+
+namespace {
+
 // What a browser lays out, read by a script run on the page: every text
 // (not blanks) with its colour and box, every bordered span with its line
 // width and the texts outside it that its box overlaps, every table cell
@@ -853,21 +907,10 @@ constexpr char kLayoutProbe[] = R"(<script>
 // the page with the probe stands beside it.
 std::vector<std::vector<std::string>> LayoutInBrowser(const std::string& pageUtf8, const std::string& profileUtf8)
 {
-    const std::string bytes = cabtest::ReadFile(pageUtf8);
-    std::u16string text;
-    for (size_t at = 2; at + 1 < bytes.size(); at += 2)
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
-    std::string page = Utf16ToUtf8(text);
-    page.erase(0, page.find("?>") + 2); // the XML declaration
-    const size_t end = page.rfind("</html>");
-    if (end == std::string::npos)
-        return {{"<no page>"}};
-    page.insert(end, kLayoutProbe);
-    page.insert(0, "<meta charset=\"utf-8\">");
     const std::string probe = pageUtf8 + ".probe.htm";
     const std::string dump = pageUtf8 + ".probe.txt";
-    cabtest::WriteFile(probe, page);
+    if (!CopyAsUtf8Page(pageUtf8, probe, "", kLayoutProbe))
+        return {{"<no page>"}};
     const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
     const std::string command = "timeout 120 chromium --headless" + sandbox +
                                 " --disable-gpu --no-first-run --window-size=900,700 --user-data-dir='" + profileUtf8 +
