@@ -170,12 +170,13 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         CTovikDoc third;
         Open(third, twice);
         EXPECT_EQ(FirstDifference(DumpEditTree(*third.GetPrint()), secondDump), "");
-        // Each of the three opens names the editor fixture's missing picture.
+        // Each of the three opens names the editor fixture's missing picture;
+        // the samples lack none.
         const std::string missing = MissingPictureMessageText(CString("editor-03.png"), false).str();
         std::vector<std::string> shown;
         for (const auto& box : m_boxes.Shown())
             shown.push_back(box.text);
-        EXPECT_EQ(shown, std::vector<std::string>(std::string(name) == "editor" ? 3 : 0, missing));
+        EXPECT_EQ(shown, std::vector<std::string>(writtenByTheEditor && std::string(name) == "editor" ? 3 : 0, missing));
         fs::remove_all(m_dir / "a");
         fs::remove_all(m_dir / "b");
     }
