@@ -2,6 +2,7 @@
 
 #include "platform/ListeningSocket.h"
 
+#include <optional>
 #include <string>
 
 namespace vako {
@@ -29,6 +30,52 @@ bool SocketFileListens(const std::string& path)
            LocalSocketListens(path.substr(0, dot));
 }
 
+// "[PROTOCOL/]HOST:N[.S]" read apart.
+struct XDisplayName {
+    std::string protocol;
+    std::string host;
+    unsigned long number = 0;
+
+    bool IsLocal() const { return (protocol.empty() || protocol == "unix") && (host.empty() || host == "unix"); }
+    bool HasTcpPort() const { return number <= kLastXTcpPort - kFirstXTcpPort; }
+    unsigned short TcpPort() const { return static_cast<unsigned short>(kFirstXTcpPort + number); }
+};
+
+std::optional<XDisplayName> ReadDisplayName(std::string display)
+{
+    XDisplayName name;
+    if (const size_t slash = display.rfind('/'); slash != std::string::npos) {
+        name.protocol = display.substr(0, slash);
+        display.erase(0, slash + 1);
+    }
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    name.host = display.substr(0, colon);
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (!AllDigits(number) || number.size() > 9)
+        return std::nullopt;
+    name.number = std::stoul(number);
+    return name;
+}
+
+// Where libxcb looks for a server of this machine: the abstract name, the
+// socket file, then (for ":N" alone) TCP.
+bool LocalServerListens(const XDisplayName& name)
+{
+    const std::string socket = kLocalSocketBase + std::to_string(name.number);
+    return LocalSocketListens(socket, true) || LocalSocketListens(socket) ||
+           (name.protocol.empty() && name.host.empty() && name.HasTcpPort() &&
+            TcpPortListens("localhost", name.TcpPort()));
+}
+
+bool TcpServerListens(const XDisplayName& name)
+{
+    const bool tcp = name.protocol.empty() || name.protocol == "tcp" || name.protocol == "inet" ||
+                     name.protocol == "inet6";
+    return tcp && name.HasTcpPort() && TcpPortListens(name.host, name.TcpPort());
+}
+
 } // namespace
 
 bool XServerListens(const std::string& display)
@@ -37,29 +84,8 @@ bool XServerListens(const std::string& display)
         return SocketFileListens(display);
     if (display.rfind("unix:/", 0) == 0)
         return SocketFileListens(display.substr(5));
-    std::string name = display;
-    std::string protocol;
-    if (const size_t slash = name.rfind('/'); slash != std::string::npos) {
-        protocol = name.substr(0, slash);
-        name = name.substr(slash + 1);
-    }
-    const size_t colon = name.rfind(':');
-    if (colon == std::string::npos)
-        return false;
-    const std::string host = name.substr(0, colon);
-    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
-    if (!AllDigits(number) || number.size() > 9)
-        return false;
-    const unsigned long value = std::stoul(number);
-    const bool hasPort = value <= kLastXTcpPort - kFirstXTcpPort;
-    const auto port = static_cast<unsigned short>(kFirstXTcpPort + (hasPort ? value : 0));
-    const bool local = (protocol.empty() || protocol == "unix") && (host.empty() || host == "unix");
-    if (!local)
-        return (protocol.empty() || protocol == "tcp" || protocol == "inet" || protocol == "inet6") && hasPort &&
-               TcpPortListens(host, port);
-    const std::string socket = kLocalSocketBase + std::to_string(value);
-    return LocalSocketListens(socket, true) || LocalSocketListens(socket) ||
-           (protocol.empty() && host.empty() && hasPort && TcpPortListens("localhost", port));
+    const std::optional<XDisplayName> name = ReadDisplayName(display);
+    return name && (name->IsLocal() ? LocalServerListens(*name) : TcpServerListens(*name));
 }
 
 } // namespace vako

@@ -13,7 +13,7 @@ namespace vako {
 // For display as DISPLAY names it (a screen number ".S" may follow), the
 // sockets libxcb tries for it: for ":N" the abstract name
 // "/tmp/.X11-unix/XN", the socket file of that name, then TCP port
-// 6000 + N of this machine ("unix:N" and "unix/:N" the first two only);
+// 6000 + N of this machine ("unix/:N" the first two only);
 // for "HOST:N" (or "tcp/HOST:N", "inet/HOST:N", "inet6/HOST:N") TCP port
 // 6000 + N of HOST; for "/PATH" or "unix:/PATH" the socket file PATH.
 // False for a name that is none of these.

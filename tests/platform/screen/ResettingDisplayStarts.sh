@@ -123,7 +123,7 @@ for drop_case in "${drop_cases[@]}"; do
   read -r -a holds <<< "${drop_case#*|}"
   coproc STAND_IN { exec python3 "$(dirname "$0")/../../support/DroppingXServer.py" "$DISPLAY" "${pauses[@]}"; }
   read -r -t 60 dropping <&"${STAND_IN[0]}" || { echo "the stand-in X server did not start" >&2; exit 1; }
-  wrapper=(strace -I2 -f --seccomp-bpf -o "$work/writes" -e trace=connect,writev,sendmsg "${holds[@]}")
+  wrapper=(strace -I2 -f --seccomp-bpf -o "$work/writes" -e "trace=connect,writev,sendmsg" "${holds[@]}")
   start_and_see "a display that drops the first connections (closed after ${pauses[0]} s)" DISPLAY="$dropping"
   kill "$STAND_IN_PID"
   wait "$STAND_IN_PID" || true
