@@ -1,19 +1,15 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/ListeningSocket.h"
 #include "platform/XDisplayConnection.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace vako {
 
@@ -72,18 +68,7 @@ bool WaylandCompositorAccepts(const std::string& display)
     const std::string runtime = Environment("XDG_RUNTIME_DIR");
     if (display[0] != '/' && runtime.empty())
         return false;
-    const std::string path = display[0] == '/' ? display : runtime + "/" + display;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    const bool accepts = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return accepts;
+    return LocalSocketListens(display[0] == '/' ? display : runtime + "/" + display);
 }
 
 // Why the toolkit cannot show windows on the Wayland display; empty when

@@ -1,12 +1,16 @@
 #include "platform/XDisplayConnection.h"
 
 #include "platform/SharedLibrary.h"
+#include "platform/XServerSocket.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <pthread.h>
+#include <signal.h>
 
 namespace vako {
 
@@ -25,12 +29,15 @@ struct XcbFunctions {
     XcbDisconnect* disconnect = nullptr;
 };
 
-// libxcb's error for a connection whose socket failed; the others (a
-// display name it cannot read, no memory) are final.
+// libxcb's error for a connection whose socket failed or closed; the
+// others (a display name it cannot read, no memory) are final.
 constexpr int kXcbSocketFailed = 1;
-// The pause before asking a resetting server again: a reset takes a few
-// tenths of a second.
-constexpr std::chrono::milliseconds kPauseWhileResetting{50};
+// The pauses before asking a server that dropped the connection again: a
+// reset takes a few tenths of a second. They grow, so that a server that
+// keeps refusing (with a reason libxcb prints each time) is asked only a
+// few times before the bound.
+constexpr std::chrono::milliseconds kFirstPause{50};
+constexpr std::chrono::milliseconds kLongestPause{400};
 
 // libxcb's functions, loaded once; null when the library cannot be loaded.
 // The library stays mapped for the rest of the process, as the connection
@@ -64,11 +71,28 @@ struct Question {
     std::string fault;
 };
 
-// A server that accepted the connection and dropped it, as one does while
-// it resets (or while its queue of new connections is full).
-bool DroppedByTheServer(int error, int cause)
+// A connection that failed while a server listens on the display's
+// socket: the server accepted it and dropped it before its greeting, as
+// one does while it resets (or refused it, its queue of new connections
+// full). Only the socket tells this apart from a display without a server:
+// what errno holds after libxcb gave up depends on the step that failed
+// (none of them promised) and on whatever ran after it.
+bool DroppedByTheServer(int error, const std::string& display)
 {
-    return error == kXcbSocketFailed && (cause == ECONNRESET || cause == EPIPE || cause == EAGAIN);
+    return error == kXcbSocketFailed && XServerListens(display);
+}
+
+// A write on a connection the server has already closed raises SIGPIPE in
+// the thread that wrote, which would end the program without a word.
+// Blocked in the asking thread, the write fails (EPIPE) instead, and the
+// signal, kept for this thread alone, goes with it when it ends; the rest
+// of the program keeps its own handling of the signal.
+void KeepBrokenConnectionsFromEndingTheProgram()
+{
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
 }
 
 void Answer(Question& question, const XcbFunctions& xcb, xcb_connection_t* connection, std::string fault)
@@ -85,20 +109,16 @@ void Answer(Question& question, const XcbFunctions& xcb, xcb_connection_t* conne
 
 void Ask(std::shared_ptr<Question> question, const XcbFunctions& xcb, std::string display, Clock::time_point deadline)
 {
-    for (;;) {
-        // libxcb reports only that the socket failed; errno still holds
-        // the failed call's cause (ECONNREFUSED or ENOENT where nothing
-        // listens).
-        errno = 0;
+    KeepBrokenConnectionsFromEndingTheProgram();
+    for (std::chrono::milliseconds pause = kFirstPause;; pause = std::min(2 * pause, kLongestPause)) {
         xcb_connection_t* connection = xcb.connect(display.c_str(), nullptr);
         const int error = xcb.hasError(connection);
-        const int cause = errno;
         if (error == 0)
             return Answer(*question, xcb, connection, {});
         xcb.disconnect(connection);
-        if (!DroppedByTheServer(error, cause) || Clock::now() + kPauseWhileResetting >= deadline)
+        if (!DroppedByTheServer(error, display) || Clock::now() + pause >= deadline)
             return Answer(*question, xcb, nullptr, "the X display " + display + " does not answer");
-        std::this_thread::sleep_for(kPauseWhileResetting);
+        std::this_thread::sleep_for(pause);
     }
 }
 

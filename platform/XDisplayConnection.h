@@ -16,9 +16,11 @@ namespace vako {
 // Connects to the X display named display (as DISPLAY names it). Empty
 // when the server answered (or when libxcb cannot be loaded, leaving the
 // question to the toolkit, which needs it too); otherwise why not, in
-// English for standard error. A server that drops the connection while it
-// resets is asked again until the bound (in seconds); one that refuses it
-// (nothing listens there) is answered at once.
+// English for standard error. A server that listens on the display's
+// socket but drops the connection before its greeting (as one does while
+// it resets) is asked again until the bound (in seconds); a display where
+// nothing listens is answered at once. A write on a connection the server
+// has closed fails the attempt and never ends the program.
 std::string ConnectXDisplay(const std::string& display, int boundSeconds);
 
 } // namespace vako
