@@ -64,6 +64,25 @@ TEST(ArrangeParts, EachModeGivesItsOrderAndModeZeroRestoresThePlainOne)
     }
 }
 
+// Main questions that are only a question text, each with a whole
+// sub-question: back in the plain order from any mode, every question text
+// is followed by its own parts only.
+TEST(ArrangeParts, ThePlainOrderGivesNoQuestionTheRowsOfAnother)
+{
+    for (LONG mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        sheet.Question(1, 1, 'b');
+        sheet.Part(kQ, 2, 0, 'c');
+        sheet.Question(2, 1, 'd');
+        const std::string plain = Shape(sheet.root);
+        sheet.root.ArrangeParts(mode, FALSE);
+        sheet.root.ArrangeParts(0, FALSE);
+        EXPECT_EQ(Shape(sheet.root), plain);
+    }
+}
+
 TEST(ArrangeParts, EmptyPartsAreHiddenAndMainPartsShownAsHeadingsOfVisibleSubParts)
 {
     struct Case {
