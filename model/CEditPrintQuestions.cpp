@@ -138,6 +138,20 @@ PartOwners OwnersOfParts(const Paragraphs& paragraphs, LONG mode)
     return owners;
 }
 
+// Keeps the counters of a part kind in step with a part numbered after its
+// question text, so that a part without one numbers on from it.
+void NoteNumbered(const CEditSentence& paragraph, LONG& mainCounter, std::vector<LONG>& subCounters)
+{
+    const LONG mainNo = paragraph.m_nMainQuestionNo;
+    if (paragraph.m_nSubQuestionNo == 0) {
+        mainCounter = mainNo;
+        return;
+    }
+    if (mainNo >= 0 && static_cast<size_t>(mainNo) < subCounters.size())
+        subCounters[static_cast<size_t>(mainNo)] =
+            std::max(subCounters[static_cast<size_t>(mainNo)], paragraph.m_nSubQuestionNo);
+}
+
 template <typename Predicate>
 CEditSentence* FirstParagraph(const CEditPrint& root, Predicate matches)
 {
@@ -833,24 +847,6 @@ void CEditPrint::SwapSubQuestions(LONG mainNo, LONG a, LONG b)
     }
     RenumberSubQuestions(mainNo);
 }
-
-namespace {
-
-// Keeps the counters of a part kind in step with a part numbered after its
-// question text, so that a part without one numbers on from it.
-void NoteNumbered(const CEditSentence& paragraph, LONG& mainCounter, std::vector<LONG>& subCounters)
-{
-    const LONG mainNo = paragraph.m_nMainQuestionNo;
-    if (paragraph.m_nSubQuestionNo == 0) {
-        mainCounter = mainNo;
-        return;
-    }
-    if (mainNo >= 0 && static_cast<size_t>(mainNo) < subCounters.size())
-        subCounters[static_cast<size_t>(mainNo)] =
-            std::max(subCounters[static_cast<size_t>(mainNo)], paragraph.m_nSubQuestionNo);
-}
-
-} // namespace
 
 void CEditPrint::RenumberQuestions()
 {
