@@ -93,6 +93,65 @@ Paragraphs QuestionParagraphsOf(const CEditPrint& root)
     return paragraphs;
 }
 
+// The question text that each answer field, answer and explanation
+// belongs to.
+using PartOwners = std::map<const CEditSentence*, const CEditSentence*>;
+
+// Reads the owners from the numbers the paragraphs carry: a part belongs to
+// a question text of its own main and sub numbers. Two question texts can
+// carry the same numbers (a question put back by undo beside the one that
+// took its number); then, in the plain order, the part belongs to the
+// nearest of them before it, and in the separate answer sheet's orders to
+// the one that stands at the same place among them as the part among the
+// parts of its kind with those numbers. A part whose numbers no question
+// text carries has no owner.
+PartOwners OwnersOfParts(const Paragraphs& paragraphs, LONG mode)
+{
+    using Numbers = std::pair<LONG, LONG>;
+    auto numbersOf = [](const CEditSentence& p) { return Numbers(p.m_nMainQuestionNo, p.m_nSubQuestionNo); };
+    std::map<Numbers, Paragraphs> texts;
+    for (CEditSentence* paragraph : paragraphs) {
+        if (paragraph->m_nPartKind == kQuestion)
+            texts[numbersOf(*paragraph)].push_back(paragraph);
+    }
+    PartOwners owners;
+    std::map<Numbers, const CEditSentence*> lastText;
+    std::map<std::pair<Numbers, LONG>, size_t> partsSeen;
+    for (CEditSentence* paragraph : paragraphs) {
+        const Numbers numbers = numbersOf(*paragraph);
+        const LONG kind = paragraph->m_nPartKind;
+        if (kind == kQuestion) {
+            lastText[numbers] = paragraph;
+            continue;
+        }
+        if (!IsPartKind(kind))
+            continue;
+        const size_t place = partsSeen[{numbers, kind}]++;
+        const CEditSentence* owner = nullptr;
+        if (const auto before = lastText.find(numbers); mode == 0 && before != lastText.end())
+            owner = before->second;
+        if (const auto same = texts.find(numbers); !owner && same != texts.end() && place < same->second.size())
+            owner = same->second[place];
+        if (owner)
+            owners[paragraph] = owner;
+    }
+    return owners;
+}
+
+// Keeps the counters of a part kind in step with a part numbered after its
+// question text, so that a part without one numbers on from it.
+void NoteNumbered(const CEditSentence& paragraph, LONG& mainCounter, std::vector<LONG>& subCounters)
+{
+    const LONG mainNo = paragraph.m_nMainQuestionNo;
+    if (paragraph.m_nSubQuestionNo == 0) {
+        mainCounter = mainNo;
+        return;
+    }
+    if (mainNo >= 0 && static_cast<size_t>(mainNo) < subCounters.size())
+        subCounters[static_cast<size_t>(mainNo)] =
+            std::max(subCounters[static_cast<size_t>(mainNo)], paragraph.m_nSubQuestionNo);
+}
+
 template <typename Predicate>
 CEditSentence* FirstParagraph(const CEditPrint& root, Predicate matches)
 {
@@ -553,36 +612,49 @@ private:
     bool m_breakWanted = false;
 };
 
-// Mode 0: every question text directly followed by its answer field,
-// answer and explanation; blocks that are no question text take none.
-void OrderPlain(OrderBuilder& order, PartLists& lists)
+// Mode 0: every question text directly followed by its own answer field,
+// answer and explanation; blocks that are no question text take none. A
+// question without some of its parts (a main question that is only a
+// question text) takes no other question's.
+void OrderPlain(OrderBuilder& order, PartLists& lists, const PartOwners& owners)
 {
-    size_t next[3] = {};
-    auto putParts = [&]() {
-        for (int g = 0; g < 3; ++g) {
-            if (next[g] < lists.groups[g].size())
-                order.Put(lists.groups[g][next[g]++]);
+    std::map<const CEditSentence*, Paragraphs> partsOf;
+    Paragraphs strays[3];
+    for (int g = 0; g < 3; ++g) {
+        for (CEditSentence* part : lists.groups[g]) {
+            if (const auto owner = owners.find(part); owner != owners.end())
+                partsOf[owner->second].push_back(part);
+            else
+                strays[g].push_back(part);
         }
-    };
+    }
     for (CQVXMLNode* node : lists.first) {
         order.Put(node);
         const CEditSentence* paragraph = AsQuestionParagraph(node);
-        if (paragraph && paragraph->m_nPartKind == kQuestion)
-            putParts();
+        if (!paragraph || paragraph->m_nPartKind != kQuestion)
+            continue;
+        if (const auto parts = partsOf.find(paragraph); parts != partsOf.end()) {
+            for (CEditSentence* part : parts->second)
+                order.Put(part);
+        }
     }
     // Parts without a question text of their own follow at the end.
-    while (next[0] < lists.groups[0].size() || next[1] < lists.groups[1].size() ||
-           next[2] < lists.groups[2].size())
-        putParts();
+    size_t next[3] = {};
+    while (next[0] < strays[0].size() || next[1] < strays[1].size() || next[2] < strays[2].size()) {
+        for (int g = 0; g < 3; ++g) {
+            if (next[g] < strays[g].size())
+                order.Put(strays[g][next[g]++]);
+        }
+    }
 }
 
-void OrderForMode(OrderBuilder& order, PartLists& lists, LONG mode)
+void OrderForMode(OrderBuilder& order, PartLists& lists, LONG mode, const PartOwners& owners)
 {
     const Paragraphs& fields = lists.GroupOf(kAnswerField);
     const Paragraphs& answers = lists.GroupOf(kAnswer);
     const Paragraphs& explanations = lists.GroupOf(kExplanation);
     if (mode == 0) {
-        OrderPlain(order, lists);
+        OrderPlain(order, lists, owners);
     } else {
         order.PutAll(lists.first);
         if (mode == CEditPrint::kArrangePattern1) {
@@ -616,11 +688,13 @@ void CEditPrint::ArrangeParts(LONG mode, BOOL hideEmptyParts)
     // The paragraphs' hidden flags are written below.
     NoteQuestionsChanged();
     try {
+        // Who belongs to whom is read in the order the children stand in now.
+        const PartOwners owners = OwnersOfParts(QuestionParagraphsOf(*this), EffectiveMode(m_nArrangementMode));
         PartLists lists = SplitChildren(*this, mode);
         if (hideEmptyParts)
             HideEmptyParts(lists, mode);
         OrderBuilder order(lists);
-        OrderForMode(order, lists, mode);
+        OrderForMode(order, lists, mode, owners);
 
         // Everything is allocated: now the children change.
         RemoveAllChildren();
@@ -783,6 +857,8 @@ void CEditPrint::RenumberQuestions()
         const int mainCount = CountMainQuestions();
         if (mainCount == 0)
             return;
+        // Who belongs to whom is read from the numbers before any changes.
+        const PartOwners owners = OwnersOfParts(paragraphs, EffectiveMode(m_nArrangementMode));
         // Per part kind: the running main counter, and the sub counters of
         // each main number up to the question count + 4. A sub-level part
         // whose main number lies beyond that table keeps its numbers.
@@ -790,19 +866,35 @@ void CEditPrint::RenumberQuestions()
         std::vector<LONG> subCounters[kExplanation + 1];
         for (auto& table : subCounters)
             table.assign(static_cast<size_t>(mainCount) + 4, 0);
-        for (CEditSentence* paragraph : paragraphs) {
+        auto number = [&](CEditSentence* paragraph) {
             const LONG kind = paragraph->m_nPartKind;
-            if (!IsPartKind(kind))
-                continue;
+            // A part goes with its question text: a question whose main
+            // question has no answer rows, or whose answer rows stand
+            // apart, keeps its own.
+            if (const auto owner = owners.find(paragraph); owner != owners.end()) {
+                paragraph->m_nMainQuestionNo = owner->second->m_nMainQuestionNo;
+                paragraph->m_nSubQuestionNo = owner->second->m_nSubQuestionNo;
+                NoteNumbered(*paragraph, mainCounters[kind], subCounters[kind]);
+                return;
+            }
             if (paragraph->m_nSubQuestionNo == 0) {
                 paragraph->m_nMainQuestionNo = ++mainCounters[kind];
-                continue;
+                return;
             }
             const LONG mainNo = mainCounters[kind];
             if (static_cast<size_t>(mainNo) >= subCounters[kind].size())
-                continue;
+                return;
             paragraph->m_nMainQuestionNo = mainNo;
             paragraph->m_nSubQuestionNo = ++subCounters[kind][static_cast<size_t>(mainNo)];
+        };
+        // The question texts first: the parts take their new numbers.
+        for (CEditSentence* paragraph : paragraphs) {
+            if (paragraph->m_nPartKind == kQuestion)
+                number(paragraph);
+        }
+        for (CEditSentence* paragraph : paragraphs) {
+            if (paragraph->m_nPartKind != kQuestion && IsPartKind(paragraph->m_nPartKind))
+                number(paragraph);
         }
     } catch (...) {
         // The numbers given so far stay.

@@ -64,6 +64,25 @@ TEST(ArrangeParts, EachModeGivesItsOrderAndModeZeroRestoresThePlainOne)
     }
 }
 
+// Main questions that are only a question text, each with a whole
+// sub-question: back in the plain order from any mode, every question text
+// is followed by its own parts only.
+TEST(ArrangeParts, ThePlainOrderGivesNoQuestionTheRowsOfAnother)
+{
+    for (LONG mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        sheet.Question(1, 1, 'b');
+        sheet.Part(kQ, 2, 0, 'c');
+        sheet.Question(2, 1, 'd');
+        const std::string plain = Shape(sheet.root);
+        sheet.root.ArrangeParts(mode, FALSE);
+        sheet.root.ArrangeParts(0, FALSE);
+        EXPECT_EQ(Shape(sheet.root), plain);
+    }
+}
+
 TEST(ArrangeParts, EmptyPartsAreHiddenAndMainPartsShownAsHeadingsOfVisibleSubParts)
 {
     struct Case {
@@ -563,6 +582,78 @@ TEST(RenumberQuestions, ExtraPartsNumberOnAndTheSubTableIsNeverWrittenPast)
     sheet.Part(kE, 3, 0);
     sheet.root.RenumberQuestions();
     EXPECT_EQ(Shape(sheet.root), "Q1a F1 F1.1 F2 F3 F4 F5 F6 F0.9 E1");
+}
+
+// Main questions that are only a question text, as vertical worksheets
+// often are: the answer rows of a sub-question or of a new main question
+// keep the numbers of their own question, in every arrangement mode.
+TEST(RenumberQuestions, PartsKeepTheirQuestionWhereMainQuestionsHaveNoAnswerRows)
+{
+    struct Case {
+        const char* what;
+        LONG mode;
+        void (*edit)(CEditPrint&);
+        const char* shape;
+    };
+    const Case cases[] = {
+        {"a new main question", 0, [](CEditPrint& root) { root.InsertMainQuestion(nullptr, nullptr); },
+         "Q1a Q2c Q2.1d F2.1d A2.1d E2.1d Q3 F3 A3 E3"},
+        {"main question 1 deleted", 0,
+         [](CEditPrint& root) {
+             root.DeleteMainQuestion(1, nullptr, nullptr);
+             root.RenumberQuestions();
+         },
+         "Q1c Q1.1d F1.1d A1.1d E1.1d"},
+        {"main questions exchanged", 0, [](CEditPrint& root) { root.SwapMainQuestions(1, 2); },
+         "Q1c Q1.1d F1.1d A1.1d E1.1d Q2a"},
+        {"main question 1 deleted in pattern 1", 1,
+         [](CEditPrint& root) {
+             root.DeleteMainQuestion(1, nullptr, nullptr);
+             root.RenumberQuestions();
+         },
+         "Q1c Q1.1d / F1.1d / A1.1d / E1.1d"},
+        {"renumbered in pattern 3", 3, [](CEditPrint& root) { root.RenumberQuestions(); },
+         "Q1a Q2c Q2.1d / F2.1d A2.1d E2.1d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        sheet.Part(kQ, 2, 0, 'c');
+        sheet.Question(2, 1, 'd');
+        if (c.mode != 0)
+            sheet.root.ArrangeParts(c.mode, FALSE);
+        c.edit(sheet.root);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+    }
+}
+
+// Undo puts a deleted main question back beside the one that took its
+// number: each part goes with the question text it came with.
+TEST(RenumberQuestions, AQuestionPutBackBesideTheOneWithItsNumberKeepsItsParts)
+{
+    for (LONG mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        sheet.Question(1, 1, 'b');
+        sheet.Part(kQ, 2, 0, 'c');
+        sheet.Question(2, 1, 'd');
+        if (mode != 0)
+            sheet.root.ArrangeParts(mode, FALSE);
+        const std::string original = Shape(sheet.root);
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        auto step = std::make_unique<CEditUndoRecord>();
+        sheet.root.DeleteMainQuestion(1, nullptr, step.get());
+        history.PushUndoRecord(step.release());
+        sheet.root.RenumberQuestions();
+        CEditUndoReplay replay(history);
+        EXPECT_TRUE(replay.UndoNext().completed);
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(Shape(sheet.root), original);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
 }
 
 TEST(RenumberQuestions, WithoutMainQuestionTextsNothingChanges)
