@@ -189,11 +189,10 @@ TEST_F(SelectionAcrossQuestions, ReplacedOrCutLeavesWholeQuestions)
         // The caret stands in the question that followed the selection,
         // now (1), with what replaced the selection before it.
         CEditSentence* first = Paragraph(1, 1, 1);
-        ASSERT_NE(first, nullptr);
-        EXPECT_FALSE(opened_worksheets::FindWord(*first, u"library").empty());
-        EXPECT_TRUE(first->IsAncestorOf(Caret().GetNode()));
+        EXPECT_TRUE(first && !opened_worksheets::FindWord(*first, u"library").empty());
+        EXPECT_TRUE(first && first->IsAncestorOf(Caret().GetNode()));
         if (c.inserted)
-            EXPECT_NE(first->FindDescendantByKind(c.inserted), nullptr);
+            EXPECT_TRUE(first && first->FindDescendantByKind(c.inserted));
         ExpectLayoutAsFull(c.name);
         ExpectSavesAndReadsBack(std::string("replaced-") + c.name);
 
