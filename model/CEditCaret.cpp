@@ -136,7 +136,7 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             end = last - 1;
         // Paragraphs selected whole are questions' parts: the root keeps
         // its questions whole and numbered.
-        if (parent->m_nKind == kKindEditPrint && end >= start)
+        if (parent->m_nKind == kKindEditPrint)
             return static_cast<CEditPrint*>(parent)->DeleteSelectedChildren(start, end, this, undo);
         CEditNode* after = parent->GetEditChild(end + 1);
         m_pNode = after ? after : parent;

@@ -363,7 +363,8 @@ public:
     // into, as the question deletions do; a main question whose own parts
     // go leaves its sub-questions to the main question before it (or takes
     // them along when there is none). Refused when it would leave no main
-    // question. The caret goes to the first caret stop of what follows;
+    // question. The caret goes to the first caret stop of what follows
+    // (first > last: nothing is removed, the caret goes into child first);
     // the questions are renumbered. TRUE when something was removed.
     BOOL DeleteSelectedChildren(int first, int last, CEditCaret* caret, CEditUndoRecord* undo);
     void SwapMainQuestions(LONG a, LONG b);

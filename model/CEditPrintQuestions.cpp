@@ -801,14 +801,15 @@ CEditNode* CaretStopAfterRemoval(CEditPrint& root, int index, const std::set<CEd
 
 BOOL CEditPrint::DeleteSelectedChildren(int first, int last, CEditCaret* caret, CEditUndoRecord* undo)
 {
-    const std::set<CEditNode*> removed = ChildrenToRemove(*this, first, last);
-    if (removed.empty())
-        return FALSE;
-    // Typing goes on inside a paragraph, never between the root's children.
+    const std::set<CEditNode*> removed = first <= last ? ChildrenToRemove(*this, first, last) : std::set<CEditNode*>{};
+    // Typing goes on inside a paragraph, never between the root's children,
+    // also when nothing could be removed.
     if (CEditNode* stop = CaretStopAfterRemoval(*this, last + 1, removed); stop && caret) {
         caret->m_pNode = stop;
         caret->ForgetColumn();
     }
+    if (removed.empty())
+        return FALSE;
     std::vector<int> indexes;
     for (int i = 0; i < GetChildCount(); ++i) {
         if (removed.count(GetEditChild(i)))

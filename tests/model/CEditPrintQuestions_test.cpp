@@ -489,6 +489,15 @@ TEST(DeleteQuestions, SelectedParagraphsNeverTakeTheLastMainQuestion)
     EXPECT_FALSE(caret.DeleteSelection(step.get()));
     EXPECT_EQ(step->GetCount(), 0);
     EXPECT_EQ(Shape(sheet.root), shape);
+    // What is typed next goes into the paragraph, not between paragraphs.
+    EXPECT_EQ(caret.GetNode(), sheet.root.GetEditChild(8)->FirstCaretLeaf());
+    // The same for a selection of the closing paragraph alone, which a
+    // deletion never takes.
+    caret.PutBefore(sheet.root.GetEditChild(11));
+    caret.m_pAnchor = caret.GetNode();
+    EXPECT_FALSE(caret.DeleteSelection(step.get()));
+    EXPECT_EQ(caret.GetNode(), sheet.root.GetEditChild(11)->FirstCaretLeaf());
+    EXPECT_EQ(Shape(sheet.root), shape);
 }
 
 // ---------------------------------------------------------------- exchanging
