@@ -51,36 +51,36 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(Widget(), &release);
     }
-    // The left half of the middle character of the first run spelling word,
-    // scrolled into the window.
-    QPoint Inside(std::u16string_view word)
+    // The left half of the middle character of the first run spelling
+    // word, in the window's pixels; with scroll, brought into the window
+    // first.
+    QPoint Inside(std::u16string_view word, bool scroll = true)
     {
         const std::vector<CEditNode*> characters = opened_worksheets::FindWord(Root(), word);
         EXPECT_EQ(characters.size(), word.size()) << edit_tree_dump::Utf8(CStringW(word));
         if (characters.empty())
             return {};
         CEditNode* middle = characters[characters.size() / 2];
-        Caret().PutBefore(middle);
-        View()->PlaceCaret(TRUE);
-        View()->ScrollToCaret();
-        vako::ui::ProcessPendingEvents();
+        if (scroll) {
+            Caret().PutBefore(middle);
+            View()->PlaceCaret(TRUE);
+            View()->ScrollToCaret();
+            vako::ui::ProcessPendingEvents();
+        }
         const RECT box = middle->CanvasBox();
         POINT at{box.left + std::max<LONG>((box.right - box.left) / 4, 1), (box.top + box.bottom) / 2};
         View()->DocToClient(&at);
         return QPoint(at.x, at.y);
     }
-    // A click inside from, then a Shift+click inside to, each brought into
-    // the window first.
+    // A click inside from, then a Shift+click inside to, which the window
+    // shows as well.
     void SelectWithMouse(std::u16string_view from, std::u16string_view to)
     {
-        Click(Inside(from));
-        const QPoint end = Inside(to);
-        // Scrolling to the end put the caret there; the click is made
-        // again from the start.
-        Click(Inside(from));
+        const QPoint start = Inside(from);
+        const QPoint end = Inside(to, false);
+        ASSERT_TRUE(Widget()->rect().contains(end));
+        Click(start);
         Click(end, Qt::ShiftModifier);
-        // Without a scroll in between the two points stay where they were
-        // measured.
         ASSERT_NE(Caret().m_pAnchor, nullptr);
     }
 
@@ -156,7 +156,7 @@ protected:
 // selection holds the paragraphs of questions (1) and (2). Whatever
 // replaces or cuts it, those two questions go as the question command
 // deletes them; the worksheet saves and reads back as shown; one undo
-// gives the worksheet back as it was opened.
+// gives the worksheet back as it was opened, and redo takes them again.
 TEST_F(SelectionAcrossQuestions, ReplacedOrCutLeavesWholeQuestions)
 {
     const std::vector<std::string> expected = AfterDeletingTwoSubQuestions();
@@ -199,6 +199,9 @@ TEST_F(SelectionAcrossQuestions, ReplacedOrCutLeavesWholeQuestions)
         Send(ID_EDIT_UNDO);
         EXPECT_EQ(Archive(), opened);
         ExpectSavesAndReadsBack(std::string("undone-") + c.name);
+        Send(ID_EDIT_REDO);
+        EXPECT_EQ(Questions(Root()), expected);
+        ExpectSavesAndReadsBack(std::string("redone-") + c.name);
     }
 }
 
