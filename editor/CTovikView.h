@@ -497,6 +497,7 @@ private:
     void PasteText(COleDataObject& data);
     void PastePicture(COleDataObject& data);
     BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
+    BOOL InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record);
     void OpenFloatForPaste();
     BOOL InsertPlainText(std::u16string_view text, CEditUndoRecord* record);
     // Mouse helpers: the button down of each mode, a tracked frame's size

@@ -73,6 +73,14 @@ std::vector<CEditNode*> CopyThroughArchive(const std::vector<CEditNode*>& nodes)
     return copies;
 }
 
+// A selection among the worksheet's own children takes whole paragraphs,
+// each with its line ends: an answer goes inside a sentence, not around
+// paragraphs.
+bool SelectsParagraphs(const CEditNode& selectionParent)
+{
+    return selectionParent.m_nKind == kKindEditPrint;
+}
+
 // The node after the selected range in its parent, or the parent itself
 // when the range ends with the last child: the second node of the items.
 CEditNode* NodeAfterRange(CEditNode& parent, int last)
@@ -88,7 +96,7 @@ void CTovikView::MapAnswerCommands()
     auto rangeHasNoLineEnd = [this] {
         int first = 0, last = 0;
         const CEditNode* parent = m_caret.GetSelectionParent();
-        if (!m_caret.HasSelection() || !parent || !m_caret.GetSelectionRange(first, last))
+        if (!m_caret.HasSelection() || !parent || !m_caret.GetSelectionRange(first, last) || SelectsParagraphs(*parent))
             return FALSE;
         for (int i = first; i <= last; ++i) {
             if (edit_tree::IsLineEnd(parent->GetEditChild(i)))
@@ -183,7 +191,8 @@ void CTovikView::OnWrapAnswer()
         CEditNode* node = m_caret.GetNode();
         CEditNode* parent = m_caret.GetSelectionParent();
         int first = 0, last = 0;
-        if (!node || !m_caret.HasSelection() || !parent || !m_caret.GetSelectionRange(first, last))
+        if (!node || !m_caret.HasSelection() || !parent || !m_caret.GetSelectionRange(first, last) ||
+            SelectsParagraphs(*parent))
             return;
         if (node->FindAncestorByKind(kKindEditGai, TRUE) || node->FindAncestorByKind(kKindEditKaiPage, TRUE) ||
             FindAnswer(node))

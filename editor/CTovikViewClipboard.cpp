@@ -46,6 +46,14 @@ void ShowSystemError(int error)
     vako::ui::ShowMessageBox(Utf8ToAnsi(std::strerror(error)).c_str(), app ? app->m_strAppTitle : CString(), MB_OK);
 }
 
+// The blocks that stand directly in the worksheet: question paragraphs,
+// text boxes and page breaks.
+bool IsWorksheetBlock(const CEditNode* node)
+{
+    const DWORD kind = node->m_nKind;
+    return kind == kKindEditSentence || kind == kKindEditGai || kind == kKindEditKaiPage;
+}
+
 template <class T>
 CEditNode* CopyCharacterAs(CEditNode* node)
 {
@@ -213,6 +221,11 @@ void CTovikView::PasteNodes(COleDataObject& data)
             node->MarkParagraphModified(TRUE);
     }
     m_caret.ClearSelection();
+    // Pasted blocks open into a paragraph, never between the worksheet's
+    // own blocks.
+    if (CEditNode* node = m_caret.GetNode(); node && node->GetEditParent() == GetRoot())
+        if (CEditNode* leaf = node->FirstCaretLeaf())
+            m_caret.PutBefore(leaf);
     if (CEditNode* node = m_caret.GetNode(); node && node->FindAncestorByMask(kKindFlagNote, FALSE))
         FilterForAnswer(nodes);
 
@@ -243,6 +256,8 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
         delete node;
         return FALSE;
     }
+    if (IsWorksheetBlock(node))
+        return InsertPastedBlockContent(node, record);
     const DWORD kind = node->m_nKind;
     auto insert = [&](CEditNode* what) { edit_tree::InsertBefore(what, m_caret.GetNode(), record); };
     if (parent->m_nKind & kKindFlagMath) {
@@ -306,6 +321,24 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
         insert(node);
     else
         insert(CopyCharacterAs<CEditKanChar>(node));
+    return TRUE;
+}
+
+BOOL CTovikView::InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record)
+{
+    // A paragraph copied whole gives up its content, line ends included, to
+    // the container at the caret, as a whole formula does inside a formula:
+    // each of its nodes is adapted there in turn.
+    std::unique_ptr<CEditNode> owned(block);
+    while (block->GetChildCount() > 0) {
+        CQVXMLNode* raw = block->GetChildAt(0);
+        raw->Detach();
+        CEditNode* child = raw->AsEditNode();
+        if (!child)
+            delete raw;
+        else if (!InsertPastedNode(child, record))
+            return FALSE;
+    }
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "model/CEditCaret.h"
 
 #include "model/CEditNode.h"
+#include "model/CEditPrint.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
@@ -133,6 +134,10 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
         const int last = parent->GetChildCount() - 1;
         if (end >= last)
             end = last - 1;
+        // Paragraphs selected whole are questions' parts: the root keeps
+        // its questions whole and numbered.
+        if (parent->m_nKind == kKindEditPrint)
+            return static_cast<CEditPrint*>(parent)->DeleteSelectedChildren(start, end, this, undo);
         CEditNode* after = parent->GetEditChild(end + 1);
         m_pNode = after ? after : parent;
         ForgetColumn();

@@ -358,6 +358,15 @@ public:
     // The number of paragraphs removed.
     int DeleteMainQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo);
     int DeleteSubQuestion(LONG mainNo, LONG subNo, CEditCaret* caret, CEditUndoRecord* undo);
+    // Removes the children first..last of a selection made among the
+    // root's children, together with the rest of every question they cut
+    // into, as the question deletions do; a main question whose own parts
+    // go leaves its sub-questions to the main question before it (or takes
+    // them along when there is none). Refused when it would leave no main
+    // question. The caret goes to the first caret stop of what follows
+    // (first > last: nothing is removed, the caret goes into child first);
+    // the questions are renumbered. TRUE when something was removed.
+    BOOL DeleteSelectedChildren(int first, int last, CEditCaret* caret, CEditUndoRecord* undo);
     void SwapMainQuestions(LONG a, LONG b);
     void SwapSubQuestions(LONG mainNo, LONG a, LONG b);
     void RenumberQuestions();

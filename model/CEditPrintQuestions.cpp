@@ -198,7 +198,7 @@ public:
     }
 
     // paragraph has just been detached from index.
-    void Removed(CEditSentence* paragraph, int index)
+    void Removed(CEditNode* paragraph, int index)
     {
         if (!m_undo) {
             m_root.DiscardNode(paragraph);
@@ -801,6 +801,108 @@ int CEditPrint::DeleteSubQuestion(LONG mainNo, LONG subNo, CEditCaret* caret, CE
     return DeleteParagraphsWhere(*this, caret, undo, [mainNo, subNo](const CEditSentence& p) {
         return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo;
     });
+}
+
+namespace {
+
+using QuestionKey = std::pair<LONG, LONG>; // main number, sub number
+
+// The children a selection of the root's children removes: the selected
+// ones, every paragraph of a question one of them belongs to, and the
+// sub-questions left before any main question's own parts. Empty when no
+// main question would stay.
+std::set<CEditNode*> ChildrenToRemove(CEditPrint& root, int first, int last)
+{
+    std::set<CEditNode*> removed;
+    std::set<QuestionKey> cut;
+    for (int i = first; i <= last; ++i) {
+        CEditNode* child = root.GetEditChild(i);
+        if (!child)
+            continue;
+        removed.insert(child);
+        if (const CEditSentence* paragraph = AsQuestionParagraph(child); paragraph && IsPartKind(paragraph->m_nPartKind))
+            cut.insert({paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo});
+    }
+    const Paragraphs paragraphs = QuestionParagraphsOf(root);
+    for (CEditSentence* paragraph : paragraphs) {
+        if (cut.count({paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo}))
+            removed.insert(paragraph);
+    }
+    // A sub-question belongs to the main question whose own parts stand
+    // before it; with none left before it, it goes as well.
+    bool mainSeen = false;
+    std::set<QuestionKey> orphans;
+    for (CEditSentence* paragraph : paragraphs) {
+        if (removed.count(paragraph) || !IsPartKind(paragraph->m_nPartKind))
+            continue;
+        if (paragraph->m_nSubQuestionNo == 0)
+            mainSeen = true;
+        else if (!mainSeen)
+            orphans.insert({paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo});
+    }
+    bool mainStays = false;
+    for (CEditSentence* paragraph : paragraphs) {
+        if (orphans.count({paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo}))
+            removed.insert(paragraph);
+        if (!removed.count(paragraph) && paragraph->m_nPartKind == kQuestion && paragraph->m_nSubQuestionNo == 0)
+            mainStays = true;
+    }
+    if (!mainStays && root.CountMainQuestions() > 0)
+        removed.clear();
+    return removed;
+}
+
+// The first caret stop of the first child from index on that stays, else
+// of the last one before it that stays.
+CEditNode* CaretStopAfterRemoval(CEditPrint& root, int index, const std::set<CEditNode*>& removed)
+{
+    auto stopIn = [](CEditNode* child) {
+        CEditNode* leaf = child->FirstCaretLeaf();
+        return leaf ? leaf : child;
+    };
+    for (int i = index; i < root.GetChildCount(); ++i) {
+        if (CEditNode* child = root.GetEditChild(i); child && !removed.count(child))
+            return stopIn(child);
+    }
+    for (int i = std::min(index, root.GetChildCount()) - 1; i >= 0; --i) {
+        if (CEditNode* child = root.GetEditChild(i); child && !removed.count(child))
+            return stopIn(child);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BOOL CEditPrint::DeleteSelectedChildren(int first, int last, CEditCaret* caret, CEditUndoRecord* undo)
+{
+    const std::set<CEditNode*> removed = first <= last ? ChildrenToRemove(*this, first, last) : std::set<CEditNode*>{};
+    // Typing goes on inside a paragraph, never between the root's children,
+    // also when nothing could be removed.
+    if (CEditNode* stop = CaretStopAfterRemoval(*this, last + 1, removed); stop && caret) {
+        caret->m_pNode = stop;
+        caret->ForgetColumn();
+    }
+    if (removed.empty())
+        return FALSE;
+    std::vector<int> indexes;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (removed.count(GetEditChild(i)))
+            indexes.push_back(i);
+    }
+    try {
+        StructureRecorder recorder(*this, caret, undo);
+        // From the last to the first, so that undo puts each back at its
+        // former index.
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+            CEditNode* child = GetEditChild(*it);
+            child->Detach();
+            recorder.Removed(child, *it);
+        }
+    } catch (...) {
+        // What was removed stays removed, and is numbered below.
+    }
+    RenumberQuestions();
+    return TRUE;
 }
 
 void CEditPrint::SwapMainQuestions(LONG a, LONG b)

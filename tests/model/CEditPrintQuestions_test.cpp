@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <tuple>
 
 using question_test::CountedParagraph;
 using question_test::Shape;
@@ -423,6 +425,98 @@ TEST(DeleteQuestions, WithoutUndoRecordParagraphsAreDeletedOnlyWhenNoStepCanReac
     EXPECT_EQ(typed->Format().m_crColor, oldColor);
     history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
     EXPECT_EQ(CountedParagraph::live, live + 8);
+}
+
+// A selection among the root's children, deleted through the caret: every
+// question it cuts into goes whole, sub-questions left without their main
+// question join the one before, the rest is renumbered and the caret
+// stands in the paragraph that followed; undo and a renumbering give the
+// worksheet back.
+TEST(DeleteQuestions, SelectedParagraphsTakeTheirWholeQuestions)
+{
+    struct Case {
+        const char* name;
+        LONG mode;
+        int anchor, caret; // indexes of the root's children
+        const char* shape;
+        const char* caretParagraph; // the token of the paragraph the caret is in
+    };
+    const char* const sheetShape = "Q1a F1a A1a E1a Q1.1b F1.1b A1.1b E1.1b Q1.2c F1.2c A1.2c E1.2c "
+                                   "Q1.3d F1.3d A1.3d E1.3d Q2e F2e A2e E2e Q2.1f F2.1f A2.1f E2.1f";
+    const Case cases[] = {
+        {"two sub-questions", 0, 4, 12,
+         "Q1a F1a A1a E1a Q1.1d F1.1d A1.1d E1.1d Q2e F2e A2e E2e Q2.1f F2.1f A2.1f E2.1f", "Q1.1d"},
+        {"from a sub-question's answer", 0, 6, 12,
+         "Q1a F1a A1a E1a Q1.1d F1.1d A1.1d E1.1d Q2e F2e A2e E2e Q2.1f F2.1f A2.1f E2.1f", "Q1.1d"},
+        {"into another main question", 0, 12, 20,
+         "Q1a F1a A1a E1a Q1.1b F1.1b A1.1b E1.1b Q1.2c F1.2c A1.2c E1.2c Q1.3f F1.3f A1.3f E1.3f", "Q1.3f"},
+        {"the first main question's own parts", 0, 0, 8, "Q1e F1e A1e E1e Q1.1f F1.1f A1.1f E1.1f", "Q1e"},
+        {"question texts apart from their parts", 1, 1, 3,
+         "Q1a Q1.1d Q2e Q2.1f / F1a F1.1d F2e F2.1f / A1a A1.1d A2e A2.1f / E1a E1.1d E2e E2.1f", "Q1.1d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet sheet;
+        for (auto [mainNo, subNo, tag] : {std::tuple{1, 0, 'a'}, {1, 1, 'b'}, {1, 2, 'c'}, {1, 3, 'd'}, {2, 0, 'e'},
+                                          {2, 1, 'f'}})
+            sheet.Question(mainNo, subNo, tag);
+        ASSERT_EQ(Shape(sheet.root), sheetShape);
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        const auto before = sheet.Children();
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+
+        CEditCaret caret;
+        caret.PutBefore(sheet.root.GetEditChild(c.caret));
+        caret.m_pAnchor = sheet.root.GetEditChild(c.anchor);
+        auto step = std::make_unique<CEditUndoRecord>();
+        EXPECT_TRUE(caret.DeleteSelection(step.get()));
+        history.PushUndoRecord(step.release());
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        EXPECT_EQ(caret.m_pAnchor, nullptr);
+        ASSERT_NE(caret.GetNode(), nullptr);
+        auto* paragraph = static_cast<CEditSentence*>(caret.GetNode()->FindAncestorByKind(kKindEditSentence, TRUE));
+        ASSERT_NE(paragraph, nullptr);
+        EXPECT_NE(paragraph, caret.GetNode());
+        ASSERT_EQ(paragraph->GetParent(), &sheet.root);
+        const std::string shape = Shape(sheet.root);
+        const int index = sheet.root.IndexOfChild(paragraph);
+        std::string token;
+        std::istringstream tokens(shape);
+        for (int i = 0; i <= index; ++i)
+            tokens >> token;
+        EXPECT_EQ(token, c.caretParagraph);
+
+        CEditUndoReplay(history).UndoNext();
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(sheet.Children(), before);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
+TEST(DeleteQuestions, SelectedParagraphsNeverTakeTheLastMainQuestion)
+{
+    Worksheet sheet;
+    sheet.Question(1, 0, 'a');
+    sheet.Question(1, 1, 'b');
+    sheet.Question(1, 2, 'c');
+    const std::string shape = Shape(sheet.root);
+    CEditCaret caret;
+    caret.PutBefore(sheet.root.GetEditChild(8));
+    caret.m_pAnchor = sheet.root.GetEditChild(0);
+    auto step = std::make_unique<CEditUndoRecord>();
+    EXPECT_FALSE(caret.DeleteSelection(step.get()));
+    EXPECT_EQ(step->GetCount(), 0);
+    EXPECT_EQ(Shape(sheet.root), shape);
+    // What is typed next goes into the paragraph, not between paragraphs.
+    EXPECT_EQ(caret.GetNode(), sheet.root.GetEditChild(8)->FirstCaretLeaf());
+    // The same for a selection of the closing paragraph alone, which a
+    // deletion never takes.
+    caret.PutBefore(sheet.root.GetEditChild(11));
+    caret.m_pAnchor = caret.GetNode();
+    EXPECT_FALSE(caret.DeleteSelection(step.get()));
+    EXPECT_EQ(caret.GetNode(), sheet.root.GetEditChild(11)->FirstCaretLeaf());
+    EXPECT_EQ(Shape(sheet.root), shape);
 }
 
 // ---------------------------------------------------------------- exchanging
