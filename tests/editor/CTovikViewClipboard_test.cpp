@@ -356,7 +356,8 @@ protected:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-        return image.width() * image.height() ? double(dark) / (image.width() * image.height()) : 0.0;
+        const int area = image.width() * image.height();
+        return area > 0 ? double(dark) / area : 0.0;
     }
     // The share of pixels of the common area that differ.
     static double Difference(const QImage& a, const QImage& b)
@@ -367,7 +368,8 @@ protected:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 differing += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96 ? 1 : 0;
-        return width * height ? double(differing) / (width * height) : 1.0;
+        const int area = width * height;
+        return area > 0 ? double(differing) / area : 1.0;
     }
 };
 
