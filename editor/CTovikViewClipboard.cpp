@@ -179,6 +179,7 @@ void CTovikView::OnCopyObject()
 void CTovikView::OnEditPaste()
 {
     try {
+        LeaveLockedKanbunBlock();
         COleDataObject data;
         if (!data.AttachClipboard())
             return;
