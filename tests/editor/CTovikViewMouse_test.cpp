@@ -16,6 +16,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/QtWndWidget.h"
 
@@ -423,7 +424,13 @@ TEST_F(TovikViewNameBox, SavingWhileEditingKeepsTheEdits)
 // The kanbun blocks of the vertical sample, each found by its kanji.
 class TovikViewKanbunClicks : public TovikViewMouse {
 protected:
-    TovikViewKanbunClicks() { vako::editor::RegisterEditorResources(); }
+    TovikViewKanbunClicks()
+    {
+        vako::editor::RegisterEditorResources();
+        // A quit asked for by an earlier window of this test program would
+        // end the kunten command's loop at once.
+        AfxClearQuitPending();
+    }
 
     void OpenVerticalSample() { OpenFileInWindow(opened_worksheets::ProjectFile("samples/prints/vertical.qvp")); }
     CEditKan* BlockOf(std::u16string_view kanji, CEditNode& node)
