@@ -490,6 +490,8 @@ TEST_F(TovikViewKanbunClicks, ClickOnAKanjiPutsTheCaretInItsBlockByTheHalf)
             EXPECT_EQ(CTovikView::KanbunBlockAround(Caret().GetNode()), block);
             EXPECT_EQ(Caret().GetNode(), lower ? character->GetNextSibling()->AsEditNode() : character);
             EXPECT_EQ(Caret().m_pAnchor, nullptr);
+            // Shown at the kanji's start or end (x runs down the page).
+            EXPECT_EQ(m_view->GetCaretRect().left, lower ? character->CanvasBox().right : character->CanvasBox().left);
 
             CQVXMLNode* neighbour = lower ? block->GetNextSibling() : block->GetPrevSibling();
             Key(Qt::Key_A, "a");
