@@ -324,6 +324,13 @@ public:
     // ---- Kanbun blocks (CTovikViewKanbun.cpp)
     // The kanbun block that holds node (an ancestor of kind 0xa0001011).
     static CEditKan* KanbunBlockAround(const CEditNode* node);
+    // A click puts the caret at a character of a block of the document,
+    // whose parts are locked; what the kanbun commands do not do there is
+    // done at the block's edge: the caret leaves the block, to before it
+    // when it stood before the kanji, else to after it.
+    void LeaveLockedKanbunBlock();
+    // The kunten display command and the erase commands.
+    static bool IsKanbunBlockCommand(UINT id);
     // The erase commands 32977-32983: the parts of the block at the caret,
     // or of every block of the selection, emptied as one undo step.
     void OnKanbunErase(UINT id);
@@ -511,6 +518,10 @@ private:
     RECT NodeFrame(const CEditNode* node) const;
     void SetFieldTrackerLimits();
     CEditNode* HitForSelection(POINT doc, int& side);
+    // A paragraph answers a point in a kanbun block with the block; the
+    // block's character under the point (and its side) instead, when there
+    // is one.
+    static CEditNode* KanbunCharacterAt(CEditNode* hit, POINT doc, int& side);
     BOOL IsInSelection(const CEditNode* node) const;
     BOOL CopyNameBoxToWorksheet(CEditUndoRecord* record);
 

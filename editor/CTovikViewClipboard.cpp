@@ -34,6 +34,7 @@
 using clipboard_nodes::DeleteNodes;
 using clipboard_nodes::FilterForAnswer;
 using clipboard_nodes::LoadPastedNodes;
+using clipboard_nodes::TakeWritingDirection;
 
 namespace {
 
@@ -186,6 +187,7 @@ void CTovikView::OnCopyObject()
 void CTovikView::OnEditPaste()
 {
     try {
+        LeaveLockedKanbunBlock();
         COleDataObject data;
         if (!data.AttachClipboard())
             return;
@@ -228,6 +230,7 @@ void CTovikView::PasteNodes(COleDataObject& data)
             m_caret.PutBefore(leaf);
     if (CEditNode* node = m_caret.GetNode(); node && node->FindAncestorByMask(kKindFlagNote, FALSE))
         FilterForAnswer(nodes);
+    TakeWritingDirection(nodes, m_mapper.IsVertical());
 
     for (size_t i = 0; i < nodes.size(); ++i) {
         // A node that cannot go where the caret is ends the paste; it is

@@ -297,6 +297,40 @@ CEditKan* CTovikView::KanbunBlockAround(const CEditNode* node)
     return nullptr;
 }
 
+namespace {
+
+// Whether the caret node stands before the block's kanji: in the opening
+// bracket or at the kanji itself.
+bool StandsBeforeKanji(CEditKan& block, const CEditNode* node)
+{
+    const CEditNode* part = node;
+    while (part && part->GetEditParent() != &block)
+        part = part->GetEditParent();
+    if (!part)
+        return false;
+    if (part == block.GetOpenBracketPart())
+        return true;
+    return part == block.GetKanjiPart() && node == part->GetEditChild(0);
+}
+
+} // namespace
+
+bool CTovikView::IsKanbunBlockCommand(UINT id)
+{
+    return id == ID_KUNTEN_DISPLAY || (id >= ID_KANBUN_ERASE_KANA_RIGHT && id <= ID_KANBUN_ERASE_ALL);
+}
+
+void CTovikView::LeaveLockedKanbunBlock()
+{
+    CEditNode* node = m_caret.GetNode();
+    CEditKan* block = KanbunBlockAround(node);
+    if (!block || !block->IsLocked())
+        return;
+    CEditNode* after = CQVXMLNode::AsEditNode(block->GetNextSibling());
+    m_caret.PutBefore(StandsBeforeKanji(*block, node) || !after ? block : after);
+    PlaceCaret(TRUE);
+}
+
 void CTovikView::OnUpdateKanbunErase(CCmdUI* cmdUI)
 {
     CEditNode* node = m_caret.GetNode();

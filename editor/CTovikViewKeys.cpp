@@ -145,6 +145,7 @@ void CTovikView::InsertTypedChar(UINT code)
 
 int CTovikView::InsertUnitsAsTyped(std::u16string_view units, BOOL all)
 {
+    LeaveLockedKanbunBlock();
     auto* record = new CEditUndoRecord;
     DeleteSelectionForInput(record, !all);
     BOOL takeFormat = TRUE;
@@ -180,6 +181,7 @@ int CTovikView::InsertUnitsAsTyped(std::u16string_view units, BOOL all)
 
 void CTovikView::RunCaretEdit(BOOL (CEditNode::*operation)(CEditCaret*, CEditUndoRecord*), BOOL takeFormat)
 {
+    LeaveLockedKanbunBlock();
     CEditNode* node = m_caret.GetNode();
     if (!node)
         return;
@@ -197,6 +199,7 @@ void CTovikView::EnterKey() { RunCaretEdit(&CEditNode::InsertLineBreak, FALSE); 
 void CTovikView::OnEditClear()
 {
     try {
+        LeaveLockedKanbunBlock();
         CEditNode* node = m_caret.GetNode();
         if (!node)
             return;
@@ -217,6 +220,7 @@ void CTovikView::OnEditClear()
 LRESULT CTovikView::InsertPaletteChar(WPARAM unit, LPARAM font)
 {
     try {
+        LeaveLockedKanbunBlock();
         CEditNode* node = m_caret.GetNode();
         if (!node)
             return 0;

@@ -270,6 +270,12 @@ void CTovikView::ClickText(UINT flags, CPoint point)
     if (!tracker.TrackRubberBand(this, point, TRUE) && !m_bExtendDrag) {
         m_caret.m_pAnchor = nullptr;
         if (CEditNode* node = m_caret.GetNode()) {
+            // In a kanbun block the caret goes to the character clicked,
+            // before or after it by the half, as for other characters.
+            POINT doc = point;
+            ClientToDoc(&doc);
+            node = KanbunCharacterAt(node, doc, m_nCaretSide);
+            m_caret.m_pNode = node;
             const auto* character = dynamic_cast<const CEditChar*>(node);
             if (m_nCaretSide == 1 && (node->m_nKind & kKindFlagTextLeaf) && character &&
                 character->m_nCharKind != 0 && NextEditSibling(node))
@@ -281,6 +287,18 @@ void CTovikView::ClickText(UINT flags, CPoint point)
         }
     }
     Invalidate(FALSE);
+}
+
+CEditNode* CTovikView::KanbunCharacterAt(CEditNode* hit, POINT doc, int& side)
+{
+    if (!hit || hit->m_nKind != kViewMouseKindKanbunBlock)
+        return hit;
+    int characterSide = 0;
+    CEditNode* character = hit->HitTest(doc.x, doc.y, characterSide);
+    if (!character)
+        return hit;
+    side = characterSide;
+    return character;
 }
 
 CEditNode* CTovikView::HitForSelection(POINT doc, int& side)
@@ -441,7 +459,7 @@ UINT CTovikView::PrepareContextMenu(CPoint point)
     POINT doc = point;
     ClientToDoc(&doc);
     int side = 0;
-    CEditNode* hit = root->HitTest(doc.x, doc.y, side);
+    CEditNode* hit = KanbunCharacterAt(root->HitTest(doc.x, doc.y, side), doc, side);
     if (!hit && m_viewMode.mode == kModeNameBox)
         if (CEditNode* box = root->HitTestPageNameBoxes(doc.x, doc.y, side))
             hit = box->HitTest(doc.x, doc.y, side);

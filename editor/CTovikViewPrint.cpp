@@ -146,6 +146,9 @@ BOOL CTovikView::OnCmdMsg(UINT id, int code, void* extra)
     // change the tree and lay it out again.
     if (code == CN_COMMAND && id != ID_EDIT_UNDO && id != ID_EDIT_REDO)
         PlaceDeferredNodes();
+    // Only the kanbun commands work on the block the caret stands in.
+    if (code == CN_COMMAND && !IsKanbunBlockCommand(id))
+        LeaveLockedKanbunBlock();
     // While the preview shows, its own page setup takes the command.
     if (m_pPreview && id == ID_FILE_PAGE_SETUP_CMD && code == CN_COMMAND) {
         OnPreviewPageSetup();

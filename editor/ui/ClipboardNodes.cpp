@@ -1,6 +1,7 @@
 #include "editor/ui/ClipboardNodes.h"
 
 #include "model/EditKinds.h"
+#include "model/WritingDirectionFaces.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/XmlCharacters.h"
@@ -75,6 +76,17 @@ bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& no
         DeleteNodes(nodes);
         return false;
     }
+}
+
+void TakeWritingDirection(std::vector<CEditNode*>& nodes, BOOL vertical)
+{
+    bool copiedVertically = false;
+    for (const CEditNode* node : nodes)
+        copiedVertically = copiedVertically || writing_direction_faces::HasVerticalFace(*node);
+    if (copiedVertically == (vertical != FALSE))
+        return;
+    for (CEditNode* node : nodes)
+        writing_direction_faces::TurnFacesTo(*node, vertical);
 }
 
 // Inside an in-sentence answer nothing pasted may hold another: answers

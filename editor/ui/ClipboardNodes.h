@@ -20,6 +20,10 @@ bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& no
 // give up their children (but their line ends and nested answers), other
 // nodes that hold one are dropped.
 void FilterForAnswer(std::vector<CEditNode*>& nodes);
+// Nodes copied in the other writing direction take the faces of this one,
+// as typed text does; nodes copied in this direction keep theirs. The "@"
+// faces tell the nodes of vertical writing.
+void TakeWritingDirection(std::vector<CEditNode*>& nodes, BOOL vertical);
 // Archives the list through a temporary file made for this user only and
 // puts it on the clipboard under format; 0, or the system's error number
 // when the temporary file failed.

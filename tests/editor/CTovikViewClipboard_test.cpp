@@ -1,8 +1,11 @@
+#include "OpenedWorksheets.h"
 #include "ViewWindowFixture.h"
 
 #include "formula/CEditMathChar.h"
 #include "model/CEditChar.h"
 #include "model/CEditGraphic.h"
+#include "model/CDrawingResources.h"
+#include "model/CFontDefaults.h"
 #include "model/CTovikCntrItem.h"
 #include "model/NodePoolStats.h"
 #include "platform/Archive.h"
@@ -302,6 +305,163 @@ TEST_F(TovikViewClipboard, PastedImageIsSavedWithTheWorksheet)
     EXPECT_TRUE(std::filesystem::exists(folder / "saved-01.png"));
     EXPECT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").string().c_str())) << "second save";
     EXPECT_TRUE(m_boxes.Shown().empty());
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// Every character of the subtrees (line ends, labels and kanbun characters
+// included) with its face.
+void CollectCharacters(CEditNode& node, std::vector<CEditNode*>& characters)
+{
+    if (dynamic_cast<CEditChar*>(&node))
+        characters.push_back(&node);
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        if (CEditNode* child = node.GetEditChild(i))
+            CollectCharacters(*child, characters);
+}
+
+std::vector<std::string> FacesOf(const std::vector<CEditNode*>& nodes)
+{
+    std::vector<CEditNode*> characters;
+    for (CEditNode* node : nodes)
+        CollectCharacters(*node, characters);
+    std::vector<std::string> faces;
+    for (const CEditNode* character : characters)
+        faces.push_back(AnsiToUtf8(character->Format().m_logFont.lfFaceName));
+    return faces;
+}
+
+bool IsVerticalFace(const std::string& face) { return !face.empty() && face[0] == '@'; }
+
+class TovikViewPasteAcross : public TovikViewClipboard {
+protected:
+    // Faces are read and set through the installed fonts, as the program
+    // lists them at its start.
+    TovikViewPasteAcross() { InitDrawingResources(); }
+    // The pixels of a node's box as the window shows it.
+    QImage Cell(const CEditNode* node)
+    {
+        RECT box = node->CanvasBox();
+        m_view->DocRectToClient(&box);
+        const QRect area = QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)).normalized();
+        return Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(area);
+    }
+    // The share of dark pixels.
+    static double Ink(const QImage& image)
+    {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        const int area = image.width() * image.height();
+        return area > 0 ? double(dark) / area : 0.0;
+    }
+    // The share of pixels of the common area that differ.
+    static double Difference(const QImage& a, const QImage& b)
+    {
+        const int width = std::min(a.width(), b.width());
+        const int height = std::min(a.height(), b.height());
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                differing += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96 ? 1 : 0;
+        const int area = width * height;
+        return area > 0 ? double(differing) / area : 1.0;
+    }
+};
+
+// Text copied in one writing direction and pasted in the other takes the
+// faces typed text takes there and stands upright as typed text does, on
+// the screen and in the saved file; within one direction the faces stay.
+TEST_F(TovikViewPasteAcross, CharactersTakeTheFacesOfTheDirectionAtTheCaret)
+{
+    const std::string across = "tests/officeexport/wizard/course-worksheet.qvp";
+    const std::string vertical = "samples/prints/vertical.qvp";
+    struct Case {
+        std::string from;
+        std::u16string_view word;
+        bool toParagraphEnd; // with the points label and the kanbun blocks after the word
+        std::string into;
+        std::u16string_view before; // the caret's place there
+        bool intoVertical;
+    };
+    const std::vector<Case> cases = {
+        {across, u"ケンは毎朝牛乳を飲みます。", false, vertical, u"毎朝", true},
+        {vertical, u"次の漢文を読んで", true, across, u"hobby", false},
+        {vertical, u"次の漢文を読んで", true, vertical, u"毎朝", true},
+        {across, u"ケンは毎朝牛乳を飲みます。", false, across, u"hobby", false},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vako-paste-across-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from + " into " + c.into);
+        OpenFileInWindow(opened_worksheets::ProjectFile(c.from));
+        std::vector<CEditNode*> word = opened_worksheets::FindWord(Root(), c.word);
+        ASSERT_EQ(word.size(), c.word.size());
+        CEditNode* parent = word.front()->GetEditParent();
+        CEditNode* end = c.toParagraphEnd ? parent->GetEditChild(parent->GetChildCount() - 1)
+                                          : word.back()->GetNextSibling()->AsEditNode();
+        std::vector<CEditNode*> copied;
+        for (CEditNode* node = word.front(); node != end; node = node->GetNextSibling()->AsEditNode())
+            copied.push_back(node);
+        const std::vector<std::string> copiedFaces = FacesOf(copied);
+        Caret().m_pAnchor = word.front();
+        Caret().m_pNode = end;
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+        m_view.reset();
+
+        OpenFileInWindow(opened_worksheets::ProjectFile(c.into));
+        std::vector<CEditNode*> place = opened_worksheets::FindWord(Root(), c.before);
+        ASSERT_FALSE(place.empty());
+        Caret().PutBefore(place.front());
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+        std::vector<CEditNode*> pasted;
+        for (CQVXMLNode* node = place.front()->GetPrevSibling(); pasted.size() < copied.size();
+             node = node->GetPrevSibling())
+            pasted.insert(pasted.begin(), node->AsEditNode());
+        ASSERT_EQ(std::u16string(pasted.front()->TextView()), c.word.substr(0, 1));
+        const std::vector<std::string> faces = FacesOf(pasted);
+        ASSERT_EQ(faces.size(), copiedFaces.size());
+        const bool turned = (c.from == vertical) != c.intoVertical;
+        for (size_t i = 0; i < faces.size(); ++i) {
+            SCOPED_TRACE(copiedFaces[i] + " became " + faces[i]);
+            if (turned)
+                EXPECT_EQ(IsVerticalFace(faces[i]), c.intoVertical);
+            else
+                EXPECT_EQ(faces[i], copiedFaces[i]);
+        }
+        if (turned) {
+            EXPECT_EQ(faces.front(), AnsiToUtf8(GetDefaultTextFont(c.intoVertical).lfFaceName));
+            // Upright as the same character typed after it.
+            m_view->ScrollToCaret();
+            Key(0, QString::fromUtf16(c.word.data(), 1));
+            const CEditNode* typed = Caret().GetNode()->GetPrevSibling()->AsEditNode();
+            ASSERT_EQ(typed->TextView(), c.word.substr(0, 1));
+            vako::ui::ProcessPendingEvents();
+            const QImage typedCell = Cell(typed);
+            EXPECT_GT(Ink(typedCell), 0.05);
+            EXPECT_LT(Difference(Cell(pasted.front()), typedCell), 0.02);
+        }
+        // The saved file keeps the faces of the direction (the points label
+        // takes its face from the direction when it is read).
+        const std::string saved = (folder / "saved.qvp").string();
+        m_doc.SetPackage(FALSE);
+        ASSERT_TRUE(m_doc.OnSaveDocument(saved.c_str()));
+        m_view.reset();
+        OpenFileInWindow(saved);
+        word = opened_worksheets::FindWord(Root(), c.word);
+        ASSERT_EQ(word.size(), c.word.size());
+        std::vector<CEditNode*> read{word.front()};
+        while (read.size() < copied.size())
+            read.push_back(read.back()->GetNextSibling()->AsEditNode());
+        for (const std::string& face : FacesOf(read))
+            EXPECT_EQ(IsVerticalFace(face), c.intoVertical) << face;
+        m_view.reset();
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -1,15 +1,22 @@
 #include "OpenedWorksheets.h"
+#include "RepeatingCall.h"
 #include "ViewWindowFixture.h"
 
 #include "editor/CTovikViewTrackers.h"
 #include "editor/resources/EditorResources.h"
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CKuntenSettingDlg.h"
+#include "editor/ui/CMiniEditWnd.h"
+#include "formula/CEditKan.h"
+#include "formula/CEditKunten.h"
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
 #include "model/CEditGraphic.h"
 #include "model/CEditKimeiran.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/QtWndWidget.h"
 
@@ -20,6 +27,7 @@
 #include <QMouseEvent>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <unistd.h>
 
@@ -411,6 +419,205 @@ TEST_F(TovikViewNameBox, SavingWhileEditingKeepsTheEdits)
     EXPECT_NE(text.Find(u'q'), -1);
     EXPECT_EQ(m_view->GetMode(), CTovikView::kModeNormal);
     std::filesystem::remove_all(folder);
+}
+
+// The kanbun blocks of the vertical sample, each found by its kanji.
+class TovikViewKanbunClicks : public TovikViewMouse {
+protected:
+    TovikViewKanbunClicks()
+    {
+        vako::editor::RegisterEditorResources();
+        // A quit asked for by an earlier window of this test program would
+        // end the kunten command's loop at once.
+        AfxClearQuitPending();
+    }
+
+    void OpenVerticalSample() { OpenFileInWindow(opened_worksheets::ProjectFile("samples/prints/vertical.qvp")); }
+    CEditKan* BlockOf(std::u16string_view kanji, CEditNode& node)
+    {
+        if (auto* block = dynamic_cast<CEditKan*>(&node)) {
+            CEditNode* first = block->GetKanjiPart()->GetEditChild(0);
+            return first && first->TextView() == kanji ? block : nullptr;
+        }
+        for (int i = 0; i < node.GetChildCount(); ++i)
+            if (CEditNode* child = node.GetEditChild(i))
+                if (CEditKan* block = BlockOf(kanji, *child))
+                    return block;
+        return nullptr;
+    }
+    // The kanji of the block on the screen, the caret away from it.
+    CEditNode* ShowKanji(CEditKan* block)
+    {
+        Caret().PutBefore(block);
+        m_view->PlaceCaret(TRUE);
+        m_view->ScrollToCaret();
+        Caret().PutBefore(block->GetNextSibling()->AsEditNode());
+        vako::ui::ProcessPendingEvents();
+        return block->GetKanjiPart()->GetEditChild(0);
+    }
+    // A point in the upper or lower half of a node (its left or right half
+    // in the document's coordinates, whose x runs down the page).
+    QPoint Half(const CEditNode* node, bool lower)
+    {
+        const RECT box = node->CanvasBox();
+        const LONG quarter = std::max<LONG>((box.right - box.left) / 4, 1);
+        POINT at{lower ? box.right - quarter : box.left + quarter, (box.top + box.bottom) / 2};
+        m_view->DocToClient(&at);
+        return QPoint(at.x, at.y);
+    }
+    bool Enabled(void (CTovikView::*update)(CCmdUI*))
+    {
+        CCmdUI cmdUI;
+        (m_view.get()->*update)(&cmdUI);
+        return cmdUI.IsEnabled();
+    }
+};
+
+// A click on a kanji puts the caret in its block, before the kanji by the
+// upper half and after it by the lower half; a letter typed then stands
+// before or after the block, which stays whole.
+TEST_F(TovikViewKanbunClicks, ClickOnAKanjiPutsTheCaretInItsBlockByTheHalf)
+{
+    OpenVerticalSample();
+    for (std::u16string_view kanji : {u"時", u"学", u"乎"}) {
+        for (bool lower : {false, true}) {
+            SCOPED_TRACE(testing::Message() << QString::fromUtf16(kanji.data(), kanji.size()).toStdString()
+                                            << (lower ? " lower half" : " upper half"));
+            CEditKan* block = BlockOf(kanji, Root());
+            ASSERT_NE(block, nullptr);
+            CEditNode* character = ShowKanji(block);
+            Click(Half(character, lower));
+            EXPECT_EQ(CTovikView::KanbunBlockAround(Caret().GetNode()), block);
+            EXPECT_EQ(Caret().GetNode(), lower ? character->GetNextSibling()->AsEditNode() : character);
+            EXPECT_EQ(Caret().m_pAnchor, nullptr);
+            // Shown at the kanji's start or end (x runs down the page).
+            EXPECT_EQ(m_view->GetCaretRect().left, lower ? character->CanvasBox().right : character->CanvasBox().left);
+
+            CQVXMLNode* neighbour = lower ? block->GetNextSibling() : block->GetPrevSibling();
+            Key(Qt::Key_A, "a");
+            CQVXMLNode* typed = lower ? block->GetNextSibling() : block->GetPrevSibling();
+            ASSERT_NE(typed, nullptr);
+            EXPECT_EQ(typed->AsEditNode()->TextView(), u"a");
+            EXPECT_EQ(block->GetKanjiPart()->GetChildCount(), 2);
+            EXPECT_EQ(block->GetKanjiPart()->GetEditChild(0), character);
+            // One step, undone as one.
+            m_view->OnEditUndo();
+            EXPECT_EQ(lower ? block->GetNextSibling() : block->GetPrevSibling(), neighbour);
+        }
+    }
+}
+
+// The block's parts are locked: after a click on its kanji, the keys and
+// commands that edit act at the block's edge on the clicked side, and the
+// block stays whole or goes whole.
+TEST_F(TovikViewKanbunClicks, EditsAfterAClickOnAKanjiActAtTheBlocksEdge)
+{
+    OpenVerticalSample();
+    enum Result { kBlockGone, kNeighbourGone, kLineEndBefore, kLineEndAfter, kCaretBefore, kCaretAfter };
+    struct Case {
+        const char* name;
+        bool lower;
+        std::function<void()> edit;
+        Result result;
+    };
+    const std::vector<Case> cases = {
+        {"backspace after the kanji", true, [&] { Key(Qt::Key_Backspace, "\b"); }, kBlockGone},
+        {"backspace before the kanji", false, [&] { Key(Qt::Key_Backspace, "\b"); }, kNeighbourGone},
+        {"delete before the kanji", false, [&] { m_view->SendMessage(WM_COMMAND, ID_EDIT_CLEAR); }, kBlockGone},
+        {"enter before the kanji", false, [&] { Key(Qt::Key_Return, "\r"); }, kLineEndBefore},
+        {"enter after the kanji", true, [&] { Key(Qt::Key_Return, "\r"); }, kLineEndAfter},
+        {"up before the kanji", false, [&] { Key(Qt::Key_Up); }, kCaretBefore},
+        {"down after the kanji", true, [&] { Key(Qt::Key_Down); }, kCaretAfter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditKan* block = BlockOf(u"時", Root());
+        ASSERT_NE(block, nullptr);
+        CEditNode* paragraph = block->GetEditParent();
+        CQVXMLNode* before = block->GetPrevSibling();
+        CQVXMLNode* after = block->GetNextSibling();
+        const int children = paragraph->GetChildCount();
+        Click(Half(ShowKanji(block), c.lower));
+        ASSERT_EQ(CTovikView::KanbunBlockAround(Caret().GetNode()), block);
+        c.edit();
+        EXPECT_EQ(block->GetKanjiPart()->GetChildCount(), 2);
+        switch (c.result) {
+        case kBlockGone:
+            EXPECT_EQ(block->GetParent(), nullptr);
+            EXPECT_EQ(paragraph->GetChildCount(), children - 1);
+            break;
+        case kNeighbourGone:
+            EXPECT_EQ(before->GetParent(), nullptr);
+            EXPECT_EQ(block->GetParent(), paragraph);
+            break;
+        case kLineEndBefore:
+        case kLineEndAfter: {
+            CQVXMLNode* added = c.result == kLineEndBefore ? block->GetPrevSibling() : block->GetNextSibling();
+            EXPECT_NE(added, c.result == kLineEndBefore ? before : after);
+            EXPECT_TRUE(added->AsEditNode()->m_nKind & kKindFlagLineEnd);
+            break;
+        }
+        // One position on from the block's edge, as from a character's.
+        case kCaretBefore:
+            EXPECT_EQ(Caret().GetNode(), before);
+            break;
+        case kCaretAfter:
+            EXPECT_EQ(Caret().GetNode(), after->GetNextSibling());
+            break;
+        }
+        if (c.result != kCaretBefore && c.result != kCaretAfter)
+            m_view->OnEditUndo();
+        EXPECT_EQ(paragraph->GetChildCount(), children);
+        EXPECT_EQ(block->GetParent(), paragraph);
+    }
+}
+
+// After a click on a kanji (either half, or twice), its block's context
+// menu offers the kunten editor and the erase commands, and the editor
+// opens on that block.
+TEST_F(TovikViewKanbunClicks, KuntenEditorOpensOnTheBlockClicked)
+{
+    OpenVerticalSample();
+    enum Way { kUpper, kLower, kTwice };
+    for (std::u16string_view kanji : {u"時", u"不", u"習", u"学"}) {
+        for (Way click : {kUpper, kLower, kTwice}) {
+            const char* how[] = {"upper half", "lower half", "double click"};
+            SCOPED_TRACE(testing::Message() << QString::fromUtf16(kanji.data(), kanji.size()).toStdString() << " "
+                                            << how[click]);
+            CEditKan* block = BlockOf(kanji, Root());
+            ASSERT_NE(block, nullptr);
+            CEditNode* character = ShowKanji(block);
+            const QPoint at = Half(character, click == kLower);
+            std::u16string edited;
+            CRepeatingCall cancel([&] {
+                if (CKuntenSettingDlg* dialog = m_view->GetKuntenDialog()) {
+                    if (CEditKan* shown = dialog->GetMiniEdit().GetBlock())
+                        edited = shown->GetKanjiPart()->GetEditChild(0)->TextView();
+                    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+                }
+            });
+            Click(at);
+            if (click == kTwice) {
+                std::unique_ptr<QMouseEvent> twice(
+                    Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                QApplication::sendEvent(Widget(), twice.get());
+                vako::ui::ProcessPendingEvents();
+            } else {
+                EXPECT_EQ(CTovikView::KanbunBlockAround(Caret().GetNode()), block);
+                EXPECT_TRUE(Enabled(&CTovikView::OnUpdateKuntenDisplay));
+                EXPECT_TRUE(Enabled(&CTovikView::OnUpdateKanbunErase));
+                EXPECT_EQ(m_view->PrepareContextMenu(At(at)), IDR_POPUP_KANBUN);
+                EXPECT_EQ(CTovikView::KanbunBlockAround(Caret().GetNode()), block);
+                EXPECT_TRUE(Enabled(&CTovikView::OnUpdateKuntenDisplay));
+                EXPECT_TRUE(Enabled(&CTovikView::OnUpdateKanbunErase));
+                m_view->SendMessage(WM_COMMAND, ID_KUNTEN_DISPLAY);
+            }
+            EXPECT_EQ(edited, kanji);
+            // Cancelled: the caret after the block, the document as it was.
+            EXPECT_EQ(Caret().GetNode(), block->GetNextSibling());
+            EXPECT_EQ(Steps(), 0);
+        }
+    }
 }
 
 } // namespace
