@@ -75,9 +75,10 @@ struct Question {
 // A connection that failed while a server listens on the display's
 // socket: the server accepted it and dropped it before its greeting, as
 // one does while it resets (or refused it, its queue of new connections
-// full), or it greeted libxcb with a refusal. Only the socket tells this apart from a display without a server:
-// what errno holds after libxcb gave up depends on the step that failed
-// (none of them promised) and on whatever ran after it.
+// full), or it greeted libxcb with a refusal. Only the socket tells this
+// apart from a display without a server: what errno holds after libxcb
+// gave up depends on the step that failed (none of them promised) and on
+// whatever ran after it.
 bool DroppedByTheServer(int error, const std::string& display)
 {
     return error == kXcbSocketFailed && XServerListens(display);
@@ -123,8 +124,8 @@ void Ask(std::shared_ptr<Question> question, const XcbFunctions& xcb, std::strin
         if (!DroppedByTheServer(error, display))
             return Answer(*question, xcb, nullptr, "the X display " + display + " does not answer");
         // libxcb has printed a refusal's reason already; asked again, the
-        // server would refuse again, and libxcb print it again.
-        greeting.reset();
+        // server would refuse again, and libxcb print it again. The new
+        // greeting is made before the last one is let go.
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         greeting = std::make_unique<XServerGreeting>(display, std::max<long>(0, static_cast<long>(wait.count())));
         if (greeting->Refused())
