@@ -162,12 +162,12 @@ XServerGreeting::XServerGreeting(const std::string& display, long waitMillisecon
     if (!authorisation || !SendAll(m_fd, SetupRequest(*authorisation)) || !ReceiveAll(m_fd, head, sizeof head, deadline))
         return;
     if (head[0] == kSuccess) {
-        m_answer = Answer::Accepted;
+        m_outcome = Outcome::Accepted;
         return;
     }
     if (head[0] != kFailed && head[0] != kAuthenticate)
         return;
-    m_answer = Answer::Refused;
+    m_outcome = Outcome::Refused;
     // A failure gives the reason's length; a request for more
     // authentication gives its reason padded to the answer's length.
     std::vector<unsigned char> rest(static_cast<size_t>(head[6] | head[7] << 8) * 4);

@@ -29,16 +29,16 @@ public:
     XServerGreeting(const XServerGreeting&) = delete;
     XServerGreeting& operator=(const XServerGreeting&) = delete;
 
-    bool Accepted() const { return m_answer == Answer::Accepted; }
-    bool Refused() const { return m_answer == Answer::Refused; }
+    bool Accepted() const { return m_outcome == Outcome::Accepted; }
+    bool Refused() const { return m_outcome == Outcome::Refused; }
     // The server's reason for a refusal, as it gave it.
     const std::string& Reason() const { return m_reason; }
 
 private:
-    enum class Answer { None, Accepted, Refused };
+    enum class Outcome { None, Accepted, Refused };
 
     int m_fd = -1;
-    Answer m_answer = Answer::None;
+    Outcome m_outcome = Outcome::None;
     std::string m_reason;
 };
 
