@@ -500,6 +500,7 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
     CAutomationClipboard::SetData(CF_DIB, std::move(dib));
     try {
         selection.Paste();
+        ++m_nInlineShapes;
         if (!isObject || placeholder) {
             selection.MoveStart(VariantLong(1), VariantLong(-1));
             CWordInlineShapes shapes(selection.GetInlineShapes());
@@ -530,6 +531,7 @@ void CWordDocumentWriter::EmbedObject(CWordSelection& selection, CEditNode& cont
     COleDispatchDriver shape(shapes.AddOLEObject(VariantString(formula ? u"Nirra.Document" : u"Halvo.Document"),
                                                  VariantString(Utf8ToUtf16(path)), VariantBool(false),
                                                  VariantBool(false), kWordDocumentWriterMissing, kWordDocumentWriterMissing, kWordDocumentWriterMissing, kWordDocumentWriterMissing));
+    ++m_nInlineShapes;
 }
 
 void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& formula, CEditNode& container,

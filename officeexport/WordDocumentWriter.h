@@ -112,6 +112,9 @@ private:
     CWordExportProgress* m_progress;
     vako::CPrivateTempFolder m_folder;
     int m_nSkipped = 0;
+    // The inline shapes (pictures, objects) put in so far: each stands for
+    // one character of the text it was put in.
+    int m_nInlineShapes = 0;
     std::vector<CString> m_messages;
     LONG m_nPage = 1; // the page the document's end stands on
     bool m_indentsFromLayout = false; // inside a paragraph that ApplyEditorIndent sets

@@ -283,7 +283,9 @@ void CWordDocumentWriter::ExportRubyToWord(CEditNode* ruby, WORD_EXPORT_CONTEXT 
         if (std::strstr(child->Format().m_logFont.lfFaceName, "Korvane"))
             external = true;
     }
+    const int shapesBefore = m_nInlineShapes;
     ExportNodeToWord(base, context);
+    const int shapesInBase = m_nInlineShapes - shapesBefore;
     const int n = base->GetChildCount() - 1;
     if (n < 1 || (external && !context.blankText))
         return;
@@ -300,8 +302,8 @@ void CWordDocumentWriter::ExportRubyToWord(CEditNode* ruby, WORD_EXPORT_CONTEXT 
     const std::string face = FaceWithoutAt(firstGuide->Format().m_logFont);
     const LONG size = std::abs(MulDiv(firstGuide->Format().m_logFont.lfHeight, 72, 2540));
     // The characters the base typed, counted in UTF-16 units as the server
-    // counts them.
-    const LONG typed = static_cast<LONG>(baseText.size());
+    // counts them, and a character for each picture or object it put in.
+    const LONG typed = static_cast<LONG>(baseText.size()) + shapesInBase;
     if (typed < 1)
         return;
     selection.MoveStart(VariantLong(1), VariantLong(-typed));

@@ -11,23 +11,52 @@
 
 namespace vako {
 
-bool LocalSocketListens(const std::string& name, bool abstract)
+namespace {
+
+// The address of a local socket: an abstract name starts with a zero byte
+// and is as long as it is, without a terminating zero; a path ends with
+// one. A length of 0 for a name that does not fit.
+socklen_t LocalAddress(const std::string& name, bool abstract, sockaddr_un& address)
 {
-    sockaddr_un address{};
+    address = sockaddr_un{};
     address.sun_family = AF_UNIX;
-    // An abstract name starts with a zero byte and is as long as it is,
-    // without a terminating zero; a path ends with one.
     const size_t start = abstract ? 1 : 0;
     if (name.empty() || start + name.size() >= sizeof(address.sun_path))
-        return false;
+        return 0;
     std::memcpy(address.sun_path + start, name.data(), name.size());
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + start + name.size() + (abstract ? 0 : 1));
+    return socklen_t(offsetof(sockaddr_un, sun_path) + start + name.size() + (abstract ? 0 : 1));
+}
+
+} // namespace
+
+bool LocalSocketListens(const std::string& name, bool abstract)
+{
+    sockaddr_un address;
+    const socklen_t length = LocalAddress(name, abstract, address);
+    if (length == 0)
+        return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     const bool listens = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 || errno == EAGAIN;
     close(fd);
     return listens;
+}
+
+int ConnectLocalSocket(const std::string& name, bool abstract)
+{
+    sockaddr_un address;
+    const socklen_t length = LocalAddress(name, abstract, address);
+    if (length == 0)
+        return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool TcpPortListens(std::string host, unsigned short port)

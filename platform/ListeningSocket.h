@@ -12,6 +12,11 @@ namespace vako {
 // listens too. Never waits for the server to accept.
 bool LocalSocketListens(const std::string& name, bool abstract = false);
 
+// A connection to the local (AF_UNIX) stream socket as LocalSocketListens
+// names it, made and left open (blocking, closed on exec); -1 when the
+// socket takes none.
+int ConnectLocalSocket(const std::string& name, bool abstract = false);
+
 // The TCP port of host (a name or a numeric address; an IPv6 address may
 // stand in brackets), on any of its addresses. Waits for the connection
 // as long as the system lets a connection be made.

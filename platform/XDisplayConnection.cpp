@@ -1,6 +1,7 @@
 #include "platform/XDisplayConnection.h"
 
 #include "platform/SharedLibrary.h"
+#include "platform/XServerGreeting.h"
 #include "platform/XServerSocket.h"
 
 #include <algorithm>
@@ -74,9 +75,10 @@ struct Question {
 // A connection that failed while a server listens on the display's
 // socket: the server accepted it and dropped it before its greeting, as
 // one does while it resets (or refused it, its queue of new connections
-// full). Only the socket tells this apart from a display without a server:
-// what errno holds after libxcb gave up depends on the step that failed
-// (none of them promised) and on whatever ran after it.
+// full), or it greeted libxcb with a refusal. Only the socket tells this
+// apart from a display without a server: what errno holds after libxcb
+// gave up depends on the step that failed (none of them promised) and on
+// whatever ran after it.
 bool DroppedByTheServer(int error, const std::string& display)
 {
     return error == kXcbSocketFailed && XServerListens(display);
@@ -110,13 +112,25 @@ void Answer(Question& question, const XcbFunctions& xcb, xcb_connection_t* conne
 void Ask(std::shared_ptr<Question> question, const XcbFunctions& xcb, std::string display, Clock::time_point deadline)
 {
     KeepBrokenConnectionsFromEndingTheProgram();
+    // The last greeting of the server's, held until the next is made: a
+    // server that accepted it does not reset before libxcb asks again.
+    std::unique_ptr<XServerGreeting> greeting;
     for (std::chrono::milliseconds pause = kFirstPause;; pause = std::min(2 * pause, kLongestPause)) {
         xcb_connection_t* connection = xcb.connect(display.c_str(), nullptr);
         const int error = xcb.hasError(connection);
         if (error == 0)
             return Answer(*question, xcb, connection, {});
         xcb.disconnect(connection);
-        if (!DroppedByTheServer(error, display) || Clock::now() + pause >= deadline)
+        if (!DroppedByTheServer(error, display))
+            return Answer(*question, xcb, nullptr, "the X display " + display + " does not answer");
+        // libxcb has printed a refusal's reason already; asked again, the
+        // server would refuse again, and libxcb print it again. The new
+        // greeting is made before the last one is let go.
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        greeting = std::make_unique<XServerGreeting>(display, std::max<long>(0, static_cast<long>(wait.count())));
+        if (greeting->Refused())
+            return Answer(*question, xcb, nullptr, "the X display " + display + " refused the connection");
+        if (Clock::now() + pause >= deadline)
             return Answer(*question, xcb, nullptr, "the X display " + display + " does not answer");
         std::this_thread::sleep_for(pause);
     }

@@ -19,8 +19,10 @@ namespace vako {
 // English for standard error. A server that listens on the display's
 // socket but drops the connection before its greeting (as one does while
 // it resets) is asked again until the bound (in seconds); a display where
-// nothing listens is answered at once. A write on a connection the server
-// has closed fails the attempt and never ends the program.
+// nothing listens is answered at once, and so is a server that refuses
+// the connection (as one that requires an authorisation the program
+// cannot give; libxcb prints its reason once). A write on a connection
+// the server has closed fails the attempt and never ends the program.
 std::string ConnectXDisplay(const std::string& display, int boundSeconds);
 
 } // namespace vako

@@ -78,6 +78,17 @@ bool TcpServerListens(const XDisplayName& name)
 
 } // namespace
 
+int ConnectLocalXServer(const std::string& display, unsigned long& number)
+{
+    const std::optional<XDisplayName> name = ReadDisplayName(display);
+    if (!name || !name->IsLocal())
+        return -1;
+    number = name->number;
+    const std::string socket = kLocalSocketBase + std::to_string(name->number);
+    const int fd = ConnectLocalSocket(socket, true);
+    return fd >= 0 ? fd : ConnectLocalSocket(socket);
+}
+
 bool XServerListens(const std::string& display)
 {
     if (display.rfind('/', 0) == 0)

@@ -19,4 +19,11 @@ namespace vako {
 // False for a name that is none of these.
 bool XServerListens(const std::string& display);
 
+// A connection to the X server of this machine that display names by its
+// number alone (":N", "unix:N", "unix/:N", a screen number may follow),
+// made at the first of the sockets libxcb tries first that takes it (the
+// abstract name, then the socket file) and left open; -1 for a name of
+// another form, or when neither takes it. number is set to N.
+int ConnectLocalXServer(const std::string& display, unsigned long& number);
+
 } // namespace vako

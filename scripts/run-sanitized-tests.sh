@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with the address and undefined-behaviour checks
 # (VAKO_SANITIZE) in build-asan and runs every test there, the screen checks
-# and the fuzz replays included. Leak checking is on; only the toolkit's and
-# fontconfig's own leaks are suppressed (tests/support/sanitizer-leaks.supp).
+# and the fuzz replays included, leak checking on.
 #   scripts/run-sanitized-tests.sh [CTEST-ARGUMENTS...]
 # JOBS sets the number of parallel compilations and tests (all cores unless
 # given).
@@ -14,10 +13,9 @@ cmake -S . -B build-asan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DVAKO_SANITIZE=ON \
   -DVAKO_BUILD_BENCH=ON  # a check of the export runs a benchmark program
 cmake --build build-asan -j"$jobs"
-# A finding ends the program with a failure: undefined behaviour halts
-# (it would only be printed otherwise), and a leak fails the exit status.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=0"
-export LSAN_OPTIONS="suppressions=$PWD/tests/support/sanitizer-leaks.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# A finding ends the program with a status of its own (the options and why
+# they are so: scripts/sanitizer-options.sh).
+# shellcheck source=sanitizer-options.sh
+source scripts/sanitizer-options.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-asan --output-on-failure -j"$jobs" "$@"

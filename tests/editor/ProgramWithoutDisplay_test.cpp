@@ -9,6 +9,7 @@
 // status 30, where it ended 0 having printed nothing. Each run has a time
 // limit so that a hang fails the case instead of the whole test.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RefusingXDisplay.h"
 #include "tests/support/SilentXDisplay.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,34 @@ TEST_F(ProgramWithoutDisplay, AWindowRunEndsWithItsMessage)
             EXPECT_NE(outcome.standardError.find(c.reason + "\n"), std::string::npos) << outcome.standardError;
         }
     }
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A display whose server answers with a refusal (as one that requires an
+// authorisation the program cannot give) is not asked again: the program
+// ends with its message, the server's reason said once, where it asked
+// again and again until the bound, the reason printed at each refusal, and
+// said the display did not answer. The server sees libxcb's connection and
+// the one that read its answer.
+TEST_F(ProgramWithoutDisplay, ADisplayThatRefusesIsAskedNoMore)
+{
+    const RefusingXDisplay refusing;
+    ASSERT_FALSE(refusing.Name().empty());
+    const ChildOutcome outcome = Run(refusing.Name(), {});
+    EXPECT_EQ(outcome.status, 2) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("vako: no display to show its windows on: the X display " + refusing.Name() +
+                                         " refused the connection\n"),
+              std::string::npos)
+        << outcome.standardError;
+    EXPECT_EQ(Occurrences(outcome.standardError, RefusingXDisplay::kReason), 1u) << outcome.standardError;
+    EXPECT_EQ(refusing.Refused(), 2);
 }
 
 TEST_F(ProgramWithoutDisplay, ConversionsNeedNone)

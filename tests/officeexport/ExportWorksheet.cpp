@@ -10,6 +10,7 @@
 #include "model/CEditChar.h"
 #include "model/CEditCyukai.h"
 #include "model/CEditGai.h"
+#include "model/CEditGraphic.h"
 #include "model/CEditKaiPage.h"
 #include "model/CEditMapper.h"
 #include "model/CEditPrint.h"
@@ -19,6 +20,7 @@
 #include "model/ProgramFlags.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
+#include "platform/GlobalMemory.h"
 #include "platform/qt/QtDevices.h"
 
 #include <zip.h>
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -145,6 +148,30 @@ void BuildAlignedLines(CEditPrint& root, const std::vector<AlignedLine>& lines)
             end->m_nTextAlign = lines[line++].align;
     }
     static_cast<CEditCR*>(instruction->GetChildAt(instruction->GetChildCount() - 1))->m_nTextAlign = 1;
+}
+
+void BuildRubyOverPicture(CEditPrint& root)
+{
+    CEditSentence* paragraph = AddParagraph(root, u"Word: ");
+    auto* ruby = new CEditRuby;
+    auto* base = new CEditRubyBase;
+    auto* guide = new CEditRubyText;
+    base->AppendChild(new CEditCR);
+    guide->AppendChild(new CEditCR);
+    AddText(*base, u"英単語");
+    auto picture = std::make_unique<CEditGraphic>();
+    const std::vector<BYTE> dib = MakeGreyDib(24, 16, 0x60);
+    CEditMapper screen;
+    if (picture->AttachDib(GlobalAllocCopy(dib.data(), dib.size()), 75, 24, &screen))
+        base->InsertChildAt(1, picture.release());
+    AddText(*guide, u"えいたんご");
+    for (int i = 0; i < guide->GetChildCount() - 1; ++i)
+        static_cast<CEditNode*>(guide->GetChildAt(i))->ChangeFormat()->m_logFont.lfHeight = -176;
+    ruby->AppendChild(base);
+    ruby->AppendChild(guide);
+    paragraph->InsertChildAt(paragraph->GetChildCount() - 1, ruby);
+    AddText(*paragraph, u" end");
+    LayOutExportWorksheet(root);
 }
 
 std::vector<BYTE> MakeGreyDib(int width, int height, BYTE grey)

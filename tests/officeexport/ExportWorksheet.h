@@ -13,6 +13,8 @@ class CEditPrint;
 void BuildExportWorksheet(CEditPrint& root);
 // Two pages laid out: the paragraph "a", a manual page break, "b".
 void BuildTwoPageWorksheet(CEditPrint& root);
+// A paragraph "Word: " + ruby "えいたんご" over 英, a 24 x 16 picture and 単語 + " end", laid out.
+void BuildRubyOverPicture(CEditPrint& root);
 struct AlignedLine {
     std::u16string text;
     LONG align; // the line end's alignment

@@ -192,6 +192,59 @@ TEST_F(PictureParagraphs, TheDocxKeepsTheTextAroundPictures)
     ExpectQuestionsWhole(Paragraphs(WriteDocx(), "w:p", "w:drawing", "w:rt"));
 }
 
+// The contents of each element of the kind in the document's order, each
+// as its text with a "#" where a picture stands.
+std::vector<std::string> ElementTexts(const std::string& xml, const std::string& element, const std::string& picture)
+{
+    std::vector<std::string> texts;
+    for (size_t at = xml.find("<" + element + ">"); at != std::string::npos;
+         at = xml.find("<" + element + ">", at + 1)) {
+        const size_t from = at + element.size() + 2;
+        const size_t end = xml.find("</" + element + ">", from);
+        if (end == std::string::npos)
+            break;
+        texts.push_back(Paragraphs("<p>" + xml.substr(from, end - from) + "</p>", "p", picture, "")[0]);
+    }
+    return texts;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A ruby whose base holds a picture is one ruby in both documents: the
+// base's characters and its picture under one reading, given once.
+class RubyOverPicture : public PictureParagraphs {
+protected:
+    void SetUp() override
+    {
+        PictureParagraphs::SetUp();
+        BuildRubyOverPicture(m_root);
+    }
+};
+
+TEST_F(RubyOverPicture, TheDocxWritesOneRubyOverTheWholeBase)
+{
+    const std::string xml = WriteDocx();
+    EXPECT_EQ(ElementTexts(xml, "w:rubyBase", "w:drawing"), std::vector<std::string>{AnsiToUtf8("英#単語")}) << xml;
+    EXPECT_EQ(ElementTexts(xml, "w:rt", "w:drawing"), std::vector<std::string>{AnsiToUtf8("えいたんご")});
+    EXPECT_EQ(Occurrences(xml, AnsiToUtf8("えいたんご")), 1u);
+    EXPECT_EQ(Occurrences(xml, AnsiToUtf8("英")), 1u);
+}
+
+TEST_F(RubyOverPicture, TheOdtWritesOneRubyOverTheWholeBase)
+{
+    const std::string xml = WriteOdt();
+    EXPECT_EQ(ElementTexts(xml, "text:ruby-base", "draw:frame"), std::vector<std::string>{AnsiToUtf8("英#単語")}) << xml;
+    EXPECT_EQ(ElementTexts(xml, "text:ruby-text", "draw:frame"), std::vector<std::string>{AnsiToUtf8("えいたんご")});
+    EXPECT_EQ(Occurrences(xml, AnsiToUtf8("えいたんご")), 1u);
+    EXPECT_EQ(Occurrences(xml, AnsiToUtf8("英")), 1u);
+}
+
 TEST(CrossedFrame, IsTheObjectsSizeAtScreenResolutionWithAFrameAndBothDiagonals)
 {
     // 40 x 15 mm at 96 dots per inch.

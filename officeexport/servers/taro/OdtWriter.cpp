@@ -320,29 +320,78 @@ private:
         }
         for (size_t i = 0; i < cells.size();) {
             const Cell& first = *cells[i];
+            if (first.ruby >= 0) {
+                size_t k = i;
+                while (k < cells.size() && cells[k]->ruby == first.ruby)
+                    ++k;
+                WriteRuby(p, cells, i, k);
+                i = k;
+                continue;
+            }
             if (first.frame >= 0) {
                 WriteFrame(p, first.frame);
                 ++i;
                 continue;
             }
-            std::u16string text;
-            size_t k = i;
-            while (k < cells.size() && cells[k]->frame < 0 && cells[k]->format == first.format &&
-                   cells[k]->ruby == first.ruby) {
-                text += cells[k]->c;
-                ++k;
-            }
+            const size_t k = TextRunEnd(cells, i, cells.size());
             xmlNodePtr span = Part::Add(p, m_part.text, "span");
             Part::Attr(span, m_part.text, "style-name", "T" + std::to_string(first.format));
-            if (first.ruby >= 0) {
-                xmlNodePtr ruby = Part::Add(span, m_part.text, "ruby");
-                AddText(Part::Add(ruby, m_part.text, "ruby-base"), text);
-                AddText(Part::Add(ruby, m_part.text, "ruby-text"), m_document.rubies[static_cast<size_t>(first.ruby)]);
+            AddText(span, TextOf(cells, i, k));
+            i = k;
+        }
+    }
+
+    // The end of the run of text cells of one format from cells[from], before to.
+    static size_t TextRunEnd(const std::vector<const Cell*>& cells, size_t from, size_t to)
+    {
+        size_t end = from;
+        while (end < to && cells[end]->frame < 0 && cells[end]->format == cells[from]->format &&
+               cells[end]->ruby == cells[from]->ruby)
+            ++end;
+        return end;
+    }
+
+    static std::u16string TextOf(const std::vector<const Cell*>& cells, size_t from, size_t to)
+    {
+        std::u16string text;
+        for (size_t k = from; k < to; ++k)
+            text += cells[k]->c;
+        return text;
+    }
+
+    // One ruby over cells [from, to): its reading once, over the base's
+    // text and the pictures that stand in it. The reading takes the format
+    // of the base's first character.
+    void WriteRuby(xmlNodePtr p, const std::vector<const Cell*>& cells, size_t from, size_t to)
+    {
+        int format = cells[from]->format;
+        for (size_t k = from; k < to; ++k) {
+            if (cells[k]->frame < 0) {
+                format = cells[k]->format;
+                break;
+            }
+        }
+        xmlNodePtr span = Part::Add(p, m_part.text, "span");
+        Part::Attr(span, m_part.text, "style-name", "T" + std::to_string(format));
+        xmlNodePtr ruby = Part::Add(span, m_part.text, "ruby");
+        xmlNodePtr base = Part::Add(ruby, m_part.text, "ruby-base");
+        for (size_t i = from; i < to;) {
+            if (cells[i]->frame >= 0) {
+                WriteFrame(base, cells[i]->frame);
+                ++i;
+                continue;
+            }
+            const size_t k = TextRunEnd(cells, i, to);
+            if (cells[i]->format == format) {
+                AddText(base, TextOf(cells, i, k));
             } else {
-                AddText(span, text);
+                xmlNodePtr run = Part::Add(base, m_part.text, "span");
+                Part::Attr(run, m_part.text, "style-name", "T" + std::to_string(cells[i]->format));
+                AddText(run, TextOf(cells, i, k));
             }
             i = k;
         }
+        AddText(Part::Add(ruby, m_part.text, "ruby-text"), m_document.rubies[static_cast<size_t>(cells[from]->ruby)]);
     }
 
     // The boxes whose text lines lie in [first, end) as one table.

@@ -284,17 +284,18 @@ private:
                 ++i;
                 continue;
             }
-            if (first.c == kObjectMark) {
-                WritePicture(p, first);
-                ++i;
-                continue;
-            }
+            // A ruby comes first: a picture in its base stands under its reading.
             if (first.ruby >= 0) {
                 size_t end = i;
                 while (end < chars.size() && chars[end].ruby == first.ruby)
                     ++end;
                 WriteRuby(p, chars, i, end);
                 i = end;
+                continue;
+            }
+            if (first.c == kObjectMark) {
+                WritePicture(p, first);
+                ++i;
                 continue;
             }
             size_t end = i;
@@ -337,9 +338,14 @@ private:
         WriteText(rtRun, ruby.text);
         xmlNodePtr base = m_part.W(rubyNode, "rubyBase");
         for (size_t i = from; i < to;) {
+            if (chars[i].c == kObjectMark) {
+                WritePicture(base, chars[i]);
+                ++i;
+                continue;
+            }
             size_t end = i;
             std::u16string text;
-            while (end < to && chars[end].format == chars[i].format) {
+            while (end < to && chars[end].format == chars[i].format && chars[end].c != kObjectMark) {
                 text += chars[end].c;
                 ++end;
             }

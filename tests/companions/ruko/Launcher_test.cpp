@@ -4,6 +4,7 @@
 #include "platform/VersionInfo.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/NonRegularFiles.h"
+#include "tests/support/RefusingXDisplay.h"
 #include "tests/support/SilentXDisplay.h"
 
 #include <gtest/gtest.h>
@@ -173,8 +174,9 @@ TEST_F(LauncherInstall, RefusesALibraryThatIsNoRegularFileAtOnce)
 
 // Without a display the wizard would wait for ever behind windows nobody
 // sees (or the toolkit would stop the program, or wait for ever on an X
-// display that never answers): the launcher says so and exits 2 before
-// loading the library. A Wayland display the toolkit cannot use gives way
+// display that never answers, or ask again and again a display that
+// refused it): the launcher says so and exits 2 before loading the
+// library. A Wayland display the toolkit cannot use gives way
 // to DISPLAY, and there is none here.
 TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
 {
@@ -182,6 +184,8 @@ TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
     SetInstPath("machine", root + "/install");
     const SilentXDisplay silent;
     ASSERT_FALSE(silent.Name().empty());
+    const RefusingXDisplay refusing;
+    ASSERT_FALSE(refusing.Name().empty());
     struct Case {
         std::string display;
         std::string wayland;
@@ -194,6 +198,7 @@ TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
         {"", "", "", ": neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {":4093", "", "", ": the X display :4093 does not answer"},
         {silent.Name(), "", "", ": the X display " + silent.Name() + " does not answer within 5 s"},
+        {refusing.Name(), "", "", ": the X display " + refusing.Name() + " refused the connection"},
         {"", deadWayland, "", noX},
         {"", deadWayland, "wayland", noX},
     };
@@ -204,9 +209,14 @@ TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
              {"RUKO_TEST_LOADED_MARKER", root + "/loaded"}, {"QT_QPA_PLATFORM", c.platform},
              {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}});
         EXPECT_EQ(outcome.status, 2) << outcome.standardError;
-        EXPECT_EQ(outcome.standardError.rfind("ruko: no display to show its windows on", 0), 0u)
-            << outcome.standardError;
+        // The launcher's line; only the server's reason libxcb prints may
+        // come before it.
+        const std::string said = "\n" + outcome.standardError;
+        EXPECT_NE(said.find("\nruko: no display to show its windows on"), std::string::npos) << outcome.standardError;
         EXPECT_NE(outcome.standardError.find(c.reason + "\n"), std::string::npos) << outcome.standardError;
+        // The refusing server's reason, which libxcb prints, once.
+        EXPECT_EQ(outcome.standardError.find(RefusingXDisplay::kReason),
+                  outcome.standardError.rfind(RefusingXDisplay::kReason));
         EXPECT_FALSE(fs::exists(root + "/loaded"));
     }
 }

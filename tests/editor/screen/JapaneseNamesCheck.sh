@@ -11,7 +11,8 @@
 # folder on it, which saves the worksheet as 二年生/期末.qvp, and that file
 # opens again under its name; the same wizard then finishes to HTML through
 # its save dialog into 二年生/期末.htm, which it hands to the desktop's
-# opener.
+# opener. Each launcher closes with 1, no sanitizer's report on its
+# standard error.
 #   JapaneseNamesCheck.sh <vako> <vako-screen-grab> <print file> <ruko> <libRuko.so> <bank builder>
 #                         <package reader> <output folder>
 set -euo pipefail
@@ -30,8 +31,12 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/hom
 unset QT_QPA_PLATFORM
 # shellcheck source=WaitForWindow.sh
 source "$(dirname "$0")/WaitForWindow.sh"
+# shellcheck source=../../support/SanitizerReport.sh
+source "$(dirname "$0")/../../support/SanitizerReport.sh"
 fail() {
   echo "$1" >&2
+  # What the launchers (and the editor the finish started) said.
+  cat "$work"/launcher-*.log >&2 2>/dev/null || true
   "$grab" "$out/failure.png" || true
   echo "windows:" >&2
   for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$id" >&2 || true; done
@@ -111,12 +116,15 @@ cp "$launcher" "$inst/ruko"
 # The settings file is UTF-8 text.
 printf '[Path]\nInstPath=%s/\nEditPath=%s\nMdbPath=%s\nDiscPath=%s/disc\n' "$inst" "$folder" "$bank" "$bank" |
   cat > "$work/config/Korvane Belstraden/Ruko.conf"
-XDG_CONFIG_DIRS="$work/config" TMPDIR="$work/tmp" bare "$inst/ruko" &
+XDG_CONFIG_DIRS="$work/config" TMPDIR="$work/tmp" bare "$inst/ruko" 2> "$work/launcher-4.log" &
 pids+=($!)
 wizard=$(wait_for_window "ソルヴァロ - 英語") || fail "the launcher shows no wizard window"
 xdotool mousemove --window "$wizard" 705 576 click 1
 status=0
 wait "${pids[-1]}" || status=$?
+# Built with the sanitizers, a report (or the leak checker's own fault at
+# exit) is no close of the launcher's, whatever its status.
+! sanitizer_report "$work/launcher-4.log" || fail "the launcher ended in a sanitizer's report"
 [ "$status" = 1 ] || fail "the launcher ended with $status, not 1"
 echo "launcher: wizard shown from Japanese folders, closed with 1"
 
@@ -134,7 +142,7 @@ printf '[Path]\nInstPath=%s/\nEditPath=%s\nMdbPath=%s\nDiscPath=%s/disc\n' "$ins
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
-PATH="$work/bin:$PATH" XDG_CONFIG_DIRS="$work/config" TMPDIR="$temporary" bare "$inst/ruko" &
+PATH="$work/bin:$PATH" XDG_CONFIG_DIRS="$work/config" TMPDIR="$temporary" bare "$inst/ruko" 2> "$work/launcher-5.log" &
 launcher_pid=$!
 pids+=("$launcher_pid")
 find_wizard || fail "the launcher shows no wizard window for the finish"
@@ -190,4 +198,5 @@ wait_for "the message after the conversion to close" no_window_titled "ソルヴ
   fail "the message after the conversion stayed"
 echo "finish: the HTML page saved as 二年生/期末.htm and handed to the desktop's opener"
 close_wizard_and_wait "$launcher_pid" || fail "the wizard of the finish did not close"
+! sanitizer_report "$work/launcher-5.log" || fail "the launcher of the finish ended in a sanitizer's report"
 [ "$launcher_status" = 1 ] || fail "the launcher of the finish ended with $launcher_status, not 1"

@@ -127,6 +127,22 @@ public:
         const DialogTemplate* dialog = vako::ui::FindDialogResource(id);
         return dialog ? AnsiToUtf8(dialog->title) : std::string();
     }
+    // The labels of the fields dialog id keeps disabled (a field's label is
+    // the static text laid out just before it).
+    std::vector<std::string> DisabledFieldLabels(UINT id) const
+    {
+        vako::ui::CResourceScope scope(m_module);
+        std::vector<std::string> labels;
+        const DialogTemplate* dialog = vako::ui::FindDialogResource(id);
+        if (!dialog)
+            return labels;
+        const std::vector<DialogControlTemplate>& controls = dialog->controls;
+        for (size_t i = 1; i < controls.size(); ++i) {
+            if ((controls[i].style & WS_DISABLED) && controls[i - 1].kind == DialogControlKind::Static)
+                labels.push_back(Normalised(AnsiToUtf8(controls[i - 1].text)));
+        }
+        return labels;
+    }
 
 private:
     vako::ui::ResourceModule m_module = vako::ui::NewResourceModule();
@@ -267,6 +283,26 @@ TEST(GuideWords, TheEditorsPagesNameItsMenusAndDialogs)
         EXPECT_NE(std::find(names.begin(), names.end(), title), names.end())
             << "dialog " << id << ": the guide says " << heading << ", the dialog " << title;
     }
+}
+
+// A dialog's section tells what the teacher can set there: no field the
+// dialog keeps disabled (表書式's line kind list stays empty and greyed).
+TEST(GuideWords, TheDialogsSectionsDescribeNoDisabledField)
+{
+    const std::vector<std::string> sections =
+        Between(ReadPage("editor-dialogs.html"), "<section id=\"dialog-", "</section>");
+    ASSERT_FALSE(sections.empty());
+    bool anyDisabled = false;
+    for (const std::string& section : sections) {
+        const UINT id = UINT(std::stoul(section));
+        const std::string text = section.substr(section.find("</h2>"));
+        for (const std::string& label : Editor().DisabledFieldLabels(id)) {
+            anyDisabled = true;
+            EXPECT_EQ(text.find(label), std::string::npos)
+                << "dialog " << id << ": the guide describes " << label << ", which the dialog keeps disabled";
+        }
+    }
+    EXPECT_TRUE(anyDisabled);
 }
 
 } // namespace

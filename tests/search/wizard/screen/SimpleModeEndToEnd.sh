@@ -17,7 +17,8 @@
 #    that format and book (checked against the bank), its pictures
 #    included, and exactly the questions expected for its pattern;
 #  - the wizard stays open (the keep-open choice is on by default);
-#  - the editors are ended, the wizard is closed and the launcher exits 1.
+#  - the editors are ended, the wizard is closed and the launcher exits 1,
+#    no sanitizer's report on its standard error.
 # Pictures of the conditions, the format, count and output pages and of an
 # editor land in the output folder.
 # Arguments: the launcher, the library, the bank builder, the screen
@@ -32,12 +33,16 @@ launcher=$1 library=$2 builder=$3 grab=$4 vako=$5 clock=$6 reader=$7 out=$8
 editor_folder=$(cd "$(dirname "$vako")" && pwd)
 # shellcheck source=SimpleModeSteps.sh
 source "$(dirname "$0")/SimpleModeSteps.sh"
+# shellcheck source=../../../support/SanitizerReport.sh
+source "$(dirname "$0")/../../../support/SanitizerReport.sh"
 work=$(mktemp -d)
 launcher_pid=""
 editors=()
 finish() {
     local status=$?
     end_started_programs
+    # What the launcher and the editors it started said.
+    [ "$status" = 0 ] || [ ! -s "$work/launcher.log" ] || cat "$work/launcher.log" >&2
     rm -rf "$work"
     exit $status
 }
@@ -72,7 +77,7 @@ unset QT_QPA_PLATFORM
 # Built with the address checks, the clock names their runtime, which
 # must come first among the preloaded libraries.
 asan_runtime=$(ldd "$clock" | awk '/libasan/ { print $3 }')
-VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="${asan_runtime:+$asan_runtime }$clock" "$work/inst/ruko" &
+VAKO_FIXED_CLOCK=1700000000 LD_PRELOAD="${asan_runtime:+$asan_runtime }$clock" "$work/inst/ruko" 2> "$work/launcher.log" &
 launcher_pid=$!
 find_wizard || fail "no wizard window"
 simple_mode_to_finish 2 simple 0 3    # 語の意味 and 空所補充
@@ -143,6 +148,9 @@ done
 close_wizard_and_wait "$launcher_pid" || fail "the wizard did not close"
 launcher_pid=""
 echo "launcher: $launcher_status"
+# Built with the sanitizers, a report (or the leak checker's own fault at
+# exit) is no close of the launcher's, whatever its status.
+! sanitizer_report "$work/launcher.log" || fail "the launcher ended in a sanitizer's report"
 [ "$launcher_status" = 1 ]
 for pid in "${editors[@]}"; do
     [ ! -e "/proc/$pid" ] || [ "$(cut -d' ' -f3 "/proc/$pid/stat")" = Z ] || fail "editor $pid still runs"
