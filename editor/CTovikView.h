@@ -35,6 +35,7 @@
 class CCmdUI;
 class CEditKan;
 class CEditNode;
+class CEditFloat;
 class CEditPrint;
 class CEditSentence;
 class CEditGraphic;
@@ -217,6 +218,9 @@ public:
     // Puts the picture into a new floating block at the caret with the
     // step, which it pushes.
     void InsertPictureFloat(CEditNode* picture, CEditUndoRecord* record);
+    // An empty floating block as the view makes it for a picture or an
+    // object: on the right, so that the text flows beside it.
+    static CEditFloat* NewPictureFloat();
 
     // ---- Coordinates
     void DocToClient(LPPOINT point) const;
