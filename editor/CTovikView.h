@@ -218,9 +218,6 @@ public:
     // Puts the picture into a new floating block at the caret with the
     // step, which it pushes.
     void InsertPictureFloat(CEditNode* picture, CEditUndoRecord* record);
-    // An empty floating block as the view makes it for a picture or an
-    // object: on the right, so that the text flows beside it.
-    static CEditFloat* NewPictureFloat();
 
     // ---- Coordinates
     void DocToClient(LPPOINT point) const;
@@ -502,6 +499,9 @@ private:
     void PastePicture(COleDataObject& data);
     BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
     void OpenFloatForPaste();
+    // An empty floating block as the view makes it for a picture or an
+    // object: on the right, so that the text flows beside it.
+    static CEditFloat* NewPictureFloat();
     BOOL InsertPlainText(std::u16string_view text, CEditUndoRecord* record);
     // Mouse helpers: the button down of each mode, a tracked frame's size
     // in document units, a node's frame in client pixels, the answer

@@ -1,6 +1,7 @@
 // A picture inserted into a floating block at the caret of a worksheet read
 // from a file: the block stands at the edge of its paragraph and the text
-// makes room for it, in both writing directions, on screen and on paper,
+// makes room for it, in both writing directions, on screen, in the
+// preview and on paper,
 // also after the worksheet is saved and read again.
 #include "OpenedWorksheets.h"
 #include "ViewWindowFixture.h"
@@ -8,9 +9,11 @@
 #include "model/CEditGraphic.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoRecord.h"
+#include "platform/ui/CPreviewView.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QImage>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include <algorithm>
@@ -107,6 +110,7 @@ struct PictureInImage {
     int dark = 0;
 };
 
+// side: the picture's side in the image, or the least side looked for.
 PictureInImage FindPicture(const QImage& image, int side, const std::vector<QRect>& marks = {})
 {
     // The rows and columns that hold half a side of the picture's colour.
@@ -295,6 +299,29 @@ protected:
         ExpectPictureClear(floating_picture_tests::FindPicture(printed, kPicturePixels), kPicturePixels);
     }
 
+    // The preview's page that holds the picture, shown whole.
+    void ExpectPreviewShowsPictureClear(LONG page)
+    {
+        CPreviewView* preview = m_view->OnFilePrintPreview();
+        ASSERT_NE(preview, nullptr);
+        preview->GetWidget()->window()->resize(1000, 1400);
+        auto* shownPages = preview->GetWidget()->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(shownPages, nullptr);
+        preview->SetCurrentPage(int(page));
+        vako::ui::ProcessPendingEvents();
+        shownPages->fitInView();
+        vako::ui::ProcessPendingEvents();
+        const QImage shown = shownPages->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        preview->Close();
+        SavePicture(shown, "preview");
+        // Smaller than on paper: at least a fifth of its printed side.
+        const PictureInImage found = floating_picture_tests::FindPicture(shown, kPicturePixels / 5);
+        ASSERT_FALSE(found.box.isEmpty()) << "the picture is shown";
+        EXPECT_NEAR(found.box.width(), found.box.height(), 2);
+        EXPECT_EQ(found.dark, 0) << "text drawn over the picture";
+        EXPECT_EQ(found.hidden, 0) << "the picture is partly hidden";
+    }
+
     void ExpectPictureClear(const PictureInImage& found, int side)
     {
         ASSERT_FALSE(found.box.isEmpty()) << "the picture is drawn";
@@ -315,7 +342,7 @@ protected:
     CWinApp m_app{"Vako"};
 };
 
-TEST_F(FloatingPicture, TextMakesRoomOnScreenAndOnPaper)
+TEST_F(FloatingPicture, TextMakesRoomOnScreenInThePreviewAndOnPaper)
 {
     for (const Place& place : kPlaces) {
         SCOPED_TRACE(place.name);
@@ -327,6 +354,7 @@ TEST_F(FloatingPicture, TextMakesRoomOnScreenAndOnPaper)
         ExpectTextMakesRoom(*picture, place.textBeside);
         ExpectScreenShowsPictureClear(*picture);
         ExpectPrintShowsPictureClear(picture->GetEditParent()->m_nPage);
+        ExpectPreviewShowsPictureClear(picture->GetEditParent()->m_nPage);
         m_view.reset();
         SetVerticalWriting(FALSE);
     }
