@@ -6,6 +6,7 @@
 #include "OpenedWorksheets.h"
 #include "ViewWindowFixture.h"
 
+#include "model/CEditFloat.h"
 #include "model/CEditGraphic.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoRecord.h"
@@ -143,6 +144,13 @@ PictureInImage FindPicture(const QImage& image, int side, const std::vector<QRec
     return found;
 }
 
+// The hanging indent the paragraph last laid its lines out with.
+LONG HangingIndentOf(const CEditNode& paragraph)
+{
+    const auto* sentence = dynamic_cast<const CEditSentence*>(&paragraph);
+    return sentence ? sentence->m_nMarginLeft : -1;
+}
+
 class FloatingPicture : public ViewWindowFixture {
 protected:
     FloatingPicture() : m_dir(fs::temp_directory_path() / ("vako-floating-picture-" + std::to_string(::getpid())))
@@ -196,10 +204,11 @@ protected:
         return nullptr;
     }
 
-    // The block stands at the far edge of its paragraph, which reaches its
-    // bottom; the paragraphs after it start below it, and no character
-    // stands on it: the lines beside it end before it.
-    void ExpectTextMakesRoom(CEditNode& picture, bool textBeside)
+    // The block stands at the far edge of its paragraph (at its hanging
+    // indent when it is on the near side), which reaches its bottom; the
+    // paragraphs after it start below it, and no character stands on it:
+    // the lines beside it end before it (start after it).
+    void ExpectTextMakesRoom(CEditNode& picture, bool textBeside, LONG side = CEditFloat::kSideRight)
     {
         // Where everything is drawn, also what the window does not show.
         m_view->PlaceDeferredNodes();
@@ -210,7 +219,11 @@ protected:
         ASSERT_NE(paragraph, nullptr);
         const RECT floating = block->CanvasBox();
         ASSERT_GT(picture.m_nHeight, 2 * 500) << "taller than a line";
-        EXPECT_EQ(floating.right, paragraph->CanvasBox().right) << "at the far edge of the paragraph";
+        ASSERT_EQ(CEditContainer::FloatSideOf(*block), side);
+        if (side == CEditFloat::kSideRight)
+            EXPECT_EQ(floating.right, paragraph->CanvasBox().right) << "at the far edge of the paragraph";
+        else
+            EXPECT_EQ(floating.left, paragraph->CanvasBox().left + HangingIndentOf(*paragraph)) << "at the indent";
         EXPECT_GE(paragraph->CanvasBox().bottom, floating.bottom) << "the paragraph reaches the block's bottom";
         if (CEditNode* next = paragraph->GetNextSibling() ? paragraph->GetNextSibling()->AsEditNode() : nullptr;
             next && !next->m_bHidden) {
@@ -224,7 +237,8 @@ protected:
             if (character->m_nPage != block->m_nPage)
                 continue;
             const RECT box = character->CanvasBox();
-            beside += box.top < floating.bottom && floating.top < box.bottom && box.right <= floating.left &&
+            const bool clear = side == CEditFloat::kSideRight ? box.right <= floating.left : box.left >= floating.right;
+            beside += box.top < floating.bottom && floating.top < box.bottom && clear &&
                       character->GetEditParent() == paragraph;
             if (!Overlap(box, floating))
                 continue;
@@ -355,6 +369,24 @@ TEST_F(FloatingPicture, TextMakesRoomOnScreenInThePreviewAndOnPaper)
         ExpectScreenShowsPictureClear(*picture);
         ExpectPrintShowsPictureClear(picture->GetEditParent()->m_nPage);
         ExpectPreviewShowsPictureClear(picture->GetEditParent()->m_nPage);
+        m_view.reset();
+        SetVerticalWriting(FALSE);
+    }
+}
+
+// 左に (上に in vertical writing) puts the block on the near side; the
+// text beside it starts after it.
+TEST_F(FloatingPicture, OnTheNearSideTheTextStartsAfterIt)
+{
+    for (const Place& place : kPlaces) {
+        SCOPED_TRACE(place.name);
+        m_name = std::string(place.vertical ? "vertical-near-" : "across-near-") + std::to_string(&place - kPlaces);
+        OpenFileInWindow(opened_worksheets::ProjectFile(place.file));
+        CEditGraphic* picture = InsertAfter(place.before);
+        ASSERT_NE(picture, nullptr);
+        m_view->OnFloatLeft();
+        ExpectTextMakesRoom(*picture, place.textBeside, CEditFloat::kSideLeft);
+        ExpectScreenShowsPictureClear(*picture);
         m_view.reset();
         SetVerticalWriting(FALSE);
     }
