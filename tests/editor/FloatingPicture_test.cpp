@@ -369,22 +369,11 @@ TEST_F(FloatingPicture, TextMakesRoomOnScreenInThePreviewAndOnPaper)
         ExpectScreenShowsPictureClear(*picture);
         ExpectPrintShowsPictureClear(picture->GetEditParent()->m_nPage);
         ExpectPreviewShowsPictureClear(picture->GetEditParent()->m_nPage);
-        m_view.reset();
-        SetVerticalWriting(FALSE);
-    }
-}
-
-// 左に (上に in vertical writing) puts the block on the near side; the
-// text beside it starts after it.
-TEST_F(FloatingPicture, OnTheNearSideTheTextStartsAfterIt)
-{
-    for (const Place& place : kPlaces) {
-        SCOPED_TRACE(place.name);
-        m_name = std::string(place.vertical ? "vertical-near-" : "across-near-") + std::to_string(&place - kPlaces);
-        OpenFileInWindow(opened_worksheets::ProjectFile(place.file));
-        CEditGraphic* picture = InsertAfter(place.before);
-        ASSERT_NE(picture, nullptr);
+        // 左に (上に in vertical writing) puts the block on the near side;
+        // the text beside it starts after it.
+        Caret().PutBefore(picture);
         m_view->OnFloatLeft();
+        m_name += "-near";
         ExpectTextMakesRoom(*picture, place.textBeside, CEditFloat::kSideLeft);
         ExpectScreenShowsPictureClear(*picture);
         m_view.reset();
@@ -396,6 +385,7 @@ TEST_F(FloatingPicture, SavedAndReadAgainTheTextStillMakesRoom)
 {
     for (const Place& place : kPlaces) {
         SCOPED_TRACE(place.name);
+        m_name = "reopened-" + std::to_string(&place - kPlaces);
         OpenFileInWindow(opened_worksheets::ProjectFile(place.file));
         ASSERT_NE(InsertAfter(place.before), nullptr);
         const std::string saved = (m_dir / "saved.qvp").string();
