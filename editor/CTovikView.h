@@ -35,6 +35,7 @@
 class CCmdUI;
 class CEditKan;
 class CEditNode;
+class CEditFloat;
 class CEditPrint;
 class CEditSentence;
 class CEditGraphic;
@@ -506,6 +507,9 @@ private:
     BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
     BOOL InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record);
     void OpenFloatForPaste();
+    // An empty floating block as the view makes it for a picture or an
+    // object: on the right, so that the text flows beside it.
+    static CEditFloat* NewPictureFloat();
     BOOL InsertPlainText(std::u16string_view text, CEditUndoRecord* record);
     // Mouse helpers: the button down of each mode, a tracked frame's size
     // in document units, a node's frame in client pixels, the answer

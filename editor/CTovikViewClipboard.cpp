@@ -351,9 +351,7 @@ void CTovikView::OpenFloatForPaste()
     // recorded there too, so that undoing the paste's steps gives the tree
     // back as it was.
     CEditNode* caretNode = m_caret.GetNode();
-    auto* block = new CEditFloat;
-    block->m_nFloatReserved = 2;
-    block->AppendChild(new CEditCR);
+    CEditFloat* block = NewPictureFloat();
     auto* step = new CEditUndoRecord;
     CQVXMLNode* previous = caretNode->GetPrevSibling();
     const CEditNode* previousNode = previous ? previous->AsEditNode() : nullptr;

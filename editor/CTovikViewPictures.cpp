@@ -20,6 +20,14 @@ bool IsLineEndCharacter(const CEditNode* node)
 
 } // namespace
 
+CEditFloat* CTovikView::NewPictureFloat()
+{
+    auto* block = new CEditFloat(CEditFloat::kSideRight);
+    block->m_nFloatReserved = kFloatKindOfView;
+    block->AppendChild(new CEditCR);
+    return block;
+}
+
 void CTovikView::InsertPictureFloat(CEditNode* picture, CEditUndoRecord* record)
 {
     CEditNode* caretNode = m_caret.GetNode();
@@ -28,9 +36,7 @@ void CTovikView::InsertPictureFloat(CEditNode* picture, CEditUndoRecord* record)
         CommitUndoRecord(record);
         return;
     }
-    auto* block = new CEditFloat;
-    block->m_nFloatReserved = kFloatKindOfView;
-    block->AppendChild(new CEditCR);
+    CEditFloat* block = NewPictureFloat();
     // The block starts a line of its own.
     if (CQVXMLNode* previous = caretNode->GetPrevSibling(); previous && !IsLineEndCharacter(previous->AsEditNode()))
         edit_tree::InsertBefore(new CEditCR, caretNode, record);

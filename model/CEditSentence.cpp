@@ -153,6 +153,7 @@ struct CEditSentence::BreakState {
     int lineNumber = 0;
     LONG floatWidth = 0;
     LONG floatBottom = 0;
+    LONG floatSide = 0;
     CEditLine line;
     bool firstLine = true;
     bool hasFloats = false;
@@ -588,10 +589,14 @@ void CEditSentence::BreakLines(BreakState& state)
             bool byWidth = false;
             if (!close && floating) {
                 close = true;
-            } else if (!close && !lineEnd && !HangsPastEdge(*child, previous)) {
+            } else if (!close && !lineEnd) {
                 const LONG needed = state.line.m_nWidth + child->m_nWidth;
-                byWidth = needed > state.avail ||
-                          (state.y < state.floatBottom && needed > state.avail - state.floatWidth);
+                const bool besideFloat = state.y < state.floatBottom;
+                const bool besideEdge = needed > state.avail - (besideFloat ? state.floatWidth : 0);
+                // A character may hang past the right edge, but not onto a
+                // block that stands there.
+                const bool ontoBlock = besideFloat && state.floatSide == kFloatSideRight;
+                byWidth = besideEdge && (ontoBlock || !HangsPastEdge(*child, previous));
                 close = byWidth;
             }
             if (close) {
@@ -714,6 +719,7 @@ void CEditSentence::TakeFloat(BreakState& state, CEditNode& block)
     if (side == kFloatSideLeft || side == kFloatSideRight) {
         m_nWidth = std::max(m_nWidth, state.avail);
         state.floatWidth = block.m_nWidth;
+        state.floatSide = side;
         state.floatBottom = std::max(state.floatBottom, state.y + block.m_nHeight);
         if (state.remaining != kNoLimit && state.floatBottom > state.remaining) {
             // The block opens a new box.

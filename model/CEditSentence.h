@@ -5,13 +5,14 @@
 // part kind (question text, answer field, answer, explanation).
 //
 // Its layout replaces the container's: it breaks lines by the Japanese
-// line-start rules (a prohibited character may hang past the right edge)
-// with English word wrap, indents its lines under the question number
-// (hanging indent), splits itself into layout boxes where it runs over the
-// remaining height of a column, aligns, justifies and distributes its
-// lines, and on screen shows a small coloured part label in the left
-// margin. Answer fields, answers and explanations inherit the hanging
-// indent of their question text so that they line up after its number.
+// line-start rules (a prohibited character may hang past the right edge,
+// though not onto a floating block standing there) with English word wrap,
+// indents its lines under the question number (hanging indent), splits
+// itself into layout boxes where it runs over the remaining height of a
+// column, aligns, justifies and distributes its lines, and on screen shows
+// a small coloured part label in the left margin. Answer fields, answers
+// and explanations inherit the hanging indent of their question text so
+// that they line up after its number.
 //
 // Incremental layout, by the containers' rule (CEditContainer): a paragraph
 // that is not dirty, holds the same children and gets equal layout inputs

@@ -3,6 +3,7 @@
 
 #include "formula/CEditMathChar.h"
 #include "model/CEditChar.h"
+#include "model/CEditFloat.h"
 #include "model/CEditGraphic.h"
 #include "model/CDrawingResources.h"
 #include "model/CFontDefaults.h"
@@ -260,6 +261,8 @@ TEST_F(TovikViewClipboard, PastedPictureGetsAFloatAndUndoRestoresTheTree)
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     EXPECT_EQ(Steps(), steps + 2); // the block, then the picture
     EXPECT_EQ(Caret().GetNode()->GetEditParent()->m_nKind, kKindEditFloat);
+    // On the right, as the insert command puts it: the text flows beside it.
+    EXPECT_EQ(CEditContainer::FloatSideOf(*Caret().GetNode()->GetEditParent()), CEditFloat::kSideRight);
     m_view->OnEditUndo();
     m_view->OnEditUndo();
     EXPECT_TRUE(TreeBytes(Root()) == tree);

@@ -581,6 +581,69 @@ TEST(CEditSentencePlace, FloatingBlockEndsTheLineItInterrupts)
     EXPECT_EQ(p->GetEditChild(5)->CanvasBox().top, kLine);
 }
 
+// A block two characters wide and three lines high beside the lines of a
+// paragraph 2000 wide, on either side, in both writing directions (the
+// layout is the same; only the mapper turns it). Three characters fit
+// beside it; the full stop after them would hang past that edge. It may
+// hang into the margin beside a block on the left, not onto a block on the
+// right: there it starts the next line. The paragraph reaches the block's
+// bottom, and nothing stands on the block.
+TEST(CEditSentencePlace, TextBesideABlockKeepsOffIt)
+{
+    struct Case {
+        const char* name;
+        LONG side;
+        BOOL vertical;
+        bool stopHangs;
+    } cases[] = {
+        {"left", CEditContainer::kFloatSideLeft, FALSE, true},
+        {"right", CEditContainer::kFloatSideRight, FALSE, false},
+        {"above, vertical", CEditContainer::kFloatSideLeft, TRUE, true},
+        {"below, vertical", CEditContainer::kFloatSideRight, TRUE, false},
+    };
+    constexpr LONG kAvail = 2000;
+    constexpr int kStop = 6; // a b [block] あ あ あ 。
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = std::make_unique<TestFloat>(c.side);
+        AppendText(*block, u"ああ\nああ\nああ\n");
+        std::unique_ptr<CEditSentence> p(MakeParagraph(u"ab"));
+        TestFloat* floating = block.get();
+        p->AppendChild(block.release());
+        AppendText(*p, u"あああ。あああああああ\n");
+        ASSERT_EQ(std::u16string(p->GetEditChild(kStop)->TextView()), u"。");
+
+        ParagraphLayout layout;
+        layout.mapper.SetVertical(c.vertical);
+        layout.MeasureIn(*p, kAvail);
+        layout.PlaceBox(*p, 0, 0, 0);
+        const RECT blockBox = floating->CanvasBox();
+        EXPECT_EQ(blockBox.right - blockBox.left, 2 * kFull);
+        EXPECT_EQ(blockBox.top, kLine) << "below the line it interrupts";
+        EXPECT_EQ(blockBox.left, c.side == CEditContainer::kFloatSideLeft ? 0 : kAvail - 2 * kFull);
+        EXPECT_GE(p->m_nHeight, blockBox.bottom) << "the paragraph reaches the block's bottom";
+
+        int beside = 0;
+        for (int i = 0; i < p->GetChildCount(); ++i) {
+            const CEditNode* child = p->GetEditChild(i);
+            if (child == floating || child->m_nWidth == 0)
+                continue;
+            const RECT box = child->CanvasBox();
+            const bool overlaps = box.left < blockBox.right && blockBox.left < box.right &&
+                                  box.top < blockBox.bottom && blockBox.top < box.bottom;
+            EXPECT_FALSE(overlaps) << "child " << i << " at (" << box.left << "," << box.top << ")";
+            beside += box.top < blockBox.bottom && blockBox.top < box.bottom;
+        }
+        EXPECT_GE(beside, 6) << "the lines beside the block are shortened, not moved below it";
+        const CEditNode* stop = p->GetEditChild(kStop);
+        if (c.stopHangs) {
+            EXPECT_EQ(stop->CanvasBox().right, 2 * kFull + 4 * kFull) << "past the edge of the paragraph";
+        } else {
+            EXPECT_EQ(stop->IndexInLine(), 0) << "the full stop starts the next line";
+        }
+    }
+}
+
 TEST(CEditSentenceIncremental, UntouchedParagraphsKeepTheirBreaking)
 {
     // The second paragraph ends in an empty line after a large character.
