@@ -156,9 +156,14 @@ void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBui
         paragraph->StoreContainerProperties(container);
         if (child->m_nKind == kKindEditGai)
             container->m_nIdPartType = PART_TYPE_GAI;
+        // Every paragraph is laid out with the worksheet's spacing, and the
+        // reader takes the worksheet's spacing back from these elements (the
+        // last paragraph read decides): a paragraph's own copy, left behind
+        // by a spacing command or carried to the end by a moved question,
+        // would change the spacing of the whole worksheet when it is read.
         auto& spacing = As<CFoInitialPropertySet>(AppendExportElement(container, NewExportElement(FoInitialPropertySet)));
-        spacing.m_nLineSpacing = paragraph->m_nLineSpacing;
-        spacing.m_nLetterSpacing = paragraph->Format().m_nLetterSpacing;
+        spacing.m_nLineSpacing = root.m_nLineSpacing;
+        spacing.m_nLetterSpacing = root.Format().m_nLetterSpacing;
         CFoBuildContext copy = *context;
         BuildFoTree(paragraph, container, &copy);
     }
