@@ -8,7 +8,12 @@
 #include "editor/ui/CSpacingDlg.h"
 #include "platform/ui/CDialog.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <functional>
+#include <fstream>
+#include <iostream>
 
 // The unity batch this file is compiled in holds other test files with
 // helpers of the same names.
@@ -28,6 +33,14 @@ protected:
     // Saves the worksheet under name (Ctrl+S's save), opens the file in the
     // editor and lays it out: every node's place, every box and line must
     // be as the view showed them.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(View()->GetWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(View()->GetWidget(), &release);
+    }
+
     void ExpectReopensAsShown(const std::string& name, const std::string& what)
     {
         View()->LayoutDocument();
@@ -83,6 +96,47 @@ TEST_F(ReopensAsShown, WorksheetSpacingSurvivesMovesAndSpacingCommands)
         c.edit();
         ASSERT_TRUE(Document()->IsModified()) << c.what;
         ExpectReopensAsShown("spacing.qvp", c.what);
+    }
+}
+
+} // namespace
+
+} // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+// The first node of the kind in document order, or null.
+CEditNode* FirstOfKind(CEditNode& node, DWORD kind)
+{
+    if (node.m_nKind == kind)
+        return &node;
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (CEditNode* child = node.GetEditChild(i))
+            if (CEditNode* found = FirstOfKind(*child, kind))
+                return found;
+    }
+    return nullptr;
+}
+
+// Furigana over a letter of an in-sentence answer of the main job's
+// worksheet: the reading's line is half size on screen, and so it must come
+// back, with no reading or with one typed.
+TEST_F(ReopensAsShown, FuriganaInAnAnswerKeepsItsRowHeight)
+{
+    for (const QString reading : {QString(), QString("x")}) {
+        const std::string what = "ル, reading \"" + reading.toStdString() + "\"";
+        StartOnProjectFile("tests/officeexport/wizard/course-worksheet.qvp");
+        CEditNode* answer = FirstOfKind(Root(), kKindEditCyukai);
+        ASSERT_NE(answer, nullptr);
+        // "　　eight　　": the caret before the "e", one letter selected.
+        CaretAt(answer, 2);
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        Send(ID_ADD_FURIGANA);
+        CEditNode* ruby = FirstOfKind(Root(), kKindEditRuby);
+        ASSERT_NE(ruby, nullptr) << what;
+        if (!reading.isEmpty())
+            Key(Qt::Key_X, Qt::NoModifier, reading);
+        ASSERT_EQ(ruby->GetEditChild(1)->GetChildCount(), reading.size() + 1) << what;
+        ExpectReopensAsShown("furigana.qvp", what);
     }
 }
 
