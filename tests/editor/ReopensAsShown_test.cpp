@@ -5,11 +5,14 @@
 #include "ViewCommandFixture.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CNameFieldDlg.h"
 #include "editor/ui/CSpacingDlg.h"
+#include "model/CEditKimeiran.h"
 #include "platform/ui/CDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <functional>
 #include <fstream>
@@ -39,6 +42,32 @@ protected:
         QApplication::sendEvent(View()->GetWidget(), &press);
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(View()->GetWidget(), &release);
+    }
+
+    // A press and release of the left button at the middle of the node's
+    // box (scrolled into the window first); twice: a double click.
+    QPoint Middle(CEditNode* node)
+    {
+        RECT box = node->CanvasBox();
+        View()->DocRectToClient(&box);
+        return QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    }
+    void Click(QPoint at, bool twice = false)
+    {
+        QWidget* widget = View()->GetWidget();
+        auto event = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            const Qt::MouseButton button = Qt::LeftButton;
+            return new QMouseEvent(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        };
+        // The press tracks the mouse until the button comes up: the release
+        // waits in the queue.
+        for (int i = 0; i < (twice ? 2 : 1); ++i) {
+            QCoreApplication::postEvent(widget, event(QEvent::MouseButtonRelease, Qt::NoButton));
+            std::unique_ptr<QMouseEvent> press(
+                event(i == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, Qt::LeftButton));
+            QApplication::sendEvent(widget, press.get());
+            vako::ui::ProcessPendingEvents();
+        }
     }
 
     void ExpectReopensAsShown(const std::string& name, const std::string& what)
@@ -138,6 +167,58 @@ TEST_F(ReopensAsShown, FuriganaInAnAnswerKeepsItsRowHeight)
         ASSERT_EQ(ruby->GetEditChild(1)->GetChildCount(), reading.size() + 1) << what;
         ExpectReopensAsShown("furigana.qvp", what);
     }
+}
+
+// The text of a line of parent from index first up to its line end: a
+// character's text, a ruby as "{base|reading}", any other node as "#".
+std::u16string LineText(CEditNode& parent, int first)
+{
+    std::u16string text;
+    for (int i = first; i < parent.GetChildCount(); ++i) {
+        CEditNode* child = parent.GetEditChild(i);
+        if (child->m_nKind & kKindFlagLineEnd)
+            break;
+        if (child->m_nKind == kKindEditChar)
+            text += child->TextView();
+        else if (child->m_nKind == kKindEditRuby)
+            text += u"{" + LineText(*child->GetEditChild(0), 0) + u"|" + LineText(*child->GetEditChild(1), 0) + u"}";
+        else
+            text += u"#";
+    }
+    return text;
+}
+
+// Furigana over the kanbun line of the vertical sample and a letter typed
+// after it: a ruby base holds characters only, so the ruby takes the
+// characters before the first kanbun block and everything else stays where
+// it stood.
+TEST_F(ReopensAsShown, FuriganaOverAKanbunLineKeepsTheTextOrder)
+{
+    StartOnProjectFile("samples/prints/vertical.qvp");
+    CEditNode* block = FirstOfKind(Root(), kKindEditKan);
+    ASSERT_NE(block, nullptr);
+    CEditNode* paragraph = block->GetEditParent();
+    // The line's start: just after the line end before the first block.
+    int start = block->GetIndexInParent();
+    while (start > 0 && !(paragraph->GetEditChild(start - 1)->m_nKind & kKindFlagLineEnd))
+        --start;
+    int end = block->GetIndexInParent();
+    while (!(paragraph->GetEditChild(end)->m_nKind & kKindFlagLineEnd))
+        ++end;
+    CaretAt(paragraph, end);
+    View()->PlaceCaret(TRUE);
+    Key(Qt::Key_X, Qt::NoModifier, "X");
+    const std::u16string typed = LineText(*paragraph, start);
+    ASSERT_EQ(typed.back(), u'X');
+    Key(Qt::Key_Home);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Send(ID_ADD_FURIGANA);
+    Key(Qt::Key_A, Qt::NoModifier, "よ");
+    const std::u16string ruby = LineText(*paragraph, start);
+    // The leading ideographic space takes the reading; the blocks and the X
+    // stay in their order.
+    EXPECT_EQ(ruby, u"{" + typed.substr(0, 1) + u"|よ}" + typed.substr(1)) << Utf16ToUtf8(ruby);
+    ExpectReopensAsShown("kanbun.qvp", "ふりがな over the kanbun line");
 }
 
 } // namespace
