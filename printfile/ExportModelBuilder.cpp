@@ -28,6 +28,7 @@
 #include "elements/ElementVocabulary.h"
 #include "platform/File.h"
 #include "platform/ui/MessageBox.h"
+#include "printfile/SaveFailure.h"
 #include "printfile/SaveTransaction.h"
 
 #include <memory>
@@ -165,7 +166,13 @@ void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBui
         spacing.m_nLineSpacing = root.m_nLineSpacing;
         spacing.m_nLetterSpacing = root.Format().m_nLetterSpacing;
         CFoBuildContext copy = *context;
-        BuildFoTree(paragraph, container, &copy);
+        try {
+            BuildFoTree(paragraph, container, &copy);
+        } catch (const CSaveFailure& failure) {
+            throw failure.WithPart(PrintFilePartOf(root, i));
+        } catch (const std::exception& error) {
+            throw CSaveFailure("", PrintFilePartOf(root, i), error.what());
+        }
     }
 }
 
@@ -290,7 +297,7 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
         case kKindEditMath: {
             auto math = std::unique_ptr<CQVXMLNode>(NewExportElement(MathMath));
             if (!WriteFormula(static_cast<CEditMath*>(child), math.get()))
-                throw std::runtime_error("formula not written whole");
+                throw CSaveFailure("", "", "数式を書き出せません");
             AddForeign(block, math.release());
             break;
         }
@@ -309,7 +316,7 @@ void CExportModelBuilder::BuildFoKanbun(CEditKan* block, CQVXMLNode* target, CFo
     if (!block || !target)
         return;
     if (!block->IsWhole())
-        throw std::runtime_error("kanbun block not whole");
+        throw CSaveFailure("", "", "漢文ブロックの部品が欠けています");
     CEditRuby::StoreElementBorder(*block, target);
     target->m_nIdPartType = block->IsTypeB() ? PART_TYPE_KAN_B : PART_TYPE_KAN_A;
     BuildFoTree(block->GetRightKanaPart(), AppendExportElement(target, NewExportElement(FoBlock)), context);
@@ -349,7 +356,11 @@ CString CExportModelBuilder::SideFileName(LONG number, const char* extension) co
 
 CString CExportModelBuilder::StagedPath(const CString& finalPath)
 {
-    return m_transaction ? m_transaction->StageSideFile(finalPath) : finalPath;
+    try {
+        return m_transaction ? m_transaction->StageSideFile(finalPath) : finalPath;
+    } catch (const std::exception&) {
+        throw CSaveFailure(finalPath.str(), "", "一時ファイルを作れません");
+    }
 }
 
 void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
@@ -374,7 +385,7 @@ void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
     const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
     if (!picture.SaveFile(StagedPath(path))) {
         AfxMessageBox(CString("イメージの保存に失敗しました。\n\n") + path, MB_OK);
-        throw std::runtime_error("picture not written");
+        throw CSaveFailure(path.str(), "", "画像ファイルを書き込めません");
     }
     m_root.AddSavedSideFile(path);
     element.m_strSrc = name;
@@ -397,7 +408,7 @@ void CExportModelBuilder::AddObject(CEditNode* node, CQVXMLNode* block)
     CFile file;
     if (!file.Open(StagedPath(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) ||
         !item->SaveToFile(file))
-        throw std::runtime_error("object file not written");
+        throw CSaveFailure(path.str(), "", "埋め込みオブジェクトのファイルを書き込めません");
     file.Close();
     m_root.AddSavedSideFile(path);
 }

@@ -5,6 +5,8 @@
 #include "ViewCommandFixture.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "model/CEditChar.h"
+#include "platform/CodePage.h"
 #include "editor/ui/CNameFieldDlg.h"
 #include "editor/ui/CSpacingDlg.h"
 #include "model/CEditKimeiran.h"
@@ -219,6 +221,55 @@ TEST_F(ReopensAsShown, FuriganaOverAKanbunLineKeepsTheTextOrder)
     // stay in their order.
     EXPECT_EQ(ruby, u"{" + typed.substr(0, 1) + u"|よ}" + typed.substr(1)) << Utf16ToUtf8(ruby);
     ExpectReopensAsShown("kanbun.qvp", "ふりがな over the kanbun line");
+}
+
+// A save that fails says why after its message, in the box and on standard
+// error: the file it could not write and the part of the worksheet it was
+// writing.
+TEST_F(ReopensAsShown, FailedSaveNamesTheFileAndThePart)
+{
+    const std::string saveFailed = Utf8ToAnsi("ファイルの保存に失敗しました。");
+    const std::string unwritable = "/nonexistent-folder-" + std::to_string(::getpid()) + "/";
+    const std::string editor = "samples/prints/editor.qvp";
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<CEditNode*()> container; // where a character XML cannot hold goes; null: none
+        bool toUnwritablePlace;
+        std::string part;
+    } cases[] = {
+        {"a folder that does not exist", "tests/printfile/fixtures/minimal.qvp", [] { return nullptr; }, true,
+         Utf8ToAnsi("プリント全体")},
+        // The first side file is the picture of the first question text.
+        {"a folder that does not exist, with pictures", editor, [] { return nullptr; }, true,
+         "/print/dmon[1]/mon/dai"},
+        {"an answer", editor, [this] { return Paragraph(1, 0, 3); }, false, "/print/dmon[1]/mon/kai"},
+        {"the name box", editor, [this] { return Root().GetNameBox().GetEditChild(0)->GetEditChild(0); }, false,
+         "/print/kim"},
+    };
+    for (const auto& c : cases) {
+        StartOnProjectFile(c.file.c_str());
+        if (CEditNode* container = c.container()) {
+            auto* control = new CEditChar(WCHAR(0x0001));
+            control->CopyFormat(*container->GetEditChild(0));
+            container->InsertChildAt(0, control);
+        }
+        const std::string folder = c.toUnwritablePlace ? unwritable : m_home.string() + "/";
+        const std::string path = folder + "saved.qvp";
+        Document()->SetModifiedFlag(TRUE);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Document()->OnSaveDocument(path.c_str())) << c.what;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::vector<std::string> shown = Messages();
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0].rfind(saveFailed, 0), 0u) << c.what << ": the box's own text comes first";
+        for (const std::string& named : {c.toUnwritablePlace ? folder : path, c.part}) {
+            EXPECT_NE(shown[0].find(named), std::string::npos) << c.what << ": the box names " << named;
+            EXPECT_NE(errors.find(AnsiToUtf8(named)), std::string::npos) << c.what << ": standard error names " << named;
+        }
+        EXPECT_NE(errors.find("ファイルの保存に失敗しました。"), std::string::npos) << c.what;
+        EXPECT_TRUE(Document()->IsModified()) << c.what;
+    }
 }
 
 } // namespace
