@@ -140,8 +140,25 @@ void CExportModelBuilder::ReserveMissingPictureNames(const CEditNode& node)
     }
 }
 
+namespace {
+
+bool HasSpacingElement(const CQVXMLNode* child)
+{
+    return dynamic_cast<const CEditSentence*>(child) &&
+           (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai);
+}
+
+} // namespace
+
 void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBuildContext* context)
 {
+    // The reader takes the worksheet's spacing, with which every paragraph
+    // is laid out, from the last paragraph it reads: that paragraph carries
+    // it, whatever its own copy says (a spacing command changes only the
+    // worksheet's; a moved question takes its own copies to the end).
+    int spacingCarrier = root.GetChildCount() - 1;
+    while (spacingCarrier >= 0 && !HasSpacingElement(root.GetChildAt(spacingCarrier)))
+        --spacingCarrier;
     for (int i = 0; i < root.GetChildCount(); ++i) {
         CQVXMLNode* child = root.GetChildAt(i);
         if (child->m_nKind == kKindEditKaiPage) {
@@ -150,21 +167,17 @@ void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBui
             container.m_nBreakAfter = kBreakAfterPage;
             continue;
         }
-        auto* paragraph = dynamic_cast<CEditSentence*>(child);
-        if (!paragraph || (child->m_nKind != kKindEditSentence && child->m_nKind != kKindEditGai))
+        if (!HasSpacingElement(child))
             continue;
+        auto* paragraph = dynamic_cast<CEditSentence*>(child);
         CQVXMLNode* container = AppendExportElement(flow, NewExportElement(FoBlockContainer));
         paragraph->StoreContainerProperties(container);
         if (child->m_nKind == kKindEditGai)
             container->m_nIdPartType = PART_TYPE_GAI;
-        // Every paragraph is laid out with the worksheet's spacing, and the
-        // reader takes the worksheet's spacing back from these elements (the
-        // last paragraph read decides): a paragraph's own copy, left behind
-        // by a spacing command or carried to the end by a moved question,
-        // would change the spacing of the whole worksheet when it is read.
+        const CEditNode& spacingSource = i == spacingCarrier ? static_cast<CEditNode&>(root) : *paragraph;
         auto& spacing = As<CFoInitialPropertySet>(AppendExportElement(container, NewExportElement(FoInitialPropertySet)));
-        spacing.m_nLineSpacing = root.m_nLineSpacing;
-        spacing.m_nLetterSpacing = root.Format().m_nLetterSpacing;
+        spacing.m_nLineSpacing = i == spacingCarrier ? root.m_nLineSpacing : paragraph->m_nLineSpacing;
+        spacing.m_nLetterSpacing = spacingSource.Format().m_nLetterSpacing;
         CFoBuildContext copy = *context;
         try {
             BuildFoTree(paragraph, container, &copy);

@@ -153,7 +153,7 @@ CEditNode* FirstOfKind(CEditNode& node, DWORD kind)
 // back, with no reading or with one typed.
 TEST_F(ReopensAsShown, FuriganaInAnAnswerKeepsItsRowHeight)
 {
-    for (const QString reading : {QString(), QString("x")}) {
+    for (const QString& reading : {QString(), QString("x")}) {
         const std::string what = "ル, reading \"" + reading.toStdString() + "\"";
         StartOnProjectFile("tests/officeexport/wizard/course-worksheet.qvp");
         CEditNode* answer = FirstOfKind(Root(), kKindEditCyukai);
