@@ -5,20 +5,15 @@
 #include "ViewCommandFixture.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CSpacingDlg.h"
 #include "model/CEditChar.h"
 #include "platform/CodePage.h"
-#include "editor/ui/CNameFieldDlg.h"
-#include "editor/ui/CSpacingDlg.h"
-#include "model/CEditKimeiran.h"
 #include "platform/ui/CDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <functional>
-#include <fstream>
-#include <iostream>
 
 // The unity batch this file is compiled in holds other test files with
 // helpers of the same names.
@@ -35,9 +30,7 @@ protected:
         StartOnFile(opened_worksheets::ProjectFile(relative));
     }
 
-    // Saves the worksheet under name (Ctrl+S's save), opens the file in the
-    // editor and lays it out: every node's place, every box and line must
-    // be as the view showed them.
+    // A key pressed and released at the view.
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -46,32 +39,9 @@ protected:
         QApplication::sendEvent(View()->GetWidget(), &release);
     }
 
-    // A press and release of the left button at the middle of the node's
-    // box (scrolled into the window first); twice: a double click.
-    QPoint Middle(CEditNode* node)
-    {
-        RECT box = node->CanvasBox();
-        View()->DocRectToClient(&box);
-        return QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    }
-    void Click(QPoint at, bool twice = false)
-    {
-        QWidget* widget = View()->GetWidget();
-        auto event = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-            const Qt::MouseButton button = Qt::LeftButton;
-            return new QMouseEvent(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-        };
-        // The press tracks the mouse until the button comes up: the release
-        // waits in the queue.
-        for (int i = 0; i < (twice ? 2 : 1); ++i) {
-            QCoreApplication::postEvent(widget, event(QEvent::MouseButtonRelease, Qt::NoButton));
-            std::unique_ptr<QMouseEvent> press(
-                event(i == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, Qt::LeftButton));
-            QApplication::sendEvent(widget, press.get());
-            vako::ui::ProcessPendingEvents();
-        }
-    }
-
+    // Saves the worksheet under name (Ctrl+S's save), opens the file in the
+    // editor and lays it out: every node's place, every box and line must
+    // be as the view showed them.
     void ExpectReopensAsShown(const std::string& name, const std::string& what)
     {
         View()->LayoutDocument();
