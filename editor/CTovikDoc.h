@@ -71,9 +71,6 @@ public:
     // editing ended first); 1 on success. On failure the reason is kept
     // for ReportSaveFailure.
     int WritePrintFile(const char* path);
-    // Why the last save or write failed ("ファイル: …" and the rest, code
-    // page 932); empty when it did not fail or gave no reason.
-    const std::string& GetSaveFailure() const { return m_strSaveFailure; }
     // "ファイルの保存に失敗しました。" with the reason after it, in a message
     // box and on standard error.
     void ReportSaveFailure() const;

@@ -174,10 +174,10 @@ void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBui
         paragraph->StoreContainerProperties(container);
         if (child->m_nKind == kKindEditGai)
             container->m_nIdPartType = PART_TYPE_GAI;
-        const CEditNode& spacingSource = i == spacingCarrier ? static_cast<CEditNode&>(root) : *paragraph;
+        const bool carriesSpacing = i == spacingCarrier;
         auto& spacing = As<CFoInitialPropertySet>(AppendExportElement(container, NewExportElement(FoInitialPropertySet)));
-        spacing.m_nLineSpacing = i == spacingCarrier ? root.m_nLineSpacing : paragraph->m_nLineSpacing;
-        spacing.m_nLetterSpacing = spacingSource.Format().m_nLetterSpacing;
+        spacing.m_nLineSpacing = carriesSpacing ? root.m_nLineSpacing : paragraph->m_nLineSpacing;
+        spacing.m_nLetterSpacing = (carriesSpacing ? root.Format() : paragraph->Format()).m_nLetterSpacing;
         CFoBuildContext copy = *context;
         try {
             BuildFoTree(paragraph, container, &copy);
