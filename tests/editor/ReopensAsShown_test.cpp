@@ -63,8 +63,9 @@ protected:
 };
 
 // A moved question takes its paragraphs' own spacing to the end of the
-// worksheet; a spacing command changes the worksheet's spacing only. Either
-// way the worksheet's spacing on screen is the one that must come back.
+// worksheet; a spacing command changes the worksheet's spacing only (here
+// to 4pt, which the file must hold to the tenth of a point). Either way the
+// worksheet's spacing on screen is the one that must come back.
 TEST_F(ReopensAsShown, WorksheetSpacingSurvivesMovesAndSpacingCommands)
 {
     const struct {
@@ -78,7 +79,7 @@ TEST_F(ReopensAsShown, WorksheetSpacingSurvivesMovesAndSpacingCommands)
         {"文字間隔", [this] {
              vako::ui::CScriptedDialogs dialogs;
              dialogs.QueueStep([](CDialog& dialog) {
-                 dynamic_cast<CSpacingDlg&>(dialog).m_nSpacing = 212;
+                 dynamic_cast<CSpacingDlg&>(dialog).m_nSpacing = 141;
                  dialog.EndDialog(IDOK);
              });
              Send(ID_CHAR_SPACING);
@@ -86,7 +87,7 @@ TEST_F(ReopensAsShown, WorksheetSpacingSurvivesMovesAndSpacingCommands)
         {"行間隔", [this] {
              vako::ui::CScriptedDialogs dialogs;
              dialogs.QueueStep([](CDialog& dialog) {
-                 dynamic_cast<CSpacingDlg&>(dialog).m_nSpacing = 424;
+                 dynamic_cast<CSpacingDlg&>(dialog).m_nSpacing = 282;
                  dialog.EndDialog(IDOK);
              });
              Send(ID_LINE_SPACING);
