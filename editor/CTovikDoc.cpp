@@ -28,7 +28,9 @@
 #include "printfile/SaveTransaction.h"
 #include "platform/ui/MessageBox.h"
 #include "printfile/PrintFileImport.h"
+#include "printfile/SaveFailure.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -303,7 +305,7 @@ BOOL CTovikDoc::OnSaveDocument(const char* path)
 {
     const BOOL saved = m_bPackage ? SavePackage(path) : WritePrintFile(path);
     if (!saved) {
-        AfxMessageBox(kSaveFailed, MB_OK);
+        ReportSaveFailure();
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -313,14 +315,17 @@ BOOL CTovikDoc::OnSaveDocument(const char* path)
 BOOL CTovikDoc::SavePackage(const char* path)
 {
     CEditPrint* root = GetPrint();
+    m_strSaveFailure.clear();
     if (!root)
         return FALSE;
     try {
         // The print file and its side files are written into a private
         // folder, packed, and go with the folder whatever the packing gave.
         vako::CPrivateTempFolder folder;
-        if (!folder.IsValid())
+        if (!folder.IsValid()) {
+            NoteSaveFailure(CSaveFailure(path, "", "一時フォルダーを作れません"));
             return FALSE;
+        }
         const std::filesystem::path target(AnsiToUtf8(path));
         const std::string printFile =
             folder.AnsiFolder() + Utf8ToAnsi(target.stem().string()) + ".qvp";
@@ -340,10 +345,28 @@ BOOL CTovikDoc::SavePackage(const char* path)
         const int packed = PackCabinet(static_cast<int>(entries.size()), entries.data(), cabinetFolder.c_str(),
                                        Utf8ToAnsi(target.filename().string()).c_str());
         root->DeleteSavedSideFiles();
+        if (!packed)
+            NoteSaveFailure(CSaveFailure(path, "", "パッケージを書き込めません"));
         return packed ? TRUE : FALSE;
-    } catch (...) {
+    } catch (const std::exception& error) {
+        NoteSaveFailure(CSaveFailure(path, "", error.what()));
         return FALSE;
     }
+}
+
+void CTovikDoc::NoteSaveFailure(const CSaveFailure& failure)
+{
+    if (m_strSaveFailure.empty())
+        m_strSaveFailure = failure.Describe();
+}
+
+void CTovikDoc::ReportSaveFailure() const
+{
+    std::string text = kSaveFailed;
+    if (!m_strSaveFailure.empty())
+        text += "\n\n" + m_strSaveFailure;
+    std::fprintf(stderr, "vako: %s\n", AnsiToUtf8(text).c_str());
+    AfxMessageBox(text.c_str(), MB_OK);
 }
 
 void CTovikDoc::EndNameBoxEditing()
@@ -357,32 +380,54 @@ int CTovikDoc::WritePrintFile(const char* path)
     // The name box being edited is ended first, so that its text is in the
     // tree the file is written from.
     EndNameBoxEditing();
+    m_strSaveFailure.clear();
     CEditPrint* root = GetPrint();
     if (!root)
         return 0;
     CSaveTransaction transaction;
     try {
-        root->SetFilePath(CString(path));
-        root->ClearSavedSideFiles();
-        // One builder for the whole save: the name box and the paragraphs
-        // number their side files in one sequence.
-        CExportModelBuilder builder(*root, &transaction);
-        std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
-        CFoBuildContext nameBoxContext;
-        builder.BuildFoTree(&root->GetNameBox(), nameBox.get(), &nameBoxContext);
-        std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
-        CFoBuildContext flowContext;
-        builder.BuildFoTree(root, flow.get(), &flowContext);
-        const CString staged = transaction.StagePrintFile(CString(path));
-        if (!CPrintFileWriter(*root).SavePrintFile(flow.get(), staged, nameBox.get()) || !transaction.Commit()) {
-            transaction.Discard();
-            root->ClearSavedSideFiles();
-            return 0;
-        }
+        WriteTreeThroughTransaction(*root, path, transaction);
         return 1;
+    } catch (const CSaveFailure& failure) {
+        NoteSaveFailure(failure.WithFile(path));
+    } catch (const std::exception& error) {
+        NoteSaveFailure(CSaveFailure(path, "", error.what()));
     } catch (...) {
-        transaction.Discard();
-        root->ClearSavedSideFiles();
-        return 0;
+        NoteSaveFailure(CSaveFailure(path, "", "unknown"));
     }
+    transaction.Discard();
+    root->ClearSavedSideFiles();
+    return 0;
+}
+
+void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, CSaveTransaction& transaction)
+{
+    root.SetFilePath(CString(path));
+    root.ClearSavedSideFiles();
+    // One builder for the whole save: the name box and the paragraphs
+    // number their side files in one sequence.
+    CExportModelBuilder builder(root, &transaction);
+    std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
+    CFoBuildContext nameBoxContext;
+    try {
+        builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
+    } catch (const CSaveFailure& failure) {
+        throw failure.WithPart("/print/kim");
+    } catch (const std::exception& error) {
+        throw CSaveFailure("", "/print/kim", error.what());
+    }
+    std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
+    CFoBuildContext flowContext;
+    builder.BuildFoTree(&root, flow.get(), &flowContext);
+    CString staged;
+    try {
+        staged = transaction.StagePrintFile(CString(path));
+    } catch (const std::exception&) {
+        throw CSaveFailure(path, "", "保存先に一時ファイルを作れません");
+    }
+    CPrintFileWriter writer(root);
+    if (!writer.SavePrintFile(flow.get(), staged, nameBox.get()))
+        throw writer.Failure() ? *writer.Failure() : CSaveFailure(path, "", "unknown");
+    if (!transaction.Commit())
+        throw CSaveFailure(path, "", "保存先にファイルを置けません");
 }

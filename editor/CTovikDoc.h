@@ -21,6 +21,8 @@
 
 class CEditKimeiran;
 class CEditPrint;
+class CSaveFailure;
+class CSaveTransaction;
 class CTovikView;
 
 class CTovikDoc : public CDocument, public CPageSetupDocument {
@@ -66,8 +68,12 @@ public:
     // left as they were).
     BOOL OnSaveDocument(const char* path) override;
     // Writes the tree as a plain print file with its side files (name-box
-    // editing ended first); 1 on success.
+    // editing ended first); 1 on success. On failure the reason is kept
+    // for ReportSaveFailure.
     int WritePrintFile(const char* path);
+    // "ファイルの保存に失敗しました。" with the reason after it, in a message
+    // box and on standard error.
+    void ReportSaveFailure() const;
 
     // Builds a fresh root and reads the file into it; 1 on success.
     int LoadDocumentFile(const char* path, BOOL isPackage);
@@ -142,6 +148,10 @@ private:
 
     // Writes the worksheet as a print package at path; 1 on success.
     BOOL SavePackage(const char* path);
+    // The save of WritePrintFile; throws a CSaveFailure naming the part.
+    static void WriteTreeThroughTransaction(CEditPrint& root, const char* path, CSaveTransaction& transaction);
+    // Keeps the first reason of a failing save.
+    void NoteSaveFailure(const CSaveFailure& failure);
     // Unpacks a print package and loads its print file into root; the
     // extracted files are deleted again.
     int LoadPackage(CEditPrint* root, const char* path);
@@ -154,4 +164,5 @@ private:
     std::unique_ptr<CFreshHeapReserve> m_openBurst;
     BOOL m_bPackage = TRUE;
     CEditUndoHistory m_undoHistory;
+    std::string m_strSaveFailure;
 };

@@ -39,7 +39,6 @@ extern int g_nEdition;
 
 namespace {
 
-const char* const kDocCommandsSaveFailed = "ファイルの保存に失敗しました。";
 constexpr UINT kPrintResult = 1207;
 constexpr UINT kPreviewResult = 1208;
 constexpr UINT kNameBoxFileGrowth = 4096;
@@ -155,10 +154,10 @@ ExportResult ExportThroughPrintFile(CTovikDoc& document, const char* fileName, c
 
 // A failure nobody told yet is told as a failed save is: the teacher must
 // not believe the file was written.
-int ReportExport(ExportResult result)
+int ReportExport(const CTovikDoc& document, ExportResult result)
 {
     if (result == ExportResult::Failed)
-        AfxMessageBox(kDocCommandsSaveFailed, MB_OK);
+        document.ReportSaveFailure();
     return result == ExportResult::Written ? 1 : 0;
 }
 
@@ -169,7 +168,7 @@ int CTovikDoc::SaveAsHtml(const char* fileName, const char* fullPath)
     BeginWaitCursor();
     const ExportResult result = ExportThroughPrintFile<CHtmlExporter>(*this, fileName, fullPath);
     EndWaitCursor();
-    return ReportExport(result);
+    return ReportExport(*this, result);
 }
 
 int CTovikDoc::SaveAsText(const char* fileName, const char* fullPath)
@@ -177,7 +176,7 @@ int CTovikDoc::SaveAsText(const char* fileName, const char* fullPath)
     BeginWaitCursor();
     const ExportResult result = ExportThroughPrintFile<CTextExporter>(*this, fileName, fullPath);
     EndWaitCursor();
-    return ReportExport(result);
+    return ReportExport(*this, result);
 }
 
 void CTovikDoc::OnSaveHtml()

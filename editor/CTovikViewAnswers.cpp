@@ -284,16 +284,22 @@ void CTovikView::OnAddFurigana()
             return;
         CEditNode* reference = NodeAfterRange(*parent, last);
         auto base = std::make_unique<CEditRubyBase>();
-        // The characters that get the reading; formulas, page breaks and
-        // kanbun blocks between them are passed over and stay.
+        // The characters that get the reading. Formulas, page breaks and
+        // kanbun blocks stay where they are: before the first character they
+        // are passed over, after it they end the run, since the ruby stands
+        // where its first character stood and characters taken from beyond
+        // such a node would move in front of it.
         std::vector<CEditNode*> copied;
         for (int i = first; i <= last; ++i) {
             CEditNode* child = parent->GetEditChild(i);
             if (!child)
                 break;
             if (child->FindAncestorByKind(kKindEditMath, TRUE) || child->FindAncestorByKind(kKindEditKaiPage, TRUE) ||
-                child->FindAncestorByKind(kKindEditKan, TRUE))
+                child->FindAncestorByKind(kKindEditKan, TRUE)) {
+                if (!copied.empty())
+                    break;
                 continue;
+            }
             auto* character = dynamic_cast<CEditChar*>(child);
             if (child->m_nKind != kKindEditChar || !character || character->m_nCharKind == 0)
                 break;

@@ -28,6 +28,7 @@
 #include "elements/ElementVocabulary.h"
 #include "platform/File.h"
 #include "platform/ui/MessageBox.h"
+#include "printfile/SaveFailure.h"
 #include "printfile/SaveTransaction.h"
 
 #include <memory>
@@ -139,8 +140,25 @@ void CExportModelBuilder::ReserveMissingPictureNames(const CEditNode& node)
     }
 }
 
+namespace {
+
+bool HasSpacingElement(const CQVXMLNode* child)
+{
+    return dynamic_cast<const CEditSentence*>(child) &&
+           (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai);
+}
+
+} // namespace
+
 void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBuildContext* context)
 {
+    // The reader takes the worksheet's spacing, with which every paragraph
+    // is laid out, from the last paragraph it reads: that paragraph carries
+    // it, whatever its own copy says (a spacing command changes only the
+    // worksheet's; a moved question takes its own copies to the end).
+    int spacingCarrier = root.GetChildCount() - 1;
+    while (spacingCarrier >= 0 && !HasSpacingElement(root.GetChildAt(spacingCarrier)))
+        --spacingCarrier;
     for (int i = 0; i < root.GetChildCount(); ++i) {
         CQVXMLNode* child = root.GetChildAt(i);
         if (child->m_nKind == kKindEditKaiPage) {
@@ -149,18 +167,25 @@ void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBui
             container.m_nBreakAfter = kBreakAfterPage;
             continue;
         }
-        auto* paragraph = dynamic_cast<CEditSentence*>(child);
-        if (!paragraph || (child->m_nKind != kKindEditSentence && child->m_nKind != kKindEditGai))
+        if (!HasSpacingElement(child))
             continue;
+        auto* paragraph = dynamic_cast<CEditSentence*>(child);
         CQVXMLNode* container = AppendExportElement(flow, NewExportElement(FoBlockContainer));
         paragraph->StoreContainerProperties(container);
         if (child->m_nKind == kKindEditGai)
             container->m_nIdPartType = PART_TYPE_GAI;
+        const bool carriesSpacing = i == spacingCarrier;
         auto& spacing = As<CFoInitialPropertySet>(AppendExportElement(container, NewExportElement(FoInitialPropertySet)));
-        spacing.m_nLineSpacing = paragraph->m_nLineSpacing;
-        spacing.m_nLetterSpacing = paragraph->Format().m_nLetterSpacing;
+        spacing.m_nLineSpacing = carriesSpacing ? root.m_nLineSpacing : paragraph->m_nLineSpacing;
+        spacing.m_nLetterSpacing = (carriesSpacing ? root.Format() : paragraph->Format()).m_nLetterSpacing;
         CFoBuildContext copy = *context;
-        BuildFoTree(paragraph, container, &copy);
+        try {
+            BuildFoTree(paragraph, container, &copy);
+        } catch (const CSaveFailure& failure) {
+            throw failure.WithPart(PrintFilePartOf(root, i));
+        } catch (const std::exception& error) {
+            throw CSaveFailure("", PrintFilePartOf(root, i), error.what());
+        }
     }
 }
 
@@ -285,7 +310,7 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
         case kKindEditMath: {
             auto math = std::unique_ptr<CQVXMLNode>(NewExportElement(MathMath));
             if (!WriteFormula(static_cast<CEditMath*>(child), math.get()))
-                throw std::runtime_error("formula not written whole");
+                throw CSaveFailure("", "", "数式を書き出せません");
             AddForeign(block, math.release());
             break;
         }
@@ -304,7 +329,7 @@ void CExportModelBuilder::BuildFoKanbun(CEditKan* block, CQVXMLNode* target, CFo
     if (!block || !target)
         return;
     if (!block->IsWhole())
-        throw std::runtime_error("kanbun block not whole");
+        throw CSaveFailure("", "", "漢文ブロックの部品が欠けています");
     CEditRuby::StoreElementBorder(*block, target);
     target->m_nIdPartType = block->IsTypeB() ? PART_TYPE_KAN_B : PART_TYPE_KAN_A;
     BuildFoTree(block->GetRightKanaPart(), AppendExportElement(target, NewExportElement(FoBlock)), context);
@@ -344,7 +369,11 @@ CString CExportModelBuilder::SideFileName(LONG number, const char* extension) co
 
 CString CExportModelBuilder::StagedPath(const CString& finalPath)
 {
-    return m_transaction ? m_transaction->StageSideFile(finalPath) : finalPath;
+    try {
+        return m_transaction ? m_transaction->StageSideFile(finalPath) : finalPath;
+    } catch (const std::exception&) {
+        throw CSaveFailure(finalPath.str(), "", "一時ファイルを作れません");
+    }
 }
 
 void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
@@ -369,7 +398,7 @@ void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
     const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
     if (!picture.SaveFile(StagedPath(path))) {
         AfxMessageBox(CString("イメージの保存に失敗しました。\n\n") + path, MB_OK);
-        throw std::runtime_error("picture not written");
+        throw CSaveFailure(path.str(), "", "画像ファイルを書き込めません");
     }
     m_root.AddSavedSideFile(path);
     element.m_strSrc = name;
@@ -392,7 +421,7 @@ void CExportModelBuilder::AddObject(CEditNode* node, CQVXMLNode* block)
     CFile file;
     if (!file.Open(StagedPath(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) ||
         !item->SaveToFile(file))
-        throw std::runtime_error("object file not written");
+        throw CSaveFailure(path.str(), "", "埋め込みオブジェクトのファイルを書き込めません");
     file.Close();
     m_root.AddSavedSideFile(path);
 }

@@ -395,6 +395,16 @@ void CPrintFileNodeBuilder::BuildInlineNodes(const CQVXMLNode* block, CEditNode*
         }
     }
     auto lineEnd = MakeNode<CEditCR>();
+    // A line with no text before its end was written as one empty run in
+    // the line end's own font (a ruby's reading is half size): the line end
+    // takes that font back, so that the line is as high as it was.
+    const int count = block->GetChildCount();
+    const CQVXMLNode* last = count > 0 ? block->GetChildAt(count - 1) : nullptr;
+    if (last && last->m_nKind == FoInline && last->GetText().IsEmpty()) {
+        CEditCR written;
+        written.ApplyElementFormat(last);
+        lineEnd->ChangeFormat()->m_logFont = written.Format().m_logFont;
+    }
     lineEnd->LoadLineProperties(block);
     Append(target, std::move(lineEnd));
 }

@@ -18,6 +18,7 @@
 #include "platform/xml/XmlDom.h"
 #include "printfile/PrintFileMessages.h"
 #include "printfile/PrintFileResources.h"
+#include "printfile/SaveFailure.h"
 
 #include <stdexcept>
 #include <string>
@@ -62,10 +63,14 @@ std::u16string Millimetres(long units)
     return Format("%ldmm", units / 100);
 }
 
-std::u16string PointsTruncated(int units)
+// Spacing in points to the nearest tenth: every spacing the reader makes
+// of "%d.%dpt" comes back as the same text (truncated tenths would write
+// the 141 units of 4pt as 3.9pt, which reads back as 138).
+std::u16string PointsToNearestTenth(int units)
 {
-    int whole = 0, tenths = 0;
-    UnitsToPointTenths(units, whole, tenths);
+    const long long tenthsOfPoints = (static_cast<long long>(units) * 720 + 1270) / 2540;
+    const int whole = static_cast<int>(tenthsOfPoints / 10);
+    const int tenths = static_cast<int>(tenthsOfPoints % 10);
     char buffer[32];
     if (tenths > 0)
         std::snprintf(buffer, sizeof buffer, "%d.%dpt", whole, tenths);
@@ -154,10 +159,15 @@ BOOL CPrintFileWriter::BuildDocument(const CQVXMLNode* flow, const CQVXMLNode* n
         WritePageSequence(stylesheet);
         WriteTemplates(flow, nameBox, stylesheet);
         return TRUE;
+    } catch (const CSaveFailure& failure) {
+        m_failure = failure;
+    } catch (const std::exception& error) {
+        m_failure = CSaveFailure("", "", error.what());
     } catch (...) {
-        m_document = nullptr;
-        return FALSE;
+        m_failure = CSaveFailure("", "", "unknown");
     }
+    m_document = nullptr;
+    return FALSE;
 }
 
 BOOL CPrintFileWriter::SaveDocument(const CString& path)
@@ -174,7 +184,9 @@ BOOL CPrintFileWriter::SaveDocument(const CString& path)
         record.errorCode = error.Error();
         record.reason = error.ErrorMessage();
         ShowXmlErrorMessage(kParseErrorFormat, record);
+        m_failure = CSaveFailure("", "", Utf16ToAnsi(record.reason));
     } catch (...) {
+        m_failure = CSaveFailure("", "", "書き込めません");
     }
     m_document = nullptr;
     return FALSE;
@@ -329,7 +341,7 @@ void CPrintFileWriter::WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* 
         const IXMLDOMNodePtr kim = PartElement(u"/print/kim");
         Require(kim && nameBox && nameBox->m_nKind == FoBlockContainer, "name box");
         CFoBuildContext record;
-        WriteBlockContainer(nameBox, kim, container, u"", record);
+        WriteNamedPart(u"/print/kim", [&] { WriteBlockContainer(nameBox, kim, container, u"", record); });
     }
     const int count = m_root.GetChildCount();
     Require(count > 0, "no paragraphs");
@@ -351,7 +363,18 @@ void CPrintFileWriter::WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* 
         record.Clear();
         record.nGai = gai;
         record.nKaipage = kaipage;
-        WriteBlockContainer(element, data, container, u"", record);
+        WriteNamedPart(Text(entry->m_strSelect), [&] { WriteBlockContainer(element, data, container, u"", record); });
+    }
+}
+
+void CPrintFileWriter::WriteNamedPart(const std::u16string& part, const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const CSaveFailure& failure) {
+        throw failure.WithPart(Utf16ToAnsi(part));
+    } catch (const std::exception& error) {
+        throw CSaveFailure("", Utf16ToAnsi(part), error.what());
     }
 }
 
@@ -402,9 +425,9 @@ void CPrintFileWriter::WriteSpacing(const CQVXMLNode* element, const IXMLDOMNode
     const auto& lines = dynamic_cast<const CBlockLineRelatedProperties&>(*element);
     const auto& characters = dynamic_cast<const CCharacterProperties&>(*element);
     if (lines.m_nLineSpacing > 0)
-        layout.setAttribute(u"line-height.optimum", PointsTruncated(lines.m_nLineSpacing));
+        layout.setAttribute(u"line-height.optimum", PointsToNearestTenth(lines.m_nLineSpacing));
     if (characters.m_nLetterSpacing > 0)
-        layout.setAttribute(u"letter-spacing.optimum", PointsTruncated(characters.m_nLetterSpacing));
+        layout.setAttribute(u"letter-spacing.optimum", PointsToNearestTenth(characters.m_nLetterSpacing));
 }
 
 void CPrintFileWriter::WriteBlock(const CQVXMLNode* element, const IXMLDOMNodePtr& data, const IXMLDOMNodePtr& layout,
@@ -553,7 +576,8 @@ void CPrintFileWriter::WriteInlineText(const CQVXMLNode* element, const IXMLDOMN
 {
     const auto& run = dynamic_cast<const CFoInline&>(*element);
     const std::u16string text = Text(element->GetText());
-    Require(IsXmlText(text), "text that XML cannot hold");
+    if (!IsXmlText(text))
+        throw CSaveFailure("", "", "XML に書けない文字があります");
     ++record.nSp;
     const IXMLDOMNodePtr sp = m_document.createElement(u"sp");
     const bool markup = text.find_first_of(u"<>") != std::u16string::npos;

@@ -14,6 +14,10 @@
 #include "platform/WinTypes.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
 #include "platform/xml/IXMLDOMNodePtr.h"
+#include "printfile/SaveFailure.h"
+
+#include <functional>
+#include <optional>
 
 #include <string>
 #include <unordered_map>
@@ -54,6 +58,10 @@ public:
     void WriteSpecialInline(const CQVXMLNode* element, const IXMLDOMNodePtr& data, const IXMLDOMNodePtr& layout,
                             const std::u16string& prefix, CFoBuildContext& record);
 
+    // Why the last save failed: the part being written and the cause (the
+    // caller knows the file); null while no save failed.
+    const CSaveFailure* Failure() const { return m_failure ? &*m_failure : nullptr; }
+
     // The DOM of the current save (for tests of the node writers).
     const IXMLDOMDocumentPtr& Document() const { return m_document; }
     void SetDocument(const IXMLDOMDocumentPtr& document) { m_document = document; }
@@ -64,6 +72,8 @@ private:
     void WriteDataSkeleton(const IXMLDOMNodePtr& stylesheet, const std::vector<int>& subCounts);
     void WritePageSequence(const IXMLDOMNodePtr& stylesheet);
     void WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* nameBox, const IXMLDOMNodePtr& stylesheet);
+    // Runs write, naming part in what it throws.
+    static void WriteNamedPart(const std::u16string& part, const std::function<void()>& write);
     IXMLDOMNodePtr Select(const char16_t* expression, const char16_t* selection) const;
     IXMLDOMNodePtr AppendChildElement(const IXMLDOMNodePtr& parent, const std::u16string& name) const;
     IXMLDOMNodePtr AppendLayoutOf(const CQVXMLNode* child, const IXMLDOMNodePtr& layout) const;
@@ -83,4 +93,5 @@ private:
     IXMLDOMDocumentPtr m_document;
     // Part elements of the data skeleton by their paths ("/print/dmon[1]/mon/dai").
     std::unordered_map<std::u16string, IXMLDOMNodePtr> m_partElements;
+    std::optional<CSaveFailure> m_failure;
 };

@@ -194,8 +194,9 @@ TEST_F(AnswerCommands, FuriganaOverTextOpenedFromAFile)
     }
 }
 
-// A formula passed over between the copied characters stays, and no
-// copied character stays behind as well.
+// A formula after the first copied character ends the copied run: it
+// stays, the character after it stays behind it, and no copied character
+// stays behind as well.
 TEST_F(AnswerCommands, FuriganaRemovesExactlyTheCopiedCharacters)
 {
     StartOn();
@@ -207,9 +208,9 @@ TEST_F(AnswerCommands, FuriganaRemovesExactlyTheCopiedCharacters)
     const std::vector<BYTE> before = Archive();
     Select(paragraph, 0, 3);
     Send(ID_ADD_FURIGANA);
-    EXPECT_EQ(Children(*paragraph), (Texts{kRuby, "22001031", "k", "|"}));
+    EXPECT_EQ(Children(*paragraph), (Texts{kRuby, "22001031", "b", "k", "|"}));
     auto* ruby = static_cast<CEditRuby*>(paragraph->GetEditChild(0));
-    EXPECT_EQ(Children(*ruby->GetBase()), (Texts{"a", "b", "|"}));
+    EXPECT_EQ(Children(*ruby->GetBase()), (Texts{"a", "|"}));
     ExpectLayoutAsFull("ruby around a formula");
     ExpectUndoRedo(before, Dump(), "furigana around a formula");
 }

@@ -201,7 +201,7 @@ TEST_F(PrintFileRoundTrip, FailedSaveLeavesExistingFilesAsTheyWere)
     m_boxes.Clear();
     EXPECT_FALSE(doc.OnSaveDocument(target.string().c_str()));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルの保存に失敗しました。");
+    EXPECT_EQ(m_boxes.Shown()[0].text.rfind("ファイルの保存に失敗しました。\n\n", 0), 0u);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(Bytes(target), "old print file");
     EXPECT_EQ(Bytes(m_dir / "out" / "out-01.png"), "old picture");
@@ -381,7 +381,7 @@ TEST_F(PrintFileRoundTrip, FormulaWithTextXmlCannotHoldFailsTheSave)
         m_boxes.Clear();
         EXPECT_FALSE(doc.OnSaveDocument(target.string().c_str()));
         ASSERT_EQ(m_boxes.Shown().size(), 1u);
-        EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルの保存に失敗しました。");
+        EXPECT_EQ(m_boxes.Shown()[0].text.rfind("ファイルの保存に失敗しました。\n\n", 0), 0u);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(Bytes(target), "old print file");
     }

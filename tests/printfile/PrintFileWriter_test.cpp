@@ -95,17 +95,24 @@ protected:
     CFoBuildContext m_record;
 };
 
-TEST_F(NodeWriters, SpacingInPointsWithTruncatedTenths)
+// Spacing to the nearest tenth of a point, so that what is read back is
+// what was written: 141 units (4pt, a value of the spacing dialogs) stay
+// 4pt rather than 3.9pt.
+TEST_F(NodeWriters, SpacingInPointsToTheNearestTenth)
 {
     auto spacing = Make<CFoInitialPropertySet>(FoInitialPropertySet);
     spacing->m_nLineSpacing = 370;
     spacing->m_nLetterSpacing = 71;
     m_writer.WriteSpacing(spacing.get(), NewLayout(u"fo:initial-property-set"));
+    spacing->m_nLineSpacing = 141;
+    spacing->m_nLetterSpacing = 176;
+    m_writer.WriteSpacing(spacing.get(), NewLayout(u"fo:initial-property-set"));
     spacing->m_nLineSpacing = 0;
     spacing->m_nLetterSpacing = 0;
     m_writer.WriteSpacing(spacing.get(), NewLayout(u"fo:initial-property-set"));
-    EXPECT_EQ(Layout(), "<layout><fo:initial-property-set line-height.optimum=\"10.4pt\" "
-                        "letter-spacing.optimum=\"2pt\"/><fo:initial-property-set/></layout>");
+    EXPECT_EQ(Layout(), "<layout><fo:initial-property-set line-height.optimum=\"10.5pt\" "
+                        "letter-spacing.optimum=\"2pt\"/><fo:initial-property-set line-height.optimum=\"4pt\" "
+                        "letter-spacing.optimum=\"5pt\"/><fo:initial-property-set/></layout>");
 }
 
 TEST_F(NodeWriters, RunsWithTheirAttributesInOrder)

@@ -1,0 +1,38 @@
+// Why a save failed, for the teacher and for standard error: the file that
+// could not be written, the part of the worksheet that was being written
+// (named by its path in the print file, "/print/dmon[2]/mon/dai", or
+// "/print/kim" for the name box; empty when the file as a whole failed)
+// and the cause. Texts are in code page 932, as the paths are.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class CEditPrint;
+
+class CSaveFailure : public std::runtime_error {
+public:
+    CSaveFailure(std::string file, std::string part, const std::string& cause);
+
+    const std::string& File() const { return m_file; }
+    const std::string& Part() const { return m_part; }
+    const std::string& Cause() const { return m_cause; }
+
+    // The same failure with the file or the part filled in where it had
+    // none.
+    CSaveFailure WithFile(const std::string& file) const;
+    CSaveFailure WithPart(const std::string& part) const;
+
+    // "ファイル: …", "部分: …" and "原因: …" on lines of their own.
+    std::string Describe() const;
+
+private:
+    std::string m_file;
+    std::string m_part;
+    std::string m_cause;
+};
+
+// The print-file path of the root's child at index ("/print/gai[1]",
+// "/print/dmon[1]/smon[2]/kai"), as the next save writes it; empty when it
+// has none.
+std::string PrintFilePartOf(CEditPrint& root, int index);

@@ -1,0 +1,248 @@
+// Worksheets opened from their files, edited in the editor's view, saved
+// and opened again: what the editor shows after the reopening is what it
+// showed before the save.
+#include "OpenedWorksheets.h"
+#include "ViewCommandFixture.h"
+
+#include "editor/resources/ResourceIds.h"
+#include "editor/ui/CSpacingDlg.h"
+#include "model/CEditChar.h"
+#include "platform/CodePage.h"
+#include "platform/ui/CDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <functional>
+
+// The unity batch this file is compiled in holds other test files with
+// helpers of the same names.
+namespace reopens_as_shown_tests {
+
+using namespace editor_test;
+
+namespace {
+
+class ReopensAsShown : public ViewCommands {
+protected:
+    void StartOnProjectFile(const char* relative)
+    {
+        StartOnFile(opened_worksheets::ProjectFile(relative));
+    }
+
+    // A key pressed and released at the view.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(View()->GetWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(View()->GetWidget(), &release);
+    }
+
+    // Saves the worksheet under name (Ctrl+S's save), opens the file in the
+    // editor and lays it out: every node's place, every box and line must
+    // be as the view showed them.
+    void ExpectReopensAsShown(const std::string& name, const std::string& what)
+    {
+        View()->LayoutDocument();
+        const std::vector<LONG> shown = LayoutNow();
+        const std::string path = (m_home / name).string();
+        ASSERT_TRUE(Document()->OnSaveDocument(path.c_str())) << what;
+        ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr) << what;
+        View()->LayoutDocument();
+        const std::vector<LONG> read = LayoutNow();
+        ASSERT_EQ(shown.size(), read.size()) << what << ": a different number of nodes";
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] != read[i]) {
+                ADD_FAILURE() << what << ": layout value " << i << " was " << shown[i] << " on screen, "
+                              << read[i] << " reopened";
+                return;
+            }
+        }
+    }
+};
+
+// A moved question takes its paragraphs' own spacing to the end of the
+// worksheet; a spacing command changes the worksheet's spacing only (here
+// to 4pt, which the file must hold to the tenth of a point). Either way the
+// worksheet's spacing on screen is the one that must come back.
+TEST_F(ReopensAsShown, WorksheetSpacingSurvivesMovesAndSpacingCommands)
+{
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"問題を後に", [this] {
+             CaretAt(Paragraph(1, 0, 1), 2);
+             Send(ID_MOVE_QUESTION_AFTER);
+         }},
+        {"文字間隔", [this] {
+             vako::ui::CScriptedDialogs dialogs;
+             dialogs.QueueStep([](CDialog& dialog) {
+                 dynamic_cast<CSpacingDlg&>(dialog).m_nSpacing = 141;
+                 dialog.EndDialog(IDOK);
+             });
+             Send(ID_CHAR_SPACING);
+         }},
+        {"行間隔", [this] {
+             vako::ui::CScriptedDialogs dialogs;
+             dialogs.QueueStep([](CDialog& dialog) {
+                 dynamic_cast<CSpacingDlg&>(dialog).m_nSpacing = 282;
+                 dialog.EndDialog(IDOK);
+             });
+             Send(ID_LINE_SPACING);
+         }},
+    };
+    for (const auto& c : cases) {
+        StartOnProjectFile("samples/prints/editor.qvp");
+        c.edit();
+        ASSERT_TRUE(Document()->IsModified()) << c.what;
+        ExpectReopensAsShown("spacing.qvp", c.what);
+    }
+}
+
+} // namespace
+
+} // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+// The first node of the kind in document order, or null.
+CEditNode* FirstOfKind(CEditNode& node, DWORD kind)
+{
+    if (node.m_nKind == kind)
+        return &node;
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (CEditNode* child = node.GetEditChild(i))
+            if (CEditNode* found = FirstOfKind(*child, kind))
+                return found;
+    }
+    return nullptr;
+}
+
+// Furigana over a letter of an in-sentence answer of the main job's
+// worksheet: the reading's line is half size on screen, and so it must come
+// back, with no reading or with one typed.
+TEST_F(ReopensAsShown, FuriganaInAnAnswerKeepsItsRowHeight)
+{
+    for (const QString& reading : {QString(), QString("x")}) {
+        const std::string what = "ル, reading \"" + reading.toStdString() + "\"";
+        StartOnProjectFile("tests/officeexport/wizard/course-worksheet.qvp");
+        CEditNode* answer = FirstOfKind(Root(), kKindEditCyukai);
+        ASSERT_NE(answer, nullptr);
+        // "　　eight　　": the caret before the "e", one letter selected.
+        CaretAt(answer, 2);
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        Send(ID_ADD_FURIGANA);
+        CEditNode* ruby = FirstOfKind(Root(), kKindEditRuby);
+        ASSERT_NE(ruby, nullptr) << what;
+        if (!reading.isEmpty())
+            Key(Qt::Key_X, Qt::NoModifier, reading);
+        ASSERT_EQ(ruby->GetEditChild(1)->GetChildCount(), reading.size() + 1) << what;
+        ExpectReopensAsShown("furigana.qvp", what);
+    }
+}
+
+// The text of a line of parent from index first up to its line end: a
+// character's text, a ruby as "{base|reading}", any other node as "#".
+std::u16string LineText(CEditNode& parent, int first)
+{
+    std::u16string text;
+    for (int i = first; i < parent.GetChildCount(); ++i) {
+        CEditNode* child = parent.GetEditChild(i);
+        if (child->m_nKind & kKindFlagLineEnd)
+            break;
+        if (child->m_nKind == kKindEditChar)
+            text += child->TextView();
+        else if (child->m_nKind == kKindEditRuby)
+            text += u"{" + LineText(*child->GetEditChild(0), 0) + u"|" + LineText(*child->GetEditChild(1), 0) + u"}";
+        else
+            text += u"#";
+    }
+    return text;
+}
+
+// Furigana over the kanbun line of the vertical sample and a letter typed
+// after it: a ruby base holds characters only, so the ruby takes the
+// characters before the first kanbun block and everything else stays where
+// it stood.
+TEST_F(ReopensAsShown, FuriganaOverAKanbunLineKeepsTheTextOrder)
+{
+    StartOnProjectFile("samples/prints/vertical.qvp");
+    CEditNode* block = FirstOfKind(Root(), kKindEditKan);
+    ASSERT_NE(block, nullptr);
+    CEditNode* paragraph = block->GetEditParent();
+    // The line's start: just after the line end before the first block.
+    int start = block->GetIndexInParent();
+    while (start > 0 && !(paragraph->GetEditChild(start - 1)->m_nKind & kKindFlagLineEnd))
+        --start;
+    int end = block->GetIndexInParent();
+    while (!(paragraph->GetEditChild(end)->m_nKind & kKindFlagLineEnd))
+        ++end;
+    CaretAt(paragraph, end);
+    View()->PlaceCaret(TRUE);
+    Key(Qt::Key_X, Qt::NoModifier, "X");
+    const std::u16string typed = LineText(*paragraph, start);
+    ASSERT_EQ(typed.back(), u'X');
+    Key(Qt::Key_Home);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Send(ID_ADD_FURIGANA);
+    Key(Qt::Key_A, Qt::NoModifier, "よ");
+    const std::u16string ruby = LineText(*paragraph, start);
+    // The leading ideographic space takes the reading; the blocks and the X
+    // stay in their order.
+    EXPECT_EQ(ruby, u"{" + typed.substr(0, 1) + u"|よ}" + typed.substr(1)) << Utf16ToUtf8(ruby);
+    ExpectReopensAsShown("kanbun.qvp", "ふりがな over the kanbun line");
+}
+
+// A save that fails says why after its message, in the box and on standard
+// error: the file it could not write and the part of the worksheet it was
+// writing.
+TEST_F(ReopensAsShown, FailedSaveNamesTheFileAndThePart)
+{
+    const std::string saveFailed = Utf8ToAnsi("ファイルの保存に失敗しました。");
+    const std::string unwritable = "/nonexistent-folder-" + std::to_string(::getpid()) + "/";
+    const std::string editor = "samples/prints/editor.qvp";
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<CEditNode*()> container; // where a character XML cannot hold goes; null: none
+        bool toUnwritablePlace;
+        std::string part;
+    } cases[] = {
+        {"a folder that does not exist", "tests/printfile/fixtures/minimal.qvp", [] { return nullptr; }, true,
+         Utf8ToAnsi("プリント全体")},
+        // The first side file is the picture of the first question text.
+        {"a folder that does not exist, with pictures", editor, [] { return nullptr; }, true,
+         "/print/dmon[1]/mon/dai"},
+        {"an answer", editor, [this] { return Paragraph(1, 0, 3); }, false, "/print/dmon[1]/mon/kai"},
+        {"the name box", editor, [this] { return Root().GetNameBox().GetEditChild(0)->GetEditChild(0); }, false,
+         "/print/kim"},
+    };
+    for (const auto& c : cases) {
+        StartOnProjectFile(c.file.c_str());
+        if (CEditNode* container = c.container()) {
+            auto* control = new CEditChar(WCHAR(0x0001));
+            control->CopyFormat(*container->GetEditChild(0));
+            container->InsertChildAt(0, control);
+        }
+        const std::string folder = c.toUnwritablePlace ? unwritable : m_home.string() + "/";
+        const std::string path = folder + "saved.qvp";
+        Document()->SetModifiedFlag(TRUE);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Document()->OnSaveDocument(path.c_str())) << c.what;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::vector<std::string> shown = Messages();
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0].rfind(saveFailed, 0), 0u) << c.what << ": the box's own text comes first";
+        for (const std::string& named : {c.toUnwritablePlace ? folder : path, c.part}) {
+            EXPECT_NE(shown[0].find(named), std::string::npos) << c.what << ": the box names " << named;
+            EXPECT_NE(errors.find(AnsiToUtf8(named)), std::string::npos) << c.what << ": standard error names " << named;
+        }
+        EXPECT_NE(errors.find("ファイルの保存に失敗しました。"), std::string::npos) << c.what;
+        EXPECT_TRUE(Document()->IsModified()) << c.what;
+    }
+}
+
+} // namespace
+
+} // namespace reopens_as_shown_tests
