@@ -1,5 +1,8 @@
 #include "editor/CTovikDoc.h"
 
+#include "OpenedWorksheets.h"
+#include "ViewCommandFixture.h"
+
 #include "../printfile/EditTreeDump.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditChar.h"
@@ -117,9 +120,8 @@ std::vector<std::string> PrintNames(const fs::path& folder)
 
 // The fixtures and every sample print: the file has no place for what the
 // editor keeps only in memory, so a read and a write give the same bytes
-// again. The samples are written by a program of their own that lays
-// nothing out: a kanbun block's return marks have no spacing there, which
-// the writer takes from the layout, so their first read is not compared.
+// again. Read without a view, laid out by the worksheet alone: the first
+// read of the samples is compared through the editor's own window below.
 TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
 {
     struct Print {
@@ -384,6 +386,65 @@ TEST_F(PrintFileRoundTrip, FormulaWithTextXmlCannotHoldFailsTheSave)
         EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルの保存に失敗しました。");
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(Bytes(target), "old print file");
+    }
+}
+
+// Worksheets opened as the editor opens them, in its window and laid out by
+// its view, and saved by the document: the file read back saves the same
+// bytes and holds the same worksheet. A file the editor wrote comes back
+// as it was; the others are written in the editor's form at their first
+// save and keep it from then on.
+class OpenedWorksheetRoundTrip : public editor_test::ViewCommands {
+protected:
+    // Opens the print file at path in the editor and saves it under its
+    // own name into folder: the bytes saved; opened, the tree's dump.
+    std::string OpenAndSave(const fs::path& path, const fs::path& folder, std::string& opened)
+    {
+        StartOnFile(path);
+        opened = Dump();
+        fs::create_directories(folder);
+        const fs::path target = folder / path.filename();
+        EXPECT_TRUE(Document()->OnSaveDocument(target.string().c_str()));
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        return Bytes(target);
+    }
+};
+
+TEST_F(OpenedWorksheetRoundTrip, SaveOfTheFileReadBackIsTheSame)
+{
+    struct Worksheet {
+        const char* file; // from the top of the source tree
+        bool writtenByTheEditor;
+    };
+    // The worksheet made by the search library and the vertical sample are
+    // written as the editor writes them. The name-box worksheet is made by
+    // a script: it has neither identity list and only the page masters it
+    // uses. The editor sample is an older editor's: its side files share
+    // one counter, its editor-made question is numbered after the bank
+    // question before it, and the points label the editor keeps before a
+    // question's first line end ends a run there.
+    const Worksheet worksheets[] = {
+        {"tests/officeexport/wizard/course-worksheet.qvp", true},
+        {"samples/prints/vertical.qvp", true},
+        {"tests/officeexport/vertical/vertical-name-box.qvp", false},
+        {"samples/prints/editor.qvp", false},
+    };
+    for (const auto& [file, writtenByTheEditor] : worksheets) {
+        SCOPED_TRACE(file);
+        const fs::path original = opened_worksheets::ProjectFile(file);
+        std::string first, second;
+        const std::string once = OpenAndSave(original, m_home / "once", first);
+        const std::string twice = OpenAndSave(m_home / "once" / original.filename(), m_home / "twice", second);
+        ASSERT_FALSE(once.empty());
+        EXPECT_TRUE(twice == once) << "the file read back saves other bytes";
+        EXPECT_EQ(FirstDifference(WithoutIdentities(second), WithoutIdentities(first)), "");
+        if (writtenByTheEditor) {
+            EXPECT_TRUE(once == Bytes(original)) << "the first save changed the file";
+            EXPECT_EQ(FirstDifference(second, first), "");
+        }
+        TearDownApp();
+        fs::remove_all(m_home / "once");
+        fs::remove_all(m_home / "twice");
     }
 }
 
