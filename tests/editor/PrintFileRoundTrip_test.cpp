@@ -416,13 +416,12 @@ TEST_F(OpenedWorksheetRoundTrip, SaveOfTheFileReadBackIsTheSame)
         const char* file; // from the top of the source tree
         bool writtenByTheEditor;
     };
-    // The worksheet made by the search library and the vertical sample are
-    // written as the editor writes them. The name-box worksheet is made by
-    // a script: it has neither identity list and only the page masters it
-    // uses. The editor sample is an older editor's: its side files share
-    // one counter, its editor-made question is numbered after the bank
-    // question before it, and the points label the editor keeps before a
-    // question's first line end ends a run there.
+    // The main job's worksheet and the vertical sample are the editor's
+    // saves. The name-box worksheet is made by a script: it has neither
+    // identity list and only the page masters it uses. The editor sample is
+    // an older editor's: its side files share one counter, its question
+    // made in the editor is numbered after the bank question before it, and
+    // its empty header elements hold a line break.
     const Worksheet worksheets[] = {
         {"tests/officeexport/wizard/course-worksheet.qvp", true},
         {"samples/prints/vertical.qvp", true},
@@ -446,6 +445,36 @@ TEST_F(OpenedWorksheetRoundTrip, SaveOfTheFileReadBackIsTheSame)
         fs::remove_all(m_home / "once");
         fs::remove_all(m_home / "twice");
     }
+}
+
+// A question's points label without points is kept in the tree before the
+// question's first line end but not written; a line broken before it (as
+// Return does) leaves it before the second. The file, read back, has it
+// before the first again: its runs must not depend on where it stands.
+TEST_F(OpenedWorksheetRoundTrip, LineBrokenBeforeAnUnwrittenPointsLabel)
+{
+    const fs::path original = opened_worksheets::ProjectFile("tests/officeexport/wizard/course-worksheet.qvp");
+    StartOnFile(original);
+    CEditSentence* question = Paragraph(1, 0, 1);
+    ASSERT_NE(question, nullptr);
+    const std::vector<CEditNode*> word = opened_worksheets::FindWord(*question, u"意味");
+    ASSERT_EQ(word.size(), 2u);
+    const CQVXMLNode* label = question->FindDescendantByKind(kKindEditHaiten);
+    ASSERT_NE(label, nullptr);
+    ASSERT_GT(label->GetIndexInParent(), word.front()->GetIndexInParent());
+    auto* lineEnd = new CEditCR;
+    lineEnd->CopyFormat(*word.front());
+    question->InsertChildAt(word.front()->GetIndexInParent(), lineEnd);
+    View()->LayoutDocument();
+    fs::create_directories(m_home / "once");
+    ASSERT_TRUE(Document()->OnSaveDocument((m_home / "once" / original.filename()).string().c_str()));
+    const std::string once = Bytes(m_home / "once" / original.filename());
+
+    std::string opened;
+    const std::string twice = OpenAndSave(m_home / "once" / original.filename(), m_home / "twice", opened);
+    EXPECT_EQ(FirstDifference(Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(twice.data()), twice.size() / 2)),
+                              Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(once.data()), once.size() / 2))),
+              "");
 }
 
 } // namespace
