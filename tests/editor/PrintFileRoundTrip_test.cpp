@@ -416,17 +416,14 @@ TEST_F(OpenedWorksheetRoundTrip, SaveOfTheFileReadBackIsTheSame)
         const char* file; // from the top of the source tree
         bool writtenByTheEditor;
     };
-    // The main job's worksheet and the vertical sample are the editor's
-    // saves. The name-box worksheet is made by a script: it has neither
-    // identity list and only the page masters it uses. The editor sample is
-    // an older editor's: its side files share one counter, its question
-    // made in the editor is numbered after the bank question before it, and
-    // its empty header elements hold a line break.
+    // The main job's worksheet and the samples are the editor's saves. The
+    // name-box worksheet is made by a script: it has neither identity list
+    // and only the page masters it uses.
     const Worksheet worksheets[] = {
         {"tests/officeexport/wizard/course-worksheet.qvp", true},
         {"samples/prints/vertical.qvp", true},
         {"tests/officeexport/vertical/vertical-name-box.qvp", false},
-        {"samples/prints/editor.qvp", false},
+        {"samples/prints/editor.qvp", true},
     };
     for (const auto& [file, writtenByTheEditor] : worksheets) {
         SCOPED_TRACE(file);
