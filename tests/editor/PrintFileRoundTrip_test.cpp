@@ -120,24 +120,23 @@ std::vector<std::string> PrintNames(const fs::path& folder)
 
 // The fixtures and every sample print: the file has no place for what the
 // editor keeps only in memory, so a read and a write give the same bytes
-// again. Read without a view, laid out by the worksheet alone: the first
-// read of the samples is compared through the editor's own window below.
+// again. The samples are the editor's saves as well (their first save in
+// the editor's own window is compared below).
 TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
 {
     struct Print {
         fs::path folder;
         std::string name;
-        bool writtenByTheEditor;
     };
     std::vector<Print> prints;
     for (const char* name : {"minimal", "editor", "library", "library-preview", "vertical", "vertical-picture",
                              "short-ids"})
-        prints.push_back({FixtureDir(), name, true});
+        prints.push_back({FixtureDir(), name});
     const fs::path samples = FixtureDir().parent_path().parent_path().parent_path() / "samples" / "prints";
     for (const std::string& name : PrintNames(samples))
-        prints.push_back({samples, name, false});
+        prints.push_back({samples, name});
     ASSERT_GT(prints.size(), 7u);
-    for (const auto& [folder, name, writtenByTheEditor] : prints) {
+    for (const auto& [folder, name] : prints) {
         SCOPED_TRACE(folder.string() + "/" + name);
         m_boxes.Clear();
         for (const auto& entry : fs::directory_iterator(folder))
@@ -155,8 +154,7 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         CTovikDoc second;
         Open(second, once);
         const std::string secondDump = DumpEditTree(*second.GetPrint());
-        if (writtenByTheEditor)
-            EXPECT_EQ(FirstDifference(WithoutIdentities(readDump), WithoutIdentities(secondDump)), "");
+        EXPECT_EQ(FirstDifference(WithoutIdentities(readDump), WithoutIdentities(secondDump)), "");
         if (std::string(name) == "short-ids") {
             const auto& ids = second.GetPrint()->GetQuestionIds();
             ASSERT_EQ(ids.size(), 2u);
@@ -178,7 +176,7 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         std::vector<std::string> shown;
         for (const auto& box : m_boxes.Shown())
             shown.push_back(box.text);
-        EXPECT_EQ(shown, std::vector<std::string>(writtenByTheEditor && std::string(name) == "editor" ? 3 : 0, missing));
+        EXPECT_EQ(shown, std::vector<std::string>(folder == FixtureDir() && name == "editor" ? 3 : 0, missing));
         fs::remove_all(m_dir / "a");
         fs::remove_all(m_dir / "b");
     }
