@@ -467,9 +467,8 @@ TEST_F(OpenedWorksheetRoundTrip, LineBrokenBeforeAnUnwrittenPointsLabel)
 
     std::string opened;
     const std::string twice = OpenAndSave(m_home / "once" / original.filename(), m_home / "twice", opened);
-    EXPECT_EQ(FirstDifference(Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(twice.data()), twice.size() / 2)),
-                              Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(once.data()), once.size() / 2))),
-              "");
+    ASSERT_FALSE(once.empty());
+    EXPECT_TRUE(twice == once) << "the file read back saves other bytes";
 }
 
 } // namespace
