@@ -16,6 +16,7 @@
 #include "model/CDrawingResources.h"
 #include "model/CEditCR.h"
 #include "model/CEditKimeiran.h"
+#include "model/CEditMapper.h"
 #include "model/CEditChar.h"
 #include "model/CEditPrint.h"
 #include "model/CEditQuestionNumber.h"
@@ -23,10 +24,13 @@
 #include "model/CFontDefaults.h"
 #include "model/EditKinds.h"
 #include "model/EditTreeChanges.h"
+#include "model/ProgramFlags.h"
+#include "model/WorksheetPrinting.h"
 #include "printfile/ExportModelBuilder.h"
 #include "printfile/PrintFileImport.h"
 #include "printfile/PrintFileResources.h"
 #include "printfile/PrintFileWriter.h"
+#include "platform/CDC.h"
 #include "platform/qt/QtDevices.h"
 
 #include <cstdio>
@@ -156,6 +160,40 @@ void BuildWorksheet(CEditPrint& root)
                          u"レ点は一字下から返って読み、一・二点は二字以上を隔てて返って読む。「而」は置き字で読まない。");
 }
 
+// Writes root to path as the editor's save does: the name box, then the
+// worksheet, through one builder.
+bool WriteWorksheet(CEditPrint& root, const char* path)
+{
+    CExportModelBuilder builder(root, nullptr);
+    std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
+    CFoBuildContext nameBoxContext;
+    builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
+    std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
+    CFoBuildContext flowContext;
+    builder.BuildFoTree(&root, flow.get(), &flowContext);
+    return CPrintFileWriter(root).SavePrintFile(flow.get(), CString(path), nameBox.get()) != 0;
+}
+
+// Opens path as the editor does and lays it out as its view does: the
+// worksheet then holds what the editor holds before a save (each
+// question's points label, the return marks' widths).
+bool OpenAndLayOut(CEditPrint& root, const char* path)
+{
+    if (!LoadPrintFile(&root, path))
+        return false;
+    CDC dc;
+    HDC screen = GetDC(nullptr);
+    const BOOL made = dc.CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!made)
+        return false;
+    CEditMapper mapper;
+    mapper.SetResolution(CEditMapper::kDefaultDpi, CEditMapper::kDefaultDpi, CEditMapper::kDefaultZoom);
+    mapper.SetVertical(IsVerticalWriting());
+    LayoutWorksheet(root, &dc, &mapper);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,20 +204,17 @@ int main(int argc, char** argv)
     }
     vako::qt::InstallScreenDC();
     InitDrawingResources();
-    CEditPrint root;
-    if (!LoadPrintText(&root, SkipByteOrderMark(LoadXmlResource(kResourceNewDocumentVertical)), CString(argv[1]))) {
+    CEditPrint built;
+    if (!LoadPrintText(&built, SkipByteOrderMark(LoadXmlResource(kResourceNewDocumentVertical)), CString(argv[1]))) {
         std::fprintf(stderr, "the new vertical worksheet could not be made\n");
         return 1;
     }
-    BuildWorksheet(root);
-    CExportModelBuilder builder(root, nullptr);
-    std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
-    CFoBuildContext nameBoxContext;
-    builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
-    std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
-    CFoBuildContext flowContext;
-    builder.BuildFoTree(&root, flow.get(), &flowContext);
-    if (!CPrintFileWriter(root).SavePrintFile(flow.get(), CString(argv[1]), nameBox.get())) {
+    BuildWorksheet(built);
+    // The built tree is written, then opened and saved as the editor would:
+    // the sample is the file the editor writes for this worksheet, so an
+    // open and a save in the editor give its bytes back.
+    CEditPrint opened;
+    if (!WriteWorksheet(built, argv[1]) || !OpenAndLayOut(opened, argv[1]) || !WriteWorksheet(opened, argv[1])) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

@@ -75,6 +75,12 @@ CQVXMLNode* AppendKanbunRun(CQVXMLNode* line, CEditContainer* part)
     return run;
 }
 
+// A label whose points are all below one is not written.
+bool HasPoints(const CEditHaiten& label)
+{
+    return label.m_nHaiP1 >= 1 || label.m_nHaiP3 >= 1;
+}
+
 constexpr LONG kShiftSub = 1;
 constexpr LONG kShiftSuper = 2;
 
@@ -224,6 +230,11 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
             BuildFoTree(child, floatElement, context);
             continue;
         }
+        // A points label without points leaves nothing in the file, so it
+        // does not end the run either: the file could not tell where it
+        // stood, and the run would be split elsewhere once read back.
+        if (kind == kKindEditHaiten && !HasPoints(static_cast<const CEditHaiten&>(*child)))
+            continue;
         if (!block)
             block = AppendExportElement(target, NewExportElement(FoBlock));
         const bool character = HasKindFlag(kind, kKindFlagTextLeaf);
@@ -265,8 +276,6 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
         }
         case kKindEditHaiten: {
             const auto& label = static_cast<const CEditHaiten&>(*child);
-            if (label.m_nHaiP1 < 1 && label.m_nHaiP3 < 1)
-                break;
             auto hai = std::unique_ptr<CQVXMLNode>(NewExportElement(Hai));
             static_cast<CHaiProperties&>(As<CHaiNode>(hai.get())) = label;
             AddForeign(block, hai.release());

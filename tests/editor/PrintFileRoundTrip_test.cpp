@@ -1,5 +1,8 @@
 #include "editor/CTovikDoc.h"
 
+#include "OpenedWorksheets.h"
+#include "ViewCommandFixture.h"
+
 #include "../printfile/EditTreeDump.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditChar.h"
@@ -117,25 +120,23 @@ std::vector<std::string> PrintNames(const fs::path& folder)
 
 // The fixtures and every sample print: the file has no place for what the
 // editor keeps only in memory, so a read and a write give the same bytes
-// again. The samples are written by a program of their own that lays
-// nothing out: a kanbun block's return marks have no spacing there, which
-// the writer takes from the layout, so their first read is not compared.
+// again. The samples are the editor's saves as well (their first save in
+// the editor's own window is compared below).
 TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
 {
     struct Print {
         fs::path folder;
         std::string name;
-        bool writtenByTheEditor;
     };
     std::vector<Print> prints;
     for (const char* name : {"minimal", "editor", "library", "library-preview", "vertical", "vertical-picture",
                              "short-ids"})
-        prints.push_back({FixtureDir(), name, true});
+        prints.push_back({FixtureDir(), name});
     const fs::path samples = FixtureDir().parent_path().parent_path().parent_path() / "samples" / "prints";
     for (const std::string& name : PrintNames(samples))
-        prints.push_back({samples, name, false});
+        prints.push_back({samples, name});
     ASSERT_GT(prints.size(), 7u);
-    for (const auto& [folder, name, writtenByTheEditor] : prints) {
+    for (const auto& [folder, name] : prints) {
         SCOPED_TRACE(folder.string() + "/" + name);
         m_boxes.Clear();
         for (const auto& entry : fs::directory_iterator(folder))
@@ -153,8 +154,7 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         CTovikDoc second;
         Open(second, once);
         const std::string secondDump = DumpEditTree(*second.GetPrint());
-        if (writtenByTheEditor)
-            EXPECT_EQ(FirstDifference(WithoutIdentities(readDump), WithoutIdentities(secondDump)), "");
+        EXPECT_EQ(FirstDifference(WithoutIdentities(readDump), WithoutIdentities(secondDump)), "");
         if (std::string(name) == "short-ids") {
             const auto& ids = second.GetPrint()->GetQuestionIds();
             ASSERT_EQ(ids.size(), 2u);
@@ -176,7 +176,7 @@ TEST_F(PrintFileRoundTrip, FixturesComeBackAndRewriteByteForByte)
         std::vector<std::string> shown;
         for (const auto& box : m_boxes.Shown())
             shown.push_back(box.text);
-        EXPECT_EQ(shown, std::vector<std::string>(writtenByTheEditor && std::string(name) == "editor" ? 3 : 0, missing));
+        EXPECT_EQ(shown, std::vector<std::string>(folder == FixtureDir() && name == "editor" ? 3 : 0, missing));
         fs::remove_all(m_dir / "a");
         fs::remove_all(m_dir / "b");
     }
@@ -385,6 +385,90 @@ TEST_F(PrintFileRoundTrip, FormulaWithTextXmlCannotHoldFailsTheSave)
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(Bytes(target), "old print file");
     }
+}
+
+// Worksheets opened as the editor opens them, in its window and laid out by
+// its view, and saved by the document: the file read back saves the same
+// bytes and holds the same worksheet. A file the editor wrote comes back
+// as it was; the others are written in the editor's form at their first
+// save and keep it from then on.
+class OpenedWorksheetRoundTrip : public editor_test::ViewCommands {
+protected:
+    // Opens the print file at path in the editor and saves it under its
+    // own name into folder: the bytes saved; opened, the tree's dump.
+    std::string OpenAndSave(const fs::path& path, const fs::path& folder, std::string& opened)
+    {
+        StartOnFile(path);
+        opened = Dump();
+        fs::create_directories(folder);
+        const fs::path target = folder / path.filename();
+        EXPECT_TRUE(Document()->OnSaveDocument(target.string().c_str()));
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        return Bytes(target);
+    }
+};
+
+TEST_F(OpenedWorksheetRoundTrip, SaveOfTheFileReadBackIsTheSame)
+{
+    struct Worksheet {
+        const char* file; // from the top of the source tree
+        bool writtenByTheEditor;
+    };
+    // The main job's worksheet and the samples are the editor's saves. The
+    // name-box worksheet is made by a script: it has neither identity list
+    // and only the page masters it uses.
+    const Worksheet worksheets[] = {
+        {"tests/officeexport/wizard/course-worksheet.qvp", true},
+        {"samples/prints/vertical.qvp", true},
+        {"tests/officeexport/vertical/vertical-name-box.qvp", false},
+        {"samples/prints/editor.qvp", true},
+    };
+    for (const auto& [file, writtenByTheEditor] : worksheets) {
+        SCOPED_TRACE(file);
+        const fs::path original = opened_worksheets::ProjectFile(file);
+        std::string first, second;
+        const std::string once = OpenAndSave(original, m_home / "once", first);
+        const std::string twice = OpenAndSave(m_home / "once" / original.filename(), m_home / "twice", second);
+        ASSERT_FALSE(once.empty());
+        EXPECT_TRUE(twice == once) << "the file read back saves other bytes";
+        EXPECT_EQ(FirstDifference(WithoutIdentities(second), WithoutIdentities(first)), "");
+        if (writtenByTheEditor) {
+            EXPECT_TRUE(once == Bytes(original)) << "the first save changed the file";
+            EXPECT_EQ(FirstDifference(second, first), "");
+        }
+        TearDownApp();
+        fs::remove_all(m_home / "once");
+        fs::remove_all(m_home / "twice");
+    }
+}
+
+// A question's points label without points is kept in the tree before the
+// question's first line end but not written; a line broken before it (as
+// Return does) leaves it before the second. The file, read back, has it
+// before the first again: its runs must not depend on where it stands.
+TEST_F(OpenedWorksheetRoundTrip, LineBrokenBeforeAnUnwrittenPointsLabel)
+{
+    const fs::path original = opened_worksheets::ProjectFile("tests/officeexport/wizard/course-worksheet.qvp");
+    StartOnFile(original);
+    CEditSentence* question = Paragraph(1, 0, 1);
+    ASSERT_NE(question, nullptr);
+    const std::vector<CEditNode*> word = opened_worksheets::FindWord(*question, u"意味");
+    ASSERT_EQ(word.size(), 2u);
+    const CQVXMLNode* label = question->FindDescendantByKind(kKindEditHaiten);
+    ASSERT_NE(label, nullptr);
+    ASSERT_GT(label->GetIndexInParent(), word.front()->GetIndexInParent());
+    auto* lineEnd = new CEditCR;
+    lineEnd->CopyFormat(*word.front());
+    question->InsertChildAt(word.front()->GetIndexInParent(), lineEnd);
+    View()->LayoutDocument();
+    fs::create_directories(m_home / "once");
+    ASSERT_TRUE(Document()->OnSaveDocument((m_home / "once" / original.filename()).string().c_str()));
+    const std::string once = Bytes(m_home / "once" / original.filename());
+
+    std::string opened;
+    const std::string twice = OpenAndSave(m_home / "once" / original.filename(), m_home / "twice", opened);
+    ASSERT_FALSE(once.empty());
+    EXPECT_TRUE(twice == once) << "the file read back saves other bytes";
 }
 
 } // namespace
