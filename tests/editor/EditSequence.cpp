@@ -9,7 +9,9 @@
 #include "model/CEditPrint.h"
 #include "model/CEditUndoHistory.h"
 #include "model/EditKinds.h"
+#include "platform/CodePage.h"
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WinUser.h"
@@ -133,6 +135,28 @@ std::string FirstDifference(const std::string& a, const std::string& b)
     return out.str();
 }
 
+// The file with the questions' modified marks of its identity list
+// (MondaiID, MondaiID2) cleared: editing a question marks it modified for
+// good, undo does not take the mark back.
+std::string WithoutModifiedMarks(const std::string& bytes)
+{
+    std::string text = Readable(bytes, 0, bytes.size());
+    for (const char* tag : {"<MondaiID>", "<MondaiID2>"}) {
+        const size_t open = text.find(tag);
+        if (open == std::string::npos)
+            continue;
+        const size_t close = text.find('<', open + 1);
+        std::string list = text.substr(open, close - open);
+        for (size_t at = 0; (at = list.find(",1", at)) != std::string::npos; ++at) {
+            const size_t end = at + 2;
+            if (end == list.size() || list[end] == ',')
+                list[at + 1] = '0';
+        }
+        text.replace(open, close - open, list);
+    }
+    return text;
+}
+
 // The tree as the screen shows it, node by node: kinds, characters, fonts,
 // colours, frames, underlines, numbering and the question numbers. The file
 // gives every question text a hidden points label, which is left out.
@@ -144,7 +168,7 @@ void OutlineNode(const CEditNode& node, int depth, std::ostringstream& out)
     out << std::string(size_t(depth) * 2, ' ') << std::hex << kind << std::dec;
     if (kind == kKindEditChar) {
         const LOGFONTA font = node.GetLayoutLogFont();
-        out << " '" << edit_tree_dump::Utf8(node.GetText()) << "' " << font.lfFaceName << " " << font.lfHeight;
+        out << " '" << edit_tree_dump::Utf8(node.GetText()) << "' " << AnsiToUtf8(font.lfFaceName) << " " << font.lfHeight;
     }
     LONG mainNo = 0, subNo = 0, part = 0;
     if (node.GetQuestionPosition(mainNo, subNo, part))
@@ -272,22 +296,27 @@ std::vector<EditStep> ParseSteps(const std::string& text)
     return steps;
 }
 
-std::vector<EditStep> GenerateSteps(uint64_t seed, int count)
+std::vector<EditStep> GenerateSteps(uint64_t seed, int count, const std::vector<std::string>& leftOut)
 {
+    const auto weight = [&](const KindInfo& info) {
+        return std::find(leftOut.begin(), leftOut.end(), info.name) == leftOut.end() ? info.weight : 0;
+    };
     SplitMix random{seed * 0x2545f4914f6cdd1dULL + 1};
     int total = 0;
     for (const KindInfo& info : kKinds)
-        total += info.weight;
+        total += weight(info);
+    if (total == 0)
+        return {};
     std::vector<EditStep> steps;
     for (int i = 0; i < count; ++i) {
         int pick = int(random.Next() % uint64_t(total));
         StepKind kind = kKinds[0].kind;
         for (const KindInfo& info : kKinds) {
-            if (pick < info.weight) {
+            if (pick < weight(info)) {
                 kind = info.kind;
                 break;
             }
-            pick -= info.weight;
+            pick -= weight(info);
         }
         steps.push_back({kind, uint32_t(random.Next() >> 32)});
     }
@@ -303,6 +332,22 @@ struct SequenceRunner::Impl {
     CEditPrint& Root() const { return *editor.document->GetPrint(); }
     QWidget* Widget() const { return View()->GetWidget(); }
     void Send(UINT id) { editor.frame->SendMessage(WM_COMMAND, id, 0); }
+    // A command as a menu item or a tool-bar button gives it: only while
+    // its update handler enables it.
+    bool Enabled(UINT id)
+    {
+        CCmdUI state;
+        state.m_nID = id;
+        state.DoUpdate(editor.frame, TRUE);
+        return state.IsEnabled();
+    }
+    bool Command(UINT id)
+    {
+        if (!Enabled(id))
+            return false;
+        Send(id);
+        return true;
+    }
 
     void Key(int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -400,34 +445,32 @@ struct SequenceRunner::Impl {
         case StepKind::ShiftRight: Key(Qt::Key_Right, QString(), Qt::ShiftModifier); break;
         case StepKind::Home: Key(Qt::Key_Home); break;
         case StepKind::ShiftEnd: Key(Qt::Key_End, QString(), Qt::ShiftModifier); break;
-        case StepKind::Cut: Send(ID_EDIT_CUT); break;
-        case StepKind::Copy: Send(ID_EDIT_COPY); break;
-        case StepKind::Paste: Send(ID_EDIT_PASTE); break;
-        case StepKind::InsertMainQuestion: Send(ID_INSERT_MAIN_QUESTION); break;
-        case StepKind::InsertSubQuestion: Send(ID_INSERT_SUB_QUESTION); break;
+        case StepKind::Cut: Command(ID_EDIT_CUT); break;
+        case StepKind::Copy: Command(ID_EDIT_COPY); break;
+        case StepKind::Paste: Command(ID_EDIT_PASTE); break;
+        case StepKind::InsertMainQuestion: Command(ID_INSERT_MAIN_QUESTION); break;
+        case StepKind::InsertSubQuestion: Command(ID_INSERT_SUB_QUESTION); break;
         case StepKind::DeleteMainQuestion:
             boxes.QueueAnswer(IDYES);
-            Send(ID_DELETE_MAIN_QUESTION);
+            Command(ID_DELETE_MAIN_QUESTION);
             break;
         case StepKind::DeleteSubQuestion:
             boxes.QueueAnswer(IDYES);
-            Send(ID_DELETE_SUB_QUESTION);
+            Command(ID_DELETE_SUB_QUESTION);
             break;
-        case StepKind::MoveQuestionBefore: Send(ID_MOVE_QUESTION_BEFORE); break;
-        case StepKind::MoveQuestionAfter: Send(ID_MOVE_QUESTION_AFTER); break;
+        case StepKind::MoveQuestionBefore: Command(ID_MOVE_QUESTION_BEFORE); break;
+        case StepKind::MoveQuestionAfter: Command(ID_MOVE_QUESTION_AFTER); break;
         case StepKind::Furigana:
-            if (View()->GetCaret().HasSelection()) {
-                Send(ID_ADD_FURIGANA);
+            if (Command(ID_ADD_FURIGANA))
                 Commit(step.value & 1 ? u"よみ" : u"かな");
-            }
             break;
-        case StepKind::ToggleAnswer: Send(ID_TOGGLE_ANSWER); break;
-        case StepKind::WrapAnswer: Send(ID_WRAP_ANSWER); break;
-        case StepKind::MainNumber: Send(ID_INSERT_MAIN_NUMBER); break;
-        case StepKind::SubNumber: Send(ID_INSERT_SUB_NUMBER); break;
+        case StepKind::ToggleAnswer: Command(ID_TOGGLE_ANSWER); break;
+        case StepKind::WrapAnswer: Command(ID_WRAP_ANSWER); break;
+        case StepKind::MainNumber: Command(ID_INSERT_MAIN_NUMBER); break;
+        case StepKind::SubNumber: Command(ID_INSERT_SUB_NUMBER); break;
         case StepKind::InsertTable:
             dialogs.Queue([](CDialog& dialog) { vako::ui::ClickDlgItem(dialog, IDOK); });
-            Send(ID_INSERT_TABLE);
+            Command(ID_INSERT_TABLE);
             break;
         case StepKind::NameFields: {
             const uint32_t value = step.value;
@@ -439,12 +482,12 @@ struct SequenceRunner::Impl {
                 }
                 vako::ui::ClickDlgItem(dialog, IDOK);
             });
-            Send(ID_NAME_FIELDS);
+            Command(ID_NAME_FIELDS);
             break;
         }
         case StepKind::NameBoxEdit: EditNameBox(step.value); break;
-        case StepKind::Undo: Send(ID_EDIT_UNDO); break;
-        case StepKind::Redo: Send(ID_EDIT_REDO); break;
+        case StepKind::Undo: Command(ID_EDIT_UNDO); break;
+        case StepKind::Redo: Command(ID_EDIT_REDO); break;
         }
         vako::ui::ProcessPendingEvents();
         dialogs.Clear();
@@ -459,7 +502,7 @@ struct SequenceRunner::Impl {
         Send(ID_FILE_SAVE);
         vako::ui::ProcessPendingEvents();
         if (!boxes.Shown().empty()) {
-            const std::string text = boxes.Shown().front().text;
+            const std::string text = AnsiToUtf8(boxes.Shown().front().text);
             boxes.Clear();
             return {step, "save refused", "the save showed 「" + text + "」"};
         }
@@ -482,12 +525,12 @@ struct SequenceRunner::Impl {
             boxes.Clear();
             return {step, "read-back save refused", "the worksheet read back could not be saved"};
         }
-        const std::string second = Bytes(again);
-        if (second != saved)
-            return {step, "read-back differs", "the read-back saves other bytes: " + FirstDifference(saved, second)};
         const std::string difference = OutlineDifference(Outline(Root()), Outline(*reopened.GetPrint()));
         if (!difference.empty())
             return {step, "screen differs", "the file read back is not what the editor holds: " + difference};
+        const std::string second = Bytes(again);
+        if (second != saved)
+            return {step, "read-back differs", "the read-back saves other bytes: " + FirstDifference(saved, second)};
         return {};
     }
 
@@ -519,13 +562,13 @@ struct SequenceRunner::Impl {
             return {};
         CEditUndoHistory& history = editor.document->GetUndoHistory();
         for (int guard = 0; history.CanUndo() && guard < 10000; ++guard)
-            Send(ID_EDIT_UNDO);
+            Command(ID_EDIT_UNDO);
         const int number = int(steps.size()) + 1;
         std::string last;
         failure = SaveAndReadBack(number, last);
         if (failure.failed())
             return failure;
-        if (last != first)
+        if (WithoutModifiedMarks(last) != WithoutModifiedMarks(first))
             return {number, "undo to start differs",
                     "every step undone, the save differs from the one after opening: " + FirstDifference(first, last)};
         return {};

@@ -64,8 +64,10 @@ std::vector<EditStep> ParseSteps(const std::string& text);
 std::string StepsText(const std::vector<EditStep>& steps);
 
 // The steps of a seed: the same list for the same seed and count on every
-// machine (its own generator, no library distribution).
-std::vector<EditStep> GenerateSteps(uint64_t seed, int count);
+// machine (its own generator, no library distribution). Kinds named in
+// leftOut (by their text names) are never picked, to look past a known
+// fault; the other steps of a seed then change too.
+std::vector<EditStep> GenerateSteps(uint64_t seed, int count, const std::vector<std::string>& leftOut = {});
 
 // Where a played sequence went wrong: the 1-based number of the step after
 // which a check failed (0: right after opening; count + 1: the undo to the

@@ -5,11 +5,12 @@
 //
 // The environment narrows or widens the run (the campaign script uses it):
 //   VAKO_EDIT_SEEDS   seeds, "7" or "1-200" (default: a few per worksheet)
-//   VAKO_EDIT_STEPS   steps per sequence (default 24)
+//   VAKO_EDIT_STEPS   steps per sequence (default 30)
 //   VAKO_EDIT_REPLAY  a list of steps to play instead of seeds, as a
 //                     failure prints it (or "@file" holding it)
 //   VAKO_EDIT_SHRINK  how many plays a failure may take to be shrunk
 //                     (default 0: no shrinking)
+//   VAKO_EDIT_LEAVE_OUT  step names never generated, "enter,furigana"
 // and --gtest_filter picks the worksheet: EditSequences/Worksheets.Play/course
 #include "EditSequence.h"
 #include "EditorShellFixture.h"
@@ -37,10 +38,10 @@ struct Worksheet {
 };
 
 const Worksheet kWorksheets[] = {
-    {"course", "tests/officeexport/wizard/course-worksheet.qvp", 1, 3},
-    {"vertical", "samples/prints/vertical.qvp", 1, 3},
-    {"name_box", "tests/officeexport/vertical/vertical-name-box.qvp", 1, 3},
-    {"editor", "samples/prints/editor.qvp", 1, 3},
+    {"course", "tests/officeexport/wizard/course-worksheet.qvp", 1, 8},
+    {"vertical", "samples/prints/vertical.qvp", 1, 8},
+    {"name_box", "tests/officeexport/vertical/vertical-name-box.qvp", 1, 8},
+    {"editor", "samples/prints/editor.qvp", 1, 8},
 };
 
 std::string Environment(const char* name, const std::string& otherwise = {})
@@ -120,13 +121,17 @@ TEST_P(Worksheets, Play)
         Play("replay", ParseSteps(replay), played);
         return;
     }
-    const int count = std::atoi(Environment("VAKO_EDIT_STEPS", "24").c_str());
+    const int count = std::atoi(Environment("VAKO_EDIT_STEPS", "30").c_str());
+    std::vector<std::string> leftOut;
+    std::istringstream names(Environment("VAKO_EDIT_LEAVE_OUT"));
+    for (std::string name; std::getline(names, name, ',');)
+        leftOut.push_back(name);
     const auto [first, last] = SeedRange(GetParam());
     int sequences = 0, failures = 0, steps = 0;
     for (uint64_t seed = first; seed <= last; ++seed) {
         int played = 0;
         ++sequences;
-        if (!Play("seed " + std::to_string(seed), GenerateSteps(seed, count), played))
+        if (!Play("seed " + std::to_string(seed), GenerateSteps(seed, count, leftOut), played))
             ++failures;
         steps += played;
     }
