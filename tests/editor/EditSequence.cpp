@@ -18,6 +18,8 @@
 #include "tests/printfile/EditTreeDump.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -536,6 +538,9 @@ struct SequenceRunner::Impl {
 
     SequenceFailure Run(const std::vector<EditStep>& steps, bool checkUndoToStart)
     {
+        // What an earlier sequence copied would make a paste differ from
+        // its replay.
+        QGuiApplication::clipboard()->clear();
         std::string first;
         SequenceFailure failure = SaveAndReadBack(0, first);
         if (failure.failed())
