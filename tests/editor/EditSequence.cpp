@@ -6,6 +6,7 @@
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CNameFieldDlg.h"
 #include "model/CEditCR.h"
+#include "model/CEditContainer.h"
 #include "model/CEditPrint.h"
 #include "model/CEditUndoHistory.h"
 #include "model/EditKinds.h"
@@ -165,7 +166,7 @@ std::string WithoutModifiedMarks(const std::string& bytes)
 void OutlineNode(const CEditNode& node, int depth, std::ostringstream& out)
 {
     const DWORD kind = node.m_nKind;
-    if (kind == kKindEditHaiten && node.m_bHidden)
+    if (kind == kKindEditHaiten && node.m_bHidden && !std::getenv("VAKO_EDIT_HIDDEN"))
         return;
     out << std::string(size_t(depth) * 2, ' ') << std::hex << kind << std::dec;
     if (kind == kKindEditChar) {
@@ -191,6 +192,32 @@ std::string Outline(const CEditPrint& root)
     std::ostringstream out;
     OutlineNode(root, 0, out);
     OutlineNode(root.GetNameBox(), 0, out);
+    return out.str();
+}
+
+// The pages and rows as laid out: for each paragraph of the root, the page
+// and height of each of its boxes and the height of each row. (Where a row
+// stands on the page follows from these.)
+std::string LayoutOutline(const CEditPrint& root)
+{
+    std::ostringstream out;
+    out << "pages " << root.GetPageCount() << "\n";
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CEditNode* paragraph = root.GetEditChild(i);
+        const CEditContainer* container = paragraph ? CEditContainer::FromNode(paragraph) : nullptr;
+        if (!container || paragraph->m_bHidden)
+            continue;
+        LONG mainNo = 0, subNo = 0, part = 0;
+        paragraph->GetQuestionPosition(mainNo, subNo, part);
+        out << "paragraph " << i << " (" << mainNo << "/" << subNo << "/" << part << ")";
+        for (int b = 0; b < container->GetBoxCount(); ++b) {
+            const CEditBox* box = container->GetBox(b);
+            out << " | page " << box->m_nPage << " height " << box->m_nHeight << " rows";
+            for (int l = 0; l < box->GetLineCount(); ++l)
+                out << " " << box->GetLine(l)->m_nHeight;
+        }
+        out << "\n";
+    }
     return out.str();
 }
 
@@ -530,7 +557,18 @@ struct SequenceRunner::Impl {
         const std::string difference = OutlineDifference(Outline(Root()), Outline(*reopened.GetPrint()));
         if (!difference.empty())
             return {step, "screen differs", "the file read back is not what the editor holds: " + difference};
+        View()->PlaceDeferredNodes();
+        const std::string rows = OutlineDifference(LayoutOutline(Root()), LayoutOutline(*reopened.GetPrint()));
+        if (!rows.empty())
+            return {step, "layout differs", "the file read back is laid out otherwise than the screen: " + rows};
         const std::string second = Bytes(again);
+        if (second != saved && std::getenv("VAKO_EDIT_KEEP")) {
+            // Both files for a closer look (UTF-16: iconv -f UTF-16LE).
+            const fs::path keep = std::getenv("VAKO_EDIT_KEEP");
+            fs::create_directories(keep);
+            fs::copy_file(path, keep / "saved.qvp", fs::copy_options::overwrite_existing);
+            fs::copy_file(again, keep / "saved-again.qvp", fs::copy_options::overwrite_existing);
+        }
         if (second != saved)
             return {step, "read-back differs", "the read-back saves other bytes: " + FirstDifference(saved, second)};
         return {};
