@@ -554,21 +554,33 @@ struct SequenceRunner::Impl {
             boxes.Clear();
             return {step, "read-back save refused", "the worksheet read back could not be saved"};
         }
+        if (std::getenv("VAKO_EDIT_KEEP")) {
+            // Each step's file and its read-back's for a closer look (UTF-16:
+            // iconv -f UTF-16LE).
+            const fs::path keep = std::getenv("VAKO_EDIT_KEEP");
+            fs::create_directories(keep);
+            const std::string number = std::to_string(step);
+            fs::copy_file(path, keep / ("saved-" + number + ".qvp"), fs::copy_options::overwrite_existing);
+            fs::copy_file(again, keep / ("again-" + number + ".qvp"), fs::copy_options::overwrite_existing);
+        }
         const std::string difference = OutlineDifference(Outline(Root()), Outline(*reopened.GetPrint()));
         if (!difference.empty())
             return {step, "screen differs", "the file read back is not what the editor holds: " + difference};
         View()->PlaceDeferredNodes();
         const std::string rows = OutlineDifference(LayoutOutline(Root()), LayoutOutline(*reopened.GetPrint()));
-        if (!rows.empty())
-            return {step, "layout differs", "the file read back is laid out otherwise than the screen: " + rows};
-        const std::string second = Bytes(again);
-        if (second != saved && std::getenv("VAKO_EDIT_KEEP")) {
-            // Both files for a closer look (UTF-16: iconv -f UTF-16LE).
-            const fs::path keep = std::getenv("VAKO_EDIT_KEEP");
-            fs::create_directories(keep);
-            fs::copy_file(path, keep / "saved.qvp", fs::copy_options::overwrite_existing);
-            fs::copy_file(again, keep / "saved-again.qvp", fs::copy_options::overwrite_existing);
+        if (!rows.empty()) {
+            // Whether the screen's own layout is behind its tree: laid out
+            // whole, does the editor agree with the file?
+            Root().SetDirtyAll(TRUE);
+            View()->LayoutDocument();
+            View()->PlaceDeferredNodes();
+            const bool stale = LayoutOutline(Root()) == LayoutOutline(*reopened.GetPrint());
+            return {step, stale ? "layout stale" : "layout differs",
+                    std::string(stale ? "the screen's rows are not those of its tree (a full layout gives the file's): "
+                                      : "the file read back is laid out otherwise than the screen: ") +
+                        rows};
         }
+        const std::string second = Bytes(again);
         if (second != saved)
             return {step, "read-back differs", "the read-back saves other bytes: " + FirstDifference(saved, second)};
         return {};
