@@ -562,6 +562,8 @@ struct SequenceRunner::Impl {
             const std::string number = std::to_string(step);
             fs::copy_file(path, keep / ("saved-" + number + ".qvp"), fs::copy_options::overwrite_existing);
             fs::copy_file(again, keep / ("again-" + number + ".qvp"), fs::copy_options::overwrite_existing);
+            std::ofstream(keep / ("shown-" + number + ".txt")) << Outline(Root());
+            std::ofstream(keep / ("read-" + number + ".txt")) << Outline(*reopened.GetPrint());
         }
         const std::string difference = OutlineDifference(Outline(Root()), Outline(*reopened.GetPrint()));
         if (!difference.empty())
