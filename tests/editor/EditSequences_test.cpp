@@ -44,6 +44,9 @@ const Worksheet kWorksheets[] = {
     {"editor", "samples/prints/editor.qvp", 1, 8},
 };
 
+// The worksheet's name in gtest's messages.
+void PrintTo(const Worksheet& worksheet, std::ostream* out) { *out << worksheet.name; }
+
 std::string Environment(const char* name, const std::string& otherwise = {})
 {
     const char* value = std::getenv(name);
