@@ -187,11 +187,31 @@ void OutlineNode(const CEditNode& node, int depth, std::ostringstream& out)
     }
 }
 
+// The characters under node, line ends as '|'.
+void CharactersOf(const CEditNode& node, std::string& text)
+{
+    if (node.m_nKind == kKindEditChar)
+        text += edit_tree_dump::Utf8(node.GetText());
+    else if (HasKindFlag(node.m_nKind, kKindFlagLineEnd))
+        text += '|';
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            CharactersOf(*child, text);
+    }
+}
+
 std::string Outline(const CEditPrint& root)
 {
     std::ostringstream out;
     OutlineNode(root, 0, out);
     OutlineNode(root.GetNameBox(), 0, out);
+    // The copies on the pages show what the page's box holds.
+    for (int i = 0; i < root.GetPageNameBoxCount(); ++i) {
+        std::string text;
+        if (const CEditNode* box = root.GetPageNameBox(i))
+            CharactersOf(*box, text);
+        out << "page name box " << i << ": " << text << "\n";
+    }
     return out.str();
 }
 
@@ -451,15 +471,30 @@ struct SequenceRunner::Impl {
         if (PointOn(leaf->CanvasBox(), value & 1, at))
             Click(at, modifiers, false);
     }
+    // A double click on a character of a page's name box, a click there,
+    // two characters typed and a click on the text outside, which ends the editing
+    // (a save would end it too, so it is all one step).
     void EditNameBox(uint32_t value)
     {
         const int count = Root().GetPageNameBoxCount();
-        if (count == 0)
+        CEditNode* box = count > 0 ? Root().GetPageNameBox(int(value % uint32_t(count))) : nullptr;
+        if (!box)
             return;
-        const CEditNode* box = Root().GetPageNameBox(int(value % uint32_t(count)));
+        std::vector<CEditNode*> leaves;
+        CollectLeaves(*box, leaves);
+        if (leaves.empty())
+            return;
         QPoint at;
-        if (box && PointOn(box->CanvasBox(), false, at))
-            Click(at, Qt::NoModifier, true);
+        if (!PointOn(leaves[(value >> 4) % leaves.size()]->CanvasBox(), false, at))
+            return;
+        Click(at, Qt::NoModifier, true);
+        // Editing starts without a caret in the box: a click puts it there.
+        Click(at, Qt::NoModifier, false);
+        if (std::getenv("VAKO_EDIT_TRACE"))
+            std::cerr << "  name box editing: " << (View()->GetMode() == CTovikView::kModeNameBox ? "yes" : "no") << std::endl;
+        TypeText(kTyped[(value >> 8) % kTypedCount]);
+        TypeText(kTyped[(value >> 12) % kTypedCount]);
+        ClickLeaf(value >> 16, Qt::NoModifier);
     }
 
     void Play(const EditStep& step)
