@@ -46,7 +46,7 @@ enum class StepKind {
     SubNumber,    // (1)
     InsertTable,  // 表 and Return
     NameFields,   // 記名欄...: one page's box ticked or cleared, OK
-    NameBoxEdit,  // a double click on a page's name box
+    NameBoxEdit,  // a page's name box edited: double click, click, two characters, a click outside
     Undo,
     Redo,
 };
