@@ -1,0 +1,122 @@
+// Seeded random sequences of a teacher's editing steps on the editor's real
+// view, and the runner that plays them and checks, after every step, that
+// the worksheet saves and that what is read back is what was saved.
+//
+// A step holds its kind and one number; the number picks its target in the
+// worksheet as it stands when the step is played (the n-th leaf modulo the
+// leaves there are), so any sub-list of a sequence is still a sequence: a
+// failing one can be shrunk and replayed from its text form.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CTovikDoc;
+class CTovikView;
+class CEditNode;
+
+namespace edit_sequence {
+
+enum class StepKind {
+    Click,        // a click on a leaf of the worksheet's text
+    ShiftClick,   // the same with Shift held
+    Type,         // a character typed (ASCII by key, Japanese by the input method)
+    Delete,
+    BackSpace,
+    Enter,
+    ShiftRight,   // Shift+→
+    Home,
+    ShiftEnd,     // Shift+End
+    Cut,
+    Copy,
+    Paste,
+    InsertMainQuestion,
+    InsertSubQuestion,
+    DeleteMainQuestion,  // answered はい
+    DeleteSubQuestion,   // answered はい
+    MoveQuestionBefore,
+    MoveQuestionAfter,
+    Furigana,     // ふりがな, then a two-character reading
+    ToggleAnswer, // 答
+    WrapAnswer,   // （）
+    MainNumber,   // 1
+    SubNumber,    // (1)
+    InsertTable,  // 表 and Return
+    NameFields,   // 記名欄...: one page's box ticked or cleared, OK
+    NameBoxEdit,  // a page's name box edited: double click, click, two characters, a click outside
+    Undo,
+    Redo,
+};
+
+struct EditStep {
+    StepKind kind;
+    uint32_t value = 0;
+};
+
+// The step's text form, "click 1234", read back by ParseSteps.
+std::string StepText(const EditStep& step);
+// Steps from their text forms, separated by new lines or ';'. Throws
+// std::invalid_argument on a name it does not know.
+std::vector<EditStep> ParseSteps(const std::string& text);
+std::string StepsText(const std::vector<EditStep>& steps);
+
+// The steps of a seed: the same list for the same seed and count on every
+// machine (its own generator, no library distribution). Kinds named in
+// leftOut (by their text names) are never picked, to look past a known
+// fault; the other steps of a seed then change too.
+std::vector<EditStep> GenerateSteps(uint64_t seed, int count, const std::vector<std::string>& leftOut = {});
+
+// Where a played sequence went wrong: the 1-based number of the step after
+// which a check failed (0: right after opening; count + 1: the undo to the
+// start), and what failed.
+struct SequenceFailure {
+    int step = -1;
+    std::string check; // which check failed, e.g. "save refused"
+    std::string what;
+    bool failed() const { return step >= 0; }
+};
+
+// What the runner is given: the started editor, its document and view, and
+// a folder it may write into.
+struct EditorUnderTest {
+    CMainFrame* frame = nullptr;
+    CTovikDoc* document = nullptr;
+    std::string folder;
+};
+
+// Plays the steps one by one on the editor, saving with the frame's Save
+// command after each and reading the file back. Dialogs the steps open are
+// answered (unexpected ones cancelled), message boxes answered as planned.
+class SequenceRunner {
+public:
+    explicit SequenceRunner(EditorUnderTest editor);
+    ~SequenceRunner();
+    SequenceRunner(const SequenceRunner&) = delete;
+    SequenceRunner& operator=(const SequenceRunner&) = delete;
+
+    // The first failure; with checkUndoToStart, after the last step every
+    // step is undone and the save must give the bytes saved right after
+    // opening (unless a step that records no undo step was played).
+    SequenceFailure Run(const std::vector<EditStep>& steps, bool checkUndoToStart = true);
+
+private:
+    struct Impl;
+    Impl* m_impl;
+};
+
+// Starts a fresh editor on the worksheet (the callback's job), plays the
+// steps and tears the editor down again; the first failure.
+using EditorStarter = std::function<EditorUnderTest()>;
+using EditorStopper = std::function<void()>;
+SequenceFailure PlayOnFreshEditor(const EditorStarter& start, const EditorStopper& stop,
+                                  const std::vector<EditStep>& steps);
+
+// A shorter list of steps that still fails (removing runs of steps while
+// the failure's check stays the same), within the given number of plays.
+std::vector<EditStep> ShrinkSteps(const EditorStarter& start, const EditorStopper& stop,
+                                  std::vector<EditStep> steps, const SequenceFailure& failure, int maxPlays);
+
+} // namespace edit_sequence

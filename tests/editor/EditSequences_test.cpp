@@ -1,0 +1,167 @@
+// Seeded random editing on worksheets opened from files: after every step
+// the worksheet saves, the file read back saves the same bytes and holds
+// what the editor holds, and undoing every step gives the bytes saved
+// right after opening.
+//
+// The environment narrows or widens the run (the campaign script uses it):
+//   VAKO_EDIT_SEEDS   seeds, "7" or "1-200" (default: a few per worksheet)
+//   VAKO_EDIT_STEPS   steps per sequence (default 30)
+//   VAKO_EDIT_REPLAY  a list of steps to play instead of seeds, as a
+//                     failure prints it (or "@file" holding it)
+//   VAKO_EDIT_SHRINK  how many plays a failure may take to be shrunk
+//                     (default 0: no shrinking)
+//   VAKO_EDIT_LEAVE_OUT  step names never generated, "enter,furigana"
+// and --gtest_filter picks the worksheet: EditSequences/Worksheets.Play/course
+#include "EditSequence.h"
+#include "EditorShellFixture.h"
+#include "OpenedWorksheets.h"
+
+#include "model/ProgramFlags.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace edit_sequences_tests {
+
+using namespace editor_test;
+using namespace edit_sequence;
+
+namespace {
+
+struct Worksheet {
+    const char* name;
+    const char* file; // from the top of the source tree
+    uint64_t firstSeed, seeds; // the short run's seeds
+};
+
+const Worksheet kWorksheets[] = {
+    {"course", "tests/officeexport/wizard/course-worksheet.qvp", 1, 8},
+    {"vertical", "samples/prints/vertical.qvp", 1, 8},
+    {"name_box", "tests/officeexport/vertical/vertical-name-box.qvp", 1, 8},
+    {"editor", "samples/prints/editor.qvp", 1, 8},
+};
+
+// The worksheet's name in gtest's messages.
+void PrintTo(const Worksheet& worksheet, std::ostream* out) { *out << worksheet.name; }
+
+std::string Environment(const char* name, const std::string& otherwise = {})
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : otherwise;
+}
+
+class Worksheets : public EditorShell, public ::testing::WithParamInterface<Worksheet> {
+protected:
+    EditorUnderTest StartEditor()
+    {
+        const std::string copy = CopyPrint(opened_worksheets::ProjectFile(GetParam().file));
+        if (!Start({copy}) || !Frame() || !Document() || !Document()->GetFirstView())
+            return {};
+        Frame()->ShowWindow(SW_SHOW);
+        vako::ui::ProcessPendingEvents();
+        m_boxes.Clear();
+        return {Frame(), Document(), m_home.string()};
+    }
+    void StopEditor()
+    {
+        TearDownApp();
+        SetVerticalWriting(FALSE);
+    }
+
+    // Plays the steps; on a failure reports it with the steps and, when
+    // asked, a shorter list that fails the same way.
+    bool Play(const std::string& label, const std::vector<EditStep>& steps, int& played)
+    {
+        const SequenceFailure failure = PlayOnFreshEditor([this] { return StartEditor(); }, [this] { StopEditor(); }, steps);
+        played = failure.failed() ? std::min<int>(failure.step, int(steps.size())) : int(steps.size());
+        std::cout << "EDIT-SEQUENCE " << GetParam().name << " " << label << " steps=" << played << " result="
+                  << (failure.failed() ? failure.check : "ok") << " at=" << failure.step << std::endl;
+        if (!failure.failed())
+            return true;
+        std::ostringstream report;
+        report << GetParam().file << ", " << label << ": after step " << failure.step << ", " << failure.check << ": "
+               << failure.what << "\n steps:\n"
+               << StepsText(steps);
+        const int shrinkPlays = std::atoi(Environment("VAKO_EDIT_SHRINK", "0").c_str());
+        if (shrinkPlays > 0) {
+            const std::vector<EditStep> shorter =
+                ShrinkSteps([this] { return StartEditor(); }, [this] { StopEditor(); }, steps, failure, shrinkPlays);
+            report << " shrunk to " << shorter.size() << " steps:\n" << StepsText(shorter);
+            std::cout << "EDIT-SHRUNK " << GetParam().name << " " << label << " " << failure.check << " :";
+            for (const EditStep& step : shorter)
+                std::cout << " " << StepText(step) << ";";
+            std::cout << std::endl;
+        }
+        ADD_FAILURE() << report.str();
+        return false;
+    }
+};
+
+// The seeds of the run: VAKO_EDIT_SEEDS as "a" or "a-b", else the
+// worksheet's own few.
+std::pair<uint64_t, uint64_t> SeedRange(const Worksheet& worksheet)
+{
+    const std::string seeds = Environment("VAKO_EDIT_SEEDS");
+    if (seeds.empty())
+        return {worksheet.firstSeed, worksheet.firstSeed + worksheet.seeds - 1};
+    const size_t dash = seeds.find('-');
+    const uint64_t first = std::stoull(seeds.substr(0, dash));
+    return {first, dash == std::string::npos ? first : std::stoull(seeds.substr(dash + 1))};
+}
+
+TEST_P(Worksheets, Play)
+{
+    std::string replay = Environment("VAKO_EDIT_REPLAY");
+    if (!replay.empty()) {
+        if (replay[0] == '@') {
+            std::ifstream in(replay.substr(1));
+            replay.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        int played = 0;
+        Play("replay", ParseSteps(replay), played);
+        return;
+    }
+    const int count = std::atoi(Environment("VAKO_EDIT_STEPS", "30").c_str());
+    std::vector<std::string> leftOut;
+    std::istringstream names(Environment("VAKO_EDIT_LEAVE_OUT"));
+    for (std::string name; std::getline(names, name, ',');)
+        leftOut.push_back(name);
+    const auto [first, last] = SeedRange(GetParam());
+    int sequences = 0, failures = 0, steps = 0;
+    for (uint64_t seed = first; seed <= last; ++seed) {
+        int played = 0;
+        ++sequences;
+        if (!Play("seed " + std::to_string(seed), GenerateSteps(seed, count, leftOut), played))
+            ++failures;
+        steps += played;
+    }
+    std::cout << "EDIT-TOTAL " << GetParam().name << " sequences=" << sequences << " steps=" << steps
+              << " failures=" << failures << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(EditSequences, Worksheets, ::testing::ValuesIn(kWorksheets),
+                         [](const ::testing::TestParamInfo<Worksheet>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// The generator gives every machine the same steps for a seed, and the
+// text form a failure prints reads back to the same steps.
+TEST(EditSequenceSteps, SeedsAreStableAndTheirTextReadsBack)
+{
+    const std::vector<EditStep> steps = GenerateSteps(7, 200);
+    EXPECT_EQ(StepsText(GenerateSteps(7, 200)), StepsText(steps));
+    EXPECT_NE(StepsText(GenerateSteps(8, 200)), StepsText(steps));
+    const std::vector<EditStep> read = ParseSteps(StepsText(steps));
+    ASSERT_EQ(read.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(read[i].kind, steps[i].kind) << i;
+        EXPECT_EQ(read[i].value, steps[i].value) << i;
+    }
+    EXPECT_EQ(ParseSteps("click 3; undo 0").size(), 2u);
+    EXPECT_THROW(ParseSteps("press 3"), std::invalid_argument);
+}
+
+} // namespace edit_sequences_tests
