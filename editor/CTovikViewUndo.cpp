@@ -36,6 +36,18 @@ bool ChangesViewMode(const CEditUndoRecord& step)
     return false;
 }
 
+// The node before which the caret stood in the name box when the step left
+// its editing; null when the step left none.
+CEditNode* NameBoxCaretLeft(const CEditUndoRecord& step)
+{
+    for (int i = 0; i < step.GetCount(); ++i) {
+        const CEditUndoItem* item = step.GetItem(i);
+        if (item && item->m_nId == kLeaveNameBoxItem)
+            return static_cast<CEditNode*>(item->m_pExtra);
+    }
+    return nullptr;
+}
+
 std::vector<CEditNode*> NodesOf(const CEditUndoRecord& step)
 {
     std::vector<CEditNode*> nodes;
@@ -89,6 +101,8 @@ void CTovikView::ReplayStep(BOOL undo)
             if (CEditNode* start = first ? first->FirstCaretLeaf() : nullptr)
                 m_caret.PutBefore(start);
         }
+        if (undo)
+            ReturnCaretIntoNameBox(NameBoxCaretLeft(*step));
         if (MovesQuestionParagraphs(*step))
             root->RenumberQuestions();
         if (document)
@@ -102,6 +116,23 @@ void CTovikView::ReplayStep(BOOL undo)
         ScrollToCaret();
     } catch (...) {
     }
+}
+
+// Undoing the end of a name-box edit edits that box again: the caret goes
+// back where the editing left it, not to the text the box was entered from,
+// or the keys would change a paragraph while the box is being edited and the
+// view would scroll away from the box.
+void CTovikView::ReturnCaretIntoNameBox(CEditNode* caretLeft)
+{
+    CEditNode* box = m_viewMode.nameBox;
+    CEditNode* caret = m_caret.GetNode();
+    if (m_viewMode.mode != kModeNameBox || !box || (caret && box->IsAncestorOf(caret)))
+        return;
+    CEditNode* node = caretLeft && box->IsAncestorOf(caretLeft) ? caretLeft : box->FirstCaretLeaf();
+    if (!node)
+        return;
+    m_caret.ClearSelection();
+    m_caret.PutBefore(node);
 }
 
 void CTovikView::SwapResearchWorksheets(CResearchUndoStep& step)
