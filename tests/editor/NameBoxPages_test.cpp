@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -92,6 +93,15 @@ protected:
                 return found;
         return nullptr;
     }
+    // Saves the worksheet as worksheet.qvp in the folder of that name: the
+    // file's path.
+    std::string SaveInto(const std::string& folder)
+    {
+        std::filesystem::create_directories(m_home / folder);
+        const std::string path = (m_home / folder / "worksheet.qvp").string();
+        EXPECT_TRUE(Document()->OnSaveDocument(path.c_str())) << path;
+        return path;
+    }
     static std::vector<char> Bytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -153,7 +163,8 @@ protected:
 // The name box ticked on page 2 (レイアウト → 記名欄), the box of one page
 // edited with the mouse and keys, the editing ended by a click outside and
 // then undone: the view edits that page's box again, on screen where it was,
-// with the caret where the typing left it. The save writes what is shown.
+// with the caret where the typing left it. The save writes what is
+// shown, and undoing everything gives the opened worksheet back.
 TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
 {
     for (const char* file : {"tests/officeexport/vertical/vertical-name-box.qvp",
@@ -162,6 +173,9 @@ TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
             const std::string what = std::string(file) + ", page " + std::to_string(page);
             SCOPED_TRACE(what);
             StartOnFile(opened_worksheets::ProjectFile(file));
+            // Pictures are saved beside the worksheet under its name: the two
+            // saves compared go by one name into two folders.
+            const std::string opened = SaveInto("opened");
             TickPageTwo();
             ASSERT_GE(Root().GetPageNameBoxCount(), 2);
             CEditNode* box = Root().GetPageNameBox(page - 1);
@@ -200,6 +214,10 @@ TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
             for (int i = 0; i < Root().GetPageNameBoxCount(); ++i)
                 EXPECT_EQ(Text(Root().GetPageNameBox(i)), written) << "box " << i;
 
+            for (int i = 0; i < 100 && History().CanUndo(); ++i)
+                Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+            EXPECT_EQ(View()->GetMode(), CTovikView::kModeNormal);
+            EXPECT_TRUE(Bytes(SaveInto("undone")) == Bytes(opened)) << "undoing everything does not give the opened file";
         }
     }
 }
