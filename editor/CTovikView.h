@@ -474,6 +474,7 @@ private:
     // Scrolls so that the point (with the extent behind it) is in view.
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
+    void ReturnCaretIntoNameBox(CEditNode* caretLeft);
     // The worksheets before and after a re-search, swapped by undo or redo.
     void SwapResearchWorksheets(CResearchUndoStep& step);
     void MapKanbunCommands();

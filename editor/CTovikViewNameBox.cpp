@@ -83,8 +83,10 @@ void CTovikView::EndNameBoxEdit()
         if (!GetRoot() || m_viewMode.mode != kModeNameBox)
             return;
         auto* record = new CEditUndoRecord;
+        // The item also keeps where the caret stood in the box, for the undo
+        // that edits the box again.
         record->AddNodeChange(UndoId::LeaveEditMode, m_viewMode.nameBox, m_savedCaret.GetNode(), kModeNameBox,
-                              nullptr);
+                              m_caret.GetNode());
         if (!CopyNameBoxToWorksheet(record)) {
             delete record;
             return;

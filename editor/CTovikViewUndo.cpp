@@ -36,6 +36,45 @@ bool ChangesViewMode(const CEditUndoRecord& step)
     return false;
 }
 
+// The node before which the caret stood in the name box when the step left
+// its editing; null when the step left none.
+CEditNode* NameBoxCaretLeft(const CEditUndoRecord& step)
+{
+    for (int i = 0; i < step.GetCount(); ++i) {
+        const CEditUndoItem* item = step.GetItem(i);
+        if (item && item->m_nId == kLeaveNameBoxItem)
+            return static_cast<CEditNode*>(item->m_pExtra);
+    }
+    return nullptr;
+}
+
+bool WithinNameBoxes(const CQVXMLNode* node, const CEditPrint& root)
+{
+    for (; node; node = node->GetParent()) {
+        if (node == &root.GetNameBoxLayer())
+            return true;
+        const auto* editNode = dynamic_cast<const CEditNode*>(node);
+        if (editNode && editNode->m_nKind == kKindEditKimeiran)
+            return true;
+    }
+    return false;
+}
+
+// A step that changed the name boxes only (their text, their pages, the
+// editing of one; a node it took out is known by its neighbour or its
+// parent) edits no question: the paragraph at the caret is not to
+// be marked as edited by its replay.
+bool ChangesNameBoxesOnly(const CEditUndoRecord& step, const CEditPrint& root)
+{
+    for (int i = 0; i < step.GetCount(); ++i) {
+        const CEditUndoItem* item = step.GetItem(i);
+        if (!item || !(WithinNameBoxes(item->m_pParent, root) || WithinNameBoxes(item->m_pNode, root) ||
+                       WithinNameBoxes(item->m_pSecondNode, root)))
+            return false;
+    }
+    return step.GetCount() > 0;
+}
+
 std::vector<CEditNode*> NodesOf(const CEditUndoRecord& step)
 {
     std::vector<CEditNode*> nodes;
@@ -89,11 +128,13 @@ void CTovikView::ReplayStep(BOOL undo)
             if (CEditNode* start = first ? first->FirstCaretLeaf() : nullptr)
                 m_caret.PutBefore(start);
         }
+        if (undo)
+            ReturnCaretIntoNameBox(NameBoxCaretLeft(*step));
         if (MovesQuestionParagraphs(*step))
             root->RenumberQuestions();
         if (document)
             document->SetModifiedFlag(TRUE);
-        if (CEditNode* node = m_caret.GetNode())
+        if (CEditNode* node = m_caret.GetNode(); node && !ChangesNameBoxesOnly(*step, *root))
             node->MarkParagraphModified(TRUE);
         LayoutAndInvalidate(before, NodesOf(*step));
         if (!result.completed)
@@ -102,6 +143,23 @@ void CTovikView::ReplayStep(BOOL undo)
         ScrollToCaret();
     } catch (...) {
     }
+}
+
+// Undoing the end of a name-box edit edits that box again: the caret goes
+// back where the editing left it, not to the text the box was entered from,
+// or the keys would change a paragraph while the box is being edited and the
+// view would scroll away from the box.
+void CTovikView::ReturnCaretIntoNameBox(CEditNode* caretLeft)
+{
+    CEditNode* box = m_viewMode.nameBox;
+    CEditNode* caret = m_caret.GetNode();
+    if (m_viewMode.mode != kModeNameBox || !box || (caret && box->IsAncestorOf(caret)))
+        return;
+    CEditNode* node = caretLeft && box->IsAncestorOf(caretLeft) ? caretLeft : box->FirstCaretLeaf();
+    if (!node)
+        return;
+    m_caret.ClearSelection();
+    m_caret.PutBefore(node);
 }
 
 void CTovikView::SwapResearchWorksheets(CResearchUndoStep& step)
