@@ -3,7 +3,9 @@
 // looks first for display :N (the abstract name "/tmp/.X11-unix/XN"), whose
 // server reads each client's setup request and answers it with the
 // setup's Failed status and the reason X servers give then. No file is
-// made; the number is one no other socket holds.
+// made; the number is one no other socket holds, from a range of its own:
+// the silent stand-in takes 4000 to 4399 and the display-name test counts
+// on 4800 and up having no local socket.
 #pragma once
 
 #include <fcntl.h>
@@ -23,7 +25,7 @@ public:
 
     RefusingXDisplay()
     {
-        for (int number = 4800; number < 5200 && m_fd < 0; ++number) {
+        for (int number = 4400; number < 4800 && m_fd < 0; ++number) {
             const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
