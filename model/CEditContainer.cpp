@@ -559,6 +559,20 @@ void CEditContainer::FitLineEnd(CEditNode& lineEnd, const CEditNode* previousOnL
     }
 }
 
+void CEditContainer::RemeasureLineEnds(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record)
+{
+    // The width of an empty line and the height of a line end left alone
+    // are then those of a first layout.
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* child = EditChildAt(i);
+        if (!child || !IsLineEnd(*child) || child->m_bDirty)
+            continue;
+        child->m_bDirty = 1;
+        CEditLayoutParams childRecord = record;
+        child->Measure(dc, mapper, &childRecord);
+    }
+}
+
 CEditLayoutParams CEditContainer::ChildRecord(const LayoutInputs& inputs)
 {
     CEditLayoutParams record;
@@ -589,6 +603,7 @@ void CEditContainer::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* pa
             KeepBreaking();
             return;
         }
+        RemeasureLineEnds(dc, mapper, ChildRecord(inputs));
         m_nWidth = m_nHeight = m_nAscent = m_nCentre = 0;
         BreakIntoLines(inputs);
         CommitBreaking(inputs);

@@ -246,6 +246,10 @@ protected:
     // before it on the line is a text leaf, it takes that node's metrics,
     // height, ascent and centre.
     static void FitLineEnd(CEditNode& lineEnd, const CEditNode* previousOnLine, BOOL firstOnLine);
+    // Gives every line end its own measure back before the lines are broken
+    // again: what FitLineEnd copied belongs to the last breaking, and the
+    // node it came from may have gone since (an undo, a deletion).
+    void RemeasureLineEnds(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record);
     // The alignment of the line that child belongs to: the alignment of
     // LineEndOf(child) when that is a CEditCR; 0 otherwise.
     LONG AlignmentOfLine(CEditNode* child);

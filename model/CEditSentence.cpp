@@ -538,21 +538,6 @@ void CEditSentence::PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutIn
     }
 }
 
-// A line end takes the metrics of the character before it when lines are
-// broken; before they are broken again it gets back its own, so that the
-// width of an empty line is the same as in a first layout.
-void CEditSentence::RemeasureLineEnds(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record)
-{
-    for (int i = 0; i < GetChildCount(); ++i) {
-        CEditNode* child = EditChildAt(i);
-        if (!child || !IsLineEnd(*child) || child->m_bDirty)
-            continue;
-        child->m_bDirty = 1;
-        CEditLayoutParams childRecord = record;
-        child->Measure(dc, mapper, &childRecord);
-    }
-}
-
 void CEditSentence::StartBox(BreakState& state, int index)
 {
     auto* box = new CEditBox;

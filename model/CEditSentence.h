@@ -160,7 +160,6 @@ private:
     static CEditLayoutParams ChildRecord(const LayoutInputs& inputs, LONG remaining);
     void MeasureLabel(CDC* dc, CEditMapper* mapper);
     void PrepareChildren(CDC* dc, CEditMapper* mapper, const LayoutInputs& inputs, LONG remaining);
-    void RemeasureLineEnds(CDC* dc, CEditMapper* mapper, const CEditLayoutParams& record);
     void BreakLines(BreakState& state);
     void JoinLine(BreakState& state, CEditNode& child, int index);
     void FinishLine(BreakState& state);

@@ -254,4 +254,62 @@ TEST(IncrementalLayout, AFormatChangeAndItsUndoLayOutAsAFullMeasureDoes)
     }
 }
 
+namespace {
+
+// A paragraph holding text and an empty nested container (a cell, an
+// answer): a line end alone, with a large character typed before it when
+// typed is set.
+std::unique_ptr<CEditContainer> BuildEmptyNested(bool typed)
+{
+    auto root = std::make_unique<CEditContainer>(kKindEditCell);
+    auto* paragraph = new CEditContainer(kKindEditCell);
+    AppendText(*paragraph, u"ab\n");
+    auto* nested = new CEditContainer(kKindEditCell);
+    AppendText(*nested, u"\n");
+    if (typed) {
+        auto* large = new CEditChar(u'W');
+        large->SetFontSize(SIZE{0, 800}, nullptr);
+        nested->InsertChildAt(0, large);
+    }
+    paragraph->InsertChildAt(1, nested);
+    root->AppendChild(paragraph);
+    return root;
+}
+
+} // namespace
+
+TEST(IncrementalLayout, AnUndoneCharacterBeforeALoneLineEndLaysOutAsAFullMeasureDoes)
+{
+    // The typed character lends the line end its height; the undo takes it
+    // out without marking the line end, and the line must shrink back all
+    // the same (and grow again on redo).
+    LayoutDevice layout;
+    auto edited = BuildEmptyNested(false);
+    CEditUndoHistory history;
+    CEditUndoReplay replay(history);
+    Lay(layout, *edited);
+    auto* nested = static_cast<CEditContainer*>(Paragraph(*edited, 0)->GetEditChild(1));
+    CEditNode* lineEnd = nested->GetEditChild(0);
+    auto* typed = new CEditChar(u'W');
+    typed->SetFontSize(SIZE{0, 800}, nullptr);
+    lineEnd->InsertBefore(typed);
+    auto* step = new CEditUndoRecord;
+    step->AddNodeChange(UndoId::InsertBefore, typed, lineEnd, 0, nullptr);
+    history.PushUndoRecord(step);
+    Lay(layout, *edited);
+
+    ASSERT_TRUE(replay.UndoNext().completed);
+    Lay(layout, *edited);
+    auto fresh = BuildEmptyNested(false);
+    Lay(layout, *fresh);
+    EXPECT_EQ(Snapshot(*edited), Snapshot(*fresh));
+
+    ASSERT_TRUE(replay.RedoNext().completed);
+    Lay(layout, *edited);
+    auto typedFresh = BuildEmptyNested(true);
+    Lay(layout, *typedFresh);
+    EXPECT_EQ(Snapshot(*edited), Snapshot(*typedFresh));
+    history.ClearUndoHistory(edited.get(), nullptr);
+}
+
 } // namespace incremental_layout_tests
