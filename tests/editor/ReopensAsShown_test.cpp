@@ -7,6 +7,7 @@
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CSpacingDlg.h"
 #include "elements/Units.h"
+#include "formula/CEditKan.h"
 #include "model/CEditChar.h"
 #include "model/CFontDefaults.h"
 #include "platform/CodePage.h"
@@ -353,4 +354,63 @@ TEST_F(ReopensAsShown, FailedSaveNamesTheFileAndThePart)
 
 } // namespace
 
+} // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+
+// The heights of the characters inside kanbun blocks, in document order.
+void CollectKanbunHeights(CEditNode& node, bool inBlock, std::vector<LONG>& heights)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (!child)
+            continue;
+        if (inBlock && child->GetChildCount() == 0 && !(child->m_nKind & kKindFlagLineEnd))
+            heights.push_back(child->Format().m_logFont.lfHeight);
+        CollectKanbunHeights(*child, inBlock || child->m_nKind == kKindEditKan, heights);
+    }
+}
+
+std::vector<LONG> KanbunHeights(CEditNode& root)
+{
+    std::vector<LONG> heights;
+    CollectKanbunHeights(root, false, heights);
+    return heights;
+}
+
+// A kanbun block of either type over a kanji of several sizes: its marks
+// (the circle a third, the others half the kanji) come back from the file
+// at the sizes shown.
+TEST_F(ReopensAsShown, KanbunMarksKeepTheirSizes)
+{
+    const struct {
+        int whole;
+        int tenths;
+    } sizes[] = {{10, 5}, {12, 0}, {9, 0}, {16, 0}, {14, 0}};
+    for (bool typeB : {false, true}) {
+        for (const auto& size : sizes) {
+            const std::string what = std::string(typeB ? "type B" : "type A") + ", kanji " +
+                                     std::to_string(size.whole) + "." + std::to_string(size.tenths) + "pt";
+            StartOnProjectFile("samples/prints/vertical.qvp");
+            auto* block = new CEditKan;
+            LOGFONTA kanji = GetDefaultTextFont(TRUE);
+            kanji.lfHeight = -PointsToUnits(size.whole, size.tenths);
+            block->CreatePartsFromText(CStringW(u"漢"), typeB, &kanji);
+            block->SetReturnMarkText(CStringW(typeB ? u"二" : u"レ"), nullptr);
+            if (!typeB)
+                block->SetPunctuationText(CStringW(u"○"), nullptr);
+            block->LockParts(TRUE);
+            Paragraph(1, 0, 1)->InsertChildAt(0, block);
+            Document()->SetModifiedFlag(TRUE);
+            const std::vector<LONG> shown = KanbunHeights(Root());
+
+            const std::string path = (m_home / "kanbun-sizes.qvp").string();
+            ASSERT_TRUE(Document()->OnSaveDocument(path.c_str())) << what;
+            ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr) << what;
+            EXPECT_EQ(KanbunHeights(Root()), shown) << what;
+        }
+    }
+}
+
+} // namespace
 } // namespace reopens_as_shown_tests
