@@ -14,6 +14,7 @@
 #include "model/CEditCyukai.h"
 #include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
+#include "elements/Units.h"
 #include "platform/Archive.h"
 #include "platform/Collections.h"
 #include "platform/Exceptions.h"
@@ -87,6 +88,15 @@ CEditNode* NodeAfterRange(CEditNode& parent, int last)
 {
     CEditNode* next = parent.GetEditChild(last + 1);
     return next ? next : &parent;
+}
+
+// Half the node's own height, at the half-point precision in which the
+// file writes type sizes: the halved 10.5pt (185 units) would be written
+// as 5pt and come back as 176, so the reading is given the 176 at once and
+// shows what a reopened file shows.
+LONG ReadingHeight(const CEditNode& node)
+{
+    return RoundToHalfPoints(node.Format().m_logFont.lfHeight / 2);
 }
 
 } // namespace
@@ -314,9 +324,9 @@ void CTovikView::OnAddFurigana()
         auto ruby = std::make_unique<CEditRuby>();
         ruby->AppendChild(base.release());
         auto reading = std::make_unique<CEditRubyText>();
-        reading->ChangeFormat()->m_logFont.lfHeight /= 2;
+        reading->ChangeFormat()->m_logFont.lfHeight = ReadingHeight(*reading);
         auto lineEnd = std::make_unique<CEditCR>();
-        lineEnd->ChangeFormat()->m_logFont.lfHeight /= 2;
+        lineEnd->ChangeFormat()->m_logFont.lfHeight = ReadingHeight(*lineEnd);
         reading->AppendChild(lineEnd.release());
         CEditNode* text = reading.get();
         ruby->AppendChild(reading.release());

@@ -158,6 +158,16 @@ void UnitsToHalfPoints(int units, int& whole, int& tenths)
     tenths = result.tenths;
 }
 
+int RoundToHalfPoints(int units)
+{
+    const bool negative = units < 0;
+    const HalfPoints points = ToHalfPoints(negative ? -static_cast<long long>(units) : units);
+    if (points.whole > kMaxWholePoints)
+        return units;
+    const int magnitude = PointsToUnits(static_cast<int>(points.whole), points.tenths);
+    return negative ? -magnitude : magnitude;
+}
+
 void UnitsToPointTenths(int units, int& whole, int& tenths)
 {
     const long long x = static_cast<long long>(units) * kPointsPerInch;

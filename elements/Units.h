@@ -14,6 +14,10 @@ int PointsToUnits(int whole, int tenths);
 void UnitsToHalfPoints(int units, int& whole, int& tenths);
 // Units to whole points and truncated tenths.
 void UnitsToPointTenths(int units, int& whole, int& tenths);
+// The length that a font size of units becomes once written at half-point
+// precision and read back ((whole, tenths) to PointsToUnits), sign kept: a
+// size made by calculation holds only what a saved file gives back.
+int RoundToHalfPoints(int units);
 void SwapInts(int& a, int& b);
 
 // "%dpt" or "%d.%dpt" of the magnitude at half-point precision, with "-" in

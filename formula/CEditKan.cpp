@@ -2,6 +2,7 @@
 
 #include "formula/CEditKunten.h"
 #include "formula/InlinePartLayout.h"
+#include "elements/Units.h"
 #include "platform/Archive.h"
 #include "model/CEditCaret.h"
 #include "model/CEditLayoutParams.h"
@@ -46,9 +47,24 @@ constexpr DWORD kPartKindsA[] = {kKindEditKunten, kKindEditKunten, kKindEditOkur
 constexpr DWORD kPartKindsB[] = {kKindEditKunten, kKindEditKunten, kKindEditOkurigana, kKindEditOkurigana,
                                  kKindEditKunten};
 
+// A share of the kanji's height for the kana and the marks, at the
+// half-point precision in which the file writes type sizes: a share the
+// file cannot hold (185 units, half of 10.5pt) would reopen smaller (176)
+// than it was shown.
+LONG ShareOf(LONG height, int divisor)
+{
+    return RoundToHalfPoints(height / divisor);
+}
+
 LONG HalfOf(LONG height)
 {
-    return height / 2;
+    return ShareOf(height, 2);
+}
+
+// The punctuation circle's height.
+LONG ThirdOf(LONG height)
+{
+    return ShareOf(height, 3);
 }
 
 CEditKanCR* NewLineEnd(LONG height)
@@ -287,12 +303,12 @@ void CEditKan::ApplyKanjiSize(CEditUndoRecord* undo)
         }
     };
     auto full = [h](const CEditNode&) { return h; };
-    auto half = [h](const CEditNode&) { return h / 2; };
+    auto half = [h](const CEditNode&) { return HalfOf(h); };
     sizeAll(PartAt(PartKind::kOpenBracket), full);
     sizeAll(PartAt(PartKind::kCloseBracket), full);
     sizeAll(PartAt(PartKind::kPunctuation), [h](const CEditNode& child) {
         const CStringW& text = child.GetText();
-        return text.GetLength() > 0 && text.GetAt(0) == kCircle ? h / 3 : h / 2;
+        return text.GetLength() > 0 && text.GetAt(0) == kCircle ? ThirdOf(h) : HalfOf(h);
     });
     sizeAll(PartAt(PartKind::kReturnMark), half);
     sizeAll(PartAt(PartKind::kRightKana), half);
@@ -422,7 +438,7 @@ void CEditKan::ReplacePartText(PartKind kind, const CStringW& text, const LOGFON
             character->CopyFormat(*source);
             SetFace(*character, face);
             if (kind == PartKind::kPunctuation) {
-                character->ChangeFormat()->m_logFont.lfHeight = code == kCircle ? kanjiHeight / 3 : kanjiHeight / 2;
+                character->ChangeFormat()->m_logFont.lfHeight = code == kCircle ? ThirdOf(kanjiHeight) : HalfOf(kanjiHeight);
                 if (code == kReMark)
                     SetFace(*character, kVerticalGaijiFace);
             } else if (kind == PartKind::kReturnMark && code == kReMark) {

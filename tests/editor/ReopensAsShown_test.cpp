@@ -6,14 +6,19 @@
 
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CSpacingDlg.h"
+#include "elements/Units.h"
+#include "formula/CEditKan.h"
 #include "model/CEditChar.h"
+#include "model/CFontDefaults.h"
 #include "platform/CodePage.h"
 #include "platform/ui/CDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 // The unity batch this file is compiled in holds other test files with
 // helpers of the same names.
@@ -194,6 +199,110 @@ TEST_F(ReopensAsShown, FuriganaOverAKanbunLineKeepsTheTextOrder)
     ExpectReopensAsShown("kanbun.qvp", "ふりがな over the kanbun line");
 }
 
+// The sizes the file keeps of each ruby's reading, in document order: its
+// characters' heights, or, for an empty reading, its line end's.
+void CollectReadingHeights(CEditNode& node, std::vector<LONG>& heights)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (!child)
+            continue;
+        if (child->m_nKind == kKindEditRubyText) {
+            const int count = child->GetChildCount();
+            for (int k = 0; k < count; ++k) {
+                const CEditNode* part = child->GetEditChild(k);
+                if (count == 1 || !(part->m_nKind & kKindFlagLineEnd))
+                    heights.push_back(part->Format().m_logFont.lfHeight);
+            }
+        }
+        CollectReadingHeights(*child, heights);
+    }
+}
+
+std::vector<LONG> ReadingHeights(CEditNode& root)
+{
+    std::vector<LONG> heights;
+    CollectReadingHeights(root, heights);
+    return heights;
+}
+
+// The first plain character of the tree outside rubies, or null.
+CEditNode* FirstPlainCharacter(CEditNode& node)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (!child || child->m_nKind == kKindEditRuby)
+            continue;
+        if (auto* character = dynamic_cast<CEditChar*>(child))
+            if (child->m_nKind == kKindEditChar && character->m_nCharKind != 0)
+                return child;
+        if (CEditNode* found = FirstPlainCharacter(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+// ふりがな, with and without a reading typed, under default text sizes whose half is a
+// whole point, a half point, or neither, in both writing directions: the
+// reading is about half the size, and the reopened worksheet gives back the
+// reading's sizes as the screen had them.
+TEST_F(ReopensAsShown, FuriganaReadingKeepsItsSize)
+{
+    // The defaults are the program's: they go back as they were however the
+    // test ends.
+    struct RestoredDefaults {
+        CFontDefaults saved = GetFontDefaults();
+        ~RestoredDefaults() { GetFontDefaults() = saved; }
+    } restored;
+    const struct {
+        int whole;
+        int tenths;
+    } sizes[] = {{10, 5}, {12, 0}, {9, 0}, {16, 0}, {11, 0}};
+    // The default text size of both writing directions; a new node and so
+    // a new reading start from it.
+    auto setDefaultSize = [](int units) {
+        for (BOOL vertical : {FALSE, TRUE}) {
+            LOGFONTA font = GetDefaultTextFont(vertical);
+            font.lfHeight = -units;
+            GetFontDefaults().SetDefaultTextFont(font, vertical);
+        }
+        GetFontDefaults().SetDefaultTextSize(units);
+    };
+    auto check = [&](const char* worksheet, int units, bool typed, const std::string& what) {
+        StartOnProjectFile(worksheet);
+        setDefaultSize(units);
+        CEditNode* character = FirstPlainCharacter(Root());
+        ASSERT_NE(character, nullptr) << what;
+        const int index = character->GetIndexInParent();
+        Select(character->GetEditParent(), index, index + 1);
+        Send(ID_ADD_FURIGANA);
+        auto* reading = dynamic_cast<CEditNode*>(Caret().GetNode()->FindAncestorByKind(kKindEditRubyText, TRUE));
+        ASSERT_NE(reading, nullptr) << what;
+        if (typed)
+            Key(Qt::Key_A, Qt::NoModifier, "よ");
+        for (int k = 0; k < reading->GetChildCount(); ++k) {
+            const LONG height = reading->GetEditChild(k)->Format().m_logFont.lfHeight;
+            EXPECT_LE(std::abs(2 * std::abs(height) - units), 36) << what << ": reading height " << height;
+        }
+        const std::vector<LONG> shown = ReadingHeights(Root());
+
+        const std::string path = (m_home / "reading.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(path.c_str())) << what;
+        ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr) << what;
+        EXPECT_EQ(ReadingHeights(Root()), shown) << what;
+    };
+    for (const char* worksheet : {"samples/prints/editor.qvp", "samples/prints/vertical.qvp"}) {
+        for (const auto& size : sizes) {
+            for (bool typed : {false, true}) {
+                const std::string what = std::string(worksheet) + ", default size " + std::to_string(size.whole) +
+                                         "." + std::to_string(size.tenths) + "pt" +
+                                         (typed ? ", reading typed" : ", no reading");
+                check(worksheet, PointsToUnits(size.whole, size.tenths), typed, what);
+            }
+        }
+    }
+}
+
 // A save that fails says why after its message, in the box and on standard
 // error: the file it could not write and the part of the worksheet it was
 // writing.
@@ -245,4 +354,63 @@ TEST_F(ReopensAsShown, FailedSaveNamesTheFileAndThePart)
 
 } // namespace
 
+} // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+
+// The heights of the characters inside kanbun blocks, in document order.
+void CollectKanbunHeights(CEditNode& node, bool inBlock, std::vector<LONG>& heights)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (!child)
+            continue;
+        if (inBlock && child->GetChildCount() == 0 && !(child->m_nKind & kKindFlagLineEnd))
+            heights.push_back(child->Format().m_logFont.lfHeight);
+        CollectKanbunHeights(*child, inBlock || child->m_nKind == kKindEditKan, heights);
+    }
+}
+
+std::vector<LONG> KanbunHeights(CEditNode& root)
+{
+    std::vector<LONG> heights;
+    CollectKanbunHeights(root, false, heights);
+    return heights;
+}
+
+// A kanbun block of either type over a kanji of several sizes: its marks
+// (the circle a third, the others half the kanji) come back from the file
+// at the sizes shown.
+TEST_F(ReopensAsShown, KanbunMarksKeepTheirSizes)
+{
+    const struct {
+        int whole;
+        int tenths;
+    } sizes[] = {{10, 5}, {12, 0}, {9, 0}, {16, 0}, {14, 0}};
+    for (bool typeB : {false, true}) {
+        for (const auto& size : sizes) {
+            const std::string what = std::string(typeB ? "type B" : "type A") + ", kanji " +
+                                     std::to_string(size.whole) + "." + std::to_string(size.tenths) + "pt";
+            StartOnProjectFile("samples/prints/vertical.qvp");
+            auto* block = new CEditKan;
+            LOGFONTA kanji = GetDefaultTextFont(TRUE);
+            kanji.lfHeight = -PointsToUnits(size.whole, size.tenths);
+            block->CreatePartsFromText(CStringW(u"漢"), typeB, &kanji);
+            block->SetReturnMarkText(CStringW(typeB ? u"二" : u"レ"), nullptr);
+            if (!typeB)
+                block->SetPunctuationText(CStringW(u"○"), nullptr);
+            block->LockParts(TRUE);
+            Paragraph(1, 0, 1)->InsertChildAt(0, block);
+            Document()->SetModifiedFlag(TRUE);
+            const std::vector<LONG> shown = KanbunHeights(Root());
+
+            const std::string path = (m_home / "kanbun-sizes.qvp").string();
+            ASSERT_TRUE(Document()->OnSaveDocument(path.c_str())) << what;
+            ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr) << what;
+            EXPECT_EQ(KanbunHeights(Root()), shown) << what;
+        }
+    }
+}
+
+} // namespace
 } // namespace reopens_as_shown_tests

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 // The file's helpers and tests stand in a namespace of their own: the unity
@@ -130,6 +131,22 @@ TEST(Units, ParseLengthReadsBackWhatFormatPointsWrites)
         const int magnitude = PointsToUnits(whole, tenths);
         EXPECT_EQ(ParseLength(FormatPoints(units)), units < 0 ? -magnitude : magnitude) << units;
     }
+}
+
+// A size made by calculation, rounded to what the file keeps: written and
+// read back it stays as it is, and it moves by less than the 0.4 point
+// (14 units) of the half-point rounding.
+TEST(Units, RoundToHalfPointsGivesSizesThatReadBackUnchanged)
+{
+    for (int units = -2000; units <= 2000; ++units) {
+        const int rounded = RoundToHalfPoints(units);
+        EXPECT_EQ(ParseLength(FormatPoints(rounded)), rounded) << units;
+        EXPECT_LE(std::abs(rounded - units), 14) << units;
+        EXPECT_EQ(RoundToHalfPoints(rounded), rounded) << units;
+    }
+    EXPECT_EQ(RoundToHalfPoints(-185), -176);
+    EXPECT_EQ(RoundToHalfPoints(211), 212);
+    EXPECT_EQ(RoundToHalfPoints(194), 194);
 }
 
 TEST(Units, PointSizeTexts)

@@ -170,7 +170,8 @@ TEST(Kanbun, TypeSwitchRestoresItsPartsAndUndoesInOrder)
     auto* step = new CEditUndoRecord;
     block->SetKanType(1, nullptr, step);
     EXPECT_EQ(KindsOf(*block), (std::vector<DWORD>{K, K, O, O, K}));
-    EXPECT_EQ(block->m_cell.Format().m_logFont.lfHeight, -500);
+    // Half the kanji's 1000 at the half points the file holds: 14pt.
+    EXPECT_EQ(block->m_cell.Format().m_logFont.lfHeight, -494);
     history.PushUndoRecord(step);
 
     CEditUndoReplay replay(history);
@@ -187,7 +188,7 @@ TEST(Kanbun, TypeSwitchRestoresItsPartsAndUndoesInOrder)
     block->SetKanType(0, nullptr, nullptr);
     EXPECT_EQ(AdvancesOf(*block), (std::vector<LONG>{40, 50, 0, 0, 50, 60, 50}));
     EXPECT_EQ(block->GetPunctuationPart()->GetLastChild()->m_nKind, kKindEditKanCR);
-    EXPECT_EQ(static_cast<CEditNode*>(block->GetPunctuationPart()->GetLastChild())->Format().m_logFont.lfHeight, -500);
+    EXPECT_EQ(static_cast<CEditNode*>(block->GetPunctuationPart()->GetLastChild())->Format().m_logFont.lfHeight, -494);
     history.ClearUndoHistory(block.get(), nullptr); // frees the parts the redo dropped
 }
 
@@ -196,11 +197,13 @@ TEST(Kanbun, TextSettersSizeMarksFromTheKanji)
     std::unique_ptr<CEditKan> block = Block(FALSE, -900);
     block->SetPunctuationText(CStringW(u"○"), nullptr);
     auto* circle = static_cast<CEditNode*>(block->GetPunctuationPart()->GetChildAt(0));
+    // A third and a half of the kanji's 900 at the half points the file
+    // holds: 8.5pt and 13pt.
     EXPECT_EQ(circle->Format().m_logFont.lfHeight, -300);
     block->SetPunctuationText(CStringW(u"レ"), nullptr);
     auto* re = static_cast<CEditNode*>(block->GetPunctuationPart()->GetChildAt(0));
     EXPECT_STREQ(re->Format().m_logFont.lfFaceName, "@Korvane Gaiji");
-    EXPECT_EQ(re->Format().m_logFont.lfHeight, -450);
+    EXPECT_EQ(re->Format().m_logFont.lfHeight, -459);
 
     LOGFONTA gaiji = CEditKanChar().Format().m_logFont;
     std::strcpy(gaiji.lfFaceName, "Korvane Gaiji");
