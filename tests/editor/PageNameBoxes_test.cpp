@@ -106,7 +106,8 @@ TEST_F(PageNameBoxes, APageTheTextShrankAwayFromKeepsItsBoxInTheFile)
 // Text typed into page 2's box, the editing ended, then Ctrl+Z and Ctrl+S
 // in turn: each save ends the editing an undo went back into, and still
 // every undo goes one step further back, until the box holds what the file
-// held when it was opened.
+// held when it was opened. A redo between them puts back what the undo
+// took.
 TEST_F(PageNameBoxes, UndoReachesTheOpenedBoxWithASaveAfterEveryUndo)
 {
     ASSERT_EQ(Root().GetPageNameBoxCount(), 2);
@@ -121,10 +122,26 @@ TEST_F(PageNameBoxes, UndoReachesTheOpenedBoxWithASaveAfterEveryUndo)
     Key(Qt::Key_9, "9");
     Send(ID_EDIT_NAME_BOX);
     ASSERT_EQ(View()->GetMode(), CTovikView::kModeNormal);
-    ASSERT_NE(TextOf(Root().GetNameBox()), opened);
+    const std::u16string edited = TextOf(Root().GetNameBox());
+    ASSERT_NE(edited, opened);
     Save("after the editing");
 
     const int steps = History().GetCount() - stepsBefore;
+    // The step the save's end of editing joined is redone whole: the last
+    // character typed and the end of the editing.
+    Send(ID_EDIT_UNDO);
+    Save("undo into the editing");
+    Send(ID_EDIT_UNDO);
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    Send(ID_EDIT_REDO);
+    EXPECT_EQ(View()->GetMode(), CTovikView::kModeNormal);
+    for (int i = 0; i < Root().GetPageNameBoxCount(); ++i)
+        EXPECT_TRUE(TextOf(*Root().GetPageNameBox(i)) == edited) << "page box " << i;
+    Save("redone");
+    std::unique_ptr<Reopened> redone = Reopen();
+    ASSERT_NE(redone, nullptr);
+    EXPECT_TRUE(TextOf(redone->document.GetPrint()->GetNameBox()) == edited);
+
     for (int undo = 1; undo <= steps && History().CanUndo(); ++undo) {
         Send(ID_EDIT_UNDO);
         Save("undo " + std::to_string(undo));
