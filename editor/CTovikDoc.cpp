@@ -379,7 +379,8 @@ int CTovikDoc::WritePrintFile(const char* path)
 {
     // The name box being edited is ended first, so that its text is in the
     // tree the file is written from.
-    EndNameBoxEditing();
+    if (CTovikView* view = GetFirstView())
+        view->EndNameBoxEditForSave();
     m_strSaveFailure.clear();
     CEditPrint* root = GetPrint();
     if (!root)

@@ -213,6 +213,11 @@ public:
     // Leaves mode 4, the edited box copied into the worksheet's own box and
     // onto every page.
     void EndNameBoxEdit();
+    // The end of editing a save forces (CTovikViewUndo.cpp): as
+    // EndNameBoxEdit, except that when an undo has just brought the view
+    // back into this editing, the step joins the one the next undo takes
+    // back.
+    void EndNameBoxEditForSave();
 
     // ---- Pictures
     // Puts the picture into a new floating block at the caret with the

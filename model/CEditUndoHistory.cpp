@@ -92,6 +92,16 @@ BOOL CEditUndoHistory::CanRedo() const
     return m_index > 0 && m_index <= GetCount();
 }
 
+BOOL CEditUndoHistory::JoinNewestIntoPrevious()
+{
+    if (m_index > 0 || GetCount() < 2)
+        return FALSE;
+    m_steps[1]->TakeItemsOf(*m_steps[0]);
+    m_steps.pop_front();
+    m_index = 0;
+    return TRUE;
+}
+
 void CEditUndoHistory::ClearUndoHistory(CEditNode* root, CEditNode* nameBoxLayer)
 {
     m_steps.clear();

@@ -77,3 +77,13 @@ CEditUndoItem* CEditUndoRecord::AddNodeMove(DWORD operation, CEditNode* node, CE
     item->m_pParent = parent;
     return item;
 }
+
+void CEditUndoRecord::TakeItemsOf(CEditUndoRecord& other)
+{
+    if (&other == this)
+        return;
+    m_items.reserve(m_items.size() + other.m_items.size());
+    for (auto& item : other.m_items)
+        m_items.push_back(std::move(item));
+    other.m_items.clear();
+}

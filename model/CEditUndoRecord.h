@@ -114,6 +114,9 @@ public:
     CEditUndoItem* AddNodeMove(DWORD operation, CEditNode* node, CEditNode* secondNode, int index,
                                CQVXMLNode* parent, LONG value, void* extra);
 
+    // The items of other are moved to the end of this step, in their order.
+    void TakeItemsOf(CEditUndoRecord& other);
+
 private:
     CEditUndoItem* Append(DWORD id, CEditNode* node);
 

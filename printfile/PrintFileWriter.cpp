@@ -20,6 +20,7 @@
 #include "printfile/PrintFileResources.h"
 #include "printfile/SaveFailure.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +28,21 @@
 using namespace ElementKind;
 
 namespace {
+
+// The pages the sequence master lists: every page laid out, and beyond them
+// the pages whose name boxes the layer still keeps for them (the boxes of
+// pages the text has shrunk away from wait, hidden, for their pages to come
+// back; without their references the file would open without them).
+LONG PagesWithTheirNameBoxes(const CEditPrint& root)
+{
+    LONG pages = root.GetPageCount();
+    int boxes = root.GetPageNameBoxCount();
+    for (LONG page = 1; boxes > 0 && page <= CEditPrint::kMaxPages; ++page) {
+        if (root.GetPageNameBoxFlag(page) && --boxes == 0)
+            pages = std::max(pages, page);
+    }
+    return pages;
+}
 
 const char16_t* const kXslSelection = u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
 const char16_t* const kFoSelection = u"xmlns:fo='http://www.w3.org/1999/XSL/Format'";
@@ -300,7 +316,7 @@ void CPrintFileWriter::WritePageSequence(const IXMLDOMNodePtr& stylesheet)
 {
     const IXMLDOMNodePtr sequence = Select(u"//fo:page-sequence-master", kFoSelection);
     Require(static_cast<bool>(sequence), "no sequence master");
-    const LONG pages = m_root.GetPageCount();
+    const LONG pages = PagesWithTheirNameBoxes(m_root);
     Require(pages <= CEditPrint::kMaxPages, "page count past the page table");
     for (LONG page = 1; page <= pages; ++page) {
         const IXMLDOMNodePtr reference = AppendChildElement(sequence, u"fo:single-page-master-reference");

@@ -652,14 +652,25 @@ struct SequenceRunner::Impl {
         }
         if (!checkUndoToStart || !undoable)
             return {};
+        // Undone one step at a time with a save after each, as a teacher
+        // pressing Ctrl+Z and Ctrl+S in turn: every save holds what the
+        // screen shows, and no save keeps an undo from reaching the start.
         CEditUndoHistory& history = editor.document->GetUndoHistory();
-        for (int guard = 0; history.CanUndo() && guard < 10000; ++guard)
-            Command(ID_EDIT_UNDO);
         const int number = int(steps.size()) + 1;
         std::string last;
         failure = SaveAndReadBack(number, last);
         if (failure.failed())
             return failure;
+        const int done = history.GetCount() - std::max(history.GetUndoIndex(), 0);
+        for (int undone = 0; history.CanUndo(); ++undone) {
+            if (undone == done)
+                return {number, "undo never reaches the start",
+                        "after " + std::to_string(done) + " undos, each followed by a save, there is still a step to undo"};
+            Command(ID_EDIT_UNDO);
+            failure = SaveAndReadBack(number, last);
+            if (failure.failed())
+                return failure;
+        }
         if (WithoutModifiedMarks(last) != WithoutModifiedMarks(first))
             return {number, "undo to start differs",
                     "every step undone, the save differs from the one after opening: " + FirstDifference(first, last)};

@@ -98,8 +98,10 @@ public:
     SequenceRunner& operator=(const SequenceRunner&) = delete;
 
     // The first failure; with checkUndoToStart, after the last step every
-    // step is undone and the save must give the bytes saved right after
-    // opening (unless a step that records no undo step was played).
+    // step is undone, each undo saved and read back as a step is, within
+    // as many undos as there are steps, and the last save must give the
+    // bytes saved right after opening (unless a step that records no undo
+    // step was played).
     SequenceFailure Run(const std::vector<EditStep>& steps, bool checkUndoToStart = true);
 
 private:

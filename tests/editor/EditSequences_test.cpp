@@ -1,7 +1,7 @@
 // Seeded random editing on worksheets opened from files: after every step
 // the worksheet saves, the file read back saves the same bytes and holds
-// what the editor holds, and undoing every step gives the bytes saved
-// right after opening.
+// what the editor holds, and undoing every step, with a save after each
+// undo, gives the bytes saved right after opening.
 //
 // The environment narrows or widens the run (the campaign script uses it):
 //   VAKO_EDIT_SEEDS   seeds, "7" or "1-200" (default: a few per worksheet)

@@ -2,6 +2,7 @@
 
 #include "model/CEditGai.h"
 #include "model/CEditKaiPage.h"
+#include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
 #include "elements/CFoBuildContext.h"
 #include "elements/CFoNode.h"
@@ -266,6 +267,64 @@ TEST(PrintFileWriter, TenPageBreaksAndTwoTextBoxes)
     // The empty runs' inlines keep their (empty) text as blank text too.
     EXPECT_NE(xml.find("<fo:inline xml:space=\"preserve\""), std::string::npos);
     EXPECT_NE(xml.find("page-height=\"297mm\" page-width=\"210mm\" margin-top=\"10mm\""), std::string::npos);
+}
+
+// The sequence master lists the pages laid out and, beyond them, the pages
+// whose boxes the name-box layer still keeps (the n-th box belongs to the
+// n-th flagged page): a worksheet of one page keeps page 3's box when the
+// layer has one for it, and only then.
+TEST(PrintFileWriter, PagesBeyondTheTextKeepTheirNameBoxes)
+{
+    struct Case {
+        const char* name;
+        std::vector<LONG> flagged;
+        int boxes;
+        std::vector<const char*> references;
+    };
+    const std::vector<Case> cases{
+        {"no name box", {}, 0, {"BodyPage"}},
+        {"page 1", {1}, 1, {"KimeiBodyPage"}},
+        {"pages 1 and 3, both boxes kept", {1, 3}, 2, {"KimeiBodyPage", "BodyPage", "KimeiBodyPage"}},
+        {"pages 1 and 3, page 3's box gone", {1, 3}, 1, {"KimeiBodyPage"}},
+    };
+    vako::ui::CScriptedMessageBox boxes;
+    const auto dir = std::filesystem::temp_directory_path() / ("vako-writer-boxes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditPrint root;
+        ASSERT_EQ(LoadPrintText(&root, LoadXmlResource(kResourceNewDocument), CString()), 1);
+        root.GetNameBox().BuildDefault();
+        for (LONG page : c.flagged)
+            root.SetPageNameBoxFlag(page, TRUE);
+        for (int i = 0; i < c.boxes; ++i) {
+            auto box = std::make_unique<CEditKimeiran>();
+            box->BuildDefault();
+            root.GetNameBoxLayer().AppendChild(box.release());
+        }
+        ASSERT_EQ(root.GetPageCount(), 1);
+        const std::string path = (dir / "boxes.qvp").string();
+        root.SetFilePath(CString(path.c_str()));
+        CExportModelBuilder builder(root, nullptr);
+        std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(FoBlockContainer));
+        std::unique_ptr<CQVXMLNode> flow(NewExportElement(FoFlow));
+        CFoBuildContext nameBoxContext;
+        builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
+        CFoBuildContext context;
+        builder.BuildFoTree(&root, flow.get(), &context);
+        ASSERT_EQ(CPrintFileWriter(root).SavePrintFile(flow.get(), CString(path.c_str()), nameBox.get()), 1);
+        IXMLDOMDocumentPtr saved = IXMLDOMDocumentPtr::Create();
+        ASSERT_TRUE(saved.load(std::string_view(path)));
+        const std::string xml = Utf8(saved.xml());
+        std::string expected;
+        for (const char* reference : c.references)
+            expected += std::string("<fo:single-page-master-reference master-reference=\"") + reference + "\"/>";
+        const size_t start = xml.find("<fo:single-page-master-reference");
+        const size_t end = xml.find("</fo:page-sequence-master>");
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_EQ(xml.substr(start, end - start), expected);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
