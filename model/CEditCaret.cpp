@@ -39,9 +39,10 @@ void CEditCaret::Reset()
 
 void CEditCaret::PutBefore(CEditNode* node)
 {
-    ClearSelection();
+    DropAnchor();
     m_pNode = node;
     ForgetColumn();
+    KeepInParagraph();
 }
 
 CEditNode* CEditCaret::GetHolder() const
@@ -90,8 +91,59 @@ CEditNode* CEditCaret::MoveEnd(BOOL extend)
 
 void CEditCaret::ClearSelection()
 {
+    DropAnchor();
+    KeepInParagraph();
+}
+
+void CEditCaret::DropAnchor()
+{
     m_pAnchor = nullptr;
     m_pSelectionExtra = nullptr;
+}
+
+namespace {
+
+// The blocks of the root that text is typed into.
+bool TakesTyping(const CEditNode* child)
+{
+    return child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai;
+}
+
+// The first caret stop of the first paragraph from child on, else the last
+// caret stop of the nearest paragraph before it.
+CEditNode* CaretStopNear(CEditNode* child)
+{
+    for (CEditNode* c = child; c; c = dynamic_cast<CEditNode*>(c->GetNextSibling())) {
+        CEditNode* stop = TakesTyping(c) ? c->FirstCaretLeaf() : nullptr;
+        if (stop && stop != c)
+            return stop;
+    }
+    for (CEditNode* c = dynamic_cast<CEditNode*>(child->GetPrevSibling()); c;
+         c = dynamic_cast<CEditNode*>(c->GetPrevSibling())) {
+        CEditNode* stop = TakesTyping(c) ? c->LastCaretLeaf() : nullptr;
+        if (stop && stop != c)
+            return stop;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CEditCaret::KeepInParagraph()
+{
+    // Standing before one of the root's own blocks is a place for the end
+    // of a selection of whole paragraphs only: without a selection a
+    // character typed there would land between the paragraphs, where no
+    // question holds it. Before a paragraph means at its start.
+    if (m_pAnchor || !m_pNode)
+        return;
+    const CEditNode* parent = m_pNode->GetEditParent();
+    if (!parent || parent->m_nKind != kKindEditPrint)
+        return;
+    if (CEditNode* stop = CaretStopNear(m_pNode)) {
+        m_pNode = stop;
+        ForgetColumn();
+    }
 }
 
 CEditNode* CEditCaret::GetSelectionParent() const
@@ -123,9 +175,12 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
 {
     int start = 0, end = 0;
     const BOOL hasRange = GetSelectionRange(start, end);
-    ClearSelection();
-    if (!hasRange)
+    // The caret stays where the range was read until the range is removed.
+    DropAnchor();
+    if (!hasRange) {
+        KeepInParagraph();
         return FALSE;
+    }
     try {
         CEditNode* parent = GetSelectionParent();
         if (!parent)
@@ -136,8 +191,11 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             end = last - 1;
         // Paragraphs selected whole are questions' parts: the root keeps
         // its questions whole and numbered.
-        if (parent->m_nKind == kKindEditPrint)
-            return static_cast<CEditPrint*>(parent)->DeleteSelectedChildren(start, end, this, undo);
+        if (parent->m_nKind == kKindEditPrint) {
+            const BOOL removed = static_cast<CEditPrint*>(parent)->DeleteSelectedChildren(start, end, this, undo);
+            KeepInParagraph();
+            return removed;
+        }
         CEditNode* after = parent->GetEditChild(end + 1);
         m_pNode = after ? after : parent;
         ForgetColumn();

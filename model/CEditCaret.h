@@ -38,7 +38,8 @@ public:
     // ---- Caret node
     CEditNode* GetNode() const { return m_pNode; }
     // Puts the caret before node without a selection and forgets the
-    // remembered column.
+    // remembered column. Before one of the root's own blocks means at the
+    // start of that paragraph (KeepInParagraph).
     void PutBefore(CEditNode* node);
 
     // The container that holds the caret node, or the caret node itself
@@ -55,6 +56,9 @@ public:
 
     // ---- Selection
     BOOL HasSelection() const { return m_pAnchor != nullptr && m_pNode != nullptr; }
+    // No selection any more; a caret left before one of the root's own
+    // blocks (the end of a selection of whole paragraphs) goes into the
+    // paragraph (KeepInParagraph).
     void ClearSelection();
     // First and last selected index in the caret node's parent (both
     // included). FALSE without an anchor or a caret node, or when the two
@@ -91,6 +95,15 @@ public:
     LONG TakeColumn();
     void ForgetColumn() { m_nRememberedX = -1; }
 
+private:
+    void DropAnchor();
+    // Without a selection, a caret node that is a child of the root gives
+    // way to the first caret stop of that paragraph, or of the nearest one
+    // after it (the last caret stop of the nearest one before it when none
+    // follows), so that what is typed goes into a paragraph.
+    void KeepInParagraph();
+
+public:
     // ---- Fields, in order
     LOGFONTA m_logFont{};                // font of every character inserted here
     CEditNode* m_pAnchor = nullptr;      // where the selection started; null: none

@@ -198,10 +198,11 @@ void CEditNode::SetSelectionFont(CEditCaret* caret, const LOGFONTA& font)
 CEditNode* CEditNode::CaretLeft(CEditCaret* caret, BOOL extend)
 {
     try {
-        CEditNode* node = caret ? caret->GetNode() : nullptr;
-        if (!node)
+        if (!caret || !caret->GetNode())
             return nullptr;
+        // Dropping a selection may take the caret into a paragraph first.
         caret->BeginMove(extend);
+        CEditNode* node = caret->GetNode();
         if (extend)
             return caret->MoveTo(NearestEarlierCaretStop(node), TRUE, TRUE);
         if (!PrevEditSibling(node)) {
@@ -231,10 +232,11 @@ CEditNode* CEditNode::CaretLeft(CEditCaret* caret, BOOL extend)
 CEditNode* CEditNode::CaretRight(CEditCaret* caret, BOOL extend)
 {
     try {
-        CEditNode* node = caret ? caret->GetNode() : nullptr;
-        if (!node)
+        if (!caret || !caret->GetNode())
             return nullptr;
+        // Dropping a selection may take the caret into a paragraph first.
         caret->BeginMove(extend);
+        CEditNode* node = caret->GetNode();
         if (extend)
             return caret->MoveTo(NearestLaterCaretStop(node), TRUE, TRUE);
         if (!NextEditSibling(node)) {
@@ -262,10 +264,11 @@ namespace {
 
 CEditNode* MoveVertically(CEditCaret* caret, BOOL extend, bool up)
 {
-    CEditNode* node = caret ? caret->GetNode() : nullptr;
-    if (!node)
+    if (!caret || !caret->GetNode())
         return nullptr;
+    // Dropping a selection may take the caret into a paragraph first.
     caret->BeginMove(extend);
+    CEditNode* node = caret->GetNode();
     if (!extend) {
         if (CEditNode* jump = KanbunJump(node, up ? kUp : kDown))
             return caret->MoveTo(jump, FALSE, TRUE);
@@ -288,10 +291,11 @@ CEditNode* MoveVertically(CEditCaret* caret, BOOL extend, bool up)
 
 CEditNode* MoveInLine(CEditCaret* caret, BOOL extend, bool toEnd)
 {
-    CEditNode* node = caret ? caret->GetNode() : nullptr;
-    if (!node)
+    if (!caret || !caret->GetNode())
         return nullptr;
+    // Dropping a selection may take the caret into a paragraph first.
     caret->BeginMove(extend);
+    CEditNode* node = caret->GetNode();
     CEditNode* target = toEnd ? node->DisplayLineEnd() : node->DisplayLineStart();
     if (!target || target == node)
         return node;

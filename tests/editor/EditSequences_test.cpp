@@ -142,6 +142,31 @@ TEST_P(Worksheets, Play)
               << " failures=" << failures << std::endl;
 }
 
+// Sequences the random runs found failing, shrunk, played on the worksheet
+// they failed on; each must now save and read back after every step.
+struct KnownSequence {
+    const char* worksheet;
+    const char* steps;
+};
+
+const KnownSequence kKnownSequences[] = {
+    // A selection across questions dropped by Home, then a letter typed.
+    {"vertical", "click 3158128607; shift-click 1738453877; home 2018307173; type 143725400"},
+    {"editor", "click 3158128607; shift-click 1738453877; home 2018307173; type 143725400"},
+    // ... dropped by a name-box edit.
+    {"editor", "click 1008211652; shift-click 1354731401; name-box 2707394666; type 14096078"},
+};
+
+TEST_P(Worksheets, KnownSequencesSave)
+{
+    for (const KnownSequence& known : kKnownSequences) {
+        if (std::string(known.worksheet) != GetParam().name)
+            continue;
+        int played = 0;
+        Play(known.steps, ParseSteps(known.steps), played);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EditSequences, Worksheets, ::testing::ValuesIn(kWorksheets),
                          [](const ::testing::TestParamInfo<Worksheet>& info) { return std::string(info.param.name); });
 

@@ -44,7 +44,7 @@ protected:
         QApplication::sendEvent(Widget(), press.get());
         vako::ui::ProcessPendingEvents();
     }
-    void Key(int key, const QString& text)
+    void Key(int key, const QString& text = QString())
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(Widget(), &press);
@@ -202,6 +202,54 @@ TEST_F(SelectionAcrossQuestions, ReplacedOrCutLeavesWholeQuestions)
         Send(ID_EDIT_REDO);
         EXPECT_EQ(Questions(Root()), expected);
         ExpectSavesAndReadsBack(std::string("redone-") + c.name);
+    }
+}
+
+// The selection across questions dropped by a caret key, then a letter
+// typed: the letter goes into a paragraph (at the start of the one the
+// selection ended before, for Home), the questions stay as they were, and
+// the worksheet saves and reads back as shown, in either writing
+// direction.
+TEST_F(SelectionAcrossQuestions, DroppedByACaretKeyTypesIntoAParagraph)
+{
+    struct Worksheet {
+        const char* file;
+        std::u16string_view from, to;
+    };
+    const Worksheet worksheets[] = {
+        {kCourseWorksheet, u"practice", u"library"},
+        {"samples/prints/editor.qvp", u"次の英文", u"Read"},
+    };
+    struct Move {
+        const char* name;
+        int key;
+    };
+    const Move moves[] = {
+        {"home", Qt::Key_Home}, {"end", Qt::Key_End}, {"left", Qt::Key_Left},
+        {"right", Qt::Key_Right}, {"up", Qt::Key_Up}, {"down", Qt::Key_Down},
+    };
+    for (const Worksheet& worksheet : worksheets) {
+        for (const Move& move : moves) {
+            SCOPED_TRACE(std::string(worksheet.file) + ", " + move.name);
+            StartOnFile(opened_worksheets::ProjectFile(worksheet.file));
+            const std::vector<std::string> questions = Questions(Root());
+            SelectWithMouse(worksheet.from, worksheet.to);
+            CEditNode* endedBefore = Caret().GetNode();
+            ASSERT_EQ(endedBefore->GetEditParent(), &Root());
+            Key(move.key);
+            Key(Qt::Key_X, "x");
+
+            EXPECT_EQ(Questions(Root()), questions);
+            const CEditNode* typed = CQVXMLNode::AsEditNode(Caret().GetNode()->GetPrevSibling());
+            ASSERT_NE(typed, nullptr);
+            EXPECT_EQ(typed->TextView(), u"x");
+            EXPECT_NE(typed->GetEditParent(), &Root());
+            EXPECT_TRUE(typed->FindAncestorByKind(kKindEditSentence, FALSE) ||
+                        typed->FindAncestorByKind(kKindEditGai, FALSE));
+            if (move.key == Qt::Key_Home)
+                EXPECT_EQ(endedBefore->GetEditChild(0), typed);
+            ExpectSavesAndReadsBack(std::string("dropped-") + move.name);
+        }
     }
 }
 

@@ -467,8 +467,10 @@ TEST(DeleteQuestions, SelectedParagraphsTakeTheirWholeQuestions)
         sheet.root.SetUndoHistory(&history);
 
         CEditCaret caret;
-        caret.PutBefore(sheet.root.GetEditChild(c.caret));
+        // Both ends among the root's children, as a drag across questions
+        // leaves them.
         caret.m_pAnchor = sheet.root.GetEditChild(c.anchor);
+        caret.m_pNode = sheet.root.GetEditChild(c.caret);
         auto step = std::make_unique<CEditUndoRecord>();
         EXPECT_TRUE(caret.DeleteSelection(step.get()));
         history.PushUndoRecord(step.release());
@@ -502,8 +504,8 @@ TEST(DeleteQuestions, SelectedParagraphsNeverTakeTheLastMainQuestion)
     sheet.Question(1, 2, 'c');
     const std::string shape = Shape(sheet.root);
     CEditCaret caret;
-    caret.PutBefore(sheet.root.GetEditChild(8));
     caret.m_pAnchor = sheet.root.GetEditChild(0);
+    caret.m_pNode = sheet.root.GetEditChild(8);
     auto step = std::make_unique<CEditUndoRecord>();
     EXPECT_FALSE(caret.DeleteSelection(step.get()));
     EXPECT_EQ(step->GetCount(), 0);
@@ -512,7 +514,7 @@ TEST(DeleteQuestions, SelectedParagraphsNeverTakeTheLastMainQuestion)
     EXPECT_EQ(caret.GetNode(), sheet.root.GetEditChild(8)->FirstCaretLeaf());
     // The same for a selection of the closing paragraph alone, which a
     // deletion never takes.
-    caret.PutBefore(sheet.root.GetEditChild(11));
+    caret.m_pNode = sheet.root.GetEditChild(11);
     caret.m_pAnchor = caret.GetNode();
     EXPECT_FALSE(caret.DeleteSelection(step.get()));
     EXPECT_EQ(caret.GetNode(), sheet.root.GetEditChild(11)->FirstCaretLeaf());
