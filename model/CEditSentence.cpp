@@ -600,7 +600,7 @@ void CEditSentence::BreakLines(BreakState& state)
         }
 
         if (lineEnd)
-            FitLineEnd(*child, previous, state.line.m_nChildCount == 0);
+            FitLineEnd(*child, MetricsBeforeLineEnd(i), state.line.m_nChildCount == 0);
         if (floating)
             TakeFloat(state, *child);
         else
@@ -626,6 +626,20 @@ BOOL CEditSentence::HangsPastEdge(const CEditNode& child, const CEditNode* previ
     // One prohibited character may stand past the right edge instead of
     // opening a line; a second one in a row is tested as usual.
     return IsProhibitedAtLineStart(&child) && !IsProhibitedAtLineStart(previous);
+}
+
+const CEditNode* CEditSentence::MetricsBeforeLineEnd(int index) const
+{
+    // A hidden points label is passed over: opening a file puts one before
+    // the first line end of every question that lacks one, so a line end
+    // that copied it would lay the reopened worksheet out otherwise than
+    // the screen that had none there.
+    for (int i = index - 1; i >= 0; --i) {
+        const CEditNode* node = EditChildAt(i);
+        if (!node || node->m_nKind != kKindEditHaiten || !node->m_bHidden)
+            return node;
+    }
+    return nullptr;
 }
 
 int CEditSentence::WordBoundaryBefore(int index, const CEditLine& line) const

@@ -166,6 +166,8 @@ private:
     void StoreLine(BreakState& state);
     void StartBox(BreakState& state, int index);
     void TakeFloat(BreakState& state, CEditNode& block);
+    // The node whose metrics the line end at index takes, or null.
+    const CEditNode* MetricsBeforeLineEnd(int index) const;
     // Index of the node a line broken inside an English word ends at, or -1.
     int WordBoundaryBefore(int index, const CEditLine& line) const;
     BOOL HangsPastEdge(const CEditNode& child, const CEditNode* previous) const;

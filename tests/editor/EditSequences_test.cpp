@@ -155,6 +155,9 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 3158128607; shift-click 1738453877; home 2018307173; type 143725400"},
     // ... dropped by a name-box edit.
     {"editor", "click 1008211652; shift-click 1354731401; name-box 2707394666; type 14096078"},
+    // A question's first line, hidden points label and all, typed over,
+    // then broken after the letter typed.
+    {"vertical", "shift-end 1186203597; type 1952754465; enter 2372743131"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)

@@ -414,3 +414,53 @@ TEST_F(ReopensAsShown, KanbunMarksKeepTheirSizes)
 
 } // namespace
 } // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+
+// The heights of the rows of the paragraph at index of the root, box after
+// box.
+std::vector<LONG> RowHeights(CEditPrint& root, int index)
+{
+    std::vector<LONG> heights;
+    const CEditContainer* paragraph = CEditContainer::FromNode(root.GetEditChild(index));
+    for (int b = 0; paragraph && b < paragraph->GetBoxCount(); ++b) {
+        const CEditBox* box = paragraph->GetBox(b);
+        for (int l = 0; l < box->GetLineCount(); ++l)
+            heights.push_back(box->GetLine(l)->m_nHeight);
+    }
+    return heights;
+}
+
+// The first line of the vertical sample's first question typed over with a
+// Latin letter (taller than the Mincho text, and than the hidden points
+// label the line ended with), then broken after it: the empty line the
+// break leaves is as high when the worksheet is opened again, though the
+// file gives the question a new hidden label where the typing removed it.
+TEST_F(ReopensAsShown, EmptyLineAfterTypingOverAQuestionsFirstLineKeepsItsRowHeight)
+{
+    StartOnProjectFile("samples/prints/vertical.qvp");
+    CaretAt(Root().GetEditChild(0), 0);
+    View()->PlaceCaret(TRUE);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Key(Qt::Key_Z, Qt::NoModifier, "Z");
+    Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    CEditNode* paragraph = Root().GetEditChild(0);
+    ASSERT_GE(paragraph->GetChildCount(), 3);
+    ASSERT_EQ(paragraph->GetEditChild(0)->TextView(), u"Z");
+    ASSERT_TRUE(paragraph->GetEditChild(1)->m_nKind & kKindFlagLineEnd);
+    ASSERT_TRUE(paragraph->GetEditChild(2)->m_nKind & kKindFlagLineEnd);
+
+    View()->LayoutDocument();
+    View()->PlaceDeferredNodes();
+    const std::vector<LONG> shown = RowHeights(Root(), 0);
+    const std::string path = (m_home / "typed-over.qvp").string();
+    ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+    ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr);
+    View()->LayoutDocument();
+    View()->PlaceDeferredNodes();
+    EXPECT_EQ(RowHeights(Root(), 0), shown);
+}
+
+} // namespace
+
+} // namespace reopens_as_shown_tests
