@@ -599,6 +599,13 @@ struct SequenceRunner::Impl {
             fs::copy_file(again, keep / ("again-" + number + ".qvp"), fs::copy_options::overwrite_existing);
             std::ofstream(keep / ("shown-" + number + ".txt")) << Outline(Root());
             std::ofstream(keep / ("read-" + number + ".txt")) << Outline(*reopened.GetPrint());
+            // The rows and every node's formats, for what the outline
+            // leaves out (hidden labels, spacing, the whole format).
+            View()->PlaceDeferredNodes();
+            std::ofstream(keep / ("rows-shown-" + number + ".txt")) << LayoutOutline(Root());
+            std::ofstream(keep / ("rows-read-" + number + ".txt")) << LayoutOutline(*reopened.GetPrint());
+            std::ofstream(keep / ("dump-shown-" + number + ".txt")) << DumpEditTree(Root());
+            std::ofstream(keep / ("dump-read-" + number + ".txt")) << DumpEditTree(*reopened.GetPrint());
         }
         const std::string difference = OutlineDifference(Outline(Root()), Outline(*reopened.GetPrint()));
         if (!difference.empty())
