@@ -460,6 +460,17 @@ struct SequenceRunner::Impl {
         at = QPoint(doc.x, doc.y);
         return true;
     }
+    // Where the caret stands after a step and in which font: what typing
+    // there would take.
+    void TraceCaret()
+    {
+        const CEditNode* at = View()->GetCaret().GetNode();
+        if (!at)
+            return;
+        const LOGFONTA font = at->GetLayoutLogFont();
+        std::cerr << "  caret before " << std::hex << at->m_nKind << std::dec << " '" << edit_tree_dump::Utf8(at->GetText())
+                  << "' " << AnsiToUtf8(font.lfFaceName) << " " << font.lfHeight << std::endl;
+    }
     void ClickLeaf(uint32_t value, Qt::KeyboardModifiers modifiers)
     {
         std::vector<CEditNode*> leaves;
@@ -651,6 +662,8 @@ struct SequenceRunner::Impl {
             } catch (...) {
                 return {number, "step threw", "an exception"};
             }
+            if (std::getenv("VAKO_EDIT_TRACE"))
+                TraceCaret();
             undoable = undoable && Info(steps[i].kind).recordsUndo;
             std::string saved;
             failure = SaveAndReadBack(number, saved);
