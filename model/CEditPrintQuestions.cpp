@@ -226,6 +226,9 @@ std::unique_ptr<CEditSentence> NewPart(LONG partKind, LONG mainNo, LONG subNo)
     paragraph->m_nMainQuestionNo = mainNo;
     paragraph->m_nSubQuestionNo = subNo;
     paragraph->InitContent();
+    // As the question reads back from the file, whatever its points.
+    if (partKind == kQuestion)
+        paragraph->EnsurePointsLabel();
     return paragraph;
 }
 

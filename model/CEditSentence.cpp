@@ -3,6 +3,7 @@
 #include "model/AnswerSheetArrangement.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditCR.h"
+#include "model/CEditHaiten.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "elements/CFoNode.h"
@@ -181,6 +182,25 @@ void CEditSentence::SetPointsRecord(const CHaiProperties& record)
         *m_pointsRecord = record;
     else
         m_pointsRecord = std::make_unique<CHaiProperties>(record);
+}
+
+BOOL CEditSentence::EnsurePointsLabel()
+{
+    auto* label = dynamic_cast<CEditHaiten*>(FindDescendantByKind(kKindEditHaiten));
+    if (!label) {
+        CEditNode* lineEnd = FirstLineEnd();
+        if (!lineEnd)
+            return FALSE;
+        auto fresh = std::make_unique<CEditHaiten>();
+        fresh->m_bHidden = 2;
+        fresh->m_bCaretStop = FALSE;
+        InsertChildAt(lineEnd->GetIndexInParent(), fresh.get());
+        if (fresh->GetParent() != this)
+            return FALSE;
+        label = fresh.release();
+    }
+    static_cast<CHaiProperties&>(*label) = PointsRecord();
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- content

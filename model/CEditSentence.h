@@ -144,6 +144,11 @@ public:
     // is set.
     const CHaiProperties& PointsRecord() const;
     void SetPointsRecord(const CHaiProperties& record);
+    // Gives a question text the points label every question text read from
+    // a file has: hidden and no caret stop, before the first line end, when
+    // there is none; the label then shows this paragraph's record. FALSE
+    // when there is no label (no line end to put one before).
+    BOOL EnsurePointsLabel();
     // The question identity of this part (unregistered until set).
     CMondaiInfo m_identity{1};
     // Hanging indent of the question text of the same question.

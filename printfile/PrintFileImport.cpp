@@ -236,31 +236,18 @@ void TurnVerticalPage(CEditPrint& root)
     root.SetPageSize(size.cy, size.cx);
 }
 
-// Gives the first paragraph of a question a points label when it has none
-// (hidden, no caret stop, before its first line end) and copies the
-// paragraph's points record into the label.
+// Gives the first paragraph of a question its points label (hidden when
+// the file has none).
 void EnsurePointsLabel(CEditSentence& paragraph)
 {
-    auto* label = dynamic_cast<CEditHaiten*>(paragraph.FindDescendantByKind(kKindEditHaiten));
-    if (!label) {
-        CQVXMLNode* lineEnd = nullptr;
-        for (int i = 0; i < paragraph.GetChildCount() && !lineEnd; ++i)
-            if (HasKindFlag(paragraph.GetChildAt(i)->m_nKind, kKindFlagLineEnd))
-                lineEnd = paragraph.GetChildAt(i);
-        if (!lineEnd)
-            return;
-        auto fresh = std::make_unique<CEditHaiten>();
-        fresh->m_bHidden = 2;
-        fresh->m_bCaretStop = FALSE;
-        const int index = lineEnd->GetIndexInParent();
-        paragraph.InsertChildAt(index, fresh.get());
-        PrintFileImportRequire(fresh->GetParent() == &paragraph);
-        label = fresh.release();
-        // The insert doubled the array the paragraph was built with to the
-        // size of its children.
+    const BOOL hadLabel = paragraph.FindDescendantByKind(kKindEditHaiten) != nullptr;
+    const BOOL hasLineEnd = paragraph.FirstLineEnd() != nullptr;
+    const BOOL labelled = paragraph.EnsurePointsLabel();
+    PrintFileImportRequire(labelled || !hasLineEnd);
+    // A label put in doubled the array the paragraph was built with to the
+    // size of its children.
+    if (labelled && !hadLabel)
         paragraph.ReleaseSpareChildRoom();
-    }
-    static_cast<CHaiProperties&>(*label) = paragraph.PointsRecord();
 }
 
 // The main questions 1..CountMainQuestions and their sub-questions

@@ -460,6 +460,17 @@ struct SequenceRunner::Impl {
         at = QPoint(doc.x, doc.y);
         return true;
     }
+    // Where the caret stands after a step and in which font: what typing
+    // there would take.
+    void TraceCaret()
+    {
+        const CEditNode* at = View()->GetCaret().GetNode();
+        if (!at)
+            return;
+        const LOGFONTA font = at->GetLayoutLogFont();
+        std::cerr << "  caret before " << std::hex << at->m_nKind << std::dec << " '" << edit_tree_dump::Utf8(at->GetText())
+                  << "' " << AnsiToUtf8(font.lfFaceName) << " " << font.lfHeight << std::endl;
+    }
     void ClickLeaf(uint32_t value, Qt::KeyboardModifiers modifiers)
     {
         std::vector<CEditNode*> leaves;
@@ -599,6 +610,13 @@ struct SequenceRunner::Impl {
             fs::copy_file(again, keep / ("again-" + number + ".qvp"), fs::copy_options::overwrite_existing);
             std::ofstream(keep / ("shown-" + number + ".txt")) << Outline(Root());
             std::ofstream(keep / ("read-" + number + ".txt")) << Outline(*reopened.GetPrint());
+            // The rows and every node's formats, for what the outline
+            // leaves out (hidden labels, spacing, the whole format).
+            View()->PlaceDeferredNodes();
+            std::ofstream(keep / ("rows-shown-" + number + ".txt")) << LayoutOutline(Root());
+            std::ofstream(keep / ("rows-read-" + number + ".txt")) << LayoutOutline(*reopened.GetPrint());
+            std::ofstream(keep / ("dump-shown-" + number + ".txt")) << DumpEditTree(Root());
+            std::ofstream(keep / ("dump-read-" + number + ".txt")) << DumpEditTree(*reopened.GetPrint());
         }
         const std::string difference = OutlineDifference(Outline(Root()), Outline(*reopened.GetPrint()));
         if (!difference.empty())
@@ -644,6 +662,8 @@ struct SequenceRunner::Impl {
             } catch (...) {
                 return {number, "step threw", "an exception"};
             }
+            if (std::getenv("VAKO_EDIT_TRACE"))
+                TraceCaret();
             undoable = undoable && Info(steps[i].kind).recordsUndo;
             std::string saved;
             failure = SaveAndReadBack(number, saved);

@@ -53,11 +53,12 @@ std::string Environment(const char* name, const std::string& otherwise = {})
     return value && *value ? std::string(value) : otherwise;
 }
 
-class Worksheets : public EditorShell, public ::testing::WithParamInterface<Worksheet> {
+// The editor started on a copy of a worksheet of the source tree.
+class EditorOnFile : public EditorShell {
 protected:
-    EditorUnderTest StartEditor()
+    EditorUnderTest StartEditorOn(const char* file)
     {
-        const std::string copy = CopyPrint(opened_worksheets::ProjectFile(GetParam().file));
+        const std::string copy = CopyPrint(opened_worksheets::ProjectFile(file));
         if (!Start({copy}) || !Frame() || !Document() || !Document()->GetFirstView())
             return {};
         Frame()->ShowWindow(SW_SHOW);
@@ -70,6 +71,11 @@ protected:
         TearDownApp();
         SetVerticalWriting(FALSE);
     }
+};
+
+class Worksheets : public EditorOnFile, public ::testing::WithParamInterface<Worksheet> {
+protected:
+    EditorUnderTest StartEditor() { return StartEditorOn(GetParam().file); }
 
     // Plays the steps; on a failure reports it with the steps and, when
     // asked, a shorter list that fails the same way.
@@ -174,6 +180,38 @@ INSTANTIATE_TEST_SUITE_P(EditSequences, Worksheets, ::testing::ValuesIn(kWorkshe
                          [](const ::testing::TestParamInfo<Worksheet>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Sequences the random runs found faults with, shrunk, as they replay: each
+// must now save, read back as shown and undo to the opened bytes.
+struct FoundSequence {
+    const char* name;
+    const char* file;
+    const char* steps;
+};
+
+void PrintTo(const FoundSequence& found, std::ostream* out) { *out << found.name; }
+
+const FoundSequence kFoundSequences[] = {
+    // A typed character smaller than the new question's line end: the row
+    // read back is as high as the question's hidden points label.
+    {"new_sub_question_text", "samples/prints/editor.qvp",
+     "click 1955649937; backspace 1463298211; insert-sub-question 2558292582; click 3975019127; "
+     "delete-sub-question 1200140853; insert-main-question 4144583758; click 3441489198; undo 1296185685; "
+     "type 3852762111"},
+};
+
+class FoundSequences : public EditorOnFile, public ::testing::WithParamInterface<FoundSequence> {};
+
+TEST_P(FoundSequences, SaveAndReadBackAsShown)
+{
+    const SequenceFailure failure = PlayOnFreshEditor([this] { return StartEditorOn(GetParam().file); },
+                                                      [this] { StopEditor(); }, ParseSteps(GetParam().steps));
+    EXPECT_FALSE(failure.failed()) << GetParam().file << ": after step " << failure.step << ", " << failure.check
+                                   << ": " << failure.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(EditSequences, FoundSequences, ::testing::ValuesIn(kFoundSequences),
+                         [](const ::testing::TestParamInfo<FoundSequence>& info) { return std::string(info.param.name); });
 
 // The generator gives every machine the same steps for a seed, and the
 // text form a failure prints reads back to the same steps.

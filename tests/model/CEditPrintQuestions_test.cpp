@@ -1,6 +1,7 @@
 #include "model/CEditPrint.h"
 
 #include "model/CEditCaret.h"
+#include "model/CEditHaiten.h"
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CEditUndoReplay.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -294,6 +296,42 @@ TEST(InsertQuestions, NewSubQuestionFollowsTheLastOfItsMainQuestion)
         EXPECT_EQ(Shape(sheet.root), c.shape);
         EXPECT_EQ(undo.GetCount(), 4);
     }
+}
+
+// A question text read from a file has a hidden points label before its
+// first line end whatever its points; a new one has it from the start, or
+// the file read back would lay its first line out otherwise.
+TEST(InsertQuestions, NewQuestionTextsHaveTheHiddenPointsLabelOfAFileReadBack)
+{
+    Worksheet sheet;
+    BuildStandard(sheet);
+    std::set<const CQVXMLNode*> own;
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i)
+        own.insert(sheet.root.GetChildAt(i));
+    sheet.root.InsertSubQuestion(1, nullptr, nullptr);
+    sheet.root.InsertMainQuestion(nullptr, nullptr);
+    int questionTexts = 0;
+    for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+        auto* paragraph = dynamic_cast<CEditSentence*>(sheet.root.GetChildAt(i));
+        if (!paragraph || own.count(paragraph))
+            continue;
+        SCOPED_TRACE(i);
+        auto* label = dynamic_cast<CEditHaiten*>(paragraph->FindDescendantByKind(kKindEditHaiten));
+        if (paragraph->m_nPartKind != kQ) {
+            EXPECT_EQ(label, nullptr);
+            continue;
+        }
+        ++questionTexts;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(paragraph->GetChildAt(0), label);
+        EXPECT_EQ(paragraph->GetChildAt(1), paragraph->FirstLineEnd());
+        EXPECT_EQ(label->m_bHidden, 2);
+        EXPECT_FALSE(label->m_bCaretStop);
+        EXPECT_EQ(label->m_nHaiType, paragraph->PointsRecord().m_nHaiType);
+        EXPECT_EQ(label->m_nHaiVisibility, 0);
+    }
+    EXPECT_EQ(sheet.root.GetChildCount(), int(own.size()) + 8);
+    EXPECT_EQ(questionTexts, 2);
 }
 
 // A part that has no paragraph of its kind (of its main question) to
