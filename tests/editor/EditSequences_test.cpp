@@ -155,6 +155,9 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 3158128607; shift-click 1738453877; home 2018307173; type 143725400"},
     // ... dropped by a name-box edit.
     {"editor", "click 1008211652; shift-click 1354731401; name-box 2707394666; type 14096078"},
+    // A selection holding a picture pasted, then undone: the picture's
+    // floating block must not stay behind empty.
+    {"course", "shift-click 2559932792; shift-click 2212084440; copy 1111926366; paste 1737403413"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
