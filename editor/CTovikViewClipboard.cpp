@@ -304,7 +304,7 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
                     delete node;
                     return FALSE;
                 }
-                OpenFloatForPaste();
+                OpenFloatForPaste(record);
                 insert(node);
             } else {
                 insert(node);
@@ -345,21 +345,21 @@ BOOL CTovikView::InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* rec
     return TRUE;
 }
 
-void CTovikView::OpenFloatForPaste()
+void CTovikView::OpenFloatForPaste(CEditUndoRecord* record)
 {
-    // A block of its own step, pushed at once; the line end before it is
-    // recorded there too, so that undoing the paste's steps gives the tree
-    // back as it was.
+    // The block goes into the paste's own step: a step of its own would be
+    // left behind, empty, by undoing the paste, and an empty block is not
+    // kept when the worksheet is saved and read again. The line end before
+    // it is recorded too, so that undoing the paste gives the tree back as
+    // it was.
     CEditNode* caretNode = m_caret.GetNode();
     CEditFloat* block = NewPictureFloat();
-    auto* step = new CEditUndoRecord;
     CQVXMLNode* previous = caretNode->GetPrevSibling();
     const CEditNode* previousNode = previous ? previous->AsEditNode() : nullptr;
     if (previous && !(previousNode && (previousNode->m_nKind & kKindFlagLineEnd)))
-        edit_tree::InsertBefore(new CEditCR, caretNode, step);
-    edit_tree::InsertBefore(block, caretNode, step);
-    edit_tree::InsertBefore(new CEditCR, caretNode, step);
-    CommitUndoRecord(step);
+        edit_tree::InsertBefore(new CEditCR, caretNode, record);
+    edit_tree::InsertBefore(block, caretNode, record);
+    edit_tree::InsertBefore(new CEditCR, caretNode, record);
     m_caret.PutBefore(block->FirstCaretLeaf());
     LayoutDocument();
 }

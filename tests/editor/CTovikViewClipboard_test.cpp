@@ -259,11 +259,11 @@ TEST_F(TovikViewClipboard, PastedPictureGetsAFloatAndUndoRestoresTheTree)
     const std::vector<BYTE> tree = TreeBytes(Root());
     const int steps = Steps();
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
-    EXPECT_EQ(Steps(), steps + 2); // the block, then the picture
+    // One step, block and picture: an undo never leaves the block empty.
+    EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(Caret().GetNode()->GetEditParent()->m_nKind, kKindEditFloat);
     // On the right, as the insert command puts it: the text flows beside it.
     EXPECT_EQ(CEditContainer::FloatSideOf(*Caret().GetNode()->GetEditParent()), CEditFloat::kSideRight);
-    m_view->OnEditUndo();
     m_view->OnEditUndo();
     EXPECT_TRUE(TreeBytes(Root()) == tree);
 }

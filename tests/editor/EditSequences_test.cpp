@@ -164,6 +164,9 @@ const KnownSequence kKnownSequences[] = {
     // A question's first line, hidden points label and all, typed over,
     // then broken after the letter typed.
     {"vertical", "shift-end 1186203597; type 1952754465; enter 2372743131"},
+    // A selection holding a picture pasted, then undone: the picture's
+    // floating block must not stay behind empty.
+    {"course", "shift-click 2559932792; shift-click 2212084440; copy 1111926366; paste 1737403413"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
