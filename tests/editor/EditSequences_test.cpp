@@ -155,6 +155,8 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 3158128607; shift-click 1738453877; home 2018307173; type 143725400"},
     // ... dropped by a name-box edit.
     {"editor", "click 1008211652; shift-click 1354731401; name-box 2707394666; type 14096078"},
+    // A name box edited, then taken off its only page: the file keeps no box.
+    {"course", "name-box 3436448950; name-fields 1190511510"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
