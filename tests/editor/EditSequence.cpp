@@ -204,7 +204,11 @@ std::string Outline(const CEditPrint& root)
 {
     std::ostringstream out;
     OutlineNode(root, 0, out);
-    OutlineNode(root.GetNameBox(), 0, out);
+    // The worksheet's own name box is written only while a page carries a
+    // copy of it; a file without one reads back the default box, so with no
+    // page box it is no part of what the file holds.
+    if (root.GetPageNameBoxCount() > 0)
+        OutlineNode(root.GetNameBox(), 0, out);
     // The copies on the pages show what the page's box holds.
     for (int i = 0; i < root.GetPageNameBoxCount(); ++i) {
         std::string text;

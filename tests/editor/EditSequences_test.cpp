@@ -173,6 +173,8 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 1955649937; backspace 1463298211; insert-sub-question 2558292582; click 3975019127; "
                "delete-sub-question 1200140853; insert-main-question 4144583758; click 3441489198; undo 1296185685; "
                "type 3852762111"},
+    // A name box edited, then taken off its only page: the file keeps no box.
+    {"course", "name-box 3436448950; name-fields 1190511510"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
