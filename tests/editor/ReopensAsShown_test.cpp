@@ -461,6 +461,91 @@ TEST_F(ReopensAsShown, EmptyLineAfterTypingOverAQuestionsFirstLineKeepsItsRowHei
     EXPECT_EQ(RowHeights(Root(), 0), shown);
 }
 
-} // namespace
+// The first points label of the tree, hidden or shown, in document order.
+CEditNode* FirstPointsLabel(CEditNode& node, bool hidden)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (!child)
+            continue;
+        if (child->m_nKind == kKindEditHaiten && bool(child->m_bHidden) == hidden)
+            return child;
+        if (CEditNode* found = FirstPointsLabel(*child, hidden))
+            return found;
+    }
+    return nullptr;
+}
 
+class WrapAnswer : public ReopensAsShown {
+protected:
+    void WrapAcrossPointsLabel(bool hidden)
+    {
+        SCOPED_TRACE(hidden ? "a hidden label without points" : "a label with points");
+        StartOnProjectFile("samples/prints/editor.qvp");
+        CEditNode* label = FirstPointsLabel(Root(), hidden);
+        ASSERT_NE(label, nullptr);
+        CEditNode* paragraph = label->GetEditParent();
+        const int labelIndex = label->GetIndexInParent();
+        ASSERT_GT(labelIndex, 0);
+        CEditNode* character = paragraph->GetEditChild(labelIndex - 1);
+        ASSERT_EQ(character->m_nKind, kKindEditChar);
+        const std::vector<BYTE> opened = Archive();
+
+        CaretAt(paragraph, labelIndex - 1);
+        View()->PlaceCaret(TRUE);
+        // Shift+→ until the selection reaches past the label, never past its
+        // line end.
+        for (int press = 0; press < 3; ++press) {
+            int first = 0, last = 0;
+            if (Caret().HasSelection() && Caret().GetSelectionRange(first, last) && last >= labelIndex)
+                break;
+            Key(Qt::Key_Right, Qt::ShiftModifier);
+        }
+        int first = 0, last = 0;
+        ASSERT_TRUE(Caret().HasSelection() && Caret().GetSelectionRange(first, last));
+        ASSERT_EQ(Caret().GetSelectionParent(), paragraph);
+        ASSERT_EQ(first, labelIndex - 1);
+        ASSERT_EQ(last, labelIndex);
+        ASSERT_TRUE(Update(ID_WRAP_ANSWER).IsEnabled());
+        const std::string text = edit_tree_dump::Utf8(character->GetText());
+        Send(ID_WRAP_ANSWER);
+
+        const std::vector<std::string> children = Children(*paragraph);
+        ASSERT_GE(children.size(), size_t(labelIndex + 4));
+        const std::vector<std::string> line(children.begin() + labelIndex - 1, children.begin() + labelIndex + 4);
+        char kinds[2][16];
+        std::snprintf(kinds[0], sizeof kinds[0], "%08lx", static_cast<unsigned long>(kKindEditCyukai));
+        std::snprintf(kinds[1], sizeof kinds[1], "%08lx", static_cast<unsigned long>(kKindEditHaiten));
+        EXPECT_EQ(line, (std::vector<std::string>{"(", kinds[0], ")", kinds[1], "|"}));
+        CEditNode* answer = paragraph->GetEditChild(labelIndex);
+        ASSERT_EQ(answer->m_nKind, kKindEditCyukai);
+        EXPECT_EQ(Children(*answer), (std::vector<std::string>{text, "|"}));
+        EXPECT_EQ(label->GetEditParent(), paragraph);
+        EXPECT_EQ(bool(label->m_bHidden), hidden);
+
+        const std::string path = (m_home / "wrapped.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+        // Taken after the save, which marks the edited question changed.
+        const std::string shown = Dump();
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Archive(), opened) << "one undo gives back the worksheet as opened";
+        ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr);
+        EXPECT_EQ(Dump(), shown);
+    }
+};
+
+// （）変換 over the end of a question's first line of the sample, where the
+// question's points label stands: one without points that the reader put
+// there hidden, and one with points from the file. The selection, made
+// with the keys, runs from the line's last character across the label.
+// The label stays in the question as it was, behind the brackets; the
+// answer holds the character alone; the file read back is the tree the
+// editor holds; and one undo gives back the worksheet as opened.
+TEST_F(WrapAnswer, AcrossAPointsLabelLeavesTheLabelInTheQuestion)
+{
+    for (const bool hidden : {true, false})
+        WrapAcrossPointsLabel(hidden);
+}
+
+} // namespace
 } // namespace reopens_as_shown_tests
