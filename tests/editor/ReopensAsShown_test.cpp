@@ -476,54 +476,38 @@ CEditNode* FirstPointsLabel(CEditNode& node, bool hidden)
     return nullptr;
 }
 
-class WrapAnswer : public ReopensAsShown {
+class PointsLabelSelected : public ReopensAsShown {
 protected:
-    void WrapAcrossPointsLabel(bool hidden)
+    // Opens the sample and selects with Shift+→ from the character before
+    // its first points label, hidden or shown, across the label (never
+    // across its line end). The label and its paragraph, or nulls.
+    std::pair<CEditNode*, CEditNode*> SelectAcrossLabel(bool hidden)
     {
-        SCOPED_TRACE(hidden ? "a hidden label without points" : "a label with points");
         StartOnProjectFile("samples/prints/editor.qvp");
         CEditNode* label = FirstPointsLabel(Root(), hidden);
-        ASSERT_NE(label, nullptr);
-        CEditNode* paragraph = label->GetEditParent();
-        const int labelIndex = label->GetIndexInParent();
-        ASSERT_GT(labelIndex, 0);
-        CEditNode* character = paragraph->GetEditChild(labelIndex - 1);
-        ASSERT_EQ(character->m_nKind, kKindEditChar);
-        const std::vector<BYTE> opened = Archive();
-
+        CEditNode* paragraph = label ? label->GetEditParent() : nullptr;
+        const int labelIndex = label ? label->GetIndexInParent() : 0;
+        if (!paragraph || labelIndex == 0 || paragraph->GetEditChild(labelIndex - 1)->m_nKind != kKindEditChar) {
+            ADD_FAILURE() << "no points label after a character";
+            return {nullptr, nullptr};
+        }
         CaretAt(paragraph, labelIndex - 1);
         View()->PlaceCaret(TRUE);
-        // Shift+→ until the selection reaches past the label, never past its
-        // line end.
-        for (int press = 0; press < 3; ++press) {
-            int first = 0, last = 0;
-            if (Caret().HasSelection() && Caret().GetSelectionRange(first, last) && last >= labelIndex)
-                break;
-            Key(Qt::Key_Right, Qt::ShiftModifier);
-        }
         int first = 0, last = 0;
-        ASSERT_TRUE(Caret().HasSelection() && Caret().GetSelectionRange(first, last));
-        ASSERT_EQ(Caret().GetSelectionParent(), paragraph);
-        ASSERT_EQ(first, labelIndex - 1);
-        ASSERT_EQ(last, labelIndex);
-        ASSERT_TRUE(Update(ID_WRAP_ANSWER).IsEnabled());
-        const std::string text = edit_tree_dump::Utf8(character->GetText());
-        Send(ID_WRAP_ANSWER);
+        for (int press = 0; press < 3 && !(Caret().GetSelectionRange(first, last) && last >= labelIndex); ++press)
+            Key(Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(Caret().GetSelectionParent(), paragraph);
+        EXPECT_TRUE(Caret().HasSelection() && Caret().GetSelectionRange(first, last));
+        EXPECT_EQ(first, labelIndex - 1);
+        EXPECT_EQ(last, labelIndex);
+        return {label, paragraph};
+    }
 
-        const std::vector<std::string> children = Children(*paragraph);
-        ASSERT_GE(children.size(), size_t(labelIndex + 4));
-        const std::vector<std::string> line(children.begin() + labelIndex - 1, children.begin() + labelIndex + 4);
-        char kinds[2][16];
-        std::snprintf(kinds[0], sizeof kinds[0], "%08lx", static_cast<unsigned long>(kKindEditCyukai));
-        std::snprintf(kinds[1], sizeof kinds[1], "%08lx", static_cast<unsigned long>(kKindEditHaiten));
-        EXPECT_EQ(line, (std::vector<std::string>{"(", kinds[0], ")", kinds[1], "|"}));
-        CEditNode* answer = paragraph->GetEditChild(labelIndex);
-        ASSERT_EQ(answer->m_nKind, kKindEditCyukai);
-        EXPECT_EQ(Children(*answer), (std::vector<std::string>{text, "|"}));
-        EXPECT_EQ(label->GetEditParent(), paragraph);
-        EXPECT_EQ(bool(label->m_bHidden), hidden);
-
-        const std::string path = (m_home / "wrapped.qvp").string();
+    // Saves, checks that one undo gives back the worksheet as opened, and
+    // that the file read back is the tree the editor held.
+    void ExpectSavedAsShownInOneStep(const std::vector<BYTE>& opened)
+    {
+        const std::string path = (m_home / "selected-label.qvp").string();
         ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
         // Taken after the save, which marks the edited question changed.
         const std::string shown = Dump();
@@ -531,6 +515,13 @@ protected:
         EXPECT_EQ(Archive(), opened) << "one undo gives back the worksheet as opened";
         ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr);
         EXPECT_EQ(Dump(), shown);
+    }
+
+    static std::string KindText(DWORD kind)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(kind));
+        return text;
     }
 };
 
@@ -541,10 +532,54 @@ protected:
 // The label stays in the question as it was, behind the brackets; the
 // answer holds the character alone; the file read back is the tree the
 // editor holds; and one undo gives back the worksheet as opened.
-TEST_F(WrapAnswer, AcrossAPointsLabelLeavesTheLabelInTheQuestion)
+TEST_F(PointsLabelSelected, WrapAnswerLeavesTheLabelInTheQuestion)
 {
-    for (const bool hidden : {true, false})
-        WrapAcrossPointsLabel(hidden);
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "a hidden label without points" : "a label with points");
+        const auto [label, paragraph] = SelectAcrossLabel(hidden);
+        ASSERT_NE(label, nullptr);
+        const int labelIndex = label->GetIndexInParent();
+        const std::string text = edit_tree_dump::Utf8(paragraph->GetEditChild(labelIndex - 1)->GetText());
+        const std::vector<BYTE> opened = Archive();
+        ASSERT_TRUE(Update(ID_WRAP_ANSWER).IsEnabled());
+        Send(ID_WRAP_ANSWER);
+
+        const std::vector<std::string> children = Children(*paragraph);
+        ASSERT_GE(children.size(), size_t(labelIndex + 4));
+        const std::vector<std::string> line(children.begin() + labelIndex - 1, children.begin() + labelIndex + 4);
+        EXPECT_EQ(line, (std::vector<std::string>{"(", KindText(kKindEditCyukai), ")", KindText(kKindEditHaiten), "|"}));
+        CEditNode* answer = paragraph->GetEditChild(labelIndex);
+        ASSERT_EQ(answer->m_nKind, kKindEditCyukai);
+        EXPECT_EQ(Children(*answer), (std::vector<std::string>{text, "|"}));
+        EXPECT_EQ(label->GetEditParent(), paragraph);
+        EXPECT_EQ(bool(label->m_bHidden), hidden);
+        ExpectSavedAsShownInOneStep(opened);
+    }
+}
+
+// The same selection copied and pasted before the selected character: the
+// character comes again, the label does not (a question has its own, and the
+// copy would show points no file keeps); the paste is one step and the
+// file read back is the tree the editor holds.
+TEST_F(PointsLabelSelected, PasteLeavesTheLabelOut)
+{
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "a hidden label without points" : "a label with points");
+        const auto [label, paragraph] = SelectAcrossLabel(hidden);
+        ASSERT_NE(label, nullptr);
+        const std::vector<BYTE> opened = Archive();
+        const std::vector<std::string> before = Children(*paragraph);
+        const int labelIndex = label->GetIndexInParent();
+        Send(ID_EDIT_COPY);
+        CaretAt(paragraph, labelIndex - 1);
+        View()->PlaceCaret(TRUE);
+        Send(ID_EDIT_PASTE);
+
+        std::vector<std::string> expected = before;
+        expected.insert(expected.begin() + labelIndex - 1, before[size_t(labelIndex - 1)]);
+        EXPECT_EQ(Children(*paragraph), expected);
+        ExpectSavedAsShownInOneStep(opened);
+    }
 }
 
 } // namespace
