@@ -173,6 +173,13 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 1955649937; backspace 1463298211; insert-sub-question 2558292582; click 3975019127; "
                "delete-sub-question 1200140853; insert-main-question 4144583758; click 3441489198; undo 1296185685; "
                "type 3852762111"},
+    // A line's last character and the hidden points label after it
+    // selected, then （）変換, or copied and pasted: the label stays out of
+    // the answer and out of the paste.
+    {"editor", "type 1293209270; click 3699446208; delete 2351711934; shift-right 3776664490; "
+               "shift-right 1147648339; wrap-answer 3921976885"},
+    {"editor", "type 1293209270; click 3699446208; delete 2351711934; shift-right 3776664490; "
+               "shift-right 1147648339; copy 1; click 12345; paste 1"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
