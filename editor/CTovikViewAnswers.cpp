@@ -13,6 +13,7 @@
 #include "model/CEditChar.h"
 #include "model/CEditCyukai.h"
 #include "model/CFontDefaults.h"
+#include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
 #include "elements/Units.h"
 #include "platform/Archive.h"
@@ -88,6 +89,26 @@ CEditNode* NodeAfterRange(CEditNode& parent, int last)
 {
     CEditNode* next = parent.GetEditChild(last + 1);
     return next ? next : &parent;
+}
+
+// A question's points label is made for the question by the reader, not
+// typed: it is written with the question, or not at all when it has no
+// points, and never as part of an answer's text.
+bool IsPointsLabel(const CEditNode* node)
+{
+    return node && node->m_nKind == kKindEditHaiten;
+}
+
+// Narrows [first, last] so that it neither starts nor ends with a points
+// label: the brackets go round the text alone. False when only labels are
+// selected.
+bool TrimPointsLabels(const CEditNode& parent, int& first, int& last)
+{
+    while (first <= last && IsPointsLabel(parent.GetEditChild(first)))
+        ++first;
+    while (last >= first && IsPointsLabel(parent.GetEditChild(last)))
+        --last;
+    return first <= last;
 }
 
 // Half the node's own height, at the half-point precision in which the
@@ -207,6 +228,8 @@ void CTovikView::OnWrapAnswer()
         if (node->FindAncestorByKind(kKindEditGai, TRUE) || node->FindAncestorByKind(kKindEditKaiPage, TRUE) ||
             FindAnswer(node))
             return;
+        if (!TrimPointsLabels(*parent, first, last))
+            return;
         CEditNode* reference = NodeAfterRange(*parent, last);
         m_caret.ClearSelection();
         CCommandStep step(GetUndoHistory());
@@ -222,6 +245,9 @@ void CTovikView::OnWrapAnswer()
             CEditNode* child = parent->GetEditChild(i);
             if (!child || edit_tree::IsLineEnd(child))
                 break;
+            // A label amid the text stays in the question, behind the answer.
+            if (IsPointsLabel(child))
+                continue;
             listed.push_back(child);
         }
         auto* close = new CEditChar(WCHAR(u')'));
@@ -233,8 +259,9 @@ void CTovikView::OnWrapAnswer()
             answer->AppendChild(copy);
         answer->AppendChild(new CEditCR);
         for (CEditNode* child : listed) {
+            const int index = child->GetIndexInParent();
             child->Detach();
-            undo->AddNodeMove(UndoId::RemoveAtIndex, child, reference, first, parent, 0, nullptr);
+            undo->AddNodeMove(UndoId::RemoveAtIndex, child, reference, index, parent, 0, nullptr);
         }
         CEditNode* inserted = answer.release();
         parent->InsertChildAt(first, inserted);

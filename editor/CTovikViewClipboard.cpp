@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 using clipboard_nodes::DeleteNodes;
+using clipboard_nodes::DropPointsLabels;
 using clipboard_nodes::FilterForAnswer;
 using clipboard_nodes::LoadPastedNodes;
 using clipboard_nodes::TakeWritingDirection;
@@ -209,6 +210,7 @@ void CTovikView::PasteNodes(COleDataObject& data)
     std::vector<CEditNode*> nodes;
     if (!LoadPastedNodes(bytes, nodes))
         return;
+    DropPointsLabels(nodes);
     if (!m_caret.GetNode()) {
         // Nowhere to put them: the loaded nodes go again.
         DeleteNodes(nodes);

@@ -37,6 +37,22 @@ bool IsPastableTree(const CQVXMLNode* node)
     return true;
 }
 
+bool IsPointsLabel(const CQVXMLNode* node)
+{
+    return node && node->m_nKind == kKindEditHaiten;
+}
+
+void DropPointsLabelsWithin(CQVXMLNode& node)
+{
+    for (int i = node.GetChildCount() - 1; i >= 0; --i) {
+        CQVXMLNode* child = node.GetChildAt(i);
+        if (IsPointsLabel(child))
+            child->DetachAndDelete();
+        else if (child)
+            DropPointsLabelsWithin(*child);
+    }
+}
+
 } // namespace
 
 void DeleteNodes(std::vector<CEditNode*>& nodes)
@@ -76,6 +92,20 @@ bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& no
         DeleteNodes(nodes);
         return false;
     }
+}
+
+void DropPointsLabels(std::vector<CEditNode*>& nodes)
+{
+    std::vector<CEditNode*> kept;
+    for (CEditNode* node : nodes) {
+        if (IsPointsLabel(node)) {
+            delete node;
+            continue;
+        }
+        DropPointsLabelsWithin(*node);
+        kept.push_back(node);
+    }
+    nodes = kept;
 }
 
 void TakeWritingDirection(std::vector<CEditNode*>& nodes, BOOL vertical)

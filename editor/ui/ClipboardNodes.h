@@ -20,6 +20,10 @@ bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& no
 // give up their children (but their line ends and nested answers), other
 // nodes that hold one are dropped.
 void FilterForAnswer(std::vector<CEditNode*>& nodes);
+// Points labels are left out, also from within the pasted nodes: a label
+// belongs to the question it was made for, and the archive does not carry
+// its points, so a pasted one would show points no file keeps.
+void DropPointsLabels(std::vector<CEditNode*>& nodes);
 // Nodes copied in the other writing direction take the faces of this one,
 // as typed text does; nodes copied in this direction keep theirs. The "@"
 // faces tell the nodes of vertical writing.

@@ -408,9 +408,12 @@ TEST_F(TovikViewPasteAcross, CharactersTakeTheFacesOfTheDirectionAtTheCaret)
         CEditNode* parent = word.front()->GetEditParent();
         CEditNode* end = c.toParagraphEnd ? parent->GetEditChild(parent->GetChildCount() - 1)
                                           : word.back()->GetNextSibling()->AsEditNode();
+        // What the paste brings: the copied nodes but the points label,
+        // which a paste leaves out.
         std::vector<CEditNode*> copied;
         for (CEditNode* node = word.front(); node != end; node = node->GetNextSibling()->AsEditNode())
-            copied.push_back(node);
+            if (node->m_nKind != kKindEditHaiten)
+                copied.push_back(node);
         const std::vector<std::string> copiedFaces = FacesOf(copied);
         Caret().m_pAnchor = word.front();
         Caret().m_pNode = end;

@@ -175,6 +175,13 @@ const KnownSequence kKnownSequences[] = {
                "type 3852762111"},
     // A name box edited, then taken off its only page: the file keeps no box.
     {"course", "name-box 3436448950; name-fields 1190511510"},
+    // A line's last character and the hidden points label after it
+    // selected, then （）変換, or copied and pasted: the label stays out of
+    // the answer and out of the paste.
+    {"editor", "type 1293209270; click 3699446208; delete 2351711934; shift-right 3776664490; "
+               "shift-right 1147648339; wrap-answer 3921976885"},
+    {"editor", "type 1293209270; click 3699446208; delete 2351711934; shift-right 3776664490; "
+               "shift-right 1147648339; copy 1; click 12345; paste 1"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)

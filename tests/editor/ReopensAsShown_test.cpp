@@ -461,6 +461,126 @@ TEST_F(ReopensAsShown, EmptyLineAfterTypingOverAQuestionsFirstLineKeepsItsRowHei
     EXPECT_EQ(RowHeights(Root(), 0), shown);
 }
 
-} // namespace
+// The first points label of the tree, hidden or shown, in document order.
+CEditNode* FirstPointsLabel(CEditNode& node, bool hidden)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        CEditNode* child = node.GetEditChild(i);
+        if (!child)
+            continue;
+        if (child->m_nKind == kKindEditHaiten && bool(child->m_bHidden) == hidden)
+            return child;
+        if (CEditNode* found = FirstPointsLabel(*child, hidden))
+            return found;
+    }
+    return nullptr;
+}
 
+class PointsLabelSelected : public ReopensAsShown {
+protected:
+    // Opens the sample and selects with Shift+→ from the character before
+    // its first points label, hidden or shown, across the label (never
+    // across its line end). The label and its paragraph, or nulls.
+    std::pair<CEditNode*, CEditNode*> SelectAcrossLabel(bool hidden)
+    {
+        StartOnProjectFile("samples/prints/editor.qvp");
+        CEditNode* label = FirstPointsLabel(Root(), hidden);
+        CEditNode* paragraph = label ? label->GetEditParent() : nullptr;
+        const int labelIndex = label ? label->GetIndexInParent() : 0;
+        if (!paragraph || labelIndex == 0 || paragraph->GetEditChild(labelIndex - 1)->m_nKind != kKindEditChar) {
+            ADD_FAILURE() << "no points label after a character";
+            return {nullptr, nullptr};
+        }
+        CaretAt(paragraph, labelIndex - 1);
+        View()->PlaceCaret(TRUE);
+        int first = 0, last = 0;
+        for (int press = 0; press < 3 && !(Caret().GetSelectionRange(first, last) && last >= labelIndex); ++press)
+            Key(Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(Caret().GetSelectionParent(), paragraph);
+        EXPECT_TRUE(Caret().HasSelection() && Caret().GetSelectionRange(first, last));
+        EXPECT_EQ(first, labelIndex - 1);
+        EXPECT_EQ(last, labelIndex);
+        return {label, paragraph};
+    }
+
+    // Saves, checks that one undo gives back the worksheet as opened, and
+    // that the file read back is the tree the editor held.
+    void ExpectSavedAsShownInOneStep(const std::vector<BYTE>& opened)
+    {
+        const std::string path = (m_home / "selected-label.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+        // Taken after the save, which marks the edited question changed.
+        const std::string shown = Dump();
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Archive(), opened) << "one undo gives back the worksheet as opened";
+        ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr);
+        EXPECT_EQ(Dump(), shown);
+    }
+
+    static std::string KindText(DWORD kind)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(kind));
+        return text;
+    }
+};
+
+// （）変換 over the end of a question's first line of the sample, where the
+// question's points label stands: one without points that the reader put
+// there hidden, and one with points from the file. The selection, made
+// with the keys, runs from the line's last character across the label.
+// The label stays in the question as it was, behind the brackets; the
+// answer holds the character alone; the file read back is the tree the
+// editor holds; and one undo gives back the worksheet as opened.
+TEST_F(PointsLabelSelected, WrapAnswerLeavesTheLabelInTheQuestion)
+{
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "a hidden label without points" : "a label with points");
+        const auto [label, paragraph] = SelectAcrossLabel(hidden);
+        ASSERT_NE(label, nullptr);
+        const int labelIndex = label->GetIndexInParent();
+        const std::string text = edit_tree_dump::Utf8(paragraph->GetEditChild(labelIndex - 1)->GetText());
+        const std::vector<BYTE> opened = Archive();
+        ASSERT_TRUE(Update(ID_WRAP_ANSWER).IsEnabled());
+        Send(ID_WRAP_ANSWER);
+
+        const std::vector<std::string> children = Children(*paragraph);
+        ASSERT_GE(children.size(), size_t(labelIndex + 4));
+        const std::vector<std::string> line(children.begin() + labelIndex - 1, children.begin() + labelIndex + 4);
+        EXPECT_EQ(line, (std::vector<std::string>{"(", KindText(kKindEditCyukai), ")", KindText(kKindEditHaiten), "|"}));
+        CEditNode* answer = paragraph->GetEditChild(labelIndex);
+        ASSERT_EQ(answer->m_nKind, kKindEditCyukai);
+        EXPECT_EQ(Children(*answer), (std::vector<std::string>{text, "|"}));
+        EXPECT_EQ(label->GetEditParent(), paragraph);
+        EXPECT_EQ(bool(label->m_bHidden), hidden);
+        ExpectSavedAsShownInOneStep(opened);
+    }
+}
+
+// The same selection copied and pasted before the selected character: the
+// character comes again, the label does not (a question has its own, and the
+// copy would show points no file keeps); the paste is one step and the
+// file read back is the tree the editor holds.
+TEST_F(PointsLabelSelected, PasteLeavesTheLabelOut)
+{
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "a hidden label without points" : "a label with points");
+        const auto [label, paragraph] = SelectAcrossLabel(hidden);
+        ASSERT_NE(label, nullptr);
+        const std::vector<BYTE> opened = Archive();
+        const std::vector<std::string> before = Children(*paragraph);
+        const int labelIndex = label->GetIndexInParent();
+        Send(ID_EDIT_COPY);
+        CaretAt(paragraph, labelIndex - 1);
+        View()->PlaceCaret(TRUE);
+        Send(ID_EDIT_PASTE);
+
+        std::vector<std::string> expected = before;
+        expected.insert(expected.begin() + labelIndex - 1, before[size_t(labelIndex - 1)]);
+        EXPECT_EQ(Children(*paragraph), expected);
+        ExpectSavedAsShownInOneStep(opened);
+    }
+}
+
+} // namespace
 } // namespace reopens_as_shown_tests
