@@ -102,7 +102,7 @@ protected:
         EXPECT_TRUE(Document()->OnSaveDocument(path.c_str())) << path;
         return path;
     }
-    static std::vector<char> Bytes(const std::string& path)
+    static std::vector<char> FileBytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), {});
@@ -217,7 +217,7 @@ TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
             for (int i = 0; i < 100 && History().CanUndo(); ++i)
                 Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
             EXPECT_EQ(View()->GetMode(), CTovikView::kModeNormal);
-            EXPECT_TRUE(Bytes(SaveInto("undone")) == Bytes(opened)) << "undoing everything does not give the opened file";
+            EXPECT_TRUE(FileBytes(SaveInto("undone")) == FileBytes(opened)) << "undoing everything does not give the opened file";
         }
     }
 }
