@@ -187,19 +187,6 @@ void OutlineNode(const CEditNode& node, int depth, std::ostringstream& out)
     }
 }
 
-// The characters under node, line ends as '|'.
-void CharactersOf(const CEditNode& node, std::string& text)
-{
-    if (node.m_nKind == kKindEditChar)
-        text += edit_tree_dump::Utf8(node.GetText());
-    else if (HasKindFlag(node.m_nKind, kKindFlagLineEnd))
-        text += '|';
-    for (int i = 0; i < node.GetChildCount(); ++i) {
-        if (const CEditNode* child = node.GetEditChild(i))
-            CharactersOf(*child, text);
-    }
-}
-
 std::string Outline(const CEditPrint& root)
 {
     std::ostringstream out;
@@ -213,7 +200,7 @@ std::string Outline(const CEditPrint& root)
     for (int i = 0; i < root.GetPageNameBoxCount(); ++i) {
         std::string text;
         if (const CEditNode* box = root.GetPageNameBox(i))
-            CharactersOf(*box, text);
+            edit_tree_dump::CharactersOf(*box, text);
         out << "page name box " << i << ": " << text << "\n";
     }
     return out.str();

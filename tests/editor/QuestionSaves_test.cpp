@@ -72,18 +72,6 @@ const std::vector<const char*>& WorksheetFiles()
 // The worksheet as the file gives it back, one line per block of the
 // root: its kind, its question numbers and hidden state, and the text of
 // its characters and line ends.
-void AppendText(const CEditNode& node, std::string& text)
-{
-    if (node.m_nKind == kKindEditChar)
-        text += edit_tree_dump::Utf8(node.GetText());
-    else if (HasKindFlag(node.m_nKind, kKindFlagLineEnd))
-        text += '|';
-    for (int i = 0; i < node.GetChildCount(); ++i) {
-        if (const CEditNode* child = node.GetEditChild(i))
-            AppendText(*child, text);
-    }
-}
-
 std::string Outline(const CEditPrint& root)
 {
     std::ostringstream out;
@@ -96,7 +84,7 @@ std::string Outline(const CEditPrint& root)
         if (child->m_nKind == kKindEditSentence && child->GetQuestionPosition(mainNo, subNo, part))
             out << ' ' << mainNo << '/' << subNo << '/' << part;
         std::string text;
-        AppendText(*child, text);
+        edit_tree_dump::CharactersOf(*child, text);
         out << " hidden=" << child->m_bHidden << ' ' << text << '\n';
     }
     return out.str();

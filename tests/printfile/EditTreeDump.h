@@ -31,6 +31,19 @@ inline std::string Utf8(const CStringW& text)
     return Utf16ToUtf8(std::u16string(static_cast<const char16_t*>(text)));
 }
 
+// The characters under node, line ends as '|'.
+inline void CharactersOf(const CEditNode& node, std::string& text)
+{
+    if (node.m_nKind == kKindEditChar)
+        text += Utf8(node.GetText());
+    else if (HasKindFlag(node.m_nKind, kKindFlagLineEnd))
+        text += '|';
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            CharactersOf(*child, text);
+    }
+}
+
 inline std::string Hai(const CHaiProperties& hai)
 {
     std::ostringstream out;

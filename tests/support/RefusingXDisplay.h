@@ -8,6 +8,8 @@
 // on 4800 and up having no local socket.
 #pragma once
 
+#include "tests/support/AbstractXSocket.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -25,20 +27,7 @@ public:
 
     RefusingXDisplay()
     {
-        for (int number = 4400; number < 4800 && m_fd < 0; ++number) {
-            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::memcpy(address.sun_path + 1, name.data(), name.size());
-            const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, 128) == 0) {
-                m_fd = fd;
-                m_name = ":" + std::to_string(number);
-            } else {
-                close(fd);
-            }
-        }
+        m_fd = ListenAsXDisplay(4400, 4800, m_name);
         if (m_fd >= 0 && pipe2(m_stop, O_CLOEXEC) == 0)
             m_server = std::thread([this] { Serve(); });
     }

@@ -5,6 +5,8 @@
 // number is one no other socket holds.
 #pragma once
 
+#include "tests/support/AbstractXSocket.h"
+
 #include <cstring>
 #include <string>
 
@@ -16,20 +18,7 @@ class SilentXDisplay {
 public:
     SilentXDisplay()
     {
-        for (int number = 4000; number < 4400 && m_fd < 0; ++number) {
-            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::memcpy(address.sun_path + 1, name.data(), name.size());
-            const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, 128) == 0) {
-                m_fd = fd;
-                m_name = ":" + std::to_string(number);
-            } else {
-                close(fd);
-            }
-        }
+        m_fd = ListenAsXDisplay(4000, 4400, m_name);
     }
     ~SilentXDisplay()
     {
