@@ -333,8 +333,12 @@ BOOL CTovikView::InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* rec
 {
     // A paragraph copied whole gives up its content, line ends included, to
     // the container at the caret, as a whole formula does inside a formula:
-    // each of its nodes is adapted there in turn.
+    // each of its nodes is adapted there in turn. A page break's one line
+    // end only carries its on-screen label, which is no text of the
+    // worksheet: the break gives nothing.
     std::unique_ptr<CEditNode> owned(block);
+    if (block->m_nKind == kKindEditKaiPage)
+        return TRUE;
     while (block->GetChildCount() > 0) {
         CQVXMLNode* raw = block->GetChildAt(0);
         raw->Detach();

@@ -182,6 +182,9 @@ const KnownSequence kKnownSequences[] = {
                "shift-right 1147648339; wrap-answer 3921976885"},
     {"editor", "type 1293209270; click 3699446208; delete 2351711934; shift-right 3776664490; "
                "shift-right 1147648339; copy 1; click 12345; paste 1"},
+    // Paragraphs copied across a page break and pasted into a paragraph:
+    // the break's grey labelled line end stays out of the paste.
+    {"editor", "shift-click 3996651161; shift-click 3577080672; copy 621684049; paste 2453657072"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
