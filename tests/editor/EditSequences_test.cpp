@@ -182,6 +182,12 @@ const KnownSequence kKnownSequences[] = {
                "shift-right 1147648339; wrap-answer 3921976885"},
     {"editor", "type 1293209270; click 3699446208; delete 2351711934; shift-right 3776664490; "
                "shift-right 1147648339; copy 1; click 12345; paste 1"},
+    // The line end before a floating block selected, then typed over or
+    // deleted: the block keeps the start of its line, where the file holds it.
+    {"editor", "enter 2400087034; insert-main-question 2417897313; click 90275714; delete 2275972230; "
+               "shift-right 2198971044; type 1285044814"},
+    {"editor", "enter 2400087034; insert-main-question 2417897313; click 90275714; delete 2275972230; "
+               "shift-right 2198971044; delete 1"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
