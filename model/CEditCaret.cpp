@@ -171,6 +171,19 @@ BOOL CEditCaret::GetSelectionRange(int& start, int& end) const
     return TRUE;
 }
 
+namespace {
+
+// A print file holds a floating block only where a line starts: the line
+// end before a block that stays (it lies past the selection's last child)
+// stays with it.
+bool OpensKeptFloat(CEditNode* parent, int index, int last)
+{
+    const CEditNode* next = parent->GetEditChild(index + 1);
+    return next && next->m_nKind == kKindEditFloat && index + 1 > last;
+}
+
+} // namespace
+
 BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
 {
     int start = 0, end = 0;
@@ -202,14 +215,18 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
         if (end < start)
             return FALSE;
 
-        std::vector<CEditNode*> selected;
-        for (int i = start; i <= end; ++i)
-            selected.push_back(parent->GetEditChild(i));
         const bool keepLineEnds =
             edit_tree::IsMathContent(parent) || parent->m_nKind == kKindEditKunten;
+        std::vector<CEditNode*> selected;
+        for (int i = start; i <= end; ++i) {
+            CEditNode* node = parent->GetEditChild(i);
+            if (node && edit_tree::IsLineEnd(node) && (keepLineEnds || OpensKeptFloat(parent, i, end)))
+                continue;
+            selected.push_back(node);
+        }
         BOOL removed = FALSE;
         for (CEditNode* node : selected) {
-            if (!node || (keepLineEnds && edit_tree::IsLineEnd(node)))
+            if (!node)
                 continue;
             auto* next = dynamic_cast<CEditNode*>(node->GetNextSibling());
             edit_tree::Remove(node, UndoId::RemoveDeleted, next ? next : m_pNode, undo);

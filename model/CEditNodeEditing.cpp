@@ -56,10 +56,20 @@ bool IsKuntenPartFull(const CEditNode* part)
 
 // A line end that the user cannot delete: in a note, a formula or a kunten
 // part, and the last one of an okurigana part.
+// A print file holds a floating block only where a line starts: the line
+// end before one stays while the block stays.
+bool OpensFloatLine(const CEditNode* node)
+{
+    const CEditNode* next = edit_tree::IsLineEnd(node) ? NodeEditingNextEditSibling(node) : nullptr;
+    return next && next->m_nKind == kKindEditFloat;
+}
+
 bool IsProtectedLineEnd(const CEditNode* node, CEditNode* parent)
 {
     if (!edit_tree::IsLineEnd(node) || !parent)
         return false;
+    if (OpensFloatLine(node))
+        return true;
     if (HasKindFlag(parent->m_nKind, kKindFlagNote) || edit_tree::IsMathContent(parent) || IsKuntenPart(parent))
         return true;
     return parent->m_nKind == kKindEditOkurigana && parent->CountLineEnds() <= 1;
@@ -94,8 +104,20 @@ DWORD LineEndKindBefore(const CEditNode* next)
 // Puts a new character (made by NewChar) with the caret's font before the
 // caret node. FALSE when there is no character class for it or it cannot
 // go in.
+// Text typed at a floating block goes after it, so the block keeps the
+// start of its line.
+void StepPastFloat(CEditCaret* caret)
+{
+    CEditNode* node = caret->GetNode();
+    if (node->m_nKind != kKindEditFloat)
+        return;
+    if (CEditNode* next = NodeEditingNextEditSibling(node))
+        caret->m_pNode = next;
+}
+
 BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CStringW& text, CEditUndoRecord* undo)
 {
+    StepPastFloat(caret);
     CEditChar* ch = NewChar(formula, parent);
     if (!ch)
         return FALSE;

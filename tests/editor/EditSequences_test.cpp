@@ -185,6 +185,12 @@ const KnownSequence kKnownSequences[] = {
     // Paragraphs copied across a page break and pasted into a paragraph:
     // the break's grey labelled line end stays out of the paste.
     {"editor", "shift-click 3996651161; shift-click 3577080672; copy 621684049; paste 2453657072"},
+    // The line end before a floating block selected, then typed over or
+    // deleted: the block keeps the start of its line, where the file holds it.
+    {"editor", "enter 2400087034; insert-main-question 2417897313; click 90275714; delete 2275972230; "
+               "shift-right 2198971044; type 1285044814"},
+    {"editor", "enter 2400087034; insert-main-question 2417897313; click 90275714; delete 2275972230; "
+               "shift-right 2198971044; delete 1"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)

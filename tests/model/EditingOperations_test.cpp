@@ -323,6 +323,55 @@ TEST_F(EmptiedFloat, DeletingThePickedPictureRemovesTheBlock)
     Check(Op::BackSpace, "a");
 }
 
+// A floating block stands at the start of a line, where a print file holds
+// it: a [float: picture ^] b ^b. Deleting or typing at the line end before
+// it leaves the block there; a selection that takes the block takes that
+// line end too.
+TEST(EditingFloatLineStart, TheBlockKeepsTheStartOfItsLine)
+{
+    struct Case {
+        const char* name;
+        int anchor; // child index of the selection's anchor, -1 for none
+        int caret;  // child index of the caret node
+        std::function<BOOL(CEditCaret&, CEditUndoRecord*)> edit;
+        const char* expected;
+    };
+    auto backSpace = [](CEditCaret& c, CEditUndoRecord* s) { return c.GetNode()->BackSpace(&c, s); };
+    auto del = [](CEditCaret& c, CEditUndoRecord* s) { return c.GetNode()->Delete(&c, s); };
+    auto type = [](CEditCaret& c, CEditUndoRecord* s) { return c.GetNode()->InsertChar(&c, CStringW(u"x"), s); };
+    auto typeString = [](CEditCaret& c, CEditUndoRecord* s) {
+        return c.GetNode()->InsertString(&c, CStringW(u"xy"), s);
+    };
+    const Case cases[] = {
+        {"BackSpace at the block", -1, 2, backSpace, "a ^a F b ^b"},
+        {"Delete of the line end", -1, 1, del, "a ^a F b ^b"},
+        {"the line end selected, BackSpace", 1, 2, backSpace, "a ^a F b ^b"},
+        {"the line end selected, Delete", 1, 2, del, "a ^a F b ^b"},
+        {"a letter typed at the block", -1, 2, type, "a ^a F x b ^b"},
+        {"a string typed at the block", -1, 2, typeString, "a ^a F x y b ^b"},
+        {"the line end and the block selected", 1, 3, del, "a b ^b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditDocument doc;
+        Fill(*doc.paragraph, u"a|");
+        CEditNode* block = AddContainer(*doc.paragraph, new TestFloat(2));
+        block->AppendChild(new CEditNode(kKindEditGraphic));
+        Fill(*block, u"|");
+        Fill(*doc.paragraph, u"b|");
+        doc.caret.PutBefore(doc.paragraph->GetEditChild(c.caret));
+        if (c.anchor >= 0)
+            doc.caret.m_pAnchor = doc.paragraph->GetEditChild(c.anchor);
+        doc.RunAndCheckUndo([&](CEditUndoRecord* step) { return c.edit(doc.caret, step); });
+        std::string labels;
+        for (int i = 0; i < doc.paragraph->GetChildCount(); ++i) {
+            const CEditNode* node = doc.paragraph->GetEditChild(i);
+            labels += (i ? " " : "") + (node == block ? std::string("F") : Label(node));
+        }
+        EXPECT_EQ(labels, c.expected);
+    }
+}
+
 // ---------------------------------------------------------------- line breaks
 
 TEST(EditingLineBreak, NewLineEndTakesTheFormatOfTheLineItBreaks)
