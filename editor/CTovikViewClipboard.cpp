@@ -308,6 +308,8 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
                 }
                 OpenFloatForPaste(record);
                 insert(node);
+            } else if (kind == kKindEditFloat && parent->m_nKind == kKindEditCell) {
+                return InsertPastedFloatInCell(node, record);
             } else {
                 insert(node);
             }
@@ -345,6 +347,26 @@ BOOL CTovikView::InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* rec
         CEditNode* child = raw->AsEditNode();
         if (!child)
             delete raw;
+        else if (!InsertPastedNode(child, record))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CTovikView::InsertPastedFloatInCell(CEditNode* block, CEditUndoRecord* record)
+{
+    // A table cell holds no floating block in the print file: the block
+    // gives up its content to the cell, its pictures and objects standing
+    // in the cell's line as an inline picture does there.
+    std::unique_ptr<CEditNode> owned(block);
+    while (block->GetChildCount() > 0) {
+        CQVXMLNode* raw = block->GetChildAt(0);
+        raw->Detach();
+        CEditNode* child = raw->AsEditNode();
+        if (!child)
+            delete raw;
+        else if (child->m_nKind == kKindEditObject || child->m_nKind == kKindEditGraphic)
+            edit_tree::InsertBefore(child, m_caret.GetNode(), record);
         else if (!InsertPastedNode(child, record))
             return FALSE;
     }

@@ -191,6 +191,10 @@ const KnownSequence kKnownSequences[] = {
                "shift-right 2198971044; type 1285044814"},
     {"editor", "enter 2400087034; insert-main-question 2417897313; click 90275714; delete 2275972230; "
                "shift-right 2198971044; delete 1"},
+    // A floating block copied and pasted into a table cell: the file keeps
+    // no block in a cell, so its content goes into the cell.
+    {"editor", "delete 2464580154; shift-click 3375634106; shift-click 2212084440; copy 1111926366; "
+               "delete-main-question 4007989605; table 707573844; paste 2931664662"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
