@@ -76,11 +76,11 @@ std::vector<CEditNode*> CopyThroughArchive(const std::vector<CEditNode*>& nodes)
 }
 
 // A selection among the worksheet's own children takes whole paragraphs,
-// each with its line ends: an answer goes inside a sentence, not around
-// paragraphs.
+// each with its line ends, and one among a table's children whole cells:
+// an answer goes inside a sentence, not around paragraphs or cells.
 bool SelectsParagraphs(const CEditNode& selectionParent)
 {
-    return selectionParent.m_nKind == kKindEditPrint;
+    return selectionParent.m_nKind == kKindEditPrint || selectionParent.m_nKind == kKindEditTable;
 }
 
 // The node after the selected range in its parent, or the parent itself

@@ -210,6 +210,16 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             return removed;
         }
         CEditNode* after = parent->GetEditChild(end + 1);
+        // A table's cells make its grid, and the file writes every child of
+        // a table as a cell: cells selected whole stay, and the caret goes
+        // into the cell after them, where typing lands in a cell.
+        if (parent->m_nKind == kKindEditTable) {
+            CEditNode* stop = after ? after->FirstCaretLeaf() : nullptr;
+            if (stop && stop != after)
+                m_pNode = stop;
+            ForgetColumn();
+            return FALSE;
+        }
         m_pNode = after ? after : parent;
         ForgetColumn();
         if (end < start)

@@ -195,6 +195,12 @@ const KnownSequence kKnownSequences[] = {
     // no block in a cell, so its content goes into the cell.
     {"editor", "delete 2464580154; shift-click 3375634106; shift-click 2212084440; copy 1111926366; "
                "delete-main-question 4007989605; table 707573844; paste 2931664662"},
+    // A table's cells selected whole (from an answer in one cell to the
+    // cell before it), then typed over, deleted or put in （）: the cells
+    // stay, the letter goes into a cell and no answer wraps cells.
+    {"editor", "click 1095921521; answer 3127650211; shift-click 365392122; type 3831025421"},
+    {"editor", "click 1095921521; answer 3127650211; shift-click 365392122; backspace 1"},
+    {"editor", "click 1095921521; answer 3127650211; shift-click 365392122; wrap-answer 1"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
