@@ -195,6 +195,10 @@ const KnownSequence kKnownSequences[] = {
     // no block in a cell, so its content goes into the cell.
     {"editor", "delete 2464580154; shift-click 3375634106; shift-click 2212084440; copy 1111926366; "
                "delete-main-question 4007989605; table 707573844; paste 2931664662"},
+    // Lines pasted before a question's hidden points label, twice: the label
+    // stays at the end of the question's first line, where a file read back
+    // puts it.
+    {"course", "click 1412749848; shift-click 2952261893; copy 1224128056; paste 1602068806; paste 340528911"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
