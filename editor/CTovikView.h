@@ -511,6 +511,7 @@ private:
     void PasteText(COleDataObject& data);
     void PastePicture(COleDataObject& data);
     BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
+    void KeepPointsLabelOnFirstLine(CEditUndoRecord* record);
     BOOL InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record);
     BOOL InsertPastedFloatInCell(CEditNode* block, CEditUndoRecord* record);
     void OpenFloatForPaste(CEditUndoRecord* record);

@@ -243,6 +243,7 @@ void CTovikView::PasteNodes(COleDataObject& data)
             break;
         }
     }
+    KeepPointsLabelOnFirstLine(record);
     CommitUndoRecord(record);
     m_clipboardNodes.RemoveAll();
     if (CTovikDoc* document = GetDocument())
@@ -251,6 +252,35 @@ void CTovikView::PasteNodes(COleDataObject& data)
         node->MarkParagraphModified(TRUE);
     PlaceCaret(TRUE);
     OnUpdate(nullptr, kHintLayout, nullptr);
+}
+
+// A question's points label ends the first line of its paragraph: that is
+// where the file's reader puts it back. Lines pasted before it would push it
+// further down, and the saved worksheet would lay out otherwise.
+void CTovikView::KeepPointsLabelOnFirstLine(CEditUndoRecord* record)
+{
+    CEditNode* caretNode = m_caret.GetNode();
+    CQVXMLNode* paragraph = caretNode ? caretNode->FindAncestorByKind(kKindEditSentence, FALSE) : nullptr;
+    if (!paragraph)
+        return;
+    CEditNode* firstLineEnd = nullptr;
+    for (int i = 0; i < paragraph->GetChildCount(); ++i) {
+        CEditNode* child = paragraph->GetChildAt(i)->AsEditNode();
+        if (!child)
+            continue;
+        if (child->m_nKind == kKindEditHaiten) {
+            if (!firstLineEnd)
+                return;
+            if (m_caret.GetNode() == child)
+                if (CQVXMLNode* next = child->GetNextSibling(); next && next->AsEditNode())
+                    m_caret.PutBefore(next->AsEditNode());
+            edit_tree::RemoveInPlace(child, record);
+            edit_tree::InsertBefore(child, firstLineEnd, record);
+            return;
+        }
+        if (!firstLineEnd && edit_tree::IsLineEnd(child))
+            firstLineEnd = child;
+    }
 }
 
 BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)

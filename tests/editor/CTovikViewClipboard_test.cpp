@@ -425,10 +425,13 @@ TEST_F(TovikViewPasteAcross, CharactersTakeTheFacesOfTheDirectionAtTheCaret)
         ASSERT_FALSE(place.empty());
         Caret().PutBefore(place.front());
         m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+        // A line end pasted into a question's first line takes the
+        // question's points label before it.
         std::vector<CEditNode*> pasted;
         for (CQVXMLNode* node = place.front()->GetPrevSibling(); pasted.size() < copied.size();
              node = node->GetPrevSibling())
-            pasted.insert(pasted.begin(), node->AsEditNode());
+            if (node->AsEditNode()->m_nKind != kKindEditHaiten)
+                pasted.insert(pasted.begin(), node->AsEditNode());
         ASSERT_EQ(std::u16string(pasted.front()->TextView()), c.word.substr(0, 1));
         const std::vector<std::string> faces = FacesOf(pasted);
         ASSERT_EQ(faces.size(), copiedFaces.size());

@@ -201,6 +201,10 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 1095921521; answer 3127650211; shift-click 365392122; type 3831025421"},
     {"editor", "click 1095921521; answer 3127650211; shift-click 365392122; backspace 1"},
     {"editor", "click 1095921521; answer 3127650211; shift-click 365392122; wrap-answer 1"},
+    // Lines pasted before a question's hidden points label, twice: the label
+    // stays at the end of the question's first line, where a file read back
+    // puts it.
+    {"course", "click 1412749848; shift-click 2952261893; copy 1224128056; paste 1602068806; paste 340528911"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
