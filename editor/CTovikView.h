@@ -512,8 +512,7 @@ private:
     void PastePicture(COleDataObject& data);
     BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);
     void KeepPointsLabelOnFirstLine(CEditUndoRecord* record);
-    BOOL InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record);
-    BOOL InsertPastedFloatInCell(CEditNode* block, CEditUndoRecord* record);
+    BOOL InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record, bool picturesStay);
     void OpenFloatForPaste(CEditUndoRecord* record);
     // An empty floating block as the view makes it for a picture or an
     // object: on the right, so that the text flows beside it.

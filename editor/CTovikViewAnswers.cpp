@@ -91,22 +91,14 @@ CEditNode* NodeAfterRange(CEditNode& parent, int last)
     return next ? next : &parent;
 }
 
-// A question's points label is made for the question by the reader, not
-// typed: it is written with the question, or not at all when it has no
-// points, and never as part of an answer's text.
-bool IsPointsLabel(const CEditNode* node)
-{
-    return node && node->m_nKind == kKindEditHaiten;
-}
-
 // Narrows [first, last] so that it neither starts nor ends with a points
 // label: the brackets go round the text alone. False when only labels are
 // selected.
 bool TrimPointsLabels(const CEditNode& parent, int& first, int& last)
 {
-    while (first <= last && IsPointsLabel(parent.GetEditChild(first)))
+    while (first <= last && edit_tree::IsPointsLabel(parent.GetEditChild(first)))
         ++first;
-    while (last >= first && IsPointsLabel(parent.GetEditChild(last)))
+    while (last >= first && edit_tree::IsPointsLabel(parent.GetEditChild(last)))
         --last;
     return first <= last;
 }
@@ -246,7 +238,7 @@ void CTovikView::OnWrapAnswer()
             if (!child || edit_tree::IsLineEnd(child))
                 break;
             // A label amid the text stays in the question, behind the answer.
-            if (IsPointsLabel(child))
+            if (edit_tree::IsPointsLabel(child))
                 continue;
             listed.push_back(child);
         }

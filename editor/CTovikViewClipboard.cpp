@@ -292,7 +292,7 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
         return FALSE;
     }
     if (IsWorksheetBlock(node))
-        return InsertPastedBlockContent(node, record);
+        return InsertPastedBlockContent(node, record, false);
     const DWORD kind = node->m_nKind;
     auto insert = [&](CEditNode* what) { edit_tree::InsertBefore(what, m_caret.GetNode(), record); };
     if (parent->m_nKind & kKindFlagMath) {
@@ -339,7 +339,7 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
                 OpenFloatForPaste(record);
                 insert(node);
             } else if (kind == kKindEditFloat && parent->m_nKind == kKindEditCell) {
-                return InsertPastedFloatInCell(node, record);
+                return InsertPastedBlockContent(node, record, true);
             } else {
                 insert(node);
             }
@@ -361,13 +361,15 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
     return TRUE;
 }
 
-BOOL CTovikView::InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record)
+BOOL CTovikView::InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record, bool picturesStay)
 {
-    // A paragraph copied whole gives up its content, line ends included, to
-    // the container at the caret, as a whole formula does inside a formula:
-    // each of its nodes is adapted there in turn. A page break's one line
-    // end only carries its on-screen label, which is no text of the
-    // worksheet: the break gives nothing.
+    // A block copied whole gives up its content, line ends included, to the
+    // container at the caret, as a whole formula does inside a formula: each
+    // of its nodes is adapted there in turn. Where picturesStay, its pictures
+    // and objects go in as they are (a table cell holds no floating block in
+    // the print file, but an inline picture). A page break's one line end
+    // only carries its on-screen label, which is no text of the worksheet:
+    // the break gives nothing.
     std::unique_ptr<CEditNode> owned(block);
     if (block->m_nKind == kKindEditKaiPage)
         return TRUE;
@@ -377,25 +379,7 @@ BOOL CTovikView::InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* rec
         CEditNode* child = raw->AsEditNode();
         if (!child)
             delete raw;
-        else if (!InsertPastedNode(child, record))
-            return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CTovikView::InsertPastedFloatInCell(CEditNode* block, CEditUndoRecord* record)
-{
-    // A table cell holds no floating block in the print file: the block
-    // gives up its content to the cell, its pictures and objects standing
-    // in the cell's line as an inline picture does there.
-    std::unique_ptr<CEditNode> owned(block);
-    while (block->GetChildCount() > 0) {
-        CQVXMLNode* raw = block->GetChildAt(0);
-        raw->Detach();
-        CEditNode* child = raw->AsEditNode();
-        if (!child)
-            delete raw;
-        else if (child->m_nKind == kKindEditObject || child->m_nKind == kKindEditGraphic)
+        else if (picturesStay && (child->m_nKind == kKindEditObject || child->m_nKind == kKindEditGraphic))
             edit_tree::InsertBefore(child, m_caret.GetNode(), record);
         else if (!InsertPastedNode(child, record))
             return FALSE;

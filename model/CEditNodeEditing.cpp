@@ -54,8 +54,6 @@ bool IsKuntenPartFull(const CEditNode* part)
     return IsKuntenPart(part) && part->GetChildCount() >= edit_tree::MarkKindOf(*part) + 1;
 }
 
-// A line end that the user cannot delete: in a note, a formula or a kunten
-// part, and the last one of an okurigana part.
 // A print file holds a floating block only where a line starts: the line
 // end before one stays while the block stays.
 bool OpensFloatLine(const CEditNode* node)
@@ -64,6 +62,9 @@ bool OpensFloatLine(const CEditNode* node)
     return next && next->m_nKind == kKindEditFloat;
 }
 
+// A line end that the user cannot delete: in a note, a formula or a kunten
+// part, the last one of an okurigana part, and the one before a floating
+// block.
 bool IsProtectedLineEnd(const CEditNode* node, CEditNode* parent)
 {
     if (!edit_tree::IsLineEnd(node) || !parent)
@@ -101,9 +102,6 @@ DWORD LineEndKindBefore(const CEditNode* next)
     }
 }
 
-// Puts a new character (made by NewChar) with the caret's font before the
-// caret node. FALSE when there is no character class for it or it cannot
-// go in.
 // Text typed at a floating block goes after it, so the block keeps the
 // start of its line.
 void StepPastFloat(CEditCaret* caret)
@@ -115,6 +113,9 @@ void StepPastFloat(CEditCaret* caret)
         caret->m_pNode = next;
 }
 
+// Puts a new character (made by NewChar) with the caret's font before the
+// caret node. FALSE when there is no character class for it or it cannot
+// go in.
 BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CStringW& text, CEditUndoRecord* undo)
 {
     StepPastFloat(caret);

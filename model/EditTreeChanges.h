@@ -48,4 +48,12 @@ inline bool IsLineEnd(const CEditNode* node)
     return node && HasKindFlag(node->m_nKind, kKindFlagLineEnd);
 }
 
+// A question's points label is made for the question by the reader and the
+// points dialog, not typed: it is written with the question, or not at all
+// when it has no points, and never as part of pasted or answer text.
+inline bool IsPointsLabel(const CQVXMLNode* node)
+{
+    return node && node->m_nKind == kKindEditHaiten;
+}
+
 } // namespace edit_tree

@@ -1,6 +1,7 @@
 #include "editor/ui/ClipboardNodes.h"
 
 #include "model/EditKinds.h"
+#include "model/EditTreeChanges.h"
 #include "model/WritingDirectionFaces.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -37,16 +38,11 @@ bool IsPastableTree(const CQVXMLNode* node)
     return true;
 }
 
-bool IsPointsLabel(const CQVXMLNode* node)
-{
-    return node && node->m_nKind == kKindEditHaiten;
-}
-
 void DropPointsLabelsWithin(CQVXMLNode& node)
 {
     for (int i = node.GetChildCount() - 1; i >= 0; --i) {
         CQVXMLNode* child = node.GetChildAt(i);
-        if (IsPointsLabel(child))
+        if (edit_tree::IsPointsLabel(child))
             child->DetachAndDelete();
         else if (child)
             DropPointsLabelsWithin(*child);
@@ -98,7 +94,7 @@ void DropPointsLabels(std::vector<CEditNode*>& nodes)
 {
     std::vector<CEditNode*> kept;
     for (CEditNode* node : nodes) {
-        if (IsPointsLabel(node)) {
+        if (edit_tree::IsPointsLabel(node)) {
             delete node;
             continue;
         }
