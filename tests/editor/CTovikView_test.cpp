@@ -26,6 +26,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/ShellOutput.h"
 
 #include <fstream>
 #include <iterator>
@@ -69,18 +70,6 @@ std::string Fixture(const std::string& name)
     const std::string data = VAKO_TEST_DATA_DIR; // tests/editor/data
     const std::string tests = data.substr(0, data.rfind('/', data.rfind('/') - 1));
     return tests + "/printfile/fixtures/" + name;
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
 }
 
 // The first characters of the tree, in document order.
@@ -1298,7 +1287,7 @@ TEST_F(TovikViewPrint, WorksheetPrintsToPdfOnItsPaper)
         Open(c.fixture);
         GrowToPages(3);
         const std::string path = PrintToPdf(c.pdf);
-        const std::string info = Shell("pdfinfo '" + path + "'");
+        const std::string info = ShellOutput("pdfinfo '" + path + "'");
         int pagesInFile = 0;
         if (const size_t pagesAt = info.find("Pages:"); pagesAt != std::string::npos)
             std::sscanf(info.c_str() + pagesAt, "Pages: %d", &pagesInFile);
@@ -1317,7 +1306,7 @@ TEST_F(TovikViewPrint, WorksheetPrintsToPdfOnItsPaper)
         // Page 1 rendered again at the same resolution has ink where the
         // printed page has it.
         const std::string png = (m_dir / (std::string(c.pdf) + "-1")).string();
-        Shell("pdftoppm -r 150 -f 1 -l 1 -png -singlefile '" + path + "' '" + png + "'");
+        ShellOutput("pdftoppm -r 150 -f 1 -l 1 -png -singlefile '" + path + "' '" + png + "'");
         QImage printed(QString::fromStdString(png + ".png"));
         ASSERT_FALSE(printed.isNull());
         // The same page drawn at the same resolution straight into a picture.
@@ -1376,7 +1365,7 @@ void CollectPictures(CEditNode& node, std::vector<CEditNode*>& pictures)
 std::vector<std::pair<int, int>> PictureResolutions(const std::string& pdf)
 {
     std::vector<std::pair<int, int>> found;
-    std::istringstream lines(Shell("pdfimages -list '" + pdf + "'"));
+    std::istringstream lines(ShellOutput("pdfimages -list '" + pdf + "'"));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
@@ -1412,7 +1401,7 @@ TEST_F(TovikViewPrint, VerticalPicturesStandUprightOnScreenAndPaper)
     }
     const std::string pdf = PrintToPdf("vertical-pictures.pdf");
     const std::vector<std::pair<int, int>> printed = PictureResolutions(pdf);
-    ASSERT_EQ(printed.size(), 2u) << Shell("pdfimages -list '" + pdf + "'");
+    ASSERT_EQ(printed.size(), 2u) << ShellOutput("pdfimages -list '" + pdf + "'");
     EXPECT_EQ(printed[0], std::make_pair(96, 96));
     EXPECT_NEAR(printed[1].first, 81, 1);
     EXPECT_NEAR(printed[1].second, 163, 1);

@@ -12,6 +12,7 @@
 #include "model/CEditUndoRecord.h"
 #include "platform/ui/CPreviewView.h"
 #include "platform/ui/CWinApp.h"
+#include "tests/support/ShellOutput.h"
 
 #include <QImage>
 #include <QPrintPreviewWidget>
@@ -72,18 +73,6 @@ void CollectCharacters(CEditNode& node, std::vector<CEditNode*>& out)
             out.push_back(child);
         CollectCharacters(*child, out);
     }
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
 }
 
 // A teal that no text, number, label or mark of the worksheet takes.
@@ -305,7 +294,7 @@ protected:
         printer->setFullPage(true);
         ASSERT_EQ(m_view->OnFilePrint(TRUE), Root().GetPageCount());
         const std::string png = (m_dir / "printed").string();
-        Shell("pdftoppm -r 96 -f " + std::to_string(page) + " -l " + std::to_string(page) + " -png -singlefile '" +
+        ShellOutput("pdftoppm -r 96 -f " + std::to_string(page) + " -l " + std::to_string(page) + " -png -singlefile '" +
               pdf + "' '" + png + "'");
         const QImage printed(QString::fromStdString(png + ".png"));
         ASSERT_FALSE(printed.isNull());
