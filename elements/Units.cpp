@@ -89,9 +89,8 @@ int Signed(bool negative, long long magnitude)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-// The fraction of a length after its ".": hundredths of a millimetre from
-// the first two digits ("5" is 50, "25" is 25, "05" is 5), tenths of a point
-// from the first digit.
+// The fraction of a length after its ".", in hundredths of its unit, from
+// the first two digits: "5" is 50, "25" is 25, "05" is 5.
 int FractionHundredths(std::u16string_view digits)
 {
     int value = 0;
@@ -100,9 +99,13 @@ int FractionHundredths(std::u16string_view digits)
     return value;
 }
 
-int FractionTenths(std::u16string_view digits)
+// Whole points and hundredths of a point, each term rounded by itself as
+// PointsToUnits rounds whole points and tenths: n tenths and 10 × n
+// hundredths give the same units.
+long long PointHundredthsToUnits(long long whole, int hundredths)
 {
-    return digits.empty() ? 0 : digits[0] - u'0';
+    return static_cast<long long>(MulDiv(static_cast<int>(whole), kUnitsPerInch, kPointsPerInch)) +
+           MulDiv(hundredths, kUnitsPerInch / 10, kPointsPerInch * 10);
 }
 
 // Digits after a decimal point as a fraction: their value divided by ten to
@@ -138,10 +141,7 @@ int ReadLength(std::u16string_view text, LengthUnit unit, bool withFraction)
     }
     if (whole.whole > kMaxWholePoints)
         return 0;
-    const int points = static_cast<int>(whole.whole);
-    const int magnitude = withFraction ? PointsToUnits(points, FractionTenths(fraction))
-                                       : MulDiv(points, kUnitsPerInch, kPointsPerInch);
-    return Signed(whole.negative, magnitude);
+    return Signed(whole.negative, PointHundredthsToUnits(whole.whole, FractionHundredths(fraction)));
 }
 
 } // namespace
@@ -190,6 +190,37 @@ CStringW FormatPoints(int units)
         text.Format(negative ? u"-%dpt" : u"%dpt", whole);
     else
         text.Format(negative ? u"-%d.%dpt" : u"%d.%dpt", whole, points.tenths);
+    return text;
+}
+
+CStringW FormatPointsReadBackExactly(int units)
+{
+    const bool negative = units < 0;
+    const long long magnitude = negative ? -static_cast<long long>(units) : units;
+    // A tenth of a point first: the spacing the dialogs give, and every
+    // spacing read from "%d.%dpt", is written as it always was.
+    const long long tenths = (magnitude * 720 + kUnitsPerInch / 2) / kUnitsPerInch;
+    long long hundredths = tenths * 10;
+    // Otherwise hundredths, whose 0.35 units step always meets the length:
+    // the nearest, or one of its neighbours where the two rounded terms
+    // add up a unit away.
+    const long long nearest = (magnitude * 7200 + kUnitsPerInch / 2) / kUnitsPerInch;
+    for (long long candidate : {tenths * 10, nearest, nearest - 1, nearest + 1, nearest - 2, nearest + 2}) {
+        if (candidate >= 0 && candidate / 100 <= kMaxWholePoints &&
+            PointHundredthsToUnits(candidate / 100, static_cast<int>(candidate % 100)) == magnitude) {
+            hundredths = candidate;
+            break;
+        }
+    }
+    const int whole = static_cast<int>(hundredths / 100);
+    const int fraction = static_cast<int>(hundredths % 100);
+    CStringW text;
+    if (fraction == 0)
+        text.Format(negative ? u"-%dpt" : u"%dpt", whole);
+    else if (fraction % 10 == 0)
+        text.Format(negative ? u"-%d.%dpt" : u"%d.%dpt", whole, fraction / 10);
+    else
+        text.Format(negative ? u"-%d.%02dpt" : u"%d.%02dpt", whole, fraction);
     return text;
 }
 

@@ -23,9 +23,16 @@ void SwapInts(int& a, int& b);
 // "%dpt" or "%d.%dpt" of the magnitude at half-point precision, with "-" in
 // front for a negative length.
 CStringW FormatPoints(int units);
+// "%dpt" or "%d.%dpt" to the nearest tenth of a point when that reads back
+// as the same units, else "%d.%02dpt" in hundredths, which always does;
+// "-" in front for a negative length. A length such as a spacing, which
+// lays out every line, comes back from the file to the unit.
+CStringW FormatPointsReadBackExactly(int units);
 // Reads "%d.%dmm", "%dmm", "%d.%dpt" or "%dpt" into units; 0 for any other
-// text or a number that cannot be read. A leading minus sign applies to the
-// whole value, so every text FormatPoints writes reads back.
+// text or a number that cannot be read. A fraction counts to its second
+// digit: hundredths of a millimetre or of a point, a single digit tenths. A
+// leading minus sign applies to the whole value, so every text FormatPoints
+// writes reads back.
 int ParseLength(const CStringW& text);
 
 // The 8-bit text of a font-size box: "%d" or "%d.%d" at half-point

@@ -79,22 +79,6 @@ std::u16string Millimetres(long units)
     return Format("%ldmm", units / 100);
 }
 
-// Spacing in points to the nearest tenth: every spacing the reader makes
-// of "%d.%dpt" comes back as the same text (truncated tenths would write
-// the 141 units of 4pt as 3.9pt, which reads back as 138).
-std::u16string PointsToNearestTenth(int units)
-{
-    const long long tenthsOfPoints = (static_cast<long long>(units) * 720 + 1270) / 2540;
-    const int whole = static_cast<int>(tenthsOfPoints / 10);
-    const int tenths = static_cast<int>(tenthsOfPoints % 10);
-    char buffer[32];
-    if (tenths > 0)
-        std::snprintf(buffer, sizeof buffer, "%d.%dpt", whole, tenths);
-    else
-        std::snprintf(buffer, sizeof buffer, "%dpt", whole);
-    return AnsiToUtf16(buffer);
-}
-
 std::u16string PointsHalf(int units)
 {
     int whole = 0, tenths = 0;
@@ -440,10 +424,12 @@ void CPrintFileWriter::WriteSpacing(const CQVXMLNode* element, const IXMLDOMNode
 {
     const auto& lines = dynamic_cast<const CBlockLineRelatedProperties&>(*element);
     const auto& characters = dynamic_cast<const CCharacterProperties&>(*element);
+    // Every line of the worksheet is laid out with these: a unit lost on the
+    // way through the file moves the page breaks of the worksheet reopened.
     if (lines.m_nLineSpacing > 0)
-        layout.setAttribute(u"line-height.optimum", PointsToNearestTenth(lines.m_nLineSpacing));
+        layout.setAttribute(u"line-height.optimum", Text(FormatPointsReadBackExactly(lines.m_nLineSpacing)));
     if (characters.m_nLetterSpacing > 0)
-        layout.setAttribute(u"letter-spacing.optimum", PointsToNearestTenth(characters.m_nLetterSpacing));
+        layout.setAttribute(u"letter-spacing.optimum", Text(FormatPointsReadBackExactly(characters.m_nLetterSpacing)));
 }
 
 void CPrintFileWriter::WriteBlock(const CQVXMLNode* element, const IXMLDOMNodePtr& data, const IXMLDOMNodePtr& layout,

@@ -4,7 +4,9 @@
 #include "OpenedWorksheets.h"
 #include "ViewCommandFixture.h"
 
+#include "editor/resources/DialogIds.h"
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CPageSetupSheet.h"
 #include "editor/ui/CSpacingDlg.h"
 #include "elements/Units.h"
 #include "formula/CEditKan.h"
@@ -17,7 +19,11 @@
 #include <QKeyEvent>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // The unity batch this file is compiled in holds other test files with
@@ -580,6 +586,129 @@ TEST_F(PointsLabelSelected, PasteLeavesTheLabelOut)
         EXPECT_EQ(Children(*paragraph), expected);
         ExpectSavedAsShownInOneStep(opened);
     }
+}
+
+} // namespace
+} // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+
+// A field in which the user sets the worksheet's spacing: its command and
+// its edit, in a dialog of its own or on the page setup sheet's paper page.
+struct SpacingField {
+    const char* what;
+    UINT command;
+    UINT edit;
+    bool onPageSetup;
+};
+
+const SpacingField kSpacingFields[] = {
+    {"行間隔", ID_LINE_SPACING, IDC_LINE_SPACING, false},
+    {"文字間隔", ID_CHAR_SPACING, IDC_CHAR_SPACING, false},
+    {"ページ設定 行間", ID_FILE_PAGE_SETUP_CMD, IDC_LINE_SPACING, true},
+    {"ページ設定 文字間", ID_FILE_PAGE_SETUP_CMD, IDC_CHAR_SPACING, true},
+};
+
+class SpacingFields : public ReopensAsShown {
+protected:
+    // Runs the field's command: returns the text the field shows as its
+    // dialog opens; with typed, types it over the field and presses OK,
+    // else presses Cancel.
+    std::string UseField(const SpacingField& field, const char* typed)
+    {
+        std::string shown;
+        vako::ui::CScriptedDialogs dialogs;
+        dialogs.QueueStep([&](CDialog& dialog) {
+            CDialog& page = field.onPageSetup ? static_cast<CPageSetupSheet&>(dialog).m_sizePage : dialog;
+            CString text;
+            page.GetDlgItemText(int(field.edit), text);
+            shown = text.str();
+            if (typed)
+                vako::ui::TypeDlgItemText(page, field.edit, typed);
+            vako::ui::ClickDlgItem(dialog, typed ? IDOK : IDCANCEL);
+        });
+        Send(field.command);
+        return shown;
+    }
+
+    std::pair<LONG, LONG> Spacing() { return {Root().m_nLineSpacing, Root().Format().m_nLetterSpacing}; }
+};
+
+// Spacing typed in each of its fields, saved and reopened, in both writing
+// directions: the field shows what it showed before the save (a tenth it
+// cannot show as its half point), the worksheet holds the same units and
+// every line, and so every page break, stays where it was. The line
+// spacing fields halve what is typed, which a tenth of a point seldom holds.
+TEST_F(SpacingFields, TypedSpacingShowsTheSameAndKeepsThePageBreaks)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } values[] = {{"0.5", "0.5"}, {"1", "1"}, {"2.5", "2.5"}, {"3.3", "3"}, {"4", "4"}, {"7.7", "8"}};
+    for (const char* worksheet : {"samples/prints/editor.qvp", "samples/prints/vertical.qvp"}) {
+        for (const SpacingField& field : kSpacingFields) {
+            for (const auto& value : values) {
+                const std::string what = std::string(worksheet) + ", " + field.what + " " + value.typed;
+                StartOnProjectFile(worksheet);
+                UseField(field, value.typed);
+                EXPECT_EQ(UseField(field, nullptr), value.shown) << what << ", before the save";
+                const std::pair<LONG, LONG> held = Spacing();
+                ExpectReopensAsShown("typed-spacing.qvp", what);
+                EXPECT_EQ(Spacing(), held) << what;
+                EXPECT_EQ(UseField(field, nullptr), value.shown) << what << ", reopened";
+            }
+        }
+    }
+}
+
+// The bytes of an ASCII text in the worksheet files' UTF-16.
+std::string Utf16Bytes(std::string_view ascii)
+{
+    std::string bytes;
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A worksheet written before, whose spacing a tenth of a point holds (the
+// 1.2pt that 2.5 in the line spacing field came back as): it opens with the
+// spacing it always had, and a save writes the same texts again.
+TEST_F(SpacingFields, WorksheetWrittenBeforeKeepsItsSpacing)
+{
+    // The sample with its side files, its spacing texts replaced.
+    const std::string written = CopyPrint(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+    std::string bytes;
+    {
+        std::ifstream sample(written, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>());
+    }
+    const std::string line = Utf16Bytes("line-height.optimum=\"1.2pt\"");
+    const std::string letter = Utf16Bytes("letter-spacing.optimum=\"3.3pt\"");
+    for (const char* text : {"line-height.optimum=\"2pt\"", "line-height.optimum=\"3pt\""})
+        ReplaceAll(bytes, Utf16Bytes(text), line);
+    ReplaceAll(bytes, Utf16Bytes("letter-spacing.optimum=\"2pt\""), letter);
+    std::ofstream(written, std::ios::binary | std::ios::trunc) << bytes;
+
+    StartOnCopy(written);
+    EXPECT_EQ(Spacing(), std::make_pair(LONG(PointsToUnits(1, 2)), LONG(PointsToUnits(3, 3))));
+    EXPECT_EQ(UseField(kSpacingFields[0], nullptr), "2");
+    EXPECT_EQ(UseField(kSpacingFields[1], nullptr), "3");
+    const std::string saved = (m_home / "saved-again.qvp").string();
+    Document()->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+    std::ifstream savedFile(saved, std::ios::binary);
+    const std::string savedBytes((std::istreambuf_iterator<char>(savedFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(savedBytes.find(line), std::string::npos);
+    EXPECT_NE(savedBytes.find(letter), std::string::npos);
+    EXPECT_EQ(savedBytes.find(Utf16Bytes("1.25pt")), std::string::npos);
 }
 
 } // namespace

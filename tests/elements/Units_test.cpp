@@ -109,9 +109,10 @@ TEST(Units, ParseLengthReadsMillimetresAndPoints)
         {u"12", 0},       {u"mm", 0},       {u"pt", 0},       {u"", 0},         {u"abcmm", 0},
         {u"x5mm", 0},     {u".5mm", 0},     {u"12.mm", 1200}, {u"0.5pt", 18},   {u" 7mm", 700},
         {u"72pt", 2540},  {u"1.0pt", 35},   {u"+3mm", 300},
-        // Fractions the writers never produce: millimetres keep hundredths,
-        // points keep tenths.
-        {u"5.05mm", 505}, {u"5.257mm", 525}, {u"10.55pt", 371},
+        // Fractions count to their second digit, in millimetres and in
+        // points alike; further digits are dropped.
+        {u"5.05mm", 505}, {u"5.257mm", 525}, {u"10.55pt", 372}, {u"1.25pt", 44}, {u"0.26pt", 9},
+        {u"10.49pt", 370}, {u"1.20pt", 42}, {u"1.257pt", 44}, {u"0.05pt", 2},
         // A minus sign applies to the whole value, so negative texts of
         // FormatPoints read back.
         {u"-10.5pt", -371}, {u"-0.5pt", -18}, {u"-5.5mm", -550}, {u"-12mm", -1200},
@@ -131,6 +132,34 @@ TEST(Units, ParseLengthReadsBackWhatFormatPointsWrites)
         const int magnitude = PointsToUnits(whole, tenths);
         EXPECT_EQ(ParseLength(FormatPoints(units)), units < 0 ? -magnitude : magnitude) << units;
     }
+}
+
+// Every length, the halved line spacings of the spacing dialogs among them,
+// reads back to the unit; a length a tenth of a point holds, as every
+// spacing read from the files written before does, keeps the text it always
+// had.
+TEST(Units, FormatPointsReadBackExactlyReadsBackToTheUnit)
+{
+    for (int units = -4000; units <= 4000; ++units)
+        EXPECT_EQ(ParseLength(FormatPointsReadBackExactly(units)), units) << units;
+    for (int units : {2'000'000'000, -1'999'999'983})
+        EXPECT_EQ(ParseLength(FormatPointsReadBackExactly(units)), units) << units;
+    for (int whole = 0; whole <= 20; ++whole) {
+        for (int tenths = 0; tenths <= 9; ++tenths) {
+            const std::string expected =
+                std::to_string(whole) + (tenths == 0 ? "" : "." + std::to_string(tenths)) + "pt";
+            EXPECT_EQ(Utf16ToUtf8(Text(FormatPointsReadBackExactly(PointsToUnits(whole, tenths)))), expected);
+        }
+    }
+    struct Case {
+        int units;
+        const char16_t* expected;
+    };
+    // 2.5 pt and 0.5 pt in the line spacing dialog, halved; a length the
+    // nearest tenth (10.5pt, 371) misses.
+    const Case cases[] = {{44, u"1.25pt"}, {9, u"0.26pt"}, {370, u"10.49pt"}, {-44, u"-1.25pt"}, {0, u"0pt"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Text(FormatPointsReadBackExactly(c.units)), c.expected) << c.units;
 }
 
 // A size made by calculation, rounded to what the file keeps: written and

@@ -96,24 +96,27 @@ protected:
     CFoBuildContext m_record;
 };
 
-// Spacing to the nearest tenth of a point, so that what is read back is
-// what was written: 141 units (4pt, a value of the spacing dialogs) stay
-// 4pt rather than 3.9pt.
-TEST_F(NodeWriters, SpacingInPointsToTheNearestTenth)
+// Spacing in points that read back as the units held: to the nearest
+// tenth where that does (141 units, 4pt, a value of the spacing dialogs,
+// stay 4pt rather than 3.9pt), else in hundredths (370 units are 10.49pt,
+// where 10.5pt would read back as 371; the 44 units that 2.5 in the line
+// spacing dialog leaves are 1.25pt, where 1.2pt would read back as 42).
+TEST_F(NodeWriters, SpacingInPointsThatReadBackAsHeld)
 {
     auto spacing = Make<CFoInitialPropertySet>(FoInitialPropertySet);
-    spacing->m_nLineSpacing = 370;
-    spacing->m_nLetterSpacing = 71;
-    m_writer.WriteSpacing(spacing.get(), NewLayout(u"fo:initial-property-set"));
-    spacing->m_nLineSpacing = 141;
-    spacing->m_nLetterSpacing = 176;
-    m_writer.WriteSpacing(spacing.get(), NewLayout(u"fo:initial-property-set"));
-    spacing->m_nLineSpacing = 0;
-    spacing->m_nLetterSpacing = 0;
-    m_writer.WriteSpacing(spacing.get(), NewLayout(u"fo:initial-property-set"));
-    EXPECT_EQ(Layout(), "<layout><fo:initial-property-set line-height.optimum=\"10.5pt\" "
+    const struct {
+        LONG line;
+        LONG letter;
+    } written[] = {{370, 71}, {141, 176}, {44, 117}, {0, 0}};
+    for (const auto& values : written) {
+        spacing->m_nLineSpacing = values.line;
+        spacing->m_nLetterSpacing = values.letter;
+        m_writer.WriteSpacing(spacing.get(), NewLayout(u"fo:initial-property-set"));
+    }
+    EXPECT_EQ(Layout(), "<layout><fo:initial-property-set line-height.optimum=\"10.49pt\" "
                         "letter-spacing.optimum=\"2pt\"/><fo:initial-property-set line-height.optimum=\"4pt\" "
-                        "letter-spacing.optimum=\"5pt\"/><fo:initial-property-set/></layout>");
+                        "letter-spacing.optimum=\"5pt\"/><fo:initial-property-set line-height.optimum=\"1.25pt\" "
+                        "letter-spacing.optimum=\"3.3pt\"/><fo:initial-property-set/></layout>");
 }
 
 TEST_F(NodeWriters, RunsWithTheirAttributesInOrder)
