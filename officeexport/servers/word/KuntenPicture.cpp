@@ -23,9 +23,9 @@ namespace {
 // The fragment gives its width in whole millimetres, cut down: the line is
 // laid out that much wider, so that it breaks where the editor broke it.
 constexpr LONG kWidthCutToWholeMillimetres = 100;
-// The line length for a container that gives no width.
-constexpr LONG kUnboundedLine = 1000000;
-constexpr LONG kPageLength = 29700;
+// The line length for a container that gives no width, and the page's
+// length: every line of the object stays on the one page.
+constexpr LONG kUnboundedLength = 1000000;
 
 // The root of one paragraph that the fragment's container makes, as a
 // print file's paragraph is made, with its line as long as the container
@@ -36,9 +36,9 @@ bool BuildFragmentWorksheet(CEditPrint& root, const IXMLDOMNodePtr& container)
     const auto* block = dynamic_cast<const CFoBlockContainer*>(element.get());
     if (!block)
         return false;
-    const LONG width = block->m_nWidth > 0 ? block->m_nWidth + kWidthCutToWholeMillimetres : kUnboundedLine;
+    const LONG width = block->m_nWidth > 0 ? block->m_nWidth + kWidthCutToWholeMillimetres : kUnboundedLength;
     root.SetMargins(0, 0, 0, 0);
-    root.SetPageSize(width, kPageLength);
+    root.SetPageSize(width, kUnboundedLength);
     auto* paragraph = new CEditSentence;
     root.AppendChild(paragraph);
     CPrintFileNodeBuilder(root).BuildBlockNodes(block, paragraph);
