@@ -76,7 +76,7 @@ BOOL CEditEditMath::LoadMathML(const IXMLDOMNodePtr& node)
     }
 }
 
-BOOL CEditEditMath::RenderToBitmap(CBitmap& bitmap)
+BOOL CEditEditMath::RenderToBitmap(CBitmap& bitmap, BOOL vertical)
 {
     HDC screen = GetDC(nullptr);
     if (!screen)
@@ -87,6 +87,7 @@ BOOL CEditEditMath::RenderToBitmap(CBitmap& bitmap)
     const int screenHeight = GetDeviceCaps(screen, VERTRES);
     try {
         CEditMapper mapper;
+        mapper.SetVertical(vertical);
         if (made && mapper.Attach(&dc, 100)) {
             SIZE screenSize{screenWidth, screenHeight};
             mapper.DSizeToLSize(&screenSize);
@@ -94,9 +95,12 @@ BOOL CEditEditMath::RenderToBitmap(CBitmap& bitmap)
             params.m_nAvailWidth = params.m_nChildAvailWidth = screenSize.cx;
             params.m_nPassThrough = screenSize.cy;
             Measure(&dc, &mapper, &params);
-            Place(&params, FALSE);
+            Place(&params, vertical);
             SIZE size{m_nWidth, m_nHeight};
             mapper.LSizeToDSize(&size);
+            // A vertical page turns the area's bottom edge to the picture's
+            // left edge.
+            mapper.SetOrigin(0, vertical ? m_nHeight : 0);
             // Compatible with the screen, so the picture keeps its colours.
             made = size.cx > 0 && size.cy > 0 && bitmap.CreateCompatibleBitmap(screen, size.cx, size.cy);
             if (made) {

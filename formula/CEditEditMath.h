@@ -30,8 +30,10 @@ public:
     BOOL LoadMathML(const IXMLDOMNodePtr& node);
     // Lays the area out at the screen's width and draws it as for printing
     // (no markers of empty arguments) in colour on white into a new bitmap
-    // as large as the area. FALSE when nothing could be drawn.
-    BOOL RenderToBitmap(CBitmap& bitmap);
+    // as large as the area. With vertical set the formula is drawn as a
+    // vertical page shows it, turned down its column. FALSE when nothing
+    // could be drawn.
+    BOOL RenderToBitmap(CBitmap& bitmap, BOOL vertical = FALSE);
 
     // The children in order; left of the first child its first caret leaf,
     // right of the last child its last caret leaf.

@@ -222,7 +222,9 @@ void CFragmentWriter::WriteInlineContainer(const CQVXMLNode& object, const IXMLD
     auto nested = [&](const char16_t* step, LONG counter) {
         return path + (path.empty() ? u"" : u"/") + Text(FormatIndexedName(CStringW(step), counter));
     };
-    switch (object.m_nPartType) {
+    // The export model gives an inline container its part type as the one
+    // its id names.
+    switch (object.m_nIdPartType) {
     case PART_TYPE_RUBY:
         SetAttribute(element, u"id", u"ruby001" + Number(++m_context.nRuby));
         edge(container->m_nAfterEdgeKind, container->m_nAfterEdgeWidth, {u"border-after-style", u"border-after-width"});
@@ -237,7 +239,7 @@ void CFragmentWriter::WriteInlineContainer(const CQVXMLNode& object, const IXMLD
     case PART_TYPE_KAN_A:
     case PART_TYPE_KAN_B:
         SetAttribute(element, u"id",
-                     (object.m_nPartType == PART_TYPE_KAN_A ? u"kanA001" : u"kanB001") + Number(++m_context.nKan));
+                     (object.m_nIdPartType == PART_TYPE_KAN_A ? u"kanA001" : u"kanB001") + Number(++m_context.nKan));
         edge(container->m_nBeforeEdgeKind, container->m_nBeforeEdgeWidth,
              {u"border-before-style", u"border-before-width"});
         WriteNumbering(element, *container);

@@ -703,7 +703,7 @@ void CHtmlExporter::ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNode
         return;
     const std::string picture = AnsiToUtf8(m_strFolder.str() + "/" + name);
     CBitmap bitmap;
-    if (!RenderFormulaBitmap(math, bitmap)) {
+    if (!RenderFormulaBitmap(math, bitmap, IsVertical())) {
         Fail("数式の画像を作成できませんでした。", name);
         return;
     }

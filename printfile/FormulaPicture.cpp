@@ -2,10 +2,10 @@
 
 #include "formula/CEditEditMath.h"
 
-BOOL RenderFormulaBitmap(const IXMLDOMNodePtr& math, CBitmap& bitmap)
+BOOL RenderFormulaBitmap(const IXMLDOMNodePtr& math, CBitmap& bitmap, BOOL vertical)
 {
     CEditEditMath area;
     if (!area.LoadMathML(math))
         return FALSE;
-    return area.RenderToBitmap(bitmap);
+    return area.RenderToBitmap(bitmap, vertical);
 }

@@ -1,4 +1,5 @@
-// The picture of a formula for the HTML export.
+// The picture of a formula for the HTML export and the word-processor
+// servers.
 #pragma once
 
 #include "platform/xml/IXMLDOMNodePtr.h"
@@ -6,6 +7,7 @@
 class CBitmap;
 
 // Draws a MathML math element, laid out as a formula, on white into a new
-// colour bitmap as large as the formula. FALSE when the element is no
-// formula or no bitmap can be made.
-BOOL RenderFormulaBitmap(const IXMLDOMNodePtr& math, CBitmap& bitmap);
+// colour bitmap as large as the formula; with vertical set, turned as a
+// vertical page shows it. FALSE when the element is no formula or no bitmap
+// can be made.
+BOOL RenderFormulaBitmap(const IXMLDOMNodePtr& math, CBitmap& bitmap, BOOL vertical = FALSE);

@@ -3,6 +3,10 @@
 
 #include "elements/CFoNode.h"
 #include "elements/CMathMLNode.h"
+#include "formula/CEditKan.h"
+#include "model/CEditPrint.h"
+#include "model/CEditSentence.h"
+#include "officeexport/ObjectFragments.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
@@ -37,7 +41,7 @@ CFoBlock* Block(std::initializer_list<CQVXMLNode*> children)
 CFoInlineContainer* Container(LONG partType, std::initializer_list<CQVXMLNode*> children)
 {
     auto* container = new CFoInlineContainer;
-    container->m_nPartType = partType;
+    container->m_nIdPartType = partType;
     for (CQVXMLNode* child : children)
         container->AppendChild(child);
     return container;
@@ -106,6 +110,31 @@ TEST_F(FragmentWriterTest, KuntenFragmentNumbersBlocksAndSizesTheContainer)
     EXPECT_EQ(Attr(document, u"//fo:inline-container[2]", u"id"), u"kanA0012");
     EXPECT_EQ(Attr(document, u"//fo:inline-container[3]", u"id"), u"kanB0013");
     EXPECT_EQ(document.selectSingleNode(u"//fo:inline-container[3]//fo:inline").text(), u"時");
+}
+
+// Blocks of the edit tree, through the export model as the document
+// writers build it: the fragment names each block by its type, so that the
+// reader knows its parts.
+TEST_F(FragmentWriterTest, KuntenFragmentOfTheEditTreeNamesItsBlocks)
+{
+    CEditPrint root;
+    auto* paragraph = new CEditSentence;
+    paragraph->InitContent();
+    root.AppendChild(paragraph);
+    std::vector<CEditNode*> blocks;
+    for (const BOOL typeB : {FALSE, TRUE}) {
+        auto* block = new CEditKan;
+        block->m_nKanType = typeB;
+        block->CreatePartsFromText(CStringW(typeB ? u"而" : u"学"), typeB, nullptr);
+        paragraph->InsertChildAt(paragraph->GetChildCount() - 1, block);
+        blocks.push_back(block);
+    }
+    std::vector<CString> messages;
+    m_path = WriteObjectFragment(root, *paragraph, blocks, 1234, 599, false, m_folder, messages);
+    const IXMLDOMDocumentPtr document = Load();
+    EXPECT_EQ(Attr(document, u"//fo:inline-container[1]", u"id"), u"kanA0011");
+    EXPECT_EQ(Attr(document, u"//fo:inline-container[2]", u"id"), u"kanB0012");
+    EXPECT_EQ(paragraph->GetChildCount(), 3); // the blocks are back in their paragraph
 }
 
 TEST_F(FragmentWriterTest, AContainerWithoutSizeHasNoSizeAndNoId)

@@ -292,6 +292,38 @@ TEST_F(HtmlExport, FormulaNumbersStartAgainWithEachExporter)
     }
 }
 
+// The width and height a PNG file's header gives.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& pathUtf8)
+{
+    const std::string bytes = cabtest::ReadFile(pathUtf8);
+    const auto at = [&](size_t i) {
+        uint32_t value = 0;
+        for (size_t k = 0; k < 4 && i + k < bytes.size(); ++k)
+            value = value << 8 | static_cast<unsigned char>(bytes[i + k]);
+        return value;
+    };
+    return {at(16), at(20)};
+}
+
+// A vertical page shows a formula as the editor draws it there, turned a
+// quarter down its column: the fraction that stands tall on a horizontal
+// page lies across the vertical one, the root that runs across stands.
+TEST_F(HtmlExport, VerticalPageTurnsItsFormulas)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> sizes[2];
+    for (const bool vertical : {false, true}) {
+        ASSERT_EQ(Export(Worksheet(vertical)), 1) << vertical;
+        for (const char* name : {"page.files/page01m.png", "page.files/page02m.png"})
+            sizes[vertical].push_back(PngSize(out.FileUtf8(name)));
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        const auto [width, height] = sizes[0][i];
+        ASSERT_GT(width, 0u);
+        ASSERT_NE(width, height);
+        EXPECT_EQ(sizes[1][i], std::make_pair(height, width)) << i;
+    }
+}
+
 TEST_F(HtmlExport, FailuresSayWhatFailedAndLeaveThePageAlone)
 {
     cabtest::WriteFile(out.FileUtf8("page.htm"), "old page");

@@ -329,7 +329,7 @@ private:
             const std::u16string path = StringArg(args, 1);
             const std::u16string type = EndsWith(Upper(path), u".QVI") ? u"Nirra.Document" : u"Halvo.Document";
             wordserver::Picture picture;
-            if (!wordserver::PictureFromFragment(type, Utf16ToUtf8(path), picture))
+            if (!wordserver::PictureFromFragment(type, Utf16ToUtf8(path), document.style.vertical, picture))
                 throw ServerError {u"オブジェクトを挿入できません。"};
             Frame frame = FrameFromPicture(picture);
             // A formula goes in as a formula object the reader can edit,

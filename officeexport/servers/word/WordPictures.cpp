@@ -1,5 +1,6 @@
 #include "officeexport/servers/word/WordPictures.h"
 
+#include "officeexport/servers/word/KuntenPicture.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
 #include "platform/Dib.h"
@@ -8,11 +9,8 @@
 #include "platform/TempFiles.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
-#include "platform/xml/IXMLDOMNodeListPtr.h"
 #include "printfile/FormulaPicture.h"
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -20,7 +18,8 @@ namespace wordserver {
 
 namespace {
 
-constexpr float kPointsPerPixel = 72.0f / 96.0f;
+constexpr int kScreenDpi = 96;
+constexpr float kPointsPerPixel = 72.0f / kScreenDpi;
 // Objects are drawn at twice the screen's resolution, so that they stay
 // sharp when printed.
 constexpr int kObjectScale = 2;
@@ -57,97 +56,22 @@ IXMLDOMDocumentPtr LoadFragment(const std::string& pathUtf8)
     return document;
 }
 
-bool FormulaPicture(const IXMLDOMDocumentPtr& fragment, Picture& picture)
+bool FormulaPicture(const IXMLDOMDocumentPtr& fragment, bool vertical, Picture& picture)
 {
     const IXMLDOMNodePtr math = fragment.selectSingleNode(u"//math");
     CBitmap bitmap;
-    if (!math || !RenderFormulaBitmap(math, bitmap))
+    if (!math || !RenderFormulaBitmap(math, bitmap, vertical))
         return false;
     return BitmapToPicture(bitmap, 1.0f, picture);
 }
 
-// The text of the inlines below node (xpath relative to it).
-std::u16string InlineText(const IXMLDOMNodePtr& node, const std::u16string& path)
-{
-    std::u16string text;
-    const IXMLDOMNodeListPtr runs = node.selectNodes(path);
-    for (long i = 0; runs && i < runs.length(); ++i)
-        text += runs.item(i).text();
-    return text;
-}
-
-// One kanji of a kunten block: its reading on the right (the first block),
-// the kanji with its okurigana and marks (the second), the reading on the
-// left (the third).
-struct KuntenColumn {
-    std::u16string right, kanji, left;
-};
-
-void DrawText(CDC& dc, int x, int y, int pixels, const std::u16string& text)
-{
-    if (text.empty())
-        return;
-    LOGFONTA face{};
-    face.lfHeight = -pixels;
-    face.lfCharSet = SHIFTJIS_CHARSET;
-    std::strcpy(face.lfFaceName, "ＭＳ 明朝");
-    CFont font;
-    font.CreateFontIndirect(&face);
-    CFont* previous = dc.SelectObject(&font);
-    dc.TextOutW(x, y, text.c_str(), static_cast<int>(text.size()));
-    dc.SelectObject(previous);
-}
-
-// A kunten block as the editor shows its text: each kanji with its marks,
-// the reading on the right small above it, the reading on the left small
-// below it.
-bool KuntenPicture(const IXMLDOMDocumentPtr& fragment, Picture& picture)
+// The kanbun blocks drawn by themselves, as the editor prints them.
+bool KuntenPicture(const IXMLDOMDocumentPtr& fragment, bool vertical, Picture& picture)
 {
     const IXMLDOMNodePtr container = fragment.selectSingleNode(u"//fo:block-container");
-    if (!container)
-        return false;
-    std::vector<KuntenColumn> columns;
-    const IXMLDOMNodeListPtr parts = fragment.selectNodes(u"//fo:inline-container");
-    for (long i = 0; parts && i < parts.length(); ++i) {
-        const IXMLDOMNodePtr part = parts.item(i);
-        columns.push_back({InlineText(part, u"fo:block[1]//fo:inline"), InlineText(part, u"fo:block[2]/fo:inline"),
-                           InlineText(part, u"fo:block[3]//fo:inline")});
-    }
-    if (columns.empty() && !container.text().empty())
-        columns.push_back({u"", container.text(), u""});
-    const int fontPixels = 14 * kObjectScale;
-    const int smallPixels = fontPixels / 2;
-    int width = 2 * kObjectScale;
-    for (const KuntenColumn& column : columns) {
-        width += std::max({static_cast<int>(column.kanji.size()) * fontPixels,
-                           static_cast<int>(column.right.size()) * smallPixels,
-                           static_cast<int>(column.left.size()) * smallPixels});
-    }
-    if (width <= 2 * kObjectScale)
-        return false;
-    const int height = smallPixels + fontPixels + smallPixels + 2 * kObjectScale;
-    HDC screen = GetDC(nullptr);
-    CDC dc;
     CBitmap bitmap;
-    const BOOL made = screen && dc.CreateCompatibleDC(CDC::FromHandle(screen)) &&
-                      bitmap.CreateCompatibleBitmap(CDC::FromHandle(screen), width, height);
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    if (!made)
+    if (!container || !RenderKuntenBitmap(container, vertical, kScreenDpi * kObjectScale, bitmap))
         return false;
-    CBitmap* previous = dc.SelectObject(&bitmap);
-    dc.PatBlt(0, 0, width, height, WHITENESS);
-    dc.SetBkMode(TRANSPARENT);
-    int x = kObjectScale;
-    for (const KuntenColumn& column : columns) {
-        DrawText(dc, x, 0, smallPixels, column.right);
-        DrawText(dc, x, smallPixels, fontPixels, column.kanji);
-        DrawText(dc, x, smallPixels + fontPixels, smallPixels, column.left);
-        x += std::max({static_cast<int>(column.kanji.size()) * fontPixels,
-                       static_cast<int>(column.right.size()) * smallPixels,
-                       static_cast<int>(column.left.size()) * smallPixels});
-    }
-    dc.SelectObject(previous);
     return BitmapToPicture(bitmap, static_cast<float>(kObjectScale), picture);
 }
 
@@ -168,13 +92,14 @@ bool PictureFromDib(const std::vector<BYTE>& dib, Picture& picture)
     return true;
 }
 
-bool PictureFromFragment(const std::u16string& classType, const std::string& fragmentUtf8, Picture& picture)
+bool PictureFromFragment(const std::u16string& classType, const std::string& fragmentUtf8, bool vertical,
+                         Picture& picture)
 {
     const IXMLDOMDocumentPtr fragment = LoadFragment(fragmentUtf8);
     if (!fragment)
         return false;
-    const bool drawn = classType == u"Nirra.Document"   ? FormulaPicture(fragment, picture)
-                       : classType == u"Halvo.Document" ? KuntenPicture(fragment, picture)
+    const bool drawn = classType == u"Nirra.Document"   ? FormulaPicture(fragment, vertical, picture)
+                       : classType == u"Halvo.Document" ? KuntenPicture(fragment, vertical, picture)
                                                         : false;
     return drawn;
 }

@@ -387,7 +387,7 @@ private:
             throw ServerError{u"ファイル名が指定されていません。"};
         const std::string file = Utf16ToUtf8(StringArg(args, 1));
         Picture picture;
-        if (!PictureFromFragment(classType, file, picture))
+        if (!PictureFromFragment(classType, file, m_document->page.verticalText, picture))
             throw ServerError{u"オブジェクトを挿入できません。"};
         m_document->InsertPicture(std::move(picture));
         return new CInlineShape(m_document, static_cast<int>(m_document->pictures.size() - 1));

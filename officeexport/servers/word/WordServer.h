@@ -10,8 +10,9 @@
 //
 // Pictures come through Paste from CAutomationClipboard (a packed bitmap);
 // embedded objects of the sibling editors (AddOLEObject with their fragment
-// file) are drawn as pictures: a formula by the formula renderer, a kunten
-// block as its text.
+// file) are drawn as pictures, as the editor prints them on a page of the
+// document's writing direction: a formula by the formula renderer, kunten
+// blocks by their own drawing.
 #pragma once
 
 #include "platform/OleDispatch.h"
