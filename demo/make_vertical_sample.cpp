@@ -46,7 +46,9 @@ struct KanbunChar {
     char16_t kanji;
     const char16_t* rightKana;   // okurigana
     const char16_t* returnMark;  // レ, 一, 二 ...
-    const char16_t* punctuation; // 、。
+    // The kanbun punctuation as the kunten settings offer it: "ヽ" for the
+    // comma, "○" (set at a third of the kanji) for the full stop.
+    const char16_t* punctuation;
 };
 
 class VerticalSheet : public WorksheetParts {
@@ -150,9 +152,9 @@ void BuildWorksheet(CEditPrint& root)
     const KanbunChar passage[] = {
         {u'学', u"ビテ", nullptr, nullptr}, {u'而', nullptr, nullptr, nullptr},
         {u'時', u"ニ", nullptr, nullptr},   {u'習', u"フ", u"レ", nullptr},
-        {u'之', u"ヲ", nullptr, u"、"},      {u'不', u"ズ", u"二", nullptr},
+        {u'之', u"ヲ", nullptr, u"ヽ"},      {u'不', u"ズ", u"二", nullptr},
         {u'亦', u"タ", nullptr, nullptr},   {u'説', u"バシカラ", u"一", nullptr},
-        {u'乎', u"ヤ", nullptr, u"。"},
+        {u'乎', u"ヤ", nullptr, u"○"},
     };
     for (const KanbunChar& c : passage)
         sheet.AddKanbun(second, c);

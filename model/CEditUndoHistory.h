@@ -81,12 +81,13 @@ public:
     CEditUndoRecord* GetRecord(int index) const;
     int GetDeferredCount() const { return static_cast<int>(m_deferred.size()); }
     BOOL IsDeferred(const CEditNode* node) const;
+    // Whether a step, done or undone, names node or a node inside it: such
+    // a node must stay alive while the history holds the step.
+    bool IsReferencedByStep(const CEditNode* node) const;
 
 private:
     void DropUndoneSteps();
     void DropOldestBeyondCapacity();
-    // Whether a step refers to node or to a node inside it.
-    bool IsReferencedByStep(const CEditNode* node) const;
     static bool IsInDocument(const CEditNode* node, const CEditNode* root, const CEditNode* nameBoxLayer);
 
     int m_capacity;

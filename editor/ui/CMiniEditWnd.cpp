@@ -156,44 +156,72 @@ void CMiniEditWnd::SetType(LONG type)
     CEditKan* block = GetBlock();
     if (!block)
         return;
+    // Type B has no punctuation and no closing bracket: the switch deletes
+    // them, and SetKanType moves the caret out of them itself.
+    if (type != 0 && !block->IsTypeB()) {
+        ForgetStepsNaming(block->GetPunctuationPart());
+        ForgetStepsNaming(block->GetCloseBracketPart());
+    }
     block->SetKanType(type, &m_caret, nullptr);
     m_caret.ClearSelection();
     m_caret.PutBefore(m_root.FirstCaretLeaf());
     Repaint();
 }
 
+namespace {
+
+CEditNode* MarkPartOf(const CEditKan& block, CMiniEditWnd::MarkPart part)
+{
+    switch (part) {
+    case CMiniEditWnd::MarkPart::OpenBracket: return block.GetOpenBracketPart();
+    case CMiniEditWnd::MarkPart::CloseBracket: return block.GetCloseBracketPart();
+    case CMiniEditWnd::MarkPart::Punctuation: return block.GetPunctuationPart();
+    case CMiniEditWnd::MarkPart::ReturnMarks: return block.GetReturnMarkPart();
+    }
+    return nullptr;
+}
+
+bool IsWithin(const CEditNode* node, const CEditNode* subtree)
+{
+    return node && (node == subtree || CQVXMLNode::IsAncestorOf(subtree, node));
+}
+
+} // namespace
+
 void CMiniEditWnd::SetPartText(MarkPart part, const CStringW& text, const char* face)
 {
     CEditKan* block = GetBlock();
     if (!block)
         return;
+    CEditNode* changed = MarkPartOf(*block, part);
+    // The setter deletes the part's characters and its line end: the caret
+    // and the selection must not stand on them, nor a step name them.
+    if (changed) {
+        if (IsWithin(m_caret.GetNode(), changed) || IsWithin(m_caret.m_pAnchor, changed))
+            m_caret.PutBefore(nullptr);
+        ForgetStepsNaming(changed);
+    }
     LOGFONTA font{};
     const LOGFONTA* installed = face && FindInstalledFont(face, &font) ? &font : nullptr;
-    CEditNode* changed = nullptr;
     switch (part) {
-    case MarkPart::OpenBracket:
-        block->SetOpenBracketText(text, installed);
-        changed = block->GetOpenBracketPart();
-        break;
-    case MarkPart::CloseBracket:
-        block->SetCloseBracketText(text, installed);
-        changed = block->GetCloseBracketPart();
-        break;
-    case MarkPart::Punctuation:
-        block->SetPunctuationText(text, installed);
-        changed = block->GetPunctuationPart();
-        break;
-    case MarkPart::ReturnMarks:
-        block->SetReturnMarkText(text, installed);
-        changed = block->GetReturnMarkPart();
-        break;
+    case MarkPart::OpenBracket: block->SetOpenBracketText(text, installed); break;
+    case MarkPart::CloseBracket: block->SetCloseBracketText(text, installed); break;
+    case MarkPart::Punctuation: block->SetPunctuationText(text, installed); break;
+    case MarkPart::ReturnMarks: block->SetReturnMarkText(text, installed); break;
     }
     m_bPartTextSet = TRUE;
-    if (changed) {
-        m_caret.ClearSelection();
+    if (changed)
         m_caret.PutBefore(changed->GetEditChild(0));
-    }
     Repaint();
+}
+
+void CMiniEditWnd::ForgetStepsNaming(const CEditNode* doomed)
+{
+    // A step that names a node deleted without a step of its own could not
+    // be undone or redone: the history goes as a whole, since the steps
+    // before and after it build on it.
+    if (doomed && m_history.IsReferencedByStep(doomed))
+        ClearUndo();
 }
 
 void CMiniEditWnd::BindKuntenNode()

@@ -151,6 +151,9 @@ public:
 
 private:
     void Repaint();
+    // Empties the undo history when a step names doomed or a node inside
+    // it, which is about to be deleted without a step.
+    void ForgetStepsNaming(const CEditNode* doomed);
     void PasteNodes(std::vector<CEditNode*>& nodes);
     void PasteText(const std::u16string& text);
     // A pasted node put at the caret as this editor takes it: in the

@@ -620,6 +620,85 @@ TEST_F(TovikViewKanbunClicks, KuntenEditorOpensOnTheBlockClicked)
     }
 }
 
+// Every block of the sample that carries a bracket, punctuation or a
+// return mark opens in the kunten settings with that mark chosen in its
+// list. Another punctuation chosen there and closed changes the block, as
+// one undo step.
+TEST_F(TovikViewKanbunClicks, KuntenListsShowTheMarksOfEveryBlock)
+{
+    OpenVerticalSample();
+    std::vector<CEditKan*> blocks;
+    std::function<void(CEditNode&)> collect = [&](CEditNode& node) {
+        if (auto* block = dynamic_cast<CEditKan*>(&node))
+            blocks.push_back(block);
+        for (int i = 0; i < node.GetChildCount(); ++i)
+            if (CEditNode* child = node.GetEditChild(i))
+                collect(*child);
+    };
+    collect(Root());
+    ASSERT_FALSE(blocks.empty());
+    struct List {
+        UINT id;
+        BOOL (CEditKan::*text)(CStringW&) const;
+    };
+    int punctuated = 0;
+    for (CEditKan* block : blocks) {
+        const std::u16string kanji(block->GetKanjiPart()->GetEditChild(0)->TextView());
+        SCOPED_TRACE(QString::fromStdU16String(kanji).toStdString());
+        const List lists[] = {
+            {IDC_KUNTEN_OPEN_BRACKET, &CEditKan::GetOpenBracketText},
+            {IDC_KUNTEN_CLOSE_BRACKET, &CEditKan::GetCloseBracketText},
+            {IDC_KUNTEN_PUNCTUATION, &CEditKan::GetPunctuationText},
+            {block->IsTypeB() ? IDC_KUNTEN_RETURN_MARKS_B : IDC_KUNTEN_RETURN_MARKS, &CEditKan::GetReturnMarkText},
+        };
+        std::vector<std::pair<CStringW, CStringW>> carriedAndShown;
+        CRepeatingCall look([&] {
+            CKuntenSettingDlg* dialog = m_view->GetKuntenDialog();
+            if (!dialog || !carriedAndShown.empty())
+                return;
+            for (const List& list : lists) {
+                CStringW carried;
+                (block->*list.text)(carried);
+                const int shown = dialog->GetMarkSelection(list.id);
+                const auto& items = CKuntenSettingDlg::MarkItems(list.id);
+                carriedAndShown.emplace_back(carried, shown >= 0 && size_t(shown) < items.size()
+                                                          ? CStringW(items[size_t(shown)].glyphs.c_str())
+                                                          : CStringW(u"?"));
+            }
+            dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        Caret().PutBefore(block->GetKanjiPart()->GetEditChild(0));
+        m_view->SendMessage(WM_COMMAND, ID_KUNTEN_DISPLAY);
+        ASSERT_EQ(carriedAndShown.size(), std::size(lists));
+        for (const auto& [carried, shown] : carriedAndShown)
+            EXPECT_EQ(QString::fromUtf16(shown.GetString()).toStdString(),
+                      QString::fromUtf16(carried.GetString()).toStdString());
+        CStringW punctuation;
+        block->GetPunctuationText(punctuation);
+        punctuated += punctuation.IsEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(punctuated, 0);
+
+    CEditKan* block = BlockOf(u"之", Root());
+    ASSERT_NE(block, nullptr);
+    CRepeatingCall choose([&] {
+        if (CKuntenSettingDlg* dialog = m_view->GetKuntenDialog()) {
+            dialog->ChooseMark(IDC_KUNTEN_PUNCTUATION, 1);
+            dialog->SendMessage(WM_COMMAND, IDOK, 0);
+        }
+    });
+    Caret().PutBefore(block->GetKanjiPart()->GetEditChild(0));
+    m_view->SendMessage(WM_COMMAND, ID_KUNTEN_DISPLAY);
+    CEditKan* applied = BlockOf(u"之", Root());
+    ASSERT_NE(applied, nullptr);
+    CStringW text;
+    applied->GetPunctuationText(text);
+    EXPECT_TRUE(text == CStringW(u"○"));
+    EXPECT_EQ(Steps(), 1);
+    m_view->OnEditUndo();
+    EXPECT_EQ(BlockOf(u"之", Root()), block);
+}
+
 } // namespace
 
 } // namespace c_tovik_view_mouse_tests

@@ -241,6 +241,9 @@ TEST_F(DialogCommands, PointsOfEveryQuestion)
         if (Root().GetEditChild(i)->m_nKind == kKindEditSentence)
             Root().GetEditChild(i)->DetachAndDelete();
     }
+    // The caret stood in one of them: like an editing step that deletes
+    // paragraphs, the test puts it on what remains.
+    Caret().PutBefore(Root().FirstCaretLeaf());
     History().ClearUndoHistory(&Root(), &Root().GetNameBoxLayer());
     const size_t shown = m_dialogs.Shown().size();
     Send(ID_POINTS_SETTINGS);

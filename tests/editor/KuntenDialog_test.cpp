@@ -176,6 +176,63 @@ TEST_F(KuntenDialog, ChosenMarksTakeTheirFaces)
     EXPECT_TRUE(text.IsEmpty());
 }
 
+// What was typed into a mark part goes when a list sets the part, and with
+// it the part's line end; type B drops the punctuation and the closing
+// bracket whole. The caret and the selection had stood there, and the
+// editor's undo step named the typed character: undo and redo afterwards
+// touch only nodes that are still there, and the set part stays as set.
+TEST_F(KuntenDialog, SettingAPartForgetsWhatWasTypedIntoIt)
+{
+    struct Case {
+        const char* what;
+        CEditKunten* (CEditKan::*part)() const;
+        std::function<void(CKuntenSettingDlg&)> set;
+        const char16_t* left;  // the part's text afterwards; null: the part is gone
+    };
+    const auto choose = [](UINT list, int item) {
+        return [list, item](CKuntenSettingDlg& dialog) { dialog.ChooseMark(list, item); };
+    };
+    const Case cases[] = {
+        {"punctuation", &CEditKan::GetPunctuationPart, choose(IDC_KUNTEN_PUNCTUATION, 2), u"ヽ"},
+        {"return marks", &CEditKan::GetReturnMarkPart, choose(IDC_KUNTEN_RETURN_MARKS, 6), u"上"},
+        {"opening bracket", &CEditKan::GetOpenBracketPart, choose(IDC_KUNTEN_OPEN_BRACKET, 2), u"『"},
+        {"closing bracket", &CEditKan::GetCloseBracketPart, choose(IDC_KUNTEN_CLOSE_BRACKET, 0), u""},
+        {"type B", &CEditKan::GetPunctuationPart,
+         [](CKuntenSettingDlg& dialog) { vako::ui::ClickDlgItem(dialog, IDC_KUNTEN_TYPE_B); }, nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        CKuntenSettingDlg dialog;
+        ASSERT_TRUE(dialog.Create(nullptr));
+        auto* block = new CEditKan;
+        block->CreatePartsFromText(CStringW(u"漢"), FALSE, nullptr);
+        delete dialog.SetCharacter(block);
+        CMiniEditWnd& editor = dialog.GetMiniEdit();
+        CEditNode* typedInto = (block->*test.part)();
+        editor.GetCaret().PutBefore(typedInto->GetEditChild(0));
+        editor.InsertPaletteChar(u'○', nullptr);
+        ASSERT_EQ(typedInto->GetChildCount(), 2);
+        editor.GetCaret().PutBefore(typedInto->GetEditChild(1));
+        editor.GetCaret().m_pAnchor = typedInto->GetEditChild(0);
+
+        test.set(dialog);
+        for (CEditNode* node : {editor.GetCaret().GetNode(), editor.GetCaret().m_pAnchor}) {
+            if (node)
+                EXPECT_TRUE(editor.GetRoot().IsAncestorOf(node));
+        }
+        editor.Undo();
+        editor.Redo();
+        editor.Undo();
+        if (test.left) {
+            EXPECT_TRUE(PartText((block->*test.part)()) == CStringW(test.left));
+        } else {
+            EXPECT_TRUE(block->IsTypeB());
+            EXPECT_EQ((block->*test.part)(), nullptr);
+        }
+        EXPECT_TRUE(editor.GetRoot().IsAncestorOf(editor.GetCaret().GetNode()));
+    }
+}
+
 TEST_F(KuntenDialog, ButtonsSetThePendingActionAndThePaletteFollowsItsButton)
 {
     CWnd owner;
