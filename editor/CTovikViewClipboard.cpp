@@ -90,6 +90,11 @@ std::vector<CEditNode*> CTovikView::SelectedChildren()
 void CTovikView::CollectSelection()
 {
     m_clipboardNodes.RemoveAll();
+    // A page break's one line end carries only its on-screen label, which
+    // is no text of the worksheet: nothing of it is copied.
+    const CEditNode* parent = m_caret.GetSelectionParent();
+    if (parent && parent->m_nKind == kKindEditKaiPage)
+        return;
     for (CEditNode* child : SelectedChildren())
         m_clipboardNodes.AddTail(child);
 }
@@ -293,6 +298,11 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
     }
     if (IsWorksheetBlock(node))
         return InsertPastedBlockContent(node, record, false);
+    // Only a table holds cells, and the file writes no cell anywhere else:
+    // cells copied from a table give their lines, as paragraphs do; in
+    // another cell their inline pictures stay inline.
+    if (node->m_nKind == kKindEditCell)
+        return InsertPastedBlockContent(node, record, parent->m_nKind == kKindEditCell);
     const DWORD kind = node->m_nKind;
     auto insert = [&](CEditNode* what) { edit_tree::InsertBefore(what, m_caret.GetNode(), record); };
     if (parent->m_nKind & kKindFlagMath) {

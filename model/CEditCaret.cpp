@@ -167,7 +167,10 @@ BOOL CEditCaret::GetSelectionRange(int& start, int& end) const
         return TRUE;
     }
     start = std::min(anchorIndex, caretIndex);
-    end = std::max(anchorIndex, caretIndex) - 1;
+    end = std::max(anchorIndex, caretIndex);
+    const CEditNode* holder = parent->AsEditNode();
+    if (!holder || holder->m_nKind != kKindEditTable)
+        --end;
     return TRUE;
 }
 
@@ -198,6 +201,8 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
         CEditNode* parent = GetSelectionParent();
         if (!parent)
             return FALSE;
+        if (parent->m_nKind == kKindEditTable)
+            return EmptySelectedCells(parent, start, end, undo);
         // The closing line end of the parent is never part of it.
         const int last = parent->GetChildCount() - 1;
         if (end >= last)
@@ -210,16 +215,6 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             return removed;
         }
         CEditNode* after = parent->GetEditChild(end + 1);
-        // A table's cells make its grid, and the file writes every child of
-        // a table as a cell: cells selected whole stay, and the caret goes
-        // into the cell after them, where typing lands in a cell.
-        if (parent->m_nKind == kKindEditTable) {
-            CEditNode* stop = after ? after->FirstCaretLeaf() : nullptr;
-            if (stop && stop != after)
-                m_pNode = stop;
-            ForgetColumn();
-            return FALSE;
-        }
         m_pNode = after ? after : parent;
         ForgetColumn();
         if (end < start)
@@ -246,6 +241,32 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
     } catch (...) {
         return FALSE;
     }
+}
+
+BOOL CEditCaret::EmptySelectedCells(CEditNode* table, int start, int end, CEditUndoRecord* undo)
+{
+    // A table's cells make its grid, and the file writes every child of a
+    // table as a cell: selected cells stay, and what they hold goes as
+    // other selected nodes do, up to the line end that closes each cell.
+    // The caret goes into the first of them, where typing over the
+    // selection lands in a cell.
+    BOOL removed = FALSE;
+    for (int i = start; i <= end; ++i) {
+        CEditNode* cell = table->GetEditChild(i);
+        while (cell && cell->GetChildCount() > 1) {
+            CEditNode* node = cell->GetEditChild(0);
+            if (!node)
+                break;
+            edit_tree::Remove(node, UndoId::RemoveDeleted, cell->GetEditChild(1), undo);
+            removed = TRUE;
+        }
+    }
+    CEditNode* first = table->GetEditChild(start);
+    CEditNode* stop = first ? first->FirstCaretLeaf() : nullptr;
+    if (stop && stop != first)
+        m_pNode = stop;
+    ForgetColumn();
+    return removed;
 }
 
 void CEditCaret::ApplyFontToSelection(const LOGFONTA& font, CEditUndoRecord* undo)

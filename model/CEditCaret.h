@@ -61,17 +61,22 @@ public:
     // paragraph (KeepInParagraph).
     void ClearSelection();
     // First and last selected index in the caret node's parent (both
-    // included). FALSE without an anchor or a caret node, or when the two
-    // do not share a parent.
+    // included). The caret stands before its node, so of two different ends
+    // the later one is not selected, except among a table's cells: the
+    // caret never stands between cells, and ends there are the cells a drag
+    // or Shift+click went from and into, both selected. FALSE without an
+    // anchor or a caret node, or when the two do not share a parent.
     BOOL GetSelectionRange(int& start, int& end) const;
     // The parent of the selected nodes (the caret node's parent), or null.
     CEditNode* GetSelectionParent() const;
     // Removes the selected nodes and clears the selection. The range never
     // takes the parent's last child (its closing line end), and inside a
     // formula or a kunten mark part line ends stay. The caret goes before
-    // the node after the range. With an undo step each removed node is
-    // recorded (0x20002, with the node it stood before) and kept for undo;
-    // without one it is deleted. TRUE when a node was removed.
+    // the node after the range. Selected cells stay in their table and lose
+    // their content but its closing line end; the caret goes into the first
+    // of them. With an undo step each removed node is recorded (0x20002,
+    // with the node it stood before) and kept for undo; without one it is
+    // deleted. TRUE when a node was removed.
     BOOL DeleteSelection(CEditUndoRecord* undo);
     // Gives every selected node the whole font (property 31 when undo is
     // given).
@@ -102,6 +107,8 @@ private:
     // after it (the last caret stop of the nearest one before it when none
     // follows), so that what is typed goes into a paragraph.
     void KeepInParagraph();
+    // DeleteSelection among a table's cells start to end.
+    BOOL EmptySelectedCells(CEditNode* table, int start, int end, CEditUndoRecord* undo);
 
 public:
     // ---- Fields, in order

@@ -187,25 +187,6 @@ void OutlineNode(const CEditNode& node, int depth, std::ostringstream& out)
     }
 }
 
-std::string Outline(const CEditPrint& root)
-{
-    std::ostringstream out;
-    OutlineNode(root, 0, out);
-    // The worksheet's own name box is written only while a page carries a
-    // copy of it; a file without one reads back the default box, so with no
-    // page box it is no part of what the file holds.
-    if (root.GetPageNameBoxCount() > 0)
-        OutlineNode(root.GetNameBox(), 0, out);
-    // The copies on the pages show what the page's box holds.
-    for (int i = 0; i < root.GetPageNameBoxCount(); ++i) {
-        std::string text;
-        if (const CEditNode* box = root.GetPageNameBox(i))
-            edit_tree_dump::CharactersOf(*box, text);
-        out << "page name box " << i << ": " << text << "\n";
-    }
-    return out.str();
-}
-
 // The pages and rows as laid out: for each paragraph of the root, the page
 // and height of each of its boxes and the height of each row. (Where a row
 // stands on the page follows from these.)
@@ -232,26 +213,6 @@ std::string LayoutOutline(const CEditPrint& root)
     return out.str();
 }
 
-// The first line where the outlines differ, with the two lines before it.
-std::string OutlineDifference(const std::string& shown, const std::string& read)
-{
-    std::istringstream a(shown), b(read);
-    std::string lineA, lineB, before1, before2;
-    for (int line = 1;; ++line) {
-        const bool moreA = bool(std::getline(a, lineA));
-        const bool moreB = bool(std::getline(b, lineB));
-        if (!moreA && !moreB)
-            return {};
-        if (!moreA || !moreB || lineA != lineB) {
-            std::ostringstream out;
-            out << "line " << line << " after\n    " << before2 << "\n    " << before1 << "\n    shown: "
-                << (moreA ? lineA : "(end)") << "\n    read:  " << (moreB ? lineB : "(end)");
-            return out.str();
-        }
-        before2 = before1;
-        before1 = lineA;
-    }
-}
 
 // The leaves a click can land on: characters and line ends with a box,
 // outside hidden nodes, in document order.
@@ -293,6 +254,46 @@ private:
 };
 
 } // namespace
+
+// The first line where the outlines differ, with the two lines before it.
+std::string OutlineDifference(const std::string& shown, const std::string& read)
+{
+    std::istringstream a(shown), b(read);
+    std::string lineA, lineB, before1, before2;
+    for (int line = 1;; ++line) {
+        const bool moreA = bool(std::getline(a, lineA));
+        const bool moreB = bool(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return {};
+        if (!moreA || !moreB || lineA != lineB) {
+            std::ostringstream out;
+            out << "line " << line << " after\n    " << before2 << "\n    " << before1 << "\n    shown: "
+                << (moreA ? lineA : "(end)") << "\n    read:  " << (moreB ? lineB : "(end)");
+            return out.str();
+        }
+        before2 = before1;
+        before1 = lineA;
+    }
+}
+
+std::string ShownOutline(const CEditPrint& root)
+{
+    std::ostringstream out;
+    OutlineNode(root, 0, out);
+    // The worksheet's own name box is written only while a page carries a
+    // copy of it; a file without one reads back the default box, so with no
+    // page box it is no part of what the file holds.
+    if (root.GetPageNameBoxCount() > 0)
+        OutlineNode(root.GetNameBox(), 0, out);
+    // The copies on the pages show what the page's box holds.
+    for (int i = 0; i < root.GetPageNameBoxCount(); ++i) {
+        std::string text;
+        if (const CEditNode* box = root.GetPageNameBox(i))
+            edit_tree_dump::CharactersOf(*box, text);
+        out << "page name box " << i << ": " << text << "\n";
+    }
+    return out.str();
+}
 
 std::string StepText(const EditStep& step)
 {
@@ -599,8 +600,8 @@ struct SequenceRunner::Impl {
             const std::string number = std::to_string(step);
             fs::copy_file(path, keep / ("saved-" + number + ".qvp"), fs::copy_options::overwrite_existing);
             fs::copy_file(again, keep / ("again-" + number + ".qvp"), fs::copy_options::overwrite_existing);
-            std::ofstream(keep / ("shown-" + number + ".txt")) << Outline(Root());
-            std::ofstream(keep / ("read-" + number + ".txt")) << Outline(*reopened.GetPrint());
+            std::ofstream(keep / ("shown-" + number + ".txt")) << ShownOutline(Root());
+            std::ofstream(keep / ("read-" + number + ".txt")) << ShownOutline(*reopened.GetPrint());
             // The rows and every node's formats, for what the outline
             // leaves out (hidden labels, spacing, the whole format).
             View()->PlaceDeferredNodes();
@@ -609,7 +610,7 @@ struct SequenceRunner::Impl {
             std::ofstream(keep / ("dump-shown-" + number + ".txt")) << DumpEditTree(Root());
             std::ofstream(keep / ("dump-read-" + number + ".txt")) << DumpEditTree(*reopened.GetPrint());
         }
-        const std::string difference = OutlineDifference(Outline(Root()), Outline(*reopened.GetPrint()));
+        const std::string difference = OutlineDifference(ShownOutline(Root()), ShownOutline(*reopened.GetPrint()));
         if (!difference.empty())
             return {step, "screen differs", "the file read back is not what the editor holds: " + difference};
         View()->PlaceDeferredNodes();

@@ -17,6 +17,7 @@ class CMainFrame;
 class CTovikDoc;
 class CTovikView;
 class CEditNode;
+class CEditPrint;
 
 namespace edit_sequence {
 
@@ -55,6 +56,15 @@ struct EditStep {
     StepKind kind;
     uint32_t value = 0;
 };
+
+// The worksheet as the screen shows it, one node a line: kinds,
+// characters with their faces and sizes, line ends' alignment, colours,
+// frames, underlines, numbering, question numbers and the page name boxes'
+// text. A file read back must give the same.
+std::string ShownOutline(const CEditPrint& root);
+// The first line where two outlines differ, with the two lines before it;
+// empty when they are the same.
+std::string OutlineDifference(const std::string& shown, const std::string& read);
 
 // The step's text form, "click 1234", read back by ParseSteps.
 std::string StepText(const EditStep& step);

@@ -205,6 +205,11 @@ const KnownSequence kKnownSequences[] = {
     // stays at the end of the question's first line, where a file read back
     // puts it.
     {"course", "click 1412749848; shift-click 2952261893; copy 1224128056; paste 1602068806; paste 340528911"},
+    // Selections cut and pasted: a table's cells give their lines (only a
+    // table holds cells), a page break's labelled line end gives nothing.
+    {"editor", "insert-main-question 3499462629; shift-click 2068363705; shift-click 3383267132; type 1487192603; "
+               "shift-end 3334199359; cut 882282121; click 3047739967; paste 3710114668"},
+    {"editor", "click 3265854404; enter 2878810473; shift-click 807601706; cut 1059842145; paste 263446045"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
