@@ -74,6 +74,9 @@ public:
     // placed anew.
     BOOL SetGivenWidth(LONG width);
     LONG GivenWidth() const { return m_nGivenWidth; }
+    // The width the cell's text stands in: its own, or the given width
+    // where that is narrower.
+    LONG LaidOutWidth() const { return m_nGivenWidth > 0 && m_nGivenWidth < m_nWidth ? m_nGivenWidth : m_nWidth; }
     // The content, then the frame (border kind 1 only) over the column
     // width and row height the table gave the cell.
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
