@@ -194,6 +194,13 @@ public:
     CEditNode* NodeOnLine(const CEditLine& line, LONG targetX);
     static BOOL IsLineEnd(const CEditNode& node) { return HasKindFlag(node.m_nKind, kKindFlagLineEnd); }
     static BOOL IsTextLeaf(const CEditNode& node) { return HasKindFlag(node.m_nKind, kKindFlagTextLeaf); }
+    // A node whose text is one blank, " " or "　" (U+3000): the room left
+    // to write in, which justification widens and a narrow line narrows.
+    static BOOL IsBlank(const CEditNode& node)
+    {
+        const std::u16string_view text = node.TextView();
+        return text.size() == 1 && (text[0] == u' ' || text[0] == u'\u3000');
+    }
 
     // Marks a node changed in place: node->MarkLayoutChanged() (the
     // setters do it themselves; see "Incremental layout").
@@ -352,6 +359,8 @@ protected:
     void CommitDealing(const LayoutInputs& inputs);
     // The next Measure breaks again and the next Place places again.
     void ForgetBreaking();
+    // The breaking stands; the next Place places every box again.
+    void ForgetPlacements() { m_placeKeys.clear(); }
 
     // TRUE when box params->m_nBoxIndex was placed with an equal record and
     // vertical flag since the last breaking and nothing below changed (an

@@ -12,6 +12,7 @@
 #include "model/KasenRenbanNumbering.h"
 #include "elements/LoadedValueBounds.h"
 #include "model/MovedRect.h"
+#include "model/NarrowedBlanks.h"
 #include "model/ProgramFlags.h"
 #include "elements/Units.h"
 #include "platform/CDC.h"
@@ -56,10 +57,17 @@ bool IsPlainTextLeaf(const CQVXMLNode& node)
     return node.m_nKind == kKindEditChar || node.m_nKind == kKindEditCR;
 }
 
-bool IsBlank(const CEditNode& node)
+// A blank with a frame: the room of an answer field.
+bool IsFieldBlank(const CEditNode* node)
 {
-    const std::u16string_view text = node.TextView();
-    return text.size() == 1 && (text[0] == u' ' || text[0] == u'\u3000');
+    return node && CEditContainer::IsTextLeaf(*node) && CEditContainer::IsBlank(*node) &&
+           node->Format().m_nBorderKind != 0;
+}
+
+bool SameField(const CEditNode& a, const CEditNode& b)
+{
+    return a.Format().m_nBorderKind == b.Format().m_nBorderKind &&
+           a.Format().m_nBorderWidth == b.Format().m_nBorderWidth;
 }
 
 // A one-character text leaf that is part of an English word: an ASCII
@@ -601,7 +609,8 @@ void CEditSentence::BreakLines(BreakState& state)
                 // A character may hang past the right edge, but not onto a
                 // block that stands there.
                 const bool ontoBlock = besideFloat && state.floatSide == kFloatSideRight;
-                byWidth = besideEdge && (ontoBlock || !HangsPastEdge(*child, previous));
+                byWidth = besideEdge && (ontoBlock || !HangsPastEdge(*child, previous)) &&
+                          (besideFloat || !ContinuesWideField(state, i));
                 close = byWidth;
             }
             if (close) {
@@ -646,6 +655,55 @@ BOOL CEditSentence::HangsPastEdge(const CEditNode& child, const CEditNode* previ
     // One prohibited character may stand past the right edge instead of
     // opening a line; a second one in a row is tested as usual.
     return IsProhibitedAtLineStart(&child) && !IsProhibitedAtLineStart(previous);
+}
+
+std::pair<int, int> CEditSentence::FieldAround(int index, int first) const
+{
+    const CEditNode* at = EditChildAt(index);
+    int start = index;
+    while (start > first && IsFieldBlank(EditChildAt(start - 1)) && SameField(*EditChildAt(start - 1), *at))
+        --start;
+    int end = index;
+    while (end + 1 < GetChildCount() && IsFieldBlank(EditChildAt(end + 1)) && SameField(*EditChildAt(end + 1), *at))
+        ++end;
+    return {start, end};
+}
+
+BOOL CEditSentence::ContinuesWideField(const BreakState& state, int index) const
+{
+    const CEditNode* child = EditChildAt(index);
+    const CEditNode* previous = index > 0 ? EditChildAt(index - 1) : nullptr;
+    if (!IsFieldBlank(child) || !IsFieldBlank(previous) || !SameField(*previous, *child) ||
+        index - 1 < state.line.m_nFirstChild)
+        return FALSE;
+    const auto [start, end] = FieldAround(index, state.line.m_nFirstChild);
+    LONGLONG fieldWidth = 0;
+    for (int k = start; k <= end; ++k)
+        fieldWidth += EditChildAt(k)->m_nWidth;
+    return fieldWidth > LONGLONG(state.avail) - state.line.m_nStartX;
+}
+
+BOOL CEditSentence::PlaceBoxWithinEdge(CEditLayoutParams* params, BOOL vertical, CEditBox& box)
+{
+    NarrowedBlanks narrowed;
+    for (int n = 0; n < box.GetLineCount(); ++n) {
+        CEditLine& line = *box.GetLine(n);
+        const LONG excess = line.m_nStartX + line.m_nWidth - box.m_nWidth;
+        if (excess <= 0 || line.m_nFirstChild < 0)
+            continue;
+        // The field runs to the line's end, at most a line end after it.
+        int last = line.m_nLastChild;
+        if (last > line.m_nFirstChild && EditChildAt(last) && IsLineEnd(*EditChildAt(last)))
+            --last;
+        if (!IsFieldBlank(EditChildAt(last)))
+            continue;
+        const auto [start, end] = FieldAround(last, line.m_nFirstChild);
+        std::vector<CEditNode*> blanks;
+        for (int k = start; k <= std::min(end, last); ++k)
+            blanks.push_back(EditChildAt(k));
+        narrowed.Narrow(line, blanks, excess);
+    }
+    return PlaceBox(params, vertical, box);
 }
 
 const CEditNode* CEditSentence::MetricsBeforeLineEnd(int index) const
@@ -1061,7 +1119,7 @@ void CEditSentence::Place(CEditLayoutParams* params, BOOL vertical)
         const bool placedLinesFound = !onlyMoved && FindLinePlacements(run, *params, vertical, box->m_nWidth);
         ForgetLinePlacements(run);
         if ((onlyMoved && MoveBox(dx, dy, movedPage, *box)) ||
-            (placedLinesFound && MoveKeptLines(run, *params, *box)) || PlaceBox(params, vertical, *box))
+            (placedLinesFound && MoveKeptLines(run, *params, *box)) || PlaceBoxWithinEdge(params, vertical, *box))
             CommitPlacement(params, vertical);
     } catch (...) {
         // What was placed stays.

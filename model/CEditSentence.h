@@ -37,6 +37,7 @@
 #include "elements/PropertyGroups.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CEditSentence : public CEditContainer {
@@ -176,6 +177,13 @@ private:
     // Index of the node a line broken inside an English word ends at, or -1.
     int WordBoundaryBefore(int index, const CEditLine& line) const;
     BOOL HangsPastEdge(const CEditNode& child, const CEditNode* previous) const;
+    // TRUE when the node at index goes on an answer field (a run of framed
+    // blanks) that began on the state's line and is wider than a line:
+    // the field then stays one box on that line instead of breaking.
+    BOOL ContinuesWideField(const BreakState& state, int index) const;
+    // The framed blanks of the same field as the one at index, from the
+    // field's start (not before first) to its end.
+    std::pair<int, int> FieldAround(int index, int first) const;
     void StampLine(const CEditLine& line, LONG boxIndex, LONG lineNumber);
     void StampKeptLines();
     void NoteKeptLinePlaces();
@@ -205,6 +213,9 @@ private:
     const CEditSentence* FindQuestionText();
 
     BOOL PlaceBox(CEditLayoutParams* params, BOOL vertical, CEditBox& box);
+    // PlaceBox with each answer field that runs past its line's edge placed
+    // narrower, as one box that ends at the edge.
+    BOOL PlaceBoxWithinEdge(CEditLayoutParams* params, BOOL vertical, CEditBox& box);
     // The box placed as it was, moved by (dx, dy) onto page (0: the same
     // page): its lines and the nodes on them. FALSE when a node cannot be
     // moved so (it is then placed by PlaceBox with the rest).

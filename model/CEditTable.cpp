@@ -4,6 +4,7 @@
 #include "model/CEditCaret.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
+#include "model/NarrowedBlanks.h"
 #include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/CDC.h"
@@ -27,6 +28,42 @@ struct CellExtents {
     LONG width, height, ascent, centre;
     bool operator==(const CellExtents&) const = default;
 };
+
+// Calls visit(child) for every node on line, floating blocks passed over.
+template <typename Visit>
+void ForEachOnLine(const CEditContainer& container, const CEditLine& line, Visit visit)
+{
+    int counted = 0;
+    for (int i = std::max(line.m_nFirstChild, 0); i < container.GetChildCount() && counted < line.m_nChildCount;
+         ++i) {
+        CEditNode* child = container.GetEditChild(i);
+        if (!child || CEditContainer::IsFloatingBlock(*child))
+            continue;
+        visit(*child);
+        ++counted;
+    }
+}
+
+// While it lives, the cell's lines wider than width stand with their
+// blanks narrowed by the excess, and the cell as wide as width.
+void NarrowLinesTo(CEditCell& cell, LONG width, NarrowedBlanks& narrowed)
+{
+    for (int b = 0; b < cell.GetBoxCount(); ++b) {
+        CEditBox* box = cell.GetBox(b);
+        for (int i = 0; box && i < box->GetLineCount(); ++i) {
+            CEditLine& line = *box->GetLine(i);
+            if (line.m_nWidth <= width)
+                continue;
+            std::vector<CEditNode*> blanks;
+            ForEachOnLine(cell, line, [&](CEditNode& child) {
+                if (CEditContainer::IsBlank(child))
+                    blanks.push_back(&child);
+            });
+            narrowed.Narrow(line, blanks, line.m_nWidth - width);
+        }
+    }
+    narrowed.Limit(cell, width);
+}
 
 } // namespace
 
@@ -77,6 +114,49 @@ void CEditCell::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params)
     CEditContainer::Measure(dc, mapper, &record);
     m_nContentAscent = m_nAscent;
     m_nContentCentre = m_nCentre;
+}
+
+// ---------------------------------------------------------------- giving way
+
+LONG CEditCell::LabelWidth() const
+{
+    LONG widest = 0;
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        const CEditBox* box = GetBox(b);
+        for (int i = 0; box && i < box->GetLineCount(); ++i) {
+            LONGLONG words = 0;
+            ForEachOnLine(*this, *box->GetLine(i), [&](const CEditNode& child) {
+                if (!IsBlank(child))
+                    words += child.m_nWidth;
+            });
+            widest = std::max(widest, loaded_bounds::ClampedSum(words));
+        }
+    }
+    return widest;
+}
+
+BOOL CEditCell::SetGivenWidth(LONG width)
+{
+    if (width == m_nGivenWidth)
+        return FALSE;
+    m_nGivenWidth = width;
+    // The blanks stand elsewhere although nothing the cell measures
+    // changed: its placing is not kept.
+    ForgetPlacements();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- place
+
+void CEditCell::Place(CEditLayoutParams* params, BOOL vertical)
+{
+    if (m_nGivenWidth <= 0 || m_nWidth <= m_nGivenWidth) {
+        CEditContainer::Place(params, vertical);
+        return;
+    }
+    NarrowedBlanks narrowed;
+    NarrowLinesTo(*this, m_nGivenWidth, narrowed);
+    CEditContainer::Place(params, vertical);
 }
 
 // ---------------------------------------------------------------- draw
@@ -339,9 +419,12 @@ void CEditTable::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params
     try {
         const LayoutInputs inputs = InputsOf(params, mapper);
         BeginIncrementalMeasure(inputs);
-        const BOOL cellsChanged = MeasureCells(dc, mapper, params);
+        BOOL cellsChanged = MeasureCells(dc, mapper, params);
+        const std::vector<LONG> given = WidthsWithinLine(dc, mapper, params, cellsChanged);
         SizeRows();
         SizeColumns();
+        if (GiveColumnWidths(given))
+            cellsChanged = TRUE;
         // The grid is worked out anew every time; what is remembered is
         // whether anything below changed, so that the line above places
         // the table again.
@@ -355,10 +438,15 @@ void CEditTable::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params
     }
 }
 
-BOOL CEditTable::MeasureCells(CDC* dc, CEditMapper* mapper, const CEditLayoutParams* params)
+BOOL CEditTable::MeasureCells(CDC* dc, CEditMapper* mapper, const CEditLayoutParams* params,
+                              const std::vector<LONG>* columnWidths)
 {
     BOOL changed = FALSE;
     for (int i = 0; i < GetChildCount(); ++i) {
+        const size_t column = m_nColumns > 0 ? static_cast<size_t>(i % m_nColumns) : 0;
+        const LONG narrower = columnWidths && column < columnWidths->size() ? (*columnWidths)[column] : 0;
+        if (columnWidths && narrower <= 0)
+            continue;
         auto* cell = dynamic_cast<CEditCell*>(EditChildAt(i));
         CEditNode* node = cell ? cell : EditChildAt(i);
         if (!node)
@@ -371,6 +459,8 @@ BOOL CEditTable::MeasureCells(CDC* dc, CEditMapper* mapper, const CEditLayoutPar
             record.m_nLineSpacing = params->m_nLineSpacing;
             record.m_nLetterSpacing = params->m_nLetterSpacing;
         }
+        if (narrower > 0)
+            record.m_nAvailWidth = record.m_nChildAvailWidth = narrower;
         // The row values written into a cell are no change of the cell:
         // compare what its content measures to.
         auto contentOf = [&] {
@@ -419,20 +509,129 @@ void CEditTable::SizeRows()
 
 void CEditTable::SizeColumns()
 {
-    m_nWidth = 0;
-    for (LONG c = 0; c < m_nColumns; ++c) {
-        LONG columnWidth = 0;
-        for (LONG r = 0; r < m_nRows; ++r) {
-            const CEditNode* cell = GetEditChild(static_cast<int>(r * m_nColumns + c));
-            if (cell)
-                columnWidth = r == 0 ? cell->m_nWidth : std::max(columnWidth, cell->m_nWidth);
-        }
-        for (LONG r = 0; r < m_nRows; ++r) {
-            if (CEditNode* cell = GetEditChild(static_cast<int>(r * m_nColumns + c)))
-                cell->SetColumnWidth(columnWidth);
-        }
-        m_nWidth = loaded_bounds::ClampedSum(m_nWidth, columnWidth);
+    const std::vector<LONG> widths = NaturalColumnWidths();
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (CEditNode* cell = GetEditChild(i))
+            cell->SetColumnWidth(widths[static_cast<size_t>(i % m_nColumns)]);
     }
+    m_nWidth = 0;
+    for (LONG width : widths)
+        m_nWidth = loaded_bounds::ClampedSum(m_nWidth, width);
+}
+
+// ---------------------------------------------------------------- giving way
+
+BOOL CEditTable::StandsInNameBox() const
+{
+    return FindAncestorByKind(kKindEditKimeiran, FALSE) != nullptr;
+}
+
+std::vector<LONG> CEditTable::WidthsWithinLine(CDC* dc, CEditMapper* mapper, const CEditLayoutParams* params,
+                                               BOOL& cellsChanged)
+{
+    const LONG limit = params ? params->m_nAvailWidth : 0;
+    if (limit <= 0 || !StandsInNameBox())
+        return {};
+    const std::vector<LONG> breaking = ColumnsBreakingWords(limit);
+    if (!breaking.empty() && MeasureCells(dc, mapper, params, &breaking))
+        cellsChanged = TRUE;
+    return ColumnsGivingWay(limit);
+}
+
+std::vector<LONG> CEditTable::NaturalColumnWidths() const
+{
+    std::vector<LONG> widths(static_cast<size_t>(m_nColumns), 0);
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (const CEditNode* cell = GetEditChild(i))
+            widths[static_cast<size_t>(i % m_nColumns)] = std::max(widths[static_cast<size_t>(i % m_nColumns)], cell->m_nWidth);
+    }
+    return widths;
+}
+
+std::vector<LONG> CEditTable::LabelColumnWidths() const
+{
+    std::vector<LONG> widths(static_cast<size_t>(m_nColumns), 0);
+    for (int i = 0; i < GetChildCount(); ++i) {
+        const auto* cell = dynamic_cast<const CEditCell*>(GetEditChild(i));
+        // A node that is no cell has no blanks to give.
+        const LONG words = cell ? cell->LabelWidth() : (GetEditChild(i) ? GetEditChild(i)->m_nWidth : 0);
+        widths[static_cast<size_t>(i % m_nColumns)] = std::max(widths[static_cast<size_t>(i % m_nColumns)], words);
+    }
+    return widths;
+}
+
+std::vector<LONG> CEditTable::ColumnsGivingWay(LONG limit) const
+{
+    std::vector<LONG> widths = NaturalColumnWidths();
+    LONGLONG excess = -LONGLONG(limit);
+    for (LONG width : widths)
+        excess += width;
+    if (excess <= 0)
+        return {};
+    const std::vector<LONG> labels = LabelColumnWidths();
+    std::vector<size_t> order(widths.size());
+    for (size_t c = 0; c < order.size(); ++c)
+        order[c] = c;
+    // The column with the most blank room gives way first; equal rooms in
+    // column order.
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return widths[a] - labels[a] > widths[b] - labels[b];
+    });
+    for (size_t c : order) {
+        const LONGLONG room = std::max<LONGLONG>(LONGLONG(widths[c]) - labels[c], 0);
+        const LONGLONG taken = std::min(room, excess);
+        widths[c] = static_cast<LONG>(widths[c] - taken);
+        excess -= taken;
+    }
+    return widths;
+}
+
+std::vector<LONG> CEditTable::ColumnsBreakingWords(LONG limit) const
+{
+    const std::vector<LONG> labels = LabelColumnWidths();
+    LONGLONG excess = -LONGLONG(limit);
+    for (LONG width : labels)
+        excess += width;
+    if (excess <= 0)
+        return {};
+    std::vector<size_t> order(labels.size());
+    for (size_t c = 0; c < order.size(); ++c)
+        order[c] = c;
+    // The column with the widest words breaks them first; the others are
+    // left as they are (0).
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return labels[a] > labels[b]; });
+    std::vector<LONG> widths(labels.size(), 0);
+    for (size_t c : order) {
+        if (excess <= 0)
+            break;
+        const LONGLONG taken = std::min<LONGLONG>(excess, labels[c] - 1);
+        if (taken <= 0)
+            continue;
+        widths[c] = static_cast<LONG>(labels[c] - taken);
+        excess -= taken;
+    }
+    return widths;
+}
+
+BOOL CEditTable::GiveColumnWidths(const std::vector<LONG>& widths)
+{
+    BOOL changed = FALSE;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        const size_t column = static_cast<size_t>(i % m_nColumns);
+        const LONG width = column < widths.size() ? widths[column] : 0;
+        if (auto* cell = dynamic_cast<CEditCell*>(GetEditChild(i)); cell && cell->SetGivenWidth(width))
+            changed = TRUE;
+        // The frames and the grid follow the narrower columns.
+        CEditNode* node = GetEditChild(i);
+        if (width > 0 && node)
+            node->SetColumnWidth(width);
+    }
+    if (!widths.empty()) {
+        m_nWidth = 0;
+        for (LONG width : widths)
+            m_nWidth = loaded_bounds::ClampedSum(m_nWidth, width);
+    }
+    return changed;
 }
 
 // ---------------------------------------------------------------- place

@@ -11,6 +11,13 @@
 // nothing otherwise: the table then keeps its previous extents, places and
 // draws nothing.
 //
+// A name box's table keeps within the width of its line: where its cells'
+// natural widths add up to more, the blanks of the cells give way, the
+// column with the most blank room first; the words (labels) keep their
+// width. Only when the words alone are wider do the cells break their
+// lines at narrower widths. A cell that gives way keeps its measured
+// line breaking and only places its blanks narrower.
+//
 // Incremental layout: a cell keeps its line breaking like any container;
 // the table's grid is worked out anew at every Measure from the cells'
 // own extents, which a cell keeps apart from the row values it is given.
@@ -23,6 +30,8 @@
 #pragma once
 
 #include "model/CEditContainer.h"
+
+#include <vector>
 
 class CEditTable;
 
@@ -52,6 +61,22 @@ public:
     CEditNode* HitTest(int x, int y, int& side) override;
     // Extents 0; a visible cell then measures as a container.
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
+    // As a container; lines wider than the given width stand with their
+    // blanks narrowed (NarrowedBlanks).
+    void Place(CEditLayoutParams* params, BOOL vertical) override;
+
+    // ---- Giving way to a narrower line
+    // The width of the cell's widest line without its blanks: what is left
+    // when the blanks give way completely.
+    LONG LabelWidth() const;
+    // The width the cell's lines are placed within; 0 (the start) leaves
+    // them at their natural width. TRUE when it changed: the cell is then
+    // placed anew.
+    BOOL SetGivenWidth(LONG width);
+    LONG GivenWidth() const { return m_nGivenWidth; }
+    // The width the cell's text stands in: its own, or the given width
+    // where that is narrower.
+    LONG LaidOutWidth() const { return m_nGivenWidth > 0 && m_nGivenWidth < m_nWidth ? m_nGivenWidth : m_nWidth; }
     // The content, then the frame (border kind 1 only) over the column
     // width and row height the table gave the cell.
     void Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
@@ -84,6 +109,7 @@ private:
     // node's with the row's.
     LONG m_nContentAscent = 0;
     LONG m_nContentCentre = 0;
+    LONG m_nGivenWidth = 0;
 };
 
 class CEditTable : public CEditContainer {
@@ -127,7 +153,28 @@ public:
 private:
     // Measures every cell; TRUE when one was dirty, measured to other
     // extents or changed inside.
-    BOOL MeasureCells(CDC* dc, CEditMapper* mapper, const CEditLayoutParams* params);
+    // Each cell's available width is the record's, or, for a column in
+    // columnWidths, that width.
+    BOOL MeasureCells(CDC* dc, CEditMapper* mapper, const CEditLayoutParams* params,
+                      const std::vector<LONG>* columnWidths = nullptr);
     void SizeRows();
     void SizeColumns();
+    // A name box's table keeps within its line (the record's width): the
+    // widths its columns give way to, none when it fits. Where the words
+    // alone are too wide, their cells are measured again at narrower widths
+    // first (cellsChanged then becomes TRUE when they changed).
+    std::vector<LONG> WidthsWithinLine(CDC* dc, CEditMapper* mapper, const CEditLayoutParams* params,
+                                       BOOL& cellsChanged);
+    BOOL StandsInNameBox() const;
+    std::vector<LONG> NaturalColumnWidths() const;
+    std::vector<LONG> LabelColumnWidths() const;
+    // Narrows the columns by their blank room, the most first; a column
+    // whose words alone are too wide is left at its label width.
+    std::vector<LONG> ColumnsGivingWay(LONG limit) const;
+    // Where the words alone are wider than limit: the widths the columns
+    // with the widest words break their lines at (0 for the others).
+    std::vector<LONG> ColumnsBreakingWords(LONG limit) const;
+    // Gives every cell its column's width (0: natural); TRUE when one
+    // changed.
+    BOOL GiveColumnWidths(const std::vector<LONG>& widths);
 };

@@ -99,6 +99,27 @@ CellMeasure MeasureCell(const CEditNode& cell)
     return measure;
 }
 
+// The half-width columns a cell's lines take up to their last word (each
+// character counted full width, as MeasureCell counts): Ichitaro's blanks
+// keep their width, only those after the last word may wrap.
+LONG WordColumns(const CEditNode& cell)
+{
+    const CEditContainer* container = cell.AsEditContainer();
+    const CEditBox* box = container ? container->GetBox(0) : nullptr;
+    LONG widest = 0;
+    for (int i = 0; box && i < box->GetLineCount(); ++i) {
+        const CEditLine* line = box->GetLine(i);
+        LONG upToWord = 0;
+        for (int k = 0; line && k < line->m_nChildCount; ++k) {
+            const CEditNode* child = container->GetEditChild(line->m_nFirstChild + k);
+            if (child && !CEditContainer::IsLineEnd(*child) && !CEditContainer::IsBlank(*child))
+                upToWord = k + 1;
+        }
+        widest = std::max(widest, upToWord * 2);
+    }
+    return widest;
+}
+
 } // namespace
 
 std::u16string TaroColorName(COLORREF color)
@@ -617,6 +638,43 @@ void CTaroDocumentWriter::ExportTableToTaro(CEditTable* table, TaroWriteState st
     }
 }
 
+// A name box the page made narrower (its blanks gave way) keeps within the
+// text width in Ichitaro's columns too, with its ruled lines and a column
+// of room beside each cell's text: the columns give up the columns of
+// their blanks, the one with the most first, as the editor's cells do;
+// the words keep theirs.
+void CTaroDocumentWriter::GiveWayToThePage(const CEditTable& table, std::vector<LONG>& widths) const
+{
+    bool narrowed = false;
+    for (int i = 0; i < table.GetChildCount(); ++i) {
+        const auto* cell = dynamic_cast<const CEditCell*>(table.GetEditChild(i));
+        narrowed = narrowed || (cell && cell->LaidOutWidth() < cell->m_nWidth);
+    }
+    if (!narrowed)
+        return;
+    const LONG columns = table.GetColumnCount();
+    LONG excess = -(IndentColumns(m_root.GetBodySize().cx) - 2 * columns - 1);
+    for (LONG width : widths)
+        excess += width;
+    std::vector<LONG> words(widths.size(), 2);
+    for (LONG r = 0; r < table.GetRowCount(); ++r) {
+        for (LONG c = 0; c < columns; ++c) {
+            if (const CEditCell* cell = table.GetCell(r, c))
+                words[static_cast<size_t>(c)] = std::max(words[static_cast<size_t>(c)], WordColumns(*cell));
+        }
+    }
+    std::vector<size_t> order(widths.size());
+    for (size_t c = 0; c < order.size(); ++c)
+        order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return widths[a] - words[a] > widths[b] - words[b]; });
+    for (size_t c : order) {
+        const LONG taken = std::clamp<LONG>(excess, 0, std::max<LONG>(widths[c] - words[c], 0));
+        widths[c] -= taken;
+        excess -= taken;
+    }
+}
+
 void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteState state)
 {
     if (!table)
@@ -641,6 +699,7 @@ void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteStat
             }
             total += heights[r];
         }
+        GiveWayToThePage(*table, widths);
         // 2.-4. Make room below the start and come back to it.
         const TaroPosition start = ReadPosition(state.indent);
         m_library.InsertReturn(L(total), L(1));

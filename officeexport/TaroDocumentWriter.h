@@ -65,6 +65,9 @@ public:
     void ApplyTaroRunFormat(const CEditNode& node, const TaroWriteState& state, BOOL forceBlack);
     void ExportTableToTaro(CEditTable* table, TaroWriteState state);
     void ExportGridTableToTaro(CEditTable* table, TaroWriteState state);
+    // Narrows the grid's column widths (half-width columns) of a name box
+    // the page made narrower, so that the grid keeps within the text width.
+    void GiveWayToThePage(const CEditTable& table, std::vector<LONG>& widths) const;
     void ExportRubyToTaro(CEditNode* ruby, TaroWriteState state);
 
 private:

@@ -180,7 +180,9 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
             const CEditNode* cell = table->GetEditChild(static_cast<int>(r * columns + c));
             if (!cell)
                 throw COleException(kMissingElement);
-            const LONG w = cell->m_nWidth;
+            // A name box's cell stands as narrow as the page made it.
+            const auto* laidOut = dynamic_cast<const CEditCell*>(cell);
+            const LONG w = laidOut ? laidOut->LaidOutWidth() : cell->m_nWidth;
             const LONG h = cell->m_nHeight;
             if (!vertical) {
                 columnWidths[static_cast<size_t>(c)] = std::max(columnWidths[static_cast<size_t>(c)], w);

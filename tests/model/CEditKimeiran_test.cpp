@@ -1,7 +1,9 @@
 #include "EditTestSupport.h"
+#include "LayoutTestSupport.h"
 
 #include "model/CEditCR.h"
 #include "model/CEditKimeiran.h"
+#include "model/CEditPrint.h"
 #include "model/CEditTable.h"
 #include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
@@ -124,4 +126,136 @@ TEST(CEditKimeiran, ArchivesAsAContainerAndComesBackWhole)
     const auto* table = dynamic_cast<const CEditTable*>(copy->GetChildAt(0));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(CellContent(*table->GetCell(0, 1)), CellContent(*dynamic_cast<const CEditTable*>(box.GetChildAt(0))->GetCell(0, 1)));
+}
+
+namespace name_box_tests {
+
+struct Paper {
+    const char* name;
+    LONG width, height; // portrait, hundredths of a millimetre
+};
+
+struct Variant {
+    const char* name;
+    std::u16string label; // put in the second cell before its blanks
+    LONG letterSpacing;
+};
+
+// A page's name box laid out as the root lays it out, on a page of the
+// paper given with 10 mm margins.
+struct NameBoxPage : layout_test::LayoutDevice {
+    NameBoxPage(LONG width, LONG height, LONG columns, const Variant& variant)
+    {
+        root.SetPageSize(width, height);
+        root.SetMargins(1000, 1000, 1000, 1000);
+        root.SetColumns(columns, 500);
+        root.ChangeFormat()->m_nLetterSpacing = variant.letterSpacing;
+        box = new CEditKimeiran;
+        box->BuildDefault();
+        CEditNode* names = Table().GetCell(0, 1);
+        for (size_t i = 0; i < variant.label.size(); ++i)
+            names->InsertChildAt(static_cast<int>(2 + i), new CEditChar(static_cast<WCHAR>(variant.label[i])));
+        root.GetNameBoxLayer().AppendChild(box);
+        root.SetPageNameBoxFlag(1, TRUE);
+        CEditLayoutParams measure;
+        root.Measure(device.dc.get(), &mapper, &measure);
+        CEditLayoutParams place;
+        root.Place(&place, FALSE);
+    }
+    CEditTable& Table() const { return *dynamic_cast<CEditTable*>(box->GetEditChild(0)); }
+    LONG TextRight() const { return root.m_nHorizontalPageGap + root.m_nMarginLeft + root.GetBodySize().cx; }
+
+    CEditPrint root;
+    CEditKimeiran* box = nullptr;
+};
+
+} // namespace name_box_tests
+
+// The name box is a table as wide as its text. On every paper, either way
+// round, in one or two columns, with a label added or letter spacing, it
+// keeps within the page's text width: the blanks of the cell with the most
+// of them give way, the other cells (テスト, 得点 and ／１００) keep their
+// width, and every word keeps the width it measures to.
+TEST(CEditKimeiranLayout, KeepsWithinTheTextWidthWithItsWordsWhole)
+{
+    using namespace name_box_tests;
+    const Paper papers[] = {{"A4", 21000, 29700}, {"B5", 18200, 25700}, {"B4", 25700, 36400}, {"A3", 29700, 42000}};
+    const Variant variants[] = {
+        {"default box", u"", 0},
+        {"a label added", u"（ふりがな）", 0},
+        {"letter spacing 1.5 pt", u"", 53},
+    };
+    int narrowed = 0;
+    for (const Paper& paper : papers) {
+        for (const bool across : {false, true}) {
+            for (const LONG columns : {1L, 2L}) {
+                for (const Variant& variant : variants) {
+                    SCOPED_TRACE(std::string(paper.name) + (across ? " across, " : " upright, ") +
+                                 std::to_string(columns) + " column(s), " + variant.name);
+                    NameBoxPage page(across ? paper.height : paper.width, across ? paper.width : paper.height,
+                                     columns, variant);
+                    const CEditTable& table = page.Table();
+                    const LONG textRight = page.TextRight();
+                    EXPECT_LE(table.BoxRect().right, textRight);
+                    for (const LONG column : {0L, 2L}) {
+                        const CEditCell* cell = table.GetCell(0, column);
+                        EXPECT_EQ(cell->ColumnWidth(), cell->m_nWidth) << "column " << column;
+                    }
+                    for (LONG column = 0; column < table.GetColumnCount(); ++column) {
+                        const CEditCell* cell = table.GetCell(0, column);
+                        EXPECT_LE(cell->BoxRect().left + cell->ColumnWidth(), textRight) << "frame " << column;
+                        for (int i = 0; i < cell->GetChildCount(); ++i) {
+                            const CEditNode* node = cell->GetEditChild(i);
+                            if (CEditContainer::IsLineEnd(*node))
+                                continue;
+                            const RECT placed = node->CanvasBox();
+                            EXPECT_LE(placed.right, textRight) << "cell " << column << " child " << i;
+                            if (!CEditContainer::IsBlank(*node)) {
+                                EXPECT_EQ(placed.right - placed.left, node->m_nWidth)
+                                    << "cell " << column << " child " << i;
+                            } else if (placed.right - placed.left < node->m_nWidth) {
+                                ++narrowed;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(narrowed, 0) << "some paper is narrower than the box";
+}
+
+// A box that fits stands as it measures; where a label makes the words
+// alone wider than the text width, the cells break their lines at
+// narrower widths and the box still keeps within it.
+TEST(CEditKimeiranLayout, FitsAsMeasuredOrBreaksWordsOnlyWhenTheyAloneAreTooWide)
+{
+    using namespace name_box_tests;
+    {
+        SCOPED_TRACE("A3 across");
+        NameBoxPage page(42000, 29700, 1, Variant{"default", u"", 0});
+        const CEditTable& table = page.Table();
+        LONG natural = 0;
+        for (LONG column = 0; column < table.GetColumnCount(); ++column) {
+            const CEditCell* cell = table.GetCell(0, column);
+            EXPECT_EQ(cell->ColumnWidth(), cell->m_nWidth);
+            natural += cell->m_nWidth;
+            for (int i = 0; i < cell->GetChildCount(); ++i) {
+                const CEditNode* node = cell->GetEditChild(i);
+                if (!CEditContainer::IsLineEnd(*node))
+                    EXPECT_EQ(node->CanvasBox().right - node->CanvasBox().left, node->m_nWidth);
+            }
+        }
+        EXPECT_EQ(table.m_nWidth, natural);
+    }
+    {
+        SCOPED_TRACE("B5 upright, a label wider than the page");
+        NameBoxPage page(18200, 25700, 1, Variant{"long label", std::u16string(50, u'氏'), 0});
+        const CEditTable& table = page.Table();
+        EXPECT_LE(table.BoxRect().right, page.TextRight());
+        const CEditCell* names = table.GetCell(0, 1);
+        const CEditNode* lastWord = names->GetEditChild(2 + 49);
+        EXPECT_LE(lastWord->CanvasBox().right, page.TextRight());
+        EXPECT_GT(lastWord->CanvasBox().top, names->GetEditChild(2)->CanvasBox().top) << "the words wrap";
+    }
 }

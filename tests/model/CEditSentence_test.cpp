@@ -226,6 +226,58 @@ TEST(CEditSentenceBreaking, LineSpacingWidensEveryLine)
     EXPECT_EQ(p->GetEditChild(3)->CanvasBox().top, kLine + 100 + 50);
 }
 
+// An answer field is a run of framed blanks. One wider than its line stays
+// on the line it starts on as one box that ends at the line's edge (its
+// blanks stand narrower); what follows it starts the next line. A field
+// that fits keeps its width.
+TEST(CEditSentenceBreaking, AnswerFieldWiderThanItsLineIsOneBoxToTheEdge)
+{
+    constexpr LONG kAvail = 5000; // 13 full-width blanks and a little
+    constexpr LONG kLeft = 100;
+    struct Case {
+        const char* name;
+        std::u16string before;
+        int blanks;
+        std::u16string after;
+        LONG fieldRight; // from the line's left
+    } cases[] = {
+        {"a field alone", u"", 20, u"", kAvail},
+        {"after two blanks", u"　　", 20, u"", kAvail},
+        {"text after the field", u"　　", 20, u"ab", kAvail},
+        {"a field that fits", u"　　", 6, u"", 8 * kFull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CEditSentence> p(
+            MakeParagraph(c.before + std::u16string(static_cast<size_t>(c.blanks), u'\u3000') + c.after + u"\n"));
+        const int first = static_cast<int>(c.before.size());
+        const int last = first + c.blanks - 1;
+        for (int i = first; i <= last; ++i) {
+            p->GetEditChild(i)->ChangeFormat()->m_nBorderKind = 1;
+            p->GetEditChild(i)->ChangeFormat()->m_nBorderWidth = 1;
+        }
+        ParagraphLayout layout;
+        layout.MeasureIn(*p, kAvail);
+        layout.PlaceBox(*p, 0, kLeft, 0);
+
+        const RECT start = p->GetEditChild(first)->CanvasBox();
+        const RECT end = p->GetEditChild(last)->CanvasBox();
+        EXPECT_EQ(start.left, kLeft + first * kFull);
+        EXPECT_EQ(end.top, start.top) << "one line";
+        EXPECT_EQ(end.right, kLeft + c.fieldRight);
+        if (!c.after.empty())
+            EXPECT_EQ(p->GetEditChild(last + 1)->CanvasBox().top, start.top + kLine);
+        layout.Draw(*p);
+        // The field's frames, apart from the outline of the layout box.
+        std::vector<RECT> frames;
+        for (const auto& call : layout.CallsOf("Rectangle")) {
+            if (call.rect.bottom != p->GetBox(0)->BoxRect().bottom + 1)
+                frames.push_back(call.rect);
+        }
+        EXPECT_EQ(frames, (std::vector<RECT>{RECT{start.left, start.top, end.right, start.bottom}}));
+    }
+}
+
 TEST(CEditSentenceIndent, LinesHangUnderTheQuestionNumber)
 {
     // [1] is three half-width characters of the number font.

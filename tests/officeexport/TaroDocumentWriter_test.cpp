@@ -15,6 +15,7 @@
 #include "model/CEditPrint.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
+#include "model/CEditKimeiran.h"
 #include "model/CEditTable.h"
 #include "model/ProgramFlags.h"
 #include "officeexport/TaroDocumentWriter.h"
@@ -437,6 +438,50 @@ TEST_F(TaroWriterTest, AGridTableIsDrawnThenFilledAndTheSearchBelowItEnds)
     EXPECT_EQ(Only(lines, "Library.RightCell"), (Lines {"Library.RightCell call I4:1", "Library.RightCell call I4:1"}));
     EXPECT_TRUE(Has(lines, "Library.Insert call BSTR:x"));
     EXPECT_EQ(Only(lines, "Library.CursorDown").size(), 1u);
+}
+
+// A name box the page made narrower (the blanks of its wide cell gave way)
+// keeps within the text width in Ichitaro's columns, its ruled lines and a
+// column of room beside each cell included: the cell that gave way takes
+// fewer columns, the others the columns of their text.
+TEST_F(TaroWriterTest, ANameBoxThePageMadeNarrowerKeepsWithinTheTextWidth)
+{
+    m_root.SetMargins(1000, 1000, 1000, 1000); // 190 mm: 102 half-width columns
+    CEditKimeiran& box = m_root.GetNameBox();
+    box.DeleteAllChildren();
+    auto* table = new CEditTable;
+    table->CreateCells(1, 3);
+    const std::u16string texts[] = {u"テスト", std::u16string(60, u'\u3000') + u"名前", u"／１００"};
+    for (int c = 0; c < 3; ++c) {
+        CEditCell* cell = table->GetCell(0, c);
+        for (size_t i = 0; i < texts[c].size(); ++i)
+            cell->InsertChildAt(static_cast<int>(i), Char(texts[c][i]));
+        cell->m_nWidth = static_cast<LONG>(texts[c].size()) * 370;
+    }
+    table->GetCell(0, 1)->SetGivenWidth(12000);
+    box.AppendChild(table);
+    box.AppendChild(new CEditCR);
+    m_root.SetPageNameBoxFlag(1, TRUE);
+    m_state->longAnswers["GetRow"] = 3;
+    m_state->longAnswers["GetPage"] = 1;
+    m_state->longAnswers["GetColumn"] = 1;
+    const Lines lines = Write();
+    // The columns the ruled boxes start and end at, cell by cell.
+    std::vector<long> starts, ends;
+    long column = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("Library.Jump call ", 0) == 0)
+            column = std::stol(line.substr(line.rfind("I4:") + 3));
+        else if (line.rfind("Library.KeisenStart", 0) == 0)
+            starts.push_back(column);
+        else if (line.rfind("Library.KeisenEnd", 0) == 0)
+            ends.push_back(column);
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    ASSERT_EQ(ends.size(), 3u);
+    EXPECT_LE(ends.back() - starts.front(), 102 - 3);
+    EXPECT_EQ(ends[0] - starts[0], 3 * 2 + 1) << "テスト keeps its columns";
+    EXPECT_EQ(ends[2] - starts[2], 4 * 2 + 1) << "／１００ keeps its columns";
 }
 
 TEST_F(TaroWriterTest, RubyIsSetOverTheBaseSelectedByPositions)

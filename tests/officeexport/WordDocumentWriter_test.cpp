@@ -17,6 +17,7 @@
 #include "ExportWorksheet.h"
 #include "model/CEditPrint.h"
 #include "model/CEditQuestionNumber.h"
+#include "model/CEditKimeiran.h"
 #include "model/CEditSentence.h"
 #include "model/CEditTable.h"
 #include "model/EditKinds.h"
@@ -391,6 +392,31 @@ TEST_F(WordWriterTest, AHorizontalTableKeepsTheEditorsColumnWidths)
     m_state->longAnswers["Count"] = 3;
     EXPECT_EQ(Only(Write(), "Columns.#0x69"),
               (std::vector<std::string>{"Columns.#0x69 put R4:72", "Columns.#0x69 put R4:255.118",
+                                        "Columns.#0x69 put R4:36"}));
+}
+
+// A name box the page made narrower (the blanks of its wide cell gave way)
+// writes its columns as wide as they stand on the page, not as its text.
+TEST_F(WordWriterTest, ANameBoxTakesTheColumnWidthsThePageGaveIt)
+{
+    CEditKimeiran& box = m_root.GetNameBox();
+    box.DeleteAllChildren();
+    auto* table = new CEditTable;
+    table->CreateCells(1, 3);
+    const LONG natural[] = {2540, 9000, 1270};
+    const LONG given[] = {2540, 5080, 1270};
+    for (int c = 0; c < 3; ++c) {
+        CEditCell* cell = table->GetCell(0, c);
+        cell->InsertChildAt(0, Char(u'x'));
+        cell->m_nWidth = natural[c];
+        cell->SetGivenWidth(given[c]);
+    }
+    box.AppendChild(table);
+    box.AppendChild(new CEditCR);
+    m_root.SetPageNameBoxFlag(1, TRUE);
+    m_state->longAnswers["Count"] = 3;
+    EXPECT_EQ(Only(Write(), "Columns.#0x69"),
+              (std::vector<std::string>{"Columns.#0x69 put R4:72", "Columns.#0x69 put R4:144",
                                         "Columns.#0x69 put R4:36"}));
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -314,6 +315,35 @@ TEST_F(WordServerTest, ATableFittingItsContentsIsAsWideAsItsText)
     EXPECT_GT(width(2), 21 * 20);
     EXPECT_LT(width(2), 30 * 20);
     EXPECT_EQ(document.selectSingleNode(u"//w:tblCellMar/w:left").getAttribute(u"w:w"), u"0");
+}
+
+// Columns the writer set, which together keep within the text width, stay
+// within it with the room the reader's faces need: the narrow columns keep
+// their room, the widest gives it back.
+TEST_F(WordServerTest, RoomBesideSetColumnsKeepsATableThatFitsWithinTheText)
+{
+    CWordTables tables(m_document.GetTables());
+    CWordRange at(m_selection.GetRange());
+    CWordTable table(tables.Add(at.m_lpDispatch, 1, 3));
+    table.AutoFitBehavior(1);
+    const float widths[] = {60, 290, 60}; // 410 of the A4 page's 415.3 points
+    for (long c = 1; c <= 3; ++c) {
+        CWordRange(CWordSelection(table.Cell(1, c)).GetRange()).Select();
+        m_selection.TypeText(u"x");
+        m_selection.SelectColumn();
+        CWordColumns columns(m_selection.GetColumns());
+        columns.PutDispid6A(3);
+        columns.PutDispid69(widths[c - 1]);
+    }
+    const IXMLDOMDocumentPtr document = Save();
+    const IXMLDOMNodeListPtr grid = document.selectNodes(u"//w:tblGrid/w:gridCol");
+    ASSERT_EQ(grid.length(), 3);
+    long total = 0;
+    for (LONG i = 0; i < grid.length(); ++i)
+        total += std::stol(Utf16ToUtf8(grid.item(i).getAttribute(u"w:w").value_or(u"0")));
+    EXPECT_LE(total, std::lround(415.3 * 20));
+    EXPECT_EQ(grid.item(0).getAttribute(u"w:w"), u"1320");
+    EXPECT_EQ(grid.item(2).getAttribute(u"w:w"), u"1320");
 }
 
 TEST_F(WordServerTest, TablesAreFilledCellByCellAndLeftBehind)

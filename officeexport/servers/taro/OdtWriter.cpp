@@ -35,6 +35,10 @@ const char* kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 
 const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
+// What a table column gets beside its ruled character columns, in points:
+// the cell's padding and borders.
+constexpr double kColumnRoom = 6;
+
 std::string Number(double value)
 {
     char text[32];
@@ -394,6 +398,22 @@ private:
         AddText(Part::Add(ruby, m_part.text, "ruby-text"), m_document.rubies[static_cast<size_t>(cells[from]->ruby)]);
     }
 
+    // The room each column gets beside its ruled columns never pushes a
+    // grid that fits the page's text width past it (a name box the page
+    // made narrower): the widest column gives it back.
+    void KeepRoomWithinText(std::vector<double>& widths, double indent) const
+    {
+        const PageStyle& page = m_document.style;
+        const double textWidth = (page.paperWidth - page.marginLeft - page.marginRight) * 72 / 25.4;
+        double total = indent;
+        for (double width : widths)
+            total += width;
+        const double room = kColumnRoom * static_cast<double>(widths.size());
+        if (widths.empty() || total <= textWidth || total - room > textWidth)
+            return;
+        *std::max_element(widths.begin(), widths.end()) -= total - textWidth;
+    }
+
     // The boxes whose text lines lie in [first, end) as one table.
     void WriteTable(xmlNodePtr parent, int first, int end)
     {
@@ -419,21 +439,26 @@ private:
         Part::Attr(tableProps, m_part.table, "align", "left");
         const long firstLeft = lefts.empty() ? 0 : *lefts.begin();
         Part::Attr(tableProps, m_part.fo, "margin-left", Number((firstLeft)*10.5 / 2) + "pt");
-        double total = 0;
+        std::vector<double> widths;
         for (long left : lefts) {
             long right = left + 2;
             for (const Box& box : boxes) {
                 if (box.left == left)
                     right = std::max(right, box.right);
             }
-            const double width = (right - left) * 10.5 / 2 + 6;
-            total += width;
+            widths.push_back((right - left) * 10.5 / 2 + kColumnRoom);
+        }
+        KeepRoomWithinText(widths, firstLeft * 10.5 / 2);
+        double total = 0;
+        auto width = widths.begin();
+        for (long left : lefts) {
+            total += *width;
             const std::string columnStyle = name + "." + std::to_string(left);
             xmlNodePtr style = Part::Add(m_styles, m_part.style, "style");
             Part::Attr(style, m_part.style, "name", columnStyle);
             Part::Attr(style, m_part.style, "family", "table-column");
             Part::Attr(Part::Add(style, m_part.style, "table-column-properties"), m_part.style, "column-width",
-                       Number(width) + "pt");
+                       Number(*width++) + "pt");
             Part::Attr(Part::Add(table, m_part.table, "table-column"), m_part.table, "style-name", columnStyle);
         }
         Part::Attr(tableProps, m_part.style, "width", Number(total) + "pt");

@@ -42,6 +42,8 @@ constexpr float kBorderRoom = 3;
 // run a little longer than the editor's, and a cell cut short breaks its
 // last character onto a line of its own.
 constexpr float kCellRoom = 6;
+// The narrowest column a table gets, in points.
+constexpr float kMinColumnWidth = 12;
 
 std::string Twips(float points) { return std::to_string(std::lround(points * 20)); }
 std::string Emu(float points) { return std::to_string(std::lround(points * 12700)); }
@@ -502,7 +504,7 @@ private:
             for (int r = 0; r < grid.rows; ++r)
                 width = std::max(width, ContentWidth(grid.At(r, c)));
             // Room for the borders, so that the widest line does not wrap.
-            width = std::max(width + 2 * padding + kBorderRoom, 12.0f);
+            width = std::max(width + 2 * padding + kBorderRoom, kMinColumnWidth);
         }
         // Text wider than the column wraps: the columns share the width
         // as a table that does not fit its contents.
@@ -514,7 +516,49 @@ private:
             shared.fitContents = false;
             return ColumnWidths(shared);
         }
+        KeepRoomWithinText(widths, grid, textWidth);
         return widths;
+    }
+
+    // The room given beside the widths the editor set never pushes a table
+    // that the editor keeps within the text width past it (a name box the
+    // page made narrower, its blanks giving way): the other columns take
+    // the room their text needs in the reader's faces, and the widest
+    // column keeps what is left.
+    void KeepRoomWithinText(std::vector<float>& widths, const Grid& grid, float textWidth) const
+    {
+        float total = 0;
+        float room = 0;
+        size_t widest = widths.size();
+        for (size_t c = 0; c < widths.size(); ++c) {
+            total += widths[c];
+            if (grid.widths[c] <= 0)
+                continue;
+            room += kCellRoom;
+            if (widest == widths.size() || widths[c] > widths[widest])
+                widest = c;
+        }
+        if (widest == widths.size() || total <= textWidth || total - room > textWidth)
+            return;
+        std::vector<float> kept = widths;
+        float others = 0;
+        for (size_t c = 0; c < kept.size(); ++c) {
+            if (c == widest)
+                continue;
+            if (grid.widths[c] > 0) {
+                for (int r = 0; r < grid.rows; ++r)
+                    kept[c] = std::max(kept[c], ContentWidth(grid.At(r, static_cast<int>(c))) + kBorderRoom);
+            }
+            others += kept[c];
+        }
+        kept[widest] = textWidth - others;
+        // Where the others' text leaves the widest next to nothing, it
+        // gives back the room only.
+        if (kept[widest] < kMinColumnWidth) {
+            widths[widest] -= total - textWidth;
+            return;
+        }
+        widths = kept;
     }
 
     void WriteTable(xmlNodePtr parent, const Table& table)
