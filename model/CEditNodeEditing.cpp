@@ -114,8 +114,8 @@ void StepPastFloat(CEditCaret* caret)
 }
 
 // Puts a new character (made by NewChar) with the caret's typing format
-// (CEditCaret::GiveTypingFormat) before the caret node. FALSE when there is no character class for it or it cannot
-// go in.
+// (CEditCaret::GiveTypingFormat) before the caret node. FALSE when there is
+// no character class for it or it cannot go in.
 BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CStringW& text, CEditUndoRecord* undo)
 {
     StepPastFloat(caret);
