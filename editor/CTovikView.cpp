@@ -898,17 +898,6 @@ const CEditNode* CTovikView::FindFormatSource(const CEditNode* node, BOOL takeFo
     return nullptr;
 }
 
-void CTovikView::TakeCaretFormat(const CEditNode* source)
-{
-    m_caret.m_logFont = source->Format().m_logFont;
-    m_caret.m_crColor = source->Format().m_crColor;
-    m_caret.m_crBackground = source->Format().m_crBackground;
-    m_caret.m_nFontStretch = source->Format().m_nFontStretch;
-    m_caret.m_nBaselineShift = source->Format().m_nBaselineShift;
-    m_caret.m_nBorderKind = source->Format().m_nBorderKind;
-    m_caret.m_nBorderWidth = source->Format().m_nBorderWidth;
-}
-
 int CTovikView::PlaceCaret(BOOL takeFormat)
 {
     try {
@@ -925,7 +914,7 @@ int CTovikView::PlaceCaret(BOOL takeFormat)
         if (useDefaultFont)
             m_caret.m_logFont = GetDefaultTextFont(m_mapper.IsVertical());
         else if (source && takeFormat)
-            TakeCaretFormat(source);
+            m_caret.TakeTypingFormat(source->Format());
         return UpdateCaret();
     } catch (...) {
         return 0;

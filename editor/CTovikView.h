@@ -465,7 +465,6 @@ private:
     std::vector<RECT> PageRectsNear(const RECT& clipDoc) const;
     void FillDeskAroundPages(CDC* dc, const RECT& clip);
     void DrawVisibleNodes(CDC* dc, const RECT& clipDoc);
-    void TakeCaretFormat(const CEditNode* source);
     const CEditNode* FindFormatSource(const CEditNode* node, BOOL takeFormat, BOOL& useDefaultFont) const;
     // The clip box of the paint in progress, in document units; the whole
     // canvas outside painting.

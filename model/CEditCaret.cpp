@@ -5,6 +5,7 @@
 #include "model/CEditUndoRecord.h"
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
+#include "model/EditFormat.h"
 #include "model/EditTreeChanges.h"
 #include "model/ProgramFlags.h"
 
@@ -279,6 +280,28 @@ void CEditCaret::ApplyFontToSelection(const LOGFONTA& font, CEditUndoRecord* und
         if (CEditNode* node = parent->GetEditChild(i))
             node->SetLogFont(font, undo);
     }
+}
+
+void CEditCaret::TakeTypingFormat(const EditFormat& format)
+{
+    m_logFont = format.m_logFont;
+    m_crColor = format.m_crColor;
+    m_crBackground = format.m_crBackground;
+    m_nFontStretch = format.m_nFontStretch;
+    m_nBaselineShift = format.m_nBaselineShift;
+    m_nBorderKind = format.m_nBorderKind;
+    m_nBorderWidth = format.m_nBorderWidth;
+}
+
+void CEditCaret::GiveTypingFormat(EditFormat& format) const
+{
+    format.m_logFont = m_logFont;
+    format.m_crColor = m_crColor;
+    format.m_crBackground = m_crBackground;
+    format.m_nFontStretch = m_nFontStretch;
+    format.m_nBaselineShift = m_nBaselineShift;
+    format.m_nBorderKind = m_nBorderKind;
+    format.m_nBorderWidth = m_nBorderWidth;
 }
 
 void CEditCaret::SetFontFace(const char* face)

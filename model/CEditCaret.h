@@ -22,6 +22,7 @@
 
 class CEditNode;
 class CEditUndoRecord;
+class EditFormat;
 
 class CEditCaret : public CFontProperties,
                    public CColorRelatedProperties,
@@ -81,6 +82,15 @@ public:
     // Gives every selected node the whole font (property 31 when undo is
     // given).
     void ApplyFontToSelection(const LOGFONTA& font, CEditUndoRecord* undo);
+
+    // ---- Typing format
+    // What a character inserted at the caret receives and what placing the
+    // caret takes from the character before it: the font, the text and
+    // background colours, the stretch, the baseline shift and the enclosing
+    // border (kind and width). Underlines and line-throughs are not part of
+    // it: they mark a run, which typing next to it does not lengthen.
+    void TakeTypingFormat(const EditFormat& format);
+    void GiveTypingFormat(EditFormat& format) const;
 
     // Takes an installed face into the caret's font (character set,
     // precisions, quality, pitch and family, and the name); a face that is

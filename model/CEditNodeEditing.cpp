@@ -113,9 +113,9 @@ void StepPastFloat(CEditCaret* caret)
         caret->m_pNode = next;
 }
 
-// Puts a new character (made by NewChar) with the caret's font before the
-// caret node. FALSE when there is no character class for it or it cannot
-// go in.
+// Puts a new character (made by NewChar) with the caret's typing format
+// (CEditCaret::GiveTypingFormat) before the caret node. FALSE when there is
+// no character class for it or it cannot go in.
 BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CStringW& text, CEditUndoRecord* undo)
 {
     StepPastFloat(caret);
@@ -123,7 +123,9 @@ BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CSt
     if (!ch)
         return FALSE;
     ch->SetText(text);
-    ch->ChangeFormat()->m_logFont = caret->m_logFont;
+    EditFormat format = ch->Format();
+    caret->GiveTypingFormat(format);
+    ch->SetFormat(format);
     if (!edit_tree::InsertBefore(ch, caret->GetNode(), undo)) {
         delete ch;
         return FALSE;

@@ -66,6 +66,19 @@ void LoadToolkitTranslation()
     }
 }
 
+// A bold run in a face without a bold of its own (the Japanese faces) is
+// emboldened by the toolkit, but only below 64 pixels unless told
+// otherwise: text as large as that on paper at printer resolution (10.5 pt
+// at 600 dpi and more), as the print preview draws it, or on a screen
+// zoomed in, would come out in normal weight while the printed PDF strokes
+// it bold. The toolkit reads the switch whenever it makes a font, so it is
+// set before any font is made.
+void EmboldenAtEverySize()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD_LIMIT"))
+        qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
+}
+
 } // namespace
 
 void EnsureGuiApplication()
@@ -79,6 +92,7 @@ void EnsureGuiApplication()
     // they get here, and it is not decided again.
     vako::SettleToolkitPlatform();
     ReadSystemLocaleAsJapanese();
+    EmboldenAtEverySize();
     static int argc = 1;
     static char name[] = "vako";
     static char* argv[] = {name, nullptr};

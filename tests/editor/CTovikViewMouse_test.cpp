@@ -169,6 +169,80 @@ TEST_F(TovikViewMouse, ClicksOnTextOpenedFromAFile)
     }
 }
 
+// Text typed where a click put the caret after a coloured character takes
+// the character's colours with its font, and the caret shows them from the
+// click on: after the red run of a sample, after a red answer of the main
+// job's worksheet, and in vertical writing after text made red on yellow
+// with the colour buttons.
+TEST_F(TovikViewMouse, TypingAfterAClickTakesTheColoursOfTheCharacterBefore)
+{
+    constexpr UINT kRedText = ID_TEXTCOLOR_FIRST + 5;
+    constexpr UINT kYellowBackground = ID_BACKCOLOR_FIRST + 11;
+    struct Case {
+        const char* file; // from the top of the source tree
+        std::u16string_view word;
+        bool colouredWithTheButtons;
+    } cases[] = {
+        {"samples/prints/editor.qvp", u"a<b>c", false},
+        {"tests/officeexport/wizard/course-worksheet.qvp", u"練習する", false},
+        {"samples/prints/vertical.qvp", u"毎朝", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        OpenFileInWindow(opened_worksheets::ProjectFile(c.file));
+        const std::vector<CEditNode*> word = opened_worksheets::FindWord(Root(), c.word);
+        ASSERT_EQ(word.size(), c.word.size());
+        CEditNode* after = word.back()->GetNextSibling()->AsEditNode();
+        // The worksheet was saved as the student's copy: its answers are
+        // shown as the answer display command shows them.
+        if (auto* paragraph = static_cast<CEditSentence*>(word.back()->FindAncestorByKind(kKindEditSentence, TRUE));
+            paragraph && paragraph->m_bHidden) {
+            paragraph->m_bHidden = FALSE;
+            paragraph->NoteChangeOnAncestors();
+            Root().SetDirtyAll(TRUE);
+            m_view->LayoutDocument();
+        }
+        if (c.colouredWithTheButtons) {
+            Caret().PutBefore(after);
+            Caret().m_pAnchor = word.front();
+            m_view->SendMessage(WM_COMMAND, kRedText, 0);
+            m_view->SendMessage(WM_COMMAND, kYellowBackground, 0);
+            Caret().ClearSelection();
+        }
+        const EditFormat coloured = word.back()->Format();
+        ASSERT_EQ(coloured.m_crColor, RGB(255, 0, 0));
+        Caret().PutBefore(word.front());
+        m_view->PlaceCaret(TRUE);
+        m_view->ScrollToCaret();
+        vako::ui::ProcessPendingEvents();
+        // The right half of the last character, in the document's own
+        // coordinates: its x runs down the page in vertical writing.
+        const RECT box = word.back()->CanvasBox();
+        POINT at{box.right - std::max<LONG>((box.right - box.left) / 4, 1), (box.top + box.bottom) / 2};
+        m_view->DocToClient(&at);
+        Click(QPoint(at.x, at.y));
+        ASSERT_EQ(Caret().GetNode(), after);
+        EXPECT_EQ(Caret().m_crColor, coloured.m_crColor) << "at the click";
+        EXPECT_EQ(Caret().m_crBackground, coloured.m_crBackground) << "at the click";
+        Key(Qt::Key_X, "x");
+        Key(Qt::Key_Y, "y");
+        Key(0, QString::fromUtf16(u"\u3042"));
+        CEditNode* typed = after;
+        for (int i = 0; i < 3; ++i) {
+            typed = typed->GetPrevSibling()->AsEditNode();
+            SCOPED_TRACE(i);
+            const EditFormat& format = typed->Format();
+            EXPECT_EQ(format.m_crColor, coloured.m_crColor);
+            EXPECT_EQ(format.m_crBackground, coloured.m_crBackground);
+            EXPECT_EQ(format.m_logFont.lfWeight, coloured.m_logFont.lfWeight);
+            EXPECT_EQ(format.m_logFont.lfHeight, coloured.m_logFont.lfHeight);
+        }
+        EXPECT_EQ(std::u16string(typed->TextView()), u"x");
+        EXPECT_EQ(Caret().m_crColor, coloured.m_crColor) << "after typing";
+        m_view.reset();
+    }
+}
+
 TEST_F(TovikViewMouse, DoubleClickSelectsTheCharacter)
 {
     OpenInWindow("minimal.qvp");

@@ -1258,14 +1258,14 @@ TEST_F(TovikView, TheDeskAroundThePagesIsPaintedAsUnderThem)
 class TovikViewPrint : public TovikView {
 protected:
     // Prints the document to a PDF file through the application's printer.
-    std::string PrintToPdf(const std::string& name)
+    std::string PrintToPdf(const std::string& name, int dpi = 150)
     {
         fs::create_directories(m_dir);
         const std::string path = (m_dir / name).string();
         QPrinter* printer = m_app.GetPrinter();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromStdString(path));
-        printer->setResolution(150);
+        printer->setResolution(dpi);
         printer->setFullPage(true);
         const LONG pages = Root().GetPageCount();
         EXPECT_EQ(m_view->OnFilePrint(TRUE), pages);
@@ -1460,86 +1460,91 @@ TEST_F(TovikViewPrint, PreviewPageLooksLikeThePrintedPage)
         character->SetLogFont(font, nullptr);
     }
     m_view->LayoutDocument();
-    PrintToPdf("printed.pdf"); // the application's printer set up for paper
     ShowWindow(600, 400);
-    CPreviewView* preview = m_view->OnFilePrintPreview();
-    ASSERT_NE(preview, nullptr);
-    QWidget* top = preview->GetWidget()->window();
-    top->resize(1000, 1400);
-    auto* shownPages = preview->GetWidget()->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(shownPages, nullptr);
-    vako::ui::ProcessPendingEvents();
-    shownPages->fitInView();
-    vako::ui::ProcessPendingEvents();
-    const QImage screen = shownPages->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    preview->Close();
-    ASSERT_FALSE(screen.isNull());
-    // The page: the box of pure white among the preview's grey.
-    QRect page;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            if ((screen.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
-                page |= QRect(x, y, 1, 1);
-    ASSERT_GT(page.width(), 300);
-    const QImage shown = screen.copy(page);
+    // The application's printer set up for paper at a low resolution and at
+    // its own for a PDF, where 10.5 pt is 175 pixels high.
+    for (const int printerDpi : {150, 1200}) {
+        SCOPED_TRACE(printerDpi);
+        PrintToPdf("printed.pdf", printerDpi);
+        CPreviewView* preview = m_view->OnFilePrintPreview();
+        ASSERT_NE(preview, nullptr);
+        QWidget* top = preview->GetWidget()->window();
+        top->resize(1000, 1400);
+        auto* shownPages = preview->GetWidget()->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(shownPages, nullptr);
+        vako::ui::ProcessPendingEvents();
+        shownPages->fitInView();
+        vako::ui::ProcessPendingEvents();
+        const QImage screen = shownPages->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        preview->Close();
+        ASSERT_FALSE(screen.isNull());
+        // The page: the box of pure white among the preview's grey.
+        QRect page;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if ((screen.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                    page |= QRect(x, y, 1, 1);
+        ASSERT_GT(page.width(), 300);
+        const QImage shown = screen.copy(page);
 
-    // The printed page at twice the resolution, brought to the same size.
-    const SIZE paper = Root().GetPageSize();
-    const int dpi = int(2.0 * page.width() * 2540 / paper.cx + 0.5);
-    QImage drawn(paper.cx * dpi / 2540, paper.cy * dpi / 2540, QImage::Format_RGB32);
-    drawn.fill(Qt::white);
-    RECT line{};
-    {
-        CEditMapper mapper;
-        mapper.SetResolution(dpi, dpi, 100);
-        auto dc = std::make_unique<CDC>(vako::qt::QPainterDCBackend::ForImage(&drawn), TRUE);
-        CEditLayoutParams record;
-        record.m_nPage = 1;
-        Root().PlacePage(&record, FALSE);
-        line = boldLine->CanvasBox();
-        mapper.LRectToDRect(&line);
-        CEditLayoutParams drawRecord;
-        drawRecord.m_nPage = 1;
-        Root().DrawPage(dc.get(), &mapper, &drawRecord);
-        dc->Flush();
-    }
-    const QImage printed = drawn.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (std::getenv("VAKO_KEEP_TEST_OUTPUT")) {
-        shown.save(QString::fromStdString((m_dir / "preview-1.png").string()));
-        printed.save(QString::fromStdString((m_dir / "printed-1.png").string()));
-    }
-    // Pictures: the mean difference of the colour channels over blocks of
-    // 24 pixels stays small (lines drawn a pixel apart or thicker move it
-    // a little; pixels that are not the picture's move it a lot).
-    constexpr int kBlock = 24;
-    double worst = 0;
-    QPoint worstAt;
-    for (int by = 0; by + kBlock <= shown.height(); by += kBlock) {
-        for (int bx = 0; bx + kBlock <= shown.width(); bx += kBlock) {
-            double sum = 0;
-            for (int y = by; y < by + kBlock; ++y) {
-                for (int x = bx; x < bx + kBlock; ++x) {
-                    const QRgb a = shown.pixel(x, y), b = printed.pixel(x, y);
-                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                           std::abs(qBlue(a) - qBlue(b));
+        // The printed page at twice the resolution, brought to the same size.
+        const SIZE paper = Root().GetPageSize();
+        const int dpi = int(2.0 * page.width() * 2540 / paper.cx + 0.5);
+        QImage drawn(paper.cx * dpi / 2540, paper.cy * dpi / 2540, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        RECT line{};
+        {
+            CEditMapper mapper;
+            mapper.SetResolution(dpi, dpi, 100);
+            auto dc = std::make_unique<CDC>(vako::qt::QPainterDCBackend::ForImage(&drawn), TRUE);
+            CEditLayoutParams record;
+            record.m_nPage = 1;
+            Root().PlacePage(&record, FALSE);
+            line = boldLine->CanvasBox();
+            mapper.LRectToDRect(&line);
+            CEditLayoutParams drawRecord;
+            drawRecord.m_nPage = 1;
+            Root().DrawPage(dc.get(), &mapper, &drawRecord);
+            dc->Flush();
+        }
+        const QImage printed = drawn.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (std::getenv("VAKO_KEEP_TEST_OUTPUT")) {
+            shown.save(QString::fromStdString((m_dir / ("preview-" + std::to_string(printerDpi) + ".png")).string()));
+            printed.save(QString::fromStdString((m_dir / ("printed-" + std::to_string(printerDpi) + ".png")).string()));
+        }
+        // Pictures: the mean difference of the colour channels over blocks of
+        // 24 pixels stays small (lines drawn a pixel apart or thicker move it
+        // a little; pixels that are not the picture's move it a lot).
+        constexpr int kBlock = 24;
+        double worst = 0;
+        QPoint worstAt;
+        for (int by = 0; by + kBlock <= shown.height(); by += kBlock) {
+            for (int bx = 0; bx + kBlock <= shown.width(); bx += kBlock) {
+                double sum = 0;
+                for (int y = by; y < by + kBlock; ++y) {
+                    for (int x = bx; x < bx + kBlock; ++x) {
+                        const QRgb a = shown.pixel(x, y), b = printed.pixel(x, y);
+                        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                               std::abs(qBlue(a) - qBlue(b));
+                    }
+                }
+                const double mean = sum / (3.0 * kBlock * kBlock);
+                if (mean > worst) {
+                    worst = mean;
+                    worstAt = QPoint(bx, by);
                 }
             }
-            const double mean = sum / (3.0 * kBlock * kBlock);
-            if (mean > worst) {
-                worst = mean;
-                worstAt = QPoint(bx, by);
-            }
         }
+        EXPECT_LT(worst, 40) << "worst block at " << worstAt.x() << "," << worstAt.y() << " of " << shown.width() << "x"
+                             << shown.height();
+        // Bold: the bold line carries as much ink as on the printed page.
+        const double scale = double(shown.width()) / drawn.width();
+        const QRect lineArea(int(line.left * scale) - 2, int(line.top * scale) - 2,
+                             int((line.right - line.left) * scale) + 4, int((line.bottom - line.top) * scale) + 4);
+        const double ratio = InkIn(shown, lineArea) / std::max(1.0, InkIn(printed, lineArea));
+        EXPECT_GT(ratio, 0.85) << "ink of the bold line, preview against print";
+        EXPECT_LT(ratio, 1.35) << "ink of the bold line, preview against print";
     }
-    EXPECT_LT(worst, 40) << "worst block at " << worstAt.x() << "," << worstAt.y() << " of " << shown.width() << "x"
-                         << shown.height();
-    // Bold: the bold line carries as much ink as on the printed page.
-    const double scale = double(shown.width()) / drawn.width();
-    const QRect lineArea(int(line.left * scale) - 2, int(line.top * scale) - 2,
-                         int((line.right - line.left) * scale) + 4, int((line.bottom - line.top) * scale) + 4);
-    const double ratio = InkIn(shown, lineArea) / std::max(1.0, InkIn(printed, lineArea));
-    EXPECT_GT(ratio, 0.85) << "ink of the bold line, preview against print";
-    EXPECT_LT(ratio, 1.35) << "ink of the bold line, preview against print";
 }
 
 TEST(TovikViewPaper, PaperTableTurnsWithTheWritingDirection)

@@ -142,7 +142,15 @@ TEST(EditingInsert, WhatIsInsertedFollowsTheContainer)
         EditDocument doc;
         CEditNode* at = doc.Build(c.edit);
         CEditNode* container = at->GetEditParent();
+        // The typing format: the font and the colours, stretch, baseline
+        // shift and border that the caret took or a command set.
         doc.caret.m_logFont.lfHeight = -500;
+        doc.caret.m_crColor = RGB(255, 0, 0);
+        doc.caret.m_crBackground = RGB(255, 255, 0);
+        doc.caret.m_nFontStretch = 1;
+        doc.caret.m_nBaselineShift = 2;
+        doc.caret.m_nBorderKind = 1;
+        doc.caret.m_nBorderWidth = 3;
         doc.caret.m_bViewFlag2 = TRUE;
         const BOOL done = doc.RunAndCheckUndo([&](CEditUndoRecord* step) {
             if (c.asString)
@@ -161,7 +169,14 @@ TEST(EditingInsert, WhatIsInsertedFollowsTheContainer)
         CEditNode* inserted = Find(container, "x");
         ASSERT_NE(inserted, nullptr);
         EXPECT_EQ(inserted->m_nKind, c.insertedKind);
-        EXPECT_EQ(inserted->Format().m_logFont.lfHeight, -500);
+        const EditFormat& format = inserted->Format();
+        EXPECT_EQ(format.m_logFont.lfHeight, -500);
+        EXPECT_EQ(format.m_crColor, RGB(255, 0, 0));
+        EXPECT_EQ(format.m_crBackground, RGB(255, 255, 0));
+        EXPECT_EQ(format.m_nFontStretch, 1);
+        EXPECT_EQ(format.m_nBaselineShift, 2);
+        EXPECT_EQ(format.m_nBorderKind, 1);
+        EXPECT_EQ(format.m_nBorderWidth, 3);
     }
 }
 

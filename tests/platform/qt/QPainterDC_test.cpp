@@ -389,6 +389,31 @@ TEST_F(QPainterDC, FacesListedWithoutMetricsCompleteToTheFullEnumeration)
     ReleaseDC(nullptr, screen);
 }
 
+// A face without a bold of its own (the Japanese faces) is drawn bold at
+// every size: 10.5 pt at 1200 dpi, as a printer's page is recorded for the
+// print preview, is 175 pixels high, where the toolkit stopped emboldening.
+TEST_F(QPainterDC, BoldWithoutABoldFaceIsBoldAtEverySize)
+{
+    auto inkOf = [&](const LOGFONTA& lf) {
+        image.fill(Qt::white);
+        Draw(lf, 10, lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, u"英語");
+        double ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += 255 - qGray(image.pixel(x, y));
+        return ink;
+    };
+    for (std::u16string_view face : {u"ＭＳ ゴシック", u"ＭＳ 明朝"}) {
+        for (LONG height : {-20, -63, -64, -100, -175}) {
+            LOGFONTA lf = Font(face, height);
+            const double normal = inkOf(lf);
+            lf.lfWeight = FW_BOLD;
+            const double bold = inkOf(lf);
+            EXPECT_GT(bold, normal * 1.25) << Utf16ToUtf8(face) << " at " << -height << " pixels";
+        }
+    }
+}
+
 TEST_F(QPainterDC, PdfPrinterWritesPages)
 {
     const std::string path = VAKO_TEST_OUTPUT_DIR "/printed.pdf";
