@@ -11,6 +11,7 @@
 #include "editor/ui/CNameFieldDlg.h"
 #include "editor/ui/CPageSetupSheet.h"
 #include "editor/ui/CSpacingDlg.h"
+#include "model/CEditChar.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CPreviewView.h"
+#include "tests/support/ToolkitFileDialogScript.h"
 
 #include <fstream>
 #include <functional>
@@ -442,6 +444,52 @@ TEST_F(DocumentCommands, SaveAsOffersFourFiltersAndExportsLeaveTheDocument)
     files.QueueAnswer((m_home / "page.htm").string(), 2);
     EXPECT_TRUE(Document()->DoSave(nullptr));
     EXPECT_TRUE(fs::exists(m_home / "page.htm"));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// Save as through the toolkit's own dialog: the type chosen decides what
+// is written. The exports leave the document's name, title and modified
+// flag; only the print-file and all-files types write a package and rename
+// the document.
+TEST_F(DocumentCommands, SaveAsInTheToolkitDialogWritesTheChosenType)
+{
+    auto* paragraph = dynamic_cast<CEditSentence*>(Root().FindDescendantByKind(kKindEditSentence));
+    ASSERT_NE(paragraph, nullptr);
+    int at = 0;
+    for (char16_t c : std::u16string(u"日本語")) {
+        auto* character = new CEditChar(c);
+        if (paragraph->GetChildCount() > 0)
+            character->CopyFormat(*paragraph->GetEditChild(0));
+        paragraph->InsertChildAt(at++, character);
+    }
+    const std::string shiftJis = "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語 as written in the texts
+    const struct {
+        int type;
+        const char* name;
+        bool renames;
+    } cases[] = {{2, "sheet.txt", false}, {1, "sheet.htm", false}, {3, "sheet.qvb", true}, {0, "sheet.qvb", true}};
+    for (const auto& c : cases) {
+        const CString title = Document()->GetTitle();
+        const CString path = Document()->GetPathName();
+        Document()->SetModifiedFlag(TRUE);
+        fs::remove(m_home / c.name);
+        ChooseTypeAndAccept(c.type, (m_home / "sheet").string().c_str());
+        ASSERT_TRUE(Document()->DoSave(nullptr)) << c.name;
+        const std::string bytes = ReadFile(m_home / c.name);
+        EXPECT_EQ(bytes.substr(0, 4) == "MSCF", c.renames) << c.name;
+        if (c.type == 2) {
+            EXPECT_NE(bytes.find(shiftJis), std::string::npos) << "the text is written in Shift-JIS: " << AnsiToUtf8(bytes);
+            EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+        }
+        if (c.renames) {
+            EXPECT_EQ(Document()->GetPathName().str(), (m_home / c.name).string());
+            EXPECT_FALSE(Document()->IsModified());
+        } else {
+            EXPECT_EQ(Document()->GetPathName(), path) << c.name;
+            EXPECT_EQ(Document()->GetTitle(), title) << c.name;
+            EXPECT_TRUE(Document()->IsModified()) << c.name;
+        }
+    }
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
