@@ -391,6 +391,71 @@ TEST_F(DocumentCommands, PageSetupCancelChangesNothingAndMarginsAreRangeChecked)
     EXPECT_EQ(Root().GetMargins().left, 1000);
 }
 
+// Margins that leave the text too little room are refused with what the
+// text needs, and the sheet stays open; the document keeps its page.
+TEST_F(DocumentCommands, PageSetupRefusesMarginsThatLeaveNoRoomForTheText)
+{
+    const struct {
+        const char* what;
+        BOOL vertical;
+        bool twoColumns;
+        const char* top;
+        const char* bottom;
+        const char* left;
+        const char* right;
+        const char* limits;  // empty: accepted
+    } cases[] = {
+        {"B5, 100 mm left and right", FALSE, false, "20", "20", "100", "100", "左右の余白の合計を 132 mm 以下、上下の余白の合計を 207 mm 以下"},
+        {"B5 in two columns of 48 mm", FALSE, true, "20", "20", "40", "40", "左右の余白の合計を 77 mm 以下"},
+        {"B5 in two columns of 53 mm", FALSE, true, "20", "20", "35", "35", ""},
+        {"vertical B5 in two columns, 80 mm above and below", TRUE, true, "80", "80", "20", "20", "上下の余白の合計を 152 mm 以下"},
+        {"vertical B5 in one column, 80 mm above and below", TRUE, false, "80", "80", "20", "20", ""},
+    };
+    for (const auto& c : cases) {
+        SetVerticalWriting(c.vertical);
+        // B5 upright as the sheet shows it.
+        Root().SetPageSize(c.vertical ? 25700 : 18200, c.vertical ? 18200 : 25700);
+        Root().SetMargins(2000, 2000, 2000, 2000);
+        Root().SetColumns(1, 500);
+        m_boxes.Clear();
+        m_dialogs.QueueStep([&](CDialog& shown) {
+            auto& sheet = static_cast<CPageSetupSheet&>(shown);
+            ClickDlgItem(sheet.m_sizePage, c.twoColumns ? IDC_TWO_COLUMNS : IDC_ONE_COLUMN);
+            sheet.SetActivePage(1);
+            auto type = [&](const char* top, const char* bottom, const char* left, const char* right) {
+                TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_TOP, top);
+                TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_BOTTOM, bottom);
+                TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_LEFT, left);
+                TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_RIGHT, right);
+                ClickDlgItem(sheet, IDOK);
+            };
+            type(c.top, c.bottom, c.left, c.right);
+            // Refused, the sheet is still there to take other margins.
+            if (!m_boxes.Shown().empty())
+                type("15", "15", "15", "15");
+        });
+        EXPECT_EQ(Document()->PageSetup(0, nullptr), 1) << c.what;
+        const RECT margins = Root().GetMargins();
+        if (*c.limits) {
+            ASSERT_EQ(m_boxes.Shown().size(), 1u) << c.what;
+            const std::string& text = m_boxes.Shown()[0].text;
+            EXPECT_EQ(text.rfind("余白が大きすぎて、本文を入れる場所が足りません。", 0), 0u) << text;
+            EXPECT_NE(text.find("50 mm 以上"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.limits), std::string::npos) << c.what << ": " << text;
+            EXPECT_EQ(margins.left, 1500) << c.what;
+            EXPECT_EQ(margins.top, 1500) << c.what;
+        } else {
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.what;
+            // Stored turned in vertical writing: the sheet's top and bottom
+            // are the page's left and right there.
+            const LONG shownAcross = c.vertical ? margins.top + margins.bottom : margins.left + margins.right;
+            const LONG shownDown = c.vertical ? margins.left + margins.right : margins.top + margins.bottom;
+            EXPECT_EQ(shownAcross, 100 * (atoi(c.left) + atoi(c.right))) << c.what;
+            EXPECT_EQ(shownDown, 100 * (atoi(c.top) + atoi(c.bottom))) << c.what;
+        }
+    }
+}
+
 TEST_F(DocumentCommands, SpacingCommandsStoreTheirValues)
 {
     Root().m_nLineSpacing = 71;
