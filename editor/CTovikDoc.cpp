@@ -30,6 +30,7 @@
 #include "printfile/PrintFileImport.h"
 #include "printfile/SaveFailure.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,8 @@ namespace {
 const char* const kLoadFailed = "ファイルの読込に失敗しました。";
 const char* const kOpenFailed = "ドキュメントを開けませんでした。";
 const char* const kSaveFailed = "ファイルの保存に失敗しました。";
+const char* const kNotWrittenThere = "保存先にファイルを書き込めませんでした。";
+const char* const kNotPlaced = "書き込んだファイルを保存先に置けませんでした。";
 const char kPackageSignature[4] = {'M', 'S', 'C', 'F'};
 const char* const kNewFailed = "空のプリント作成に失敗しました。";
 
@@ -316,6 +319,7 @@ BOOL CTovikDoc::SavePackage(const char* path)
 {
     CEditPrint* root = GetPrint();
     m_strSaveFailure.clear();
+    m_strSaveFailureDetail.clear();
     if (!root)
         return FALSE;
     try {
@@ -323,7 +327,7 @@ BOOL CTovikDoc::SavePackage(const char* path)
         // folder, packed, and go with the folder whatever the packing gave.
         vako::CPrivateTempFolder folder;
         if (!folder.IsValid()) {
-            NoteSaveFailure(CSaveFailure(path, "", "一時フォルダーを作れません"));
+            NoteSaveFailure(CSaveFailure(path, "", save_cause::kTempFolder, "no private temporary folder"));
             return FALSE;
         }
         const std::filesystem::path target(AnsiToUtf8(path));
@@ -342,22 +346,28 @@ BOOL CTovikDoc::SavePackage(const char* path)
         if (cabinetFolder.empty())
             cabinetFolder = ".";
         cabinetFolder += "/";
+        errno = 0;
         const int packed = PackCabinet(static_cast<int>(entries.size()), entries.data(), cabinetFolder.c_str(),
                                        Utf8ToAnsi(target.filename().string()).c_str());
+        const int packError = errno;
         root->DeleteSavedSideFiles();
         if (!packed)
-            NoteSaveFailure(CSaveFailure(path, "", "パッケージを書き込めません"));
+            NoteSaveFailure(CSaveFailure(
+                path, "", save_cause::OfSystemError("プリントパッケージを書き込めませんでした。", packError),
+                "package not packed"));
         return packed ? TRUE : FALSE;
     } catch (const std::exception& error) {
-        NoteSaveFailure(CSaveFailure(path, "", error.what()));
+        NoteSaveFailure(CSaveFailure(path, "", save_cause::kInternal, error.what()));
         return FALSE;
     }
 }
 
 void CTovikDoc::NoteSaveFailure(const CSaveFailure& failure)
 {
-    if (m_strSaveFailure.empty())
+    if (m_strSaveFailure.empty()) {
         m_strSaveFailure = failure.Describe();
+        m_strSaveFailureDetail = failure.DescribeWithDetail();
+    }
 }
 
 void CTovikDoc::ReportSaveFailure() const
@@ -365,7 +375,10 @@ void CTovikDoc::ReportSaveFailure() const
     std::string text = kSaveFailed;
     if (!m_strSaveFailure.empty())
         text += "\n\n" + m_strSaveFailure;
-    std::fprintf(stderr, "vako: %s\n", AnsiToUtf8(text).c_str());
+    // The program's own words for the cause go to standard error only.
+    const std::string detailed =
+        m_strSaveFailureDetail.empty() ? text : std::string(kSaveFailed) + "\n\n" + m_strSaveFailureDetail;
+    std::fprintf(stderr, "vako: %s\n", AnsiToUtf8(detailed).c_str());
     AfxMessageBox(text.c_str(), MB_OK);
 }
 
@@ -382,6 +395,7 @@ int CTovikDoc::WritePrintFile(const char* path)
     if (CTovikView* view = GetFirstView())
         view->EndNameBoxEditForSave();
     m_strSaveFailure.clear();
+    m_strSaveFailureDetail.clear();
     CEditPrint* root = GetPrint();
     if (!root)
         return 0;
@@ -392,9 +406,9 @@ int CTovikDoc::WritePrintFile(const char* path)
     } catch (const CSaveFailure& failure) {
         NoteSaveFailure(failure.WithFile(path));
     } catch (const std::exception& error) {
-        NoteSaveFailure(CSaveFailure(path, "", error.what()));
+        NoteSaveFailure(CSaveFailure(path, "", save_cause::kInternal, error.what()));
     } catch (...) {
-        NoteSaveFailure(CSaveFailure(path, "", "unknown"));
+        NoteSaveFailure(CSaveFailure(path, "", save_cause::kInternal, "unknown"));
     }
     transaction.Discard();
     root->ClearSavedSideFiles();
@@ -415,7 +429,7 @@ void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, 
     } catch (const CSaveFailure& failure) {
         throw failure.WithPart("/print/kim");
     } catch (const std::exception& error) {
-        throw CSaveFailure("", "/print/kim", error.what());
+        throw CSaveFailure("", "/print/kim", save_cause::kNameBox, error.what());
     }
     std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
     CFoBuildContext flowContext;
@@ -423,12 +437,14 @@ void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, 
     CString staged;
     try {
         staged = transaction.StagePrintFile(CString(path));
-    } catch (const std::exception&) {
-        throw CSaveFailure(path, "", "保存先に一時ファイルを作れません");
+    } catch (const std::exception& error) {
+        const int cause = errno;
+        throw CSaveFailure(path, "", save_cause::OfSystemError(kNotWrittenThere, cause), error.what());
     }
     CPrintFileWriter writer(root);
     if (!writer.SavePrintFile(flow.get(), staged, nameBox.get()))
-        throw writer.Failure() ? *writer.Failure() : CSaveFailure(path, "", "unknown");
+        throw writer.Failure() ? *writer.Failure() : CSaveFailure(path, "", save_cause::kInternal, "unknown");
+    errno = 0;
     if (!transaction.Commit())
-        throw CSaveFailure(path, "", "保存先にファイルを置けません");
+        throw CSaveFailure(path, "", save_cause::OfSystemError(kNotPlaced, errno), "files not put in place");
 }

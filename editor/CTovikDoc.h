@@ -165,4 +165,5 @@ private:
     BOOL m_bPackage = TRUE;
     CEditUndoHistory m_undoHistory;
     std::string m_strSaveFailure;
+    std::string m_strSaveFailureDetail;  // the same with the program's own words, for standard error
 };

@@ -222,6 +222,7 @@ int CTovikDoc::PageSetup(UINT firstPage, CWnd* parent)
         field.m_bVertical = vertical;
         field.m_pDocument = this;
         field.m_strAppTitle = DocCommandsAppTitle();
+        sheet.m_nColumnGap = root->m_nColumnGap;
 
         const int result = sheet.DoModal();
         if (result == IDCANCEL || result < 0)

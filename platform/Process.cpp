@@ -11,6 +11,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -99,8 +100,13 @@ bool CChildProcess::Start(const std::string& program, const std::vector<std::str
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (m_errorOutput >= 0)
+        posix_spawn_file_actions_adddup2(&actions, m_errorOutput, STDERR_FILENO);
     pid_t pid = -1;
-    const int result = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    const int result = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (result != 0) {
         m_error = result;

@@ -38,6 +38,9 @@ public:
     // relative, when a child is already running, or when the system cannot
     // start it (ErrorNumber tells why).
     bool Start(const std::string& program, const std::vector<std::string>& arguments);
+    // The children started after this write their standard error to the
+    // open descriptor (which stays the caller's); -1: to this process's own.
+    void SetErrorOutput(int descriptor) { m_errorOutput = descriptor; }
 
     // Waits until the child ends or timeoutMs milliseconds have passed (a
     // negative time waits without end), calling pump about every 10 ms
@@ -66,6 +69,7 @@ private:
     int m_exitCode = -1;
     bool m_signalled = false;
     int m_error = 0;
+    int m_errorOutput = -1;
 };
 
 } // namespace vako

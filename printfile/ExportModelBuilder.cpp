@@ -31,6 +31,7 @@
 #include "printfile/SaveFailure.h"
 #include "printfile/SaveTransaction.h"
 
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -190,7 +191,7 @@ void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBui
         } catch (const CSaveFailure& failure) {
             throw failure.WithPart(PrintFilePartOf(root, i));
         } catch (const std::exception& error) {
-            throw CSaveFailure("", PrintFilePartOf(root, i), error.what());
+            throw CSaveFailure("", PrintFilePartOf(root, i), save_cause::kInternal, error.what());
         }
     }
 }
@@ -319,7 +320,7 @@ void CExportModelBuilder::BuildFoTree(CEditNode* container, CQVXMLNode* target, 
         case kKindEditMath: {
             auto math = std::unique_ptr<CQVXMLNode>(NewExportElement(MathMath));
             if (!WriteFormula(static_cast<CEditMath*>(child), math.get()))
-                throw CSaveFailure("", "", "数式を書き出せません");
+                throw CSaveFailure("", "", save_cause::kFormula, "formula not written");
             AddForeign(block, math.release());
             break;
         }
@@ -338,7 +339,7 @@ void CExportModelBuilder::BuildFoKanbun(CEditKan* block, CQVXMLNode* target, CFo
     if (!block || !target)
         return;
     if (!block->IsWhole())
-        throw CSaveFailure("", "", "漢文ブロックの部品が欠けています");
+        throw CSaveFailure("", "", save_cause::kKanbunBlock, "kanbun block not whole");
     CEditRuby::StoreElementBorder(*block, target);
     target->m_nIdPartType = block->IsTypeB() ? PART_TYPE_KAN_B : PART_TYPE_KAN_A;
     BuildFoTree(block->GetRightKanaPart(), AppendExportElement(target, NewExportElement(FoBlock)), context);
@@ -380,8 +381,11 @@ CString CExportModelBuilder::StagedPath(const CString& finalPath)
 {
     try {
         return m_transaction ? m_transaction->StageSideFile(finalPath) : finalPath;
-    } catch (const std::exception&) {
-        throw CSaveFailure(finalPath.str(), "", "一時ファイルを作れません");
+    } catch (const std::exception& error) {
+        const int cause = errno;
+        throw CSaveFailure(finalPath.str(), "",
+                           save_cause::OfSystemError("画像や埋め込みオブジェクトのファイルを書き込めませんでした。", cause),
+                           error.what());
     }
 }
 
@@ -406,8 +410,10 @@ void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
         name = SideFileName(++m_nPictures, extension);
     const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
     if (!picture.SaveFile(StagedPath(path))) {
+        const int cause = errno;
         AfxMessageBox(CString("イメージの保存に失敗しました。\n\n") + path, MB_OK);
-        throw CSaveFailure(path.str(), "", "画像ファイルを書き込めません");
+        throw CSaveFailure(path.str(), "", save_cause::OfSystemError("画像のファイルを書き込めませんでした。", cause),
+                           "picture not written");
     }
     m_root.AddSavedSideFile(path);
     element.m_strSrc = name;
@@ -430,7 +436,9 @@ void CExportModelBuilder::AddObject(CEditNode* node, CQVXMLNode* block)
     CFile file;
     if (!file.Open(StagedPath(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) ||
         !item->SaveToFile(file))
-        throw CSaveFailure(path.str(), "", "埋め込みオブジェクトのファイルを書き込めません");
+        throw CSaveFailure(path.str(), "",
+                           save_cause::OfSystemError("埋め込みオブジェクトのファイルを書き込めませんでした。", errno),
+                           "object not written");
     file.Close();
     m_root.AddSavedSideFile(path);
 }

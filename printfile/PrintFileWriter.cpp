@@ -21,6 +21,7 @@
 #include "printfile/SaveFailure.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,14 +53,44 @@ constexpr LONG kWeightBold = 700;
 constexpr LONG kWidthThick = 3;
 constexpr LONG kHiddenContainer = 2;
 
+// A check of the worksheet's form that failed: what (the program's own
+// words, for standard error) and the cause the teacher reads.
 struct WriteFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit WriteFailure(const char* what, const char* cause = save_cause::kInternal)
+        : std::runtime_error(what), cause(cause)
+    {
+    }
+    const char* cause;
 };
 
-void Require(bool condition, const char* what)
+void Require(bool condition, const char* what, const char* cause = save_cause::kInternal)
 {
     if (!condition)
-        throw WriteFailure(what);
+        throw WriteFailure(what, cause);
+}
+
+const char* const kFileNotWritten = "プリントファイルを書き込めませんでした。";
+
+// The cause of a file the XML document could not be written to, from the
+// error's code, which tells the place's trouble.
+std::string CauseOfWriteError(HRESULT code)
+{
+    int error = 0;
+    if (code == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND))
+        error = ENOENT;
+    else if (code == E_ACCESSDENIED)
+        error = EACCES;
+    else if (code == HRESULT_FROM_WIN32(ERROR_DISK_FULL))
+        error = ENOSPC;
+    return save_cause::OfSystemError(kFileNotWritten, error);
+}
+
+// A failure met while writing, as the teacher reads it: the cause of a
+// failed check, else the program's own words as detail only.
+CSaveFailure FailureOf(const std::exception& error, const std::string& part = {})
+{
+    const auto* check = dynamic_cast<const WriteFailure*>(&error);
+    return CSaveFailure("", part, check ? check->cause : save_cause::kInternal, error.what());
 }
 
 std::u16string Text(const CStringW& text)
@@ -146,7 +177,7 @@ BOOL CPrintFileWriter::BuildDocument(const CQVXMLNode* flow, const CQVXMLNode* n
         WritePageGeometry();
 
         const int mainCount = m_root.CountMainQuestions();
-        Require(mainCount > 0, "no main question");
+        Require(mainCount > 0, "no main question", save_cause::kNoMainQuestion);
         const std::vector<int> subCounts = m_root.CountSubQuestionsOfEach(mainCount);
         Require(m_root.WriteQuestionTemplate() && m_root.GetQuestionTemplate()->GetChildCount() > 0,
                 "no question template");
@@ -162,9 +193,9 @@ BOOL CPrintFileWriter::BuildDocument(const CQVXMLNode* flow, const CQVXMLNode* n
     } catch (const CSaveFailure& failure) {
         m_failure = failure;
     } catch (const std::exception& error) {
-        m_failure = CSaveFailure("", "", error.what());
+        m_failure = FailureOf(error);
     } catch (...) {
-        m_failure = CSaveFailure("", "", "unknown");
+        m_failure = CSaveFailure("", "", save_cause::kInternal, "unknown");
     }
     m_document = nullptr;
     return FALSE;
@@ -184,9 +215,9 @@ BOOL CPrintFileWriter::SaveDocument(const CString& path)
         record.errorCode = error.Error();
         record.reason = error.ErrorMessage();
         ShowXmlErrorMessage(kParseErrorFormat, record);
-        m_failure = CSaveFailure("", "", Utf16ToAnsi(record.reason));
+        m_failure = CSaveFailure("", "", CauseOfWriteError(error.Error()), Utf16ToAnsi(record.reason));
     } catch (...) {
-        m_failure = CSaveFailure("", "", "書き込めません");
+        m_failure = CSaveFailure("", "", save_cause::OfSystemError(kFileNotWritten, 0));
     }
     m_document = nullptr;
     return FALSE;
@@ -339,7 +370,7 @@ void CPrintFileWriter::WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* 
         templ.setAttribute(u"match", u"/print/kim");
         const IXMLDOMNodePtr container = AppendChildElement(templ, u"fo:block-container");
         const IXMLDOMNodePtr kim = PartElement(u"/print/kim");
-        Require(kim && nameBox && nameBox->m_nKind == FoBlockContainer, "name box");
+        Require(kim && nameBox && nameBox->m_nKind == FoBlockContainer, "name box", save_cause::kNameBox);
         CFoBuildContext record;
         WriteNamedPart(u"/print/kim", [&] { WriteBlockContainer(nameBox, kim, container, u"", record); });
     }
@@ -374,7 +405,7 @@ void CPrintFileWriter::WriteNamedPart(const std::u16string& part, const std::fun
     } catch (const CSaveFailure& failure) {
         throw failure.WithPart(Utf16ToAnsi(part));
     } catch (const std::exception& error) {
-        throw CSaveFailure("", Utf16ToAnsi(part), error.what());
+        throw FailureOf(error, Utf16ToAnsi(part));
     }
 }
 
@@ -485,16 +516,16 @@ void CPrintFileWriter::WriteTable(const CQVXMLNode* element, const IXMLDOMNodePt
                                   const std::u16string& prefix, CFoBuildContext& record)
 {
     const CQVXMLNode* table = element->GetFirstChild();
-    Require(table != nullptr, "table without content");
+    Require(table != nullptr, "table without content", save_cause::kTable);
     if (table->m_nKind == FoTableCaption)
         return;
-    Require(table->m_nKind == FoTable, "table of another shape");
+    Require(table->m_nKind == FoTable, "table of another shape", save_cause::kTable);
     const IXMLDOMNodePtr tableLayout = AppendChildElement(layout, u"fo:table");
     const CQVXMLNode* body = table->GetFirstChild();
-    Require(body != nullptr, "table without body");
+    Require(body != nullptr, "table without body", save_cause::kTable);
     if (body->m_nKind == FoTableHeader || body->m_nKind == FoTableFooter)
         return;
-    Require(body->m_nKind == FoTableBody, "table of another shape");
+    Require(body->m_nKind == FoTableBody, "table of another shape", save_cause::kTable);
     const IXMLDOMNodePtr bodyLayout = AppendChildElement(tableLayout, u"fo:table-body");
     for (int r = 0; r < body->GetChildCount(); ++r) {
         const CQVXMLNode* row = body->GetChildAt(r);
@@ -579,7 +610,7 @@ void CPrintFileWriter::WriteInlineText(const CQVXMLNode* element, const IXMLDOMN
     const auto& run = dynamic_cast<const CFoInline&>(*element);
     const std::u16string text = Text(element->GetText());
     if (!IsXmlText(text))
-        throw CSaveFailure("", "", "XML に書けない文字があります");
+        throw CSaveFailure("", "", save_cause::kCharacterXmlCannotHold, "a character XML cannot hold");
     ++record.nSp;
     const IXMLDOMNodePtr sp = m_document.createElement(u"sp");
     const bool markup = text.find_first_of(u"<>") != std::u16string::npos;
@@ -705,7 +736,7 @@ void CPrintFileWriter::WriteSpecialInline(const CQVXMLNode* element, const IXMLD
     case MathMath: {
         const LONG number = ++record.nMath;
         const IXMLDOMNodePtr node = AppendChildElement(data, u"math");
-        Require(WriteElementAttributes(content, {data.ownerDocument(), node}), "formula not written whole");
+        Require(WriteElementAttributes(content, {data.ownerDocument(), node}), "formula not written whole", save_cause::kFormula);
         copyOf(Indexed(u"math", number));
         return;
     }

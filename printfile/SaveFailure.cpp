@@ -3,22 +3,24 @@
 #include "elements/CXslNode.h"
 #include "model/CEditPrint.h"
 #include "platform/CodePage.h"
+#include "platform/WriteErrorAdvice.h"
 
 #include <utility>
 
-CSaveFailure::CSaveFailure(std::string file, std::string part, const std::string& cause)
-    : std::runtime_error(cause), m_file(std::move(file)), m_part(std::move(part)), m_cause(cause)
+CSaveFailure::CSaveFailure(std::string file, std::string part, const std::string& cause, std::string detail)
+    : std::runtime_error(cause), m_file(std::move(file)), m_part(std::move(part)), m_cause(cause),
+      m_detail(std::move(detail))
 {
 }
 
 CSaveFailure CSaveFailure::WithFile(const std::string& file) const
 {
-    return CSaveFailure(m_file.empty() ? file : m_file, m_part, m_cause);
+    return CSaveFailure(m_file.empty() ? file : m_file, m_part, m_cause, m_detail);
 }
 
 CSaveFailure CSaveFailure::WithPart(const std::string& part) const
 {
-    return CSaveFailure(m_file, m_part.empty() ? part : m_part, m_cause);
+    return CSaveFailure(m_file, m_part.empty() ? part : m_part, m_cause, m_detail);
 }
 
 std::string CSaveFailure::Describe() const
@@ -26,6 +28,39 @@ std::string CSaveFailure::Describe() const
     return "ファイル: " + m_file + "\n部分: " + (m_part.empty() ? std::string("プリント全体") : m_part) +
            "\n原因: " + m_cause;
 }
+
+std::string CSaveFailure::DescribeWithDetail() const
+{
+    return m_detail.empty() ? Describe() : Describe() + "\n詳細: " + m_detail;
+}
+
+namespace save_cause {
+
+const char* const kInternal =
+    "プリントの内容をファイルの形に書き出せませんでした。直前の編集を元に戻すか、「部分」に示された問題を"
+    "入力し直してから、もう一度保存してください。";
+const char* const kNoMainQuestion =
+    "大問が一つもないプリントは保存できません。大問を一つ以上入れてから、もう一度保存してください。";
+const char* const kNameBox =
+    "記名欄を書き出せませんでした。「記名欄...」で記名欄をいったん外してから付け直し、もう一度保存してください。";
+const char* const kTable =
+    "表の形が崩れているため書き出せませんでした。「部分」に示された問題の表を作り直してから、もう一度保存して"
+    "ください。";
+const char* const kFormula =
+    "数式を書き出せませんでした。「部分」に示された問題の数式を入力し直してから、もう一度保存してください。";
+const char* const kKanbunBlock =
+    "漢文ブロックの部品が欠けているため書き出せませんでした。「部分」に示された問題の漢文ブロックを入力し直して"
+    "から、もう一度保存してください。";
+const char* const kCharacterXmlCannotHold =
+    "ファイルに書けない文字（制御文字など）が入っています。「部分」に示された問題からその文字を消してから、"
+    "もう一度保存してください。";
+const char* const kTempFolder =
+    "作業用の一時フォルダーを作れませんでした。一時フォルダーのあるディスクに空きがあるか確かめてから、"
+    "もう一度保存してください。";
+
+std::string OfSystemError(const char* what, int error) { return what + vako::WriteErrorAdvice(error); }
+
+} // namespace save_cause
 
 std::string PrintFilePartOf(CEditPrint& root, int index)
 {

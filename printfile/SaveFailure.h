@@ -1,8 +1,10 @@
 // Why a save failed, for the teacher and for standard error: the file that
 // could not be written, the part of the worksheet that was being written
 // (named by its path in the print file, "/print/dmon[2]/mon/dai", or
-// "/print/kim" for the name box; empty when the file as a whole failed)
-// and the cause. Texts are in code page 932, as the paths are.
+// "/print/kim" for the name box; empty when the file as a whole failed),
+// the cause as a sentence a teacher understands (what happened and what to
+// try), and the program's own words for it, which only standard error
+// shows. Texts are in code page 932, as the paths are.
 #pragma once
 
 #include <stdexcept>
@@ -12,11 +14,12 @@ class CEditPrint;
 
 class CSaveFailure : public std::runtime_error {
 public:
-    CSaveFailure(std::string file, std::string part, const std::string& cause);
+    CSaveFailure(std::string file, std::string part, const std::string& cause, std::string detail = {});
 
     const std::string& File() const { return m_file; }
     const std::string& Part() const { return m_part; }
     const std::string& Cause() const { return m_cause; }
+    const std::string& Detail() const { return m_detail; }
 
     // The same failure with the file or the part filled in where it had
     // none.
@@ -25,12 +28,32 @@ public:
 
     // "ファイル: …", "部分: …" and "原因: …" on lines of their own.
     std::string Describe() const;
+    // The same, and "詳細: …" with the program's own words when there are
+    // any: for standard error.
+    std::string DescribeWithDetail() const;
 
 private:
     std::string m_file;
     std::string m_part;
     std::string m_cause;
+    std::string m_detail;
 };
+
+// The causes a teacher reads, each saying what happened and what to try.
+namespace save_cause {
+// Something the program itself could not bring into the file's form.
+extern const char* const kInternal;
+extern const char* const kNoMainQuestion;
+extern const char* const kNameBox;
+extern const char* const kTable;
+extern const char* const kFormula;
+extern const char* const kKanbunBlock;
+extern const char* const kCharacterXmlCannotHold;
+extern const char* const kTempFolder;
+// A file that could not be written (what), followed by what the system's
+// error number (errno) tells about the place and what to try there.
+std::string OfSystemError(const char* what, int error);
+} // namespace save_cause
 
 // The print-file path of the root's child at index ("/print/gai[1]",
 // "/print/dmon[1]/smon[2]/kai"), as the next save writes it; empty when it

@@ -18,7 +18,7 @@ void RegisterAboutDialog()
     about.controls = {
         PictureControl(IDC_STATIC, IDR_MAINFRAME, 11, 10, 21, 20),
         LText("ソルヴァロ　英語 - 問題作成エディタ", IDC_STATIC, 40, 10, 180, 8),
-        LText("Vako Version 1.0", IDC_STATIC, 40, 25, 119, 8),
+        LText("バージョン " VAKO_PACKAGE_VERSION, IDC_STATIC, 40, 25, 119, 8),
         DefPushButton("OK", IDOK, 178, 7, 50, 14),
     };
     vako::ui::RegisterDialogResource(std::move(about));

@@ -192,8 +192,10 @@ DialogTemplate AnswerVisibilityDialog()
 
 DialogTemplate HaitenDisplayDialog()
 {
+    // The total and its two labels are drawn in a bold font larger than the
+    // dialog's: their places leave room for it.
     DialogControlTemplate total = {DialogControlKind::Static, IDC_POINTS_TOTAL, "999", SS_RIGHT | SS_SUNKEN,
-                                   344, 27, 32, 13};
+                                   362, 27, 32, 13};
     std::vector<DialogControlTemplate> controls = {
         RadioControl("配点を表示しない。", IDC_HIDE_POINTS, 17, 9, 100, 10, true),
         RadioControl("配点を表示する。", IDC_SHOW_POINTS, 17, 25, 100, 10),
@@ -204,9 +206,9 @@ DialogTemplate HaitenDisplayDialog()
         LText("括弧のスタイル：", IDC_STATIC, 5, 253, 60, 10),
         RadioControl("(  )", IDC_ROUND_BRACKETS, 70, 252, 30, 10, true),
         RadioControl("[  ]", IDC_SQUARE_BRACKETS, 104, 252, 30, 10),
-        LText("配点の合計:", IDC_POINTS_TOTAL_LABEL, 290, 29, 54, 10),
+        LText("配点の合計:", IDC_POINTS_TOTAL_LABEL, 290, 29, 70, 10),
         total,
-        LText("点", IDC_POINTS_TOTAL_UNIT, 380, 29, 12, 10),
+        LText("点", IDC_POINTS_TOTAL_UNIT, 396, 29, 14, 10),
     };
     Append(controls, OkCancel(294, 354, 249, 15));
     return Dialog(IDD_HAITEN_DISPLAY, "配点　表示設定", 415, 271, std::move(controls));
@@ -226,11 +228,13 @@ DialogTemplate HaitenListForm(UINT id, int slotHeight, int points)
         {HaitenControl::Radio, 1, "", 36, 9, 0},       {HaitenControl::Label, 1, "(", 45, 5, SS_RIGHT},
         {HaitenControl::Edit, 1, "", 50, 18, ES_RIGHT}, {HaitenControl::Label, 2, "点)", 69, 20, 0},
         {HaitenControl::Radio, 2, "", 96, 9, 0},       {HaitenControl::Label, 3, "(各", 105, 12, SS_RIGHT},
-        {HaitenControl::Edit, 2, "", 117, 18, ES_RIGHT}, {HaitenControl::Label, 4, "点×", 136, 14, 0},
-        {HaitenControl::Edit, 3, "", 151, 14, ES_RIGHT}, {HaitenControl::Label, 5, "＝", 166, 8, 0},
-        {HaitenControl::Edit, 4, "", 175, 20, ES_RIGHT | ES_READONLY}, {HaitenControl::Label, 6, "点)", 196, 20, 0},
+        // "点×" and "点：計" take the width they need on one line; the
+        // edits beside them, which hold a number or two, give it.
+        {HaitenControl::Edit, 2, "", 117, 17, ES_RIGHT}, {HaitenControl::Label, 4, "点×", 134, 18, 0},
+        {HaitenControl::Edit, 3, "", 152, 13, ES_RIGHT}, {HaitenControl::Label, 5, "＝", 165, 9, 0},
+        {HaitenControl::Edit, 4, "", 174, 21, ES_RIGHT | ES_READONLY}, {HaitenControl::Label, 6, "点)", 196, 20, 0},
         {HaitenControl::Radio, 3, "", 223, 9, 0},      {HaitenControl::Label, 7, "(各", 232, 12, SS_RIGHT},
-        {HaitenControl::Edit, 5, "", 244, 18, ES_RIGHT}, {HaitenControl::Label, 8, "点：計", 263, 20, 0},
+        {HaitenControl::Edit, 5, "", 244, 16, ES_RIGHT}, {HaitenControl::Label, 8, "点：計", 260, 24, 0},
         {HaitenControl::Edit, 6, "", 284, 18, ES_RIGHT | ES_READONLY}, {HaitenControl::Label, 9, "点)", 302, 20, 0},
         {HaitenControl::Radio, 4, "", 331, 9, 0},      {HaitenControl::Label, 10, "(計", 339, 14, SS_RIGHT},
         {HaitenControl::Edit, 7, "", 353, 18, ES_RIGHT}, {HaitenControl::Label, 11, "点)", 372, 20, 0},

@@ -5,11 +5,18 @@
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kMaxSpacing = 10;
 constexpr UINT kMaxMargin = 100;
+// The least width of a column and height of the text, in millimetres:
+// below it question numbers, answer fields and points labels no longer fit
+// beside each other on a line.
+constexpr int kMinTextRoom = 50;
 
 struct Paper {
     const char* name;
@@ -67,6 +74,12 @@ BOOL CPageSizePage::OnInitDialog()
     return TRUE;
 }
 
+namespace {
+
+CPageSetupSheet* SetupSheetOf(const CPropertyPage& page) { return dynamic_cast<CPageSetupSheet*>(page.GetSheet()); }
+
+} // namespace
+
 void CPageSizePage::DerivePaper()
 {
     for (int i = 0; i < int(std::size(kPapers)); ++i) {
@@ -101,7 +114,10 @@ BOOL CPageSizePage::OnApply()
         m_nWidth = m_nOrientation == 1 ? paper.height : paper.width;
         m_nHeight = m_nOrientation == 1 ? paper.width : paper.height;
     }
-    return TRUE;
+    // The margins page checks the room for the text when it was opened;
+    // otherwise a smaller paper may leave the margins kept too little.
+    const CPageSetupSheet* sheet = SetupSheetOf(*this);
+    return !sheet || sheet->m_marginPage.GetWidget() || sheet->TextAreaFits();
 }
 
 // ---- margins page -------------------------------------------------------
@@ -133,6 +149,12 @@ BOOL CPageMarginPage::OnInitDialog()
     for (UINT id : {IDC_MARGIN_TOP_SPIN, IDC_MARGIN_BOTTOM_SPIN, IDC_MARGIN_LEFT_SPIN, IDC_MARGIN_RIGHT_SPIN})
         SetDlgSpinRange(*this, id, 0, int(kMaxMargin));
     return TRUE;
+}
+
+BOOL CPageMarginPage::OnApply()
+{
+    const CPageSetupSheet* sheet = SetupSheetOf(*this);
+    return !sheet || sheet->TextAreaFits();
 }
 
 // ---- separate answer sheet page -------------------------------------------
@@ -196,4 +218,37 @@ CPageSetupSheet::CPageSetupSheet(CWnd* parent, UINT firstPage) : CPropertySheet(
     AddPage(&m_sizePage);
     AddPage(&m_marginPage);
     AddPage(&m_fieldPage);
+}
+
+namespace {
+
+// The largest sum of the two margins across a length of paper (whole
+// millimetres) that leaves each of its columns kMinTextRoom.
+int LargestMargins(int paper, int columns, LONG gap)
+{
+    const LONG room = LONG(paper) * 100 - LONG(columns) * kMinTextRoom * 100 - LONG(columns - 1) * gap;
+    return room < 0 ? -1 : int(room / 100);
+}
+
+} // namespace
+
+BOOL CPageSetupSheet::TextAreaFits() const
+{
+    const CPageSizePage& paper = m_sizePage;
+    const CPageMarginPage& margins = m_marginPage;
+    // The lines of two columns share the width of the paper; in vertical
+    // writing their height.
+    const int columns = paper.m_nColumns == 1 ? 2 : 1;
+    const int acrossMost = LargestMargins(paper.m_nWidth, paper.m_bVertical ? 1 : columns, m_nColumnGap);
+    const int downMost = LargestMargins(paper.m_nHeight, paper.m_bVertical ? columns : 1, m_nColumnGap);
+    if (LONG(margins.m_nLeft) + LONG(margins.m_nRight) <= acrossMost &&
+        LONG(margins.m_nTop) + LONG(margins.m_nBottom) <= downMost)
+        return TRUE;
+    CString text;
+    text.Format("余白が大きすぎて、本文を入れる場所が足りません。\n"
+                "本文には幅と高さがそれぞれ %d mm 以上（２段組みでは１段ごとに %d mm 以上）必要です。\n"
+                "この用紙と段組みでは、左右の余白の合計を %d mm 以下、上下の余白の合計を %d mm 以下にしてください。",
+                kMinTextRoom, kMinTextRoom, std::max(acrossMost, 0), std::max(downMost, 0));
+    vako::ui::ShowMessageBox(text, "余白", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }

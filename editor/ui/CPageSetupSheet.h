@@ -57,6 +57,8 @@ public:
     UINT m_nRight = 0;
 
     BOOL OnInitDialog() override;
+    // Refuses margins that leave the text too little room.
+    BOOL OnApply() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -89,4 +91,11 @@ public:
     CPageSizePage m_sizePage;
     CPageMarginPage m_marginPage;
     CPageFieldPage m_fieldPage;
+    // The gap between two columns (hundredths of a millimetre), which the
+    // room for the text leaves out.
+    LONG m_nColumnGap = 500;
+
+    // Whether the paper, columns and margins chosen leave the text its
+    // room; when not, the teacher is told what they need, and FALSE.
+    BOOL TextAreaFits() const;
 };

@@ -14,6 +14,28 @@ namespace vako::ui {
 
 namespace {
 
+// The extension a filter's pattern names ("txt" of "*.txt"); empty for a
+// pattern of any extension ("*.*") or of several.
+std::string PatternExtension(const std::string& pattern)
+{
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0)
+        return {};
+    const std::string extension = pattern.substr(2);
+    return extension.find_first_of("*?;. []") == std::string::npos ? extension : std::string();
+}
+
+// The filter (from 1) the dialog names by chosen: the toolkit names it by
+// its whole line or, with the patterns hidden, by the text shown; 0 when
+// none is.
+int FilterIndexOf(const FileDialogRequest& request, const QStringList& lines, const QString& chosen)
+{
+    for (size_t i = 0; i < request.filters.size(); ++i) {
+        if (lines.value(int(i)) == chosen || FromAnsi(request.filters[i].first.c_str()) == chosen.trimmed())
+            return int(i) + 1;
+    }
+    return 0;
+}
+
 class CToolkitFileDialog : public CFileDialogPresenter {
 public:
     BOOL Choose(const FileDialogRequest& request, FileDialogAnswer& answer) override
@@ -32,6 +54,14 @@ public:
         dialog.setNameFilters(filters);
         if (!request.defaultExt.empty())
             dialog.setDefaultSuffix(FromAnsi(request.defaultExt.c_str()));
+        // A name typed without an extension takes the chosen type's, as the
+        // type list promises; a type without one of its own (all files)
+        // gives the dialog's default.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+            const int index = FilterIndexOf(request, filters, chosen);
+            const std::string own = index > 0 ? PatternExtension(request.filters[size_t(index - 1)].second) : "";
+            dialog.setDefaultSuffix(FromAnsi((own.empty() ? request.defaultExt : own).c_str()));
+        });
         if (!request.fileName.empty())
             dialog.selectFile(FromAnsi(request.fileName.c_str()));
         if (!(request.flags & OFN_OVERWRITEPROMPT))
@@ -39,7 +69,7 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return FALSE;
         answer.path = ToAnsi(dialog.selectedFiles().front()).str();
-        answer.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        answer.filterIndex = std::max(1, FilterIndexOf(request, filters, dialog.selectedNameFilter()));
         return TRUE;
     }
 };
@@ -53,21 +83,20 @@ CFileDialogPresenter& Presenter() { return g_presenter ? *g_presenter : g_toolki
 
 void SetFileDialogPresenter(CFileDialogPresenter* presenter) { g_presenter = presenter; }
 
-std::string ToolkitNameFilter(const std::string& text, const std::string& pattern)
+namespace {
+
+// One pattern for the toolkit: letters match in either case. The toolkit's
+// save dialog gives a typed name the extension of the chosen type's first
+// pattern, so a pattern of one extension also stands first as it is
+// written ("*.txt *.[tT][xX][tT]"), and the pattern of any name is "*",
+// which names no extension and leaves the typed one alone.
+std::string ToolkitPattern(const std::string& pattern)
 {
-    // The toolkit reads the patterns from the last parentheses of the line,
-    // separated by spaces: the patterns always follow the text there.
-    std::string patterns;
-    bool separated = true;
+    if (pattern == "*.*")
+        return "*";
+    std::string patterns = PatternExtension(pattern).empty() ? std::string() : pattern + " ";
     for (size_t i = 0; i < pattern.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(pattern[i]);
-        if (c == ';' || c == ' ') {
-            separated = true;
-            continue;
-        }
-        if (separated && !patterns.empty())
-            patterns += ' ';
-        separated = false;
         // A double-byte character passes whole.
         if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
             patterns += pattern[i];
@@ -81,6 +110,23 @@ std::string ToolkitNameFilter(const std::string& text, const std::string& patter
         } else {
             patterns += char(c);
         }
+    }
+    return patterns;
+}
+
+} // namespace
+
+std::string ToolkitNameFilter(const std::string& text, const std::string& pattern)
+{
+    // The toolkit reads the patterns from the last parentheses of the line,
+    // separated by spaces: the patterns always follow the text there.
+    std::string patterns;
+    size_t start = 0;
+    while (start < pattern.size()) {
+        const size_t end = std::min(pattern.find_first_of("; ", start), pattern.size());
+        if (end > start)
+            patterns += (patterns.empty() ? "" : " ") + ToolkitPattern(pattern.substr(start, end - start));
+        start = end + 1;
     }
     return text + " (" + patterns + ")";
 }

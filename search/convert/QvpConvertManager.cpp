@@ -32,6 +32,7 @@ void QvpConvertManager::CreateFor(std::unique_ptr<QvpConverterImpl>& converter,
 BOOL QvpConvertManager::ConvertSingle(const CString& source, int kind)
 {
     m_failure.Empty();
+    m_notes.Empty();
     std::unique_ptr<QvpConverterImpl> converter;
     std::unique_ptr<ConvDestPathCreator> chooser;
     CreateFor(converter, chooser, kind);
@@ -44,12 +45,14 @@ BOOL QvpConvertManager::ConvertSingle(const CString& source, int kind)
     const BOOL converted = driver.Convert(source, destination);
     if (!converted)
         m_failure = converter->GetFailure();
+    m_notes = converter->GetNotes();
     return converted;
 }
 
 BOOL QvpConvertManager::ConvertMultiple(const std::vector<CString>& sources, int count, int kind)
 {
     m_failure.Empty();
+    m_notes.Empty();
     std::unique_ptr<QvpConverterImpl> converter;
     std::unique_ptr<ConvDestPathCreator> chooser;
     CreateFor(converter, chooser, kind);
@@ -62,5 +65,6 @@ BOOL QvpConvertManager::ConvertMultiple(const std::vector<CString>& sources, int
     const BOOL converted = driver.ConvertAll(sources, destinations, count);
     if (!converted)
         m_failure = converter->GetFailure();
+    m_notes = converter->GetNotes();
     return converted;
 }

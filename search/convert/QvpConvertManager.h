@@ -32,9 +32,13 @@ public:
     // Why the last conversion failed (code page 932); empty after a
     // success and when the user gave up.
     const CString& GetFailure() const { return m_failure; }
+    // What the editor told of the documents the last conversion wrote with
+    // parts left out (code page 932); empty when it told nothing.
+    const CString& GetNotes() const { return m_notes; }
 
 private:
     QvpConvertAssistForProduct* m_assist;
     CWnd* m_owner;
     CString m_failure;
+    CString m_notes;
 };

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <string>
 
 namespace {
@@ -39,6 +41,49 @@ private:
     CWnd* m_owner;
 };
 
+// What the editor wrote on its standard error, read back from the start of
+// the file it went to, and passed on to this program's own.
+std::string ReadAndPassOn(std::FILE* file)
+{
+    std::string text;
+    if (!file)
+        return text;
+    std::rewind(file);
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, read);
+    std::fclose(file);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return text;
+}
+
+// The editor's messages for the teacher among its lines (UTF-8): a message
+// is a line "vako: " whose text is Japanese (the editor's own detail for
+// scripts is English), with the lines after it that carry no "vako: " of
+// their own. In the program's code page, one message a line.
+CString TeacherMessages(const std::string& said)
+{
+    const std::string mark = "vako: ";
+    std::string kept;
+    bool keeping = false;
+    size_t start = 0;
+    while (start < said.size()) {
+        size_t end = said.find('\n', start);
+        if (end == std::string::npos)
+            end = said.size();
+        const std::string line = said.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind(mark, 0) == 0) {
+            keeping = line.size() > mark.size() && static_cast<unsigned char>(line[mark.size()]) >= 0x80;
+            if (keeping)
+                kept += (kept.empty() ? "" : "\n") + line.substr(mark.size());
+        } else if (keeping && !line.empty()) {
+            kept += "\n" + line;
+        }
+    }
+    return CString(Utf8ToAnsi(kept));
+}
+
 } // namespace
 
 timespec QvpConverterImpl::StartTime()
@@ -67,7 +112,13 @@ BOOL QvpConverterImpl::RunEditor(LPCSTR option, const CString& source, const CSt
     ClearFailure();
     const timespec start = StartTime();
     vako::CChildProcess editor;
+    // The editor tells why a conversion failed on its standard error.
+    std::FILE* said = std::tmpfile();
+    if (said)
+        editor.SetErrorOutput(fileno(said));
     if (!editor.Start(m_path.str(), {std::string("-") + option, source.str(), destination.str()})) {
+        if (said)
+            std::fclose(said);
         Fail(Format("問題作成エディタを起動できませんでした。\n%s", m_path));
         return FALSE;
     }
@@ -77,15 +128,22 @@ BOOL QvpConverterImpl::RunEditor(LPCSTR option, const CString& source, const CSt
         const std::function<void()> pump = s_pump ? s_pump : [] { vako::ui::ProcessPendingEvents(); };
         result = editor.WaitOrEnd(s_timeoutMs, pump);
     }
+    const CString told = TeacherMessages(ReadAndPassOn(said));
     switch (result) {
     case vako::CChildProcess::WaitResult::Exited:
         if (editor.ExitCode() != 0 && editor.ExitCode() != WrittenWithPartsLeftOut()) {
-            CString text;
-            text.Format("問題作成エディタが変換に失敗しました（終了コード %d）。", editor.ExitCode());
-            Fail(text);
+            Fail(EditorFailed(editor.ExitCode(), told));
             return FALSE;
         }
-        return CheckWritten(destination, start);
+        if (!CheckWritten(destination, start)) {
+            // The editor may have said why (the word processor did not start).
+            if (!told.IsEmpty())
+                Fail(m_failure + "\n" + told);
+            return FALSE;
+        }
+        if (!told.IsEmpty())
+            m_notes += (m_notes.IsEmpty() ? CString() : CString("\n")) + told;
+        return TRUE;
     case vako::CChildProcess::WaitResult::TimedOut:
         Fail("変換が時間内に終わらなかったため中止しました。");
         return FALSE;
@@ -93,6 +151,18 @@ BOOL QvpConverterImpl::RunEditor(LPCSTR option, const CString& source, const CSt
         Fail("問題作成エディタが変換の途中で終了しました。");
         return FALSE;
     }
+}
+
+CString QvpConverterImpl::EditorFailed(int status, const CString& told)
+{
+    // The editor's own message names the cause and what to try.
+    if (!told.IsEmpty())
+        return CString("問題作成エディタが変換に失敗しました。\n") + told;
+    CString text;
+    text.Format("問題作成エディタが変換に失敗しました（終了コード %d）。保存先のフォルダーに書き込めるか、"
+                "ディスクに空きがあるかを確かめてから、もう一度お試しください。",
+                status);
+    return text;
 }
 
 BOOL QvpConverterImplHtml::Init()

@@ -38,6 +38,10 @@ public:
     // Why the last conversion failed, for the user (code page 932); empty
     // after a success.
     const CString& GetFailure() const { return m_failure; }
+    // What the editor told of the documents it wrote with parts of the
+    // worksheet left out (a picture it could not find), one message a line;
+    // empty when it told nothing.
+    const CString& GetNotes() const { return m_notes; }
     void SetOwner(CWnd* owner) { m_owner = owner; }
 
     // How long one conversion may take; tests shorten it.
@@ -58,10 +62,14 @@ protected:
     // after start; else the failure is recorded.
     BOOL CheckWritten(const CString& destination, const timespec& start);
     void Fail(const CString& text) { m_failure = text; }
+    // The failure of an editor that ended with status: the messages it
+    // told (told, one a line), else the status with what to try.
+    static CString EditorFailed(int status, const CString& told);
     void ClearFailure() { m_failure.Empty(); }
 
     CString m_path;
     CString m_failure;
+    CString m_notes;
     CWnd* m_owner = nullptr;
 
 private:

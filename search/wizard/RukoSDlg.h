@@ -78,7 +78,8 @@ public:
     // into numbered files in simple mode; a failure is told to the user.
     int OutputConverted(int kind) override;
     virtual QvpConvertAssistForProduct* CreateConvertAssist();
-    virtual void ShowConversionDone();
+    // notes: what the editor told of parts it left out; empty: none.
+    virtual void ShowConversionDone(const CString& notes);
     virtual void ShowConversionFailed(const CString& reason);
     // A preview print from the preview dialog's storage, shown in the
     // preview dialog.

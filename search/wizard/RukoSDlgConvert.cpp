@@ -27,10 +27,14 @@ void CRukoSDlg::CreatePreviewDialog()
 
 QvpConvertAssistForProduct* CRukoSDlg::CreateConvertAssist() { return new QvpConvertAssistForProductRuko; }
 
-void CRukoSDlg::ShowConversionDone()
+void CRukoSDlg::ShowConversionDone(const CString& notes)
 {
-    vako::ui::ShowMessageBox("データファイルの変換が完了しました。", vako::ui::LoadResourceString(IDS_PRODUCT),
-                             MB_ICONINFORMATION);
+    CString text = "データファイルの変換が完了しました。";
+    // The documents are written, but the teacher should know what they lack.
+    if (!notes.IsEmpty())
+        text += CString("\n\n変換できなかった部分があります。\n") + notes;
+    vako::ui::ShowMessageBox(text, vako::ui::LoadResourceString(IDS_PRODUCT),
+                             notes.IsEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
 void CRukoSDlg::ShowConversionFailed(const CString& reason)
@@ -49,7 +53,7 @@ int CRukoSDlg::FinishConversion(BOOL converted, const QvpConvertManager& manager
             ShowConversionFailed(manager.GetFailure());
         return 0;
     }
-    ShowConversionDone();
+    ShowConversionDone(manager.GetNotes());
     if (closeAfter)
         CMainDlgBase::CloseAfterOutput();
     return 1;

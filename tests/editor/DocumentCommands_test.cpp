@@ -11,6 +11,7 @@
 #include "editor/ui/CNameFieldDlg.h"
 #include "editor/ui/CPageSetupSheet.h"
 #include "editor/ui/CSpacingDlg.h"
+#include "model/CEditChar.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CPreviewView.h"
+#include "tests/support/ToolkitFileDialogScript.h"
 
 #include <fstream>
 #include <functional>
@@ -389,6 +391,71 @@ TEST_F(DocumentCommands, PageSetupCancelChangesNothingAndMarginsAreRangeChecked)
     EXPECT_EQ(Root().GetMargins().left, 1000);
 }
 
+// Margins that leave the text too little room are refused with what the
+// text needs, and the sheet stays open; the document keeps its page.
+TEST_F(DocumentCommands, PageSetupRefusesMarginsThatLeaveNoRoomForTheText)
+{
+    const struct {
+        const char* what;
+        BOOL vertical;
+        bool twoColumns;
+        const char* top;
+        const char* bottom;
+        const char* left;
+        const char* right;
+        const char* limits;  // empty: accepted
+    } cases[] = {
+        {"B5, 100 mm left and right", FALSE, false, "20", "20", "100", "100", "左右の余白の合計を 132 mm 以下、上下の余白の合計を 207 mm 以下"},
+        {"B5 in two columns of 48 mm", FALSE, true, "20", "20", "40", "40", "左右の余白の合計を 77 mm 以下"},
+        {"B5 in two columns of 53 mm", FALSE, true, "20", "20", "35", "35", ""},
+        {"vertical B5 in two columns, 80 mm above and below", TRUE, true, "80", "80", "20", "20", "上下の余白の合計を 152 mm 以下"},
+        {"vertical B5 in one column, 80 mm above and below", TRUE, false, "80", "80", "20", "20", ""},
+    };
+    for (const auto& c : cases) {
+        SetVerticalWriting(c.vertical);
+        // B5 upright as the sheet shows it.
+        Root().SetPageSize(c.vertical ? 25700 : 18200, c.vertical ? 18200 : 25700);
+        Root().SetMargins(2000, 2000, 2000, 2000);
+        Root().SetColumns(1, 500);
+        m_boxes.Clear();
+        m_dialogs.QueueStep([&](CDialog& shown) {
+            auto& sheet = static_cast<CPageSetupSheet&>(shown);
+            ClickDlgItem(sheet.m_sizePage, c.twoColumns ? IDC_TWO_COLUMNS : IDC_ONE_COLUMN);
+            sheet.SetActivePage(1);
+            auto type = [&](const char* top, const char* bottom, const char* left, const char* right) {
+                TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_TOP, top);
+                TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_BOTTOM, bottom);
+                TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_LEFT, left);
+                TypeDlgItemText(sheet.m_marginPage, IDC_MARGIN_RIGHT, right);
+                ClickDlgItem(sheet, IDOK);
+            };
+            type(c.top, c.bottom, c.left, c.right);
+            // Refused, the sheet is still there to take other margins.
+            if (!m_boxes.Shown().empty())
+                type("15", "15", "15", "15");
+        });
+        EXPECT_EQ(Document()->PageSetup(0, nullptr), 1) << c.what;
+        const RECT margins = Root().GetMargins();
+        if (*c.limits) {
+            ASSERT_EQ(m_boxes.Shown().size(), 1u) << c.what;
+            const std::string& text = m_boxes.Shown()[0].text;
+            EXPECT_EQ(text.rfind("余白が大きすぎて、本文を入れる場所が足りません。", 0), 0u) << text;
+            EXPECT_NE(text.find("50 mm 以上"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.limits), std::string::npos) << c.what << ": " << text;
+            EXPECT_EQ(margins.left, 1500) << c.what;
+            EXPECT_EQ(margins.top, 1500) << c.what;
+        } else {
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.what;
+            // Stored turned in vertical writing: the sheet's top and bottom
+            // are the page's left and right there.
+            const LONG shownAcross = c.vertical ? margins.top + margins.bottom : margins.left + margins.right;
+            const LONG shownDown = c.vertical ? margins.left + margins.right : margins.top + margins.bottom;
+            EXPECT_EQ(shownAcross, 100 * (atoi(c.left) + atoi(c.right))) << c.what;
+            EXPECT_EQ(shownDown, 100 * (atoi(c.top) + atoi(c.bottom))) << c.what;
+        }
+    }
+}
+
 TEST_F(DocumentCommands, SpacingCommandsStoreTheirValues)
 {
     Root().m_nLineSpacing = 71;
@@ -442,6 +509,52 @@ TEST_F(DocumentCommands, SaveAsOffersFourFiltersAndExportsLeaveTheDocument)
     files.QueueAnswer((m_home / "page.htm").string(), 2);
     EXPECT_TRUE(Document()->DoSave(nullptr));
     EXPECT_TRUE(fs::exists(m_home / "page.htm"));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// Save as through the toolkit's own dialog: the type chosen decides what
+// is written. The exports leave the document's name, title and modified
+// flag; only the print-file and all-files types write a package and rename
+// the document.
+TEST_F(DocumentCommands, SaveAsInTheToolkitDialogWritesTheChosenType)
+{
+    auto* paragraph = dynamic_cast<CEditSentence*>(Root().FindDescendantByKind(kKindEditSentence));
+    ASSERT_NE(paragraph, nullptr);
+    int at = 0;
+    for (char16_t c : std::u16string(u"日本語")) {
+        auto* character = new CEditChar(c);
+        if (paragraph->GetChildCount() > 0)
+            character->CopyFormat(*paragraph->GetEditChild(0));
+        paragraph->InsertChildAt(at++, character);
+    }
+    const std::string shiftJis = "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語 as written in the texts
+    const struct {
+        int type;
+        const char* name;
+        bool renames;
+    } cases[] = {{2, "sheet.txt", false}, {1, "sheet.htm", false}, {3, "sheet.qvb", true}, {0, "sheet.qvb", true}};
+    for (const auto& c : cases) {
+        const CString title = Document()->GetTitle();
+        const CString path = Document()->GetPathName();
+        Document()->SetModifiedFlag(TRUE);
+        fs::remove(m_home / c.name);
+        ChooseTypeAndAccept(c.type, (m_home / "sheet").string().c_str());
+        ASSERT_TRUE(Document()->DoSave(nullptr)) << c.name;
+        const std::string bytes = ReadFile(m_home / c.name);
+        EXPECT_EQ(bytes.substr(0, 4) == "MSCF", c.renames) << c.name;
+        if (c.type == 2) {
+            EXPECT_NE(bytes.find(shiftJis), std::string::npos) << "the text is written in Shift-JIS: " << AnsiToUtf8(bytes);
+            EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+        }
+        if (c.renames) {
+            EXPECT_EQ(Document()->GetPathName().str(), (m_home / c.name).string());
+            EXPECT_FALSE(Document()->IsModified());
+        } else {
+            EXPECT_EQ(Document()->GetPathName(), path) << c.name;
+            EXPECT_EQ(Document()->GetTitle(), title) << c.name;
+            EXPECT_TRUE(Document()->IsModified()) << c.name;
+        }
+    }
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 

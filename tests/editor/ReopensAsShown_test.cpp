@@ -18,8 +18,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <functional>
 #include <iterator>
 #include <string_view>
@@ -355,6 +359,72 @@ TEST_F(ReopensAsShown, FailedSaveNamesTheFileAndThePart)
         }
         EXPECT_NE(errors.find("ファイルの保存に失敗しました。"), std::string::npos) << c.what;
         EXPECT_TRUE(Document()->IsModified()) << c.what;
+    }
+}
+
+// A refused save's cause is a Japanese sentence that says what happened
+// and what to try; the program's own words for it go to standard error
+// only.
+TEST_F(ReopensAsShown, RefusedSaveSaysItsCauseInJapanese)
+{
+    const std::string minimal = "tests/printfile/fixtures/minimal.qvp";
+    const struct {
+        const char* what;
+        std::string folder;
+        bool controlCharacter;
+        rlim_t sizeLimit;  // RLIM_INFINITY: none
+        const char* cause; // the start of the cause
+        const char* detail; // the program's own words on standard error; null: none asked
+    } cases[] = {
+        {"a folder that does not exist", "/nonexistent-folder-" + std::to_string(::getpid()) + "/", false,
+         RLIM_INFINITY, "保存先にファイルを書き込めませんでした。保存先のフォルダーが見つかりません。", nullptr},
+        {"a character a file cannot hold", m_home.string() + "/", true, RLIM_INFINITY,
+         "ファイルに書けない文字（制御文字など）が入っています。", "a character XML cannot hold"},
+        {"a file larger than the system allows", m_home.string() + "/", false, 4096,
+         "プリントファイルを書き込めませんでした。保存先のフォルダーに書き込めるか", "File too large"},
+    };
+    for (const auto& c : cases) {
+        StartOnProjectFile(minimal.c_str());
+        if (c.controlCharacter) {
+            auto* container = dynamic_cast<CEditNode*>(Root().FindDescendantByKind(kKindEditSentence));
+            ASSERT_NE(container, nullptr);
+            auto* control = new CEditChar(WCHAR(0x0001));
+            if (container->GetChildCount() > 0)
+                control->CopyFormat(*container->GetEditChild(0));
+            container->InsertChildAt(0, control);
+        }
+        Document()->SetModifiedFlag(TRUE);
+        const std::string path = c.folder + "saved.qvp";
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = std::min(c.sizeLimit, before.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limited);
+        testing::internal::CaptureStderr();
+        const BOOL saved = Document()->OnSaveDocument(path.c_str());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, signalBefore);
+        EXPECT_FALSE(saved) << c.what;
+        // The last box is the save's own (a file the system refused is
+        // told first in the box of the XML library's error).
+        const std::vector<std::string> shown = Messages();
+        ASSERT_FALSE(shown.empty()) << c.what;
+        const std::string box = AnsiToUtf8(shown.back());
+        EXPECT_EQ(box.rfind("ファイルの保存に失敗しました。", 0), 0u) << box;
+        const size_t at = box.find("原因: ");
+        ASSERT_NE(at, std::string::npos) << box;
+        const std::string cause = box.substr(at + std::string("原因: ").size());
+        EXPECT_EQ(cause.rfind(c.cause, 0), 0u) << c.what << ": " << cause;
+        EXPECT_EQ(cause.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos)
+            << c.what << ": no word of the program's own in the box: " << cause;
+        EXPECT_NE(cause.find("ください。"), std::string::npos) << c.what << ": what to try: " << cause;
+        if (c.detail)
+            EXPECT_NE(errors.find(std::string("詳細: ")), std::string::npos) << c.what << ": " << errors;
+        if (c.detail)
+            EXPECT_NE(errors.find(c.detail), std::string::npos) << c.what << ": " << errors;
+        m_boxes.Clear();
     }
 }
 

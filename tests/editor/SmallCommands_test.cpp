@@ -161,6 +161,8 @@ TEST_F(SmallCommands, AboutBoxIsDialog100)
     ASSERT_EQ(about->controls.size(), 4u);
     EXPECT_EQ(about->controls[0].picture, IDR_MAINFRAME);
     EXPECT_NE(vako::ui::FindPictureResource(IDR_MAINFRAME), nullptr);
+    // The version is the package's, said in Japanese.
+    EXPECT_EQ(about->controls[2].text, "バージョン " VAKO_PACKAGE_VERSION);
     EXPECT_EQ(about->controls[3].id, UINT(IDOK));
 }
 

@@ -309,9 +309,11 @@ TEST_F(TaroServerTest, AFailedSaveIsReportedWithItsReason)
         m_library.SaveDocument(VariantString(Utf8ToUtf16(path)));
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const COleDispatchException& e) {
-        // The reason follows the message, as the Word server gives it.
+        // The reason follows the message, as the Word server gives it: the
+        // place's trouble and what to try, then the file.
         const std::string description = AnsiToUtf8(e.m_strDescription.str());
-        EXPECT_EQ(description.rfind(AnsiToUtf8("文書を保存できません。("), 0), 0u) << description;
+        EXPECT_EQ(description.rfind(AnsiToUtf8("文書を保存できません。保存先のフォルダーが見つかりません。"), 0), 0u)
+            << description;
         EXPECT_NE(description.find(path), std::string::npos) << description;
     }
 }

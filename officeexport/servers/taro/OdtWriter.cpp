@@ -1,5 +1,6 @@
 #include "officeexport/servers/taro/OdtWriter.h"
 
+#include "officeexport/servers/SaveFailureText.h"
 #include "officeexport/servers/XmlPartText.h"
 #include "officeexport/servers/ZipEntries.h"
 
@@ -12,6 +13,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -639,14 +641,14 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
     const std::string content = builder.Build();
     vako::CStagedFile staged(pathUtf8);
     if (!staged.IsValid())
-        return "the file cannot be made: " + pathUtf8;
+        return officeserver::SaveFailureText(errno, pathUtf8);
     const officeserver::ZipCalls& zip = officeserver::Zip();
     if (!zip.error.empty())
-        return "the package cannot be made: " + zip.error;
+        return officeserver::ZipMissingText(zip.error);
     int error = 0;
     zip_t* archive = zip.open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
-        return "the package cannot be made";
+        return officeserver::SaveFailureText(error == ZIP_ER_MEMORY ? ENOMEM : errno, pathUtf8);
     // The media type comes first and uncompressed, as readers look for it.
     bool ok = officeserver::AddZipText(archive, "mimetype", "application/vnd.oasis.opendocument.text", true) &&
               officeserver::AddZipText(archive, "content.xml", content) &&
@@ -662,11 +664,13 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
                                                 frame.mathml);
     }
     if (!ok || zip.close(archive) != 0) {
+        const int cause = errno;
         zip.discard(archive);
-        return "the package cannot be written";
+        return officeserver::SaveFailureText(cause, pathUtf8);
     }
+    errno = 0;
     if (!staged.Commit())
-        return "the file cannot be replaced: " + pathUtf8;
+        return officeserver::SaveFailureText(errno, pathUtf8);
     return std::string();
 }
 

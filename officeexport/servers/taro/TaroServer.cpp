@@ -205,7 +205,7 @@ protected:
         if (member == "SaveDocument") {
             const std::string error = WriteOdt(document, Utf16ToUtf8(StringArg(args, 0)));
             if (!error.empty())
-                throw ServerError {u"文書を保存できません。(" + Utf8ToUtf16(error) + u")"};
+                throw ServerError {u"文書を保存できません。" + Utf8ToUtf16(error)};
             result = VariantLong(1);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "officeexport/servers/word/DocxWriter.h"
 
+#include "officeexport/servers/SaveFailureText.h"
 #include "officeexport/servers/XmlPartText.h"
 #include "officeexport/servers/ZipEntries.h"
 
@@ -12,6 +13,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -758,14 +760,14 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
     const std::string documentXml = builder.DocumentXml();
     vako::CStagedFile staged(pathUtf8);
     if (!staged.IsValid())
-        return "the file cannot be made: " + pathUtf8;
+        return officeserver::SaveFailureText(errno, pathUtf8);
     const officeserver::ZipCalls& zip = officeserver::Zip();
     if (!zip.error.empty())
-        return "the package cannot be made: " + zip.error;
+        return officeserver::ZipMissingText(zip.error);
     int error = 0;
     zip_t* archive = zip.open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
-        return "the package cannot be made";
+        return officeserver::SaveFailureText(error == ZIP_ER_MEMORY ? ENOMEM : errno, pathUtf8);
     bool ok = officeserver::AddZipText(archive, "[Content_Types].xml", kContentTypes) &&
               officeserver::AddZipText(archive, "_rels/.rels", kPackageRelationships) &&
               officeserver::AddZipText(archive, "word/document.xml", documentXml) &&
@@ -780,15 +782,18 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
                                              picture.png.data(), picture.png.size());
     }
     if (!ok) {
+        const int cause = errno;
         zip.discard(archive);
-        return "the package cannot be written";
+        return officeserver::SaveFailureText(cause, pathUtf8);
     }
     if (zip.close(archive) != 0) {
+        const int cause = errno;
         zip.discard(archive);
-        return "the package cannot be written";
+        return officeserver::SaveFailureText(cause, pathUtf8);
     }
+    errno = 0;
     if (!staged.Commit())
-        return "the file cannot be replaced: " + pathUtf8;
+        return officeserver::SaveFailureText(errno, pathUtf8);
     return std::string();
 }
 

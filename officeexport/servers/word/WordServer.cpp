@@ -943,7 +943,7 @@ protected:
                 throw ServerError{u"ファイル名が指定されていません。"};
             const std::string error = WriteDocx(*m_document, Utf16ToUtf8(StringArg(args, 0)));
             if (!error.empty())
-                throw ServerError{u"文書を保存できません。(" + Utf8ToUtf16(error) + u")"};
+                throw ServerError{u"文書を保存できません。" + Utf8ToUtf16(error)};
         } else {
             result = Object(new CRange(m_document, m_document->WholeBody()));
         }

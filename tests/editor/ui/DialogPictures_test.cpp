@@ -5,6 +5,7 @@
 // checked to have their size.
 #include "DialogFixture.h"
 
+#include "editor/CAboutDlg.h"
 #include "editor/ui/CAnswerVisibilityDlg.h"
 #include "editor/ui/CFontDefaultSheet.h"
 #include "editor/ui/CGridSizeDlg.h"
@@ -133,6 +134,8 @@ TEST_F(DialogPictures, GridAndPointsDialogs)
     points.SetRows(table.data(), int(table.size()));
     points.m_nShowPoints = 1;
     Show(points, "dialog-256-points");
+    CAboutDlg about;
+    Show(about, "dialog-100-about");
 }
 
 TEST_F(DialogPictures, SheetPagesHorizontalAndVertical)

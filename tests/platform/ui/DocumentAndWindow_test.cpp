@@ -319,9 +319,12 @@ TEST(ToolkitFileFilters, PatternsFollowTheTextAndMatchEitherCase)
         const char* pattern;
         const char* line;
     } cases[] = {
-        {"Pictures (*.bmp;*.jpg)", "*.bmp; *.jpg", "Pictures (*.bmp;*.jpg) (*.[bB][mM][pP] *.[jJ][pP][gG])"},
-        {"All files (*.*)", "*.*", "All files (*.*) (*.*)"},
-        {"Print", "*.qvp", "Print (*.[qQ][vV][pP])"},
+        // A pattern of one extension also stands as written, first: the
+        // toolkit gives a typed name the first pattern's extension.
+        {"Pictures (*.bmp;*.jpg)", "*.bmp; *.jpg", "Pictures (*.bmp;*.jpg) (*.bmp *.[bB][mM][pP] *.jpg *.[jJ][pP][gG])"},
+        // Any name, with a dot or without, and no extension to give.
+        {"All files (*.*)", "*.*", "All files (*.*) (*)"},
+        {"Print", "*.qvp", "Print (*.qvp *.[qQ][vV][pP])"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vako::ui::ToolkitNameFilter(c.text, c.pattern), c.line) << c.pattern;

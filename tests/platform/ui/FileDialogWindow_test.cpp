@@ -4,6 +4,7 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/ToolkitFileDialogScript.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -66,6 +68,35 @@ TEST(ToolkitFileDialog, SpeaksJapaneseAndShowsTheFiltersOwnTexts)
     EXPECT_TRUE(seen.buttons.contains(QString::fromUtf8("キャンセル"))) << seen.buttons.join('|').toStdString();
     EXPECT_FALSE(seen.buttons.contains("Cancel"));
     EXPECT_FALSE(seen.labels.contains("File &name:")) << seen.labels.join('|').toStdString();
+}
+
+// The save-as dialog of a worksheet: the type chosen is the one reported,
+// and the name takes that type's extension, not the toolkit's spelling of
+// its pattern.
+TEST(ToolkitFileDialog, SaveReportsTheChosenTypeAndItsExtension)
+{
+    vako::qt::EnsureWidgetApplication();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vako-save-type-test";
+    std::filesystem::create_directories(folder);
+    const std::string filter = Utf8ToAnsi(
+        "プリントファイル(*.qvb)|*.qvb|HTMLファイル(*.htm)|*.htm|テキストファイル(*.txt)|*.txt|すべてのファイル (*.*)|*.*||");
+    const struct {
+        int type;             // from 0, as the list shows them
+        const char* typed;    // null: the name proposed
+        const char* expected; // the name chosen
+    } cases[] = {
+        {2, nullptr, "無題.txt"}, {1, nullptr, "無題.htm"},   {0, nullptr, "無題.qvb"},
+        {3, nullptr, "無題.qvb"}, {2, "memo", "memo.txt"},   {3, "memo", "memo.qvb"},
+    };
+    for (const auto& c : cases) {
+        const std::string proposed = Utf8ToAnsi((folder / "無題.qvb").string());
+        CFileDialog dialog(FALSE, "qvb", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str());
+        ChooseTypeAndAccept(c.type, c.typed);
+        ASSERT_EQ(dialog.DoModal(), IDOK) << c.type;
+        EXPECT_EQ(dialog.GetFilterIndex(), c.type + 1) << c.expected;
+        EXPECT_EQ(AnsiToUtf8(dialog.GetPathName().str()), (folder / c.expected).string()) << c.type;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // after another with the first failure stopping the rest.
 #include "ConvertFixture.h"
 
+#include "platform/CodePage.h"
 #include "search/convert/QvpConvertManager.h"
 #include "search/convert/QvpConverter.h"
 #include "search/printgen/QvpConvertAssist.h"
@@ -116,6 +117,54 @@ TEST_F(Converters, AnEditorRunCountsOnlyWhenTheDocumentWasWritten)
     EXPECT_FALSE(word.Convert(source.c_str(), destination.c_str()));
 }
 
+// A conversion that fails says what the editor said of it: its Japanese
+// messages, which name the cause and what to try, without the detail it
+// writes for scripts; an editor that said nothing leaves its status and
+// the places to look at.
+TEST_F(Converters, AFailedConversionNamesTheCauseTheEditorGave)
+{
+    const std::string source = Source();
+    const std::string cause = "文書を保存できません。保存先のディスクがいっぱいです。不要なファイルを削除するか、別の保存先を選んでください。";
+    const struct {
+        std::string body;
+        std::string failure;
+    } cases[] = {
+        {"echo '" + AnsiToUtf8("vako: " + cause) + "\n/out/result.docx' >&2\n"
+         "echo 'vako: 2 parts of the worksheet could not be written into /out/result.docx' >&2\nexit 10",
+         "問題作成エディタが変換に失敗しました。\n" + cause + "\n/out/result.docx"},
+        {"exit 10",
+         "問題作成エディタが変換に失敗しました（終了コード 10）。保存先のフォルダーに書き込めるか、ディスクに空きがあるかを"
+         "確かめてから、もう一度お試しください。"},
+        {"echo '" + AnsiToUtf8("vako: ワードが起動できません。") + "' >&2",
+         "変換結果のファイルが作成されませんでした。\n" + m_root + "/result.docx\nワードが起動できません。"},
+    };
+    for (const auto& c : cases) {
+        QvpConverterImplWord word(InstallEditor(c.body).c_str());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(word.Convert(source.c_str(), (m_root + "/result.docx").c_str())) << c.body;
+        const std::string passedOn = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(word.GetFailure().str(), c.failure) << c.body;
+        // Everything the editor wrote still reaches standard error.
+        if (c.body.find(">&2") != std::string::npos)
+            EXPECT_NE(passedOn.find("vako: "), std::string::npos) << c.body;
+    }
+}
+
+// The editor itself, asked to write into a folder it cannot write to.
+TEST_F(Converters, TheEditorsOwnCauseReachesTheFailure)
+{
+    const std::string source = Source();
+    QvpConverterImplWord word(VAKO_EDITOR_PROGRAM);
+    EXPECT_FALSE(word.Convert(source.c_str(), (m_root + "/missing/result.docx").c_str()));
+    const std::string failure = word.GetFailure().str();
+    // The editor's other messages on the way (the sample's name box in two
+    // columns, an object without its picture) come with it, in order.
+    EXPECT_EQ(failure.rfind("問題作成エディタが変換に失敗しました。\n", 0), 0u) << AnsiToUtf8(failure);
+    EXPECT_NE(failure.find("\n文書を保存できません。保存先のフォルダーが見つかりません。"), std::string::npos)
+        << AnsiToUtf8(failure);
+    EXPECT_EQ(failure.find("終了コード"), std::string::npos) << AnsiToUtf8(failure);
+}
+
 TEST_F(Converters, AnEditorThatOverrunsIsEndedWhileTheWindowsKeepPainting)
 {
     const std::string source = Source();
@@ -217,7 +266,7 @@ TEST_F(Converters, SeveralPrintsAreConvertedQuietlyUntilTheFirstFailure)
     QvpConvertManager manager(&assist, nullptr);
     m_files.QueueAnswer(m_root + "/test.docx");
     EXPECT_FALSE(manager.ConvertMultiple(sources, 3, 1));
-    EXPECT_EQ(manager.GetFailure().str(), "問題作成エディタが変換に失敗しました（終了コード 10）。");
+    EXPECT_EQ(manager.GetFailure().str().rfind("問題作成エディタが変換に失敗しました（終了コード 10）。", 0), 0u);
     // The first stays converted, the third was never started.
     EXPECT_TRUE(std::filesystem::exists(m_root + "/test_01.docx"));
     EXPECT_FALSE(std::filesystem::exists(m_root + "/test_02.docx"));

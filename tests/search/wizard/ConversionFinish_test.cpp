@@ -4,6 +4,8 @@
 // there already and when the converter failed.
 #include "WizardFixture.h"
 
+#include "platform/CodePage.h"
+
 #include "platform/ui/CFileDialog.h"
 #include "search/WizardDataStorage.h"
 #include "search/convert/QvpConverterImpl.h"
@@ -33,12 +35,14 @@ protected:
     // fails with status.
     void InstallEditor(int status) { InstallEditor(status, status == 0); }
     // ... or writes the document when told to and ends with status.
-    void InstallEditor(int status, bool writes)
+    // ... and says what it says (UTF-8) on its standard error.
+    void InstallEditor(int status, bool writes, const std::string& says = {})
     {
         std::filesystem::create_directories(m_root + "/editor");
         const std::string path = m_root + "/editor/vako";
         std::ofstream(path) << "#!/bin/sh\necho \"$1 $3\" >> \"" << m_root << "/editor.log\"\n"
-                            << (writes ? "printf doc > \"$3\"\n" : "") << "exit " << status << "\n";
+                            << (writes ? "printf doc > \"$3\"\n" : "")
+                            << (says.empty() ? "" : "echo '" + says + "' >&2\n") << "exit " << status << "\n";
         chmod(path.c_str(), 0700);
     }
     // Two formats, one question each, the given patterns and output kind
@@ -125,7 +129,8 @@ TEST_F(ConversionFinish, AConverterFailureIsToldAndTheWizardStays)
         EXPECT_TRUE(stayed);
         const std::string expected = std::string("データファイルの変換に失敗しました。\n") +
                                      "問題作成エディタが変換に失敗しました（終了コード " + std::to_string(c.status) +
-                                     "）。";
+                                     "）。保存先のフォルダーに書き込めるか、ディスクに空きがあるかを確かめてから、"
+                                     "もう一度お試しください。";
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{expected});
         std::ifstream log(m_root + "/editor.log");
         std::string line;
@@ -158,6 +163,19 @@ TEST_F(ConversionFinish, DocumentsWrittenWithPartsLeftOutAreConverted)
         for (const char* number : {"_01", "_02"})
             EXPECT_TRUE(std::filesystem::exists(m_root + "/out/some" + number + c.extension)) << number;
     }
+    // What the editor told of the parts it left out is told with the end,
+    // once for each document; its detail for scripts is not.
+    const std::string missing = "画像ファイル「a.png」が見つからないため、その画像を入れずに保存しました。";
+    InstallEditor(11, true, AnsiToUtf8("vako: " + missing) + "\nvako: 1 parts of the worksheet could not be written");
+    m_boxes.Clear();
+    m_files.QueueAnswer(m_root + "/out/told.doc");
+    RunWizard([&](CRukoSDlg& main) {
+        ChooseAndFinish(main, 2, 2);
+        main.CloseWizard();
+    });
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"データファイルの変換が完了しました。\n\n"
+                                                       "変換できなかった部分があります。\n" +
+                                                       missing + "\n" + missing});
 }
 
 TEST_F(ConversionFinish, WordAndIchitaroWriteNumberedDocuments)
