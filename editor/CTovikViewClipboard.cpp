@@ -35,6 +35,7 @@ using clipboard_nodes::DeleteNodes;
 using clipboard_nodes::DropPointsLabels;
 using clipboard_nodes::FilterForAnswer;
 using clipboard_nodes::LoadPastedNodes;
+using clipboard_nodes::PlainLineEnds;
 using clipboard_nodes::TakeWritingDirection;
 
 namespace {
@@ -211,6 +212,7 @@ void CTovikView::PasteNodes(COleDataObject& data)
     if (!LoadPastedNodes(bytes, nodes))
         return;
     DropPointsLabels(nodes);
+    PlainLineEnds(nodes);
     if (!m_caret.GetNode()) {
         // Nowhere to put them: the loaded nodes go again.
         DeleteNodes(nodes);

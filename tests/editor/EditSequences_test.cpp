@@ -205,6 +205,14 @@ const KnownSequence kKnownSequences[] = {
     // stays at the end of the question's first line, where a file read back
     // puts it.
     {"course", "click 1412749848; shift-click 2952261893; copy 1224128056; paste 1602068806; paste 340528911"},
+    // A page break's grey labelled line end copied alone and pasted into a
+    // paragraph: it comes as a plain line end in the colour of text.
+    {"name_box", "move-question-after 680363020; shift-right 1651382878; copy 3088310217; shift-right 2030470699; "
+                 "paste 1121041422"},
+    {"name_box", "delete-main-question 4028129536; shift-right 240187971; copy 2036936200; click 1208443381; "
+                 "paste 176756344"},
+    {"editor", "click 2643040491; shift-click 574793032; type 4255356122; shift-right 240187971; copy 761396496; "
+               "click 1208443381; paste 176756344"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
