@@ -57,6 +57,12 @@ bool IsWorksheetBlock(const CEditNode* node)
     return kind == kKindEditSentence || kind == kKindEditGai || kind == kKindEditKaiPage;
 }
 
+// The base or the reading of a ruby: parts that stand only in a ruby.
+bool IsRubyPart(const CEditNode* node)
+{
+    return node->m_nKind == kKindEditRubyBase || node->m_nKind == kKindEditRubyText;
+}
+
 template <class T>
 CEditNode* CopyCharacterAs(CEditNode* node)
 {
@@ -295,6 +301,14 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
     }
     if (IsWorksheetBlock(node))
         return InsertPastedBlockContent(node, record, false);
+    if (IsRubyPart(node)) {
+        // A ruby's base or reading copied alone is text of the sentence:
+        // its characters go in, without the line end that only closes the
+        // part.
+        if (CQVXMLNode* closing = node->GetLastChild(); closing && edit_tree::IsLineEnd(closing->AsEditNode()))
+            closing->DetachAndDelete();
+        return InsertPastedBlockContent(node, record, false);
+    }
     const DWORD kind = node->m_nKind;
     auto insert = [&](CEditNode* what) { edit_tree::InsertBefore(what, m_caret.GetNode(), record); };
     if (parent->m_nKind & kKindFlagMath) {

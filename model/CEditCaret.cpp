@@ -210,10 +210,12 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             return removed;
         }
         CEditNode* after = parent->GetEditChild(end + 1);
-        // A table's cells make its grid, and the file writes every child of
-        // a table as a cell: cells selected whole stay, and the caret goes
-        // into the cell after them, where typing lands in a cell.
-        if (parent->m_nKind == kKindEditTable) {
+        // A table's cells make its grid, and a ruby is its base and its
+        // reading: the file writes every child of a table as a cell and a
+        // ruby's two children as base and reading. Parts selected whole
+        // stay, and the caret goes into the part after them, where typing
+        // lands in a cell or in the reading.
+        if (parent->m_nKind == kKindEditTable || parent->m_nKind == kKindEditRuby) {
             CEditNode* stop = after ? after->FirstCaretLeaf() : nullptr;
             if (stop && stop != after)
                 m_pNode = stop;

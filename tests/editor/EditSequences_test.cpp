@@ -213,6 +213,17 @@ const KnownSequence kKnownSequences[] = {
                  "paste 176756344"},
     {"editor", "click 2643040491; shift-click 574793032; type 4255356122; shift-right 240187971; copy 761396496; "
                "click 1208443381; paste 176756344"},
+    // A selection from a ruby's base to its reading, then typed over
+    // (after ふりがな), deleted or put in （）: the ruby keeps its base and
+    // its reading. Copied and pasted elsewhere, the base gives its text.
+    {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
+                 "furigana 179089380"},
+    {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
+                 "backspace 1"},
+    {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
+                 "wrap-answer 1"},
+    {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
+                 "copy 1; click 5; paste 1"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
