@@ -224,6 +224,13 @@ const KnownSequence kKnownSequences[] = {
                  "wrap-answer 1"},
     {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
                  "copy 1; click 5; paste 1"},
+    // A name box put on a second page, then the text shortened to one
+    // page: the first page makes room for its box as a file read back does.
+    {"course", "name-fields 3175247001; type 542162565; click 2131803020; shift-click 3286540586; type 2629111504"},
+    {"course", "delete-main-question 3620947627; click 491991209; answer 3609067046; name-fields 4243332087; "
+               "shift-click 577610742; type 2514137689"},
+    {"course", "type 382377954; click 2271490408; answer 3262451559; name-fields 1733404017; shift-click 1061895335; "
+               "type 3246103489"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
