@@ -231,6 +231,13 @@ const KnownSequence kKnownSequences[] = {
                "shift-click 577610742; type 2514137689"},
     {"course", "type 382377954; click 2271490408; answer 3262451559; name-fields 1733404017; shift-click 1061895335; "
                "type 3246103489"},
+    // The name fields set while a page with a box lies past the worksheet's
+    // end, then undone: no page keeps a flag without its box, and undo puts
+    // each box back on its own page.
+    {"editor", "shift-click 506770846; delete-main-question 615041406; name-fields 2667886527"},
+    {"editor", "click 1201333065; shift-click 2368699634; type 794723661; name-fields 2366196723"},
+    {"editor", "insert-main-question 441768159; click 1241751090; type 2812630549; shift-click 3851668954; "
+               "move-question-after 1659987850; cut 424369311; name-fields 189043276; undo 2535152777; undo 265918931"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
