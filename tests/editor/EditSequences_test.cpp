@@ -238,6 +238,12 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 1201333065; shift-click 2368699634; type 794723661; name-fields 2366196723"},
     {"editor", "insert-main-question 441768159; click 1241751090; type 2812630549; shift-click 3851668954; "
                "move-question-after 1659987850; cut 424369311; name-fields 189043276; undo 2535152777; undo 265918931"},
+    // A question's first line, hidden points label and all, cut so that a
+    // full stop hangs past the edge before the first line end: the label a
+    // file read back puts there opens no line of its own.
+    {"name_box", "type 3462326809; type 2904686708; insert-sub-question 2106775809; answer 1982150044; "
+                 "click 3179993998; type 4215262212; click 443088501; delete 1092242745; type 339360693; "
+                 "undo 424647599; delete 1698604623; home 2981321661; shift-right 2814542211; cut 2588553270"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
