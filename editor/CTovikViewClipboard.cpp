@@ -309,6 +309,12 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
             closing->DetachAndDelete();
         return InsertPastedBlockContent(node, record, false);
     }
+    // A ruby's base and its reading are one line each, closed by their own
+    // line end: a pasted line end is left out there, as Enter makes none.
+    if (IsRubyPart(parent) && edit_tree::IsLineEnd(node)) {
+        delete node;
+        return TRUE;
+    }
     const DWORD kind = node->m_nKind;
     auto insert = [&](CEditNode* what) { edit_tree::InsertBefore(what, m_caret.GetNode(), record); };
     if (parent->m_nKind & kKindFlagMath) {

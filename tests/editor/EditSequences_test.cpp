@@ -224,6 +224,10 @@ const KnownSequence kKnownSequences[] = {
                  "wrap-answer 1"},
     {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
                  "copy 1; click 5; paste 1"},
+    // A ruby's reading given a second line by a pasted line end: the file
+    // holds one line for each part, so the line end stays out.
+    {"course", "click 48036024; shift-right 2397669566; furigana 773110629; shift-right 2699243531; copy 3721012934; "
+               "paste 667989488"},
     // A name box put on a second page, then the text shortened to one
     // page: the first page makes room for its box as a file read back does.
     {"course", "name-fields 3175247001; type 542162565; click 2131803020; shift-click 3286540586; type 2629111504"},
