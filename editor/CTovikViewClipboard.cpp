@@ -360,7 +360,10 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
                 }
                 OpenFloatForPaste(record);
                 insert(node);
-            } else if (kind == kKindEditFloat && parent->m_nKind == kKindEditCell) {
+            } else if (kind == kKindEditFloat &&
+                       (parent->m_nKind == kKindEditCell || parent->m_nKind == kKindEditFloat)) {
+                // The file holds a floating block only in a paragraph: in a
+                // cell or another block its content goes in.
                 return InsertPastedBlockContent(node, record, true);
             } else {
                 insert(node);

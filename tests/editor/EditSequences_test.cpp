@@ -195,6 +195,9 @@ const KnownSequence kKnownSequences[] = {
     // no block in a cell, so its content goes into the cell.
     {"editor", "delete 2464580154; shift-click 3375634106; shift-click 2212084440; copy 1111926366; "
                "delete-main-question 4007989605; table 707573844; paste 2931664662"},
+    // ... and paragraphs holding one pasted into another floating block.
+    {"editor", "shift-click 3884217034; shift-click 3679593063; cut 2746764509; undo 620774918; click 2000864625; "
+               "paste 7426593; paste 93349881"},
     // A table's cells selected whole (from an answer in one cell to the
     // cell before it), then typed over, deleted or put in （）: the cells
     // stay, the letter goes into a cell and no answer wraps cells.
