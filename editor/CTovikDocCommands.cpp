@@ -404,24 +404,30 @@ BOOL CTovikDoc::ReplacePageNameBoxes(const std::vector<int>& flags,
     const int pages = std::min<int>(int(flags.size()), CEditPrint::kMaxPages);
     auto step = std::make_unique<CEditUndoRecord>();
     try {
-        // The pages whose boxes stand in the layer now, in order.
-        std::vector<int> oldPages;
-        for (int i = 0; i < pages; ++i) {
-            if (root->GetPageNameBoxFlag(i + 1))
-                oldPages.push_back(i);
+        // The pages whose boxes stand in the layer now, in order: the n-th
+        // box belongs to the n-th page with the flag, also past the pages
+        // the worksheet has now (it may have been longer).
+        std::vector<LONG> oldPages;
+        for (LONG page = 1; page <= CEditPrint::kMaxPages; ++page) {
+            if (root->GetPageNameBoxFlag(page))
+                oldPages.push_back(page - 1);
         }
-        // 1. The new flags into the page table.
-        for (int i = 0; i < pages; ++i)
-            root->SetPageNameBoxFlag(i + 1, flags[size_t(i)] ? TRUE : FALSE);
+        const auto pageOfBox = [&oldPages](int index) {
+            return index < int(oldPages.size()) ? oldPages[size_t(index)] : LONG(index);
+        };
+        // 1. The new flags into the page table. Every box goes below and
+        // only the dialog's pages get one again: a page past them keeps no
+        // flag, which would stand for a box the layer no longer holds.
+        for (int i = 0; i < CEditPrint::kMaxPages; ++i)
+            root->SetPageNameBoxFlag(i + 1, i < pages && flags[size_t(i)] ? TRUE : FALSE);
         CEditNode& layer = root->GetNameBoxLayer();
         CEditNode* container = view->GetCaret().GetNode();
-        // 2. Boxes beyond the pages go first; their pages lose the flag.
+        // 2. Boxes beyond the pages go first.
         while (root->GetPageNameBoxCount() > pages) {
             const int last = root->GetPageNameBoxCount() - 1;
-            root->SetPageNameBoxFlag(last + 1, FALSE);
             CEditNode* box = root->GetPageNameBox(last);
             box->Detach();
-            step->AddNodeMove(UndoId::RemovePageNameBox, box, container, last, &layer, last, nullptr);
+            step->AddNodeMove(UndoId::RemovePageNameBox, box, container, last, &layer, pageOfBox(last), nullptr);
         }
         // 3. Every remaining box goes, always the first one. Each item
         // carries the place the box left (the front, so that undoing in
@@ -430,8 +436,7 @@ BOOL CTovikDoc::ReplacePageNameBoxes(const std::vector<int>& flags,
         for (int index = 0; root->GetPageNameBoxCount() > 0; ++index) {
             CEditNode* box = root->GetPageNameBox(0);
             box->Detach();
-            const LONG page = index < int(oldPages.size()) ? oldPages[size_t(index)] : index;
-            step->AddNodeMove(UndoId::RemovePageNameBox, box, container, 0, &layer, page, nullptr);
+            step->AddNodeMove(UndoId::RemovePageNameBox, box, container, 0, &layer, pageOfBox(index), nullptr);
         }
         // 4. A fresh copy of the template for every page with the flag.
         for (int j = 0; j < pages; ++j) {

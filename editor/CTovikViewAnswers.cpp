@@ -76,11 +76,13 @@ std::vector<CEditNode*> CopyThroughArchive(const std::vector<CEditNode*>& nodes)
 }
 
 // A selection among the worksheet's own children takes whole paragraphs,
-// each with its line ends, and one among a table's children whole cells:
-// an answer goes inside a sentence, not around paragraphs or cells.
+// each with its line ends, one among a table's children whole cells and
+// one among a ruby's children its base or reading: an answer goes inside a
+// sentence, not around paragraphs, cells or a ruby's parts.
 bool SelectsParagraphs(const CEditNode& selectionParent)
 {
-    return selectionParent.m_nKind == kKindEditPrint || selectionParent.m_nKind == kKindEditTable;
+    const DWORD kind = selectionParent.m_nKind;
+    return kind == kKindEditPrint || kind == kKindEditTable || kind == kKindEditRuby;
 }
 
 // The node after the selected range in its parent, or the parent itself

@@ -35,6 +35,7 @@ using clipboard_nodes::DeleteNodes;
 using clipboard_nodes::DropPointsLabels;
 using clipboard_nodes::FilterForAnswer;
 using clipboard_nodes::LoadPastedNodes;
+using clipboard_nodes::PlainLineEnds;
 using clipboard_nodes::TakeWritingDirection;
 
 namespace {
@@ -54,6 +55,12 @@ bool IsWorksheetBlock(const CEditNode* node)
 {
     const DWORD kind = node->m_nKind;
     return kind == kKindEditSentence || kind == kKindEditGai || kind == kKindEditKaiPage;
+}
+
+// The base or the reading of a ruby: parts that stand only in a ruby.
+bool IsRubyPart(const CEditNode* node)
+{
+    return node->m_nKind == kKindEditRubyBase || node->m_nKind == kKindEditRubyText;
 }
 
 template <class T>
@@ -216,6 +223,7 @@ void CTovikView::PasteNodes(COleDataObject& data)
     if (!LoadPastedNodes(bytes, nodes))
         return;
     DropPointsLabels(nodes);
+    PlainLineEnds(nodes);
     if (!m_caret.GetNode()) {
         // Nowhere to put them: the loaded nodes go again.
         DeleteNodes(nodes);
@@ -303,6 +311,20 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
     // another cell their inline pictures stay inline.
     if (node->m_nKind == kKindEditCell)
         return InsertPastedBlockContent(node, record, parent->m_nKind == kKindEditCell);
+    if (IsRubyPart(node)) {
+        // A ruby's base or reading copied alone is text of the sentence:
+        // its characters go in, without the line end that only closes the
+        // part.
+        if (CQVXMLNode* closing = node->GetLastChild(); closing && edit_tree::IsLineEnd(closing->AsEditNode()))
+            closing->DetachAndDelete();
+        return InsertPastedBlockContent(node, record, false);
+    }
+    // A ruby's base and its reading are one line each, closed by their own
+    // line end: a pasted line end is left out there, as Enter makes none.
+    if (IsRubyPart(parent) && edit_tree::IsLineEnd(node)) {
+        delete node;
+        return TRUE;
+    }
     const DWORD kind = node->m_nKind;
     auto insert = [&](CEditNode* what) { edit_tree::InsertBefore(what, m_caret.GetNode(), record); };
     if (parent->m_nKind & kKindFlagMath) {
@@ -348,7 +370,10 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
                 }
                 OpenFloatForPaste(record);
                 insert(node);
-            } else if (kind == kKindEditFloat && parent->m_nKind == kKindEditCell) {
+            } else if (kind == kKindEditFloat &&
+                       (parent->m_nKind == kKindEditCell || parent->m_nKind == kKindEditFloat)) {
+                // The file holds a floating block only in a paragraph: in a
+                // cell or another block its content goes in.
                 return InsertPastedBlockContent(node, record, true);
             } else {
                 insert(node);

@@ -216,6 +216,17 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             return removed;
         }
         CEditNode* after = parent->GetEditChild(end + 1);
+        // A ruby is its base and its reading: the file writes its two
+        // children as base and reading. Parts selected whole stay, and the
+        // caret goes into the part after them, where typing lands in the
+        // reading.
+        if (parent->m_nKind == kKindEditRuby) {
+            CEditNode* stop = after ? after->FirstCaretLeaf() : nullptr;
+            if (stop && stop != after)
+                m_pNode = stop;
+            ForgetColumn();
+            return FALSE;
+        }
         m_pNode = after ? after : parent;
         ForgetColumn();
         if (end < start)

@@ -237,6 +237,10 @@ void CEditPrint::MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHei
         CEditLayoutParams copy = record;
         m_pNameBox->Measure(dc, mapper, &copy);
     }
+    // The height the pages' text makes room for is that of a box on show:
+    // a box hidden because its page is not reached measures nothing, and
+    // the boxes before it still stand on their pages. (A file read back
+    // shows every box until its first layout, and must make the same room.)
     nameBoxHeight = 0;
     for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {
         CEditNode* box = m_nameBoxLayer.GetEditChild(i);
@@ -244,7 +248,8 @@ void CEditPrint::MeasureNameBoxes(CDC* dc, CEditMapper* mapper, LONG& nameBoxHei
             continue;
         CEditLayoutParams copy = record;
         box->Measure(dc, mapper, &copy);
-        nameBoxHeight = box->m_nHeight;
+        if (!box->m_bHidden)
+            nameBoxHeight = box->m_nHeight;
     }
 }
 

@@ -45,6 +45,14 @@ LONG BodyHeightOf(const CEditLayoutParams& params)
     return params.m_nReserved6;
 }
 
+// The points label opening a file puts before the first line end of every
+// question that lacks one: no text, and nothing the layout may see, or the
+// reopened worksheet would lay out otherwise than the screen that had none.
+bool IsHiddenPointsLabel(const CEditNode* node)
+{
+    return node && node->m_nKind == kKindEditHaiten && node->m_bHidden;
+}
+
 bool SentenceIsNumber(const CEditNode& node)
 {
     return HasKindFlag(node.m_nKind, kKindFlagNumber);
@@ -609,7 +617,9 @@ void CEditSentence::BreakLines(BreakState& state)
                 // A character may hang past the right edge, but not onto a
                 // block that stands there.
                 const bool ontoBlock = besideFloat && state.floatSide == kFloatSideRight;
-                byWidth = besideEdge && (ontoBlock || !HangsPastEdge(*child, previous)) &&
+                // A hidden points label takes no room: it never opens a line.
+                byWidth = besideEdge && !IsHiddenPointsLabel(child) &&
+                          (ontoBlock || !HangsPastEdge(*child, previous)) &&
                           (besideFloat || !ContinuesWideField(state, i));
                 close = byWidth;
             }
@@ -708,13 +718,11 @@ BOOL CEditSentence::PlaceBoxWithinEdge(CEditLayoutParams* params, BOOL vertical,
 
 const CEditNode* CEditSentence::MetricsBeforeLineEnd(int index) const
 {
-    // A hidden points label is passed over: opening a file puts one before
-    // the first line end of every question that lacks one, so a line end
-    // that copied it would lay the reopened worksheet out otherwise than
-    // the screen that had none there.
+    // A hidden points label is passed over: a line end that copied it
+    // would be as high as a label the screen may not have.
     for (int i = index - 1; i >= 0; --i) {
         const CEditNode* node = EditChildAt(i);
-        if (!node || node->m_nKind != kKindEditHaiten || !node->m_bHidden)
+        if (!IsHiddenPointsLabel(node))
             return node;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "editor/ui/ClipboardNodes.h"
 
+#include "model/CEditCR.h"
 #include "model/EditKinds.h"
 #include "model/EditTreeChanges.h"
 #include "model/WritingDirectionFaces.h"
@@ -46,6 +47,20 @@ void DropPointsLabelsWithin(CQVXMLNode& node)
             child->DetachAndDelete();
         else if (child)
             DropPointsLabelsWithin(*child);
+    }
+}
+
+void MakePlainLineEnd(CEditNode& node, COLORREF textColor)
+{
+    if (node.m_nKind == kKindEditCR) {
+        if (auto* lineEnd = dynamic_cast<CEditChar*>(&node); lineEnd && !lineEnd->GetText().IsEmpty())
+            lineEnd->SetText(CStringW());
+        if (node.Format().m_crColor != textColor)
+            node.SetColor(textColor, nullptr);
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (CEditNode* child = node.GetEditChild(i))
+            MakePlainLineEnd(*child, textColor);
     }
 }
 
@@ -102,6 +117,13 @@ void DropPointsLabels(std::vector<CEditNode*>& nodes)
         kept.push_back(node);
     }
     nodes = kept;
+}
+
+void PlainLineEnds(std::vector<CEditNode*>& nodes)
+{
+    const COLORREF textColor = CEditCR().Format().m_crColor;
+    for (CEditNode* node : nodes)
+        MakePlainLineEnd(*node, textColor);
 }
 
 void TakeWritingDirection(std::vector<CEditNode*>& nodes, BOOL vertical)

@@ -24,6 +24,10 @@ void FilterForAnswer(std::vector<CEditNode*>& nodes);
 // belongs to the question it was made for, and the archive does not carry
 // its points, so a pasted one would show points no file keeps.
 void DropPointsLabels(std::vector<CEditNode*>& nodes);
+// Line ends are plain line ends, also within the pasted nodes: without a
+// label (a page break's line end carries its on-screen label) and in the
+// colour of text, as a line end the file reads back has.
+void PlainLineEnds(std::vector<CEditNode*>& nodes);
 // Nodes copied in the other writing direction take the faces of this one,
 // as typed text does; nodes copied in this direction keep theirs. The "@"
 // faces tell the nodes of vertical writing.

@@ -661,6 +661,37 @@ TEST_F(DocumentCommands, AFailingNameBoxCopyKeepsItsUndoStep)
     }
 }
 
+// The dialog offers the pages the worksheet has now; a box may stand for a
+// page past them (the worksheet was longer). The command replaces every box,
+// so no page keeps a flag without one, and undo gives each box its own page.
+TEST_F(DocumentCommands, NameFieldsLeaveNoFlagPastTheirPagesAndUndoKeepsEachBoxsPage)
+{
+    GrowToPages(3);
+    ASSERT_GE(Root().GetPageCount(), 3);
+    auto copy = [this] {
+        auto box = std::make_unique<CEditKimeiran>();
+        Root().GetNameBox().CopyTo(box.get());
+        return box;
+    };
+    ASSERT_TRUE(Document()->ReplacePageNameBoxes({1, 0, 1}, copy));
+    const std::vector<CEditNode*> before{Root().GetPageNameBox(0), Root().GetPageNameBox(1)};
+    const auto flags = [this] {
+        std::vector<int> set;
+        for (LONG page = 1; page <= 4; ++page)
+            set.push_back(Root().GetPageNameBoxFlag(page) ? 1 : 0);
+        return set;
+    };
+    // As on a worksheet shortened to two pages.
+    ASSERT_TRUE(Document()->ReplacePageNameBoxes({1, 1}, copy));
+    EXPECT_EQ(flags(), (std::vector<int>{1, 1, 0, 0}));
+    EXPECT_EQ(Root().GetPageNameBoxCount(), 2);
+    View().OnEditUndo();
+    EXPECT_EQ(flags(), (std::vector<int>{1, 0, 1, 0}));
+    ASSERT_EQ(Root().GetPageNameBoxCount(), 2);
+    EXPECT_EQ(Root().GetPageNameBox(0), before[0]);
+    EXPECT_EQ(Root().GetPageNameBox(1), before[1]);
+}
+
 TEST_F(DocumentCommands, ZoomDialogSetsTheViewButNotTheRememberedZoom)
 {
     const int remembered = GetTovikApp()->m_nZoom;

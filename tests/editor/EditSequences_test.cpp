@@ -195,6 +195,9 @@ const KnownSequence kKnownSequences[] = {
     // no block in a cell, so its content goes into the cell.
     {"editor", "delete 2464580154; shift-click 3375634106; shift-click 2212084440; copy 1111926366; "
                "delete-main-question 4007989605; table 707573844; paste 2931664662"},
+    // ... and paragraphs holding one pasted into another floating block.
+    {"editor", "shift-click 3884217034; shift-click 3679593063; cut 2746764509; undo 620774918; click 2000864625; "
+               "paste 7426593; paste 93349881"},
     // A table's cells selected whole (from an answer in one cell to the
     // cell before it), then typed over, deleted or put in （）: the cells
     // stay, the letter goes into a cell and no answer wraps cells.
@@ -210,6 +213,49 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "insert-main-question 3499462629; shift-click 2068363705; shift-click 3383267132; type 1487192603; "
                "shift-end 3334199359; cut 882282121; click 3047739967; paste 3710114668"},
     {"editor", "click 3265854404; enter 2878810473; shift-click 807601706; cut 1059842145; paste 263446045"},
+    // A page break's grey labelled line end copied alone and pasted into a
+    // paragraph: it comes as a plain line end in the colour of text.
+    {"name_box", "move-question-after 680363020; shift-right 1651382878; copy 3088310217; shift-right 2030470699; "
+                 "paste 1121041422"},
+    {"name_box", "delete-main-question 4028129536; shift-right 240187971; copy 2036936200; click 1208443381; "
+                 "paste 176756344"},
+    {"editor", "click 2643040491; shift-click 574793032; type 4255356122; shift-right 240187971; copy 761396496; "
+               "click 1208443381; paste 176756344"},
+    // A selection from a ruby's base to its reading, then typed over
+    // (after ふりがな), deleted or put in （）: the ruby keeps its base and
+    // its reading. Copied and pasted elsewhere, the base gives its text.
+    {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
+                 "furigana 179089380"},
+    {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
+                 "backspace 1"},
+    {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
+                 "wrap-answer 1"},
+    {"vertical", "click 2515804329; shift-click 1723821846; type 843372404; click 3699930171; shift-click 719389672; "
+                 "copy 1; click 5; paste 1"},
+    // A ruby's reading given a second line by a pasted line end: the file
+    // holds one line for each part, so the line end stays out.
+    {"course", "click 48036024; shift-right 2397669566; furigana 773110629; shift-right 2699243531; copy 3721012934; "
+               "paste 667989488"},
+    // A name box put on a second page, then the text shortened to one
+    // page: the first page makes room for its box as a file read back does.
+    {"course", "name-fields 3175247001; type 542162565; click 2131803020; shift-click 3286540586; type 2629111504"},
+    {"course", "delete-main-question 3620947627; click 491991209; answer 3609067046; name-fields 4243332087; "
+               "shift-click 577610742; type 2514137689"},
+    {"course", "type 382377954; click 2271490408; answer 3262451559; name-fields 1733404017; shift-click 1061895335; "
+               "type 3246103489"},
+    // The name fields set while a page with a box lies past the worksheet's
+    // end, then undone: no page keeps a flag without its box, and undo puts
+    // each box back on its own page.
+    {"editor", "shift-click 506770846; delete-main-question 615041406; name-fields 2667886527"},
+    {"editor", "click 1201333065; shift-click 2368699634; type 794723661; name-fields 2366196723"},
+    {"editor", "insert-main-question 441768159; click 1241751090; type 2812630549; shift-click 3851668954; "
+               "move-question-after 1659987850; cut 424369311; name-fields 189043276; undo 2535152777; undo 265918931"},
+    // A question's first line, hidden points label and all, cut so that a
+    // full stop hangs past the edge before the first line end: the label a
+    // file read back puts there opens no line of its own.
+    {"name_box", "type 3462326809; type 2904686708; insert-sub-question 2106775809; answer 1982150044; "
+                 "click 3179993998; type 4215262212; click 443088501; delete 1092242745; type 339360693; "
+                 "undo 424647599; delete 1698604623; home 2981321661; shift-right 2814542211; cut 2588553270"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)

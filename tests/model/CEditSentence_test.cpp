@@ -2,6 +2,7 @@
 
 #include "model/AnswerSheetArrangement.h"
 #include "model/CDrawingResources.h"
+#include "model/CEditHaiten.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
 #include "elements/CFoNode.h"
@@ -181,6 +182,38 @@ TEST(CEditSentenceBreaking, BreaksByWidthWordsAndLineStartRules)
         layout.MeasureIn(*p, c.avail);
         ASSERT_EQ(p->GetBoxCount(), 1);
         EXPECT_EQ(Shapes(*p), c.lines) << Describe(Shapes(*p));
+    }
+}
+
+// A question read from a file has a hidden points label before its first
+// line end, where the screen may have had none: the label (one unit wide)
+// never opens a line of its own, at a full line or after a full stop that
+// hangs past the edge.
+TEST(CEditSentenceBreaking, AHiddenPointsLabelNeverOpensALine)
+{
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        LONG avail;
+    } cases[] = {
+        {"the text fills the line", u"ああ\n", 2 * kFull},
+        {"a full stop hangs past the edge", u"ああ。\n", 2 * kFull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CEditSentence> plain(MakeParagraph(c.text));
+        std::unique_ptr<CEditSentence> labelled(MakeParagraph(c.text));
+        auto label = std::make_unique<CEditHaiten>();
+        label->m_bHidden = 2;
+        label->m_bCaretStop = FALSE;
+        labelled->InsertChildAt(labelled->GetChildCount() - 1, label.release());
+        ParagraphLayout layout;
+        layout.MeasureIn(*plain, c.avail);
+        layout.MeasureIn(*labelled, c.avail);
+        ASSERT_EQ(labelled->GetBoxCount(), 1);
+        EXPECT_EQ(labelled->GetBox(0)->GetLineCount(), plain->GetBox(0)->GetLineCount())
+            << Describe(Shapes(*labelled));
+        EXPECT_EQ(labelled->m_nHeight, plain->m_nHeight);
     }
 }
 
