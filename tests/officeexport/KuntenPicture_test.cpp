@@ -5,17 +5,12 @@
 // page.
 #include "ExportWorksheet.h"
 #include "LibreOfficeConversion.h"
+#include "OfficeDocumentFiles.h"
 
 #include "model/CDrawingResources.h"
 #include "model/CEditPrint.h"
 #include "model/ProgramFlags.h"
-#include "officeexport/TaroAutomation.h"
-#include "officeexport/TaroDocumentWriter.h"
-#include "officeexport/WordAutomation.h"
-#include "officeexport/WordDocumentWriter.h"
-#include "officeexport/servers/taro/TaroServer.h"
 #include "officeexport/servers/word/WordPictures.h"
-#include "officeexport/servers/word/WordServer.h"
 #include "platform/CodePage.h"
 #include "platform/PictureCodec.h"
 #include "platform/TempFiles.h"
@@ -235,16 +230,7 @@ TEST_F(KuntenPicture, TheVerticalSamplesKanbunRunsDownItsColumnInBothDocuments)
     constexpr double kEmuPerPoint = 12700.0;
 
     const std::string docx = m_folder.FileUtf8("vertical.docx");
-    {
-        CWordApplication application(wordserver::CreateWordApplication());
-        CWordDocuments documents(application.GetDocuments());
-        const VARIANT missing = VariantMissing();
-        CWordDocument document(documents.Add(missing, missing));
-        CWordDocumentWriter writer(root, document.m_lpDispatch, nullptr);
-        writer.ExportToWord();
-        document.SaveAs(VariantString(Utf8ToUtf16(docx)), missing, missing, missing, missing, missing, missing,
-                        missing, missing, missing, missing);
-    }
+    WriteWordDocumentFile(root, docx);
     const std::string body = ReadPackageEntry(docx, "word/document.xml");
     const size_t extent = body.find("<wp:extent ");
     ASSERT_NE(extent, std::string::npos);
@@ -255,14 +241,7 @@ TEST_F(KuntenPicture, TheVerticalSamplesKanbunRunsDownItsColumnInBothDocuments)
     EXPECT_LE(cx, 3 * 14.0 * 1.4);
 
     const std::string odt = m_folder.FileUtf8("vertical.odt");
-    {
-        CTaroApplication application(taroserver::CreateTaroApplication());
-        CTaroLibrary library(application.GetTaroLibrary());
-        library.NewDocument();
-        CTaroDocumentWriter writer(root, library.m_lpDispatch, nullptr);
-        writer.ExportToTaro();
-        library.SaveDocument(VariantString(Utf8ToUtf16(odt)));
-    }
+    WriteTaroDocumentFile(root, odt);
     const std::string content = ReadPackageEntry(odt, "content.xml");
     const size_t frame = content.find("<draw:frame ");
     ASSERT_NE(frame, std::string::npos);

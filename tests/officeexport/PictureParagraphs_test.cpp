@@ -5,6 +5,7 @@
 // object's size, with the right-floating picture beside it still on its
 // right; the export names the object.
 #include "ExportWorksheet.h"
+#include "OfficeDocumentFiles.h"
 
 #include "model/CDrawingResources.h"
 #include "model/CEditGraphic.h"
@@ -13,12 +14,6 @@
 #include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
 #include "officeexport/ObjectPicture.h"
-#include "officeexport/TaroAutomation.h"
-#include "officeexport/TaroDocumentWriter.h"
-#include "officeexport/WordAutomation.h"
-#include "officeexport/WordDocumentWriter.h"
-#include "officeexport/servers/taro/TaroServer.h"
-#include "officeexport/servers/word/WordServer.h"
 #include "platform/CodePage.h"
 #include "platform/GlobalMemory.h"
 #include "platform/TempFiles.h"
@@ -120,13 +115,7 @@ protected:
     std::string WriteOdt()
     {
         const std::string odt = m_folder.FileUtf8("written.odt");
-        CTaroApplication application(taroserver::CreateTaroApplication());
-        CTaroLibrary library(application.GetTaroLibrary());
-        library.NewDocument();
-        CTaroDocumentWriter writer(m_root, library.m_lpDispatch, nullptr);
-        writer.ExportToTaro();
-        m_messages = writer.GetMessages();
-        library.SaveDocument(VariantString(Utf8ToUtf16(odt)));
+        m_messages = WriteTaroDocumentFile(m_root, odt);
         return ReadPackageEntry(odt, "content.xml");
     }
 
@@ -134,15 +123,7 @@ protected:
     std::string WriteDocx()
     {
         const std::string docx = m_folder.FileUtf8("written.docx");
-        CWordApplication application(wordserver::CreateWordApplication());
-        CWordDocuments documents(application.GetDocuments());
-        const VARIANT missing = VariantMissing();
-        CWordDocument document(documents.Add(missing, missing));
-        CWordDocumentWriter writer(m_root, document.m_lpDispatch, nullptr);
-        writer.ExportToWord();
-        m_messages = writer.GetMessages();
-        document.SaveAs(VariantString(Utf8ToUtf16(docx)), missing, missing, missing, missing, missing, missing,
-                        missing, missing, missing, missing);
+        m_messages = WriteWordDocumentFile(m_root, docx);
         return ReadPackageEntry(docx, "word/document.xml");
     }
 
