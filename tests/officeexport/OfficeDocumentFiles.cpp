@@ -9,7 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/OleDispatch.h"
 
-std::vector<CString> WriteWordDocumentFile(CEditPrint& root, const std::string& docx)
+LeftOutParts WriteWordDocumentFile(CEditPrint& root, const std::string& docx)
 {
     CWordApplication application(wordserver::CreateWordApplication());
     CWordDocuments documents(application.GetDocuments());
@@ -19,10 +19,10 @@ std::vector<CString> WriteWordDocumentFile(CEditPrint& root, const std::string& 
     writer.ExportToWord();
     document.SaveAs(VariantString(Utf8ToUtf16(docx)), missing, missing, missing, missing, missing, missing, missing,
                     missing, missing, missing);
-    return writer.GetMessages();
+    return {writer.GetMessages(), writer.GetSkippedCount()};
 }
 
-std::vector<CString> WriteTaroDocumentFile(CEditPrint& root, const std::string& odt)
+LeftOutParts WriteTaroDocumentFile(CEditPrint& root, const std::string& odt)
 {
     CTaroApplication application(taroserver::CreateTaroApplication());
     CTaroLibrary library(application.GetTaroLibrary());
@@ -30,5 +30,5 @@ std::vector<CString> WriteTaroDocumentFile(CEditPrint& root, const std::string& 
     CTaroDocumentWriter writer(root, library.m_lpDispatch, nullptr);
     writer.ExportToTaro();
     library.SaveDocument(VariantString(Utf8ToUtf16(odt)));
-    return writer.GetMessages();
+    return {writer.GetMessages(), writer.GetSkippedCount()};
 }

@@ -9,6 +9,11 @@
 
 class CEditPrint;
 
-// Each returns the messages the writer gave (the parts it left out).
-std::vector<CString> WriteWordDocumentFile(CEditPrint& root, const std::string& docx);
-std::vector<CString> WriteTaroDocumentFile(CEditPrint& root, const std::string& odt);
+// What the writer said of the parts it left out.
+struct LeftOutParts {
+    std::vector<CString> messages;
+    int skipped = 0;
+};
+
+LeftOutParts WriteWordDocumentFile(CEditPrint& root, const std::string& docx);
+LeftOutParts WriteTaroDocumentFile(CEditPrint& root, const std::string& odt);

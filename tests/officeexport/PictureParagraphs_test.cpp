@@ -115,7 +115,7 @@ protected:
     std::string WriteOdt()
     {
         const std::string odt = m_folder.FileUtf8("written.odt");
-        m_messages = WriteTaroDocumentFile(m_root, odt);
+        m_messages = WriteTaroDocumentFile(m_root, odt).messages;
         return ReadPackageEntry(odt, "content.xml");
     }
 
@@ -123,7 +123,7 @@ protected:
     std::string WriteDocx()
     {
         const std::string docx = m_folder.FileUtf8("written.docx");
-        m_messages = WriteWordDocumentFile(m_root, docx);
+        m_messages = WriteWordDocumentFile(m_root, docx).messages;
         return ReadPackageEntry(docx, "word/document.xml");
     }
 

@@ -4,13 +4,11 @@
 // kept in the test output folder.
 #include "ExportWorksheet.h"
 #include "LibreOfficeConversion.h"
+#include "OfficeDocumentFiles.h"
 
 #include "model/CDrawingResources.h"
 #include "model/CEditPrint.h"
 #include "model/ProgramFlags.h"
-#include "officeexport/TaroAutomation.h"
-#include "officeexport/TaroDocumentWriter.h"
-#include "officeexport/servers/taro/TaroServer.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 #include "platform/qt/QtDevices.h"
@@ -44,13 +42,7 @@ protected:
         root.SetMargins(2000, 2000, 2000, 2000);
         BuildExportWorksheet(root);
         LayOutExportWorksheet(root);
-        CTaroApplication application(taroserver::CreateTaroApplication());
-        CTaroLibrary library(application.GetTaroLibrary());
-        library.NewDocument();
-        CTaroDocumentWriter writer(root, library.m_lpDispatch, nullptr);
-        writer.ExportToTaro();
-        library.SaveDocument(VariantString(Utf8ToUtf16(odt)));
-        return writer.GetSkippedCount();
+        return WriteTaroDocumentFile(root, odt).skipped;
     }
 
     vako::CPrivateTempFolder m_folder;

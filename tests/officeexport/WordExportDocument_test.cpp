@@ -4,6 +4,7 @@
 // and its first page as a picture are kept in the test output folder.
 #include "ExportWorksheet.h"
 #include "LibreOfficeConversion.h"
+#include "OfficeDocumentFiles.h"
 #include "formula/CEditFrac.h"
 #include "formula/CEditKan.h"
 #include "formula/CEditMath.h"
@@ -21,9 +22,6 @@
 #include "model/CFontDefaults.h"
 #include "model/ProgramFlags.h"
 #include "model/WorksheetPrinting.h"
-#include "officeexport/WordAutomation.h"
-#include "officeexport/WordDocumentWriter.h"
-#include "officeexport/servers/word/WordServer.h"
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
@@ -59,15 +57,7 @@ protected:
         root.SetMargins(2000, 2000, 2000, 2000);
         BuildExportWorksheet(root);
         LayOutExportWorksheet(root);
-        CWordApplication application(wordserver::CreateWordApplication());
-        const VARIANT missing = VariantMissing();
-        CWordDocuments documents(application.GetDocuments());
-        CWordDocument document(documents.Add(missing, missing));
-        CWordDocumentWriter writer(root, document.m_lpDispatch, nullptr);
-        writer.ExportToWord();
-        document.SaveAs(VariantString(Utf8ToUtf16(docx)), missing, missing, missing, missing, missing, missing, missing,
-                        missing, missing, missing);
-        return writer.GetSkippedCount();
+        return WriteWordDocumentFile(root, docx).skipped;
     }
 
     vako::CPrivateTempFolder m_folder;
