@@ -868,8 +868,14 @@ const CEditNode* CTovikView::FindFormatSource(const CEditNode* node, BOOL takeFo
             return prev;
         const CEditNode* source = nullptr;
         for (const CEditNode* walk = prev; walk; walk = PrevEditSibling(walk)) {
-            if ((walk->m_nKind & kKindBitCharacter) && walk->IsCaretStop())
+            if ((walk->m_nKind & kKindBitCharacter) && walk->IsCaretStop()) {
+                // Past what is not shown (a hidden points label at the end
+                // of a heading), the character seen before the caret gives
+                // the format; a line end there gives none of its own.
+                if (IsVisibleCharacter(walk))
+                    source = walk;
                 break;
+            }
             if (walk->m_nKind & (kKindBitCharacter | kKindBitsFormatSource)) {
                 source = walk;
                 break;

@@ -243,6 +243,56 @@ TEST_F(TovikViewMouse, TypingAfterAClickTakesTheColoursOfTheCharacterBefore)
     }
 }
 
+// Text typed at the end of a bold line, after a click in it and End, is
+// bold whatever face its class gives it (a letter, a kanji), on the screen
+// and in the file read back: the bold ＭＳ ゴシック heading of the main
+// job's worksheet, whose hidden points label stands between its last
+// character and the line end, and the red bold "a<b>c" of a sample.
+TEST_F(TovikViewMouse, TypingAtTheEndOfABoldLineKeepsItBold)
+{
+    const struct {
+        const char* file; // from the top of the source tree
+        std::u16string_view word;
+    } cases[] = {
+        {"tests/officeexport/wizard/course-worksheet.qvp", u"次の英語の意味を日本語で書きなさい。"},
+        {"samples/prints/editor.qvp", u"a<b>c"},
+    };
+    const std::u16string typed = u"Qb漢字";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vako-bold-typing-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        OpenFileInWindow(opened_worksheets::ProjectFile(c.file));
+        const std::vector<CEditNode*> word = opened_worksheets::FindWord(Root(), c.word);
+        ASSERT_EQ(word.size(), c.word.size());
+        const LONG bold = word.back()->Format().m_logFont.lfWeight;
+        ASSERT_GE(bold, 700);
+        Caret().PutBefore(word.front());
+        m_view->PlaceCaret(TRUE);
+        m_view->ScrollToCaret();
+        vako::ui::ProcessPendingEvents();
+        Click(On(word[1], false));
+        Key(Qt::Key_End);
+        for (char16_t unit : typed)
+            Key(unit < 0x80 ? Qt::Key_A + (unit | 0x20) - u'a' : 0, QString(QChar(unit)));
+        const auto weights = [&](const char* when) {
+            const std::vector<CEditNode*> found = opened_worksheets::FindWord(Root(), typed);
+            ASSERT_EQ(found.size(), typed.size()) << when;
+            for (size_t i = 0; i < found.size(); ++i)
+                EXPECT_EQ(found[i]->Format().m_logFont.lfWeight, bold) << when << ": character " << i;
+        };
+        weights("typed");
+        const std::string saved = (folder / "bold.qvp").string();
+        ASSERT_TRUE(m_doc.OnSaveDocument(saved.c_str()));
+        m_view.reset();
+        OpenFileInWindow(saved);
+        weights("read back");
+        m_view.reset();
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(TovikViewMouse, DoubleClickSelectsTheCharacter)
 {
     OpenInWindow("minimal.qvp");
