@@ -7,6 +7,7 @@
 #include "model/Numbering.h"
 #include "platform/CodePage.h"
 #include "platform/PathParts.h"
+#include "platform/WriteErrorAdvice.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/IXMLDOMNamedNodeMapPtr.h"
 #include "platform/xml/IXMLDOMNodeListPtr.h"
@@ -314,6 +315,12 @@ void CFoDocument::ReportFailure(const std::string& what, const std::string& ansi
 {
     m_strFailure = what + (ansiPath.empty() ? std::string() : "\n" + ansiPath);
     AfxMessageBox(m_strFailure, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CFoDocument::ReportWriteFailure(const std::string& what, const std::string& ansiPath, int error)
+{
+    const std::string advice = vako::WriteErrorAdvice(error);
+    ReportFailure(what, ansiPath.empty() ? advice : ansiPath + "\n" + advice);
 }
 
 void CFoDocument::DeleteLoadedFile()

@@ -82,6 +82,10 @@ protected:
 
     // Records why the export fails and shows it in a message box.
     void ReportFailure(const std::string& what, const std::string& ansiPath);
+    // The same for a file or folder the system would not write: after the
+    // path, the trouble of the place the error number (errno) tells and
+    // what to try there, as a refused save of the worksheet says them.
+    void ReportWriteFailure(const std::string& what, const std::string& ansiPath, int error);
     // Deletes the loaded print file when the delete flag is set.
     void DeleteLoadedFile();
 

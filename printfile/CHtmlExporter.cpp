@@ -20,6 +20,7 @@
 #include "printfile/FormulaPicture.h"
 #include "printfile/HtmlStyle.h"
 #include "printfile/PictureSize.h"
+#include "printfile/SaveFailure.h"
 
 #include <sys/stat.h>
 
@@ -41,6 +42,7 @@ constexpr char16_t kHorizontalNumberFace[] = u"ＭＳ Ｐゴシック";
 constexpr int kNumberPoints = 10;
 constexpr int kNumberTenths = 5;
 constexpr char16_t kNumberSize[] = u"font-size:10.5pt;";
+constexpr char kPageNotWritten[] = "HTMLファイルを書き込めませんでした。";
 // Part kinds of the flow parts.
 constexpr LONG kQuestionText = 1;
 constexpr LONG kAnswerField = 2;
@@ -147,8 +149,9 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
                 m_nPicture = 1;
                 ConvertElement(source, target);
                 if (m_bFailed) {
-                    ReportFailure(m_strFirstFailure, m_strFailurePath);
+                    ReportFirstFailure();
                 } else {
+                    errno = 0;
                     vako::CStagedFile staged(AnsiToUtf8(path));
                     bool saved = staged.IsValid();
                     if (saved) {
@@ -159,13 +162,13 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
                     if (saved)
                         result = 1;
                     else
-                        ReportFailure("HTMLファイルを書き込めませんでした。", path);
+                        ReportWriteFailure(kPageNotWritten, path, errno);
                 }
             }
         }
-    } catch (const ComError&) {
+    } catch (const ComError& error) {
         if (!result)
-            ReportFailure("HTMLファイルを書き込めませんでした。", path);
+            ReportWriteFailure(kPageNotWritten, path, save_cause::ErrorNumberOfWriteError(error.Error()));
     } catch (...) {
     }
     if (!result)
@@ -201,6 +204,23 @@ void CHtmlExporter::Fail(const std::string& what, const std::string& ansiPath)
     m_bFailed = true;
     m_strFirstFailure = what;
     m_strFailurePath = ansiPath;
+    m_failureError.reset();
+}
+
+void CHtmlExporter::FailToWrite(const std::string& what, const std::string& ansiPath, int error)
+{
+    if (m_bFailed)
+        return;
+    Fail(what, ansiPath);
+    m_failureError = error;
+}
+
+void CHtmlExporter::ReportFirstFailure()
+{
+    if (m_failureError)
+        ReportWriteFailure(m_strFirstFailure, m_strFailurePath, *m_failureError);
+    else
+        ReportFailure(m_strFirstFailure, m_strFailurePath);
 }
 
 IXMLDOMNodePtr CHtmlExporter::AppendElement(const IXMLDOMNodePtr& parent, const char16_t* name,
@@ -523,7 +543,7 @@ bool CHtmlExporter::EnsureFolder()
         m_bFolderMade = true;
         return true;
     }
-    Fail("画像のフォルダを作成できませんでした。", m_strFolder.str());
+    FailToWrite("画像のフォルダを作成できませんでした。", m_strFolder.str(), errno);
     return false;
 }
 
@@ -551,8 +571,10 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
     const bool replacing = ::stat(copy.c_str(), &info) == 0;
     if (!replacing)
         m_copies.push_back(copy);
+    errno = 0;
     if (!vako::CopyFileContents(source, copy)) {
-        Fail("画像をコピーできませんでした。", Utf8ToAnsi(source));
+        // A picture that is missing is no copy's: the copy failed to write.
+        FailToWrite("画像をコピーできませんでした。", Utf8ToAnsi(source), errno);
         return false;
     }
     if (m_bDelete)
@@ -683,8 +705,10 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     const RECT rect {0, 0, size.cx, size.cy};
     item.Draw(&dc, rect, item.GetDrawAspect());
     dc.SelectObject(previous);
+    // The picture library tells no error number: the advice names every
+    // trouble of the place.
     if (!vako::qt::SaveBitmapAsPng(bitmap, picture)) {
-        Fail("PNGファイルを保存できませんでした。", Utf8ToAnsi(picture));
+        FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsi(picture), 0);
         return;
     }
     if (m_bDelete)
@@ -707,6 +731,6 @@ void CHtmlExporter::ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNode
         Fail("数式の画像を作成できませんでした。", name);
         return;
     }
-    if (!vako::qt::SaveBitmapAsPng(bitmap, picture))
-        Fail("PNGファイルを保存できませんでした。", Utf8ToAnsi(picture));
+    if (!vako::qt::SaveBitmapAsPng(bitmap, picture)) // no error number told, as above
+        FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsi(picture), 0);
 }

@@ -10,6 +10,7 @@
 #include "printfile/CFoDocument.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,6 +86,11 @@ private:
     bool CheckSideFileName(const std::u16string& name);
     // Records the first failure; later ones add nothing.
     void Fail(const std::string& what, const std::string& ansiPath);
+    // The same for a file or folder the system would not write, with the
+    // error number (errno) that tells why.
+    void FailToWrite(const std::string& what, const std::string& ansiPath, int error);
+    // Shows the first failure recorded.
+    void ReportFirstFailure();
 
     CString m_strOutPath;
     CString m_strOutDrive;
@@ -105,4 +111,5 @@ private:
     std::vector<std::string> m_copies; // pictures it added to a folder that was there
     std::string m_strFirstFailure;
     std::string m_strFailurePath;
+    std::optional<int> m_failureError; // the first failure's error number, when a write failed
 };

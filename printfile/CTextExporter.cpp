@@ -6,6 +6,7 @@
 #include "platform/xml/IXMLDOMNodeListPtr.h"
 #include "printfile/FoTextRules.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -55,9 +56,10 @@ int CTextExporter::Export(const char* path, int deleteFlag)
         return 0;
     }
     DeleteLoadedFile();
+    errno = 0;
     vako::CStagedFile staged(AnsiToUtf8(path));
     if (!staged.IsValid() || !WriteWholeFile(staged.TempPathUtf8(), Utf16ToAnsi(text)) || !staged.Commit()) {
-        ReportFailure("テキストファイルを書き込めませんでした。", path);
+        ReportWriteFailure("テキストファイルを書き込めませんでした。", path, errno);
         return 0;
     }
     return 1;

@@ -21,7 +21,6 @@
 #include "printfile/SaveFailure.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,14 +74,7 @@ const char* const kFileNotWritten = "プリントファイルを書き込めま�
 // error's code, which tells the place's trouble.
 std::string CauseOfWriteError(HRESULT code)
 {
-    int error = 0;
-    if (code == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND))
-        error = ENOENT;
-    else if (code == E_ACCESSDENIED)
-        error = EACCES;
-    else if (code == HRESULT_FROM_WIN32(ERROR_DISK_FULL))
-        error = ENOSPC;
-    return save_cause::OfSystemError(kFileNotWritten, error);
+    return save_cause::OfSystemError(kFileNotWritten, save_cause::ErrorNumberOfWriteError(code));
 }
 
 // A failure met while writing, as the teacher reads it: the cause of a

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/WriteErrorAdvice.h"
 
+#include <cerrno>
 #include <utility>
 
 CSaveFailure::CSaveFailure(std::string file, std::string part, const std::string& cause, std::string detail)
@@ -59,6 +60,17 @@ const char* const kTempFolder =
     "もう一度保存してください。";
 
 std::string OfSystemError(const char* what, int error) { return what + vako::WriteErrorAdvice(error); }
+
+int ErrorNumberOfWriteError(HRESULT code)
+{
+    if (code == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND))
+        return ENOENT;
+    if (code == E_ACCESSDENIED)
+        return EACCES;
+    if (code == HRESULT_FROM_WIN32(ERROR_DISK_FULL))
+        return ENOSPC;
+    return 0;
+}
 
 } // namespace save_cause
 

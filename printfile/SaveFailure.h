@@ -7,6 +7,8 @@
 // shows. Texts are in code page 932, as the paths are.
 #pragma once
 
+#include "platform/xml/ComError.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +55,9 @@ extern const char* const kTempFolder;
 // A file that could not be written (what), followed by what the system's
 // error number (errno) tells about the place and what to try there.
 std::string OfSystemError(const char* what, int error);
+// The error number (errno) behind the code of a file the XML library could
+// not write, as far as the code tells it (0: not told).
+int ErrorNumberOfWriteError(HRESULT code);
 } // namespace save_cause
 
 // The print-file path of the root's child at index ("/print/gai[1]",

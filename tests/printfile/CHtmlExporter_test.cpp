@@ -12,6 +12,7 @@
 #include "platform/xml/IXMLDOMNodeListPtr.h"
 #include "printfile/PrintFileImport.h"
 #include "tests/platform/CabinetBuilder.h"
+#include "tests/printfile/FileSizeLimit.h"
 #include "tests/printfile/HtmlTestSupport.h"
 #include "tests/printfile/PrintFileFixture.h"
 #include "tests/printfile/SavePrintFile.h"
@@ -355,6 +356,47 @@ TEST_F(HtmlExport, FailuresSayWhatFailedAndLeaveThePageAlone)
     EXPECT_EQ(unloaded.Export(PagePath().c_str(), 0), 0);
     ASSERT_EQ(Export(Worksheet(false)), 1);
     EXPECT_EQ(Export(Worksheet(false), 0, out.AnsiFolder() + "missing/page.htm"), 0);
+}
+
+// A page, a picture or the picture folder the system would not write says
+// why after the path, and what to try: the page's folder is missing, or
+// the page is larger than the place takes.
+TEST_F(HtmlExport, WriteFailuresNameTheCauseAndWhatToTry)
+{
+    const std::string missing = out.AnsiFolder() + "missing/";
+    const struct {
+        const char* what;
+        fixture::PrintFile file;
+        std::string page;
+        rlim_t sizeLimit;  // RLIM_INFINITY: none
+        std::string start; // the first line and the path
+        const char* cause; // the start of the last line
+    } cases[] = {
+        {"a folder that does not exist", Worksheet(false), missing + "page.htm", RLIM_INFINITY,
+         "画像のフォルダを作成できませんでした。\n" + missing + "page.files", "保存先のフォルダーが見つかりません。"},
+        {"a page larger than the place takes", fixture::OnePart(u"<sp>x</sp>", u"<fo:block>x</fo:block>"),
+         PagePath(), 64, "HTMLファイルを書き込めませんでした。\n" + PagePath(),
+         "保存先のフォルダーに書き込めるか、ディスクに空きがあるか"},
+    };
+    for (const auto& c : cases) {
+        messages.Clear();
+        WriteWorksheet(c.file);
+        CHtmlExporter exporter;
+        ASSERT_EQ(exporter.Load(PrintPath().c_str()), 1) << c.what;
+        int exported = 0;
+        {
+            CFileSizeLimit limit(c.sizeLimit);
+            exported = exporter.Export(c.page.c_str(), 0);
+        }
+        EXPECT_EQ(exported, 0) << c.what;
+        ASSERT_EQ(messages.Shown().size(), 1u) << c.what;
+        const std::string shown = messages.Shown()[0].text;
+        ASSERT_EQ(shown.rfind(c.start + "\n", 0), 0u) << c.what << ": " << AnsiToUtf8(shown);
+        const std::string advice = shown.substr(c.start.size() + 1);
+        EXPECT_EQ(advice.rfind(c.cause, 0), 0u) << c.what << ": " << AnsiToUtf8(advice);
+        EXPECT_NE(advice.find("ください。"), std::string::npos) << c.what << ": what to try";
+        EXPECT_FALSE(Exists(AnsiToUtf8(c.page))) << c.what;
+    }
 }
 
 // A picture whose file is missing (by name or with no name at all) keeps

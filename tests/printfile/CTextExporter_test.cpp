@@ -4,6 +4,7 @@
 #include "platform/TempFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/platform/CabinetBuilder.h"
+#include "tests/printfile/FileSizeLimit.h"
 #include "tests/printfile/PrintFileFixture.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +183,42 @@ TEST_F(TextExport, FailuresLeaveAnExistingFileAndDeleteFlagRemovesThePrintFile)
     EXPECT_EQ(Export(file, 1), "x\r\n");
     struct stat info {};
     EXPECT_NE(stat(AnsiToUtf8(PrintPath()).c_str(), &info), 0);
+}
+
+// A text file the system would not write says why after the path, and what
+// to try: its folder is missing, or the file is larger than the place
+// takes.
+TEST_F(TextExport, WriteFailureNamesTheCauseAndWhatToTry)
+{
+    const fixture::PrintFile file = fixture::OnePart(u"<sp>some text</sp>", u"<fo:block>some text</fo:block>");
+    const struct {
+        const char* what;
+        std::string path;
+        rlim_t sizeLimit; // RLIM_INFINITY: none
+        const char* cause; // the start of the last line
+    } cases[] = {
+        {"a folder that does not exist", dir.AnsiFolder() + "missing/sheet.txt", RLIM_INFINITY,
+         "保存先のフォルダーが見つかりません。"},
+        {"a file larger than the place takes", TextPath(), 4, "ファイルが大きすぎて、保存先に書き込めません。"},
+    };
+    fixture::WriteUtf16(AnsiToUtf8(PrintPath()), fixture::Xml(file));
+    for (const auto& c : cases) {
+        messages.Clear();
+        CTextExporter exporter;
+        ASSERT_EQ(exporter.Load(PrintPath().c_str()), 1) << c.what;
+        int exported = 0;
+        {
+            CFileSizeLimit limit(c.sizeLimit);
+            exported = exporter.Export(c.path.c_str(), 0);
+        }
+        EXPECT_EQ(exported, 0) << c.what;
+        ASSERT_EQ(messages.Shown().size(), 1u) << c.what;
+        const std::string shown = messages.Shown()[0].text;
+        EXPECT_EQ(exporter.GetFailure().str(), shown) << c.what;
+        const std::string start = "テキストファイルを書き込めませんでした。\n" + c.path + "\n";
+        ASSERT_EQ(shown.rfind(start, 0), 0u) << c.what << ": " << AnsiToUtf8(shown);
+        const std::string advice = shown.substr(start.size());
+        EXPECT_EQ(advice.rfind(c.cause, 0), 0u) << c.what << ": " << AnsiToUtf8(advice);
+        EXPECT_NE(advice.find("ください。"), std::string::npos) << c.what << ": what to try";
+    }
 }
