@@ -153,6 +153,7 @@ void CWordDocumentWriter::ExportToWord()
                 CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(WordLineAlignment(*child, 0));
                 ExportNodeToWord(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 1, 0});
             } else if (child->m_nKind == kKindEditGai) {
+                m_pageHeadIndents.try_emplace(m_nPage);
                 AlignLine(selection, *child, 0);
                 ExportNodeToWord(child, {0, 0, 1, 0});
                 selection.TypeParagraph();
@@ -170,10 +171,8 @@ void CWordDocumentWriter::ExportToWord()
         format.SetFirstLineIndent(0);
         if (m_root.GetEffectiveColumnCount() <= 1) {
             for (LONG page = 1; page <= LastNameBoxPage(m_root); ++page) {
-                if (!m_root.GetPageNameBoxFlag(page))
-                    continue;
-                COleDispatchDriver(selection.GoTo(VariantLong(1), VariantLong(2), kWordDocumentWriterMissing, VariantLong(page)));
-                ExportNodeToWord(&m_root.GetNameBox(), {0, 0, 1, 0});
+                if (m_root.GetPageNameBoxFlag(page))
+                    WriteNameBoxAtPage(selection, page);
             }
         }
     } catch (...) {
@@ -253,13 +252,38 @@ bool CWordDocumentWriter::ApplyEditorIndent(CWordSelection& selection, const CEd
     const EditorLineIndent indent = EditorLineIndentAt(paragraph, first);
     if (!indent.known)
         return false;
+    // The page's first paragraph is the first to get its indents once the
+    // page has begun.
+    m_pageHeadIndents.try_emplace(m_nPage, indent);
+    SetIndents(selection, indent.left, indent.firstLine);
+    return true;
+}
+
+void CWordDocumentWriter::SetIndents(CWordSelection& selection, LONG left, LONG firstLine)
+{
     try {
         CWordParagraphFormat format(selection.GetParagraphFormat());
-        format.SetLeftIndent(WordPoints(indent.left));
-        format.SetFirstLineIndent(WordPoints(indent.firstLine));
+        format.SetLeftIndent(WordPoints(left));
+        format.SetFirstLineIndent(WordPoints(firstLine));
     } catch (const CException&) {
     }
-    return true;
+}
+
+void CWordDocumentWriter::WriteNameBoxAtPage(CWordSelection& selection, LONG page)
+{
+    COleDispatchDriver(selection.GoTo(VariantLong(1), VariantLong(2), kWordDocumentWriterMissing, VariantLong(page)));
+    // The box is typed into the page's first paragraph, and the lines it
+    // splits off take that paragraph's format while its own line ends set
+    // the format of the paragraph after them, the page's first again: the
+    // box's lines start at the margin, and that paragraph gets its own
+    // indents back after the box.
+    const auto head = m_pageHeadIndents.find(page);
+    const bool known = head != m_pageHeadIndents.end() && head->second.known;
+    if (known)
+        SetIndents(selection, 0, 0);
+    ExportNodeToWord(&m_root.GetNameBox(), {0, 0, 1, 0});
+    if (known)
+        SetIndents(selection, head->second.left, head->second.firstLine);
 }
 
 void CWordDocumentWriter::SetBaseLineCentre(CWordSelection& selection)

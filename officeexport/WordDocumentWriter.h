@@ -11,11 +11,13 @@
 // is not.
 #pragma once
 
+#include "officeexport/EditorLineIndent.h"
 #include "officeexport/WordAutomation.h"
 #include "platform/AnsiString.h"
 #include "platform/TempFiles.h"
 #include "platform/WinTypes.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,10 @@ private:
     // The editor's indents of the document paragraph that child first of
     // paragraph opens; false when the paragraph is not laid out.
     bool ApplyEditorIndent(CWordSelection& selection, const CEditNode& paragraph, int first);
+    void SetIndents(CWordSelection& selection, LONG left, LONG firstLine);
+    // The name box in front of the page's first paragraph, which keeps the
+    // editor's indents.
+    void WriteNameBoxAtPage(CWordSelection& selection, LONG page);
     void SetBaseLineCentre(CWordSelection& selection);
     void TypeKasenLabel(CWordSelection& selection, const CEditNode& node);
     void WriteQuestionNumber(CWordSelection& selection, CEditNode& number, const WORD_EXPORT_CONTEXT& context,
@@ -119,4 +125,7 @@ private:
     LONG m_nPage = 1; // the page the document's end stands on
     bool m_indentsFromLayout = false; // inside a paragraph that ApplyEditorIndent sets
     bool m_tableOpensLine = false;    // the next table stands at the head of its line
+    // The editor's indents of the first document paragraph of each page
+    // (unknown where a paragraph not laid out opens the page).
+    std::map<LONG, EditorLineIndent> m_pageHeadIndents;
 };

@@ -15,12 +15,18 @@ of its first line and, when the editor wraps the line, of the lines after
 it (within a tolerance: the Ichitaro document counts indents in whole
 millimetres).
 
+A worksheet in two columns is checked in one column too (a copy with the
+column count set to one, beside its pictures, under the output folder): the
+documents write the name box only then, in front of the page's first
+paragraph.
+
 usage: check-export-text-order.py --vako VAKO --worksheet-text TOOL --out DIR PRINT-FILE...
 Exit code 0 when every file passes in both formats.
 """
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -211,6 +217,31 @@ def compare(lines, document):
     return missing
 
 
+TWO_COLUMNS = 'column-count="2"'
+
+
+def one_column_copy(print_file, out):
+    """A copy of a print file in two columns set to one column, with the
+    files beside it that its name starts (its pictures and objects), in the
+    folder out (made); None for a print file that is not in two columns."""
+    with open(print_file, "rb") as source:
+        data = source.read()
+    encoding = "utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8"
+    text = data.decode(encoding)
+    if TWO_COLUMNS not in text:
+        return None
+    folder, base = os.path.split(print_file)
+    stem = os.path.splitext(base)[0]
+    os.makedirs(out, exist_ok=True)
+    for name in os.listdir(folder or "."):
+        if name.startswith(stem + "-") and name != base:
+            shutil.copyfile(os.path.join(folder, name), os.path.join(out, name))
+    copy = os.path.join(out, stem + "-one-column" + os.path.splitext(base)[1])
+    with open(copy, "wb") as target:
+        target.write(text.replace(TWO_COLUMNS, 'column-count="1"').encode(encoding))
+    return copy
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--vako", required=True)
@@ -219,9 +250,15 @@ def main():
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    files = list(args.files)
+    for index, print_file in enumerate(args.files):
+        # A folder of its own: worksheets of one name stand in several folders.
+        copy = one_column_copy(print_file, os.path.join(args.out, "one-column-%d" % index))
+        if copy:
+            files.append(copy)
     failures = 0
     with tempfile.TemporaryDirectory() as home:
-        for print_file in args.files:
+        for print_file in files:
             name = os.path.splitext(os.path.basename(print_file))[0]
             lines, error = worksheet_lines(args.worksheet_text, print_file)
             if lines is None:
