@@ -153,6 +153,8 @@ void CWordDocumentWriter::ExportToWord()
                 CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(WordLineAlignment(*child, 0));
                 ExportNodeToWord(child, {paragraph ? paragraph->m_nInheritedIndent : 0, 0, 1, 0});
             } else if (child->m_nKind == kKindEditGai) {
+                // It takes no indents from the layout: a name box in front
+                // of it leaves it as it is.
                 m_pageHeadIndents.try_emplace(m_nPage);
                 AlignLine(selection, *child, 0);
                 ExportNodeToWord(child, {0, 0, 1, 0});

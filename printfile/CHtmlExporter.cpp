@@ -573,7 +573,8 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
         m_copies.push_back(copy);
     errno = 0;
     if (!vako::CopyFileContents(source, copy)) {
-        // A picture that is missing is no copy's: the copy failed to write.
+        // A missing picture never comes here (it keeps an empty place): the
+        // copy could not be written.
         FailToWrite("画像をコピーできませんでした。", Utf8ToAnsi(source), errno);
         return false;
     }
