@@ -370,6 +370,9 @@ public:
     // The paper size code and orientation (1 portrait, 2 landscape) of a
     // page size; (0, 0) for a size outside the paper table.
     static void PaperForPage(LONG width, LONG height, BOOL vertical, short& paper, short& orientation);
+    // Gives the application's printer the paper and orientation of the
+    // worksheet's page size; FALSE without a worksheet.
+    BOOL HandPaperToPrinter();
 
     // ---- State the commands and handlers share
     CEditMapper& GetMapper() { return m_mapper; }

@@ -50,7 +50,7 @@ void CTovikView::PaperForPage(LONG width, LONG height, BOOL vertical, short& pap
     }
 }
 
-BOOL CTovikView::OnPreparePrinting(CPrintInfo* info)
+BOOL CTovikView::HandPaperToPrinter()
 {
     CEditPrint* root = GetRoot();
     if (!root)
@@ -71,6 +71,14 @@ BOOL CTovikView::OnPreparePrinting(CPrintInfo* info)
             AfxSetPrinterPaperSize(across, down);
         }
     }
+    return TRUE;
+}
+
+BOOL CTovikView::OnPreparePrinting(CPrintInfo* info)
+{
+    if (!HandPaperToPrinter())
+        return FALSE;
+    CEditPrint* root = GetRoot();
     const UINT pages = UINT(std::max<LONG>(root->GetPageCount(), 1));
     if (m_bPreviewRestart) {
         info->m_nCurPage = std::min(m_nPreviewRestartPage, pages);
@@ -149,6 +157,10 @@ BOOL CTovikView::OnCmdMsg(UINT id, int code, void* extra)
     // Only the kanbun commands work on the block the caret stands in.
     if (code == CN_COMMAND && !IsKanbunBlockCommand(id))
         LeaveLockedKanbunBlock();
+    // The printer setup shows the worksheet's paper; the application's
+    // handler opens it.
+    if (id == ID_FILE_PRINT_SETUP && code == CN_COMMAND)
+        HandPaperToPrinter();
     // While the preview shows, its own page setup takes the command.
     if (m_pPreview && id == ID_FILE_PAGE_SETUP_CMD && code == CN_COMMAND) {
         OnPreviewPageSetup();

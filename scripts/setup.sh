@@ -35,6 +35,9 @@ test_packages=(
   xvfb x11-utils xdotool xclip
   chromium
   poppler-utils
+  # The print system check runs a CUPS scheduler of its own (no service):
+  # cupsd, lpadmin and the PDF filter.
+  cups-daemon cups-client cups-filters
   # The updater's kill campaign kills it at its system calls.
   strace
   # The package check: the desktop's MIME database and its reader, and

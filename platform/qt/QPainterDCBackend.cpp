@@ -300,6 +300,8 @@ QPainter* QPainterDCBackend::Painter()
         m_painter.reset();
         return nullptr;
     }
+    if (m_target == Target::Printer)
+        m_painter->translate(-PrintableAreaOffset());
     const bool monochrome = m_target == Target::Memory && m_bitmap && m_bitmap->IsMonochrome();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, !monochrome);
@@ -399,6 +401,13 @@ void QPainterDCBackend::PrepareStyledBackground(QPainter& painter, const DeviceD
     painter.setPen(MakePen(solid, state.bkColor));
 }
 
+QPoint QPainterDCBackend::PrintableAreaOffset() const
+{
+    const QRect paper = m_printerDevice->paperRect(QPrinter::DevicePixel).toRect();
+    const QRect page = m_printerDevice->pageRect(QPrinter::DevicePixel).toRect();
+    return page.topLeft() - paper.topLeft();
+}
+
 DeviceCaps QPainterDCBackend::GetCaps() const
 {
     DeviceCaps caps;
@@ -408,12 +417,13 @@ DeviceCaps QPainterDCBackend::GetCaps() const
         caps.technology = DT_RASPRINTER;
         const QRect paper = m_printerDevice->paperRect(QPrinter::DevicePixel).toRect();
         const QRect page = m_printerDevice->pageRect(QPrinter::DevicePixel).toRect();
+        const QPoint offset = PrintableAreaOffset();
         caps.widthPixels = page.width();
         caps.heightPixels = page.height();
         caps.physicalWidth = paper.width();
         caps.physicalHeight = paper.height();
-        caps.physicalOffsetX = page.left() - paper.left();
-        caps.physicalOffsetY = page.top() - paper.top();
+        caps.physicalOffsetX = offset.x();
+        caps.physicalOffsetY = offset.y();
         caps.bitsPixel = 24;
         return caps;
     }

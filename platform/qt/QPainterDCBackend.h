@@ -76,6 +76,13 @@ private:
     QPainterDCBackend(Target target, int dpiX, int dpiY);
 
     QPaintDevice* Device() const;
+    // Where a printer's printable area starts on its paper, in device
+    // pixels: the margins the printer keeps (a driver's unprintable edges or
+    // the page margins chosen in the print dialog).
+    QPoint PrintableAreaOffset() const;
+    // The painter, begun on the target. On a printer its origin is the
+    // paper's corner, not the printable area's, so a page laid out on the
+    // paper prints where it was laid out whatever margins the printer keeps.
     QPainter* Painter();
     // The painter with the clip of a drawing call applied, this back end's
     // waiting text drawn.

@@ -12,7 +12,7 @@ struct CPrintInfo {
     BOOL m_bContinuePrinting = TRUE;  // cleared by a handler to end the job
     UINT m_nCurPage = 1;              // the page being printed, from 1
     UINT m_nNumPreviewPages = 1;      // pages a preview shows at once (1 or 2)
-    RECT m_rectDraw{};                // the printable area of the page, device pixels
+    RECT m_rectDraw{};                // the printable area of the paper, device pixels from its corner
 
     void SetMinPage(UINT page) { m_nMinPage = page; }
     void SetMaxPage(UINT page) { m_nMaxPage = page; }

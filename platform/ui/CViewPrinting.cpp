@@ -4,12 +4,12 @@
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QPainterDCBackend.h"
 
 #include <QDir>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -52,9 +52,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
     if (info->m_bPreview || info->m_bDirect)
         return TRUE;
     QPrinter* printer = ApplicationPrinter();
-    QPrintDialog dialog(printer, GetWidget());
-    dialog.setMinMax(int(info->GetMinPage()), int(info->GetMaxPage()));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!vako::ui::ExecPrintDialog(printer, GetWidget(), int(info->GetMinPage()), int(info->GetMaxPage())))
         return FALSE;
     if (printer->printRange() == QPrinter::PageRange)
         info->SetPrintRange(UINT(printer->fromPage()), UINT(printer->toPage()));
@@ -81,7 +79,11 @@ int CView::PrintPages(CDC* dc, CPrintInfo* info, LPCSTR documentName)
         OnEndPrinting(dc, info);
         return -1;
     }
-    info->m_rectDraw = RECT{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
+    // The device context's origin is the paper's corner; the printable area
+    // starts at the printer's offset.
+    const int left = dc->GetDeviceCaps(PHYSICALOFFSETX);
+    const int top = dc->GetDeviceCaps(PHYSICALOFFSETY);
+    info->m_rectDraw = RECT{left, top, left + dc->GetDeviceCaps(HORZRES), top + dc->GetDeviceCaps(VERTRES)};
     int printed = 0;
     for (UINT page = info->GetFromPage(); page <= info->GetToPage() && info->m_bContinuePrinting; ++page) {
         info->m_nCurPage = page;

@@ -14,6 +14,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WinUser.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -467,8 +467,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT id)
 
 void CWinApp::OnFilePrintSetup()
 {
-    QPageSetupDialog dialog(GetPrinter(), m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
-    dialog.exec();
+    vako::ui::ExecPageSetupDialog(GetPrinter(), m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
 }
 
 void CWinApp::OnAppExit()

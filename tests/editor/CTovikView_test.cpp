@@ -26,7 +26,9 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/PdfWords.h"
 #include "tests/support/ShellOutput.h"
+#include "tests/editor/RepeatingCall.h"
 
 #include <fstream>
 #include <iterator>
@@ -37,6 +39,10 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QApplication>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
@@ -1348,6 +1354,96 @@ TEST_F(TovikViewPrint, WorksheetPrintsToPdfOnItsPaper)
     }
 }
 
+// The text of a PDF's words in order, without the spaces between them.
+std::string TextOf(const std::vector<PdfWord>& words)
+{
+    std::string text;
+    for (const PdfWord& word : words)
+        text += word.text;
+    return text;
+}
+
+// A printer keeping margins (a driver's unprintable edges, or margins the
+// teacher chose in the print dialog) prints every word where the page puts
+// it on the paper, as the printer without margins does, in both writing
+// directions.
+TEST_F(TovikViewPrint, PrintPutsEveryWordWhereThePagePutsItWhateverThePrintersMargins)
+{
+    const QMarginsF margins[] = {{12, 12, 12, 12}, {57, 14, 0, 28}}; // points
+    for (const char* fixture : {"editor.qvp", "vertical.qvp"}) {
+        SCOPED_TRACE(fixture);
+        Open(fixture);
+        const std::vector<PdfWord> reference = PdfWords(PrintToPdf("full-page.pdf"));
+        ASSERT_GE(reference.size(), 5u);
+        for (const QMarginsF& margin : margins) {
+            SCOPED_TRACE(margin.left());
+            QPrinter* printer = m_app.GetPrinter();
+            printer->setFullPage(false);
+            printer->setPageMargins(margin, QPageLayout::Point);
+            const std::string path = (m_dir / "margins.pdf").string();
+            printer->setOutputFileName(QString::fromStdString(path));
+            EXPECT_EQ(m_view->OnFilePrint(TRUE), Root().GetPageCount());
+            const std::vector<PdfWord> words = PdfWords(path);
+            // Every mark is printed (nothing cut at the margins) ...
+            EXPECT_EQ(TextOf(words), TextOf(reference));
+            // ... and every word starts within 0.3 mm of where a word of the
+            // page starts (the reader may join or part words a hair apart).
+            int misplaced = 0;
+            for (const PdfWord& word : words) {
+                const bool placed = std::any_of(reference.begin(), reference.end(), [&word](const PdfWord& at) {
+                    return at.page == word.page && std::abs(at.left - word.left) < 0.85 &&
+                           std::abs(at.top - word.top) < 0.85 &&
+                           (word.text.rfind(at.text, 0) == 0 || at.text.rfind(word.text, 0) == 0);
+                });
+                if (!placed && misplaced++ == 0)
+                    ADD_FAILURE() << word.text << " at " << word.left << "," << word.top << " on page " << word.page;
+            }
+            EXPECT_EQ(misplaced, 0);
+        }
+        m_view.reset();
+        m_doc.DeleteContents();
+    }
+}
+
+// A page range chosen in the print dialog prints those pages once; the next
+// print starts with all pages again.
+TEST_F(TovikViewPrint, PageRangeAppliesOnlyToThePrintItWasChosenFor)
+{
+    Open("many-pages.qvp");
+    GrowToPages(3);
+    fs::create_directories(m_dir);
+    QPrinter* printer = m_app.GetPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString((m_dir / "range.pdf").string()));
+    int dialogs = 0;
+    bool rangeShown = false;
+    CRepeatingCall answer([&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* range = dialog->findChild<QRadioButton*>("printRange");
+        auto* from = dialog->findChild<QSpinBox*>("from");
+        auto* to = dialog->findChild<QSpinBox*>("to");
+        if (!range || !from || !to) {
+            ADD_FAILURE() << "the print dialog has no page range";
+            dialog->reject();
+            return;
+        }
+        if (dialogs++ == 0) {
+            range->setChecked(true);
+            from->setValue(2);
+            to->setValue(2);
+        } else {
+            rangeShown = range->isChecked();
+        }
+        dialog->accept();
+    });
+    EXPECT_EQ(m_view->OnFilePrint(FALSE), 1);
+    EXPECT_EQ(m_view->OnFilePrint(FALSE), Root().GetPageCount());
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_FALSE(rangeShown);
+}
+
 // The pictures of a page, in the order of the worksheet.
 void CollectPictures(CEditNode& node, std::vector<CEditNode*>& pictures)
 {
@@ -1463,9 +1559,22 @@ TEST_F(TovikViewPrint, PreviewPageLooksLikeThePrintedPage)
     ShowWindow(600, 400);
     // The application's printer set up for paper at a low resolution and at
     // its own for a PDF, where 10.5 pt is 175 pixels high.
-    for (const int printerDpi : {150, 1200}) {
+    // A printer keeping a driver's 12 pt margins: the preview shows the page
+    // on the paper where it prints, not moved by the margins.
+    struct Printer {
+        int dpi;
+        double margin; // points
+    } printers[] = {{150, 0}, {1200, 0}, {150, 12}};
+    for (const Printer& shownPrinter : printers) {
+        const int printerDpi = shownPrinter.dpi;
         SCOPED_TRACE(printerDpi);
+        SCOPED_TRACE(shownPrinter.margin);
         PrintToPdf("printed.pdf", printerDpi);
+        if (shownPrinter.margin > 0) {
+            const double m = shownPrinter.margin;
+            m_app.GetPrinter()->setFullPage(false);
+            m_app.GetPrinter()->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
+        }
         CPreviewView* preview = m_view->OnFilePrintPreview();
         ASSERT_NE(preview, nullptr);
         QWidget* top = preview->GetWidget()->window();

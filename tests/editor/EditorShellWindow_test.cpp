@@ -8,7 +8,9 @@
 #include "model/CEditCaret.h"
 #include "model/CEditPrint.h"
 #include "model/ProgramFlags.h"
+#include "platform/ui/AfxIds.h"
 #include "platform/ui/QtWndWidget.h"
+#include "tests/editor/RepeatingCall.h"
 #include "editor/ui/MenuTables.h"
 
 #include <QAction>
@@ -18,7 +20,10 @@
 #include <QLineEdit>
 #include <QIcon>
 #include <QImage>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -52,6 +57,40 @@ void PressKey(QWidget* widget, int key, const QString& text, Qt::KeyboardModifie
 }
 
 std::string Utf8(const CString& text) { return AnsiToUtf8(text.str()); }
+
+// ファイル → プリンタの設定 opens on the worksheet's paper and orientation
+// (B4 turned for the vertical sample), whatever paper the printer had and
+// before anything was printed.
+TEST_F(EditorShell, PrinterSetupShowsTheWorksheetsPaper)
+{
+    ASSERT_TRUE(Start({CopyFixture("vertical.qvp", "vertical.qvp")}));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    QPrinter* printer = m_app->GetPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat); // no print system is asked
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    int shown = 0;
+    QPageSize size;
+    bool landscape = false;
+    {
+        CRepeatingCall look([&] {
+            auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++shown;
+            if (auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo"))
+                size = sizes->currentData().value<QPageSize>();
+            if (auto* button = dialog->findChild<QRadioButton*>("landscape"))
+                landscape = button->isChecked();
+            dialog->reject();
+        });
+        frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(size.id(), QPageSize::JisB4) << size.name().toStdString();
+    EXPECT_TRUE(landscape);
+}
 
 TEST_F(EditorShell, AltLettersOpenTheMenuBarAndTypeNothing)
 {

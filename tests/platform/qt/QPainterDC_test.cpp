@@ -3,7 +3,9 @@
 #include "platform/FontFaceMap.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
+#include "platform/qt/QPainterDCBackend.h"
 #include "platform/qt/QtFontEngine.h"
+#include "tests/support/PdfWords.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QPrinter>
 
 #include <cstring>
 #include <string>
@@ -410,6 +413,63 @@ TEST_F(QPainterDC, BoldWithoutABoldFaceIsBoldAtEverySize)
             lf.lfWeight = FW_BOLD;
             const double bold = inkOf(lf);
             EXPECT_GT(bold, normal * 1.25) << Utf16ToUtf8(face) << " at " << -height << " pixels";
+        }
+    }
+}
+
+// A printer whose printable area is inset (a driver's unprintable edges, or
+// margins chosen in the print dialog): the device context's origin is still
+// the paper's corner, so a mark stands on the paper where it was drawn; the
+// printable area's offset is the printer's margins.
+TEST_F(QPainterDC, PrinterOriginIsThePapersCornerWhateverItsMargins)
+{
+    constexpr int kDpi = 300;
+    const std::string path = VAKO_TEST_OUTPUT_DIR "/margins.pdf";
+    // Margins in points: none (the reference), a driver's 12 pt edges, and
+    // uneven ones as a teacher might choose them.
+    const QMarginsF margins[] = {{0, 0, 0, 0}, {12, 12, 12, 12}, {57, 14, 0, 28}};
+    std::vector<PdfWord> reference;
+    for (const QMarginsF& margin : margins) {
+        SCOPED_TRACE(margin.left());
+        QFile::remove(QString::fromStdString(path));
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(QString::fromStdString(path));
+        device.setResolution(kDpi);
+        device.setPageSize(QPageSize(QPageSize::A4));
+        device.setPageMargins(margin, QPageLayout::Point);
+        {
+            CDC printer(vako::qt::QPainterDCBackend::ForPrinter(&device), TRUE);
+            EXPECT_NEAR(printer.GetDeviceCaps(PHYSICALOFFSETX), margin.left() * kDpi / 72, 1);
+            EXPECT_NEAR(printer.GetDeviceCaps(PHYSICALOFFSETY), margin.top() * kDpi / 72, 1);
+            EXPECT_NEAR(printer.GetDeviceCaps(PHYSICALWIDTH), 2480, 2);
+            ASSERT_GT(printer.StartDoc("margins"), 0);
+            LOGFONTA lf = Font(u"ＭＳ 明朝", -100);
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            printer.SelectObject(&font);
+            // Two pages: the second starts where the first did.
+            for (int page = 0; page < 2; ++page) {
+                ASSERT_GT(printer.StartPage(), 0);
+                printer.TextOutW(600, 900, u"Corner", 6);
+                printer.TextOutW(2300, 3400, u"Far", 3);
+                ASSERT_GT(printer.EndPage(), 0);
+            }
+            printer.SelectStockObject(SYSTEM_FONT);
+            ASSERT_GT(printer.EndDoc(), 0);
+        }
+        const std::vector<PdfWord> words = PdfWords(path);
+        ASSERT_EQ(words.size(), 4u);
+        if (reference.empty()) {
+            reference = words;
+            // 600 pixels at 300 dpi are 144 points.
+            EXPECT_NEAR(words[0].left, 144, 1.5);
+            continue;
+        }
+        // Within 0.3 mm of where the printer without margins puts them.
+        for (size_t i = 0; i < words.size(); ++i) {
+            EXPECT_NEAR(words[i].left, reference[i].left, 0.85) << words[i].text << " on page " << words[i].page;
+            EXPECT_NEAR(words[i].top, reference[i].top, 0.85) << words[i].text << " on page " << words[i].page;
         }
     }
 }

@@ -1,0 +1,29 @@
+// The toolkit's print dialog and page setup dialog on the application's
+// printer, opened on the paper the document's print preparation gave the
+// printer. The toolkit's dialogs start from the printer's own default paper
+// (a print system's queue) or from the file writer's (its PDF output), so
+// without this a worksheet on B4 would be offered, and printed, on A4 or
+// Letter.
+#pragma once
+
+class QPageLayout;
+class QPrinter;
+class QWidget;
+
+namespace vako::ui {
+
+// Runs the print dialog on printer for the pages minPage..maxPage; true
+// when the teacher chose to print. Every print starts with all pages; the
+// printer keeps its paper and orientation unless the teacher chose other
+// paper in the dialog's properties, which open on that paper.
+bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage);
+
+// Runs the page setup dialog on printer, opened on the printer's paper and
+// orientation.
+void ExecPageSetupDialog(QPrinter* printer, QWidget* parent);
+
+// Makes the page setup part of a toolkit dialog show paper's size and
+// orientation (a choice the teacher may still change).
+void ShowPaperIn(QWidget* dialog, const QPageLayout& paper);
+
+} // namespace vako::ui
