@@ -1508,9 +1508,12 @@ void CEditSentence::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params
         const bool screen = !dc->IsPrinting();
         if (screen && (!filter || filter->Index() == 0))
             DrawLabel(dc, mapper);
-        CEditContainer::Draw(dc, mapper, params);
+        // The outlines go beneath the content: a table or a field that
+        // fills the box has its frame on the outline's edge, and the ink
+        // must show there as on paper.
         if (screen)
             DrawBoxOutlines(dc, mapper, filter);
+        CEditContainer::Draw(dc, mapper, params);
     } catch (...) {
         // What was drawn stays.
     }
