@@ -52,6 +52,21 @@ CEditSentence* MakeParagraph(std::u16string_view text, LONG partKind = CEditSent
     return p;
 }
 
+// A paragraph of before, an answer field of blanks framed blanks, after
+// and a line end.
+CEditSentence* MakeFieldRow(const std::u16string& before, int blanks, const std::u16string& after,
+                            LONG partKind = CEditSentence::kPartNone, LONG mainNo = 0, LONG subNo = 0)
+{
+    CEditSentence* p = MakeParagraph(before + std::u16string(static_cast<size_t>(blanks), u'\u3000') + after + u"\n",
+                                     partKind, mainNo, subNo);
+    for (int i = 0; i < blanks; ++i) {
+        CEditNode* blank = p->GetEditChild(static_cast<int>(before.size()) + i);
+        blank->ChangeFormat()->m_nBorderKind = 1;
+        blank->ChangeFormat()->m_nBorderWidth = 1;
+    }
+    return p;
+}
+
 void SetAlignment(CEditContainer& p, LONG alignment)
 {
     for (int i = 0; i < p.GetChildCount(); ++i) {
@@ -281,14 +296,9 @@ TEST(CEditSentenceBreaking, AnswerFieldWiderThanItsLineIsOneBoxToTheEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CEditSentence> p(
-            MakeParagraph(c.before + std::u16string(static_cast<size_t>(c.blanks), u'\u3000') + c.after + u"\n"));
+        std::unique_ptr<CEditSentence> p(MakeFieldRow(c.before, c.blanks, c.after));
         const int first = static_cast<int>(c.before.size());
         const int last = first + c.blanks - 1;
-        for (int i = first; i <= last; ++i) {
-            p->GetEditChild(i)->ChangeFormat()->m_nBorderKind = 1;
-            p->GetEditChild(i)->ChangeFormat()->m_nBorderWidth = 1;
-        }
         ParagraphLayout layout;
         layout.MeasureIn(*p, kAvail);
         layout.PlaceBox(*p, 0, kLeft, 0);
@@ -341,16 +351,11 @@ TEST(CEditSentenceBreaking, AnswerFieldIsOneBoxOnItsLineOrTheNext)
     for (const BOOL vertical : {FALSE, TRUE}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (vertical ? ", vertical" : ", horizontal"));
-            std::unique_ptr<CEditSentence> p(MakeParagraph(
-                c.before + std::u16string(static_cast<size_t>(c.blanks), u'\u3000') + c.after + u"\n",
-                CEditSentence::kPartAnswerField, 1, 1));
+            std::unique_ptr<CEditSentence> p(
+                MakeFieldRow(c.before, c.blanks, c.after, CEditSentence::kPartAnswerField, 1, 1));
             p->m_nInheritedIndent = kIndent;
             const int first = static_cast<int>(c.before.size());
             const int last = first + c.blanks - 1;
-            for (int i = first; i <= last; ++i) {
-                p->GetEditChild(i)->ChangeFormat()->m_nBorderKind = 1;
-                p->GetEditChild(i)->ChangeFormat()->m_nBorderWidth = 1;
-            }
             ParagraphLayout layout;
             layout.mapper.SetVertical(vertical);
             layout.MeasureIn(*p, kAvail);
