@@ -165,10 +165,8 @@ void CEditCell::Place(CEditLayoutParams* params, BOOL vertical)
     CEditContainer::Place(params, vertical);
 }
 
-// While narrowed lives, each left-standing line whose last word would end within
-// room of the frame's edge (limit: the frame's width less that room) has
-// the blanks before that word narrowed, so the word keeps off the frame.
-// A line without blanks before its last word keeps its place.
+// A line without blanks before its last word keeps its place: only blanks
+// give the room, so that the words keep their widths.
 void CEditCell::KeepWordsOffTheFrame(LONG limit, NarrowedBlanks& narrowed)
 {
     for (int b = 0; b < GetBoxCount(); ++b) {
@@ -190,8 +188,10 @@ void CEditCell::KeepWordsOffTheFrame(LONG limit, NarrowedBlanks& narrowed)
                     blanksBeforeWord = blanks;
                 }
             });
-            if (wordEnd > limit)
-                narrowed.Narrow(line, blanksBeforeWord, static_cast<LONG>(std::min<LONGLONG>(wordEnd - limit, LONG_MAX)));
+            if (wordEnd > limit) {
+                const LONGLONG excess = std::min<LONGLONG>(wordEnd - limit, LONG_MAX);
+                narrowed.Narrow(line, blanksBeforeWord, static_cast<LONG>(excess));
+            }
         }
     }
 }
