@@ -620,7 +620,11 @@ void CEditSentence::BreakLines(BreakState& state)
                 // A hidden points label takes no room: it never opens a line.
                 byWidth = besideEdge && !IsHiddenPointsLabel(child) &&
                           (ontoBlock || !HangsPastEdge(*child, previous)) &&
-                          (besideFloat || !ContinuesWideField(state, i));
+                          (besideFloat || !FieldStaysOnLine(state, i));
+                // An answer field goes to the next line whole when it does
+                // not fit in what is left of this one.
+                if (!byWidth && !besideFloat)
+                    byWidth = FieldStartsNextLine(state, i);
                 close = byWidth;
             }
             if (close) {
@@ -679,18 +683,46 @@ std::pair<int, int> CEditSentence::FieldAround(int index, int first) const
     return {start, end};
 }
 
-BOOL CEditSentence::ContinuesWideField(const BreakState& state, int index) const
+LONGLONG CEditSentence::FieldWidthFrom(int index) const
+{
+    const auto [start, end] = FieldAround(index, index);
+    LONGLONG width = 0;
+    for (int k = start; k <= end; ++k)
+        width += EditChildAt(k)->m_nWidth;
+    return width;
+}
+
+BOOL CEditSentence::StartsField(const BreakState& state, int index) const
 {
     const CEditNode* child = EditChildAt(index);
-    const CEditNode* previous = index > 0 ? EditChildAt(index - 1) : nullptr;
-    if (!IsFieldBlank(child) || !IsFieldBlank(previous) || !SameField(*previous, *child) ||
-        index - 1 < state.line.m_nFirstChild)
+    const CEditNode* previous = index > state.line.m_nFirstChild ? EditChildAt(index - 1) : nullptr;
+    return IsFieldBlank(child) && !(IsFieldBlank(previous) && SameField(*previous, *child));
+}
+
+BOOL CEditSentence::OnlyIndentBefore(const BreakState& state, int index) const
+{
+    for (int k = std::max(state.line.m_nFirstChild, 0); k < index; ++k) {
+        const CEditNode* node = EditChildAt(k);
+        if (node && !(IsBlank(*node) && !IsFieldBlank(node)) && !SentenceIsNumber(*node) && !node->m_bHidden)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CEditSentence::FieldStaysOnLine(const BreakState& state, int index) const
+{
+    if (!IsFieldBlank(EditChildAt(index)))
         return FALSE;
-    const auto [start, end] = FieldAround(index, state.line.m_nFirstChild);
-    LONGLONG fieldWidth = 0;
-    for (int k = start; k <= end; ++k)
-        fieldWidth += EditChildAt(k)->m_nWidth;
-    return fieldWidth > LONGLONG(state.avail) - state.line.m_nStartX;
+    // A blank that goes on a field begun on this line: the field began
+    // there because it fit, or because nothing but the row's indent stood
+    // before it.
+    return !StartsField(state, index) || OnlyIndentBefore(state, index);
+}
+
+BOOL CEditSentence::FieldStartsNextLine(const BreakState& state, int index) const
+{
+    return StartsField(state, index) && !OnlyIndentBefore(state, index) &&
+           state.line.m_nWidth + FieldWidthFrom(index) > state.avail;
 }
 
 BOOL CEditSentence::PlaceBoxWithinEdge(CEditLayoutParams* params, BOOL vertical, CEditBox& box)
@@ -701,17 +733,21 @@ BOOL CEditSentence::PlaceBoxWithinEdge(CEditLayoutParams* params, BOOL vertical,
         const LONG excess = line.m_nStartX + line.m_nWidth - box.m_nWidth;
         if (excess <= 0 || line.m_nFirstChild < 0)
             continue;
-        // The field runs to the line's end, at most a line end after it.
+        // The field runs to the line's end, at most a line end after it
+        // and a closing mark that may stand past the edge.
         int last = line.m_nLastChild;
         if (last > line.m_nFirstChild && EditChildAt(last) && IsLineEnd(*EditChildAt(last)))
             --last;
-        if (!IsFieldBlank(EditChildAt(last)))
+        LONG hanging = 0;
+        if (last > line.m_nFirstChild && IsProhibitedAtLineStart(EditChildAt(last)))
+            hanging = EditChildAt(last--)->m_nWidth;
+        if (!IsFieldBlank(EditChildAt(last)) || excess <= hanging)
             continue;
         const auto [start, end] = FieldAround(last, line.m_nFirstChild);
         std::vector<CEditNode*> blanks;
         for (int k = start; k <= std::min(end, last); ++k)
             blanks.push_back(EditChildAt(k));
-        narrowed.Narrow(line, blanks, excess);
+        narrowed.Narrow(line, blanks, excess - hanging);
     }
     return PlaceBox(params, vertical, box);
 }
@@ -1472,9 +1508,12 @@ void CEditSentence::Draw(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params
         const bool screen = !dc->IsPrinting();
         if (screen && (!filter || filter->Index() == 0))
             DrawLabel(dc, mapper);
-        CEditContainer::Draw(dc, mapper, params);
+        // The outlines go beneath the content: a table or a field that
+        // fills the box has its frame on the outline's edge, and the ink
+        // must show there as on paper.
         if (screen)
             DrawBoxOutlines(dc, mapper, filter);
+        CEditContainer::Draw(dc, mapper, params);
     } catch (...) {
         // What was drawn stays.
     }

@@ -177,10 +177,22 @@ private:
     // Index of the node a line broken inside an English word ends at, or -1.
     int WordBoundaryBefore(int index, const CEditLine& line) const;
     BOOL HangsPastEdge(const CEditNode& child, const CEditNode* previous) const;
-    // TRUE when the node at index goes on an answer field (a run of framed
-    // blanks) that began on the state's line and is wider than a line:
-    // the field then stays one box on that line instead of breaking.
-    BOOL ContinuesWideField(const BreakState& state, int index) const;
+    // An answer field (a run of framed blanks) is one box. It stays on the
+    // line it begins on where nothing but the row's indent (blanks, the
+    // question number, hidden nodes) stands before it, else it goes to the
+    // next line whole when it does not fit in what is left; one wider than
+    // the room it gets is placed narrower, ending at the line's edge.
+    // FieldStaysOnLine: the blank at index does not open a line although it
+    // runs past the edge. FieldStartsNextLine: the field beginning at index
+    // opens a line.
+    BOOL FieldStaysOnLine(const BreakState& state, int index) const;
+    BOOL FieldStartsNextLine(const BreakState& state, int index) const;
+    // The blank at index begins a field on the state's line.
+    BOOL StartsField(const BreakState& state, int index) const;
+    // Nothing but the row's indent stands on the state's line before index.
+    BOOL OnlyIndentBefore(const BreakState& state, int index) const;
+    // The width of the field from the blank at index to its end.
+    LONGLONG FieldWidthFrom(int index) const;
     // The framed blanks of the same field as the one at index, from the
     // field's start (not before first) to its end.
     std::pair<int, int> FieldAround(int index, int first) const;

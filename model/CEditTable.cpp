@@ -11,6 +11,7 @@
 #include "platform/GdiObject.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 // The table's run-time class names the edit node as its base, although it
@@ -150,13 +151,55 @@ BOOL CEditCell::SetGivenWidth(LONG width)
 
 void CEditCell::Place(CEditLayoutParams* params, BOOL vertical)
 {
-    if (m_nGivenWidth <= 0 || m_nWidth <= m_nGivenWidth) {
-        CEditContainer::Place(params, vertical);
-        return;
+    // The words keep off the frame, which the column's width puts: a
+    // column made wider or narrower places the cell anew.
+    const LONG frameWidth = FrameWidth();
+    if (frameWidth != m_nPlacedFrameWidth) {
+        m_nPlacedFrameWidth = frameWidth;
+        ForgetPlacements();
     }
     NarrowedBlanks narrowed;
-    NarrowLinesTo(*this, m_nGivenWidth, narrowed);
+    if (m_nGivenWidth > 0 && m_nWidth > m_nGivenWidth)
+        NarrowLinesTo(*this, m_nGivenWidth, narrowed);
+    KeepWordsOffTheFrame(frameWidth - kInnerRoom, narrowed);
     CEditContainer::Place(params, vertical);
+}
+
+// A line without blanks before its last word keeps its place: only blanks
+// give the room, so that the words keep their widths.
+void CEditCell::KeepWordsOffTheFrame(LONG limit, NarrowedBlanks& narrowed)
+{
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        CEditBox* box = GetBox(b);
+        for (int i = 0; box && i < box->GetLineCount(); ++i) {
+            CEditLine& line = *box->GetLine(i);
+            if (line.m_nFirstChild < 0 || !StandsAtLeft(line))
+                continue;
+            LONGLONG reach = 0;
+            LONGLONG wordEnd = 0;
+            std::vector<CEditNode*> blanks;
+            std::vector<CEditNode*> blanksBeforeWord;
+            ForEachOnLine(*this, line, [&](CEditNode& child) {
+                reach += child.m_nWidth;
+                if (IsBlank(child)) {
+                    blanks.push_back(&child);
+                } else if (!IsLineEnd(child)) {
+                    wordEnd = reach;
+                    blanksBeforeWord = blanks;
+                }
+            });
+            if (wordEnd > limit) {
+                const LONGLONG excess = std::min<LONGLONG>(wordEnd - limit, LONG_MAX);
+                narrowed.Narrow(line, blanksBeforeWord, static_cast<LONG>(excess));
+            }
+        }
+    }
+}
+
+BOOL CEditCell::StandsAtLeft(const CEditLine& line) const
+{
+    const LONG alignment = AlignmentFrom(line.m_nFirstChild);
+    return alignment != 1 && alignment != 2;
 }
 
 // ---------------------------------------------------------------- draw
@@ -192,11 +235,16 @@ void CEditCell::DrawFrame(CDC* dc, CEditMapper* mapper) const
 
 // ---------------------------------------------------------------- hit test
 
-LONG CEditCell::FrameRight() const
+LONG CEditCell::FrameWidth() const
 {
     if (GetTable() && ColumnWidth() > 0)
-        return BoxRect().left + ColumnWidth();
-    return BoxRect().right;
+        return ColumnWidth();
+    return LaidOutWidth();
+}
+
+LONG CEditCell::FrameRight() const
+{
+    return BoxRect().left + FrameWidth();
 }
 
 CEditNode* CEditCell::HitLine(const CEditLine& line, int x, int& side)

@@ -34,6 +34,7 @@
 #include <vector>
 
 class CEditTable;
+class NarrowedBlanks;
 
 class CEditCell : public CEditContainer {
     DECLARE_SERIAL(CEditCell)
@@ -62,8 +63,13 @@ public:
     // Extents 0; a visible cell then measures as a container.
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     // As a container; lines wider than the given width stand with their
-    // blanks narrowed (NarrowedBlanks).
+    // blanks narrowed (NarrowedBlanks), and so do the blanks before a
+    // line's last word that would end within kInnerRoom of the frame's
+    // right edge: words keep a room inside the frame as in a word
+    // processor's table, where blanks can give it.
     void Place(CEditLayoutParams* params, BOOL vertical) override;
+    // The room a cell's words keep inside its frame at the line's end: 1 mm.
+    static constexpr LONG kInnerRoom = 100;
 
     // ---- Giving way to a narrower line
     // The width of the cell's widest line without its blanks: what is left
@@ -99,9 +105,16 @@ public:
     CEditNode* CaretTargetRight() const;
 
 private:
-    // The right edge of the cell's frame: the column width given by the
-    // table, or the cell's own width outside one.
+    // The width of the cell's frame: the column width given by the table,
+    // or the cell's own laid-out width outside one; and its right edge.
+    LONG FrameWidth() const;
     LONG FrameRight() const;
+    // The line stands from the cell's left (not centred or right-aligned).
+    BOOL StandsAtLeft(const CEditLine& line) const;
+    // While narrowed lives, the blanks before the last word of each line
+    // that stands at the left and whose last word ends past limit give up
+    // the excess (as far as they can).
+    void KeepWordsOffTheFrame(LONG limit, NarrowedBlanks& narrowed);
     CEditNode* HitLine(const CEditLine& line, int x, int& side);
     void DrawFrame(CDC* dc, CEditMapper* mapper) const;
 
@@ -110,6 +123,8 @@ private:
     LONG m_nContentAscent = 0;
     LONG m_nContentCentre = 0;
     LONG m_nGivenWidth = 0;
+    // The frame width the cell's placing kept its words off.
+    LONG m_nPlacedFrameWidth = 0;
 };
 
 class CEditTable : public CEditContainer {

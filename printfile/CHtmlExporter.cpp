@@ -2,6 +2,7 @@
 
 #include "model/CEditGraphic.h"
 #include "model/CEditPrint.h"
+#include "model/CEditTable.h"
 #include "model/CTovikCntrItem.h"
 #include "model/ProgramFlags.h"
 #include "elements/ElementVocabulary.h"
@@ -329,7 +330,10 @@ int CHtmlExporter::ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodeP
             case ElementKind::FoTableCell: {
                 const bool outerCell = m_bInNameBoxCell;
                 m_bInNameBoxCell = m_bInNameBox;
-                ConvertChildren(node, AppendElement(parent, u"td", style));
+                // The words keep the room inside the frame the print keeps.
+                ConvertChildren(node, AppendElement(parent, u"td",
+                                                    style + StyleEntry(u"padding-inline",
+                                                                       MillimetresText(CEditCell::kInnerRoom))));
                 m_bInNameBoxCell = outerCell;
                 break;
             }

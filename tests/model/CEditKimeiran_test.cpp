@@ -1,6 +1,7 @@
 #include "EditTestSupport.h"
 #include "LayoutTestSupport.h"
 
+#include "model/CDrawingResources.h"
 #include "model/CEditCR.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
@@ -242,7 +243,8 @@ TEST(CEditKimeiranLayout, FitsAsMeasuredOrBreaksWordsOnlyWhenTheyAloneAreTooWide
             natural += cell->m_nWidth;
             for (int i = 0; i < cell->GetChildCount(); ++i) {
                 const CEditNode* node = cell->GetEditChild(i);
-                if (!CEditContainer::IsLineEnd(*node))
+                // Blanks may give the room a word keeps inside its frame.
+                if (!CEditContainer::IsLineEnd(*node) && !CEditContainer::IsBlank(*node))
                     EXPECT_EQ(node->CanvasBox().right - node->CanvasBox().left, node->m_nWidth);
             }
         }
@@ -258,4 +260,60 @@ TEST(CEditKimeiranLayout, FitsAsMeasuredOrBreaksWordsOnlyWhenTheyAloneAreTooWide
         EXPECT_LE(lastWord->CanvasBox().right, page.TextRight());
         EXPECT_GT(lastWord->CanvasBox().top, names->GetEditChild(2)->CanvasBox().top) << "the words wrap";
     }
+}
+
+// The words of the box keep a room inside their frames (／１００ stands at
+// the end of its cell's line after blanks), on every paper, in one or two
+// columns, in both writing directions: the blanks before them give it.
+TEST(CEditKimeiranLayout, EveryWordKeepsRoomInsideItsFrame)
+{
+    using namespace name_box_tests;
+    const Paper papers[] = {{"A4", 21000, 29700}, {"B5", 18200, 25700}, {"B4", 25700, 36400}, {"A3", 29700, 42000}};
+    for (const BOOL vertical : {FALSE, TRUE}) {
+        WritingDirection direction(vertical);
+        for (const Paper& paper : papers) {
+            for (const bool across : {false, true}) {
+                for (const LONG columns : {1L, 2L}) {
+                    SCOPED_TRACE(std::string(paper.name) + (across ? " across, " : " upright, ") +
+                                 std::to_string(columns) + " column(s)" + (vertical ? ", vertical" : ""));
+                    NameBoxPage page(across ? paper.height : paper.width, across ? paper.width : paper.height,
+                                     columns, Variant{"default box", u"", 0});
+                    const CEditTable& table = page.Table();
+                    for (LONG column = 0; column < table.GetColumnCount(); ++column) {
+                        const CEditCell* cell = table.GetCell(0, column);
+                        const LONG frameRight = cell->BoxRect().left + cell->ColumnWidth();
+                        for (int i = 0; i < cell->GetChildCount(); ++i) {
+                            const CEditNode* node = cell->GetEditChild(i);
+                            if (!CEditContainer::IsLineEnd(*node) && !CEditContainer::IsBlank(*node))
+                                EXPECT_LE(node->CanvasBox().right, frameRight - CEditCell::kInnerRoom)
+                                    << "cell " << column << " child " << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// On screen a paragraph's layout box is outlined in light grey. A name box
+// as wide as the text has its last frame on that outline's edge: the black
+// frame is what shows there, as on paper.
+TEST(CEditKimeiranLayout, OnScreenTheFrameAtTheTextsEdgeShowsOverTheOutline)
+{
+    using namespace name_box_tests;
+    InitDrawingResources();
+    NameBoxPage page(21000, 29700, 1, Variant{"default box", u"", 0});
+    const CEditTable& table = page.Table();
+    const CEditCell* last = table.GetCell(0, table.GetColumnCount() - 1);
+    ASSERT_EQ(last->BoxRect().left + last->ColumnWidth(), page.box->GetBox(0)->BoxRect().right) << "fills the text width";
+    const auto calls = page.Draw(*page.box);
+    RECT edge{0, 0, page.box->GetBox(0)->BoxRect().right, 0};
+    page.mapper.LRectToDRect(&edge);
+    const RecordedDrawCall* top = nullptr;
+    for (const RecordedDrawCall& call : calls) {
+        if (call.op == "Rectangle" && call.rect.right == edge.right + 1)
+            top = &call;
+    }
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->state.pen.lopnColor, 0x000000u) << top->ToString();
 }

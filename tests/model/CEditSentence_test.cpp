@@ -52,6 +52,21 @@ CEditSentence* MakeParagraph(std::u16string_view text, LONG partKind = CEditSent
     return p;
 }
 
+// A paragraph of before, an answer field of blanks framed blanks, after
+// and a line end.
+CEditSentence* MakeFieldRow(const std::u16string& before, int blanks, const std::u16string& after,
+                            LONG partKind = CEditSentence::kPartNone, LONG mainNo = 0, LONG subNo = 0)
+{
+    CEditSentence* p = MakeParagraph(before + std::u16string(static_cast<size_t>(blanks), u'\u3000') + after + u"\n",
+                                     partKind, mainNo, subNo);
+    for (int i = 0; i < blanks; ++i) {
+        CEditNode* blank = p->GetEditChild(static_cast<int>(before.size()) + i);
+        blank->ChangeFormat()->m_nBorderKind = 1;
+        blank->ChangeFormat()->m_nBorderWidth = 1;
+    }
+    return p;
+}
+
 void SetAlignment(CEditContainer& p, LONG alignment)
 {
     for (int i = 0; i < p.GetChildCount(); ++i) {
@@ -281,14 +296,9 @@ TEST(CEditSentenceBreaking, AnswerFieldWiderThanItsLineIsOneBoxToTheEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CEditSentence> p(
-            MakeParagraph(c.before + std::u16string(static_cast<size_t>(c.blanks), u'\u3000') + c.after + u"\n"));
+        std::unique_ptr<CEditSentence> p(MakeFieldRow(c.before, c.blanks, c.after));
         const int first = static_cast<int>(c.before.size());
         const int last = first + c.blanks - 1;
-        for (int i = first; i <= last; ++i) {
-            p->GetEditChild(i)->ChangeFormat()->m_nBorderKind = 1;
-            p->GetEditChild(i)->ChangeFormat()->m_nBorderWidth = 1;
-        }
         ParagraphLayout layout;
         layout.MeasureIn(*p, kAvail);
         layout.PlaceBox(*p, 0, kLeft, 0);
@@ -308,6 +318,69 @@ TEST(CEditSentenceBreaking, AnswerFieldWiderThanItsLineIsOneBoxToTheEdge)
                 frames.push_back(call.rect);
         }
         EXPECT_EQ(frames, (std::vector<RECT>{RECT{start.left, start.top, end.right, start.bottom}}));
+    }
+}
+
+// An answer row of a narrow column: the lines hang at the question's
+// indent, the field follows the row's own blanks or some words. The field
+// is one box in both writing directions: after the row's blanks it stays
+// and ends at the line's edge when it runs past it; after words it starts
+// the next line when it does not fit, narrowed there only when it is wider
+// than a line.
+TEST(CEditSentenceBreaking, AnswerFieldIsOneBoxOnItsLineOrTheNext)
+{
+    constexpr LONG kAvail = 5000;
+    constexpr LONG kIndent = 600; // a line's room: 4400, 11 blanks and a little
+    constexpr LONG kLeft = 100;
+    struct Case {
+        const char* name;
+        std::u16string before;
+        int blanks;
+        std::u16string after;
+        int line;          // of the field
+        LONG fieldLeft;    // from the paragraph's left
+        LONG fieldRight;
+    } cases[] = {
+        {"after the row's blanks, wider than what is left", u"　　", 11, u"", 0, kIndent + 2 * kFull, kAvail},
+        {"after the row's blanks, wider than a line", u"　　", 14, u"", 0, kIndent + 2 * kFull, kAvail},
+        {"after the row's blanks, fitting", u"　　", 6, u"", 0, kIndent + 2 * kFull, kIndent + 8 * kFull},
+        {"after words, wider than what is left", u"ab", 11, u"", 1, kIndent, kIndent + 11 * kFull},
+        {"after words, wider than a line", u"ab", 14, u"", 1, kIndent, kAvail},
+        {"a closing mark past the edge after it", u"　　", 14, u"）", 0, kIndent + 2 * kFull, kAvail},
+    };
+    for (const BOOL vertical : {FALSE, TRUE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vertical ? ", vertical" : ", horizontal"));
+            std::unique_ptr<CEditSentence> p(
+                MakeFieldRow(c.before, c.blanks, c.after, CEditSentence::kPartAnswerField, 1, 1));
+            p->m_nInheritedIndent = kIndent;
+            const int first = static_cast<int>(c.before.size());
+            const int last = first + c.blanks - 1;
+            ParagraphLayout layout;
+            layout.mapper.SetVertical(vertical);
+            layout.MeasureIn(*p, kAvail);
+            layout.PlaceBox(*p, 0, kLeft, 0);
+
+            const RECT start = p->GetEditChild(first)->CanvasBox();
+            const RECT end = p->GetEditChild(last)->CanvasBox();
+            EXPECT_EQ(start.top, c.line * kLine);
+            EXPECT_EQ(end.top, start.top) << "one line";
+            EXPECT_EQ(start.left, kLeft + c.fieldLeft);
+            EXPECT_EQ(end.right, kLeft + c.fieldRight);
+            layout.Draw(*p);
+            // The field's frames, apart from the outline of the layout box
+            // (a sub-question's margin label has none).
+            RECT outline = p->GetBox(0)->BoxRect();
+            layout.mapper.LRectToDRect(&outline);
+            std::vector<RECT> frames;
+            for (const auto& call : layout.CallsOf("Rectangle")) {
+                if (!(call.rect == RECT{outline.left, outline.top, outline.right + 1, outline.bottom + 1}))
+                    frames.push_back(call.rect);
+            }
+            RECT field{start.left, start.top, end.right, start.bottom};
+            layout.mapper.LRectToDRect(&field);
+            EXPECT_EQ(frames, std::vector<RECT>{field});
+        }
     }
 }
 

@@ -166,7 +166,8 @@ TEST_F(HtmlExport, HorizontalPageHoldsEveryKindOfContent)
     EXPECT_EQ(Values(page, u"//table/@style"), std::vector<std::u16string>{u"border-collapse:collapse;"});
     EXPECT_EQ(Values(page, u"//table/tr/td"), (std::vector<std::u16string>{u"cell one", u"cell two"}));
     // A border of no width of its own is the print's thin line.
-    EXPECT_EQ(Values(page, u"//td[1]/@style"), std::vector<std::u16string>{u"border-style:solid; border-width:0.5pt; "});
+    EXPECT_EQ(Values(page, u"//td[1]/@style"),
+              std::vector<std::u16string>{u"border-style:solid; border-width:0.5pt; padding-inline:1mm; "});
     EXPECT_EQ(Values(page, u"//span[contains(., '(1)')]"), std::vector<std::u16string>{u"　(1)"});
     // The print file and its side files stay without the delete flag.
     EXPECT_TRUE(Exists(work.FileUtf8("sheet.qvp")));
@@ -960,6 +961,21 @@ constexpr char kLayoutProbe[] = R"(<script>
     }
     for (const cell of document.querySelectorAll('td'))
         lines.push('cell|' + cell.textContent.trim() + '|' + box(cell.getBoundingClientRect()));
+    // The room between a cell's words and its frame at the lines' end.
+    for (const cell of document.querySelectorAll('td')) {
+        const style = getComputedStyle(cell);
+        const vertical = style.writingMode.startsWith('vertical');
+        const frame = cell.getBoundingClientRect();
+        const inside = vertical ? frame.bottom - parseFloat(style.borderBottomWidth)
+                                : frame.right - parseFloat(style.borderRightWidth);
+        let end = -Infinity;
+        for (const text of texts) {
+            if (cell.contains(text.node))
+                end = Math.max(end, vertical ? text.rect.bottom : text.rect.right);
+        }
+        if (end > -Infinity)
+            lines.push('room|' + cell.textContent.trim() + '|' + (inside - end).toFixed(1));
+    }
     for (const line of document.querySelectorAll('div')) {
         if (getComputedStyle(line).textAlign !== 'center' || !line.firstElementChild)
             continue;
@@ -1121,6 +1137,28 @@ struct CellBox {
 // In a vertical worksheet the browser draws a table as a table turned with
 // the page (each row a column, the first on the right, its cells from the
 // top down, no two overlapping), and a kanbun passage with its kunten.
+// A table cell's words keep a room inside its frame at their lines' end in
+// the browser, as in the print (1 mm, 3.8 px, of which the collapsed
+// border takes half its width), in both writing directions.
+TEST_F(HtmlExport, BrowserKeepsCellWordsOffTheirFrames)
+{
+    const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/cell-room";
+    vako::RemoveTree(output);
+    ASSERT_EQ(std::system(("mkdir -p '" + output + "'").c_str()), 0);
+    vako::CPrivateTempFolder profile;
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        fixture::PrintFile file = VerticalTable();
+        file.vertical = vertical;
+        const std::string page = output + (vertical ? "/vertical.htm" : "/horizontal.htm");
+        ASSERT_EQ(Export(file, 0, Utf8ToAnsi(page)), 1);
+        const std::vector<std::vector<std::string>> rooms = OfKind(LayoutInBrowser(page, profile.PathUtf8()), "room");
+        EXPECT_EQ(rooms.size(), 4u);
+        for (const std::vector<std::string>& room : rooms)
+            EXPECT_GE(std::stod(room[2]), 3.0) << room[1];
+    }
+}
+
 TEST_F(HtmlExport, BrowserTurnsVerticalTablesAndKeepsKunten)
 {
     const std::string output = std::string(VAKO_TEST_OUTPUT_DIR) + "/vertical-parts";
