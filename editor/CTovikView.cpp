@@ -970,7 +970,8 @@ int CTovikView::ShowSystemCaret()
     DestroyCaret();
     CreateSolidCaret(width, height);
     SetCaretPos(POINT{m_rcSystemCaret.left, m_rcSystemCaret.top});
-    ShowCaret();
+    if (!m_bCaretHiddenForComposition)
+        ShowCaret();
     m_bSystemCaretShown = TRUE;
     m_rcShownCaret = m_rcSystemCaret;
     return 1;

@@ -669,6 +669,7 @@ private:
     RECT m_rcSystemCaret{};
     CompositionStrings m_composition;
     RECT m_rcCompositionLine{}; // the client area the composition last took
+    BOOL m_bCaretHiddenForComposition = FALSE;
     RECT m_rcShownCaret{};
     BOOL m_bSystemCaretShown = FALSE;
     // Wheel movement not yet scrolled, in 1/120 of a scroll unit.

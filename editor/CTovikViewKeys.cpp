@@ -458,6 +458,16 @@ void CTovikView::ReadComposition()
     ImmReleaseContext(Handle(), context);
     const RECT before = m_rcCompositionLine;
     m_composition = std::move(read);
+    // The composition draws its own cursor: the caret at its start would
+    // be a second one.
+    const BOOL composing = !m_composition.composition.empty();
+    if (composing != m_bCaretHiddenForComposition && m_bSystemCaretShown) {
+        if (composing)
+            HideCaret();
+        else
+            ShowCaret();
+    }
+    m_bCaretHiddenForComposition = composing;
     m_rcCompositionLine = CompositionLineRect();
     if (!CRect(before).IsRectEmpty())
         InvalidateRect(&before, FALSE);
@@ -487,15 +497,16 @@ void CTovikView::DrawCompositionInLine(CDC& dc, CDC& memory)
     const CCompositionPainter painter(dc, CompositionFont(), m_composition);
     const int room = painter.Length();
     // The text after the caret, up to the end of its display line.
-    RECT end = m_caret.GetNode()->DisplayLineEnd()->CanvasBox();
+    const CEditNode* lineEnd = m_caret.GetNode()->DisplayLineEnd();
+    RECT end = lineEnd ? lineEnd->CanvasBox() : RECT{};
     DocRectToClient(&end);
     const BOOL vertical = m_mapper.IsVertical();
-    const int run = vertical ? std::max(end.top, end.bottom) - line.top : std::max(end.left, end.right) - line.left;
+    const int run = lineEnd ? (vertical ? std::max(end.top, end.bottom) - line.top : std::max(end.left, end.right) - line.left) : 0;
     const int thickness = vertical ? line.right - line.left : line.bottom - line.top;
-    if (vertical)
+    if (run > 0 && vertical)
         dc.BitBlt(line.left, line.top + room, thickness, run, &memory, line.left + m_ptScreenOrigin.x,
                   line.top + m_ptScreenOrigin.y, SRCCOPY);
-    else
+    else if (run > 0)
         dc.BitBlt(line.left + room, line.top, run, thickness, &memory, line.left + m_ptScreenOrigin.x,
                   line.top + m_ptScreenOrigin.y, SRCCOPY);
     const RECT made = vertical ? RECT{line.left, line.top, line.right, line.top + room}
