@@ -31,6 +31,10 @@ struct ImeContext {
     LOGFONTA font{};
     BOOL hasFont = FALSE;
     CompositionStrings strings;
+    std::u16string lastCommit; // what the input method committed last
+    // The text of a composition the window ended by committing it, until
+    // the input method sends anything else: its second commit is dropped.
+    std::u16string echo;
     QPointer<QWidget> window; // the composition window, a child of the window's widget
 };
 
@@ -42,6 +46,11 @@ public:
     RECT m_imeRect{};
     std::unique_ptr<ImeContext> m_ime;
 };
+
+// Sets the rectangle the window answers the input method's questions for
+// the cursor with; the input method is asked to read it again only when it
+// changed, and only when the window has the focus.
+void SetInputMethodRect(CWndHook& hook, const RECT& rect);
 
 // What GetKeyState answers for Shift, Ctrl and Alt while an input event
 // that the layer handles itself (a tracker's mouse moves) is under way.
@@ -80,10 +89,12 @@ protected:
     }
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
-        if (query == Qt::ImCursorRectangle && m_wnd) {
+        if (m_wnd && (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)) {
             return QRect(m_imeRect.left, m_imeRect.top, m_imeRect.right - m_imeRect.left,
                          m_imeRect.bottom - m_imeRect.top);
         }
+        if (m_wnd && query == Qt::ImInputItemClipRectangle)
+            return this->rect();
         return Base::inputMethodQuery(query);
     }
 };
