@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/GdiObject.h"
+#include "platform/Utf16Characters.h"
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/ui/QtWndWidget.h"
 
@@ -53,13 +54,12 @@ public:
         CFont* previous = dc.SelectObject(&gdiFont);
         const std::u16string& text = m_context->strings.composition;
         advances.clear();
-        for (size_t i = 0; i < text.size(); ++i) {
-            const bool pair = i + 1 < text.size() && (text[i] & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00;
-            const CSize size = dc.GetTextExtent(text.data() + i, pair ? 2 : 1);
-            advances.push_back(size.cx);
-            if (pair)
-                advances.push_back(0), ++i;
-        }
+        ForEachCharacter(text, [&](std::u16string_view one) {
+            advances.push_back(dc.GetTextExtent(one.data(), int(one.size())).cx);
+            // The second unit of a pair takes no room of its own.
+            if (one.size() == 2)
+                advances.push_back(0);
+        });
         thickness = std::max<int>(dc.GetTextExtent(u"\u3042", 1).cy, 1);
         dc.SelectObject(previous);
     }
@@ -288,16 +288,11 @@ ImeContext* ImeContextOf(CWnd* wnd)
 void DeliverTypedText(CWnd* wnd, const QString& text)
 {
     const std::u16string units = text.toStdU16String();
-    for (size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
+    ForEachCharacter(units, [&](std::u16string_view one) {
         // Delete types nothing.
-        if (unit == 0x7F)
-            continue;
-        const bool pair = (unit & 0xFC00) == 0xD800 && i + 1 < units.size() && (units[i + 1] & 0xFC00) == 0xDC00;
-        SendTypedCharacter(wnd, std::u16string_view(units).substr(i, pair ? 2 : 1));
-        if (pair)
-            ++i;
-    }
+        if (one != u"\x7F")
+            SendTypedCharacter(wnd, one);
+    });
 }
 
 void DeliverInputMethodEvent(CWnd* wnd, const QInputMethodEvent* event)

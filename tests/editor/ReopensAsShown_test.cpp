@@ -16,6 +16,7 @@
 #include "platform/ui/CDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -779,6 +780,72 @@ TEST_F(SpacingFields, WorksheetWrittenBeforeKeepsItsSpacing)
     EXPECT_NE(savedBytes.find(line), std::string::npos);
     EXPECT_NE(savedBytes.find(letter), std::string::npos);
     EXPECT_EQ(savedBytes.find(Utf16Bytes("1.25pt")), std::string::npos);
+}
+
+} // namespace
+} // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+
+// The texts of the plain characters of parent, in order.
+std::vector<std::u16string> CharacterTexts(const CEditNode& parent)
+{
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < parent.GetChildCount(); ++i) {
+        const CEditNode* child = parent.GetEditChild(i);
+        if (child->m_nKind == kKindEditChar)
+            texts.emplace_back(child->TextView());
+    }
+    return texts;
+}
+
+// Where the characters stand in order among the plain characters of
+// parent, or -1.
+long FindCharacters(const CEditNode& parent, const std::vector<std::u16string>& characters)
+{
+    const std::vector<std::u16string> texts = CharacterTexts(parent);
+    const auto at = std::search(texts.begin(), texts.end(), characters.begin(), characters.end());
+    return at == texts.end() ? -1 : long(at - texts.begin());
+}
+
+// Text from another program with characters outside the basic plane (𠮷,
+// common in Japanese names, and an emoji) pasted into a question's first
+// line, in both writing directions: each is one character, as pasted
+// and as read back; the worksheet reopens laid out as the screen showed it;
+// and Backspace after the emoji read back takes it whole.
+TEST_F(ReopensAsShown, CharacterOutsideTheBasicPlaneIsOneCharacterReadBack)
+{
+    const std::vector<std::u16string> pasted = {u"\U00020BB7", u"野", u"家", u"\U0001F600"};
+    for (const char* worksheet : {"samples/prints/editor.qvp", "samples/prints/vertical.qvp"}) {
+        StartOnProjectFile(worksheet);
+        CEditContainer* paragraph = CEditContainer::FromNode(Root().GetEditChild(0));
+        ASSERT_NE(paragraph, nullptr) << worksheet;
+        // Before the line's last character: a points label may stand
+        // after it.
+        CEditNode* last = paragraph->FirstLineEnd();
+        while (last && last->m_nKind != kKindEditChar)
+            last = last->GetPrevSibling() ? last->GetPrevSibling()->AsEditNode() : nullptr;
+        ASSERT_NE(last, nullptr) << worksheet;
+        CaretAt(paragraph, last->GetIndexInParent());
+        View()->PlaceCaret(TRUE);
+        QGuiApplication::clipboard()->setText(QString::fromStdU16String(u"\U00020BB7野家\U0001F600"));
+        Send(ID_EDIT_PASTE);
+        ASSERT_GE(FindCharacters(*paragraph, pasted), 0) << worksheet << ": as pasted";
+        ExpectReopensAsShown("outside-the-basic-plane.qvp", worksheet);
+
+        paragraph = CEditContainer::FromNode(Root().GetEditChild(0));
+        ASSERT_GE(FindCharacters(*paragraph, pasted), 0) << worksheet << ": read back";
+        CEditNode* emoji = paragraph->FirstLineEnd();
+        while (emoji && emoji->TextView() != std::u16string_view(u"\U0001F600"))
+            emoji = emoji->GetPrevSibling() ? emoji->GetPrevSibling()->AsEditNode() : nullptr;
+        ASSERT_NE(emoji, nullptr) << worksheet;
+        const size_t count = CharacterTexts(*paragraph).size();
+        CaretAt(paragraph, emoji->GetIndexInParent() + 1);
+        View()->PlaceCaret(TRUE);
+        Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+        EXPECT_EQ(CharacterTexts(*paragraph).size(), count - 1) << worksheet;
+        EXPECT_GE(FindCharacters(*paragraph, {pasted.begin(), pasted.end() - 1}), 0) << worksheet;
+    }
 }
 
 } // namespace
