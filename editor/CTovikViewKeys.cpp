@@ -17,6 +17,7 @@
 #include "platform/MbString.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CompositionPainter.h"
+#include "platform/Utf16Characters.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 
@@ -28,9 +29,6 @@ namespace {
 constexpr UINT kCodeBackSpace = 8;
 constexpr UINT kCodeEnter = 13;
 constexpr UINT kCodeDelete = 127;
-
-bool IsHighSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xD800; }
-bool IsLowSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xDC00; }
 
 // Codes that are not text: the control codes but Backspace and Enter (which
 // have their own keys), and DEL. Esc, Tab, Ctrl+letters would otherwise put
@@ -153,7 +151,7 @@ int CTovikView::InsertUnitsAsTyped(std::u16string_view units, BOOL all)
     int inserted = 0;
     for (size_t i = 0; i < units.size(); ++i) {
         // A surrogate pair is one character.
-        const size_t length = IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]) ? 2 : 1;
+        const size_t length = CharacterUnitsAt(units, i);
         CStringW text(units.substr(i, length));
         i += length - 1;
         const LOGFONTA saved = m_caret.m_logFont;

@@ -17,6 +17,7 @@
 #include "elements/ElementAttributeReader.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementVocabulary.h"
+#include "platform/Utf16Characters.h"
 #include "platform/xml/XmlNodeView.h"
 
 #include <algorithm>
@@ -146,8 +147,11 @@ const CQVXMLNode* ReadToken(const CQVXMLNode* element, CEditMathContainer* targe
         Append(target, std::move(sign))->ApplyElementFormat(element);
         return nullptr;
     }
-    for (int i = 0; i < text.GetLength(); ++i)
-        Append(target, std::make_unique<CEditMathChar>(static_cast<WCHAR>(text.GetAt(i))))->ApplyElementFormat(element);
+    ForEachCharacter(text.View(), [&](std::u16string_view one) {
+        auto character = one.size() == 1 ? std::make_unique<CEditMathChar>(static_cast<WCHAR>(one[0]))
+                                         : std::make_unique<CEditMathChar>(CStringW(one));
+        Append(target, std::move(character))->ApplyElementFormat(element);
+    });
     return element;
 }
 

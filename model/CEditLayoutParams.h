@@ -7,6 +7,7 @@
 
 class CEditBox;
 class CEditNode;
+class ColumnRooms;
 
 struct CEditLayoutParams {
     LONG m_nReserved0 = 0;
@@ -31,4 +32,7 @@ struct CEditLayoutParams {
     LONG m_nReserved19 = 0;
     CEditNode* m_pLastDrawn = nullptr; // in: last node of the previous box; out: of this one
     LONG m_nReserved21 = 0;
+    // The columns a paragraph may run on into; null: each leaves the body
+    // height (the seventh integer).
+    const ColumnRooms* m_pColumnRooms = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "model/CharClasses.h"
 #include "model/EditTreeChanges.h"
 #include "model/ProgramFlags.h"
+#include "platform/Utf16Characters.h"
 #include "platform/XmlCharacters.h"
 
 #include <cstring>
@@ -258,12 +259,11 @@ BOOL CEditNode::InsertString(CEditCaret* caret, const CStringW& text, CEditUndoR
         if (!parent)
             return FALSE;
         const bool formula = edit_tree::IsMathContent(node);
-        for (int i = 0; i < text.GetLength(); ++i) {
+        const std::u16string_view units = text.View();
+        for (size_t i = 0, length = 0; i < units.size(); i += length) {
             // A surrogate pair is one character.
-            const bool pair = (text.GetAt(i) & 0xFC00) == 0xD800 && (text.GetAt(i + 1) & 0xFC00) == 0xDC00;
-            const CStringW one = text.Mid(i, pair ? 2 : 1);
-            if (pair)
-                ++i;
+            length = CharacterUnitsAt(units, i);
+            const CStringW one(units.substr(i, length));
             // What no print file could hold is left out.
             if (!IsWorksheetText(one.View()))
                 continue;

@@ -405,6 +405,7 @@ public:
 private:
     // ---- Layout (CEditPrintLayout.cpp)
     struct PlaceState;
+    class LaterColumnRooms;
     // What every child's measure depends on besides the child and its place.
     struct PassInputs {
         LONG bodyWidth = 0, bodyHeight = 0, columns = 0, columnWidth = 0;

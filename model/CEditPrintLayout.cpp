@@ -5,6 +5,7 @@
 #include "model/CEditPrint.h"
 
 #include "model/CEditKimeiran.h"
+#include "model/ColumnRooms.h"
 #include "model/CEditLayoutParams.h"
 #include "model/CEditMapper.h"
 #include "model/CEditSentence.h"
@@ -135,6 +136,29 @@ struct CEditPrint::PlaceState : DealRunningPlace {
             runX = loaded_bounds::ClampedSum(runX, previousBoxWidth);
         }
     }
+};
+
+// The columns after the one a child starts in, as a measure pass goes on
+// into them (AdvanceOverChild): every column of a page that shows a name box
+// starts below it.
+class CEditPrint::LaterColumnRooms final : public ColumnRooms {
+public:
+    LaterColumnRooms(const CEditPrint& root, const PassInputs& inputs, LONG page, LONG column)
+        : m_root(root), m_inputs(inputs), m_page(page), m_column(column)
+    {
+    }
+    LONG RoomOfLaterColumn(int later) const override
+    {
+        const LONG columns = std::max<LONG>(m_inputs.columns, 1);
+        const LONG page = m_page + (m_column - 1 + later) / columns;
+        return m_inputs.bodyHeight - m_root.NameBoxReserveOf(page, m_inputs.nameBoxHeight);
+    }
+
+private:
+    const CEditPrint& m_root;
+    const PassInputs& m_inputs;
+    LONG m_page;
+    LONG m_column;
 };
 
 // ---------------------------------------------------------------- change marks
@@ -542,6 +566,8 @@ BOOL CEditPrint::MeasurePass(CDC* dc, CEditMapper* mapper, BOOL mayKeep)
             SetBodyFigures(record, body.cy, columnWidth, column);
             record.m_nLineSpacing = m_nLineSpacing;
             record.m_nLetterSpacing = Format().m_nLetterSpacing;
+            const LaterColumnRooms laterColumns(*this, inputs, page, column);
+            record.m_pColumnRooms = &laterColumns;
             CEditSentence* paragraph = slot.paragraph;
             const LONG indentBefore = paragraph ? paragraph->m_nInheritedIndent : 0;
             child->Measure(dc, mapper, &record);

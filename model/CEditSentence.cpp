@@ -9,6 +9,7 @@
 #include "elements/CFoNode.h"
 #include "model/CFontDefaults.h"
 #include "model/CInstalledFontList.h"
+#include "model/ColumnRooms.h"
 #include "model/KasenRenbanNumbering.h"
 #include "elements/LoadedValueBounds.h"
 #include "model/MovedRect.h"
@@ -177,6 +178,10 @@ struct CEditSentence::BreakState {
     // The children of a line stored in a new box get its place; the kept
     // lines dealt anew keep theirs in the line records.
     bool stampChildren = true;
+    // What the root says of the columns the paragraph runs on into, and
+    // the height each of those it went on into left for its lines.
+    const ColumnRooms* columnRooms = nullptr;
+    std::vector<LONG> laterRooms;
 };
 
 CEditSentence::CEditSentence() : CEditContainer(kKindEditSentence)
@@ -368,6 +373,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
             DeleteBoxes();
             ForgetBreaking();
             m_bKeptLinesValid = FALSE;
+            m_laterColumnRooms.clear();
             return;
         }
         MeasureLabel(dc, mapper);
@@ -393,7 +399,9 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         if (ChangedInLastMeasure())
             NumberKasenRenbanRuns();
 
-        const bool sameHeights = remaining == m_nLastRemaining && bodyHeight == m_nLastBodyHeight;
+        const ColumnRooms* columnRooms = params ? params->m_pColumnRooms : nullptr;
+        const bool sameHeights = remaining == m_nLastRemaining && bodyHeight == m_nLastBodyHeight &&
+                                 LaterColumnRoomsStand(columnRooms, bodyHeight);
         if (!MustBreak() && sameHeights) {
             KeepBreaking();
             KeepHangingIndent();
@@ -410,7 +418,7 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
             return;
         }
         if (!MustBreak() && m_bKeptLinesValid) {
-            DistributeKeptLines(inputs);
+            DistributeKeptLines(inputs, columnRooms);
             CommitDealing(inputs);
             KeepHangingIndent();
             return;
@@ -425,11 +433,13 @@ void CEditSentence::Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* par
         state.bodyHeight = bodyHeight;
         state.remaining = remaining;
         state.lineSpacing = inputs.lineSpacing;
+        state.columnRooms = columnRooms;
         state.hanging = m_nPartKind == kPartQuestion ? 0 : m_nInheritedIndent;
         if (m_nPartKind == kPartQuestion)
             m_nInheritedIndent = 0;
         m_nWidth = availWidth;
         BreakLines(state);
+        m_laterColumnRooms = std::move(state.laterRooms);
         m_bKeptLinesValid = !state.hasFloats;
         if (m_bKeptLinesValid)
             StampKeptLines();
@@ -766,10 +776,19 @@ const CEditNode* CEditSentence::MetricsBeforeLineEnd(int index) const
 
 int CEditSentence::WordBoundaryBefore(int index, const CEditLine& line) const
 {
-    const CEditNode* previous = index > 0 ? EditChildAt(index - 1) : nullptr;
-    if (!IsWordCharacter(previous) || !IsWordCharacter(EditChildAt(index)))
+    // A hidden points label is passed over: the word runs on across it, as
+    // it does in the file read back, which holds no such label and puts a
+    // new one where it likes.
+    const auto shownBefore = [this](int j) {
+        while (j >= 0 && IsHiddenPointsLabel(EditChildAt(j)))
+            --j;
+        return j;
+    };
+    const int previous = shownBefore(index - 1);
+    if (previous < line.m_nFirstChild || !IsWordCharacter(EditChildAt(previous)) ||
+        !IsWordCharacter(EditChildAt(index)))
         return -1;
-    for (int j = index - 2; j > line.m_nFirstChild; --j) {
+    for (int j = shownBefore(previous - 1); j > line.m_nFirstChild; j = shownBefore(j - 1)) {
         if (!IsWordCharacter(EditChildAt(j)))
             return j;
     }
@@ -824,13 +843,31 @@ void CEditSentence::StoreLine(BreakState& state)
         state.y = 0;
         state.lineNumber = 0;
         state.floatBottom = 0;
-        state.remaining = state.bodyHeight;
+        state.remaining = NextColumnRoom(state);
     }
     state.y += line.m_nHeight;
     ++state.lineNumber;
     state.box->m_nHeight = std::max(state.y, state.floatBottom);
     // The line is done with: it is dealt anew or reset after.
     state.box->SetLineAtGrow(state.lineNumber - 1, std::move(line));
+}
+
+LONG CEditSentence::NextColumnRoom(BreakState& state)
+{
+    const int later = static_cast<int>(state.laterRooms.size()) + 1;
+    const LONG room = state.columnRooms ? state.columnRooms->RoomOfLaterColumn(later) : state.bodyHeight;
+    state.laterRooms.push_back(room);
+    return room;
+}
+
+BOOL CEditSentence::LaterColumnRoomsStand(const ColumnRooms* columnRooms, LONG bodyHeight) const
+{
+    for (size_t k = 0; k < m_laterColumnRooms.size(); ++k) {
+        const LONG room = columnRooms ? columnRooms->RoomOfLaterColumn(static_cast<int>(k) + 1) : bodyHeight;
+        if (room != m_laterColumnRooms[k])
+            return FALSE;
+    }
+    return TRUE;
 }
 
 void CEditSentence::TakeFloat(BreakState& state, CEditNode& block)
@@ -851,7 +888,7 @@ void CEditSentence::TakeFloat(BreakState& state, CEditNode& block)
             if (state.box->GetLineCount() > 0)
                 StartBox(state, state.boxIndex + 1);
             state.box->m_nWidth = state.avail;
-            state.remaining = state.bodyHeight;
+            state.remaining = NextColumnRoom(state);
             state.y = 0;
             state.lineNumber = 0;
             state.floatBottom = block.m_nHeight;
@@ -969,8 +1006,11 @@ ParagraphMoveState CEditSentence::MoveStateFor(LONG bodyHeight, LONG vertical) c
     // that fits there and in the new place is what a measure would deal
     // again, whatever the place it was last moved to.
     ParagraphMoveState state;
+    // A box dealt into a later column was dealt for that column's room,
+    // which a move to another column or page may change.
     state.ready = m_bKeptLinesValid && bodyHeight == m_nLastBodyHeight && !MustBreak() && !m_bHidden &&
-                  m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical;
+                  m_bLabelReady && m_nLabelPartKind == m_nPartKind && m_nLabelVertical == vertical &&
+                  m_laterColumnRooms.empty();
     state.oneBox = GetBoxCount() == 1;
     state.lastRemaining = m_nLastRemaining;
     state.reach = m_nKeptLinesReach;
@@ -1018,7 +1058,7 @@ LONG CEditSentence::KeptLinesReach() const
     return reach;
 }
 
-void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
+void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs, const ColumnRooms* columnRooms)
 {
     NoteLinePlacements();
     m_bLinesDealtAnew = true;
@@ -1043,11 +1083,13 @@ void CEditSentence::DistributeKeptLines(const LayoutInputs& inputs)
     state.remaining = inputs.extra[kRemainingHeight];
     state.lineSpacing = inputs.lineSpacing;
     state.stampChildren = false;
+    state.columnRooms = columnRooms;
     StartBox(state, 0);
     for (CEditLine& line : keptLines) {
         state.line = std::move(line);
         StoreLine(state);
     }
+    m_laterColumnRooms = std::move(state.laterRooms);
     NoteKeptLinePlaces();
     m_nLastRemaining = inputs.extra[kRemainingHeight];
     m_nLastBodyHeight = inputs.extra[kBodyHeight];

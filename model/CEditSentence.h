@@ -40,6 +40,8 @@
 #include <utility>
 #include <vector>
 
+class ColumnRooms;
+
 class CEditSentence : public CEditContainer {
     DECLARE_SERIAL(CEditSentence)
 public:
@@ -91,8 +93,9 @@ public:
 
     CEditNode* HitTest(int x, int y, int& side) override;
     // Breaks the lines and splits them into boxes. The record's seventh
-    // integer is the body height of a column (0 or less: no limit) and its
-    // line top the y at which the paragraph is expected to start.
+    // integer is the body height of a column (0 or less: no limit), its
+    // line top the y at which the paragraph is expected to start, and its
+    // column rooms (when given) the heights of the columns it runs on into.
     void Measure(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params) override;
     // Lays out box params->m_nBoxIndex.
     void Place(CEditLayoutParams* params, BOOL vertical) override;
@@ -170,6 +173,11 @@ private:
     void JoinLine(BreakState& state, CEditNode& child, int index);
     void FinishLine(BreakState& state);
     void StoreLine(BreakState& state);
+    // Goes on into the next column: the height it leaves for lines, noted
+    // in the state.
+    static LONG NextColumnRoom(BreakState& state);
+    // The columns the last dealing went on into leave the same heights.
+    BOOL LaterColumnRoomsStand(const ColumnRooms* columnRooms, LONG bodyHeight) const;
     void StartBox(BreakState& state, int index);
     void TakeFloat(BreakState& state, CEditNode& block);
     // The node whose metrics the line end at index takes, or null.
@@ -199,7 +207,7 @@ private:
     void StampLine(const CEditLine& line, LONG boxIndex, LONG lineNumber);
     void StampKeptLines();
     void NoteKeptLinePlaces();
-    void DistributeKeptLines(const LayoutInputs& inputs);
+    void DistributeKeptLines(const LayoutInputs& inputs, const ColumnRooms* columnRooms);
     // Whether the kept lines stand in one box, none below remaining.
     BOOL KeptLinesFitAbove(LONG remaining) const;
 public:
@@ -303,4 +311,7 @@ private:
     int m_nQuestionTextIndex = -1;
     // Beside m_linePlacements by meaning; here it fills the padding.
     bool m_bLinesDealtAnew = false;
+    // The height each column after the first the last dealing went on into
+    // left for lines, in order: the dealing stands only while they do.
+    std::vector<LONG> m_laterColumnRooms;
 };

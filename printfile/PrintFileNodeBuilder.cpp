@@ -32,6 +32,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
+#include "platform/Utf16Characters.h"
 #include "printfile/PictureSize.h"
 #include "printfile/PrintFileMessages.h"
 
@@ -68,25 +69,29 @@ Node* Append(CEditNode* parent, std::unique_ptr<Node> node)
     return raw;
 }
 
-// One character per UTF-16 unit of text, in the format of element. The
-// format is worked out for the first and shared by the rest: a run of text
-// is one format, and working it out (the installed face looked up, the
-// record interned) per character was most of the cost of building them.
+// One character node per character of text (a surrogate pair is one, as
+// typing and pasting make it), in the format of element. The format is
+// worked out for the first and shared by the rest: a run of text is one
+// format, and working it out (the installed face looked up, the record
+// interned) per character was most of the cost of building them.
 template <typename Character>
 void AppendCharacters(CEditNode& target, const CStringW& text, const CQVXMLNode* element)
 {
     const Character* first = nullptr;
-    for (int k = 0; k < text.GetLength(); ++k) {
+    ForEachCharacter(text.View(), [&](std::u16string_view one) {
         auto character = MakeNode<Character>();
         if (first)
             character->ShareFormatOf(*first);
         else
             character->ApplyElementFormat(element);
-        character->SetCharCode(text[k]);
+        if (one.size() == 1)
+            character->SetCharCode(one[0]);
+        else
+            character->SetText(CStringW(one));
         Character* appended = Append(&target, std::move(character));
         if (!first)
             first = appended;
-    }
+    });
 }
 
 const CStringW& MasterReferenceOf(const CQVXMLNode* element)
@@ -492,7 +497,7 @@ void CheckKanbunShape(const CQVXMLNode& element, BOOL typeB)
         RefuseKanbun("kanbun line of another shape");
 }
 
-// One kanbun character per UTF-16 unit of text, in format.
+// One kanbun character per character of text, in format.
 void AppendKanbunText(CEditContainer& part, const CStringW& text, const CQVXMLNode* format)
 {
     AppendCharacters<CEditKanChar>(part, text, format);

@@ -1,18 +1,10 @@
 #include "platform/ui/CompositionPainter.h"
 
 #include "platform/GdiObject.h"
+#include "platform/Utf16Characters.h"
 
 #include <algorithm>
 #include <numeric>
-
-namespace {
-
-bool IsPairAt(const std::u16string& text, size_t i)
-{
-    return i + 1 < text.size() && (text[i] & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00;
-}
-
-} // namespace
 
 CCompositionPainter::CCompositionPainter(CDC& dc, const LOGFONTA& font, const CompositionStrings& strings)
     : m_font(font), m_strings(strings), m_turned(font.lfEscapement == 2700)
@@ -23,13 +15,12 @@ CCompositionPainter::CCompositionPainter(CDC& dc, const LOGFONTA& font, const Co
     CFont gdiFont;
     gdiFont.CreateFontIndirect(&upright);
     CFont* previous = dc.SelectObject(&gdiFont);
-    const std::u16string& text = strings.composition;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool pair = IsPairAt(text, i);
-        m_advances.push_back(dc.GetTextExtent(text.data() + i, pair ? 2 : 1).cx);
-        if (pair)
-            m_advances.push_back(0), ++i;
-    }
+    ForEachCharacter(strings.composition, [&](std::u16string_view one) {
+        m_advances.push_back(dc.GetTextExtent(one.data(), int(one.size())).cx);
+        // The second unit of a pair takes no room of its own.
+        if (one.size() == 2)
+            m_advances.push_back(0);
+    });
     m_thickness = std::max<int>(dc.GetTextExtent(u"\u3042", 1).cy, 1);
     dc.SelectObject(previous);
 }
@@ -57,21 +48,19 @@ void CCompositionPainter::Draw(CDC& dc, POINT origin) const
     const COLORREF color = dc.GetTextColor();
     const std::u16string& text = m_strings.composition;
     int along = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0, units = 0; i < text.size(); i += units) {
+        units = CharacterUnitsAt(text, i);
         const int advance = m_advances[i];
-        if (advance == 0)
-            continue; // the second half of a pair, drawn with the first
         const BYTE attribute = i < m_strings.attributes.size() ? m_strings.attributes[i] : ATTR_INPUT;
         const bool target = attribute == ATTR_TARGET_CONVERTED || attribute == ATTR_TARGET_NOTCONVERTED;
         const RECT cell = Cell(origin, along, advance);
         if (target)
             dc.FillSolidRect(&cell, RGB(0, 0, 0));
         dc.SetTextColor(target ? RGB(0xFF, 0xFF, 0xFF) : RGB(0, 0, 0));
-        const int units = i + 1 < text.size() && m_advances[i + 1] == 0 ? 2 : 1;
         if (m_turned)
-            dc.TextOut(cell.right, cell.top, text.data() + i, units);
+            dc.TextOut(cell.right, cell.top, text.data() + i, int(units));
         else
-            dc.TextOut(cell.left, cell.top, text.data() + i, units);
+            dc.TextOut(cell.left, cell.top, text.data() + i, int(units));
         DrawUnderline(dc, cell, attribute);
         along += advance;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/GdiObject.h"
+#include "platform/Utf16Characters.h"
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/ui/CompositionPainter.h"
 #include "platform/ui/QtWndWidget.h"
@@ -270,16 +271,11 @@ void DeliverTypedText(CWnd* wnd, const QString& text)
     if (ImeContext* context = ImeContextOf(wnd))
         context->echo.clear(); // the input method has passed a key on since
     const std::u16string units = text.toStdU16String();
-    for (size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
+    ForEachCharacter(units, [&](std::u16string_view one) {
         // Delete types nothing.
-        if (unit == 0x7F)
-            continue;
-        const bool pair = (unit & 0xFC00) == 0xD800 && i + 1 < units.size() && (units[i + 1] & 0xFC00) == 0xDC00;
-        SendTypedCharacter(wnd, std::u16string_view(units).substr(i, pair ? 2 : 1));
-        if (pair)
-            ++i;
-    }
+        if (one != u"\x7F")
+            SendTypedCharacter(wnd, one);
+    });
 }
 
 void DeliverInputMethodEvent(CWnd* wnd, const QInputMethodEvent* event)

@@ -16,6 +16,7 @@
 #include "platform/ui/CDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -779,6 +780,179 @@ TEST_F(SpacingFields, WorksheetWrittenBeforeKeepsItsSpacing)
     EXPECT_NE(savedBytes.find(line), std::string::npos);
     EXPECT_NE(savedBytes.find(letter), std::string::npos);
     EXPECT_EQ(savedBytes.find(Utf16Bytes("1.25pt")), std::string::npos);
+}
+
+} // namespace
+} // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+
+// The texts of the plain characters of parent, in order.
+std::vector<std::u16string> CharacterTexts(const CEditNode& parent)
+{
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < parent.GetChildCount(); ++i) {
+        const CEditNode* child = parent.GetEditChild(i);
+        if (child->m_nKind == kKindEditChar)
+            texts.emplace_back(child->TextView());
+    }
+    return texts;
+}
+
+// Where the characters stand in order among the plain characters of
+// parent, or -1.
+long FindCharacters(const CEditNode& parent, const std::vector<std::u16string>& characters)
+{
+    const std::vector<std::u16string> texts = CharacterTexts(parent);
+    const auto at = std::search(texts.begin(), texts.end(), characters.begin(), characters.end());
+    return at == texts.end() ? -1 : long(at - texts.begin());
+}
+
+// Text from another program with characters outside the basic plane (𠮷,
+// common in Japanese names, and an emoji) pasted into a question's first
+// line, in both writing directions: each is one character, as pasted
+// and as read back; the worksheet reopens laid out as the screen showed it;
+// and Backspace after the emoji read back takes it whole.
+TEST_F(ReopensAsShown, CharacterOutsideTheBasicPlaneIsOneCharacterReadBack)
+{
+    const std::vector<std::u16string> pasted = {u"\U00020BB7", u"野", u"家", u"\U0001F600"};
+    for (const char* worksheet : {"samples/prints/editor.qvp", "samples/prints/vertical.qvp"}) {
+        StartOnProjectFile(worksheet);
+        CEditContainer* paragraph = CEditContainer::FromNode(Root().GetEditChild(0));
+        ASSERT_NE(paragraph, nullptr) << worksheet;
+        // Before the line's last character: a points label may stand
+        // after it.
+        CEditNode* last = paragraph->FirstLineEnd();
+        while (last && last->m_nKind != kKindEditChar)
+            last = last->GetPrevSibling() ? last->GetPrevSibling()->AsEditNode() : nullptr;
+        ASSERT_NE(last, nullptr) << worksheet;
+        CaretAt(paragraph, last->GetIndexInParent());
+        View()->PlaceCaret(TRUE);
+        QGuiApplication::clipboard()->setText(QString::fromStdU16String(u"\U00020BB7野家\U0001F600"));
+        Send(ID_EDIT_PASTE);
+        ASSERT_GE(FindCharacters(*paragraph, pasted), 0) << worksheet << ": as pasted";
+        ExpectReopensAsShown("outside-the-basic-plane.qvp", worksheet);
+
+        paragraph = CEditContainer::FromNode(Root().GetEditChild(0));
+        ASSERT_GE(FindCharacters(*paragraph, pasted), 0) << worksheet << ": read back";
+        CEditNode* emoji = paragraph->FirstLineEnd();
+        while (emoji && emoji->TextView() != std::u16string_view(u"\U0001F600"))
+            emoji = emoji->GetPrevSibling() ? emoji->GetPrevSibling()->AsEditNode() : nullptr;
+        ASSERT_NE(emoji, nullptr) << worksheet;
+        const size_t count = CharacterTexts(*paragraph).size();
+        CaretAt(paragraph, emoji->GetIndexInParent() + 1);
+        View()->PlaceCaret(TRUE);
+        Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+        EXPECT_EQ(CharacterTexts(*paragraph).size(), count - 1) << worksheet;
+        EXPECT_GE(FindCharacters(*paragraph, {pasted.begin(), pasted.end() - 1}), 0) << worksheet;
+    }
+}
+
+} // namespace
+} // namespace reopens_as_shown_tests
+namespace reopens_as_shown_tests {
+namespace {
+
+// What a reader sees of each paragraph under the root: every box (its page
+// and rectangle) and every line of it (its rectangle and the texts shown on
+// it). A hidden points label is left out: no file keeps one without points,
+// and opening a file puts it where it likes.
+std::vector<std::string> PagedParagraphs(CEditPrint& root)
+{
+    std::vector<std::string> shown;
+    for (int p = 0; p < root.GetChildCount(); ++p) {
+        const CEditContainer* paragraph = CEditContainer::FromNode(root.GetEditChild(p));
+        if (!paragraph || !paragraph->IsVisible())
+            continue;
+        for (int b = 0; b < paragraph->GetBoxCount(); ++b) {
+            const CEditBox& box = *paragraph->GetBox(b);
+            const RECT r = box.BoxRect();
+            std::string text = "paragraph " + std::to_string(p) + " box " + std::to_string(b) + " page " +
+                               std::to_string(box.m_nPage) + " (" + std::to_string(r.left) + "," +
+                               std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+                               std::to_string(r.bottom) + ")";
+            for (int l = 0; l < box.GetLineCount(); ++l) {
+                const CEditLine& line = *box.GetLine(l);
+                text += "\n  line " + std::to_string(line.BoxRect().top) + " " + std::to_string(line.m_nHeight) + ": ";
+                for (int k = line.m_nFirstChild; k >= 0 && k < line.m_nFirstChild + line.m_nChildCount; ++k) {
+                    const CEditNode* child = paragraph->GetEditChild(k);
+                    if (child && !child->m_bHidden)
+                        text += HasKindFlag(child->m_nKind, kKindFlagTextLeaf) ? Utf16ToUtf8(std::u16string(child->TextView())) : "#";
+                }
+            }
+            shown.push_back(text);
+        }
+    }
+    return shown;
+}
+
+// The boxes of the root's paragraphs that reach below their page's body.
+std::vector<std::string> BoxesBelowTheBody(CEditPrint& root)
+{
+    std::vector<std::string> below;
+    const LONG bottomMargin = root.GetMargins().bottom;
+    for (int p = 0; p < root.GetChildCount(); ++p) {
+        const CEditContainer* paragraph = CEditContainer::FromNode(root.GetEditChild(p));
+        for (int b = 0; paragraph && paragraph->IsVisible() && b < paragraph->GetBoxCount(); ++b) {
+            const CEditBox& box = *paragraph->GetBox(b);
+            const LONG bodyBottom = root.GetPageRect(box.m_nPage).bottom - bottomMargin;
+            if (box.BoxRect().bottom > bodyBottom)
+                below.push_back("paragraph " + std::to_string(p) + " box " + std::to_string(b) + " on page " +
+                                std::to_string(box.m_nPage) + " reaches " + std::to_string(box.BoxRect().bottom) +
+                                ", the body ends at " + std::to_string(bodyBottom));
+        }
+    }
+    return below;
+}
+
+// One line of 5,000 letters pasted at the end of two questions' text (the
+// later first) of the main job's worksheet, under its name box, and three
+// times at the end of the vertical sample's first question: the paragraphs
+// run on over columns and pages, every box stays in its page's body, and
+// the worksheet reopens paged as the screen showed it, box by box and line
+// by line.
+TEST_F(ReopensAsShown, LongPastedParagraphIsPagedAsShownWhenReopened)
+{
+    std::u16string letters;
+    for (int i = 0; i < 500; ++i)
+        letters += u"ABCDEFGHIJ";
+    const struct {
+        const char* worksheet;
+        std::vector<std::pair<LONG, LONG>> questions; // main and sub numbers, in order of pasting
+    } cases[] = {
+        {"tests/officeexport/wizard/course-worksheet.qvp", {{1, 4}, {1, 3}}},
+        {"samples/prints/vertical.qvp", {{1, 0}, {1, 0}, {1, 0}}},
+    };
+    for (const auto& c : cases) {
+        StartOnProjectFile(c.worksheet);
+        for (const auto& [mainNo, subNo] : c.questions) {
+            CEditSentence* paragraph = Paragraph(mainNo, subNo, CEditSentence::kPartQuestion);
+            ASSERT_NE(paragraph, nullptr) << c.worksheet << " [" << mainNo << "](" << subNo << ")";
+            Caret().ClearSelection();
+            Caret().PutBefore(paragraph->FirstLineEnd());
+            View()->PlaceCaret(TRUE);
+            QGuiApplication::clipboard()->setText(QString::fromStdU16String(letters));
+            Send(ID_EDIT_PASTE);
+        }
+        View()->LayoutDocument();
+        View()->PlaceDeferredNodes();
+        const auto [mainNo, subNo] = c.questions.back();
+        ASSERT_GT(Paragraph(mainNo, subNo, CEditSentence::kPartQuestion)->GetBoxCount(), 1)
+            << c.worksheet << ": the paragraph runs on over a column";
+        EXPECT_EQ(BoxesBelowTheBody(Root()), std::vector<std::string>()) << c.worksheet << ": as pasted";
+        const std::vector<std::string> shown = PagedParagraphs(Root());
+
+        const std::string path = (m_home / "long-paragraph.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(path.c_str())) << c.worksheet;
+        ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr) << c.worksheet;
+        View()->LayoutDocument();
+        View()->PlaceDeferredNodes();
+        EXPECT_EQ(BoxesBelowTheBody(Root()), std::vector<std::string>()) << c.worksheet << ": reopened";
+        const std::vector<std::string> read = PagedParagraphs(Root());
+        ASSERT_EQ(read.size(), shown.size()) << c.worksheet << ": a different number of boxes";
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(read[i], shown[i]) << c.worksheet;
+    }
 }
 
 } // namespace

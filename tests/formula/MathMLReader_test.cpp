@@ -92,6 +92,19 @@ TEST(MathMLReader, ElementsBecomeTheirConstructsWithLinesInOrder)
         EXPECT_EQ(ReadDescribed(c.mathml), std::u16string(c.nodes)) << Utf8(c.mathml) << " gave " << Utf8(ReadDescribed(c.mathml));
 }
 
+// A mathematical letter outside the basic plane (a surrogate pair) is one
+// formula character, as typing and pasting make it.
+TEST(MathMLReader, TokenCharacterOutsideTheBasicPlaneIsOneCharacter)
+{
+    std::unique_ptr<CEditMath> root = Read(MathOf(u"<mi>a\U0001D465b</mi>"));
+    ASSERT_NE(root, nullptr);
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < root->GetChildCount(); ++i)
+        if (!dynamic_cast<const CEditMathCR*>(root->GetChildAt(i)))
+            texts.emplace_back(static_cast<const CEditNode*>(root->GetChildAt(i))->TextView());
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"a", u"\U0001D465", u"b"}));
+}
+
 TEST(MathMLReader, EmbeddedCharactersComeFromTheTestedToken)
 {
     std::unique_ptr<CEditMath> over = Read(MathOf(u"<mover><mi>a</mi><mo>\u2192</mo></mover>"));

@@ -5,6 +5,7 @@
 #include "model/CEditHaiten.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
+#include "model/ColumnRooms.h"
 #include "elements/CFoNode.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,9 +80,11 @@ void SetAlignment(CEditContainer& p, LONG alignment)
 struct ParagraphLayout : LayoutDevice {
     // Measures as the root does: bodyHeight is the column height, startY
     // where the paragraph is expected to start.
-    void MeasureIn(CEditNode& p, LONG avail, LONG bodyHeight = kTallColumn, LONG startY = 0, LONG spacing = 0)
+    void MeasureIn(CEditNode& p, LONG avail, LONG bodyHeight = kTallColumn, LONG startY = 0, LONG spacing = 0,
+                   const ColumnRooms* rooms = nullptr)
     {
         CEditLayoutParams record;
+        record.m_pColumnRooms = rooms;
         record.m_nAvailWidth = avail;
         record.m_nChildAvailWidth = avail;
         record.m_nPassThrough = bodyHeight;
@@ -229,6 +233,45 @@ TEST(CEditSentenceBreaking, AHiddenPointsLabelNeverOpensALine)
         EXPECT_EQ(labelled->GetBox(0)->GetLineCount(), plain->GetBox(0)->GetLineCount())
             << Describe(Shapes(*labelled));
         EXPECT_EQ(labelled->m_nHeight, plain->m_nHeight);
+    }
+}
+
+// A hidden points label inside an English word (where typing after the
+// label left it) does not end the word: the word wraps as it does without
+// the label, which a file read back puts elsewhere.
+TEST(CEditSentenceBreaking, AHiddenPointsLabelInsideAWordDoesNotEndIt)
+{
+    const struct {
+        const char* name;
+        int labelAt; // the label before the child at this index
+        LONG avail;
+    } cases[] = {
+        {"in the word that wraps", 8, 1600},
+        {"just before the letter that does not fit", 9, 1600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CEditSentence> plain(MakeParagraph(u"hello world\n"));
+        std::unique_ptr<CEditSentence> labelled(MakeParagraph(u"hello world\n"));
+        auto label = std::make_unique<CEditHaiten>();
+        label->m_bHidden = 2;
+        label->m_bCaretStop = FALSE;
+        labelled->InsertChildAt(c.labelAt, label.release());
+        ParagraphLayout layout;
+        layout.MeasureIn(*plain, c.avail);
+        layout.MeasureIn(*labelled, c.avail);
+        std::vector<std::u16string> plainLines, labelledLines;
+        for (auto [paragraph, lines] : {std::pair{plain.get(), &plainLines}, std::pair{labelled.get(), &labelledLines}}) {
+            const CEditBox* box = paragraph->GetBox(0);
+            for (int l = 0; l < box->GetLineCount(); ++l) {
+                std::u16string text;
+                for (int k = box->GetLine(l)->m_nFirstChild; k <= box->GetLine(l)->m_nLastChild; ++k)
+                    text += paragraph->GetEditChild(k)->m_nKind == kKindEditChar ? paragraph->GetEditChild(k)->TextView()
+                                                                              : std::u16string_view();
+                lines->push_back(text);
+            }
+        }
+        EXPECT_EQ(labelledLines, plainLines) << Describe(Shapes(*labelled));
     }
 }
 
@@ -516,6 +559,56 @@ TEST(CEditSentenceBoxes, AMovedStartDealsTheKeptLinesAnew)
         layout.MeasureIn(*p, 2 * kFull, 1000, startY);
         std::unique_ptr<CEditSentence> fresh(MakeParagraph(u"ああああああああ\n"));
         layout.MeasureIn(*fresh, 2 * kFull, 1000, startY);
+        for (int b = 0; b < fresh->GetBoxCount(); ++b) {
+            layout.PlaceBox(*p, b, 0, 10000 * b);
+            layout.PlaceBox(*fresh, b, 0, 10000 * b);
+        }
+        EXPECT_EQ(LayoutDump(*p), LayoutDump(*fresh));
+    }
+}
+
+// The heights the columns after the first leave, the last repeated.
+class FixedColumnRooms final : public ColumnRooms {
+public:
+    explicit FixedColumnRooms(std::vector<LONG> rooms) : m_rooms(std::move(rooms)) {}
+    LONG RoomOfLaterColumn(int later) const override
+    {
+        return m_rooms[std::min(static_cast<size_t>(later - 1), m_rooms.size() - 1)];
+    }
+
+private:
+    std::vector<LONG> m_rooms;
+};
+
+// A paragraph that runs on into later columns fills each with the lines
+// its room holds (a column below a name box holds fewer), measured afresh
+// or after a measure for other rooms, from the same start or another.
+TEST(CEditSentenceBoxes, LaterBoxesFitTheColumnsTheyGoTo)
+{
+    const FixedColumnRooms fullColumns({1000});
+    const FixedColumnRooms belowANameBox({kLine, 1000});
+    const struct {
+        const char* name;
+        const ColumnRooms* rooms;
+        LONG startY;
+        std::vector<int> lines; // per box
+    } measures[] = {
+        {"full columns", &fullColumns, 500, {1, 2, 1}},
+        {"the next column below a name box", &belowANameBox, 500, {1, 1, 2}},
+        {"full columns again", &fullColumns, 500, {1, 2, 1}},
+        {"below a name box from another start", &belowANameBox, 100, {2, 1, 1}},
+    };
+    ParagraphLayout layout;
+    std::unique_ptr<CEditSentence> p(MakeParagraph(u"ああああああああ\n"));
+    for (const auto& m : measures) {
+        SCOPED_TRACE(m.name);
+        layout.MeasureIn(*p, 2 * kFull, 1000, m.startY, 0, m.rooms);
+        std::unique_ptr<CEditSentence> fresh(MakeParagraph(u"ああああああああ\n"));
+        layout.MeasureIn(*fresh, 2 * kFull, 1000, m.startY, 0, m.rooms);
+        std::vector<int> lines;
+        for (int b = 0; b < fresh->GetBoxCount(); ++b)
+            lines.push_back(fresh->GetBox(b)->GetLineCount());
+        EXPECT_EQ(lines, m.lines);
         for (int b = 0; b < fresh->GetBoxCount(); ++b) {
             layout.PlaceBox(*p, b, 0, 10000 * b);
             layout.PlaceBox(*fresh, b, 0, 10000 * b);

@@ -399,7 +399,8 @@ TEST(PrintFileImport, NodesBuiltFromSmallFoTrees)
 {
     // A float left with one child is dropped; an empty block gives a line
     // end only; an empty block container gives an empty paragraph; a table
-    // of another shape is skipped whole; a surrogate pair gives two nodes.
+    // of another shape is skipped whole; a surrogate pair gives one
+    // character, as typing and pasting make it.
     const std::u16string text =
         u"<print><dmon><mon><dai><sp>\U0001F600</sp></dai><ran/><kai/><setsu/></mon></dmon>"
         u"<xsl:stylesheet id=\"style1\" version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
@@ -416,14 +417,14 @@ TEST(PrintFileImport, NodesBuiltFromSmallFoTrees)
     ASSERT_EQ(LoadPrintText(&root, text, CString()), 1);
     ASSERT_EQ(root.GetChildCount(), 2);
     const CQVXMLNode* first = root.GetChildAt(0);
-    // line end, two code units, line end, the hidden points label before
-    // the first line end.
-    ASSERT_EQ(first->GetChildCount(), 5);
+    // line end, the pair, line end, the hidden points label before the
+    // first line end.
+    ASSERT_EQ(first->GetChildCount(), 4);
     EXPECT_EQ(first->GetChildAt(0)->m_nKind, kKindEditHaiten);
     EXPECT_EQ(first->GetChildAt(1)->m_nKind, kKindEditCR);
     EXPECT_EQ(first->GetChildAt(2)->m_nKind, kKindEditChar);
-    EXPECT_EQ(first->GetChildAt(3)->m_nKind, kKindEditChar);
-    EXPECT_EQ(first->GetChildAt(4)->m_nKind, kKindEditCR);
+    EXPECT_EQ(std::u16string(static_cast<const CEditNode*>(first->GetChildAt(2))->TextView()), u"\U0001F600");
+    EXPECT_EQ(first->GetChildAt(3)->m_nKind, kKindEditCR);
     EXPECT_EQ(root.GetChildAt(1)->GetChildCount(), 0);
 }
 
