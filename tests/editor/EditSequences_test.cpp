@@ -261,6 +261,12 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 3016669712; shift-click 2887529312; click-page 2447924330; type 2346068345"},
     {"editor", "insert-main-question 970446292; click 4008952868; shift-click-page 3158128607; click-page 1738453877; "
                "type 2948572838"},
+    // Questions cut from a floating block on, then pasted after the last
+    // character of a line: the pasted block starts its own line.
+    {"course", "shift-right 934973865; type 3108152944; click 4244018181; shift-click-page 3642520057; copy 4115214847; "
+               "type 2605593716; insert-main-question 4049760208; type 284202092; click 341216801; delete 1549666382; "
+               "click 1459846095; paste 44663700; click 2397621613; enter 3936409449; type 1142586938; "
+               "shift-click 2532429324; cut 1625732385; click-page 1122574966; paste 870793235"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
