@@ -535,6 +535,10 @@ private:
     void KeepPointsLabelOnFirstLine(CEditUndoRecord* record);
     BOOL InsertPastedBlockContent(CEditNode* block, CEditUndoRecord* record, bool picturesStay);
     void OpenFloatForPaste(CEditUndoRecord* record);
+    // A print file holds a floating block only where a line starts: a line
+    // end goes before the caret node unless one stands there already or the
+    // caret is at its container's start.
+    void StartLineAtCaret(CEditUndoRecord* record);
     // An empty floating block as the view makes it for a picture or an
     // object: on the right, so that the text flows beside it.
     static CEditFloat* NewPictureFloat();

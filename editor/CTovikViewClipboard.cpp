@@ -376,6 +376,8 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
                 // cell or another block its content goes in.
                 return InsertPastedBlockContent(node, record, true);
             } else {
+                if (kind == kKindEditFloat)
+                    StartLineAtCaret(record);
                 insert(node);
             }
         } else if (kind & kKindFlagTextLeaf) {
@@ -431,14 +433,20 @@ void CTovikView::OpenFloatForPaste(CEditUndoRecord* record)
     // it was.
     CEditNode* caretNode = m_caret.GetNode();
     CEditFloat* block = NewPictureFloat();
-    CQVXMLNode* previous = caretNode->GetPrevSibling();
-    const CEditNode* previousNode = previous ? previous->AsEditNode() : nullptr;
-    if (previous && !(previousNode && (previousNode->m_nKind & kKindFlagLineEnd)))
-        edit_tree::InsertBefore(new CEditCR, caretNode, record);
+    StartLineAtCaret(record);
     edit_tree::InsertBefore(block, caretNode, record);
     edit_tree::InsertBefore(new CEditCR, caretNode, record);
     m_caret.PutBefore(block->FirstCaretLeaf());
     LayoutDocument();
+}
+
+void CTovikView::StartLineAtCaret(CEditUndoRecord* record)
+{
+    CEditNode* caretNode = m_caret.GetNode();
+    CQVXMLNode* previous = caretNode->GetPrevSibling();
+    const CEditNode* previousNode = previous ? previous->AsEditNode() : nullptr;
+    if (previous && !(previousNode && (previousNode->m_nKind & kKindFlagLineEnd)))
+        edit_tree::InsertBefore(new CEditCR, caretNode, record);
 }
 
 void CTovikView::PasteText(COleDataObject& data)

@@ -269,7 +269,6 @@ void CTovikView::ClickText(UINT flags, CPoint point)
     // A click without movement places the caret; with Shift it keeps the
     // selection made from the previous click's point.
     if (!tracker.TrackRubberBand(this, point, TRUE) && !m_bExtendDrag) {
-        m_caret.m_pAnchor = nullptr;
         if (CEditNode* node = m_caret.GetNode()) {
             // In a kanbun block the caret goes to the character clicked,
             // before or after it by the half, as for other characters.
@@ -281,6 +280,12 @@ void CTovikView::ClickText(UINT flags, CPoint point)
             if (m_nCaretSide == 1 && (node->m_nKind & kKindFlagTextLeaf) && character &&
                 character->m_nCharKind != 0 && NextEditSibling(node))
                 m_caret.m_pNode = NextEditSibling(node);
+        }
+        // A click that hits no text keeps the caret where the selection
+        // left it, which after a selection of whole questions is before a
+        // question itself: without the selection it goes into the text.
+        m_caret.ClearSelection();
+        if (m_caret.GetNode()) {
             PlaceCaret(TRUE);
             CEditNode* caretNode = m_caret.GetNode();
             auto* object = dynamic_cast<CEditObject*>(caretNode);
@@ -379,8 +384,8 @@ void CTovikView::SelectByRect(const RECT& rect)
             } else if (m_pLastDragNode && m_pLastDragNode->GetEditParent() == anchor->GetEditParent()) {
                 m_caret.m_pNode = m_pLastDragNode;
             } else {
-                m_caret.m_pAnchor = nullptr;
                 m_caret.m_pNode = q;
+                m_caret.ClearSelection();
             }
         }
         m_nAnchorSide = sr;

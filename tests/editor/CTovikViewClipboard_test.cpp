@@ -1,7 +1,9 @@
+#include "EditSequence.h"
 #include "OpenedWorksheets.h"
 #include "ViewWindowFixture.h"
 
 #include "formula/CEditMathChar.h"
+#include "model/CEditCR.h"
 #include "model/CEditChar.h"
 #include "model/CEditFloat.h"
 #include "model/CEditGraphic.h"
@@ -288,6 +290,42 @@ TEST_F(TovikViewClipboard, PictureOutsideAParagraphEndsThePaste)
 } // namespace
 
 namespace {
+
+// A floating block copied whole and pasted in the middle of a word of the
+// main job's worksheet: the file holds a block only where a line starts,
+// so the paste starts its line too and the worksheet reads back as the
+// screen shows it; undo takes both away.
+TEST_F(TovikViewClipboard, PastedFloatingBlockStartsItsLine)
+{
+    OpenFileInWindow(opened_worksheets::ProjectFile("tests/officeexport/wizard/course-worksheet.qvp"));
+    const std::vector<CEditNode*> word = opened_worksheets::FindWord(Root(), u"hobby");
+    ASSERT_EQ(word.size(), 5u);
+    Caret().PutBefore(word[2]);
+    auto* block = new CEditFloat(CEditFloat::kSideRight);
+    block->AppendChild(new CEditGraphic);
+    block->AppendChild(new CEditChar(u'z'));
+    block->AppendChild(new CEditCR);
+    OfferPrivate(ArchiveOf({block}));
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    const CEditNode* pasted = word[2]->GetPrevSibling()->AsEditNode();
+    ASSERT_EQ(pasted->m_nKind, kKindEditFloat);
+    EXPECT_TRUE(pasted->GetPrevSibling()->AsEditNode()->m_nKind & kKindFlagLineEnd);
+    m_view->OnEditUndo();
+    EXPECT_EQ(word[1]->GetNextSibling(), word[2]);
+    m_view->OnEditRedo();
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vako-paste-float-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    m_doc.SetPackage(FALSE);
+    ASSERT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").string().c_str()));
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument((folder / "saved.qvp").string().c_str()));
+    EXPECT_EQ(edit_sequence::OutlineDifference(edit_sequence::ShownOutline(Root()),
+                                               edit_sequence::ShownOutline(*reopened.GetPrint())),
+              "");
+    std::filesystem::remove_all(folder);
+}
 
 TEST_F(TovikViewClipboard, PastedImageIsSavedWithTheWorksheet)
 {

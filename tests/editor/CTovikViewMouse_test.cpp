@@ -10,6 +10,7 @@
 #include "formula/CEditKan.h"
 #include "formula/CEditKunten.h"
 #include "model/CEditChar.h"
+#include "model/CEditContainer.h"
 #include "model/CEditFloat.h"
 #include "model/CEditGraphic.h"
 #include "model/CEditKimeiran.h"
@@ -323,6 +324,86 @@ TEST_F(TovikViewMouse, RightClickInsideTheSelectionKeepsIt)
     EXPECT_EQ(m_view->PrepareContextMenu(At(On(abc[2], false))), IDR_POPUP_EDIT);
     EXPECT_EQ(Caret().m_pAnchor, nullptr);
     EXPECT_EQ(Caret().GetNode(), abc[2]);
+}
+
+// The main job's worksheet (two columns, the name box on its first page):
+// a selection of whole questions made by two Shift+clicks, then a click
+// where no text is, then a key or a paste. Whatever the click leaves, what
+// is typed goes into a question and the worksheet saves.
+TEST_F(TovikViewMouse, KeysAfterAClickBesideTheTextKeepTheWorksheetSaving)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vako-click-beside-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // Where the click lands, in the document's units from page 1's corner.
+    struct Place {
+        const char* name;
+        POINT (*at)(const RECT& page, const RECT& margins, const RECT& nameBox);
+    };
+    const Place places[] = {
+        {"the top margin above the name box",
+         [](const RECT&, const RECT&, const RECT& box) { return POINT{box.left + 3000, box.top - 150}; }},
+        {"the name box's top frame",
+         [](const RECT&, const RECT&, const RECT& box) { return POINT{box.left + 3000, box.top}; }},
+        {"the grey gap above the page",
+         [](const RECT& page, const RECT&, const RECT&) { return POINT{page.left + 5000, page.top - 250}; }},
+        {"the bottom margin",
+         [](const RECT& page, const RECT& margins, const RECT&) {
+             return POINT{page.left + 5000, page.bottom - margins.bottom / 2};
+         }},
+    };
+    struct Action {
+        const char* name;
+        std::function<void()> play;
+    };
+    const Action actions[] = {
+        {"a letter", [this] { Key(Qt::Key_Y, "y"); }},
+        {"Enter", [this] { Key(Qt::Key_Return, "\r"); }},
+        {"Delete", [this] { Key(Qt::Key_Delete); }},
+        {"a paste",
+         [this] {
+             QGuiApplication::clipboard()->setText("yed");
+             m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+         }},
+    };
+    for (const Place& place : places) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(place.name) + ", " + action.name);
+            OpenFileInWindow(opened_worksheets::ProjectFile("tests/officeexport/wizard/course-worksheet.qvp"), 1280,
+                             1024);
+            m_doc.AddView(m_view.get());
+            ASSERT_TRUE(m_doc.ReplacePageNameBoxes({1}, [this] {
+                auto box = std::make_unique<CEditKimeiran>();
+                Root().GetNameBox().CopyTo(box.get());
+                return box;
+            }));
+            Root().SetDirtyAll(TRUE);
+            m_view->LayoutDocument();
+            // A word of a later question, then one of an earlier question.
+            const std::vector<CEditNode*> later = opened_worksheets::FindWord(Root(), u"lake");
+            const std::vector<CEditNode*> earlier = opened_worksheets::FindWord(Root(), u"hobby");
+            ASSERT_FALSE(later.empty());
+            ASSERT_FALSE(earlier.empty());
+            Click(On(later[1], false), Qt::ShiftModifier);
+            Click(On(earlier[1], false), Qt::ShiftModifier);
+            ASSERT_NE(Caret().m_pAnchor, nullptr) << "the two Shift+clicks select across questions";
+            const RECT page = Root().GetPageRect(1);
+            POINT at = place.at(page, Root().GetMargins(), Root().GetPageNameBox(0)->CanvasBox());
+            m_view->DocToClient(&at);
+            Click(QPoint(at.x, at.y));
+            action.play();
+            m_boxes.Clear();
+            EXPECT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").c_str()));
+            EXPECT_TRUE(m_boxes.Shown().empty());
+            for (int i = 0; i < Root().GetChildCount(); ++i) {
+                const CEditNode* child = Root().GetEditChild(i);
+                EXPECT_TRUE(child && CEditContainer::FromNode(Root().GetEditChild(i)))
+                    << "the worksheet's own level holds a " << std::hex << (child ? child->m_nKind : 0);
+            }
+            m_view.reset();
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TovikViewContextMenus, ChosenByTheNearestAncestorWithAMenu)

@@ -81,7 +81,13 @@ const KindInfo kKinds[] = {
     {StepKind::NameBoxEdit, "name-box", 2, true},
     {StepKind::Undo, "undo", 6, true},
     {StepKind::Redo, "redo", 3, true},
+    // Never drawn themselves: clicks become these (see GenerateSteps).
+    {StepKind::ClickPage, "click-page", 0, true},
+    {StepKind::ShiftClickPage, "shift-click-page", 0, true},
 };
+
+// One click in this many goes to any point of a page rather than to text.
+constexpr uint64_t kClicksPerPageClick = 3;
 
 const KindInfo& Info(StepKind kind)
 {
@@ -232,6 +238,79 @@ void CollectLeaves(CEditNode& node, std::vector<CEditNode*>& leaves)
     }
 }
 
+// The frames of what is laid out on a page, for clicks on and beside their
+// edges: every visible node that is not a character or a line end (the
+// name box and its cells, paragraphs, tables and cells, floating blocks,
+// pictures, labels) whose box meets the paper.
+void CollectFrames(const CEditNode& node, const RECT& paper, std::vector<RECT>& frames)
+{
+    if (node.m_bHidden)
+        return;
+    if (node.m_nKind != kKindEditChar && !HasKindFlag(node.m_nKind, kKindFlagLineEnd)) {
+        const RECT box = node.CanvasBox();
+        if (box.right > box.left && box.bottom > box.top && box.left < paper.right && paper.left < box.right &&
+            box.top < paper.bottom && paper.top < box.bottom)
+            frames.push_back(box);
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            CollectFrames(*child, paper, frames);
+    }
+}
+
+// The paper of a page, its body and columns, and the frames of what is laid
+// out on it.
+std::vector<RECT> PageFrames(const CEditPrint& root, LONG page)
+{
+    const RECT paper = root.GetPageRect(page);
+    const RECT margins = root.GetMargins();
+    const RECT body{paper.left + margins.left, paper.top + margins.top, paper.right - margins.right,
+                    paper.bottom - margins.bottom};
+    std::vector<RECT> frames{paper, body};
+    const LONG columns = root.GetEffectiveColumnCount();
+    const LONG width = root.GetColumnWidth();
+    for (LONG column = 0; columns > 1 && column < columns; ++column) {
+        const LONG left = body.left + column * (width + root.m_nColumnGap);
+        frames.push_back(RECT{left, body.top, left + width, body.bottom});
+    }
+    CollectFrames(root.GetNameBoxLayer(), paper, frames);
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        if (const CEditNode* child = root.GetEditChild(i))
+            CollectFrames(*child, paper, frames);
+    }
+    return frames;
+}
+
+// A point of a page (document units) from a step's value. Bit 0 picks how,
+// bits 1-8 the page. Anywhere: bits 9-19 and 20-31 place it over the paper
+// and the grey gap left of and above it. Near an edge: bits 9-16 pick a
+// frame of the page (spread over them all), 17-18 its side, 19-25 where along it, 26-31 how far
+// inside or outside it (up to 3.2 mm either way, on it at 32).
+POINT PointOfPage(const CEditPrint& root, uint32_t value)
+{
+    const LONG pages = std::max<LONG>(root.GetPageCount(), 1);
+    const LONG page = 1 + LONG((value >> 1 & 0xff) % uint32_t(pages));
+    const RECT paper = root.GetPageRect(page);
+    if (!(value & 1)) {
+        const RECT area{paper.left - root.m_nHorizontalPageGap, paper.top - root.m_nVerticalPageGap, paper.right,
+                        paper.bottom};
+        return POINT{area.left + LONG(int64_t(value >> 9 & 0x7ff) * (area.right - area.left) / 0x800),
+                     area.top + LONG(int64_t(value >> 20) * (area.bottom - area.top) / 0x1000)};
+    }
+    const std::vector<RECT> frames = PageFrames(root, page);
+    const RECT frame = frames[size_t(value >> 9 & 0xff) * frames.size() / 0x100];
+    const LONG along = LONG(value >> 19 & 0x7f);
+    const LONG across = (LONG(value >> 26) - 32) * 10; // outward from the frame
+    const LONG x = frame.left + along * (frame.right - frame.left) / 0x80;
+    const LONG y = frame.top + along * (frame.bottom - frame.top) / 0x80;
+    switch (value >> 17 & 3) {
+    case 0: return POINT{x, frame.top - across};
+    case 1: return POINT{frame.right + across, y};
+    case 2: return POINT{x, frame.bottom + across};
+    default: return POINT{frame.left - across, y};
+    }
+}
+
 // Answers the dialogs the steps open in order; a dialog with no answer
 // queued is cancelled, so nothing waits.
 class AnsweringDialogs : public vako::ui::CDialogDriver {
@@ -339,10 +418,14 @@ std::vector<EditStep> ParseSteps(const std::string& text)
 
 std::vector<EditStep> GenerateSteps(uint64_t seed, int count, const std::vector<std::string>& leftOut)
 {
-    const auto weight = [&](const KindInfo& info) {
-        return std::find(leftOut.begin(), leftOut.end(), info.name) == leftOut.end() ? info.weight : 0;
+    const auto isLeftOut = [&](StepKind kind) {
+        return std::find(leftOut.begin(), leftOut.end(), Info(kind).name) != leftOut.end();
     };
+    const auto weight = [&](const KindInfo& info) { return isLeftOut(info.kind) ? 0 : info.weight; };
     SplitMix random{seed * 0x2545f4914f6cdd1dULL + 1};
+    // Where clicks aim: a stream of its own, which the kinds and values
+    // drawn above never see.
+    SplitMix aim{seed * 0x9e3779b97f4a7c15ULL + 7};
     int total = 0;
     for (const KindInfo& info : kKinds)
         total += weight(info);
@@ -359,7 +442,16 @@ std::vector<EditStep> GenerateSteps(uint64_t seed, int count, const std::vector<
             }
             pick -= weight(info);
         }
-        steps.push_back({kind, uint32_t(random.Next() >> 32)});
+        const uint32_t value = uint32_t(random.Next() >> 32);
+        // Drawn for every click, whether taken or not, so that leaving
+        // out page clicks keeps the others where they were.
+        if (kind == StepKind::Click || kind == StepKind::ShiftClick) {
+            const bool onPage = aim.Next() % kClicksPerPageClick == 0;
+            const StepKind pageKind = kind == StepKind::Click ? StepKind::ClickPage : StepKind::ShiftClickPage;
+            if (onPage && !isLeftOut(pageKind))
+                kind = pageKind;
+        }
+        steps.push_back({kind, value});
     }
     return steps;
 }
@@ -474,6 +566,21 @@ struct SequenceRunner::Impl {
         if (PointOn(leaf->CanvasBox(), value & 1, at))
             Click(at, modifiers, false);
     }
+    // A click at a point of a page that need not hold text (see
+    // PointOfPage), brought into view first.
+    void ClickOnPage(uint32_t value, Qt::KeyboardModifiers modifiers)
+    {
+        POINT doc = PointOfPage(Root(), value);
+        View()->AutoScrollTo(doc);
+        vako::ui::ProcessPendingEvents();
+        if (std::getenv("VAKO_EDIT_TRACE"))
+            std::cerr << "  at (" << doc.x << ", " << doc.y << ")" << std::endl;
+        View()->DocToClient(&doc);
+        RECT client{};
+        View()->GetClientRect(&client);
+        if (doc.x >= client.left && doc.x < client.right && doc.y >= client.top && doc.y < client.bottom)
+            Click(QPoint(doc.x, doc.y), modifiers, false);
+    }
     // A double click on a character of a page's name box, a click there,
     // two characters typed and a click on the text outside, which ends the editing
     // (a save would end it too, so it is all one step).
@@ -555,6 +662,8 @@ struct SequenceRunner::Impl {
         case StepKind::NameBoxEdit: EditNameBox(step.value); break;
         case StepKind::Undo: Command(ID_EDIT_UNDO); break;
         case StepKind::Redo: Command(ID_EDIT_REDO); break;
+        case StepKind::ClickPage: ClickOnPage(step.value, Qt::NoModifier); break;
+        case StepKind::ShiftClickPage: ClickOnPage(step.value, Qt::ShiftModifier); break;
         }
         vako::ui::ProcessPendingEvents();
         dialogs.Clear();

@@ -50,6 +50,8 @@ enum class StepKind {
     NameBoxEdit,  // a page's name box edited: double click, click, two characters, a click outside
     Undo,
     Redo,
+    ClickPage,      // a click at any point of a page or the grey around it: margins, frames, gaps
+    ShiftClickPage, // the same with Shift held
 };
 
 struct EditStep {
@@ -76,7 +78,9 @@ std::string StepsText(const std::vector<EditStep>& steps);
 // The steps of a seed: the same list for the same seed and count on every
 // machine (its own generator, no library distribution). Kinds named in
 // leftOut (by their text names) are never picked, to look past a known
-// fault; the other steps of a seed then change too.
+// fault; the other steps of a seed then change too. Some clicks are aimed
+// at any point of a page instead of at text, drawn apart from the rest: a
+// seed's other steps are those it gave before such clicks were made.
 std::vector<EditStep> GenerateSteps(uint64_t seed, int count, const std::vector<std::string>& leftOut = {});
 
 // Where a played sequence went wrong: the 1-based number of the step after

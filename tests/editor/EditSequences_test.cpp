@@ -256,6 +256,17 @@ const KnownSequence kKnownSequences[] = {
     {"name_box", "type 3462326809; type 2904686708; insert-sub-question 2106775809; answer 1982150044; "
                  "click 3179993998; type 4215262212; click 443088501; delete 1092242745; type 339360693; "
                  "undo 424647599; delete 1698604623; home 2981321661; shift-right 2814542211; cut 2588553270"},
+    // A selection of whole questions, then a click where no text is: the
+    // letter typed goes into a question, not between the questions.
+    {"editor", "click 3016669712; shift-click 2887529312; click-page 2447924330; type 2346068345"},
+    {"editor", "insert-main-question 970446292; click 4008952868; shift-click-page 3158128607; click-page 1738453877; "
+               "type 2948572838"},
+    // Questions cut from a floating block on, then pasted after the last
+    // character of a line: the pasted block starts its own line.
+    {"course", "shift-right 934973865; type 3108152944; click 4244018181; shift-click-page 3642520057; copy 4115214847; "
+               "type 2605593716; insert-main-question 4049760208; type 284202092; click 341216801; delete 1549666382; "
+               "click 1459846095; paste 44663700; click 2397621613; enter 3936409449; type 1142586938; "
+               "shift-click 2532429324; cut 1625732385; click-page 1122574966; paste 870793235"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
@@ -288,6 +299,29 @@ TEST(EditSequenceSteps, SeedsAreStableAndTheirTextReadsBack)
     }
     EXPECT_EQ(ParseSteps("click 3; undo 0").size(), 2u);
     EXPECT_THROW(ParseSteps("press 3"), std::invalid_argument);
+}
+
+// Some clicks of a seed go to any point of a page; leaving those out gives
+// back the seed's clicks on text, every other step as it was.
+TEST(EditSequenceSteps, PageClicksLeaveTheSeedsOtherSteps)
+{
+    for (const uint64_t seed : {1u, 7u, 4001u}) {
+        SCOPED_TRACE(seed);
+        const std::vector<EditStep> steps = GenerateSteps(seed, 200);
+        const std::vector<EditStep> onText = GenerateSteps(seed, 200, {"click-page", "shift-click-page"});
+        ASSERT_EQ(steps.size(), onText.size());
+        int onPage = 0;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            StepKind kind = steps[i].kind;
+            if (kind == StepKind::ClickPage || kind == StepKind::ShiftClickPage) {
+                ++onPage;
+                kind = kind == StepKind::ClickPage ? StepKind::Click : StepKind::ShiftClick;
+            }
+            EXPECT_EQ(kind, onText[i].kind) << i;
+            EXPECT_EQ(steps[i].value, onText[i].value) << i;
+        }
+        EXPECT_GT(onPage, 0);
+    }
 }
 
 } // namespace edit_sequences_tests
