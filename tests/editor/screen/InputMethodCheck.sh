@@ -83,6 +83,7 @@ start_input_method "$method" || fail "the input method did not start (logs in it
 # Starts the editor on a worksheet of the work folder; $frame is its
 # window, $editor its process, X Y WIDTH HEIGHT its geometry.
 start_editor() {
+  [ -z "${editor:-}" ] || kill "$editor" 2> /dev/null || true
   sheet=$work/docs/$1
   "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
   editor=$!
@@ -215,6 +216,12 @@ inline = re.search(r"<fo:inline([^>]*)><xsl:value-of select=\"sp\[%d\]\"/>" % in
 print(inline.group(1).strip() if inline else "(no run format)")
 ' "$1" "$2"
 }
+# part_begins WHAT TAG N TEXT: the saved worksheet's part begins with TEXT.
+part_begins() {
+  local now
+  now=$(part_text "$2" "$3")
+  [[ $now == "$4"* ]] || fail "$1: the saved worksheet's $2 holds '${now:0:60}...', not '$4...'"
+}
 # reopens_with TEXT...: the worksheet read again as the editor reads it
 # gives each TEXT as a line of its own.
 reopens_with() {
@@ -302,3 +309,54 @@ save_worksheet
 saved_holds "in a table cell" "<sp>$cell</sp>"
 reopens_with "T ${over}英文を読みなさい。"
 echo "horizontal: committed $long, $inside, $answer, $over, $name, $cell where the caret stood"
+
+# ---- Vertical writing --------------------------------------------------------
+start_editor vime.qvp
+
+# The end of the first column's line, the candidate list beside it.
+click_at 1003 300
+keys End
+compose kyouhaiitenkidesu きょうはいいてんきです
+stands_idle vertical-composition
+long=$(convert_and_commit きょうはいいてんきです)
+save_worksheet
+part_begins "a long composition at a vertical line's end" dai 1 "次の文章を読んで、後の問いに答えなさい。$long　私たち"
+keys ctrl+z
+save_worksheet
+part_begins "one undo after the commit" dai 1 "次の文章を読んで、後の問いに答えなさい。　私たち"
+
+# The end of the ruby reading えいたんご over 英単語.
+click_at 990 385
+keys End
+reading=$(type_word kotoba ことば)
+save_worksheet
+part_begins "in a ruby reading" dai 1 "次の文章を読んで、後の問いに答えなさい。　私たちのクラスでは、毎朝えいたんご${reading}英単語"
+
+reopens_with "T 　一次の文章を読んで、後の問いに答えなさい。" \
+  "T 　私たちのクラスでは、毎朝英単語えいたんご${reading}を十個ずつ覚えることにしている。先生は「継続けいぞくは力なり」とよく言う。今朝の単語は apple, library, yesterday だった。"
+echo "vertical: committed $long at the line's end and $reading in the ruby reading"
+
+# A dialog's text field: the file name of 名前を付けて保存 (ファイル, its
+# fourth item), typed through the input method; the worksheet then bears
+# the committed name.
+"$grab" --after "$frame" -- xdotool key --clearmodifiers alt+f
+for _ in 1 2 3; do xdotool key Down; done
+xdotool key Return
+dialog=$(wait_for_window "名前を付けて保存") || fail "no 名前を付けて保存 dialog"
+wait_for "the save dialog to show" window_shown "$dialog" || fail "the save dialog does not show"
+"$grab" --still "$dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+keys ctrl+a
+typed_in=$dialog
+mark=$(im_mark)
+named=$(type_word tesuto てすと)
+calls=$(im_cursor_updates "$mark")
+echo "the file name field: $calls caret updates while typing $named"
+keys Return
+# A worksheet saved under a new name is a print package.
+wait_for_window "$named.qvb - ソルヴァロ　英語 - 問題作成エディタ" > /dev/null ||
+  fail "the file name field did not take $named whole (no window titled $named.qvb; the folder holds $(ls "$work/docs" | tr '\n' ' '); windows: $(for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname "$w"; done | tr '\n' '|'))"
+[ -s "$work/docs/$named.qvb" ] || fail "$named.qvb was not written"
+
+[ "$faults" = 0 ] || fail "$faults faults (above)"
+echo "input-method check passed with $method; pictures in $out"
