@@ -570,6 +570,16 @@ void CTovikView::OnPaint()
     m_rcLastPaint = clip;
     if (clip.right <= clip.left || clip.bottom <= clip.top)
         return;
+    // A composition moves the text after the caret along its line: that
+    // text is drawn afresh in the bitmap, whatever part of it this paint
+    // shows.
+    if (const CRect line = CompositionLineRect(); !line.IsRectEmpty()) {
+        CRect wider;
+        wider.UnionRect(clip, line);
+        CRect inside;
+        inside.IntersectRect(wider, client);
+        clip = inside;
+    }
     try {
         bool drawn = false;
         // A paint before the view's size is known still finds the bitmap
@@ -589,6 +599,7 @@ void CTovikView::OnPaint()
                 // directions: the rest of the bitmap may be stale.
                 dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory,
                           clip.left + m_ptScreenOrigin.x, clip.top + m_ptScreenOrigin.y, SRCCOPY);
+                DrawCompositionInLine(dc, memory);
                 memory.SelectObject(previous);
                 memory.DeleteDC();
             }
@@ -959,7 +970,8 @@ int CTovikView::ShowSystemCaret()
     DestroyCaret();
     CreateSolidCaret(width, height);
     SetCaretPos(POINT{m_rcSystemCaret.left, m_rcSystemCaret.top});
-    ShowCaret();
+    if (!m_bCaretHiddenForComposition)
+        ShowCaret();
     m_bSystemCaretShown = TRUE;
     m_rcShownCaret = m_rcSystemCaret;
     return 1;

@@ -25,6 +25,7 @@
 #include "model/CEditUndoReplay.h"
 #include "platform/Collections.h"
 #include "platform/GdiObject.h"
+#include "platform/Imm.h"
 #include "platform/ui/CView.h"
 
 #include <functional>
@@ -151,6 +152,8 @@ public:
     // writing; the default text face in place of the external-character one.
     LOGFONTA CompositionFont() const;
     void SetImeOpen(BOOL open);
+    // The composition the input method shows at the caret (empty when none).
+    const CompositionStrings& GetComposition() const { return m_composition; }
     void DrawSelectionFrame(CDC* dc);
     void RedrawSelection();
     // Ends one editing command: modified flag, the caret's paragraph marked,
@@ -175,6 +178,22 @@ public:
     // Strings 254 and 255 when the input method lacks what the view needs,
     // then the input method opened.
     void CheckInputMethod();
+    // The composition is drawn in the line at the caret, the text after
+    // the caret moved along to make room for it: reads it again and
+    // repaints the part of the line it takes or took.
+    void ReadComposition();
+    // The result string of the input method typed at the caret, one undo
+    // step.
+    void InsertImeResult();
+    // The caret's line (column) from the caret to the window's edge, client
+    // pixels; empty without a composition.
+    RECT CompositionLineRect() const;
+    // Over a paint of the bitmap in memory: the text after the caret moved
+    // along, and the composition in the room made.
+    void DrawCompositionInLine(CDC& dc, CDC& memory);
+    // A click ends a composition as in a text field: the input method
+    // commits what it shows, or it is dropped.
+    void CompleteComposition();
 
     // ---- Clipboard (CTovikViewClipboard.cpp)
     // The number of the program's own format, "QV_CF_LIST_CHAR".
@@ -648,6 +667,9 @@ private:
     // The device context layouts measure on, kept for its measure cache.
     std::unique_ptr<CDC> m_layoutDC;
     RECT m_rcSystemCaret{};
+    CompositionStrings m_composition;
+    RECT m_rcCompositionLine{}; // the client area the composition last took
+    BOOL m_bCaretHiddenForComposition = FALSE;
     RECT m_rcShownCaret{};
     BOOL m_bSystemCaretShown = FALSE;
     // Wheel movement not yet scrolled, in 1/120 of a scroll unit.

@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "platform/MbString.h"
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CompositionPainter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 
@@ -394,33 +395,133 @@ void CTovikView::UpdateImeWindow()
     ImmReleaseContext(Handle(), context);
 }
 
-LRESULT CTovikView::OnImeComposition(WPARAM wParam, LPARAM lParam)
+LRESULT CTovikView::OnImeComposition(WPARAM, LPARAM lParam)
 {
-    if (!(lParam & GCS_RESULTSTR))
-        return CView::OnImeComposition(wParam, lParam);
     try {
-        HIMC context = ImmGetContext(Handle());
-        if (!context)
-            return 0;
-        char16_t buffer[2048] = {};
-        const BOOL unicode = (ImmGetProperty(::GetKeyboardLayout(0), IGP_PROPERTY) & IME_PROP_UNICODE) != 0;
-        std::u16string result;
-        if (unicode) {
-            const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer, sizeof(buffer) - 2);
-            if (bytes > 0)
-                result.assign(buffer, size_t(bytes) / 2);
-        } else {
-            char ansi[4096] = {};
-            const LONG bytes = ImmGetCompositionStringA(context, GCS_RESULTSTR, ansi, sizeof(ansi) - 1);
-            if (bytes > 0)
-                result = AnsiToUtf16(std::string_view(ansi, size_t(bytes)));
-        }
-        ImmReleaseContext(Handle(), context);
-        CEditNode* node = m_caret.GetNode();
-        if (result.empty() || !node || !node->GetEditParent())
-            return 0;
-        InsertUnitsAsTyped(result, TRUE);
+        if (lParam & GCS_RESULTSTR)
+            InsertImeResult();
+        if (lParam & GCS_COMPSTR)
+            ReadComposition();
     } catch (...) {
     }
     return 0;
+}
+
+void CTovikView::InsertImeResult()
+{
+    HIMC context = ImmGetContext(Handle());
+    if (!context)
+        return;
+    // Read at the length the input method gives: a fixed buffer would drop
+    // a long sentence whole.
+    const BOOL unicode = (ImmGetProperty(::GetKeyboardLayout(0), IGP_PROPERTY) & IME_PROP_UNICODE) != 0;
+    std::u16string result;
+    if (unicode) {
+        const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+        if (bytes > 0) {
+            result.resize(size_t(bytes) / 2);
+            if (ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), DWORD(bytes)) != bytes)
+                result.clear();
+        }
+    } else {
+        const LONG bytes = ImmGetCompositionStringA(context, GCS_RESULTSTR, nullptr, 0);
+        if (bytes > 0) {
+            std::string ansi(size_t(bytes), '\0');
+            if (ImmGetCompositionStringA(context, GCS_RESULTSTR, ansi.data(), DWORD(bytes)) == bytes)
+                result = AnsiToUtf16(ansi);
+        }
+    }
+    ImmReleaseContext(Handle(), context);
+    CEditNode* node = m_caret.GetNode();
+    if (result.empty() || !node || !node->GetEditParent())
+        return;
+    InsertUnitsAsTyped(result, TRUE);
+}
+
+// The composition as the toolkit's text fields show it: in the line, where
+// the text will go, instead of in a window over the text after the caret.
+void CTovikView::ReadComposition()
+{
+    HIMC context = ImmGetContext(Handle());
+    if (!context)
+        return;
+    CompositionStrings read;
+    if (const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0); bytes > 0) {
+        read.composition.resize(size_t(bytes) / 2);
+        ImmGetCompositionStringW(context, GCS_COMPSTR, read.composition.data(), DWORD(bytes));
+    }
+    if (const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPATTR, nullptr, 0); bytes > 0) {
+        read.attributes.resize(size_t(bytes));
+        ImmGetCompositionStringW(context, GCS_COMPATTR, read.attributes.data(), DWORD(bytes));
+    }
+    read.cursor = ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
+    ImmReleaseContext(Handle(), context);
+    const RECT before = m_rcCompositionLine;
+    m_composition = std::move(read);
+    // The composition draws its own cursor: the caret at its start would
+    // be a second one.
+    const BOOL composing = !m_composition.composition.empty();
+    if (composing != m_bCaretHiddenForComposition && m_bSystemCaretShown) {
+        if (composing)
+            HideCaret();
+        else
+            ShowCaret();
+    }
+    m_bCaretHiddenForComposition = composing;
+    m_rcCompositionLine = CompositionLineRect();
+    if (!CRect(before).IsRectEmpty())
+        InvalidateRect(&before, FALSE);
+    if (!CRect(m_rcCompositionLine).IsRectEmpty())
+        InvalidateRect(&m_rcCompositionLine, FALSE);
+}
+
+RECT CTovikView::CompositionLineRect() const
+{
+    if (m_composition.composition.empty() || !m_caret.GetNode())
+        return RECT{};
+    RECT client{};
+    GetClientRect(&client);
+    POINT anchor = m_ptImeAnchor;
+    DocToClient(&anchor);
+    const RECT& caret = m_rcSystemCaret;
+    if (m_mapper.IsVertical())
+        return RECT{caret.left, anchor.y, anchor.x, std::max(anchor.y, client.bottom)};
+    return RECT{anchor.x, anchor.y, std::max(anchor.x, client.right), caret.bottom};
+}
+
+void CTovikView::DrawCompositionInLine(CDC& dc, CDC& memory)
+{
+    const CRect line = CompositionLineRect();
+    if (line.IsRectEmpty())
+        return;
+    const CCompositionPainter painter(dc, CompositionFont(), m_composition);
+    const int room = painter.Length();
+    // The text after the caret, up to the end of its display line.
+    const CEditNode* lineEnd = m_caret.GetNode()->DisplayLineEnd();
+    RECT end = lineEnd ? lineEnd->CanvasBox() : RECT{};
+    DocRectToClient(&end);
+    const BOOL vertical = m_mapper.IsVertical();
+    const int run = lineEnd ? (vertical ? std::max(end.top, end.bottom) - line.top : std::max(end.left, end.right) - line.left) : 0;
+    const int thickness = vertical ? line.right - line.left : line.bottom - line.top;
+    if (run > 0 && vertical)
+        dc.BitBlt(line.left, line.top + room, thickness, run, &memory, line.left + m_ptScreenOrigin.x,
+                  line.top + m_ptScreenOrigin.y, SRCCOPY);
+    else if (run > 0)
+        dc.BitBlt(line.left + room, line.top, run, thickness, &memory, line.left + m_ptScreenOrigin.x,
+                  line.top + m_ptScreenOrigin.y, SRCCOPY);
+    const RECT made = vertical ? RECT{line.left, line.top, line.right, line.top + room}
+                               : RECT{line.left, line.top, line.left + room, line.bottom};
+    dc.FillSolidRect(&made, RGB(0xFF, 0xFF, 0xFF));
+    painter.Draw(dc, POINT{vertical ? line.right : line.left, line.top});
+}
+
+void CTovikView::CompleteComposition()
+{
+    if (m_composition.composition.empty())
+        return;
+    HIMC context = ImmGetContext(Handle());
+    if (!context)
+        return;
+    ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+    ImmReleaseContext(Handle(), context);
 }

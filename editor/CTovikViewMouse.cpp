@@ -75,6 +75,7 @@ BOOL CTovikView::IsSelected(const void* item) const
 
 void CTovikView::OnLButtonDown(UINT flags, CPoint point)
 {
+    CompleteComposition();
     // A click on text reads where the caret stands and what is at the
     // points it hits (the hit tests place those pages first); the other
     // modes track paragraphs anywhere.
@@ -396,6 +397,7 @@ void CTovikView::SelectByRect(const RECT& rect)
 
 void CTovikView::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    CompleteComposition();
     PlaceDeferredNodes();
     try {
         CEditPrint* root = GetRoot();
@@ -486,6 +488,7 @@ UINT CTovikView::PrepareContextMenu(CPoint point)
 
 void CTovikView::OnRButtonDown(UINT flags, CPoint point)
 {
+    CompleteComposition();
     PlaceDeferredNodes();
     try {
         if (const UINT menuId = PrepareContextMenu(point)) {

@@ -75,6 +75,13 @@ DWORD ImmGetProperty(HKL layout, DWORD index)
     return layout ? g_backend->GetProperty(layout, index) : 0;
 }
 
+BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD)
+{
+    if (!context || action != NI_COMPOSITIONSTR || (index != CPS_COMPLETE && index != CPS_CANCEL))
+        return FALSE;
+    return g_backend->EndComposition(context, index);
+}
+
 HKL GetKeyboardLayout(DWORD threadId)
 {
     return g_backend->GetKeyboardLayout(threadId);

@@ -45,6 +45,11 @@ constexpr UINT WM_IME_NOTIFY = 0x0282;
 // WM_IME_NOTIFY codes.
 constexpr WPARAM IMN_SETOPENSTATUS = 0x0008;
 
+// ImmNotifyIME: the action on the composition, and how it ends.
+constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
+constexpr DWORD CPS_COMPLETE = 0x0001;
+constexpr DWORD CPS_CANCEL = 0x0004;
+
 // What a composition message carries, and the strings ImmGetCompositionString
 // reads.
 constexpr DWORD GCS_COMPSTR = 0x0008;
@@ -95,6 +100,9 @@ public:
     virtual DWORD GetProperty(HKL layout, DWORD index) = 0;
     // The context's strings; FALSE when it keeps none.
     virtual BOOL GetCompositionStrings(HIMC context, CompositionStrings& strings) { return FALSE; }
+    // Ends the composition under way: CPS_COMPLETE makes what it shows the
+    // result, CPS_CANCEL drops it. FALSE when there is none to end.
+    virtual BOOL EndComposition(HIMC context, DWORD how) { return FALSE; }
 };
 
 // Installs a back end, which stays owned by the caller and must outlive its
@@ -111,6 +119,9 @@ BOOL ImmSetOpenStatus(HIMC context, BOOL open);
 BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form);
 BOOL ImmSetCompositionFontA(HIMC context, const LOGFONTA* font);
 DWORD ImmGetProperty(HKL layout, DWORD index);
+// Only NI_COMPOSITIONSTR with CPS_COMPLETE or CPS_CANCEL: ends the
+// context's composition.
+BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD value);
 // The composition (GCS_COMPSTR), its attributes (GCS_COMPATTR, one byte per
 // unit), its cursor (GCS_CURSORPOS, answered as the value) or the result
 // (GCS_RESULTSTR) of a context. The strings are UTF-16 for the W form and

@@ -25,6 +25,7 @@
 #include <QFont>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <cstring>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -245,6 +246,16 @@ void PopEventModifiers()
 {
     if (!g_eventModifiers.empty())
         g_eventModifiers.pop_back();
+}
+
+void SetInputMethodRect(CWndHook& hook, const RECT& rect)
+{
+    if (std::memcmp(&hook.m_imeRect, &rect, sizeof rect) == 0)
+        return;
+    hook.m_imeRect = rect;
+    const QWidget* widget = hook.m_wnd ? hook.m_wnd->GetWidget() : nullptr;
+    if (widget && widget->hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
 }
 
 void ProcessPendingEvents()
@@ -928,11 +939,8 @@ void CWnd::EnableInputMethod(BOOL enable)
 
 void CWnd::SetInputMethodPosition(const RECT& caretRect)
 {
-    if (auto* hook = dynamic_cast<CWndHook*>(GetWidget())) {
-        hook->m_imeRect = caretRect;
-        if (GetWidget()->hasFocus())
-            QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
-    }
+    if (auto* hook = dynamic_cast<CWndHook*>(GetWidget()))
+        vako::ui::SetInputMethodRect(*hook, caretRect);
 }
 
 void CWnd::CreateSolidCaret(int width, int height)

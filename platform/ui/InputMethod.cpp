@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/GdiObject.h"
 #include "platform/qt/QPainterDCBackend.h"
+#include "platform/ui/CompositionPainter.h"
 #include "platform/ui/QtWndWidget.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace vako::ui {
 
@@ -20,14 +22,16 @@ namespace {
 // The keyboard layout the back end reports: Japanese with an input method.
 HKL const kJapaneseLayout = reinterpret_cast<HKL>(uintptr_t(0xE0010411));
 
-// The composition, drawn at the composition window's point in the context's
-// font: one character after the other, each with the look of its
-// attribute, and the cursor as a bar before the unit it stands at.
+// The composition window: a small window over the client area at the
+// composition window's point, showing the composition in the context's
+// font. It paints all of itself, so changing it never repaints the window
+// under it.
 class CCompositionWindow : public QWidget {
 public:
     CCompositionWindow(QWidget* parent, ImeContext* context) : QWidget(parent), m_context(context)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
     }
 
@@ -40,44 +44,16 @@ public:
         font.lfCharSet = 128;
         return font;
     }
-    bool Turned() const { return Font().lfEscapement == 2700; }
-
-    // Each unit's extent along the line and the line's thickness.
-    void Measure(std::vector<int>& advances, int& thickness) const
-    {
-        CDC dc(vako::qt::QPainterDCBackend::ForScreen());
-        LOGFONTA font = Font();
-        font.lfEscapement = font.lfOrientation = 0;
-        CFont gdiFont;
-        gdiFont.CreateFontIndirect(&font);
-        CFont* previous = dc.SelectObject(&gdiFont);
-        const std::u16string& text = m_context->strings.composition;
-        advances.clear();
-        for (size_t i = 0; i < text.size(); ++i) {
-            const bool pair = i + 1 < text.size() && (text[i] & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00;
-            const CSize size = dc.GetTextExtent(text.data() + i, pair ? 2 : 1);
-            advances.push_back(size.cx);
-            if (pair)
-                advances.push_back(0), ++i;
-        }
-        thickness = std::max<int>(dc.GetTextExtent(u"\u3042", 1).cy, 1);
-        dc.SelectObject(previous);
-    }
 
     // Places the window at the context's point with room for the text.
     void Relayout()
     {
-        std::vector<int> advances;
-        int thickness = 0;
-        Measure(advances, thickness);
-        int length = 2; // the cursor after the last unit
-        for (int advance : advances)
-            length += advance;
+        CDC dc(vako::qt::QPainterDCBackend::ForScreen());
+        const CCompositionPainter painter(dc, Font(), m_context->strings);
         const POINT at = m_context->form.ptCurrentPos;
-        if (Turned())
-            setGeometry(at.x - thickness, at.y, thickness, length);
-        else
-            setGeometry(at.x, at.y, length, thickness);
+        const QRect area = painter.Turned() ? QRect(at.x - painter.Thickness(), at.y, painter.Thickness(), painter.Length())
+                                            : QRect(at.x, at.y, painter.Length(), painter.Thickness());
+        setGeometry(area);
         raise();
         update();
     }
@@ -86,88 +62,26 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         CDC dc(vako::qt::QPainterDCBackend::ForPaintDevice(this));
-        std::vector<int> advances;
-        int thickness = 0;
-        Measure(advances, thickness);
-        const bool turned = Turned();
-        const RECT all{0, 0, width(), height()};
-        dc.FillSolidRect(&all, RGB(0xFF, 0xFF, 0xFF));
-        LOGFONTA font = Font();
-        CFont gdiFont;
-        gdiFont.CreateFontIndirect(&font);
-        CFont* previous = dc.SelectObject(&gdiFont);
-        dc.SetBkMode(TRANSPARENT);
-        const CompositionStrings& strings = m_context->strings;
-        int along = 0;
-        for (size_t i = 0; i < strings.composition.size(); ++i) {
-            const int advance = advances[i];
-            if (advance == 0)
-                continue; // the second half of a pair, drawn with the first
-            const BYTE attribute = i < strings.attributes.size() ? strings.attributes[i] : ATTR_INPUT;
-            const bool target = attribute == ATTR_TARGET_CONVERTED || attribute == ATTR_TARGET_NOTCONVERTED;
-            // The cell of the unit and the line under (beside) it.
-            const RECT cell = turned ? RECT{0, along, thickness, along + advance}
-                                     : RECT{along, 0, along + advance, thickness};
-            if (target)
-                dc.FillSolidRect(&cell, RGB(0, 0, 0));
-            dc.SetTextColor(target ? RGB(0xFF, 0xFF, 0xFF) : RGB(0, 0, 0));
-            const bool pair = i + 1 < strings.composition.size() && advances[i + 1] == 0;
-            if (turned)
-                dc.TextOut(thickness, along, strings.composition.data() + i, pair ? 2 : 1);
-            else
-                dc.TextOut(along, 0, strings.composition.data() + i, pair ? 2 : 1);
-            DrawUnderline(dc, cell, attribute, turned);
-            along += advance;
-        }
-        DrawCursor(dc, advances, thickness, turned);
-        dc.SelectObject(previous);
+        const CCompositionPainter painter(dc, Font(), m_context->strings);
+        painter.Draw(dc, POINT{painter.Turned() ? painter.Thickness() : 0, 0});
         dc.Flush();
     }
 
 private:
-    // Input is underlined with dots, converted text with a line; in
-    // vertical writing the line stands left of the column.
-    static void DrawUnderline(CDC& dc, const RECT& cell, BYTE attribute, bool turned)
-    {
-        if (attribute == ATTR_TARGET_CONVERTED)
-            return;
-        const bool dotted = attribute == ATTR_INPUT || attribute == ATTR_TARGET_NOTCONVERTED;
-        const int length = turned ? cell.bottom - cell.top : cell.right - cell.left;
-        for (int step = 1; step < length - 1; ++step) {
-            if (dotted && (step & 1))
-                continue;
-            const RECT dot = turned ? RECT{cell.left, cell.top + step, cell.left + 1, cell.top + step + 1}
-                                    : RECT{cell.left + step, cell.bottom - 1, cell.left + step + 1, cell.bottom};
-            dc.FillSolidRect(&dot, RGB(0, 0, 0));
-        }
-    }
-
-    void DrawCursor(CDC& dc, const std::vector<int>& advances, int thickness, bool turned) const
-    {
-        const LONG cursor = m_context->strings.cursor;
-        if (cursor < 0)
-            return;
-        int along = 0;
-        for (LONG i = 0; i < cursor && size_t(i) < advances.size(); ++i)
-            along += advances[size_t(i)];
-        const RECT bar = turned ? RECT{0, along, thickness, along + 1} : RECT{along, 0, along + 1, thickness};
-        dc.FillSolidRect(&bar, RGB(0, 0, 0));
-    }
-
     ImeContext* m_context;
 };
 
-// Where the candidate list goes: the composition's point, one line high.
+// Where the candidate list goes. Input methods open it under the
+// rectangle, from its left edge: under the line, one line high, in
+// horizontal writing; in vertical writing right of the column (the text
+// already written), one character of the column high, so that it hides
+// none of the column the composition takes. The input method hears of the
+// rectangle only when it changes.
 void UpdateCursorRectangle(CWndHook& hook, const ImeContext& context)
 {
     const POINT at = context.form.ptCurrentPos;
     const int height = context.hasFont ? std::max<int>(std::abs(context.font.lfHeight), 1) : 16;
-    hook.m_imeRect = context.hasFont && context.font.lfEscapement == 2700
-                         ? RECT{at.x - height, at.y, at.x, at.y + height}
-                         : RECT{at.x, at.y, at.x + 1, at.y + height};
-    QWidget* widget = context.wnd ? context.wnd->GetWidget() : nullptr;
-    if (widget && widget->hasFocus())
-        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    SetInputMethodRect(hook, RECT{at.x, at.y, at.x + 1, at.y + height});
 }
 
 void ShowComposition(ImeContext& context)
@@ -188,6 +102,25 @@ void ShowComposition(ImeContext& context)
 
 ImeContext* ContextOf(HIMC context) { return reinterpret_cast<ImeContext*>(context); }
 
+// Tells the window of the context's composition, and of its end when it is
+// empty.
+void SendComposition(CWnd* wnd, const ImeContext& context)
+{
+    const std::u16string& composition = context.strings.composition;
+    wnd->SendMessage(WM_IME_COMPOSITION, composition.empty() ? 0 : WPARAM(composition.back()),
+                     LPARAM(GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS));
+    if (composition.empty())
+        wnd->SendMessage(WM_IME_ENDCOMPOSITION, 0, 0);
+}
+
+void DropComposition(CWnd* wnd, ImeContext& context)
+{
+    context.strings.composition.clear();
+    context.strings.attributes.clear();
+    context.strings.cursor = 0;
+    SendComposition(wnd, context);
+}
+
 class CToolkitInputMethod : public CInputMethodBackend {
 public:
     HIMC GetContext(HWND window) override
@@ -204,16 +137,22 @@ public:
     BOOL SetCompositionWindow(HIMC handle, const COMPOSITIONFORM& form) override
     {
         ImeContext* context = ContextOf(handle);
-        context->form = form;
-        Refresh(*context);
+        // The view places the window at every caret placement, paints
+        // included: only a move is passed on.
+        if (std::memcmp(&context->form, &form, sizeof form) != 0) {
+            context->form = form;
+            Refresh(*context);
+        }
         return TRUE;
     }
     BOOL SetCompositionFont(HIMC handle, const LOGFONTA& font) override
     {
         ImeContext* context = ContextOf(handle);
-        context->font = font;
-        context->hasFont = TRUE;
-        Refresh(*context);
+        if (!context->hasFont || std::memcmp(&context->font, &font, sizeof font) != 0) {
+            context->font = font;
+            context->hasFont = TRUE;
+            Refresh(*context);
+        }
         return TRUE;
     }
     HKL GetKeyboardLayout(DWORD) override { return kJapaneseLayout; }
@@ -228,6 +167,23 @@ public:
     BOOL GetCompositionStrings(HIMC context, CompositionStrings& strings) override
     {
         strings = ContextOf(context)->strings;
+        return TRUE;
+    }
+    // As the toolkit's own text fields end one: the input method is asked
+    // to commit what it shows (or to drop it), and a composition it leaves
+    // standing is dropped here, so that none stays behind a caret that
+    // moves away.
+    BOOL EndComposition(HIMC handle, DWORD how) override
+    {
+        ImeContext* context = ContextOf(handle);
+        if (context->strings.composition.empty())
+            return FALSE;
+        if (how == CPS_COMPLETE)
+            QGuiApplication::inputMethod()->commit();
+        if (!context->strings.composition.empty())
+            QGuiApplication::inputMethod()->reset();
+        if (!context->strings.composition.empty() && context->wnd)
+            DropComposition(context->wnd, *context);
         return TRUE;
     }
 
@@ -333,10 +289,7 @@ void DeliverInputMethodEvent(CWnd* wnd, const QInputMethodEvent* event)
         context->strings.cursor = -1;
     if (!wasComposing)
         wnd->SendMessage(WM_IME_STARTCOMPOSITION, 0, 0);
-    wnd->SendMessage(WM_IME_COMPOSITION, preedit.empty() ? 0 : WPARAM(preedit.back()),
-                     LPARAM(GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS));
-    if (preedit.empty())
-        wnd->SendMessage(WM_IME_ENDCOMPOSITION, 0, 0);
+    SendComposition(wnd, *context);
 }
 
 void DefaultImeComposition(CWnd* wnd, LPARAM lParam)

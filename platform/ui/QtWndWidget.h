@@ -43,6 +43,11 @@ public:
     std::unique_ptr<ImeContext> m_ime;
 };
 
+// Sets the rectangle the window answers the input method's questions for
+// the cursor with; the input method is asked to read it again only when it
+// changed, and only when the window has the focus.
+void SetInputMethodRect(CWndHook& hook, const RECT& rect);
+
 // What GetKeyState answers for Shift, Ctrl and Alt while an input event
 // that the layer handles itself (a tracker's mouse moves) is under way.
 void PushEventModifiers(Qt::KeyboardModifiers modifiers);
@@ -80,10 +85,12 @@ protected:
     }
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
-        if (query == Qt::ImCursorRectangle && m_wnd) {
+        if (m_wnd && (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)) {
             return QRect(m_imeRect.left, m_imeRect.top, m_imeRect.right - m_imeRect.left,
                          m_imeRect.bottom - m_imeRect.top);
         }
+        if (m_wnd && query == Qt::ImInputItemClipRectangle)
+            return this->rect();
         return Base::inputMethodQuery(query);
     }
 };
