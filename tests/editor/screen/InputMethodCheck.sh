@@ -108,6 +108,11 @@ compose() {
   xdotool type --delay 120 "$1"
   wait_for "the input method to show $2 for '$1'" im_preedit_is "$mark" "$2" ||
     fail "the input method does not show $2 after '$1' (it shows '$(im_read "$mark" preedit || true)')"
+  # Each key moves the caret once at most (and the first one opens the
+  # composition).
+  local calls
+  calls=$(im_cursor_updates "$mark")
+  [ "$calls" -le $((${#1} + 2)) ] || fault "typing '$1' sent the input method $calls caret updates"
 }
 
 # convert_and_commit READING: Space, then Return; prints what the input

@@ -10,19 +10,21 @@
 # input_method_missing METHOD: names what METHOD lacks on this machine
 # (nothing, status 1, when it is all there).
 input_method_missing() {
-  local need=() plugin=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/qt6/plugins/platforminputcontexts
+  local need=() plugins
+  plugins=$(ls -d /usr/lib/*/qt6/plugins/platforminputcontexts 2>/dev/null | head -n 1)
   command -v dbus-run-session > /dev/null || need+=(dbus-run-session)
   command -v dbus-monitor > /dev/null || need+=(dbus-monitor)
   case $1 in
     ibus)
       command -v ibus-daemon > /dev/null || need+=(ibus-daemon)
       [ -x /usr/lib/ibus-mozc/ibus-engine-mozc ] || need+=(ibus-mozc)
-      [ -e "$plugin/libibusplatforminputcontextplugin.so" ] || need+=("the toolkit's ibus plug-in")
+      [ -e "$plugins/libibusplatforminputcontextplugin.so" ] || need+=("the toolkit's ibus plug-in")
       ;;
     fcitx5)
       command -v fcitx5 > /dev/null || need+=(fcitx5)
+      command -v dbus-send > /dev/null || need+=(dbus-send)
       ls /usr/lib/*/fcitx5/fcitx5-mozc.so > /dev/null 2>&1 || need+=(fcitx5-mozc)
-      [ -e "$plugin/libfcitx5platforminputcontextplugin.so" ] || need+=(fcitx5-frontend-qt6)
+      [ -e "$plugins/libfcitx5platforminputcontextplugin.so" ] || need+=(fcitx5-frontend-qt6)
       ;;
     *) need+=("a known input method (ibus or fcitx5), not '$1'") ;;
   esac
