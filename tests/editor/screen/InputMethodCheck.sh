@@ -60,6 +60,7 @@ if [ -z "${VAKO_IM_WORK:-}" ]; then
 fi
 
 work=$VAKO_IM_WORK
+[ -z "${VAKO_IM_TRACE:-}" ] || { PS4="+ \${SECONDS}s "; set -x; }
 pictures=$work/pictures
 # shellcheck source=WaitForWindow.sh
 source "$here/WaitForWindow.sh"
@@ -71,11 +72,10 @@ fail() {
   exit 1
 }
 # A fault that leaves the next steps possible: told at once, the check
-# fails at its end.
-faults=0
+# fails at its end (noted in a file: steps run in subshells too).
 fault() {
   echo "input-method check ($method): $*" >&2
-  faults=$((faults + 1))
+  echo "$*" >> "$work/faults"
 }
 
 start_input_method "$method" || fail "the input method did not start (logs in its home: $(cat "$HOME"/*.log 2>/dev/null | tail -n 5))"
@@ -108,11 +108,11 @@ compose() {
   xdotool type --delay 120 "$1"
   wait_for "the input method to show $2 for '$1'" im_preedit_is "$mark" "$2" ||
     fail "the input method does not show $2 after '$1' (it shows '$(im_read "$mark" preedit || true)')"
-  # Each key moves the caret once at most (and the first one opens the
-  # composition).
+  # A key moves the caret and may change the composition's look: two
+  # updates a key at most.
   local calls
   calls=$(im_cursor_updates "$mark")
-  [ "$calls" -le $((${#1} + 2)) ] || fault "typing '$1' sent the input method $calls caret updates"
+  [ "$calls" -le $((2 * ${#1} + 2)) ] || fault "typing '$1' sent the input method $calls caret updates"
 }
 
 # convert_and_commit READING: Space, then Return; prints what the input
@@ -341,16 +341,40 @@ reopens_with "T 　一次の文章を読んで、後の問いに答えなさい�
   "T 　私たちのクラスでは、毎朝英単語えいたんご${reading}を十個ずつ覚えることにしている。先生は「継続けいぞくは力なり」とよく言う。今朝の単語は apple, library, yesterday だった。"
 echo "vertical: committed $long at the line's end and $reading in the ruby reading"
 
+# The kunten dialog's small editor, opened on the block of 学 by a double
+# click: its kanji stands selected, and the commit takes its place; the
+# dialog's 閉じる puts the block back into the worksheet.
+mark=$(im_mark)
+click_at 720 228 2
+dialog=$(wait_for_window "訓点設定") || fail "the kunten dialog did not open"
+"$grab" --still "$dialog"
+xdotool windowfocus --sync "$dialog"
+wait_for "the small editor to take the keys" im_focused "$mark" || fail "the input method never heard that the small editor took the keys"
+typed_in=$dialog
+kanji=$(type_word kawa かわ)
+typed_in=
+"$grab" "$pictures/kunten-dialog.png"
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + 423)) $((Y + 283)) click 1
+wait_for "the kunten dialog to close" no_window_titled "訓点設定" || fail "閉じる did not close the kunten dialog"
+eval "$(xdotool getwindowgeometry --shell "$frame")"
+xdotool windowfocus --sync "$frame"
+save_worksheet
+part_begins "in the kunten dialog's small editor" dai 4 "次の漢文を読んで、後の問いに答えなさい。　ビテ${kanji}而ニ"
+echo "kunten dialog: $kanji took the selected kanji's place"
+
 # A dialog's text field: the file name of 名前を付けて保存 (ファイル, its
 # fourth item), typed through the input method; the worksheet then bears
 # the committed name.
 "$grab" --after "$frame" -- xdotool key --clearmodifiers alt+f
 for _ in 1 2 3; do xdotool key Down; done
+mark=$(im_mark)
 xdotool key Return
 dialog=$(wait_for_window "名前を付けて保存") || fail "no 名前を付けて保存 dialog"
 wait_for "the save dialog to show" window_shown "$dialog" || fail "the save dialog does not show"
 "$grab" --still "$dialog"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+wait_for "the file name field to take the keys" im_focused "$mark" || fail "the input method never heard that the file name field took the keys"
 keys ctrl+a
 typed_in=$dialog
 mark=$(im_mark)
@@ -363,5 +387,5 @@ wait_for_window "$named.qvb - ソルヴァロ　英語 - 問題作成エディ�
   fail "the file name field did not take $named whole (no window titled $named.qvb; the folder holds $(ls "$work/docs" | tr '\n' ' '); windows: $(for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname "$w"; done | tr '\n' '|'))"
 [ -s "$work/docs/$named.qvb" ] || fail "$named.qvb was not written"
 
-[ "$faults" = 0 ] || fail "$faults faults (above)"
+[ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
 echo "input-method check passed with $method; pictures in $out"

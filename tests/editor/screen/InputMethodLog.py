@@ -11,6 +11,8 @@ committed and count what the program asked of it.
   InputMethodLog.py LOG OFFSET commits         each committed text, a line each
   InputMethodLog.py LOG OFFSET cursor-updates  how many times the program set
                                                the caret's rectangle
+  InputMethodLog.py LOG OFFSET focus-ins       how many times the program told
+                                               it that a window took the keys
 """
 import re
 import sys
@@ -24,6 +26,7 @@ PREEDIT = {"UpdatePreeditText", "UpdatePreeditTextWithMode", "UpdateFormattedPre
 HIDE = {"HidePreeditText"}
 COMMIT = {"CommitText", "CommitString"}
 CURSOR = {"SetCursorLocation", "SetCursorLocationRelative", "SetCursorRect", "SetCursorRectV2"}
+FOCUS = {"FocusIn"}
 
 STRING = re.compile(r'^\s*string "(.*)"\s*$')
 # Only what passes between the program and its input context: the daemon
@@ -61,7 +64,7 @@ def main():
     with open(path, "rb") as log:
         log.seek(offset)
         text = log.read().decode("utf-8", "replace")
-    preedit, commits, cursor = None, [], 0
+    preedit, commits, cursor, focus = None, [], 0, 0
     for member, strings in messages(text):
         if member in PREEDIT:
             preedit = text_of(strings)
@@ -72,6 +75,8 @@ def main():
             preedit = ""
         elif member in CURSOR:
             cursor += 1
+        elif member in FOCUS:
+            focus += 1
     if what == "preedit":
         if preedit is None:
             return 1
@@ -81,6 +86,8 @@ def main():
             print(commit)
     elif what == "cursor-updates":
         print(cursor)
+    elif what == "focus-ins":
+        print(focus)
     else:
         print(f"InputMethodLog.py: unknown question {what}", file=sys.stderr)
         return 2

@@ -82,9 +82,13 @@ ibus_address() { sed -n 's/^IBUS_ADDRESS=//p' "$HOME"/.config/ibus/bus/* 2>/dev/
 ibus_uses_mozc() {
   [ "$(ibus engine 2>/dev/null)" = mozc-jp ] || { ibus engine mozc-jp > /dev/null 2>&1; false; }
 }
+# Asked only once it owns its name: a call to a name nobody owns would
+# have the bus start a second fcitx5.
 fcitx5_answers() {
-  dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller \
-    org.fcitx.Fcitx.Controller1.CurrentInputMethod 2>/dev/null | grep -q '"'
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q 'boolean true' &&
+    dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller \
+      org.fcitx.Fcitx.Controller1.CurrentInputMethod 2>/dev/null | grep -q '"'
 }
 monitor_listens() { [ -s "$im_log" ]; }
 
@@ -126,6 +130,9 @@ im_preedit_other_than() { local now; now=$(im_read "$1" preedit) && [ -n "$now" 
 # im_committed OFFSET: it has committed text since OFFSET (printed).
 im_committed() { im_read "$1" commits | grep .; }
 im_cursor_updates() { im_read "$1" cursor-updates; }
+# im_focused OFFSET: a window has taken the keys since OFFSET and the
+# program has told the input method.
+im_focused() { [ "$(im_read "$1" focus-ins)" -gt 0 ]; }
 
 # cpu_ticks PID: the processor time the process has taken, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
