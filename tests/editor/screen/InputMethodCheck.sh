@@ -237,21 +237,31 @@ reopens_with() {
   done
 }
 
+# long_composition_undone X Y PICTURE TAG N BEFORE [AFTER]: at the end of
+# the line clicked at, a long composition stands idle (PICTURE shows it)
+# and is committed whole; the part TAG N then holds BEFORE, the commit and
+# AFTER (and no more when AFTER is not given), and one undo takes the
+# commit back; sets $long.
+long_composition_undone() {
+  local holds=part_is
+  [ -z "${7:-}" ] || holds=part_begins
+  click_at "$1" "$2"
+  keys End
+  compose kyouhaiitenkidesu きょうはいいてんきです
+  stands_idle "$3"
+  long=$(convert_and_commit きょうはいいてんきです)
+  save_worksheet
+  $holds "a long composition at a line's end" "$4" "$5" "$6$long${7:-}"
+  keys ctrl+z
+  save_worksheet
+  $holds "one undo after the commit" "$4" "$5" "$6${7:-}"
+}
+
 # ---- Horizontal writing ------------------------------------------------------
 start_editor ime.qvp
 
-# The end of the lead paragraph's line: a long composition, converted and
-# committed whole at the caret; one undo takes it back.
-click_at 180 225
-keys End
-compose kyouhaiitenkidesu きょうはいいてんきです
-stands_idle horizontal-composition
-long=$(convert_and_commit きょうはいいてんきです)
-save_worksheet
-part_is "a long composition at a line's end" gai 1 "次の英文を読みなさい。$long"
-keys ctrl+z
-save_worksheet
-part_is "one undo after the commit" gai 1 "次の英文を読みなさい。"
+# The end of the lead paragraph's line.
+long_composition_undone 180 225 horizontal-composition gai 1 "次の英文を読みなさい。"
 
 # Inside the red bold 12 pt run "a<b>c", after its "a": the commit is
 # a run of its own (Japanese text takes the Japanese face) in the caret's
@@ -318,17 +328,8 @@ echo "horizontal: committed $long, $inside, $answer, $over, $name, $cell where t
 # ---- Vertical writing --------------------------------------------------------
 start_editor vime.qvp
 
-# The end of the first column's line, the candidate list beside it.
-click_at 1003 300
-keys End
-compose kyouhaiitenkidesu きょうはいいてんきです
-stands_idle vertical-composition
-long=$(convert_and_commit きょうはいいてんきです)
-save_worksheet
-part_begins "a long composition at a vertical line's end" dai 1 "次の文章を読んで、後の問いに答えなさい。$long　私たち"
-keys ctrl+z
-save_worksheet
-part_begins "one undo after the commit" dai 1 "次の文章を読んで、後の問いに答えなさい。　私たち"
+# The end of the first column's line.
+long_composition_undone 1003 300 vertical-composition dai 1 "次の文章を読んで、後の問いに答えなさい。" "　私たち"
 
 # The end of the ruby reading えいたんご over 英単語.
 click_at 990 385
