@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the input-method check: a real input method with Mozc for a
 # program on the check's display, its messages watched with dbus-monitor.
 #   ibus:   ibus-daemon with the ibus-mozc engine, on its own bus
