@@ -102,6 +102,22 @@ void ShowComposition(ImeContext& context)
 
 ImeContext* ContextOf(HIMC context) { return reinterpret_cast<ImeContext*>(context); }
 
+// Whether the event is the input method's second commit of a composition
+// the window ended: the same text alone, before anything else (but an empty
+// preedit) came from the input method.
+bool IsEchoOfEndedComposition(ImeContext& context, const QInputMethodEvent& event)
+{
+    if (context.echo.empty())
+        return false;
+    // The daemon clears the preedit before it commits again.
+    if (event.preeditString().isEmpty() && event.commitString().isEmpty() && context.strings.composition.empty())
+        return false;
+    const bool echo = event.preeditString().isEmpty() && context.strings.composition.empty() &&
+                      event.commitString().toStdU16String() == context.echo;
+    context.echo.clear();
+    return echo;
+}
+
 // Tells the window of the context's composition, and of its end when it is
 // empty.
 void SendComposition(CWnd* wnd, const ImeContext& context)
@@ -178,8 +194,16 @@ public:
         ImeContext* context = ContextOf(handle);
         if (context->strings.composition.empty())
             return FALSE;
-        if (how == CPS_COMPLETE)
+        if (how == CPS_COMPLETE) {
+            context->lastCommit.clear();
             QGuiApplication::inputMethod()->commit();
+            // The toolkit's ibus context commits the text it shows and then
+            // resets the input context, and the daemon commits the same
+            // text again on that reset for an engine that asks for it: that
+            // second commit is dropped.
+            if (context->strings.composition.empty())
+                context->echo = context->lastCommit;
+        }
         if (!context->strings.composition.empty())
             QGuiApplication::inputMethod()->reset();
         if (!context->strings.composition.empty() && context->wnd)
@@ -243,6 +267,8 @@ ImeContext* ImeContextOf(CWnd* wnd)
 
 void DeliverTypedText(CWnd* wnd, const QString& text)
 {
+    if (ImeContext* context = ImeContextOf(wnd))
+        context->echo.clear(); // the input method has passed a key on since
     const std::u16string units = text.toStdU16String();
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
@@ -262,6 +288,9 @@ void DeliverInputMethodEvent(CWnd* wnd, const QInputMethodEvent* event)
     if (!context)
         return;
     const std::u16string commit = event->commitString().toStdU16String();
+    if (IsEchoOfEndedComposition(*context, *event))
+        return;
+    context->lastCommit = commit;
     if (!commit.empty()) {
         context->strings.result = commit;
         wnd->SendMessage(WM_IME_COMPOSITION, WPARAM(commit[0]), LPARAM(GCS_RESULTSTR));

@@ -11,9 +11,12 @@
 // composition window, a small window over the client area at the point
 // placed with ImmSetCompositionWindow (CFS_POINT), in the font set with
 // ImmSetCompositionFontA, turned when its escapement is 2700; the default
-// processing of a result types its text as WM_CHAR. The toolkit's question
-// for the cursor rectangle (where the candidate list goes) is answered with
-// that point.
+// processing of a result types its text as WM_CHAR. A window may draw the
+// composition itself instead (ImmGetCompositionStringW). The toolkit's
+// question for the cursor rectangle (where the candidate list goes) is
+// answered with that point: under the line, or right of the column when
+// turned; the input method is told only when it moves. ImmNotifyIME ends a
+// composition as the toolkit's own text fields do.
 //
 // Typed text of a key press reaches the window as WM_CHAR in code page 932,
 // one byte per message; a character that code page cannot hold comes as a

@@ -31,6 +31,10 @@ struct ImeContext {
     LOGFONTA font{};
     BOOL hasFont = FALSE;
     CompositionStrings strings;
+    std::u16string lastCommit; // what the input method committed last
+    // The text of a composition the window ended by committing it, until
+    // the input method sends anything else: its second commit is dropped.
+    std::u16string echo;
     QPointer<QWidget> window; // the composition window, a child of the window's widget
 };
 

@@ -77,6 +77,14 @@ protected:
         for (QChar c : text)
             Key(Qt::Key_unknown, QString(c));
     }
+    // The fixture with a line of text typed at the start of its first
+    // paragraph, the caret back at the line's start.
+    void OpenWithALineOfText(const char* name)
+    {
+        OpenInWindow(name);
+        Type("milk every morning.");
+        Key(Qt::Key_Home);
+    }
     // The caret moved forward along its line.
     void StepForward(int steps)
     {
@@ -160,9 +168,7 @@ TEST_F(TovikViewInputMethod, PreeditStandsAtTheCaretAndTheTextAfterItMakesRoom)
 {
     for (const char* name : {"minimal.qvp", "vertical.qvp"}) {
         SCOPED_TRACE(name);
-        OpenInWindow(name);
-        Type("milk every morning.");
-        Key(Qt::Key_Home);
+        OpenWithALineOfText(name);
         StepForward(6);
         vako::ui::ProcessPendingEvents();
         const bool vertical = Vertical();
@@ -308,9 +314,7 @@ TEST_F(TovikViewInputMethod, ClickEndsTheComposition)
 {
     for (const char* name : {"minimal.qvp", "vertical.qvp"}) {
         SCOPED_TRACE(name);
-        OpenInWindow(name);
-        Type("milk every morning.");
-        Key(Qt::Key_Home);
+        OpenWithALineOfText(name);
         const std::u16string before = ContainerText();
         const POINT start = CaretAnchor();
         StepForward(3);
