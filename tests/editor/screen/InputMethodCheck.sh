@@ -6,14 +6,14 @@
 # through it, and dbus-monitor shows what it showed and committed and what
 # the editor asked of it. Each step waits for the input method's answer,
 # never for a time. The saved worksheet must hold each committed text in
-# full at the caret, in the run of the text around it (the caret's format),
-# and one undo must take a commit back whole; the worksheet is read again
-# as the editor reads it. While a composition stands the editor must stay
-# idle and ask the input method for few caret updates.
+# full at the caret, in the caret's size, weight and colour, and one undo
+# must take a commit back whole; the worksheet is read again as the editor
+# reads it. While a composition stands the editor must stay idle and ask
+# the input method for few caret updates.
 #   InputMethodCheck.sh ibus|fcitx5 <vako> <vako-screen-grab> <vako-worksheet-text>
 #                       <print file> <vertical print file> <output folder>
 # Ends with status 77 (skipped) when the input method or its Mozc is not
-# installed.
+# installed. VAKO_IM_TRACE=1 traces its steps with the seconds they began.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
