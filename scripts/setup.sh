@@ -13,8 +13,7 @@ set -euo pipefail
 # What the build, the test command's tests and its package check use, and
 # no more: each package costs a bare machine its download, unpacking and
 # installation scripts. Tools of checks outside the test command are
-# installed by hand (clang for fuzzing, fuzz/README.md; ibus and mozc for
-# the input-method check, tests/README.md).
+# installed by hand (clang for fuzzing, fuzz/README.md).
 build_packages=(
   build-essential cmake ninja-build pkg-config lld python3 ccache
   libgtest-dev libgmock-dev googletest
@@ -40,6 +39,9 @@ test_packages=(
   cups-daemon cups-client cups-filters
   # The updater's kill campaign kills it at its system calls.
   strace
+  # Japanese typed through real input methods with Mozc (the toolkit's
+  # ibus plug-in comes with it; fcitx5 needs its front end).
+  ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
   # The package check: the desktop's MIME database and its reader, and
   # the hardening of the programs (hardening-check).
   shared-mime-info libglib2.0-bin devscripts

@@ -1,0 +1,392 @@
+#!/usr/bin/env bash
+# Japanese typed through a real input method (ibus or fcitx5, each with
+# Mozc) into the editor on a virtual X display, as a teacher types it:
+# romaji at a person's pace, Space to convert, Return to commit. The input
+# method runs as an ordinary user on a session bus of its own; the keys go
+# through it, and dbus-monitor shows what it showed and committed and what
+# the editor asked of it. Each step waits for the input method's answer,
+# never for a time. The saved worksheet must hold each committed text in
+# full at the caret, in the caret's size, weight and colour, and one undo
+# must take a commit back whole; the worksheet is read again as the editor
+# reads it. While a composition stands the editor must stay idle and ask
+# the input method for few caret updates.
+#   InputMethodCheck.sh ibus|fcitx5 <vako> <vako-screen-grab> <vako-worksheet-text>
+#                       <print file> <vertical print file> <output folder>
+# Ends with status 77 (skipped) when the input method or its Mozc is not
+# installed. VAKO_IM_TRACE=1 traces its steps with the seconds they began.
+set -euo pipefail
+
+method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../support/WaitFor.sh
+source "$here/../../support/WaitFor.sh"
+# shellcheck source=InputMethodSession.sh
+source "$here/InputMethodSession.sh"
+
+if [ -z "${VAKO_IN_XVFB:-}" ]; then
+  if missing=$(input_method_missing "$method"); then
+    echo "input-method check skipped: $method with Mozc is not installed (missing: $missing; scripts/setup.sh --tests installs it)"
+    exit 77
+  fi
+  export VAKO_IN_XVFB=1
+  exec bash "$here/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- bash "$0" "$@"
+fi
+
+# On the display, as the caller: a folder the ordinary user owns, the
+# worksheets in it; the rest runs as that user (Mozc's server refuses
+# root) on a session bus of its own.
+if [ -z "${VAKO_IM_WORK:-}" ]; then
+  mkdir -p "$out"
+  rm -f "$out"/*.png "$out"/*.qvp
+  # shellcheck source=../../support/CheckWork.sh
+  source "$here/../../support/CheckWork.sh"
+  mkdir -p "$work/home" "$work/docs" "$work/pictures"
+  chmod 700 "$work/home"
+  cp "$horizontal" "$work/docs/ime.qvp"
+  cp "${horizontal%.qvp}"-0* "$work/docs/" 2>/dev/null || true
+  cp "$vertical" "$work/docs/vime.qvp"
+  as_user=()
+  if [ "$(id -u)" = 0 ]; then
+    chown -R 65534:65534 "$work"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  trap 'end_own_processes "$work/home"; end_check_work' EXIT
+  status=0
+  "${as_user[@]}" env -u QT_QPA_PLATFORM -u XAUTHORITY HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/home" \
+    VAKO_IM_WORK="$work" dbus-run-session -- bash "$0" "$@" || status=$?
+  cp "$work"/pictures/* "$out/" 2>/dev/null || true
+  exit "$status"
+fi
+
+work=$VAKO_IM_WORK
+[ -z "${VAKO_IM_TRACE:-}" ] || { PS4="+ \${SECONDS}s "; set -x; }
+pictures=$work/pictures
+# shellcheck source=WaitForWindow.sh
+source "$here/WaitForWindow.sh"
+
+fail() {
+  echo "input-method check ($method): $*" >&2
+  "$grab" "$pictures/failed.png" > /dev/null 2>&1 || true
+  cp "$sheet" "$pictures/" 2>/dev/null || true
+  exit 1
+}
+# A fault that leaves the next steps possible: told at once, the check
+# fails at its end (noted in a file: steps run in subshells too).
+fault() {
+  echo "input-method check ($method): $*" >&2
+  echo "$*" >> "$work/faults"
+}
+
+start_input_method "$method" || fail "the input method did not start (logs in its home: $(cat "$HOME"/*.log 2>/dev/null | tail -n 5))"
+
+# Starts the editor on a worksheet of the work folder; $frame is its
+# window, $editor its process, X Y WIDTH HEIGHT its geometry.
+start_editor() {
+  [ -z "${editor:-}" ] || kill "$editor" 2> /dev/null || true
+  sheet=$work/docs/$1
+  "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
+  editor=$!
+  frame=$(wait_for_window_past_notice "$1 - ソルヴァロ　英語 - 問題作成エディタ") || fail "the editor shows no window for $1"
+  "$grab" --still "$frame"
+  eval "$(xdotool getwindowgeometry --shell "$frame")"
+  xdotool windowfocus --sync "$frame"
+}
+
+# click_at X Y [COUNT]: clicks at a point of the frame and waits until the
+# window has drawn what the click made.
+click_at() {
+  "$grab" --after "$frame" -- xdotool mousemove $((X + $1)) $((Y + $2)) click --repeat "${3:-1}" 1
+}
+keys() { xdotool key --clearmodifiers "$@"; }
+
+# compose ROMAJI READING: types the romaji at a teacher's pace and waits
+# for the input method to show the reading as the composition.
+compose() {
+  local mark
+  mark=$(im_mark)
+  xdotool type --delay 120 "$1"
+  wait_for "the input method to show $2 for '$1'" im_preedit_is "$mark" "$2" ||
+    fail "the input method does not show $2 after '$1' (it shows '$(im_read "$mark" preedit || true)')"
+  # A key moves the caret and may change the composition's look: two
+  # updates a key at most.
+  local calls
+  calls=$(im_cursor_updates "$mark")
+  [ "$calls" -le $((2 * ${#1} + 2)) ] || fault "typing '$1' sent the input method $calls caret updates"
+}
+
+# convert_and_commit READING: Space, then Return; prints what the input
+# method committed, which must be the conversion it showed. The window
+# $typed_in (the editor's unless set) has drawn the commit before the next
+# step.
+convert_and_commit() {
+  local mark converted committed
+  mark=$(im_mark)
+  keys space
+  converted=$(wait_for "a conversion of $1" im_preedit_other_than "$mark" "$1") || fail "Space did not convert $1"
+  mark=$(im_mark)
+  "$grab" --after "${typed_in:-$frame}" -- xdotool key --clearmodifiers Return
+  committed=$(wait_for "the input method to commit $converted" im_committed "$mark") || fail "Return did not commit $converted"
+  [ "$committed" = "$converted" ] || fail "the input method showed $converted but committed $committed"
+  echo "$committed"
+}
+
+# type_word ROMAJI READING: composes, converts and commits; prints the
+# committed text.
+type_word() {
+  compose "$1" "$2"
+  convert_and_commit "$2"
+}
+
+# stands_idle WHAT: while a composition stands and the window rests, the
+# editor asks the input method to move its caret rectangle a few times at
+# most and takes at most a quarter of a processor; the picture shows it.
+stands_idle() {
+  local mark ticks since calls used elapsed
+  mark=$(im_mark)
+  ticks=$(cpu_ticks "$editor")
+  since=$(uptime_ticks)
+  "$grab" --still "$frame" "$pictures/$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  calls=$(im_cursor_updates "$mark")
+  used=$(($(cpu_ticks "$editor") - ticks))
+  elapsed=$(($(uptime_ticks) - since))
+  echo "$1: $calls caret updates, the editor busy $used of $elapsed ticks while the composition stood"
+  [ "$calls" -le 4 ] || fault "$1: the editor sent the input method $calls caret updates while nothing moved"
+  [ $((used * 4)) -le "$elapsed" ] || fault "$1: the editor was busy $used of $elapsed ticks while nothing moved"
+}
+
+saved_text() { iconv -f UTF-16 -t UTF-8 "$1" 2>/dev/null; }
+# The worksheet's content, without its style sheet.
+saved_content() { saved_text "$sheet" | sed 's/<xsl:stylesheet.*//'; }
+save_stamp() { stat -c '%i %.9Y %s' "$sheet" 2>/dev/null || true; }
+saved_since() { [ "$(save_stamp)" != "$1" ] && saved_text "$sheet" | grep -qF '</print>'; }
+# Ctrl+S, until the worksheet has been written anew.
+save_worksheet() {
+  local before
+  before=$(save_stamp)
+  keys ctrl+s
+  wait_for "$(basename "$sheet") saved" saved_since "$before" || fail "Ctrl+S did not save $(basename "$sheet")"
+}
+# saved_holds WHAT TEXT...: the saved worksheet holds each TEXT.
+saved_holds() {
+  local what=$1 content want
+  shift
+  content=$(saved_content)
+  for want in "$@"; do
+    grep -qF -- "$want" <<< "$content" ||
+      fail "$what: the saved worksheet lacks $want; it holds $(grep -oE '<(gai|kim|ran|kai)>.{0,120}' <<< "$content" | head -n 4 | tr '\n' ' ')"
+  done
+}
+# part_text TAG [N]: the text of the Nth (first) part TAG of the saved
+# worksheet (gai, kim, ran, kai, dai), whatever its runs.
+part_text() {
+  saved_content | python3 -c '
+import re, sys
+parts = re.findall(r"<%s>(.*?)</%s>" % (sys.argv[1], sys.argv[1]), sys.stdin.read(), re.S)
+index = int(sys.argv[2]) - 1
+print(re.sub(r"<[^>]*>", "", parts[index]) if index < len(parts) else "(none)")
+' "$1" "${2:-1}"
+}
+# part_is WHAT TAG N TEXT: the saved worksheet's part holds TEXT, no more.
+part_is() {
+  local now
+  now=$(part_text "$2" "$3")
+  [ "$now" = "$4" ] || fail "$1: the saved worksheet's $2 holds '$now', not '$4'"
+}
+# run_format TEMPLATE TEXT: the attributes of the run that holds exactly
+# TEXT among the runs of the part the style sheet's TEMPLATE lays out
+# (as "/print/dmon[1]/mon/dai"), e.g. font-size="12pt" color="Red".
+run_format() {
+  saved_text "$sheet" | python3 -c '
+import re, sys
+text, template, wanted = sys.stdin.read(), sys.argv[1], sys.argv[2]
+content, _, style = text.partition("<xsl:stylesheet")
+part = re.search(r"<print.*?>", content)
+path = template.split("/")[2:]
+# Walks the content down the template path (each step "name" or "name[n]").
+scope = content
+for step in path:
+    name, _, number = step.partition("[")
+    number = int(number.rstrip("]") or 1)
+    found = [m for m in re.finditer(r"<%s( [^>]*)?>(.*?)</%s>" % (name, name), scope, re.S)]
+    if len(found) < number:
+        sys.exit("no " + template + " in the saved worksheet")
+    scope = found[number - 1].group(2)
+runs = re.findall(r"<sp(?: [^>/]*)?(?:/>|>(.*?)</sp>)", scope, re.S)
+if wanted not in runs:
+    sys.exit("no run of exactly " + wanted + " in " + template + ": runs " + " | ".join(runs))
+index = runs.index(wanted) + 1
+body = style.split("<xsl:template match=\"%s\">" % template, 1)[-1].split("</xsl:template>", 1)[0]
+inline = re.search(r"<fo:inline([^>]*)><xsl:value-of select=\"sp\[%d\]\"/>" % index, body)
+print(inline.group(1).strip() if inline else "(no run format)")
+' "$1" "$2"
+}
+# part_begins WHAT TAG N TEXT: the saved worksheet's part begins with TEXT.
+part_begins() {
+  local now
+  now=$(part_text "$2" "$3")
+  [[ $now == "$4"* ]] || fail "$1: the saved worksheet's $2 holds '${now:0:60}...', not '$4...'"
+}
+# reopens_with TEXT...: the worksheet read again as the editor reads it
+# gives each TEXT as a line of its own.
+reopens_with() {
+  local lines want
+  lines=$("$worksheet_text" "$sheet" 2>&1) || fail "the saved $(basename "$sheet") does not read again: $lines"
+  for want in "$@"; do
+    grep -qxF -- "$want" <<< "$lines" || fail "read again, $(basename "$sheet") lacks the line '$want'"
+  done
+}
+
+# long_composition_undone X Y PICTURE TAG N BEFORE [AFTER]: at the end of
+# the line clicked at, a long composition stands idle (PICTURE shows it)
+# and is committed whole; the part TAG N then holds BEFORE, the commit and
+# AFTER (and no more when AFTER is not given), and one undo takes the
+# commit back; sets $long.
+long_composition_undone() {
+  local holds=part_is
+  [ -z "${7:-}" ] || holds=part_begins
+  click_at "$1" "$2"
+  keys End
+  compose kyouhaiitenkidesu きょうはいいてんきです
+  stands_idle "$3"
+  long=$(convert_and_commit きょうはいいてんきです)
+  save_worksheet
+  $holds "a long composition at a line's end" "$4" "$5" "$6$long${7:-}"
+  keys ctrl+z
+  save_worksheet
+  $holds "one undo after the commit" "$4" "$5" "$6${7:-}"
+}
+
+# ---- Horizontal writing ------------------------------------------------------
+start_editor ime.qvp
+
+# The end of the lead paragraph's line.
+long_composition_undone 180 225 horizontal-composition gai 1 "次の英文を読みなさい。"
+
+# Inside the red bold 12 pt run "a<b>c", after its "a": the commit is
+# a run of its own (Japanese text takes the Japanese face) in the caret's
+# size, weight and colour.
+click_at 277 272
+keys Home Right Right Right Right
+inside=$(type_word ai あい)
+# At the start of the answer field's blank.
+click_at 150 430
+keys Home Right
+answer=$(type_word nihongo にほんご)
+save_worksheet
+format=$(run_format "/print/dmon[1]/mon/dai" "$inside") || fail "in the caret's format: $format"
+for want in 'font-size="12pt"' 'font-weight="bold"' 'color="Red"'; do
+  grep -qF "$want" <<< "$format" || fail "in the caret's format: $inside was saved as $format, without $want"
+done
+part_is "in the answer field" ran 1 "（${answer}　　　）"
+
+# Over a selection of two characters: the commit takes their place, once.
+click_at 180 225
+keys Home shift+Right shift+Right
+over=$(type_word sakura さくら)
+# Escape, then Backspace over every character, leave no text behind.
+compose yama やま
+mark=$(im_mark)
+keys Escape
+wait_for "Escape to end the composition" im_preedit_is "$mark" "" || fail "Escape did not end the composition"
+compose kawa かわ
+mark=$(im_mark)
+keys BackSpace
+wait_for "Backspace to take back a character" im_preedit_is "$mark" か || fail "Backspace did not shorten the composition"
+keys BackSpace
+wait_for "Backspace to end the composition" im_preedit_is "$mark" "" || fail "Backspace did not end the composition"
+[ -z "$(im_committed "$mark")" ] || fail "Escape or Backspace committed $(im_committed "$mark")"
+save_worksheet
+part_is "over a selection, after Escape and Backspace" gai 1 "${over}英文を読みなさい。"
+
+# The name box: a double click opens it for editing; the text goes after
+# 氏名, and a click in the page puts the box back.
+click_at 195 199 2
+click_at 200 199
+keys End
+name=$(type_word umi うみ)
+click_at 300 600
+save_worksheet
+part_is "in the name box" kim 1 "年　組　番氏名${name}"
+
+# A table from the question bar's 表 button, at the end of the question's
+# line; the caret stands in its first cell.
+click_at 395 247
+keys End
+"$grab" --after "$frame" -- xdotool mousemove $((X + 324)) $((Y + 94)) click 1
+dialog=$(wait_for_window "表組み") || fail "the table dialog did not open"
+xdotool windowfocus --sync "$dialog"
+keys Return
+wait_for "the table dialog to close" no_window_titled "表組み" || fail "the table dialog did not close"
+xdotool windowfocus --sync "$frame"
+cell=$(type_word hana はな)
+save_worksheet
+saved_holds "in a table cell" "<sp>$cell</sp>"
+reopens_with "T ${over}英文を読みなさい。"
+echo "horizontal: committed $long, $inside, $answer, $over, $name, $cell where the caret stood"
+
+# ---- Vertical writing --------------------------------------------------------
+start_editor vime.qvp
+
+# The end of the first column's line.
+long_composition_undone 1003 300 vertical-composition dai 1 "次の文章を読んで、後の問いに答えなさい。" "　私たち"
+
+# The end of the ruby reading えいたんご over 英単語.
+click_at 990 385
+keys End
+reading=$(type_word kotoba ことば)
+save_worksheet
+part_begins "in a ruby reading" dai 1 "次の文章を読んで、後の問いに答えなさい。　私たちのクラスでは、毎朝えいたんご${reading}英単語"
+
+reopens_with "T 　一次の文章を読んで、後の問いに答えなさい。" \
+  "T 　私たちのクラスでは、毎朝英単語えいたんご${reading}を十個ずつ覚えることにしている。先生は「継続けいぞくは力なり」とよく言う。今朝の単語は apple, library, yesterday だった。"
+echo "vertical: committed $long at the line's end and $reading in the ruby reading"
+
+# The kunten dialog's small editor, opened on the block of 学 by a double
+# click: its kanji stands selected, and the commit takes its place; the
+# dialog's 閉じる puts the block back into the worksheet.
+mark=$(im_mark)
+click_at 720 228 2
+dialog=$(wait_for_window "訓点設定") || fail "the kunten dialog did not open"
+"$grab" --still "$dialog"
+xdotool windowfocus --sync "$dialog"
+wait_for "the small editor to take the keys" im_focused "$mark" || fail "the input method never heard that the small editor took the keys"
+typed_in=$dialog
+kanji=$(type_word kawa かわ)
+typed_in=
+"$grab" "$pictures/kunten-dialog.png"
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + 423)) $((Y + 283)) click 1
+wait_for "the kunten dialog to close" no_window_titled "訓点設定" || fail "閉じる did not close the kunten dialog"
+eval "$(xdotool getwindowgeometry --shell "$frame")"
+xdotool windowfocus --sync "$frame"
+save_worksheet
+part_begins "in the kunten dialog's small editor" dai 4 "次の漢文を読んで、後の問いに答えなさい。　ビテ${kanji}而ニ"
+echo "kunten dialog: $kanji took the selected kanji's place"
+
+# A dialog's text field: the file name of 名前を付けて保存 (ファイル, its
+# fourth item), typed through the input method; the worksheet then bears
+# the committed name.
+"$grab" --after "$frame" -- xdotool key --clearmodifiers alt+f
+for _ in 1 2 3; do xdotool key Down; done
+mark=$(im_mark)
+xdotool key Return
+dialog=$(wait_for_window "名前を付けて保存") || fail "no 名前を付けて保存 dialog"
+wait_for "the save dialog to show" window_shown "$dialog" || fail "the save dialog does not show"
+"$grab" --still "$dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+wait_for "the file name field to take the keys" im_focused "$mark" || fail "the input method never heard that the file name field took the keys"
+keys ctrl+a
+typed_in=$dialog
+mark=$(im_mark)
+named=$(type_word tesuto てすと)
+calls=$(im_cursor_updates "$mark")
+echo "the file name field: $calls caret updates while typing $named"
+keys Return
+# A worksheet saved under a new name is a print package.
+wait_for_window "$named.qvb - ソルヴァロ　英語 - 問題作成エディタ" > /dev/null ||
+  fail "the file name field did not take $named whole (no window titled $named.qvb; the folder holds $(ls "$work/docs" | tr '\n' ' '); windows: $(for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname "$w"; done | tr '\n' '|'))"
+[ -s "$work/docs/$named.qvb" ] || fail "$named.qvb was not written"
+
+[ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
+echo "input-method check passed with $method; pictures in $out"

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Reads what dbus-monitor saw pass between a program and its input method
+(ibus on its own bus, fcitx5 on the session bus), from a byte offset of the
+log on, so that a check can wait for what the input method has shown or
+committed and count what the program asked of it.
+
+  InputMethodLog.py LOG OFFSET preedit         the composition the input
+                                               method shows last (empty when
+                                               it hid it), or nothing at all
+                                               (status 1) when it showed none
+  InputMethodLog.py LOG OFFSET commits         each committed text, a line each
+  InputMethodLog.py LOG OFFSET cursor-updates  how many times the program set
+                                               the caret's rectangle
+  InputMethodLog.py LOG OFFSET focus-ins       how many times the program told
+                                               it that a window took the keys
+"""
+import re
+import sys
+
+# ibus: UpdatePreeditText / HidePreeditText / CommitText signals carry an
+# IBusText whose second string is the text; SetCursorLocation(Relative) is
+# the program's call. fcitx5: UpdateFormattedPreedit carries the pieces of
+# the composition (one string each), CommitString the text, and the
+# program calls SetCursorRect, SetCursorRectV2 or SetCursorLocation.
+PREEDIT = {"UpdatePreeditText", "UpdatePreeditTextWithMode", "UpdateFormattedPreedit"}
+HIDE = {"HidePreeditText"}
+COMMIT = {"CommitText", "CommitString"}
+CURSOR = {"SetCursorLocation", "SetCursorLocationRelative", "SetCursorRect", "SetCursorRectV2"}
+FOCUS = {"FocusIn"}
+
+STRING = re.compile(r'^\s*string "(.*)"\s*$')
+# Only what passes between the program and its input context: the daemon
+# passes the same members on to and from its engine.
+MEMBER = re.compile(r"interface=[\w.]*InputContext1?; member=(\w+)")
+
+
+def messages(text):
+    """Yields (member, strings of the body) for each whole message."""
+    member, strings = None, []
+    for line in text.split("\n"):
+        if line and not line[0].isspace():
+            if member:
+                yield member, strings
+            found = MEMBER.search(line)
+            member, strings = (found.group(1) if found else None), []
+        else:
+            found = STRING.match(line)
+            if found:
+                strings.append(found.group(1))
+    # The last one may still be being written: a wait simply reads again.
+    if member:
+        yield member, strings
+
+
+def text_of(strings):
+    """The text an ibus IBusText or an fcitx5 piece list carries."""
+    if strings and strings[0] == "IBusText":
+        return strings[1] if len(strings) > 1 else ""
+    return "".join(s for s in strings if s not in ("IBusAttrList", "IBusAttribute"))
+
+
+def main():
+    path, offset, what = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    with open(path, "rb") as log:
+        log.seek(offset)
+        text = log.read().decode("utf-8", "replace")
+    preedit, commits, cursor, focus = None, [], 0, 0
+    for member, strings in messages(text):
+        if member in PREEDIT:
+            preedit = text_of(strings)
+        elif member in HIDE:
+            preedit = ""
+        elif member in COMMIT:
+            commits.append(text_of(strings))
+            preedit = ""
+        elif member in CURSOR:
+            cursor += 1
+        elif member in FOCUS:
+            focus += 1
+    if what == "preedit":
+        if preedit is None:
+            return 1
+        print(preedit)
+    elif what == "commits":
+        for commit in commits:
+            print(commit)
+    elif what == "cursor-updates":
+        print(cursor)
+    elif what == "focus-ins":
+        print(focus)
+    else:
+        print(f"InputMethodLog.py: unknown question {what}", file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
