@@ -279,10 +279,10 @@ const KnownSequence kKnownSequences[] = {
                  "shift-right 1307173130; answer 1219674966; insert-main-question 740250201; shift-click 994585227; "
                  "type 970918085; table 935944260; click 1444793679; main-number 2135940266; enter 963687421; "
                  "shift-click 1774270030; insert-main-question 2693996145; undo 3950284227; type 4044390220"},
-    // A line broken ahead of a question's hidden points label (Enter at the
-    // start of the paragraph, the label at the end of its first line): the
-    // label stays at the end of the first line, where a file read back
-    // puts it.
+    // A line broken ahead of a question's hidden points label, after a
+    // small letter that starts the paragraph: the label goes to the second
+    // line, a file read back puts it at the end of the first, and the rows
+    // are the same, since a hidden label gives its line no height.
     {"vertical", "insert-main-question 3899424650; type 464851635; undo 921541790; click 2378005825; "
                  "shift-right 3079706552; furigana 2156006137; type 1031921776; shift-click 4293050358; "
                  "type 2104782426; enter 2846010941"},
