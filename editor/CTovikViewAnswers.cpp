@@ -179,6 +179,7 @@ void CTovikView::OnToggleAnswer()
             m_caret.GetNode()->MarkParagraphModified(TRUE);
             MarkDocumentModified();
         }
+        m_caret.StepPastFloats();
         CEditNode* caretNode = m_caret.GetNode();
         CEditNode* answer = nullptr;
         if (caretNode->FindAncestorByMask(kKindFlagMath, TRUE)) {

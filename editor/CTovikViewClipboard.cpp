@@ -243,6 +243,7 @@ void CTovikView::PasteNodes(COleDataObject& data)
     if (CEditNode* node = m_caret.GetNode(); node && node->GetEditParent() == GetRoot())
         if (CEditNode* leaf = node->FirstCaretLeaf())
             m_caret.PutBefore(leaf);
+    m_caret.StepPastFloats();
     if (CEditNode* node = m_caret.GetNode(); node && node->FindAncestorByMask(kKindFlagNote, FALSE))
         FilterForAnswer(nodes);
     TakeWritingDirection(nodes, m_mapper.IsVertical());

@@ -162,6 +162,8 @@ void CTovikView::OnInsertPictureInline()
         if (!picture)
             return;
         CCommandStep step(GetUndoHistory());
+        m_caret.StepPastFloats();
+        node = m_caret.GetNode();
         CEditNode* inserted = picture.release();
         edit_tree::InsertBefore(inserted, node, step.Record());
         step.Push();

@@ -187,6 +187,7 @@ void CTovikView::OnInsertTable()
         }
         auto table = std::make_unique<CEditTable>();
         table->CreateCells(LONG(dialog.m_nRows), LONG(dialog.m_nColumns));
+        m_caret.StepPastFloats();
         CEditNode* caretNode = m_caret.GetNode();
         CEditNode* inserted = table.release();
         edit_tree::InsertBefore(inserted, caretNode, step.Record());

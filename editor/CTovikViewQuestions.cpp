@@ -413,6 +413,7 @@ void CTovikView::InsertQuestionNumber(BOOL mainNumber)
         if (style < 0)
             style = mainNumber ? (vertical ? 2 : 0) : (vertical ? 3 : 1);
         CEditNode* number = mainNumber ? static_cast<CEditNode*>(new CEditDmonno(style)) : new CEditMonno(style);
+        m_caret.StepPastFloats();
         CEditNode* caretNode = m_caret.GetNode();
         edit_tree::InsertBefore(number, caretNode, step.Record());
         // An insertion ends the key handling's pending state, as a line

@@ -41,9 +41,26 @@ void CEditCaret::Reset()
 void CEditCaret::PutBefore(CEditNode* node)
 {
     DropAnchor();
+    // Before a table's cell is a place for the end of a selection of cells
+    // only: a character typed there would stand between the cells, and the
+    // file holds nothing but cells in a table. Before a cell means at its
+    // start.
+    const CEditNode* parent = node ? node->GetEditParent() : nullptr;
+    if (parent && parent->m_nKind == kKindEditTable)
+        if (CEditNode* leaf = node->FirstCaretLeaf())
+            node = leaf;
     m_pNode = node;
     ForgetColumn();
     KeepInParagraph();
+}
+
+void CEditCaret::StepPastFloats()
+{
+    CEditNode* node = m_pNode;
+    while (node && node->m_nKind == kKindEditFloat)
+        node = dynamic_cast<CEditNode*>(node->GetNextSibling());
+    if (node)
+        m_pNode = node;
 }
 
 CEditNode* CEditCaret::GetHolder() const

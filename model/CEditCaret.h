@@ -40,8 +40,14 @@ public:
     CEditNode* GetNode() const { return m_pNode; }
     // Puts the caret before node without a selection and forgets the
     // remembered column. Before one of the root's own blocks means at the
-    // start of that paragraph (KeepInParagraph).
+    // start of that paragraph (KeepInParagraph), before a table's cell at
+    // the start of the cell.
     void PutBefore(CEditNode* node);
+    // Before content is put in at the caret: a caret node that is a
+    // floating block gives way to the first node after it that is none. A
+    // print file holds a floating block only where a line starts, so what
+    // went in before the block would be read back after it.
+    void StepPastFloats();
 
     // The container that holds the caret node, or the caret node itself
     // when it has none; null without a caret node.

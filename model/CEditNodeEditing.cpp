@@ -103,23 +103,12 @@ DWORD LineEndKindBefore(const CEditNode* next)
     }
 }
 
-// Text typed at a floating block goes after it, so the block keeps the
-// start of its line.
-void StepPastFloat(CEditCaret* caret)
-{
-    CEditNode* node = caret->GetNode();
-    if (node->m_nKind != kKindEditFloat)
-        return;
-    if (CEditNode* next = NodeEditingNextEditSibling(node))
-        caret->m_pNode = next;
-}
-
 // Puts a new character (made by NewChar) with the caret's typing format
 // (CEditCaret::GiveTypingFormat) before the caret node. FALSE when there is
 // no character class for it or it cannot go in.
 BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CStringW& text, CEditUndoRecord* undo)
 {
-    StepPastFloat(caret);
+    caret->StepPastFloats();
     CEditChar* ch = NewChar(formula, parent);
     if (!ch)
         return FALSE;

@@ -920,7 +920,12 @@ void CEditSentence::MeasureLine(CEditLine& line, LONG availWidth, LONG lineSpaci
             ++measured.m_nContentCount;
         if (k != line.m_nLastChild && IsBlank(*child))
             ++measured.m_nBlankCount;
-        measured.TrackChild(*child);
+        // A hidden points label gives its line no height: the file does not
+        // hold one without points, and the reader puts it back before the
+        // first line end, which may be another line than the one it stood
+        // on (a line broken ahead of it, say).
+        if (!IsHiddenPointsLabel(child))
+            measured.TrackChild(*child);
         child->SetStoredDisplayLine(lineNumber);
         child->SetIndexInLine(measured.m_nChildCount - 1);
         child->m_nBoxIndex = boxIndex;

@@ -267,6 +267,36 @@ const KnownSequence kKnownSequences[] = {
                "type 2605593716; insert-main-question 4049760208; type 284202092; click 341216801; delete 1549666382; "
                "click 1459846095; paste 44663700; click 2397621613; enter 3936409449; type 1142586938; "
                "shift-click 2532429324; cut 1625732385; click-page 1122574966; paste 870793235"},
+    // The caret brought onto a floating block that opens a line (by
+    // Shift+→ or Shift+click), then an in-sentence answer, a table, a
+    // question number or a paste made there: what is made goes after the
+    // block, which keeps the start of its line, where the file holds it.
+    {"editor", "click 1017887247; shift-right 2541898376; answer 2630974877"},
+    {"editor", "delete 2586722690; type 2631762416; type 1242394397; shift-end 1699901770; enter 3225462389; "
+               "click 1727333560; sub-number 2571161606; click 4214759825; type 4217338394; "
+               "insert-main-question 3015247569; click 2912515701; shift-right 3695960367; shift-right 885722395; "
+               "table 2037202311"},
+    {"course", "shift-click 74707283; insert-main-question 1635498986; sub-number 1816496010; click 1082869217; "
+               "shift-click 39422599; insert-main-question 2438466980; cut 1929027367; shift-right 502095946; "
+               "shift-right 697286242; shift-right 3697953753; paste 550334964; shift-click 3608968695; "
+               "delete 237378457; undo 3708449503; shift-click 1809955809; table 229845426"},
+    {"editor", "click 1017887247; shift-right 2541898376; main-number 1"},
+    {"editor", "click 1017887246; shift-right 1; copy 1; click 1017887247; shift-right 2541898376; paste 1"},
+    // A selection of a table's cells kept by a command that inserts a
+    // question, the insertion undone, then a letter typed: the caret undo
+    // leaves before a cell goes into it, so the letter goes into the cell,
+    // never between the cells.
+    {"name_box", "delete-main-question 1496304012; type 1417135257; type 2317331085; shift-click 3733480338; "
+                 "shift-right 1307173130; answer 1219674966; insert-main-question 740250201; shift-click 994585227; "
+                 "type 970918085; table 935944260; click 1444793679; main-number 2135940266; enter 963687421; "
+                 "shift-click 1774270030; insert-main-question 2693996145; undo 3950284227; type 4044390220"},
+    // A line broken ahead of a question's hidden points label, after a
+    // small letter that starts the paragraph: the label goes to the second
+    // line, a file read back puts it at the end of the first, and the rows
+    // are the same, since a hidden label gives its line no height.
+    {"vertical", "insert-main-question 3899424650; type 464851635; undo 921541790; click 2378005825; "
+                 "shift-right 3079706552; furigana 2156006137; type 1031921776; shift-click 4293050358; "
+                 "type 2104782426; enter 2846010941"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)

@@ -258,6 +258,30 @@ TEST(CaretSelection, FormulaLineEndsStayWhenTheSelectionIsDeleted)
     EXPECT_EQ(Labels(*formula), "p ^p ^^p");
 }
 
+// The caret stands between a table's cells only as the end of a selection
+// of cells: a [table: x ^x | y ^y] ^a. Put before a cell (as undo puts it
+// back where a command over a selection of cells found it) it stands at
+// the start of the cell, where typing goes into the cell.
+TEST(CaretSelection, PutBeforeACellTheCaretStandsInIt)
+{
+    EnsureLeafClasses();
+    TestRoot root;
+    CEditSentence* paragraph = AddParagraph(root, u"a");
+    auto* table = AddContainer(*paragraph, new KindContainer(kKindEditTable));
+    CEditNode* first = AddContainer(*table, new KindContainer(kKindEditCell), u"x|");
+    CEditNode* second = AddContainer(*table, new KindContainer(kKindEditCell), u"y|");
+    Fill(*paragraph, u"|");
+    CEditCaret caret;
+    for (CEditNode* cell : {first, second}) {
+        caret.m_pAnchor = first;
+        caret.m_pNode = second;
+        ASSERT_EQ(caret.GetSelectionParent(), table);
+        caret.PutBefore(cell);
+        EXPECT_FALSE(caret.HasSelection());
+        EXPECT_EQ(caret.GetNode(), cell->GetEditChild(0));
+    }
+}
+
 // A paragraph a [ruby: base k ^k, text r ^r] b ^b.
 TEST(CaretNesting, TheCaretEntersAndLeavesNestedContainers)
 {

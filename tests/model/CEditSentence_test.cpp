@@ -275,6 +275,32 @@ TEST(CEditSentenceBreaking, AHiddenPointsLabelInsideAWordDoesNotEndIt)
     }
 }
 
+// A hidden points label makes no line higher, in whatever font: the reader
+// puts it before the first line end, which may be another line than the one it
+// stood on on screen (a line broken ahead of it).
+TEST(CEditSentenceBreaking, AHiddenPointsLabelGivesItsLineNoHeight)
+{
+    const int firstLineEnd = 1;
+    for (int at : {firstLineEnd, firstLineEnd + 1}) {
+        SCOPED_TRACE(at);
+        std::unique_ptr<CEditSentence> plain(MakeParagraph(u"a\nb\n"));
+        std::unique_ptr<CEditSentence> labelled(MakeParagraph(u"a\nb\n"));
+        auto label = std::make_unique<CEditHaiten>();
+        label->m_bHidden = 2;
+        label->m_bCaretStop = FALSE;
+        label->ChangeFormat()->m_logFont.lfHeight = -4 * kFull;
+        labelled->InsertChildAt(at, label.release());
+        ParagraphLayout layout;
+        layout.MeasureIn(*plain, 10 * kFull);
+        layout.MeasureIn(*labelled, 10 * kFull);
+        ASSERT_EQ(labelled->GetBoxCount(), 1);
+        ASSERT_EQ(labelled->GetBox(0)->GetLineCount(), 2);
+        for (int line = 0; line < 2; ++line)
+            EXPECT_EQ(labelled->GetBox(0)->GetLine(line)->m_nHeight, plain->GetBox(0)->GetLine(line)->m_nHeight) << line;
+        EXPECT_EQ(labelled->m_nHeight, plain->m_nHeight);
+    }
+}
+
 TEST(CEditSentenceBreaking, LineRecordsOfAWordWrap)
 {
     std::unique_ptr<CEditSentence> p(MakeParagraph(u"hello world\n"));
