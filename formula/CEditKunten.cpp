@@ -185,6 +185,7 @@ CEditNode* CEditKunten::HitTest(int x, int y, int& side)
             if (CEditNode* hit = inline_parts::HitBesideLines(*this, *box, x, y, side))
                 return hit;
         }
+        return inline_parts::HitAcrossLine(*this, x, y, side);
     } catch (...) {
     }
     return nullptr;
@@ -244,6 +245,17 @@ void CEditOkurigana::Place(CEditLayoutParams* params, BOOL vertical)
     m_nHeight = height;
     SetBoxRect(placed);
     SetHitRect(placed);
+}
+
+CEditNode* CEditOkurigana::HitTest(int x, int y, int& side)
+{
+    try {
+        if (CEditNode* hit = CEditContainer::HitTest(x, y, side))
+            return hit;
+        return m_bHidden ? nullptr : inline_parts::HitAcrossLine(*this, x, y, side);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void CEditOkurigana::Serialize(CArchive& ar)

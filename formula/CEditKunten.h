@@ -48,6 +48,8 @@ public:
     ~CEditOkurigana() override;
 
     void Place(CEditLayoutParams* params, BOOL vertical) override;
+    // A click anywhere across the part's height finds the kana beside it.
+    CEditNode* HitTest(int x, int y, int& side) override;
     void Serialize(CArchive& ar) override;
 
     LONG m_bEndAlign = 0;

@@ -2,6 +2,9 @@
 
 #include "model/CEditContainer.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace inline_parts {
 
 namespace {
@@ -74,6 +77,32 @@ CEditNode* HitBesideLines(const CEditNode& owner, const CEditBox& box, int x, in
         }
     }
     return nullptr;
+}
+
+CEditNode* HitAcrossLine(const CEditNode& owner, int x, int y, int& side)
+{
+    const RECT area = owner.CanvasHit();
+    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+        return nullptr;
+    CEditNode* nearest = nullptr;
+    LONG nearestY = 0;
+    LONG nearestDistance = 0;
+    for (int i = 0; i < owner.GetChildCount(); ++i) {
+        CEditNode* child = owner.GetEditChild(i);
+        if (!child || child->m_bHidden)
+            continue;
+        const RECT hit = child->CanvasHit();
+        if (x < hit.left || x >= hit.right || hit.bottom <= hit.top)
+            continue;
+        const LONG atY = std::clamp<LONG>(y, hit.top, hit.bottom - 1);
+        const LONG distance = std::abs(atY - y);
+        if (!nearest || distance < nearestDistance) {
+            nearest = child;
+            nearestY = atY;
+            nearestDistance = distance;
+        }
+    }
+    return nearest ? nearest->HitTest(x, int(nearestY), side) : nullptr;
 }
 
 } // namespace inline_parts

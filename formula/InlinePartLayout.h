@@ -26,5 +26,10 @@ void DrawParts(const CEditNode& owner, CDC* dc, CEditMapper* mapper);
 // is at or left of that child, its last child (caret after it) when x is
 // at or right of that one. Null otherwise.
 CEditNode* HitBesideLines(const CEditNode& owner, const CEditBox& box, int x, int y, int& side);
+// A click within the owner's hit rectangle but across the line from its
+// characters (a part set taller than its one line, as the kana beside the
+// kanji): the child whose extent along the line holds x, the nearest in y,
+// hit as if at its own height. Null when x lies beside no child.
+CEditNode* HitAcrossLine(const CEditNode& owner, int x, int y, int& side);
 
 } // namespace inline_parts

@@ -73,16 +73,20 @@ private:
 };
 
 // Where the candidate list goes. Input methods open it under the
-// rectangle, from its left edge: under the line, one line high, in
-// horizontal writing; in vertical writing right of the column (the text
-// already written), one character of the column high, so that it hides
-// none of the column the composition takes. The input method hears of the
-// rectangle only when it changes.
+// rectangle, from its left edge (some a little left of it, to line their
+// candidates up with the text): under the line, one line high, in
+// horizontal writing. In vertical writing the point is the column's right
+// edge; the rectangle stands one character's width right of it (over the
+// text already written), one character high, so that a list drawn a little
+// left of the edge still hides none of the column the composition takes.
+// The input method hears of the rectangle only when it changes.
 void UpdateCursorRectangle(CWndHook& hook, const ImeContext& context)
 {
     const POINT at = context.form.ptCurrentPos;
-    const int height = context.hasFont ? std::max<int>(std::abs(context.font.lfHeight), 1) : 16;
-    SetInputMethodRect(hook, RECT{at.x, at.y, at.x + 1, at.y + height});
+    const int size = context.hasFont ? std::max<int>(std::abs(context.font.lfHeight), 1) : 16;
+    const bool vertical = context.hasFont && context.font.lfEscapement == 2700;
+    const int left = vertical ? at.x + size : at.x;
+    SetInputMethodRect(hook, RECT{left, at.y, left + 1, at.y + size});
 }
 
 void ShowComposition(ImeContext& context)

@@ -257,12 +257,15 @@ TEST_F(TovikViewInputMethod, CandidateListOpensBesideTheCaretsLineOrColumn)
         EXPECT_EQ(Widget()->inputMethodQuery(Qt::ImAnchorRectangle).toRect(), cursor);
         EXPECT_TRUE(Widget()->inputMethodQuery(Qt::ImInputItemClipRectangle).toRect().contains(cursor));
         // The input method opens its list under the rectangle, from its
-        // left edge: under the line, or right of the column (the column
-        // already written), where it hides none of the text the
+        // left edge or a little left of it: under the line, or right of
+        // the column (the column already written), a column's thickness
+        // clear of its edge, where it hides none of the text the
         // composition takes.
         EXPECT_EQ(cursor.top(), anchor.y);
         if (Vertical()) {
-            EXPECT_GE(cursor.left(), anchor.x);
+            const RECT caret = m_view->GetSystemCaretRect();
+            ASSERT_GT(anchor.x, caret.left);
+            EXPECT_GE(cursor.left() - anchor.x, anchor.x - caret.left);
         } else {
             EXPECT_EQ(cursor.left(), anchor.x);
         }

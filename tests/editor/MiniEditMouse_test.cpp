@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstring>
 #include <memory>
@@ -134,6 +135,20 @@ protected:
         QApplication::sendEvent(Widget(), press.get());
         vako::ui::ProcessPendingEvents();
     }
+    // A click as the display delivers it: to the top-level window, which
+    // hands it to the widget under the pointer.
+    void ClickThroughWindow(QPoint at)
+    {
+        QWindow* window = Widget()->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPointF local = QPointF(Widget()->mapTo(Widget()->window(), at));
+        const QPointF global = QPointF(Widget()->mapToGlobal(at));
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &press);
+        vako::ui::ProcessPendingEvents();
+    }
     void DoubleClick(QPoint at)
     {
         Drag(at, at);
@@ -183,6 +198,36 @@ TEST_F(MiniEditMouse, BandSelectsInOneContainerAndAClickPlacesTheCaret)
     EXPECT_EQ(Editor().GetCaretSide(), 0);
     // No edit was recorded.
     EXPECT_EQ(Editor().GetUndoIndex(), -1);
+}
+
+TEST_F(MiniEditMouse, ClickBesideAKanaInItsPartPlacesTheCaretAtThatKana)
+{
+    // The kana part is as tall as the kanji, wider across than its column:
+    // a click beside a kana, within the part, finds that kana.
+    const RECT part = Editor().ClientBoxOf(*m_block->GetRightKanaPart());
+    const RECT column = Editor().ClientBoxOf(*RightKana(1));
+    ASSERT_GT(part.right, column.right + 2);
+    const int beside = (column.right + part.right) / 2;
+    struct Case {
+        const char* name;
+        int index;
+        bool secondHalf;
+        CEditNode* caret;
+        int side;
+    } cases[] = {
+        {"beside ム, first half", 1, false, RightKana(1), 0},
+        {"beside ヨ, second half", 0, true, RightKana(1), 1},
+        {"beside ヨ, first half", 0, false, RightKana(0), 0},
+    };
+    for (const Case& test : cases) {
+        ClickThroughWindow(QPoint(beside, On(RightKana(test.index), test.secondHalf).y()));
+        EXPECT_FALSE(Editor().GetCaret().HasSelection()) << test.name;
+        EXPECT_EQ(Editor().GetCaret().GetNode(), test.caret) << test.name;
+        EXPECT_EQ(Editor().GetCaretSide(), test.side) << test.name;
+    }
+    // The keys then go into the kana part.
+    Editor().OnChar('a', 1, 0);
+    EXPECT_EQ(m_block->GetRightKanaPart()->GetChildCount(), 4);
 }
 
 TEST_F(MiniEditMouse, DoubleClickSelectsAPlainCharacterOnly)

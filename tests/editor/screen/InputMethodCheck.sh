@@ -343,7 +343,8 @@ reopens_with "T 　一次の文章を読んで、後の問いに答えなさい�
 echo "vertical: committed $long at the line's end and $reading in the ruby reading"
 
 # The kunten dialog's small editor, opened on the block of 学 by a double
-# click: its kanji stands selected, and the commit takes its place; the
+# click; a click beside テ of the kana ビテ, in the first half of its
+# height, puts the caret before テ, and the commit goes there; the
 # dialog's 閉じる puts the block back into the worksheet.
 mark=$(im_mark)
 click_at 720 228 2
@@ -351,6 +352,8 @@ dialog=$(wait_for_window "訓点設定") || fail "the kunten dialog did not open
 "$grab" --still "$dialog"
 xdotool windowfocus --sync "$dialog"
 wait_for "the small editor to take the keys" im_focused "$mark" || fail "the input method never heard that the small editor took the keys"
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+"$grab" --after "$dialog" -- xdotool mousemove $((X + 202)) $((Y + 135)) click 1
 typed_in=$dialog
 kanji=$(type_word kawa かわ)
 typed_in=
@@ -361,8 +364,8 @@ wait_for "the kunten dialog to close" no_window_titled "訓点設定" || fail "�
 eval "$(xdotool getwindowgeometry --shell "$frame")"
 xdotool windowfocus --sync "$frame"
 save_worksheet
-part_begins "in the kunten dialog's small editor" dai 4 "次の漢文を読んで、後の問いに答えなさい。　ビテ${kanji}而ニ"
-echo "kunten dialog: $kanji took the selected kanji's place"
+part_begins "in the kunten dialog's small editor" dai 4 "次の漢文を読んで、後の問いに答えなさい。　ビ${kanji}テ学而ニ"
+echo "kunten dialog: $kanji went before テ where the click put the caret"
 
 # A dialog's text field: the file name of 名前を付けて保存 (ファイル, its
 # fourth item), typed through the input method; the worksheet then bears
