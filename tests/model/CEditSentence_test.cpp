@@ -370,6 +370,31 @@ TEST(CEditSentenceBreaking, AnswerFieldWiderThanItsLineIsOneBoxToTheEdge)
     }
 }
 
+// The blanks from first to last of the placed and drawn paragraph p stand
+// on one line as one framed box from where.left to where.right, its top at
+// where.top; no other frame is drawn but the outline of the layout box (a
+// sub-question's margin label has none).
+void ExpectOneFieldBox(ParagraphLayout& layout, CEditSentence& p, int first, int last, RECT where)
+{
+    const RECT start = p.GetEditChild(first)->CanvasBox();
+    const RECT end = p.GetEditChild(last)->CanvasBox();
+    EXPECT_EQ(start.top, where.top);
+    EXPECT_EQ(end.top, start.top) << "one line";
+    EXPECT_EQ(start.left, where.left);
+    EXPECT_EQ(end.right, where.right);
+    layout.Draw(p);
+    RECT outline = p.GetBox(0)->BoxRect();
+    layout.mapper.LRectToDRect(&outline);
+    std::vector<RECT> frames;
+    for (const auto& call : layout.CallsOf("Rectangle")) {
+        if (!(call.rect == RECT{outline.left, outline.top, outline.right + 1, outline.bottom + 1}))
+            frames.push_back(call.rect);
+    }
+    RECT field{start.left, start.top, end.right, start.bottom};
+    layout.mapper.LRectToDRect(&field);
+    EXPECT_EQ(frames, std::vector<RECT>{field});
+}
+
 // An answer row of a narrow column: the lines hang at the question's
 // indent, the field follows the row's own blanks or some words. The field
 // is one box in both writing directions: after the row's blanks it stays
@@ -410,25 +435,7 @@ TEST(CEditSentenceBreaking, AnswerFieldIsOneBoxOnItsLineOrTheNext)
             layout.MeasureIn(*p, kAvail);
             layout.PlaceBox(*p, 0, kLeft, 0);
 
-            const RECT start = p->GetEditChild(first)->CanvasBox();
-            const RECT end = p->GetEditChild(last)->CanvasBox();
-            EXPECT_EQ(start.top, c.line * kLine);
-            EXPECT_EQ(end.top, start.top) << "one line";
-            EXPECT_EQ(start.left, kLeft + c.fieldLeft);
-            EXPECT_EQ(end.right, kLeft + c.fieldRight);
-            layout.Draw(*p);
-            // The field's frames, apart from the outline of the layout box
-            // (a sub-question's margin label has none).
-            RECT outline = p->GetBox(0)->BoxRect();
-            layout.mapper.LRectToDRect(&outline);
-            std::vector<RECT> frames;
-            for (const auto& call : layout.CallsOf("Rectangle")) {
-                if (!(call.rect == RECT{outline.left, outline.top, outline.right + 1, outline.bottom + 1}))
-                    frames.push_back(call.rect);
-            }
-            RECT field{start.left, start.top, end.right, start.bottom};
-            layout.mapper.LRectToDRect(&field);
-            EXPECT_EQ(frames, std::vector<RECT>{field});
+            ExpectOneFieldBox(layout, *p, first, last, RECT{kLeft + c.fieldLeft, c.line * kLine, kLeft + c.fieldRight});
         }
     }
 }
@@ -483,26 +490,8 @@ TEST(CEditSentenceBreaking, AnswerFieldBesideAFloatingBlockIsOneBox)
 
             const RECT blockBox = floating->CanvasBox();
             ASSERT_EQ(blockBox.right - blockBox.left, kBlock);
-            const RECT start = p->GetEditChild(first)->CanvasBox();
-            const RECT end = p->GetEditChild(last)->CanvasBox();
-            EXPECT_EQ(start.top, c.line * kLine);
-            EXPECT_EQ(end.top, start.top) << "one line";
-            EXPECT_LT(start.top, blockBox.bottom) << "beside the block";
-            EXPECT_EQ(start.left, kLeft + c.fieldLeft);
-            EXPECT_EQ(end.right, kLeft + c.fieldRight);
-            layout.Draw(*p);
-            // The field's frames: those on its line, apart from the
-            // outline of the layout box.
-            RECT outline = p->GetBox(0)->BoxRect();
-            layout.mapper.LRectToDRect(&outline);
-            RECT field{start.left, start.top, end.right, start.bottom};
-            layout.mapper.LRectToDRect(&field);
-            std::vector<RECT> frames;
-            for (const auto& call : layout.CallsOf("Rectangle")) {
-                if (!(call.rect == RECT{outline.left, outline.top, outline.right + 1, outline.bottom + 1}))
-                    frames.push_back(call.rect);
-            }
-            EXPECT_EQ(frames, std::vector<RECT>{field});
+            EXPECT_LT(c.line * kLine, blockBox.bottom) << "beside the block";
+            ExpectOneFieldBox(layout, *p, first, last, RECT{kLeft + c.fieldLeft, c.line * kLine, kLeft + c.fieldRight});
         }
     }
 }
