@@ -623,18 +623,18 @@ void CEditSentence::BreakLines(BreakState& state)
             } else if (!close && !lineEnd) {
                 const LONG needed = state.line.m_nWidth + child->m_nWidth;
                 const bool besideFloat = state.y < state.floatBottom;
-                const bool besideEdge = needed > state.avail - (besideFloat ? state.floatWidth : 0);
+                const LONG room = state.avail - (besideFloat ? state.floatWidth : 0);
+                const bool besideEdge = needed > room;
                 // A character may hang past the right edge, but not onto a
                 // block that stands there.
                 const bool ontoBlock = besideFloat && state.floatSide == kFloatSideRight;
                 // A hidden points label takes no room: it never opens a line.
                 byWidth = besideEdge && !IsHiddenPointsLabel(child) &&
-                          (ontoBlock || !HangsPastEdge(*child, previous)) &&
-                          (besideFloat || !FieldStaysOnLine(state, i));
+                          (ontoBlock || !HangsPastEdge(*child, previous)) && !FieldStaysOnLine(state, i);
                 // An answer field goes to the next line whole when it does
                 // not fit in what is left of this one.
-                if (!byWidth && !besideFloat)
-                    byWidth = FieldStartsNextLine(state, i);
+                if (!byWidth)
+                    byWidth = FieldStartsNextLine(state, i, room);
                 close = byWidth;
             }
             if (close) {
@@ -729,19 +729,43 @@ BOOL CEditSentence::FieldStaysOnLine(const BreakState& state, int index) const
     return !StartsField(state, index) || OnlyIndentBefore(state, index);
 }
 
-BOOL CEditSentence::FieldStartsNextLine(const BreakState& state, int index) const
+BOOL CEditSentence::FieldStartsNextLine(const BreakState& state, int index, LONG room) const
 {
     return StartsField(state, index) && !OnlyIndentBefore(state, index) &&
-           state.line.m_nWidth + FieldWidthFrom(index) > state.avail;
+           state.line.m_nWidth + FieldWidthFrom(index) > room;
 }
 
 BOOL CEditSentence::PlaceBoxWithinEdge(CEditLayoutParams* params, BOOL vertical, CEditBox& box)
 {
     NarrowedBlanks narrowed;
-    for (int n = 0; n < box.GetLineCount(); ++n) {
+    // A block floating at the side takes its width off the lines beside it,
+    // as placing puts them. The blocks of a box stand just before the line
+    // they stand beside, the last one's width counting.
+    LONG top = 0;
+    LONG floatWidth = 0;
+    LONG floatBottom = 0;
+    const auto takeFloatsBefore = [&](const CEditLine& line) {
+        int first = line.m_nFirstChild;
+        while (first > 0 && EditChildAt(first - 1) && IsFloatingBlock(*EditChildAt(first - 1)) &&
+               EditChildAt(first - 1)->m_nBoxIndex == params->m_nBoxIndex)
+            --first;
+        for (int k = first; k < line.m_nFirstChild; ++k) {
+            const CEditNode& block = *EditChildAt(k);
+            const LONG side = FloatSideOf(block);
+            if (side == kFloatSideLeft || side == kFloatSideRight) {
+                floatWidth = block.m_nWidth;
+                floatBottom = std::max(floatBottom, top + block.m_nHeight);
+            }
+        }
+    };
+    for (int n = 0; n < box.GetLineCount(); top += box.GetLine(n)->m_nHeight, ++n) {
         CEditLine& line = *box.GetLine(n);
-        const LONG excess = line.m_nStartX + line.m_nWidth - box.m_nWidth;
-        if (excess <= 0 || line.m_nFirstChild < 0)
+        if (line.m_nFirstChild < 0)
+            continue;
+        takeFloatsBefore(line);
+        const LONG room = box.m_nWidth - (top < floatBottom ? floatWidth : 0);
+        const LONG excess = line.m_nStartX + line.m_nWidth - room;
+        if (excess <= 0)
             continue;
         // The field runs to the line's end, at most a line end after it
         // and a closing mark that may stand past the edge.

@@ -192,9 +192,10 @@ private:
     // the room it gets is placed narrower, ending at the line's edge.
     // FieldStaysOnLine: the blank at index does not open a line although it
     // runs past the edge. FieldStartsNextLine: the field beginning at index
-    // opens a line.
+    // opens a line, the state's line having room for its width (less a
+    // floating block's beside it).
     BOOL FieldStaysOnLine(const BreakState& state, int index) const;
-    BOOL FieldStartsNextLine(const BreakState& state, int index) const;
+    BOOL FieldStartsNextLine(const BreakState& state, int index, LONG room) const;
     // The blank at index begins a field on the state's line.
     BOOL StartsField(const BreakState& state, int index) const;
     // Nothing but the row's indent stands on the state's line before index.

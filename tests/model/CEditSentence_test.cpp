@@ -54,6 +54,16 @@ CEditSentence* MakeParagraph(std::u16string_view text, LONG partKind = CEditSent
     return p;
 }
 
+// The blanks from first on frame one answer field.
+void FrameField(CEditContainer& p, int first, int blanks)
+{
+    for (int i = 0; i < blanks; ++i) {
+        CEditNode* blank = p.GetEditChild(first + i);
+        blank->ChangeFormat()->m_nBorderKind = 1;
+        blank->ChangeFormat()->m_nBorderWidth = 1;
+    }
+}
+
 // A paragraph of before, an answer field of blanks framed blanks, after
 // and a line end.
 CEditSentence* MakeFieldRow(const std::u16string& before, int blanks, const std::u16string& after,
@@ -61,11 +71,7 @@ CEditSentence* MakeFieldRow(const std::u16string& before, int blanks, const std:
 {
     CEditSentence* p = MakeParagraph(before + std::u16string(static_cast<size_t>(blanks), u'\u3000') + after + u"\n",
                                      partKind, mainNo, subNo);
-    for (int i = 0; i < blanks; ++i) {
-        CEditNode* blank = p->GetEditChild(static_cast<int>(before.size()) + i);
-        blank->ChangeFormat()->m_nBorderKind = 1;
-        blank->ChangeFormat()->m_nBorderWidth = 1;
-    }
+    FrameField(*p, static_cast<int>(before.size()), blanks);
     return p;
 }
 
@@ -390,6 +396,31 @@ TEST(CEditSentenceBreaking, AnswerFieldWiderThanItsLineIsOneBoxToTheEdge)
     }
 }
 
+// The blanks from first to last of the placed and drawn paragraph p stand
+// on one line as one framed box from where.left to where.right, its top at
+// where.top; no other frame is drawn but the outline of the layout box (a
+// sub-question's margin label has none).
+void ExpectOneFieldBox(ParagraphLayout& layout, CEditSentence& p, int first, int last, RECT where)
+{
+    const RECT start = p.GetEditChild(first)->CanvasBox();
+    const RECT end = p.GetEditChild(last)->CanvasBox();
+    EXPECT_EQ(start.top, where.top);
+    EXPECT_EQ(end.top, start.top) << "one line";
+    EXPECT_EQ(start.left, where.left);
+    EXPECT_EQ(end.right, where.right);
+    layout.Draw(p);
+    RECT outline = p.GetBox(0)->BoxRect();
+    layout.mapper.LRectToDRect(&outline);
+    std::vector<RECT> frames;
+    for (const auto& call : layout.CallsOf("Rectangle")) {
+        if (!(call.rect == RECT{outline.left, outline.top, outline.right + 1, outline.bottom + 1}))
+            frames.push_back(call.rect);
+    }
+    RECT field{start.left, start.top, end.right, start.bottom};
+    layout.mapper.LRectToDRect(&field);
+    EXPECT_EQ(frames, std::vector<RECT>{field});
+}
+
 // An answer row of a narrow column: the lines hang at the question's
 // indent, the field follows the row's own blanks or some words. The field
 // is one box in both writing directions: after the row's blanks it stays
@@ -430,25 +461,63 @@ TEST(CEditSentenceBreaking, AnswerFieldIsOneBoxOnItsLineOrTheNext)
             layout.MeasureIn(*p, kAvail);
             layout.PlaceBox(*p, 0, kLeft, 0);
 
-            const RECT start = p->GetEditChild(first)->CanvasBox();
-            const RECT end = p->GetEditChild(last)->CanvasBox();
-            EXPECT_EQ(start.top, c.line * kLine);
-            EXPECT_EQ(end.top, start.top) << "one line";
-            EXPECT_EQ(start.left, kLeft + c.fieldLeft);
-            EXPECT_EQ(end.right, kLeft + c.fieldRight);
-            layout.Draw(*p);
-            // The field's frames, apart from the outline of the layout box
-            // (a sub-question's margin label has none).
-            RECT outline = p->GetBox(0)->BoxRect();
-            layout.mapper.LRectToDRect(&outline);
-            std::vector<RECT> frames;
-            for (const auto& call : layout.CallsOf("Rectangle")) {
-                if (!(call.rect == RECT{outline.left, outline.top, outline.right + 1, outline.bottom + 1}))
-                    frames.push_back(call.rect);
-            }
-            RECT field{start.left, start.top, end.right, start.bottom};
-            layout.mapper.LRectToDRect(&field);
-            EXPECT_EQ(frames, std::vector<RECT>{field});
+            ExpectOneFieldBox(layout, *p, first, last, RECT{kLeft + c.fieldLeft, c.line * kLine, kLeft + c.fieldRight});
+        }
+    }
+}
+
+// The same row beside a block floating at its side, two characters wide
+// and three lines high, that shortens its first lines: the field is one box
+// that ends at the block's edge where the block stands at the right, at the
+// paragraph's edge where it stands at the left, and starts the next line
+// when it does not fit in what the block leaves of its own.
+TEST(CEditSentenceBreaking, AnswerFieldBesideAFloatingBlockIsOneBox)
+{
+    constexpr LONG kAvail = 5000;
+    constexpr LONG kIndent = 600; // room beside the block: 3660, 9 blanks and a little
+    constexpr LONG kLeft = 100;
+    constexpr LONG kBlock = 2 * kFull;
+    constexpr LONG kOnLeft = CEditContainer::kFloatSideLeft;
+    constexpr LONG kOnRight = CEditContainer::kFloatSideRight;
+    struct Case {
+        const char* name;
+        LONG side;
+        std::u16string before;
+        int blanks;
+        int line;       // of the field
+        LONG fieldLeft; // from the paragraph's left
+        LONG fieldRight;
+    } cases[] = {
+        {"left, after the row's blanks", kOnLeft, u"　　", 11, 0, kBlock + kIndent + 2 * kFull, kAvail},
+        {"right, after the row's blanks", kOnRight, u"　　", 11, 0, kIndent + 2 * kFull, kAvail - kBlock},
+        {"left, after words, wider than the room", kOnLeft, u"ab", 11, 1, kBlock + kIndent, kAvail},
+        {"right, after words, wider than the room", kOnRight, u"ab", 11, 1, kIndent, kAvail - kBlock},
+        // Fits after the words on a whole line, not beside the block.
+        {"right, after words, fitting the room", kOnRight, u"ab", 9, 1, kIndent, kIndent + 9 * kFull},
+        {"left, after words, fitting the room", kOnLeft, u"ab", 9, 1, kBlock + kIndent, kBlock + kIndent + 9 * kFull},
+    };
+    for (const BOOL vertical : {FALSE, TRUE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vertical ? ", vertical" : ", horizontal"));
+            auto block = std::make_unique<TestFloat>(c.side);
+            AppendText(*block, u"ああ\nああ\nああ\n");
+            TestFloat* floating = block.get();
+            std::unique_ptr<CEditSentence> p(MakeParagraph(u"", CEditSentence::kPartAnswerField, 1, 1));
+            p->AppendChild(block.release());
+            AppendText(*p, c.before + std::u16string(static_cast<size_t>(c.blanks), u'\u3000') + u"\n");
+            const int first = 1 + static_cast<int>(c.before.size());
+            const int last = first + c.blanks - 1;
+            FrameField(*p, first, c.blanks);
+            p->m_nInheritedIndent = kIndent;
+            ParagraphLayout layout;
+            layout.mapper.SetVertical(vertical);
+            layout.MeasureIn(*p, kAvail);
+            layout.PlaceBox(*p, 0, kLeft, 0);
+
+            const RECT blockBox = floating->CanvasBox();
+            ASSERT_EQ(blockBox.right - blockBox.left, kBlock);
+            EXPECT_LT(c.line * kLine, blockBox.bottom) << "beside the block";
+            ExpectOneFieldBox(layout, *p, first, last, RECT{kLeft + c.fieldLeft, c.line * kLine, kLeft + c.fieldRight});
         }
     }
 }
