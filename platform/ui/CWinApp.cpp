@@ -381,8 +381,8 @@ BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     CView* view = frame ? frame->GetActiveView() : nullptr;
     vako::ui::PrintRefusal refusal = opened && view ? ChooseShellPrinter(info) : vako::ui::DocumentNotOpenedRefusal();
-    if (refusal.IsEmpty())
-        view->PrintDocument(TRUE, refusal);
+    if (refusal.IsEmpty() && view->PrintDocument(TRUE, refusal) <= 0 && refusal.IsEmpty())
+        refusal = vako::ui::NoPagePrintedRefusal(GetPrinter()->printerName().toStdString());
     if (refusal.IsEmpty())
         return TRUE;
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
