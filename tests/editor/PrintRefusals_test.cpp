@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,12 +87,25 @@ public:
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGTERM);
-        for (int i = 0; i < 100 && kill(m_pid, 0) == 0; ++i)
+        for (int i = 0; i < 100 && Alive(m_pid); ++i)
             usleep(50000);
         m_pid = 0;
     }
 
 private:
+    // The scheduler is not this process's child: once it has ended it may
+    // wait a while for whoever adopted it to take its exit status.
+    static bool Alive(int pid)
+    {
+        if (kill(pid, 0) != 0)
+            return false;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t end = line.rfind(')');
+        return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+    }
+
     fs::path m_folder;
     std::string m_socket;
     int m_pid = 0;
