@@ -72,15 +72,17 @@ public:
         return ShellOutput("CUPS_SERVER=" + Quoted(m_socket) + " PATH=/usr/sbin:$PATH bash -c " + Quoted(commands) +
                            " 2>&1");
     }
-    void AddQueue(const std::string& name) const
+    // Adds the queues named, then runs then (shell commands).
+    void AddQueues(const std::vector<std::string>& names, const std::string& then = "true") const
     {
-        Run("source " + kSupport + "/PrivateCups.sh && add_private_queue " + name);
+        std::string commands = "source " + kSupport + "/PrivateCups.sh";
+        for (const std::string& name : names)
+            commands += " && add_private_queue " + name;
+        Run(commands + " && " + then);
     }
-    // The jobs the scheduler was given for queue, done or not: one a line.
-    std::string Jobs(const std::string& queue) const
-    {
-        return Run("lpstat -W all -o 2>/dev/null | grep -E '^" + queue + "-[0-9]+ ' || true");
-    }
+    // The jobs the scheduler was given, done or not: one a line, each
+    // starting with its queue's name and a "-".
+    std::string Jobs() const { return Run("lpstat -W all -o 2>/dev/null || true"); }
 
     void Stop()
     {
@@ -210,18 +212,17 @@ TEST_F(PrintRefusals, ThePrintVerbSaysWhyNothingWasPrinted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_scheduler->AddQueue("EDGES");
-        m_scheduler->AddQueue("OTHER");
-        m_scheduler->Run(c.setup);
+        m_scheduler->AddQueues({"EDGES", "OTHER"}, c.setup);
         const ChildOutcome outcome = RunVako(c.args);
         EXPECT_EQ(outcome.status, c.status) << outcome.standardError;
         for (const std::string& text : c.said)
             EXPECT_NE(outcome.standardError.find(text), std::string::npos) << outcome.standardError;
         // Nothing in English beside it.
         EXPECT_EQ(outcome.standardError.find("not printed"), std::string::npos) << outcome.standardError;
+        const std::string jobs = m_scheduler->Jobs();
         for (const char* queue : {"EDGES", "OTHER"}) {
             const bool printedHere = c.printedOn && std::string(c.printedOn) == queue;
-            EXPECT_EQ(m_scheduler->Jobs(queue).empty(), !printedHere) << queue << ": " << m_scheduler->Jobs(queue);
+            EXPECT_EQ(jobs.find(std::string(queue) + "-") == std::string::npos, !printedHere) << queue << ": " << jobs;
         }
         m_scheduler->Run("cancel -a -x EDGES OTHER; lpadmin -x EDGES; lpadmin -x OTHER");
     }
@@ -270,8 +271,7 @@ TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
         SCOPED_TRACE(c.name);
         if (!m_scheduler->Running())
             m_scheduler = std::make_unique<PrivateScheduler>(m_root / c.name);
-        m_scheduler->AddQueue("EDGES");
-        m_scheduler->Run("lpadmin -d EDGES");
+        m_scheduler->AddQueues({"EDGES"}, "lpadmin -d EDGES");
         CWinApp app("Vako");
         CTovikDoc document;
         ASSERT_TRUE(document.OnOpenDocument(kWorksheet.c_str()));
@@ -297,14 +297,14 @@ TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
         if (c.said.empty()) {
             EXPECT_EQ(printed, document.GetPrint()->GetPageCount());
             EXPECT_EQ(shown, "");
-            EXPECT_FALSE(m_scheduler->Jobs("EDGES").empty());
+            EXPECT_NE(m_scheduler->Jobs().find("EDGES-"), std::string::npos);
         } else {
             EXPECT_EQ(printed, -1);
             ASSERT_EQ(boxes.Shown().size(), 1u) << shown;
             for (const std::string& text : c.said)
                 EXPECT_NE(shown.find(text), std::string::npos) << shown;
             if (m_scheduler->Running())
-                EXPECT_EQ(m_scheduler->Jobs("EDGES"), "");
+                EXPECT_EQ(m_scheduler->Jobs(), "");
         }
         m_scheduler->Run("cancel -a -x EDGES; lpadmin -x EDGES");
         document.DeleteContents();
