@@ -16,22 +16,10 @@ struct HttpCloser {
 };
 using SchedulerConnection = std::unique_ptr<http_t, HttpCloser>;
 
-struct IppDeleter {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-using IppResponse = std::unique_ptr<ipp_t, IppDeleter>;
-
 SchedulerConnection ConnectToScheduler()
 {
     return SchedulerConnection(
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kSchedulerWaitMs, nullptr));
-}
-
-// The toolkit names a queue's instance after a "/"; the scheduler knows
-// the queue.
-std::string SchedulerQueueOf(const std::string& printer)
-{
-    return printer.substr(0, printer.find('/'));
 }
 
 PrintRefusal SchedulerUnreachable(const std::string& printer)
@@ -111,20 +99,22 @@ PrintRefusal QueueRefusal(const std::string& printer)
     const SchedulerConnection http = ConnectToScheduler();
     if (!http)
         return SchedulerUnreachable(printer);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     SchedulerQueueOf(printer).c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    static const char* const kWanted[] = {"printer-is-accepting-jobs"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, kWanted);
-    const IppResponse response(cupsDoRequest(http.get(), request, "/"));
-    if (!response || IppFailed(ippGetStatusCode(response.get())))
-        return RefusalOfStatus(cupsLastError(), printer, cupsLastErrorString());
-    ipp_attribute_t* accepting = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-    if (accepting && !ippGetBoolean(accepting, 0))
-        return QueueRejecting(printer);
-    return {};
+    // Asked as a destination, not as the scheduler's queue: a printer found
+    // on the network is one before the scheduler makes its queue at the
+    // first job.
+    const size_t slash = printer.find('/');
+    const std::string instance = slash == std::string::npos ? std::string() : printer.substr(slash + 1);
+    cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.substr(0, slash).c_str(),
+                                         instance.empty() ? nullptr : instance.c_str());
+    if (!dest) {
+        const ipp_status_t status = cupsLastError();
+        return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? SchedulerUnreachable(printer)
+                                                              : PrinterNotFoundRefusal(printer);
+    }
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool rejecting = accepting && std::string(accepting) == "false";
+    cupsFreeDests(1, dest);
+    return rejecting ? QueueRejecting(printer) : PrintRefusal{};
 }
 
 PrintRefusal SubmitRefusal(const std::string& printer)
