@@ -11,6 +11,7 @@
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintSystem.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -80,7 +81,12 @@ int main(int argc, char** argv)
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QString::fromStdString((out / (stem + ".pdf")).string()));
     printer->setFullPage(true);
-    const int pages = view.OnFilePrint(TRUE);
+    // A print that fails is said here: a message box would wait for a click
+    // nobody gives.
+    vako::ui::PrintRefusal refusal;
+    const int pages = view.PrintDocument(TRUE, refusal);
+    if (!refusal.IsEmpty())
+        std::fprintf(stderr, "%s: %s %s\n", argv[1], refusal.cause.c_str(), refusal.remedy.c_str());
     std::printf("%s: %d pages printed; wrote %s-100.png, %s-200-middle.png, %s.pdf in %s\n", argv[1], pages,
                 stem.c_str(), stem.c_str(), stem.c_str(), out.string().c_str());
     view.DestroyWindow();

@@ -14,12 +14,15 @@
 #    box, hides the answers and explanations and shows the answer fields
 #    with the blanks empty (the student's copy), saves it (the print package
 #    worksheet.qvb, holding the print file worksheet.qvp), prints it to
-#    worksheet-student.pdf (there is no printer) and exports it as HTML,
-#    Word (.docx) and Ichitaro (.odt); then shows the answers and
-#    explanations and prints the answer key, worksheet-answers.pdf. The
-#    files, a screenshot of each step and of each warning box on the way
-#    land in out/main/, and every file there but the installation and the
-#    home folder is listed.
+#    worksheet-student.pdf and exports it as HTML, Word (.docx) and
+#    Ichitaro (.odt); then shows the answers and explanations and prints the
+#    answer key, worksheet-answers.pdf. The files, a screenshot of each
+#    step and of each warning box on the way land in out/main/, and every
+#    file there but the installation and the home folder is listed.
+#    The prints go to the print dialog's PDF file output, whatever printers
+#    the machine has: the scripted job has a print scheduler of its own
+#    (no system service) with two printers, one of them the default, as a
+#    desktop with printers has, and fails if any job reaches it.
 # The demonstrations are scripts/run-demos.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -112,9 +115,11 @@ if [ "${1:-}" = --on-display ]; then
         kill "$clip" 2>/dev/null || true
         wait "$clip" 2>/dev/null || true
     }
-    # Ctrl+P: the print dialog. Without a printer it prints into a PDF
-    # file; its name $1 is pasted into the output file field (Alt+F); the
-    # dialog is pictured as $2.
+    # Ctrl+P: the print dialog, printing into a PDF file: the printer list
+    # (名前, Alt+N) opens on the machine's default printer when it has one,
+    # and its last entry is always the PDF file; the file's name $1 is
+    # pasted into the output file field (Alt+F); the dialog is pictured as
+    # $2.
     print_to_pdf() {
         local dialog
         rm -f "$1"
@@ -124,6 +129,7 @@ if [ "${1:-}" = --on-display ]; then
         dialog=$(wait_for "the print dialog" print_dialog) || fail "no print dialog"
         picture_of "$dialog"
         xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+        after_input "$dialog" xdotool key --clearmodifiers alt+n End
         xdotool key --clearmodifiers alt+f
         paste_into_field "$dialog" "$1"
         shot "$dialog" "$2"
@@ -285,8 +291,30 @@ export HOME="$out/home"
 # one each program said so at its start).
 export XDG_RUNTIME_DIR="$out/home/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A print system of the job's own, as on a desktop with printers: two
+# printers, one the default. The job prints only into PDF files; a job
+# that reaches a printer fails it.
+# shellcheck source=../tests/support/WaitFor.sh
+source tests/support/WaitFor.sh
+# shellcheck source=../tests/support/PrivateCups.sh
+source tests/support/PrivateCups.sh
+private_cups_installed || { echo "run-main: CUPS (cupsd, lpadmin, lpstat) is not installed" >&2; exit 1; }
+# (Its socket's path must stay short: under /tmp, not the clone.)
+print_system=$(mktemp -d /tmp/vako-main-print.XXXXXX)
+trap 'stop_private_cups; rm -rf "$print_system"' EXIT
+start_private_cups "$print_system"
+add_private_queue STAFFROOM
+add_private_queue LIBRARY
+"$private_lpadmin" -d STAFFROOM
 grab=$(find build/tests -name vako-screen-grab -type f -perm -u+x | head -n 1)
-bash tests/support/OnDisplay.sh -- bash "$0" --on-display "$here/$grab"
+status=0
+bash tests/support/OnDisplay.sh -- bash "$0" --on-display "$here/$grab" || status=$?
+if [ -n "$(private_jobs)" ]; then
+    echo "run-main: the job sent work to a printer:" >&2
+    private_jobs >&2
+    status=1
+fi
+[ "$status" = 0 ] || exit "$status"
 echo "The worksheet made from the sample bank (the student's copy and the answer key as PDF;"
 echo "its pictures, when the draw has any, beside the print file and in worksheet.files/ for the HTML),"
 echo "a screenshot of each step and of each warning box on the way, and the installation's log:"

@@ -17,7 +17,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ninja-build pkg-config lld python3 ccache
   libgtest-dev libgmock-dev googletest
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libcups2-dev
   libxml2-dev libxslt1-dev
   libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
 )

@@ -8,6 +8,9 @@
 class CDocument;
 struct CCreateContext;
 struct CPrintInfo;
+namespace vako::ui {
+struct PrintRefusal;
+}
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -25,7 +28,7 @@ public:
     // Printing (the framework's print command runs them in this order):
     // OnPreparePrinting (which calls DoPreparePrinting), OnBeginPrinting,
     // per page OnPrepareDC and OnPrint, then OnEndPrinting. The printer is
-    // the application's; where the system has none it writes a PDF file.
+    // the application's: a print system's queue, or a PDF file.
     virtual BOOL OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info) {}
     virtual void OnPrepareDC(CDC* dc, CPrintInfo* info) { OnPrepareDC(dc); }
@@ -35,8 +38,12 @@ public:
     // a preview; FALSE when the user cancelled.
     BOOL DoPreparePrinting(CPrintInfo* info);
     // Prints the document (ID_FILE_PRINT; direct: ID_FILE_PRINT_DIRECT).
-    // Answers the pages printed, -1 when the job failed or was cancelled.
+    // Answers the pages printed, -1 when the job failed or was cancelled;
+    // a print that was not made is said in a message box.
     int OnFilePrint(BOOL direct = FALSE);
+    // The same print, saying nothing: a print that was not made answers -1
+    // and leaves its cause in refusal (empty when the user cancelled).
+    int PrintDocument(BOOL direct, vako::ui::PrintRefusal& refusal);
     // The preview closed (CPreviewView): the view lays itself out again.
     virtual void OnEndPrintPreview() {}
     // Prints the pages of info onto a printing device context.

@@ -4,14 +4,15 @@
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialogs.h"
+#include "platform/ui/PrintSystem.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QPainterDCBackend.h"
+#include "platform/CodePage.h"
 
-#include <QDir>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
@@ -27,22 +28,21 @@ QPrinter* ApplicationPrinter()
     return fallback;
 }
 
-// Without any printer on the system the job goes into a PDF file beside
-// the document (or in the home folder), named after the document.
-void PrintToPdfWithoutPrinter(QPrinter* printer, const CDocument* document)
+// Why the job the printer took was not made, or nothing when it was: the
+// print system's answer for a queue; for a PDF file, whether it is there.
+vako::ui::PrintRefusal RefusalAfterPrint(QPrinter* printer, const std::string& queue, int printed)
 {
-    if (printer->outputFormat() == QPrinter::PdfFormat || !QPrinterInfo::availablePrinters().isEmpty())
-        return;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    if (!printer->outputFileName().isEmpty())
-        return;
-    QString path = document ? vako::ui::FromAnsi(document->GetPathName()) : QString();
-    if (path.isEmpty())
-        path = QDir::home().filePath(document ? vako::ui::FromAnsi(document->GetTitle()) : QString("print"));
-    const int dot = path.lastIndexOf('.');
-    if (dot > path.lastIndexOf('/'))
-        path.truncate(dot);
-    printer->setOutputFileName(path + ".pdf");
+    if (!queue.empty()) {
+        vako::ui::PrintRefusal refusal = vako::ui::SubmitRefusal(queue);
+        if (refusal.IsEmpty() && printed <= 0)
+            refusal = vako::ui::NoPagePrintedRefusal(queue);
+        return refusal;
+    }
+    if (printed <= 0 && printer->outputFormat() == QPrinter::PdfFormat)
+        return vako::ui::PdfNotWrittenRefusal(printer->outputFileName().toStdString());
+    if (printed <= 0)
+        return vako::ui::NoPagePrintedRefusal({});
+    return {};
 }
 
 } // namespace
@@ -61,15 +61,37 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
 
 int CView::OnFilePrint(BOOL direct)
 {
+    vako::ui::PrintRefusal refusal;
+    const int printed = PrintDocument(direct, refusal);
+    if (!refusal.IsEmpty())
+        AfxMessageBox(Utf8ToAnsi(vako::ui::PrintRefusalMessage(refusal)).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return printed;
+}
+
+int CView::PrintDocument(BOOL direct, vako::ui::PrintRefusal& refusal)
+{
+    refusal = {};
     CPrintInfo info;
     info.m_bDirect = direct;
     if (!OnPreparePrinting(&info))
         return -1;
     QPrinter* printer = ApplicationPrinter();
-    PrintToPdfWithoutPrinter(printer, m_pDocument);
+    // The toolkit hands a queue's job over without a word when the
+    // scheduler refuses it: the queue is asked first (it may have gone, or
+    // stopped taking jobs, while the dialog was open), the handing over
+    // after.
+    const std::string queue =
+        printer->outputFormat() == QPrinter::NativeFormat ? printer->printerName().toStdString() : std::string();
+    if (printer->outputFormat() == QPrinter::NativeFormat) {
+        refusal = queue.empty() ? vako::ui::NoPagePrintedRefusal({}) : vako::ui::QueueRefusal(queue);
+        if (!refusal.IsEmpty())
+            return -1;
+    }
     CDC dc(vako::qt::QPainterDCBackend::ForPrinter(printer), TRUE);
     const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
-    return PrintPages(&dc, &info, title);
+    const int printed = PrintPages(&dc, &info, title);
+    refusal = RefusalAfterPrint(printer, queue, printed);
+    return refusal.IsEmpty() ? printed : -1;
 }
 
 int CView::PrintPages(CDC* dc, CPrintInfo* info, LPCSTR documentName)

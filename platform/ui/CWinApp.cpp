@@ -15,6 +15,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialogs.h"
+#include "platform/ui/PrintSystem.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WinUser.h"
@@ -26,7 +27,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -380,30 +380,41 @@ BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
     const bool opened = OpenDocumentFile(info.m_strFileName) != nullptr;
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     CView* view = frame ? frame->GetActiveView() : nullptr;
-    std::string fault = !opened ? "it could not be opened"
-                        : view  ? PrinterFault(info.m_strPrinterName.str())
-                                : "it has no view to print";
-    if (fault.empty() && view->OnFilePrint(TRUE) <= 0)
-        fault = "the printer took no page";
-    if (fault.empty())
+    vako::ui::PrintRefusal refusal = opened && view ? ChooseShellPrinter(info) : vako::ui::DocumentNotOpenedRefusal();
+    if (refusal.IsEmpty() && view->PrintDocument(TRUE, refusal) <= 0 && refusal.IsEmpty())
+        refusal = vako::ui::NoPagePrintedRefusal(GetPrinter()->printerName().toStdString());
+    if (refusal.IsEmpty())
         return TRUE;
-    std::fprintf(stderr, "%s: %s was not printed: %s\n", program_invocation_short_name,
-                 AnsiToUtf8(info.m_strFileName.str()).c_str(), fault.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                 vako::ui::PrintRefusalLine(refusal, AnsiToUtf8(info.m_strFileName.str())).c_str());
     return FALSE;
 }
 
-std::string CWinApp::PrinterFault(const std::string& printerName)
+vako::ui::PrintRefusal CWinApp::ChooseShellPrinter(const CCommandLineInfo& info)
 {
-    QPrinter* printer = GetPrinter();
-    if (!printerName.empty()) {
-        if (QPrinterInfo::printerInfo(vako::ui::FromAnsi(printerName.c_str())).isNull())
-            return "there is no printer named " + AnsiToUtf8(printerName);
-        printer->setPrinterName(vako::ui::FromAnsi(printerName.c_str()));
+    vako::ui::PrintRefusal refusal;
+    std::string queue;
+    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        // Print-to without a name is a mistake in the command, not a wish
+        // for the default printer.
+        queue = AnsiToUtf8(info.m_strPrinterName.str());
+        if (queue.empty())
+            return vako::ui::NoPrinterNamedRefusal();
+    } else {
+        // Without a default the toolkit would take the first queue by name.
+        queue = vako::ui::DefaultPrintQueue(refusal);
+        if (!refusal.IsEmpty())
+            return refusal;
     }
-    // Without a printer the toolkit would make a PDF file nobody asked for,
-    // or nothing at all.
-    if (printer->outputFormat() != QPrinter::NativeFormat || printer->printerName().isEmpty() || !printer->isValid())
-        return "no printer is set up";
+    refusal = vako::ui::QueueRefusal(queue);
+    if (!refusal.IsEmpty())
+        return refusal;
+    // The toolkit keeps its own printer when it does not know the name.
+    QPrinter* printer = GetPrinter();
+    const QString name = QString::fromStdString(queue);
+    printer->setPrinterName(name);
+    if (printer->outputFormat() != QPrinter::NativeFormat || printer->printerName() != name)
+        return vako::ui::PrinterNotFoundRefusal(queue);
     return {};
 }
 

@@ -17,6 +17,9 @@ class CDocTemplate;
 class CDocument;
 class CWnd;
 class QPrinter;
+namespace vako::ui {
+struct PrintRefusal;
+}
 
 class CCommandLineInfo {
 public:
@@ -151,9 +154,10 @@ public:
 
 private:
     BOOL PrintFromShell(const CCommandLineInfo& info);
-    // Why the application's printer (or the one named) cannot print; empty
-    // when it can.
-    std::string PrinterFault(const std::string& printerName);
+    // Puts the application's printer on the queue the print verb names:
+    // the print system's default for print, the one named for print-to;
+    // never another. The cause when it cannot.
+    vako::ui::PrintRefusal ChooseShellPrinter(const CCommandLineInfo& info);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
@@ -161,9 +165,9 @@ private:
     std::vector<std::string> m_arguments;
 };
 
-// The exit status after the print verb could not print (no printer, or
-// the printer took no page); beside the editor's conversion statuses 10
-// and 20.
+// The exit status after the print verb could not print (the document did
+// not open, no printer to print on, the print system refused the job);
+// beside the editor's conversion statuses 10 and 20.
 constexpr int kExitShellPrintFailed = 30;
 
 CWinApp* AfxGetApp();

@@ -174,9 +174,9 @@ TEST_F(ProgramWithoutDisplay, ThePrintVerbWithoutAPrinterFails)
         const char* said;
     };
     const Case cases[] = {
-        {"print", {"-p", m_root + "/print.qvp"}, "print.qvp was not printed: no printer is set up"},
-        {"print to", {"-pt", m_root + "/print.qvp", "Nowhere"}, "print.qvp was not printed: there is no printer named Nowhere"},
-        {"print of nothing", {"-p", m_root + "/missing.qvp"}, "missing.qvp was not printed: it could not be opened"},
+        {"print", {"-p", m_root + "/print.qvp"}, "print.qvp は印刷されませんでした。印刷システム（CUPS）に接続できません。"},
+        {"print to", {"-pt", m_root + "/print.qvp", "Nowhere"}, "print.qvp は印刷されませんでした。印刷システム（CUPS）に接続できません。"},
+        {"print of nothing", {"-p", m_root + "/missing.qvp"}, "missing.qvp は印刷されませんでした。ドキュメントを開けませんでした。"},
     };
     for (const Case& c : cases) {
         for (const char* display : {"", kDeadDisplay}) {
