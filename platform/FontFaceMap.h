@@ -56,13 +56,16 @@ FontFaceResolution ResolveFontFace(const LOGFONTA& font,
 // characters drawn for them.
 std::u16string SubstituteExternalCharacters(std::u16string_view text);
 
-// How a character of a vertical ("@") face stands in a vertical line.
+// How a character of a vertical ("@") face stands in a vertical line when
+// the face has no vertical form for it (VerticalOrientation.h).
 enum class VerticalGlyph {
-    Upright,        // full-width characters: drawn upright
-    Turned,         // Latin, half-width forms, brackets, long vowel mark,
-                    // dashes: turned with the line
-    UprightShifted, // "、。，．" and small kana: upright, moved to the
-                    // upper right of their cell
+    Upright,        // ideographs, kana, full-width forms, pictographs
+    Turned,         // Latin, digits, half-width forms, dashes; brackets and
+                    // the long vowel mark without a vertical form
+    UprightShifted, // "、。，．" and small kana without a vertical form:
+                    // upright, moved to the upper right of their cell
 };
 
 VerticalGlyph ClassifyVerticalGlyph(char32_t c);
+// Whether the character takes the face's vertical form where it has one.
+bool TakesVerticalForm(char32_t c);

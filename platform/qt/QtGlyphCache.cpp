@@ -27,6 +27,7 @@ void QtGlyphCache::Bind(const QFont& font)
     m_glyphs.clear();
     m_rawFonts.clear();
     m_runs.clear();
+    m_verticalForms.clear();
 }
 
 QtGlyph& QtGlyphCache::Get(char32_t c)
@@ -42,6 +43,25 @@ const QtGlyph& QtGlyphCache::Shaped(char32_t c)
     QtGlyph& glyph = Get(c);
     if (!glyph.shaped)
         Shape(c, glyph);
+    return glyph;
+}
+
+const QtGlyph& QtGlyphCache::WithVerticalForm(char32_t c)
+{
+    QtGlyph& glyph = Get(c);
+    if (!glyph.shaped)
+        Shape(c, glyph);
+    if (glyph.verticalFormKnown)
+        return glyph;
+    glyph.verticalFormKnown = true;
+    if (glyph.rawFont == QtGlyph::kDrawnAsText)
+        return glyph;
+    std::unique_ptr<VerticalGlyphForms>& forms = m_verticalForms[size_t(glyph.rawFont)];
+    if (!forms) {
+        const QByteArray gsub = m_rawFonts[size_t(glyph.rawFont)].fontTable("GSUB");
+        forms = std::make_unique<VerticalGlyphForms>(std::string_view(gsub.constData(), size_t(gsub.size())));
+    }
+    glyph.verticalIndex = forms->FormOf(glyph.index);
     return glyph;
 }
 
@@ -90,6 +110,7 @@ int QtGlyphCache::RawFontIndex(const QRawFont& font)
     }
     m_rawFonts.push_back(font);
     m_runs.emplace_back().setRawFont(font);
+    m_verticalForms.emplace_back();
     return int(m_rawFonts.size() - 1);
 }
 
