@@ -8,6 +8,7 @@
 #include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
+#include "platform/FontFaceMap.h"
 #include "platform/GdiObject.h"
 
 #include <limits>
@@ -540,11 +541,14 @@ LOGFONTA CEditNode::GetLayoutLogFont() const
     return font;
 }
 
-BOOL CEditNode::CreateLayoutFont(CFont* font, CEditMapper*) const
+BOOL CEditNode::CreateLayoutFont(CFont* font, CEditMapper* mapper) const
 {
     if (!font)
         return FALSE;
-    const LOGFONTA logFont = GetLayoutLogFont();
+    LOGFONTA logFont = GetLayoutLogFont();
+    // Measured as drawn: upright characters may take more room.
+    if (mapper && mapper->IsVertical() && !HasKindFlag(m_nKind, kKindFlagMath))
+        TakeVerticalFace(logFont);
     return font->CreateFontIndirect(&logFont);
 }
 
@@ -557,6 +561,11 @@ BOOL CEditNode::CreateDrawFont(CFont* font, CEditMapper* mapper) const
         if (mapper->IsVertical()) {
             logFont.lfEscapement = 2700;
             logFont.lfOrientation = 2700;
+            // Text stands in the line as each character's vertical
+            // orientation says, in whatever face: Latin turned, Japanese
+            // and pictographs upright. A formula is turned whole.
+            if (!HasKindFlag(m_nKind, kKindFlagMath))
+                TakeVerticalFace(logFont);
         }
         mapper->LFontSizeToDSize(&logFont.lfHeight, &logFont.lfWidth);
     }

@@ -124,6 +124,16 @@ FontFaceResolution ResolveFontFace(const LOGFONTA& font,
     return result;
 }
 
+void TakeVerticalFace(LOGFONTA& font)
+{
+    const size_t length = strnlen(font.lfFaceName, LF_FACESIZE);
+    if (length == 0 || font.lfFaceName[0] == '@' || length + 1 >= LF_FACESIZE)
+        return;
+    std::memmove(font.lfFaceName + 1, font.lfFaceName, length);
+    font.lfFaceName[0] = '@';
+    font.lfFaceName[length + 1] = '\0';
+}
+
 std::u16string SubstituteExternalCharacters(std::u16string_view text)
 {
     struct Substitute {

@@ -52,6 +52,11 @@ std::u16string FaceNameOf(const LOGFONTA& font);
 FontFaceResolution ResolveFontFace(const LOGFONTA& font,
                                    const std::function<bool(const std::string& family)>& isInstalled);
 
+// Makes the face the vertical ("@") form of itself: in vertical writing
+// every character stands as its vertical orientation says, whatever face
+// it is in. A face with no room left for the mark stays as it is.
+void TakeVerticalFace(LOGFONTA& font);
+
 // Text of the external-character face with its codes replaced by the
 // characters drawn for them.
 std::u16string SubstituteExternalCharacters(std::u16string_view text);

@@ -1,7 +1,10 @@
 #include "platform/qt/QtGlyphCache.h"
 
+#include "platform/VerticalOrientation.h"
+
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vako::qt {
@@ -20,9 +23,10 @@ QString TextOf(char32_t c)
 
 } // namespace
 
-void QtGlyphCache::Bind(const QFont& font)
+void QtGlyphCache::Bind(const QFont& font, int uprightCell)
 {
     m_font = font;
+    m_uprightCell = uprightCell;
     m_metrics.emplace(font);
     m_glyphs.clear();
     m_rawFonts.clear();
@@ -33,8 +37,11 @@ void QtGlyphCache::Bind(const QFont& font)
 QtGlyph& QtGlyphCache::Get(char32_t c)
 {
     auto [it, added] = m_glyphs.try_emplace(c);
-    if (added)
+    if (added) {
         it->second.advance = QtGlyphCacheRound(m_metrics->horizontalAdvance(TextOf(c)));
+        if (m_uprightCell > 0 && StandsUprightInVerticalLine(c))
+            it->second.advance = std::max(it->second.advance, m_uprightCell);
+    }
     return it->second;
 }
 

@@ -47,7 +47,10 @@ struct QtGlyph {
 class QtGlyphCache {
 public:
     // The font whose glyphs are cached; the cache starts empty.
-    void Bind(const QFont& font);
+    // uprightCell: in a vertical face of a Latin font, the least length of
+    // the cell of a character that stands upright (its glyph stands as
+    // high as the font); 0 otherwise.
+    void Bind(const QFont& font, int uprightCell = 0);
 
     // The entry of a character with its advance.
     QtGlyph& Get(char32_t c);
@@ -67,6 +70,7 @@ private:
     int RawFontIndex(const QRawFont& font);
 
     QFont m_font;
+    int m_uprightCell = 0;
     std::optional<QFontMetricsF> m_metrics;
     std::unordered_map<char32_t, QtGlyph> m_glyphs;
     std::vector<QRawFont> m_rawFonts;
