@@ -56,6 +56,8 @@ void VerticalGlyphForms::ReadLookup(size_t lookup)
         if (type == kGsubExtensionSubstitution) {
             if (U16(subtable) != 1 || U16(subtable + 2) != kGsubSingleSubstitution)
                 continue;
+            if (subtable + 8 > m_table.size())
+                continue;
             subtable += U32(subtable + 4);
         } else if (type != kGsubSingleSubstitution) {
             return;
@@ -66,16 +68,24 @@ void VerticalGlyphForms::ReadLookup(size_t lookup)
 
 void VerticalGlyphForms::ReadSingleSubstitution(size_t subtable)
 {
+    if (subtable + 6 > m_table.size())
+        return;
     const uint32_t format = U16(subtable);
     const size_t coverage = subtable + U16(subtable + 2);
+    // A glyph standing for itself or for no glyph is no form.
+    const auto take = [&](uint32_t glyph, uint32_t form) {
+        if (form != 0 && form != glyph)
+            m_forms.try_emplace(glyph, form);
+    };
     if (format == 1) {
         const uint32_t delta = U16(subtable + 4);
-        ReadCoverage(coverage, [&](uint32_t glyph, uint32_t) { m_forms.try_emplace(glyph, (glyph + delta) & 0xFFFF); });
+        ReadCoverage(coverage, [&](uint32_t glyph, uint32_t) { take(glyph, (glyph + delta) & 0xFFFF); });
     } else if (format == 2) {
         const uint32_t count = U16(subtable + 4);
         ReadCoverage(coverage, [&](uint32_t glyph, uint32_t index) {
-            if (index < count)
-                m_forms.try_emplace(glyph, U16(subtable + 6 + 2 * size_t(index)));
+            const size_t at = subtable + 6 + 2 * size_t(index);
+            if (index < count && at + 2 <= m_table.size())
+                take(glyph, U16(at));
         });
     }
 }

@@ -275,6 +275,18 @@ TEST_F(QtTextPainterTest, GlyphRunsDrawWhatPerCharacterDrawingDrew)
     }
 }
 
+TEST_F(QtTextPainterTest, JapaneseFacesHaveVerticalFormsOfPunctuationBracketsAndSmallKana)
+{
+    for (std::u16string_view face : {u"@ＭＳ 明朝", u"@ＭＳ ゴシック"}) {
+        SCOPED_TRACE(Utf16ToUtf8(face));
+        QtFont& font = QtFontEngine::Instance().Resolve(Font(face, -40, 2700), 96);
+        for (char32_t c : {U'、', U'。', U'「', U'」', U'ー', U'（', U'ぁ', U'ッ'})
+            EXPECT_NE(font.glyphs.WithVerticalForm(c).verticalIndex, 0u) << std::hex << unsigned(c);
+        for (char32_t c : {U'あ', U'漢', U'A'})
+            EXPECT_EQ(font.glyphs.WithVerticalForm(c).verticalIndex, 0u) << std::hex << unsigned(c);
+    }
+}
+
 TEST_F(QtTextPainterTest, SmallPunctuationAndKanaStayInTheUpperRightOfTheirCells)
 {
     // Proportional faces give 、 and 。 half a cell along the line and small
