@@ -5,6 +5,7 @@
 #include "model/CEditUndoRecord.h"
 #include "elements/CFoNode.h"
 #include "model/CInstalledFontList.h"
+#include "model/ProgramFlags.h"
 #include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
@@ -541,14 +542,24 @@ LOGFONTA CEditNode::GetLayoutLogFont() const
     return font;
 }
 
+// Text of vertical writing stands as each character's vertical orientation
+// says, in whatever face: Latin turned with the line, Japanese and
+// pictographs upright. Its faces are vertical ones on the screen and in the
+// print, which draws the lines across the turned paper. A formula is
+// turned whole.
+void CEditNode::TakeWritingDirectionFace(LOGFONTA& logFont, const CEditMapper* mapper) const
+{
+    if (((mapper && mapper->IsVertical()) || IsVerticalWriting()) && !HasKindFlag(m_nKind, kKindFlagMath))
+        TakeVerticalFace(logFont);
+}
+
 BOOL CEditNode::CreateLayoutFont(CFont* font, CEditMapper* mapper) const
 {
     if (!font)
         return FALSE;
     LOGFONTA logFont = GetLayoutLogFont();
     // Measured as drawn: upright characters may take more room.
-    if (mapper && mapper->IsVertical() && !HasKindFlag(m_nKind, kKindFlagMath))
-        TakeVerticalFace(logFont);
+    TakeWritingDirectionFace(logFont, mapper);
     return font->CreateFontIndirect(&logFont);
 }
 
@@ -557,15 +568,11 @@ BOOL CEditNode::CreateDrawFont(CFont* font, CEditMapper* mapper) const
     if (!font)
         return FALSE;
     LOGFONTA logFont = GetLayoutLogFont();
+    TakeWritingDirectionFace(logFont, mapper);
     if (mapper) {
         if (mapper->IsVertical()) {
             logFont.lfEscapement = 2700;
             logFont.lfOrientation = 2700;
-            // Text stands in the line as each character's vertical
-            // orientation says, in whatever face: Latin turned, Japanese
-            // and pictographs upright. A formula is turned whole.
-            if (!HasKindFlag(m_nKind, kKindFlagMath))
-                TakeVerticalFace(logFont);
         }
         mapper->LFontSizeToDSize(&logFont.lfHeight, &logFont.lfWidth);
     }

@@ -7,8 +7,10 @@
 
 #include "editor/resources/ResourceIds.h"
 #include "model/CDrawingResources.h"
+#include "model/WorksheetPrinting.h"
 #include "platform/CodePage.h"
 #include "platform/GdiObject.h"
+#include "platform/RecordingDCBackend.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/ui/AfxIds.h"
 
@@ -64,6 +66,14 @@ protected:
         return drawn.lfFaceName;
     }
 
+    static bool InTableCell(const CEditNode* node)
+    {
+        for (; node; node = node->GetEditParent())
+            if (node->m_nKind == kKindEditCell)
+                return true;
+        return false;
+    }
+
     // Puts the caret before the first character of word.
     CEditNode* CaretBefore(std::u16string_view word)
     {
@@ -92,8 +102,10 @@ TEST_F(TovikViewVerticalOrientation, PastedAfterLatinTextInALineStandsAsTypedInA
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
 
     // A table cell of the same page: the same characters typed.
-    CEditNode* cellWord = CaretBefore(u"単語の数");
+    CEditNode* cellWord = CaretBefore(u"火曜日");
     ASSERT_NE(cellWord, nullptr);
+    ASSERT_TRUE(InTableCell(cellWord));
+    ASSERT_FALSE(InTableCell(lineWord));
     for (std::u16string_view rest = kPasted; !rest.empty();) {
         const size_t length = rest.size() > 1 && (rest[0] & 0xFC00) == 0xD800 ? 2 : 1;
         Key(0, QString::fromStdU16String(std::u16string(rest.substr(0, length))));
@@ -120,6 +132,8 @@ TEST_F(TovikViewVerticalOrientation, PastedAfterLatinTextInALineStandsAsTypedInA
         SCOPED_TRACE(Utf16ToUtf8(character));
         ASSERT_EQ(pasted[i]->TextView(), character);
         ASSERT_EQ(typed[i]->TextView(), character);
+        if (character == std::u16string_view(u" "))
+            continue;  // typed in the italic face of Latin text
         // Laid out alike: as long in the column.
         const RECT lineBox = pasted[i]->CanvasBox();
         const RECT cellBox = typed[i]->CanvasBox();
@@ -133,7 +147,10 @@ TEST_F(TovikViewVerticalOrientation, PastedAfterLatinTextInALineStandsAsTypedInA
     // the Latin letter before the pasted text turned, as long across the
     // column as it is high.
     for (const CEditNode* one : {pasted.front(), typed.front()}) {
-        const QRect ink = InkBox(Cell(one));
+        // The middle half of its cell along the column: a cell's frame may
+        // run at its ends.
+        const QImage cell = Cell(one);
+        const QRect ink = InkBox(cell.copy(0, cell.height() / 4, cell.width(), cell.height() / 2));
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_GT(ink.width(), 3 * ink.height());
     }
@@ -142,6 +159,25 @@ TEST_F(TovikViewVerticalOrientation, PastedAfterLatinTextInALineStandsAsTypedInA
     const QRect letter = InkBox(Cell(b));
     ASSERT_FALSE(letter.isEmpty());
     EXPECT_GT(letter.width(), letter.height());
+
+    // In the print (the paper turned, the lines drawn across it) each of
+    // them, the line's and the cell's, in a vertical face.
+    auto owned = std::make_unique<RecordingDCBackend>();
+    RecordingDCBackend* printed = owned.get();
+    CDC printer(std::move(owned), TRUE);
+    ASSERT_GT(PrintWorksheet(Root(), &printer, "orientation"), 0);
+    for (std::u16string_view character : {u"一", u"\U00020BB7", u"①", u"\U0001F600"}) {
+        SCOPED_TRACE(Utf16ToUtf8(character));
+        int found = 0;
+        for (const RecordedDrawCall& call : printed->CallsOf("TextOut")) {
+            if (call.text != character)
+                continue;
+            ++found;
+            EXPECT_EQ(call.state.font.lfFaceName[0], '@') << call.state.font.lfFaceName;
+        }
+        EXPECT_GE(found, 2);
+    }
+    m_view->LayoutDocument();
 }
 
 } // namespace
