@@ -5,9 +5,11 @@
 #include "model/CEditUndoRecord.h"
 #include "elements/CFoNode.h"
 #include "model/CInstalledFontList.h"
+#include "model/ProgramFlags.h"
 #include "elements/LoadedValueBounds.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
+#include "platform/FontFaceMap.h"
 #include "platform/GdiObject.h"
 
 #include <limits>
@@ -540,11 +542,24 @@ LOGFONTA CEditNode::GetLayoutLogFont() const
     return font;
 }
 
-BOOL CEditNode::CreateLayoutFont(CFont* font, CEditMapper*) const
+// Text of vertical writing stands as each character's vertical orientation
+// says, in whatever face: Latin turned with the line, Japanese and
+// pictographs upright. Its faces are vertical ones on the screen and in the
+// print, which draws the lines across the turned paper. A formula is
+// turned whole.
+void CEditNode::TakeWritingDirectionFace(LOGFONTA& logFont, const CEditMapper* mapper) const
+{
+    if (((mapper && mapper->IsVertical()) || IsVerticalWriting()) && !HasKindFlag(m_nKind, kKindFlagMath))
+        TakeVerticalFace(logFont);
+}
+
+BOOL CEditNode::CreateLayoutFont(CFont* font, CEditMapper* mapper) const
 {
     if (!font)
         return FALSE;
-    const LOGFONTA logFont = GetLayoutLogFont();
+    LOGFONTA logFont = GetLayoutLogFont();
+    // Measured as drawn: upright characters may take more room.
+    TakeWritingDirectionFace(logFont, mapper);
     return font->CreateFontIndirect(&logFont);
 }
 
@@ -553,6 +568,7 @@ BOOL CEditNode::CreateDrawFont(CFont* font, CEditMapper* mapper) const
     if (!font)
         return FALSE;
     LOGFONTA logFont = GetLayoutLogFont();
+    TakeWritingDirectionFace(logFont, mapper);
     if (mapper) {
         if (mapper->IsVertical()) {
             logFont.lfEscapement = 2700;

@@ -269,6 +269,9 @@ public:
     // turned for vertical writing), created into font. FALSE on failure.
     BOOL CreateLayoutFont(CFont* font, CEditMapper* mapper) const;
     BOOL CreateDrawFont(CFont* font, CEditMapper* mapper) const;
+    // In vertical writing (the mapper's or the document's) the vertical
+    // form of the face, but in formulas.
+    void TakeWritingDirectionFace(LOGFONTA& logFont, const CEditMapper* mapper) const;
     // The node's LOGFONTA as laid out: stretch width, baseline-shift scaling,
     // no escapement.
     LOGFONTA GetLayoutLogFont() const;

@@ -1,6 +1,7 @@
 #include "platform/FontFaceMap.h"
 
 #include "platform/CodePage.h"
+#include "platform/VerticalOrientation.h"
 
 #include <cstring>
 
@@ -123,6 +124,16 @@ FontFaceResolution ResolveFontFace(const LOGFONTA& font,
     return result;
 }
 
+void TakeVerticalFace(LOGFONTA& font)
+{
+    const size_t length = strnlen(font.lfFaceName, LF_FACESIZE);
+    if (length == 0 || font.lfFaceName[0] == '@' || length + 1 >= LF_FACESIZE)
+        return;
+    std::memmove(font.lfFaceName + 1, font.lfFaceName, length);
+    font.lfFaceName[0] = '@';
+    font.lfFaceName[length + 1] = '\0';
+}
+
 std::u16string SubstituteExternalCharacters(std::u16string_view text)
 {
     struct Substitute {
@@ -149,7 +160,17 @@ std::u16string SubstituteExternalCharacters(std::u16string_view text)
 
 VerticalGlyph ClassifyVerticalGlyph(char32_t c)
 {
-    // Punctuation that moves to the upper right, and small kana.
+    switch (VerticalOrientationOf(c)) {
+    case VerticalOrientation::Upright:
+        return VerticalGlyph::Upright;
+    case VerticalOrientation::Rotated:
+    case VerticalOrientation::TransformedOrRotated:
+        return VerticalGlyph::Turned;
+    case VerticalOrientation::TransformedOrUpright:
+        break;
+    }
+    // The small punctuation and small kana stand where their vertical
+    // forms would.
     switch (c) {
     case U'、': case U'。': case U'，': case U'．':
     case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ': case U'ぉ': case U'っ': case U'ゃ': case U'ゅ':
@@ -157,29 +178,13 @@ VerticalGlyph ClassifyVerticalGlyph(char32_t c)
     case U'ァ': case U'ィ': case U'ゥ': case U'ェ': case U'ォ': case U'ッ': case U'ャ': case U'ュ':
     case U'ョ': case U'ヮ': case U'ヵ': case U'ヶ':
         return VerticalGlyph::UprightShifted;
-    default: break;
+    default:
+        return VerticalGlyph::Upright;
     }
-    // Characters turned with the line: Latin and other half-width text,
-    // dashes, the long vowel mark, brackets and signs that have a vertical
-    // form of their own.
-    if (c < 0x0300)
-        return VerticalGlyph::Turned;
-    if ((c >= 0x2010 && c <= 0x2015) || c == 0x2025 || c == 0x2026)
-        return VerticalGlyph::Turned; // dashes and ellipses
-    if ((c >= 0x3008 && c <= 0x3011) || (c >= 0x3014 && c <= 0x301C) || c == 0x30FC || c == 0x30A0)
-        return VerticalGlyph::Turned; // CJK brackets, wave dash, long vowel mark
-    switch (c) {
-    case 0xFF08: case 0xFF09: // （）
-    case 0xFF0D:              // －
-    case 0xFF1A: case 0xFF1B: // ：；
-    case 0xFF1C: case 0xFF1D: case 0xFF1E: // ＜＝＞
-    case 0xFF3B: case 0xFF3D: case 0xFF3F: // ［］＿
-    case 0xFF5B: case 0xFF5C: case 0xFF5D: case 0xFF5E: // ｛｜｝～
-    case 0xFFE3: // ￣
-        return VerticalGlyph::Turned;
-    default: break;
-    }
-    if ((c >= 0xFF61 && c <= 0xFFDC) || (c >= 0xFFE8 && c <= 0xFFEE))
-        return VerticalGlyph::Turned; // half-width forms
-    return VerticalGlyph::Upright;
+}
+
+bool TakesVerticalForm(char32_t c)
+{
+    const VerticalOrientation o = VerticalOrientationOf(c);
+    return o == VerticalOrientation::TransformedOrUpright || o == VerticalOrientation::TransformedOrRotated;
 }

@@ -52,17 +52,25 @@ std::u16string FaceNameOf(const LOGFONTA& font);
 FontFaceResolution ResolveFontFace(const LOGFONTA& font,
                                    const std::function<bool(const std::string& family)>& isInstalled);
 
+// Makes the face the vertical ("@") form of itself: in vertical writing
+// every character stands as its vertical orientation says, whatever face
+// it is in. A face with no room left for the mark stays as it is.
+void TakeVerticalFace(LOGFONTA& font);
+
 // Text of the external-character face with its codes replaced by the
 // characters drawn for them.
 std::u16string SubstituteExternalCharacters(std::u16string_view text);
 
-// How a character of a vertical ("@") face stands in a vertical line.
+// How a character of a vertical ("@") face stands in a vertical line when
+// the face has no vertical form for it (VerticalOrientation.h).
 enum class VerticalGlyph {
-    Upright,        // full-width characters: drawn upright
-    Turned,         // Latin, half-width forms, brackets, long vowel mark,
-                    // dashes: turned with the line
-    UprightShifted, // "、。，．" and small kana: upright, moved to the
-                    // upper right of their cell
+    Upright,        // ideographs, kana, full-width forms, pictographs
+    Turned,         // Latin, digits, half-width forms, dashes; brackets and
+                    // the long vowel mark without a vertical form
+    UprightShifted, // "、。，．" and small kana without a vertical form:
+                    // upright, moved to the upper right of their cell
 };
 
 VerticalGlyph ClassifyVerticalGlyph(char32_t c);
+// Whether the character takes the face's vertical form where it has one.
+bool TakesVerticalForm(char32_t c);

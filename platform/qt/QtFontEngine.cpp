@@ -211,7 +211,10 @@ void QtFontEngine::Build(QtFont& f, const LOGFONTA& lf, int dpi)
             f.font.setStretch(std::clamp(Round(lf.lfWidth * 100.0 / natural), 1, 4000));
     }
     FillMetrics(f, lf, dpi);
-    f.glyphs.Bind(f.font);
+    // Japanese faces give upright characters full cells of their own; the
+    // narrower glyphs a Latin face has for some (signs, circled numbers)
+    // stand upright in a cell as long as the font is high.
+    f.glyphs.Bind(f.font, f.vertical && !f.japanese ? f.em : 0);
 }
 
 int QtFontEngine::Advance(QtFont& font, char32_t c)

@@ -1,7 +1,10 @@
 #include "platform/qt/QtGlyphCache.h"
 
+#include "platform/VerticalOrientation.h"
+
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vako::qt {
@@ -20,20 +23,25 @@ QString TextOf(char32_t c)
 
 } // namespace
 
-void QtGlyphCache::Bind(const QFont& font)
+void QtGlyphCache::Bind(const QFont& font, int uprightCell)
 {
     m_font = font;
+    m_uprightCell = uprightCell;
     m_metrics.emplace(font);
     m_glyphs.clear();
     m_rawFonts.clear();
     m_runs.clear();
+    m_verticalForms.clear();
 }
 
 QtGlyph& QtGlyphCache::Get(char32_t c)
 {
     auto [it, added] = m_glyphs.try_emplace(c);
-    if (added)
+    if (added) {
         it->second.advance = QtGlyphCacheRound(m_metrics->horizontalAdvance(TextOf(c)));
+        if (m_uprightCell > 0 && StandsUprightInVerticalLine(c))
+            it->second.advance = std::max(it->second.advance, m_uprightCell);
+    }
     return it->second;
 }
 
@@ -42,6 +50,25 @@ const QtGlyph& QtGlyphCache::Shaped(char32_t c)
     QtGlyph& glyph = Get(c);
     if (!glyph.shaped)
         Shape(c, glyph);
+    return glyph;
+}
+
+const QtGlyph& QtGlyphCache::WithVerticalForm(char32_t c)
+{
+    QtGlyph& glyph = Get(c);
+    if (!glyph.shaped)
+        Shape(c, glyph);
+    if (glyph.verticalFormKnown)
+        return glyph;
+    glyph.verticalFormKnown = true;
+    if (glyph.rawFont == QtGlyph::kDrawnAsText)
+        return glyph;
+    std::unique_ptr<VerticalGlyphForms>& forms = m_verticalForms[size_t(glyph.rawFont)];
+    if (!forms) {
+        const QByteArray gsub = m_rawFonts[size_t(glyph.rawFont)].fontTable("GSUB");
+        forms = std::make_unique<VerticalGlyphForms>(std::string_view(gsub.constData(), size_t(gsub.size())));
+    }
+    glyph.verticalIndex = forms->FormOf(glyph.index);
     return glyph;
 }
 
@@ -90,6 +117,7 @@ int QtGlyphCache::RawFontIndex(const QRawFont& font)
     }
     m_rawFonts.push_back(font);
     m_runs.emplace_back().setRawFont(font);
+    m_verticalForms.emplace_back();
     return int(m_rawFonts.size() - 1);
 }
 

@@ -2,7 +2,8 @@
 // without asking the toolkit to shape it each time: the advance (rounded to
 // device pixels), the side bearings, the glyph that plain text drawing
 // would pick for it (in the font itself or in a fallback font) and the ink
-// box. Entries are filled on first use, the drawing part only when the
+// box, and in vertical writing the glyph's vertical form. Entries are
+// filled on first use, the drawing part only when the
 // character is first drawn.
 #pragma once
 
@@ -13,6 +14,9 @@
 #include <QRawFont>
 #include <QRectF>
 
+#include "platform/VerticalGlyphForms.h"
+
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +35,9 @@ struct QtGlyph {
     bool bearingsKnown = false;
     int leftBearing = 0;
     int rightBearing = 0;
+    // Vertical writing: filled by QtGlyphCache::WithVerticalForm.
+    bool verticalFormKnown = false;
+    quint32 verticalIndex = 0;  // the glyph's vertical form in its raw font; 0: none
 
     // The character is not one plain glyph (control characters, clusters
     // of several glyphs): it is drawn as text.
@@ -40,12 +47,17 @@ struct QtGlyph {
 class QtGlyphCache {
 public:
     // The font whose glyphs are cached; the cache starts empty.
-    void Bind(const QFont& font);
+    // uprightCell: in a vertical face of a Latin font, the least length of
+    // the cell of a character that stands upright (its glyph stands as
+    // high as the font); 0 otherwise.
+    void Bind(const QFont& font, int uprightCell = 0);
 
     // The entry of a character with its advance.
     QtGlyph& Get(char32_t c);
     // The entry with its drawing part.
     const QtGlyph& Shaped(char32_t c);
+    // The entry with its drawing part and its vertical form.
+    const QtGlyph& WithVerticalForm(char32_t c);
     // The entry with its side bearings (of a UTF-16 unit, as measured).
     const QtGlyph& Bearings(char16_t unit);
 
@@ -58,10 +70,12 @@ private:
     int RawFontIndex(const QRawFont& font);
 
     QFont m_font;
+    int m_uprightCell = 0;
     std::optional<QFontMetricsF> m_metrics;
     std::unordered_map<char32_t, QtGlyph> m_glyphs;
     std::vector<QRawFont> m_rawFonts;
     std::vector<QGlyphRun> m_runs;  // one per raw font
+    std::vector<std::unique_ptr<VerticalGlyphForms>> m_verticalForms;  // one per raw font, read on first use
 };
 
 } // namespace vako::qt

@@ -50,7 +50,8 @@ void QtTextPainter::Draw(const DeviceDrawState& state, POINT origin, std::u16str
     QVarLengthArray<Placed, 64> glyphs;
     int total = 0;
     ForEachCodePoint(text, [&](char32_t c) {
-        const QtGlyph& glyph = m_font.glyphs.Shaped(c);
+        const QtGlyph& glyph =
+            m_font.vertical && TakesVerticalForm(c) ? m_font.glyphs.WithVerticalForm(c) : m_font.glyphs.Shaped(c);
         glyphs.append(Placed{c, &glyph});
         total += glyph.advance;
     });
@@ -103,7 +104,18 @@ void QtTextPainter::Draw(const DeviceDrawState& state, POINT origin, std::u16str
 void QtTextPainter::PlaceGlyph(const Placed& placed, double x, double baseline)
 {
     const QtGlyph& glyph = *placed.glyph;
-    const VerticalGlyph form = m_font.vertical ? ClassifyVerticalGlyph(placed.c) : VerticalGlyph::Turned;
+    // A vertical face: each character stands as its vertical orientation
+    // says, in the face's vertical form where it has one (drawn upright,
+    // as the form is made to stand). The forms fill a square cell: the
+    // narrower cells of proportional faces keep the turned or shifted
+    // glyph, which stays in its cell.
+    const bool verticalForm =
+        m_font.vertical && m_glyphRuns && glyph.verticalIndex != 0 && glyph.advance + 1 >= m_font.em;
+    VerticalGlyph form = VerticalGlyph::Turned;
+    if (verticalForm)
+        form = VerticalGlyph::Upright;
+    else if (m_font.vertical)
+        form = ClassifyVerticalGlyph(placed.c);
     Frame frame = Frame::Line;
     QPointF pen(x, baseline);
     if (form != VerticalGlyph::Turned) {
@@ -119,7 +131,7 @@ void QtTextPainter::PlaceGlyph(const Placed& placed, double x, double baseline)
     if (!m_glyphRuns || glyph.rawFont == QtGlyph::kDrawnAsText)
         DrawAsText(frame, pen, placed.c);
     else
-        AddToRun(frame, glyph, pen);
+        AddToRun(frame, glyph, verticalForm ? glyph.verticalIndex : glyph.index, pen);
 }
 
 QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, bool shifted) const
@@ -146,7 +158,7 @@ QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, bool shifted) const
     return centred + QPointF(right - ink.right(), top - ink.top());
 }
 
-void QtTextPainter::AddToRun(Frame frame, const QtGlyph& glyph, QPointF pen)
+void QtTextPainter::AddToRun(Frame frame, const QtGlyph& glyph, quint32 index, QPointF pen)
 {
     const bool inSavedFrame = frame == Frame::Line && m_lineByOffset;
     if (frame != m_runFrame || glyph.rawFont != m_runFont || inSavedFrame != m_runInSavedFrame) {
@@ -155,7 +167,7 @@ void QtTextPainter::AddToRun(Frame frame, const QtGlyph& glyph, QPointF pen)
         m_runFont = glyph.rawFont;
         m_runInSavedFrame = inSavedFrame;
     }
-    m_runIndexes.append(glyph.index);
+    m_runIndexes.append(index);
     // In the saved frame the position carries the call's origin, added as
     // the painter would add it to the run's (the same sum, so the same
     // pixels), so that the run can take the glyphs of later calls.

@@ -1,7 +1,9 @@
 // Draws one call's text as GDI does: the font's colour, background mode and
-// alignment, the escapement, and in vertical "@" faces full-width
-// characters upright, small punctuation and kana upright in the upper
-// right of their cells, everything else turned with the line.
+// alignment, the escapement, and in vertical "@" faces each character as
+// its vertical orientation says (VerticalOrientation.h): upright, in the
+// face's vertical form (punctuation, brackets, small kana; without one,
+// small punctuation and kana upright in the upper right of their cells),
+// or turned with the line.
 //
 // Each character is drawn as the glyph that plain text drawing gives it on
 // its own (no shaping across characters, as GDI draws), but consecutive
@@ -70,7 +72,8 @@ private:
 
     void PlaceGlyph(const Placed& placed, double x, double baseline);
     QPointF UprightOrigin(const QtGlyph& glyph, bool shifted) const;
-    void AddToRun(Frame frame, const QtGlyph& glyph, QPointF penPosition);
+    // index: the glyph's own or its vertical form.
+    void AddToRun(Frame frame, const QtGlyph& glyph, quint32 index, QPointF penPosition);
     void FlushRun();
     void DrawAsText(Frame frame, QPointF penPosition, char32_t c);
     // Sets up the painter for a frame; returns what to add to positions in

@@ -83,13 +83,37 @@ TEST(FontFaceMap, VerticalFormsOfCharacters)
         {U'「', VerticalGlyph::Turned},        {U'（', VerticalGlyph::Turned},
         {U'〜', VerticalGlyph::Turned},        {U'…', VerticalGlyph::Turned},
         {U'あ', VerticalGlyph::Upright},       {U'漢', VerticalGlyph::Upright},
-        {U'Ａ', VerticalGlyph::Upright},       {U'α', VerticalGlyph::Upright},
+        {U'Ａ', VerticalGlyph::Upright},       {U'α', VerticalGlyph::Turned},
+        {U'§', VerticalGlyph::Upright},        {U'×', VerticalGlyph::Upright},
+        {U'①', VerticalGlyph::Upright},        {U'\U00020BB7', VerticalGlyph::Upright},
+        {U'\U0001F600', VerticalGlyph::Upright}, {U'\U0001D400', VerticalGlyph::Turned},
+        {U'！', VerticalGlyph::Upright},       {U'＝', VerticalGlyph::Turned},
         {U'○', VerticalGlyph::Upright},        {U'\U00020B9F', VerticalGlyph::Upright},
         {U'、', VerticalGlyph::UprightShifted}, {U'。', VerticalGlyph::UprightShifted},
         {U'ぁ', VerticalGlyph::UprightShifted}, {U'ッ', VerticalGlyph::UprightShifted},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyVerticalGlyph(c.c), c.form) << std::hex << unsigned(c.c);
+}
+
+TEST(FontFaceMap, VerticalFacesOfFaces)
+{
+    struct Case {
+        const char* face;
+        const char* vertical;
+    } cases[] = {
+        {"Times New Roman", "@Times New Roman"},
+        {"@ＭＳ 明朝", "@ＭＳ 明朝"},
+        {"", ""},
+        // No room left for the mark.
+        {"0123456789012345678901234567890", "0123456789012345678901234567890"},
+        {"012345678901234567890123456789", "@012345678901234567890123456789"},
+    };
+    for (const Case& c : cases) {
+        LOGFONTA font = Face(c.face);
+        TakeVerticalFace(font);
+        EXPECT_STREQ(font.lfFaceName, c.vertical);
+    }
 }
 
 TEST(FontFaceMap, ExternalCharacterCodesAreSubstituted)

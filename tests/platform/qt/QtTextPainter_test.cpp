@@ -1,6 +1,7 @@
 #include "platform/CDC.h"
 #include "platform/CodePage.h"
 #include "platform/FontFaceMap.h"
+#include "platform/VerticalGlyphForms.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtFontEngine.h"
@@ -10,9 +11,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,11 +70,34 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// The glyph of a character's vertical form ('vert'), as the font in which
+// text drawing finds the character holds it; none when it has none.
+std::optional<QGlyphRun> VerticalFormOf(const QFont& font, const QString& character)
+{
+    QTextLayout layout(character, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != 1)
+        return std::nullopt;
+    QGlyphRun run = runs.front();
+    const QByteArray gsub = run.rawFont().fontTable("GSUB");
+    const uint32_t form = VerticalGlyphForms(std::string_view(gsub.constData(), size_t(gsub.size())))
+                              .FormOf(run.glyphIndexes().front());
+    if (form == 0)
+        return std::nullopt;
+    run.setGlyphIndexes({form});
+    run.setPositions({run.positions().front() - QPointF(line.x(), line.y() + line.ascent())});
+    return run;
+}
+
 // The reference: text drawn as it was before glyph runs, every character
 // shaped and drawn by QPainter::drawText on its own in a saved and restored
 // painter state, upright glyphs of vertical faces each in a painter turned
 // around the middle of its cell, small punctuation mirrored through the
-// cell's centre (the placement of square cells).
+// cell's centre (the placement of square cells), vertical forms of full
+// cells upright in the middle of their cells.
 void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& state, POINT origin,
                       std::u16string_view text)
 {
@@ -110,7 +136,17 @@ void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& st
         const QString glyph = QString::fromUcs4(&c, 1);
         const int advance = advances[i];
         const VerticalGlyph form = font.vertical ? ClassifyVerticalGlyph(c) : VerticalGlyph::Turned;
-        if (form == VerticalGlyph::Turned) {
+        const std::optional<QGlyphRun> verticalForm =
+            font.vertical && TakesVerticalForm(c) && advance + 1 >= font.em && !font.font.underline()
+                ? VerticalFormOf(font.font, glyph)
+                : std::nullopt;
+        if (verticalForm) {
+            painter.save();
+            painter.translate(x + advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
+            painter.rotate(-90);
+            painter.drawGlyphRun(QPointF(-advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0), *verticalForm);
+            painter.restore();
+        } else if (form == VerticalGlyph::Turned) {
             painter.drawText(QPointF(x, baseline), glyph);
         } else {
             QPointF drawAt(-advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
@@ -236,6 +272,18 @@ TEST_F(QtTextPainterTest, GlyphRunsDrawWhatPerCharacterDrawingDrew)
             reference.save(QString(VAKO_TEST_OUTPUT_DIR "/glyph_runs_reference.png"));
             drawn.save(QString(VAKO_TEST_OUTPUT_DIR "/glyph_runs_drawn.png"));
         }
+    }
+}
+
+TEST_F(QtTextPainterTest, JapaneseFacesHaveVerticalFormsOfPunctuationBracketsAndSmallKana)
+{
+    for (std::u16string_view face : {u"@ＭＳ 明朝", u"@ＭＳ ゴシック"}) {
+        SCOPED_TRACE(Utf16ToUtf8(face));
+        QtFont& font = QtFontEngine::Instance().Resolve(Font(face, -40, 2700), 96);
+        for (char32_t c : {U'、', U'。', U'「', U'」', U'ー', U'（', U'ぁ', U'ッ'})
+            EXPECT_NE(font.glyphs.WithVerticalForm(c).verticalIndex, 0u) << std::hex << unsigned(c);
+        for (char32_t c : {U'あ', U'漢', U'A'})
+            EXPECT_EQ(font.glyphs.WithVerticalForm(c).verticalIndex, 0u) << std::hex << unsigned(c);
     }
 }
 
