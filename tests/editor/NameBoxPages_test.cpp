@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
