@@ -736,11 +736,16 @@ void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
             box->Draw(dc, &m_mapper, &record);
         }
     }
+    // On screen a paragraph draws only its lines near the clip box; a print
+    // draws each page's whole.
+    const RECT shown{clipDoc.left, clipDoc.top - kDecorationSlack, clipDoc.right, clipDoc.bottom + kDecorationSlack};
     const auto [first, last] = ChildrenNear(clipDoc);
     for (int i = first; i <= last; ++i) {
         CEditNode* child = root->GetEditChild(i);
         if (child && meets(*child)) {
             CEditLayoutParams record;
+            if (!dc->IsPrinting())
+                record.m_pShownArea = &shown;
             child->Draw(dc, &m_mapper, &record);
         }
     }

@@ -263,8 +263,7 @@ CQVXMLNode* CQVXMLNode::GetLastChild() const
 
 int CQVXMLNode::IndexOfChild(const CQVXMLNode* child) const
 {
-    const auto found = std::find(m_children.begin(), m_children.end(), child);
-    return found == m_children.end() ? -1 : static_cast<int>(found - m_children.begin());
+    return static_cast<int>(m_children.find(const_cast<CQVXMLNode*>(child)));
 }
 
 CQVXMLNode* CQVXMLNode::GetNextSibling() const

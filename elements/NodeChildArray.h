@@ -9,6 +9,7 @@
 // as it was; push_back and insert with room left never fail.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,8 +50,10 @@ public:
         void* grown = std::realloc(m_block, sizeof(Block) + capacity * sizeof(T));
         if (!grown)
             throw std::bad_alloc();
-        if (!m_block)
+        if (!m_block) {
             static_cast<Block*>(grown)->size = 0;
+            static_cast<Block*>(grown)->lastFound = 0;
+        }
         m_block = static_cast<Block*>(grown);
         m_block->capacity = static_cast<std::uint32_t>(capacity);
     }
@@ -107,13 +110,47 @@ public:
 
     void swap(NodeChildArray& other) noexcept { std::swap(m_block, other.m_block); }
 
+    // The index of item, or -1. The search starts where the last one found
+    // its item and widens on both sides: edits work at one place, so the
+    // next lookup (the caret's node after an insertion before it, the
+    // sibling of the node just found) is one or two items away, where a
+    // scan from the front would cross the whole array each time.
+    std::ptrdiff_t find(T item) const
+    {
+        const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(size());
+        if (count == 0)
+            return -1;
+        const T* items = m_block->Items();
+        const std::ptrdiff_t start = std::min<std::ptrdiff_t>(m_block->lastFound, count - 1);
+        for (std::ptrdiff_t distance = 0; distance < count; ++distance) {
+            const std::ptrdiff_t after = start + distance;
+            const std::ptrdiff_t before = start - distance - 1;
+            if (after >= count && before < 0)
+                break;
+            if (after < count && items[after] == item)
+                return Found(after);
+            if (before >= 0 && items[before] == item)
+                return Found(before);
+        }
+        return -1;
+    }
+
 private:
-    // The counts, then capacity items.
-    struct Block {
+    // The counts and where the last search found its item, then capacity
+    // items.
+    struct alignas(alignof(T)) Block {
         std::uint32_t size;
         std::uint32_t capacity;
+        std::uint32_t lastFound;
         T* Items() { return reinterpret_cast<T*>(this + 1); }
+        const T* Items() const { return reinterpret_cast<const T*>(this + 1); }
     };
+
+    std::ptrdiff_t Found(std::ptrdiff_t index) const
+    {
+        m_block->lastFound = static_cast<std::uint32_t>(index);
+        return index;
+    }
     static_assert(sizeof(Block) % alignof(T) == 0, "the items follow the counts aligned");
 
     Block* m_block = nullptr;

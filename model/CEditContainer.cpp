@@ -994,7 +994,20 @@ void CEditContainer::DrawBackgrounds(CDC* dc, CEditMapper* mapper, const CEditBo
     }
 }
 
-void CEditContainer::DrawChildren(CDC* dc, CEditMapper* mapper, CEditLayoutParams*, const CEditBox* filter)
+// A text leaf whose box lies wholly before or after the shown stretch: a
+// paragraph pages long draws only the lines in view.
+static bool OutsideShownArea(const CEditNode& child, const CEditLayoutParams* params)
+{
+    const RECT* area = params ? params->m_pShownArea : nullptr;
+    if (!area || !CEditContainer::IsTextLeaf(child))
+        return false;
+    const RECT box = child.CanvasBox();
+    if (box.right <= box.left && box.bottom <= box.top)
+        return false;
+    return box.bottom < area->top || box.top > area->bottom;
+}
+
+void CEditContainer::DrawChildren(CDC* dc, CEditMapper* mapper, CEditLayoutParams* params, const CEditBox* filter)
 {
     CFont font;
     HGDIOBJ previousFont = nullptr;
@@ -1010,7 +1023,7 @@ void CEditContainer::DrawChildren(CDC* dc, CEditMapper* mapper, CEditLayoutParam
     try {
         for (int i = 0; i < GetChildCount(); ++i) {
             CEditNode* child = EditChildAt(i);
-            if (!child || !InFilter(*child, filter))
+            if (!child || !InFilter(*child, filter) || OutsideShownArea(*child, params))
                 continue;
             if (IsTextLeaf(*child) && (!lastLeaf || !child->IsSameFont(*lastLeaf))) {
                 releaseFont();

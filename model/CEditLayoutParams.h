@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/GdiHandles.h"
+#include "platform/WinTypes.h"
 
 class CEditBox;
 class CEditNode;
@@ -35,4 +36,7 @@ struct CEditLayoutParams {
     // The columns a paragraph may run on into; null: each leaves the body
     // height (the seventh integer).
     const ColumnRooms* m_pColumnRooms = nullptr;
+    // Draw: when set, the stretch across the lines (document y) that is
+    // shown; text leaves wholly outside it are not drawn.
+    const RECT* m_pShownArea = nullptr;
 };

@@ -34,7 +34,10 @@ BOOL CEditUndoHistory::PushUndoRecord(CEditUndoRecord* step)
         const size_t needed = m_deferred.size() + static_cast<size_t>(step->GetCount());
         if (m_deferred.capacity() < needed)
             m_deferred.reserve(std::max(needed, 2 * m_deferred.capacity()));
-        m_deferredSet.reserve(needed);
+        // The set grows as the list does, by doubling: asked for each step's
+        // exact need it would rehash every node it holds again and again.
+        if (double(needed) > double(m_deferredSet.bucket_count()) * double(m_deferredSet.max_load_factor()))
+            m_deferredSet.reserve(std::max(needed, 2 * m_deferredSet.size()));
         DropUndoneSteps();
         DropOldestBeyondCapacity();
         for (int i = 0; i < step->GetCount(); ++i) {

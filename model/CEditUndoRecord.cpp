@@ -1,19 +1,34 @@
 #include "model/CEditUndoRecord.h"
 
+// One item is made for every character a paste or a key inserts.
+static_assert(sizeof(CEditUndoItem) <= 72, "an undo item grew");
+
 CEditUndoItem* CEditUndoRecord::GetItem(int index) const
 {
     if (index < 0 || index >= GetCount())
         return nullptr;
-    return m_items[static_cast<size_t>(index)].get();
+    return const_cast<CEditUndoItem*>(&m_items[static_cast<size_t>(index)]);
+}
+
+const CEditUndoValues& CEditUndoItem::Values() const
+{
+    static const CEditUndoValues none;
+    return m_pValues ? *m_pValues : none;
+}
+
+CEditUndoValues& CEditUndoItem::ChangeValues()
+{
+    if (!m_pValues)
+        m_pValues = std::make_unique<CEditUndoValues>();
+    return *m_pValues;
 }
 
 CEditUndoItem* CEditUndoRecord::Append(DWORD id, CEditNode* node)
 {
-    auto item = std::make_unique<CEditUndoItem>();
-    item->m_nId = id;
-    item->m_pNode = node;
-    m_items.push_back(std::move(item));
-    return m_items.back().get();
+    CEditUndoItem& item = m_items.emplace_back();
+    item.m_nId = id;
+    item.m_pNode = node;
+    return &item;
 }
 
 CEditUndoItem* CEditUndoRecord::AddValueChange(DWORD id, CEditNode* node, LONG oldValue, LONG newValue)
@@ -28,8 +43,9 @@ CEditUndoItem* CEditUndoRecord::AddStringChange(DWORD id, CEditNode* node, const
                                                 const char* newText)
 {
     CEditUndoItem* item = Append(id, node);
-    item->m_strOld = oldText;
-    item->m_strNew = newText;
+    CEditUndoValues& values = item->ChangeValues();
+    values.m_strOld = oldText;
+    values.m_strNew = newText;
     return item;
 }
 
@@ -37,8 +53,9 @@ CEditUndoItem* CEditUndoRecord::AddWideStringChange(DWORD id, CEditNode* node, c
                                                     const CStringW& newText)
 {
     CEditUndoItem* item = Append(id, node);
-    item->m_wstrOld = oldText;
-    item->m_wstrNew = newText;
+    CEditUndoValues& values = item->ChangeValues();
+    values.m_wstrOld = oldText;
+    values.m_wstrNew = newText;
     return item;
 }
 
@@ -46,16 +63,18 @@ CEditUndoItem* CEditUndoRecord::AddBlockChange(DWORD id, CEditNode* node, const 
                                                const LOGFONTA& newFont)
 {
     CEditUndoItem* item = Append(id, node);
-    item->m_oldFont = oldFont;
-    item->m_newFont = newFont;
+    CEditUndoValues& values = item->ChangeValues();
+    values.m_oldFont = oldFont;
+    values.m_newFont = newFont;
     return item;
 }
 
 CEditUndoItem* CEditUndoRecord::AddPairChange(DWORD id, CEditNode* node, SIZE oldSize, SIZE newSize)
 {
     CEditUndoItem* item = Append(id, node);
-    item->m_oldSize = oldSize;
-    item->m_newSize = newSize;
+    CEditUndoValues& values = item->ChangeValues();
+    values.m_oldSize = oldSize;
+    values.m_newSize = newSize;
     return item;
 }
 
@@ -82,8 +101,7 @@ void CEditUndoRecord::TakeItemsOf(CEditUndoRecord& other)
 {
     if (&other == this)
         return;
-    m_items.reserve(m_items.size() + other.m_items.size());
-    for (auto& item : other.m_items)
+    for (CEditUndoItem& item : other.m_items)
         m_items.push_back(std::move(item));
     other.m_items.clear();
 }

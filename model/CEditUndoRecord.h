@@ -13,8 +13,8 @@
 #include "platform/Gdi.h"
 #include "platform/Object.h"
 
+#include <deque>
 #include <memory>
-#include <vector>
 
 class CEditNode;
 class CQVXMLNode;
@@ -66,6 +66,20 @@ constexpr DWORD RemoveAtIndex = 0x20003;       // node removed from a child arra
 constexpr DWORD RemovePageNameBox = 0x20101;   // as 0x20003, a page name box
 } // namespace UndoId
 
+// The values of a change of a font, a font cell or a label text, before and
+// after. Only items of such changes hold them: the items of inserted and
+// removed nodes, one per character pasted or typed, stay small without.
+struct CEditUndoValues {
+    LOGFONTA m_oldFont{};
+    LOGFONTA m_newFont{};
+    SIZE m_oldSize{}; // (width, height) of the font cell
+    SIZE m_newSize{};
+    CString m_strOld; // 8-bit texts
+    CString m_strNew;
+    CStringW m_wstrOld; // wide texts
+    CStringW m_wstrNew;
+};
+
 class CEditUndoItem : public CObject {
 public:
     DWORD m_nId = 0;
@@ -77,17 +91,17 @@ public:
     LONG m_nOldValue = 0; // structural items: the operation value
     LONG m_nNewValue = 0;
     void* m_pExtra = nullptr; // structural items: the caller's extra object (not read by replay)
-    LOGFONTA m_oldFont{};
-    LOGFONTA m_newFont{};
-    SIZE m_oldSize{}; // (width, height) of the font cell
-    SIZE m_newSize{};
-    CString m_strOld; // 8-bit texts
-    CString m_strNew;
-    CStringW m_wstrOld; // wide texts
-    CStringW m_wstrNew;
+
+    // The block, pair and text values; all empty for an item that holds none.
+    const CEditUndoValues& Values() const;
+    // The same, made for the item on first use.
+    CEditUndoValues& ChangeValues();
 
     BOOL IsInsertion() const { return (m_nId & UndoId::InsertionBit) != 0; }
     BOOL IsRemoval() const { return (m_nId & UndoId::RemovalBit) != 0; }
+
+private:
+    std::unique_ptr<CEditUndoValues> m_pValues;
 };
 
 class CEditUndoRecord : public CObject {
@@ -120,5 +134,8 @@ public:
 private:
     CEditUndoItem* Append(DWORD id, CEditNode* node);
 
-    std::vector<std::unique_ptr<CEditUndoItem>> m_items;
+    // Items stay where they were made (callers keep the pointer an adder
+    // gives) and come a few to an allocation: a paste makes one per
+    // character.
+    std::deque<CEditUndoItem> m_items;
 };

@@ -201,10 +201,11 @@ bool CEditUndoReplay::ApplyProperty(const CEditUndoItem& item, Direction directi
         return false;
     const bool undo = direction == Direction::Undo;
     const LONG value = undo ? item.m_nOldValue : item.m_nNewValue;
+    const CEditUndoValues& values = item.Values();
     switch (item.m_nId) {
     case UndoId::AreaWidth: node->ChangeFormat()->m_nAreaWidth = value; break;
     case UndoId::FontCellSize: {
-        const SIZE size = undo ? item.m_oldSize : item.m_newSize;
+        const SIZE size = undo ? values.m_oldSize : values.m_newSize;
         EditFormat format = node->Format();
         format.m_logFont.lfWidth = size.cx;
         format.m_logFont.lfHeight = undo ? size.cy : NegativeHeight(size.cy);
@@ -214,7 +215,7 @@ bool CEditUndoReplay::ApplyProperty(const CEditUndoItem& item, Direction directi
     case UndoId::Weight: node->ChangeFormat()->m_logFont.lfWeight = value; break;
     case UndoId::Italic: node->ChangeFormat()->m_logFont.lfItalic = static_cast<BYTE>(value); break;
     case UndoId::Face:
-    case UndoId::LogFont: node->ChangeFormat()->m_logFont = undo ? item.m_oldFont : item.m_newFont; break;
+    case UndoId::LogFont: node->ChangeFormat()->m_logFont = undo ? values.m_oldFont : values.m_newFont; break;
     case UndoId::Color: node->ChangeFormat()->m_crColor = static_cast<COLORREF>(value); break;
     case UndoId::Background: node->ChangeFormat()->m_crBackground = static_cast<COLORREF>(value); break;
     case UndoId::BackgroundPattern: node->ChangeFormat()->m_nBackgroundPattern = value; break;
@@ -240,9 +241,9 @@ bool CEditUndoReplay::ApplyProperty(const CEditUndoItem& item, Direction directi
     case UndoId::KanbunType: ApplyIntegerProperty(node, item.m_nId, value); break;
     case UndoId::KasenStyle: node->ChangeFormat()->m_nKasenStyle = value; break;
     case UndoId::KasenFontSize: node->ChangeFormat()->m_nKasenFontSize = value; break;
-    case UndoId::KasenFaceName: node->ChangeFormat()->SetLabelFaceName(undo ? item.m_strOld : item.m_strNew); break;
+    case UndoId::KasenFaceName: node->ChangeFormat()->SetLabelFaceName(undo ? values.m_strOld : values.m_strNew); break;
     case UndoId::KasenForcedNumber: node->ChangeFormat()->m_nKasenForcedNumber = value; break;
-    case UndoId::KasenLabel: node->ChangeFormat()->m_strKasenLabel = undo ? item.m_wstrOld : item.m_wstrNew; break;
+    case UndoId::KasenLabel: node->ChangeFormat()->m_strKasenLabel = undo ? values.m_wstrOld : values.m_wstrNew; break;
     default: return false;
     }
     node->MarkLayoutChanged();

@@ -90,4 +90,66 @@ TEST(NodeChildArrayTest, ShrinkGivesBackTheRoomAndKeepsTheItems)
     EXPECT_TRUE(array.empty());
 }
 
+// An item that counts how often a search compares it.
+struct CountedItem {
+    int* value = nullptr;
+    static inline long comparisons = 0;
+    bool operator==(const CountedItem& other) const
+    {
+        ++comparisons;
+        return value == other.value;
+    }
+};
+
+TEST(NodeChildArrayTest, FindGivesEachItemsIndexWhereverTheLastSearchEnded)
+{
+    int values[50] = {}, absent = 0;
+    NodeChildArray<int*> array;
+    EXPECT_EQ(array.find(&values[0]), -1);
+    for (int& value : values)
+        array.push_back(&value);
+    // Searches from the front, the back and the middle, each item then
+    // looked for wherever the search before stopped.
+    for (int start : {0, 49, 25}) {
+        ASSERT_EQ(array.find(&values[start]), start);
+        for (int i = 0; i < 50; ++i)
+            ASSERT_EQ(array.find(&values[(start + 7 * i) % 50]), (start + 7 * i) % 50) << start << " " << i;
+    }
+    EXPECT_EQ(array.find(&absent), -1);
+    // The last search ended past what is left after an erase.
+    ASSERT_EQ(array.find(&values[49]), 49);
+    array.erase(array.begin() + 10, array.end());
+    EXPECT_EQ(array.find(&values[9]), 9);
+    EXPECT_EQ(array.find(&values[0]), 0);
+    EXPECT_EQ(array.find(&values[49]), -1);
+}
+
+// Text typed or pasted goes in before the caret's node one character at a
+// time, and the undo takes it out again from the last: each lookup of the
+// caret's node and of the character before it must look at a few items, not
+// at the whole paragraph.
+TEST(NodeChildArrayTest, InsertingBeforeOneItemAgainAndAgainLooksAtFewItems)
+{
+    constexpr int kBefore = 2000, kInserted = 4000;
+    std::vector<int> values(kBefore + kInserted + 1);
+    NodeChildArray<CountedItem> array;
+    for (int i = 0; i < kBefore; ++i)
+        array.push_back({&values[size_t(i)]});
+    const CountedItem caret{&values[kBefore + kInserted]};
+    array.push_back(caret);
+    CountedItem::comparisons = 0;
+    for (int i = 0; i < kInserted; ++i) {
+        const std::ptrdiff_t at = array.find(caret);
+        ASSERT_EQ(at, kBefore + i);
+        array.insert(array.begin() + at, {&values[size_t(kBefore + i)]});
+    }
+    for (int i = kInserted - 1; i >= 0; --i) {
+        const std::ptrdiff_t at = array.find({&values[size_t(kBefore + i)]});
+        ASSERT_EQ(at, kBefore + i);
+        array.erase(array.begin() + at);
+    }
+    EXPECT_LE(CountedItem::comparisons, 4L * 2 * kInserted);
+    EXPECT_EQ(array.size(), size_t(kBefore + 1));
+}
+
 } // namespace

@@ -486,25 +486,25 @@ TEST(CEditNodeSetters, PairBlockAndTextSetters)
     ASSERT_EQ(undo.GetCount(), 4);
     const CEditUndoItem* size = undo.GetItem(0);
     EXPECT_EQ(size->m_nId, 3u);
-    EXPECT_EQ(size->m_oldSize.cx, 0);
-    EXPECT_EQ(size->m_oldSize.cy, -371);
-    EXPECT_EQ(size->m_newSize.cx, 10);
-    EXPECT_EQ(size->m_newSize.cy, 500);
+    EXPECT_EQ(size->Values().m_oldSize.cx, 0);
+    EXPECT_EQ(size->Values().m_oldSize.cy, -371);
+    EXPECT_EQ(size->Values().m_newSize.cx, 10);
+    EXPECT_EQ(size->Values().m_newSize.cy, 500);
 
     const CEditUndoItem* block = undo.GetItem(1);
     EXPECT_EQ(block->m_nId, 31u);
-    EXPECT_EQ(std::memcmp(&block->m_oldFont, &before, sizeof before), 0);
-    EXPECT_EQ(block->m_newFont.lfWeight, 700);
+    EXPECT_EQ(std::memcmp(&block->Values().m_oldFont, &before, sizeof before), 0);
+    EXPECT_EQ(block->Values().m_newFont.lfWeight, 700);
 
     const CEditUndoItem* face = undo.GetItem(2);
     EXPECT_EQ(face->m_nId, 515u);
-    EXPECT_TRUE(face->m_strOld == "ＭＳ Ｐ明朝");
-    EXPECT_TRUE(face->m_strNew == "ＭＳ ゴシック");
+    EXPECT_TRUE(face->Values().m_strOld == "ＭＳ Ｐ明朝");
+    EXPECT_TRUE(face->Values().m_strNew == "ＭＳ ゴシック");
 
     const CEditUndoItem* label = undo.GetItem(3);
     EXPECT_EQ(label->m_nId, 517u);
-    EXPECT_TRUE(label->m_wstrOld.IsEmpty());
-    EXPECT_TRUE(label->m_wstrNew == u"第1");
+    EXPECT_TRUE(label->Values().m_wstrOld.IsEmpty());
+    EXPECT_TRUE(label->Values().m_wstrNew == u"第1");
     EXPECT_TRUE(node.Format().m_strKasenLabel == u"第1");
     EXPECT_EQ(undo.GetItem(4), nullptr);
     EXPECT_EQ(undo.GetItem(-1), nullptr);
@@ -532,8 +532,8 @@ TEST(CEditNodeSetters, FaceChangesOnlyToAnInstalledFace)
     EXPECT_EQ(node.m_bDirty, 1);
     ASSERT_EQ(undo.GetCount(), 1);
     EXPECT_EQ(undo.GetItem(0)->m_nId, 20u);
-    EXPECT_EQ(std::memcmp(&undo.GetItem(0)->m_oldFont, &before, sizeof before), 0);
-    EXPECT_EQ(Face(undo.GetItem(0)->m_newFont), "Times New Roman");
+    EXPECT_EQ(std::memcmp(&undo.GetItem(0)->Values().m_oldFont, &before, sizeof before), 0);
+    EXPECT_EQ(Face(undo.GetItem(0)->Values().m_newFont), "Times New Roman");
 }
 
 TEST(CEditNodeSetters, SubtreeFaceSparesExternalCharactersAndSubtreeSizeReachesEdits)

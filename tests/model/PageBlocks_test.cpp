@@ -8,6 +8,7 @@
 #include "model/CEditGai.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditKaiPage.h"
+#include "model/CEditLayoutParams.h"
 #include "model/CEditQuestionNumber.h"
 #include "model/CEditSentence.h"
 #include "model/CEditUndoHistory.h"
@@ -391,6 +392,58 @@ TEST(CEditFloatCaret, LeavesTheBlockForTheSiblingBeforeIt)
     caret.PutBefore(only);
     EXPECT_EQ(lonely->CaretLeft(&caret, FALSE), nullptr);
     EXPECT_EQ(caret.GetNode(), only);
+}
+
+// ---------------------------------------------------------------- shown area
+
+struct ShownAreaDrawing : RootLayout, ::testing::Test {
+    // The text calls of one draw of paragraph, with the shown area or none.
+    std::vector<std::string> TextCalls(CEditSentence& paragraph, const RECT* shown)
+    {
+        RecordingDC screen(FALSE);
+        CEditLayoutParams record;
+        record.m_pShownArea = shown;
+        paragraph.Draw(screen.dc.get(), &mapper, &record);
+        std::vector<std::string> calls;
+        for (const RecordedDrawCall& call : screen.backend->CallsOf("TextOut"))
+            calls.push_back(call.ToString());
+        return calls;
+    }
+};
+
+// A paragraph of many lines drawn for a stretch of them: exactly the text
+// calls the whole draw makes for the characters there, and only those.
+TEST_F(ShownAreaDrawing, ALongParagraphDrawsOnlyTheCharactersOfTheShownLines)
+{
+    std::u16string text;
+    for (int i = 0; i < 400; ++i)
+        text += u"line " + std::u16string(1, char16_t(u'A' + i % 26)) + u"\n";
+    root.SetPageSize(10000, 200000);
+    CEditSentence* paragraph = AddParagraph(root, text);
+    Layout();
+    const RECT first = paragraph->GetEditChild(0)->CanvasBox();
+    const RECT middle = paragraph->GetEditChild(200 * 7)->CanvasBox();
+    ASSERT_GT(middle.top, first.bottom) << "the lines were not laid out one below the other";
+    const RECT shown{0, middle.top, 10000, middle.bottom + 5 * (middle.bottom - middle.top)};
+
+    const std::vector<std::string> whole = TextCalls(*paragraph, nullptr);
+    const std::vector<std::string> part = TextCalls(*paragraph, &shown);
+    std::vector<std::string> expected;
+    size_t call = 0;
+    for (int i = 0; i < paragraph->GetChildCount(); ++i) {
+        const CEditNode* child = paragraph->GetEditChild(i);
+        if (child->m_nKind & kKindFlagLineEnd || child->TextView().empty())
+            continue;
+        ASSERT_LT(call, whole.size());
+        const RECT box = child->CanvasBox();
+        if (box.bottom >= shown.top && box.top <= shown.bottom)
+            expected.push_back(whole[call]);
+        ++call;
+    }
+    EXPECT_EQ(call, whole.size()) << "one text call for each character";
+    EXPECT_EQ(part, expected);
+    EXPECT_GE(part.size(), 5u * 6);
+    EXPECT_LE(part.size(), 8u * 7);
 }
 
 } // namespace
