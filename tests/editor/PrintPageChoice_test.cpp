@@ -2,35 +2,44 @@
 // last page, the page field (single pages and runs) and the page set, on the
 // dialog's PDF file and on a print system's queue; a page the worksheet
 // does not have is refused in Japanese and nothing is printed.
+// The dialogs' texts are all Japanese, the toolkit's own included.
 // The queue tests run beside a scheduler of their own (OwnPrintSystem.sh,
 // which names its queue in VAKO_TEST_QUEUE) and are skipped without one.
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
 #include "model/CEditPrint.h"
+#include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/PrintDialogs.h"
 #include "tests/editor/RepeatingCall.h"
 #include "tests/support/ShellOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -338,6 +347,124 @@ TEST_F(PrintPageChoiceOnQueue, TheQueuePrintsExactlyTheChosenPages)
             EXPECT_FALSE(fs::exists(m_output)) << "a refused choice sent a job";
         }
     }
+}
+
+// The texts a dialog shows or may show (hidden parts included: the toolkit
+// shows them for some printers): labels, buttons, group and tab titles,
+// list entries and tips, each with the widget's name. The names the print
+// system gives (the printers, their location and make) are left out.
+std::vector<std::string> DialogTexts(QWidget* dialog)
+{
+    std::vector<std::string> texts;
+    auto add = [&texts](const QObject* widget, const QString& text) {
+        if (!text.isEmpty())
+            texts.push_back(widget->objectName().toStdString() + ": " + text.toStdString());
+    };
+    add(dialog, dialog->windowTitle());
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (name == "printers" || name == "type" || name == "location")
+            continue;
+        add(widget, widget->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(widget, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(widget, button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            add(widget, group->title());
+        else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(widget, tabs->tabText(i));
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            for (int i = 0; i < list->count(); ++i)
+                add(widget, list->itemText(i));
+        }
+    }
+    return texts;
+}
+
+// A word of three Latin letters or more, other than the paper names and
+// the format the dialog writes (A4, B4 (JIS), PDF).
+bool HasEnglishWord(const std::string& text)
+{
+    const size_t colon = text.find(": ");
+    std::string word;
+    for (size_t i = colon + 2; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            word += c;
+            continue;
+        }
+        if (word.size() >= 3 && word != "JIS" && word != "PDF")
+            return true;
+        word.clear();
+    }
+    return false;
+}
+
+class PrintDialogLanguage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("VAKO_TEST_QUEUE"))
+            GTEST_SKIP() << "no print system of the test's own (run through OwnPrintSystem.sh)";
+        vako::qt::EnsureWidgetApplication();
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPrinterName(QString::fromUtf8(std::getenv("VAKO_TEST_QUEUE")));
+    }
+
+    // Every English text of the dialog the call opens, and of the dialogs
+    // the buttons named in opened open from it.
+    std::vector<std::string> EnglishIn(const std::function<void()>& open, std::vector<const char*> opened = {})
+    {
+        std::vector<std::string> english;
+        std::vector<QWidget*> seen;
+        std::vector<QWidget*> closing;
+        CRepeatingCall answer([&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || std::find(closing.begin(), closing.end(), dialog) != closing.end())
+                return;
+            // Back from the dialog it opened: closed.
+            if (std::find(seen.begin(), seen.end(), dialog) != seen.end()) {
+                closing.push_back(dialog);
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                return;
+            }
+            seen.push_back(dialog);
+            for (const std::string& text : DialogTexts(dialog)) {
+                if (HasEnglishWord(text))
+                    english.push_back(text);
+            }
+            QAbstractButton* next = nullptr;
+            while (!opened.empty() && !next) {
+                next = dialog->findChild<QAbstractButton*>(opened.front());
+                opened.erase(opened.begin());
+            }
+            if (next) {
+                QMetaObject::invokeMethod(next, "click", Qt::QueuedConnection);
+            } else {
+                closing.push_back(dialog);
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        });
+        open();
+        m_dialogsSeen = int(seen.size());
+        return english;
+    }
+
+    std::unique_ptr<QPrinter> m_printer;
+    int m_dialogsSeen = 0;
+};
+
+TEST_F(PrintDialogLanguage, ThePrintAndPageSetupDialogsSpeakJapanese)
+{
+    const std::vector<std::string> print =
+        EnglishIn([this] { vako::ui::ExecPrintDialog(m_printer.get(), nullptr, 1, 3); }, {"properties"});
+    EXPECT_EQ(m_dialogsSeen, 2) << "the print dialog and its properties";
+    EXPECT_TRUE(print.empty()) << ::testing::PrintToString(print);
+    const std::vector<std::string> pageSetup = EnglishIn([this] { vako::ui::ExecPageSetupDialog(m_printer.get(), nullptr); });
+    EXPECT_EQ(m_dialogsSeen, 1);
+    EXPECT_TRUE(pageSetup.empty()) << ::testing::PrintToString(pageSetup);
 }
 
 } // namespace
