@@ -9,6 +9,7 @@
 
 #include "editor/CTovikDoc.h"
 #include "model/CEditPrint.h"
+#include "platform/CodePage.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
@@ -282,6 +283,17 @@ TEST_F(PrintPageChoice, ThePdfFilePrintsExactlyTheChosenPages)
     const std::vector<std::string> grown = EveryPage();
     PrintChoosing(toFile({"a page an edit added", [](QPrintDialog* d) { ChoosePageField(d, "3-4"); }, {3, 4}}), grown,
                   [&] { return path; });
+}
+
+// The status bar's page pane names the page the caret stands on, not how
+// many pages there are: 1 on the first page of a longer worksheet.
+TEST_F(PrintPageChoice, ThePagePaneNamesTheCaretsPage)
+{
+    OpenThreePages();
+    EXPECT_EQ(AnsiToUtf8(m_view->PagePaneText().str()), "  1ページ");
+    CEditNode* last = Root().GetEditChild(Root().GetChildCount() - 1);
+    m_view->GetCaret().PutBefore(last->LastCaretLeaf());
+    EXPECT_EQ(AnsiToUtf8(m_view->PagePaneText().str()), "  3ページ");
 }
 
 // The scheduler's queue writes each job to a file; a job is done when the
