@@ -97,7 +97,7 @@ public:
     {
         installEventFilter(this);
         if (auto* printers = findChild<QComboBox*>("printers"))
-            connect(printers, &QComboBox::currentIndexChanged, this, [this] { OfferPageField(); });
+            connect(printers, &QComboBox::currentIndexChanged, this, [this] { OfferPageChoices(); });
     }
 
     void accept() override
@@ -125,7 +125,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        OfferPageField();
+        OfferPageChoices();
         QPrintDialog::showEvent(event);
     }
 
@@ -146,13 +146,15 @@ protected:
     }
 
 private:
-    // The toolkit offers the page field only to a print system's queue,
-    // which it leaves to choose the pages; the program prints the chosen
-    // pages itself, so the field serves the PDF file as well.
-    void OfferPageField()
+    // The toolkit offers the page field and the page set only to a print
+    // system's queue, which it leaves to choose the pages; the program
+    // prints the chosen pages itself, so they serve the PDF file as well.
+    void OfferPageChoices()
     {
         if (auto* field = findChild<QRadioButton*>("pagesRadioButton"))
             field->setEnabled(true);
+        if (auto* pageSet = findChild<QComboBox*>("pageSetCombo"))
+            pageSet->setEnabled(true);
     }
 
     PageChoice ChosenPages() const

@@ -1,6 +1,6 @@
 // The pages chosen in the print dialog are the pages printed: the first and
-// last page, the page field (single pages and runs) and the page set, on the
-// dialog's PDF file and on a print system's queue; a page the worksheet
+// last page, the page field (single pages and runs) and the page set (odd or
+// even pages), on the dialog's PDF file and on a print system's queue; a page the worksheet
 // does not have is refused in Japanese and nothing is printed.
 // The dialogs' texts are all Japanese, the toolkit's own included.
 // The queue tests run beside a scheduler of their own (OwnPrintSystem.sh,
@@ -130,6 +130,7 @@ void ChoosePageSet(QPrintDialog* dialog, int set)
 {
     auto* pageSet = dialog->findChild<QComboBox*>("pageSetCombo");
     ASSERT_TRUE(pageSet);
+    EXPECT_TRUE(pageSet->isEnabled()) << "the page set cannot be chosen";
     pageSet->setCurrentIndex(set);
 }
 
@@ -247,6 +248,19 @@ protected:
             {"the page field, a page and a run", [](QPrintDialog* d) { ChoosePageField(d, "1, 3-3"); }, {1, 3}},
             {"the page field in full-width figures", [](QPrintDialog* d) { ChoosePageField(d, "２－３"); }, {2, 3}},
             {"first to last page", [](QPrintDialog* d) { ChooseFirstToLast(d, 2, 3); }, {2, 3}},
+            {"the even pages", [](QPrintDialog* d) { ChoosePageSet(d, 2); }, {2}},
+            {"the odd pages of a page list",
+             [](QPrintDialog* d) {
+                 ChoosePageField(d, "2-3");
+                 ChoosePageSet(d, 1);
+             },
+             {3}},
+            {"the even pages of first to last page",
+             [](QPrintDialog* d) {
+                 ChooseFirstToLast(d, 2, 3);
+                 ChoosePageSet(d, 2);
+             },
+             {2}},
             {"a page that does not exist", [](QPrintDialog* d) { ChoosePageField(d, "2,4"); }, {},
              "4 ページはありません"},
             {"a page field that is no page list", [](QPrintDialog* d) { ChoosePageField(d, "2-"); }, {},
@@ -340,18 +354,8 @@ TEST_F(PrintPageChoiceOnQueue, TheQueuePrintsExactlyTheChosenPages)
 {
     OpenThreePages();
     const std::vector<std::string> every = EveryPage();
-    std::vector<Choice> choices = Choices();
-    choices.push_back({"the even pages",
-                       [](QPrintDialog* d) { ChoosePageSet(d, 2); },
-                       {2}});
-    choices.push_back({"the odd pages of a page list",
-                       [](QPrintDialog* d) {
-                           ChoosePageField(d, "2-3");
-                           ChoosePageSet(d, 1);
-                       },
-                       {3}});
     int job = 0;
-    for (const Choice& choice : choices) {
+    for (const Choice& choice : Choices()) {
         fs::remove(m_output);
         OnQueue();
         PrintChoosing(choice, every, [&] { return TakeJob("job-" + std::to_string(++job) + ".pdf"); });
