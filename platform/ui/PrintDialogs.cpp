@@ -100,6 +100,17 @@ public:
             connect(printers, &QComboBox::currentIndexChanged, this, [this] { OfferPageChoices(); });
     }
 
+    // The toolkit deletes the dialog's children, the properties among them,
+    // after this part of the dialog is gone: they no longer report to it.
+    ~PaperKeepingPrintDialog() override
+    {
+        removeEventFilter(this);
+        for (QObject* child : children())
+            child->removeEventFilter(this);
+        if (m_properties)
+            m_properties->disconnect(this);
+    }
+
     void accept() override
     {
         const PageChoice choice = ChosenPages();
