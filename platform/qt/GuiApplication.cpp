@@ -1,6 +1,7 @@
 #include "platform/qt/GuiApplication.h"
 
 #include "platform/WindowSystem.h"
+#include "platform/qt/PrintDialogTexts.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -54,10 +55,13 @@ void ReadSystemLocaleAsJapanese()
 // The program speaks Japanese: the toolkit's own dialogs and buttons (file,
 // print and page setup dialogs, standard buttons) take the toolkit's
 // Japanese texts and write dates the Japanese way, whatever the system's
-// language.
+// language. The texts the toolkit's catalogue lacks come from the
+// program, asked after the catalogue.
 void LoadToolkitTranslation()
 {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    static CPrintDialogTexts* printDialogTexts = new CPrintDialogTexts;
+    QCoreApplication::installTranslator(printDialogTexts);
     static QTranslator* translator = new QTranslator;
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);

@@ -5,6 +5,9 @@
 
 #include "platform/WinTypes.h"
 
+#include <utility>
+#include <vector>
+
 struct CPrintInfo {
     BOOL m_bPreview = FALSE;          // a preview, not a print job
     BOOL m_bDirect = FALSE;           // print without asking (no print dialog)
@@ -26,12 +29,26 @@ struct CPrintInfo {
         m_nFromPage = from;
         m_nToPage = to;
     }
+    // Pages chosen one by one ("1,3-4"): runs of pages (first, last), in
+    // order, within the print range; the whole range when none are chosen.
+    void ChoosePages(std::vector<std::pair<UINT, UINT>> runs) { m_chosenRuns = std::move(runs); }
+    bool IsPageChosen(UINT page) const
+    {
+        if (m_chosenRuns.empty())
+            return true;
+        for (const auto& [first, last] : m_chosenRuns) {
+            if (page >= first && page <= last)
+                return true;
+        }
+        return false;
+    }
 
 private:
     UINT m_nMinPage = 1;
     UINT m_nMaxPage = 0xFFFF;
     UINT m_nFromPage = 0;
     UINT m_nToPage = 0;
+    std::vector<std::pair<UINT, UINT>> m_chosenRuns;
 };
 
 // Gives the application's printer paper of the given size (hundredths of a

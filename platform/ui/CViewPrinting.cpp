@@ -54,8 +54,14 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
     QPrinter* printer = ApplicationPrinter();
     if (!vako::ui::ExecPrintDialog(printer, GetWidget(), int(info->GetMinPage()), int(info->GetMaxPage())))
         return FALSE;
-    if (printer->printRange() == QPrinter::PageRange)
-        info->SetPrintRange(UINT(printer->fromPage()), UINT(printer->toPage()));
+    // The dialog leaves on the printer exactly the pages to print.
+    if (printer->printRange() == QPrinter::PageRange && !printer->pageRanges().isEmpty()) {
+        std::vector<std::pair<UINT, UINT>> runs;
+        for (const QPageRanges::Range& run : printer->pageRanges().toRangeList())
+            runs.emplace_back(UINT(run.from), UINT(run.to));
+        info->SetPrintRange(runs.front().first, runs.back().second);
+        info->ChoosePages(std::move(runs));
+    }
     return TRUE;
 }
 
@@ -108,6 +114,8 @@ int CView::PrintPages(CDC* dc, CPrintInfo* info, LPCSTR documentName)
     info->m_rectDraw = RECT{left, top, left + dc->GetDeviceCaps(HORZRES), top + dc->GetDeviceCaps(VERTRES)};
     int printed = 0;
     for (UINT page = info->GetFromPage(); page <= info->GetToPage() && info->m_bContinuePrinting; ++page) {
+        if (!info->IsPageChosen(page))
+            continue;
         info->m_nCurPage = page;
         if (dc->StartPage() <= 0)
             break;

@@ -2,40 +2,144 @@
 
 #include <QChildEvent>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSpinBox>
+
+#include <algorithm>
 
 namespace vako::ui {
 
 namespace {
+
+// The options a print system's queue is sent with a job, as name and value
+// one after the other; the toolkit's print dialog hands the print system
+// the pages to print among them.
+constexpr auto kPrintSystemOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The pages of the document the teacher chose, or why the choice is
+// refused.
+struct PageChoice {
+    QPageRanges pages; // empty: every page
+    QString refusal;
+};
+
+// Reads the page field: page numbers and runs of pages ("3,5-7,9"), in
+// half-width or full-width figures, each page from minPage to maxPage.
+PageChoice ReadPageField(const QString& field, int minPage, int maxPage)
+{
+    const QString text = field.normalized(QString::NormalizationForm_KC).simplified().remove(' ');
+    const QString unreadable = QString::fromUtf8("「%1」はページ指定として読み取れません。\n"
+                                                 "ページ番号はカンマ (,) で区切り、続くページは最初と最後のページ番号を"
+                                                 "ハイフン (-) でつないで、1,3-5 のように指定してください。")
+                                   .arg(field.trimmed());
+    PageChoice choice;
+    if (text.isEmpty())
+        return {{}, unreadable};
+    for (const QString& item : text.split(',')) {
+        const QStringList ends = item.split('-');
+        bool firstRead = false;
+        bool lastRead = false;
+        const int first = ends.value(0).toInt(&firstRead);
+        const int last = ends.size() == 2 ? ends[1].toInt(&lastRead) : first;
+        if (ends.size() > 2 || !firstRead || (ends.size() == 2 && !lastRead) || first > last)
+            return {{}, unreadable};
+        for (const int page : {first, last}) {
+            if (page < minPage || page > maxPage)
+                return {{}, QString::fromUtf8("%1 ページはありません。%2 から %3 までのページを指定してください。")
+                                .arg(page)
+                                .arg(minPage)
+                                .arg(maxPage)};
+        }
+        choice.pages.addRange(first, last);
+    }
+    return choice;
+}
+
+// The pages of runs that the page set (0 every page, 1 the odd pages, 2
+// the even pages) keeps.
+QPageRanges KeepPageSet(const QPageRanges& runs, int pageSet)
+{
+    if (pageSet != 1 && pageSet != 2)
+        return runs;
+    QPageRanges kept;
+    for (const QPageRanges::Range& run : runs.toRangeList()) {
+        for (int page = run.from; page <= run.to; ++page) {
+            if ((page % 2 == 1) == (pageSet == 1))
+                kept.addPage(page);
+        }
+    }
+    return kept;
+}
 
 // The print dialog that keeps the paper it opened with. Its properties
 // dialog, made by the toolkit when the teacher opens it (or when the dialog
 // is accepted), starts from the printer's default paper: when it shows, it
 // is set to the kept paper; when it never showed, or was cancelled, the kept
 // paper goes back on the printer after the toolkit wrote its own.
+// The pages chosen in its range (all, first to last, or the page field) and
+// page set are checked against the document's pages and printed by the
+// program on every printer, the PDF file included: the printer is left
+// with exactly those pages, and the print system is not asked to choose
+// pages again from the pages it is sent.
 class PaperKeepingPrintDialog final : public QPrintDialog {
 public:
     PaperKeepingPrintDialog(QPrinter* printer, const QPageLayout& paper, QWidget* parent)
         : QPrintDialog(printer, parent), m_paper(paper)
     {
         installEventFilter(this);
+        if (auto* printers = findChild<QComboBox*>("printers"))
+            connect(printers, &QComboBox::currentIndexChanged, this, [this] { OfferPageChoices(); });
+    }
+
+    // The toolkit deletes the dialog's children, the properties among them,
+    // after this part of the dialog is gone: they no longer report to it.
+    ~PaperKeepingPrintDialog() override
+    {
+        removeEventFilter(this);
+        for (QObject* child : children())
+            child->removeEventFilter(this);
+        if (m_properties)
+            m_properties->disconnect(this);
     }
 
     void accept() override
     {
+        const PageChoice choice = ChosenPages();
+        if (!choice.refusal.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), choice.refusal);
+            return;
+        }
+        // The toolkit reads the page field's pages from the printer before
+        // it writes them there.
+        printer()->setPageRanges(choice.pages);
         QPrintDialog::accept();
+        if (result() != QDialog::Accepted)
+            return;
         if (!m_paperChosen) {
             printer()->setPageSize(m_paper.pageSize());
             printer()->setPageOrientation(m_paper.orientation());
         }
+        printer()->setPageRanges(choice.pages);
+        printer()->setPrintRange(choice.pages.isEmpty() ? QPrinter::AllPages : QPrinter::PageRange);
+        LeavePageChoiceToProgram();
     }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        OfferPageChoices();
+        QPrintDialog::showEvent(event);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The properties dialog is still being made when it joins this
@@ -53,6 +157,61 @@ protected:
     }
 
 private:
+    // The toolkit offers the page field and the page set only to a print
+    // system's queue, which it leaves to choose the pages; the program
+    // prints the chosen pages itself, so they serve the PDF file as well.
+    void OfferPageChoices()
+    {
+        if (auto* field = findChild<QRadioButton*>("pagesRadioButton"))
+            field->setEnabled(true);
+        if (auto* pageSet = findChild<QComboBox*>("pageSetCombo"))
+            pageSet->setEnabled(true);
+    }
+
+    PageChoice ChosenPages() const
+    {
+        const int first = minPage();
+        const int last = maxPage();
+        PageChoice choice;
+        auto* range = findChild<QRadioButton*>("printRange");
+        auto* from = findChild<QSpinBox*>("from");
+        auto* to = findChild<QSpinBox*>("to");
+        auto* field = findChild<QRadioButton*>("pagesRadioButton");
+        auto* fieldText = findChild<QLineEdit*>("pagesLineEdit");
+        if (field && field->isChecked() && fieldText)
+            choice = ReadPageField(fieldText->text(), first, last);
+        else if (range && range->isChecked() && from && to)
+            choice.pages.addRange(from->value(), std::max(from->value(), to->value()));
+        if (!choice.refusal.isEmpty())
+            return choice;
+        auto* pageSet = findChild<QComboBox*>("pageSetCombo");
+        if (pageSet && pageSet->isEnabled() && pageSet->currentIndex() > 0) {
+            QPageRanges wanted = choice.pages;
+            if (wanted.isEmpty())
+                wanted.addRange(first, last);
+            choice.pages = KeepPageSet(wanted, pageSet->currentIndex());
+            if (choice.pages.isEmpty())
+                choice.refusal = QString::fromUtf8("選んだ範囲には%1がありません。")
+                                     .arg(pageSet->currentText());
+        }
+        return choice;
+    }
+
+    // The toolkit also sends the print system the chosen pages and page
+    // set, which would choose again among the pages already chosen.
+    void LeavePageChoiceToProgram()
+    {
+        QPrintEngine* engine = printer()->printEngine();
+        const QStringList options = engine->property(kPrintSystemOptions).toStringList();
+        QStringList kept;
+        for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+            if (options[i] != "page-ranges" && options[i] != "page-set")
+                kept << options[i] << options[i + 1];
+        }
+        if (kept.size() != options.size())
+            engine->setProperty(kPrintSystemOptions, kept);
+    }
+
     void PropertiesShown(QDialog* properties)
     {
         m_properties = properties;

@@ -15,7 +15,10 @@ namespace vako::ui {
 // Runs the print dialog on printer for the pages minPage..maxPage; true
 // when the teacher chose to print. Every print starts with all pages; the
 // printer keeps its paper and orientation unless the teacher chose other
-// paper in the dialog's properties, which open on that paper.
+// paper in the dialog's properties, which open on that paper. On true the
+// printer's page ranges are exactly the pages to print (none: every page),
+// whichever way they were chosen; a page outside minPage..maxPage is
+// refused in the dialog.
 bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage);
 
 // Runs the page setup dialog on printer, opened on the printer's paper and
