@@ -169,8 +169,11 @@ void CTovikDoc::ApplyDefaultFontToTemplate(CEditPrint* root)
 BOOL CTovikDoc::OnOpenDocument(const char* path)
 {
     CWaitCursorScope wait(*this);
-    // A save of this file that was cut short is completed or undone first.
+    // A save of this file that was cut short is completed or undone first,
+    // and the temporary files such saves left beside it go.
     RecoverInterruptedSave(AnsiToUtf8(path ? path : ""));
+    if (path && *path)
+        vako::RemoveStagedLeftovers(AnsiToUtf8(path));
     SetModifiedFlag(TRUE);
     BOOL package = FALSE;
     {
@@ -399,7 +402,7 @@ int CTovikDoc::WritePrintFile(const char* path)
     CEditPrint* root = GetPrint();
     if (!root)
         return 0;
-    CSaveTransaction transaction;
+    CSaveTransaction transaction{CString(path)};
     try {
         WriteTreeThroughTransaction(*root, path, transaction);
         return 1;
