@@ -144,6 +144,17 @@ void RemoveIfAbandoned(const std::string& path)
     ::close(fd);
 }
 
+// A file that a live save holds locked.
+bool IsHeldBySave(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -315,16 +326,28 @@ void RemoveStagedLeftovers(const std::string& documentUtf8)
         return;
     const int errorBefore = errno;
     const std::string folder = ParentFolder(documentUtf8);
-    std::vector<std::string> names;
+    const size_t stagedSize = prefix.size() + kStagedLetters;
+    std::vector<std::string> names, zipNames;
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.size() == prefix.size() + kStagedLetters && name.compare(0, prefix.size(), prefix) == 0 &&
-                std::all_of(name.begin() + long(prefix.size()), name.end(), IsLetterOrDigit))
+            if (name.size() < stagedSize || name.compare(0, prefix.size(), prefix) != 0 ||
+                !std::all_of(name.begin() + long(prefix.size()), name.begin() + long(stagedSize), IsLetterOrDigit))
+                continue;
+            // The zip library writes an archive under the archive's name,
+            // a dot and six characters, then renames it over the archive.
+            if (name.size() == stagedSize)
                 names.push_back(name);
+            else if (name.size() == stagedSize + 1 + kStagedLetters && name[stagedSize] == '.')
+                zipNames.push_back(name);
         }
         ::closedir(dir);
     }
+    // The zip library's file belongs to the staged file it is named after:
+    // it goes only when that one is no save's.
+    for (const std::string& name : zipNames)
+        if (!IsHeldBySave(InFolder(folder, name.substr(0, stagedSize))))
+            RemoveIfAbandoned(InFolder(folder, name));
     for (const std::string& name : names)
         RemoveIfAbandoned(InFolder(folder, name));
     errno = errorBefore;

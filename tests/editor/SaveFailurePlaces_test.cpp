@@ -209,10 +209,13 @@ TEST_F(SaveFailurePlaces, FailuresNameTheDocumentAskedForNeverATemporaryCopy)
         if (std::string(c.firstLine) == kSaveFailed)
             EXPECT_NE(last.find("ファイル: " + document + "\n"), std::string::npos) << AnsiToUtf8(last);
         // No temporary copy is named anywhere: nothing in the private
-        // folders made under the temporary folder.
+        // folders made under the temporary folder, no hidden file a save
+        // writes first beside its target.
         const std::string privateFolders = Utf8ToAnsi(temporaryFolder + "/vako-");
-        for (const std::string& text : Messages())
+        for (const std::string& text : Messages()) {
             EXPECT_EQ(text.find(privateFolders), std::string::npos) << AnsiToUtf8(text);
+            EXPECT_EQ(text.find(".vako-"), std::string::npos) << AnsiToUtf8(text);
+        }
         TearDownApp();
         m_boxes.Clear();
         fs::remove_all(m_home / "out");
