@@ -37,7 +37,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -371,31 +370,21 @@ BOOL CTovikDoc::SavePackage(const char* path)
 
 void CTovikDoc::NoteSaveFailure(const CSaveFailure& failure)
 {
-    if (!m_strWorkCopyOf.empty()) {
-        const std::string document = std::move(m_strWorkCopyOf);
-        m_strWorkCopyOf.clear();
-        NoteSaveFailure(failure.AsWorkCopyOf(document));
-        m_strWorkCopyOf = document;
+    if (!m_strSaveFailure.empty())
         return;
-    }
-    if (m_strSaveFailure.empty()) {
-        m_strSaveFailure = failure.Describe();
-        m_strSaveFailureDetail = failure.DescribeWithDetail();
-    }
+    const CSaveFailure told = m_strWorkCopyOf.empty() ? failure : failure.AsWorkCopyOf(m_strWorkCopyOf);
+    m_strSaveFailure = told.Describe();
+    m_strSaveFailureDetail = told.DescribeWithDetail();
 }
 
 int CTovikDoc::WriteWorkPrintFile(const char* workPath, const char* documentPath)
 {
+    struct Forget {
+        std::string& document;
+        ~Forget() { document.clear(); }
+    } forget{m_strWorkCopyOf};
     m_strWorkCopyOf = documentPath ? documentPath : "";
-    int written = 0;
-    try {
-        written = WritePrintFile(workPath);
-    } catch (...) {
-        m_strWorkCopyOf.clear();
-        throw;
-    }
-    m_strWorkCopyOf.clear();
-    return written;
+    return WritePrintFile(workPath);
 }
 
 void CTovikDoc::ReportSaveFailure() const

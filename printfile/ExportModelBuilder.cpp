@@ -384,11 +384,9 @@ CString CExportModelBuilder::StagedPath(const CString& finalPath)
     } catch (const std::exception& error) {
         // The save names the worksheet; the side file is named in the cause.
         const int cause = errno;
-        throw CSaveFailure("", "",
-                           save_cause::OfSystemError(
-                               save_cause::SideFileNotWritten("画像や埋め込みオブジェクト", PictureFileName(finalPath).str()), cause),
-                           error.what())
-            .WithSystemError();
+        const std::string what =
+            save_cause::SideFileNotWritten("画像や埋め込みオブジェクト", PictureFileName(finalPath).str());
+        throw CSaveFailure("", "", save_cause::OfSystemError(what, cause), error.what()).WithSystemError();
     }
 }
 
@@ -414,7 +412,8 @@ void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
     const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
     if (!picture.SaveFile(StagedPath(path))) {
         const int cause = errno;
-        const CString named = m_workCopyOf.empty() ? path : CString((m_workCopyOf + " の画像「" + name.str() + "」").c_str());
+        const CString named =
+            m_workCopyOf.empty() ? path : CString((m_workCopyOf + " の画像「" + name.str() + "」").c_str());
         AfxMessageBox(CString("イメージの保存に失敗しました。\n\n") + named, MB_OK);
         throw CSaveFailure("", "", save_cause::OfSystemError(save_cause::SideFileNotWritten("画像", name.str()), cause),
                            "picture not written")
