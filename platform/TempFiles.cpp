@@ -116,12 +116,18 @@ int CreateLockedStagedFile(const std::string& folder, const std::string& prefix,
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = InFolder(folder, prefix + RandomLetters());
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
-            return fd;
+        if (fd < 0) {
+            if (errno != EEXIST)
+                break;
+            continue;
         }
-        if (errno != EEXIST)
-            break;
+        // Between the name and the lock another save may have taken the
+        // file for a leftover and removed it: then another name.
+        struct stat locked {}, named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            locked.st_ino == named.st_ino && locked.st_dev == named.st_dev)
+            return fd;
+        ::close(fd);
     }
     path.clear();
     return -1;
