@@ -150,17 +150,6 @@ void RemoveIfAbandoned(const std::string& path)
     ::close(fd);
 }
 
-// A file that a live save holds locked.
-bool IsHeldBySave(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
-}
-
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -269,6 +258,16 @@ bool CStagedFile::Commit()
     m_tempPath.clear();
     Unlock();
     return true;
+}
+
+bool IsHeldBySave(const std::string& pathUtf8)
+{
+    const int fd = ::open(pathUtf8.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 CHeldFileLock& CHeldFileLock::operator=(CHeldFileLock&& other) noexcept

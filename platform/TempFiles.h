@@ -100,6 +100,10 @@ private:
 // given; empty when no file is there. Throws when the file cannot be kept.
 std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& documentUtf8, CHeldFileLock& lock);
 
+// True when a live save holds the file at path locked (its temporary file
+// of a CStagedFile, or a file it keeps under a second name).
+bool IsHeldBySave(const std::string& pathUtf8);
+
 // Removes the temporary files that saves of the document (UTF-8 path) cut
 // short left in its folder: files of ours under the document's staged names
 // that no save holds locked. Nothing else is touched: neither another

@@ -221,6 +221,11 @@ void RecoverInterruptedSave(const std::string& printFileUtf8)
     }
     if (fields.size() < 4 || fields[0] != kJournalMark || fields[1] != printFileUtf8 || (fields.size() - 4) % 4 != 0)
         return;
+    // A save that is still putting its files in place (another editor's,
+    // this very moment) holds its print file's temporary file: it is left
+    // to finish.
+    if (vako::IsHeldBySave(fields[2]))
+        return;
     // The new print file in place means the save got through: the kept
     // files go. Otherwise every side file is put back.
     const bool completed = !fields[3].empty() && IdentityOf(printFileUtf8) == fields[3];

@@ -61,5 +61,6 @@ private:
 // Completes or undoes a save of the print file (UTF-8 path) that was cut
 // short while its files were being replaced: when the new print file is in
 // place the kept old side files go, otherwise they are put back and the new
-// ones removed. Nothing happens when no save of it was cut short.
+// ones removed. Nothing happens when no save of it was cut short, nor
+// while the save is still going on (in another editor).
 void RecoverInterruptedSave(const std::string& printFileUtf8);
