@@ -126,7 +126,9 @@ struct Case {
     const char* document;                                 // the file asked for, in the target folder
     std::function<BOOL(CTovikDoc&, const std::string&)> save; // the save of the document at that path
     const char* firstLine;                                // the box's own first line
-    const char* part;                                     // the part of the document named, if any
+    // The part of the document named, if any; right after the document's
+    // path when it starts with a blank.
+    const char* part;
 };
 
 BOOL CtrlS(CTovikDoc& document, const std::string& path)
@@ -201,13 +203,13 @@ TEST_F(SaveFailurePlaces, FailuresNameTheDocumentAskedForNeverATemporaryCopy)
         const auto box = std::find_if(shown.begin(), shown.end(),
                                       [&](const std::string& text) { return text.rfind(c.firstLine, 0) == 0; });
         ASSERT_NE(box, shown.end()) << (shown.empty() ? std::string() : AnsiToUtf8(shown.back()));
-        const std::string& last = *box;
+        const std::string& failure = *box;
         // The document with its folder, and the part that failed.
         const std::string named = c.part ? (c.part[0] == ' ' ? document + c.part : c.part) : document;
-        EXPECT_NE(last.find(document), std::string::npos) << AnsiToUtf8(last);
-        EXPECT_NE(last.find(named), std::string::npos) << AnsiToUtf8(last);
+        EXPECT_NE(failure.find(document), std::string::npos) << AnsiToUtf8(failure);
+        EXPECT_NE(failure.find(named), std::string::npos) << AnsiToUtf8(failure);
         if (std::string(c.firstLine) == kSaveFailed)
-            EXPECT_NE(last.find("ファイル: " + document + "\n"), std::string::npos) << AnsiToUtf8(last);
+            EXPECT_NE(failure.find("ファイル: " + document + "\n"), std::string::npos) << AnsiToUtf8(failure);
         // No temporary copy is named anywhere: nothing in the private
         // folders made under the temporary folder, no hidden file a save
         // writes first beside its target.
