@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +29,8 @@
 
 // The unity batch this file is compiled in holds other test files with
 // helpers of the same names.
+extern char** environ;
+
 namespace interrupted_save_tests {
 
 using namespace editor_test;
@@ -70,16 +74,28 @@ bool SaveKilledAt(const std::string& worksheet, const std::string& syscall, int 
     const std::string inject = "inject=" + syscall + ":signal=SIGKILL:when=" + std::to_string(when);
     const std::string trace = "trace=" + syscall;
     const std::string filter = "--gtest_filter=InterruptedSaveWorker.SavesTheWorksheet";
-    const std::string self = SelfProgram();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv(kWorkerVariable, worksheet.c_str(), 1);
-        const int nothing = open("/dev/null", O_RDWR);
-        dup2(nothing, 1);
-        dup2(nothing, 2);
-        execlp("strace", "strace", "-qq", "-o", "/dev/null", "-e", trace.c_str(), "-e", inject.c_str(),
-               self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    std::string self = SelfProgram();
+    std::vector<std::string> arguments{"strace", "-qq", "-o", "/dev/null", "-e", trace, "-e", inject, self, filter};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::string variable = std::string(kWorkerVariable) + "=" + worksheet;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back(variable.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "strace", &quiet, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
+        ADD_FAILURE() << "strace could not be started";
+        return false;
     }
     int status = 0;
     for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
