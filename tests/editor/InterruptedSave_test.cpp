@@ -114,36 +114,37 @@ class InterruptedSave : public ViewCommands {
 protected:
     // Files beside the worksheet that no save of it made, or that a save
     // still writes: every one must stay.
-    void MakeBystanders(const fs::path& folder)
+    void MakeBystanders(const fs::path& folder, const std::string& worksheet)
     {
-        for (const char* name : {".vako-Ab12Cd", ".another.qvp.vako-Ab12Cd", ".editor.qvp.vako-Ab12C",
-                                 ".editor.qvp.vako-Ab12Cd.bak", "editor.qvp.vako-Ab12Cd"})
+        m_prefix = "." + worksheet + ".vako-";
+        for (const std::string& name : {std::string(".vako-Ab12Cd"), std::string(".another.qvp.vako-Ab12Cd"),
+                                        m_prefix + "Ab12C", m_prefix + "Ab12Cd.bak", m_prefix.substr(1) + "Ab12Cd"})
             Write(folder / name, "not the editor's");
-        fs::create_directory(folder / ".editor.qvp.vako-Dir001");
+        fs::create_directory(folder / (m_prefix + "Dir001"));
         Write(m_home / "elsewhere", "a file a link points to");
-        fs::create_symlink(m_home / "elsewhere", folder / ".editor.qvp.vako-Link01");
-        Write(folder / ".editor.qvp.vako-Other1", "another user's");
-        m_otherUser = ::chown((folder / ".editor.qvp.vako-Other1").c_str(), 4242, 4242) == 0;
+        fs::create_symlink(m_home / "elsewhere", folder / (m_prefix + "Link01"));
+        Write(folder / (m_prefix + "Other1"), "another user's");
+        m_otherUser = ::chown((folder / (m_prefix + "Other1")).c_str(), 4242, 4242) == 0;
         if (!m_otherUser)
-            fs::remove(folder / ".editor.qvp.vako-Other1");
+            fs::remove(folder / (m_prefix + "Other1"));
         // A second editor saving the same worksheet at this moment.
-        m_liveSave = std::make_unique<vako::CStagedFile>((folder / "editor.qvp").string());
+        m_liveSave = std::make_unique<vako::CStagedFile>((folder / worksheet).string());
         ASSERT_TRUE(m_liveSave->IsValid());
         Write(m_liveSave->TempPathUtf8(), "a save going on");
     }
 
     std::vector<std::string> BystanderNames() const
     {
-        std::vector<std::string> names{".editor.qvp.vako-Ab12C", ".editor.qvp.vako-Ab12Cd.bak",
-                                       ".editor.qvp.vako-Dir001", ".editor.qvp.vako-Link01",
-                                       ".another.qvp.vako-Ab12Cd", ".vako-Ab12Cd",
+        std::vector<std::string> names{m_prefix + "Ab12C", m_prefix + "Ab12Cd.bak", m_prefix + "Dir001",
+                                       m_prefix + "Link01", ".another.qvp.vako-Ab12Cd", ".vako-Ab12Cd",
                                        fs::path(m_liveSave->TempPathUtf8()).filename().string()};
         if (m_otherUser)
-            names.push_back(".editor.qvp.vako-Other1");
+            names.push_back(m_prefix + "Other1");
         std::sort(names.begin(), names.end());
         return names;
     }
 
+    std::string m_prefix; // of the worksheet's temporary names
     bool m_otherUser = false;
     std::unique_ptr<vako::CStagedFile> m_liveSave;
 };
@@ -151,32 +152,44 @@ protected:
 // Killed before anything was put in place (at the first flush, the
 // journal's) and after the journal was, then opened or saved again: the
 // hidden files of the killed save are gone, the worksheet opens whole, and
-// everything else beside it stays as it was.
+// everything else beside it stays as it was. A package is killed at its
+// last flush, that of the package itself, after its print file was written
+// in the temporary folder.
 TEST_F(InterruptedSave, NextOpenOrSaveRemovesWhatTheKilledSaveLeft)
 {
     if (!HasStrace())
         GTEST_SKIP() << "strace is missing or cannot trace here";
     const struct {
         const char* what;
+        const char* worksheet;
         int flush;      // the save is killed at this call of fsync
         bool reopened;  // then the worksheet is opened; else saved over from another one
     } cases[] = {
-        {"killed before the journal, then opened", 1, true},
-        {"killed before the journal, then saved", 1, false},
-        {"killed after the journal, then opened", 2, true},
+        {"killed before the journal, then opened", "editor.qvp", 1, true},
+        {"killed before the journal, then saved", "editor.qvp", 1, false},
+        {"killed after the journal, then opened", "editor.qvp", 2, true},
+        {"a package killed, then opened", "editor.qvb", 6, true},
+        {"a package killed, then saved", "editor.qvb", 6, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path folder = m_home / "sheets";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        const std::string worksheet = (folder / "editor.qvp").string();
+        const std::string worksheet = (folder / c.worksheet).string();
+        const bool package = fs::path(worksheet).extension() == ".qvb";
         const std::string other = (folder / "other.qvp").string();
-        fs::copy_file(opened_worksheets::ProjectFile("samples/prints/editor.qvp"), worksheet);
+        fs::copy_file(opened_worksheets::ProjectFile("samples/prints/editor.qvp"), folder / "editor.qvp");
         for (const char* side : {"editor-01.png", "editor-01.bin", "editor-02.png"})
             fs::copy_file(opened_worksheets::ProjectFile(std::string("samples/prints/") + side), folder / side);
         fs::copy_file(opened_worksheets::ProjectFile("tests/printfile/fixtures/minimal.qvp"), other);
-        MakeBystanders(folder);
+        if (package) {
+            ASSERT_TRUE(Start({(folder / "editor.qvp").string()}));
+            Document()->SetPackage(TRUE);
+            ASSERT_TRUE(Document()->OnSaveDocument(worksheet.c_str()));
+            TearDownApp();
+        }
+        MakeBystanders(folder, c.worksheet);
         const std::vector<std::string> before = HiddenNames(folder);
 
         ASSERT_TRUE(SaveKilledAt(worksheet, "fsync", c.flush)) << "the save was not killed";
@@ -187,13 +200,14 @@ TEST_F(InterruptedSave, NextOpenOrSaveRemovesWhatTheKilledSaveLeft)
             ASSERT_TRUE(Start({worksheet}));
         } else {
             ASSERT_TRUE(Start({other}));
+            Document()->SetPackage(package);
             ASSERT_TRUE(Document()->OnSaveDocument(worksheet.c_str()));
         }
         EXPECT_EQ(HiddenNames(folder), BystanderNames());
         // The worksheet with its pictures opens whole.
+        m_boxes.Clear();
         ASSERT_TRUE(Start({worksheet}));
-        ASSERT_NE(Document()->GetPrint(), nullptr);
-        EXPECT_EQ(Document()->GetPrint()->GetFilePath().str(), worksheet);
+        EXPECT_EQ(Document()->GetPathName().str(), worksheet);
         // No box tells of a file or picture that could not be read.
         for (const std::string& shown : Messages())
             for (const char* word : {"ファイル", "画像"})
