@@ -48,6 +48,9 @@ const char* const kNotWrittenThere = "保存先にファイルを書き込めま
 const char* const kNotPlaced = "書き込んだファイルを保存先に置けませんでした。";
 const char kPackageSignature[4] = {'M', 'S', 'C', 'F'};
 const char* const kNewFailed = "空のプリント作成に失敗しました。";
+// After a document's path, for its copy the program writes in the
+// temporary folder first.
+const char* const kWorkCopy = "（作業用の一時フォルダーにある写し）";
 
 bool OpeningTemporaryFile()
 {
@@ -169,8 +172,11 @@ void CTovikDoc::ApplyDefaultFontToTemplate(CEditPrint* root)
 BOOL CTovikDoc::OnOpenDocument(const char* path)
 {
     CWaitCursorScope wait(*this);
-    // A save of this file that was cut short is completed or undone first.
+    // A save of this file that was cut short is completed or undone first,
+    // and the temporary files such saves left beside it go.
     RecoverInterruptedSave(AnsiToUtf8(path ? path : ""));
+    if (path && *path)
+        vako::RemoveStagedLeftovers(AnsiToUtf8(path));
     SetModifiedFlag(TRUE);
     BOOL package = FALSE;
     {
@@ -333,7 +339,7 @@ BOOL CTovikDoc::SavePackage(const char* path)
         const std::filesystem::path target(AnsiToUtf8(path));
         const std::string printFile =
             folder.AnsiFolder() + Utf8ToAnsi(target.stem().string()) + ".qvp";
-        if (!WritePrintFile(printFile.c_str()))
+        if (!WriteWorkPrintFile(printFile.c_str(), path))
             return FALSE;
         std::vector<std::string> files{printFile};
         for (const CString& side : root->GetSavedSideFiles())
@@ -364,10 +370,21 @@ BOOL CTovikDoc::SavePackage(const char* path)
 
 void CTovikDoc::NoteSaveFailure(const CSaveFailure& failure)
 {
-    if (m_strSaveFailure.empty()) {
-        m_strSaveFailure = failure.Describe();
-        m_strSaveFailureDetail = failure.DescribeWithDetail();
-    }
+    if (!m_strSaveFailure.empty())
+        return;
+    const CSaveFailure told = m_strWorkCopyOf.empty() ? failure : failure.AsWorkCopyOf(m_strWorkCopyOf);
+    m_strSaveFailure = told.Describe();
+    m_strSaveFailureDetail = told.DescribeWithDetail();
+}
+
+int CTovikDoc::WriteWorkPrintFile(const char* workPath, const char* documentPath)
+{
+    struct Forget {
+        std::string& document;
+        ~Forget() { document.clear(); }
+    } forget{m_strWorkCopyOf};
+    m_strWorkCopyOf = documentPath ? documentPath : "";
+    return WritePrintFile(workPath);
 }
 
 void CTovikDoc::ReportSaveFailure() const
@@ -399,9 +416,9 @@ int CTovikDoc::WritePrintFile(const char* path)
     CEditPrint* root = GetPrint();
     if (!root)
         return 0;
-    CSaveTransaction transaction;
+    CSaveTransaction transaction{CString(path)};
     try {
-        WriteTreeThroughTransaction(*root, path, transaction);
+        WriteTreeThroughTransaction(*root, path, transaction, m_strWorkCopyOf);
         return 1;
     } catch (const CSaveFailure& failure) {
         NoteSaveFailure(failure.WithFile(path));
@@ -415,13 +432,16 @@ int CTovikDoc::WritePrintFile(const char* path)
     return 0;
 }
 
-void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, CSaveTransaction& transaction)
+void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, CSaveTransaction& transaction,
+                                            const std::string& workCopyOf)
 {
     root.SetFilePath(CString(path));
     root.ClearSavedSideFiles();
     // One builder for the whole save: the name box and the paragraphs
     // number their side files in one sequence.
     CExportModelBuilder builder(root, &transaction);
+    if (!workCopyOf.empty())
+        builder.NameWorkCopyOf(workCopyOf);
     std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
     CFoBuildContext nameBoxContext;
     try {
@@ -439,12 +459,14 @@ void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, 
         staged = transaction.StagePrintFile(CString(path));
     } catch (const std::exception& error) {
         const int cause = errno;
-        throw CSaveFailure(path, "", save_cause::OfSystemError(kNotWrittenThere, cause), error.what());
+        throw CSaveFailure(path, "", save_cause::OfSystemError(kNotWrittenThere, cause), error.what()).WithSystemError();
     }
     CPrintFileWriter writer(root);
+    writer.NameFileAs(workCopyOf.empty() ? CString(path) : CString((workCopyOf + kWorkCopy).c_str()));
     if (!writer.SavePrintFile(flow.get(), staged, nameBox.get()))
         throw writer.Failure() ? *writer.Failure() : CSaveFailure(path, "", save_cause::kInternal, "unknown");
     errno = 0;
     if (!transaction.Commit())
-        throw CSaveFailure(path, "", save_cause::OfSystemError(kNotPlaced, errno), "files not put in place");
+        throw CSaveFailure(path, "", save_cause::OfSystemError(kNotPlaced, errno), "files not put in place")
+            .WithSystemError();
 }

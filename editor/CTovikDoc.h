@@ -71,6 +71,10 @@ public:
     // editing ended first); 1 on success. On failure the reason is kept
     // for ReportSaveFailure.
     int WritePrintFile(const char* path);
+    // The same for a work copy of the document at documentPath (a package
+    // or an export) written in the temporary folder: a failure names the
+    // document, never the copy.
+    int WriteWorkPrintFile(const char* workPath, const char* documentPath);
     // "ファイルの保存に失敗しました。" with the reason after it, in a message
     // box and on standard error.
     void ReportSaveFailure() const;
@@ -149,7 +153,10 @@ private:
     // Writes the worksheet as a print package at path; 1 on success.
     BOOL SavePackage(const char* path);
     // The save of WritePrintFile; throws a CSaveFailure naming the part.
-    static void WriteTreeThroughTransaction(CEditPrint& root, const char* path, CSaveTransaction& transaction);
+    // A work copy names the document it is a copy of (workCopyOf, empty
+    // for none) where the system's words would name the copy.
+    static void WriteTreeThroughTransaction(CEditPrint& root, const char* path, CSaveTransaction& transaction,
+                                            const std::string& workCopyOf);
     // Keeps the first reason of a failing save.
     void NoteSaveFailure(const CSaveFailure& failure);
     // Unpacks a print package and loads its print file into root; the
@@ -166,4 +173,5 @@ private:
     CEditUndoHistory m_undoHistory;
     std::string m_strSaveFailure;
     std::string m_strSaveFailureDetail;  // the same with the program's own words, for standard error
+    std::string m_strWorkCopyOf;         // the document whose work copy is being written
 };

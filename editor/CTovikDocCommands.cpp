@@ -141,7 +141,7 @@ ExportResult ExportThroughPrintFile(CTovikDoc& document, const char* fileName, c
             return ExportResult::Failed;
         const std::string name = WithoutExtension(fileName ? fileName : "") + ".tmp";
         const std::string printFile = folder.AnsiFolder() + name;
-        if (!document.WritePrintFile(printFile.c_str()))
+        if (!document.WriteWorkPrintFile(printFile.c_str(), fullPath))
             return ExportResult::Failed;
         Exporter exporter;
         if (!exporter.Load(printFile.c_str()) || !exporter.Export(fullPath, 1))

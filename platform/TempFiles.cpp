@@ -2,12 +2,17 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +41,113 @@ std::string ParentFolder(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return (folder == "/" ? std::string() : folder) + "/" + name;
+}
+
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr char kStagedMark[] = ".vako-";
+constexpr size_t kStagedLetters = 6;
+
+// The start of the temporary names of a save of the document:
+// ".<name>.vako-"; the bare ".vako-", which names no document, when the
+// document's name leaves no room for the rest.
+std::string StagedPrefix(const std::string& document)
+{
+    const std::string name = BaseName(document);
+    const std::string prefix = "." + name + kStagedMark;
+    if (name.empty() || prefix.size() + kStagedLetters > NAME_MAX)
+        return kStagedMark;
+    return prefix;
+}
+
+bool IsLetterOrDigit(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string RandomLetters()
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kStagedLetters] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+        // Without the kernel's randomness the names still differ: the
+        // creation retries any name that is taken.
+        static unsigned counter = 0;
+        const unsigned seed = unsigned(::getpid()) * 2654435761u + counter++;
+        for (size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    std::string letters;
+    for (unsigned char byte : bytes)
+        letters += kAlphabet[byte % (sizeof kAlphabet - 1)];
+    return letters;
+}
+
+// Creates an empty file of mode 0600 under a new name prefix + six letters
+// in folder and locks it; the descriptor holding the lock, -1 (errno set)
+// when no file can be made. The file is made without a name and locked
+// before it gets one, so no other save ever sees it unlocked; where the
+// file system cannot make files without a name, the lock follows the name
+// at once.
+int CreateLockedStagedFile(const std::string& folder, const std::string& prefix, std::string& path)
+{
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path = InFolder(folder, prefix + RandomLetters());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return fd;
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(fd);
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = InFolder(folder, prefix + RandomLetters());
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                break;
+            continue;
+        }
+        // Between the name and the lock another save may have taken the
+        // file for a leftover and removed it: then another name.
+        struct stat locked {}, named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            locked.st_ino == named.st_ino && locked.st_dev == named.st_dev)
+            return fd;
+        ::close(fd);
+    }
+    path.clear();
+    return -1;
+}
+
+// Removes the file at path when it is a regular file of ours that nobody
+// holds locked.
+void RemoveIfAbandoned(const std::string& path)
+{
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+        return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+    ::close(fd);
 }
 
 mode_t CurrentUmask()
@@ -91,19 +203,14 @@ void CPrivateTempFolder::Remove()
     m_path.clear();
 }
 
-CStagedFile::CStagedFile(const std::string& targetUtf8) : m_target(targetUtf8)
+CStagedFile::CStagedFile(const std::string& targetUtf8, const std::string& documentUtf8) : m_target(targetUtf8)
 {
     if (targetUtf8.empty() || targetUtf8.back() == '/')
         return;
-    const std::string folder = ParentFolder(targetUtf8);
-    std::string pattern = (folder == "/" ? std::string() : folder) + "/.vako-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::close(fd);
-    m_tempPath = buffer.data();
+    const std::string& document = documentUtf8.empty() ? targetUtf8 : documentUtf8;
+    if (document == targetUtf8)
+        RemoveStagedLeftovers(targetUtf8);
+    m_lock = CreateLockedStagedFile(ParentFolder(targetUtf8), StagedPrefix(document), m_tempPath);
 }
 
 CStagedFile::~CStagedFile()
@@ -111,11 +218,19 @@ CStagedFile::~CStagedFile()
     Discard();
 }
 
+void CStagedFile::Unlock()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
+}
+
 void CStagedFile::Discard()
 {
     if (!m_tempPath.empty())
         ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
+    Unlock();
 }
 
 bool CStagedFile::Commit()
@@ -126,16 +241,121 @@ bool CStagedFile::Commit()
     const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
                                                                  : (0666 & ~CurrentUmask());
     const int fd = ::open(m_tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // A writer that put a file of its own under the temporary name (a zip
+    // library does) left that file without the lock: it takes it now.
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);
     bool ok = fd >= 0 && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ok && ::rename(m_tempPath.c_str(), m_target.c_str()) == 0;
     if (fd >= 0)
         ::close(fd);
-    ok = ok && ::rename(m_tempPath.c_str(), m_target.c_str()) == 0;
     if (!ok) {
+        const int cause = errno;
         Discard();
+        errno = cause;
         return false;
     }
     m_tempPath.clear();
+    Unlock();
     return true;
+}
+
+bool IsHeldBySave(const std::string& pathUtf8)
+{
+    const int fd = ::open(pathUtf8.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+CHeldFileLock& CHeldFileLock::operator=(CHeldFileLock&& other) noexcept
+{
+    if (this != &other) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = other.m_descriptor;
+        other.m_descriptor = -1;
+    }
+    return *this;
+}
+
+CHeldFileLock::~CHeldFileLock()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& documentUtf8, CHeldFileLock& lock)
+{
+    struct stat info {};
+    if (::lstat(pathUtf8.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    const std::string folder = ParentFolder(pathUtf8);
+    const std::string prefix = StagedPrefix(documentUtf8.empty() ? pathUtf8 : documentUtf8);
+    // A second name shares the file's lock: it is taken before the name
+    // appears (without waiting for anyone else's lock on the file).
+    const int fd = ::open(pathUtf8.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string kept = InFolder(folder, prefix + RandomLetters());
+            if (::link(pathUtf8.c_str(), kept.c_str()) == 0) {
+                lock = CHeldFileLock(fd);
+                return kept;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(fd);
+    }
+    // A file system without links: a copy.
+    std::string kept;
+    const int copy = CreateLockedStagedFile(folder, prefix, kept);
+    if (copy < 0)
+        throw std::runtime_error("no name to keep a side file under");
+    if (CopyFileContents(pathUtf8, kept)) {
+        lock = CHeldFileLock(copy);
+        return kept;
+    }
+    ::unlink(kept.c_str());
+    ::close(copy);
+    throw std::runtime_error("side file not kept");
+}
+
+void RemoveStagedLeftovers(const std::string& documentUtf8)
+{
+    const std::string prefix = StagedPrefix(documentUtf8);
+    if (prefix == kStagedMark)
+        return;
+    const int errorBefore = errno;
+    const std::string folder = ParentFolder(documentUtf8);
+    const size_t stagedSize = prefix.size() + kStagedLetters;
+    std::vector<std::string> names, zipNames;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() < stagedSize || name.compare(0, prefix.size(), prefix) != 0 ||
+                !std::all_of(name.begin() + long(prefix.size()), name.begin() + long(stagedSize), IsLetterOrDigit))
+                continue;
+            // The zip library writes an archive under the archive's name,
+            // a dot and six characters, then renames it over the archive.
+            if (name.size() == stagedSize)
+                names.push_back(name);
+            else if (name.size() == stagedSize + 1 + kStagedLetters && name[stagedSize] == '.')
+                zipNames.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    // The zip library's file belongs to the staged file it is named after:
+    // it goes only when that one is no save's.
+    for (const std::string& name : zipNames)
+        if (!IsHeldBySave(InFolder(folder, name.substr(0, stagedSize))))
+            RemoveIfAbandoned(InFolder(folder, name));
+    for (const std::string& name : names)
+        RemoveIfAbandoned(InFolder(folder, name));
+    errno = errorBefore;
 }
 
 bool RemoveTree(const std::string& pathUtf8)

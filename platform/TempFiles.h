@@ -44,9 +44,17 @@ private:
 // folder; the caller writes it through TempPathUtf8 and calls Commit, which
 // renames it over the target. Without a successful Commit the temporary
 // file is removed and the target stays as it was.
+//
+// The temporary name tells whose save made it: ".<document's name>.vako-"
+// and six letters or digits, the document being the file the save was
+// asked for (the target itself unless another is given: the print file
+// for its pictures). While the object holds the file it keeps a lock
+// (flock) on it, so a name of that form without a lock is what a save cut
+// short left behind. A file that replaces its own document first removes
+// such leftovers of the document (RemoveStagedLeftovers).
 class CStagedFile {
 public:
-    explicit CStagedFile(const std::string& targetUtf8);
+    explicit CStagedFile(const std::string& targetUtf8, const std::string& documentUtf8 = {});
     ~CStagedFile();
     CStagedFile(const CStagedFile&) = delete;
     CStagedFile& operator=(const CStagedFile&) = delete;
@@ -65,9 +73,42 @@ public:
     void Discard();
 
 private:
+    void Unlock();
+
     std::string m_target;
     std::string m_tempPath;
+    int m_lock = -1;
 };
+
+// A lock held on a file for as long as the object lives (the descriptor
+// it was taken through; -1 for none).
+class CHeldFileLock {
+public:
+    CHeldFileLock() = default;
+    explicit CHeldFileLock(int descriptor) : m_descriptor(descriptor) {}
+    CHeldFileLock(CHeldFileLock&& other) noexcept : m_descriptor(other.m_descriptor) { other.m_descriptor = -1; }
+    CHeldFileLock& operator=(CHeldFileLock&& other) noexcept;
+    ~CHeldFileLock();
+
+private:
+    int m_descriptor = -1;
+};
+
+// Gives the regular file at path a second name beside it, a temporary name
+// of the document's save as CStagedFile makes them (a link, or a copy
+// where the file system has no links), locked until lock goes. The name
+// given; empty when no file is there. Throws when the file cannot be kept.
+std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& documentUtf8, CHeldFileLock& lock);
+
+// True when a live save holds the file at path locked (its temporary file
+// of a CStagedFile, or a file it keeps under a second name).
+bool IsHeldBySave(const std::string& pathUtf8);
+
+// Removes the temporary files that saves of the document (UTF-8 path) cut
+// short left in its folder: files of ours under the document's staged names
+// that no save holds locked. Nothing else is touched: neither another
+// document's, nor a name of another form, nor a file a save is writing.
+void RemoveStagedLeftovers(const std::string& documentUtf8);
 
 // Removes a file, or a folder with everything in it (symbolic links are
 // removed, never followed). True when nothing is left at the path.

@@ -547,8 +547,14 @@ bool CHtmlExporter::EnsureFolder()
         m_bFolderMade = true;
         return true;
     }
-    FailToWrite("画像のフォルダを作成できませんでした。", m_strFolder.str(), errno);
+    FailToWrite("画像のフォルダを作成できませんでした。", PartOfPage("画像のフォルダー", m_strOutFName.str() + ".files"),
+                errno);
     return false;
+}
+
+std::string CHtmlExporter::PartOfPage(const char* kind, const std::string& name) const
+{
+    return m_strOutPath.str() + " の" + kind + "「" + name + "」";
 }
 
 bool CHtmlExporter::CheckSideFileName(const std::u16string& name)
@@ -579,7 +585,8 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
     if (!vako::CopyFileContents(source, copy)) {
         // A missing picture never comes here (it keeps an empty place): the
         // copy could not be written.
-        FailToWrite("画像をコピーできませんでした。", Utf8ToAnsi(source), errno);
+        FailToWrite("画像をコピーできませんでした。",
+                    PartOfPage("画像", m_strOutFName.str() + ".files/" + Utf16ToAnsi(name)), errno);
         return false;
     }
     if (m_bDelete)

@@ -84,6 +84,11 @@ private:
     void WriteEndTagsOfEmptyElements();
     // A side-file name of the print file that may be used: a bare name.
     bool CheckSideFileName(const std::u16string& name);
+    // A part of the page being written as a failure names it: the page's
+    // path, then the kind of part and its name beside the page ("ws.files/
+    // ws-01.png"); the files the page is made from are temporary copies
+    // the teacher never asked for.
+    std::string PartOfPage(const char* kind, const std::string& name) const;
     // Records the first failure; later ones add nothing.
     void Fail(const std::string& what, const std::string& ansiPath);
     // The same for a file or folder the system would not write, with the

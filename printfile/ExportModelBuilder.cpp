@@ -382,10 +382,11 @@ CString CExportModelBuilder::StagedPath(const CString& finalPath)
     try {
         return m_transaction ? m_transaction->StageSideFile(finalPath) : finalPath;
     } catch (const std::exception& error) {
+        // The save names the worksheet; the side file is named in the cause.
         const int cause = errno;
-        throw CSaveFailure(finalPath.str(), "",
-                           save_cause::OfSystemError("画像や埋め込みオブジェクトのファイルを書き込めませんでした。", cause),
-                           error.what());
+        const std::string what =
+            save_cause::SideFileNotWritten("画像や埋め込みオブジェクト", PictureFileName(finalPath).str());
+        throw CSaveFailure("", "", save_cause::OfSystemError(what, cause), error.what()).WithSystemError();
     }
 }
 
@@ -411,9 +412,12 @@ void CExportModelBuilder::AddPicture(CEditNode* node, CQVXMLNode* block)
     const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
     if (!picture.SaveFile(StagedPath(path))) {
         const int cause = errno;
-        AfxMessageBox(CString("イメージの保存に失敗しました。\n\n") + path, MB_OK);
-        throw CSaveFailure(path.str(), "", save_cause::OfSystemError("画像のファイルを書き込めませんでした。", cause),
-                           "picture not written");
+        const CString named =
+            m_workCopyOf.empty() ? path : CString((m_workCopyOf + " の画像「" + name.str() + "」").c_str());
+        AfxMessageBox(CString("イメージの保存に失敗しました。\n\n") + named, MB_OK);
+        throw CSaveFailure("", "", save_cause::OfSystemError(save_cause::SideFileNotWritten("画像", name.str()), cause),
+                           "picture not written")
+            .WithSystemError();
     }
     m_root.AddSavedSideFile(path);
     element.m_strSrc = name;
@@ -436,9 +440,11 @@ void CExportModelBuilder::AddObject(CEditNode* node, CQVXMLNode* block)
     CFile file;
     if (!file.Open(StagedPath(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) ||
         !item->SaveToFile(file))
-        throw CSaveFailure(path.str(), "",
-                           save_cause::OfSystemError("埋め込みオブジェクトのファイルを書き込めませんでした。", errno),
-                           "object not written");
+        throw CSaveFailure("", "",
+                           save_cause::OfSystemError(save_cause::SideFileNotWritten("埋め込みオブジェクト", name.str()),
+                                                     errno),
+                           "object not written")
+            .WithSystemError();
     file.Close();
     m_root.AddSavedSideFile(path);
 }

@@ -33,6 +33,10 @@ public:
     // Side files are named after the root's file path and staged in
     // transaction; a null transaction writes them in place.
     CExportModelBuilder(CEditPrint& root, CSaveTransaction* transaction);
+    // A root that is a work copy of the document at path (code page 932)
+    // in the temporary folder: a picture that cannot be written is told as
+    // the document's, never by the copy's path.
+    void NameWorkCopyOf(const std::string& document) { m_workCopyOf = document; }
 
     // The content of one container into target; the root goes to
     // BuildFoRoot and a table to BuildFoTable.
@@ -62,6 +66,7 @@ private:
 
     CEditPrint& m_root;
     CSaveTransaction* m_transaction;
+    std::string m_workCopyOf;
     std::set<std::string> m_reservedNames;
     LONG m_nPictures = 0;
     LONG m_nObjects = 0;

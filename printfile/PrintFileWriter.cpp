@@ -85,6 +85,15 @@ CSaveFailure FailureOf(const std::exception& error, const std::string& part = {}
     return CSaveFailure("", part, check ? check->cause : save_cause::kInternal, error.what());
 }
 
+std::u16string ReplacedEverywhere(std::u16string text, const std::u16string& what, const std::u16string& by)
+{
+    if (what.empty())
+        return text;
+    for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + by.size()))
+        text.replace(at, what.size(), by);
+    return text;
+}
+
 std::u16string Text(const CStringW& text)
 {
     return std::u16string(static_cast<const char16_t*>(text));
@@ -206,10 +215,13 @@ BOOL CPrintFileWriter::SaveDocument(const CString& path)
         IXMLDOMParseError record;
         record.errorCode = error.Error();
         record.reason = error.ErrorMessage();
+        if (!m_shownName.IsEmpty())
+            record.reason = ReplacedEverywhere(record.reason, AnsiToUtf16(path.str()), AnsiToUtf16(m_shownName.str()));
         ShowXmlErrorMessage(kParseErrorFormat, record);
-        m_failure = CSaveFailure("", "", CauseOfWriteError(error.Error()), Utf16ToAnsi(record.reason));
+        m_failure =
+            CSaveFailure("", "", CauseOfWriteError(error.Error()), Utf16ToAnsi(record.reason)).WithSystemError();
     } catch (...) {
-        m_failure = CSaveFailure("", "", save_cause::OfSystemError(kFileNotWritten, 0));
+        m_failure = CSaveFailure("", "", save_cause::OfSystemError(kFileNotWritten, 0)).WithSystemError();
     }
     m_document = nullptr;
     return FALSE;

@@ -37,6 +37,10 @@ public:
     // saved (and released). Each answers FALSE on failure.
     BOOL BuildDocument(const CQVXMLNode* flow, const CQVXMLNode* nameBox);
     BOOL SaveDocument(const CString& path);
+    // The name the system's error texts give the file instead of the path
+    // it is written under (a temporary name beside it, or a work copy in
+    // the temporary folder): the file the teacher asked for.
+    void NameFileAs(const CString& shown) { m_shownName = shown; }
 
     // The node writers: export element, data element, layout element,
     // path prefix and counter record. They throw on failure.
@@ -94,4 +98,5 @@ private:
     // Part elements of the data skeleton by their paths ("/print/dmon[1]/mon/dai").
     std::unordered_map<std::u16string, IXMLDOMNodePtr> m_partElements;
     std::optional<CSaveFailure> m_failure;
+    CString m_shownName;
 };

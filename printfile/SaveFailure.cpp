@@ -16,12 +16,32 @@ CSaveFailure::CSaveFailure(std::string file, std::string part, const std::string
 
 CSaveFailure CSaveFailure::WithFile(const std::string& file) const
 {
-    return CSaveFailure(m_file.empty() ? file : m_file, m_part, m_cause, m_detail);
+    CSaveFailure failure = *this;
+    if (failure.m_file.empty())
+        failure.m_file = file;
+    return failure;
 }
 
 CSaveFailure CSaveFailure::WithPart(const std::string& part) const
 {
-    return CSaveFailure(m_file, m_part.empty() ? part : m_part, m_cause, m_detail);
+    CSaveFailure failure = *this;
+    if (failure.m_part.empty())
+        failure.m_part = part;
+    return failure;
+}
+
+CSaveFailure CSaveFailure::WithSystemError() const
+{
+    CSaveFailure failure = *this;
+    failure.m_systemError = true;
+    return failure;
+}
+
+CSaveFailure CSaveFailure::AsWorkCopyOf(const std::string& document) const
+{
+    CSaveFailure failure(document, m_part, m_systemError ? save_cause::kTempFolderNotWritten : m_cause, m_detail);
+    failure.m_systemError = m_systemError;
+    return failure;
 }
 
 std::string CSaveFailure::Describe() const
@@ -59,7 +79,18 @@ const char* const kTempFolder =
     "作業用の一時フォルダーを作れませんでした。一時フォルダーのあるディスクに空きがあるか確かめてから、"
     "もう一度保存してください。";
 
+const char* const kTempFolderNotWritten =
+    "作業用の一時フォルダーにファイルを書き込めませんでした。一時フォルダーのあるディスクに空きがあるか確かめて"
+    "から、もう一度保存してください。";
+
 std::string OfSystemError(const char* what, int error) { return what + vako::WriteErrorAdvice(error); }
+
+std::string OfSystemError(const std::string& what, int error) { return what + vako::WriteErrorAdvice(error); }
+
+std::string SideFileNotWritten(const char* kind, const std::string& name)
+{
+    return std::string(kind) + "のファイル「" + name + "」を書き込めませんでした。";
+}
 
 int ErrorNumberOfWriteError(HRESULT code)
 {

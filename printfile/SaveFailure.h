@@ -27,6 +27,14 @@ public:
     // none.
     CSaveFailure WithFile(const std::string& file) const;
     CSaveFailure WithPart(const std::string& part) const;
+    // The same failure marked as a file the system would not write (its
+    // cause then tells the place's trouble).
+    CSaveFailure WithSystemError() const;
+    // A failure met while writing the work copy of a document in the
+    // temporary folder, as the teacher reads it: it names the document
+    // asked for, and a file the system would not write is told as the
+    // temporary folder's trouble, never as the document's place.
+    CSaveFailure AsWorkCopyOf(const std::string& document) const;
 
     // "ファイル: …", "部分: …" and "原因: …" on lines of their own.
     std::string Describe() const;
@@ -39,6 +47,7 @@ private:
     std::string m_part;
     std::string m_cause;
     std::string m_detail;
+    bool m_systemError = false;
 };
 
 // The causes a teacher reads, each saying what happened and what to try.
@@ -52,9 +61,14 @@ extern const char* const kFormula;
 extern const char* const kKanbunBlock;
 extern const char* const kCharacterXmlCannotHold;
 extern const char* const kTempFolder;
+extern const char* const kTempFolderNotWritten;
 // A file that could not be written (what), followed by what the system's
 // error number (errno) tells about the place and what to try there.
 std::string OfSystemError(const char* what, int error);
+std::string OfSystemError(const std::string& what, int error);
+// What of a side file (a picture, an embedded object: kind) named name
+// could not be written.
+std::string SideFileNotWritten(const char* kind, const std::string& name);
 // The error number (errno) behind the code of a file the XML library could
 // not write, as far as the code tells it (0: not told).
 int ErrorNumberOfWriteError(HRESULT code);

@@ -50,30 +50,6 @@ std::string IdentityOf(const std::string& path)
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
-// Keeps the regular file at path under a new temporary name beside it (a
-// second link, or a copy where the file system has no links). The name
-// kept, empty when there is no file; throws when it cannot be kept.
-std::string KeepExisting(const std::string& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    const std::string folder = FolderOf(path);
-    std::string pattern = (folder == "/" ? std::string() : folder) + "/.vako-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("no name to keep a side file under");
-    ::close(fd);
-    const std::string kept = buffer.data();
-    ::unlink(kept.c_str());
-    if (::link(path.c_str(), kept.c_str()) == 0 || vako::CopyFileContents(path, kept))
-        return kept;
-    ::unlink(kept.c_str());
-    throw std::runtime_error("side file not kept");
-}
-
 std::string JournalText(const std::string& printFile, const std::string& printTemporary,
                         const std::string& printIdentity, const std::vector<Side>& sides)
 {
@@ -95,9 +71,9 @@ std::string JournalText(const std::string& printFile, const std::string& printTe
     return text;
 }
 
-bool WriteJournal(const std::string& path, const std::string& text)
+bool WriteJournal(const std::string& path, const std::string& text, const std::string& printFile)
 {
-    vako::CStagedFile journal(path);
+    vako::CStagedFile journal(path, printFile);
     if (!journal.IsValid())
         return false;
     std::ofstream out(journal.TempPathUtf8(), std::ios::binary | std::ios::trunc);
@@ -120,9 +96,14 @@ void PutBack(const Side& side)
 
 struct CSaveTransaction::Replaced : Side {};
 
-std::unique_ptr<vako::CStagedFile> CSaveTransaction::NewStagedFile(const CString& target, CString& temporary)
+CSaveTransaction::CSaveTransaction(const CString& printFile) : m_document(AnsiToUtf8(static_cast<const char*>(printFile)))
 {
-    auto file = std::make_unique<vako::CStagedFile>(AnsiToUtf8(static_cast<const char*>(target)));
+}
+
+std::unique_ptr<vako::CStagedFile> CSaveTransaction::NewStagedFile(const CString& target, CString& temporary) const
+{
+    const std::string targetUtf8 = AnsiToUtf8(static_cast<const char*>(target));
+    auto file = std::make_unique<vako::CStagedFile>(targetUtf8, Document(targetUtf8));
     if (!file->IsValid())
         throw std::runtime_error("no temporary file beside the target");
     temporary = CString(Utf8ToAnsi(file->TempPathUtf8()).c_str());
@@ -155,13 +136,17 @@ BOOL CSaveTransaction::Commit()
             side.temporary = file->TempPathUtf8();
             side.identity = IdentityOf(side.temporary);
             replaced.push_back(side);
-            replaced.back().kept = KeepExisting(side.target);
+            m_keptLocks.emplace_back();
+            // The file it replaces is kept under a temporary name of this
+            // save, locked until the save is over.
+            replaced.back().kept = vako::KeepUnderStagedName(side.target, Document(side.target), m_keptLocks.back());
         }
         if (m_printFile) {
             std::vector<Side> sides(replaced.begin(), replaced.end());
             journal = JournalPath(m_printFile->TargetUtf8());
             const std::string& temporary = m_printFile->TempPathUtf8();
-            if (!WriteJournal(journal, JournalText(m_printFile->TargetUtf8(), temporary, IdentityOf(temporary), sides)))
+            if (!WriteJournal(journal, JournalText(m_printFile->TargetUtf8(), temporary, IdentityOf(temporary), sides),
+                              m_printFile->TargetUtf8()))
                 throw std::runtime_error("no journal");
         }
     } catch (const std::exception&) {
@@ -187,6 +172,7 @@ BOOL CSaveTransaction::Commit()
     for (const Replaced& side : replaced)
         if (!side.kept.empty())
             ::unlink(side.kept.c_str());
+    m_keptLocks.clear();
     m_sideFiles.clear();
     m_printFile.reset();
     return TRUE;
@@ -203,6 +189,7 @@ void CSaveTransaction::RollBack(std::vector<Replaced>& replaced, size_t placed)
     }
     if (m_printFile)
         ::unlink(JournalPath(m_printFile->TargetUtf8()).c_str());
+    m_keptLocks.clear();
     Discard();
 }
 
@@ -233,6 +220,11 @@ void RecoverInterruptedSave(const std::string& printFileUtf8)
         start = end + 1;
     }
     if (fields.size() < 4 || fields[0] != kJournalMark || fields[1] != printFileUtf8 || (fields.size() - 4) % 4 != 0)
+        return;
+    // A save that is still putting its files in place (another editor's,
+    // this very moment) holds its print file's temporary file: it is left
+    // to finish.
+    if (vako::IsHeldBySave(fields[2]))
         return;
     // The new print file in place means the save got through: the kept
     // files go. Otherwise every side file is put back.

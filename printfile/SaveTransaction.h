@@ -20,13 +20,19 @@
 class CSaveTransaction {
 public:
     CSaveTransaction() = default;
+    // A save of the print file (code page 932): every temporary file of
+    // the save, its side files' too, is named as one of that print file's
+    // (CStagedFile), so that the next save or open of it knows what a save
+    // cut short left behind.
+    explicit CSaveTransaction(const CString& printFile);
     CSaveTransaction(const CSaveTransaction&) = delete;
     CSaveTransaction& operator=(const CSaveTransaction&) = delete;
 
     // A temporary file for a side file or for the print file (targets in
     // code page 932), to be written under the returned path (code page
     // 932); throws when it cannot be made. Staging the print file first
-    // settles a save of the same print file that was cut short.
+    // settles a save of the same print file that was cut short and removes
+    // the temporary files such saves left.
     CString StageSideFile(const CString& target);
     CString StagePrintFile(const CString& target);
     // Puts the side files in place, then the print file. FALSE when one
@@ -38,8 +44,15 @@ public:
 
 private:
     struct Replaced;
-    static std::unique_ptr<vako::CStagedFile> NewStagedFile(const CString& target, CString& temporary);
+    std::unique_ptr<vako::CStagedFile> NewStagedFile(const CString& target, CString& temporary) const;
     void RollBack(std::vector<Replaced>& replaced, size_t placed);
+    // The print file whose temporary names this save gives (UTF-8); empty
+    // when not given: each file is named as its own.
+    const std::string& Document(const std::string& target) const { return m_document.empty() ? target : m_document; }
+
+    std::string m_document;
+    // The kept side files stay locked until the save is over.
+    std::vector<vako::CHeldFileLock> m_keptLocks;
 
     std::vector<std::unique_ptr<vako::CStagedFile>> m_sideFiles;
     std::unique_ptr<vako::CStagedFile> m_printFile;
@@ -48,5 +61,6 @@ private:
 // Completes or undoes a save of the print file (UTF-8 path) that was cut
 // short while its files were being replaced: when the new print file is in
 // place the kept old side files go, otherwise they are put back and the new
-// ones removed. Nothing happens when no save of it was cut short.
+// ones removed. Nothing happens when no save of it was cut short, nor
+// while the save is still going on (in another editor).
 void RecoverInterruptedSave(const std::string& printFileUtf8);

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace vako;
 
@@ -93,6 +96,53 @@ TEST(StagedFile, ReplacesTheTargetOnlyOnCommit)
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u); // the replaced file's permissions
     EXPECT_FALSE(CStagedFile(dir.FileUtf8("missing/x.txt")).IsValid());
+}
+
+// The temporary names of a save tell its document; what a save cut short
+// left under them goes, and only that: never a name of another form or
+// another document's, a folder, a link, nor a file a live save holds (nor
+// the zip library's file of one).
+TEST(StagedFile, LeftoversOfTheDocumentGoAndNothingElse)
+{
+    CPrivateTempFolder dir;
+    const std::string document = dir.FileUtf8("ws.qvp");
+    auto name = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    {
+        CStagedFile own(dir.FileUtf8("page.htm"));
+        CStagedFile side(dir.FileUtf8("ws-01.png"), document);
+        EXPECT_EQ(name(own.TempPathUtf8()).rfind(".page.htm.vako-", 0), 0u) << own.TempPathUtf8();
+        EXPECT_EQ(name(side.TempPathUtf8()).rfind(".ws.qvp.vako-", 0), 0u) << side.TempPathUtf8();
+        EXPECT_EQ(name(side.TempPathUtf8()).size(), std::string(".ws.qvp.vako-").size() + 6);
+    }
+    const std::vector<std::string> abandoned{".ws.qvp.vako-Abc123", ".ws.qvp.vako-Abc123.Zz9Yy8",
+                                             ".ws.qvp.vako-Xyz789.Qq1Ww2"};
+    const std::vector<std::string> others{".vako-Abc123",        ".other.qvp.vako-Abc123",  ".ws.qvp.vako-Abc12",
+                                          ".ws.qvp.vako-Abc12!", ".ws.qvp.vako-Abc123.bak", "ws.qvp.vako-Abc123",
+                                          ".ws.qvp.vako-Abc1234"};
+    for (const std::string& file : abandoned)
+        cabtest::WriteFile(dir.FileUtf8(file), "left");
+    for (const std::string& file : others)
+        cabtest::WriteFile(dir.FileUtf8(file), "not a leftover");
+    ASSERT_EQ(mkdir(dir.FileUtf8(".ws.qvp.vako-Dir123").c_str(), 0700), 0);
+    cabtest::WriteFile(dir.FileUtf8("target"), "linked to");
+    ASSERT_EQ(symlink(dir.FileUtf8("target").c_str(), dir.FileUtf8(".ws.qvp.vako-Lnk123").c_str()), 0);
+    CStagedFile live(document);
+    ASSERT_TRUE(live.IsValid());
+    cabtest::WriteFile(live.TempPathUtf8(), "new");
+    const std::string liveZip = live.TempPathUtf8() + ".Zip123";
+    cabtest::WriteFile(liveZip, "being zipped");
+
+    RemoveStagedLeftovers(document);
+    for (const std::string& file : abandoned)
+        EXPECT_FALSE(Exists(dir.FileUtf8(file))) << file;
+    for (const std::string& file : others)
+        EXPECT_TRUE(Exists(dir.FileUtf8(file))) << file;
+    for (const char* file : {".ws.qvp.vako-Dir123", ".ws.qvp.vako-Lnk123", "target"})
+        EXPECT_TRUE(Exists(dir.FileUtf8(file))) << file;
+    EXPECT_TRUE(Exists(liveZip));
+    ASSERT_TRUE(Exists(live.TempPathUtf8()));
+    ASSERT_TRUE(live.Commit());
+    EXPECT_EQ(cabtest::ReadFile(document), "new");
 }
 
 TEST(PathParts, SplitsLikeTheRunTime)

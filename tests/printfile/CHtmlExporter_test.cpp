@@ -374,7 +374,8 @@ TEST_F(HtmlExport, WriteFailuresNameTheCauseAndWhatToTry)
         const char* cause; // the start of the last line
     } cases[] = {
         {"a folder that does not exist", Worksheet(false), missing + "page.htm", RLIM_INFINITY,
-         "画像のフォルダを作成できませんでした。\n" + missing + "page.files", "保存先のフォルダーが見つかりません。"},
+         "画像のフォルダを作成できませんでした。\n" + missing + "page.htm の画像のフォルダー「page.files」",
+         "保存先のフォルダーが見つかりません。"},
         {"a page larger than the place takes", fixture::OnePart(u"<sp>x</sp>", u"<fo:block>x</fo:block>"),
          PagePath(), 64, "HTMLファイルを書き込めませんでした。\n" + PagePath(),
          "保存先のフォルダーに書き込めるか、ディスクに空きがあるか"},

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -105,6 +107,48 @@ TEST(SaveTransaction, FailureToPutAFileInPlaceLeavesEveryFileAsItWas)
             EXPECT_EQ(Read(dir + "/w.qvp"), "print of 1");
         }
     }
+}
+
+// A journal beside the print file while another editor's save is still
+// putting its files in place (it holds its print file's temporary file):
+// an open or save meanwhile leaves that save alone; once the save is gone
+// without finishing, the next one undoes it.
+TEST(SaveTransaction, ASaveStillGoingOnIsNotUndone)
+{
+    vako::CPrivateTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string dir = folder.PathUtf8();
+    const std::string print = dir + "/w.qvp", side = dir + "/w-01.png";
+    const std::string temporary = dir + "/.w.qvp.vako-Print1", kept = dir + "/.w.qvp.vako-Kept01";
+    Write(print, "print of 1");
+    Write(kept, "side 1 of 1");
+    Write(side, "side 1 of 2"); // already put in place
+    Write(temporary, "print of 2");
+    auto identity = [](const std::string& path) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    };
+    std::string journal;
+    for (const std::string& field : {std::string("vako-save 1"), print, temporary, identity(temporary), side,
+                                     dir + "/.w.qvp.vako-Side01", kept, identity(side)})
+        journal += field + '\0';
+    Write(dir + "/.w.qvp.vako-save", journal);
+    const int saving = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(saving, 0);
+    ASSERT_EQ(flock(saving, LOCK_EX), 0);
+
+    RecoverInterruptedSave(print);
+    EXPECT_EQ(Read(side), "side 1 of 2");
+    EXPECT_EQ(Read(kept), "side 1 of 1");
+    EXPECT_EQ(Read(temporary), "print of 2");
+    EXPECT_TRUE(std::ifstream(dir + "/.w.qvp.vako-save").good());
+
+    close(saving); // the other editor ends without finishing
+    RecoverInterruptedSave(print);
+    EXPECT_EQ(Read(print), "print of 1");
+    EXPECT_EQ(Read(side), "side 1 of 1");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"w-01.png", "w.qvp"}));
 }
 
 // The worker of the next test: saves new versions until it is killed.
