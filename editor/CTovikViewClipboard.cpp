@@ -371,10 +371,11 @@ BOOL CTovikView::InsertPastedNode(CEditNode* node, CEditUndoRecord* record)
                 }
                 OpenFloatForPaste(record);
                 insert(node);
-            } else if (kind == kKindEditFloat &&
-                       (parent->m_nKind == kKindEditCell || parent->m_nKind == kKindEditFloat)) {
+            } else if (kind == kKindEditFloat && (parent->m_nKind == kKindEditCell ||
+                                                  parent->m_nKind == kKindEditFloat || IsRubyPart(parent))) {
                 // The file holds a floating block only in a paragraph: in a
-                // cell or another block its content goes in.
+                // cell, another block or a ruby's line its content goes in
+                // (a ruby's line keeps its characters, not its line ends).
                 return InsertPastedBlockContent(node, record, true);
             } else {
                 if (kind == kKindEditFloat)

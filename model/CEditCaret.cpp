@@ -41,14 +41,6 @@ void CEditCaret::Reset()
 void CEditCaret::PutBefore(CEditNode* node)
 {
     DropAnchor();
-    // Before a table's cell is a place for the end of a selection of cells
-    // only: a character typed there would stand between the cells, and the
-    // file holds nothing but cells in a table. Before a cell means at its
-    // start.
-    const CEditNode* parent = node ? node->GetEditParent() : nullptr;
-    if (parent && parent->m_nKind == kKindEditTable)
-        if (CEditNode* leaf = node->FirstCaretLeaf())
-            node = leaf;
     m_pNode = node;
     ForgetColumn();
     KeepInParagraph();
@@ -156,7 +148,21 @@ void CEditCaret::KeepInParagraph()
     if (m_pAnchor || !m_pNode)
         return;
     const CEditNode* parent = m_pNode->GetEditParent();
-    if (!parent || parent->m_nKind != kKindEditPrint)
+    if (!parent)
+        return;
+    // Before a table's cell is likewise a place for the end of a selection
+    // of cells only: a character typed there would stand between the
+    // cells, and the file holds nothing but cells in a table. Before a cell
+    // means at its start.
+    if (parent->m_nKind == kKindEditTable) {
+        CEditNode* leaf = m_pNode->FirstCaretLeaf();
+        if (leaf && leaf != m_pNode) {
+            m_pNode = leaf;
+            ForgetColumn();
+        }
+        return;
+    }
+    if (parent->m_nKind != kKindEditPrint)
         return;
     if (CEditNode* stop = CaretStopNear(m_pNode)) {
         m_pNode = stop;

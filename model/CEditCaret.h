@@ -65,7 +65,8 @@ public:
     BOOL HasSelection() const { return m_pAnchor != nullptr && m_pNode != nullptr; }
     // No selection any more; a caret left before one of the root's own
     // blocks (the end of a selection of whole paragraphs) goes into the
-    // paragraph (KeepInParagraph).
+    // paragraph, one left before a table's cell (the end of a selection of
+    // cells) to the cell's start (KeepInParagraph).
     void ClearSelection();
     // First and last selected index in the caret node's parent (both
     // included). The caret stands before its node, so of two different ends
@@ -121,7 +122,8 @@ private:
     // Without a selection, a caret node that is a child of the root gives
     // way to the first caret stop of that paragraph, or of the nearest one
     // after it (the last caret stop of the nearest one before it when none
-    // follows), so that what is typed goes into a paragraph.
+    // follows), so that what is typed goes into a paragraph; one that is a
+    // table's cell gives way to the cell's first caret stop.
     void KeepInParagraph();
     // DeleteSelection among a table's cells start to end.
     BOOL EmptySelectedCells(CEditNode* table, int start, int end, CEditUndoRecord* undo);

@@ -553,7 +553,17 @@ struct SequenceRunner::Impl {
             return;
         const LOGFONTA font = at->GetLayoutLogFont();
         std::cerr << "  caret before " << std::hex << at->m_nKind << std::dec << " '" << edit_tree_dump::Utf8(at->GetText())
-                  << "' " << AnsiToUtf8(font.lfFaceName) << " " << font.lfHeight << std::endl;
+                  << "' " << AnsiToUtf8(font.lfFaceName) << " " << font.lfHeight;
+        // A selection's other end, and the parents of both: a selection
+        // keeps both ends in one parent.
+        const auto parentKind = [](const CEditNode* node) {
+            const CEditNode* parent = node->GetEditParent();
+            return parent ? parent->m_nKind : 0;
+        };
+        if (const CEditNode* anchor = View()->GetCaret().m_pAnchor)
+            std::cerr << " in " << std::hex << parentKind(at) << ", anchor " << anchor->m_nKind << " in "
+                      << parentKind(anchor) << std::dec;
+        std::cerr << std::endl;
     }
     void ClickLeaf(uint32_t value, Qt::KeyboardModifiers modifiers)
     {

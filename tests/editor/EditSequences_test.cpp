@@ -297,6 +297,19 @@ const KnownSequence kKnownSequences[] = {
     {"vertical", "insert-main-question 3899424650; type 464851635; undo 921541790; click 2378005825; "
                  "shift-right 3079706552; furigana 2156006137; type 1031921776; shift-click 4293050358; "
                  "type 2104782426; enter 2846010941"},
+    // A selection of a table's cells dropped by a Shift+click where no
+    // text is: the caret it leaves before a cell goes into the cell, so the
+    // character typed stands in the cell, never between the cells.
+    {"vertical", "delete-main-question 4112888998; insert-main-question 3767173740; delete-main-question 2303852882; "
+                 "click-page 254236567; type 2631430986; table 4062270809; shift-click 1104348805; "
+                 "shift-click-page 1297750564; type 3742578431"},
+    // Questions with a floating block cut, then pasted into a ruby's
+    // reading: the block gives its characters to the reading's one line.
+    {"editor", "click 1398794941; insert-sub-question 2842117999; shift-right 2124444199; table 684545022; "
+               "move-question-after 3067859878; shift-right 3450002759; furigana 473690774; click 1548210857; "
+               "name-box 1529196369; type 1855652593; type 705060509; type 1116882177; move-question-after 3509245122; "
+               "type 3646919150; name-fields 3264390662; type 1004367715; answer 271285744; shift-click 4124376326; "
+               "cut 4046973356; click 784785754; shift-click 472703005; furigana 57822109; paste 2982965511"},
 };
 
 TEST_P(Worksheets, KnownSequencesSave)
