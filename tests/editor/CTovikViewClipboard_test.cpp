@@ -205,6 +205,26 @@ TEST_F(TovikViewClipboard, PlainTextCopyAndTextPaste)
     EXPECT_EQ(std::u16string(Caret().GetNode()->GetPrevSibling()->AsEditNode()->TextView()), u"\U0001F600");
 }
 
+// Text another program offers under one name only, whichever it is, is
+// pasted (UTF-8, a character outside the basic plane included), one undo
+// step each.
+TEST_F(TovikViewClipboard, PlainTextUnderEachNameItIsOfferedBy)
+{
+    const char* const names[] = {"text/plain;charset=utf-8", "text/plain; charset=UTF-8", "text/plain"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        OpenInWindow("minimal.qvp");
+        const std::u16string before = ContainerText();
+        auto* data = new QMimeData;
+        data->setData(name, QString::fromUtf16(u"漢字𠮷a").toUtf8());
+        QGuiApplication::clipboard()->setMimeData(data);
+        const int steps = Steps();
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+        EXPECT_EQ(ContainerText(), u"漢字𠮷a" + before);
+        EXPECT_EQ(Steps(), steps + 1);
+    }
+}
+
 TEST_F(TovikViewClipboard, FormulaCharactersPasteAsPlainCharacters)
 {
     OpenInWindow("minimal.qvp");
