@@ -178,6 +178,22 @@ protected:
         Click(Inside(to, false), Qt::ShiftModifier);
         ASSERT_EQ(Caret().GetSelectionParent(), &Root());
     }
+    // The question text and answer field of the question whose text holds
+    // word, from the text to the answer field's end: the caret before the
+    // (hidden) answer that follows.
+    void SelectRows(std::u16string_view word)
+    {
+        Click(Inside(word));
+        vako::ui::ProcessPendingEvents();
+        auto* text = static_cast<CEditNode*>(Caret().GetNode()->FindAncestorByKind(kKindEditSentence, FALSE));
+        ASSERT_NE(text, nullptr);
+        const int index = Root().IndexOfChild(text);
+        ASSERT_TRUE(Root().GetEditChild(index + 2) && Root().GetEditChild(index + 2)->m_bHidden);
+        // The caret may stand before a paragraph only as a selection's end.
+        Caret().m_pAnchor = text;
+        Caret().m_pNode = Root().GetEditChild(index + 2);
+        ASSERT_EQ(Caret().GetSelectionParent(), &Root());
+    }
     // The first six characters of each question text, in order: of the
     // main questions' own (mainNo 0) or of one main question's
     // sub-questions.
@@ -442,7 +458,11 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
     struct Case {
         const char* name;
         const char* file;
-        std::u16string_view from, to; // the selection, as SelectWithMouse makes it
+        // The selection, as SelectQuestions makes it; without to, the
+        // question text and answer field rows of from's question, as a drag
+        // over them in the left margin leaves it (the caret before the
+        // hidden answer).
+        std::u16string_view from, to;
         std::u16string_view target;   // where the caret goes
         bool home;
         LONG mainNo; // whose sub-questions (0: the main questions' texts) are checked
@@ -451,6 +471,8 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
     const char* const vertical = "samples/prints/vertical.qvp";
     const Case cases[] = {
         {"sub-question before another", kCourseWorksheet, u"practice", u"lunch", u"library", true, 1,
+         {"lunch", "practi", "librar", "hobby"}},
+        {"rows of a sub-question before another", kCourseWorksheet, u"practice", u"", u"library", true, 1,
          {"lunch", "practi", "librar", "hobby"}},
         {"sub-question after another", kCourseWorksheet, u"library", u"hobby", u"practice", false, 1,
          {"practi", "librar", "lunch", "hobby"}},
@@ -477,7 +499,10 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
         const std::vector<BYTE> opened = Archive();
         const std::multiset<std::string> questions = QuestionContents();
         const size_t children = size_t(Root().GetChildCount());
-        SelectQuestions(c.from, c.to);
+        if (c.to.empty())
+            SelectRows(c.from);
+        else
+            SelectQuestions(c.from, c.to);
         Send(ID_EDIT_CUT);
         Click(Inside(c.target));
         if (c.home)
