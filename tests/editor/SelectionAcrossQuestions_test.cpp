@@ -241,6 +241,41 @@ protected:
         return contents;
     }
 
+    // Each part kind stands in the region the arrangement gives it (answer
+    // fields, answers and explanations after the question texts but in the
+    // plain order, pattern 1 each kind apart), and in each region the
+    // questions come in the order of their texts.
+    void ExpectPartsInOrder(LONG arrangement) const
+    {
+        std::vector<std::pair<LONG, LONG>> texts;
+        std::map<LONG, std::vector<std::pair<LONG, LONG>>> byKind;
+        LONG lastKind = 0;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(Root().GetEditChild(i));
+            if (!paragraph || paragraph->m_nKind != kKindEditSentence)
+                continue;
+            const LONG kind = paragraph->m_nPartKind;
+            const std::pair<LONG, LONG> numbers(paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo);
+            if (arrangement != CEditPrint::kArrangeNone) {
+                EXPECT_TRUE(kind == 1 ? lastKind <= 1 : lastKind >= 1) << "paragraph " << i;
+                if (arrangement == CEditPrint::kArrangePattern1)
+                    EXPECT_GE(kind, lastKind) << "paragraph " << i;
+            }
+            lastKind = kind;
+            if (kind == 1)
+                texts.push_back(numbers);
+            else if (byKind[kind].empty() || byKind[kind].back() != numbers)
+                byKind[kind].push_back(numbers);
+        }
+        for (const auto& [kind, order] : byKind) {
+            std::vector<std::pair<LONG, LONG>> expected;
+            for (const auto& numbers : texts) {
+                if (std::find(order.begin(), order.end(), numbers) != order.end())
+                    expected.push_back(numbers);
+            }
+            EXPECT_EQ(order, expected) << "part kind " << kind;
+        }
+    }
     // The two sets of questions are the same; else the questions of each
     // that the other lacks.
     static void ExpectSameQuestions(const std::multiset<std::string>& now, const std::multiset<std::string>& expected)
@@ -467,6 +502,7 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
         bool home;
         LONG mainNo; // whose sub-questions (0: the main questions' texts) are checked
         std::vector<std::string> expected;
+        LONG arrangement = CEditPrint::kArrangeNone; // the parts' order, set before
     };
     const char* const vertical = "samples/prints/vertical.qvp";
     const Case cases[] = {
@@ -474,6 +510,10 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
          {"lunch", "practi", "librar", "hobby"}},
         {"rows of a sub-question before another", kCourseWorksheet, u"practice", u"", u"library", true, 1,
          {"lunch", "practi", "librar", "hobby"}},
+        {"sub-question before another, answers on sheets of their own", kCourseWorksheet, u"practice", u"lunch",
+         u"library", true, 1, {"lunch", "practi", "librar", "hobby"}, CEditPrint::kArrangePattern1},
+        {"main question after another, answers after the texts", kCourseWorksheet, u"英語の意味", u"発音が", u"母は6時",
+         false, 0, {"下線部の発音", "日本語に合う", "次の英語の意"}, CEditPrint::kArrangePattern3},
         {"sub-question after another", kCourseWorksheet, u"library", u"hobby", u"practice", false, 1,
          {"practi", "librar", "lunch", "hobby"}},
         {"sub-question back to the start", kCourseWorksheet, u"hobby", u"下線部", u"practice", true, 1,
@@ -496,6 +536,10 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartOnFile(opened_worksheets::ProjectFile(c.file));
+        if (c.arrangement != CEditPrint::kArrangeNone) {
+            Root().ArrangeParts(c.arrangement, FALSE);
+            View()->LayoutDocument();
+        }
         const std::vector<BYTE> opened = Archive();
         const std::multiset<std::string> questions = QuestionContents();
         const size_t children = size_t(Root().GetChildCount());
@@ -514,6 +558,7 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
                   c.expected);
         ExpectSameQuestions(QuestionContents(), questions);
         EXPECT_EQ(size_t(Root().GetChildCount()), children);
+        ExpectPartsInOrder(c.arrangement);
         ExpectLayoutAsFull(c.name);
         const std::vector<std::string> moved = Questions(Root());
         Send(ID_EDIT_UNDO);
