@@ -514,6 +514,8 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
          u"library", true, 1, {"lunch", "practi", "librar", "hobby"}, CEditPrint::kArrangePattern1},
         {"main question after another, answers after the texts", kCourseWorksheet, u"英語の意味", u"発音が", u"母は6時",
          false, 0, {"下線部の発音", "日本語に合う", "次の英語の意"}, CEditPrint::kArrangePattern3},
+        {"main question with its shown points and page breaks after another", "samples/prints/editor.qvp", u"answer",
+         u"第二問", u"第二問", false, 0, {"第二問", "Read&a"}},
         {"sub-question after another", kCourseWorksheet, u"library", u"hobby", u"practice", false, 1,
          {"practi", "librar", "lunch", "hobby"}},
         {"sub-question back to the start", kCourseWorksheet, u"hobby", u"下線部", u"practice", true, 1,
