@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -199,7 +200,17 @@ bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& no
 
 bool HoldsWholeQuestions(const std::vector<CEditNode*>& nodes)
 {
-    return std::any_of(nodes.begin(), nodes.end(), IsQuestionPart);
+    // Every part with its question's text: a copy takes questions whole,
+    // a part alone comes from data made up elsewhere.
+    std::set<std::pair<LONG, LONG>> texts, parts;
+    for (const CEditNode* node : nodes) {
+        if (!IsQuestionPart(node))
+            continue;
+        const auto* paragraph = static_cast<const CEditSentence*>(node);
+        const std::pair<LONG, LONG> numbers(paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo);
+        (paragraph->m_nPartKind == CEditSentence::kPartQuestion ? texts : parts).insert(numbers);
+    }
+    return !texts.empty() && std::includes(texts.begin(), texts.end(), parts.begin(), parts.end());
 }
 
 void PrepareWholeBlocks(std::vector<CEditNode*>& nodes)

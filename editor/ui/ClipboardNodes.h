@@ -18,8 +18,9 @@ void DeleteNodes(std::vector<CEditNode*>& nodes);
 // archive form (part kind, numbers, identity, points) when the data
 // carries it whole.
 bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& nodes);
-// Whether the nodes hold a question's paragraph (a part of a main or
-// sub-question): then they are pasted as whole questions.
+// Whether the nodes hold questions' paragraphs (parts of main or
+// sub-questions), each part with its question's text: then they are pasted
+// as whole questions.
 bool HoldsWholeQuestions(const std::vector<CEditNode*>& nodes);
 // Readies paragraphs pasted whole as the file would give them back: plain
 // line ends, each question text with its points label (hidden or shown by

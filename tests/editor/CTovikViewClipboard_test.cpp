@@ -9,6 +9,8 @@
 #include "model/CEditGraphic.h"
 #include "model/CDrawingResources.h"
 #include "model/CFontDefaults.h"
+#include "model/CEditSentence.h"
+#include "model/CMondaiInfo.h"
 #include "model/CTovikCntrItem.h"
 #include "model/NodePoolStats.h"
 #include "platform/Archive.h"
@@ -154,6 +156,56 @@ TEST_F(TovikViewClipboard, CraftedPrivateDataChangesNothing)
         EXPECT_EQ(Steps(), 0);
         EXPECT_FALSE(m_doc.IsModified());
         EXPECT_TRUE(TreeBytes(Root()) == tree);
+    }
+}
+
+// A paragraph whose question fields are made up, cut short or do not fit
+// the list goes in as text at the caret, never as a question.
+TEST_F(TovikViewClipboard, QuestionFieldsThatDoNotFitPasteAsText)
+{
+    struct Case {
+        const char* name;
+        LONG partKind;
+        DWORD count;
+        LONG pointsForm;
+        int cutShort; // bytes taken off the end
+    };
+    const Case cases[] = {
+        {"an answer without its question", 3, 1, 1, 0},
+        {"a count that is not the list's", 1, 2, 1, 0},
+        {"an unknown points form", 1, 1, 9, 0},
+        {"fields cut short", 1, 1, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInWindow("minimal.qvp");
+        const int children = Root().GetChildCount();
+        const std::u16string before = ContainerText();
+        auto* paragraph = new CEditSentence;
+        paragraph->InitContent();
+        paragraph->InsertChildAt(0, new CEditChar(u'q'));
+        QByteArray bytes = ArchiveOf({paragraph});
+        CMemFile file;
+        {
+            CArchive archive(&file, CArchive::store);
+            archive << DWORD(0x46505651);
+            archive.WriteCount(c.count);
+            archive << c.partKind << LONG(1) << LONG(0) << LONG(1);
+            for (int i = 0; i < CMondaiInfo::kValueCount; ++i)
+                archive << LONG(0);
+            CHaiProperties points;
+            points.m_nHaiType = c.pointsForm;
+            points.Store(archive);
+            archive.Close();
+        }
+        const std::vector<BYTE>& fields = file.Data();
+        bytes.append(reinterpret_cast<const char*>(fields.data()), qsizetype(fields.size()) - c.cutShort);
+        OfferPrivate(bytes);
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+        EXPECT_EQ(Root().GetChildCount(), children);
+        // The character and the line end the paragraph held.
+        EXPECT_EQ(ContainerText().substr(0, 1), u"q");
+        EXPECT_EQ(ContainerText().size(), before.size() + 2);
     }
 }
 
