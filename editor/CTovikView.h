@@ -529,6 +529,12 @@ private:
     std::vector<CEditNode*> SelectedChildren();
     void CollectSelection();
     void PasteNodes(COleDataObject& data);
+    // Questions pasted whole, next to the question the caret is in (the
+    // root model's rule; the caret at the very start of a question's text
+    // puts them before it), as one step; the caret goes to the end of the
+    // last question pasted. FALSE, the nodes untouched, when the caret is
+    // not in the worksheet's questions (a name box being edited).
+    BOOL PasteWholeQuestions(std::vector<CEditNode*>& nodes);
     void PasteText(COleDataObject& data);
     void PastePicture(COleDataObject& data);
     BOOL InsertPastedNode(CEditNode* node, CEditUndoRecord* record);

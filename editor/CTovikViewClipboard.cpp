@@ -14,6 +14,7 @@
 #include "model/CEditGraphic.h"
 #include "model/CEditObject.h"
 #include "model/CEditPrint.h"
+#include "model/CEditSentence.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CTovikCntrItem.h"
 #include "model/EditTreeChanges.h"
@@ -99,9 +100,17 @@ void CTovikView::CollectSelection()
     m_clipboardNodes.RemoveAll();
     // A page break's one line end carries only its on-screen label, which
     // is no text of the worksheet: nothing of it is copied.
-    const CEditNode* parent = m_caret.GetSelectionParent();
+    CEditNode* parent = m_caret.GetSelectionParent();
     if (parent && parent->m_nKind == kKindEditKaiPage)
         return;
+    // Paragraphs selected whole are taken with the rest of their questions,
+    // which a cut removes with them.
+    int start = 0, end = 0;
+    if (parent && parent == GetRoot() && m_caret.GetSelectionRange(start, end)) {
+        for (CEditNode* child : GetRoot()->SelectedQuestionChildren(start, end))
+            m_clipboardNodes.AddTail(child);
+        return;
+    }
     for (CEditNode* child : SelectedChildren())
         m_clipboardNodes.AddTail(child);
 }
@@ -222,6 +231,8 @@ void CTovikView::PasteNodes(COleDataObject& data)
     std::vector<CEditNode*> nodes;
     if (!LoadPastedNodes(bytes, nodes))
         return;
+    if (clipboard_nodes::HoldsWholeQuestions(nodes) && PasteWholeQuestions(nodes))
+        return;
     DropPointsLabels(nodes);
     PlainLineEnds(nodes);
     if (!m_caret.GetNode()) {
@@ -266,6 +277,75 @@ void CTovikView::PasteNodes(COleDataObject& data)
         node->MarkParagraphModified(TRUE);
     PlaceCaret(TRUE);
     OnUpdate(nullptr, kHintLayout, nullptr);
+}
+
+namespace {
+
+// The child of the root that holds node; null outside the root's tree.
+CEditNode* BlockOf(CEditNode* node, const CEditPrint* root)
+{
+    while (node && node->GetEditParent() != root)
+        node = node->GetEditParent();
+    return node;
+}
+
+// Nothing but the question number, blanks and hidden nodes stands before
+// the caret node in block: the caret is at the very start of its text.
+bool AtBlockStart(const CEditNode* block, const CEditNode* caretNode)
+{
+    for (const CEditNode* node = caretNode; node && node != block; node = node->GetEditParent()) {
+        for (CQVXMLNode* raw = node->GetPrevSibling(); raw; raw = raw->GetPrevSibling()) {
+            const CEditNode* before = raw->AsEditNode();
+            if (!before || before->m_bHidden || before->m_nKind == kKindEditDmonno ||
+                before->m_nKind == kKindEditMonno)
+                continue;
+            const std::u16string_view text = before->TextView();
+            const bool blank = before->m_nKind == kKindEditChar && !text.empty() &&
+                               text.find_first_not_of(u" \u3000") == std::u16string_view::npos;
+            if (!blank)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL CTovikView::PasteWholeQuestions(std::vector<CEditNode*>& nodes)
+{
+    CEditPrint* root = GetRoot();
+    if (!root || !BlockOf(m_caret.GetNode(), root))
+        return FALSE;
+    auto* record = new CEditUndoRecord;
+    if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {
+        if (CEditNode* node = m_caret.GetNode())
+            node->MarkParagraphModified(TRUE);
+    }
+    m_caret.ClearSelection();
+    if (CEditNode* node = m_caret.GetNode(); node && node->GetEditParent() == root)
+        if (CEditNode* leaf = node->FirstCaretLeaf())
+            m_caret.PutBefore(leaf);
+    CEditNode* caretNode = m_caret.GetNode();
+    CEditNode* block = BlockOf(caretNode, root);
+    clipboard_nodes::PrepareWholeBlocks(nodes);
+    TakeWritingDirection(nodes, m_mapper.IsVertical());
+    CEditSentence* last = root->InsertWholeQuestions(std::move(nodes), block, AtBlockStart(block, caretNode),
+                                                     &m_caret, record);
+    nodes.clear();
+    CommitUndoRecord(record);
+    m_clipboardNodes.RemoveAll();
+    // The caret follows what was pasted: at the end of its last shown
+    // paragraph, where a second paste goes on after it.
+    CEditNode* end = last;
+    while (end && end->m_bHidden)
+        end = CQVXMLNode::AsEditNode(end->GetPrevSibling());
+    if (CQVXMLNode* closing = end ? end->GetLastChild() : nullptr; closing && closing->AsEditNode())
+        m_caret.PutBefore(closing->AsEditNode());
+    if (CTovikDoc* document = GetDocument())
+        document->SetModifiedFlag(TRUE);
+    PlaceCaret(TRUE);
+    OnUpdate(nullptr, kHintLayout, nullptr);
+    return TRUE;
 }
 
 // A question's points label ends the first line of its paragraph: that is

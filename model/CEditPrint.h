@@ -367,6 +367,27 @@ public:
     // (first > last: nothing is removed, the caret goes into child first);
     // the questions are renumbered. TRUE when something was removed.
     BOOL DeleteSelectedChildren(int first, int last, CEditCaret* caret, CEditUndoRecord* undo);
+    // The children a selection of the children first..last stands for, in
+    // document order: the selected ones and the rest of every question they
+    // cut into, as DeleteSelectedChildren takes them (a copy takes what a
+    // cut removes).
+    std::vector<CEditNode*> SelectedQuestionChildren(int first, int last);
+    // Pastes whole questions: blocks (owned from now on) are children of a
+    // root in the order they stood there, question paragraphs carrying
+    // their part kinds and numbers, text boxes and page breaks. They go in
+    // at the level of the questions they make (main questions when one of
+    // their paragraphs is a main question's own, else sub-questions) next
+    // to the question of at (a child of this root, or null): before it when
+    // atStart and at is that question's text, else after it (with all of a
+    // main question's sub-questions at the main level). A sub-question
+    // pasted with at in a main question's own parts becomes that main
+    // question's first; with at outside any question, the question that
+    // stands before at is taken (before the first one when there is none).
+    // Each part kind goes into its own region of the arrangement mode. The
+    // questions are renumbered. The last block inserted among the question
+    // texts' region, null when none was.
+    CEditSentence* InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,
+                                        CEditCaret* caret, CEditUndoRecord* undo);
     void SwapMainQuestions(LONG a, LONG b);
     void SwapSubQuestions(LONG mainNo, LONG a, LONG b);
     void RenumberQuestions();

@@ -18,6 +18,7 @@
 #include "model/CEditUndoRecord.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -810,11 +811,10 @@ namespace {
 
 using QuestionKey = std::pair<LONG, LONG>; // main number, sub number
 
-// The children a selection of the root's children removes: the selected
+// The children a selection of the root's children stands for: the selected
 // ones, every paragraph of a question one of them belongs to, and the
-// sub-questions left before any main question's own parts. Empty when no
-// main question would stay.
-std::set<CEditNode*> ChildrenToRemove(CEditPrint& root, int first, int last)
+// sub-questions left before any main question's own parts.
+std::set<CEditNode*> ChildrenOfSelection(CEditPrint& root, int first, int last)
 {
     std::set<CEditNode*> removed;
     std::set<QuestionKey> cut;
@@ -843,10 +843,20 @@ std::set<CEditNode*> ChildrenToRemove(CEditPrint& root, int first, int last)
         else if (!mainSeen)
             orphans.insert({paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo});
     }
-    bool mainStays = false;
     for (CEditSentence* paragraph : paragraphs) {
         if (orphans.count({paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo}))
             removed.insert(paragraph);
+    }
+    return removed;
+}
+
+// The children a selection of the root's children removes: those it stands
+// for, or none when no main question would stay.
+std::set<CEditNode*> ChildrenToRemove(CEditPrint& root, int first, int last)
+{
+    std::set<CEditNode*> removed = ChildrenOfSelection(root, first, last);
+    bool mainStays = false;
+    for (CEditSentence* paragraph : QuestionParagraphsOf(root)) {
         if (!removed.count(paragraph) && paragraph->m_nPartKind == kQuestion && paragraph->m_nSubQuestionNo == 0)
             mainStays = true;
     }
@@ -906,6 +916,197 @@ BOOL CEditPrint::DeleteSelectedChildren(int first, int last, CEditCaret* caret, 
     }
     RenumberQuestions();
     return TRUE;
+}
+
+std::vector<CEditNode*> CEditPrint::SelectedQuestionChildren(int first, int last)
+{
+    std::vector<CEditNode*> children;
+    if (first > last)
+        return children;
+    try {
+        const std::set<CEditNode*> chosen = ChildrenOfSelection(*this, first, last);
+        for (int i = 0; i < GetChildCount(); ++i) {
+            if (CEditNode* child = GetEditChild(i); child && chosen.count(child))
+                children.push_back(child);
+        }
+    } catch (...) {
+        children.clear();
+    }
+    return children;
+}
+
+namespace {
+
+// Where pasted questions go: after the last question paragraph that
+// precedes them (by its numbers, which follow the document's order), or,
+// when anchored before, at the first one that does not.
+struct PastePlace {
+    std::function<bool(const CEditSentence&)> precedes;
+    bool before = false;
+};
+
+// The main number of the last question paragraph before child at (at null:
+// of all of them); 0 when there is none.
+LONG MainNumberBefore(const CEditPrint& root, const CEditNode* at)
+{
+    LONG mainNo = 0;
+    for (int i = 0; i < root.GetChildCount() && root.GetChildAt(i) != at; ++i) {
+        if (const CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i));
+            paragraph && IsPartKind(paragraph->m_nPartKind))
+            mainNo = paragraph->m_nMainQuestionNo;
+    }
+    return mainNo;
+}
+
+PastePlace PlaceOfPaste(const CEditPrint& root, const CEditNode* at, bool atStart, bool mainLevel)
+{
+    using Paragraph = const CEditSentence&;
+    const CEditSentence* paragraph = AsQuestionParagraph(const_cast<CEditNode*>(at));
+    if (paragraph && IsPartKind(paragraph->m_nPartKind)) {
+        const LONG mainNo = paragraph->m_nMainQuestionNo;
+        const LONG subNo = paragraph->m_nSubQuestionNo;
+        const bool atText = atStart && paragraph->m_nPartKind == kQuestion;
+        if (mainLevel) {
+            const bool before = atText && subNo == 0;
+            return {[=](Paragraph p) { return before ? p.m_nMainQuestionNo < mainNo : p.m_nMainQuestionNo <= mainNo; },
+                    before};
+        }
+        // In a main question's own parts: its first sub-questions.
+        if (subNo == 0)
+            return {[=](Paragraph p) {
+                        return p.m_nMainQuestionNo < mainNo || (p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == 0);
+                    },
+                    false};
+        return {[=](Paragraph p) {
+                    return p.m_nMainQuestionNo < mainNo ||
+                           (p.m_nMainQuestionNo == mainNo &&
+                            (atText ? p.m_nSubQuestionNo < subNo : p.m_nSubQuestionNo <= subNo));
+                },
+                atText};
+    }
+    // Outside the questions: with the question before, after all of it.
+    if (const LONG before = MainNumberBefore(root, at); before > 0)
+        return {[=](Paragraph p) { return p.m_nMainQuestionNo <= before; }, false};
+    if (mainLevel)
+        return {[](Paragraph) { return false; }, true};
+    // Before every question: the first main question's first sub-questions.
+    const CEditSentence* firstQuestion = FirstParagraph(root, [](Paragraph p) { return IsPartKind(p.m_nPartKind); });
+    const LONG first = firstQuestion ? firstQuestion->m_nMainQuestionNo : 0;
+    return {[=](Paragraph p) {
+                return p.m_nMainQuestionNo < first || (p.m_nMainQuestionNo == first && p.m_nSubQuestionNo == 0);
+            },
+            false};
+}
+
+// The child the pasted blocks of a section go before (null: the end).
+CQVXMLNode* PasteAnchor(const CEditPrint& root, const PartKinds& section, const PastePlace& place)
+{
+    int lastPreceding = -1, firstFollowing = -1, lastBlock = -1;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CQVXMLNode* child = root.GetChildAt(i);
+        if (dynamic_cast<const CEditSentence*>(child))
+            lastBlock = i;
+        const CEditSentence* paragraph = AsQuestionParagraph(child);
+        if (!paragraph || !Contains(section, paragraph->m_nPartKind))
+            continue;
+        if (place.precedes(*paragraph))
+            lastPreceding = i;
+        else if (firstFollowing < 0)
+            firstFollowing = i;
+    }
+    int index = lastBlock + 1;
+    if (place.before && firstFollowing >= 0)
+        index = firstFollowing;
+    else if (lastPreceding >= 0)
+        index = lastPreceding + 1;
+    else if (firstFollowing >= 0)
+        index = firstFollowing;
+    return index < root.GetChildCount() ? root.GetChildAt(index) : nullptr;
+}
+
+// The pasted questions take numbers no question of the root has, one set
+// per question, so that each part finds its own question text while they
+// are numbered in their new places.
+void NumberApart(const std::vector<CEditSentence*>& pasted, const CEditPrint& root, bool mainLevel)
+{
+    LONG base = 1;
+    for (const CEditSentence* paragraph : QuestionParagraphsOf(root))
+        base = std::max(base, paragraph->m_nMainQuestionNo + 1);
+    std::map<LONG, LONG> mains;
+    std::map<std::pair<LONG, LONG>, std::pair<LONG, LONG>> questions;
+    for (CEditSentence* paragraph : pasted) {
+        const std::pair<LONG, LONG> numbers(paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo);
+        auto found = questions.find(numbers);
+        if (found == questions.end()) {
+            std::pair<LONG, LONG> apart(base, LONG(questions.size()) + 1);
+            if (mainLevel) {
+                const auto main = mains.emplace(numbers.first, base + LONG(mains.size())).first;
+                apart = {main->second, numbers.second};
+            }
+            found = questions.emplace(numbers, apart).first;
+        }
+        paragraph->m_nMainQuestionNo = found->second.first;
+        paragraph->m_nSubQuestionNo = found->second.second;
+    }
+}
+
+} // namespace
+
+CEditSentence* CEditPrint::InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,
+                                                CEditCaret* caret, CEditUndoRecord* undo)
+{
+    const std::vector<PartKinds> sections = SectionsOf(m_nArrangementMode);
+    // Per section, the blocks that go there, in their order. Text boxes
+    // and page breaks go with the question texts; a paragraph outside the
+    // question structure, or anything else, has no place among them.
+    std::vector<std::vector<std::unique_ptr<CEditSentence>>> bySection(sections.size());
+    std::vector<CEditSentence*> pasted;
+    bool mainLevel = false;
+    for (CEditNode* node : blocks) {
+        std::unique_ptr<CEditNode> owned(node);
+        auto* block = dynamic_cast<CEditSentence*>(node);
+        const bool question = block && block->m_nKind == kKindEditSentence;
+        if (!block || (question && !IsPartKind(block->m_nPartKind)) ||
+            (!question && block->m_nKind != kKindEditGai && block->m_nKind != kKindEditKaiPage))
+            continue;
+        size_t section = 0;
+        if (question) {
+            pasted.push_back(block);
+            mainLevel = mainLevel || block->m_nSubQuestionNo == 0;
+            while (section + 1 < sections.size() && !Contains(sections[section], block->m_nPartKind))
+                ++section;
+        }
+        owned.release();
+        bySection[section].emplace_back(block);
+    }
+    if (pasted.empty())
+        return nullptr;
+    const PastePlace place = PlaceOfPaste(*this, at, atStart != FALSE, mainLevel);
+    std::vector<CQVXMLNode*> anchors;
+    for (const PartKinds& section : sections)
+        anchors.push_back(PasteAnchor(*this, section, place));
+    NumberApart(pasted, *this, mainLevel);
+
+    CEditSentence* lastText = nullptr;
+    try {
+        StructureRecorder recorder(*this, caret, undo);
+        for (size_t s = 0; s < sections.size(); ++s) {
+            for (std::unique_ptr<CEditSentence>& block : bySection[s]) {
+                const int index = anchors[s] ? IndexOfChild(anchors[s]) : GetChildCount();
+                InsertChildAt(index < 0 ? GetChildCount() : index, block.get());
+                if (block->GetParent() != this)
+                    continue;
+                CEditSentence* inserted = block.release();
+                recorder.Inserted(inserted);
+                if (s == 0)
+                    lastText = inserted;
+            }
+        }
+    } catch (...) {
+        // What was inserted stays, and is numbered below.
+    }
+    RenumberQuestions();
+    return lastText;
 }
 
 void CEditPrint::SwapMainQuestions(LONG a, LONG b)

@@ -1,6 +1,10 @@
 #include "editor/ui/ClipboardNodes.h"
 
 #include "model/CEditCR.h"
+#include "model/CEditHaiten.h"
+#include "model/CEditKaiPage.h"
+#include "model/CEditSentence.h"
+#include "model/CMondaiInfo.h"
 #include "model/EditKinds.h"
 #include "model/EditTreeChanges.h"
 #include "model/WritingDirectionFaces.h"
@@ -9,9 +13,11 @@
 #include "platform/XmlCharacters.h"
 #include "platform/ui/Clipboard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -64,6 +70,92 @@ void MakePlainLineEnd(CEditNode& node, COLORREF textColor)
     }
 }
 
+// What follows the node list: a tag, the count of the list's paragraphs,
+// then per paragraph in order its part kind, main and sub numbers, its
+// identity (kind and the nine values) and its points record.
+constexpr DWORD kParagraphFieldsTag = 0x46505651; // "QVPF"
+
+struct ParagraphFields {
+    LONG partKind = 0, mainNo = 0, subNo = 0;
+    CMondaiInfo identity;
+    CHaiProperties points;
+};
+
+std::vector<CEditSentence*> ParagraphsOf(const std::vector<CEditNode*>& nodes)
+{
+    std::vector<CEditSentence*> paragraphs;
+    for (CEditNode* node : nodes) {
+        if (auto* paragraph = dynamic_cast<CEditSentence*>(node))
+            paragraphs.push_back(paragraph);
+    }
+    return paragraphs;
+}
+
+void StoreParagraphFields(CArchive& archive, const std::vector<CEditSentence*>& paragraphs)
+{
+    if (paragraphs.empty())
+        return;
+    archive << kParagraphFieldsTag;
+    archive.WriteCount(DWORD(paragraphs.size()));
+    for (const CEditSentence* paragraph : paragraphs) {
+        archive << paragraph->m_nPartKind << paragraph->m_nMainQuestionNo << paragraph->m_nSubQuestionNo;
+        int32_t values[CMondaiInfo::kValueCount];
+        paragraph->m_identity.GetIdNode2(values);
+        archive << paragraph->m_identity.m_nKind;
+        for (int32_t value : values)
+            archive << LONG(value);
+        paragraph->PointsRecord().Store(archive);
+    }
+}
+
+// The fields after the node list, when they are there whole and fit the
+// list; the paragraphs keep the fields they were loaded with otherwise.
+void LoadParagraphFields(CArchive& archive, const std::vector<CEditSentence*>& paragraphs)
+{
+    try {
+        DWORD tag = 0;
+        if (paragraphs.empty() || archive.GetRemaining() < LONGLONG(sizeof tag))
+            return;
+        archive >> tag;
+        if (tag != kParagraphFieldsTag || archive.ReadCount() != paragraphs.size())
+            return;
+        std::vector<ParagraphFields> loaded(paragraphs.size());
+        for (ParagraphFields& fields : loaded) {
+            archive >> fields.partKind >> fields.mainNo >> fields.subNo >> fields.identity.m_nKind;
+            int32_t values[CMondaiInfo::kValueCount];
+            for (int32_t& value : values) {
+                LONG read = 0;
+                archive >> read;
+                value = int32_t(read);
+            }
+            fields.identity.SetFromIdNode2(values);
+            fields.points.Load(archive);
+            // Only the label forms there are, shown or not.
+            if (fields.points.m_nHaiType < 1 || fields.points.m_nHaiType > 4 ||
+                (fields.points.m_nHaiVisibility != 0 && fields.points.m_nHaiVisibility != 1))
+                return;
+        }
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            CEditSentence& paragraph = *paragraphs[i];
+            paragraph.m_nPartKind = loaded[i].partKind;
+            paragraph.m_nMainQuestionNo = loaded[i].mainNo;
+            paragraph.m_nSubQuestionNo = loaded[i].subNo;
+            paragraph.m_identity.CopyFrom(loaded[i].identity);
+            if (paragraph.m_nKind == kKindEditSentence && paragraph.m_nPartKind == CEditSentence::kPartQuestion)
+                paragraph.SetPointsRecord(loaded[i].points);
+        }
+    } catch (...) {
+        // Without them the paragraphs are pasted as text.
+    }
+}
+
+bool IsQuestionPart(const CEditNode* node)
+{
+    const auto* paragraph = node && node->m_nKind == kKindEditSentence ? dynamic_cast<const CEditSentence*>(node) : nullptr;
+    return paragraph && paragraph->m_nPartKind >= CEditSentence::kPartQuestion &&
+           paragraph->m_nPartKind <= CEditSentence::kPartExplanation;
+}
+
 } // namespace
 
 void DeleteNodes(std::vector<CEditNode*>& nodes)
@@ -97,11 +189,46 @@ bool LoadPastedNodes(const std::vector<BYTE>& bytes, std::vector<CEditNode*>& no
                 return false;
             }
         }
+        LoadParagraphFields(archive, ParagraphsOf(nodes));
         archive.Close();
         return true;
     } catch (...) {
         DeleteNodes(nodes);
         return false;
+    }
+}
+
+bool HoldsWholeQuestions(const std::vector<CEditNode*>& nodes)
+{
+    // Every part with its question's text: a copy takes questions whole,
+    // a part alone comes from data made up elsewhere.
+    std::set<std::pair<LONG, LONG>> texts, parts;
+    for (const CEditNode* node : nodes) {
+        if (!IsQuestionPart(node))
+            continue;
+        const auto* paragraph = static_cast<const CEditSentence*>(node);
+        const std::pair<LONG, LONG> numbers(paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo);
+        (paragraph->m_nPartKind == CEditSentence::kPartQuestion ? texts : parts).insert(numbers);
+    }
+    return !texts.empty() && std::includes(texts.begin(), texts.end(), parts.begin(), parts.end());
+}
+
+void PrepareWholeBlocks(std::vector<CEditNode*>& nodes)
+{
+    const COLORREF textColor = CEditCR().Format().m_crColor;
+    for (CEditNode* node : nodes) {
+        if (auto* pageBreak = dynamic_cast<CEditKaiPage*>(node)) {
+            pageBreak->DeleteAllChildren();
+            pageBreak->InitContent();
+            continue;
+        }
+        DropPointsLabelsWithin(*node);
+        MakePlainLineEnd(*node, textColor);
+        auto* paragraph = IsQuestionPart(node) ? static_cast<CEditSentence*>(node) : nullptr;
+        if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartQuestion && paragraph->EnsurePointsLabel()) {
+            if (auto* label = dynamic_cast<CEditHaiten*>(paragraph->FindDescendantByKind(kKindEditHaiten)))
+                label->ShowByVisibility();
+        }
     }
 }
 
@@ -186,6 +313,10 @@ int PutNodesOnClipboard(CObList& nodes, UINT format)
         }
         CArchive archive(&file, CArchive::store, 4096);
         nodes.Serialize(archive);
+        std::vector<CEditNode*> listed;
+        for (POSITION at = nodes.GetHeadPosition(); at;)
+            listed.push_back(dynamic_cast<CEditNode*>(nodes.GetNext(at)));
+        StoreParagraphFields(archive, ParagraphsOf(listed));
         archive.Close();
         file.Close();
         CFile reader;

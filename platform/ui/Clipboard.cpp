@@ -33,6 +33,40 @@ QString UnicodeText(const std::vector<BYTE>& bytes)
     return QString::fromStdU16String(text);
 }
 
+// Plain text offered as UTF-8 under its MIME name with the character set
+// ("text/plain;charset=utf-8", spelt as a program likes). The toolkit takes
+// the X names UTF8_STRING, STRING and TEXT and a bare text/plain for
+// text/plain, but a program offering only this name would give no text.
+bool IsUtf8PlainTextName(const QString& format)
+{
+    QString name = format.toLower();
+    name.remove(u' ');
+    return name == u"text/plain;charset=utf-8" || name == u"text/plain;charset=\"utf-8\"";
+}
+
+QString Utf8PlainTextFormat(const QMimeData& data)
+{
+    for (const QString& format : data.formats()) {
+        if (IsUtf8PlainTextName(format))
+            return format;
+    }
+    return {};
+}
+
+bool HasPlainText(const QMimeData& data)
+{
+    return data.hasText() || !Utf8PlainTextFormat(data).isEmpty();
+}
+
+// The text under whichever name it came: UTF-8 under the named character
+// set first, else as the toolkit reads text/plain.
+QString PlainText(const QMimeData& data)
+{
+    if (const QString format = Utf8PlainTextFormat(data); !format.isEmpty())
+        return QString::fromUtf8(data.data(format));
+    return data.text();
+}
+
 QClipboard* Clipboard()
 {
     vako::qt::EnsureWidgetApplication();
@@ -129,7 +163,7 @@ BOOL COleDataObject::IsDataAvailable(UINT format) const
         return FALSE;
     switch (format) {
     case CF_TEXT:
-    case CF_UNICODETEXT: return data->hasText();
+    case CF_UNICODETEXT: return HasPlainText(*data);
     case CF_DIB: return data->hasImage();
     default: {
         const std::string type = ClipboardMimeType(format);
@@ -145,11 +179,11 @@ HGLOBAL COleDataObject::GetGlobalData(UINT format) const
     const QMimeData* data = Clipboard()->mimeData();
     switch (format) {
     case CF_UNICODETEXT: {
-        const std::u16string text = data->text().toStdU16String();
+        const std::u16string text = PlainText(*data).toStdU16String();
         return GlobalAllocCopy(text.c_str(), (text.size() + 1) * sizeof(char16_t));
     }
     case CF_TEXT: {
-        const std::string text = Utf16ToAnsi(data->text().toStdU16String());
+        const std::string text = Utf16ToAnsi(PlainText(*data).toStdU16String());
         return GlobalAllocCopy(text.c_str(), text.size() + 1);
     }
     case CF_DIB: {

@@ -2,7 +2,9 @@
 // offered and read by clipboard format in global memory blocks, as the
 // framework's data source and data object hand it over:
 //   CF_UNICODETEXT  UTF-16 units ending in a zero unit, offered as text/plain
-//                   (line ends as given);
+//                   (line ends as given); read from text another program
+//                   offers under any of its names (UTF8_STRING,
+//                   text/plain;charset=utf-8, text/plain, STRING);
 //   CF_TEXT         code page 932 text ending in a zero byte, the same text;
 //   CF_DIB          a packed bitmap, offered as an image (read back at the
 //                   image's own depth);

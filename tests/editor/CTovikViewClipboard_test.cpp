@@ -9,6 +9,8 @@
 #include "model/CEditGraphic.h"
 #include "model/CDrawingResources.h"
 #include "model/CFontDefaults.h"
+#include "model/CEditSentence.h"
+#include "model/CMondaiInfo.h"
 #include "model/CTovikCntrItem.h"
 #include "model/NodePoolStats.h"
 #include "platform/Archive.h"
@@ -157,6 +159,56 @@ TEST_F(TovikViewClipboard, CraftedPrivateDataChangesNothing)
     }
 }
 
+// A paragraph whose question fields are made up, cut short or do not fit
+// the list goes in as text at the caret, never as a question.
+TEST_F(TovikViewClipboard, QuestionFieldsThatDoNotFitPasteAsText)
+{
+    struct Case {
+        const char* name;
+        LONG partKind;
+        DWORD count;
+        LONG pointsForm;
+        int cutShort; // bytes taken off the end
+    };
+    const Case cases[] = {
+        {"an answer without its question", 3, 1, 1, 0},
+        {"a count that is not the list's", 1, 2, 1, 0},
+        {"an unknown points form", 1, 1, 9, 0},
+        {"fields cut short", 1, 1, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInWindow("minimal.qvp");
+        const int children = Root().GetChildCount();
+        const std::u16string before = ContainerText();
+        auto* paragraph = new CEditSentence;
+        paragraph->InitContent();
+        paragraph->InsertChildAt(0, new CEditChar(u'q'));
+        QByteArray bytes = ArchiveOf({paragraph});
+        CMemFile file;
+        {
+            CArchive archive(&file, CArchive::store);
+            archive << DWORD(0x46505651);
+            archive.WriteCount(c.count);
+            archive << c.partKind << LONG(1) << LONG(0) << LONG(1);
+            for (int i = 0; i < CMondaiInfo::kValueCount; ++i)
+                archive << LONG(0);
+            CHaiProperties points;
+            points.m_nHaiType = c.pointsForm;
+            points.Store(archive);
+            archive.Close();
+        }
+        const std::vector<BYTE>& fields = file.Data();
+        bytes.append(reinterpret_cast<const char*>(fields.data()), qsizetype(fields.size()) - c.cutShort);
+        OfferPrivate(bytes);
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+        EXPECT_EQ(Root().GetChildCount(), children);
+        // The character and the line end the paragraph held.
+        EXPECT_EQ(ContainerText().substr(0, 1), u"q");
+        EXPECT_EQ(ContainerText().size(), before.size() + 2);
+    }
+}
+
 TEST_F(TovikViewClipboard, PasteWithoutACaretNodeKeepsNothing)
 {
     OpenInWindow("minimal.qvp");
@@ -203,6 +255,26 @@ TEST_F(TovikViewClipboard, PlainTextCopyAndTextPaste)
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(ContainerText(), u"axy\nz\U0001F600\nb" + before);
     EXPECT_EQ(std::u16string(Caret().GetNode()->GetPrevSibling()->AsEditNode()->TextView()), u"\U0001F600");
+}
+
+// Text another program offers under one name only, whichever it is, is
+// pasted (UTF-8, a character outside the basic plane included), one undo
+// step each.
+TEST_F(TovikViewClipboard, PlainTextUnderEachNameItIsOfferedBy)
+{
+    const char* const names[] = {"text/plain;charset=utf-8", "text/plain; charset=UTF-8", "text/plain"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        OpenInWindow("minimal.qvp");
+        const std::u16string before = ContainerText();
+        auto* data = new QMimeData;
+        data->setData(name, QString::fromUtf16(u"漢字𠮷a").toUtf8());
+        QGuiApplication::clipboard()->setMimeData(data);
+        const int steps = Steps();
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+        EXPECT_EQ(ContainerText(), u"漢字𠮷a" + before);
+        EXPECT_EQ(Steps(), steps + 1);
+    }
 }
 
 TEST_F(TovikViewClipboard, FormulaCharactersPasteAsPlainCharacters)

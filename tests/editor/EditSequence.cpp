@@ -334,6 +334,16 @@ private:
 
 } // namespace
 
+uint32_t ClickValueOn(CEditPrint& root, const CEditNode* leaf, bool laterHalf)
+{
+    std::vector<CEditNode*> leaves;
+    CollectLeaves(root, leaves);
+    const auto found = std::find(leaves.begin(), leaves.end(), leaf);
+    if (found == leaves.end())
+        return 0;
+    return uint32_t(found - leaves.begin()) << 1 | (laterHalf ? 1u : 0u);
+}
+
 // The first line where the outlines differ, with the two lines before it.
 std::string OutlineDifference(const std::string& shown, const std::string& read)
 {

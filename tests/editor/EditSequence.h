@@ -75,6 +75,11 @@ std::string StepText(const EditStep& step);
 std::vector<EditStep> ParseSteps(const std::string& text);
 std::string StepsText(const std::vector<EditStep>& steps);
 
+// The value of a click step that lands on the earlier half of leaf (a
+// character or line end of root's text), or its later half: for writing a
+// sequence aimed at chosen text. 0 when leaf is no place a click lands on.
+uint32_t ClickValueOn(CEditPrint& root, const CEditNode* leaf, bool laterHalf = false);
+
 // The steps of a seed: the same list for the same seed and count on every
 // machine (its own generator, no library distribution). Kinds named in
 // leftOut (by their text names) are never picked, to look past a known

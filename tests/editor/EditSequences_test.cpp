@@ -16,12 +16,17 @@
 #include "EditorShellFixture.h"
 #include "OpenedWorksheets.h"
 
+#include "model/CEditPrint.h"
+#include "model/CEditSentence.h"
 #include "model/ProgramFlags.h"
+#include "tests/printfile/EditTreeDump.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace edit_sequences_tests {
@@ -51,6 +56,63 @@ std::string Environment(const char* name, const std::string& otherwise = {})
 {
     const char* value = std::getenv(name);
     return value && *value ? std::string(value) : otherwise;
+}
+
+// The characters under node, blanks left out.
+void CollectText(const CEditNode& node, std::u16string& text)
+{
+    if (node.m_nKind == kKindEditChar) {
+        for (char16_t unit : node.TextView()) {
+            if (unit != u' ' && unit != u'\u3000')
+                text += unit;
+        }
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            CollectText(*child, text);
+    }
+}
+
+const CEditSentence* QuestionParagraph(const CEditPrint& root, int index)
+{
+    const auto* paragraph = dynamic_cast<const CEditSentence*>(root.GetEditChild(index));
+    return paragraph && paragraph->m_nKind == kKindEditSentence ? paragraph : nullptr;
+}
+
+// The question texts, in order: of the main questions' own (mainNo 0), or
+// of one main question's sub-questions.
+std::vector<std::u16string> QuestionTexts(const CEditPrint& root, LONG mainNo)
+{
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        const CEditSentence* paragraph = QuestionParagraph(root, i);
+        if (!paragraph || paragraph->m_nPartKind != CEditSentence::kPartQuestion ||
+            (mainNo == 0) != (paragraph->m_nSubQuestionNo == 0) ||
+            (mainNo != 0 && paragraph->m_nMainQuestionNo != mainNo))
+            continue;
+        texts.emplace_back();
+        CollectText(*paragraph, texts.back());
+    }
+    return texts;
+}
+
+// Every question, its numbers left out: the text of each of its parts by
+// kind. A question lost, or a part of one, changes the set.
+std::multiset<std::string> QuestionContents(const CEditPrint& root)
+{
+    std::map<std::pair<LONG, LONG>, std::u16string> byQuestion;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        const CEditSentence* paragraph = QuestionParagraph(root, i);
+        if (!paragraph)
+            continue;
+        std::u16string& text = byQuestion[{paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo}];
+        text += u"[" + std::u16string(1, char16_t(u'0' + paragraph->m_nPartKind)) + u"]";
+        CollectText(*paragraph, text);
+    }
+    std::multiset<std::string> contents;
+    for (const auto& [numbers, text] : byQuestion)
+        contents.insert(edit_tree_dump::Utf8(CStringW(text)));
+    return contents;
 }
 
 // The editor started on a copy of a worksheet of the source tree.
@@ -312,6 +374,32 @@ const KnownSequence kKnownSequences[] = {
                "cut 4046973356; click 784785754; shift-click 472703005; furigana 57822109; paste 2982965511"},
 };
 
+// Questions cut and pasted back elsewhere, in both directions and both
+// writing directions: a click in a question's text, a Shift+click in the
+// next question's (the paragraphs between selected whole), cut, a click in
+// another question (Home: at the very start of its text), paste.
+struct MovedQuestions {
+    const char* worksheet;
+    const char* steps;
+    LONG mainNo; // whose sub-questions are read (0: the main questions)
+    std::vector<std::u16string> order; // the start of each question text
+};
+
+const MovedQuestions kMovedQuestions[] = {
+    // (1) practice, down before (4) hobby; undone and redone.
+    {"course", "click 38; shift-click 84; cut 1; click 122; home 1; paste 1; undo 1; undo 1; redo 1; redo 1", 1,
+     {u"lunch", u"library", u"practice", u"hobby"}},
+    // (4) hobby, up after (1) practice.
+    {"course", "click 168; shift-click 206; cut 1; click 46; paste 1", 1, {u"practice", u"hobby", u"lunch", u"library"}},
+    // [2] with its sub-questions, before [1].
+    {"course", "click 208; shift-click 538; cut 1; click 0; home 1; paste 1", 0,
+     {u"下線部の", u"次の英語の", u"日本語に合う"}},
+    // (2) of [1] into [2], after its (1) (undone and redone); (1) of [1]
+    // into [2], before its (1).
+    {"vertical", "click 366; shift-click 564; cut 1; click 490; paste 1; undo 1; undo 1; redo 1; redo 1", 2, {u"この文を", u"次の英文を"}},
+    {"vertical", "click 234; shift-click 366; cut 1; click 556; home 1; paste 1", 2, {u"「毎朝」の", u"この文を"}},
+};
+
 TEST_P(Worksheets, KnownSequencesSave)
 {
     for (const KnownSequence& known : kKnownSequences) {
@@ -319,6 +407,32 @@ TEST_P(Worksheets, KnownSequencesSave)
             continue;
         int played = 0;
         Play(known.steps, ParseSteps(known.steps), played);
+    }
+}
+
+// The moved questions' sequences save and read back as shown after every
+// step and undo to the start; played again, the question stands where the
+// paste put it, and the worksheet holds every question it held, each with
+// all its parts.
+TEST_P(Worksheets, QuestionsMovedByCutAndPaste)
+{
+    for (const MovedQuestions& moved : kMovedQuestions) {
+        if (std::string(moved.worksheet) != GetParam().name)
+            continue;
+        SCOPED_TRACE(moved.steps);
+        int played = 0;
+        Play(moved.steps, ParseSteps(moved.steps), played);
+        const EditorUnderTest editor = StartEditor();
+        ASSERT_NE(editor.document, nullptr);
+        const CEditPrint& root = *editor.document->GetPrint();
+        const std::multiset<std::string> questions = QuestionContents(root);
+        EXPECT_FALSE(SequenceRunner(editor).Run(ParseSteps(moved.steps), false).failed());
+        const std::vector<std::u16string> texts = QuestionTexts(root, moved.mainNo);
+        ASSERT_GE(texts.size(), moved.order.size());
+        for (size_t i = 0; i < moved.order.size(); ++i)
+            EXPECT_EQ(texts[i].substr(0, moved.order[i].size()), moved.order[i]) << i;
+        EXPECT_EQ(QuestionContents(root), questions);
+        StopEditor();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "editor/resources/ResourceIds.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditSentence.h"
+#include "model/ProgramFlags.h"
 #include "platform/ui/CDialog.h"
 
 #include <QApplication>
@@ -14,7 +15,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 // The file's helpers and tests stand in a namespace of their own: the unity
@@ -44,11 +50,11 @@ protected:
         QApplication::sendEvent(Widget(), press.get());
         vako::ui::ProcessPendingEvents();
     }
-    void Key(int key, const QString& text = QString())
+    void Key(int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(Widget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(Widget(), &release);
     }
     // The left half of the middle character of the first run spelling
@@ -134,6 +140,155 @@ protected:
         ASSERT_TRUE(reopened.OnOpenDocument(path.c_str())) << name;
         EXPECT_EQ(Outline(*reopened.GetPrint()), Outline(Root())) << name;
         EXPECT_EQ(Questions(*reopened.GetPrint()), Questions(Root())) << name;
+    }
+
+    // The characters of a paragraph (ruby readings and answers included),
+    // blanks left out.
+    static void CollectText(const CEditNode& node, std::u16string& text)
+    {
+        if (node.m_nKind == kKindEditChar) {
+            for (char16_t unit : node.TextView()) {
+                if (unit != u' ' && unit != u'\u3000')
+                    text += unit;
+            }
+        }
+        for (int i = 0; i < node.GetChildCount(); ++i) {
+            if (const CEditNode* child = node.GetEditChild(i))
+                CollectText(*child, text);
+        }
+    }
+    static std::string TextOf(const CEditNode& paragraph, size_t length = std::u16string::npos)
+    {
+        std::u16string text;
+        CollectText(paragraph, text);
+        return edit_tree_dump::Utf8(CStringW(text.substr(0, length)));
+    }
+    // A click inside from, then a Shift+click inside to, the window
+    // scrolled between them when to lies out of sight: the paragraphs from
+    // the one of from up to that of to are selected whole.
+    void SelectQuestions(std::u16string_view from, std::u16string_view to)
+    {
+        Click(Inside(from));
+        const std::vector<CEditNode*> end = opened_worksheets::FindWord(Root(), to);
+        ASSERT_FALSE(end.empty());
+        const RECT box = end[end.size() / 2]->CanvasBox();
+        View()->AutoScrollTo(POINT{box.left, box.top});
+        View()->AutoScrollTo(POINT{box.right, box.bottom});
+        vako::ui::ProcessPendingEvents();
+        Click(Inside(to, false), Qt::ShiftModifier);
+        ASSERT_EQ(Caret().GetSelectionParent(), &Root());
+    }
+    // The question text and answer field of the question whose text holds
+    // word, from the text to the answer field's end: the caret before the
+    // (hidden) answer that follows.
+    void SelectRows(std::u16string_view word)
+    {
+        Click(Inside(word));
+        vako::ui::ProcessPendingEvents();
+        auto* text = static_cast<CEditNode*>(Caret().GetNode()->FindAncestorByKind(kKindEditSentence, FALSE));
+        ASSERT_NE(text, nullptr);
+        const int index = Root().IndexOfChild(text);
+        ASSERT_TRUE(Root().GetEditChild(index + 2) && Root().GetEditChild(index + 2)->m_bHidden);
+        // The caret may stand before a paragraph only as a selection's end.
+        Caret().m_pAnchor = text;
+        Caret().m_pNode = Root().GetEditChild(index + 2);
+        ASSERT_EQ(Caret().GetSelectionParent(), &Root());
+    }
+    // The first six characters of each question text, in order: of the
+    // main questions' own (mainNo 0) or of one main question's
+    // sub-questions.
+    std::vector<std::string> QuestionTextsOf(LONG mainNo, bool subs) const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(Root().GetEditChild(i));
+            if (!paragraph || paragraph->m_nKind != kKindEditSentence || paragraph->m_nPartKind != 1 ||
+                (paragraph->m_nSubQuestionNo != 0) != subs || (subs && paragraph->m_nMainQuestionNo != mainNo))
+                continue;
+            texts.push_back(TextOf(*paragraph, 6));
+        }
+        return texts;
+    }
+    std::vector<std::string> SubQuestionTexts(LONG mainNo) const { return QuestionTextsOf(mainNo, true); }
+    std::vector<std::string> MainQuestionTexts() const { return QuestionTextsOf(0, false); }
+    // Every question as it stands, its numbers left out: per main or
+    // sub-question the text of each of its parts by kind, its identity and
+    // its points. A question lost, or a part of one, changes the set.
+    std::multiset<std::string> QuestionContents() const
+    {
+        std::map<std::pair<LONG, LONG>, std::string> byQuestion;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(Root().GetEditChild(i));
+            if (!paragraph || paragraph->m_nKind != kKindEditSentence)
+                continue;
+            std::ostringstream part;
+            // Questions made in the editor are given ids in the worksheet's
+            // order at each save: only the bank's ids stay with a question.
+            part << "[" << paragraph->m_nPartKind << " hidden " << int(paragraph->m_bHidden);
+            if (!paragraph->m_identity.IsUnregistered())
+                part << " id " << paragraph->m_identity.m_nQuestionId << "/" << paragraph->m_identity.m_nSubId;
+            if (paragraph->m_nPartKind == 1) {
+                const CHaiProperties& points = paragraph->PointsRecord();
+                part << " points " << points.m_nHaiType << "," << points.m_nHaiP1 << "," << points.m_nHaiP2 << ","
+                     << points.m_nHaiP3 << "," << points.m_nHaiVisibility;
+            }
+            part << "] " << TextOf(*paragraph);
+            byQuestion[{paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo}] += part.str();
+        }
+        std::multiset<std::string> contents;
+        for (const auto& [numbers, text] : byQuestion)
+            contents.insert(text);
+        return contents;
+    }
+
+    // Each part kind stands in the region the arrangement gives it (answer
+    // fields, answers and explanations after the question texts but in the
+    // plain order, pattern 1 each kind apart), and in each region the
+    // questions come in the order of their texts.
+    void ExpectPartsInOrder(LONG arrangement) const
+    {
+        std::vector<std::pair<LONG, LONG>> texts;
+        std::map<LONG, std::vector<std::pair<LONG, LONG>>> byKind;
+        LONG lastKind = 0;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(Root().GetEditChild(i));
+            if (!paragraph || paragraph->m_nKind != kKindEditSentence)
+                continue;
+            const LONG kind = paragraph->m_nPartKind;
+            const std::pair<LONG, LONG> numbers(paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo);
+            if (arrangement != CEditPrint::kArrangeNone) {
+                EXPECT_TRUE(kind == 1 ? lastKind <= 1 : lastKind >= 1) << "paragraph " << i;
+                if (arrangement == CEditPrint::kArrangePattern1)
+                    EXPECT_GE(kind, lastKind) << "paragraph " << i;
+            }
+            lastKind = kind;
+            if (kind == 1)
+                texts.push_back(numbers);
+            else if (byKind[kind].empty() || byKind[kind].back() != numbers)
+                byKind[kind].push_back(numbers);
+        }
+        for (const auto& [kind, order] : byKind) {
+            std::vector<std::pair<LONG, LONG>> expected;
+            for (const auto& numbers : texts) {
+                if (std::find(order.begin(), order.end(), numbers) != order.end())
+                    expected.push_back(numbers);
+            }
+            EXPECT_EQ(order, expected) << "part kind " << kind;
+        }
+    }
+    // The two sets of questions are the same; else the questions of each
+    // that the other lacks.
+    static void ExpectSameQuestions(const std::multiset<std::string>& now, const std::multiset<std::string>& expected)
+    {
+        std::vector<std::string> missing, extra;
+        std::set_difference(expected.begin(), expected.end(), now.begin(), now.end(), std::back_inserter(missing));
+        std::set_difference(now.begin(), now.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+        std::string report;
+        for (const std::string& question : missing)
+            report += "\n  missing: " + question;
+        for (const std::string& question : extra)
+            report += "\n  extra: " + question;
+        EXPECT_TRUE(report.empty()) << report;
     }
 
     // The questions after sub-questions (1) and (2) of main question 1 are
@@ -293,32 +448,131 @@ TEST_F(SelectionAcrossQuestions, LeadTextTypedOver)
     EXPECT_EQ(Archive(), opened);
 }
 
-// Questions (1) to (2) copied and pasted into another question: their
-// paragraphs open into it, so what the screen shows is text of that
-// question, and the file read back holds the same.
+// Questions (1) to (2) copied and pasted into another question: they go in
+// as whole questions after it, the copied ones stay, and the file read back
+// holds what the screen shows.
 TEST_F(SelectionAcrossQuestions, CopiedQuestionsPastedIntoAQuestion)
 {
     StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
-    const std::vector<std::string> questions = Questions(Root());
     const std::vector<BYTE> opened = Archive();
+    const std::multiset<std::string> questions = QuestionContents();
     SelectWithMouse(u"practice", u"library");
     Send(ID_EDIT_COPY);
     Click(Inside(u"授業は"));
-    CEditSentence* target = Paragraph(4, 3, 1);
-    ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(target->IsAncestorOf(Caret().GetNode()));
+    const std::vector<std::string> before = SubQuestionTexts(4);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_TRUE(Paragraph(4, 3, 1)->IsAncestorOf(Caret().GetNode()));
     Send(ID_EDIT_PASTE);
 
-    for (int i = 0; i < target->GetChildCount(); ++i)
-        EXPECT_EQ(target->GetEditChild(i)->FindDescendantByKind(kKindEditSentence), nullptr) << i;
-    // Before the caret, in the middle of "授業は".
-    for (std::u16string_view word : {u"practice", u"練習する", u"lunch", u"昼食", u"業は"})
-        EXPECT_FALSE(opened_worksheets::FindWord(*target, word).empty()) << edit_tree_dump::Utf8(CStringW(word));
-    EXPECT_EQ(Questions(Root()), questions);
+    std::vector<std::string> expected = before;
+    expected.insert(expected.begin() + 3, {SubQuestionTexts(1)[0], SubQuestionTexts(1)[1]});
+    EXPECT_EQ(SubQuestionTexts(4), expected);
+    std::multiset<std::string> doubled = questions;
+    for (const std::string& question : questions) {
+        if (question.find("] practice[") != std::string::npos || question.find("] lunch[") != std::string::npos)
+            doubled.insert(question);
+    }
+    ExpectSameQuestions(QuestionContents(), doubled);
     ExpectLayoutAsFull("pasted");
     ExpectSavesAndReadsBack("pasted");
     Send(ID_EDIT_UNDO);
     EXPECT_EQ(Archive(), opened);
+}
+
+// A question moved by cut and paste, with the caret anywhere in another:
+// at the very start of a question's text (after Home) it goes before that
+// question, anywhere else after it, at the level of the questions moved
+// (a sub-question into another main question, a main question beside the
+// main question of a sub-question's caret). Nothing of it is lost: every
+// question keeps its text, answer field, answer, explanation and identity;
+// the worksheet saves and reads back as shown; one undo gives the
+// worksheet back as opened, redo the moved one again; in either writing
+// direction.
+TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        // The selection, as SelectQuestions makes it; without to, the
+        // question text and answer field rows of from's question, as a drag
+        // over them in the left margin leaves it (the caret before the
+        // hidden answer).
+        std::u16string_view from, to;
+        std::u16string_view target;   // where the caret goes
+        bool home;
+        LONG mainNo; // whose sub-questions (0: the main questions' texts) are checked
+        std::vector<std::string> expected;
+        LONG arrangement = CEditPrint::kArrangeNone; // the parts' order, set before
+    };
+    const char* const vertical = "samples/prints/vertical.qvp";
+    const Case cases[] = {
+        {"sub-question before another", kCourseWorksheet, u"practice", u"lunch", u"library", true, 1,
+         {"lunch", "practi", "librar", "hobby"}},
+        {"rows of a sub-question before another", kCourseWorksheet, u"practice", u"", u"library", true, 1,
+         {"lunch", "practi", "librar", "hobby"}},
+        {"sub-question before another, answers on sheets of their own", kCourseWorksheet, u"practice", u"lunch",
+         u"library", true, 1, {"lunch", "practi", "librar", "hobby"}, CEditPrint::kArrangePattern1},
+        {"main question after another, answers after the texts", kCourseWorksheet, u"英語の意味", u"発音が", u"母は6時",
+         false, 0, {"下線部の発音", "日本語に合う", "次の英語の意"}, CEditPrint::kArrangePattern3},
+        {"main question with its shown points and page breaks after another", "samples/prints/editor.qvp", u"answer",
+         u"第二問", u"第二問", false, 0, {"第二問", "Read&a"}},
+        {"sub-question after another", kCourseWorksheet, u"library", u"hobby", u"practice", false, 1,
+         {"practi", "librar", "lunch", "hobby"}},
+        {"sub-question back to the start", kCourseWorksheet, u"hobby", u"下線部", u"practice", true, 1,
+         {"hobby", "practi", "lunch", "librar"}},
+        {"sub-question into another main question", kCourseWorksheet, u"practice", u"lunch", u"house", false, 2,
+         {"アmouth", "practi", "アclass", "アwatch"}},
+        {"sub-question into a main question's own text", kCourseWorksheet, u"practice", u"lunch", u"並べかえて", false,
+         3, {"practi"}},
+        {"main question with the caret in a sub-question", kCourseWorksheet, u"英語の意味", u"発音が", u"母は6時",
+         false, 0, {"下線部の発音", "日本語に合う", "次の英語の意"}},
+        {"main question before another", kCourseWorksheet, u"並べかえて", u"1語ずつ", u"英語の意味", true, 0,
+         {"日本語に合う", "次の英語の意", "下線部の発音"}},
+        {"vertical: sub-question into another main question", vertical, u"英文を日本語", u"漢文を", u"書き下し", false, 2,
+         {"この文を書き", "次の英文を日"}},
+        {"vertical: sub-question before another", vertical, u"英文を日本語", u"漢文を", u"毎朝」の", true, 1,
+         {"次の英文を日", "「毎朝」の読"}},
+        {"vertical: main question with the caret in a sub-question", vertical, u"文章を読んで", u"漢文を", u"書き下し",
+         false, 0, {"次の漢文を読", "次の文章を読"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(c.file));
+        if (c.arrangement != CEditPrint::kArrangeNone) {
+            Root().ArrangeParts(c.arrangement, FALSE);
+            View()->LayoutDocument();
+        }
+        const std::vector<BYTE> opened = Archive();
+        const std::multiset<std::string> questions = QuestionContents();
+        const size_t children = size_t(Root().GetChildCount());
+        if (c.to.empty())
+            SelectRows(c.from);
+        else
+            SelectQuestions(c.from, c.to);
+        Send(ID_EDIT_CUT);
+        Click(Inside(c.target));
+        if (c.home)
+            Key(Qt::Key_Home);
+        Send(ID_EDIT_PASTE);
+
+        const std::vector<std::string> texts = c.mainNo ? SubQuestionTexts(c.mainNo) : MainQuestionTexts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + long(std::min(texts.size(), c.expected.size()))),
+                  c.expected);
+        ExpectSameQuestions(QuestionContents(), questions);
+        EXPECT_EQ(size_t(Root().GetChildCount()), children);
+        ExpectPartsInOrder(c.arrangement);
+        ExpectLayoutAsFull(c.name);
+        const std::vector<std::string> moved = Questions(Root());
+        Send(ID_EDIT_UNDO);
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Archive(), opened);
+        Send(ID_EDIT_REDO);
+        Send(ID_EDIT_REDO);
+        EXPECT_EQ(Questions(Root()), moved);
+        ExpectSameQuestions(QuestionContents(), questions);
+        ExpectSavesAndReadsBack(std::string("moved-") + c.name);
+        SetVerticalWriting(FALSE);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Typing, the mouse and the clipboard in real windows under a virtual X
-# display: keys typed into the editor, text, a picture and made-up private
-# data offered by xclip and pasted (the picture shown and saved beside the
+# display: keys typed into the editor, text (under each name programs offer
+# it by), a picture and made-up private data offered by xclip and pasted (the
+# picture shown and saved beside the
 # worksheet), the editor's own copy read back by
 # xclip and pasted into a second editor process, a drag selection and a
 # context menu photographed. The worksheets are saved and their files
@@ -115,6 +116,34 @@ kill "${pids[1]}"
 wait "${pids[1]}" 2>/dev/null || true
 # The first editor repaints what the second one covered.
 "$grab" --still "$first"
+
+# Text from programs that offer it under one name only, each name other
+# programs use (STRING in Latin-1): each is pasted, at the end of the line
+# typed into.
+eval "$(xdotool getwindowgeometry --shell "$first")"
+xdotool windowfocus --sync "$first"
+input_in "$first" mousemove $((X + 160)) $((Y + 205)) click 1
+xdotool key --clearmodifiers End
+declare -A offered=([UTF8_STRING]=viautf8string漢 ['text/plain;charset=utf-8']=viacharsetutf8字
+                    [text/plain]=viatextplain語 [STRING]=vialatiné)
+clipboard_gives() { xclip -o -selection clipboard -t "$1" 2>/dev/null | cmp -s - "$2"; }
+for target in UTF8_STRING 'text/plain;charset=utf-8' text/plain STRING; do
+  if [ "$target" = STRING ]; then
+    printf '%s' "${offered[$target]}" | iconv -f UTF-8 -t LATIN1 > "$work/offered.txt"
+  else
+    printf '%s' "${offered[$target]}" > "$work/offered.txt"
+  fi
+  xclip -selection clipboard -t "$target" -i "$work/offered.txt"
+  wait_for "xclip to offer ${offered[$target]} as $target" clipboard_gives "$target" "$work/offered.txt" || exit 1
+  if [ "$target" != UTF8_STRING ] && clipboard_offers UTF8_STRING; then
+    echo "xclip offers UTF8_STRING beside $target" >&2
+    exit 1
+  fi
+  input_in "$first" key --clearmodifiers ctrl+v
+done
+xdotool key --clearmodifiers ctrl+s
+wait_for "first.qvp saved with the text of each name" saved_holds "$work/first.qvp" "${offered[@]}" ||
+  { echo "the text offered under one name only was not pasted" >&2; exit 1; }
 
 # A picture from another program becomes a floating picture.
 eval "$(xdotool getwindowgeometry --shell "$first")"
