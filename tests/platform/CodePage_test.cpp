@@ -163,8 +163,8 @@ TEST(CodePage, EveryLinuxNameComesBackWhole)
 TEST(CodePage, TextKeepsItsQuestionMarksAndStrayMarkBytesStayInvalid)
 {
     // Text written into files is not a name: what the code page lacks
-    // still becomes "?".
-    EXPECT_EQ(Utf16ToAnsi(u"y\U0001F600z"), "y?z");
+    // still becomes "?" (one a unit).
+    EXPECT_EQ(Utf16ToAnsi(u"y\U0001F600z"), "y??z");
     // A 0xFD byte without its six digits is no mark.
     EXPECT_EQ(AnsiToUtf16(std::string("a\xFD" "01F6", 6)), u"a\uFFFD01F6");
     EXPECT_EQ(AnsiToUtf16(std::string("a\xFD" "11FFFFb", 9)), u"a\uFFFD11FFFFb");
