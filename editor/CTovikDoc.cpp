@@ -332,7 +332,7 @@ BOOL CTovikDoc::SavePackage(const char* path)
         }
         const std::filesystem::path target(AnsiToUtf8(path));
         const std::string printFile =
-            folder.AnsiFolder() + Utf8ToAnsi(target.stem().string()) + ".qvp";
+            folder.AnsiFolder() + Utf8ToAnsiPath(target.stem().string()) + ".qvp";
         if (!WritePrintFile(printFile.c_str()))
             return FALSE;
         std::vector<std::string> files{printFile};
@@ -342,13 +342,13 @@ BOOL CTovikDoc::SavePackage(const char* path)
         std::vector<const char*> entries;
         for (const std::string& file : files)
             entries.push_back(file.c_str());
-        std::string cabinetFolder = Utf8ToAnsi(target.parent_path().string());
+        std::string cabinetFolder = Utf8ToAnsiPath(target.parent_path().string());
         if (cabinetFolder.empty())
             cabinetFolder = ".";
         cabinetFolder += "/";
         errno = 0;
         const int packed = PackCabinet(static_cast<int>(entries.size()), entries.data(), cabinetFolder.c_str(),
-                                       Utf8ToAnsi(target.filename().string()).c_str());
+                                       Utf8ToAnsiPath(target.filename().string()).c_str());
         const int packError = errno;
         root->DeleteSavedSideFiles();
         if (!packed)

@@ -555,7 +555,7 @@ bool CHtmlExporter::CheckSideFileName(const std::u16string& name)
 {
     if (IsBareFileName(name))
         return true;
-    Fail("画像のファイル名が正しくありません。", Utf16ToAnsi(name));
+    Fail("画像のファイル名が正しくありません。", Utf16ToAnsiPath(name));
     return false;
 }
 
@@ -604,7 +604,7 @@ SIZE CHtmlExporter::PixelSize(const std::u16string& name) const
     if (!IsBareFileName(name))
         return SIZE{0, 0};
     // A null mapper: 96 dpi at 100 %, as the print file's reader takes it.
-    const std::string path = m_strDrive.str() + m_strDir.str() + Utf16ToAnsi(name);
+    const std::string path = m_strDrive.str() + m_strDir.str() + Utf16ToAnsiPath(name);
     if (!picture.LoadFile(path.c_str(), nullptr))
         return SIZE{0, 0};
     return SIZE{picture.m_nWidth, picture.m_nHeight};
@@ -689,7 +689,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     CFile file;
     CTovikCntrItem item;
     if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary) || !item.LoadFromFile(file)) {
-        Fail("埋め込みオブジェクトを読み込めませんでした。", Utf8ToAnsi(source));
+        Fail("埋め込みオブジェクトを読み込めませんでした。", Utf8ToAnsiPath(source));
         return;
     }
     file.Close();
@@ -702,7 +702,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     if (screen)
         ReleaseDC(nullptr, screen);
     if (!made) {
-        Fail("埋め込みオブジェクトの画像を作成できませんでした。", Utf8ToAnsi(source));
+        Fail("埋め込みオブジェクトの画像を作成できませんでした。", Utf8ToAnsiPath(source));
         return;
     }
     CBitmap* previous = dc.SelectObject(&bitmap);
