@@ -17,6 +17,7 @@
 #include "model/CEditPrint.h"
 #include "platform/File.h"
 #include "platform/FreshHeapReserve.h"
+#include "platform/OpenErrorAdvice.h"
 #include "platform/TempFiles.h"
 #include "printfile/CabinetPackage.h"
 #include "model/CEditKimeiran.h"
@@ -175,8 +176,9 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     BOOL package = FALSE;
     {
         CFile file;
+        errno = 0;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
-            AfxMessageBox(kOpenFailed, MB_OK);
+            ReportOpenFailure(path, errno);
             return FALSE;
         }
         char head[4] = {};
@@ -208,6 +210,15 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     if (OpeningTemporaryFile())
         DeleteOpenedTemporaryFiles();
     return TRUE;
+}
+
+void CTovikDoc::ReportOpenFailure(const char* path, int error)
+{
+    // The file the teacher asked for and why it could not be read, after
+    // the framework's own words.
+    const std::string text = std::string(kOpenFailed) + "\n\nファイル: " + (path ? path : "") +
+                             "\n原因: " + vako::OpenErrorAdvice(error);
+    AfxMessageBox(text.c_str(), MB_OK);
 }
 
 void CTovikDoc::DeleteOpenedTemporaryFiles()

@@ -159,6 +159,9 @@ private:
     CEditPrint* NewRoot();
     void ApplyDefaultFontToTemplate(CEditPrint* root);
     void DeleteOpenedTemporaryFiles();
+    // Tells that the file at path could not be opened, naming it and the
+    // cause of the error number.
+    void ReportOpenFailure(const char* path, int error);
 
     std::unique_ptr<CEditPrint> m_pRoot;
     std::unique_ptr<CFreshHeapReserve> m_openBurst;
