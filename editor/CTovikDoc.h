@@ -104,6 +104,10 @@ public:
     // "ファイルの保存に失敗しました。".
     int SaveAsHtml(const char* fileName, const char* fullPath);
     int SaveAsText(const char* fileName, const char* fullPath);
+    // FALSE, after telling which characters, when the file name at path
+    // holds one that the files a print file or an HTML page writes beside
+    // it cannot be named with; nothing has been written then.
+    static BOOL AcceptSideFileBaseName(const char* path);
     // The page setup sheet opened at firstPage: 1 applied, 2 cancelled or
     // impossible. Results 1207 and 1208 post print and print preview.
     int PageSetup(UINT firstPage, CWnd* parent);

@@ -91,6 +91,25 @@ std::u16string MillimetresText(LONG units)
     return Utf8ToUtf16(text);
 }
 
+// A relative reference to a file of the page's picture folder: the
+// characters a browser reads as the end of a path or as an escape are
+// escaped, so that a name with "#", "?" or "%" still finds its file.
+std::u16string RelativeUrl(std::u16string_view path)
+{
+    std::u16string url;
+    for (char16_t c : path) {
+        if (c == u'%')
+            url += u"%25";
+        else if (c == u'#')
+            url += u"%23";
+        else if (c == u'?')
+            url += u"%3F";
+        else
+            url += c;
+    }
+    return url;
+}
+
 bool IsBlank(char16_t c)
 {
     return c == u' ' || c == u'\u3000' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -566,7 +585,7 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
 {
     if (!CheckSideFileName(name) || !EnsureFolder())
         return false;
-    img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + name);
+    img.setAttribute(u"src", RelativeUrl(AnsiToUtf16(m_strOutFName.str()) + u".files/" + name));
     const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(name);
     const std::string copy = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(name);
     if (source == copy)
@@ -668,7 +687,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
             stopped = !CheckSideFileName(value) || !EnsureFolder();
             data = value;
             pictureName = ObjectPictureName(value);
-            img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + pictureName);
+            img.setAttribute(u"src", RelativeUrl(AnsiToUtf16(m_strOutFName.str()) + u".files/" + pictureName));
             return;
         }
         if (name == u"width")
@@ -726,7 +745,7 @@ void CHtmlExporter::ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNode
     std::snprintf(number, sizeof number, "%02dm.png", m_nPicture++);
     const std::string name = m_strOutFName.str() + number;
     const IXMLDOMNodePtr img = AppendElement(parent, u"img");
-    img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str() + ".files/" + name));
+    img.setAttribute(u"src", RelativeUrl(AnsiToUtf16(m_strOutFName.str() + ".files/" + name)));
     img.setAttribute(u"style", u"vertical-align:middle;");
     if (!EnsureFolder())
         return;
