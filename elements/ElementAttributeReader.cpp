@@ -83,12 +83,13 @@ void ReadString(CQVXMLNode& element, const CStringW& value)
         carrier->*Field = value;
 }
 
-// A side file's name: every character kept, as the file on disc has it.
+// A side file's name: every character kept, as the file on disc has it;
+// a "\" stays the separator it is in the file (its reader refuses it).
 template <class C, CString C::*Field>
 void ReadFileName(CQVXMLNode& element, const CStringW& value)
 {
     if (C* carrier = As<C>(element))
-        carrier->*Field = CString(Utf16ToAnsiPath(value.View()));
+        carrier->*Field = CString(Utf16ToAnsiPath(value.View(), false));
 }
 
 // A listed keyword sets its code; any other value leaves the field (a

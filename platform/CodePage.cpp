@@ -200,8 +200,9 @@ std::u16string AnsiToUtf16(std::string_view ansi)
     return out;
 }
 
-std::string Utf16ToAnsiPath(std::u16string_view name)
+std::string Utf16ToAnsiPath(std::u16string_view name, bool markBackslash)
 {
+    const char32_t marked = markBackslash ? u'\\' : 0;
     std::string out;
     for (size_t i = 0; i < name.size();) {
         char32_t code = name[i];
@@ -212,12 +213,12 @@ std::string Utf16ToAnsiPath(std::u16string_view name)
         }
         const std::u16string_view character = name.substr(i, units);
         i += units;
-        if (code < 0x80 && code != u'\\') {
+        if (code < 0x80 && code != marked) {
             out.push_back(static_cast<char>(code));
             continue;
         }
         std::string bytes;
-        if (code != u'\\' && RoundTripsInAnsi(character, bytes)) {
+        if (code != marked && RoundTripsInAnsi(character, bytes)) {
             out += bytes;
             continue;
         }

@@ -50,7 +50,9 @@ bool AppendUtf16AsUtf8(std::string& out, std::u16string_view text, size_t& badIn
 // the marked string splits at separators and dots as the name does, and
 // the conversions above turn it back into the name itself.
 constexpr char kNameMark = '\xFD';
-std::string Utf16ToAnsiPath(std::u16string_view name);
+// A name read from a file of Windows' making keeps its "\" as the
+// separator it is there (markBackslash false).
+std::string Utf16ToAnsiPath(std::u16string_view name, bool markBackslash = true);
 std::string Utf8ToAnsiPath(std::string_view name);
 
 // The characters of a name that the code page cannot carry as they are
