@@ -235,22 +235,6 @@ std::string Utf8ToAnsiPath(std::string_view name)
     return Utf16ToAnsiPath(Utf8ToUtf16(name));
 }
 
-std::u16string MarkedCharacters(std::string_view ansiPath)
-{
-    std::u16string marked;
-    for (size_t i = 0; i < ansiPath.size(); ++i) {
-        const long code = MarkedCodePoint(ansiPath, i);
-        if (code < 0)
-            continue;
-        std::u16string character;
-        AppendCodePoint(character, static_cast<char32_t>(code));
-        if (marked.find(character) == std::u16string::npos)
-            marked += character;
-        i += kMarkDigits;
-    }
-    return marked;
-}
-
 std::string Utf16ToAnsi(std::u16string_view text)
 {
     const std::string bytes = Utf16Bytes(text);

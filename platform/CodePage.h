@@ -55,9 +55,5 @@ constexpr char kNameMark = '\xFD';
 std::string Utf16ToAnsiPath(std::u16string_view name, bool markBackslash = true);
 std::string Utf8ToAnsiPath(std::string_view name);
 
-// The characters of a name that the code page cannot carry as they are
-// (those the name marks stand for), in UTF-16; empty when there are none.
-std::u16string MarkedCharacters(std::string_view ansiPath);
-
 // True when every character of the text can be written in code page 932.
 bool IsRepresentableInAnsi(std::u16string_view text);
