@@ -578,7 +578,7 @@ TEST_F(DocumentCommands, NamesTypedInTheToolkitDialogKeepEveryCharacter)
         bool renames;
     } cases[] = {
         {2, u8"y\U0001F600z", u8"y\U0001F600z.txt", false},
-        {1, u8"\U00020BB7田", u8"\U00020BB7田.htm", false},
+        {1, u8"\U00020BB7田#1", u8"\U00020BB7田#1.htm", false},
         {0, u8"p\U0001F600", u8"p\U0001F600.qvb", true},
         {3, u8"caf\u00e9", u8"caf\u00e9.qvb", true},
         {0, u8"a\u301Cb#1", u8"a\u301Cb#1.qvb", true},
@@ -595,18 +595,21 @@ TEST_F(DocumentCommands, NamesTypedInTheToolkitDialogKeepEveryCharacter)
             EXPECT_EQ(AnsiToUtf8(Document()->GetTitle().str()), written.filename().string());
         }
     }
-    // The page's pictures are in its own folder, and the page finds them.
-    const fs::path pictures = folder / u8"\U00020BB7田.files";
+    // The page's pictures are in its own folder, and the page finds them
+    // ("#" escaped, or a browser would take it for the end of the path).
+    const fs::path pictures = folder / u8"\U00020BB7田#1.files";
     ASSERT_TRUE(fs::is_directory(pictures));
     EXPECT_FALSE(fs::is_empty(pictures));
-    const std::string page = ReadFile(folder / u8"\U00020BB7田.htm");
+    const std::string page = ReadFile(folder / u8"\U00020BB7田#1.htm");
     ASSERT_GE(page.size(), 2u);
     std::u16string pageText((page.size() - 2) / 2, u' ');
     std::memcpy(pageText.data(), page.data() + 2, pageText.size() * 2);
-    for (const auto& entry : fs::directory_iterator(pictures))
-        EXPECT_NE(pageText.find(Utf8ToUtf16((fs::path(u8"\U00020BB7田.files") / entry.path().filename()).string())),
-                  std::u16string::npos)
-            << entry.path().filename().string();
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        std::u16string reference;
+        for (char16_t c : Utf8ToUtf16((fs::path(u8"\U00020BB7田#1.files") / entry.path().filename()).string()))
+            reference += c == u'#' ? std::u16string(u"%23") : std::u16string(1, c);
+        EXPECT_NE(pageText.find(reference), std::u16string::npos) << entry.path().filename().string();
+    }
     // Nothing was written under another name.
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path().string();
