@@ -165,7 +165,7 @@ void CTovikApp::RecordServer(const char* progId, BOOL registered)
     // Only a change is written: an unchanged record would still rewrite and
     // flush the settings file (a locked, synced write) before the first paint.
     const char* const kAbsent = "\x01"; // no record (a stored path is never this)
-    const std::string path = registered ? Utf8ToAnsi(GetProgramPath()) : std::string(kAbsent);
+    const std::string path = registered ? Utf8ToAnsiPath(GetProgramPath()) : std::string(kAbsent);
     if (GetProfileString(kServersSection, progId, kAbsent).str() == path)
         return;
     WriteProfileString(kServersSection, progId, registered ? path.c_str() : nullptr);

@@ -17,6 +17,7 @@
 #include "model/CEditPrint.h"
 #include "platform/File.h"
 #include "platform/FreshHeapReserve.h"
+#include "platform/OpenErrorAdvice.h"
 #include "platform/TempFiles.h"
 #include "printfile/CabinetPackage.h"
 #include "model/CEditKimeiran.h"
@@ -181,8 +182,9 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     BOOL package = FALSE;
     {
         CFile file;
+        errno = 0;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
-            AfxMessageBox(kOpenFailed, MB_OK);
+            ReportOpenFailure(path, errno);
             return FALSE;
         }
         char head[4] = {};
@@ -214,6 +216,15 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     if (OpeningTemporaryFile())
         DeleteOpenedTemporaryFiles();
     return TRUE;
+}
+
+void CTovikDoc::ReportOpenFailure(const char* path, int error)
+{
+    // The file the teacher asked for and why it could not be read, after
+    // the framework's own words.
+    const std::string text = std::string(kOpenFailed) + "\n\nファイル: " + (path ? path : "") +
+                             "\n原因: " + vako::OpenErrorAdvice(error);
+    AfxMessageBox(text.c_str(), MB_OK);
 }
 
 void CTovikDoc::DeleteOpenedTemporaryFiles()
@@ -338,7 +349,7 @@ BOOL CTovikDoc::SavePackage(const char* path)
         }
         const std::filesystem::path target(AnsiToUtf8(path));
         const std::string printFile =
-            folder.AnsiFolder() + Utf8ToAnsi(target.stem().string()) + ".qvp";
+            folder.AnsiFolder() + Utf8ToAnsiPath(target.stem().string()) + ".qvp";
         if (!WriteWorkPrintFile(printFile.c_str(), path))
             return FALSE;
         std::vector<std::string> files{printFile};
@@ -348,13 +359,13 @@ BOOL CTovikDoc::SavePackage(const char* path)
         std::vector<const char*> entries;
         for (const std::string& file : files)
             entries.push_back(file.c_str());
-        std::string cabinetFolder = Utf8ToAnsi(target.parent_path().string());
+        std::string cabinetFolder = Utf8ToAnsiPath(target.parent_path().string());
         if (cabinetFolder.empty())
             cabinetFolder = ".";
         cabinetFolder += "/";
         errno = 0;
         const int packed = PackCabinet(static_cast<int>(entries.size()), entries.data(), cabinetFolder.c_str(),
-                                       Utf8ToAnsi(target.filename().string()).c_str());
+                                       Utf8ToAnsiPath(target.filename().string()).c_str());
         const int packError = errno;
         root->DeleteSavedSideFiles();
         if (!packed)

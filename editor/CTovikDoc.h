@@ -108,6 +108,10 @@ public:
     // "ファイルの保存に失敗しました。".
     int SaveAsHtml(const char* fileName, const char* fullPath);
     int SaveAsText(const char* fileName, const char* fullPath);
+    // FALSE, after telling which characters, when the file name at path
+    // holds one that the files a print file or an HTML page writes beside
+    // it cannot be named with; nothing has been written then.
+    static BOOL AcceptSideFileBaseName(const char* path);
     // The page setup sheet opened at firstPage: 1 applied, 2 cancelled or
     // impossible. Results 1207 and 1208 post print and print preview.
     int PageSetup(UINT firstPage, CWnd* parent);
@@ -166,6 +170,9 @@ private:
     CEditPrint* NewRoot();
     void ApplyDefaultFontToTemplate(CEditPrint* root);
     void DeleteOpenedTemporaryFiles();
+    // Tells that the file at path could not be opened, naming it and the
+    // cause of the error number.
+    void ReportOpenFailure(const char* path, int error);
 
     std::unique_ptr<CEditPrint> m_pRoot;
     std::unique_ptr<CFreshHeapReserve> m_openBurst;

@@ -20,6 +20,7 @@
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/PathParts.h"
 #include "platform/TempFiles.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CFileDialog.h"
@@ -112,6 +113,8 @@ BOOL CTovikDoc::DoSave(LPCSTR path, BOOL replace)
         }
         newName = dialog.GetPathName();
     }
+    if (!AcceptSideFileBaseName(newName))
+        return FALSE;
     // A failed save leaves the target as it was: the writers replace it
     // only when complete, so nothing is deleted here.
     if (!OnSaveDocument(newName))
@@ -119,6 +122,30 @@ BOOL CTovikDoc::DoSave(LPCSTR path, BOOL replace)
     if (replace)
         SetPathName(newName);
     return TRUE;
+}
+
+BOOL CTovikDoc::AcceptSideFileBaseName(const char* path)
+{
+    // Pictures and objects are written beside the file under its name and
+    // a number, and the file names them so: its readers take "\" and ":"
+    // in such a name for a folder or a drive.
+    const PathParts parts = SplitPathParts(path ? path : "");
+    std::u16string refused;
+    for (char16_t c : AnsiToUtf16(parts.name + parts.extension)) {
+        if ((c == u'\\' || c == u':') && refused.find(c) == std::u16string::npos)
+            refused += c;
+    }
+    if (refused.empty())
+        return TRUE;
+    std::string shown;
+    for (char16_t c : refused)
+        shown += "「" + Utf16ToAnsi(std::u16string(1, c)) + "」";
+    const std::string text = std::string("ファイル名に使えない文字があるため、保存しませんでした。\n\nファイル: ") +
+                             (path ? path : "") + "\n使えない文字: " + shown +
+                             "\n\nプリントファイルとHTMLファイルは、画像などをファイル名に番号を付けた別のファイルに"
+                             "書き出すため、名前にこの文字を使えません。別の文字に変えて、もう一度保存してください。";
+    AfxMessageBox(text.c_str(), MB_OK);
+    return FALSE;
 }
 
 namespace {
@@ -165,6 +192,8 @@ int ReportExport(const CTovikDoc& document, ExportResult result)
 
 int CTovikDoc::SaveAsHtml(const char* fileName, const char* fullPath)
 {
+    if (!AcceptSideFileBaseName(fullPath))
+        return 0;
     BeginWaitCursor();
     const ExportResult result = ExportThroughPrintFile<CHtmlExporter>(*this, fileName, fullPath);
     EndWaitCursor();

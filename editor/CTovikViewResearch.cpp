@@ -114,7 +114,7 @@ bool WriteWorksheetCopy(CTovikDoc& document, const vako::CPrivateTempFolder& fol
     std::vector<CString> loaded = root->GetLoadedTempFiles();
     std::vector<CString> saved = root->GetSavedSideFiles();
     const BOOL modified = document.IsModified();
-    const int written = document.WritePrintFile(Utf8ToAnsi(copyPath).c_str());
+    const int written = document.WritePrintFile(Utf8ToAnsiPath(copyPath).c_str());
     sideFiles = root->GetSavedSideFiles();
     root->SetFilePath(path);
     root->RestoreFileLists(std::move(loaded), std::move(saved));
@@ -129,7 +129,7 @@ std::unique_ptr<CEditPrint> ReadWorksheetCopy(CTovikDoc& document, const std::st
     const CEditPrint* root = document.GetPrint();
     auto copy = std::make_unique<CEditPrint>();
     const CResearchUndoStep::Flags flags = CResearchUndoStep::Flags::Current();
-    const bool read = root && document.LoadPrintFile(copy.get(), Utf8ToAnsi(copyPath).c_str());
+    const bool read = root && document.LoadPrintFile(copy.get(), Utf8ToAnsiPath(copyPath).c_str());
     flags.Apply();
     if (!read)
         return nullptr;
@@ -353,13 +353,13 @@ void CTovikView::RunResearch(int version)
         RemoveCopy(copyPath, copySideFiles);
     }
     if (!written || (version != kVersion20 && !copy)) {
-        const std::string text = std::string(kCopyFailed) + Utf8ToAnsi(copyPath);
+        const std::string text = std::string(kCopyFailed) + Utf8ToAnsiPath(copyPath);
         vako::ui::ShowMessageBox(text.c_str(), ViewResearchAppTitle(), MB_OK);
         return;
     }
     // 6.
-    const std::string infoAnsi = Utf8ToAnsi(infoPath);
-    const std::string copyAnsi = Utf8ToAnsi(copyPath);
+    const std::string infoAnsi = Utf8ToAnsiPath(infoPath);
+    const std::string copyAnsi = Utf8ToAnsiPath(copyPath);
     CResearchLibrary::SEARCH_PROC_OUTPUT output{};
     int result = 0;
     if (version == kVersion10) {

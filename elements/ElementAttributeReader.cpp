@@ -83,11 +83,13 @@ void ReadString(CQVXMLNode& element, const CStringW& value)
         carrier->*Field = value;
 }
 
+// A side file's name: every character kept, as the file on disc has it;
+// a "\" stays the separator it is in the file (its reader refuses it).
 template <class C, CString C::*Field>
-void ReadAnsiString(CQVXMLNode& element, const CStringW& value)
+void ReadFileName(CQVXMLNode& element, const CStringW& value)
 {
     if (C* carrier = As<C>(element))
-        carrier->*Field = CString(Utf16ToAnsi(value.View()));
+        carrier->*Field = CString(Utf16ToAnsiPath(value.View(), false));
 }
 
 // A listed keyword sets its code; any other value leaves the field (a
@@ -280,9 +282,9 @@ void ReadTableFrame(CQVXMLNode& element, const CStringW& value)
 
 constexpr AttributeRule kDnoRules[] = {{u"type", ReadNumberStyle<CDnoNode>}};
 constexpr AttributeRule kNoRules[] = {{u"type", ReadNumberStyle<CNoNode>}};
-constexpr AttributeRule kImgRules[] = {{u"src", ReadAnsiString<CImgNode, &CImgNode::m_strSrc>}};
+constexpr AttributeRule kImgRules[] = {{u"src", ReadFileName<CImgNode, &CImgNode::m_strSrc>}};
 constexpr AttributeRule kObjectRules[] = {
-    {u"data", ReadAnsiString<CObjectNode, &CObjectNode::m_strData>},
+    {u"data", ReadFileName<CObjectNode, &CObjectNode::m_strData>},
     {u"width", ElementAttributeReaderReadLength<CObjectNode, &CObjectNode::m_nWidth>},
     {u"height", ElementAttributeReaderReadLength<CObjectNode, &CObjectNode::m_nHeight>},
 };
@@ -395,7 +397,7 @@ constexpr AttributeRule kInitialPropertySetRules[] = {
     {u"letter-spacing.optimum", ElementAttributeReaderReadLength<Character, &Character::m_nLetterSpacing>},
 };
 constexpr AttributeRule kExternalGraphicRules[] = {
-    {u"src", ReadAnsiString<CFoExternalGraphic, &CFoExternalGraphic::m_strSrc>},
+    {u"src", ReadFileName<CFoExternalGraphic, &CFoExternalGraphic::m_strSrc>},
     {u"width", ElementAttributeReaderReadLength<CAreaDimensionProperties, &CAreaDimensionProperties::m_nAreaWidth>},
     {u"height", ElementAttributeReaderReadLength<CAreaDimensionProperties, &CAreaDimensionProperties::m_nAreaHeight>},
 };

@@ -354,8 +354,11 @@ std::time_t LocalDosDateTimeToUnixTime(WORD dosDate, WORD dosTime)
 
 CabinetName EncodeCabinetName(std::u16string_view name)
 {
-    if (IsRepresentableInAnsi(name))
-        return {Utf16ToAnsi(name), false};
+    // Code page 932 only when the name comes back from it unchanged (〜
+    // would come back as ～ and no longer name its side files).
+    const std::string ansi = Utf16ToAnsi(name);
+    if (AnsiToUtf16(ansi) == name)
+        return {ansi, false};
     return {Utf16ToUtf8(name), true};
 }
 

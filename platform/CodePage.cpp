@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -129,13 +130,109 @@ std::u16string FromUtf16Bytes(const std::string& bytes)
 const std::string kQuestion = "?";
 const std::string kReplacementUtf16 = std::string("\xFD\xFF", 2);
 
-} // namespace
-
-std::u16string AnsiToUtf16(std::string_view ansi)
+std::u16string ConvertAnsi(std::string_view ansi)
 {
     std::string bytes;
     Convert("UTF-16LE", IconvName(CP_ACP), ansi.data(), ansi.size(), bytes, &kReplacementUtf16, 1);
     return FromUtf16Bytes(bytes);
+}
+
+constexpr size_t kMarkDigits = 6;
+
+// The code point of the name mark at ansi[at]; -1 when none starts there.
+long MarkedCodePoint(std::string_view ansi, size_t at)
+{
+    if (ansi[at] != kNameMark || at + kMarkDigits >= ansi.size())
+        return -1;
+    long code = 0;
+    for (size_t k = 1; k <= kMarkDigits; ++k) {
+        const char c = ansi[at + k];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code <= 0x10FFFF ? code : -1;
+}
+
+void AppendCodePoint(std::u16string& out, char32_t code)
+{
+    if (code >= 0x10000) {
+        code -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(code));
+    }
+}
+
+// The code page bytes of one character when they give it back unchanged.
+bool RoundTripsInAnsi(std::u16string_view character, std::string& bytes)
+{
+    const std::string units = Utf16Bytes(character);
+    return Convert(IconvName(CP_ACP), "UTF-16LE", units.data(), units.size(), bytes, nullptr, 2) && !bytes.empty() &&
+           ConvertAnsi(bytes) == character;
+}
+
+} // namespace
+
+std::u16string AnsiToUtf16(std::string_view ansi)
+{
+    if (ansi.find(kNameMark) == std::string_view::npos)
+        return ConvertAnsi(ansi);
+    std::u16string out;
+    size_t start = 0;
+    for (size_t i = 0; i < ansi.size();) {
+        const long code = MarkedCodePoint(ansi, i);
+        if (code < 0) {
+            ++i;
+            continue;
+        }
+        out += ConvertAnsi(ansi.substr(start, i - start));
+        AppendCodePoint(out, static_cast<char32_t>(code));
+        i += kMarkDigits + 1;
+        start = i;
+    }
+    out += ConvertAnsi(ansi.substr(start));
+    return out;
+}
+
+std::string Utf16ToAnsiPath(std::u16string_view name, bool markBackslash)
+{
+    const char32_t marked = markBackslash ? u'\\' : 0;
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        char32_t code = name[i];
+        size_t units = 1;
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(name[i + 1]) - 0xDC00);
+            units = 2;
+        }
+        const std::u16string_view character = name.substr(i, units);
+        i += units;
+        if (code < 0x80 && code != marked) {
+            out.push_back(static_cast<char>(code));
+            continue;
+        }
+        std::string bytes;
+        if (code != marked && RoundTripsInAnsi(character, bytes)) {
+            out += bytes;
+            continue;
+        }
+        char digits[kMarkDigits + 1];
+        std::snprintf(digits, sizeof digits, "%06X", static_cast<unsigned>(code));
+        out += kNameMark;
+        out += digits;
+    }
+    return out;
+}
+
+std::string Utf8ToAnsiPath(std::string_view name)
+{
+    return Utf16ToAnsiPath(Utf8ToUtf16(name));
 }
 
 std::string Utf16ToAnsi(std::u16string_view text)

@@ -26,7 +26,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPS
                         LPCSTR defaultChar, BOOL* usedDefaultChar);
 
 // Whole-string conversions. Bytes or units that cannot be converted become
-// '?' (or U+FFFD towards UTF-16) rather than failing.
+// '?' (or U+FFFD towards UTF-16) rather than failing. Towards UTF-16 and
+// UTF-8 a name mark (below) gives back the character it stands for.
 std::u16string AnsiToUtf16(std::string_view ansi);
 std::string Utf16ToAnsi(std::u16string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
@@ -38,6 +39,21 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // it suits many short pieces); false at an unpaired surrogate, badIndex
 // then giving its unit and out holding what came before it.
 bool AppendUtf16AsUtf8(std::string& out, std::u16string_view text, size_t& badIndex);
+
+// File and folder names travel through the program as code page 932
+// strings, but Linux names may hold any character. A character of a name
+// that the code page cannot hold, or cannot give back unchanged (〜 comes
+// back as ～, ¥ as "\"), and a "\" inside a name, which the
+// program would take for a separator, are carried as a name mark: the byte
+// 0xFD and six hexadecimal digits of the code point. 0xFD is no byte of
+// any code page 932 text and is no lead byte, and the digits are ASCII, so
+// the marked string splits at separators and dots as the name does, and
+// the conversions above turn it back into the name itself.
+constexpr char kNameMark = '\xFD';
+// A name read from a file of Windows' making keeps its "\" as the
+// separator it is there (markBackslash false).
+std::string Utf16ToAnsiPath(std::u16string_view name, bool markBackslash = true);
+std::string Utf8ToAnsiPath(std::string_view name);
 
 // True when every character of the text can be written in code page 932.
 bool IsRepresentableInAnsi(std::u16string_view text);

@@ -94,7 +94,7 @@ void FillFindData(const std::string& path, WIN32_FIND_DATAA* data)
         data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
         data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
     }
-    CopyName(Utf8ToAnsi(LastPart(path)), data->cFileName);
+    CopyName(Utf8ToAnsiPath(LastPart(path)), data->cFileName);
 }
 
 std::vector<std::string> MatchingPaths(const char* pattern)

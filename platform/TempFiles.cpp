@@ -22,7 +22,7 @@ namespace vako {
 namespace {
 
 // The base folder for private folders: $TMPDIR when it is an absolute path
-// that the program's code page can name (the callers hand these paths on
+// that the program's 8-bit paths can carry (the callers hand these paths on
 // as 8-bit text), else /tmp.
 std::string TempBase()
 {
@@ -30,7 +30,7 @@ std::string TempBase()
     std::string base = env ? env : "";
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsi(base)) != base)
+    if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsiPath(base)) != base)
         return "/tmp";
     return base;
 }
@@ -176,7 +176,7 @@ CPrivateTempFolder::~CPrivateTempFolder()
 
 std::string CPrivateTempFolder::AnsiFolder() const
 {
-    return m_path.empty() ? std::string() : Utf8ToAnsi(m_path) + "/";
+    return m_path.empty() ? std::string() : Utf8ToAnsiPath(m_path) + "/";
 }
 
 std::string CPrivateTempFolder::CreateUniqueFile(const std::string& prefix, const std::string& extension)

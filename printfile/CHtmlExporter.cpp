@@ -91,6 +91,25 @@ std::u16string MillimetresText(LONG units)
     return Utf8ToUtf16(text);
 }
 
+// A relative reference to a file of the page's picture folder: the
+// characters a browser reads as the end of a path or as an escape are
+// escaped, so that a name with "#", "?" or "%" still finds its file.
+std::u16string RelativeUrl(std::u16string_view path)
+{
+    std::u16string url;
+    for (char16_t c : path) {
+        if (c == u'%')
+            url += u"%25";
+        else if (c == u'#')
+            url += u"%23";
+        else if (c == u'?')
+            url += u"%3F";
+        else
+            url += c;
+    }
+    return url;
+}
+
 bool IsBlank(char16_t c)
 {
     return c == u' ' || c == u'\u3000' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -561,7 +580,7 @@ bool CHtmlExporter::CheckSideFileName(const std::u16string& name)
 {
     if (IsBareFileName(name))
         return true;
-    Fail("画像のファイル名が正しくありません。", Utf16ToAnsi(name));
+    Fail("画像のファイル名が正しくありません。", Utf16ToAnsiPath(name));
     return false;
 }
 
@@ -572,7 +591,7 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
 {
     if (!CheckSideFileName(name) || !EnsureFolder())
         return false;
-    img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + name);
+    img.setAttribute(u"src", RelativeUrl(AnsiToUtf16(m_strOutFName.str()) + u".files/" + name));
     const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(name);
     const std::string copy = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(name);
     if (source == copy)
@@ -586,7 +605,7 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
         // A missing picture never comes here (it keeps an empty place): the
         // copy could not be written.
         FailToWrite("画像をコピーできませんでした。",
-                    PartOfPage("画像", m_strOutFName.str() + ".files/" + Utf16ToAnsi(name)), errno);
+                    PartOfPage("画像", m_strOutFName.str() + ".files/" + Utf16ToAnsiPath(name)), errno);
         return false;
     }
     if (m_bDelete)
@@ -611,7 +630,7 @@ SIZE CHtmlExporter::PixelSize(const std::u16string& name) const
     if (!IsBareFileName(name))
         return SIZE{0, 0};
     // A null mapper: 96 dpi at 100 %, as the print file's reader takes it.
-    const std::string path = m_strDrive.str() + m_strDir.str() + Utf16ToAnsi(name);
+    const std::string path = m_strDrive.str() + m_strDir.str() + Utf16ToAnsiPath(name);
     if (!picture.LoadFile(path.c_str(), nullptr))
         return SIZE{0, 0};
     return SIZE{picture.m_nWidth, picture.m_nHeight};
@@ -675,7 +694,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
             stopped = !CheckSideFileName(value) || !EnsureFolder();
             data = value;
             pictureName = ObjectPictureName(value);
-            img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str()) + u".files/" + pictureName);
+            img.setAttribute(u"src", RelativeUrl(AnsiToUtf16(m_strOutFName.str()) + u".files/" + pictureName));
             return;
         }
         if (name == u"width")
@@ -696,7 +715,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     CFile file;
     CTovikCntrItem item;
     if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary) || !item.LoadFromFile(file)) {
-        Fail("埋め込みオブジェクトを読み込めませんでした。", Utf8ToAnsi(source));
+        Fail("埋め込みオブジェクトを読み込めませんでした。", Utf8ToAnsiPath(source));
         return;
     }
     file.Close();
@@ -709,7 +728,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     if (screen)
         ReleaseDC(nullptr, screen);
     if (!made) {
-        Fail("埋め込みオブジェクトの画像を作成できませんでした。", Utf8ToAnsi(source));
+        Fail("埋め込みオブジェクトの画像を作成できませんでした。", Utf8ToAnsiPath(source));
         return;
     }
     CBitmap* previous = dc.SelectObject(&bitmap);
@@ -720,7 +739,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     // The picture library tells no error number: the advice names every
     // trouble of the place.
     if (!vako::qt::SaveBitmapAsPng(bitmap, picture)) {
-        FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsi(picture), 0);
+        FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsiPath(picture), 0);
         return;
     }
     if (m_bDelete)
@@ -733,7 +752,7 @@ void CHtmlExporter::ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNode
     std::snprintf(number, sizeof number, "%02dm.png", m_nPicture++);
     const std::string name = m_strOutFName.str() + number;
     const IXMLDOMNodePtr img = AppendElement(parent, u"img");
-    img.setAttribute(u"src", AnsiToUtf16(m_strOutFName.str() + ".files/" + name));
+    img.setAttribute(u"src", RelativeUrl(AnsiToUtf16(m_strOutFName.str() + ".files/" + name)));
     img.setAttribute(u"style", u"vertical-align:middle;");
     if (!EnsureFolder())
         return;
@@ -744,5 +763,5 @@ void CHtmlExporter::ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNode
         return;
     }
     if (!vako::qt::SaveBitmapAsPng(bitmap, picture)) // no error number told, as above
-        FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsi(picture), 0);
+        FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsiPath(picture), 0);
 }

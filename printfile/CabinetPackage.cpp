@@ -123,7 +123,7 @@ int UnpackCabinet(const char* cabinetPath, const char* destinationFolder)
         return 0;
     }
     g_firstFileUtf8 = folderUtf8 + Utf16ToUtf8(names.front());
-    g_firstFile = folder + Utf16ToAnsi(names.front());
+    g_firstFile = folder + Utf16ToAnsiPath(names.front());
     return 1;
 }
 

@@ -106,7 +106,7 @@ std::unique_ptr<vako::CStagedFile> CSaveTransaction::NewStagedFile(const CString
     auto file = std::make_unique<vako::CStagedFile>(targetUtf8, Document(targetUtf8));
     if (!file->IsValid())
         throw std::runtime_error("no temporary file beside the target");
-    temporary = CString(Utf8ToAnsi(file->TempPathUtf8()).c_str());
+    temporary = CString(Utf8ToAnsiPath(file->TempPathUtf8()).c_str());
     return file;
 }
 

@@ -68,7 +68,7 @@ public:
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return FALSE;
-        answer.path = ToAnsi(dialog.selectedFiles().front()).str();
+        answer.path = ToAnsiPath(dialog.selectedFiles().front()).str();
         answer.filterIndex = std::max(1, FilterIndexOf(request, filters, dialog.selectedNameFilter()));
         return TRUE;
     }

@@ -245,6 +245,12 @@ CString CWinApp::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultVa
     return vako::ui::ToAnsi(value.toString());
 }
 
+CString CWinApp::GetProfilePath(LPCSTR section, LPCSTR entry)
+{
+    QVariant value = m_impl->settings ? m_impl->settings->value(Key(section, entry)) : QVariant();
+    return value.isValid() ? vako::ui::ToAnsiPath(value.toString()) : CString();
+}
+
 BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value)
 {
     if (!m_impl->settings)
@@ -321,7 +327,8 @@ void CWinApp::AddToRecentFileList(LPCSTR path)
 void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
     for (size_t i = 1; i < m_arguments.size(); ++i) {
-        std::string argument = Utf8ToAnsi(m_arguments[i]);
+        // Arguments are mostly paths: each keeps every character.
+        std::string argument = Utf8ToAnsiPath(m_arguments[i]);
         const bool dashed = argument.size() > 1 && argument[0] == '-' && argument.find('/', 1) == std::string::npos;
         const bool slashed = argument.size() > 1 && argument[0] == '/' && IsCommandLineSwitch(argument.c_str() + 1);
         BOOL flag = dashed || slashed;
@@ -600,7 +607,7 @@ void CRecentFileList::ReadList()
     CWinApp* app = AfxGetApp();
     for (int i = 0; app && i < m_nMaxSize; ++i) {
         std::string entry = "File" + std::to_string(i + 1);
-        CString path = app->GetProfileString("Recent File List", entry.c_str());
+        CString path = app->GetProfilePath("Recent File List", entry.c_str());
         if (!path.IsEmpty())
             m_files.push_back(path);
     }

@@ -85,6 +85,8 @@ public:
     UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
     BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
     CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
+    // A stored file path, every character of it kept (see Utf8ToAnsiPath).
+    CString GetProfilePath(LPCSTR section, LPCSTR entry);
     BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
     // FALSE when the value is missing.
     BOOL GetProfileBinary(LPCSTR section, LPCSTR entry, std::vector<BYTE>& data);

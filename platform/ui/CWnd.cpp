@@ -213,6 +213,7 @@ namespace vako::ui {
 QString FromAnsi(const char* text) { return QString::fromStdString(AnsiToUtf8(text ? text : "")); }
 QString FromAnsi(const CString& text) { return QString::fromStdString(AnsiToUtf8(text.str())); }
 CString ToAnsi(const QString& text) { return CString(Utf8ToAnsi(text.toStdString())); }
+CString ToAnsiPath(const QString& path) { return CString(Utf8ToAnsiPath(path.toStdString())); }
 
 COLORREF ToColorRef(const QColor& color) { return RGB(BYTE(color.red()), BYTE(color.green()), BYTE(color.blue())); }
 
@@ -430,7 +431,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         std::vector<CString> paths;
         for (const QUrl& url : drop->mimeData()->urls()) {
             if (url.isLocalFile())
-                paths.push_back(vako::ui::ToAnsi(url.toLocalFile()));
+                paths.push_back(vako::ui::ToAnsiPath(url.toLocalFile()));
         }
         drop->acceptProposedAction();
         if (!paths.empty())

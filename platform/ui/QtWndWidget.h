@@ -22,6 +22,8 @@ namespace vako::ui {
 QString FromAnsi(const char* text);
 QString FromAnsi(const CString& text);
 CString ToAnsi(const QString& text);
+// A file or folder path, every character kept (see Utf8ToAnsiPath).
+CString ToAnsiPath(const QString& path);
 
 // A window's input context (platform/ui/InputMethod.h).
 struct ImeContext {

@@ -114,7 +114,9 @@ TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
         // Five bytes with the signature are a package, which cannot be
         // unpacked.
         {WriteFile("five.qvb", "MSCF!"), {kLoadFailed}},
-        {(m_dir / "missing.qvp").string(), {"ドキュメントを開けませんでした。"}},
+        {(m_dir / "missing.qvp").string(),
+         {"ドキュメントを開けませんでした。\n\nファイル: " + (m_dir / "missing.qvp").string() +
+          "\n原因: ファイルが見つかりません。名前を変えたり、移したり、削除したりしていないかを確かめてください。"}},
         {Fixture("broken-no-stylesheet.qvp"), {kLoadFailed}},
     };
     ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("minimal.qvp").c_str()));
@@ -128,6 +130,41 @@ TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
     // and, as no layout follows it, no heap room of its open either.
     EXPECT_EQ(m_doc.GetPrint(), nullptr);
     EXPECT_FALSE(m_doc.HoldsOpenBurst());
+}
+
+// A worksheet named with characters code page 932 lacks, in a folder named
+// so, opens under its own name; one that cannot be opened is named, every
+// character kept, with the cause.
+TEST_F(TovikDocOpen, NamesOutsideTheCodePageOpenAndFailuresNameFileAndCause)
+{
+    const fs::path folder = m_dir / u8"\U0001F600";
+    fs::create_directories(folder);
+    for (const char8_t* name : {u8"\U00020BB7田.qvp", u8"caf\u00e9.qvp", u8"y\U0001F600z.qvp"}) {
+        SCOPED_TRACE(reinterpret_cast<const char*>(name));
+        const fs::path path = folder / name;
+        fs::copy_file(Fixture("minimal.qvp"), path);
+        m_boxes.Clear();
+        EXPECT_TRUE(m_doc.OnOpenDocument(Utf8ToAnsiPath(path.string()).c_str()));
+        EXPECT_EQ(Messages(), std::vector<std::string>());
+        ASSERT_NE(m_doc.GetPrint(), nullptr);
+        EXPECT_EQ(AnsiToUtf8(m_doc.GetPrint()->GetFilePath().str()), path.string());
+    }
+    const struct {
+        fs::path path;
+        const char* cause;
+    } failures[] = {
+        {folder / u8"\U00020BB7田-gone.qvp", "ファイルが見つかりません。"},
+        {folder / (std::string(300, 'a') + ".qvp"), "フォルダー名かファイル名が長すぎます。"},
+    };
+    for (const auto& failure : failures) {
+        m_boxes.Clear();
+        EXPECT_FALSE(m_doc.OnOpenDocument(Utf8ToAnsiPath(failure.path.string()).c_str()));
+        ASSERT_EQ(Messages().size(), 1u);
+        const std::string shown = AnsiToUtf8(Messages().front());
+        const std::string expected = AnsiToUtf8("ドキュメントを開けませんでした。\n\nファイル: ") +
+                                     failure.path.string() + AnsiToUtf8("\n原因: ") + AnsiToUtf8(failure.cause);
+        EXPECT_EQ(shown.rfind(expected, 0), 0u) << shown;
+    }
 }
 
 TEST_F(TovikDocOpen, PackageOpensAndLeavesNoExtractedFiles)

@@ -23,6 +23,7 @@
 #include "platform/ui/CPreviewView.h"
 #include "tests/support/ToolkitFileDialogScript.h"
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -556,6 +557,115 @@ TEST_F(DocumentCommands, SaveAsInTheToolkitDialogWritesTheChosenType)
         }
     }
     EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// Names as a Japanese desktop allows them, typed into the toolkit's own
+// dialog, in a folder named with an emoji: every save type writes the file
+// named (an HTML page its picture folder too), the title shows the name,
+// the worksheet opens again through the dialog with its pictures, and the
+// recent-file list still names it after a restart.
+TEST_F(DocumentCommands, NamesTypedInTheToolkitDialogKeepEveryCharacter)
+{
+    const std::string worksheet = CopyPrint(Fixture("editor.qvp"));
+    ASSERT_NE(m_app->OpenDocumentFile(Utf8ToAnsiPath(worksheet).c_str()), nullptr);
+    const size_t picturesLeftOut = Root().GetPicturesLeftOut().size();
+    const fs::path folder = m_home / u8"\U0001F600";
+    fs::create_directories(folder);
+    const struct {
+        int type;
+        std::u8string typed;
+        std::u8string written;
+        bool renames;
+    } cases[] = {
+        {2, u8"y\U0001F600z", u8"y\U0001F600z.txt", false},
+        {1, u8"\U00020BB7田#1", u8"\U00020BB7田#1.htm", false},
+        {0, u8"p\U0001F600", u8"p\U0001F600.qvb", true},
+        {3, u8"caf\u00e9", u8"caf\u00e9.qvb", true},
+        {0, u8"a\u301Cb#1", u8"a\u301Cb#1.qvb", true},
+    };
+    m_boxes.Clear();
+    for (const auto& c : cases) {
+        const fs::path written = folder / c.written;
+        SCOPED_TRACE(written.string());
+        ChooseTypeAndAccept(c.type, (folder / c.typed).string().c_str());
+        ASSERT_TRUE(Document()->DoSave(nullptr));
+        EXPECT_TRUE(fs::is_regular_file(written));
+        if (c.renames) {
+            EXPECT_EQ(AnsiToUtf8(Document()->GetPathName().str()), written.string());
+            EXPECT_EQ(AnsiToUtf8(Document()->GetTitle().str()), written.filename().string());
+        }
+    }
+    // The page's pictures are in its own folder, and the page finds them
+    // ("#" escaped, or a browser would take it for the end of the path).
+    const fs::path pictures = folder / u8"\U00020BB7田#1.files";
+    ASSERT_TRUE(fs::is_directory(pictures));
+    EXPECT_FALSE(fs::is_empty(pictures));
+    const std::string page = ReadFile(folder / u8"\U00020BB7田#1.htm");
+    ASSERT_GE(page.size(), 2u);
+    std::u16string pageText((page.size() - 2) / 2, u' ');
+    std::memcpy(pageText.data(), page.data() + 2, pageText.size() * 2);
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        std::u16string reference;
+        for (char16_t c : Utf8ToUtf16((fs::path(u8"\U00020BB7田#1.files") / entry.path().filename()).string()))
+            reference += c == u'#' ? std::u16string(u"%23") : std::u16string(1, c);
+        EXPECT_NE(pageText.find(reference), std::u16string::npos) << entry.path().filename().string();
+    }
+    // Nothing was written under another name.
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path().string();
+    EXPECT_TRUE(m_boxes.Shown().empty());
+
+    // Each package opens again through the open dialog with its pictures.
+    for (const char8_t* name : {u8"p\U0001F600.qvb", u8"a\u301Cb#1.qvb"}) {
+        const fs::path package = folder / name;
+        SCOPED_TRACE(package.string());
+        m_boxes.Clear();
+        ChooseTypeAndAccept(0, package.string().c_str());
+        m_app->OnFileOpen();
+        EXPECT_EQ(AnsiToUtf8(Document()->GetPathName().str()), package.string());
+        EXPECT_EQ(Root().GetPicturesLeftOut().size(), picturesLeftOut);
+        EXPECT_EQ(Root().GetObjectsLeftOut(), 0);
+    }
+    TearDownApp();
+    ASSERT_TRUE(Start());
+    m_app->OnOpenRecentFile(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(AnsiToUtf8(Document()->GetPathName().str()), (folder / u8"a\u301Cb#1.qvb").string());
+}
+
+// A name that the pictures written beside a print file or a page cannot
+// be named with is refused, saying which characters, before anything is
+// written; the text export, which writes nothing beside it, takes it.
+TEST_F(DocumentCommands, NamesSideFilesCannotCarryAreRefusedBeforeWriting)
+{
+    const fs::path folder = m_home / "refused";
+    fs::create_directories(folder);
+    const struct {
+        int type;
+        const char* typed;
+        const char* written;
+        const char* refused; // null: written
+    } cases[] = {
+        {0, "a\\b", "a\\b.qvb", "「\\」"},
+        {1, "10:30", "10:30.htm", "「:」"},
+        {0, "c:\\d", "c:\\d.qvb", "「:」「\\」"},
+        {2, "a\\b:c", "a\\b:c.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        m_boxes.Clear();
+        ChooseTypeAndAccept(c.type, (folder / c.typed).string().c_str());
+        EXPECT_EQ(Document()->DoSave(nullptr), c.refused ? FALSE : TRUE);
+        if (!c.refused) {
+            EXPECT_TRUE(fs::is_regular_file(folder / c.written));
+            continue;
+        }
+        EXPECT_TRUE(fs::is_empty(folder));
+        ASSERT_EQ(Messages().size(), 1u);
+        const std::string shown = Messages().front();
+        EXPECT_EQ(shown.rfind("ファイル名に使えない文字があるため、保存しませんでした。", 0), 0u) << AnsiToUtf8(shown);
+        EXPECT_NE(AnsiToUtf8(shown).find((folder / c.written).string()), std::string::npos) << AnsiToUtf8(shown);
+        EXPECT_NE(shown.find(std::string("使えない文字: ") + c.refused), std::string::npos) << AnsiToUtf8(shown);
+    }
 }
 
 TEST_F(DocumentCommands, FailedSavesSayItAndLeaveTargetsAlone)

@@ -353,6 +353,23 @@ TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
     EXPECT_NE(std::find(Messages().begin(), Messages().end(), "ファイルの読込に失敗しました。"), Messages().end());
 }
 
+// The search's hand-over from a temporary folder whose name holds
+// characters code page 932 lacks (a home folder named so): the print is
+// read and deleted, with the side files it names.
+TEST_F(EditorShell, TemporaryOpenTakesANameOutsideTheCodePage)
+{
+    const std::string folder = "\xF0\x9F\x98\x80caf\xC3\xA9";
+    fs::create_directories(m_home / folder);
+    const std::string print = CopyFixture("editor.qvp", folder + "/\xF0\xA0\xAE\xB7\xE7\x94\xB0.qvp");
+    const std::string side = CopyFixture("editor-01.png", folder + "/editor-01.png");
+    ASSERT_TRUE(Start({"-k1", print}));
+    EXPECT_FALSE(fs::exists(print));
+    EXPECT_FALSE(fs::exists(side));
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(std::string(Document()->GetTitle().str()), "無題");
+    EXPECT_GT(Document()->GetPrint()->GetChildCount(), 1);
+}
+
 TEST_F(EditorShell, TemporaryOpenRemovesTheWizardsFolderWithItsPrint)
 {
     // The wizard hands a print over alone in a folder of its own, in the

@@ -166,6 +166,42 @@ TEST_F(ProgramWithoutDisplay, AConversionOfAMissingInputNamesIt)
     }
 }
 
+// Names as a Japanese desktop allows them, in and out, in a folder named
+// so: the document written is the one named, and nothing else is written.
+TEST_F(ProgramWithoutDisplay, ConversionsKeepEveryCharacterOfTheirNames)
+{
+    const std::string folder = m_root + "/\xF0\x9F\x98\x80";
+    fs::create_directories(folder);
+    const struct {
+        const char* mode;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"-wq", "in\xF0\x9F\x98\x80.qvp", "out\xF0\x9F\x98\x80.docx"},
+        {"-tq", "\xF0\xA0\xAE\xB7\xE7\x94\xB0.qvp", "\xF0\xA0\xAE\xB7\xE7\x94\xB0.odt"},
+        {"-w", "caf\xC3\xA9.qvp", "caf\xC3\xA9.docx"},
+        {"-t", "a\xE3\x80\x9C" "b.qvp", "y\xF0\x9F\x98\x80z.odt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.input + " " + c.output);
+        fs::copy_file(m_root + "/print.qvp", folder + "/" + c.input);
+        const ChildOutcome outcome = Run("", {c.mode, folder + "/" + c.input, folder + "/" + c.output});
+        EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+        EXPECT_TRUE(fs::is_regular_file(folder + "/" + c.output));
+        fs::remove(folder + "/" + c.input);
+        fs::remove(folder + "/" + c.output);
+        EXPECT_TRUE(fs::is_empty(folder)) << "written under another name: "
+                                          << fs::directory_iterator(folder)->path().filename().string();
+    }
+    // An input that is not there is named as it was given.
+    const std::string missing = folder + "/gone\xF0\x9F\x98\x80.qvp";
+    const ChildOutcome outcome = Run("", {"-wq", missing, folder + "/out.docx"});
+    EXPECT_EQ(outcome.status, 10) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("vako: " + missing + " could not be opened; nothing was converted"),
+              std::string::npos)
+        << outcome.standardError;
+}
+
 TEST_F(ProgramWithoutDisplay, ThePrintVerbWithoutAPrinterFails)
 {
     struct Case {

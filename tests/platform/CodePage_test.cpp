@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(CodePage, Cp932CarriesTheCharactersWindowsFilesHold)
 {
     // ① and ～ are refused by strict Shift-JIS but are part of code page 932.
@@ -120,4 +122,50 @@ TEST(CodePage, AppendedUtf8IsTheSameWhereverTheOtherUnitsStandAmongAscii)
             }
         }
     }
+}
+
+TEST(CodePage, EveryLinuxNameComesBackWhole)
+{
+    // Each name goes in as Linux gives it and must come back unchanged;
+    // what the code page holds stays in its own bytes, so a name of plain
+    // Japanese reads the same to every other program.
+    struct Case {
+        const char* name;
+        std::string utf8;
+        bool marked; // some characters are carried by marks
+    };
+    const Case cases[] = {
+        {"beyond the basic plane", "/tmp/\xF0\xA0\xAE\xB7\xE7\x94\xB0.qvp", true},
+        {"emoji", "/tmp/y\xF0\x9F\x98\x80z.txt", true},
+        {"Latin letter 932 lacks", "/tmp/caf\xC3\xA9.qvp", true},
+        {"wave dash that comes back as a fullwidth tilde", "/tmp/a\xE3\x80\x9C" "b.qvp", true},
+        {"yen sign that comes back as a backslash", "/tmp/\xC2\xA5" "100.qvp", true},
+        {"backslash inside a name", "/tmp/a\\b.qvp", true},
+        {"folder and file both marked", "/tmp/\xF0\x9F\x98\x80/\xF0\x9F\x98\x80\xF0\x9F\x98\x80.qvb", true},
+        {"plain Japanese", "/tmp/\xE5\x95\x8F\xE9\xA1\x8C.qvp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ansi = Utf8ToAnsiPath(c.utf8);
+        EXPECT_EQ(AnsiToUtf8(ansi), c.utf8);
+        EXPECT_EQ(Utf16ToUtf8(AnsiToUtf16(ansi)), c.utf8);
+        EXPECT_EQ(Utf16ToAnsiPath(Utf8ToUtf16(c.utf8)), ansi);
+        EXPECT_EQ(ansi.find(kNameMark) != std::string::npos, c.marked);
+        // Separators and dots stay where the name has them.
+        EXPECT_EQ(std::count(ansi.begin(), ansi.end(), '/'), std::count(c.utf8.begin(), c.utf8.end(), '/'));
+        EXPECT_EQ(ansi.find('\\'), std::string::npos);
+        EXPECT_EQ(ansi.substr(ansi.rfind('.')), c.utf8.substr(c.utf8.rfind('.')));
+        if (!c.marked)
+            EXPECT_EQ(ansi, Utf8ToAnsi(c.utf8));
+    }
+}
+
+TEST(CodePage, TextKeepsItsQuestionMarksAndStrayMarkBytesStayInvalid)
+{
+    // Text written into files is not a name: what the code page lacks
+    // still becomes "?" (one a unit).
+    EXPECT_EQ(Utf16ToAnsi(u"y\U0001F600z"), "y??z");
+    // A 0xFD byte without its six digits is no mark.
+    EXPECT_EQ(AnsiToUtf16(std::string("a\xFD" "01F6", 6)), u"a\uFFFD01F6");
+    EXPECT_EQ(AnsiToUtf16(std::string("a\xFD" "11FFFFb", 9)), u"a\uFFFD11FFFFb");
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 
 void ChooseTypeAndAccept(int type, const char* typedUtf8, int attempts)
@@ -22,8 +23,13 @@ void ChooseTypeAndAccept(int type, const char* typedUtf8, int attempts)
             dialog->reject();
             return;
         }
-        if (!typed.isNull())
+        if (!typed.isNull()) {
+            // Typing takes the place of the file the dialog had chosen in
+            // its list: the name box has the focus then.
+            if (auto* list = dialog->findChild<QListView*>("listView"))
+                list->clearSelection();
             name->setText(typed);
+        }
         // A click in the list gives both signals, in this order.
         types->setCurrentIndex(type);
         emit types->activated(type);
