@@ -305,11 +305,14 @@ void CMiniEditWnd::UpdateImeWindow()
     // candidate list keeps clear of every composed character.
     const std::vector<RECT> cells = CompositionCells();
     const auto& composed = m_compositionRun.Characters();
-    const RECT box = composed.empty() ? LogicalToClient(m_rcCaret, ClientWidth()) : ClientBoxOf(*composed.front());
+    CRect box(composed.empty() ? LogicalToClient(m_rcCaret, ClientWidth()) : ClientBoxOf(*composed.front()));
+    if (!composed.empty())
+        box.NormalizeRect();
     CANDIDATEFORM candidate{0, CFS_DEFAULT, POINT{}, RECT{}};
     if (!cells.empty()) {
+        // The point is where the composition starts: a column's top right.
         candidate.dwStyle = CFS_EXCLUDE;
-        candidate.ptCurrentPos = POINT{box.left, box.top};
+        candidate.ptCurrentPos = POINT{m_mapper.IsVertical() ? box.right : box.left, box.top};
         candidate.rcArea = cells.front();
         for (const RECT& cell : cells) {
             candidate.rcArea.left = std::min(candidate.rcArea.left, cell.left);

@@ -114,14 +114,19 @@ void UpdateCursorRectangle(CWndHook& hook, const ImeContext& context)
     // list of words with their notes.
     const int room = std::max(20 * size, 320);
     int left = at.x + size;
+    int bottom = at.y + size;
     const QWidget* widget = context.wnd ? context.wnd->GetWidget() : nullptr;
     if (const QScreen* screen = widget ? widget->screen() : nullptr) {
         const QRect shown = screen->availableGeometry();
         const int screenRight = widget->mapFromGlobal(QPoint(shown.x() + shown.width(), shown.y())).x();
-        if (left + room > screenRight)
+        if (left + room > screenRight) {
             left = (area.left < at.x - further ? area.left : at.x - size) - size - room;
+            // An input method that keeps its list by the screen's edge
+            // whatever it is told still opens it below the composition.
+            bottom = std::max(bottom, int(area.bottom));
+        }
     }
-    SetInputMethodRect(hook, RECT{left, at.y, left + 1, at.y + size});
+    SetInputMethodRect(hook, RECT{left, at.y, left + 1, bottom});
 }
 
 void ShowComposition(ImeContext& context)

@@ -215,6 +215,9 @@ TEST_F(TovikViewInputMethod, CompositionAsksTheInputMethodOnlyWhenTheCaretMoves)
     for (const char* name : {"minimal.qvp", "vertical.qvp"}) {
         SCOPED_TRACE(name);
         OpenInWindow(name);
+        // Room on the screen right of the window: the list beside the
+        // column's start.
+        Widget()->move(Widget()->pos() - QPoint(600, 0));
         StepForward(2);
         CInputMethodTraffic traffic(Widget());
         vako::ui::ProcessPendingEvents();
