@@ -186,6 +186,12 @@ public:
     // The result string of the input method typed at the caret, one undo
     // step (with the selection the composition stood over).
     void InsertImeResult();
+    // The composition's characters put in (or taken out) before the caret
+    // and laid out; what moved is repainted.
+    void LayOutComposition();
+    // One composed character before the caret, in the font a typed one
+    // takes there, without an undo step.
+    BOOL InsertComposedCharacter(CEditCaret& caret, const CStringW& character);
     // The composition's look over its characters in the paint's bitmap
     // (clip: client pixels): input underlined with dots, converted text
     // with a line, the segment being converted reversed, and its cursor.

@@ -520,9 +520,26 @@ void CTovikView::ReadComposition()
             ShowCaret();
     }
     m_bCaretHiddenForComposition = composing;
-    if (!composing && !m_compositionRun.Stands())
-        return;
-    if (composing && !m_compositionRun.Stands())
+    if (composing || m_compositionRun.Stands())
+        LayOutComposition();
+}
+
+BOOL CTovikView::InsertComposedCharacter(CEditCaret& caret, const CStringW& character)
+{
+    // In the font the committed character takes.
+    CStringW text = character;
+    const LOGFONTA saved = caret.m_logFont;
+    ApplyTypedFont(text);
+    CEditNode* node = caret.GetNode();
+    const BOOL done = node && node->InsertChar(&caret, text, nullptr);
+    caret.m_logFont = saved;
+    return done;
+}
+
+void CTovikView::LayOutComposition()
+{
+    const std::u16string& text = m_composition.composition;
+    if (!text.empty() && !m_compositionRun.Stands())
         LeaveLockedKanbunBlock();
     // The cells as they stood: their marks go with them.
     for (const RECT& cell : CompositionCells())
@@ -530,18 +547,10 @@ void CTovikView::ReadComposition()
     const ScreenState before = CaptureScreenState();
     CEditNode* const was = m_caret.GetNode();
     const BOOL changed =
-        composing ? m_compositionRun.Show(m_caret, m_composition.composition,
-                                          [this](CEditCaret& caret, const CStringW& character) {
-                                              // In the font the committed character takes.
-                                              CStringW text = character;
-                                              const LOGFONTA saved = caret.m_logFont;
-                                              ApplyTypedFont(text);
-                                              CEditNode* node = caret.GetNode();
-                                              const BOOL done = node && node->InsertChar(&caret, text, nullptr);
-                                              caret.m_logFont = saved;
-                                              return done;
-                                          })
-                  : m_compositionRun.Clear(m_caret, GetUndoHistory());
+        text.empty() ? m_compositionRun.Clear(m_caret, GetUndoHistory())
+                     : m_compositionRun.Show(m_caret, text, [this](CEditCaret& caret, const CStringW& character) {
+                           return InsertComposedCharacter(caret, character);
+                       });
     if (changed) {
         std::vector<CEditNode*> touched{m_caret.GetNode()};
         if (was && was != m_caret.GetNode() && was->GetParent())
