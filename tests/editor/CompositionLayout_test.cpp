@@ -219,14 +219,11 @@ TEST_F(CompositionLayout, CompositionStandsWhereItsCommitWill)
         const RECT holderBox = ClientBox(holder->AsEditNode());
         for (const RECT& cell : cells)
             EXPECT_TRUE(Inside(cell, holderBox)) << "a composed character stands past the frame";
-        // Upright where the text will be: the faces the commit takes.
+        // Upright where the text will be: the faces the commit takes
+        // (compared below), whatever the caret's face was.
         std::vector<std::string> faces;
         for (const CEditNode* node : BeforeCaret(kLongComposition.size()))
             faces.push_back(node->Format().m_logFont.lfFaceName);
-        if (Vertical()) {
-            for (const std::string& face : faces)
-                EXPECT_EQ(face.substr(0, 1), "@") << "a composed character lies on its side: " << face;
-        }
         // The reading moves with its base.
         RECT witnessComposed{};
         if (witness) {

@@ -315,13 +315,13 @@ part_is "in the answer field" ran 1 "（${answer}　　　）"
 # Over a selection of two characters: the commit takes their place, once.
 click_at 180 225
 keys Home shift+Right shift+Right
-# While it stands the composition takes the selection's place: right of
-# it the line goes on with 英文, no reversed 次の.
+# While it stands the composition takes the selection's place: where 次の
+# stood reversed, the composition's first characters on white.
 compose sakura さくら
 "$grab" --still "$frame" "$pictures/over-a-selection.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
-region_grab after-the-composition 145 219 25 16
-share=$(region after-the-composition dark-share)
-[ "$share" -lt 50 ] || fault "composing over a selection, the selection still shows ($share% dark, after-the-composition.png)"
+region_grab selection-place 96 219 28 16
+share=$(region selection-place dark-share)
+[ "$share" -lt 50 ] || fault "composing over a selection, the selection still shows ($share% dark, selection-place.png)"
 over=$(convert_and_commit さくら)
 # Escape, then Backspace over every character, leave no text behind.
 compose yama やま
