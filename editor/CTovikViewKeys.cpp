@@ -222,6 +222,8 @@ void CTovikView::OnEditClear()
 LRESULT CTovikView::InsertPaletteChar(WPARAM unit, LPARAM font)
 {
     try {
+        // A palette's character comes after what the input method shows.
+        CompleteComposition();
         LeaveLockedKanbunBlock();
         CEditNode* node = m_caret.GetNode();
         if (!node)
