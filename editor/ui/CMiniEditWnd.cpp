@@ -487,6 +487,7 @@ BOOL CMiniEditWnd::EditStep(const std::function<BOOL(CEditNode*, CEditUndoRecord
 
 LRESULT CMiniEditWnd::InsertPaletteChar(WCHAR unit, const LOGFONTA* face)
 {
+    EndComposition(TRUE);
     if (GetWidget() && GetFocus() != this)
         SetFocus();
     const LOGFONTA saved = m_caret.m_logFont;
