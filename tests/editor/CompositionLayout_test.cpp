@@ -28,7 +28,7 @@ namespace {
 const std::u16string kSentence = u"きょうはいいてんきです";
 const std::u16string kLongComposition = kSentence + kSentence + kSentence + kSentence + kSentence + kSentence + kSentence + kSentence;
 
-RECT Normalized(RECT rect)
+RECT NormalizedBox(RECT rect)
 {
     if (rect.left > rect.right)
         std::swap(rect.left, rect.right);
@@ -37,25 +37,25 @@ RECT Normalized(RECT rect)
     return rect;
 }
 
-bool Inside(const RECT& inner, const RECT& outer, int slack = 1)
+bool StandsWithin(const RECT& inner, const RECT& outer, int slack = 1)
 {
     return inner.left >= outer.left - slack && inner.top >= outer.top - slack && inner.right <= outer.right + slack &&
            inner.bottom <= outer.bottom + slack;
 }
 
-bool Meet(const RECT& a, const RECT& b)
+bool Overlaps(const RECT& a, const RECT& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-CEditNode* FirstOfKind(CEditNode* node, DWORD kind)
+CEditNode* FirstNodeOfKind(CEditNode* node, DWORD kind)
 {
     if (!node)
         return nullptr;
     if (node->m_nKind == kind)
         return node;
     for (int i = 0; i < node->GetChildCount(); ++i)
-        if (CEditNode* found = FirstOfKind(node->GetEditChild(i), kind))
+        if (CEditNode* found = FirstNodeOfKind(node->GetEditChild(i), kind))
             return found;
     return nullptr;
 }
@@ -124,7 +124,7 @@ protected:
     {
         RECT box = node->CanvasBox();
         m_view->DocRectToClient(&box);
-        return Normalized(box);
+        return NormalizedBox(box);
     }
     std::vector<RECT> ClientBoxes(const std::vector<const CEditNode*>& nodes)
     {
@@ -178,10 +178,10 @@ TEST_F(CompositionLayout, CompositionStandsWhereItsCommitWill)
 {
     const std::function<CEditNode*(CEditPrint&)> lineEnd;
     const auto firstCell = [](CEditPrint& root) -> CEditNode* {
-        CEditNode* cell = FirstOfKind(&root, kKindEditCell);
+        CEditNode* cell = FirstNodeOfKind(&root, kKindEditCell);
         return cell ? cell->FirstCaretLeaf() : nullptr;
     };
-    const auto ruby = [](CEditPrint& root) { return FirstOfKind(&root, kKindEditRuby); };
+    const auto ruby = [](CEditPrint& root) { return FirstNodeOfKind(&root, kKindEditRuby); };
     const std::string verticalPage = "officeexport/vertical/vertical-table-page.qvp";
     const PlaceCase cases[] = {
         {"a horizontal line's end", "printfile/fixtures/minimal.qvp", lineEnd, {}, kKindEditSentence, 1, 0},
@@ -202,7 +202,7 @@ TEST_F(CompositionLayout, CompositionStandsWhereItsCommitWill)
         const std::u16string before = ContainerText();
         const int steps = Steps();
         const bool modified = m_doc.IsModified();
-        CEditNode* witness = place.witnessKind ? FirstOfKind(&Root(), place.witnessKind) : nullptr;
+        CEditNode* witness = place.witnessKind ? FirstNodeOfKind(&Root(), place.witnessKind) : nullptr;
         const RECT witnessBefore = witness ? ClientBox(witness) : RECT{};
 
         Preedit(kLongComposition, 0, 5);
@@ -218,7 +218,7 @@ TEST_F(CompositionLayout, CompositionStandsWhereItsCommitWill)
         ASSERT_NE(holder, nullptr);
         const RECT holderBox = ClientBox(holder->AsEditNode());
         for (const RECT& cell : cells)
-            EXPECT_TRUE(Inside(cell, holderBox)) << "a composed character stands past the frame";
+            EXPECT_TRUE(StandsWithin(cell, holderBox)) << "a composed character stands past the frame";
         // Upright where the text will be: the faces the commit takes
         // (compared below), whatever the caret's face was.
         std::vector<std::string> faces;
@@ -337,7 +337,7 @@ TEST_F(CompositionLayout, CandidateListCoversNoComposedText)
             list.moveBottom(cursor.top() - 1);
         const RECT shown{list.left(), list.top(), list.right() + 1, list.bottom() + 1};
         for (const RECT& cell : cells)
-            EXPECT_FALSE(Meet(cell, shown)) << "the list at " << list.x() << "," << list.y() << " covers a composed character";
+            EXPECT_FALSE(Overlaps(cell, shown)) << "the list at " << list.x() << "," << list.y() << " covers a composed character";
         if (Vertical() && place.shiftLeft)
             EXPECT_GE(list.left(), cells.front().right) << "with room, the list stands right of the column";
         Preedit(u"");
