@@ -323,6 +323,11 @@ int CTovikDoc::ImportPrintDocument(CEditPrint* root, const IXMLDOMDocumentPtr& d
 
 BOOL CTovikDoc::OnSaveDocument(const char* path)
 {
+    // A composition standing in the tree is the input method's, not yet
+    // the worksheet's: committed first, as a text field's is when its focus
+    // leaves.
+    if (CTovikView* view = GetFirstView())
+        view->CompleteComposition();
     const BOOL saved = m_bPackage ? SavePackage(path) : WritePrintFile(path);
     if (!saved) {
         ReportSaveFailure();

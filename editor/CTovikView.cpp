@@ -418,6 +418,8 @@ void CTovikView::ResetEditState()
     const int border = std::max(GetSystemMetrics(SM_CXBORDER), 1);
     m_rcCaret = RECT{0, 0, border, 10 * border};
     m_ptImeAnchor = POINT{0, 0};
+    // A tree put in place of the one the composition stood in.
+    m_compositionRun.Forget();
     m_bVerticalMove = FALSE;
     m_nRememberedX = 0;
     m_viewMode = CEditViewMode{};
@@ -570,16 +572,6 @@ void CTovikView::OnPaint()
     m_rcLastPaint = clip;
     if (clip.right <= clip.left || clip.bottom <= clip.top)
         return;
-    // A composition moves the text after the caret along its line: that
-    // text is drawn afresh in the bitmap, whatever part of it this paint
-    // shows.
-    if (const CRect line = CompositionLineRect(); !line.IsRectEmpty()) {
-        CRect wider;
-        wider.UnionRect(clip, line);
-        CRect inside;
-        inside.IntersectRect(wider, client);
-        clip = inside;
-    }
     try {
         bool drawn = false;
         // A paint before the view's size is known still finds the bitmap
@@ -595,11 +587,11 @@ void CTovikView::OnPaint()
                 FillDeskAroundPages(&memory, clip);
                 OnDraw(&memory);
                 m_bPainting = FALSE;
+                DrawCompositionMarks(memory, clip);
                 // Only what was drawn goes to the window, in both writing
                 // directions: the rest of the bitmap may be stale.
                 dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory,
                           clip.left + m_ptScreenOrigin.x, clip.top + m_ptScreenOrigin.y, SRCCOPY);
-                DrawCompositionInLine(dc, memory);
                 memory.SelectObject(previous);
                 memory.DeleteDC();
             }
@@ -930,7 +922,13 @@ int CTovikView::PlaceCaret(BOOL takeFormat)
         PlaceDeferredHolding(m_caret.m_pAnchor);
         const RECT& box = node->CanvasBox();
         m_rcCaret = RECT{box.left, box.top, box.right - box.left, box.bottom - box.top};
-        m_ptImeAnchor = POINT{box.left, box.top};
+        // While a composition stands the input method's point stays at its
+        // start, and the format stays the caret's own.
+        const auto& composed = m_compositionRun.Characters();
+        const RECT& start = composed.empty() ? box : composed.front()->CanvasBox();
+        m_ptImeAnchor = POINT{start.left, start.top};
+        if (m_compositionRun.Stands())
+            takeFormat = FALSE;
         BOOL useDefaultFont = FALSE;
         const CEditNode* source = FindFormatSource(node, takeFormat, useDefaultFont);
         if (useDefaultFont)

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "editor/CTovikViewTrackers.h"
+#include "model/CCompositionRun.h"
 #include "model/CEditCaret.h"
 #include "model/CEditMapper.h"
 #include "model/CEditUndoReplay.h"
@@ -178,22 +179,34 @@ public:
     // Strings 254 and 255 when the input method lacks what the view needs,
     // then the input method opened.
     void CheckInputMethod();
-    // The composition is drawn in the line at the caret, the text after
-    // the caret moved along to make room for it: reads it again and
-    // repaints the part of the line it takes or took.
+    // The composition is laid out at the caret as the text it will become
+    // (see CCompositionRun): reads it again, lays it out and repaints what
+    // moved.
     void ReadComposition();
     // The result string of the input method typed at the caret, one undo
-    // step.
+    // step (with the selection the composition stood over).
     void InsertImeResult();
-    // The caret's line (column) from the caret to the window's edge, client
-    // pixels; empty without a composition.
-    RECT CompositionLineRect() const;
-    // Over a paint of the bitmap in memory: the text after the caret moved
-    // along, and the composition in the room made.
-    void DrawCompositionInLine(CDC& dc, CDC& memory);
-    // A click ends a composition as in a text field: the input method
-    // commits what it shows, or it is dropped.
+    // The composition's characters put in (or taken out) before the caret
+    // and laid out; what moved is repainted.
+    void LayOutComposition();
+    // One composed character before the caret, in the font a typed one
+    // takes there, without an undo step.
+    BOOL InsertComposedCharacter(CEditCaret& caret, const CStringW& character);
+    // The composition's look over its characters in the paint's bitmap
+    // (clip: client pixels): input underlined with dots, converted text
+    // with a line, the segment being converted reversed, and its cursor.
+    void DrawCompositionMarks(CDC& memory, const RECT& clip);
+    // The composition's characters, client pixels.
+    std::vector<RECT> CompositionCells() const;
+    // Where the candidate list may open: clear of every composed character.
+    void PlaceCandidateWindow(HIMC context);
+    // A click, a command or a save ends a composition as a text field's
+    // focus leaving does: the input method commits what it shows, or it is
+    // dropped; either way the tree holds no composition afterwards.
     void CompleteComposition();
+    // Whether the composition's characters stand in the tree.
+    BOOL HoldsComposition() const { return m_compositionRun.Stands(); }
+    const CCompositionRun& GetCompositionRun() const { return m_compositionRun; }
 
     // ---- Clipboard (CTovikViewClipboard.cpp)
     // The number of the program's own format, "QV_CF_LIST_CHAR".
@@ -518,7 +531,8 @@ private:
     // the first); an editing operation at the caret as one step.
     BOOL ApplyTypedFont(CStringW& text);
     void DeleteSelectionForInput(CEditUndoRecord* record, BOOL layout);
-    int InsertUnitsAsTyped(std::u16string_view units, BOOL all);
+    // begun: a step the insertion goes on from (taken over), or null.
+    int InsertUnitsAsTyped(std::u16string_view units, BOOL all, CEditUndoRecord* begun = nullptr);
     void RunCaretEdit(BOOL (CEditNode::*operation)(CEditCaret*, CEditUndoRecord*), BOOL takeFormat);
     void MoveCaretByKey(UINT key, BOOL vertical);
     // Clipboard helpers: the selected siblings into the node list; the
@@ -681,7 +695,7 @@ private:
     std::unique_ptr<CDC> m_layoutDC;
     RECT m_rcSystemCaret{};
     CompositionStrings m_composition;
-    RECT m_rcCompositionLine{}; // the client area the composition last took
+    CCompositionRun m_compositionRun;
     BOOL m_bCaretHiddenForComposition = FALSE;
     RECT m_rcShownCaret{};
     BOOL m_bSystemCaretShown = FALSE;

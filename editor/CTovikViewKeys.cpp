@@ -105,6 +105,9 @@ void CTovikView::DeleteSelectionForInput(CEditUndoRecord* record, BOOL layout)
 void CTovikView::OnChar(UINT code, UINT, UINT)
 {
     try {
+        // A key the input method passes on while it composes comes after
+        // what it shows.
+        CompleteComposition();
         if ((m_viewMode.mode == kModeNormal || m_viewMode.mode == kModeNameBox) && m_caret.GetNode()) {
             InsertTypedChar(code);
             ScrollToCaret();
@@ -142,10 +145,10 @@ void CTovikView::InsertTypedChar(UINT code)
     InsertUnitsAsTyped(units, FALSE);
 }
 
-int CTovikView::InsertUnitsAsTyped(std::u16string_view units, BOOL all)
+int CTovikView::InsertUnitsAsTyped(std::u16string_view units, BOOL all, CEditUndoRecord* begun)
 {
     LeaveLockedKanbunBlock();
-    auto* record = new CEditUndoRecord;
+    auto* record = begun ? begun : new CEditUndoRecord;
     DeleteSelectionForInput(record, !all);
     BOOL takeFormat = TRUE;
     int inserted = 0;
@@ -219,6 +222,8 @@ void CTovikView::OnEditClear()
 LRESULT CTovikView::InsertPaletteChar(WPARAM unit, LPARAM font)
 {
     try {
+        // A palette's character comes after what the input method shows.
+        CompleteComposition();
         LeaveLockedKanbunBlock();
         CEditNode* node = m_caret.GetNode();
         if (!node)
@@ -270,6 +275,8 @@ void CTovikView::OnKeyDown(UINT key, UINT, UINT)
         // and its neighbours for a character or a line, every paragraph for
         // a page. The other keys edit at the caret, whose paragraph is
         // placed with the caret.
+        if (IsCaretKey(key) || key == VK_PRIOR || key == VK_NEXT)
+            CompleteComposition();
         if (key == VK_PRIOR || key == VK_NEXT)
             PlaceDeferredNodes();
         else if (IsCaretKey(key))
@@ -386,11 +393,47 @@ void CTovikView::UpdateImeWindow()
         return;
     POINT anchor = m_ptImeAnchor;
     DocToClient(&anchor);
+    // The candidate list's place goes first while a composition stands,
+    // last when none does: the input method then hears of one move only.
+    const BOOL composing = m_compositionRun.Stands();
+    if (composing)
+        PlaceCandidateWindow(context);
     COMPOSITIONFORM form{CFS_POINT, anchor, RECT{}};
     ImmSetCompositionWindow(context, &form);
     const LOGFONTA font = CompositionFont();
     ImmSetCompositionFontA(context, &font);
+    if (!composing)
+        PlaceCandidateWindow(context);
     ImmReleaseContext(Handle(), context);
+}
+
+std::vector<RECT> CTovikView::CompositionCells() const
+{
+    std::vector<RECT> cells;
+    for (const CEditNode* node : m_compositionRun.Characters()) {
+        RECT box = node->CanvasBox();
+        DocRectToClient(&box);
+        CRect cell(box);
+        cell.NormalizeRect();
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+void CTovikView::PlaceCandidateWindow(HIMC context)
+{
+    CANDIDATEFORM form{0, CFS_DEFAULT, POINT{}, RECT{}};
+    const std::vector<RECT> cells = CompositionCells();
+    if (!cells.empty()) {
+        form.dwStyle = CFS_EXCLUDE;
+        form.ptCurrentPos = m_ptImeAnchor;
+        DocToClient(&form.ptCurrentPos);
+        CRect area(cells.front());
+        for (const RECT& cell : cells)
+            area.UnionRect(area, cell);
+        form.rcArea = area;
+    }
+    ImmSetCandidateWindow(context, &form);
 }
 
 LRESULT CTovikView::OnImeComposition(WPARAM, LPARAM lParam)
@@ -433,11 +476,25 @@ void CTovikView::InsertImeResult()
     CEditNode* node = m_caret.GetNode();
     if (result.empty() || !node || !node->GetEditParent())
         return;
-    InsertUnitsAsTyped(result, TRUE);
+    // The commit takes the composition's place, and its step the removal
+    // of the selection the composition stood over.
+    const BOOL stood = m_compositionRun.Stands();
+    const ScreenState before = CaptureScreenState();
+    std::unique_ptr<CEditUndoRecord> begun = m_compositionRun.TakeOutForCommit(m_caret);
+    if (begun && begun->GetCount() > 0)
+        if (CTovikDoc* document = GetDocument())
+            document->SetModifiedFlag(TRUE);
+    if (InsertUnitsAsTyped(result, TRUE, begun ? begun.release() : nullptr) == 0 && stood) {
+        if (CEditNode* caretNode = m_caret.GetNode())
+            caretNode->MarkParagraphModified(TRUE);
+        LayoutAndInvalidate(before, {m_caret.GetNode()});
+        PlaceCaret(TRUE);
+    }
 }
 
 // The composition as the toolkit's text fields show it: in the line, where
-// the text will go, instead of in a window over the text after the caret.
+// the text will go, laid out as that text, instead of in a window over the
+// text after the caret.
 void CTovikView::ReadComposition()
 {
     HIMC context = ImmGetContext(Handle());
@@ -454,10 +511,9 @@ void CTovikView::ReadComposition()
     }
     read.cursor = ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
     ImmReleaseContext(Handle(), context);
-    const RECT before = m_rcCompositionLine;
     m_composition = std::move(read);
-    // The composition draws its own cursor: the caret at its start would
-    // be a second one.
+    // The composition draws its own cursor: the caret at its end would be
+    // a second one.
     const BOOL composing = !m_composition.composition.empty();
     if (composing != m_bCaretHiddenForComposition && m_bSystemCaretShown) {
         if (composing)
@@ -466,60 +522,89 @@ void CTovikView::ReadComposition()
             ShowCaret();
     }
     m_bCaretHiddenForComposition = composing;
-    m_rcCompositionLine = CompositionLineRect();
-    if (!CRect(before).IsRectEmpty())
-        InvalidateRect(&before, FALSE);
-    if (!CRect(m_rcCompositionLine).IsRectEmpty())
-        InvalidateRect(&m_rcCompositionLine, FALSE);
+    if (composing || m_compositionRun.Stands())
+        LayOutComposition();
 }
 
-RECT CTovikView::CompositionLineRect() const
+BOOL CTovikView::InsertComposedCharacter(CEditCaret& caret, const CStringW& character)
 {
-    if (m_composition.composition.empty() || !m_caret.GetNode())
-        return RECT{};
-    RECT client{};
-    GetClientRect(&client);
-    POINT anchor = m_ptImeAnchor;
-    DocToClient(&anchor);
-    const RECT& caret = m_rcSystemCaret;
-    if (m_mapper.IsVertical())
-        return RECT{caret.left, anchor.y, anchor.x, std::max(anchor.y, client.bottom)};
-    return RECT{anchor.x, anchor.y, std::max(anchor.x, client.right), caret.bottom};
+    // In the font the committed character takes.
+    CStringW text = character;
+    const LOGFONTA saved = caret.m_logFont;
+    ApplyTypedFont(text);
+    CEditNode* node = caret.GetNode();
+    const BOOL done = node && node->InsertChar(&caret, text, nullptr);
+    caret.m_logFont = saved;
+    return done;
 }
 
-void CTovikView::DrawCompositionInLine(CDC& dc, CDC& memory)
+void CTovikView::LayOutComposition()
 {
-    const CRect line = CompositionLineRect();
-    if (line.IsRectEmpty())
+    const std::u16string& text = m_composition.composition;
+    if (!text.empty() && !m_compositionRun.Stands())
+        LeaveLockedKanbunBlock();
+    // The cells as they stood: their marks go with them.
+    for (const RECT& cell : CompositionCells())
+        InvalidateRect(&cell, FALSE);
+    const ScreenState before = CaptureScreenState();
+    CEditNode* const was = m_caret.GetNode();
+    const BOOL changed =
+        text.empty() ? m_compositionRun.Clear(m_caret, GetUndoHistory())
+                     : m_compositionRun.Show(m_caret, text, [this](CEditCaret& caret, const CStringW& character) {
+                           return InsertComposedCharacter(caret, character);
+                       });
+    if (changed) {
+        std::vector<CEditNode*> touched{m_caret.GetNode()};
+        if (was && was != m_caret.GetNode() && was->GetParent())
+            touched.push_back(was);
+        for (CEditNode* node : touched)
+            if (node)
+                node->MarkParagraphModified(TRUE);
+        LayoutAndInvalidate(before, touched);
+    }
+    PlaceCaret(FALSE);
+    for (const RECT& cell : CompositionCells())
+        InvalidateRect(&cell, FALSE);
+}
+
+void CTovikView::DrawCompositionMarks(CDC& memory, const RECT& clip)
+{
+    std::vector<RECT> cells = CompositionCells();
+    if (cells.empty())
         return;
-    const CCompositionPainter painter(dc, CompositionFont(), m_composition);
-    const int room = painter.Length();
-    // The text after the caret, up to the end of its display line.
-    const CEditNode* lineEnd = m_caret.GetNode()->DisplayLineEnd();
-    RECT end = lineEnd ? lineEnd->CanvasBox() : RECT{};
-    DocRectToClient(&end);
-    const BOOL vertical = m_mapper.IsVertical();
-    const int run = lineEnd ? (vertical ? std::max(end.top, end.bottom) - line.top : std::max(end.left, end.right) - line.left) : 0;
-    const int thickness = vertical ? line.right - line.left : line.bottom - line.top;
-    if (run > 0 && vertical)
-        dc.BitBlt(line.left, line.top + room, thickness, run, &memory, line.left + m_ptScreenOrigin.x,
-                  line.top + m_ptScreenOrigin.y, SRCCOPY);
-    else if (run > 0)
-        dc.BitBlt(line.left + room, line.top, run, thickness, &memory, line.left + m_ptScreenOrigin.x,
-                  line.top + m_ptScreenOrigin.y, SRCCOPY);
-    const RECT made = vertical ? RECT{line.left, line.top, line.right, line.top + room}
-                               : RECT{line.left, line.top, line.left + room, line.bottom};
-    dc.FillSolidRect(&made, RGB(0xFF, 0xFF, 0xFF));
-    painter.Draw(dc, POINT{vertical ? line.right : line.left, line.top});
+    // Where the paint's copy to the window reads the bitmap: the client's
+    // pixels moved by the screen origin.
+    const auto shifted = [this](const RECT& rect) {
+        CRect moved(rect);
+        moved.OffsetRect(m_ptScreenOrigin.x, m_ptScreenOrigin.y);
+        return RECT(moved);
+    };
+    for (RECT& cell : cells)
+        cell = shifted(cell);
+    ::DrawCompositionMarks(memory, cells, m_compositionRun.Starts(), m_composition, m_mapper.IsVertical(),
+                           shifted(clip));
 }
 
 void CTovikView::CompleteComposition()
 {
-    if (m_composition.composition.empty())
+    if (!m_composition.composition.empty()) {
+        if (HIMC context = ImmGetContext(Handle())) {
+            ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+            ImmReleaseContext(Handle(), context);
+        }
+    }
+    if (!m_compositionRun.Stands())
         return;
-    HIMC context = ImmGetContext(Handle());
-    if (!context)
-        return;
-    ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
-    ImmReleaseContext(Handle(), context);
+    // An input method that kept its composition: it leaves the tree.
+    m_composition = CompositionStrings{};
+    const ScreenState before = CaptureScreenState();
+    if (m_compositionRun.Clear(m_caret, GetUndoHistory())) {
+        if (CEditNode* node = m_caret.GetNode())
+            node->MarkParagraphModified(TRUE);
+        LayoutAndInvalidate(before, {m_caret.GetNode()});
+    }
+    if (m_bCaretHiddenForComposition && m_bSystemCaretShown)
+        ShowCaret();
+    m_bCaretHiddenForComposition = FALSE;
+    PlaceCaret(FALSE);
 }

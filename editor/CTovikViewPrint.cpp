@@ -150,6 +150,10 @@ CPreviewView* CTovikView::OnFilePrintPreview()
 
 BOOL CTovikView::OnCmdMsg(UINT id, int code, void* extra)
 {
+    // A command reads or changes the worksheet: a composition is committed
+    // first.
+    if (code == CN_COMMAND)
+        CompleteComposition();
     // A command may read where any paragraph stands; undo and redo only
     // change the tree and lay it out again.
     if (code == CN_COMMAND && id != ID_EDIT_UNDO && id != ID_EDIT_REDO)

@@ -70,6 +70,11 @@ BOOL ImmSetCompositionFontA(HIMC context, const LOGFONTA* font)
     return context && font ? g_backend->SetCompositionFont(context, *font) : FALSE;
 }
 
+BOOL ImmSetCandidateWindow(HIMC context, const CANDIDATEFORM* form)
+{
+    return context && form ? g_backend->SetCandidateWindow(context, *form) : FALSE;
+}
+
 DWORD ImmGetProperty(HKL layout, DWORD index)
 {
     return layout ? g_backend->GetProperty(layout, index) : 0;

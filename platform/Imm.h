@@ -22,6 +22,8 @@ typedef HKL__* HKL;
 constexpr DWORD CFS_DEFAULT = 0x0000;
 constexpr DWORD CFS_RECT = 0x0001;
 constexpr DWORD CFS_POINT = 0x0002;
+// Candidate window style: near the point, clear of the area.
+constexpr DWORD CFS_EXCLUDE = 0x0080;
 
 // Property indexes of ImmGetProperty.
 constexpr DWORD IGP_PROPERTY = 0x0004;
@@ -82,6 +84,16 @@ struct COMPOSITIONFORM {
     RECT rcArea;
 };
 
+// Where the candidate list opens: with CFS_EXCLUDE, near the point and
+// over none of the area (client pixels); CFS_DEFAULT where the input
+// method puts it by the composition window.
+struct CANDIDATEFORM {
+    DWORD dwIndex;
+    DWORD dwStyle;
+    POINT ptCurrentPos;
+    RECT rcArea;
+};
+
 // What an input method back end provides. Contexts it hands out are given
 // back with ReleaseContext.
 class CInputMethodBackend {
@@ -94,6 +106,7 @@ public:
     virtual BOOL SetOpenStatus(HIMC context, BOOL open) = 0;
     virtual BOOL SetCompositionWindow(HIMC context, const COMPOSITIONFORM& form) = 0;
     virtual BOOL SetCompositionFont(HIMC context, const LOGFONTA& font) = 0;
+    virtual BOOL SetCandidateWindow(HIMC context, const CANDIDATEFORM& form) { return FALSE; }
     // The keyboard layout of a thread (0: the calling thread); null when
     // there is none.
     virtual HKL GetKeyboardLayout(DWORD threadId) = 0;
@@ -118,6 +131,7 @@ BOOL ImmGetOpenStatus(HIMC context);
 BOOL ImmSetOpenStatus(HIMC context, BOOL open);
 BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form);
 BOOL ImmSetCompositionFontA(HIMC context, const LOGFONTA* font);
+BOOL ImmSetCandidateWindow(HIMC context, const CANDIDATEFORM* form);
 DWORD ImmGetProperty(HKL layout, DWORD index);
 // Only NI_COMPOSITIONSTR with CPS_COMPLETE or CPS_CANCEL: ends the
 // context's composition.

@@ -12,6 +12,7 @@
 #include "model/EditKinds.h"
 #include "platform/CDC.h"
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CompositionPainter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -139,6 +140,7 @@ CEditKan* CMiniEditWnd::GetBlock() const
 
 CEditKan* CMiniEditWnd::ReplaceBlock(CEditKan* block)
 {
+    EndComposition(FALSE);
     CEditKan* previous = GetBlock();
     if (block)
         m_root.InsertChildAt(0, block);
@@ -348,6 +350,8 @@ void CMiniEditWnd::DrawPicture(CDC* dc, int width, int height)
             m_partFrames.push_back(box);
         }
     }
+    if (const std::vector<RECT> cells = CompositionCells(); !cells.empty())
+        DrawCompositionMarks(*dc, cells, m_compositionRun.Starts(), m_composition, m_mapper.IsVertical(), all);
     m_bPainted = TRUE;
 }
 
@@ -413,8 +417,14 @@ void CMiniEditWnd::ShowSystemCaret()
         CreateSolidCaret(kCaretEdge, std::max<int>(1, box.bottom - box.top));
         SetCaretPos(POINT{box.left, box.top});
     }
-    ShowCaret();
-    SetInputMethodPosition(box);
+    // The composition draws its own cursor, and the input method's list
+    // keeps clear of it (UpdateImeWindow).
+    if (m_compositionRun.Stands()) {
+        HideCaret();
+    } else {
+        ShowCaret();
+        SetInputMethodPosition(box);
+    }
     UpdateImeWindow();
 }
 
@@ -424,7 +434,13 @@ void CMiniEditWnd::OnSetFocus(CWnd* oldWindow)
     ShowSystemCaret();
 }
 
-void CMiniEditWnd::OnKillFocus(CWnd* newWindow) { DestroyCaret(); }
+void CMiniEditWnd::OnKillFocus(CWnd* newWindow)
+{
+    // The toolkit has had the input method commit before the focus left;
+    // what it kept is dropped, never left in the block.
+    EndComposition(FALSE);
+    DestroyCaret();
+}
 
 // ---- editing ------------------------------------------------------------------------
 
@@ -442,12 +458,13 @@ void CMiniEditWnd::SelectAll()
     Repaint();
 }
 
-BOOL CMiniEditWnd::EditStep(const std::function<BOOL(CEditNode*, CEditUndoRecord*)>& change)
+BOOL CMiniEditWnd::EditStep(const std::function<BOOL(CEditNode*, CEditUndoRecord*)>& change,
+                            CEditUndoRecord* begun)
 {
+    std::unique_ptr<CEditUndoRecord> record(begun ? begun : new CEditUndoRecord);
     try {
         if (!m_caret.GetHolder())
             return FALSE;
-        auto record = std::make_unique<CEditUndoRecord>();
         if (m_caret.HasSelection() && m_caret.DeleteSelection(record.get())) {
             Layout();
             UpdateCaret(TRUE);
@@ -470,6 +487,7 @@ BOOL CMiniEditWnd::EditStep(const std::function<BOOL(CEditNode*, CEditUndoRecord
 
 LRESULT CMiniEditWnd::InsertPaletteChar(WCHAR unit, const LOGFONTA* face)
 {
+    EndComposition(TRUE);
     if (GetWidget() && GetFocus() != this)
         SetFocus();
     const LOGFONTA saved = m_caret.m_logFont;
@@ -504,6 +522,7 @@ void CMiniEditWnd::Redo() { ReplayStep(FALSE); }
 
 void CMiniEditWnd::ReplayStep(BOOL undo)
 {
+    EndComposition(TRUE);
     try {
         CEditUndoRecord* step = undo ? m_history.NextUndoRecord() : m_history.NextRedoRecord();
         if (!step)

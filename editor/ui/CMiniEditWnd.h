@@ -9,10 +9,12 @@
 #pragma once
 
 #include "formula/CEditEdit.h"
+#include "model/CCompositionRun.h"
 #include "model/CEditCaret.h"
 #include "model/CEditMapper.h"
 #include "model/CEditUndoHistory.h"
 #include "platform/GdiObject.h"
+#include "platform/Imm.h"
 #include "platform/ui/CWnd.h"
 
 #include <functional>
@@ -91,7 +93,9 @@ public:
     // One editing step: the selection deleted first, then change, run on
     // the caret's container with a new record; the record is pushed when it
     // holds items.
-    BOOL EditStep(const std::function<BOOL(CEditNode* holder, CEditUndoRecord* undo)>& change);
+    // begun: a step the change goes on from (taken over), or null.
+    BOOL EditStep(const std::function<BOOL(CEditNode* holder, CEditUndoRecord* undo)>& change,
+                  CEditUndoRecord* begun = nullptr);
     void Undo();
     void Redo();
     void PushUndo(CEditUndoRecord* record);
@@ -104,8 +108,17 @@ public:
     void OnChar(UINT code, UINT repeat, UINT flags) override;
     // Movement keys, turned in vertical writing; Delete.
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
-    // A result string is inserted as one step.
+    // A result string is inserted as one step; the composition is laid out
+    // at the caret as the text it will become (see CCompositionRun).
     LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam) override;
+    // The composition the input method shows at the caret, and its
+    // characters in the tree.
+    const CompositionStrings& GetComposition() const { return m_composition; }
+    const CCompositionRun& GetCompositionRun() const { return m_compositionRun; }
+    // Ends a composition before anything else reads or changes the block:
+    // with commit the input method is asked to commit what it shows; what
+    // stays is dropped.
+    void EndComposition(BOOL commit);
     // A caret move; one that would leave the block is taken back.
     void MoveCaret(UINT key, BOOL extend);
 
@@ -151,6 +164,12 @@ public:
 
 private:
     void Repaint();
+    // Reads the composition and lays it out at the caret.
+    void ShowComposition();
+    // The result string at the caret as one step.
+    void InsertImeResult();
+    // The composition's characters, client pixels.
+    std::vector<RECT> CompositionCells() const;
     // Empties the undo history when a step names doomed or a node inside
     // it, which is about to be deleted without a step.
     void ForgetStepsNaming(const CEditNode* doomed);
@@ -186,4 +205,6 @@ private:
     int m_nCaretSide = 0;
     BOOL m_bTextImeOpen = TRUE;
     BOOL m_bFormulaImeOpen = FALSE;
+    CompositionStrings m_composition;
+    CCompositionRun m_compositionRun;
 };

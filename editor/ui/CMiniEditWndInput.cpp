@@ -12,7 +12,9 @@
 #include "platform/MbString.h"
 #include "platform/ui/WinUser.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,9 @@ bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 void CMiniEditWnd::OnChar(UINT code, UINT repeat, UINT flags)
 {
+    // A key the input method passes on while it composes comes after what
+    // it shows.
+    EndComposition(TRUE);
     try {
         switch (code) {
         case kSelectAll: SelectAll(); return;
@@ -83,6 +88,12 @@ void CMiniEditWnd::OnChar(UINT code, UINT repeat, UINT flags)
 void CMiniEditWnd::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
     try {
+        switch (key) {
+        case VK_PRIOR: case VK_NEXT: case VK_DELETE: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+            EndComposition(TRUE);
+            break;
+        default: break;
+        }
         switch (key) {
         case VK_PRIOR:
         case VK_NEXT: SendMessage(WM_VSCROLL, key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0); break;
@@ -145,33 +156,118 @@ void CMiniEditWnd::MoveCaret(UINT key, BOOL extend)
 
 LRESULT CMiniEditWnd::OnImeComposition(WPARAM wParam, LPARAM lParam)
 {
-    if (!(lParam & GCS_RESULTSTR))
-        return CWnd::OnImeComposition(wParam, lParam);
     try {
-        HIMC context = ImmGetContext(Handle());
-        if (!context)
-            return 0;
-        std::u16string result;
-        if (ImmGetProperty(::GetKeyboardLayout(0), IGP_PROPERTY) & IME_PROP_UNICODE) {
-            char16_t buffer[512] = {};
-            const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer, sizeof(buffer) - 2);
-            if (bytes > 0)
-                result.assign(buffer, size_t(bytes) / 2);
-        } else {
-            char ansi[1024] = {};
-            const LONG bytes = ImmGetCompositionStringA(context, GCS_RESULTSTR, ansi, sizeof(ansi) - 1);
-            if (bytes > 0)
-                result = AnsiToUtf16(std::string_view(ansi, size_t(bytes)));
-        }
-        ImmReleaseContext(Handle(), context);
-        if (result.empty())
-            return 0;
-        EditStep([this, &result](CEditNode* holder, CEditUndoRecord* undo) {
-            return holder->InsertString(&m_caret, CStringW(result.c_str()), undo);
-        });
+        if (lParam & GCS_RESULTSTR)
+            InsertImeResult();
+        if (lParam & GCS_COMPSTR)
+            ShowComposition();
     } catch (...) {
     }
     return 0;
+}
+
+void CMiniEditWnd::InsertImeResult()
+{
+    HIMC context = ImmGetContext(Handle());
+    if (!context)
+        return;
+    std::u16string result;
+    if (ImmGetProperty(::GetKeyboardLayout(0), IGP_PROPERTY) & IME_PROP_UNICODE) {
+        char16_t buffer[512] = {};
+        const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer, sizeof(buffer) - 2);
+        if (bytes > 0)
+            result.assign(buffer, size_t(bytes) / 2);
+    } else {
+        char ansi[1024] = {};
+        const LONG bytes = ImmGetCompositionStringA(context, GCS_RESULTSTR, ansi, sizeof(ansi) - 1);
+        if (bytes > 0)
+            result = AnsiToUtf16(std::string_view(ansi, size_t(bytes)));
+    }
+    ImmReleaseContext(Handle(), context);
+    if (result.empty())
+        return;
+    // The commit takes the composition's place, and its step the removal
+    // of the selection the composition stood over.
+    const BOOL stood = m_compositionRun.Stands();
+    std::unique_ptr<CEditUndoRecord> begun = m_compositionRun.TakeOutForCommit(m_caret);
+    if (stood)
+        m_root.SetDirtyAll(TRUE);
+    const BOOL changed = EditStep(
+        [this, &result](CEditNode* holder, CEditUndoRecord* undo) {
+            return holder->InsertString(&m_caret, CStringW(result.c_str()), undo);
+        },
+        begun.release());
+    if (stood && !changed) {
+        Layout();
+        UpdateCaret(TRUE);
+        Repaint();
+    }
+}
+
+void CMiniEditWnd::ShowComposition()
+{
+    HIMC context = ImmGetContext(Handle());
+    if (!context)
+        return;
+    CompositionStrings read;
+    if (const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0); bytes > 0) {
+        read.composition.resize(size_t(bytes) / 2);
+        ImmGetCompositionStringW(context, GCS_COMPSTR, read.composition.data(), DWORD(bytes));
+    }
+    if (const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPATTR, nullptr, 0); bytes > 0) {
+        read.attributes.resize(size_t(bytes));
+        ImmGetCompositionStringW(context, GCS_COMPATTR, read.attributes.data(), DWORD(bytes));
+    }
+    read.cursor = ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
+    ImmReleaseContext(Handle(), context);
+    m_composition = std::move(read);
+    const std::u16string& text = m_composition.composition;
+    if (text.empty() && !m_compositionRun.Stands())
+        return;
+    // In the caret's part, as the commit will put it (InsertString).
+    const BOOL changed =
+        text.empty() ? m_compositionRun.Clear(m_caret, &m_history)
+                     : m_compositionRun.Show(m_caret, text, [](CEditCaret& caret, const CStringW& character) {
+                           CEditNode* holder = caret.GetHolder();
+                           return holder && holder->InsertString(&caret, character, nullptr);
+                       });
+    if (changed)
+        m_root.SetDirtyAll(TRUE);
+    Layout();
+    UpdateCaret(FALSE);
+    Repaint();
+}
+
+std::vector<RECT> CMiniEditWnd::CompositionCells() const
+{
+    std::vector<RECT> cells;
+    for (const CEditNode* node : m_compositionRun.Characters()) {
+        RECT box = ClientBoxOf(*node);
+        if (box.left > box.right)
+            std::swap(box.left, box.right);
+        if (box.top > box.bottom)
+            std::swap(box.top, box.bottom);
+        cells.push_back(box);
+    }
+    return cells;
+}
+
+void CMiniEditWnd::EndComposition(BOOL commit)
+{
+    if (commit && !m_composition.composition.empty()) {
+        if (HIMC context = ImmGetContext(Handle())) {
+            ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+            ImmReleaseContext(Handle(), context);
+        }
+    }
+    m_composition = CompositionStrings{};
+    if (!m_compositionRun.Stands())
+        return;
+    m_compositionRun.Clear(m_caret, &m_history);
+    m_root.SetDirtyAll(TRUE);
+    Layout();
+    UpdateCaret(FALSE);
+    Repaint();
 }
 
 LRESULT CMiniEditWnd::OnImeNotify(WPARAM code, LPARAM lParam)
@@ -205,10 +301,32 @@ void CMiniEditWnd::UpdateImeWindow()
     HIMC context = ImmGetContext(Handle());
     if (!context)
         return;
-    const RECT box = LogicalToClient(m_rcCaret, ClientWidth());
+    // While a composition stands the point stays at its start, and the
+    // candidate list keeps clear of every composed character.
+    const std::vector<RECT> cells = CompositionCells();
+    const auto& composed = m_compositionRun.Characters();
+    CRect box(composed.empty() ? LogicalToClient(m_rcCaret, ClientWidth()) : ClientBoxOf(*composed.front()));
+    if (!composed.empty())
+        box.NormalizeRect();
+    CANDIDATEFORM candidate{0, CFS_DEFAULT, POINT{}, RECT{}};
+    if (!cells.empty()) {
+        // The point is where the composition starts: a column's top right.
+        candidate.dwStyle = CFS_EXCLUDE;
+        candidate.ptCurrentPos = POINT{m_mapper.IsVertical() ? box.right : box.left, box.top};
+        candidate.rcArea = cells.front();
+        for (const RECT& cell : cells) {
+            candidate.rcArea.left = std::min(candidate.rcArea.left, cell.left);
+            candidate.rcArea.top = std::min(candidate.rcArea.top, cell.top);
+            candidate.rcArea.right = std::max(candidate.rcArea.right, cell.right);
+            candidate.rcArea.bottom = std::max(candidate.rcArea.bottom, cell.bottom);
+        }
+        ImmSetCandidateWindow(context, &candidate);
+    }
     COMPOSITIONFORM form{CFS_POINT, POINT{box.left, box.top}, RECT{}};
     ImmSetCompositionWindow(context, &form);
     const LOGFONTA font = CompositionFontAt(m_caret.m_logFont, m_mapper);
     ImmSetCompositionFontA(context, &font);
+    if (cells.empty())
+        ImmSetCandidateWindow(context, &candidate);
     ImmReleaseContext(Handle(), context);
 }

@@ -48,6 +48,8 @@ CEditNode* CMiniEditWnd::NodeAt(CPoint point, int* hitSide)
 
 void CMiniEditWnd::OnLButtonDown(UINT flags, CPoint point)
 {
+    // A click ends a composition as in a text field.
+    EndComposition(TRUE);
     try {
         if (GetFocus() != this) {
             UpdateCaret(FALSE);
@@ -103,6 +105,7 @@ void CMiniEditWnd::OnLButtonDblClk(UINT flags, CPoint point)
 
 void CMiniEditWnd::OnRButtonDown(UINT flags, CPoint point)
 {
+    EndComposition(TRUE);
     CEditNode* node = NodeAt(point);
     CEditNode* caretNode = m_caret.GetNode();
     CQVXMLNode* container = caretNode ? caretNode->GetParent() : nullptr;

@@ -98,3 +98,67 @@ void CCompositionPainter::DrawCursor(CDC& dc, POINT origin) const
     const RECT bar = Cell(origin, along, 1);
     dc.FillSolidRect(&bar, RGB(0, 0, 0));
 }
+
+namespace {
+
+bool Clipped(RECT& rect, const RECT& clip)
+{
+    rect.left = std::max(rect.left, clip.left);
+    rect.top = std::max(rect.top, clip.top);
+    rect.right = std::min(rect.right, clip.right);
+    rect.bottom = std::min(rect.bottom, clip.bottom);
+    return rect.left < rect.right && rect.top < rect.bottom;
+}
+
+void FillClipped(CDC& dc, RECT rect, const RECT& clip)
+{
+    if (Clipped(rect, clip))
+        dc.FillSolidRect(&rect, RGB(0, 0, 0));
+}
+
+} // namespace
+
+void DrawCompositionMarks(CDC& dc, const std::vector<RECT>& cells, const std::vector<size_t>& starts,
+                          const CompositionStrings& strings, BOOL vertical, const RECT& clip)
+{
+    for (size_t k = 0; k < cells.size() && k < starts.size(); ++k) {
+        const RECT& cell = cells[k];
+        const size_t unit = starts[k];
+        const BYTE attribute = unit < strings.attributes.size() ? strings.attributes[unit] : ATTR_INPUT;
+        if (attribute == ATTR_TARGET_CONVERTED || attribute == ATTR_TARGET_NOTCONVERTED) {
+            RECT reversed = cell;
+            if (Clipped(reversed, clip))
+                dc.PatBlt(reversed.left, reversed.top, reversed.right - reversed.left, reversed.bottom - reversed.top,
+                          DSTINVERT);
+        }
+        if (attribute == ATTR_TARGET_CONVERTED)
+            continue;
+        const bool dotted = attribute == ATTR_INPUT || attribute == ATTR_TARGET_NOTCONVERTED;
+        const int length = vertical ? cell.bottom - cell.top : cell.right - cell.left;
+        for (int step = 1; step < length - 1; ++step) {
+            if (dotted && (step & 1))
+                continue;
+            FillClipped(dc,
+                        vertical ? RECT{cell.left, cell.top + step, cell.left + 1, cell.top + step + 1}
+                                 : RECT{cell.left + step, cell.bottom - 1, cell.left + step + 1, cell.bottom},
+                        clip);
+        }
+    }
+    // The cursor: before the cell it stands at, or after the last one.
+    if (strings.cursor < 0 || cells.empty())
+        return;
+    const size_t cursor = size_t(strings.cursor);
+    size_t k = 0;
+    while (k < cells.size() && k < starts.size() && starts[k] < cursor)
+        ++k;
+    const bool after = k >= cells.size();
+    const RECT& cell = cells[after ? cells.size() - 1 : k];
+    const int thickness = 2;
+    if (vertical) {
+        const int y = after ? cell.bottom - thickness : cell.top;
+        FillClipped(dc, RECT{cell.left, y, cell.right, y + thickness}, clip);
+    } else {
+        const int x = after ? cell.right - thickness : cell.left;
+        FillClipped(dc, RECT{x, cell.top, x + thickness, cell.bottom}, clip);
+    }
+}

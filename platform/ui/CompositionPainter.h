@@ -37,3 +37,12 @@ private:
     std::vector<int> m_advances; // per unit; 0 for the second half of a pair
     int m_thickness = 1;
 };
+
+// The look of a composition whose characters the window lays out itself,
+// over the cells they were drawn in (client pixels, one per character;
+// starts: each cell's first unit in the composition): the segment being
+// converted reversed, input underlined with dots and converted text with a
+// line (left of a column when vertical), and the cursor as a bar before the
+// unit it stands at. Only what falls within clip is touched.
+void DrawCompositionMarks(CDC& dc, const std::vector<RECT>& cells, const std::vector<size_t>& starts,
+                          const CompositionStrings& strings, BOOL vertical, const RECT& clip);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -74,19 +75,58 @@ private:
 
 // Where the candidate list goes. Input methods open it under the
 // rectangle, from its left edge (some a little left of it, to line their
-// candidates up with the text): under the line, one line high, in
-// horizontal writing. In vertical writing the point is the column's right
-// edge; the rectangle stands one character's width right of it (over the
-// text already written), one character high, so that a list drawn a little
-// left of the edge still hides none of the column the composition takes.
-// The input method hears of the rectangle only when it changes.
+// candidates up with the text), or above it when the screen has no room
+// below, and move it left when it has none on the right: under the line,
+// one line high, in horizontal writing. In vertical writing the point is
+// the column's right edge; the rectangle stands one character's width
+// right of it (over the text already written), one character high, so that
+// a list drawn a little left of the edge still hides none of the column the
+// composition takes. A window that draws the composition itself gives the
+// area it takes (CFS_EXCLUDE): the rectangle then spans the composition's
+// lines, so that the list opens under or over all of them; beside columns
+// it stands right of them, or left of them where the screen has no room
+// for a list on the right. The input method hears of the rectangle only
+// when it changes.
 void UpdateCursorRectangle(CWndHook& hook, const ImeContext& context)
 {
-    const POINT at = context.form.ptCurrentPos;
     const int size = context.hasFont ? std::max<int>(std::abs(context.font.lfHeight), 1) : 16;
     const bool vertical = context.hasFont && context.font.lfEscapement == 2700;
-    const int left = vertical ? at.x + size : at.x;
-    SetInputMethodRect(hook, RECT{left, at.y, left + 1, at.y + size});
+    const CANDIDATEFORM& candidate = context.candidate;
+    const RECT& area = candidate.rcArea;
+    if (candidate.dwStyle != CFS_EXCLUDE || area.right <= area.left || area.bottom <= area.top) {
+        const POINT at = context.form.ptCurrentPos;
+        const int left = vertical ? at.x + size : at.x;
+        SetInputMethodRect(hook, RECT{left, at.y, left + 1, at.y + size});
+        return;
+    }
+    // The composition's first line (column) is the point's, one character
+    // thick; the area reaches further only once the composition has broken
+    // into a next one. Within the first, the rectangle stays as it is
+    // whatever the characters' cells.
+    const POINT at = candidate.ptCurrentPos;
+    const int further = size + size / 2;
+    if (!vertical) {
+        const int bottom = area.bottom > at.y + further ? area.bottom : at.y + size;
+        SetInputMethodRect(hook, RECT{at.x, at.y, at.x + 1, bottom});
+        return;
+    }
+    // The list's width is the input method's: twenty characters hold a
+    // list of words with their notes.
+    const int room = std::max(20 * size, 320);
+    int left = at.x + size;
+    int bottom = at.y + size;
+    const QWidget* widget = context.wnd ? context.wnd->GetWidget() : nullptr;
+    if (const QScreen* screen = widget ? widget->screen() : nullptr) {
+        const QRect shown = screen->availableGeometry();
+        const int screenRight = widget->mapFromGlobal(QPoint(shown.x() + shown.width(), shown.y())).x();
+        if (left + room > screenRight) {
+            left = (area.left < at.x - further ? area.left : at.x - size) - size - room;
+            // An input method that keeps its list by the screen's edge
+            // whatever it is told still opens it below the composition.
+            bottom = std::max(bottom, int(area.bottom));
+        }
+    }
+    SetInputMethodRect(hook, RECT{left, at.y, left + 1, bottom});
 }
 
 void ShowComposition(ImeContext& context)
@@ -162,6 +202,15 @@ public:
         // included: only a move is passed on.
         if (std::memcmp(&context->form, &form, sizeof form) != 0) {
             context->form = form;
+            Refresh(*context);
+        }
+        return TRUE;
+    }
+    BOOL SetCandidateWindow(HIMC handle, const CANDIDATEFORM& form) override
+    {
+        ImeContext* context = ContextOf(handle);
+        if (std::memcmp(&context->candidate, &form, sizeof form) != 0) {
+            context->candidate = form;
             Refresh(*context);
         }
         return TRUE;

@@ -15,8 +15,10 @@
 // composition itself instead (ImmGetCompositionStringW). The toolkit's
 // question for the cursor rectangle (where the candidate list goes) is
 // answered with that point: under the line, or right of the column when
-// turned; the input method is told only when it moves. ImmNotifyIME ends a
-// composition as the toolkit's own text fields do.
+// turned; a window that lays the composition out itself says with
+// ImmSetCandidateWindow (CFS_EXCLUDE) which area the list must leave
+// clear. The input method is told only when the answer moves. ImmNotifyIME
+// ends a composition as the toolkit's own text fields do.
 //
 // Typed text of a key press reaches the window as WM_CHAR in code page 932,
 // one byte per message; a character that code page cannot hold comes as a

@@ -30,6 +30,7 @@ struct ImeContext {
     CWnd* wnd = nullptr;
     BOOL open = FALSE;
     COMPOSITIONFORM form{};
+    CANDIDATEFORM candidate{};
     LOGFONTA font{};
     BOOL hasFont = FALSE;
     CompositionStrings strings;

@@ -128,17 +128,16 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-TEST_F(TovikViewInputMethod, PreeditIsDrawnAtTheAnchorAndNeverEntersTheDocument)
+TEST_F(TovikViewInputMethod, PreeditIsLaidOutAtTheCaretAndNeverEntersTheDocument)
 {
     for (const char* name : {"minimal.qvp", "vertical.qvp"}) {
         SCOPED_TRACE(name);
         OpenInWindow(name);
         const std::u16string before = ContainerText();
-        const int layouts = m_view->GetLayoutCount();
         Preedit(QString::fromUtf16(u"\u304B\u3093\u3058"), 2);
-        EXPECT_EQ(ContainerText(), before);
+        // Laid out as the text it becomes, but no step and no change.
+        EXPECT_EQ(ContainerText(), u"\u304B\u3093\u3058" + before);
         EXPECT_EQ(Steps(), 0);
-        EXPECT_EQ(m_view->GetLayoutCount(), layouts);
         EXPECT_FALSE(m_doc.IsModified());
         const CompositionStrings strings = Strings();
         EXPECT_EQ(strings.composition, u"\u304B\u3093\u3058");
@@ -160,6 +159,9 @@ TEST_F(TovikViewInputMethod, PreeditIsDrawnAtTheAnchorAndNeverEntersTheDocument)
 
         Preedit(QString(), 0);
         EXPECT_TRUE(m_view->GetComposition().composition.empty());
+        EXPECT_EQ(ContainerText(), before);
+        EXPECT_EQ(Steps(), 0);
+        EXPECT_FALSE(m_doc.IsModified());
         m_view.reset();
     }
 }
@@ -213,6 +215,9 @@ TEST_F(TovikViewInputMethod, CompositionAsksTheInputMethodOnlyWhenTheCaretMoves)
     for (const char* name : {"minimal.qvp", "vertical.qvp"}) {
         SCOPED_TRACE(name);
         OpenInWindow(name);
+        // Room on the screen right of the window: the list beside the
+        // column's start.
+        Widget()->move(Widget()->pos() - QPoint(600, 0));
         StepForward(2);
         CInputMethodTraffic traffic(Widget());
         vako::ui::ProcessPendingEvents();
@@ -225,7 +230,9 @@ TEST_F(TovikViewInputMethod, CompositionAsksTheInputMethodOnlyWhenTheCaretMoves)
             Preedit(QString::fromUtf16(step), 1);
             vako::ui::ProcessPendingEvents();
         }
-        EXPECT_EQ(traffic.updates, 0); // the caret stood still
+        // The caret stood still: the list moves clear of the composition
+        // once, when it opens.
+        EXPECT_LE(traffic.updates, 1);
         EXPECT_LE(traffic.paints, int(std::size(steps)));
         // Between keys the window is idle: nothing painted, nothing asked.
         traffic.Reset();
@@ -250,9 +257,12 @@ TEST_F(TovikViewInputMethod, CandidateListOpensBesideTheCaretsLineOrColumn)
     for (const char* name : {"minimal.qvp", "vertical.qvp"}) {
         SCOPED_TRACE(name);
         OpenInWindow(name);
+        // Room on the screen right of the window (see CompositionLayout
+        // for a column near the screen's edge).
+        Widget()->move(Widget()->pos() - QPoint(600, 0));
         StepForward(1);
+        const POINT anchor = CaretAnchor(); // where the composition starts
         Preedit(QString::fromUtf16(u"\u304B"), 1);
-        const POINT anchor = CaretAnchor();
         const QRect cursor = Widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         EXPECT_EQ(Widget()->inputMethodQuery(Qt::ImAnchorRectangle).toRect(), cursor);
         EXPECT_TRUE(Widget()->inputMethodQuery(Qt::ImInputItemClipRectangle).toRect().contains(cursor));

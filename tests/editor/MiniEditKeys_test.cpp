@@ -16,9 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -120,4 +125,42 @@ TEST_F(MiniEditKeys, ResultStringIsOneStep)
     vako::ui::ProcessPendingEvents();
     EXPECT_EQ(RightKana(), u"ヨヲニ");
     EXPECT_EQ(Editor().GetUndoHistory().GetCount(), 1);
+}
+
+// The composition stands in the kana part where the caret is, inside the
+// part's frame, where the commit then puts the same characters; it is no
+// step, and no composition window is drawn beside the block.
+TEST_F(MiniEditKeys, CompositionStandsInTheKanaBoxWhereTheCommitGoes)
+{
+    CEditNode* part = m_block->GetRightKanaPart();
+    Editor().GetCaret().PutBefore(part->GetEditChild(0));
+    Editor().UpdateCaret(FALSE);
+    const std::u16string before = RightKana();
+    QInputMethodEvent preedit(QStringLiteral("かわ"), {{QInputMethodEvent::Cursor, 2, 1, QVariant()}});
+    QApplication::sendEvent(Editor().GetWidget(), &preedit);
+    vako::ui::ProcessPendingEvents();
+    ASSERT_EQ(RightKana(), u"かわ" + before);
+    EXPECT_EQ(Editor().GetUndoHistory().GetCount(), 0);
+    EXPECT_FALSE(vako::ui::GetCompositionWindowRect(Editor().Handle(), nullptr));
+    std::filesystem::create_directories(VAKO_TEST_PICTURE_DIR);
+    const QImage picture = Editor().GetWidget()->grab().toImage();
+    picture.save(QString::fromStdString(std::string(VAKO_TEST_PICTURE_DIR) + "/composition-kunten-editor.png"));
+    const RECT composed[2] = {Editor().ClientBoxOf(*part->GetEditChild(0)), Editor().ClientBoxOf(*part->GetEditChild(1))};
+    const auto& frames = Editor().GetPartFrames();
+    const auto framed = [&frames](const RECT& box) {
+        return std::any_of(frames.begin(), frames.end(), [&box](const RECT& frame) {
+            return box.left >= frame.left && box.right <= frame.right && box.top >= frame.top && box.bottom <= frame.bottom;
+        });
+    };
+    for (const RECT& box : composed)
+        EXPECT_TRUE(framed(box)) << "a composed character stands outside every part's frame";
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("かわ"));
+    QApplication::sendEvent(Editor().GetWidget(), &commit);
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(RightKana(), u"かわ" + before);
+    EXPECT_EQ(Editor().GetUndoHistory().GetCount(), 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(CRect(Editor().ClientBoxOf(*part->GetEditChild(i))), CRect(composed[i])) << "character " << i;
 }

@@ -100,6 +100,15 @@ click_at() {
 }
 keys() { xdotool key --clearmodifiers "$@"; }
 
+# region_grab NAME X Y WIDTH HEIGHT: the rectangle of the window at $X $Y
+# as it shows now, in pictures/NAME.png; region NAME QUESTION answers
+# PictureRegion.py's question about it.
+region_grab() { "$grab" "$pictures/$1.png" $((X + $2)) $((Y + $3)) "$4" "$5" > /dev/null; }
+region() { python3 "$here/PictureRegion.py" "$pictures/$1.png" 0 0 100000 100000 "$2"; }
+# same_picture WHOLE PART: PART shows within WHOLE (a pixel's slack at
+# PART's edges).
+same_picture() { "$grab" --contains "$pictures/$1.png" "$pictures/$2.png" 1 > /dev/null; }
+
 # compose ROMAJI READING: types the romaji at a teacher's pace and waits
 # for the input method to show the reading as the composition.
 compose() {
@@ -129,6 +138,16 @@ convert_and_commit() {
   committed=$(wait_for "the input method to commit $converted" im_committed "$mark") || fail "Return did not commit $converted"
   [ "$committed" = "$converted" ] || fail "the input method showed $converted but committed $committed"
   echo "$committed"
+}
+
+# commit_and_undo WHAT: Return commits the composition, one undo takes it
+# back.
+commit_and_undo() {
+  local mark
+  mark=$(im_mark)
+  "$grab" --after "$frame" -- xdotool key --clearmodifiers Return
+  wait_for "the input method to commit $1" im_committed "$mark" > /dev/null || fail "Return did not commit $1"
+  "$grab" --after "$frame" -- xdotool key --clearmodifiers ctrl+z
 }
 
 # type_word ROMAJI READING: composes, converts and commits; prints the
@@ -249,6 +268,7 @@ long_composition_undone() {
   keys End
   compose kyouhaiitenkidesu きょうはいいてんきです
   stands_idle "$3"
+  "${composition_check:-true}"
   long=$(convert_and_commit きょうはいいてんきです)
   save_worksheet
   $holds "a long composition at a line's end" "$4" "$5" "$6$long${7:-}"
@@ -257,11 +277,23 @@ long_composition_undone() {
   $holds "one undo after the commit" "$4" "$5" "$6${7:-}"
 }
 
+# The long composition at the lead line's end breaks at the question's
+# frame as its commit will: nothing of it right of the frame, its end on
+# the next line.
+composition_keeps_to_its_frame() {
+  region_grab right-of-frame 416 216 380 22
+  [ "$(region right-of-frame ink)" = 0 ] || fault "the composition runs past the question's frame (right-of-frame.png)"
+  region_grab next-line 95 238 55 18
+  [ "$(region next-line ink)" -gt 0 ] || fault "the composition does not go on on the next line (next-line.png)"
+}
+
 # ---- Horizontal writing ------------------------------------------------------
 start_editor ime.qvp
 
 # The end of the lead paragraph's line.
+composition_check=composition_keeps_to_its_frame
 long_composition_undone 180 225 horizontal-composition gai 1 "次の英文を読みなさい。"
+composition_check=
 
 # Inside the red bold 12 pt run "a<b>c", after its "a": the commit is
 # a run of its own (Japanese text takes the Japanese face) in the caret's
@@ -283,7 +315,14 @@ part_is "in the answer field" ran 1 "（${answer}　　　）"
 # Over a selection of two characters: the commit takes their place, once.
 click_at 180 225
 keys Home shift+Right shift+Right
-over=$(type_word sakura さくら)
+# While it stands the composition takes the selection's place: where 次の
+# stood reversed, the composition's first characters on white.
+compose sakura さくら
+"$grab" --still "$frame" "$pictures/over-a-selection.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+region_grab selection-place 96 219 28 16
+share=$(region selection-place dark-share)
+[ "$share" -lt 50 ] || fault "composing over a selection, the selection still shows ($share% dark, selection-place.png)"
+over=$(convert_and_commit さくら)
 # Escape, then Backspace over every character, leave no text behind.
 compose yama やま
 mark=$(im_mark)
@@ -342,6 +381,65 @@ reopens_with "T 　一次の文章を読んで、後の問いに答えなさい�
   "T 　私たちのクラスでは、毎朝英単語えいたんご${reading}を十個ずつ覚えることにしている。先生は「継続けいぞくは力なり」とよく言う。今朝の単語は apple, library, yesterday だった。"
 echo "vertical: committed $long at the line's end and $reading in the ruby reading"
 
+# Before 毎朝英単語 the composition carries the ruby's reading along with
+# its base: the picture of the two shows further down the column.
+# (The picture starts below the top of 朝, where the composition's cursor
+# comes to stand.) Committed and undone: an input method's Escape may only
+# close its suggestions.
+click_at 980 362
+region_grab ruby-before 968 368 28 56
+compose kana かな
+"$grab" --still "$frame"
+region_grab ruby-composed 964 360 32 120
+same_picture ruby-composed ruby-before || fault "composing before a ruby, its reading and base no longer stand together (ruby-before.png, ruby-composed.png)"
+commit_and_undo かな
+
+# Right after Latin letters (the end of "I study English every morning.")
+# the kana stand upright as their commit does: the composed column shows
+# within the committed one (right of its underline, above its cursor).
+click_at 838 300
+keys End
+compose kana かな
+"$grab" --still "$frame"
+region_grab upright-composed 836 431 10 21
+mark=$(im_mark)
+"$grab" --after "$frame" -- xdotool key --clearmodifiers Return
+wait_for "the input method to commit かな" im_committed "$mark" > /dev/null || fail "Return did not commit かな"
+region_grab upright-committed 824 420 32 48
+same_picture upright-committed upright-composed || fault "after Latin letters the composed kana do not stand as committed (upright-composed.png, upright-committed.png)"
+"$grab" --after "$frame" -- xdotool key --clearmodifiers ctrl+z
+
+# Near the screen's right edge the candidate list opens where it covers
+# none of the composition: the window moved until the first column stands
+# 30 pixels from the edge.
+xdotool windowmove --sync "$frame" $((1280 - 1033)) "$Y"
+eval "$(xdotool getwindowgeometry --shell "$frame")"
+"$grab" --still "$frame"
+click_at 1003 300
+keys End
+region_grab edge-column-before 990 300 26 400
+windows=$(python3 "$here/InputMethodWindows.py" list)
+compose kyouha きょうは
+"$grab" --still "$frame"
+region_grab edge-column 990 300 26 400
+column=$(python3 "$here/InputMethodWindows.py" changed-box "$pictures/edge-column-before.png" \
+  "$pictures/edge-column.png" $((X + 990)) $((Y + 300))) || fail "the composition does not show in its column"
+# Space converts, Space again opens the list.
+mark=$(im_mark)
+keys space
+converted=$(wait_for "a conversion of きょうは" im_preedit_other_than "$mark" きょうは) || fail "Space did not convert きょうは"
+mark=$(im_mark)
+keys space
+wait_for "the next candidate" im_preedit_other_than "$mark" "$converted" > /dev/null || true
+list=$(wait_for "the candidate list to show" python3 "$here/InputMethodWindows.py" new "$windows") || fail "no candidate list showed"
+"$grab" --still 0 "$pictures/candidates-at-the-edge.png"
+python3 "$here/InputMethodWindows.py" apart "$list" "$column" ||
+  fault "the candidate list ($list) covers the composition ($column; candidates-at-the-edge.png)"
+commit_and_undo "the chosen candidate"
+xdotool windowmove --sync "$frame" 0 0
+eval "$(xdotool getwindowgeometry --shell "$frame")"
+"$grab" --still "$frame"
+
 # The kunten dialog's small editor, opened on the block of 学 by a double
 # click; a click beside テ of the kana ビテ, in the first half of its
 # height, puts the caret before テ, and the commit goes there; the
@@ -354,8 +452,15 @@ xdotool windowfocus --sync "$dialog"
 wait_for "the small editor to take the keys" im_focused "$mark" || fail "the input method never heard that the small editor took the keys"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 "$grab" --after "$dialog" -- xdotool mousemove $((X + 202)) $((Y + 135)) click 1
+# The composition stands in the kana box: left of it (the kanji and the
+# box's edge, below the caret's bar) nothing changes.
+region_grab left-of-the-box-before 110 128 54 92
+compose kawa かわ
+"$grab" --still "$dialog" "$pictures/kunten-composition.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+region_grab left-of-the-box 110 128 54 92
+same_picture left-of-the-box left-of-the-box-before || fault "the composition shows left of the kana box (kunten-composition.png)"
 typed_in=$dialog
-kanji=$(type_word kawa かわ)
+kanji=$(convert_and_commit かわ)
 typed_in=
 "$grab" "$pictures/kunten-dialog.png"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
