@@ -497,20 +497,9 @@ void CTovikView::InsertImeResult()
 // text after the caret.
 void CTovikView::ReadComposition()
 {
-    HIMC context = ImmGetContext(Handle());
-    if (!context)
-        return;
     CompositionStrings read;
-    if (const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0); bytes > 0) {
-        read.composition.resize(size_t(bytes) / 2);
-        ImmGetCompositionStringW(context, GCS_COMPSTR, read.composition.data(), DWORD(bytes));
-    }
-    if (const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPATTR, nullptr, 0); bytes > 0) {
-        read.attributes.resize(size_t(bytes));
-        ImmGetCompositionStringW(context, GCS_COMPATTR, read.attributes.data(), DWORD(bytes));
-    }
-    read.cursor = ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
-    ImmReleaseContext(Handle(), context);
+    if (!ReadCompositionStrings(Handle(), read))
+        return;
     m_composition = std::move(read);
     // The composition draws its own cursor: the caret at its end would be
     // a second one.

@@ -139,3 +139,22 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD buf
 {
     return GetCompositionString(context, index, buffer, bufferBytes, false);
 }
+
+BOOL ReadCompositionStrings(HWND window, CompositionStrings& read)
+{
+    HIMC context = ImmGetContext(window);
+    if (!context)
+        return FALSE;
+    read = {};
+    if (const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0); bytes > 0) {
+        read.composition.resize(size_t(bytes) / 2);
+        ImmGetCompositionStringW(context, GCS_COMPSTR, read.composition.data(), DWORD(bytes));
+    }
+    if (const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPATTR, nullptr, 0); bytes > 0) {
+        read.attributes.resize(size_t(bytes));
+        ImmGetCompositionStringW(context, GCS_COMPATTR, read.attributes.data(), DWORD(bytes));
+    }
+    read.cursor = ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
+    ImmReleaseContext(window, context);
+    return TRUE;
+}

@@ -143,5 +143,9 @@ BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD value);
 // their length in bytes, the length needed when bufferBytes is 0, or
 // IMM_ERROR_GENERAL for a buffer too small or an unknown index.
 LONG ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD bufferBytes);
+// The composition under way in a window's context (its string, one
+// attribute a unit and its cursor), as both editing windows read it on
+// each change; FALSE when the window has no context.
+BOOL ReadCompositionStrings(HWND window, CompositionStrings& read);
 LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD bufferBytes);
 HKL GetKeyboardLayout(DWORD threadId);

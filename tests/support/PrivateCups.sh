@@ -20,7 +20,7 @@ private_cups_installed() {
 
 start_private_cups() {
   local folder=$1
-  mkdir -p "$folder/conf" "$folder/spool" "$folder/cache" "$folder/state" "$folder/log"
+  mkdir -p "$folder/conf/ppd" "$folder/spool" "$folder/cache" "$folder/state" "$folder/log"
   chmod 0755 "$folder"
   cat >"$folder/conf/cupsd.conf" <<CONF
 Listen $folder/cups.sock

@@ -20,61 +20,28 @@ fi
 
 vako=$1 layout_tool=$2 fixture=$3 out=$4
 here=$(dirname "$0")
-cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
-lpadmin=$(command -v lpadmin || echo /usr/sbin/lpadmin)
-if [ ! -x "$cupsd" ] || [ ! -x "$lpadmin" ] || [ ! -x /usr/lib/cups/filter/pdftopdf ] ||
-  ! command -v pdftotext >/dev/null; then
+# shellcheck source=../../support/WaitFor.sh
+source "$here/../../support/WaitFor.sh"
+# shellcheck source=../../support/PrivateCups.sh
+source "$here/../../support/PrivateCups.sh"
+if ! private_cups_installed || [ ! -x /usr/lib/cups/filter/pdftopdf ] || ! command -v pdftotext >/dev/null; then
   echo "CUPS (cupsd, lpadmin, cups-filters) or pdftotext is not installed: the print system check is skipped" >&2
   exit 77
 fi
 mkdir -p "$out"
 rm -f "$out"/*.pdf "$out"/*.png
 work=$(mktemp -d)
-cupsd_pid=
 vako_pid=
 cleanup() {
   [ -n "$vako_pid" ] && kill "$vako_pid" 2>/dev/null || true
-  if [ -n "$cupsd_pid" ]; then
-    kill "$cupsd_pid" 2>/dev/null || true
-    wait "$cupsd_pid" 2>/dev/null || true
-  fi
+  stop_private_cups
   rm -rf "$work"
 }
 trap cleanup EXIT
-# shellcheck source=../../support/WaitFor.sh
-source "$here/../../support/WaitFor.sh"
 
 # ---- the scheduler and its queue
-mkdir -p "$work/conf/ppd" "$work/spool" "$work/cache" "$work/state" "$work/log" "$work/jobs" "$work/home"
+mkdir -p "$work/jobs" "$work/home"
 chmod 0755 "$work" "$work/jobs"
-cat >"$work/conf/cupsd.conf" <<CONF
-Listen $work/cups.sock
-LogLevel warn
-Browsing No
-WebInterface No
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-cat >"$work/conf/cups-files.conf" <<CONF
-ServerRoot $work/conf
-RequestRoot $work/spool
-CacheDir $work/cache
-StateDir $work/state
-TempDir $work/spool
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-FileDevice Yes
-Sandboxing Relaxed
-CONF
 # A printer that takes PDF and keeps 12 pt at every edge of A4, B4 and B5
 # (JIS), as a driver reports its unprintable margins.
 python3 - "$work/edges.ppd" <<'PPD'
@@ -97,13 +64,10 @@ lines.append('*DefaultPaperDimension: A4')
 lines += [f'*PaperDimension {n}/{t}: "{w} {h}"' for n, t, w, h in sizes]
 open(sys.argv[1], "w").write("\n".join(lines) + "\n")
 PPD
-"$cupsd" -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" &
-cupsd_pid=$!
-export CUPS_SERVER=$work/cups.sock
-wait_for "the print scheduler" bash -c '[ -S "$CUPS_SERVER" ] && lpstat -r >/dev/null 2>&1'
+start_private_cups "$work"
 printed=$work/jobs/printed.pdf
-"$lpadmin" -p EDGES -E -v "file:$printed" -P "$work/edges.ppd" 2>/dev/null
-"$lpadmin" -d EDGES
+"$private_lpadmin" -p EDGES -E -v "file:$printed" -P "$work/edges.ppd" 2>/dev/null
+"$private_lpadmin" -d EDGES
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 "$layout_tool" --pdf "$out/layout.pdf" "$fixture" >/dev/null

@@ -10,55 +10,23 @@
 # Exit 77 (skipped) when CUPS (cupsd, lpadmin, cups-filters) is not installed.
 set -euo pipefail
 
-cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
-lpadmin=$(command -v lpadmin || echo /usr/sbin/lpadmin)
-if [ ! -x "$cupsd" ] || [ ! -x "$lpadmin" ] || [ ! -x /usr/lib/cups/filter/pdftopdf ]; then
+# shellcheck source=../../support/WaitFor.sh
+source "$(dirname "$0")/../../support/WaitFor.sh"
+# shellcheck source=../../support/PrivateCups.sh
+source "$(dirname "$0")/../../support/PrivateCups.sh"
+if ! private_cups_installed || [ ! -x /usr/lib/cups/filter/pdftopdf ]; then
   echo "CUPS (cupsd, lpadmin, cups-filters) is not installed: skipped" >&2
   exit 77
 fi
 work=$(mktemp -d)
-cupsd_pid=
 cleanup() {
-  if [ -n "$cupsd_pid" ]; then
-    kill "$cupsd_pid" 2>/dev/null || true
-    wait "$cupsd_pid" 2>/dev/null || true
-  fi
+  stop_private_cups
   rm -rf "$work"
 }
 trap cleanup EXIT
-# shellcheck source=../../support/WaitFor.sh
-source "$(dirname "$0")/../../support/WaitFor.sh"
 
-mkdir -p "$work/conf/ppd" "$work/spool" "$work/cache" "$work/state" "$work/log" "$work/jobs"
+mkdir -p "$work/jobs"
 chmod 0755 "$work" "$work/jobs"
-cat >"$work/conf/cupsd.conf" <<CONF
-Listen $work/cups.sock
-LogLevel warn
-Browsing No
-WebInterface No
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-cat >"$work/conf/cups-files.conf" <<CONF
-ServerRoot $work/conf
-RequestRoot $work/spool
-CacheDir $work/cache
-StateDir $work/state
-TempDir $work/spool
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-FileDevice Yes
-Sandboxing Relaxed
-CONF
 # A printer that takes PDF on A4, B4 and B5 (JIS).
 cat >"$work/pages.ppd" <<'PPD'
 *PPD-Adobe: "4.3"
@@ -104,13 +72,10 @@ cat >"$work/pages.ppd" <<'PPD'
 *PaperDimension B4/B4 (JIS): "729 1032"
 *PaperDimension B5/B5 (JIS): "516 729"
 PPD
-"$cupsd" -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" &
-cupsd_pid=$!
-export CUPS_SERVER=$work/cups.sock
-wait_for "the print scheduler" bash -c '[ -S "$CUPS_SERVER" ] && lpstat -r >/dev/null 2>&1'
+start_private_cups "$work"
 export VAKO_TEST_QUEUE=PAGES VAKO_TEST_QUEUE_OUTPUT=$work/jobs/printed.pdf
-"$lpadmin" -p "$VAKO_TEST_QUEUE" -E -v "file:$VAKO_TEST_QUEUE_OUTPUT" -P "$work/pages.ppd" 2>/dev/null
-"$lpadmin" -d "$VAKO_TEST_QUEUE"
+"$private_lpadmin" -p "$VAKO_TEST_QUEUE" -E -v "file:$VAKO_TEST_QUEUE_OUTPUT" -P "$work/pages.ppd" 2>/dev/null
+"$private_lpadmin" -d "$VAKO_TEST_QUEUE"
 status=0
 "$@" || status=$?
 exit $status
