@@ -46,7 +46,19 @@ if [ -z "${VAKO_IM_WORK:-}" ]; then
   cp "${horizontal%.qvp}"-0* "$work/docs/" 2>/dev/null || true
   cp "$vertical" "$work/docs/vime.qvp"
   as_user=()
+  script=$0
   if [ "$(id -u)" = 0 ]; then
+    # The ordinary user may not reach the caller's tree (a clone under
+    # /root, say): the scripts and programs it runs are copied into the
+    # folder it owns, the scripts where they stand to each other.
+    mkdir -p "$work/tree/tests/editor/screen" "$work/tree/tests/support" "$work/bin"
+    cp "$here"/*.sh "$here"/*.py "$work/tree/tests/editor/screen/"
+    cp "$here"/../../support/*.sh "$work/tree/tests/support/"
+    # The editor loads the re-search library from its own folder.
+    cp "$vako" "$(dirname "$vako")"/*.so "$grab" "$worksheet_text" "$work/bin/"
+    script=$work/tree/tests/editor/screen/$(basename "$0")
+    set -- "$method" "$work/bin/$(basename "$vako")" "$work/bin/$(basename "$grab")" \
+      "$work/bin/$(basename "$worksheet_text")" "$horizontal" "$vertical" "$out"
     chown -R 65534:65534 "$work"
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   fi
@@ -54,7 +66,7 @@ if [ -z "${VAKO_IM_WORK:-}" ]; then
   status=0
   "${as_user[@]}" env -u QT_QPA_PLATFORM -u XAUTHORITY HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/home" \
-    VAKO_IM_WORK="$work" dbus-run-session -- bash "$0" "$@" || status=$?
+    VAKO_IM_WORK="$work" dbus-run-session -- bash "$script" "$@" || status=$?
   cp "$work"/pictures/* "$out/" 2>/dev/null || true
   exit "$status"
 fi
