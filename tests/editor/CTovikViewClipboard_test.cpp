@@ -399,6 +399,45 @@ TEST_F(TovikViewClipboard, PastedFloatingBlockStartsItsLine)
     std::filesystem::remove_all(folder);
 }
 
+// A ruby's reading is one line: a floating block pasted there gives it its
+// characters, and the worksheet reads back as shown.
+TEST_F(TovikViewClipboard, FloatingBlockPastedIntoAReadingGivesItsCharacters)
+{
+    OpenFileInWindow(opened_worksheets::ProjectFile("tests/officeexport/wizard/course-worksheet.qvp"));
+    const std::vector<CEditNode*> word = opened_worksheets::FindWord(Root(), u"hobby");
+    ASSERT_EQ(word.size(), 5u);
+    Caret().PutBefore(word[0]);
+    for (size_t i = 0; i < word.size(); ++i)
+        Key(Qt::Key_Right, QString(), Qt::ShiftModifier);
+    m_view->SendMessage(WM_COMMAND, ID_ADD_FURIGANA);
+    const CEditNode* reading = Caret().GetNode()->GetEditParent();
+    ASSERT_EQ(reading->m_nKind, kKindEditRubyText);
+    auto* block = new CEditFloat(CEditFloat::kSideRight);
+    block->AppendChild(new CEditChar(u'z'));
+    block->AppendChild(new CEditCR);
+    OfferPrivate(ArchiveOf({block}));
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    std::u16string text;
+    for (int i = 0; i < reading->GetChildCount(); ++i) {
+        const CEditNode* child = reading->GetEditChild(i);
+        EXPECT_NE(child->m_nKind, kKindEditFloat);
+        text += child->m_nKind == kKindEditChar ? std::u16string(child->GetText().GetString()) : u"|";
+    }
+    EXPECT_EQ(text, u"z|");
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vako-paste-reading-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    m_doc.SetPackage(FALSE);
+    ASSERT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").string().c_str()));
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument((folder / "saved.qvp").string().c_str()));
+    EXPECT_EQ(edit_sequence::OutlineDifference(edit_sequence::ShownOutline(Root()),
+                                               edit_sequence::ShownOutline(*reopened.GetPrint())),
+              "");
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(TovikViewClipboard, PastedImageIsSavedWithTheWorksheet)
 {
     OpenInWindow("editor.qvp");
