@@ -329,13 +329,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
             ++i;
             continue;
         }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
+        AppendCodePoint(out, code);
         i += static_cast<size_t>(extra) + 1;
     }
     return out;

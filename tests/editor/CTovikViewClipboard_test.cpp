@@ -97,6 +97,22 @@ protected:
             Key(Qt::Key_Left, QString(), Qt::ShiftModifier);
         ASSERT_NE(Caret().m_pAnchor, nullptr);
     }
+    // Saved as a print file and opened again, the worksheet holds what the
+    // view shows.
+    void ExpectReadsBackAsShown()
+    {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("vako-paste-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        m_doc.SetPackage(FALSE);
+        ASSERT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").string().c_str()));
+        CTovikDoc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument((folder / "saved.qvp").string().c_str()));
+        EXPECT_EQ(edit_sequence::OutlineDifference(edit_sequence::ShownOutline(Root()),
+                                                   edit_sequence::ShownOutline(*reopened.GetPrint())),
+                  "");
+        std::filesystem::remove_all(folder);
+    }
 };
 
 TEST_F(TovikViewClipboard, CopyOffersThePrivateFormatAndPasteInsertsIt)
@@ -386,17 +402,7 @@ TEST_F(TovikViewClipboard, PastedFloatingBlockStartsItsLine)
     EXPECT_EQ(word[1]->GetNextSibling(), word[2]);
     m_view->OnEditRedo();
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vako-paste-float-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    m_doc.SetPackage(FALSE);
-    ASSERT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").string().c_str()));
-    CTovikDoc reopened;
-    ASSERT_TRUE(reopened.OnOpenDocument((folder / "saved.qvp").string().c_str()));
-    EXPECT_EQ(edit_sequence::OutlineDifference(edit_sequence::ShownOutline(Root()),
-                                               edit_sequence::ShownOutline(*reopened.GetPrint())),
-              "");
-    std::filesystem::remove_all(folder);
+    ExpectReadsBackAsShown();
 }
 
 // A ruby's reading is one line: a floating block pasted there gives it its
@@ -425,17 +431,7 @@ TEST_F(TovikViewClipboard, FloatingBlockPastedIntoAReadingGivesItsCharacters)
     }
     EXPECT_EQ(text, u"z|");
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vako-paste-reading-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    m_doc.SetPackage(FALSE);
-    ASSERT_TRUE(m_doc.OnSaveDocument((folder / "saved.qvp").string().c_str()));
-    CTovikDoc reopened;
-    ASSERT_TRUE(reopened.OnOpenDocument((folder / "saved.qvp").string().c_str()));
-    EXPECT_EQ(edit_sequence::OutlineDifference(edit_sequence::ShownOutline(Root()),
-                                               edit_sequence::ShownOutline(*reopened.GetPrint())),
-              "");
-    std::filesystem::remove_all(folder);
+    ExpectReadsBackAsShown();
 }
 
 TEST_F(TovikViewClipboard, PastedImageIsSavedWithTheWorksheet)

@@ -58,21 +58,6 @@ std::string Environment(const char* name, const std::string& otherwise = {})
     return value && *value ? std::string(value) : otherwise;
 }
 
-// The characters under node, blanks left out.
-void CollectText(const CEditNode& node, std::u16string& text)
-{
-    if (node.m_nKind == kKindEditChar) {
-        for (char16_t unit : node.TextView()) {
-            if (unit != u' ' && unit != u'\u3000')
-                text += unit;
-        }
-    }
-    for (int i = 0; i < node.GetChildCount(); ++i) {
-        if (const CEditNode* child = node.GetEditChild(i))
-            CollectText(*child, text);
-    }
-}
-
 const CEditSentence* QuestionParagraph(const CEditPrint& root, int index)
 {
     const auto* paragraph = dynamic_cast<const CEditSentence*>(root.GetEditChild(index));
@@ -91,7 +76,7 @@ std::vector<std::u16string> QuestionTexts(const CEditPrint& root, LONG mainNo)
             (mainNo != 0 && paragraph->m_nMainQuestionNo != mainNo))
             continue;
         texts.emplace_back();
-        CollectText(*paragraph, texts.back());
+        opened_worksheets::CollectText(*paragraph, texts.back());
     }
     return texts;
 }
@@ -107,7 +92,7 @@ std::multiset<std::string> QuestionContents(const CEditPrint& root)
             continue;
         std::u16string& text = byQuestion[{paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo}];
         text += u"[" + std::u16string(1, char16_t(u'0' + paragraph->m_nPartKind)) + u"]";
-        CollectText(*paragraph, text);
+        opened_worksheets::CollectText(*paragraph, text);
     }
     std::multiset<std::string> contents;
     for (const auto& [numbers, text] : byQuestion)

@@ -35,6 +35,22 @@ inline const std::vector<OpenedWord>& OpenedWords()
     return words;
 }
 
+// The characters of a node and everything in it (ruby readings and answers
+// included), blanks left out, appended to text in document order.
+inline void CollectText(const CEditNode& node, std::u16string& text)
+{
+    if (node.m_nKind == kKindEditChar) {
+        for (char16_t unit : node.TextView()) {
+            if (unit != u' ' && unit != u'\u3000')
+                text += unit;
+        }
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            CollectText(*child, text);
+    }
+}
+
 // The plain characters of the first run spelling word, in document order;
 // empty when there is none.
 inline std::vector<CEditNode*> FindWord(CEditNode& node, std::u16string_view word)

@@ -5,6 +5,7 @@
 // The dialogs' texts are all Japanese, the toolkit's own included.
 // The queue tests run beside a scheduler of their own (OwnPrintSystem.sh,
 // which names its queue in VAKO_TEST_QUEUE) and are skipped without one.
+#include "OpenedWorksheets.h"
 #include "editor/CTovikView.h"
 
 #include "editor/CTovikDoc.h"
@@ -54,9 +55,7 @@ namespace fs = std::filesystem;
 
 std::string Fixture(const std::string& name)
 {
-    const std::string data = VAKO_TEST_DATA_DIR; // tests/editor/data
-    const std::string tests = data.substr(0, data.rfind('/', data.rfind('/') - 1));
-    return tests + "/printfile/fixtures/" + name;
+    return opened_worksheets::ProjectFile("tests/printfile/fixtures/" + name);
 }
 
 int PdfPageCount(const std::string& path)

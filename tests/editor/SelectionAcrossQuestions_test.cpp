@@ -142,25 +142,10 @@ protected:
         EXPECT_EQ(Questions(*reopened.GetPrint()), Questions(Root())) << name;
     }
 
-    // The characters of a paragraph (ruby readings and answers included),
-    // blanks left out.
-    static void CollectText(const CEditNode& node, std::u16string& text)
-    {
-        if (node.m_nKind == kKindEditChar) {
-            for (char16_t unit : node.TextView()) {
-                if (unit != u' ' && unit != u'\u3000')
-                    text += unit;
-            }
-        }
-        for (int i = 0; i < node.GetChildCount(); ++i) {
-            if (const CEditNode* child = node.GetEditChild(i))
-                CollectText(*child, text);
-        }
-    }
     static std::string TextOf(const CEditNode& paragraph, size_t length = std::u16string::npos)
     {
         std::u16string text;
-        CollectText(paragraph, text);
+        opened_worksheets::CollectText(paragraph, text);
         return edit_tree_dump::Utf8(CStringW(text.substr(0, length)));
     }
     // A click inside from, then a Shift+click inside to, the window
