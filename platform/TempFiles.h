@@ -14,8 +14,7 @@ namespace vako {
 // separator.
 std::string TemporaryFolderBase();
 
-// A folder of mode 0700 made under $TMPDIR (or /tmp when that is unset,
-// not absolute or not expressible in code page 932), removed with
+// A folder of mode 0700 made under TemporaryFolderBase, removed with
 // everything in it when the object goes or Remove is called.
 class CPrivateTempFolder {
 public:
