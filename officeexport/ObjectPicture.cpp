@@ -4,6 +4,7 @@
 #include "model/CTovikCntrItem.h"
 #include "platform/CodePage.h"
 #include "platform/GlobalMemory.h"
+#include "platform/PathParts.h"
 #include "platform/PictureCodec.h"
 
 #include <algorithm>
@@ -91,10 +92,13 @@ ObjectPicture PictureOfObject(const CEditNode& node)
 CString MissingObjectPictureMessage(const CEditNode& node)
 {
     const auto* object = dynamic_cast<const CEditObject*>(&node);
-    std::string name = object ? std::string(static_cast<const char*>(object->m_strSourcePath)) : std::string();
-    if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos)
-        name.erase(0, slash + 1);
+    // The file's own name: a Shift-JIS trail byte equal to "\" is no
+    // separator.
+    const PathParts parts =
+        SplitPathParts(object ? std::string(static_cast<const char*>(object->m_strSourcePath)) : std::string());
+    const std::string name = parts.name + parts.extension;
     const std::u16string text = u"埋め込みオブジェクト" + (name.empty() ? std::u16string() : u"「" + AnsiToUtf16(name) + u"」") +
                                 u"の絵がないため、枠で示しました。";
-    return CString(Utf16ToAnsi(text).c_str());
+    // Every character of the name kept, as the file system has it.
+    return CString(Utf16ToAnsiPath(text).c_str());
 }

@@ -21,20 +21,6 @@ namespace vako {
 
 namespace {
 
-// The base folder for private folders: $TMPDIR when it is an absolute path
-// that the program's 8-bit paths can carry (the callers hand these paths on
-// as 8-bit text), else /tmp.
-std::string TempBase()
-{
-    const char* env = std::getenv("TMPDIR");
-    std::string base = env ? env : "";
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsiPath(base)) != base)
-        return "/tmp";
-    return base;
-}
-
 std::string ParentFolder(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -159,9 +145,22 @@ mode_t CurrentUmask()
 
 } // namespace
 
+std::string TemporaryFolderBase()
+{
+    const char* env = std::getenv("TMPDIR");
+    std::string base = env ? env : "";
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    // The callers hand these paths on as 8-bit text: a path those cannot
+    // carry back unchanged (bytes that are no UTF-8) is not used.
+    if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsiPath(base)) != base)
+        return "/tmp";
+    return base;
+}
+
 CPrivateTempFolder::CPrivateTempFolder()
 {
-    std::string pattern = TempBase() + "/vako-XXXXXX";
+    std::string pattern = TemporaryFolderBase() + "/vako-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     // mkdtemp makes the folder with mode 0700.

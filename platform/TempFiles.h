@@ -9,8 +9,12 @@
 
 namespace vako {
 
-// A folder of mode 0700 made under $TMPDIR (or /tmp when that is unset,
-// not absolute or not expressible in code page 932), removed with
+// The folder temporary files go under: $TMPDIR when it is an absolute path
+// that the program's 8-bit paths carry unchanged, else /tmp. No trailing
+// separator.
+std::string TemporaryFolderBase();
+
+// A folder of mode 0700 made under TemporaryFolderBase, removed with
 // everything in it when the object goes or Remove is called.
 class CPrivateTempFolder {
 public:

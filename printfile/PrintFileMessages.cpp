@@ -50,5 +50,6 @@ CString MissingPictureMessageText(const CString& name, bool unreadable)
     const std::u16string named = name.IsEmpty() ? u"画像" : u"画像「" + AnsiToUtf16(name.str()) + u"」";
     const std::u16string text =
         named + (unreadable ? u"を読み込めないため、省きました。" : u"がないため、省きました。");
-    return CString(Utf16ToAnsi(text).c_str());
+    // Every character of the name kept, as the file system has it.
+    return CString(Utf16ToAnsiPath(text).c_str());
 }

@@ -69,7 +69,7 @@ std::vector<DiscDrive> ListDiscDrives(const CString& mountTable, const CString& 
         std::string device, mountPoint, type;
         if (!(fields >> device >> mountPoint >> type))
             continue;
-        CString folder(Utf8ToAnsi(Unescape(mountPoint)));
+        CString folder(Utf8ToAnsiPath(Unescape(mountPoint)));
         if (IsOpticalFileSystem(type))
             optical.push_back({DiscDrivesWithoutTrailingSlash(folder), kDriveCdRom});
         else if (IsNetworkFileSystem(type))

@@ -381,7 +381,8 @@ void CMdbControllerBase::ShowDbError(HRESULT code, const std::u16string& descrip
     detail.Format("DB Run-time error '%d (%x)'", static_cast<int>(code), static_cast<unsigned>(code));
     text += detail;
     text += "\n\n";
-    text += CString(Utf16ToAnsi(description));
+    // The engine names the file it could not open: every character kept.
+    text += CString(Utf16ToAnsiPath(description));
     text += "\n\n";
     AfxMessageBox(text, MB_OK);
 }

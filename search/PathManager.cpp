@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileFind.h"
 #include "platform/FolderSetting.h"
+#include "platform/TempFiles.h"
 #include "platform/VersionInfo.h"
 #include "platform/ui/MessageBox.h"
 #include "search/DiscDialogs.h"
@@ -89,7 +90,7 @@ void CPathManagerBase::InitProgramFolder()
 
 void CPathManagerBase::InitInstallFolder()
 {
-    CString folder = AbsoluteFolder("InstPath", ReadProductSetting("Path", "InstPath"));
+    CString folder = AbsoluteFolder("InstPath", ReadProductPath("Path", "InstPath"));
     if (folder.IsEmpty())
         throw PathManagerException(PathManagerException::kRegistryValueMissing);
     m_installFolder = WithoutTrailingSlash(folder);
@@ -132,13 +133,13 @@ void CPathManagerBase::InitVersionInfo()
 
 void CPathManagerBase::InitEditorFolder()
 {
-    CString setting = ReadProductSetting("Path", "EditPath");
+    CString setting = ReadProductPath("Path", "EditPath");
     CString folder = AbsoluteFolder("EditPath", setting);
     if (setting.IsEmpty()) {
         CString key;
         key.Format("%s\\%s\\%s", "Software", static_cast<const char*>(GetMakerKey()),
             static_cast<const char*>(GetEditorSettingsKey()));
-        folder = AbsoluteFolder("InstPath", ReadSetting(key, "InstPath"));
+        folder = AbsoluteFolder("InstPath", ReadSettingPath(key, "InstPath"));
     }
     if (folder.IsEmpty())
         throw PathManagerException(PathManagerException::kEditorNotInstalled);
@@ -147,7 +148,7 @@ void CPathManagerBase::InitEditorFolder()
 
 std::vector<DiscDrive> CPathManagerBase::ListDrives()
 {
-    return ListDiscDrives(GetMountTable(), AbsoluteFolder("DiscPath", ReadProductSetting("Path", "DiscPath")));
+    return ListDiscDrives(GetMountTable(), AbsoluteFolder("DiscPath", ReadProductPath("Path", "DiscPath")));
 }
 
 int CPathManagerBase::DetectCdDrive()
@@ -163,21 +164,20 @@ int CPathManagerBase::DetectCdDrive()
 
 void CPathManagerBase::InitTempFolder()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = (base && *base ? std::string(base) : std::string("/tmp"));
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    folder += "/ruko-" + std::to_string(getuid());
+    // The editor's rule for $TMPDIR, so that both put their files in the
+    // same place and fall back to /tmp alike.
+    std::string folder = vako::TemporaryFolderBase();
+    folder += (folder == "/" ? "" : "/") + std::string("ruko-") + std::to_string(getuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw PathManagerException(PathManagerException::kTempFolderNotFound);
     if (!IsPrivateFolder(folder))
         throw PathManagerException(PathManagerException::kTempFolderNotFound);
-    m_tempFolder = CString(Utf8ToAnsi(folder + "/"));
+    m_tempFolder = CString(Utf8ToAnsiPath(folder + "/"));
 }
 
 void CPathManagerBase::InitDataPaths()
 {
-    m_dataFolder = AbsoluteFolder("MdbPath", ReadProductSetting("Path", "MdbPath"));
+    m_dataFolder = AbsoluteFolder("MdbPath", ReadProductPath("Path", "MdbPath"));
     if (m_dataFolder.IsEmpty())
         throw PathManagerException(PathManagerException::kRegistryValueMissing);
     auto in = [&](const CString& name) { return m_dataFolder + "/" + name; };
@@ -198,7 +198,7 @@ CString CPathManagerBase::CreateTempFile(bool registerIt)
     if (fd < 0)
         throw PathManagerException(PathManagerException::kTempFileNotCreated);
     close(fd);
-    CString path(Utf8ToAnsi(name.data()));
+    CString path(Utf8ToAnsiPath(name.data()));
     if (registerIt)
         RegisterTempFile(path);
     return path;
@@ -327,7 +327,7 @@ int CPathManagerBase::FindInstalledBook(const CString& book)
     m_bookKeyDb.Empty();
     m_bookDataDb.Empty();
     m_bookImageFolder.Empty();
-    CString folder = ReadRegistry(HKEY_LOCAL_MACHINE, "Software\\" + GetMakerKey() + "\\InstBk", book);
+    CString folder = ReadRegistryPath(HKEY_LOCAL_MACHINE, "Software\\" + GetMakerKey() + "\\InstBk", book);
     if (folder.IsEmpty())
         return 0;
     m_bookKeyDb = folder + "/" + GetKeyDbFileName();
@@ -360,12 +360,37 @@ CString CPathManagerBase::ReadRegistry(HKEY hive, const CString& key, const CStr
     return text;
 }
 
-CString CPathManagerBase::ReadProductSetting(const CString& section, const CString& value)
+CString CPathManagerBase::ReadRegistryPath(HKEY hive, const CString& key, const CString& value)
+{
+    // Read as the settings file has it (UTF-8): a folder's name keeps every
+    // character, which the code page's text would lose.
+    return CString(Utf8ToAnsiPath(vako::registry::ReadValueUtf8(hive, key.str(), value.str())));
+}
+
+CString CPathManagerBase::ReadSettingPath(const CString& key, const CString& value)
+{
+    CString text = ReadRegistryPath(HKEY_LOCAL_MACHINE, key, value);
+    if (text.IsEmpty())
+        text = ReadRegistryPath(HKEY_CURRENT_USER, key, value);
+    return text;
+}
+
+CString CPathManagerBase::ProductKey(const CString& section) const
 {
     CString key;
     key.Format("%s\\%s\\%s\\%s", "Software", static_cast<const char*>(GetMakerKey()),
         static_cast<const char*>(GetRegistryProductKey()), static_cast<const char*>(section));
-    return ReadSetting(key, value);
+    return key;
+}
+
+CString CPathManagerBase::ReadProductSetting(const CString& section, const CString& value)
+{
+    return ReadSetting(ProductKey(section), value);
+}
+
+CString CPathManagerBase::ReadProductPath(const CString& section, const CString& value)
+{
+    return ReadSettingPath(ProductKey(section), value);
 }
 
 void CPathManagerBase::ShowMessage(const char* text)

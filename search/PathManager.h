@@ -61,6 +61,11 @@ public:
     virtual CString ReadSetting(const CString& key, const CString& value);
     virtual CString ReadRegistry(HKEY hive, const CString& key, const CString& value);
     virtual CString ReadProductSetting(const CString& section, const CString& value);
+    // A setting that names a file or folder: every character of it kept
+    // (see Utf8ToAnsiPath).
+    virtual CString ReadSettingPath(const CString& key, const CString& value);
+    virtual CString ReadRegistryPath(HKEY hive, const CString& key, const CString& value);
+    virtual CString ReadProductPath(const CString& section, const CString& value);
 
     // Whether a marker's first line may be used: a relative folder without
     // "..", a drive or a leading separator.
@@ -103,6 +108,7 @@ public:
     std::vector<DiscDrive> ListDrives();
 
 private:
+    CString ProductKey(const CString& section) const;
     CString MarkerCandidate(const CString& suffix, bool anyDisc);
     int ReadMarker(const CString& marker);
 

@@ -12,5 +12,5 @@ CString RunningProgramFolder()
     if (length <= 0)
         return CString();
     std::string file(path, static_cast<size_t>(length));
-    return CString(Utf8ToAnsi(file.substr(0, file.rfind('/') + 1)));
+    return CString(Utf8ToAnsiPath(file.substr(0, file.rfind('/') + 1)));
 }

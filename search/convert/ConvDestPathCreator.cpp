@@ -99,7 +99,7 @@ std::string StartFolder()
     if (!LastFolder().empty())
         return LastFolder();
     const char* home = std::getenv("HOME");
-    return home && *home == '/' ? Utf8ToAnsi(home) : std::string();
+    return home && *home == '/' ? Utf8ToAnsiPath(home) : std::string();
 }
 
 void RememberFolderOf(const CString& path)

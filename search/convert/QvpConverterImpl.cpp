@@ -60,7 +60,8 @@ std::string ReadAndPassOn(std::FILE* file)
 // The editor's messages for the teacher among its lines (UTF-8): a message
 // is a line "vako: " whose text is Japanese (the editor's own detail for
 // scripts is English), with the lines after it that carry no "vako: " of
-// their own. In the program's code page, one message a line.
+// their own. In the program's code page, one message a line, the names in
+// them with every character kept.
 CString TeacherMessages(const std::string& said)
 {
     const std::string mark = "vako: ";
@@ -81,7 +82,7 @@ CString TeacherMessages(const std::string& said)
             kept += "\n" + line;
         }
     }
-    return CString(Utf8ToAnsi(kept));
+    return CString(Utf8ToAnsiPath(kept));
 }
 
 } // namespace

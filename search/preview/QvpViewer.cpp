@@ -91,7 +91,7 @@ void QvpViewer::LoadPreviewLibrary()
         const auto unload = vako::CSharedLibrary::Unload::KeepMapped;
         if (m_libraryFolder.IsEmpty() || !library.Load(AnsiToUtf8(path.str()), unload)) {
             const std::string why = library.Error().empty() ? AnsiToUtf8(path.str()) : library.Error();
-            vako::ui::ShowMessageBox(Utf8ToAnsi(why).c_str(), "Error", MB_ICONINFORMATION);
+            vako::ui::ShowMessageBox(Utf8ToAnsiPath(why).c_str(), "Error", MB_ICONINFORMATION);
             --s_useCount;
             throw QvpViewerException(0);
         }

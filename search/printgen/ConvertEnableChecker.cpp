@@ -22,16 +22,12 @@ namespace {
 // that record names a program that is there.
 bool IsServerRecordedIn(HKEY hive, LPCSTR progId)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(hive, "Software\\Korvane Belstraden\\Vako\\Servers", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    std::vector<char> path(4096, '\0');
-    DWORD size = DWORD(path.size());
-    const bool recorded = RegQueryValueExA(key, progId, nullptr, nullptr, reinterpret_cast<BYTE*>(path.data()),
-                                           &size) == ERROR_SUCCESS;
-    RegCloseKey(key);
+    // As the settings file has it (UTF-8): the editor's folder may hold
+    // characters the code page lacks.
+    const std::string path =
+        vako::registry::ReadValueUtf8(hive, "Software\\Korvane Belstraden\\Vako\\Servers", progId);
     struct stat info {};
-    return recorded && path[0] == '/' && stat(AnsiToUtf8(path.data()).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return !path.empty() && path[0] == '/' && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace

@@ -259,7 +259,7 @@ BOOL CPrintDataGeneratorBase::CopySideFiles(int key, int sequence, BOOL onDisc)
             fs::permissions(to + name, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
             m_copiedFiles.push_back(name);
             if (IsPreviewMode() || IsConversionMode()) {
-                CString copy(Utf8ToAnsi(to + name).c_str());
+                CString copy(Utf8ToAnsiPath(to + name).c_str());
                 RegisterTempFile(copy);
             }
         }
@@ -394,7 +394,7 @@ CString CPrintDataGenerator::HandOverFolder()
     if (!mkdtemp(name.data()))
         throw CFileException(CFileException::CauseFromErrno(errno), errno, pattern);
     m_ownFolder = true;
-    m_handOverFolder = Utf8ToAnsi(std::string(name.data()) + "/").c_str();
+    m_handOverFolder = Utf8ToAnsiPath(std::string(name.data()) + "/").c_str();
     return m_handOverFolder;
 }
 
@@ -412,7 +412,7 @@ CString CPrintDataGenerator::MakeOutputFileName()
     if (fd < 0)
         throw CFileException(CFileException::CauseFromErrno(errno), errno, pattern);
     close(fd);
-    return Utf8ToAnsi(name.data()).c_str();
+    return Utf8ToAnsiPath(name.data()).c_str();
 }
 
 CString CPrintDataGenerator::GetDataDiscDrive()

@@ -51,7 +51,7 @@ void SavePrintDocument(const IXMLDOMDocumentPtr& document, const char* path)
     close(fd);
     std::string temporary(name.data());
     try {
-        document.save(std::string_view(Utf8ToAnsi(temporary)));
+        document.save(std::string_view(Utf8ToAnsiPath(temporary)));
     } catch (...) {
         unlink(temporary.c_str());
         throw;

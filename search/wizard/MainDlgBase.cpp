@@ -233,7 +233,7 @@ void CMainDlgBase::OpenHelp()
     const std::string folder = vako::ui::HelpFolder();
     const std::string path = (folder.empty() ? std::string("share/vako/help") : folder) + "/" + page.str();
     CString text;
-    text.Format("ヘルプファイルが見つかりません。\n\n   File Path [ %s ]", Utf8ToAnsi(path).c_str());
+    text.Format("ヘルプファイルが見つかりません。\n\n   File Path [ %s ]", Utf8ToAnsiPath(path).c_str());
     ShowMessageBox(text, vako::ui::LoadResourceString(GetTitleTextId()), MB_OK);
 }
 

@@ -1,5 +1,7 @@
 #include "search/wizard/RukoSDlg.h"
 
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 #include "search/PathManager.h"
@@ -203,7 +205,19 @@ BOOL CRukoSDlg::GeneratePrintData(CString& path, BOOL preview, BOOL conversion)
     CPrintDataGenerator* generator = CPrintDataGenerator::GetInstance();
     generator->SetPreviewMode(preview);
     generator->SetConversionMode(conversion);
-    return generator->Generate(path);
+    // A temporary file that cannot be made or written is said here and the
+    // wizard stays open: nothing may leave through the window system's
+    // event handling, which cannot carry it and ends the process.
+    try {
+        return generator->Generate(path);
+    } catch (const PathManagerException& e) {
+        e.ShowMessage();
+    } catch (const CFileException& e) {
+        CString text = PathManagerException(PathManagerException::kTempFileNotCreated).GetText();
+        text += ("\n\n" + Utf8ToAnsiPath(e.m_strFileName)).c_str();
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    }
+    return FALSE;
 }
 
 void CRukoSDlg::DeleteTempFiles()

@@ -65,6 +65,8 @@ public:
     // One print: generated, then handed back to the caller in a re-search
     // or to the editor; 1 when that worked.
     virtual int OutputOnePrint();
+    // The print written; FALSE when it was not, the user told why (a
+    // temporary file that cannot be made or written among the causes).
     virtual BOOL GeneratePrintData(CString& path, BOOL preview, BOOL conversion);
     virtual void DeleteTempFiles();
     // The re-search information of the seven pages, written into each

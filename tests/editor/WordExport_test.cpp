@@ -14,6 +14,7 @@
 #include "platform/ui/CFileDialog.h"
 #include "printfile/CFileInUseDlg.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -460,6 +461,44 @@ TEST_F(WordExport, AConversionSaysWhetherItsDocumentIsWhole)
             }
             if (c.wordStatus == 0)
                 EXPECT_EQ(errors.find("vako: "), std::string::npos) << errors;
+        }
+    }
+}
+
+// The parts a conversion left out are named as the file system names their
+// files, also where code page 932 lacks a character (𠮷, é), gives it back
+// changed (〜 as ～, ¥ as "\\") or has a byte "\\" inside it (表).
+TEST_F(WordExport, PartsLeftOutAreNamedByTheirRealNames)
+{
+    for (const std::u16string stem : {u"\U00020BB7田", u"café", u"〜¥100", u"表"}) {
+        for (const bool word : {true, false}) {
+            SCOPED_TRACE(Utf16ToUtf8(stem) + (word ? " -wq" : " -tq"));
+            fs::remove_all(m_home / "in");
+            fs::create_directories(m_home / "in");
+            const std::string name = Utf16ToUtf8(stem);
+            // The fixture's print file with its side files named after the stem.
+            const std::string input = (m_home / "in" / (name + ".qvp")).string();
+            std::ifstream in(Fixture("editor.qvp"), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::u16string text(bytes.size() / 2, u'\0');
+            std::memcpy(text.data(), bytes.data(), text.size() * 2);
+            for (size_t at = 0; (at = text.find(u"editor-0", at)) != std::u16string::npos; at += stem.size())
+                text.replace(at, 6, stem);
+            std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(text.data()),
+                                                         std::streamsize(text.size() * 2));
+            fs::copy_file(Fixture("editor-01.png"), m_home / "in" / (name + "-01.png"));
+            fs::copy_file(Fixture("editor-02.bin"), m_home / "in" / (name + "-02.bin"));
+            const fs::path output = m_home / (word ? "out.docx" : "out.odt");
+            fs::remove(output);
+            testing::internal::CaptureStderr();
+            ASSERT_TRUE(Start({word ? "-wq" : "-tq", input, output.string()}));
+            vako::ui::ProcessPendingEvents();
+            const std::string errors = testing::internal::GetCapturedStderr();
+            TearDownApp();
+            EXPECT_TRUE(fs::is_regular_file(output));
+            for (const std::u16string& told : {u"画像「" + stem + u"-03.png」がないため、省きました。",
+                                               u"埋め込みオブジェクト「" + stem + u"-02.bin」の絵がないため、枠で示しました。"})
+                EXPECT_NE(errors.find("vako: " + Utf16ToUtf8(told) + "\n"), std::string::npos) << errors;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "SearchTestSupport.h"
 
+#include "platform/CodePage.h"
 #include "search/QuestionStatements.h"
 
 namespace {
@@ -93,6 +94,22 @@ TEST_F(BankConnection, ConnectFailureIsShownAndThrown)
     EXPECT_NE(m_boxes.Shown()[0].text.find("\n\nDB Run-time error '-2147467259 (80004005)'\n\n"), std::string::npos);
     EXPECT_NE(m_boxes.Shown()[0].text.find("/nonexistent/RukoKEY.mdb"), std::string::npos);
     EXPECT_EQ(m_boxes.Shown()[0].text.find("37061958"), std::string::npos);
+}
+
+// The engine's words name the bank's file as the file system does, also
+// where code page 932 lacks a character of its folder (é, 😀).
+TEST_F(BankConnection, AFailedConnectionNamesTheBankByItsRealName)
+{
+    CMdbController::Release();
+    class Missing : public CMdbController {
+    public:
+        CString GetKeyDbPath() override { return Utf8ToAnsiPath(path).c_str(); }
+        std::string path = "/nonexistent/rcaf\xC3\xA9/\xF0\x9F\x98\x80/RukoKEY.mdb";
+    } missing;
+    EXPECT_THROW(missing.Open(), ComError);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_NE(AnsiToUtf8(m_boxes.Shown()[0].text).find("'" + missing.path + "'"), std::string::npos)
+        << AnsiToUtf8(m_boxes.Shown()[0].text);
 }
 
 TEST_F(BankConnection, RejectedStatementsAreShownAndReturnZero)

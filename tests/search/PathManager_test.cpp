@@ -1,6 +1,7 @@
 #include "SearchTestSupport.h"
 
 #include "platform/CodePage.h"
+#include "platform/TempFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,68 @@ TEST_F(Installation, RelativeFoldersInTheSettingsAreRefused)
     ASSERT_EQ(InitFails(paths), -1);
     EXPECT_EQ(paths.GetCdDrive(), "");
     std::filesystem::current_path(before);
+}
+
+// The installation's folders as the file system names them, characters
+// code page 932 lacks or gives back changed among them: each found by that
+// name, the bank opened, the library's record read, temporary files made.
+TEST_F(Installation, FoldersKeepEveryCharacterOfTheirNames)
+{
+    // café, 😀, 〜¥100 (back from the code page as ～\100) and 表 (whose
+    // second byte there is "\") with a backslash, as UTF-8.
+    for (const std::string name : {"caf\xC3\xA9", "\xF0\x9F\x98\x80", "\xE3\x80\x9C\xC2\xA5" "100", "\xE8\xA1\xA8\\"}) {
+        SCOPED_TRACE(name);
+        const std::string bank = m_root + "/r" + name + "/bank", inst = m_root + "/inst" + name,
+                          temporary = m_root + "/tmp" + name;
+        std::filesystem::create_directories(bank);
+        std::filesystem::create_directories(inst);
+        std::filesystem::create_directories(temporary);
+        for (const char* file : {"/RukoKEY.mdb", "/RukoDAT.mdb"})
+            std::filesystem::copy_file(SampleBank() + file, bank + file);
+        std::filesystem::copy_file(VAKO_RUKO_LIBRARY, inst + "/libRuko.so");
+        WriteMachineSettings("InstPath=" + inst + "\nEditPath=" + inst + "\nMdbPath=" + bank + "\n");
+        setenv("TMPDIR", temporary.c_str(), 1);
+
+        CPathManager* paths = CPathManager::GetInstance();
+        ASSERT_EQ(InitFails(*paths), -1);
+        EXPECT_EQ(AnsiToUtf8(paths->GetKeyDbPath().str()), bank + "/RukoKEY.mdb");
+        EXPECT_EQ(AnsiToUtf8(paths->GetInstallFolder().str()), inst);
+        EXPECT_EQ(paths->GetFileVersion(), "2, 10, 0, 0");
+        EXPECT_EQ(AnsiToUtf8(paths->GetTempFolder().str()),
+                  temporary + "/ruko-" + std::to_string(getuid()) + "/");
+        EXPECT_EQ(CMdbController::GetInstance()->Open(), 1);
+        const std::string made = AnsiToUtf8(paths->CreateTempFile(true).str());
+        EXPECT_EQ(made.rfind(temporary + "/ruko-", 0), 0u) << made;
+        EXPECT_TRUE(std::filesystem::is_regular_file(made)) << made;
+        paths->DeleteTempFiles();
+        EXPECT_FALSE(std::filesystem::exists(made)) << made;
+        CMdbController::Release();
+        CPathManager::Release();
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// $TMPDIR as the editor takes it: a relative folder, or bytes that are no
+// text, are not used; /tmp is.
+TEST_F(Installation, TemporaryFolderFallsBackAsTheEditorsDoes)
+{
+    const std::string own = "/ruko-" + std::to_string(getuid()) + "/";
+    struct Case {
+        std::string tmpdir;
+        std::string folder;
+    } cases[] = {
+        {"tmp", "/tmp" + own},
+        {m_root + "/bad\xff", "/tmp" + own},
+        {m_root + "/tmp//", m_root + "/tmp" + own},
+    };
+    std::filesystem::create_directories(m_root + "/bad\xff");
+    for (const Case& c : cases) {
+        setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        TestPathManager paths;
+        ASSERT_EQ(InitFails(paths), -1) << c.tmpdir;
+        EXPECT_EQ(AnsiToUtf8(paths.GetTempFolder().str()), c.folder) << c.tmpdir;
+        EXPECT_EQ(vako::TemporaryFolderBase() + own, c.folder) << c.tmpdir;
+    }
 }
 
 TEST(VersionText, FormatsTheFileVersion)

@@ -11,8 +11,9 @@
 # folder on it, which saves the worksheet as 二年生/期末.qvp, and that file
 # opens again under its name; the same wizard then finishes to HTML through
 # its save dialog into 二年生/期末.htm, which it hands to the desktop's
-# opener. Each launcher closes with 1, no sanitizer's report on its
-# standard error.
+# opener. Both finishes again with the library's and the temporary folders
+# named with 😀 and the bank's with café, then with 😀. Each launcher
+# closes with 1, no sanitizer's report on its standard error.
 #   JapaneseNamesCheck.sh <vako> <vako-screen-grab> <print file> <ruko> <libRuko.so> <bank builder>
 #                         <package reader> <output folder>
 set -euo pipefail
@@ -128,75 +129,92 @@ wait "${pids[-1]}" || status=$?
 [ "$status" = 1 ] || fail "the launcher ended with $status, not 1"
 echo "launcher: wizard shown from Japanese folders, closed with 1"
 
-# 5. A simple-mode finish with the editor installed in a Japanese folder
-# and the temporary folder named in Japanese: the print is written there
-# and handed to the editor, which saves it as 二年生/期末.qvp.
+# 5, 6. A simple-mode finish from the launcher installed in $2 on the bank
+# in $3 (built there when missing), with the editor installed in $4 and the
+# temporary folder $5: the print is written there and handed to the editor,
+# which saves it as $6/期末.qvp, and that file opens again; the same wizard
+# then finishes to HTML through its save dialog into $6/期末.htm, which it
+# hands to the desktop's opener. $1 names the round's log and pictures.
 # shellcheck source=../../search/wizard/screen/SimpleModeSteps.sh
 source "$(dirname "$0")/../../search/wizard/screen/SimpleModeSteps.sh"
-editor_folder="$work/ソルヴァロ/問題作成エディタ" temporary="$work/一時ファイル"
-mkdir -p "$editor_folder" "$temporary" "$work/二年生"
-cp "$vako" "$editor_folder/vako"
-printf '[Path]\nInstPath=%s/\nEditPath=%s\nMdbPath=%s\nDiscPath=%s/disc\n' "$inst" "$editor_folder" "$bank" "$bank" |
-  cat > "$work/config/Korvane Belstraden/Ruko.conf"
 # The desktop's opener is a stand-in that notes what it was given.
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
-PATH="$work/bin:$PATH" XDG_CONFIG_DIRS="$work/config" TMPDIR="$temporary" bare "$inst/ruko" 2> "$work/launcher-5.log" &
-launcher_pid=$!
-pids+=("$launcher_pid")
-find_wizard || fail "the launcher shows no wizard window for the finish"
-simple_mode_to_finish 1 finish
-mapfile -t editors < <(wait_for_editors "$launcher_pid" "$editor_folder/vako" 1)
-[ "${#editors[@]}" = 1 ] || fail "${#editors[@]} editors started by the finish, not 1"
-pids+=("${editors[0]}")
-mapfile -t argv < <(tr '\0' '\n' < "/proc/${editors[0]}/cmdline")
-[ "${argv[0]}" = "$editor_folder/vako" ] && [ "${argv[1]}" = "-k1" ] && [[ "${argv[2]}" == "$temporary"/* ]] ||
-  fail "the editor was started as: ${argv[*]}"
-frame=$(wait_for_editor_frame "${editors[0]}" "$(editor_title 無題)") ||
-  fail "the editor shows no window titled '$(editor_title 無題)'"
-picture_of "$frame" "$out/finish-5-editor.png"
-[ ! -e "${argv[2]}" ] || fail "the editor kept the handed-over print ${argv[2]}"
-sheet="$work/二年生/期末.qvp"
-xdotool windowfocus --sync "$frame"
-xdotool key --clearmodifiers ctrl+s
-dialog=$(wait_for_window "名前を付けて保存" "${editors[0]}") || fail "no save dialog for the finished print"
-save_dialog_answer "$dialog" "$sheet"
-wait_for_window "$(editor_title 期末.qvp)" "${editors[0]}" > /dev/null || fail "the title does not name 期末.qvp"
-wait_for "期末.qvp written with the wizard's questions" package_holds "$sheet" "次の英語の意味を日本語で書きなさい" ||
-  fail "二年生/期末.qvp does not hold the wizard's questions"
-end_editor "${editors[0]}"
-bare "$editor_folder/vako" "$sheet" > "$work/editor-3.log" 2>&1 &
-pids+=($!)
-wait_for_window_past_notice "$(editor_title 期末.qvp)" > /dev/null || fail "二年生/期末.qvp does not open"
-# The editors would cover the wizard's Close button.
-end_editor "${pids[-1]}"
-end_editor "${pids[1]}"
-echo "finish: the print written in 一時ファイル, opened by the editor in 問題作成エディタ, saved as 二年生/期末.qvp and opened again"
+search_finish() {
+  local round=$1 inst=$2 bank=$3 editor_folder=$4 temporary=$5 target=$6
+  mkdir -p "$inst" "$editor_folder" "$temporary" "$target"
+  cp "$library" "$inst/libRuko.so"
+  cp "$(dirname "$library")/libQvpCnv.so" "$inst/libQvpCnv.so"
+  cp "$launcher" "$inst/ruko"
+  cp "$vako" "$editor_folder/vako"
+  [ -f "$bank/RukoKEY.mdb" ] || "$builder" "$bank" > /dev/null
+  printf '[Path]\nInstPath=%s/\nEditPath=%s\nMdbPath=%s\nDiscPath=%s/disc\n' "$inst" "$editor_folder" "$bank" "$bank" |
+    cat > "$work/config/Korvane Belstraden/Ruko.conf"
+  PATH="$work/bin:$PATH" XDG_CONFIG_DIRS="$work/config" TMPDIR="$temporary" bare "$inst/ruko" 2> "$work/launcher-$round.log" &
+  launcher_pid=$!
+  pids+=("$launcher_pid")
+  find_wizard || fail "$round: the launcher shows no wizard window for the finish"
+  simple_mode_to_finish 1 "finish-$round"
+  mapfile -t editors < <(wait_for_editors "$launcher_pid" "$editor_folder/vako" 1)
+  [ "${#editors[@]}" = 1 ] || fail "$round: ${#editors[@]} editors started by the finish, not 1"
+  pids+=("${editors[0]}")
+  mapfile -t argv < <(tr '\0' '\n' < "/proc/${editors[0]}/cmdline")
+  [ "${argv[0]}" = "$editor_folder/vako" ] && [ "${argv[1]}" = "-k1" ] && [[ "${argv[2]}" == "$temporary"/* ]] ||
+    fail "$round: the editor was started as: ${argv[*]}"
+  frame=$(wait_for_editor_frame "${editors[0]}" "$(editor_title 無題)") ||
+    fail "$round: the editor shows no window titled '$(editor_title 無題)'"
+  picture_of "$frame" "$out/finish-$round-editor.png"
+  [ ! -e "${argv[2]}" ] || fail "$round: the editor kept the handed-over print ${argv[2]}"
+  sheet="$target/期末.qvp"
+  xdotool windowfocus --sync "$frame"
+  xdotool key --clearmodifiers ctrl+s
+  dialog=$(wait_for_window "名前を付けて保存" "${editors[0]}") || fail "$round: no save dialog for the finished print"
+  save_dialog_answer "$dialog" "$sheet"
+  wait_for_window "$(editor_title 期末.qvp)" "${editors[0]}" > /dev/null || fail "$round: the title does not name 期末.qvp"
+  wait_for "期末.qvp written with the wizard's questions" package_holds "$sheet" "次の英語の意味を日本語で書きなさい" ||
+    fail "$round: $sheet does not hold the wizard's questions"
+  end_editor "${editors[0]}"
+  bare "$editor_folder/vako" "$sheet" > "$work/editor-$round.log" 2>&1 &
+  pids+=($!)
+  wait_for_window_past_notice "$(editor_title 期末.qvp)" > /dev/null || fail "$round: $sheet does not open"
+  # The editors would cover the wizard's Close button.
+  end_editor "${pids[-1]}"
+  echo "finish ($round): the print written in $temporary, opened by the editor in $editor_folder, saved as $sheet and opened again"
 
-# 6. The same wizard finishes to HTML, saved through its dialog in the
-# Japanese folder.
-page="$work/二年生/期末.htm"
-click 217 108                         # Html 形式
-picture finish-6-html.png
-next_step
-dialog=$(wait_for_window "名前を付けて保存" "$launcher_pid") || fail "no save dialog for the HTML page"
-save_dialog_answer "$dialog" "$page"
-# The page is UTF-16 text.
-wait_for "期末.htm written with the wizard's questions" saved_holds "$page" "次の英語の意味を日本語で書きなさい" ||
-  fail "二年生/期末.htm does not hold the wizard's questions"
+  # 6. The same wizard finishes to HTML, saved through its dialog.
+  page="$target/期末.htm"
+  click 217 108                         # Html 形式
+  picture "finish-$round-html.png"
+  next_step
+  dialog=$(wait_for_window "名前を付けて保存" "$launcher_pid") || fail "$round: no save dialog for the HTML page"
+  save_dialog_answer "$dialog" "$page"
+  # The page is UTF-16 text.
+  wait_for "期末.htm written with the wizard's questions" saved_holds "$page" "次の英語の意味を日本語で書きなさい" ||
+    fail "$round: $page does not hold the wizard's questions"
+  wait_for "the desktop's opener given 期末.htm" opened_names_page || fail "$round: the page was not handed on as $page"
+  # The wizard says the conversion is done.
+  done_box=$(wait_for_window "ソルヴァロ" "$launcher_pid") || fail "$round: no message after the conversion"
+  xdotool windowfocus --sync "$done_box" key Return 2>/dev/null || xdotool key Return
+  wait_for "the message after the conversion to close" no_window_titled "ソルヴァロ" ||
+    fail "$round: the message after the conversion stayed"
+  echo "finish ($round): the HTML page saved as $page and handed to the desktop's opener"
+  close_wizard_and_wait "$launcher_pid" || fail "$round: the wizard of the finish did not close"
+  ! sanitizer_report "$work/launcher-$round.log" || fail "$round: the launcher of the finish ended in a sanitizer's report"
+  [ "$launcher_status" = 1 ] || fail "$round: the launcher of the finish ended with $launcher_status, not 1"
+}
 opened_names_page() {
   [ -f "$work/opened.txt" ] &&
     python3 -c 'import sys, urllib.parse; sys.exit(0 if any(urllib.parse.unquote(l.strip()).endswith(sys.argv[1]) for l in open(sys.argv[2], encoding="utf-8")) else 1)' \
       "$page" "$work/opened.txt"
 }
-wait_for "the desktop's opener given 期末.htm" opened_names_page || fail "the page was not handed on as $page"
-# The wizard says the conversion is done.
-done_box=$(wait_for_window "ソルヴァロ" "$launcher_pid") || fail "no message after the conversion"
-xdotool windowfocus --sync "$done_box" key Return 2>/dev/null || xdotool key Return
-wait_for "the message after the conversion to close" no_window_titled "ソルヴァロ" ||
-  fail "the message after the conversion stayed"
-echo "finish: the HTML page saved as 二年生/期末.htm and handed to the desktop's opener"
-close_wizard_and_wait "$launcher_pid" || fail "the wizard of the finish did not close"
-! sanitizer_report "$work/launcher-5.log" || fail "the launcher of the finish ended in a sanitizer's report"
-[ "$launcher_status" = 1 ] || fail "the launcher of the finish ended with $launcher_status, not 1"
+
+# The copy's editor would cover the wizard's Close button.
+end_editor "${pids[1]}"
+# Every folder named in Japanese.
+search_finish 5 "$inst" "$bank" "$work/ソルヴァロ/問題作成エディタ" "$work/一時ファイル" "$work/二年生"
+# The library's folder and the temporary folder holding a character code
+# page 932 lacks, the bank's a Latin letter it lacks; then the bank's too
+# named with a character beyond the basic plane.
+search_finish outside "$work/r😀/inst😀" "$work/rcafé/bank" "$work/r😀/問題作成エディタ" "$work/tmp😀" "$work/out😀"
+search_finish bank "$work/r😀/inst😀" "$work/r😀/bank" "$work/r😀/問題作成エディタ" "$work/tmp😀" "$work/out😀/２"

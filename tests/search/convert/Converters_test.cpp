@@ -150,6 +150,21 @@ TEST_F(Converters, AFailedConversionNamesTheCauseTheEditorGave)
     }
 }
 
+// What the editor told of the parts it left out reaches the wizard's
+// message with every name as the editor wrote it: 𠮷, é, 〜 and ¥, which
+// code page 932 lacks or gives back changed, and 表, whose second byte
+// there is "\\".
+TEST_F(Converters, TheEditorsNotesKeepTheNamesTheyGive)
+{
+    const std::string source = Source();
+    const std::string told = Utf16ToUtf8(u"画像「\U00020BB7田-03.png」「café」「〜¥100」「表」がないため、省きました。");
+    QvpConverterImplWord word(InstallEditor("echo 'vako: " + told + "' >&2\nprintf doc > \"$3\"\nexit 11").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(word.Convert(source.c_str(), (m_root + "/result.docx").c_str())) << word.GetFailure().str();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(AnsiToUtf8(word.GetNotes().str()), told);
+}
+
 // The editor itself, asked to write into a folder it cannot write to.
 TEST_F(Converters, TheEditorsOwnCauseReachesTheFailure)
 {

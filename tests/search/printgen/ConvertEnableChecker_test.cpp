@@ -130,13 +130,17 @@ TEST(ConvertEnableChecker, TheEditorsRecordOfItsServersRegistersThem)
     setenv("XDG_CONFIG_DIRS", folder.FileUtf8("machine").c_str(), 1);
     const std::string program = folder.FileUtf8("vako");
     WriteProgram(program, "2.1.0");
+    // One in a folder whose name code page 932 cannot hold (😀).
+    const std::string elsewhere = folder.FileUtf8("\xF0\x9F\x98\x80/vako");
+    std::filesystem::create_directories(folder.FileUtf8("\xF0\x9F\x98\x80"));
+    WriteProgram(elsewhere, "2.1.0");
     std::filesystem::create_directories(folder.FileUtf8("Korvane Belstraden"));
     struct Case {
         std::string word;
         bool enabled;
     };
-    for (const Case& c : {Case{program, true}, Case{folder.FileUtf8("gone"), false}, Case{"vako", false},
-                          Case{folder.PathUtf8(), false}}) {
+    for (const Case& c : {Case{program, true}, Case{elsewhere, true}, Case{folder.FileUtf8("gone"), false},
+                          Case{"vako", false}, Case{folder.PathUtf8(), false}}) {
         std::ofstream(folder.FileUtf8("Korvane Belstraden/Vako.conf"))
             << "[Servers]\nWord.Application=" << c.word << "\n";
         ConvertEnableCheckerConcrete checker(new CFixedAssist(folder.PathUtf8()));

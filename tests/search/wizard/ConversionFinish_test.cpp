@@ -141,6 +141,38 @@ TEST_F(ConversionFinish, AConverterFailureIsToldAndTheWizardStays)
     }
 }
 
+// A temporary file the finish cannot make (its folder gone since the
+// wizard opened) is said, and the wizard stays open for another try,
+// whatever the output: the editor, HTML, or the preview.
+TEST_F(ConversionFinish, ATemporaryFileThatCannotBeMadeIsSaidAndTheWizardStays)
+{
+    InstallEditor(0);
+    const std::string own = m_root + "/tmp/ruko-" + std::to_string(getuid());
+    for (const int kind : {0, 1, -1}) {
+        SCOPED_TRACE(kind);
+        m_boxes.Clear();
+        bool stayed = false;
+        const int result = RunWizard([&](CRukoSDlg& main) {
+            ReachSimpleOutputStep(main, "1", 1);
+            std::filesystem::remove_all(own);
+            if (kind < 0) {
+                main.ShowPreview();
+            } else {
+                static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage())->SetOutputKind(kind);
+                main.GoToStep(5);
+            }
+            stayed = main.IsWindowVisible() != FALSE;
+            main.CloseWizard();
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(result, 1);
+        const std::vector<std::string> texts = MessageTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].rfind("一時ファイル作成に失敗しました。", 0), 0u) << AnsiToUtf8(texts[0]);
+        EXPECT_FALSE(std::filesystem::exists(m_root + "/editor.log"));
+    }
+}
+
 // A document the editor wrote with parts of the worksheet left out (a
 // picture it could not find, the name box of two columns) is converted:
 // the user has it, and the prints after it are converted too.
