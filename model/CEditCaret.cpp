@@ -153,8 +153,9 @@ void CEditCaret::KeepInParagraph()
     // Before a table's cell is likewise a place for the end of a selection
     // of cells only: a character typed there would stand between the
     // cells, and the file holds nothing but cells in a table. Before a cell
-    // means at its start.
-    if (parent->m_nKind == kKindEditTable) {
+    // means at its start. A ruby holds nothing but its base and its
+    // reading, so before either of them means at its start too.
+    if (parent->m_nKind == kKindEditTable || parent->m_nKind == kKindEditRuby) {
         CEditNode* leaf = m_pNode->FirstCaretLeaf();
         if (leaf && leaf != m_pNode) {
             m_pNode = leaf;

@@ -357,6 +357,14 @@ const KnownSequence kKnownSequences[] = {
                "name-box 1529196369; type 1855652593; type 705060509; type 1116882177; move-question-after 3509245122; "
                "type 3646919150; name-fields 3264390662; type 1004367715; answer 271285744; shift-click 4124376326; "
                "cut 4046973356; click 784785754; shift-click 472703005; furigana 57822109; paste 2982965511"},
+    // A selection from a ruby's reading back to its base dropped by a
+    // Shift+click where no text is: the caret it leaves before the base
+    // goes into the base, so what is pasted stands in the base, never in
+    // the ruby beside its parts.
+    {"name_box", "answer 358398387; click 1879702791; insert-main-question 2087896624; shift-click 1039737266; "
+                 "type 2875115455; delete-main-question 760328211; click 2989839721; type 556414086; "
+                 "enter 355892608; shift-right 3447075732; copy 2741742777; furigana 1687584462; "
+                 "shift-click 2117441257; shift-click-page 3094858872; paste 210324150"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both

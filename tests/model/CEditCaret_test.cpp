@@ -282,6 +282,30 @@ TEST(CaretSelection, PutBeforeACellTheCaretStandsInIt)
     }
 }
 
+// Likewise a ruby holds nothing but its base and its reading: a [ruby:
+// base k ^k, text r ^r] ^a. A selection of the parts dropped (a Shift+click
+// where no text is) leaves the caret at the start of the part it stood
+// before, so what is typed or pasted goes into that part.
+TEST(CaretSelection, ADroppedSelectionOfRubyPartsLeavesTheCaretInAPart)
+{
+    EnsureLeafClasses();
+    TestRoot root;
+    CEditSentence* paragraph = AddParagraph(root, u"a");
+    auto* ruby = AddContainer(*paragraph, new KindContainer(kKindEditRuby));
+    CEditNode* base = AddContainer(*ruby, new KindContainer(kKindEditRubyBase), u"k|");
+    CEditNode* reading = AddContainer(*ruby, new KindContainer(kKindEditRubyText), u"r|");
+    Fill(*paragraph, u"|");
+    CEditCaret caret;
+    for (CEditNode* part : {base, reading}) {
+        caret.m_pAnchor = part == base ? reading : base;
+        caret.m_pNode = part;
+        ASSERT_EQ(caret.GetSelectionParent(), ruby);
+        caret.ClearSelection();
+        EXPECT_FALSE(caret.HasSelection());
+        EXPECT_EQ(caret.GetNode(), part->GetEditChild(0));
+    }
+}
+
 // A paragraph a [ruby: base k ^k, text r ^r] b ^b.
 TEST(CaretNesting, TheCaretEntersAndLeavesNestedContainers)
 {
