@@ -20,6 +20,7 @@
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialogs.h"
 #include "tests/editor/RepeatingCall.h"
 #include "tests/support/ShellOutput.h"
@@ -478,14 +479,11 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePrinterSetupIsNotDroppedWithoutAWord)
     const std::vector<std::string> every = EveryPage();
     OnQueue();
     int setups = 0;
-    QString message;
+    vako::ui::CScriptedMessageBox boxes;
     {
         CRepeatingCall answer([&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                message = box->text();
-                box->accept();
-            } else if (auto* setup = qobject_cast<QPageSetupDialog*>(modal); setup && setups == 0) {
+            auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+            if (setup && setups == 0) {
                 ++setups;
                 ChoosePaper(setup, QPageSize::JisB5);
                 QMetaObject::invokeMethod(setup, "accept", Qt::QueuedConnection);
@@ -494,7 +492,9 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePrinterSetupIsNotDroppedWithoutAWord)
         EXPECT_TRUE(m_view->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr));
     }
     EXPECT_EQ(setups, 1);
-    EXPECT_TRUE(message.contains("B5") && message.contains("A4")) << message.toStdString();
+    ASSERT_EQ(boxes.Shown().size(), 1u) << "the teacher is told";
+    const std::string message = AnsiToUtf8(boxes.Shown().front().text);
+    EXPECT_TRUE(message.find("B5") != std::string::npos && message.find("A4") != std::string::npos) << message;
 
     fs::remove(m_output);
     OnQueue();
@@ -512,12 +512,12 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePropertiesThatCutsThePageIsAskedAbout)
     struct PaperCase {
         const char* name;
         QPageSize::PageSizeId paper;
-        QMessageBox::StandardButton answer; // NoButton: no question
-        std::pair<int, int> job;            // points; none: nothing printed
+        int answer;              // to the question; 0: no question
+        std::pair<int, int> job; // points; none: nothing printed
     } cases[] = {
-        {"B4 holds the page", QPageSize::JisB4, QMessageBox::NoButton, {729, 1032}},
-        {"B5, not printed", QPageSize::JisB5, QMessageBox::No, {}},
-        {"B5, printed as the teacher said", QPageSize::JisB5, QMessageBox::Yes, {516, 729}},
+        {"B4 holds the page", QPageSize::JisB4, 0, {729, 1032}},
+        {"B5, not printed", QPageSize::JisB5, IDNO, {}},
+        {"B5, printed as the teacher said", QPageSize::JisB5, IDYES, {516, 729}},
     };
     OpenThreePages();
     const std::vector<std::string> every = EveryPage();
@@ -526,17 +526,12 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePropertiesThatCutsThePageIsAskedAbout)
         fs::remove(m_output);
         OnQueue();
         enum { kOpenProperties, kInProperties, kChosen, kPrinting, kDone } step = kOpenProperties;
-        QString question;
+        vako::ui::CScriptedMessageBox boxes;
+        boxes.QueueAnswer(paperCase.answer);
         {
             CRepeatingCall drive([&] {
                 QWidget* modal = QApplication::activeModalWidget();
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    question = box->text();
-                    if (QAbstractButton* button = box->button(paperCase.answer))
-                        button->click();
-                    else
-                        box->reject();
-                } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
                     if (step == kOpenProperties) {
                         step = kInProperties;
                         auto* properties = dialog->findChild<QAbstractButton*>("properties");
@@ -545,7 +540,7 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePropertiesThatCutsThePageIsAskedAbout)
                     } else if (step == kChosen) {
                         step = kPrinting;
                         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-                    } else if (step == kPrinting && !question.isEmpty()) {
+                    } else if (step == kPrinting && !boxes.Shown().empty()) {
                         // Back in the dialog after the question.
                         step = kDone;
                         QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
@@ -559,9 +554,11 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePropertiesThatCutsThePageIsAskedAbout)
             const int printed = m_view->OnFilePrint(FALSE);
             EXPECT_EQ(printed, paperCase.job.first ? 3 : -1);
         }
-        EXPECT_EQ(question.isEmpty(), paperCase.answer == QMessageBox::NoButton) << question.toStdString();
-        if (!question.isEmpty()) {
-            EXPECT_TRUE(question.contains("B5") && question.contains("A4")) << question.toStdString();
+        const std::string question = boxes.Shown().empty() ? std::string() : AnsiToUtf8(boxes.Shown().front().text);
+        EXPECT_EQ(boxes.Shown().size(), paperCase.answer ? 1u : 0u) << question;
+        if (!question.empty()) {
+            EXPECT_TRUE(question.find("B5") != std::string::npos && question.find("A4") != std::string::npos)
+                << question;
         }
         if (!paperCase.job.first) {
             EXPECT_FALSE(fs::exists(m_output)) << "printed although the teacher said no";
@@ -569,7 +566,7 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePropertiesThatCutsThePageIsAskedAbout)
         }
         const std::string job = TakeJob(std::string("paper-") + QPageSize::key(paperCase.paper).toStdString() + ".pdf");
         EXPECT_EQ(PdfPageSize(job), paperCase.job);
-        if (paperCase.answer == QMessageBox::NoButton)
+        if (!paperCase.answer)
             EXPECT_EQ(PdfPageTexts(job), every) << "the whole page on the paper";
     }
 }
