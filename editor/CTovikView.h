@@ -405,6 +405,9 @@ public:
     // Gives the application's printer the paper and orientation of the
     // worksheet's page size; FALSE without a worksheet.
     BOOL HandPaperToPrinter();
+    // ファイル → プリンタの設定, opened on the worksheet's paper; other paper
+    // chosen there is said not to be printed on.
+    void OnFilePrintSetup();
 
     // ---- State the commands and handlers share
     CEditMapper& GetMapper() { return m_mapper; }

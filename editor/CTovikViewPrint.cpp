@@ -8,14 +8,18 @@
 #include "model/CEditLayoutParams.h"
 #include "model/CEditPrint.h"
 #include "model/ProgramFlags.h"
+#include "platform/CodePage.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CPreviewView.h"
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/CWinApp.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -161,16 +165,42 @@ BOOL CTovikView::OnCmdMsg(UINT id, int code, void* extra)
     // Only the kanbun commands work on the block the caret stands in.
     if (code == CN_COMMAND && !IsKanbunBlockCommand(id))
         LeaveLockedKanbunBlock();
-    // The printer setup shows the worksheet's paper; the application's
-    // handler opens it.
-    if (id == ID_FILE_PRINT_SETUP && code == CN_COMMAND)
-        HandPaperToPrinter();
+    if (id == ID_FILE_PRINT_SETUP && code == CN_COMMAND && AfxGetApp()) {
+        OnFilePrintSetup();
+        return TRUE;
+    }
     // While the preview shows, its own page setup takes the command.
     if (m_pPreview && id == ID_FILE_PAGE_SETUP_CMD && code == CN_COMMAND) {
         OnPreviewPageSetup();
         return TRUE;
     }
     return CView::OnCmdMsg(id, code, extra);
+}
+
+void CTovikView::OnFilePrintSetup()
+{
+    CWinApp* app = AfxGetApp();
+    const BOOL worksheet = HandPaperToPrinter();
+    LONG across = 0;
+    LONG down = 0;
+    AfxGetPrinterPaperSize(across, down);
+    app->OnFilePrintSetup();
+    LONG chosenAcross = 0;
+    LONG chosenDown = 0;
+    AfxGetPrinterPaperSize(chosenAcross, chosenDown);
+    if (!worksheet || (std::abs(chosenAcross - across) <= 50 && std::abs(chosenDown - down) <= 50))
+        return;
+    // Every print and preview takes the worksheet's paper (the print
+    // preparation hands it to the printer): other paper chosen here would
+    // be dropped without a word. The teacher is told where the worksheet's
+    // paper is changed, and the printer keeps the worksheet's paper.
+    HandPaperToPrinter();
+    const std::string text = "プリンタの設定で選んだ用紙 (" + Utf8ToAnsi(vako::ui::PaperText(chosenAcross, chosenDown)) +
+                             ") は印刷に使われません。印刷には、このプリントの用紙 (" +
+                             Utf8ToAnsi(vako::ui::PaperText(across, down)) +
+                             ") を使います。\n用紙を変えるには、[ファイル] メニューの [ページ設定] で"
+                             "プリントの用紙を変えてください。";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CTovikView::OnPreviewPageSetup()

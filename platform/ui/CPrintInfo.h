@@ -13,6 +13,7 @@ struct CPrintInfo {
     BOOL m_bDirect = FALSE;           // print without asking (no print dialog)
     BOOL m_bDocObject = FALSE;        // the job comes from an embedded document
     BOOL m_bContinuePrinting = TRUE;  // cleared by a handler to end the job
+    BOOL m_bReverse = FALSE;          // the pages printed last first
     UINT m_nCurPage = 1;              // the page being printed, from 1
     UINT m_nNumPreviewPages = 1;      // pages a preview shows at once (1 or 2)
     RECT m_rectDraw{};                // the printable area of the paper, device pixels from its corner
@@ -54,3 +55,6 @@ private:
 // Gives the application's printer paper of the given size (hundredths of a
 // millimetre, across and down as printed), oriented by its sides.
 void AfxSetPrinterPaperSize(LONG width, LONG height);
+// The application's printer's paper, across and down as printed
+// (hundredths of a millimetre).
+void AfxGetPrinterPaperSize(LONG& width, LONG& height);

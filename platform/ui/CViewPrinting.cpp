@@ -14,6 +14,8 @@
 
 #include <QPrinter>
 
+#include <cmath>
+
 namespace {
 
 QPrinter* ApplicationPrinter()
@@ -45,6 +47,23 @@ vako::ui::PrintRefusal RefusalAfterPrint(QPrinter* printer, const std::string& q
     return {};
 }
 
+// The job takes the pages and their order the dialog left on the printer.
+// The program prints the pages in that order on every printer, the PDF file
+// included: the toolkit orders neither a queue's job nor a file, and the
+// printer is left first page first so that nothing orders them again.
+void TakeDialogChoices(QPrinter* printer, CPrintInfo* info)
+{
+    if (printer->printRange() == QPrinter::PageRange && !printer->pageRanges().isEmpty()) {
+        std::vector<std::pair<UINT, UINT>> runs;
+        for (const QPageRanges::Range& run : printer->pageRanges().toRangeList())
+            runs.emplace_back(UINT(run.from), UINT(run.to));
+        info->SetPrintRange(runs.front().first, runs.back().second);
+        info->ChoosePages(std::move(runs));
+    }
+    info->m_bReverse = printer->pageOrder() == QPrinter::LastPageFirst;
+    printer->setPageOrder(QPrinter::FirstPageFirst);
+}
+
 } // namespace
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info)
@@ -54,14 +73,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
     QPrinter* printer = ApplicationPrinter();
     if (!vako::ui::ExecPrintDialog(printer, GetWidget(), int(info->GetMinPage()), int(info->GetMaxPage())))
         return FALSE;
-    // The dialog leaves on the printer exactly the pages to print.
-    if (printer->printRange() == QPrinter::PageRange && !printer->pageRanges().isEmpty()) {
-        std::vector<std::pair<UINT, UINT>> runs;
-        for (const QPageRanges::Range& run : printer->pageRanges().toRangeList())
-            runs.emplace_back(UINT(run.from), UINT(run.to));
-        info->SetPrintRange(runs.front().first, runs.back().second);
-        info->ChoosePages(std::move(runs));
-    }
+    TakeDialogChoices(printer, info);
     return TRUE;
 }
 
@@ -113,7 +125,10 @@ int CView::PrintPages(CDC* dc, CPrintInfo* info, LPCSTR documentName)
     const int top = dc->GetDeviceCaps(PHYSICALOFFSETY);
     info->m_rectDraw = RECT{left, top, left + dc->GetDeviceCaps(HORZRES), top + dc->GetDeviceCaps(VERTRES)};
     int printed = 0;
-    for (UINT page = info->GetFromPage(); page <= info->GetToPage() && info->m_bContinuePrinting; ++page) {
+    const UINT first = info->GetFromPage();
+    const UINT last = info->GetToPage();
+    for (UINT step = 0; first + step <= last && info->m_bContinuePrinting; ++step) {
+        const UINT page = info->m_bReverse ? last - step : first + step;
         if (!info->IsPageChosen(page))
             continue;
         info->m_nCurPage = page;
@@ -137,4 +152,11 @@ void AfxSetPrinterPaperSize(LONG width, LONG height)
     const QSizeF portrait(std::min(width, height) / 100.0, std::max(width, height) / 100.0);
     printer->setPageSize(QPageSize(portrait, QPageSize::Millimeter));
     printer->setPageOrientation(width > height ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void AfxGetPrinterPaperSize(LONG& width, LONG& height)
+{
+    const QSizeF paper = ApplicationPrinter()->pageLayout().fullRect(QPageLayout::Millimeter).size();
+    width = std::lround(paper.width() * 100);
+    height = std::lround(paper.height() * 100);
 }

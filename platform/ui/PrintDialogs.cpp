@@ -1,5 +1,8 @@
 #include "platform/ui/PrintDialogs.h"
 
+#include "platform/CodePage.h"
+#include "platform/ui/MessageBox.h"
+
 #include <QChildEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,6 +18,8 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace vako::ui {
 
@@ -181,7 +186,7 @@ private:
         if (field && field->isChecked() && fieldText)
             choice = ReadPageField(fieldText->text(), first, last);
         else if (range && range->isChecked() && from && to)
-            choice.pages.addRange(from->value(), std::max(from->value(), to->value()));
+            choice = ReadPageField(QString("%1-%2").arg(from->value()).arg(to->value()), first, last);
         if (!choice.refusal.isEmpty())
             return choice;
         auto* pageSet = findChild<QComboBox*>("pageSetCombo");
@@ -229,17 +234,60 @@ private:
     bool m_paperChosen = false;
 };
 
+// Every print starts from the dialog's defaults, as the print before it
+// never chose for this one: every page, one copy, collated, first page
+// first. Which printer, and its properties, stay as chosen last.
+void StartFromDialogDefaults(QPrinter* printer)
+{
+    printer->setPrintRange(QPrinter::AllPages);
+    printer->setPageRanges(QPageRanges());
+    printer->setCopyCount(1);
+    printer->setCollateCopies(true);
+    printer->setPageOrder(QPrinter::FirstPageFirst);
+}
+
+QSizeF PaperSize(const QPageLayout& paper) { return paper.fullRect(QPageLayout::Millimeter).size(); }
+
+QString PaperName(const QPageLayout& paper)
+{
+    const QSizeF size = PaperSize(paper);
+    return QString::fromStdString(PaperText(std::lround(size.width() * 100), std::lround(size.height() * 100)));
+}
+
+// The page is printed at its own size from the paper's top left corner:
+// on paper narrower or shorter than the page, what passes the paper's
+// right or bottom edge is not printed. The teacher is asked first; true
+// when the print goes on.
+bool PaperAgreed(const QPageLayout& paper, const QPageLayout& page)
+{
+    // Half a millimetre of slack for the print system's rounding.
+    const bool narrower = PaperSize(paper).width() + 0.5 < PaperSize(page).width();
+    const bool shorter = PaperSize(paper).height() + 0.5 < PaperSize(page).height();
+    if (!narrower && !shorter)
+        return true;
+    const char* side = narrower && shorter ? "右側と下側" : narrower ? "右側" : "下側";
+    const QString text = QString::fromUtf8("プリントのページ (%1) は、選んだ用紙 (%2) に収まりません。"
+                                           "このまま印刷すると、ページの%3が用紙からはみ出して印刷されません。\n\n"
+                                           "このまま印刷しますか？")
+                             .arg(PaperName(page), PaperName(paper), QString::fromUtf8(side));
+    return AfxMessageBox(Utf8ToAnsi(text.toStdString()).c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 } // namespace
 
 bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage)
 {
-    // A range chosen for one print is not kept for the next.
-    printer->setPrintRange(QPrinter::AllPages);
-    printer->setPageRanges(QPageRanges());
+    StartFromDialogDefaults(printer);
     const QPageLayout paper = printer->pageLayout();
     PaperKeepingPrintDialog dialog(printer, paper, parent);
     dialog.setMinMax(minPage, maxPage);
-    return dialog.exec() == QDialog::Accepted;
+    // Paper that would cut the page goes back to the dialog unless the
+    // teacher prints on it all the same.
+    while (dialog.exec() == QDialog::Accepted) {
+        if (PaperAgreed(printer->pageLayout(), paper))
+            return true;
+    }
+    return false;
 }
 
 void ExecPageSetupDialog(QPrinter* printer, QWidget* parent)
@@ -248,6 +296,30 @@ void ExecPageSetupDialog(QPrinter* printer, QWidget* parent)
     QPageSetupDialog dialog(printer, parent);
     ShowPaperIn(&dialog, paper);
     dialog.exec();
+}
+
+std::string PaperText(long across, long down)
+{
+    struct Named {
+        long shortSide;
+        long longSide;
+        const char* name;
+    };
+    static constexpr Named kNamed[] = {
+        {29700, 42000, "A3"}, {21000, 29700, "A4"}, {14800, 21000, "A5"},
+        {25700, 36400, "B4"}, {18200, 25700, "B5"}, {21590, 27940, "レター"},
+    };
+    const long shortSide = std::min(across, down);
+    const long longSide = std::max(across, down);
+    const char* side = across > down ? " 横" : " 縦";
+    for (const Named& named : kNamed) {
+        if (std::abs(named.shortSide - shortSide) <= 100 && std::abs(named.longSide - longSide) <= 100)
+            return named.name + std::string(side);
+    }
+    return QString::fromUtf8("%1 × %2 mm")
+        .arg(double(across) / 100, 0, 'f', 0)
+        .arg(double(down) / 100, 0, 'f', 0)
+        .toStdString();
 }
 
 void ShowPaperIn(QWidget* dialog, const QPageLayout& paper)

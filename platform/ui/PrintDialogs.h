@@ -6,6 +6,8 @@
 // Letter.
 #pragma once
 
+#include <string>
+
 class QPageLayout;
 class QPrinter;
 class QWidget;
@@ -13,17 +15,24 @@ class QWidget;
 namespace vako::ui {
 
 // Runs the print dialog on printer for the pages minPage..maxPage; true
-// when the teacher chose to print. Every print starts with all pages; the
-// printer keeps its paper and orientation unless the teacher chose other
-// paper in the dialog's properties, which open on that paper. On true the
-// printer's page ranges are exactly the pages to print (none: every page),
-// whichever way they were chosen; a page outside minPage..maxPage is
-// refused in the dialog.
+// when the teacher chose to print. Every print starts with all pages, one
+// copy, first page first; the printer keeps its paper and orientation
+// unless the teacher chose other paper in the dialog's properties, which
+// open on that paper; paper too small for the page is printed on only when
+// the teacher, asked, agrees. On true the printer's page ranges are exactly
+// the pages to print (none: every page), whichever way they were chosen,
+// and its page order the order to print them in; a page outside
+// minPage..maxPage, or a first page after the last, is refused in the
+// dialog.
 bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage);
 
 // Runs the page setup dialog on printer, opened on the printer's paper and
 // orientation.
 void ExecPageSetupDialog(QPrinter* printer, QWidget* parent);
+
+// A paper as the teacher knows it, across and down in hundredths of a
+// millimetre as printed: "A4 縦", "B5 横", or its size in millimetres.
+std::string PaperText(long across, long down);
 
 // Makes the page setup part of a toolkit dialog show paper's size and
 // orientation (a choice the teacher may still change).

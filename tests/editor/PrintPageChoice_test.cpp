@@ -1,7 +1,11 @@
 // The pages chosen in the print dialog are the pages printed: the first and
-// last page, the page field (single pages and runs) and the page set (odd or
-// even pages), on the dialog's PDF file and on a print system's queue; a page the worksheet
-// does not have is refused in Japanese and nothing is printed.
+// last page, the page field (single pages and runs), the page set (odd or
+// even pages) and the reverse order, on the dialog's PDF file and on a print
+// system's queue; a page the worksheet does not have, or a first page after
+// the last, is refused in Japanese and nothing is printed. Each print starts
+// from the dialog's defaults. Paper other than the worksheet's, chosen in the
+// printer setup or in the dialog's properties, is never dropped or cut
+// without a word.
 // The dialogs' texts are all Japanese, the toolkit's own included.
 // The queue tests run beside a scheduler of their own (OwnPrintSystem.sh,
 // which names its queue in VAKO_TEST_QUEUE) and are skipped without one.
@@ -14,7 +18,9 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "platform/ui/AfxIds.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialogs.h"
 #include "tests/editor/RepeatingCall.h"
 #include "tests/support/ShellOutput.h"
@@ -23,11 +29,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -85,6 +93,17 @@ std::vector<std::string> PdfPageTexts(const std::string& path)
     return texts;
 }
 
+// The size of a PDF file's first page, in points (width, height).
+std::pair<int, int> PdfPageSize(const std::string& path)
+{
+    const std::string info = ShellOutput("pdfinfo '" + path + "' 2>/dev/null");
+    double width = 0;
+    double height = 0;
+    if (const size_t at = info.find("Page size:"); at != std::string::npos)
+        std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height);
+    return {int(width + 0.5), int(height + 0.5)};
+}
+
 // One way of choosing pages in the print dialog, and what it must print.
 struct Choice {
     const char* name;
@@ -123,6 +142,33 @@ void ChoosePdfFile(QPrintDialog* dialog, const std::string& path)
     ASSERT_TRUE(printers && file);
     printers->setCurrentIndex(printers->count() - 1);
     file->setText(QString::fromStdString(path));
+}
+
+void ChooseReverseOrder(QPrintDialog* dialog)
+{
+    auto* reverse = dialog->findChild<QCheckBox*>("reverse");
+    ASSERT_TRUE(reverse);
+    ASSERT_TRUE(reverse->isEnabled());
+    reverse->setChecked(true);
+}
+
+// Chooses in a dialog's page setup part the paper equivalent to size,
+// portrait.
+void ChoosePaper(QWidget* dialog, QPageSize::PageSizeId size)
+{
+    auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo");
+    ASSERT_TRUE(sizes);
+    const int index = [&] {
+        for (int i = 0; i < sizes->count(); ++i) {
+            if (sizes->itemData(i).value<QPageSize>().isEquivalentTo(QPageSize(size)))
+                return i;
+        }
+        return -1;
+    }();
+    ASSERT_GE(index, 0) << "no paper " << QPageSize::name(size).toStdString() << " to choose";
+    sizes->setCurrentIndex(index);
+    if (auto* portrait = dialog->findChild<QRadioButton*>("portrait"))
+        portrait->click();
 }
 
 void ChoosePageSet(QPrintDialog* dialog, int set)
@@ -264,6 +310,21 @@ protected:
              "4 ページはありません"},
             {"a page field that is no page list", [](QPrintDialog* d) { ChoosePageField(d, "2-"); }, {},
              "ページ指定として読み取れません"},
+            {"a first page after the last", [](QPrintDialog* d) { ChooseFirstToLast(d, 3, 1); }, {},
+             "「3-1」はページ指定として読み取れません"},
+            {"every page in reverse order", [](QPrintDialog* d) { ChooseReverseOrder(d); }, {3, 2, 1}},
+            {"the page field in reverse order",
+             [](QPrintDialog* d) {
+                 ChoosePageField(d, "1,3");
+                 ChooseReverseOrder(d);
+             },
+             {3, 1}},
+            {"the odd pages in reverse order",
+             [](QPrintDialog* d) {
+                 ChoosePageSet(d, 1);
+                 ChooseReverseOrder(d);
+             },
+             {3, 1}},
         };
     }
 
@@ -361,6 +422,152 @@ TEST_F(PrintPageChoiceOnQueue, TheQueuePrintsExactlyTheChosenPages)
         if (choice.printed.empty()) {
             EXPECT_FALSE(fs::exists(m_output)) << "a refused choice sent a job";
         }
+    }
+}
+
+// A print with two copies, last page first, of pages 2 and 3 leaves the
+// next print nothing of it: the dialog opens on one copy, first page first,
+// every page, and prints just that.
+TEST_F(PrintPageChoiceOnQueue, EachPrintStartsFromTheDialogsDefaults)
+{
+    OpenThreePages();
+    const std::vector<std::string> every = EveryPage();
+    fs::remove(m_output);
+    OnQueue();
+    bool chosen = false;
+    {
+        CRepeatingCall choose([&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || chosen)
+                return;
+            chosen = true;
+            auto* copies = dialog->findChild<QSpinBox*>("copies");
+            ASSERT_TRUE(copies);
+            copies->setValue(2);
+            ChooseReverseOrder(dialog);
+            ChoosePageField(dialog, "2-3");
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        EXPECT_EQ(m_view->OnFilePrint(FALSE), 2);
+    }
+    const std::vector<std::string> first = PdfPageTexts(TakeJob("two-copies.pdf"));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), every[2]) << "the last chosen page comes first";
+    EXPECT_EQ(first.size() % 2, 0u);
+
+    fs::remove(m_output);
+    OnQueue();
+    const Choice asOpened{"the dialog as it opens",
+                          [](QPrintDialog* d) {
+                              auto* copies = d->findChild<QSpinBox*>("copies");
+                              auto* reverse = d->findChild<QCheckBox*>("reverse");
+                              auto* all = d->findChild<QRadioButton*>("printAll");
+                              ASSERT_TRUE(copies && reverse && all);
+                              EXPECT_EQ(copies->value(), 1);
+                              EXPECT_FALSE(reverse->isChecked());
+                              EXPECT_TRUE(all->isChecked());
+                          },
+                          {1, 2, 3}};
+    PrintChoosing(asOpened, every, [&] { return TakeJob("as-opened.pdf"); });
+}
+
+// The A4 worksheet's paper is the print's: a B5 chosen in the printer
+// setup is said not to be used, and the job is the whole A4 worksheet.
+TEST_F(PrintPageChoiceOnQueue, PaperOfThePrinterSetupIsNotDroppedWithoutAWord)
+{
+    OpenThreePages();
+    const std::vector<std::string> every = EveryPage();
+    OnQueue();
+    int setups = 0;
+    vako::ui::CScriptedMessageBox boxes;
+    {
+        CRepeatingCall answer([&] {
+            auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+            if (setup && setups == 0) {
+                ++setups;
+                ChoosePaper(setup, QPageSize::JisB5);
+                QMetaObject::invokeMethod(setup, "accept", Qt::QueuedConnection);
+            }
+        });
+        EXPECT_TRUE(m_view->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr));
+    }
+    EXPECT_EQ(setups, 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u) << "the teacher is told";
+    const std::string message = AnsiToUtf8(boxes.Shown().front().text);
+    EXPECT_TRUE(message.find("B5") != std::string::npos && message.find("A4") != std::string::npos) << message;
+
+    fs::remove(m_output);
+    OnQueue();
+    const Choice asOpened{"every page", [](QPrintDialog*) {}, {1, 2, 3}};
+    std::string job;
+    PrintChoosing(asOpened, every, [&] { return job = TakeJob("after-setup.pdf"); });
+    EXPECT_EQ(PdfPageSize(job), std::make_pair(595, 842)) << "the worksheet's A4";
+}
+
+// Paper chosen in the print dialog's properties: one that holds the A4
+// page prints it whole; one that would cut it is asked about before
+// anything is printed, and printed only when the teacher says so.
+TEST_F(PrintPageChoiceOnQueue, PaperOfThePropertiesThatCutsThePageIsAskedAbout)
+{
+    struct PaperCase {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        int answer;              // to the question; 0: no question
+        std::pair<int, int> job; // points; none: nothing printed
+    } cases[] = {
+        {"B4 holds the page", QPageSize::JisB4, 0, {729, 1032}},
+        {"B5, not printed", QPageSize::JisB5, IDNO, {}},
+        {"B5, printed as the teacher said", QPageSize::JisB5, IDYES, {516, 729}},
+    };
+    OpenThreePages();
+    const std::vector<std::string> every = EveryPage();
+    for (const PaperCase& paperCase : cases) {
+        SCOPED_TRACE(paperCase.name);
+        fs::remove(m_output);
+        OnQueue();
+        enum { kOpenProperties, kInProperties, kChosen, kPrinting, kDone } step = kOpenProperties;
+        vako::ui::CScriptedMessageBox boxes;
+        boxes.QueueAnswer(paperCase.answer);
+        {
+            CRepeatingCall drive([&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                    if (step == kOpenProperties) {
+                        step = kInProperties;
+                        auto* properties = dialog->findChild<QAbstractButton*>("properties");
+                        ASSERT_TRUE(properties);
+                        QMetaObject::invokeMethod(properties, "click", Qt::QueuedConnection);
+                    } else if (step == kChosen) {
+                        step = kPrinting;
+                        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                    } else if (step == kPrinting && !boxes.Shown().empty()) {
+                        // Back in the dialog after the question.
+                        step = kDone;
+                        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                    }
+                } else if (auto* properties = qobject_cast<QDialog*>(modal); properties && step == kInProperties) {
+                    step = kChosen;
+                    ChoosePaper(properties, paperCase.paper);
+                    QMetaObject::invokeMethod(properties, "accept", Qt::QueuedConnection);
+                }
+            });
+            const int printed = m_view->OnFilePrint(FALSE);
+            EXPECT_EQ(printed, paperCase.job.first ? 3 : -1);
+        }
+        const std::string question = boxes.Shown().empty() ? std::string() : AnsiToUtf8(boxes.Shown().front().text);
+        EXPECT_EQ(boxes.Shown().size(), paperCase.answer ? 1u : 0u) << question;
+        if (!question.empty()) {
+            EXPECT_TRUE(question.find("B5") != std::string::npos && question.find("A4") != std::string::npos)
+                << question;
+        }
+        if (!paperCase.job.first) {
+            EXPECT_FALSE(fs::exists(m_output)) << "printed although the teacher said no";
+            continue;
+        }
+        const std::string job = TakeJob(std::string("paper-") + QPageSize::key(paperCase.paper).toStdString() + ".pdf");
+        EXPECT_EQ(PdfPageSize(job), paperCase.job);
+        if (!paperCase.answer)
+            EXPECT_EQ(PdfPageTexts(job), every) << "the whole page on the paper";
     }
 }
 
