@@ -240,6 +240,11 @@ void CTovikDoc::DeleteOpenedTemporaryFiles()
 
 BOOL CTovikDoc::SaveModified()
 {
+    // A composition standing is text the teacher typed: a close (or an
+    // open over it) first ends it as any other command does, so that an
+    // unchanged worksheet it changes is asked about.
+    if (CTovikView* view = GetFirstView())
+        view->CompleteComposition();
     if (!IsModified())
         return TRUE;
     CString name = m_strPathName.IsEmpty() ? m_strTitle : CString(FileTitleOf(m_strPathName));

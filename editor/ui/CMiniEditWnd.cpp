@@ -408,23 +408,23 @@ void CMiniEditWnd::UpdateCaret(BOOL copyFormat)
 
 void CMiniEditWnd::ShowSystemCaret()
 {
-    RECT box = LogicalToClient(m_rcCaret, ClientWidth());
+    const RECT box = LogicalToClient(m_rcCaret, ClientWidth());
     const int width = std::max<int>(1, box.right - box.left);
     if (m_mapper.IsVertical()) {
+        // Across the top of the next character's cell: the box is the
+        // cell as it stands on the screen, its right edge the column's.
         CreateSolidCaret(width, kCaretEdge);
-        SetCaretPos(POINT{box.left - width, box.top});
+        SetCaretPos(POINT{box.right - width, box.top});
     } else {
         CreateSolidCaret(kCaretEdge, std::max<int>(1, box.bottom - box.top));
         SetCaretPos(POINT{box.left, box.top});
     }
     // The composition draws its own cursor, and the input method's list
     // keeps clear of it (UpdateImeWindow).
-    if (m_compositionRun.Stands()) {
+    if (m_compositionRun.Stands())
         HideCaret();
-    } else {
+    else
         ShowCaret();
-        SetInputMethodPosition(box);
-    }
     UpdateImeWindow();
 }
 

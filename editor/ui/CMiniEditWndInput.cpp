@@ -311,7 +311,10 @@ void CMiniEditWnd::UpdateImeWindow()
         }
         ImmSetCandidateWindow(context, &candidate);
     }
-    COMPOSITIONFORM form{CFS_POINT, POINT{box.left, box.top}, RECT{}};
+    // In vertical writing the point is the column's right edge, as the
+    // view's is: the input method's caret rectangle stands beside the column
+    // the next character takes.
+    COMPOSITIONFORM form{CFS_POINT, POINT{m_mapper.IsVertical() ? box.right : box.left, box.top}, RECT{}};
     ImmSetCompositionWindow(context, &form);
     const LOGFONTA font = CompositionFontAt(m_caret.m_logFont, m_mapper);
     ImmSetCompositionFontA(context, &font);

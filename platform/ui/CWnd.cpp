@@ -938,12 +938,6 @@ void CWnd::EnableInputMethod(BOOL enable)
         widget->setAttribute(Qt::WA_InputMethodEnabled, enable != FALSE);
 }
 
-void CWnd::SetInputMethodPosition(const RECT& caretRect)
-{
-    if (auto* hook = dynamic_cast<CWndHook*>(GetWidget()))
-        vako::ui::SetInputMethodRect(*hook, caretRect);
-}
-
 void CWnd::CreateSolidCaret(int width, int height)
 {
     DestroyCaret();

@@ -147,10 +147,8 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* unused = nullptr);
     BOOL KillTimer(UINT_PTR id);
     void DragAcceptFiles(BOOL accept = TRUE);
-    // The input method is offered to this window and places its
-    // composition window at the given client point.
+    // The input method is offered to this window.
     void EnableInputMethod(BOOL enable = TRUE);
-    void SetInputMethodPosition(const RECT& caretRect);
 
     // The caret: one for the program, owned by the window that made it.
     void CreateSolidCaret(int width, int height);

@@ -182,6 +182,13 @@ void DropComposition(CWnd* wnd, ImeContext& context)
     SendComposition(wnd, context);
 }
 
+// The input method took its composition back without committing it
+// (Escape, or Backspace over its last character). The toolkit's ibus
+// module is told only to hide the text, keeps it, and commits it to the
+// window with the focus at the next focus change (a dialog, another
+// window, a click that opens one): reset, it forgets it.
+void ForgetWithdrawnComposition() { QGuiApplication::inputMethod()->reset(); }
+
 class CToolkitInputMethod : public CInputMethodBackend {
 public:
     HIMC GetContext(HWND window) override
@@ -368,6 +375,8 @@ void DeliverInputMethodEvent(CWnd* wnd, const QInputMethodEvent* event)
     if (!wasComposing)
         wnd->SendMessage(WM_IME_STARTCOMPOSITION, 0, 0);
     SendComposition(wnd, *context);
+    if (preedit.empty() && commit.empty())
+        ForgetWithdrawnComposition();
 }
 
 void DefaultImeComposition(CWnd* wnd, LPARAM lParam)

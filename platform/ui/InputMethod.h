@@ -18,7 +18,10 @@
 // turned; a window that lays the composition out itself says with
 // ImmSetCandidateWindow (CFS_EXCLUDE) which area the list must leave
 // clear. The input method is told only when the answer moves. ImmNotifyIME
-// ends a composition as the toolkit's own text fields do.
+// ends a composition as the toolkit's own text fields do. A composition the
+// input method takes back without committing it resets the toolkit's input
+// method, which would otherwise keep the text and commit it at the next
+// focus change.
 //
 // Typed text of a key press reaches the window as WM_CHAR in code page 932,
 // one byte per message; a character that code page cannot hold comes as a

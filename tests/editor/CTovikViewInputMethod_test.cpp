@@ -355,6 +355,78 @@ TEST_F(TovikViewInputMethod, ClickEndsTheComposition)
     }
 }
 
+// An input method that commits what it shows when the window asks it to
+// end the composition, as ibus and fcitx5 do.
+class CCommittingInputMethod : public CInputMethodBackend {
+public:
+    HIMC GetContext(HWND) override { return reinterpret_cast<HIMC>(this); }
+    BOOL ReleaseContext(HWND, HIMC) override { return TRUE; }
+    BOOL GetOpenStatus(HIMC) override { return TRUE; }
+    BOOL SetOpenStatus(HIMC, BOOL) override { return TRUE; }
+    BOOL SetCompositionWindow(HIMC, const COMPOSITIONFORM&) override { return TRUE; }
+    BOOL SetCompositionFont(HIMC, const LOGFONTA&) override { return TRUE; }
+    HKL GetKeyboardLayout(DWORD) override { return reinterpret_cast<HKL>(this); }
+    DWORD GetProperty(HKL, DWORD index) override
+    {
+        return index == IGP_PROPERTY ? IME_PROP_UNICODE : index == IGP_UI ? UI_CAP_2700 : 0;
+    }
+    BOOL GetCompositionStrings(HIMC, CompositionStrings& read) override
+    {
+        read = strings;
+        return TRUE;
+    }
+    BOOL EndComposition(HIMC, DWORD how) override
+    {
+        if (strings.composition.empty())
+            return FALSE;
+        if (how == CPS_COMPLETE) {
+            strings.result = strings.composition;
+            window->SendMessage(WM_IME_COMPOSITION, WPARAM(strings.result[0]), GCS_RESULTSTR);
+            strings.result.clear();
+        }
+        Show(u"");
+        window->SendMessage(WM_IME_ENDCOMPOSITION, 0, 0);
+        return TRUE;
+    }
+    void Show(const std::u16string& text)
+    {
+        strings.composition = text;
+        strings.attributes.assign(text.size(), ATTR_INPUT);
+        strings.cursor = LONG(text.size());
+        window->SendMessage(WM_IME_COMPOSITION, text.empty() ? 0 : WPARAM(text.back()),
+                            GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS);
+    }
+
+    CWnd* window = nullptr;
+    CompositionStrings strings;
+};
+
+// An unchanged worksheet closed while a composition stands: the close ends
+// the composition first, as any command does, so the worksheet is changed
+// and the save question comes.
+TEST_F(TovikViewInputMethod, CloseEndsTheCompositionBeforeItAsks)
+{
+    CCommittingInputMethod ime;
+    struct Restore {
+        ~Restore() { SetInputMethodBackend(&ToolkitInputMethod()); }
+    } restore;
+    SetInputMethodBackend(&ime);
+    OpenInWindow("minimal.qvp");
+    m_doc.AddView(m_view.get()); // the close ends the composition through the document's view
+    ime.window = m_view.get();
+    const std::u16string before = ContainerText();
+    m_view->SendMessage(WM_IME_STARTCOMPOSITION, 0, 0);
+    ime.Show(u"かなもじ");
+    ASSERT_FALSE(m_doc.IsModified());
+    m_boxes.Clear();
+    m_boxes.QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(m_doc.SaveModified());
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_TRUE(ime.strings.composition.empty());
+    EXPECT_EQ(ContainerText(), u"かなもじ" + before);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
 TEST_F(TovikViewInputMethod, SurrogatePairOfACommitIsOneCharacter)
 {
     OpenInWindow("minimal.qvp");

@@ -307,9 +307,10 @@ TEST_F(MiniEditMouse, InputMethodOpensAndKeepsTheStatesOfTextAndFormulasApart)
         Editor().OnImeNotify(IMN_SETOPENSTATUS, 0);
         EXPECT_EQ(Editor().GetTextImeOpen(), test.text);
         EXPECT_EQ(Editor().GetFormulaImeOpen(), test.formula);
-        // The composition window went to the caret.
+        // The composition window went to the caret: the top of its
+        // column's right edge.
         const RECT box = Editor().ClientBoxOf(*test.caret);
-        EXPECT_EQ(ime.position.x, box.left);
+        EXPECT_EQ(ime.position.x, box.right);
         EXPECT_EQ(ime.position.y, box.top);
     }
 }
@@ -368,5 +369,27 @@ TEST_F(MiniEditMouse, BlockOfEitherTypeLiesWholeInsideTheEditor)
             EXPECT_LE(frame.right, client.right - 2) << typeB;
             EXPECT_LE(frame.bottom, client.bottom - 2) << typeB;
         }
+    }
+}
+
+// Where the next kana goes, the caret blinks across the top of that kana's
+// cell (not a cell's width to its left, over the kanji), and the input
+// method's caret rectangle stands at the cell's top beside its column, on
+// the side of the text before it, as the view's does.
+TEST_F(MiniEditMouse, CaretStandsAtTheCellTheNextKanaTakes)
+{
+    const RECT part = Editor().ClientBoxOf(*m_block->GetRightKanaPart());
+    const int beside = (Editor().ClientBoxOf(*RightKana(1)).right + part.right) / 2;
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        ClickThroughWindow(QPoint(beside, On(RightKana(index), false).y()));
+        ASSERT_EQ(Editor().GetCaret().GetNode(), RightKana(index));
+        const RECT cell = Editor().ClientBoxOf(*RightKana(index));
+        const CPoint caret = CWnd::GetCaretPos();
+        EXPECT_EQ(caret.x, cell.left);
+        EXPECT_EQ(caret.y, cell.top);
+        const QRect cursor = Widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(cursor.top(), cell.top);
+        EXPECT_GE(cursor.left(), cell.right);
     }
 }

@@ -9,7 +9,9 @@
 # full at the caret, in the caret's size, weight and colour, and one undo
 # must take a commit back whole; the worksheet is read again as the editor
 # reads it. While a composition stands the editor must stay idle and ask
-# the input method for few caret updates.
+# the input method for few caret updates. A composition taken back never
+# reaches the worksheet, whatever the focus does after it; a close while
+# one stands commits it and asks.
 #   InputMethodCheck.sh ibus|fcitx5 <vako> <vako-screen-grab> <vako-worksheet-text>
 #                       <print file> <vertical print file> <output folder>
 # Ends with status 77 (skipped) when the input method or its Mozc is not
@@ -299,6 +301,65 @@ composition_keeps_to_its_frame() {
   [ "$(region next-line ink)" -gt 0 ] || fault "the composition does not go on on the next line (next-line.png)"
 }
 
+# taken_back ROMAJI READING: composes READING at the caret; Escape takes it
+# back, nothing committed.
+taken_back() {
+  local mark
+  compose "$1" "$2"
+  mark=$(im_mark)
+  keys Escape
+  wait_for "Escape to take $2 back" im_preedit_is "$mark" "" || fail "Escape did not take $2 back"
+  [ -z "$(im_committed "$mark")" ] || fail "Escape committed $(im_committed "$mark")"
+}
+# saved_lacks WHAT TEXT...: the saved worksheet holds no TEXT.
+saved_lacks() {
+  local what=$1 content unwanted
+  shift
+  content=$(saved_content)
+  for unwanted in "$@"; do
+    ! grep -qF -- "$unwanted" <<< "$content" || fault "$what: the saved worksheet holds $unwanted"
+  done
+}
+# save_as_by_the_mouse: a click on ファイル, then on its 名前を付けて保存.
+save_as_by_the_mouse() {
+  local windows
+  windows=$(python3 "$here/InputMethodWindows.py" list)
+  xdotool mousemove $((X + 20)) $((Y + 10)) click 1
+  wait_for "the ファイル menu" python3 "$here/InputMethodWindows.py" new "$windows" > /dev/null || fail "ファイル opened no menu"
+  xdotool mousemove $((X + 100)) $((Y + 88)) click 1
+}
+# dialog_cancelled TITLE COMMAND...: COMMAND opens the dialog TITLE, Escape
+# cancels it, the frame takes the keys again.
+dialog_cancelled() {
+  local title=$1 dialog
+  shift
+  "$@"
+  dialog=$(wait_for_window "$title") || fail "no $title dialog"
+  wait_for "the $title dialog to show" window_shown "$dialog" || fail "the $title dialog does not show"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  keys Escape
+  wait_for "the $title dialog to close" no_window_titled "$title" || fail "Escape did not close the $title dialog"
+  xdotool windowfocus --sync "$frame"
+}
+# switched_away_and_back WINDOW: the keys leave the frame for the screen
+# (as a window manager takes them while the user switches) until the editor
+# has told the input method, then go to WINDOW, and back to the frame.
+switched_away_and_back() {
+  local mark
+  mark=$(im_mark)
+  xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+  wait_for "the editor to tell the input method that its window lost the keys" im_unfocused "$mark" ||
+    fail "the editor never told the input method that its window lost the keys"
+  mark=$(im_mark)
+  xdotool windowfocus --sync "$1"
+  wait_for "the other window to take the keys" im_focused "$mark" || fail "the other window did not take the keys"
+  mark=$(im_mark)
+  xdotool windowfocus --sync "$frame"
+  wait_for "the editor to take the keys again" im_focused "$mark" || fail "the editor did not take the keys again"
+}
+# A save question of the editor, or the end of the window titled $1.
+asked_or_closed() { open_notice || { no_window_titled "$1" && echo closed; }; }
+
 # ---- Horizontal writing ------------------------------------------------------
 start_editor ime.qvp
 
@@ -376,7 +437,23 @@ saved_holds "in a table cell" "<sp>$cell</sp>"
 reopens_with "T ${over}英文を読みなさい。"
 echo "horizontal: committed $long, $inside, $answer, $over, $name, $cell where the caret stood"
 
+# A composition taken back stays out of the worksheet whatever the focus
+# does next: a dialog opened and cancelled (the toolkit's ibus module keeps
+# the text it was told to hide, to commit at the next focus change).
+click_at 180 225
+keys End
+taken_back kanamoji かなもじ
+dialog_cancelled 印刷 keys ctrl+p
+taken_back sakana さかな
+dialog_cancelled 名前を付けて保存 save_as_by_the_mouse
+save_worksheet
+saved_lacks "taken back, then the print dialog cancelled" かなもじ
+saved_lacks "taken back, then the save dialog cancelled" さかな
+
 # ---- Vertical writing --------------------------------------------------------
+# The horizontal worksheet's editor stays open: a second editor window.
+other_frame=$frame other_title="ime.qvp - ソルヴァロ　英語 - 問題作成エディタ"
+editor=
 start_editor vime.qvp
 
 # The end of the first column's line.
@@ -392,6 +469,30 @@ part_begins "in a ruby reading" dai 1 "次の文章を読んで、後の問い�
 reopens_with "T 　一次の文章を読んで、後の問いに答えなさい。" \
   "T 　私たちのクラスでは、毎朝英単語えいたんご${reading}を十個ずつ覚えることにしている。先生は「継続けいぞくは力なり」とよく言う。今朝の単語は apple, library, yesterday だった。"
 echo "vertical: committed $long at the line's end and $reading in the ruby reading"
+
+# Taken back, then the second editor window takes the keys and gives them
+# back: the text stays out (checked with the next save).
+taken_back tokei とけい
+switched_away_and_back "$other_frame"
+
+# The second editor's worksheet, unchanged, closed (as by its × or
+# Alt+F4) while a composition stands there: the close commits it first, so
+# the save question comes, and はい saves it with the text.
+mark=$(im_mark)
+xdotool windowfocus --sync "$other_frame"
+wait_for "the second editor to take the keys" im_focused "$mark" || fail "the second editor did not take the keys"
+compose sora そら
+python3 "$here/CloseWindow.py" "$other_frame"
+question=$(wait_for "a save question or the window's end" asked_or_closed "$other_title") || fail "the closed window neither asked nor ended"
+if [ "$question" = closed ]; then
+  fault "an unchanged worksheet closed with そら composed closed at once, asking nothing"
+else
+  xdotool windowfocus --sync "$question"
+  keys Return
+  wait_for "the second editor's window to end" no_window_titled "$other_title" || fail "はい did not end the second editor"
+  grep -qF そら <<< "$(saved_text "$work/docs/ime.qvp")" || fault "the close's save left out the composed そら"
+fi
+xdotool windowfocus --sync "$frame"
 
 # Before 毎朝英単語 the composition carries the ruby's reading along with
 # its base: the picture of the two shows further down the column.
@@ -453,9 +554,11 @@ eval "$(xdotool getwindowgeometry --shell "$frame")"
 "$grab" --still "$frame"
 
 # The kunten dialog's small editor, opened on the block of 学 by a double
-# click; a click beside テ of the kana ビテ, in the first half of its
-# height, puts the caret before テ, and the commit goes there; the
-# dialog's 閉じる puts the block back into the worksheet.
+# click (a composition taken back just before stays out of the block); a
+# click beside テ of the kana ビテ, in the first half of its height, puts the
+# caret before テ, and the commit goes there; the dialog's 閉じる puts the
+# block back into the worksheet.
+taken_back nezumi ねずみ
 mark=$(im_mark)
 click_at 720 228 2
 dialog=$(wait_for_window "訓点設定") || fail "the kunten dialog did not open"
@@ -464,6 +567,19 @@ xdotool windowfocus --sync "$dialog"
 wait_for "the small editor to take the keys" im_focused "$mark" || fail "the input method never heard that the small editor took the keys"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 "$grab" --after "$dialog" -- xdotool mousemove $((X + 202)) $((Y + 135)) click 1
+# The caret blinks where the next kana goes, across the top of テ; left of
+# the kana box, over 学 and the kanji's lower boxes, nothing blinks.
+region_grab caret-at-the-kana 168 110 40 40
+region_grab caret-left-of-the-box 110 110 56 40
+caret_blinked() {
+  region_grab caret-at-the-kana-now 168 110 40 40
+  ! cmp -s "$pictures/caret-at-the-kana.png" "$pictures/caret-at-the-kana-now.png"
+}
+VAKO_WAIT_SECONDS=10 wait_for "the caret to blink at テ" caret_blinked ||
+  fault "no caret blinks where the next kana goes (caret-at-the-kana.png)"
+region_grab caret-left-of-the-box-now 110 110 56 40
+cmp -s "$pictures/caret-left-of-the-box.png" "$pictures/caret-left-of-the-box-now.png" ||
+  fault "a caret blinks left of the kana box (caret-left-of-the-box.png, caret-left-of-the-box-now.png)"
 # The composition stands in the kana box: left of it (the kanji and the
 # box's edge, below the caret's bar) nothing changes.
 region_grab left-of-the-box-before 110 128 54 92
@@ -481,6 +597,8 @@ wait_for "the kunten dialog to close" no_window_titled "訓点設定" || fail "�
 eval "$(xdotool getwindowgeometry --shell "$frame")"
 xdotool windowfocus --sync "$frame"
 save_worksheet
+saved_lacks "taken back, then the second window took the keys and gave them back" とけい
+saved_lacks "taken back, then a double click on a kanbun block" ねずみ
 part_begins "in the kunten dialog's small editor" dai 4 "次の漢文を読んで、後の問いに答えなさい。　ビ${kanji}テ学而ニ"
 echo "kunten dialog: $kanji went before テ where the click put the caret"
 

@@ -13,6 +13,8 @@ committed and count what the program asked of it.
                                                the caret's rectangle
   InputMethodLog.py LOG OFFSET focus-ins       how many times the program told
                                                it that a window took the keys
+  InputMethodLog.py LOG OFFSET focus-outs      how many times the program told
+                                               it that its window lost them
 """
 import re
 import sys
@@ -27,6 +29,7 @@ HIDE = {"HidePreeditText"}
 COMMIT = {"CommitText", "CommitString"}
 CURSOR = {"SetCursorLocation", "SetCursorLocationRelative", "SetCursorRect", "SetCursorRectV2"}
 FOCUS = {"FocusIn"}
+FOCUS_OUT = {"FocusOut"}
 
 STRING = re.compile(r'^\s*string "(.*)"\s*$')
 # Only what passes between the program and its input context: the daemon
@@ -64,7 +67,7 @@ def main():
     with open(path, "rb") as log:
         log.seek(offset)
         text = log.read().decode("utf-8", "replace")
-    preedit, commits, cursor, focus = None, [], 0, 0
+    preedit, commits, cursor, focus, focus_out = None, [], 0, 0, 0
     for member, strings in messages(text):
         if member in PREEDIT:
             preedit = text_of(strings)
@@ -77,6 +80,8 @@ def main():
             cursor += 1
         elif member in FOCUS:
             focus += 1
+        elif member in FOCUS_OUT:
+            focus_out += 1
     if what == "preedit":
         if preedit is None:
             return 1
@@ -88,6 +93,8 @@ def main():
         print(cursor)
     elif what == "focus-ins":
         print(focus)
+    elif what == "focus-outs":
+        print(focus_out)
     else:
         print(f"InputMethodLog.py: unknown question {what}", file=sys.stderr)
         return 2

@@ -134,6 +134,9 @@ im_cursor_updates() { im_read "$1" cursor-updates; }
 # im_focused OFFSET: a window has taken the keys since OFFSET and the
 # program has told the input method.
 im_focused() { [ "$(im_read "$1" focus-ins)" -gt 0 ]; }
+# im_unfocused OFFSET: a window has lost the keys since OFFSET and the
+# program has told the input method.
+im_unfocused() { [ "$(im_read "$1" focus-outs)" -gt 0 ]; }
 
 # cpu_ticks PID: the processor time the process has taken, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
