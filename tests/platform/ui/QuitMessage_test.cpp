@@ -27,13 +27,21 @@ TEST(QuitMessageTest, AQuitPostedOutsideEveryLoopEndsNoLaterLoop)
     EXPECT_GE(clock.elapsed(), 90);
 }
 
+// The loop is the application's own, as the program's message loop is: the
+// toolkit's exit marks every later loop of the thread as ended until the
+// application's loop returns, so a plain loop here would end the loops of
+// the tests that run after this one in the same process.
 TEST(QuitMessageTest, AQuitPostedInALoopEndsIt)
 {
     vako::qt::EnsureWidgetApplication();
-    QEventLoop loop;
     QTimer::singleShot(0, [] { AfxPostQuitMessage(3); });
-    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(-1); });
-    EXPECT_EQ(loop.exec(), 3);
+    QObject guard; // the limit goes with the test
+    QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(-1); });
+    EXPECT_EQ(QCoreApplication::exec(), 3);
     EXPECT_TRUE(AfxIsQuitPending());
     AfxClearQuitPending();
+
+    QEventLoop later;
+    QTimer::singleShot(0, &later, [&later] { later.exit(7); });
+    EXPECT_EQ(later.exec(), 7);
 }
