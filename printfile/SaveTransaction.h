@@ -19,7 +19,6 @@
 
 class CSaveTransaction {
 public:
-    CSaveTransaction() = default;
     // A save of the print file (code page 932): every temporary file of
     // the save, its side files' too, is named as one of that print file's
     // (CStagedFile), so that the next save or open of it knows what a save
@@ -41,16 +40,17 @@ public:
     BOOL Commit();
     // Removes every temporary file.
     void Discard();
+    // The line telling that a journal found when the print file was staged
+    // was not acted on, and why (code page 932); empty when none was.
+    const std::string& RecoveryNotice() const { return m_recoveryNotice; }
 
 private:
     struct Replaced;
     std::unique_ptr<vako::CStagedFile> NewStagedFile(const CString& target, CString& temporary) const;
     void RollBack(std::vector<Replaced>& replaced, size_t placed);
-    // The print file whose temporary names this save gives (UTF-8); empty
-    // when not given: each file is named as its own.
-    const std::string& Document(const std::string& target) const { return m_document.empty() ? target : m_document; }
-
+    // The print file whose temporary names this save gives (UTF-8).
     std::string m_document;
+    std::string m_recoveryNotice;
     // The kept side files stay locked until the save is over.
     std::vector<vako::CHeldFileLock> m_keptLocks;
 
@@ -63,4 +63,12 @@ private:
 // place the kept old side files go, otherwise they are put back and the new
 // ones removed. Nothing happens when no save of it was cut short, nor
 // while the save is still going on (in another editor).
-void RecoverInterruptedSave(const std::string& printFileUtf8);
+//
+// The journal is acted on only when this user's save wrote it: a regular
+// file of ours that nobody else can write, read without following a link
+// and without waiting, naming only the print file's own files in its own
+// folder (the print file, its side files and its saves' temporary files).
+// Any other journal is left as it is, nothing it names is touched, and the
+// line returned (code page 932) tells that it was not used and why; empty
+// otherwise.
+std::string RecoverInterruptedSave(const std::string& printFileUtf8);

@@ -58,7 +58,7 @@ std::vector<std::string> Names(const std::string& folder)
 // w-0<sides>.png and the print file w.qvp, each holding the version.
 bool Save(const std::string& folder, int version, int sides = 2)
 {
-    CSaveTransaction transaction;
+    CSaveTransaction transaction{CString(Utf8ToAnsi(folder + "/w.qvp"))};
     for (int i = 1; i <= sides; ++i) {
         const std::string target = folder + "/w-0" + std::to_string(i) + ".png";
         Write(AnsiToUtf8(transaction.StageSideFile(CString(Utf8ToAnsi(target))).str()),
@@ -134,6 +134,7 @@ TEST(SaveTransaction, ASaveStillGoingOnIsNotUndone)
                                      dir + "/.w.qvp.vako-Side01", kept, identity(side)})
         journal += field + '\0';
     Write(dir + "/.w.qvp.vako-save", journal);
+    chmod((dir + "/.w.qvp.vako-save").c_str(), 0600);
     const int saving = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(saving, 0);
     ASSERT_EQ(flock(saving, LOCK_EX), 0);
