@@ -503,6 +503,8 @@ void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, 
     try {
         staged = transaction.StagePrintFile(CString(path));
         ReportRecoveryNotice(transaction.RecoveryNotice());
+    } catch (const CSaveFailure& failure) {
+        throw failure.WithFile(path);
     } catch (const std::exception& error) {
         const int cause = errno;
         throw CSaveFailure(path, "", save_cause::OfSystemError(kNotWrittenThere, cause), error.what()).WithSystemError();

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/PathParts.h"
+#include "printfile/SaveFailure.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr char kJournalMark[] = "vako-save 1";
+const char* const kJournalInTheWay = "この回復用ファイルがあるため、ここには保存できません。別のフォルダーに保存してください。";
 
 // A side file being replaced: its target, the new file's temporary name
 // and identity, and where the file it replaces is kept (empty when there
@@ -280,7 +282,13 @@ CString CSaveTransaction::StageSideFile(const CString& target)
 
 CString CSaveTransaction::StagePrintFile(const CString& target)
 {
-    m_recoveryNotice = RecoverInterruptedSave(AnsiToUtf8(static_cast<const char*>(target)));
+    const std::string printFile = AnsiToUtf8(static_cast<const char*>(target));
+    m_recoveryNotice = RecoverInterruptedSave(printFile);
+    // The save puts a journal of its own in the place of one it did not
+    // use only when that one is a file of ours: another's stays as it is,
+    // and without a journal the save is not made.
+    if (!m_recoveryNotice.empty() && !IsOwnRegularFile(JournalPath(printFile)))
+        throw CSaveFailure("", "", m_recoveryNotice + kJournalInTheWay, "a journal not ours in the journal's place");
     CString temporary;
     m_printFile = NewStagedFile(target, temporary);
     return temporary;

@@ -29,9 +29,10 @@ public:
 
     // A temporary file for a side file or for the print file (targets in
     // code page 932), to be written under the returned path (code page
-    // 932); throws when it cannot be made. Staging the print file first
-    // settles a save of the same print file that was cut short and removes
-    // the temporary files such saves left.
+    // 932); throws when it cannot be made (a CSaveFailure when a journal
+    // not this user's stands where the save's journal goes). Staging the
+    // print file first settles a save of the same print file that was cut
+    // short and removes the temporary files such saves left.
     CString StageSideFile(const CString& target);
     CString StagePrintFile(const CString& target);
     // Puts the side files in place, then the print file. FALSE when one
