@@ -131,6 +131,42 @@ constexpr off_t kLongestJournal = 16 << 20;
 
 enum class JournalState { Absent, Read, Refused };
 
+constexpr char kUnreadable[] = "読み取れません";
+
+// Why a journal of that status is none this user's save wrote (code page
+// 932); null when it may be one.
+const char* WhyNotOurs(const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode))
+        return "リンクです";
+    if (!S_ISREG(info.st_mode))
+        return "通常のファイルではありません";
+    if (info.st_uid != ::geteuid())
+        return "ほかのユーザーのファイルです";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "ほかのユーザーも書き換えられるファイルです";
+    if (info.st_size > kLongestJournal)
+        return "大きすぎます";
+    return nullptr;
+}
+
+// Reads at most size bytes of the file.
+std::string ReadUpTo(int fd, size_t size)
+{
+    std::string text(size, '\0');
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::read(fd, text.data() + got, size - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += size_t(read);
+    }
+    text.resize(got);
+    return text;
+}
+
 // Reads the journal at path when it is one this user's save wrote: a
 // regular file reached without a link, of ours, that nobody else can
 // write, read without waiting (a FIFO or device there is no journal) and
@@ -138,43 +174,29 @@ enum class JournalState { Absent, Read, Refused };
 JournalState ReadOwnJournal(const std::string& path, std::string& text, std::string& why)
 {
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? JournalState::Absent : (why = "読み取れません", JournalState::Refused);
-    if (S_ISLNK(named.st_mode))
-        return why = "リンクです", JournalState::Refused;
-    if (!S_ISREG(named.st_mode))
-        return why = "通常のファイルではありません", JournalState::Refused;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return why = "読み取れません", JournalState::Refused;
-    struct stat opened {};
-    JournalState state = JournalState::Refused;
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||
-        !S_ISREG(opened.st_mode))
-        why = "通常のファイルではありません";
-    else if (opened.st_uid != ::geteuid())
-        why = "ほかのユーザーのファイルです";
-    else if ((opened.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        why = "ほかのユーザーも書き換えられるファイルです";
-    else if (opened.st_size > kLongestJournal)
-        why = "大きすぎます";
-    else
-        state = JournalState::Read;
-    if (state == JournalState::Read) {
-        text.assign(size_t(opened.st_size), '\0');
-        size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t read = ::read(fd, text.data() + got, text.size() - got);
-            if (read < 0 && errno == EINTR)
-                continue;
-            if (read <= 0)
-                break;
-            got += size_t(read);
-        }
-        text.resize(got);
+    if (::lstat(path.c_str(), &named) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return JournalState::Absent;
+        why = kUnreadable;
+        return JournalState::Refused;
     }
-    ::close(fd);
-    return state;
+    const char* reason = WhyNotOurs(named);
+    if (!reason) {
+        // The file opened is the one looked at, and is looked at again.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat opened {};
+        const bool same = fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+                          opened.st_ino == named.st_ino;
+        reason = same ? WhyNotOurs(opened) : kUnreadable;
+        if (!reason)
+            text = ReadUpTo(fd, size_t(opened.st_size));
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (!reason)
+        return JournalState::Read;
+    why = reason;
+    return JournalState::Refused;
 }
 
 // The fields of a journal; false when it is not written whole in the
@@ -374,6 +396,8 @@ void CSaveTransaction::Discard()
 
 std::string RecoverInterruptedSave(const std::string& printFileUtf8)
 {
+    if (BaseNameOf(printFileUtf8).empty())
+        return {};
     const std::string journal = JournalPath(printFileUtf8);
     std::string text, why;
     const JournalState state = ReadOwnJournal(journal, text, why);
