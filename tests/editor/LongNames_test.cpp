@@ -43,10 +43,13 @@ std::vector<std::string> Names(const fs::path& folder)
 // (the sample's embedded object, which has no picture, may be told of).
 void ExpectNoFileOrPictureNamed(const std::vector<std::string>& shown)
 {
-    for (const std::string& text : shown)
-        if (text.find("枠で示しました") == std::string::npos)
-            for (const char* word : {"ファイル", "画像"})
-                EXPECT_EQ(text.find(word), std::string::npos) << AnsiToUtf8(text);
+    for (const std::string& text : shown) {
+        if (text.find("枠で示しました") != std::string::npos)
+            continue;
+        for (const char* word : {"ファイル", "画像"}) {
+            EXPECT_EQ(text.find(word), std::string::npos) << AnsiToUtf8(text);
+        }
+    }
 }
 
 class LongNames : public ViewCommands {
