@@ -198,6 +198,30 @@ int LockedFolder(const std::string& path)
     return -1;
 }
 
+// Locks a folder just made at path for as long as its object holds it:
+// false when another editor's clean-up took it for a leftover first (it
+// holds the lock, or the folder is gone). Where the file system has no
+// locks the folder is held unlocked: no clean-up can lock it either, so
+// none removes it.
+bool TakeNewFolder(const std::string& path, int& lock)
+{
+    lock = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0)
+        return false;
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(lock);
+        lock = -1;
+        return false;
+    }
+    struct stat opened {}, named {};
+    if (::fstat(lock, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        return true;
+    ::close(lock);
+    lock = -1;
+    return false;
+}
+
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -216,13 +240,8 @@ CPrivateTempFolder::CPrivateTempFolder()
         // mkdtemp makes the folder with mode 0700.
         if (!::mkdtemp(buffer.data()))
             return;
-        // Held locked while it lives. Another editor's clean-up may have
-        // taken the folder for a leftover before the lock: then another.
-        const int fd = LockedFolder(buffer.data());
-        if (fd >= 0) {
+        if (TakeNewFolder(buffer.data(), m_lock))
             m_path = buffer.data();
-            m_lock = fd;
-        }
     }
 }
 
