@@ -113,23 +113,39 @@ TEST_F(LongNames, EveryTypeSavesAWorksheetOfANameTheFileSystemTakes)
     }
 }
 
-// 255 bytes with a print file's extension: its pictures' names ("-01.png")
-// would be longer than the file system takes. The save writes nothing,
-// not even a temporary file, and says that the name is too long.
+// 255 bytes: the names of a print file's pictures ("-01.png") and of an
+// HTML page's picture folder (".files") would be longer than the file
+// system takes. The save writes nothing, not even a temporary file, and
+// says that the name is too long, naming the file it cannot make.
 TEST_F(LongNames, ANameItsPicturesCannotTakeIsRefusedBeforeAnythingIsWritten)
 {
-    StartOnFile(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
-    const fs::path path = m_folder / LongJapaneseName(83, "ab.qvp");
-    ASSERT_EQ(path.filename().string().size(), 255u);
+    const struct {
+        const char* what;
+        std::string name;
+        std::function<BOOL(CTovikDoc&, const std::string&)> save;
+        std::string named; // in the box
+    } cases[] = {
+        {"a print file", LongJapaneseName(83, "ab.qvp"), CtrlS, LongJapaneseName(83, "ab-01.")},
+        {"an HTML page", LongJapaneseName(83, "ab.htm"), AsHtml, LongJapaneseName(83, "ab.files")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartOnFile(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+        const fs::path path = m_folder / c.name;
+        ASSERT_EQ(path.filename().string().size(), 255u);
 
-    EXPECT_FALSE(CtrlS(*Document(), path.string()));
-    EXPECT_TRUE(Names(m_folder).empty()) << Names(m_folder).front();
-    ASSERT_FALSE(Messages().empty());
-    const std::string said = Messages().back();
-    EXPECT_NE(said.find("長すぎます"), std::string::npos) << AnsiToUtf8(said);
-    EXPECT_NE(said.find(Utf8ToAnsiPath(LongJapaneseName(83, "ab-01."))), std::string::npos) << AnsiToUtf8(said);
-    // Refused before, not after, the files were written.
-    EXPECT_EQ(said.find("書き込んだファイルを保存先に置けませんでした"), std::string::npos) << AnsiToUtf8(said);
+        EXPECT_FALSE(c.save(*Document(), path.string()));
+        EXPECT_TRUE(Names(m_folder).empty()) << Names(m_folder).front();
+        EXPECT_TRUE(Names(m_temporary).empty()) << Names(m_temporary).front();
+        ASSERT_FALSE(Messages().empty());
+        const std::string said = Messages().back();
+        EXPECT_NE(said.find("長すぎます"), std::string::npos) << AnsiToUtf8(said);
+        EXPECT_NE(said.find(Utf8ToAnsiPath(c.named)), std::string::npos) << AnsiToUtf8(said);
+        // Refused before, not after, the files were written.
+        EXPECT_EQ(said.find("書き込んだファイルを保存先に置けませんでした"), std::string::npos) << AnsiToUtf8(said);
+        TearDownApp();
+        m_boxes.Clear();
+    }
 }
 
 } // namespace long_names_tests
