@@ -132,7 +132,7 @@ OpenTimes TimeOpen(const std::string& path, CDC& dc, CEditMapper& mapper)
 SaveTimes TimeSave(CEditPrint& root, const std::string& path)
 {
     SaveTimes times;
-    CSaveTransaction transaction;
+    CSaveTransaction transaction{CString(path.c_str())};
     root.SetFilePath(CString(path.c_str()));
     root.ClearSavedSideFiles();
     double start = NowMs();

@@ -13,6 +13,7 @@
 #include "officeexport/servers/taro/TaroServer.h"
 #include "officeexport/servers/word/WordServer.h"
 #include "platform/CodePage.h"
+#include "platform/TempFiles.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/HelpGuide.h"
 #include "platform/ui/MessageBox.h"
@@ -78,6 +79,9 @@ BOOL CTovikApp::InitInstance()
         AfxMessageBox(kUnsupportedSystem, MB_OK);
         return FALSE;
     }
+    // Private work folders that editors killed in a save or an export
+    // left in the temporary folder go at every start.
+    vako::RemoveAbandonedPrivateFolders();
     // 4.
     CTovikCommandLineInfo info(this);
     ParseCommandLine(info);

@@ -32,6 +32,7 @@
 #include "printfile/SaveFailure.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,7 +176,7 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     CWaitCursorScope wait(*this);
     // A save of this file that was cut short is completed or undone first,
     // and the temporary files such saves left beside it go.
-    RecoverInterruptedSave(AnsiToUtf8(path ? path : ""));
+    ReportRecoveryNotice(RecoverInterruptedSave(AnsiToUtf8(path ? path : "")));
     if (path && *path)
         vako::RemoveStagedLeftovers(AnsiToUtf8(path));
     SetModifiedFlag(TRUE);
@@ -216,6 +217,14 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     if (OpeningTemporaryFile())
         DeleteOpenedTemporaryFiles();
     return TRUE;
+}
+
+void CTovikDoc::ReportRecoveryNotice(const std::string& notice)
+{
+    // The worksheet is opened or saved as it stands; the teacher learns
+    // why a save cut short was not settled.
+    if (!notice.empty())
+        AfxMessageBox(notice.c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void CTovikDoc::ReportOpenFailure(const char* path, int error)
@@ -352,14 +361,15 @@ BOOL CTovikDoc::SavePackage(const char* path)
     try {
         // The print file and its side files are written into a private
         // folder, packed, and go with the folder whatever the packing gave.
+        // Folders that saves killed meanwhile left there go first.
+        vako::RemoveAbandonedPrivateFolders();
         vako::CPrivateTempFolder folder;
         if (!folder.IsValid()) {
             NoteSaveFailure(CSaveFailure(path, "", save_cause::kTempFolder, "no private temporary folder"));
             return FALSE;
         }
         const std::filesystem::path target(AnsiToUtf8(path));
-        const std::string printFile =
-            folder.AnsiFolder() + Utf8ToAnsiPath(target.stem().string()) + ".qvp";
+        const std::string printFile = WorkCopyPath(folder, target.stem().string(), ".qvp");
         if (!WriteWorkPrintFile(printFile.c_str(), path))
             return FALSE;
         std::vector<std::string> files{printFile};
@@ -396,6 +406,25 @@ void CTovikDoc::NoteSaveFailure(const CSaveFailure& failure)
     const CSaveFailure told = m_strWorkCopyOf.empty() ? failure : failure.AsWorkCopyOf(m_strWorkCopyOf);
     m_strSaveFailure = told.Describe();
     m_strSaveFailureDetail = told.DescribeWithDetail();
+}
+
+std::string CTovikDoc::WorkCopyPath(const vako::CPrivateTempFolder& folder, const std::string& stemUtf8,
+                                    const char* extension)
+{
+    // The work copy's side files take its name, a number and an extension
+    // ("-01.png", a formula's picture "-01o.png"): a long name is cut
+    // (between characters) to leave them room. The copy's name is the
+    // program's own; the document names its pictures in the package or the
+    // page by the names the copy gives them.
+    constexpr size_t kSideFileRoom = 12;
+    std::string stem = stemUtf8;
+    if (stem.size() + kSideFileRoom > NAME_MAX) {
+        size_t cut = NAME_MAX - kSideFileRoom;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+            --cut;
+        stem.resize(cut);
+    }
+    return folder.AnsiFolder() + Utf8ToAnsiPath(stem) + extension;
 }
 
 int CTovikDoc::WriteWorkPrintFile(const char* workPath, const char* documentPath)
@@ -478,6 +507,9 @@ void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, 
     CString staged;
     try {
         staged = transaction.StagePrintFile(CString(path));
+        ReportRecoveryNotice(transaction.RecoveryNotice());
+    } catch (const CSaveFailure& failure) {
+        throw failure.WithFile(path);
     } catch (const std::exception& error) {
         const int cause = errno;
         throw CSaveFailure(path, "", save_cause::OfSystemError(kNotWrittenThere, cause), error.what()).WithSystemError();

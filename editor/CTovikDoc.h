@@ -24,6 +24,9 @@ class CEditPrint;
 class CSaveFailure;
 class CSaveTransaction;
 class CTovikView;
+namespace vako {
+class CPrivateTempFolder;
+}
 
 class CTovikDoc : public CDocument, public CPageSetupDocument {
     DECLARE_DYNCREATE(CTovikDoc)
@@ -75,6 +78,10 @@ public:
     // or an export) written in the temporary folder: a failure names the
     // document, never the copy.
     int WriteWorkPrintFile(const char* workPath, const char* documentPath);
+    // The path (code page 932) of a work copy named stem (UTF-8, cut where
+    // its side files' names would not fit) and extension in folder.
+    static std::string WorkCopyPath(const vako::CPrivateTempFolder& folder, const std::string& stemUtf8,
+                                    const char* extension);
     // "ファイルの保存に失敗しました。" with the reason after it, in a message
     // box and on standard error.
     void ReportSaveFailure() const;
@@ -173,6 +180,10 @@ private:
     // Tells that the file at path could not be opened, naming it and the
     // cause of the error number.
     void ReportOpenFailure(const char* path, int error);
+    // Tells the line of a save journal that was not acted on (code page
+    // 932; nothing when empty): a box, or standard error where no window
+    // shows.
+    static void ReportRecoveryNotice(const std::string& notice);
 
     std::unique_ptr<CEditPrint> m_pRoot;
     std::unique_ptr<CFreshHeapReserve> m_openBurst;

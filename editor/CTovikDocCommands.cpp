@@ -163,11 +163,13 @@ template <class Exporter>
 ExportResult ExportThroughPrintFile(CTovikDoc& document, const char* fileName, const char* fullPath)
 {
     try {
+        // Folders that exports killed meanwhile left go first.
+        vako::RemoveAbandonedPrivateFolders();
         vako::CPrivateTempFolder folder;
         if (!folder.IsValid())
             return ExportResult::Failed;
-        const std::string name = WithoutExtension(fileName ? fileName : "") + ".tmp";
-        const std::string printFile = folder.AnsiFolder() + name;
+        const std::string printFile =
+            CTovikDoc::WorkCopyPath(folder, AnsiToUtf8(WithoutExtension(fileName ? fileName : "")), ".tmp");
         if (!document.WriteWorkPrintFile(printFile.c_str(), fullPath))
             return ExportResult::Failed;
         Exporter exporter;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,23 +42,50 @@ std::string BaseName(const std::string& path)
 }
 
 constexpr char kStagedMark[] = ".vako-";
+constexpr char kPrivateFolderMark[] = "vako-";
 constexpr size_t kStagedLetters = 6;
+// The longest name a save makes of its document's name: the mark and the
+// letters around it, and the zip library's ".XXXXXX" after a staged name.
+constexpr size_t kStagedRoom = 1 + sizeof kStagedMark - 1 + kStagedLetters + 1 + kStagedLetters;
+constexpr size_t kHashDigits = 16;
 
-// The start of the temporary names of a save of the document:
-// ".<name>.vako-"; the bare ".vako-", which names no document, when the
-// document's name leaves no room for the rest.
-std::string StagedPrefix(const std::string& document)
+// A 64-bit FNV-1a hash of the text, in hexadecimal.
+std::string NameHash(const std::string& text)
 {
-    const std::string name = BaseName(document);
-    const std::string prefix = "." + name + kStagedMark;
-    if (name.empty() || prefix.size() + kStagedLetters > NAME_MAX)
-        return kStagedMark;
-    return prefix;
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : text) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    char digits[kHashDigits + 1] = {};
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
+}
+
+// The document's name as the temporary names of its saves carry it: the
+// name itself when it leaves room for the rest, else its start (cut
+// between characters) with "~" and a hash of the whole name, so that the
+// names of every save still fit and still tell this document from others.
+std::string SaveNameStem(const std::string& name)
+{
+    if (name.size() + kStagedRoom <= NAME_MAX)
+        return name;
+    size_t cut = NAME_MAX - kStagedRoom - 1 - kHashDigits;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut) + "~" + NameHash(name);
 }
 
 bool IsLetterOrDigit(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// True when name is prefix and exactly count letters or digits.
+bool IsPrefixAndLetters(const std::string& name, const std::string& prefix, size_t count)
+{
+    return name.size() == prefix.size() + count && name.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(name.begin() + long(prefix.size()), name.end(), IsLetterOrDigit);
 }
 
 std::string RandomLetters()
@@ -136,6 +164,50 @@ void RemoveIfAbandoned(const std::string& path)
     ::close(fd);
 }
 
+// Opens the folder at path when it is a folder of ours (never through a
+// link) and locks it; the descriptor holding the lock, -1 when it is not
+// ours, is gone or someone holds it locked.
+int LockedFolder(const std::string& path)
+{
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISDIR(named.st_mode) || named.st_uid != ::geteuid())
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {}, still {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && ::lstat(path.c_str(), &still) == 0 &&
+        still.st_dev == named.st_dev && still.st_ino == named.st_ino)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Locks a folder just made at path for as long as its object holds it:
+// false when another editor's clean-up took it for a leftover first (it
+// holds the lock, or the folder is gone). Where the file system has no
+// locks the folder is held unlocked: no clean-up can lock it either, so
+// none removes it.
+bool TakeNewFolder(const std::string& path, int& lock)
+{
+    lock = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0)
+        return false;
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(lock);
+        lock = -1;
+        return false;
+    }
+    struct stat opened {}, named {};
+    if (::fstat(lock, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        return true;
+    ::close(lock);
+    lock = -1;
+    return false;
+}
+
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -160,12 +232,16 @@ std::string TemporaryFolderBase()
 
 CPrivateTempFolder::CPrivateTempFolder()
 {
-    std::string pattern = TemporaryFolderBase() + "/vako-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    // mkdtemp makes the folder with mode 0700.
-    if (::mkdtemp(buffer.data()))
-        m_path = buffer.data();
+    const std::string pattern = TemporaryFolderBase() + "/" + kPrivateFolderMark + "XXXXXX";
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        // mkdtemp makes the folder with mode 0700.
+        if (!::mkdtemp(buffer.data()))
+            return;
+        if (TakeNewFolder(buffer.data(), m_lock))
+            m_path = buffer.data();
+    }
 }
 
 CPrivateTempFolder::~CPrivateTempFolder()
@@ -200,6 +276,46 @@ void CPrivateTempFolder::Remove()
     if (!m_path.empty())
         RemoveTree(m_path);
     m_path.clear();
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
+}
+
+void RemoveAbandonedPrivateFolders()
+{
+    const int errorBefore = errno;
+    const std::string base = TemporaryFolderBase();
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(base.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (IsPrefixAndLetters(entry->d_name, kPrivateFolderMark, kStagedLetters))
+                names.push_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    for (const std::string& name : names) {
+        const std::string path = InFolder(base, name);
+        // The lock taken here keeps a new folder of that name from being
+        // taken over while this one goes.
+        const int fd = LockedFolder(path);
+        if (fd >= 0) {
+            RemoveTree(path);
+            ::close(fd);
+        }
+    }
+    errno = errorBefore;
+}
+
+std::string StagedNamePrefix(const std::string& documentUtf8)
+{
+    const std::string name = BaseName(documentUtf8);
+    return name.empty() ? std::string(kStagedMark) : "." + SaveNameStem(name) + kStagedMark;
+}
+
+bool IsStagedNameOf(const std::string& name, const std::string& documentUtf8)
+{
+    const std::string prefix = StagedNamePrefix(documentUtf8);
+    return prefix != kStagedMark && IsPrefixAndLetters(name, prefix, kStagedLetters);
 }
 
 CStagedFile::CStagedFile(const std::string& targetUtf8, const std::string& documentUtf8) : m_target(targetUtf8)
@@ -209,7 +325,7 @@ CStagedFile::CStagedFile(const std::string& targetUtf8, const std::string& docum
     const std::string& document = documentUtf8.empty() ? targetUtf8 : documentUtf8;
     if (document == targetUtf8)
         RemoveStagedLeftovers(targetUtf8);
-    m_lock = CreateLockedStagedFile(ParentFolder(targetUtf8), StagedPrefix(document), m_tempPath);
+    m_lock = CreateLockedStagedFile(ParentFolder(targetUtf8), StagedNamePrefix(document), m_tempPath);
 }
 
 CStagedFile::~CStagedFile()
@@ -232,13 +348,14 @@ void CStagedFile::Discard()
     Unlock();
 }
 
-bool CStagedFile::Commit()
+bool CStagedFile::Commit(int permissions)
 {
     if (m_tempPath.empty())
         return false;
     struct stat existing {};
-    const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                                 : (0666 & ~CurrentUmask());
+    const mode_t mode = permissions >= 0                             ? mode_t(permissions)
+                        : ::stat(m_target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                                    : (0666 & ~CurrentUmask());
     const int fd = ::open(m_tempPath.c_str(), O_RDONLY | O_CLOEXEC);
     // A writer that put a file of its own under the temporary name (a zip
     // library does) left that file without the lock: it takes it now.
@@ -292,7 +409,7 @@ std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& 
     if (::lstat(pathUtf8.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     const std::string folder = ParentFolder(pathUtf8);
-    const std::string prefix = StagedPrefix(documentUtf8.empty() ? pathUtf8 : documentUtf8);
+    const std::string prefix = StagedNamePrefix(documentUtf8.empty() ? pathUtf8 : documentUtf8);
     // A second name shares the file's lock: it is taken before the name
     // appears (without waiting for anyone else's lock on the file).
     const int fd = ::open(pathUtf8.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -325,7 +442,7 @@ std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& 
 
 void RemoveStagedLeftovers(const std::string& documentUtf8)
 {
-    const std::string prefix = StagedPrefix(documentUtf8);
+    const std::string prefix = StagedNamePrefix(documentUtf8);
     if (prefix == kStagedMark)
         return;
     const int errorBefore = errno;
@@ -335,14 +452,13 @@ void RemoveStagedLeftovers(const std::string& documentUtf8)
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.size() < stagedSize || name.compare(0, prefix.size(), prefix) != 0 ||
-                !std::all_of(name.begin() + long(prefix.size()), name.begin() + long(stagedSize), IsLetterOrDigit))
-                continue;
             // The zip library writes an archive under the archive's name,
             // a dot and six characters, then renames it over the archive.
-            if (name.size() == stagedSize)
+            if (IsPrefixAndLetters(name, prefix, kStagedLetters))
                 names.push_back(name);
-            else if (name.size() == stagedSize + 1 + kStagedLetters && name[stagedSize] == '.')
+            else if (name.size() > stagedSize && name[stagedSize] == '.' &&
+                     IsPrefixAndLetters(name.substr(0, stagedSize), prefix, kStagedLetters) &&
+                     IsPrefixAndLetters(name, name.substr(0, stagedSize + 1), kStagedLetters))
                 zipNames.push_back(name);
         }
         ::closedir(dir);

@@ -14,8 +14,11 @@ namespace vako {
 // separator.
 std::string TemporaryFolderBase();
 
-// A folder of mode 0700 made under TemporaryFolderBase, removed with
-// everything in it when the object goes or Remove is called.
+// A folder of mode 0700 made under TemporaryFolderBase, "vako-" and six
+// letters or digits, removed with everything in it when the object goes or
+// Remove is called. While the object holds the folder it keeps a lock
+// (flock) on it, so such a folder without a lock is what a program killed
+// meanwhile left behind (RemoveAbandonedPrivateFolders).
 class CPrivateTempFolder {
 public:
     CPrivateTempFolder();
@@ -41,7 +44,15 @@ public:
 private:
     std::string m_path;
     unsigned m_nextNumber = 1;
+    int m_lock = -1;
 };
+
+// Removes the private folders (CPrivateTempFolder) that programs killed
+// while they held them left in the temporary folder: folders of ours under
+// that name form that nobody holds locked. Nothing else is touched: neither
+// another user's folder, nor a name of another form, nor a link, nor a
+// folder a live program holds.
+void RemoveAbandonedPrivateFolders();
 
 // A file that takes the place of a target path when complete. The
 // constructor creates an empty file under a temporary name in the target's
@@ -50,9 +61,9 @@ private:
 // file is removed and the target stays as it was.
 //
 // The temporary name tells whose save made it: ".<document's name>.vako-"
-// and six letters or digits, the document being the file the save was
-// asked for (the target itself unless another is given: the print file
-// for its pictures). While the object holds the file it keeps a lock
+// and six letters or digits (StagedNamePrefix), the document being the
+// file the save was asked for (the target itself unless another is given:
+// the print file for its pictures). While the object holds the file it keeps a lock
 // (flock) on it, so a name of that form without a lock is what a save cut
 // short left behind. A file that replaces its own document first removes
 // such leftovers of the document (RemoveStagedLeftovers).
@@ -69,10 +80,10 @@ public:
     const std::string& TempPathUtf8() const { return m_tempPath; }
     const std::string& TargetUtf8() const { return m_target; }
     // Gives the file the target's permissions (those of the file it
-    // replaces, else 0666 less the umask), flushes it to the disk and
-    // renames it over the target. False, with the temporary file removed,
-    // when any step fails.
-    bool Commit();
+    // replaces, else 0666 less the umask; permissions when given), flushes
+    // it to the disk and renames it over the target. False, with the
+    // temporary file removed, when any step fails.
+    bool Commit(int permissions = -1);
     // Removes the temporary file now.
     void Discard();
 
@@ -97,6 +108,15 @@ public:
 private:
     int m_descriptor = -1;
 };
+
+// The start of the temporary names of the document's saves (UTF-8 path):
+// "." and the document's name, or where a long name would leave the names
+// too long for the file system, its start with "~" and a hash of the
+// whole name, then ".vako-". The bare ".vako-" for a path without a name.
+std::string StagedNamePrefix(const std::string& documentUtf8);
+// True when name (no folder) is one of the temporary names the document's
+// saves give: the prefix and exactly six letters or digits.
+bool IsStagedNameOf(const std::string& name, const std::string& documentUtf8);
 
 // Gives the regular file at path a second name beside it, a temporary name
 // of the document's save as CStagedFile makes them (a link, or a copy

@@ -19,7 +19,6 @@
 
 class CSaveTransaction {
 public:
-    CSaveTransaction() = default;
     // A save of the print file (code page 932): every temporary file of
     // the save, its side files' too, is named as one of that print file's
     // (CStagedFile), so that the next save or open of it knows what a save
@@ -30,9 +29,10 @@ public:
 
     // A temporary file for a side file or for the print file (targets in
     // code page 932), to be written under the returned path (code page
-    // 932); throws when it cannot be made. Staging the print file first
-    // settles a save of the same print file that was cut short and removes
-    // the temporary files such saves left.
+    // 932); throws when it cannot be made (a CSaveFailure when a journal
+    // not this user's stands where the save's journal goes). Staging the
+    // print file first settles a save of the same print file that was cut
+    // short and removes the temporary files such saves left.
     CString StageSideFile(const CString& target);
     CString StagePrintFile(const CString& target);
     // Puts the side files in place, then the print file. FALSE when one
@@ -41,16 +41,17 @@ public:
     BOOL Commit();
     // Removes every temporary file.
     void Discard();
+    // The line telling that a journal found when the print file was staged
+    // was not acted on, and why (code page 932); empty when none was.
+    const std::string& RecoveryNotice() const { return m_recoveryNotice; }
 
 private:
     struct Replaced;
     std::unique_ptr<vako::CStagedFile> NewStagedFile(const CString& target, CString& temporary) const;
     void RollBack(std::vector<Replaced>& replaced, size_t placed);
-    // The print file whose temporary names this save gives (UTF-8); empty
-    // when not given: each file is named as its own.
-    const std::string& Document(const std::string& target) const { return m_document.empty() ? target : m_document; }
-
+    // The print file whose temporary names this save gives (UTF-8).
     std::string m_document;
+    std::string m_recoveryNotice;
     // The kept side files stay locked until the save is over.
     std::vector<vako::CHeldFileLock> m_keptLocks;
 
@@ -63,4 +64,12 @@ private:
 // place the kept old side files go, otherwise they are put back and the new
 // ones removed. Nothing happens when no save of it was cut short, nor
 // while the save is still going on (in another editor).
-void RecoverInterruptedSave(const std::string& printFileUtf8);
+//
+// The journal is acted on only when this user's save wrote it: a regular
+// file of ours that nobody else can write, read without following a link
+// and without waiting, naming only the print file's own files in its own
+// folder (the print file, its side files and its saves' temporary files).
+// Any other journal is left as it is, nothing it names is touched, and the
+// line returned (code page 932) tells that it was not used and why; empty
+// otherwise.
+std::string RecoverInterruptedSave(const std::string& printFileUtf8);

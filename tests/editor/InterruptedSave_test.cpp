@@ -3,11 +3,13 @@
 // save had made beside it go with the next open or save of the worksheet,
 // while every other file there stays, a live save's too.
 #include "OpenedWorksheets.h"
+#include "SaveWays.h"
 #include "ViewCommandFixture.h"
 
 #include "editor/CTovikDoc.h"
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
+#include "tests/support/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,15 @@ std::vector<std::string> HiddenNames(const fs::path& folder)
     return names;
 }
 
+// Every name in folder.
+std::vector<std::string> AllNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Runs this test program as the worker that saves the worksheet, under
@@ -116,7 +127,7 @@ protected:
     // still writes: every one must stay.
     void MakeBystanders(const fs::path& folder, const std::string& worksheet)
     {
-        m_prefix = "." + worksheet + ".vako-";
+        m_prefix = vako::StagedNamePrefix((folder / worksheet).string());
         for (const std::string& name : {std::string(".vako-Ab12Cd"), std::string(".another.qvp.vako-Ab12Cd"),
                                         m_prefix + "Ab12C", m_prefix + "Ab12Cd.bak", m_prefix.substr(1) + "Ab12Cd"})
             Write(folder / name, "not the editor's");
@@ -159,6 +170,9 @@ TEST_F(InterruptedSave, NextOpenOrSaveRemovesWhatTheKilledSaveLeft)
 {
     if (!HasStrace())
         GTEST_SKIP() << "strace is missing or cannot trace here";
+    // Names of 250 bytes: the temporary names of their saves are
+    // shortened to fit, and still found as theirs.
+    const std::string longPrint = LongJapaneseName(82, ".qvp"), longPackage = LongJapaneseName(82, ".qvb");
     const struct {
         const char* what;
         const char* worksheet;
@@ -170,6 +184,9 @@ TEST_F(InterruptedSave, NextOpenOrSaveRemovesWhatTheKilledSaveLeft)
         {"killed after the journal, then opened", "editor.qvp", 2, true},
         {"a package killed, then opened", "editor.qvb", 6, true},
         {"a package killed, then saved", "editor.qvb", 6, false},
+        {"a long name killed after the journal, then opened", longPrint.c_str(), 2, true},
+        {"a long name killed after the journal, then saved", longPrint.c_str(), 2, false},
+        {"a long-named package killed, then opened", longPackage.c_str(), 6, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,10 +200,9 @@ TEST_F(InterruptedSave, NextOpenOrSaveRemovesWhatTheKilledSaveLeft)
         for (const char* side : {"editor-01.png", "editor-01.bin", "editor-02.png"})
             fs::copy_file(opened_worksheets::ProjectFile(std::string("samples/prints/") + side), folder / side);
         fs::copy_file(opened_worksheets::ProjectFile("tests/printfile/fixtures/minimal.qvp"), other);
-        if (package) {
+        if (std::string(c.worksheet) != "editor.qvp") {
             ASSERT_TRUE(Start({(folder / "editor.qvp").string()}));
-            Document()->SetPackage(TRUE);
-            ASSERT_TRUE(Document()->OnSaveDocument(worksheet.c_str()));
+            ASSERT_TRUE((package ? AsPackage : CtrlS)(*Document(), worksheet));
             TearDownApp();
         }
         MakeBystanders(folder, c.worksheet);
@@ -200,14 +216,13 @@ TEST_F(InterruptedSave, NextOpenOrSaveRemovesWhatTheKilledSaveLeft)
             ASSERT_TRUE(Start({worksheet}));
         } else {
             ASSERT_TRUE(Start({other}));
-            Document()->SetPackage(package);
-            ASSERT_TRUE(Document()->OnSaveDocument(worksheet.c_str()));
+            ASSERT_TRUE((package ? AsPackage : CtrlS)(*Document(), worksheet));
         }
         EXPECT_EQ(HiddenNames(folder), BystanderNames());
         // The worksheet with its pictures opens whole.
         m_boxes.Clear();
         ASSERT_TRUE(Start({worksheet}));
-        EXPECT_EQ(Document()->GetPathName().str(), worksheet);
+        EXPECT_EQ(Document()->GetPathName().str(), Utf8ToAnsiPath(worksheet));
         // No box tells of a file or picture that could not be read.
         for (const std::string& shown : Messages())
             for (const char* word : {"ファイル", "画像"})
@@ -218,6 +233,64 @@ TEST_F(InterruptedSave, NextOpenOrSaveRemovesWhatTheKilledSaveLeft)
         m_liveSave.reset();
         TearDownApp();
     }
+}
+
+// A package save killed after the print file was written into its private
+// folder in the temporary folder leaves that folder: the next start of the
+// editor, or the next package save, removes it, and nothing else there:
+// neither a folder a live editor holds, nor another user's, nor a name of
+// another form, nor a link.
+TEST_F(InterruptedSave, AKilledPackageSavesWorkFolderGoesWithTheNextStartOrSave)
+{
+    if (!HasStrace())
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    SavedEnvironment environment({"TMPDIR"});
+    const fs::path temporary = m_home / "tmp", folder = m_home / "sheets";
+    fs::create_directories(temporary);
+    fs::create_directories(folder);
+    setenv("TMPDIR", temporary.c_str(), 1);
+    for (const char* name : {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"})
+        fs::copy_file(opened_worksheets::ProjectFile(std::string("samples/prints/") + name), folder / name);
+    const std::string worksheet = (folder / "editor.qvb").string();
+    ASSERT_TRUE(Start({(folder / "editor.qvp").string()}));
+    ASSERT_TRUE(AsPackage(*Document(), worksheet));
+    TearDownApp();
+    // What stays: a live editor's folder, another user's, other forms.
+    vako::CPrivateTempFolder live;
+    ASSERT_TRUE(live.IsValid());
+    for (const char* name : {"vako-Ab12C", "vako-Ab12Cd7", "vako-fuzz-Ab12Cd", "vako-Other1"})
+        fs::create_directory(temporary / name);
+    if (::chown((temporary / "vako-Other1").c_str(), 4242, 4242) != 0)
+        fs::remove(temporary / "vako-Other1");
+    fs::create_directory_symlink(folder, temporary / "vako-Link01");
+    const std::vector<std::string> bystanders = AllNames(temporary);
+
+    for (const bool started : {true, false}) {
+        SCOPED_TRACE(started ? "then the editor starts" : "then an editor open all along saves a package");
+        if (!started) {
+            ASSERT_TRUE(Start({(folder / "editor.qvp").string()}));
+        }
+        ASSERT_TRUE(SaveKilledAt(worksheet, "fsync", 6)) << "the save was not killed";
+        // The killed save's work folder (the worker's own test folder and
+        // the toolkit's runtime folder stand there too).
+        std::vector<std::string> left;
+        for (const std::string& name : AllNames(temporary))
+            if (name.size() == 11 && name.rfind("vako-", 0) == 0 &&
+                std::find(bystanders.begin(), bystanders.end(), name) == bystanders.end())
+                left.push_back(name);
+        ASSERT_FALSE(left.empty()) << "no work folder left";
+        if (started) {
+            ASSERT_TRUE(Start({(folder / "editor.qvp").string()}));
+        } else {
+            ASSERT_TRUE(AsPackage(*Document(), (folder / "again.qvb").string()));
+        }
+        for (const std::string& name : left)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temporary / name))) << name;
+        for (const std::string& name : bystanders)
+            EXPECT_TRUE(fs::exists(fs::symlink_status(temporary / name))) << name;
+        TearDownApp();
+    }
+    EXPECT_TRUE(fs::is_regular_file(folder / "editor-01.png"));
 }
 
 } // namespace
@@ -236,7 +309,7 @@ TEST(InterruptedSaveWorker, SavesTheWorksheet)
         {
             ASSERT_TRUE(Start({path}));
             Document()->SetModifiedFlag(TRUE);
-            ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+            ASSERT_TRUE(Document()->OnSaveDocument(Utf8ToAnsiPath(path).c_str()));
         }
     } worker;
     worker.Save(worksheet);

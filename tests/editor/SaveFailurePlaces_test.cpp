@@ -5,6 +5,7 @@
 // full disk is a file system in memory of a few kilobytes, filled up; the
 // read-only folder one mounted read-only.
 #include "OpenedWorksheets.h"
+#include "SaveWays.h"
 #include "ViewCommandFixture.h"
 
 #include "editor/CTovikDoc.h"
@@ -131,28 +132,6 @@ struct Case {
     const char* part;
 };
 
-BOOL CtrlS(CTovikDoc& document, const std::string& path)
-{
-    document.SetPackage(FALSE);
-    return document.OnSaveDocument(path.c_str());
-}
-
-BOOL AsPackage(CTovikDoc& document, const std::string& path)
-{
-    document.SetPackage(TRUE);
-    return document.OnSaveDocument(path.c_str());
-}
-
-BOOL AsHtml(CTovikDoc& document, const std::string& path)
-{
-    return document.SaveAsHtml(fs::path(path).filename().c_str(), path.c_str());
-}
-
-BOOL AsText(CTovikDoc& document, const std::string& path)
-{
-    return document.SaveAsText(fs::path(path).filename().c_str(), path.c_str());
-}
-
 const char* const kSaveFailed = "ファイルの保存に失敗しました。";
 
 } // namespace
@@ -169,12 +148,8 @@ TEST_F(SaveFailurePlaces, FailuresNameTheDocumentAskedForNeverATemporaryCopy)
          " の画像「sheet.files/sheet-01.png」"},
         {"text onto a full disk", State::Full, false, "sheet.txt", AsText, "テキストファイルを書き込めませんでした。",
          nullptr},
-        {"Word onto a full disk", State::Full, false, "sheet.docx",
-         [](CTovikDoc& document, const std::string& path) { return BOOL(document.ExportWord(path.c_str())); },
-         "文書を保存できません。", nullptr},
-        {"Ichitaro onto a full disk", State::Full, false, "sheet.odt",
-         [](CTovikDoc& document, const std::string& path) { return BOOL(document.ExportTaro(path.c_str())); },
-         "文書を保存できません。", nullptr},
+        {"Word onto a full disk", State::Full, false, "sheet.docx", AsWord, "文書を保存できません。", nullptr},
+        {"Ichitaro onto a full disk", State::Full, false, "sheet.odt", AsTaro, "文書を保存できません。", nullptr},
         {"a package with the temporary folder full", State::Full, true, "sheet.qvb", AsPackage, kSaveFailed,
          nullptr},
         {"HTML with the temporary folder full", State::Full, true, "sheet.htm", AsHtml, kSaveFailed, nullptr},

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -143,6 +146,102 @@ TEST(StagedFile, LeftoversOfTheDocumentGoAndNothingElse)
     ASSERT_TRUE(Exists(live.TempPathUtf8()));
     ASSERT_TRUE(live.Commit());
     EXPECT_EQ(cabtest::ReadFile(document), "new");
+}
+
+// A document's name as long as the file system takes (255 bytes, a
+// Japanese name of 83 characters and ".qvp"; 236 bytes): the temporary
+// names of its saves fit, with room for the zip library's ".XXXXXX", and
+// differ from those of another name that starts alike, and the leftovers
+// of its saves go while the other's stay.
+TEST(StagedFile, LongNamesGiveTemporaryNamesThatFitAndTellTheDocument)
+{
+    CPrivateTempFolder dir;
+    std::string japanese;
+    for (int i = 0; i < 83; ++i)
+        japanese += "\xE3\x81\x82"; // あ
+    for (const std::string& name : {japanese + ".qvp", japanese.substr(0, 231) + "x.qvp", std::string(255, 'a')}) {
+        SCOPED_TRACE(name.size());
+        const std::string document = dir.FileUtf8(name);
+        const std::string twin = dir.FileUtf8(name.substr(0, name.size() - 1) + "b");
+        ASSERT_NE(StagedNamePrefix(document), StagedNamePrefix(twin));
+        {
+            CStagedFile staged(document);
+            ASSERT_TRUE(staged.IsValid()) << strerror(errno);
+            const std::string temporary = staged.TempPathUtf8().substr(dir.PathUtf8().size() + 1);
+            EXPECT_EQ(temporary.rfind(StagedNamePrefix(document), 0), 0u);
+            EXPECT_LE(temporary.size() + 7, size_t(NAME_MAX));
+            EXPECT_TRUE(IsStagedNameOf(temporary, document));
+            EXPECT_FALSE(IsStagedNameOf(temporary, twin));
+            cabtest::WriteFile(staged.TempPathUtf8(), "new");
+            ASSERT_TRUE(staged.Commit()) << strerror(errno);
+        }
+        EXPECT_EQ(cabtest::ReadFile(document), "new");
+        const std::string left = dir.FileUtf8(StagedNamePrefix(document) + "Abc123");
+        const std::string others = dir.FileUtf8(StagedNamePrefix(twin) + "Abc123");
+        cabtest::WriteFile(left, "left");
+        cabtest::WriteFile(others, "another document's");
+        RemoveStagedLeftovers(document);
+        EXPECT_FALSE(Exists(left));
+        EXPECT_TRUE(Exists(others));
+        RemoveTree(others);
+        RemoveTree(document);
+    }
+    // A name that leaves the room keeps its temporary names as they were.
+    EXPECT_EQ(StagedNamePrefix(dir.FileUtf8("ws.qvp")), ".ws.qvp.vako-");
+}
+
+// The private folders a killed program left in the temporary folder go,
+// with their content (a link inside not followed); nothing else there
+// does: a folder a live program holds, another user's, a name of another
+// form, a link to a folder, a file.
+TEST(PrivateTempFolder, AbandonedFoldersGoAndNothingElse)
+{
+    CPrivateTempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", base.PathUtf8().c_str(), 1);
+    const std::string elsewhere = base.FileUtf8("elsewhere");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    cabtest::WriteFile(elsewhere + "/kept", "outside");
+    std::vector<std::string> abandoned;
+    for (int i = 0; i < 2; ++i) {
+        std::string pattern = base.FileUtf8("vako-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        ASSERT_EQ(mkdir((pattern + "/sub").c_str(), 0700), 0);
+        cabtest::WriteFile(pattern + "/sub/print.qvp", "left");
+        ASSERT_EQ(symlink(elsewhere.c_str(), (pattern + "/link").c_str()), 0);
+        abandoned.push_back(pattern);
+    }
+    std::vector<std::string> others;
+    for (const char* name : {"vako-Abc12", "vako-Abc1234", "vako-fuzz-Abc123", "vako-Ab!123", "Vako-Abc123"}) {
+        ASSERT_EQ(mkdir(base.FileUtf8(name).c_str(), 0700), 0);
+        others.push_back(base.FileUtf8(name));
+    }
+    cabtest::WriteFile(base.FileUtf8("vako-File12"), "a file");
+    ASSERT_EQ(symlink(elsewhere.c_str(), base.FileUtf8("vako-Link12").c_str()), 0);
+    others.push_back(base.FileUtf8("vako-File12"));
+    others.push_back(base.FileUtf8("vako-Link12"));
+    ASSERT_EQ(mkdir(base.FileUtf8("vako-Other1").c_str(), 0700), 0);
+    if (chown(base.FileUtf8("vako-Other1").c_str(), 4242, 4242) == 0)
+        others.push_back(base.FileUtf8("vako-Other1"));
+    {
+        CPrivateTempFolder live;
+        ASSERT_TRUE(live.IsValid());
+        cabtest::WriteFile(live.FileUtf8("print.qvp"), "being written");
+
+        RemoveAbandonedPrivateFolders();
+        for (const std::string& folder : abandoned)
+            EXPECT_FALSE(Exists(folder)) << folder;
+        for (const std::string& path : others)
+            EXPECT_TRUE(Exists(path)) << path;
+        EXPECT_EQ(cabtest::ReadFile(elsewhere + "/kept"), "outside");
+        EXPECT_EQ(cabtest::ReadFile(live.FileUtf8("print.qvp")), "being written");
+    }
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST(PathParts, SplitsLikeTheRunTime)

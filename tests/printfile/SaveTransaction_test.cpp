@@ -2,6 +2,9 @@
 
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/NonRegularFiles.h"
+#include "tests/support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +18,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -58,7 +63,7 @@ std::vector<std::string> Names(const std::string& folder)
 // w-0<sides>.png and the print file w.qvp, each holding the version.
 bool Save(const std::string& folder, int version, int sides = 2)
 {
-    CSaveTransaction transaction;
+    CSaveTransaction transaction{CString(Utf8ToAnsi(folder + "/w.qvp"))};
     for (int i = 1; i <= sides; ++i) {
         const std::string target = folder + "/w-0" + std::to_string(i) + ".png";
         Write(AnsiToUtf8(transaction.StageSideFile(CString(Utf8ToAnsi(target))).str()),
@@ -134,6 +139,7 @@ TEST(SaveTransaction, ASaveStillGoingOnIsNotUndone)
                                      dir + "/.w.qvp.vako-Side01", kept, identity(side)})
         journal += field + '\0';
     Write(dir + "/.w.qvp.vako-save", journal);
+    chmod((dir + "/.w.qvp.vako-save").c_str(), 0600);
     const int saving = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(saving, 0);
     ASSERT_EQ(flock(saving, LOCK_EX), 0);
@@ -149,6 +155,103 @@ TEST(SaveTransaction, ASaveStillGoingOnIsNotUndone)
     EXPECT_EQ(Read(print), "print of 1");
     EXPECT_EQ(Read(side), "side 1 of 1");
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"w-01.png", "w.qvp"}));
+}
+
+std::string JournalText(const std::vector<std::string>& fields)
+{
+    std::string text;
+    for (const std::string& field : fields)
+        text += field + '\0';
+    return text;
+}
+
+// A journal in a shared folder (mode 1777) beside the teacher's ws.qvp
+// that this user's save did not write, or that names any file but the
+// worksheet's own in its own folder, or that is no regular file: nothing
+// it names is renamed or removed, it stays as it is, and the line returned
+// says that it was not used and why. A FIFO or device in its place is
+// passed over at once.
+TEST(SaveTransaction, AJournalNotTheUsersOwnIsLeftAloneWhole)
+{
+    vako::CPrivateTempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    ASSERT_EQ(chmod(base.PathUtf8().c_str(), 0755), 0);
+    const std::string shared = base.PathUtf8() + "/shared", other = base.PathUtf8() + "/private";
+    ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+    const std::string print = shared + "/ws.qvp", journal = shared + "/.ws.qvp.vako-save";
+    Write(print, "print of 2");
+    Write(shared + "/ws-01.png", "side 1 of 2");
+    Write(shared + "/.ws.qvp.vako-Kept01", "side 1 of 1");
+    Write(shared + "/notes.txt", "the teacher's notes");
+    for (const char* name : {"grades.xlsx", "report.docx", "config"})
+        Write(other + "/" + name, std::string("the teacher's ") + name);
+    // The print file's save cut short, as its journal names it, and the
+    // same journal naming files of another folder, one replaced by a file
+    // of the writer's.
+    const std::string own = JournalText({"vako-save 1", print, shared + "/.ws.qvp.vako-Print1", "", shared + "/ws-01.png",
+                                         shared + "/.ws.qvp.vako-Side01", shared + "/.ws.qvp.vako-Kept01", ""});
+    const std::string foreign =
+        JournalText({"vako-save 1", print, shared + "/.ws.qvp.vako-Print1", "", other + "/config",
+                     other + "/grades.xlsx", shared + "/planted", "", other + "/ws-02.png", other + "/report.docx", "", ""});
+    const std::string sameFolder = JournalText({"vako-save 1", print, shared + "/.ws.qvp.vako-Print1", "",
+                                                shared + "/notes.txt", shared + "/ws-01.png",
+                                                shared + "/.ws.qvp.vako-Kept01", ""});
+    auto ours = [&](const std::string& text, mode_t mode) {
+        return [&, text, mode](const std::string& path) {
+            Write(path, text);
+            return chmod(path.c_str(), mode) == 0;
+        };
+    };
+    struct Case {
+        std::string what;
+        std::function<bool(const std::string&)> make; // the journal at that path; false to skip the case
+        const char* why;
+    };
+    std::vector<Case> cases{
+        {"another user's", [&](const std::string& path) { return WriteFileAsOtherUser(path, foreign); },
+         "ほかのユーザーのファイルです"},
+        {"ours, naming files of another folder", ours(foreign, 0600), "このプリントのものでないファイル"},
+        {"ours, naming another file of the folder", ours(sameFolder, 0600), "このプリントのものでないファイル"},
+        {"ours, others may write it", ours(own, 0620), "ほかのユーザーも書き換えられる"},
+        {"a link to a journal of ours",
+         [&](const std::string& path) {
+             Write(other + "/journal", own);
+             chmod((other + "/journal").c_str(), 0600);
+             return symlink((other + "/journal").c_str(), path.c_str()) == 0;
+         },
+         "リンクです"},
+    };
+    const std::vector<NonRegularFile> nonRegular = NonRegularFiles();
+    for (const NonRegularFile& file : nonRegular)
+        cases.push_back({file.name,
+                         [&file](const std::string& path) {
+                             file.make(path);
+                             return true;
+                         },
+                         file.name == std::string("FIFO") || file.name == std::string("folder")
+                             ? "通常のファイルではありません"
+                             : "リンクです"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(shared + "/planted", "the writer's own");
+        if (!c.make(journal)) {
+            std::printf("skipped: %s (no other user here)\n", c.what.c_str());
+            vako::RemoveTree(shared + "/planted");
+            continue;
+        }
+        const auto before = FolderSnapshot(base.PathUtf8());
+
+        const std::string notice = RecoverInterruptedSave(print);
+        EXPECT_EQ(FolderSnapshot(base.PathUtf8()), before);
+        EXPECT_EQ(notice.rfind("保存の回復用ファイル「" + Utf8ToAnsi(journal) + "」は使いませんでした（", 0), 0u)
+            << AnsiToUtf8(notice);
+        EXPECT_NE(notice.find(c.why), std::string::npos) << AnsiToUtf8(notice);
+        vako::RemoveTree(journal);
+        vako::RemoveTree(shared + "/planted");
+        vako::RemoveTree(other + "/journal");
+    }
 }
 
 // The worker of the next test: saves new versions until it is killed.

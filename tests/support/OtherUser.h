@@ -1,0 +1,33 @@
+// Writes a file as another user of the machine (nobody, uid and gid 65534,
+// no other groups), in a child process: the file is that user's own, as a
+// file another teacher or a stranger leaves in a shared folder. Only root
+// can become another user.
+#pragma once
+
+#include <string>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+constexpr uid_t kOtherUser = 65534;
+
+// Creates the file at path (mode 0644) holding bytes, as the other user;
+// false when the process could not become that user (not root) or the
+// file could not be written. The child only makes system calls: the test
+// program may run threads.
+inline bool WriteFileAsOtherUser(const std::string& path, const std::string& bytes)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+            ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+            ::_exit(77);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+        ::_exit(written && ::close(fd) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
