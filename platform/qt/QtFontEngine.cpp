@@ -4,6 +4,7 @@
 #include "platform/FontFaceMap.h"
 #include "platform/RecordingDCBackend.h"
 #include "platform/qt/QtTextPainter.h"
+#include "platform/qt/QtVerticalFormFonts.h"
 #include "platform/qt/Utf16CodePoints.h"
 
 #include <QFontDatabase>
@@ -307,7 +308,7 @@ void QtFontEngine::Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts, M
     const QStringList families =
         QFontDatabase::families(japanese ? QFontDatabase::Japanese : QFontDatabase::Latin);
     for (const QString& family : families) {
-        if (QFontDatabase::isPrivateFamily(family))
+        if (QFontDatabase::isPrivateFamily(family) || QtVerticalFormFonts::IsOwnFamily(family))
             continue;
         const std::u16string name = family.toStdU16String();
         if (!IsRepresentableInAnsi(name))

@@ -1,6 +1,7 @@
 #include "platform/qt/QtGlyphCache.h"
 
 #include "platform/VerticalOrientation.h"
+#include "platform/qt/QtVerticalFormFonts.h"
 
 #include <QTextLayout>
 
@@ -32,6 +33,7 @@ void QtGlyphCache::Bind(const QFont& font, int uprightCell)
     m_rawFonts.clear();
     m_runs.clear();
     m_verticalForms.clear();
+    m_formsWithText.clear();
 }
 
 QtGlyph& QtGlyphCache::Get(char32_t c)
@@ -63,13 +65,31 @@ const QtGlyph& QtGlyphCache::WithVerticalForm(char32_t c)
     glyph.verticalFormKnown = true;
     if (glyph.rawFont == QtGlyph::kDrawnAsText)
         return glyph;
-    std::unique_ptr<VerticalGlyphForms>& forms = m_verticalForms[size_t(glyph.rawFont)];
+    glyph.verticalIndex = FormsOf(glyph.rawFont).FormOf(glyph.index);
+    return glyph;
+}
+
+int QtGlyphCache::VerticalFormsWithText(int rawFont)
+{
+    if (m_formsWithText[size_t(rawFont)] == kNotMadeYet) {
+        m_formsWithText[size_t(rawFont)] = rawFont;
+        const QRawFont font = QtVerticalFormFonts::Of(m_rawFonts[size_t(rawFont)], FormsOf(rawFont));
+        if (font.isValid()) {
+            const int index = RawFontIndex(font);
+            m_formsWithText[size_t(rawFont)] = index;
+        }
+    }
+    return m_formsWithText[size_t(rawFont)];
+}
+
+const VerticalGlyphForms& QtGlyphCache::FormsOf(int rawFont)
+{
+    std::unique_ptr<VerticalGlyphForms>& forms = m_verticalForms[size_t(rawFont)];
     if (!forms) {
-        const QByteArray gsub = m_rawFonts[size_t(glyph.rawFont)].fontTable("GSUB");
+        const QByteArray gsub = m_rawFonts[size_t(rawFont)].fontTable("GSUB");
         forms = std::make_unique<VerticalGlyphForms>(std::string_view(gsub.constData(), size_t(gsub.size())));
     }
-    glyph.verticalIndex = forms->FormOf(glyph.index);
-    return glyph;
+    return *forms;
 }
 
 const QtGlyph& QtGlyphCache::Bearings(char16_t unit)
@@ -118,6 +138,7 @@ int QtGlyphCache::RawFontIndex(const QRawFont& font)
     m_rawFonts.push_back(font);
     m_runs.emplace_back().setRawFont(font);
     m_verticalForms.emplace_back();
+    m_formsWithText.push_back(kNotMadeYet);
     return int(m_rawFonts.size() - 1);
 }
 

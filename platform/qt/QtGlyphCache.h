@@ -61,6 +61,12 @@ public:
     // The entry with its side bearings (of a UTF-16 unit, as measured).
     const QtGlyph& Bearings(char16_t unit);
 
+    // The raw font of this cache that draws the vertical forms of a raw
+    // font's glyphs into documents with their characters (by the same glyph
+    // numbers, QtVerticalFormFonts); the raw font itself when none can be
+    // made of it.
+    int VerticalFormsWithText(int rawFont);
+
     // A glyph run of a raw font of this cache (QtGlyph::rawFont), kept to
     // be filled and drawn again and again.
     QGlyphRun& RunOf(int rawFont) { return m_runs[size_t(rawFont)]; }
@@ -68,6 +74,9 @@ public:
 private:
     void Shape(char32_t c, QtGlyph& glyph);
     int RawFontIndex(const QRawFont& font);
+    const VerticalGlyphForms& FormsOf(int rawFont);
+
+    static constexpr int kNotMadeYet = -2;
 
     QFont m_font;
     int m_uprightCell = 0;
@@ -76,6 +85,7 @@ private:
     std::vector<QRawFont> m_rawFonts;
     std::vector<QGlyphRun> m_runs;  // one per raw font
     std::vector<std::unique_ptr<VerticalGlyphForms>> m_verticalForms;  // one per raw font, read on first use
+    std::vector<int> m_formsWithText;  // one per raw font: VerticalFormsWithText, made on first use
 };
 
 } // namespace vako::qt
