@@ -73,13 +73,14 @@ QRawFont QtVerticalFormFonts::Of(const QRawFont& face, const VerticalGlyphForms&
     if (family.isEmpty())
         return {};
     // The face's weight and style, which the toolkit makes as it makes
-    // the face's (a bold or slanted face drawn from a regular one).
+    // the face's (a bold or slanted face drawn from a regular one). It
+    // makes them only for a font that may take other families' glyphs,
+    // though its first family has every glyph drawn here.
     QFont font(family);
     font.setPixelSize(std::max(1, qRound(face.pixelSize())));
     font.setWeight(QFont::Weight(face.weight()));
     font.setStyle(face.style());
     font.setHintingPreference(face.hintingPreference());
-    font.setStyleStrategy(QFont::NoFontMerging);
     QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid() || raw.familyName() != family)
         return {};

@@ -5,14 +5,20 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtFontEngine.h"
+#include "platform/qt/QtVerticalFormFonts.h"
+#include "tests/support/ShellOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -511,6 +517,132 @@ TEST_F(QtTextPainterTest, TextWaitingForTheNextCharacterDrawsWhatEachCallDrewAtO
         reference.save(QString(VAKO_TEST_OUTPUT_DIR "/waiting_text_reference.png"));
         drawn.save(QString(VAKO_TEST_OUTPUT_DIR "/waiting_text_drawn.png"));
     }
+}
+
+namespace {
+
+// A PDF file's text, without white space.
+std::string PdfText(const std::string& path)
+{
+    std::string text;
+    for (char c : ShellOutput("pdftotext '" + path + "' - 2>/dev/null")) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            text += c;
+    }
+    return text;
+}
+
+// How often a character stands in UTF-8 text.
+size_t CountOf(const std::string& text, const std::string& character)
+{
+    size_t count = 0;
+    for (size_t at = text.find(character); at != std::string::npos; at = text.find(character, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// Punctuation, brackets, the long vowel mark and small kana drawn in their
+// vertical forms into a PDF keep their characters in the PDF's text, in
+// every Japanese face, plain, bold (made bold by the toolkit), slanted and
+// at another size.
+TEST_F(QtTextPainterTest, VerticalFormsKeepTheirCharactersInThePdfsText)
+{
+    if (ShellOutput("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const std::u16string_view line = u"だった。（一）「毎朝」の読みを、ひらがなで書きなさい。ー〜ぁッ【二】";
+    const struct {
+        std::u16string_view face;
+        LONG height;
+        LONG weight;
+        bool italic;
+    } fonts[] = {
+        {u"@ＭＳ 明朝", -100, FW_NORMAL, false},     {u"@ＭＳ 明朝", -100, FW_BOLD, false},
+        {u"@ＭＳ ゴシック", -60, FW_NORMAL, false},  {u"@ＭＳ Ｐ明朝", -100, FW_NORMAL, false},
+        {u"@ＭＳ Ｐゴシック", -100, FW_BOLD, true},
+    };
+    const std::string path = VAKO_TEST_OUTPUT_DIR "/vertical_forms_text.pdf";
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(Utf16ToUtf8(f.face) + " " + std::to_string(f.height) + " " + std::to_string(f.weight) +
+                     (f.italic ? " italic" : ""));
+        QFile::remove(QString::fromStdString(path));
+        {
+            std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(path, 21000, 29700, 300);
+            ASSERT_TRUE(printer);
+            ASSERT_GT(printer->StartDoc("vertical"), 0);
+            ASSERT_GT(printer->StartPage(), 0);
+            LOGFONTA lf = Font(f.face, f.height, 2700);
+            lf.lfWeight = f.weight;
+            lf.lfItalic = f.italic;
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            CFont* previous = printer->SelectObject(&font);
+            printer->SetBkMode(TRANSPARENT);
+            // A character a call, as documents draw, and the line in one.
+            int y = 100;
+            for (char16_t c : line) {
+                printer->TextOutW(2000, y, &c, 1);
+                y += 100;
+            }
+            printer->TextOutW(1500, 100, line.data(), int(line.size()));
+            printer->SelectObject(previous);
+            ASSERT_GT(printer->EndPage(), 0);
+            ASSERT_GT(printer->EndDoc(), 0);
+        }
+        const std::string text = PdfText(path);
+        const QString characters = QString::fromStdU16String(std::u16string(line));
+        for (QChar c : characters) {
+            const std::string character = QString(c).toStdString();
+            EXPECT_EQ(CountOf(text, character), 2 * size_t(characters.count(c))) << character << " in " << text;
+        }
+    }
+}
+
+// The fonts that keep the forms' characters draw the face's own glyphs at
+// its size, bold or slanted where it is, and are no face of any list, nor taken for
+// the characters another face lacks.
+TEST_F(QtTextPainterTest, TheFontsKeepingTheFormsCharactersDrawTheFacesGlyphsUnseenElsewhere)
+{
+    for (const auto& [weight, italic] : {std::pair{FW_NORMAL, false}, {FW_BOLD, false}, {FW_NORMAL, true}}) {
+        LOGFONTA lf = Font(u"@ＭＳ Ｐ明朝", -77, 2700);
+        lf.lfWeight = weight;
+        lf.lfItalic = italic;
+        QtFont& font = QtFontEngine::Instance().Resolve(lf, 96);
+        const vako::qt::QtGlyph& glyph = font.glyphs.WithVerticalForm(U'「');
+        ASSERT_NE(glyph.verticalIndex, 0u);
+        const int forms = font.glyphs.VerticalFormsWithText(glyph.rawFont);
+        ASSERT_NE(forms, glyph.rawFont);
+        const QRawFont& face = font.glyphs.RunOf(glyph.rawFont).rawFont();
+        const QRawFont& mapped = font.glyphs.RunOf(forms).rawFont();
+        EXPECT_EQ(mapped.pixelSize(), face.pixelSize());
+        EXPECT_EQ(mapped.weight(), face.weight());
+        EXPECT_EQ(mapped.style(), face.style());
+        for (char16_t c : std::u16string_view(u"、。「」（）ーぁッ〜")) {
+            const vako::qt::QtGlyph& g = font.glyphs.WithVerticalForm(c);
+            ASSERT_NE(g.verticalIndex, 0u) << std::hex << unsigned(c);
+            const QChar character(c);
+            quint32 index = 0;
+            int count = 1;
+            ASSERT_TRUE(mapped.glyphIndexesForChars(&character, 1, &index, &count));
+            EXPECT_EQ(index, g.verticalIndex) << std::hex << unsigned(c);
+            EXPECT_EQ(mapped.pathForGlyph(g.verticalIndex), face.pathForGlyph(g.verticalIndex)) << std::hex << unsigned(c);
+            EXPECT_EQ(mapped.advancesForGlyphIndexes(QList<quint32>{g.verticalIndex}),
+                      face.advancesForGlyphIndexes(QList<quint32>{g.verticalIndex}));
+        }
+    }
+    for (BYTE charset : {BYTE(SHIFTJIS_CHARSET), BYTE(ANSI_CHARSET)}) {
+        std::vector<EnumeratedFont> faces;
+        QtFontEngine::Instance().Enumerate(charset, faces);
+        for (const EnumeratedFont& face : faces)
+            EXPECT_EQ(std::string(face.logFont.elfLogFont.lfFaceName).find("vako"), std::string::npos)
+                << face.logFont.elfLogFont.lfFaceName;
+    }
+    // A Latin face lacks the full stop: it is drawn from a Japanese face.
+    QtFont& latin = QtFontEngine::Instance().Resolve(Font(u"Times New Roman", -77, 0, ANSI_CHARSET), 96);
+    const vako::qt::QtGlyph& stop = latin.glyphs.Shaped(U'。');
+    ASSERT_NE(stop.rawFont, vako::qt::QtGlyph::kDrawnAsText);
+    EXPECT_FALSE(vako::qt::QtVerticalFormFonts::IsOwnFamily(latin.glyphs.RunOf(stop.rawFont).rawFont().familyName()));
 }
 
 } // namespace qt_text_painter_tests
