@@ -128,7 +128,8 @@ void QtTextPainter::PlaceGlyph(const Placed& placed, double x, double baseline)
         const double cx = x + glyph.advance / 2.0;
         const double cy = baseline + (tm.tmDescent - tm.tmAscent) / 2.0;
         frame = Frame::Upright;
-        pen = QPointF(-cy, cx) + UprightOrigin(glyph, form == VerticalGlyph::UprightShifted);
+        pen = QPointF(-cy, cx) +
+              UprightOrigin(glyph, verticalForm ? glyph.verticalWidth : glyph.width, form == VerticalGlyph::UprightShifted);
     }
     if (!m_glyphRuns || glyph.rawFont == QtGlyph::kDrawnAsText)
         DrawAsText(frame, pen, placed.c);
@@ -140,11 +141,11 @@ void QtTextPainter::PlaceGlyph(const Placed& placed, double x, double baseline)
         AddToRun(frame, glyph.rawFont, glyph.verticalIndex, pen + glyph.offset);
 }
 
-QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, bool shifted) const
+QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, double width, bool shifted) const
 {
     const TEXTMETRICA& tm = m_font.metrics;
-    // Centred: the advance across the line, ascent and descent along it.
-    const QPointF centred(-glyph.advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
+    // Centred: the width across the line, ascent and descent along it.
+    const QPointF centred(-width / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
     if (!shifted)
         return centred;
     // Vertical forms of the small punctuation and small kana: the ink moves

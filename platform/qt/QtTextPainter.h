@@ -75,7 +75,8 @@ private:
     };
 
     void PlaceGlyph(const Placed& placed, double x, double baseline);
-    QPointF UprightOrigin(const QtGlyph& glyph, bool shifted) const;
+    // width: the glyph's horizontal advance, which stands across the line.
+    QPointF UprightOrigin(const QtGlyph& glyph, double width, bool shifted) const;
     // rawFont and index: the glyph's own, or its vertical form's.
     void AddToRun(Frame frame, int rawFont, quint32 index, QPointF position);
     void FlushRun();

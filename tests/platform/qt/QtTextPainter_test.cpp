@@ -101,9 +101,11 @@ std::optional<QGlyphRun> VerticalFormOf(const QFont& font, const QString& charac
 // The reference: text drawn as it was before glyph runs, every character
 // shaped and drawn by QPainter::drawText on its own in a saved and restored
 // painter state, upright glyphs of vertical faces each in a painter turned
-// around the middle of its cell, small punctuation mirrored through the
-// cell's centre (the placement of square cells), vertical forms of full
-// cells upright in the middle of their cells.
+// around the middle of its cell, which is a full cell down the line (the
+// vertical advance of the Japanese faces' full-width glyphs, proportional
+// or not), the glyph's own width across it; small punctuation mirrored
+// through the cell's centre (the placement of square cells), vertical forms
+// upright in the middle of their cells.
 void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& state, POINT origin,
                       std::u16string_view text)
 {
@@ -111,12 +113,25 @@ void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& st
     const QList<uint> points = QString::fromStdU16String(source).toUcs4();
     const QFontMetricsF fm(font.font);
     const TEXTMETRICA& tm = font.metrics;
-    std::vector<int> advances;
+    struct Cell {
+        int width;    // the character's own advance
+        int advance;  // along the line
+        std::optional<QGlyphRun> verticalForm;
+    };
+    std::vector<Cell> cells;
     int total = 0;
     for (uint c : points) {
         const char32_t point = c;
-        advances.push_back(int(std::lround(fm.horizontalAdvance(QString::fromUcs4(&point, 1)))));
-        total += advances.back();
+        const QString glyph = QString::fromUcs4(&point, 1);
+        Cell cell{int(std::lround(fm.horizontalAdvance(glyph))), 0, std::nullopt};
+        // The vertical forms of the proportional faces advance as far as
+        // the characters are wide.
+        if (font.vertical && TakesVerticalForm(point) && cell.width + 1 >= font.em && !font.font.underline())
+            cell.verticalForm = VerticalFormOf(font.font, glyph);
+        const bool upright = font.vertical && ClassifyVerticalGlyph(point) != VerticalGlyph::Turned;
+        cell.advance = upright ? std::max(cell.width, font.em) : cell.width;
+        total += cell.advance;
+        cells.push_back(std::move(cell));
     }
     double x = 0;
     if ((state.textAlign & TA_CENTER) == TA_RIGHT)
@@ -140,31 +155,30 @@ void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& st
     for (size_t i = 0; i < size_t(points.size()); ++i) {
         const char32_t c = points[qsizetype(i)];
         const QString glyph = QString::fromUcs4(&c, 1);
-        const int advance = advances[i];
+        const Cell& cell = cells[i];
         const VerticalGlyph form = font.vertical ? ClassifyVerticalGlyph(c) : VerticalGlyph::Turned;
-        const std::optional<QGlyphRun> verticalForm =
-            font.vertical && TakesVerticalForm(c) && advance + 1 >= font.em && !font.font.underline()
-                ? VerticalFormOf(font.font, glyph)
-                : std::nullopt;
-        if (verticalForm) {
+        if (cell.verticalForm) {
+            const double formWidth =
+                cell.verticalForm->rawFont().advancesForGlyphIndexes(cell.verticalForm->glyphIndexes()).front().x();
             painter.save();
-            painter.translate(x + advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
+            painter.translate(x + cell.advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
             painter.rotate(-90);
-            painter.drawGlyphRun(QPointF(-advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0), *verticalForm);
+            painter.drawGlyphRun(QPointF(-std::lround(formWidth) / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0),
+                                 *cell.verticalForm);
             painter.restore();
         } else if (form == VerticalGlyph::Turned) {
             painter.drawText(QPointF(x, baseline), glyph);
         } else {
-            QPointF drawAt(-advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
+            QPointF drawAt(-cell.width / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
             if (form == VerticalGlyph::UprightShifted)
                 drawAt -= 2 * fm.tightBoundingRect(glyph).translated(drawAt).center();
             painter.save();
-            painter.translate(x + advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
+            painter.translate(x + cell.advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
             painter.rotate(-90);
             painter.drawText(drawAt, glyph);
             painter.restore();
         }
-        x += advance;
+        x += cell.advance;
     }
     painter.restore();
 }
