@@ -106,15 +106,22 @@ int QtGlyphCache::UprightAdvance(char32_t c, QtGlyph& glyph)
     }
     if (rawFont == QtGlyph::kDrawnAsText)
         return upright ? m_font.pixelSize() : 0;
-    const quint32 form = takesForm ? FormsOf(rawFont).FormOf(index) : 0;
-    if (!upright && form == 0)
-        return 0;
     const QRawFont& font = m_rawFonts[size_t(rawFont)];
     const VerticalGlyphAdvances& advances = AdvancesOf(rawFont);
     // A font without vertical metrics: a cell as long as the font is high.
     if (!advances.Known() || font.unitsPerEm() <= 0)
-        return m_font.pixelSize();
-    return QtGlyphCacheRound(advances.AdvanceOf(form != 0 ? form : index) * font.pixelSize() / font.unitsPerEm());
+        return upright ? m_font.pixelSize() : 0;
+    const auto along = [&](quint32 g) {
+        return QtGlyphCacheRound(advances.AdvanceOf(g) * font.pixelSize() / font.unitsPerEm());
+    };
+    // The vertical form's own advance where the face gives it a full cell
+    // (the text painter draws forms only in full cells); else the
+    // character's: its vertical advance upright, its width turned.
+    if (const quint32 form = takesForm ? FormsOf(rawFont).FormOf(index) : 0) {
+        if (along(form) + 1 >= m_font.pixelSize())
+            return along(form);
+    }
+    return upright ? along(index) : 0;
 }
 
 int QtGlyphCache::VerticalFormsWithText(int rawFont)

@@ -660,3 +660,61 @@ TEST_F(QtTextPainterTest, TheFontsKeepingTheFormsCharactersDrawTheFacesGlyphsUns
 }
 
 } // namespace qt_text_painter_tests
+
+namespace qt_text_painter_tests {
+
+// Upright characters of a vertical line advance by their vertical advances,
+// a full cell for full-width ones, in proportional faces as in the others:
+// as measured (what the layout and the caret go by) and as printed, each
+// in a cell of its own.
+TEST_F(QtTextPainterTest, UprightCharactersAdvanceAFullCellInProportionalFacesToo)
+{
+    const std::u16string_view line = u"ＡＢＣ１２３！？かな漢";
+    constexpr LONG kEm = 100;
+    const std::string path = VAKO_TEST_OUTPUT_DIR "/upright_cells.pdf";
+    for (std::u16string_view face : {u"@ＭＳ Ｐ明朝", u"@ＭＳ Ｐゴシック", u"@ＭＳ 明朝"}) {
+        SCOPED_TRACE(Utf16ToUtf8(face));
+        QFile::remove(QString::fromStdString(path));
+        {
+            std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(path, 21000, 29700, 300);
+            ASSERT_TRUE(printer);
+            ASSERT_GT(printer->StartDoc("upright"), 0);
+            ASSERT_GT(printer->StartPage(), 0);
+            LOGFONTA lf = Font(face, -kEm, 2700);
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            CFont* previous = printer->SelectObject(&font);
+            for (char16_t c : line) {
+                SIZE extent{};
+                printer->GetTextExtentPoint32W(&c, 1, &extent);
+                EXPECT_EQ(extent.cx, kEm) << Utf16ToUtf8(std::u16string(1, c));
+                ABC abc{};
+                printer->GetCharABCWidthsW(c, c, &abc);
+                EXPECT_EQ(abc.abcA + LONG(abc.abcB) + abc.abcC, kEm) << Utf16ToUtf8(std::u16string(1, c));
+            }
+            printer->SetBkMode(TRANSPARENT);
+            printer->TextOutW(1200, 300, line.data(), int(line.size()));
+            printer->SelectObject(previous);
+            ASSERT_GT(printer->EndPage(), 0);
+            ASSERT_GT(printer->EndDoc(), 0);
+        }
+        // Down the line: each character's box starts where the one before
+        // ends, a cell (100 pixels at 300 dpi: 24 points) further.
+        const std::string boxes = ShellOutput("pdftotext -bbox '" + path + "' - 2>/dev/null");
+        std::vector<std::pair<double, double>> cells;  // top, bottom
+        for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+            double left = 0, top = 0, right = 0, bottom = 0;
+            if (std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &left, &top,
+                            &right, &bottom) == 4)
+                cells.emplace_back(top, bottom);
+        }
+        std::sort(cells.begin(), cells.end());
+        ASSERT_EQ(cells.size(), QString::fromStdU16String(std::u16string(line)).size()) << boxes;
+        for (size_t i = 1; i < cells.size(); ++i) {
+            EXPECT_GE(cells[i].first, cells[i - 1].second - 0.3) << "character " << i << " overlaps the one before";
+            EXPECT_NEAR(cells[i].first - cells[i - 1].first, 24.0, 0.3) << "character " << i;
+        }
+    }
+}
+
+} // namespace qt_text_painter_tests
