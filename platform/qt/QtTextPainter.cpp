@@ -128,8 +128,8 @@ void QtTextPainter::PlaceGlyph(const Placed& placed, double x, double baseline)
         const double cx = x + glyph.advance / 2.0;
         const double cy = baseline + (tm.tmDescent - tm.tmAscent) / 2.0;
         frame = Frame::Upright;
-        pen = QPointF(-cy, cx) +
-              UprightOrigin(glyph, verticalForm ? glyph.verticalWidth : glyph.width, form == VerticalGlyph::UprightShifted);
+        const double width = verticalForm ? glyph.verticalWidth : glyph.width;
+        pen = QPointF(-cy, cx) + UprightOrigin(glyph, width, form == VerticalGlyph::UprightShifted);
     }
     if (!m_glyphRuns || glyph.rawFont == QtGlyph::kDrawnAsText)
         DrawAsText(frame, pen, placed.c);

@@ -640,7 +640,8 @@ TEST_F(QtTextPainterTest, TheFontsKeepingTheFormsCharactersDrawTheFacesGlyphsUns
             int count = 1;
             ASSERT_TRUE(mapped.glyphIndexesForChars(&character, 1, &index, &count));
             EXPECT_EQ(index, g.verticalIndex) << std::hex << unsigned(c);
-            EXPECT_EQ(mapped.pathForGlyph(g.verticalIndex), face.pathForGlyph(g.verticalIndex)) << std::hex << unsigned(c);
+            EXPECT_EQ(mapped.pathForGlyph(g.verticalIndex), face.pathForGlyph(g.verticalIndex))
+                << std::hex << unsigned(c);
             EXPECT_EQ(mapped.advancesForGlyphIndexes(QList<quint32>{g.verticalIndex}),
                       face.advancesForGlyphIndexes(QList<quint32>{g.verticalIndex}));
         }
