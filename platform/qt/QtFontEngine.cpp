@@ -4,6 +4,7 @@
 #include "platform/FontFaceMap.h"
 #include "platform/RecordingDCBackend.h"
 #include "platform/qt/QtTextPainter.h"
+#include "platform/qt/QtVerticalFormFonts.h"
 #include "platform/qt/Utf16CodePoints.h"
 
 #include <QFontDatabase>
@@ -211,10 +212,11 @@ void QtFontEngine::Build(QtFont& f, const LOGFONTA& lf, int dpi)
             f.font.setStretch(std::clamp(Round(lf.lfWidth * 100.0 / natural), 1, 4000));
     }
     FillMetrics(f, lf, dpi);
-    // Japanese faces give upright characters full cells of their own; the
-    // narrower glyphs a Latin face has for some (signs, circled numbers)
-    // stand upright in a cell as long as the font is high.
-    f.glyphs.Bind(f.font, f.vertical && !f.japanese ? f.em : 0);
+    // Upright characters of vertical faces advance by their vertical
+    // advances: Japanese faces give full-width ones full cells, proportional
+    // faces too. The narrower glyphs a Latin face has for some (signs,
+    // circled numbers) stand upright in a cell as long as the font is high.
+    f.glyphs.Bind(f.font, f.vertical, f.vertical && !f.japanese ? f.em : 0);
 }
 
 int QtFontEngine::Advance(QtFont& font, char32_t c)
@@ -307,7 +309,7 @@ void QtFontEngine::Enumerate(BYTE charset, std::vector<EnumeratedFont>& fonts, M
     const QStringList families =
         QFontDatabase::families(japanese ? QFontDatabase::Japanese : QFontDatabase::Latin);
     for (const QString& family : families) {
-        if (QFontDatabase::isPrivateFamily(family))
+        if (QFontDatabase::isPrivateFamily(family) || QtVerticalFormFonts::IsOwnFamily(family))
             continue;
         const std::u16string name = family.toStdU16String();
         if (!IsRepresentableInAnsi(name))

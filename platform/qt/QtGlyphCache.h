@@ -14,6 +14,7 @@
 #include <QRawFont>
 #include <QRectF>
 
+#include "platform/VerticalGlyphAdvances.h"
 #include "platform/VerticalGlyphForms.h"
 
 #include <memory>
@@ -24,7 +25,11 @@
 namespace vako::qt {
 
 struct QtGlyph {
+    // Along the line. An upright character of a vertical face advances by
+    // its glyph's vertical advance, a full cell for a full-width character
+    // whatever its width.
     int advance = 0;
+    int width = 0;  // the character's horizontal advance, across the line when upright
     // Drawing: filled by QtGlyphCache::Shaped.
     bool shaped = false;
     int rawFont = kDrawnAsText;  // which raw font of the cache has the glyph
@@ -38,6 +43,7 @@ struct QtGlyph {
     // Vertical writing: filled by QtGlyphCache::WithVerticalForm.
     bool verticalFormKnown = false;
     quint32 verticalIndex = 0;  // the glyph's vertical form in its raw font; 0: none
+    int verticalWidth = 0;      // the vertical form's horizontal advance
 
     // The character is not one plain glyph (control characters, clusters
     // of several glyphs): it is drawn as text.
@@ -47,10 +53,11 @@ struct QtGlyph {
 class QtGlyphCache {
 public:
     // The font whose glyphs are cached; the cache starts empty.
-    // uprightCell: in a vertical face of a Latin font, the least length of
-    // the cell of a character that stands upright (its glyph stands as
-    // high as the font); 0 otherwise.
-    void Bind(const QFont& font, int uprightCell = 0);
+    // vertical: a vertical face, whose upright characters advance by their
+    // vertical advances. uprightCell: in a vertical face of a Latin font,
+    // the least length of the cell of a character that stands upright (its
+    // glyph stands as high as the font); 0 otherwise.
+    void Bind(const QFont& font, bool vertical = false, int uprightCell = 0);
 
     // The entry of a character with its advance.
     QtGlyph& Get(char32_t c);
@@ -61,6 +68,12 @@ public:
     // The entry with its side bearings (of a UTF-16 unit, as measured).
     const QtGlyph& Bearings(char16_t unit);
 
+    // The raw font of this cache that draws the vertical forms of a raw
+    // font's glyphs into documents with their characters (by the same glyph
+    // numbers, QtVerticalFormFonts); the raw font itself when none can be
+    // made of it.
+    int VerticalFormsWithText(int rawFont);
+
     // A glyph run of a raw font of this cache (QtGlyph::rawFont), kept to
     // be filled and drawn again and again.
     QGlyphRun& RunOf(int rawFont) { return m_runs[size_t(rawFont)]; }
@@ -68,14 +81,25 @@ public:
 private:
     void Shape(char32_t c, QtGlyph& glyph);
     int RawFontIndex(const QRawFont& font);
+    const VerticalGlyphForms& FormsOf(int rawFont);
+    const VerticalGlyphAdvances& AdvancesOf(int rawFont);
+    // The advance down a vertical line of a character that stands upright
+    // there (in its vertical form or as it is); 0 for one lying turned.
+    int UprightAdvance(char32_t c, QtGlyph& glyph);
+
+    static constexpr int kNotMadeYet = -2;
 
     QFont m_font;
+    bool m_vertical = false;
     int m_uprightCell = 0;
+    int m_firstFamily = kNotMadeYet;  // the raw font of the font's first family
     std::optional<QFontMetricsF> m_metrics;
     std::unordered_map<char32_t, QtGlyph> m_glyphs;
     std::vector<QRawFont> m_rawFonts;
     std::vector<QGlyphRun> m_runs;  // one per raw font
     std::vector<std::unique_ptr<VerticalGlyphForms>> m_verticalForms;  // one per raw font, read on first use
+    std::vector<std::unique_ptr<VerticalGlyphAdvances>> m_verticalAdvances;  // one per raw font, read on first use
+    std::vector<int> m_formsWithText;  // one per raw font: VerticalFormsWithText, made on first use
 };
 
 } // namespace vako::qt

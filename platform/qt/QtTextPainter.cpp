@@ -4,6 +4,7 @@
 #include "platform/qt/Utf16CodePoints.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -25,7 +26,8 @@ QtTextPainter::QtTextPainter(QPainter& painter, QtFont& font, QPen& textPen, Pen
       m_textPen(textPen),
       m_penAndFont(penAndFont),
       m_savedTransform(painter.worldTransform()),
-      m_glyphRuns(!font.font.underline() && !font.font.strikeOut())
+      m_glyphRuns(!font.font.underline() && !font.font.strikeOut()),
+      m_toDocument(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf)
 {
 }
 
@@ -126,19 +128,24 @@ void QtTextPainter::PlaceGlyph(const Placed& placed, double x, double baseline)
         const double cx = x + glyph.advance / 2.0;
         const double cy = baseline + (tm.tmDescent - tm.tmAscent) / 2.0;
         frame = Frame::Upright;
-        pen = QPointF(-cy, cx) + UprightOrigin(glyph, form == VerticalGlyph::UprightShifted);
+        const double width = verticalForm ? glyph.verticalWidth : glyph.width;
+        pen = QPointF(-cy, cx) + UprightOrigin(glyph, width, form == VerticalGlyph::UprightShifted);
     }
     if (!m_glyphRuns || glyph.rawFont == QtGlyph::kDrawnAsText)
         DrawAsText(frame, pen, placed.c);
+    else if (!verticalForm)
+        AddToRun(frame, glyph.rawFont, glyph.index, pen + glyph.offset);
+    else if (m_toDocument)
+        AddToRun(frame, m_font.glyphs.VerticalFormsWithText(glyph.rawFont), glyph.verticalIndex, pen + glyph.offset);
     else
-        AddToRun(frame, glyph, verticalForm ? glyph.verticalIndex : glyph.index, pen);
+        AddToRun(frame, glyph.rawFont, glyph.verticalIndex, pen + glyph.offset);
 }
 
-QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, bool shifted) const
+QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, double width, bool shifted) const
 {
     const TEXTMETRICA& tm = m_font.metrics;
-    // Centred: the advance across the line, ascent and descent along it.
-    const QPointF centred(-glyph.advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
+    // Centred: the width across the line, ascent and descent along it.
+    const QPointF centred(-width / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
     if (!shifted)
         return centred;
     // Vertical forms of the small punctuation and small kana: the ink moves
@@ -158,13 +165,13 @@ QPointF QtTextPainter::UprightOrigin(const QtGlyph& glyph, bool shifted) const
     return centred + QPointF(right - ink.right(), top - ink.top());
 }
 
-void QtTextPainter::AddToRun(Frame frame, const QtGlyph& glyph, quint32 index, QPointF pen)
+void QtTextPainter::AddToRun(Frame frame, int rawFont, quint32 index, QPointF position)
 {
     const bool inSavedFrame = frame == Frame::Line && m_lineByOffset;
-    if (frame != m_runFrame || glyph.rawFont != m_runFont || inSavedFrame != m_runInSavedFrame) {
+    if (frame != m_runFrame || rawFont != m_runFont || inSavedFrame != m_runInSavedFrame) {
         FlushRun();
         m_runFrame = frame;
-        m_runFont = glyph.rawFont;
+        m_runFont = rawFont;
         m_runInSavedFrame = inSavedFrame;
     }
     m_runIndexes.append(index);
@@ -172,9 +179,9 @@ void QtTextPainter::AddToRun(Frame frame, const QtGlyph& glyph, quint32 index, Q
     // the painter would add it to the run's (the same sum, so the same
     // pixels), so that the run can take the glyphs of later calls.
     if (inSavedFrame)
-        m_runPositions.append((pen + glyph.offset) + m_lineOffset);
+        m_runPositions.append(position + m_lineOffset);
     else
-        m_runPositions.append(pen + glyph.offset);
+        m_runPositions.append(position);
 }
 
 void QtTextPainter::FlushRun()

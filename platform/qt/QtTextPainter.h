@@ -19,6 +19,10 @@
 // painter draws, and when it ends: whoever draws on the painter otherwise
 // ends the text painter first.
 //
+// Into a PDF document the vertical forms are drawn with a font that names
+// their characters (QtVerticalFormFonts), so that the document's text keeps
+// them; on other devices with the face itself. Both draw the same glyphs.
+//
 // The painter's transformation is as before when the text painter ends.
 // Its pen and font are too when asked (a painter the caller owns);
 // otherwise the text pen stays set for the next text.
@@ -71,9 +75,10 @@ private:
     };
 
     void PlaceGlyph(const Placed& placed, double x, double baseline);
-    QPointF UprightOrigin(const QtGlyph& glyph, bool shifted) const;
-    // index: the glyph's own or its vertical form.
-    void AddToRun(Frame frame, const QtGlyph& glyph, quint32 index, QPointF penPosition);
+    // width: the glyph's horizontal advance, which stands across the line.
+    QPointF UprightOrigin(const QtGlyph& glyph, double width, bool shifted) const;
+    // rawFont and index: the glyph's own, or its vertical form's.
+    void AddToRun(Frame frame, int rawFont, quint32 index, QPointF position);
     void FlushRun();
     void DrawAsText(Frame frame, QPointF penPosition, char32_t c);
     // Sets up the painter for a frame; returns what to add to positions in
@@ -91,6 +96,9 @@ private:
     std::optional<QFont> m_savedFont;
     bool m_fontSet = false;
     bool m_glyphRuns;
+    // Drawn into a document, whose text keeps what is drawn: vertical forms
+    // go in a font that names their characters.
+    const bool m_toDocument;
     bool m_lineByOffset = false;  // the line frame is the saved one moved
     QPointF m_lineOffset;
     QTransform m_line;

@@ -26,6 +26,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/editor/OpenedWorksheets.h"
 #include "tests/support/PdfWords.h"
 #include "tests/support/ShellOutput.h"
 #include "tests/editor/RepeatingCall.h"
@@ -106,9 +107,10 @@ protected:
             fs::remove_all(m_dir);
     }
 
-    void Open(const char* name)
+    void Open(const char* name) { OpenFile(Fixture(name)); }
+    void OpenFile(const std::string& path)
     {
-        ASSERT_TRUE(m_doc.OnOpenDocument(Fixture(name).c_str()));
+        ASSERT_TRUE(m_doc.OnOpenDocument(path.c_str()));
         m_view = std::make_unique<CTovikView>();
         m_view->SetTovikDocument(&m_doc);
         m_view->ResetEditState();
@@ -1403,6 +1405,26 @@ TEST_F(TovikViewPrint, PrintPutsEveryWordWhereThePagePutsItWhateverThePrintersMa
         m_view.reset();
         m_doc.DeleteContents();
     }
+}
+
+// The print of a vertical worksheet keeps every character of its lines in
+// its text, those drawn in vertical forms (full stops, commas, brackets,
+// small kana) among them: the PDF can be searched and copied from.
+TEST_F(TovikViewPrint, VerticalPrintKeepsEveryCharacterOfItsLinesInItsText)
+{
+    OpenFile(opened_worksheets::ProjectFile("samples/prints/vertical.qvp"));
+    ASSERT_TRUE(m_view->GetMapper().IsVertical());
+    std::u16string lines;
+    opened_worksheets::CollectText(Root(), lines);
+    const QString printed = QString::fromStdString(ShellOutput("pdftotext '" + PrintToPdf("vertical.pdf") + "' -"));
+    const QString wanted = QString::fromStdU16String(lines);
+    ASSERT_GE(wanted.size(), 100);
+    std::u16string missing;
+    for (QChar c : wanted) {
+        if (printed.count(c) < wanted.count(c) && missing.find(c.unicode()) == std::u16string::npos)
+            missing += c.unicode();
+    }
+    EXPECT_EQ(Utf16ToUtf8(missing), "") << "characters of the lines missing from the print's text";
 }
 
 // A page range chosen in the print dialog prints those pages once; the next

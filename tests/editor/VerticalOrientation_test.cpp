@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -74,6 +76,13 @@ protected:
         return false;
     }
 
+    // The vertical worksheet with a full first page holding a table.
+    void OpenTablePage()
+    {
+        OpenFileInWindow(opened_worksheets::ProjectFile("tests/officeexport/vertical/vertical-table-page.qvp"), 900,
+                         700);
+    }
+
     // Puts the caret before the first character of word.
     CEditNode* CaretBefore(std::u16string_view word)
     {
@@ -88,8 +97,7 @@ protected:
 
 TEST_F(TovikViewVerticalOrientation, PastedAfterLatinTextInALineStandsAsTypedInATableCell)
 {
-    OpenFileInWindow(opened_worksheets::ProjectFile("tests/officeexport/vertical/vertical-table-page.qvp"), 900,
-                     700);
+    OpenTablePage();
     ASSERT_TRUE(m_view->GetMapper().IsVertical());
 
     // A question's line: Latin text typed, then the characters pasted from
@@ -176,6 +184,66 @@ TEST_F(TovikViewVerticalOrientation, PastedAfterLatinTextInALineStandsAsTypedInA
             EXPECT_EQ(call.state.font.lfFaceName[0], '@') << call.state.font.lfFaceName;
         }
         EXPECT_GE(found, 2);
+    }
+    m_view->LayoutDocument();
+}
+
+// Upright characters of a proportional face (ＭＳ Ｐ明朝, whose Latin
+// letters, digits and marks are narrow across) take full cells down the
+// column, as its ideographs do: laid out, where the caret stands before
+// each, and on the screen, each in its own cell.
+TEST_F(TovikViewVerticalOrientation, UprightCharactersOfAProportionalFaceTakeFullCells)
+{
+    OpenTablePage();
+    ASSERT_TRUE(m_view->GetMapper().IsVertical());
+    CEditNode* word = CaretBefore(u"毎朝");
+    ASSERT_NE(word, nullptr);
+    const std::u16string_view typed = u"漢ＡＢＣ１２３！？";
+    for (char16_t c : typed)
+        Key(0, QString(QChar(c)));
+    vako::ui::ProcessPendingEvents();
+    std::vector<CEditNode*> characters;
+    for (CEditNode* node = word; characters.size() < typed.size();) {
+        node = node->GetPrevSibling()->AsEditNode();
+        characters.insert(characters.begin(), node);
+    }
+    const std::string face = Utf16ToAnsi(u"ＭＳ Ｐ明朝");
+    for (CEditNode* node : characters) {
+        std::strncpy(node->ChangeFormat()->m_logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    }
+    m_view->LayoutDocument();
+    vako::ui::ProcessPendingEvents();
+    const RECT ideograph = characters.front()->CanvasBox();
+    const LONG cell = ideograph.right - ideograph.left;
+    ASSERT_GT(cell, 0);
+    // On the screen (the caret after them) each character's ink stands in
+    // the middle of its cell down the column: none is drawn where the one
+    // before or after is laid out.
+    for (size_t i = 0; i < characters.size(); ++i) {
+        SCOPED_TRACE(Utf16ToUtf8(characters[i]->TextView()));
+        RECT box = characters[i]->CanvasBox();
+        m_view->DocRectToClient(&box);
+        const QRect area = QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)).normalized();
+        const QRect ink = InkBox(Cell(characters[i]));
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(ink.center().y(), area.height() / 2.0, 2.0) << "ink " << ink.top() << "-" << ink.bottom()
+                                                               << " in a cell " << area.height() << " high";
+    }
+    for (size_t i = 0; i < characters.size(); ++i) {
+        SCOPED_TRACE(Utf16ToUtf8(characters[i]->TextView()));
+        ASSERT_EQ(characters[i]->TextView(), typed.substr(i, 1));
+        const RECT box = characters[i]->CanvasBox();
+        EXPECT_EQ(box.right - box.left, cell) << "as long in the column as an ideograph";
+        if (i > 0) {
+            const RECT before = characters[i - 1]->CanvasBox();
+            EXPECT_EQ(std::min(std::abs(box.left - before.right), std::abs(before.left - box.right)), 0)
+                << "right after the character before";
+        }
+        Caret().ClearSelection();
+        Caret().PutBefore(characters[i]);
+        m_view->PlaceCaret(TRUE);
+        EXPECT_EQ(m_view->GetCaretRect().left, box.left);
+        EXPECT_EQ(m_view->GetCaretRect().top, box.top);
     }
     m_view->LayoutDocument();
 }

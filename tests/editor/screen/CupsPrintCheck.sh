@@ -7,7 +7,9 @@
 # real window (Ctrl+P, 印刷) and through the print dialog's own PDF file
 # output ("Print to File (PDF)"); each print must be on the worksheet's paper
 # and orientation with its words within 0.3 mm of where the layout's own
-# full-page PDF (vako-worksheet-text --pdf) puts them.
+# full-page PDF (vako-worksheet-text --pdf) puts them, and its text must hold
+# every character of the worksheet's lines (PrintedCharacters.py), those
+# drawn in vertical forms among them.
 #   CupsPrintCheck.sh <vako> <vako-worksheet-text> <print file> <output folder>
 # Exit 77 (skipped) when CUPS (cupsd, lpadmin, cups-filters) or pdftotext is
 # not installed.
@@ -70,7 +72,7 @@ printed=$work/jobs/printed.pdf
 "$private_lpadmin" -d EDGES
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
-"$layout_tool" --pdf "$out/layout.pdf" "$fixture" >/dev/null
+"$layout_tool" --pdf "$out/layout.pdf" "$fixture" >"$out/worksheet-text.txt"
 
 # Waits for the queue's next job and keeps it as NAME.pdf.
 take_job() {
@@ -81,6 +83,9 @@ status=0
 check() {
   echo "$1:"
   if ! python3 "$here/PrintPlacement.py" "$out/layout.pdf" "$out/$1.pdf"; then
+    status=1
+  fi
+  if ! python3 "$here/PrintedCharacters.py" "$out/worksheet-text.txt" "$out/$1.pdf"; then
     status=1
   fi
 }

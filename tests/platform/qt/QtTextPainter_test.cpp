@@ -5,14 +5,20 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtFontEngine.h"
+#include "platform/qt/QtVerticalFormFonts.h"
+#include "tests/support/ShellOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -95,9 +101,11 @@ std::optional<QGlyphRun> VerticalFormOf(const QFont& font, const QString& charac
 // The reference: text drawn as it was before glyph runs, every character
 // shaped and drawn by QPainter::drawText on its own in a saved and restored
 // painter state, upright glyphs of vertical faces each in a painter turned
-// around the middle of its cell, small punctuation mirrored through the
-// cell's centre (the placement of square cells), vertical forms of full
-// cells upright in the middle of their cells.
+// around the middle of its cell, which is a full cell down the line (the
+// vertical advance of the Japanese faces' full-width glyphs, proportional
+// or not), the glyph's own width across it; small punctuation mirrored
+// through the cell's centre (the placement of square cells), vertical forms
+// upright in the middle of their cells.
 void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& state, POINT origin,
                       std::u16string_view text)
 {
@@ -105,12 +113,25 @@ void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& st
     const QList<uint> points = QString::fromStdU16String(source).toUcs4();
     const QFontMetricsF fm(font.font);
     const TEXTMETRICA& tm = font.metrics;
-    std::vector<int> advances;
+    struct Cell {
+        int width;    // the character's own advance
+        int advance;  // along the line
+        std::optional<QGlyphRun> verticalForm;
+    };
+    std::vector<Cell> cells;
     int total = 0;
     for (uint c : points) {
         const char32_t point = c;
-        advances.push_back(int(std::lround(fm.horizontalAdvance(QString::fromUcs4(&point, 1)))));
-        total += advances.back();
+        const QString glyph = QString::fromUcs4(&point, 1);
+        Cell cell{int(std::lround(fm.horizontalAdvance(glyph))), 0, std::nullopt};
+        // The vertical forms of the proportional faces advance as far as
+        // the characters are wide.
+        if (font.vertical && TakesVerticalForm(point) && cell.width + 1 >= font.em && !font.font.underline())
+            cell.verticalForm = VerticalFormOf(font.font, glyph);
+        const bool upright = font.vertical && ClassifyVerticalGlyph(point) != VerticalGlyph::Turned;
+        cell.advance = upright ? std::max(cell.width, font.em) : cell.width;
+        total += cell.advance;
+        cells.push_back(std::move(cell));
     }
     double x = 0;
     if ((state.textAlign & TA_CENTER) == TA_RIGHT)
@@ -134,31 +155,30 @@ void DrawPerCharacter(QPainter& painter, QtFont& font, const DeviceDrawState& st
     for (size_t i = 0; i < size_t(points.size()); ++i) {
         const char32_t c = points[qsizetype(i)];
         const QString glyph = QString::fromUcs4(&c, 1);
-        const int advance = advances[i];
+        const Cell& cell = cells[i];
         const VerticalGlyph form = font.vertical ? ClassifyVerticalGlyph(c) : VerticalGlyph::Turned;
-        const std::optional<QGlyphRun> verticalForm =
-            font.vertical && TakesVerticalForm(c) && advance + 1 >= font.em && !font.font.underline()
-                ? VerticalFormOf(font.font, glyph)
-                : std::nullopt;
-        if (verticalForm) {
+        if (cell.verticalForm) {
+            const double formWidth =
+                cell.verticalForm->rawFont().advancesForGlyphIndexes(cell.verticalForm->glyphIndexes()).front().x();
             painter.save();
-            painter.translate(x + advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
+            painter.translate(x + cell.advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
             painter.rotate(-90);
-            painter.drawGlyphRun(QPointF(-advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0), *verticalForm);
+            painter.drawGlyphRun(QPointF(-std::lround(formWidth) / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0),
+                                 *cell.verticalForm);
             painter.restore();
         } else if (form == VerticalGlyph::Turned) {
             painter.drawText(QPointF(x, baseline), glyph);
         } else {
-            QPointF drawAt(-advance / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
+            QPointF drawAt(-cell.width / 2.0, (tm.tmAscent - tm.tmDescent) / 2.0);
             if (form == VerticalGlyph::UprightShifted)
                 drawAt -= 2 * fm.tightBoundingRect(glyph).translated(drawAt).center();
             painter.save();
-            painter.translate(x + advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
+            painter.translate(x + cell.advance / 2.0, baseline + (tm.tmDescent - tm.tmAscent) / 2.0);
             painter.rotate(-90);
             painter.drawText(drawAt, glyph);
             painter.restore();
         }
-        x += advance;
+        x += cell.advance;
     }
     painter.restore();
 }
@@ -510,6 +530,191 @@ TEST_F(QtTextPainterTest, TextWaitingForTheNextCharacterDrawsWhatEachCallDrewAtO
     if (differing != 0) {
         reference.save(QString(VAKO_TEST_OUTPUT_DIR "/waiting_text_reference.png"));
         drawn.save(QString(VAKO_TEST_OUTPUT_DIR "/waiting_text_drawn.png"));
+    }
+}
+
+namespace {
+
+// A PDF file's text, without white space.
+std::string PdfText(const std::string& path)
+{
+    std::string text;
+    for (char c : ShellOutput("pdftotext '" + path + "' - 2>/dev/null")) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            text += c;
+    }
+    return text;
+}
+
+// How often a character stands in UTF-8 text.
+size_t CountOf(const std::string& text, const std::string& character)
+{
+    size_t count = 0;
+    for (size_t at = text.find(character); at != std::string::npos; at = text.find(character, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// Punctuation, brackets, the long vowel mark and small kana drawn in their
+// vertical forms into a PDF keep their characters in the PDF's text, in
+// every Japanese face, plain, bold (made bold by the toolkit), slanted and
+// at another size.
+TEST_F(QtTextPainterTest, VerticalFormsKeepTheirCharactersInThePdfsText)
+{
+    if (ShellOutput("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const std::u16string_view line = u"だった。（一）「毎朝」の読みを、ひらがなで書きなさい。ー〜ぁッ【二】";
+    const struct {
+        std::u16string_view face;
+        LONG height;
+        LONG weight;
+        bool italic;
+    } fonts[] = {
+        {u"@ＭＳ 明朝", -100, FW_NORMAL, false},     {u"@ＭＳ 明朝", -100, FW_BOLD, false},
+        {u"@ＭＳ ゴシック", -60, FW_NORMAL, false},  {u"@ＭＳ Ｐ明朝", -100, FW_NORMAL, false},
+        {u"@ＭＳ Ｐゴシック", -100, FW_BOLD, true},
+    };
+    const std::string path = VAKO_TEST_OUTPUT_DIR "/vertical_forms_text.pdf";
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(Utf16ToUtf8(f.face) + " " + std::to_string(f.height) + " " + std::to_string(f.weight) +
+                     (f.italic ? " italic" : ""));
+        QFile::remove(QString::fromStdString(path));
+        {
+            std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(path, 21000, 29700, 300);
+            ASSERT_TRUE(printer);
+            ASSERT_GT(printer->StartDoc("vertical"), 0);
+            ASSERT_GT(printer->StartPage(), 0);
+            LOGFONTA lf = Font(f.face, f.height, 2700);
+            lf.lfWeight = f.weight;
+            lf.lfItalic = f.italic;
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            CFont* previous = printer->SelectObject(&font);
+            printer->SetBkMode(TRANSPARENT);
+            // A character a call, as documents draw, and the line in one.
+            int y = 100;
+            for (char16_t c : line) {
+                printer->TextOutW(2000, y, &c, 1);
+                y += 100;
+            }
+            printer->TextOutW(1500, 100, line.data(), int(line.size()));
+            printer->SelectObject(previous);
+            ASSERT_GT(printer->EndPage(), 0);
+            ASSERT_GT(printer->EndDoc(), 0);
+        }
+        const std::string text = PdfText(path);
+        const QString characters = QString::fromStdU16String(std::u16string(line));
+        for (QChar c : characters) {
+            const std::string character = QString(c).toStdString();
+            EXPECT_EQ(CountOf(text, character), 2 * size_t(characters.count(c))) << character << " in " << text;
+        }
+    }
+}
+
+// The fonts that keep the forms' characters draw the face's own glyphs at
+// its size, bold or slanted where it is, and are no face of any list, nor taken for
+// the characters another face lacks.
+TEST_F(QtTextPainterTest, TheFontsKeepingTheFormsCharactersDrawTheFacesGlyphsUnseenElsewhere)
+{
+    for (const auto& [weight, italic] : {std::pair{FW_NORMAL, false}, {FW_BOLD, false}, {FW_NORMAL, true}}) {
+        LOGFONTA lf = Font(u"@ＭＳ Ｐ明朝", -77, 2700);
+        lf.lfWeight = weight;
+        lf.lfItalic = italic;
+        QtFont& font = QtFontEngine::Instance().Resolve(lf, 96);
+        const vako::qt::QtGlyph& glyph = font.glyphs.WithVerticalForm(U'「');
+        ASSERT_NE(glyph.verticalIndex, 0u);
+        const int forms = font.glyphs.VerticalFormsWithText(glyph.rawFont);
+        ASSERT_NE(forms, glyph.rawFont);
+        const QRawFont& face = font.glyphs.RunOf(glyph.rawFont).rawFont();
+        const QRawFont& mapped = font.glyphs.RunOf(forms).rawFont();
+        EXPECT_EQ(mapped.pixelSize(), face.pixelSize());
+        EXPECT_EQ(mapped.weight(), face.weight());
+        EXPECT_EQ(mapped.style(), face.style());
+        for (char16_t c : std::u16string_view(u"、。「」（）ーぁッ〜")) {
+            const vako::qt::QtGlyph& g = font.glyphs.WithVerticalForm(c);
+            ASSERT_NE(g.verticalIndex, 0u) << std::hex << unsigned(c);
+            const QChar character(c);
+            quint32 index = 0;
+            int count = 1;
+            ASSERT_TRUE(mapped.glyphIndexesForChars(&character, 1, &index, &count));
+            EXPECT_EQ(index, g.verticalIndex) << std::hex << unsigned(c);
+            EXPECT_EQ(mapped.pathForGlyph(g.verticalIndex), face.pathForGlyph(g.verticalIndex))
+                << std::hex << unsigned(c);
+            EXPECT_EQ(mapped.advancesForGlyphIndexes(QList<quint32>{g.verticalIndex}),
+                      face.advancesForGlyphIndexes(QList<quint32>{g.verticalIndex}));
+        }
+    }
+    for (BYTE charset : {BYTE(SHIFTJIS_CHARSET), BYTE(ANSI_CHARSET)}) {
+        std::vector<EnumeratedFont> faces;
+        QtFontEngine::Instance().Enumerate(charset, faces);
+        for (const EnumeratedFont& face : faces)
+            EXPECT_EQ(std::string(face.logFont.elfLogFont.lfFaceName).find("vako"), std::string::npos)
+                << face.logFont.elfLogFont.lfFaceName;
+    }
+    // A Latin face lacks the full stop: it is drawn from a Japanese face.
+    QtFont& latin = QtFontEngine::Instance().Resolve(Font(u"Times New Roman", -77, 0, ANSI_CHARSET), 96);
+    const vako::qt::QtGlyph& stop = latin.glyphs.Shaped(U'。');
+    ASSERT_NE(stop.rawFont, vako::qt::QtGlyph::kDrawnAsText);
+    EXPECT_FALSE(vako::qt::QtVerticalFormFonts::IsOwnFamily(latin.glyphs.RunOf(stop.rawFont).rawFont().familyName()));
+}
+
+} // namespace qt_text_painter_tests
+
+namespace qt_text_painter_tests {
+
+// Upright characters of a vertical line advance by their vertical advances,
+// a full cell for full-width ones, in proportional faces as in the others:
+// as measured (what the layout and the caret go by) and as printed, each
+// in a cell of its own.
+TEST_F(QtTextPainterTest, UprightCharactersAdvanceAFullCellInProportionalFacesToo)
+{
+    const std::u16string_view line = u"ＡＢＣ１２３！？かな漢";
+    constexpr LONG kEm = 100;
+    const std::string path = VAKO_TEST_OUTPUT_DIR "/upright_cells.pdf";
+    for (std::u16string_view face : {u"@ＭＳ Ｐ明朝", u"@ＭＳ Ｐゴシック", u"@ＭＳ 明朝"}) {
+        SCOPED_TRACE(Utf16ToUtf8(face));
+        QFile::remove(QString::fromStdString(path));
+        {
+            std::unique_ptr<CDC> printer = vako::qt::CreatePdfPrinterDC(path, 21000, 29700, 300);
+            ASSERT_TRUE(printer);
+            ASSERT_GT(printer->StartDoc("upright"), 0);
+            ASSERT_GT(printer->StartPage(), 0);
+            LOGFONTA lf = Font(face, -kEm, 2700);
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            CFont* previous = printer->SelectObject(&font);
+            for (char16_t c : line) {
+                SIZE extent{};
+                printer->GetTextExtentPoint32W(&c, 1, &extent);
+                EXPECT_EQ(extent.cx, kEm) << Utf16ToUtf8(std::u16string(1, c));
+                ABC abc{};
+                printer->GetCharABCWidthsW(c, c, &abc);
+                EXPECT_EQ(abc.abcA + LONG(abc.abcB) + abc.abcC, kEm) << Utf16ToUtf8(std::u16string(1, c));
+            }
+            printer->SetBkMode(TRANSPARENT);
+            printer->TextOutW(1200, 300, line.data(), int(line.size()));
+            printer->SelectObject(previous);
+            ASSERT_GT(printer->EndPage(), 0);
+            ASSERT_GT(printer->EndDoc(), 0);
+        }
+        // Down the line: each character's box starts where the one before
+        // ends, a cell (100 pixels at 300 dpi: 24 points) further.
+        const std::string boxes = ShellOutput("pdftotext -bbox '" + path + "' - 2>/dev/null");
+        std::vector<std::pair<double, double>> cells;  // top, bottom
+        for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+            double left = 0, top = 0, right = 0, bottom = 0;
+            if (std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &left, &top,
+                            &right, &bottom) == 4)
+                cells.emplace_back(top, bottom);
+        }
+        std::sort(cells.begin(), cells.end());
+        ASSERT_EQ(cells.size(), QString::fromStdU16String(std::u16string(line)).size()) << boxes;
+        for (size_t i = 1; i < cells.size(); ++i) {
+            EXPECT_GE(cells[i].first, cells[i - 1].second - 0.3) << "character " << i << " overlaps the one before";
+            EXPECT_NEAR(cells[i].first - cells[i - 1].first, 24.0, 0.3) << "character " << i;
+        }
     }
 }
 

@@ -1,0 +1,50 @@
+#include "platform/VerticalGlyphAdvances.h"
+
+#include <map>
+
+namespace {
+
+constexpr size_t kVheaLongMetrics = 34;
+
+uint32_t U16(std::string_view s, size_t at)
+{
+    if (at + 2 > s.size())
+        return 0;
+    return (uint32_t(uint8_t(s[at])) << 8) | uint8_t(s[at + 1]);
+}
+
+} // namespace
+
+VerticalGlyphAdvances::VerticalGlyphAdvances(std::string_view vhea, std::string_view vmtx)
+{
+    const uint32_t count = U16(vhea, kVheaLongMetrics);
+    if (count == 0 || vmtx.size() < 4 * size_t(count))
+        return;
+    std::map<uint32_t, uint32_t> uses;
+    for (uint32_t g = 0; g < count; ++g)
+        ++uses[U16(vmtx, 4 * size_t(g))];
+    uint32_t most = 0;
+    for (const auto& [advance, n] : uses) {
+        if (n > most) {
+            most = n;
+            m_common = advance;
+        }
+    }
+    for (uint32_t g = 0; g < count; ++g) {
+        const uint32_t advance = U16(vmtx, 4 * size_t(g));
+        if (advance != m_common)
+            m_others.emplace(g, uint16_t(advance));
+    }
+    m_last = U16(vmtx, 4 * size_t(count - 1));
+    m_longMetrics = count;
+}
+
+uint32_t VerticalGlyphAdvances::AdvanceOf(uint32_t glyph) const
+{
+    if (!Known())
+        return 0;
+    if (glyph >= m_longMetrics)
+        return m_last;
+    const auto it = m_others.find(glyph);
+    return it == m_others.end() ? m_common : it->second;
+}
