@@ -387,6 +387,8 @@ BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
     const bool opened = OpenDocumentFile(info.m_strFileName) != nullptr;
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     CView* view = frame ? frame->GetActiveView() : nullptr;
+    // A print system that does not answer is asked once, not at every step.
+    const vako::ui::PrintSystemGate gate;
     vako::ui::PrintRefusal refusal = opened && view ? ChooseShellPrinter(info) : vako::ui::DocumentNotOpenedRefusal();
     if (refusal.IsEmpty() && view->PrintDocument(TRUE, refusal) <= 0 && refusal.IsEmpty())
         refusal = vako::ui::NoPagePrintedRefusal(GetPrinter()->printerName().toStdString());
@@ -485,6 +487,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT id)
 
 void CWinApp::OnFilePrintSetup()
 {
+    const vako::ui::PrintSystemGate gate;
     vako::ui::ExecPageSetupDialog(GetPrinter(), m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
 }
 
@@ -501,8 +504,11 @@ void CWinApp::WinHelp(DWORD, UINT) {}
 QPrinter* CWinApp::GetPrinter()
 {
     vako::qt::EnsureWidgetApplication();
-    if (!m_impl->printer)
+    if (!m_impl->printer) {
+        // The toolkit's printer asks the print system for its default.
+        const vako::ui::PrintSystemGate gate;
         m_impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
     return m_impl->printer.get();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/PrintDialogs.h"
 
+#include "platform/ui/PrintSystemNotice.h"
+
 #include <QChildEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -239,6 +241,7 @@ bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPag
     const QPageLayout paper = printer->pageLayout();
     PaperKeepingPrintDialog dialog(printer, paper, parent);
     dialog.setMinMax(minPage, maxPage);
+    ShowPrintSystemNotice(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
