@@ -112,7 +112,7 @@ struct StatusText {
 };
 constexpr StatusText kStatusTexts[] = {
     {IPP_STATUS_ERROR_BAD_REQUEST, "印刷の要求が正しくありません"},
-    {IPP_STATUS_ERROR_NOT_POSSIBLE, "印刷システムの制限（印刷できる量の上限など）により、この印刷はできません"},
+    {IPP_STATUS_ERROR_NOT_POSSIBLE, "印刷できる量の上限などの制限により、この印刷はできません"},
     {IPP_STATUS_ERROR_TIMEOUT, "印刷データが時間内に届きませんでした"},
     {IPP_STATUS_ERROR_REQUEST_ENTITY, "印刷データが大きすぎます"},
     {IPP_STATUS_ERROR_REQUEST_VALUE, "印刷の設定の値が長すぎます"},
