@@ -24,8 +24,7 @@ void ShowPrintSystemNotice(QDialog* dialog)
     icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, dialog).pixmap(side, side));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* text = new QLabel(QString::fromStdString(refusal->cause) +
-                                QString::fromUtf8("\nプリンタには印刷できません。PDF ファイルへの出力"
-                                                  "（「PDF ファイルに出力」）はできます。"),
+                                QString::fromUtf8("\nプリンタには印刷できません。PDF ファイルには出力できます。"),
                             notice);
     text->setWordWrap(true);
     row->addWidget(text, 1);

@@ -5,6 +5,8 @@
 // is not installed.
 #pragma once
 
+#include "editor/CTovikDoc.h"
+#include "editor/CTovikView.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ShellOutput.h"
 
@@ -178,6 +180,24 @@ private:
     int m_listener = -1;
     std::atomic<bool> m_stop{false};
     std::thread m_server;
+};
+
+// A worksheet open in a view of its own, laid out, as the window prints it
+// (the application is made before).
+struct PrintableWorksheet {
+    explicit PrintableWorksheet(const std::string& path) : opened(document.OnOpenDocument(path.c_str()))
+    {
+        view.SetTovikDocument(&document);
+        view.ResetEditState();
+        view.LayoutDocument();
+    }
+    ~PrintableWorksheet() { document.DeleteContents(); }
+    PrintableWorksheet(const PrintableWorksheet&) = delete;
+    PrintableWorksheet& operator=(const PrintableWorksheet&) = delete;
+
+    CTovikDoc document;
+    bool opened;
+    CTovikView view;
 };
 
 // Each test on a scheduler of its own, in a folder of its own with a home

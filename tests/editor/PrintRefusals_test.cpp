@@ -5,8 +5,7 @@
 // toolkit in this process and the program started by the test reach through
 // CUPS_SERVER (tests/editor/OwnPrintSystem.h). Skipped where CUPS is not
 // installed.
-#include "editor/CTovikDoc.h"
-#include "editor/CTovikView.h"
+#include "editor/CTovikApp.h"
 #include "model/CEditPrint.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtDevices.h"
@@ -128,8 +127,9 @@ TEST_F(PrintRefusals, ThePrintVerbWithTheSchedulerGoneSaysSo)
 }
 
 // The window's print: the queue changes (or the scheduler goes) while the
-// print dialog is open; 印刷 then says, in a message box, on which printer
-// the print was not made, why, and what to do. A queue that holds the job
+// print dialog is open; 印刷 then says, in a message box bearing the
+// editor's title, on which printer the print was not made, why, and what
+// to do. A queue that holds the job
 // takes it without a word.
 TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
 {
@@ -162,13 +162,9 @@ TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
         if (!m_scheduler->Running())
             m_scheduler = std::make_unique<PrivateScheduler>(m_root / c.name);
         m_scheduler->AddQueues({"EDGES"}, "lpadmin -d EDGES");
-        CWinApp app("Vako");
-        CTovikDoc document;
-        ASSERT_TRUE(document.OnOpenDocument(kWorksheet.c_str()));
-        CTovikView view;
-        view.SetTovikDocument(&document);
-        view.ResetEditState();
-        view.LayoutDocument();
+        CTovikApp app;
+        own_print_system::PrintableWorksheet worksheet(kWorksheet);
+        ASSERT_TRUE(worksheet.opened);
         vako::ui::CScriptedMessageBox boxes;
         std::string printer;
         CRepeatingCall answer([&] {
@@ -179,25 +175,26 @@ TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
             c.meanwhile(*m_scheduler);
             dialog->accept();
         });
-        const int printed = view.OnFilePrint(FALSE);
+        const int printed = worksheet.view.OnFilePrint(FALSE);
         EXPECT_EQ(printer, "EDGES");
         std::string shown;
         for (const vako::ui::MessageBoxRequest& box : boxes.Shown())
             shown += AnsiToUtf8(box.text) + "\n";
         if (c.said.empty()) {
-            EXPECT_EQ(printed, document.GetPrint()->GetPageCount());
+            EXPECT_EQ(printed, worksheet.document.GetPrint()->GetPageCount());
             EXPECT_EQ(shown, "");
             EXPECT_NE(m_scheduler->Jobs().find("EDGES-"), std::string::npos);
         } else {
             EXPECT_EQ(printed, -1);
             ASSERT_EQ(boxes.Shown().size(), 1u) << shown;
+            // The editor's title, as its other boxes bear.
+            EXPECT_EQ(boxes.Shown()[0].caption, std::string(app.m_strAppTitle.str()));
             for (const std::string& text : c.said)
                 EXPECT_NE(shown.find(text), std::string::npos) << shown;
             if (m_scheduler->Running())
                 EXPECT_EQ(m_scheduler->Jobs(), "");
         }
         m_scheduler->Run("cancel -a -x EDGES; lpadmin -x EDGES");
-        document.DeleteContents();
     }
 }
 

@@ -7,10 +7,6 @@
 // PDF file output kept). The hung server is the test's own scheduler
 // stopped with SIGSTOP: it still takes connections and answers none
 // (tests/editor/OwnPrintSystem.h).
-#include "editor/CTovikApp.h"
-#include "editor/CTovikDoc.h"
-#include "editor/CTovikView.h"
-#include "platform/CodePage.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/CWinApp.h"
@@ -120,10 +116,11 @@ TEST_F(PrintSystemAnswers, ThePrintVerbEndsAndSaysTheCause)
         m_scheduler->Resume();
         EXPECT_EQ(outcome.status, 30) << outcome.standardError;
         const std::vector<std::string> lines = LinesBeginning(outcome.standardError, "vako: ");
-        ASSERT_EQ(lines.size(), 1u) << outcome.standardError;
-        EXPECT_NE(lines[0].find("editor.qvp は印刷されませんでした。"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines.size(), 1u) << outcome.standardError;
+        const std::string line = lines.empty() ? std::string() : lines.front();
+        EXPECT_NE(line.find("editor.qvp は印刷されませんでした。"), std::string::npos) << line;
         for (const std::string& text : c.said)
-            EXPECT_NE(lines[0].find(text), std::string::npos) << lines[0];
+            EXPECT_NE(line.find(text), std::string::npos) << line;
         // Japanese alone: no word of the scheduler's.
         for (const char* english : {"Quota", "limit", "printer", "destination", "Not Found"})
             EXPECT_EQ(outcome.standardError.find(english), std::string::npos) << outcome.standardError;
@@ -211,58 +208,23 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysThatNoPrinterCanBeReached)
         if (m_scheduler->Running())
             m_scheduler->AddQueues({"EDGES"}, "lpadmin -d EDGES");
         CWinApp app("Vako");
-        CTovikDoc document;
-        ASSERT_TRUE(document.OnOpenDocument(kWorksheet.c_str()));
-        CTovikView view;
-        view.SetTovikDocument(&document);
-        view.ResetEditState();
-        view.LayoutDocument();
+        own_print_system::PrintableWorksheet worksheet(kWorksheet);
+        ASSERT_TRUE(worksheet.opened);
         vako::ui::CScriptedMessageBox boxes;
         c.outOfUse();
-        const DialogSeen outOfUse = SeeThePrintDialog(view);
+        const DialogSeen outOfUse = SeeThePrintDialog(worksheet.view);
         c.back();
         EXPECT_TRUE(outOfUse.shown);
         EXPECT_NE(outOfUse.notice.find(c.said), std::string::npos) << outOfUse.notice;
         EXPECT_NE(outOfUse.notice.find("プリンタには印刷できません"), std::string::npos) << outOfUse.notice;
-        EXPECT_NE(outOfUse.notice.find("PDF ファイルへの出力"), std::string::npos) << outOfUse.notice;
+        EXPECT_NE(outOfUse.notice.find("PDF ファイルには出力できます"), std::string::npos) << outOfUse.notice;
         EXPECT_EQ(outOfUse.printers.size(), 1u) << "the PDF file output alone";
-        const DialogSeen back = SeeThePrintDialog(view);
+        const DialogSeen back = SeeThePrintDialog(worksheet.view);
         EXPECT_EQ(back.notice, "");
         EXPECT_NE(std::find(back.printers.begin(), back.printers.end(), "EDGES"), back.printers.end());
         EXPECT_TRUE(boxes.Shown().empty());
         m_scheduler->Run("lpadmin -x EDGES");
-        document.DeleteContents();
     }
-}
-
-// The print's boxes bear the editor's title, as its other boxes do.
-TEST_F(PrintSystemAnswers, ThePrintsBoxBearsTheEditorsTitle)
-{
-    vako::qt::InstallScreenDC();
-    vako::qt::InstallPictureCodec();
-    m_scheduler->AddQueues({"EDGES"}, "lpadmin -d EDGES");
-    CTovikApp app;
-    CTovikDoc document;
-    ASSERT_TRUE(document.OnOpenDocument(kWorksheet.c_str()));
-    CTovikView view;
-    view.SetTovikDocument(&document);
-    view.ResetEditState();
-    view.LayoutDocument();
-    vako::ui::CScriptedMessageBox boxes;
-    bool accepted = false;
-    CRepeatingCall answer([&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog || accepted)
-            return;
-        accepted = true;
-        m_scheduler->Run("cupsreject EDGES");
-        dialog->accept();
-    });
-    EXPECT_EQ(view.OnFilePrint(FALSE), -1);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].caption, std::string(app.m_strAppTitle.str()));
-    EXPECT_NE(AnsiToUtf8(boxes.Shown()[0].text).find("受け付けていません"), std::string::npos);
-    document.DeleteContents();
 }
 
 } // namespace
