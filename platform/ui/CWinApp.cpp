@@ -387,8 +387,6 @@ BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
     const bool opened = OpenDocumentFile(info.m_strFileName) != nullptr;
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     CView* view = frame ? frame->GetActiveView() : nullptr;
-    // A print system that does not answer is asked once, not at every step.
-    const vako::ui::PrintSystemGate gate;
     vako::ui::PrintRefusal refusal = opened && view ? ChooseShellPrinter(info) : vako::ui::DocumentNotOpenedRefusal();
     if (refusal.IsEmpty() && view->PrintDocument(TRUE, refusal) <= 0 && refusal.IsEmpty())
         refusal = vako::ui::NoPagePrintedRefusal(GetPrinter()->printerName().toStdString());
@@ -401,6 +399,9 @@ BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
 
 vako::ui::PrintRefusal CWinApp::ChooseShellPrinter(const CCommandLineInfo& info)
 {
+    // The toolkit's printer asks the print system again; one that does not
+    // answer is asked once, not at every step.
+    const vako::ui::PrintSystemGate gate;
     vako::ui::PrintRefusal refusal;
     std::string queue;
     if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {

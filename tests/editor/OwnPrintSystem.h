@@ -171,7 +171,8 @@ private:
             const std::string answer =
                 "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 10\r\nConnection: close\r\n\r\n"
                 "not here.\n";
-            [[maybe_unused]] const ssize_t written = write(client, answer.data(), answer.size());
+            // A client gone before the answer is no signal to this process.
+            [[maybe_unused]] const ssize_t sent = send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
             close(client);
         }
     }
