@@ -227,6 +227,25 @@ std::string UsersOwnDefault()
     return DefaultInOptionsFile(std::string(root && *root ? root : "/etc/cups") + "/lpoptions");
 }
 
+// Why the scheduler, just asked, gave no default queue.
+PrintRefusal NoDefaultRefusal(const Scheduler& scheduler)
+{
+    if (scheduler.Silent())
+        return SchedulerSilent({});
+    if (const std::string chosen = UsersOwnDefault();
+        !chosen.empty() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        return PrinterNotFoundRefusal(chosen);
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(scheduler.Http(), &dests);
+    cupsFreeDests(count, dests);
+    if (scheduler.Silent())
+        return SchedulerSilent({});
+    if (count == 0)
+        return {{}, "プリンタが1台も設定されていません。", "プリンタを設定してから、印刷し直してください。"};
+    return {{}, "既定のプリンタが設定されていません。",
+            "既定のプリンタを設定するか、印刷するプリンタの名前を指定してください（vako -pt ファイル プリンタ）。"};
+}
+
 } // namespace
 
 PrintRefusal PrintSystemRefusal()
@@ -246,24 +265,7 @@ std::string DefaultPrintQueue(PrintRefusal& refusal)
         cupsFreeDests(1, dest);
         return name;
     }
-    if (scheduler.Silent()) {
-        refusal = SchedulerSilent({});
-        return {};
-    }
-    if (const std::string chosen = UsersOwnDefault(); !chosen.empty()) {
-        refusal = PrinterNotFoundRefusal(chosen);
-        return {};
-    }
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(scheduler.Http(), &dests);
-    cupsFreeDests(count, dests);
-    if (scheduler.Silent())
-        refusal = SchedulerSilent({});
-    else if (count == 0)
-        refusal = {{}, "プリンタが1台も設定されていません。", "プリンタを設定してから、印刷し直してください。"};
-    else
-        refusal = {{}, "既定のプリンタが設定されていません。",
-                   "既定のプリンタを設定するか、印刷するプリンタの名前を指定してください（vako -pt ファイル プリンタ）。"};
+    refusal = NoDefaultRefusal(scheduler);
     return {};
 }
 
