@@ -173,10 +173,10 @@ DialogSeen SeeThePrintDialog(CTovikView& view)
     return seen;
 }
 
-// Ctrl+P with the print system out of use: the print dialog opens, says
-// why no printer can be reached and keeps its PDF file output alone; once
-// the print system answers again, the next print dialog offers its
-// printers.
+// Ctrl+P with the print system out of use (after a print dialog on its
+// queue): the print dialog opens, says why no printer can be reached and
+// keeps its PDF file output alone; once the print system answers again,
+// the next print dialog offers its printers.
 TEST_F(PrintSystemAnswers, ThePrintDialogSaysThatNoPrinterCanBeReached)
 {
     vako::qt::InstallScreenDC();
@@ -211,6 +211,9 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysThatNoPrinterCanBeReached)
         own_print_system::PrintableWorksheet worksheet(kWorksheet);
         ASSERT_TRUE(worksheet.opened);
         vako::ui::CScriptedMessageBox boxes;
+        // The toolkit's printer made on the queue first.
+        const DialogSeen before = SeeThePrintDialog(worksheet.view);
+        EXPECT_NE(std::find(before.printers.begin(), before.printers.end(), "EDGES"), before.printers.end());
         c.outOfUse();
         const DialogSeen outOfUse = SeeThePrintDialog(worksheet.view);
         c.back();
