@@ -89,6 +89,9 @@ int CView::OnFilePrint(BOOL direct)
 int CView::PrintDocument(BOOL direct, vako::ui::PrintRefusal& refusal)
 {
     refusal = {};
+    // The toolkit asks the print system (the default printer, the dialog's
+    // printers) without a bound on its wait.
+    const vako::ui::PrintSystemGate gate;
     CPrintInfo info;
     info.m_bDirect = direct;
     if (!OnPreparePrinting(&info))

@@ -399,6 +399,9 @@ BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
 
 vako::ui::PrintRefusal CWinApp::ChooseShellPrinter(const CCommandLineInfo& info)
 {
+    // The toolkit's printer asks the print system again; one that does not
+    // answer is asked once, not at every step.
+    const vako::ui::PrintSystemGate gate;
     vako::ui::PrintRefusal refusal;
     std::string queue;
     if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
@@ -485,6 +488,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT id)
 
 void CWinApp::OnFilePrintSetup()
 {
+    const vako::ui::PrintSystemGate gate;
     vako::ui::ExecPageSetupDialog(GetPrinter(), m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
 }
 
@@ -501,8 +505,11 @@ void CWinApp::WinHelp(DWORD, UINT) {}
 QPrinter* CWinApp::GetPrinter()
 {
     vako::qt::EnsureWidgetApplication();
-    if (!m_impl->printer)
+    if (!m_impl->printer) {
+        // The toolkit's printer asks the print system for its default.
+        const vako::ui::PrintSystemGate gate;
         m_impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
     return m_impl->printer.get();
 }
 

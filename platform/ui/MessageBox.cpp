@@ -2,17 +2,20 @@
 
 #include "platform/CodePage.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace vako::ui {
 
 namespace {
 
+// Every line a program writes on standard error begins with its name,
+// whichever caption the box would have borne.
 class CStandardErrorMessageBox : public CMessageBoxPresenter {
 public:
     int Show(const MessageBoxRequest& request) override
     {
-        std::string line = AnsiToUtf8(request.caption) + ": " + AnsiToUtf8(request.text);
+        std::string line = std::string(program_invocation_short_name) + ": " + AnsiToUtf8(request.text);
         std::fprintf(stderr, "%s\n", line.c_str());
         return RequestDefaultAnswer(request);
     }

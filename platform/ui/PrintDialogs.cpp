@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintSystemNotice.h"
 
 #include <QChildEvent>
 #include <QComboBox>
@@ -281,6 +282,7 @@ bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPag
     const QPageLayout paper = printer->pageLayout();
     PaperKeepingPrintDialog dialog(printer, paper, parent);
     dialog.setMinMax(minPage, maxPage);
+    ShowPrintSystemNotice(&dialog);
     // Paper that would cut the page goes back to the dialog unless the
     // teacher prints on it all the same.
     while (dialog.exec() == QDialog::Accepted) {

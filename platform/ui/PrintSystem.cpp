@@ -2,31 +2,95 @@
 
 #include <cups/cups.h>
 
-#include <memory>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <strings.h>
 
 namespace vako::ui {
 
 namespace {
 
-// How long a scheduler that does not answer is waited for.
+// How long the print system is waited for: to take the connection, and for
+// each answer. A print server that takes the connection and never answers
+// (a hung one) is given up on after that.
 constexpr int kSchedulerWaitMs = 5000;
+constexpr double kAnswerWaitSeconds = 5.0;
 
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-using SchedulerConnection = std::unique_ptr<http_t, HttpCloser>;
+// Where the toolkit is pointed while the print system cannot be used: a
+// socket under a file, which no connection reaches, at once.
+constexpr const char* kNoPrintSystem = "/dev/null/no-print-system";
 
-SchedulerConnection ConnectToScheduler()
-{
-    return SchedulerConnection(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kSchedulerWaitMs, nullptr));
-}
+thread_local PrintSystemGate* t_gate = nullptr;
 
 PrintRefusal SchedulerUnreachable(const std::string& printer)
 {
     return {printer, "印刷システム（CUPS）に接続できません。",
             "印刷システムが動いているか確かめてから、印刷し直してください。"};
 }
+
+PrintRefusal SchedulerSilent(const std::string& printer)
+{
+    return {printer, "印刷システム（CUPS）が応答しません。",
+            "印刷システムが動いているか確かめてから、印刷し直してください。"};
+}
+
+// A connection to the scheduler on which no answer is waited for longer
+// than kAnswerWaitSeconds; asking it first whether it is a scheduler at
+// all, or the answer of the gate open on this thread when it could not be
+// used.
+class Scheduler {
+public:
+    explicit Scheduler(const std::string& printer)
+    {
+        if (const PrintRefusal* known = PrintSystemGate::Current(); known && !known->IsEmpty()) {
+            m_refusal = *known;
+            m_refusal.printer = printer;
+            return;
+        }
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kSchedulerWaitMs,
+                              nullptr);
+        if (!m_http) {
+            m_refusal = SchedulerUnreachable(printer);
+            return;
+        }
+        httpSetTimeout(m_http, kAnswerWaitSeconds, GiveUp, this);
+        // Any scheduler answers this question, with the default or without
+        // one; what does not is no scheduler (another server at the
+        // address) or a silent one.
+        ipp_t* answer = cupsDoRequest(m_http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        if (answer)
+            ippDelete(answer);
+        else
+            m_refusal = m_silent ? SchedulerSilent(printer) : SchedulerUnreachable(printer);
+    }
+    ~Scheduler()
+    {
+        if (m_http)
+            httpClose(m_http);
+    }
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    http_t* Http() const { return m_http; }
+    // Why it cannot be asked; empty while it answers.
+    const PrintRefusal& Refusal() const { return m_refusal; }
+    // After a question: whether its answer did not come.
+    bool Silent() const { return m_silent; }
+
+private:
+    static int GiveUp(http_t*, void* scheduler)
+    {
+        static_cast<Scheduler*>(scheduler)->m_silent = true;
+        return 0;
+    }
+
+    http_t* m_http = nullptr;
+    PrintRefusal m_refusal;
+    bool m_silent = false;
+};
 
 PrintRefusal QueueRejecting(const std::string& printer)
 {
@@ -40,9 +104,68 @@ PrintRefusal JobForbidden(const std::string& printer)
             "プリンタの管理者に、印刷できるよう設定してもらってください。"};
 }
 
-PrintRefusal JobNotTaken(const std::string& printer, const char* reason)
+// What each status of the print system means, in the program's language
+// whatever the locale (the scheduler words its reasons in the locale's).
+struct StatusText {
+    ipp_status_t status;
+    const char* text;
+};
+constexpr StatusText kStatusTexts[] = {
+    {IPP_STATUS_ERROR_BAD_REQUEST, "印刷の要求が正しくありません"},
+    {IPP_STATUS_ERROR_NOT_POSSIBLE, "印刷できる量の上限などの制限により、この印刷はできません"},
+    {IPP_STATUS_ERROR_TIMEOUT, "印刷データが時間内に届きませんでした"},
+    {IPP_STATUS_ERROR_REQUEST_ENTITY, "印刷データが大きすぎます"},
+    {IPP_STATUS_ERROR_REQUEST_VALUE, "印刷の設定の値が長すぎます"},
+    {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "プリンタはこの形式の印刷データを受け付けません"},
+    {IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "プリンタは指定された印刷の設定に対応していません"},
+    {IPP_STATUS_ERROR_URI_SCHEME, "プリンタの接続先の種類に対応していません"},
+    {IPP_STATUS_ERROR_CHARSET, "印刷の要求の文字コードに対応していません"},
+    {IPP_STATUS_ERROR_CONFLICTING, "印刷の設定が互いに食い違っています"},
+    {IPP_STATUS_ERROR_COMPRESSION_NOT_SUPPORTED, "印刷データの圧縮形式に対応していません"},
+    {IPP_STATUS_ERROR_COMPRESSION_ERROR, "圧縮された印刷データを展開できませんでした"},
+    {IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR, "印刷データの形式に誤りがあります"},
+    {IPP_STATUS_ERROR_DOCUMENT_ACCESS, "印刷データを読み取れませんでした"},
+    {IPP_STATUS_ERROR_ATTRIBUTES_NOT_SETTABLE, "印刷の設定を変更できません"},
+    {IPP_STATUS_ERROR_IGNORED_ALL_SUBSCRIPTIONS, "印刷の状態の通知を受けられません"},
+    {IPP_STATUS_ERROR_TOO_MANY_SUBSCRIPTIONS, "印刷の状態の通知の申し込みが多すぎます"},
+    {IPP_STATUS_ERROR_IGNORED_ALL_NOTIFICATIONS, "印刷の状態の通知を受けられません"},
+    {IPP_STATUS_ERROR_PRINT_SUPPORT_FILE_NOT_FOUND, "プリンタの設定ファイルが見つかりません"},
+    {IPP_STATUS_ERROR_DOCUMENT_PASSWORD, "印刷データのパスワードが正しくありません"},
+    {IPP_STATUS_ERROR_DOCUMENT_PERMISSION, "印刷データの印刷が許可されていません"},
+    {IPP_STATUS_ERROR_DOCUMENT_SECURITY, "印刷データが安全性の要件を満たしていません"},
+    {IPP_STATUS_ERROR_DOCUMENT_UNPRINTABLE, "印刷データを印刷できる形にできませんでした"},
+    {IPP_STATUS_ERROR_ACCOUNT_INFO_NEEDED, "印刷するには利用者の情報が必要です"},
+    {IPP_STATUS_ERROR_ACCOUNT_CLOSED, "印刷の利用者の登録が閉じられています"},
+    {IPP_STATUS_ERROR_ACCOUNT_LIMIT_REACHED, "印刷できる量の上限に達しています"},
+    {IPP_STATUS_ERROR_ACCOUNT_AUTHORIZATION_FAILED, "印刷の利用者として認められませんでした"},
+    {IPP_STATUS_ERROR_NOT_FETCHABLE, "印刷データを取り込めませんでした"},
+    {IPP_STATUS_ERROR_CUPS_ACCOUNT_INFO_NEEDED, "印刷するには利用者の情報が必要です"},
+    {IPP_STATUS_ERROR_CUPS_ACCOUNT_CLOSED, "印刷の利用者の登録が閉じられています"},
+    {IPP_STATUS_ERROR_CUPS_ACCOUNT_LIMIT_REACHED, "印刷できる量の上限に達しています"},
+    {IPP_STATUS_ERROR_CUPS_ACCOUNT_AUTHORIZATION_FAILED, "印刷の利用者として認められませんでした"},
+    {IPP_STATUS_ERROR_INTERNAL, "印刷システムの内部でエラーが起きました"},
+    {IPP_STATUS_ERROR_OPERATION_NOT_SUPPORTED, "プリンタはこの操作に対応していません"},
+    {IPP_STATUS_ERROR_VERSION_NOT_SUPPORTED, "プリンタは印刷システムの通信の版に対応していません"},
+    {IPP_STATUS_ERROR_DEVICE, "プリンタの装置でエラーが起きました"},
+    {IPP_STATUS_ERROR_TEMPORARY, "プリンタで一時的なエラーが起きました"},
+    {IPP_STATUS_ERROR_BUSY, "プリンタが混み合っています"},
+    {IPP_STATUS_ERROR_JOB_CANCELED, "印刷が取り消されました"},
+    {IPP_STATUS_ERROR_MULTIPLE_JOBS_NOT_SUPPORTED, "プリンタは複数の文書の印刷に対応していません"},
+    {IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED, "プリンタが使用停止になっています"},
+    {IPP_STATUS_ERROR_TOO_MANY_JOBS, "プリンタの印刷待ちが多すぎます"},
+    {IPP_STATUS_ERROR_TOO_MANY_DOCUMENTS, "印刷の文書が多すぎます"},
+    {IPP_STATUS_ERROR_CUPS_PKI, "暗号化した接続を確立できませんでした"},
+    {IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED, "暗号化した接続が必要です"},
+};
+
+PrintRefusal JobNotTaken(const std::string& printer, ipp_status_t status, const char* reason)
 {
-    return {printer, "プリンタ「" + printer + "」が印刷を受け付けませんでした（" + std::string(reason ? reason : "") + "）。",
+    std::string why = reason && *reason ? reason : ippErrorString(status);
+    for (const StatusText& known : kStatusTexts) {
+        if (known.status == status)
+            why = known.text;
+    }
+    return {printer, "プリンタ「" + printer + "」が印刷を受け付けませんでした（" + why + "）。",
             "プリンタの状態を確かめてから、印刷し直してください。"};
 }
 
@@ -53,6 +176,7 @@ PrintRefusal RefusalOfStatus(ipp_status_t status, const std::string& printer, co
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
         return QueueRejecting(printer);
     case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_GONE:
         return PrinterNotFoundRefusal(printer);
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
         return SchedulerUnreachable(printer);
@@ -62,54 +186,106 @@ PrintRefusal RefusalOfStatus(ipp_status_t status, const std::string& printer, co
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
         return JobForbidden(printer);
     default:
-        return JobNotTaken(printer, reason);
+        return JobNotTaken(printer, status, reason);
     }
 }
 
 bool IppFailed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
+// The name in the last "Default NAME[/INSTANCE]" line of an options file.
+std::string DefaultInOptionsFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::string name;
+    while (std::getline(file, line)) {
+        std::istringstream words(line);
+        std::string keyword;
+        std::string value;
+        if (words >> keyword >> value && strcasecmp(keyword.c_str(), "Default") == 0)
+            name = value;
+    }
+    return name;
+}
+
+// The printer the user chose as default for themselves, where the print
+// system looks for it: the environment, then the user's options file, then
+// the machine's; empty when none is chosen (the scheduler's default holds).
+std::string UsersOwnDefault()
+{
+    for (const char* variable : {"LPDEST", "PRINTER"}) {
+        const char* value = std::getenv(variable);
+        // "lp" in PRINTER is the old shells' placeholder, no choice.
+        if (value && *value && !(std::strcmp(variable, "PRINTER") == 0 && std::strcmp(value, "lp") == 0))
+            return value;
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        if (std::string name = DefaultInOptionsFile(std::string(home) + "/.cups/lpoptions"); !name.empty())
+            return name;
+    }
+    const char* root = std::getenv("CUPS_SERVERROOT");
+    return DefaultInOptionsFile(std::string(root && *root ? root : "/etc/cups") + "/lpoptions");
+}
+
+// Why the scheduler, just asked, gave no default queue.
+PrintRefusal NoDefaultRefusal(const Scheduler& scheduler)
+{
+    if (scheduler.Silent())
+        return SchedulerSilent({});
+    if (const std::string chosen = UsersOwnDefault();
+        !chosen.empty() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        return PrinterNotFoundRefusal(chosen);
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(scheduler.Http(), &dests);
+    cupsFreeDests(count, dests);
+    if (scheduler.Silent())
+        return SchedulerSilent({});
+    if (count == 0)
+        return {{}, "プリンタが1台も設定されていません。", "プリンタを設定してから、印刷し直してください。"};
+    return {{}, "既定のプリンタが設定されていません。",
+            "既定のプリンタを設定するか、印刷するプリンタの名前を指定してください（vako -pt ファイル プリンタ）。"};
+}
+
 } // namespace
+
+PrintRefusal PrintSystemRefusal()
+{
+    const Scheduler scheduler({});
+    return scheduler.Refusal();
+}
 
 std::string DefaultPrintQueue(PrintRefusal& refusal)
 {
-    refusal = {};
-    const SchedulerConnection http = ConnectToScheduler();
-    if (!http) {
-        refusal = SchedulerUnreachable({});
+    const Scheduler scheduler({});
+    refusal = scheduler.Refusal();
+    if (!refusal.IsEmpty())
         return {};
-    }
-    if (cups_dest_t* dest = cupsGetNamedDest(http.get(), nullptr, nullptr)) {
+    if (cups_dest_t* dest = cupsGetNamedDest(scheduler.Http(), nullptr, nullptr)) {
         const std::string name = dest->name;
         cupsFreeDests(1, dest);
         return name;
     }
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
-    cupsFreeDests(count, dests);
-    if (count == 0)
-        refusal = {{}, "プリンタが1台も設定されていません。", "プリンタを設定してから、印刷し直してください。"};
-    else
-        refusal = {{}, "既定のプリンタが設定されていません。",
-                   "既定のプリンタを設定するか、印刷するプリンタの名前を指定してください（vako -pt ファイル プリンタ）。"};
+    refusal = NoDefaultRefusal(scheduler);
     return {};
 }
 
 PrintRefusal QueueRefusal(const std::string& printer)
 {
-    const SchedulerConnection http = ConnectToScheduler();
-    if (!http)
-        return SchedulerUnreachable(printer);
+    const Scheduler scheduler(printer);
+    if (!scheduler.Refusal().IsEmpty())
+        return scheduler.Refusal();
     // Asked as a destination, not as the scheduler's queue: a printer found
     // on the network is one before the scheduler makes its queue at the
     // first job.
     const size_t slash = printer.find('/');
     const std::string instance = slash == std::string::npos ? std::string() : printer.substr(slash + 1);
-    cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.substr(0, slash).c_str(),
+    cups_dest_t* dest = cupsGetNamedDest(scheduler.Http(), printer.substr(0, slash).c_str(),
                                          instance.empty() ? nullptr : instance.c_str());
     if (!dest) {
-        const ipp_status_t status = cupsLastError();
-        return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? SchedulerUnreachable(printer)
-                                                              : PrinterNotFoundRefusal(printer);
+        if (scheduler.Silent())
+            return SchedulerSilent(printer);
+        return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? SchedulerUnreachable(printer)
+                                                                       : PrinterNotFoundRefusal(printer);
     }
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool rejecting = accepting && std::string(accepting) == "false";
@@ -124,6 +300,37 @@ PrintRefusal SubmitRefusal(const std::string& printer)
         return {};
     return RefusalOfStatus(status, printer, cupsLastErrorString());
 }
+
+PrintSystemGate::PrintSystemGate() : m_outer(t_gate)
+{
+    if (m_outer)
+        return;
+    m_refusal = PrintSystemRefusal();
+    t_gate = this;
+    if (m_refusal.IsEmpty())
+        return;
+    // The print system's library keeps its server per thread, and the
+    // toolkit asks it on this one.
+    m_server = cupsServer();
+    m_port = ippPort();
+    cupsSetServer(kNoPrintSystem);
+    m_turnedAway = true;
+}
+
+PrintSystemGate::~PrintSystemGate()
+{
+    if (m_outer)
+        return;
+    if (m_turnedAway) {
+        cupsSetServer(m_server.c_str());
+        ippSetPort(m_port);
+    }
+    t_gate = nullptr;
+}
+
+const PrintRefusal& PrintSystemGate::Refusal() const { return m_outer ? m_outer->Refusal() : m_refusal; }
+
+const PrintRefusal* PrintSystemGate::Current() { return t_gate ? &t_gate->m_refusal : nullptr; }
 
 PrintRefusal NoPrinterNamedRefusal()
 {

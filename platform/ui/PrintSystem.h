@@ -4,6 +4,8 @@
 // saying when the scheduler refused the job, is gone, or has no such queue
 // any more, and picks the first queue by name where there is no default;
 // these answers let a print that is not made be said, with its cause.
+// Every question waits a few seconds at most: a print server that takes the
+// connection and never answers is given up on, and said.
 #pragma once
 
 #include <string>
@@ -20,9 +22,15 @@ struct PrintRefusal {
     bool IsEmpty() const { return cause.empty(); }
 };
 
+// Why the print system cannot be used now (it cannot be reached, what
+// answers is no print system, or it does not answer); empty when it answers.
+PrintRefusal PrintSystemRefusal();
+
 // The print system's default queue for this user (the user's own choice
 // first, then the scheduler's); with no default, or no scheduler to ask,
-// an empty name and the refusal that says why.
+// an empty name and the refusal that says why. A default of the user's own
+// naming a printer the print system does not have is that printer not
+// found.
 std::string DefaultPrintQueue(PrintRefusal& refusal);
 
 // Why the queue named would not take a job now (no scheduler, no such
@@ -34,6 +42,34 @@ PrintRefusal QueueRefusal(const std::string& queue);
 // not taken; empty when it was. Meant right after the job was handed over,
 // with QueueRefusal asked before it.
 PrintRefusal SubmitRefusal(const std::string& queue);
+
+// While one lives on this thread, the toolkit's own questions to the print
+// system (its default printer, the print dialog's printers, the job) cannot
+// wait for ever: the print system is asked first, with a bounded wait, and
+// when it cannot be used the toolkit is pointed at no print system, so that
+// it finds no printer at once (its PDF file output stays). The outermost
+// gate of a thread asks; gates opened inside it share its answer, and the
+// questions of this file give that answer without asking again.
+class PrintSystemGate {
+public:
+    PrintSystemGate();
+    ~PrintSystemGate();
+    PrintSystemGate(const PrintSystemGate&) = delete;
+    PrintSystemGate& operator=(const PrintSystemGate&) = delete;
+
+    // Why the print system cannot be used; empty when it answered.
+    const PrintRefusal& Refusal() const;
+
+    // The answer of the gate open on this thread; null when none is.
+    static const PrintRefusal* Current();
+
+private:
+    PrintSystemGate* m_outer = nullptr;
+    PrintRefusal m_refusal;
+    std::string m_server; // the print system the toolkit is pointed back at
+    int m_port = 0;
+    bool m_turnedAway = false;
+};
 
 // The refusals of a print that never reached a queue.
 PrintRefusal NoPrinterNamedRefusal();

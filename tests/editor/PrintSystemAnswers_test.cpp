@@ -1,0 +1,235 @@
+// A print system that cannot be used as the teacher meets it: a hung print
+// server, an address where no print system answers, the user's own default
+// naming a printer that is gone, a refusal worded by the scheduler in
+// another language. Nothing waits for ever, and each says its own cause in
+// Japanese: by the print verb (status 30, one line on standard error) and
+// in the window (the print dialog says that no printer can be reached, its
+// PDF file output kept). The hung server is the test's own scheduler
+// stopped with SIGSTOP: it still takes connections and answers none
+// (tests/editor/OwnPrintSystem.h).
+#include "platform/qt/QtDevices.h"
+#include "platform/qt/QtPictureCodec.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/editor/OwnPrintSystem.h"
+#include "tests/editor/RepeatingCall.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrintDialog>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace print_system_answer_tests {
+
+namespace {
+
+using own_print_system::NotAScheduler;
+using own_print_system::PrivateScheduler;
+
+class PrintSystemAnswers : public own_print_system::OwnPrintSystemTest {
+protected:
+    // Points this process's print system library at server.
+    static void UseServer(const std::string& server)
+    {
+        setenv("CUPS_SERVER", server.c_str(), 1);
+        cupsSetServer(server.c_str());
+    }
+};
+
+const std::string kWorksheet = std::string(VAKO_SAMPLES_DIR) + "/prints/editor.qvp";
+const std::string kSilent = "印刷システム（CUPS）が応答しません。";
+const std::string kUnreachable = "印刷システム（CUPS）に接続できません。";
+
+// The lines of text that begin with prefix.
+std::vector<std::string> LinesBeginning(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The print verb ends, with 30 and one line of the program's on standard
+// error naming the cause, and nothing reaches the queue.
+TEST_F(PrintSystemAnswers, ThePrintVerbEndsAndSaysTheCause)
+{
+    const NotAScheduler web(m_root);
+    struct Case {
+        const char* name;
+        // Shell commands on the scheduler, whose queue EDGES is the
+        // default, before the print.
+        std::string setup;
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> env;
+        bool hung = false;          // the scheduler stopped before the print
+        bool notAScheduler = false; // the print system's address is a web server's
+        std::vector<std::string> said;
+    };
+    const std::string gone = "プリンタ「GONE」が見つかりません。";
+    const Case cases[] = {
+        {"a print server that does not answer", "true", {"-p", kWorksheet}, {}, true, false, {kSilent}},
+        {"a print server that does not answer, the printer named", "true", {"-pt", kWorksheet, "EDGES"}, {}, true,
+         false, {kSilent}},
+        {"no print system at the address", "true", {"-p", kWorksheet}, {}, false, true, {kUnreachable}},
+        {"no print system at the address, a printer named", "true", {"-pt", kWorksheet, "EDGES"}, {}, false, true,
+         {kUnreachable}},
+        {"LPDEST names a printer that is gone", "true", {"-p", kWorksheet}, {{"LPDEST", "GONE"}}, false, false,
+         {gone, "別のプリンタ"}},
+        {"the user's options name a printer that is gone",
+         "mkdir -p " + (m_root / "home/.cups").string() + " && echo Default GONE > " +
+             (m_root / "home/.cups/lpoptions").string(),
+         {"-p", kWorksheet},
+         {},
+         false,
+         false,
+         {gone}},
+        // The scheduler words its reason in the client's language.
+        {"a quota reached, in no Japanese locale",
+         "lpadmin -p EDGES -o job-quota-period=86400 -o job-k-limit=1 && lp -d EDGES " + kWorksheet +
+             " >/dev/null && cancel -a EDGES",
+         {"-p", kWorksheet},
+         {{"LC_ALL", "C.UTF-8"}, {"LANG", "C"}, {"LANGUAGE", ""}},
+         false,
+         false,
+         {"プリンタ「EDGES」が印刷を受け付けませんでした", "上限"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scheduler->AddQueues({"EDGES"}, "lpadmin -d EDGES && " + c.setup);
+        const std::string jobsBefore = m_scheduler->Jobs();
+        if (c.hung)
+            m_scheduler->Hang();
+        const ChildOutcome outcome = RunVako(c.args, c.env, c.notAScheduler ? web.Socket() : std::string());
+        m_scheduler->Resume();
+        EXPECT_EQ(outcome.status, 30) << outcome.standardError;
+        const std::vector<std::string> lines = LinesBeginning(outcome.standardError, "vako: ");
+        EXPECT_EQ(lines.size(), 1u) << outcome.standardError;
+        const std::string line = lines.empty() ? std::string() : lines.front();
+        EXPECT_NE(line.find("editor.qvp は印刷されませんでした。"), std::string::npos) << line;
+        for (const std::string& text : c.said)
+            EXPECT_NE(line.find(text), std::string::npos) << line;
+        // Japanese alone: no word of the scheduler's.
+        for (const char* english : {"Quota", "limit", "printer", "destination", "Not Found"})
+            EXPECT_EQ(outcome.standardError.find(english), std::string::npos) << outcome.standardError;
+        EXPECT_EQ(m_scheduler->Jobs(), jobsBefore);
+        m_scheduler->Run("cancel -a -x EDGES; lpadmin -x EDGES; rm -rf " + (m_root / "home/.cups").string());
+    }
+}
+
+// Every line the editor writes on standard error begins alike, whichever
+// way it was written (a message box without a window among them).
+TEST_F(PrintSystemAnswers, TheEditorsLinesOnStandardErrorBeginWithItsName)
+{
+    const ChildOutcome outcome = RunVako({"-p", (m_root / "missing.qvp").string()});
+    EXPECT_EQ(outcome.status, 30) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("vako: ドキュメントを開けませんでした。"), std::string::npos)
+        << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("vako: " + (m_root / "missing.qvp").string() + " は印刷されませんでした。"),
+              std::string::npos)
+        << outcome.standardError;
+    for (const char* other : {"Vako: ", "ソルヴァロ　英語 - 問題作成エディタ: "})
+        EXPECT_TRUE(LinesBeginning(outcome.standardError, other).empty()) << outcome.standardError;
+}
+
+// What the window's print dialog showed.
+struct DialogSeen {
+    bool shown = false;
+    std::string notice;                // what it says of the print system
+    std::vector<std::string> printers; // its printer list
+};
+
+DialogSeen SeeThePrintDialog(CTovikView& view)
+{
+    DialogSeen seen;
+    CRepeatingCall answer([&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || seen.shown)
+            return;
+        seen.shown = true;
+        if (QWidget* notice = dialog->findChild<QWidget*>("printSystemNotice")) {
+            for (const QLabel* label : notice->findChildren<QLabel*>())
+                seen.notice += label->text().toStdString();
+        }
+        if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+            for (int i = 0; i < printers->count(); ++i)
+                seen.printers.push_back(printers->itemText(i).toStdString());
+        }
+        dialog->reject();
+    });
+    view.OnFilePrint(FALSE);
+    return seen;
+}
+
+// Ctrl+P with the print system out of use (after a print dialog on its
+// queue): the print dialog opens, says why no printer can be reached and
+// keeps its PDF file output alone; once the print system answers again,
+// the next print dialog offers its printers.
+TEST_F(PrintSystemAnswers, ThePrintDialogSaysThatNoPrinterCanBeReached)
+{
+    vako::qt::InstallScreenDC();
+    vako::qt::InstallPictureCodec();
+    std::unique_ptr<NotAScheduler> web;
+    struct Case {
+        const char* name;
+        std::function<void()> outOfUse; // before Ctrl+P
+        std::function<void()> back;     // the print system answers again
+        std::string said;
+    };
+    const Case cases[] = {
+        {"the scheduler has stopped", [&] { m_scheduler->Stop(); },
+         [&] {
+             m_scheduler = std::make_unique<PrivateScheduler>(m_root / "cups-again");
+             m_scheduler->AddQueues({"EDGES"}, "lpadmin -d EDGES");
+         },
+         kUnreachable},
+        {"no print system at the address",
+         [&] {
+             web = std::make_unique<NotAScheduler>(m_root);
+             UseServer(web->Socket());
+         },
+         [&] { UseServer(m_scheduler->Socket()); }, kUnreachable},
+        {"the print server does not answer", [&] { m_scheduler->Hang(); }, [&] { m_scheduler->Resume(); }, kSilent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_scheduler->Running())
+            m_scheduler->AddQueues({"EDGES"}, "lpadmin -d EDGES");
+        CWinApp app("Vako");
+        own_print_system::PrintableWorksheet worksheet(kWorksheet);
+        ASSERT_TRUE(worksheet.opened);
+        vako::ui::CScriptedMessageBox boxes;
+        // The toolkit's printer made on the queue first.
+        const DialogSeen before = SeeThePrintDialog(worksheet.view);
+        EXPECT_NE(std::find(before.printers.begin(), before.printers.end(), "EDGES"), before.printers.end());
+        c.outOfUse();
+        const DialogSeen outOfUse = SeeThePrintDialog(worksheet.view);
+        c.back();
+        EXPECT_TRUE(outOfUse.shown);
+        EXPECT_NE(outOfUse.notice.find(c.said), std::string::npos) << outOfUse.notice;
+        EXPECT_NE(outOfUse.notice.find("プリンタには印刷できません"), std::string::npos) << outOfUse.notice;
+        EXPECT_NE(outOfUse.notice.find("PDF ファイルには出力できます"), std::string::npos) << outOfUse.notice;
+        EXPECT_EQ(outOfUse.printers.size(), 1u) << "the PDF file output alone";
+        const DialogSeen back = SeeThePrintDialog(worksheet.view);
+        EXPECT_EQ(back.notice, "");
+        EXPECT_NE(std::find(back.printers.begin(), back.printers.end(), "EDGES"), back.printers.end());
+        EXPECT_TRUE(boxes.Shown().empty());
+        m_scheduler->Run("lpadmin -x EDGES");
+    }
+}
+
+} // namespace
+
+} // namespace print_system_answer_tests
