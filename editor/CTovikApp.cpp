@@ -53,8 +53,6 @@ CTovikApp::CTovikApp() : CWinApp("Vako")
 {
     g_nEdition = 101;
     m_strAppTitle = kAppTitle;
-    // Every box of the editor bears its title, the framework's as well.
-    vako::ui::SetAfxMessageBoxCaption(m_strAppTitle.str());
     m_strDefaultExt = CString(std::string(".qvb").substr(1));
     m_kasenDefaults.m_nKasenStyle = 1;
     m_kasenDefaults.SetLabelFaceName("ＭＳ Ｐ明朝");

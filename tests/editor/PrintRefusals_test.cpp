@@ -187,8 +187,9 @@ TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
         } else {
             EXPECT_EQ(printed, -1);
             ASSERT_EQ(boxes.Shown().size(), 1u) << shown;
-            // The editor's title, as its other boxes bear.
-            EXPECT_EQ(boxes.Shown()[0].caption, std::string(app.m_strAppTitle.str()));
+            // The framework's caption, the application's name, as every
+            // box shown through AfxMessageBox bears.
+            EXPECT_EQ(boxes.Shown()[0].caption, std::string(app.m_pszAppName));
             for (const std::string& text : c.said)
                 EXPECT_NE(shown.find(text), std::string::npos) << shown;
             if (m_scheduler->Running())

@@ -8,8 +8,8 @@ wait_for_window() {
   wait_for "a window titled '$1'" window_titled "$1" "${2:-}"
 }
 
-# A message box the editor shows while it starts or opens a worksheet (a
-# picture of the worksheet that is missing): a dialog titled as the editor.
+# A message box the editor shows while it opens a worksheet (a picture of
+# the worksheet that is missing): a dialog titled as the editor.
 open_notice() {
   local id
   for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
@@ -22,12 +22,12 @@ open_notice() {
   return 1
 }
 
-# The window titled $1, after answering a start-up notice of the editor
-# (shown when its re-search library cannot be loaded) and the notices of the
-# open with Return; fails while it is not there.
+# The window titled $1, after answering a start-up notice of the editor (a
+# window titled "Vako", shown when its re-search library cannot be loaded)
+# and the notices of the open with Return; fails while it is not there.
 window_past_notice() {
   local notice
-  if notice=$(open_notice); then
+  if notice=$(window_titled Vako) || notice=$(open_notice); then
     xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
   fi
   window_titled "$1"

@@ -48,8 +48,8 @@ wait_until_shown() {
 # A start-up notice (no re-search library beside the editor) is answered.
 frame=""
 for _ in $(seq 1 200); do
-  frame=$(wait_for_once "?* - ソルヴァロ　英語 - 問題作成エディタ") && break
-  if notice=$(wait_for_once "ソルヴァロ　英語 - 問題作成エディタ"); then
+  frame=$(wait_for_once "*問題作成エディタ") && break
+  if notice=$(wait_for_once "Vako"); then
     xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
   fi
   sleep 0.1

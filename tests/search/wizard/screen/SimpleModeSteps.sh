@@ -154,15 +154,13 @@ wait_for_editors() {
     wait_for "$3 editors started by process $1" editors_started "$1" "$2" "$3" || true
     started_editors "$1" "$2"
 }
-# The frame of editor process $1 captioned $2; a start-up notice (a dialog
-# titled as the editor) is answered with Return on the way.
+# The frame of editor process $1 captioned $2; a start-up notice (a window
+# titled "Vako") is answered with Return on the way.
 editor_frame_past_notice() {
     local notice
-    for notice in $(windows_titled "ソルヴァロ　英語 - 問題作成エディタ" "$1"); do
-        if xprop -id "$notice" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
-            xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
-        fi
-    done
+    if notice=$(first_window_titled "Vako" "$1"); then
+        xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
+    fi
     first_window_titled "$2" "$1"
 }
 # Waits for editor process $1 to show its frame captioned $2 and prints the
