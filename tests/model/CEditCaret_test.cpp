@@ -259,50 +259,41 @@ TEST(CaretSelection, FormulaLineEndsStayWhenTheSelectionIsDeleted)
 }
 
 // The caret stands between a table's cells only as the end of a selection
-// of cells: a [table: x ^x | y ^y] ^a. Put before a cell (as undo puts it
-// back where a command over a selection of cells found it) it stands at
-// the start of the cell, where typing goes into the cell.
-TEST(CaretSelection, PutBeforeACellTheCaretStandsInIt)
+// of cells, and between a ruby's base and reading only as the end of a
+// selection of those parts: a [table: x ^x | y ^y] ^a, a [ruby: base x ^x,
+// text y ^y] ^a. Put before a part (as undo puts it back where a command
+// over such a selection found it), or left there when the selection is
+// dropped (a Shift+click where no text is), it stands at the start of the
+// part, where what is typed or pasted goes into the part.
+TEST(CaretSelection, BeforeACellOrARubyPartTheCaretStandsInIt)
 {
     EnsureLeafClasses();
-    TestRoot root;
-    CEditSentence* paragraph = AddParagraph(root, u"a");
-    auto* table = AddContainer(*paragraph, new KindContainer(kKindEditTable));
-    CEditNode* first = AddContainer(*table, new KindContainer(kKindEditCell), u"x|");
-    CEditNode* second = AddContainer(*table, new KindContainer(kKindEditCell), u"y|");
-    Fill(*paragraph, u"|");
-    CEditCaret caret;
-    for (CEditNode* cell : {first, second}) {
-        caret.m_pAnchor = first;
-        caret.m_pNode = second;
-        ASSERT_EQ(caret.GetSelectionParent(), table);
-        caret.PutBefore(cell);
-        EXPECT_FALSE(caret.HasSelection());
-        EXPECT_EQ(caret.GetNode(), cell->GetEditChild(0));
-    }
-}
-
-// Likewise a ruby holds nothing but its base and its reading: a [ruby:
-// base k ^k, text r ^r] ^a. A selection of the parts dropped (a Shift+click
-// where no text is) leaves the caret at the start of the part it stood
-// before, so what is typed or pasted goes into that part.
-TEST(CaretSelection, ADroppedSelectionOfRubyPartsLeavesTheCaretInAPart)
-{
-    EnsureLeafClasses();
-    TestRoot root;
-    CEditSentence* paragraph = AddParagraph(root, u"a");
-    auto* ruby = AddContainer(*paragraph, new KindContainer(kKindEditRuby));
-    CEditNode* base = AddContainer(*ruby, new KindContainer(kKindEditRubyBase), u"k|");
-    CEditNode* reading = AddContainer(*ruby, new KindContainer(kKindEditRubyText), u"r|");
-    Fill(*paragraph, u"|");
-    CEditCaret caret;
-    for (CEditNode* part : {base, reading}) {
-        caret.m_pAnchor = part == base ? reading : base;
-        caret.m_pNode = part;
-        ASSERT_EQ(caret.GetSelectionParent(), ruby);
-        caret.ClearSelection();
-        EXPECT_FALSE(caret.HasSelection());
-        EXPECT_EQ(caret.GetNode(), part->GetEditChild(0));
+    struct Holder {
+        DWORD container, first, second;
+    };
+    for (const Holder holder : {Holder{kKindEditTable, kKindEditCell, kKindEditCell},
+                                Holder{kKindEditRuby, kKindEditRubyBase, kKindEditRubyText}}) {
+        SCOPED_TRACE(holder.container);
+        TestRoot root;
+        CEditSentence* paragraph = AddParagraph(root, u"a");
+        auto* container = AddContainer(*paragraph, new KindContainer(holder.container));
+        CEditNode* first = AddContainer(*container, new KindContainer(holder.first), u"x|");
+        CEditNode* second = AddContainer(*container, new KindContainer(holder.second), u"y|");
+        Fill(*paragraph, u"|");
+        CEditCaret caret;
+        for (CEditNode* part : {first, second}) {
+            for (const bool dropped : {false, true}) {
+                caret.m_pAnchor = part == first ? second : first;
+                caret.m_pNode = part;
+                ASSERT_EQ(caret.GetSelectionParent(), container);
+                if (dropped)
+                    caret.ClearSelection();
+                else
+                    caret.PutBefore(part);
+                EXPECT_FALSE(caret.HasSelection());
+                EXPECT_EQ(caret.GetNode(), part->GetEditChild(0));
+            }
+        }
     }
 }
 
