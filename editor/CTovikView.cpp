@@ -39,6 +39,9 @@ constexpr UINT kMsgPlaceDeferred = WM_USER + 0x120;
 // Posted by the first paint after an open: the heap room of the open goes
 // once the worksheet is on the screen.
 constexpr UINT kMsgEndOpenBurst = WM_USER + 0x121;
+// Posted by the first paint after a long piece of work: the window answers
+// again once the loop has done what the work posted before that paint.
+constexpr UINT kMsgEndBusy = WM_USER + 0x122;
 
 const char* const kBitmapFailed =
     "描画用ビットマップの作成に失敗しました。\n\nディスプレイの解像度または色数を減らして下さい。";
@@ -135,6 +138,11 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
             root->LeaveMovesWaiting();
         return LRESULT(0);
     });
+    MapMessage(kMsgEndBusy, [this](WPARAM, LPARAM) {
+        m_bBusyEndPosted = FALSE;
+        EndBusyCursor();
+        return LRESULT(0);
+    });
     MapMessage(kMsgEndOpenBurst, [this](WPARAM, LPARAM) {
         m_bOpenBurstEndPosted = FALSE;
         if (CTovikDoc* document = GetDocument())
@@ -154,7 +162,8 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     CreateOffscreenBitmap();
 }
 
-CTovikView::~CTovikView() = default;
+// A view that goes before its busy cursor ended gives the pointer back.
+CTovikView::~CTovikView() { EndBusyCursor(); }
 
 CTovikDoc* CTovikView::GetDocument() const
 {
@@ -279,6 +288,7 @@ void CTovikView::OnDestroy()
         root->SetLayoutResumer(nullptr);
     }
     m_pResumedRoot = nullptr;
+    EndBusyCursor();
     CView::OnDestroy();
 }
 
@@ -295,7 +305,11 @@ void CTovikView::OnTimer(UINT_PTR id)
     if (!root)
         return;
     const LONG pagesBefore = root->GetPageCountSoFar();
+    // The rest of a long worksheet may take a moment: the pointer says so
+    // while it is laid out.
+    BeginWaitCursor();
     root->FinishPendingLayout();
+    EndWaitCursor();
     UpdateScrollBars();
     if (root->GetPageCountSoFar() != pagesBefore)
         Invalidate();
@@ -455,6 +469,9 @@ void CTovikView::OnInitialUpdate()
             document->EndOpenBurst();
         return;
     }
+    // A long worksheet takes a while to lay out and show: the pointer says
+    // so until the window answers.
+    ShowBusyUntilAnswered();
     CEditNode* first = root->GetEditChild(0);
     if (CEditNode* caretNode = first ? first->GetEditChild(0) : nullptr)
         m_caret.PutBefore(caretNode);
@@ -606,6 +623,35 @@ void CTovikView::OnPaint()
     PlaceCaret(FALSE);
     if (CTovikDoc* document = GetDocument(); document && document->HoldsOpenBurst() && !m_bOpenBurstEndPosted)
         m_bOpenBurstEndPosted = PostMessage(kMsgEndOpenBurst);
+    // What the work posted before this paint (the placing left for later)
+    // runs before the busy cursor goes; a window that cannot post ends it
+    // now.
+    if (m_bBusyCursor && !m_bBusyEndPosted) {
+        m_bBusyEndPosted = PostMessage(kMsgEndBusy);
+        if (!m_bBusyEndPosted)
+            EndBusyCursor();
+    }
+}
+
+void CTovikView::ShowBusyUntilAnswered()
+{
+    // Without a window no paint comes to end it.
+    if (m_bBusyCursor || !GetWidget())
+        return;
+    BeginWaitCursor();
+    m_bBusyCursor = TRUE;
+    // A work that changes nothing on the screen still gets the paint that
+    // ends it: one pixel.
+    const RECT pixel{0, 0, 1, 1};
+    InvalidateRect(&pixel, FALSE);
+}
+
+void CTovikView::EndBusyCursor()
+{
+    if (!m_bBusyCursor)
+        return;
+    m_bBusyCursor = FALSE;
+    EndWaitCursor();
 }
 
 void CTovikView::DrawTrackers(CDC* dc)
