@@ -1,5 +1,7 @@
 #include "platform/ui/PrintSystem.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <cups/cups.h>
 
 #include <memory>
@@ -11,15 +13,59 @@ namespace {
 // How long a scheduler that does not answer is waited for.
 constexpr int kSchedulerWaitMs = 5000;
 
+// The print system's library, loaded when a print first asks it: mapped at
+// start-up, it and the libraries it stands on (TLS, Kerberos) held some
+// megabytes for every run that never prints. The toolkit's printing loads
+// the same library, so the last error of a job it handed over is read
+// from the one copy.
+struct CupsCalls {
+    decltype(&httpConnect2) connect = nullptr;
+    decltype(&httpClose) close = nullptr;
+    decltype(&cupsServer) server = nullptr;
+    decltype(&ippPort) port = nullptr;
+    decltype(&cupsEncryption) encryption = nullptr;
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsGetDests2) getDests = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsLastError) lastError = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    bool bound = false;
+};
+
+CupsCalls LoadCups()
+{
+    CupsCalls calls;
+    CSharedLibrary library;
+    calls.bound = library.LoadSystem("libcups.so.2") && library.Bind(calls.connect, "httpConnect2") &&
+                  library.Bind(calls.close, "httpClose") && library.Bind(calls.server, "cupsServer") &&
+                  library.Bind(calls.port, "ippPort") && library.Bind(calls.encryption, "cupsEncryption") &&
+                  library.Bind(calls.getNamedDest, "cupsGetNamedDest") &&
+                  library.Bind(calls.getDests, "cupsGetDests2") && library.Bind(calls.freeDests, "cupsFreeDests") &&
+                  library.Bind(calls.getOption, "cupsGetOption") && library.Bind(calls.lastError, "cupsLastError") &&
+                  library.Bind(calls.lastErrorString, "cupsLastErrorString");
+    return calls;
+}
+
+// Null when the library cannot be used: the print system is not there.
+const CupsCalls* Cups()
+{
+    static const CupsCalls calls = LoadCups();
+    return calls.bound ? &calls : nullptr;
+}
+
 struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
+    void operator()(http_t* http) const { Cups()->close(http); }
 };
 using SchedulerConnection = std::unique_ptr<http_t, HttpCloser>;
 
 SchedulerConnection ConnectToScheduler()
 {
-    return SchedulerConnection(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kSchedulerWaitMs, nullptr));
+    const CupsCalls* cups = Cups();
+    if (!cups)
+        return nullptr;
+    return SchedulerConnection(cups->connect(cups->server(), cups->port(), nullptr, AF_UNSPEC, cups->encryption(), 1,
+                                             kSchedulerWaitMs, nullptr));
 }
 
 PrintRefusal SchedulerUnreachable(const std::string& printer)
@@ -78,14 +124,15 @@ std::string DefaultPrintQueue(PrintRefusal& refusal)
         refusal = SchedulerUnreachable({});
         return {};
     }
-    if (cups_dest_t* dest = cupsGetNamedDest(http.get(), nullptr, nullptr)) {
+    const CupsCalls& cups = *Cups();
+    if (cups_dest_t* dest = cups.getNamedDest(http.get(), nullptr, nullptr)) {
         const std::string name = dest->name;
-        cupsFreeDests(1, dest);
+        cups.freeDests(1, dest);
         return name;
     }
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
-    cupsFreeDests(count, dests);
+    const int count = cups.getDests(http.get(), &dests);
+    cups.freeDests(count, dests);
     if (count == 0)
         refusal = {{}, "プリンタが1台も設定されていません。", "プリンタを設定してから、印刷し直してください。"};
     else
@@ -104,25 +151,29 @@ PrintRefusal QueueRefusal(const std::string& printer)
     // first job.
     const size_t slash = printer.find('/');
     const std::string instance = slash == std::string::npos ? std::string() : printer.substr(slash + 1);
-    cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.substr(0, slash).c_str(),
-                                         instance.empty() ? nullptr : instance.c_str());
+    const CupsCalls& cups = *Cups();
+    cups_dest_t* dest = cups.getNamedDest(http.get(), printer.substr(0, slash).c_str(),
+                                          instance.empty() ? nullptr : instance.c_str());
     if (!dest) {
-        const ipp_status_t status = cupsLastError();
+        const ipp_status_t status = cups.lastError();
         return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? SchedulerUnreachable(printer)
                                                               : PrinterNotFoundRefusal(printer);
     }
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* accepting = cups.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool rejecting = accepting && std::string(accepting) == "false";
-    cupsFreeDests(1, dest);
+    cups.freeDests(1, dest);
     return rejecting ? QueueRejecting(printer) : PrintRefusal{};
 }
 
 PrintRefusal SubmitRefusal(const std::string& printer)
 {
-    const ipp_status_t status = cupsLastError();
+    const CupsCalls* cups = Cups();
+    if (!cups)
+        return SchedulerUnreachable(printer);
+    const ipp_status_t status = cups->lastError();
     if (!IppFailed(status))
         return {};
-    return RefusalOfStatus(status, printer, cupsLastErrorString());
+    return RefusalOfStatus(status, printer, cups->lastErrorString());
 }
 
 PrintRefusal NoPrinterNamedRefusal()
