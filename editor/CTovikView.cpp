@@ -190,20 +190,21 @@ void CTovikView::CreateOffscreenBitmap()
         AfxMessageBox(kBitmapFailed);
 }
 
-// The bitmap covers the client area only: a paint draws no more than that,
-// and a screen-sized bitmap held several megabytes of pixels the view never
-// shows. It grows in steps as the view grows and is kept when the view
-// shrinks, so a window dragged larger does not make one on every move.
+// The bitmap is a band of the client area: as wide as the view, kBandRows
+// high. A paint draws its region band by band, each band copied to the
+// window as it is done; a bitmap the height of the view held megabytes of
+// pixels the window's own buffer already holds, for no paint is seen
+// before it is copied. The width grows in steps as the view grows and is
+// kept when the view shrinks, so a window dragged wider does not make one
+// on every move.
 SIZE CTovikView::OffscreenBitmapSizeFor(int width, int height) const
 {
     constexpr int kStep = 128;
     RECT client{};
     GetClientRect(&client);
-    const auto covering = [](LONG wanted, int held) {
-        const LONG atLeast = std::max<LONG>({wanted, LONG(held), 1});
-        return (atLeast + kStep - 1) / kStep * kStep;
-    };
-    return SIZE{covering(client.right - client.left, width), covering(client.bottom - client.top, height)};
+    const LONG atLeast = std::max<LONG>({client.right - client.left, LONG(width), 1});
+    (void)height;
+    return SIZE{(atLeast + kStep - 1) / kStep * kStep, kBandRows};
 }
 
 BOOL CTovikView::MakeOffscreenBitmap(int width, int height)
@@ -598,17 +599,8 @@ void CTovikView::OnPaint()
             if (memory.CreateCompatibleDC(&dc)) {
                 drawn = true;
                 CBitmap* previous = memory.SelectObject(&m_bitmap);
-                m_rcPaintClip = clip;
-                m_bPainting = TRUE;
-                OnPrepareDC(&memory, nullptr);
-                FillDeskAroundPages(&memory, clip);
-                OnDraw(&memory);
-                m_bPainting = FALSE;
-                DrawCompositionMarks(memory, clip);
-                // Only what was drawn goes to the window, in both writing
-                // directions: the rest of the bitmap may be stale.
-                dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory,
-                          clip.left + m_ptScreenOrigin.x, clip.top + m_ptScreenOrigin.y, SRCCOPY);
+                for (LONG top = clip.top; top < clip.bottom; top += m_nBitmapHeight)
+                    PaintBand(dc, memory, RECT{clip.left, top, clip.right, std::min(clip.bottom, top + m_nBitmapHeight)});
                 memory.SelectObject(previous);
                 memory.DeleteDC();
             }
@@ -631,6 +623,25 @@ void CTovikView::OnPaint()
         if (!m_bBusyEndPosted)
             EndBusyCursor();
     }
+}
+
+// One band of a paint (client coordinates, at most the bitmap's height):
+// drawn into the bitmap's rows from the top, then copied to the window.
+// Only what was drawn goes to the window, in both writing directions: the
+// rest of the bitmap may be stale.
+void CTovikView::PaintBand(CDC& window, CDC& memory, const RECT& band)
+{
+    m_rcPaintClip = band;
+    m_bPainting = TRUE;
+    OnPrepareDC(&memory, nullptr);
+    // The band's first row is the bitmap's first.
+    memory.SetWindowOrg(m_ptScreenOrigin.x, m_ptScreenOrigin.y + band.top);
+    FillDeskAroundPages(&memory, band);
+    OnDraw(&memory);
+    m_bPainting = FALSE;
+    DrawCompositionMarks(memory, band);
+    window.BitBlt(band.left, band.top, band.right - band.left, band.bottom - band.top, &memory,
+                  band.left + m_ptScreenOrigin.x, band.top + m_ptScreenOrigin.y, SRCCOPY);
 }
 
 void CTovikView::ShowBusyUntilAnswered()

@@ -498,6 +498,9 @@ private:
     SIZE OffscreenBitmapSizeFor(int width, int height) const;
     BOOL MakeOffscreenBitmap(int width, int height);
     BOOL CoverClientWithBitmap();
+    void PaintBand(CDC& window, CDC& memory, const RECT& band);
+    // The rows of the off-screen bitmap: a paint is drawn band by band.
+    static constexpr int kBandRows = 128;
     void SetupMapping(CDC* dc) const;
     void SetScreenOrigin(CDC* dc);
     void DrawTrackers(CDC* dc);
