@@ -34,6 +34,9 @@ constexpr int kLayoutDpi = 96;
 // Room above and below a paragraph's boxes that its decorations (numbered
 // underlines, ruby, borders) may draw into.
 constexpr LONG kDecorationSlack = 500;
+// Room above and below a character's box that its glyph may draw into: a
+// paint (a band of one) draws the characters whose boxes come this near.
+constexpr LONG kGlyphSlack = 200;
 // Posted after a layout that left paragraphs to be placed later.
 constexpr UINT kMsgPlaceDeferred = WM_USER + 0x120;
 // Posted by the first paint after an open: the heap room of the open goes
@@ -785,9 +788,10 @@ void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
             box->Draw(dc, &m_mapper, &record);
         }
     }
-    // On screen a paragraph draws only its lines near the clip box; a print
-    // draws each page's whole.
-    const RECT shown{clipDoc.left, clipDoc.top - kDecorationSlack, clipDoc.right, clipDoc.bottom + kDecorationSlack};
+    // On screen a paragraph draws only the characters of its lines near the
+    // clip box (its decorations, drawn apart, all); a print draws each
+    // page's whole.
+    const RECT shown{clipDoc.left, clipDoc.top - kGlyphSlack, clipDoc.right, clipDoc.bottom + kGlyphSlack};
     const auto [first, last] = ChildrenNear(clipDoc);
     for (int i = first; i <= last; ++i) {
         CEditNode* child = root->GetEditChild(i);
