@@ -7,13 +7,18 @@
 #include <time.h>
 #include <unistd.h>
 
-// False when the line could not be written.
-inline bool WriteProbeClock(int fd)
+// The monotonic clock in milliseconds.
+inline double ProbeClockMs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const double ms = static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6;
+    return static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6;
+}
+
+// False when the line could not be written.
+inline bool WriteProbeClock(int fd)
+{
     char line[64];
-    const int length = std::snprintf(line, sizeof line, "%.3f %d\n", ms, getpid());
+    const int length = std::snprintf(line, sizeof line, "%.3f %d\n", ProbeClockMs(), getpid());
     return write(fd, line, static_cast<size_t>(length)) >= 0;
 }

@@ -4,6 +4,8 @@
 // program is ended after the paint.
 #pragma once
 
+#include "bench/ProbeClock.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +19,19 @@
 #include <time.h>
 #include <unistd.h>
 
-inline double ProbeClockMs()
+// The machine's load average over one and five minutes, as uptime shows it:
+// what the figures of a shared machine stand beside.
+inline std::string LoadAverage()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1.0e6;
+    char text[64] = {};
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(text, sizeof text, file))
+            text[0] = 0;
+        std::fclose(file);
+    }
+    std::string load(text);
+    const size_t second = load.find(' ', load.find(' ') + 1);
+    return load.substr(0, second);
 }
 
 // A process's resident memory in KiB by what holds it (its mappings in
@@ -114,21 +124,25 @@ inline bool WaitForSecondLine(int fd, char (&lines)[128], ssize_t got, int timeo
     return true;
 }
 
-// Starts argv (the program first) with the probe and the given variables
-// set (an empty value unsets one) and waits up to timeoutMs for the paint;
-// with residentToo the program is kept until its resident memory is read,
-// once its event loop has done what it had posted by the paint and waits
-// (work left for after the paint, such as giving memory back, has run).
-// The program is ended either way.
-inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<std::string>& argv,
-                                  const std::vector<std::pair<std::string, std::string>>& environment,
-                                  const std::string& title, int timeoutMs, bool residentToo)
+// A program started with the probe preloaded, its report read from fd.
+struct ProbedProgram {
+    pid_t pid = -1;
+    int fd = -1;
+    double start = 0; // the clock when it was started
+};
+
+// Starts argv (the program first) with the probe, the given variables set
+// (an empty value unsets one) and the probe's switches.
+inline ProbedProgram StartProbed(const std::string& probe, const std::vector<std::string>& argv,
+                                 const std::vector<std::pair<std::string, std::string>>& environment,
+                                 const std::string& title,
+                                 const std::vector<std::pair<std::string, std::string>>& switches)
 {
-    FirstPaint seen;
+    ProbedProgram started;
     int fds[2];
     if (argv.empty() || pipe(fds) != 0)
-        return seen;
-    const double start = ProbeClockMs();
+        return started;
+    started.start = ProbeClockMs();
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
@@ -141,9 +155,9 @@ inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<st
         setenv("LD_PRELOAD", probe.c_str(), 1);
         setenv("VAKO_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
         setenv("VAKO_PROBE_TITLE", title.c_str(), 1);
-        setenv("VAKO_PROBE_EXIT", residentToo ? "0" : "1", 1);
         setenv("VAKO_PROBE_ANSWER_DIALOGS", "1", 1);
-        setenv("VAKO_PROBE_IDLE", residentToo ? "1" : "0", 1);
+        for (const auto& [name, value] : switches)
+            setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
@@ -152,23 +166,95 @@ inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<st
         _exit(127);
     }
     close(fds[1]);
-    pollfd waiting{fds[0], POLLIN, 0};
-    if (child > 0 && poll(&waiting, 1, timeoutMs) == 1) {
+    started.pid = child;
+    started.fd = fds[0];
+    return started;
+}
+
+// Ends the program and closes its report.
+inline void EndProbed(ProbedProgram& program)
+{
+    if (program.fd >= 0)
+        close(program.fd);
+    if (program.pid > 0) {
+        kill(program.pid, SIGKILL);
+        waitpid(program.pid, nullptr, 0);
+    }
+    program = ProbedProgram{};
+}
+
+// Starts argv (the program first) with the probe and the given variables
+// set (an empty value unsets one) and waits up to timeoutMs for the paint;
+// with residentToo the program is kept until its resident memory is read,
+// once its event loop has done what it had posted by the paint and waits
+// (work left for after the paint, such as giving memory back, has run).
+// The program is ended either way.
+inline FirstPaint RunToFirstPaint(const std::string& probe, const std::vector<std::string>& argv,
+                                  const std::vector<std::pair<std::string, std::string>>& environment,
+                                  const std::string& title, int timeoutMs, bool residentToo)
+{
+    FirstPaint seen;
+    ProbedProgram program = StartProbed(probe, argv, environment, title,
+                                        {{"VAKO_PROBE_EXIT", residentToo ? "0" : "1"},
+                                         {"VAKO_PROBE_IDLE", residentToo ? "1" : "0"}});
+    pollfd waiting{program.fd, POLLIN, 0};
+    if (program.pid > 0 && poll(&waiting, 1, timeoutMs) == 1) {
         char lines[128] = {};
-        ssize_t got = read(fds[0], lines, sizeof lines - 1);
+        ssize_t got = read(program.fd, lines, sizeof lines - 1);
         if (got > 0) {
-            seen.ms = std::atof(lines) - start;
-            if (residentToo && WaitForSecondLine(fds[0], lines, got, timeoutMs)) {
-                seen.residentKiB = ResidentKiB(child);
-                seen.kinds = ResidentByKind(child);
+            seen.ms = std::atof(lines) - program.start;
+            if (residentToo && WaitForSecondLine(program.fd, lines, got, timeoutMs)) {
+                seen.residentKiB = ResidentKiB(program.pid);
+                seen.kinds = ResidentByKind(program.pid);
             }
         }
     }
-    close(fds[0]);
-    if (child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+    EndProbed(program);
+    return seen;
+}
+
+// What a run to the first key answered saw (see VAKO_PROBE_KEYS): the
+// times from the start, -1 when not seen within the time given.
+struct FirstAnswer {
+    double paintMs = -1;    // the first paint
+    double answeredMs = -1; // keys answered within 100 ms from then on
+    double longestWaitMs = 0;
+    int slowKeys = 0;             // keys that waited longer than 100 ms
+    int slowKeysWithoutBusy = 0;  // of them, answered with no wait cursor
+};
+
+// Starts argv with the probe pressing keys from its first paint on, and
+// waits up to timeoutMs in all for the keys to be answered at once.
+inline FirstAnswer RunToFirstAnswer(const std::string& probe, const std::vector<std::string>& argv,
+                                    const std::vector<std::pair<std::string, std::string>>& environment,
+                                    const std::string& title, int timeoutMs)
+{
+    FirstAnswer seen;
+    ProbedProgram program = StartProbed(probe, argv, environment, title,
+                                        {{"VAKO_PROBE_EXIT", "0"}, {"VAKO_PROBE_IDLE", "0"}, {"VAKO_PROBE_KEYS", "1"}});
+    std::string text;
+    const double deadline = program.start + timeoutMs;
+    while (program.pid > 0 && text.find("\nA ") == std::string::npos) {
+        const int left = static_cast<int>(deadline - ProbeClockMs());
+        pollfd waiting{program.fd, POLLIN, 0};
+        char chunk[256];
+        if (left <= 0 || poll(&waiting, 1, left) != 1)
+            break;
+        const ssize_t got = read(program.fd, chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        text.append(chunk, static_cast<size_t>(got));
+        if (seen.paintMs < 0 && text.find('\n') != std::string::npos)
+            seen.paintMs = std::atof(text.c_str()) - program.start;
     }
+    const size_t answer = text.find("\nA ");
+    const size_t answerEnd = answer == std::string::npos ? answer : text.find('\n', answer + 1);
+    double at = 0;
+    if (answerEnd != std::string::npos &&
+        std::sscanf(text.c_str() + answer + 3, "%lf %lf %d %d", &at, &seen.longestWaitMs, &seen.slowKeys,
+                    &seen.slowKeysWithoutBusy) == 4)
+        seen.answeredMs = at - program.start;
+    EndProbed(program);
     return seen;
 }
 

@@ -160,14 +160,6 @@ bool Rounds(const char* what, Run run, std::vector<double>& times)
     return true;
 }
 
-std::string LoadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five;
-    in >> one >> five;
-    return one + " " + five;
-}
-
 int RunOnDisplay(const std::string& otherBuild)
 {
     Installation inst;

@@ -34,11 +34,17 @@ constexpr int kLayoutDpi = 96;
 // Room above and below a paragraph's boxes that its decorations (numbered
 // underlines, ruby, borders) may draw into.
 constexpr LONG kDecorationSlack = 500;
+// Room above and below a character's box that its glyph may draw into: a
+// paint (a band of one) draws the characters whose boxes come this near.
+constexpr LONG kGlyphSlack = 200;
 // Posted after a layout that left paragraphs to be placed later.
 constexpr UINT kMsgPlaceDeferred = WM_USER + 0x120;
 // Posted by the first paint after an open: the heap room of the open goes
 // once the worksheet is on the screen.
 constexpr UINT kMsgEndOpenBurst = WM_USER + 0x121;
+// Posted by the first paint after a long piece of work: the window answers
+// again once the loop has done what the work posted before that paint.
+constexpr UINT kMsgEndBusy = WM_USER + 0x122;
 
 const char* const kBitmapFailed =
     "描画用ビットマップの作成に失敗しました。\n\nディスプレイの解像度または色数を減らして下さい。";
@@ -135,6 +141,11 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
             root->LeaveMovesWaiting();
         return LRESULT(0);
     });
+    MapMessage(kMsgEndBusy, [this](WPARAM, LPARAM) {
+        m_bBusyEndPosted = FALSE;
+        EndBusyCursor();
+        return LRESULT(0);
+    });
     MapMessage(kMsgEndOpenBurst, [this](WPARAM, LPARAM) {
         m_bOpenBurstEndPosted = FALSE;
         if (CTovikDoc* document = GetDocument())
@@ -154,7 +165,8 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     CreateOffscreenBitmap();
 }
 
-CTovikView::~CTovikView() = default;
+// A view that goes before its busy cursor ended gives the pointer back.
+CTovikView::~CTovikView() { EndBusyCursor(); }
 
 CTovikDoc* CTovikView::GetDocument() const
 {
@@ -181,20 +193,21 @@ void CTovikView::CreateOffscreenBitmap()
         AfxMessageBox(kBitmapFailed);
 }
 
-// The bitmap covers the client area only: a paint draws no more than that,
-// and a screen-sized bitmap held several megabytes of pixels the view never
-// shows. It grows in steps as the view grows and is kept when the view
-// shrinks, so a window dragged larger does not make one on every move.
+// The bitmap is a band of the client area: as wide as the view, kBandRows
+// high. A paint draws its region band by band, each band copied to the
+// window as it is done; a bitmap the height of the view held megabytes of
+// pixels the window's own buffer already holds, for no paint is seen
+// before it is copied. The width grows in steps as the view grows and is
+// kept when the view shrinks, so a window dragged wider does not make one
+// on every move.
 SIZE CTovikView::OffscreenBitmapSizeFor(int width, int height) const
 {
     constexpr int kStep = 128;
     RECT client{};
     GetClientRect(&client);
-    const auto covering = [](LONG wanted, int held) {
-        const LONG atLeast = std::max<LONG>({wanted, LONG(held), 1});
-        return (atLeast + kStep - 1) / kStep * kStep;
-    };
-    return SIZE{covering(client.right - client.left, width), covering(client.bottom - client.top, height)};
+    const LONG atLeast = std::max<LONG>({client.right - client.left, LONG(width), 1});
+    (void)height;
+    return SIZE{(atLeast + kStep - 1) / kStep * kStep, kBandRows};
 }
 
 BOOL CTovikView::MakeOffscreenBitmap(int width, int height)
@@ -279,6 +292,7 @@ void CTovikView::OnDestroy()
         root->SetLayoutResumer(nullptr);
     }
     m_pResumedRoot = nullptr;
+    EndBusyCursor();
     CView::OnDestroy();
 }
 
@@ -295,7 +309,11 @@ void CTovikView::OnTimer(UINT_PTR id)
     if (!root)
         return;
     const LONG pagesBefore = root->GetPageCountSoFar();
+    // The rest of a long worksheet may take a moment: the pointer says so
+    // while it is laid out.
+    BeginWaitCursor();
     root->FinishPendingLayout();
+    EndWaitCursor();
     UpdateScrollBars();
     if (root->GetPageCountSoFar() != pagesBefore)
         Invalidate();
@@ -455,6 +473,9 @@ void CTovikView::OnInitialUpdate()
             document->EndOpenBurst();
         return;
     }
+    // A long worksheet takes a while to lay out and show: the pointer says
+    // so until the window answers.
+    ShowBusyUntilAnswered();
     CEditNode* first = root->GetEditChild(0);
     if (CEditNode* caretNode = first ? first->GetEditChild(0) : nullptr)
         m_caret.PutBefore(caretNode);
@@ -581,17 +602,8 @@ void CTovikView::OnPaint()
             if (memory.CreateCompatibleDC(&dc)) {
                 drawn = true;
                 CBitmap* previous = memory.SelectObject(&m_bitmap);
-                m_rcPaintClip = clip;
-                m_bPainting = TRUE;
-                OnPrepareDC(&memory, nullptr);
-                FillDeskAroundPages(&memory, clip);
-                OnDraw(&memory);
-                m_bPainting = FALSE;
-                DrawCompositionMarks(memory, clip);
-                // Only what was drawn goes to the window, in both writing
-                // directions: the rest of the bitmap may be stale.
-                dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory,
-                          clip.left + m_ptScreenOrigin.x, clip.top + m_ptScreenOrigin.y, SRCCOPY);
+                for (LONG top = clip.top; top < clip.bottom; top += m_nBitmapHeight)
+                    PaintBand(dc, memory, RECT{clip.left, top, clip.right, std::min(clip.bottom, top + m_nBitmapHeight)});
                 memory.SelectObject(previous);
                 memory.DeleteDC();
             }
@@ -606,6 +618,54 @@ void CTovikView::OnPaint()
     PlaceCaret(FALSE);
     if (CTovikDoc* document = GetDocument(); document && document->HoldsOpenBurst() && !m_bOpenBurstEndPosted)
         m_bOpenBurstEndPosted = PostMessage(kMsgEndOpenBurst);
+    // What the work posted before this paint (the placing left for later)
+    // runs before the busy cursor goes; a window that cannot post ends it
+    // now.
+    if (m_bBusyCursor && !m_bBusyEndPosted) {
+        m_bBusyEndPosted = PostMessage(kMsgEndBusy);
+        if (!m_bBusyEndPosted)
+            EndBusyCursor();
+    }
+}
+
+// One band of a paint (client coordinates, at most the bitmap's height):
+// drawn into the bitmap's rows from the top, then copied to the window.
+// Only what was drawn goes to the window, in both writing directions: the
+// rest of the bitmap may be stale.
+void CTovikView::PaintBand(CDC& window, CDC& memory, const RECT& band)
+{
+    m_rcPaintClip = band;
+    m_bPainting = TRUE;
+    OnPrepareDC(&memory, nullptr);
+    // The band's first row is the bitmap's first.
+    memory.SetWindowOrg(m_ptScreenOrigin.x, m_ptScreenOrigin.y + band.top);
+    FillDeskAroundPages(&memory, band);
+    OnDraw(&memory);
+    m_bPainting = FALSE;
+    DrawCompositionMarks(memory, band);
+    window.BitBlt(band.left, band.top, band.right - band.left, band.bottom - band.top, &memory,
+                  band.left + m_ptScreenOrigin.x, band.top + m_ptScreenOrigin.y, SRCCOPY);
+}
+
+void CTovikView::ShowBusyUntilAnswered()
+{
+    // Without a window no paint comes to end it.
+    if (m_bBusyCursor || !GetWidget())
+        return;
+    BeginWaitCursor();
+    m_bBusyCursor = TRUE;
+    // A work that changes nothing on the screen still gets the paint that
+    // ends it: one pixel.
+    const RECT pixel{0, 0, 1, 1};
+    InvalidateRect(&pixel, FALSE);
+}
+
+void CTovikView::EndBusyCursor()
+{
+    if (!m_bBusyCursor)
+        return;
+    m_bBusyCursor = FALSE;
+    EndWaitCursor();
 }
 
 void CTovikView::DrawTrackers(CDC* dc)
@@ -728,9 +788,10 @@ void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
             box->Draw(dc, &m_mapper, &record);
         }
     }
-    // On screen a paragraph draws only its lines near the clip box; a print
-    // draws each page's whole.
-    const RECT shown{clipDoc.left, clipDoc.top - kDecorationSlack, clipDoc.right, clipDoc.bottom + kDecorationSlack};
+    // On screen a paragraph draws only the characters of its lines near the
+    // clip box (its decorations, drawn apart, all); a print draws each
+    // page's whole.
+    const RECT shown{clipDoc.left, clipDoc.top - kGlyphSlack, clipDoc.right, clipDoc.bottom + kGlyphSlack};
     const auto [first, last] = ChildrenNear(clipDoc);
     for (int i = first; i <= last; ++i) {
         CEditNode* child = root->GetEditChild(i);

@@ -140,6 +140,13 @@ public:
     // The same, for that paragraph and its neighbours (what caret movement
     // by a character or a line reads; see CEditPrint::PlaceDeferredNear).
     void PlaceDeferredNear(const CEditNode* node);
+    // The wait cursor over the program's windows from now until the window
+    // answers again: until the first paint after the work and what the work
+    // posted before it are done (a work's own scope would end it before
+    // then). Nothing without a window, and once while shown.
+    void ShowBusyUntilAnswered();
+    void EndBusyCursor();
+    BOOL ShowsBusyCursor() const { return m_bBusyCursor; }
     // How many layout passes the view has run.
     int GetLayoutCount() const { return m_nLayoutCount; }
     // The caret rectangle from the caret node and, with takeFormat, the
@@ -494,6 +501,9 @@ private:
     SIZE OffscreenBitmapSizeFor(int width, int height) const;
     BOOL MakeOffscreenBitmap(int width, int height);
     BOOL CoverClientWithBitmap();
+    void PaintBand(CDC& window, CDC& memory, const RECT& band);
+    // The rows of the off-screen bitmap: a paint is drawn band by band.
+    static constexpr int kBandRows = 128;
     void SetupMapping(CDC* dc) const;
     void SetScreenOrigin(CDC* dc);
     void DrawTrackers(CDC* dc);
@@ -694,6 +704,10 @@ private:
     const CEditPrint* m_pResumedRoot = nullptr;
     static constexpr UINT_PTR kFinishLayoutTimer = 0x4C59;
     BOOL m_bOpenBurstEndPosted = FALSE;
+    // The wait cursor shown until the window answers again (see
+    // ShowBusyUntilAnswered), and the message that ends it posted.
+    BOOL m_bBusyCursor = FALSE;
+    BOOL m_bBusyEndPosted = FALSE;
     // The device context layouts measure on, kept for its measure cache.
     std::unique_ptr<CDC> m_layoutDC;
     RECT m_rcSystemCaret{};

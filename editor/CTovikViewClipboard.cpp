@@ -531,27 +531,11 @@ void CTovikView::StartLineAtCaret(CEditUndoRecord* record)
         edit_tree::InsertBefore(new CEditCR, caretNode, record);
 }
 
-namespace {
-
-// The wait cursor over the program's windows for as long as it lives.
-class WaitCursorScope {
-public:
-    explicit WaitCursorScope(CCmdTarget& target) : m_target(target) { m_target.BeginWaitCursor(); }
-    ~WaitCursorScope() { m_target.EndWaitCursor(); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-
-private:
-    CCmdTarget& m_target;
-};
-
-} // namespace
-
 void CTovikView::PasteText(COleDataObject& data)
 {
-    // A long text takes a while to read, put in and lay out: the pointer
-    // says that the program is working.
-    const WaitCursorScope wait(*this);
+    // A long text takes a while to read, put in, lay out and show: the
+    // pointer says that the program is working until the window answers.
+    ShowBusyUntilAnswered();
     const bool unicode = data.IsDataAvailable(CF_UNICODETEXT);
     HGLOBAL block = data.GetGlobalData(unicode ? CF_UNICODETEXT : CF_TEXT);
     const std::vector<BYTE> bytes = GlobalBytes(block);

@@ -995,7 +995,10 @@ void CEditContainer::DrawBackgrounds(CDC* dc, CEditMapper* mapper, const CEditBo
 }
 
 // A text leaf whose box lies wholly before or after the shown stretch: a
-// paragraph pages long draws only the lines in view.
+// paragraph pages long draws only the lines in view. A text leaf with no
+// box yet (measured, or put in, and not placed) stands nowhere in it
+// either: drawn, it would land at the canvas origin, and a long paragraph
+// waiting for its placing would draw every character it holds.
 static bool OutsideShownArea(const CEditNode& child, const CEditLayoutParams* params)
 {
     const RECT* area = params ? params->m_pShownArea : nullptr;
@@ -1003,7 +1006,7 @@ static bool OutsideShownArea(const CEditNode& child, const CEditLayoutParams* pa
         return false;
     const RECT box = child.CanvasBox();
     if (box.right <= box.left && box.bottom <= box.top)
-        return false;
+        return true;
     return box.bottom < area->top || box.top > area->bottom;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/CharacterMappedFont.h"
 
+#include "platform/FontTableNumbers.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -21,18 +23,6 @@ constexpr uint32_t kHasScale = 0x0008;
 constexpr uint32_t kMoreComponents = 0x0020;
 constexpr uint32_t kHasXAndYScale = 0x0040;
 constexpr uint32_t kHasTwoByTwo = 0x0080;
-
-uint32_t U16(std::string_view s, size_t at)
-{
-    if (at + 2 > s.size())
-        return 0;
-    return (uint32_t(uint8_t(s[at])) << 8) | uint8_t(s[at + 1]);
-}
-
-uint32_t U32(std::string_view s, size_t at)
-{
-    return (U16(s, at) << 16) | U16(s, at + 2);
-}
 
 void Put16(std::string& s, uint32_t v)
 {
@@ -86,14 +76,14 @@ std::pair<uint32_t, uint32_t> SearchPower(uint32_t n)
 std::vector<uint32_t> ComponentsOf(std::string_view glyph)
 {
     std::vector<uint32_t> components;
-    if (glyph.size() < 10 || (U16(glyph, 0) & 0x8000) == 0)
+    if (glyph.size() < 10 || (FontTableU16(glyph, 0) & 0x8000) == 0)
         return components;
     size_t at = 10;
     for (;;) {
         if (at + 4 > glyph.size())
             break;
-        const uint32_t flags = U16(glyph, at);
-        components.push_back(U16(glyph, at + 2));
+        const uint32_t flags = FontTableU16(glyph, at);
+        components.push_back(FontTableU16(glyph, at + 2));
         at += 4 + ((flags & kArgumentsAreWords) ? 4 : 2);
         if (flags & kHasScale)
             at += 2;
@@ -111,7 +101,7 @@ std::vector<uint32_t> ComponentsOf(std::string_view glyph)
 
 std::string CharacterMappedFont::Build(const TableOf& tableOf, const Mapping& mapping, std::u16string_view family)
 {
-    std::vector<Table> tables;
+    std::vector<FontTable> tables;
     for (std::string_view tag : kRequiredTables) {
         tables.push_back({std::string(tag), tableOf(tag)});
         if (tables.back().bytes.empty())
@@ -203,17 +193,17 @@ std::string CharacterMappedFont::Names(std::string_view faceNames, std::u16strin
     names.push_back({3, 1, 0x409, kFamily, utf16});
     names.push_back({3, 1, 0x409, kSubfamily, std::string("\0R\0e\0g\0u\0l\0a\0r", 14)});
     names.push_back({3, 1, 0x409, kFullName, utf16});
-    const uint32_t count = U16(faceNames, 2);
-    const size_t strings = U16(faceNames, 4);
+    const uint32_t count = FontTableU16(faceNames, 2);
+    const size_t strings = FontTableU16(faceNames, 4);
     for (uint32_t i = 0; i < count; ++i) {
         const size_t record = 6 + 12 * size_t(i);
-        if (record + 12 > faceNames.size() || U16(faceNames, record + 6) != kPostScriptName)
+        if (record + 12 > faceNames.size() || FontTableU16(faceNames, record + 6) != kPostScriptName)
             continue;
-        const size_t at = strings + U16(faceNames, record + 10);
-        const size_t length = U16(faceNames, record + 8);
+        const size_t at = strings + FontTableU16(faceNames, record + 10);
+        const size_t length = FontTableU16(faceNames, record + 8);
         if (at + length > faceNames.size())
             continue;
-        names.push_back({U16(faceNames, record), U16(faceNames, record + 2), U16(faceNames, record + 4),
+        names.push_back({FontTableU16(faceNames, record), FontTableU16(faceNames, record + 2), FontTableU16(faceNames, record + 4),
                          kPostScriptName, std::string(faceNames.substr(at, length))});
     }
     std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
@@ -232,7 +222,8 @@ std::string CharacterMappedFont::Names(std::string_view faceNames, std::u16strin
     return table + text;
 }
 
-bool CharacterMappedFont::TrueTypeOutlines(const TableOf& tableOf, const Mapping& mapping, std::vector<Table>& tables)
+bool CharacterMappedFont::TrueTypeOutlines(const TableOf& tableOf, const Mapping& mapping,
+                                           std::vector<FontTable>& tables)
 {
     std::string head = tableOf("head");
     const std::string maxp = tableOf("maxp");
@@ -240,13 +231,13 @@ bool CharacterMappedFont::TrueTypeOutlines(const TableOf& tableOf, const Mapping
     const std::string glyf = tableOf("glyf");
     if (head.size() < kHeadSize || maxp.size() < 6 || loca.empty() || glyf.empty())
         return false;
-    const uint32_t glyphs = U16(maxp, 4);
-    const bool longOffsets = U16(head, kHeadIndexToLocFormat) == 1;
+    const uint32_t glyphs = FontTableU16(maxp, 4);
+    const bool longOffsets = FontTableU16(head, kHeadIndexToLocFormat) == 1;
     if (loca.size() < (size_t(glyphs) + 1) * (longOffsets ? 4 : 2))
         return false;
     const auto glyphData = [&](uint32_t g) -> std::string_view {
-        const size_t from = longOffsets ? U32(loca, 4 * size_t(g)) : 2 * size_t(U16(loca, 2 * size_t(g)));
-        const size_t to = longOffsets ? U32(loca, 4 * size_t(g) + 4) : 2 * size_t(U16(loca, 2 * size_t(g) + 2));
+        const size_t from = longOffsets ? FontTableU32(loca, 4 * size_t(g)) : 2 * size_t(FontTableU16(loca, 2 * size_t(g)));
+        const size_t to = longOffsets ? FontTableU32(loca, 4 * size_t(g) + 4) : 2 * size_t(FontTableU16(loca, 2 * size_t(g) + 2));
         if (from >= to || to > glyf.size())
             return {};
         return std::string_view(glyf).substr(from, to - from);
@@ -285,9 +276,9 @@ bool CharacterMappedFont::TrueTypeOutlines(const TableOf& tableOf, const Mapping
     return true;
 }
 
-std::string CharacterMappedFont::FontFile(std::vector<Table> tables, bool cff)
+std::string CharacterMappedFont::FontFile(std::vector<FontTable> tables, bool cff)
 {
-    std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.tag < b.tag; });
+    std::sort(tables.begin(), tables.end(), [](const FontTable& a, const FontTable& b) { return a.tag < b.tag; });
     const uint32_t count = uint32_t(tables.size());
     std::string file;
     Put32(file, cff ? 0x4F54544F : 0x00010000);  // "OTTO" or TrueType
@@ -298,7 +289,7 @@ std::string CharacterMappedFont::FontFile(std::vector<Table> tables, bool cff)
     Put16(file, 16 * count - 16 * power);
     size_t offset = 12 + 16 * size_t(count);
     size_t headAt = 0;
-    for (const Table& table : tables) {
+    for (const FontTable& table : tables) {
         file += table.tag;
         Put32(file, Checksum(table.bytes));
         Put32(file, uint32_t(offset));
@@ -307,7 +298,7 @@ std::string CharacterMappedFont::FontFile(std::vector<Table> tables, bool cff)
             headAt = offset;
         offset += (table.bytes.size() + 3) / 4 * 4;
     }
-    for (const Table& table : tables) {
+    for (const FontTable& table : tables) {
         file += table.bytes;
         PadTo4(file);
     }

@@ -31,12 +31,12 @@ public:
     static std::string Build(const TableOf& tableOf, const Mapping& mapping, std::u16string_view family);
 
 private:
-    struct Table {
+    struct FontTable {
         std::string tag;
         std::string bytes;
     };
     static std::string CharacterMap(Mapping mapping);
     static std::string Names(std::string_view faceNames, std::u16string_view family);
-    static bool TrueTypeOutlines(const TableOf& tableOf, const Mapping& mapping, std::vector<Table>& tables);
-    static std::string FontFile(std::vector<Table> tables, bool cff);
+    static bool TrueTypeOutlines(const TableOf& tableOf, const Mapping& mapping, std::vector<FontTable>& tables);
+    static std::string FontFile(std::vector<FontTable> tables, bool cff);
 };

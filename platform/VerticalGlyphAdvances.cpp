@@ -1,28 +1,23 @@
 #include "platform/VerticalGlyphAdvances.h"
 
+#include "platform/FontTableNumbers.h"
+
 #include <map>
 
 namespace {
 
 constexpr size_t kVheaLongMetrics = 34;
 
-uint32_t U16(std::string_view s, size_t at)
-{
-    if (at + 2 > s.size())
-        return 0;
-    return (uint32_t(uint8_t(s[at])) << 8) | uint8_t(s[at + 1]);
-}
-
 } // namespace
 
 VerticalGlyphAdvances::VerticalGlyphAdvances(std::string_view vhea, std::string_view vmtx)
 {
-    const uint32_t count = U16(vhea, kVheaLongMetrics);
+    const uint32_t count = FontTableU16(vhea, kVheaLongMetrics);
     if (count == 0 || vmtx.size() < 4 * size_t(count))
         return;
     std::map<uint32_t, uint32_t> uses;
     for (uint32_t g = 0; g < count; ++g)
-        ++uses[U16(vmtx, 4 * size_t(g))];
+        ++uses[FontTableU16(vmtx, 4 * size_t(g))];
     uint32_t most = 0;
     for (const auto& [advance, n] : uses) {
         if (n > most) {
@@ -31,11 +26,11 @@ VerticalGlyphAdvances::VerticalGlyphAdvances(std::string_view vhea, std::string_
         }
     }
     for (uint32_t g = 0; g < count; ++g) {
-        const uint32_t advance = U16(vmtx, 4 * size_t(g));
+        const uint32_t advance = FontTableU16(vmtx, 4 * size_t(g));
         if (advance != m_common)
             m_others.emplace(g, uint16_t(advance));
     }
-    m_last = U16(vmtx, 4 * size_t(count - 1));
+    m_last = FontTableU16(vmtx, 4 * size_t(count - 1));
     m_longMetrics = count;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/VerticalGlyphForms.h"
 
+#include "platform/FontTableNumbers.h"
+
 #include <set>
 
 namespace {
@@ -108,14 +110,6 @@ void VerticalGlyphForms::ReadCoverage(size_t coverage,
     }
 }
 
-uint32_t VerticalGlyphForms::U16(size_t at) const
-{
-    if (at + 2 > m_table.size())
-        return 0;
-    return (uint32_t(uint8_t(m_table[at])) << 8) | uint8_t(m_table[at + 1]);
-}
+uint32_t VerticalGlyphForms::U16(size_t at) const { return FontTableU16(m_table, at); }
 
-uint32_t VerticalGlyphForms::U32(size_t at) const
-{
-    return (U16(at) << 16) | U16(at + 2);
-}
+uint32_t VerticalGlyphForms::U32(size_t at) const { return FontTableU32(m_table, at); }

@@ -1,5 +1,7 @@
 #include "platform/ui/PrintSystem.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <cups/cups.h>
 
 #include <cstdlib>
@@ -24,6 +26,66 @@ constexpr double kAnswerWaitSeconds = 5.0;
 constexpr const char* kNoPrintSystem = "/dev/null/no-print-system";
 
 thread_local PrintSystemGate* t_gate = nullptr;
+
+// The print system's library, loaded when a print first asks it: mapped at
+// start-up, it and the libraries it stands on (TLS, Kerberos) held some
+// megabytes for every run that never prints. The toolkit's printing loads
+// the same library, so the server set for the toolkit and the last error
+// of a job it handed over are read from the one copy.
+struct CupsCalls {
+    decltype(&::httpConnect2) httpConnect2 = nullptr;
+    decltype(&::httpClose) httpClose = nullptr;
+    decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+    decltype(&::cupsServer) cupsServer = nullptr;
+    decltype(&::cupsSetServer) cupsSetServer = nullptr;
+    decltype(&::ippPort) ippPort = nullptr;
+    decltype(&::ippSetPort) ippSetPort = nullptr;
+    decltype(&::cupsEncryption) cupsEncryption = nullptr;
+    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
+    decltype(&::ippNewRequest) ippNewRequest = nullptr;
+    decltype(&::ippDelete) ippDelete = nullptr;
+    decltype(&::ippErrorString) ippErrorString = nullptr;
+    decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
+    decltype(&::cupsGetDests2) cupsGetDests2 = nullptr;
+    decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+    decltype(&::cupsGetOption) cupsGetOption = nullptr;
+    decltype(&::cupsLastError) cupsLastError = nullptr;
+    decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+    bool bound = false;
+};
+
+CupsCalls LoadCups()
+{
+    CupsCalls calls;
+    CSharedLibrary library;
+    calls.bound =
+        library.LoadSystem("libcups.so.2") && library.Bind(calls.httpConnect2, "httpConnect2") &&
+        library.Bind(calls.httpClose, "httpClose") && library.Bind(calls.httpSetTimeout, "httpSetTimeout") &&
+        library.Bind(calls.cupsServer, "cupsServer") && library.Bind(calls.cupsSetServer, "cupsSetServer") &&
+        library.Bind(calls.ippPort, "ippPort") && library.Bind(calls.ippSetPort, "ippSetPort") &&
+        library.Bind(calls.cupsEncryption, "cupsEncryption") && library.Bind(calls.cupsDoRequest, "cupsDoRequest") &&
+        library.Bind(calls.ippNewRequest, "ippNewRequest") && library.Bind(calls.ippDelete, "ippDelete") &&
+        library.Bind(calls.ippErrorString, "ippErrorString") &&
+        library.Bind(calls.cupsGetNamedDest, "cupsGetNamedDest") &&
+        library.Bind(calls.cupsGetDests2, "cupsGetDests2") && library.Bind(calls.cupsFreeDests, "cupsFreeDests") &&
+        library.Bind(calls.cupsGetOption, "cupsGetOption") && library.Bind(calls.cupsLastError, "cupsLastError") &&
+        library.Bind(calls.cupsLastErrorString, "cupsLastErrorString");
+    return calls;
+}
+
+// The library's calls; only after HaveCups has said yes.
+const CupsCalls& Cups()
+{
+    static const CupsCalls calls = LoadCups();
+    return calls;
+}
+
+// Whether the library is there to be asked; without it there is no print
+// system.
+bool HaveCups()
+{
+    return Cups().bound;
+}
 
 PrintRefusal SchedulerUnreachable(const std::string& printer)
 {
@@ -50,26 +112,30 @@ public:
             m_refusal.printer = printer;
             return;
         }
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kSchedulerWaitMs,
-                              nullptr);
+        if (!HaveCups()) {
+            m_refusal = SchedulerUnreachable(printer);
+            return;
+        }
+        m_http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(),
+                                     1, kSchedulerWaitMs, nullptr);
         if (!m_http) {
             m_refusal = SchedulerUnreachable(printer);
             return;
         }
-        httpSetTimeout(m_http, kAnswerWaitSeconds, GiveUp, this);
+        Cups().httpSetTimeout(m_http, kAnswerWaitSeconds, GiveUp, this);
         // Any scheduler answers this question, with the default or without
         // one; what does not is no scheduler (another server at the
         // address) or a silent one.
-        ipp_t* answer = cupsDoRequest(m_http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        ipp_t* answer = Cups().cupsDoRequest(m_http, Cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
         if (answer)
-            ippDelete(answer);
+            Cups().ippDelete(answer);
         else
             m_refusal = m_silent ? SchedulerSilent(printer) : SchedulerUnreachable(printer);
     }
     ~Scheduler()
     {
         if (m_http)
-            httpClose(m_http);
+            Cups().httpClose(m_http);
     }
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -160,7 +226,7 @@ constexpr StatusText kStatusTexts[] = {
 
 PrintRefusal JobNotTaken(const std::string& printer, ipp_status_t status, const char* reason)
 {
-    std::string why = reason && *reason ? reason : ippErrorString(status);
+    std::string why = reason && *reason ? reason : Cups().ippErrorString(status);
     for (const StatusText& known : kStatusTexts) {
         if (known.status == status)
             why = known.text;
@@ -190,7 +256,10 @@ PrintRefusal RefusalOfStatus(ipp_status_t status, const std::string& printer, co
     }
 }
 
-bool IppFailed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+bool IppFailed(ipp_status_t status)
+{
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
 
 // The name in the last "Default NAME[/INSTANCE]" line of an options file.
 std::string DefaultInOptionsFile(const std::string& path)
@@ -233,17 +302,19 @@ PrintRefusal NoDefaultRefusal(const Scheduler& scheduler)
     if (scheduler.Silent())
         return SchedulerSilent({});
     if (const std::string chosen = UsersOwnDefault();
-        !chosen.empty() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        !chosen.empty() && Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
         return PrinterNotFoundRefusal(chosen);
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(scheduler.Http(), &dests);
-    cupsFreeDests(count, dests);
+    const int count = Cups().cupsGetDests2(scheduler.Http(), &dests);
+    Cups().cupsFreeDests(count, dests);
     if (scheduler.Silent())
         return SchedulerSilent({});
     if (count == 0)
         return {{}, "プリンタが1台も設定されていません。", "プリンタを設定してから、印刷し直してください。"};
-    return {{}, "既定のプリンタが設定されていません。",
-            "既定のプリンタを設定するか、印刷するプリンタの名前を指定してください（vako -pt ファイル プリンタ）。"};
+    return {{},
+            "既定のプリンタが設定されていません。",
+            "既定のプリンタを設定するか、印刷するプリンタの名前を指定してください"
+            "（vako -pt ファイル プリンタ）。"};
 }
 
 } // namespace
@@ -260,9 +331,9 @@ std::string DefaultPrintQueue(PrintRefusal& refusal)
     refusal = scheduler.Refusal();
     if (!refusal.IsEmpty())
         return {};
-    if (cups_dest_t* dest = cupsGetNamedDest(scheduler.Http(), nullptr, nullptr)) {
+    if (cups_dest_t* dest = Cups().cupsGetNamedDest(scheduler.Http(), nullptr, nullptr)) {
         const std::string name = dest->name;
-        cupsFreeDests(1, dest);
+        Cups().cupsFreeDests(1, dest);
         return name;
     }
     refusal = NoDefaultRefusal(scheduler);
@@ -279,26 +350,28 @@ PrintRefusal QueueRefusal(const std::string& printer)
     // first job.
     const size_t slash = printer.find('/');
     const std::string instance = slash == std::string::npos ? std::string() : printer.substr(slash + 1);
-    cups_dest_t* dest = cupsGetNamedDest(scheduler.Http(), printer.substr(0, slash).c_str(),
-                                         instance.empty() ? nullptr : instance.c_str());
+    cups_dest_t* dest = Cups().cupsGetNamedDest(scheduler.Http(), printer.substr(0, slash).c_str(),
+                                                instance.empty() ? nullptr : instance.c_str());
     if (!dest) {
         if (scheduler.Silent())
             return SchedulerSilent(printer);
-        return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? SchedulerUnreachable(printer)
-                                                                       : PrinterNotFoundRefusal(printer);
+        return Cups().cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? SchedulerUnreachable(printer)
+                                                                              : PrinterNotFoundRefusal(printer);
     }
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* accepting = Cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool rejecting = accepting && std::string(accepting) == "false";
-    cupsFreeDests(1, dest);
+    Cups().cupsFreeDests(1, dest);
     return rejecting ? QueueRejecting(printer) : PrintRefusal{};
 }
 
 PrintRefusal SubmitRefusal(const std::string& printer)
 {
-    const ipp_status_t status = cupsLastError();
+    if (!HaveCups())
+        return {};
+    const ipp_status_t status = Cups().cupsLastError();
     if (!IppFailed(status))
         return {};
-    return RefusalOfStatus(status, printer, cupsLastErrorString());
+    return RefusalOfStatus(status, printer, Cups().cupsLastErrorString());
 }
 
 PrintSystemGate::PrintSystemGate() : m_outer(t_gate)
@@ -311,9 +384,11 @@ PrintSystemGate::PrintSystemGate() : m_outer(t_gate)
         return;
     // The print system's library keeps its server per thread, and the
     // toolkit asks it on this one.
-    m_server = cupsServer();
-    m_port = ippPort();
-    cupsSetServer(kNoPrintSystem);
+    if (!HaveCups())
+        return;
+    m_server = Cups().cupsServer();
+    m_port = Cups().ippPort();
+    Cups().cupsSetServer(kNoPrintSystem);
     m_turnedAway = true;
 }
 
@@ -322,19 +397,26 @@ PrintSystemGate::~PrintSystemGate()
     if (m_outer)
         return;
     if (m_turnedAway) {
-        cupsSetServer(m_server.c_str());
-        ippSetPort(m_port);
+        Cups().cupsSetServer(m_server.c_str());
+        Cups().ippSetPort(m_port);
     }
     t_gate = nullptr;
 }
 
-const PrintRefusal& PrintSystemGate::Refusal() const { return m_outer ? m_outer->Refusal() : m_refusal; }
+const PrintRefusal& PrintSystemGate::Refusal() const
+{
+    return m_outer ? m_outer->Refusal() : m_refusal;
+}
 
-const PrintRefusal* PrintSystemGate::Current() { return t_gate ? &t_gate->m_refusal : nullptr; }
+const PrintRefusal* PrintSystemGate::Current()
+{
+    return t_gate ? &t_gate->m_refusal : nullptr;
+}
 
 PrintRefusal NoPrinterNamedRefusal()
 {
-    return {{}, "印刷するプリンタの名前が指定されていません。",
+    return {{},
+            "印刷するプリンタの名前が指定されていません。",
             "プリンタの名前を指定してください（vako -pt ファイル プリンタ）。"};
 }
 
@@ -357,14 +439,16 @@ PrintRefusal NoPagePrintedRefusal(const std::string& printer)
 
 PrintRefusal PdfNotWrittenRefusal(const std::string& path)
 {
-    return {{}, "PDF ファイル「" + path + "」を書き込めませんでした。",
+    return {{},
+            "PDF ファイル「" + path + "」を書き込めませんでした。",
             "保存先のフォルダと名前を確かめてから、印刷し直してください。"};
 }
 
 std::string PrintRefusalMessage(const PrintRefusal& refusal)
 {
-    const std::string headline = refusal.printer.empty() ? std::string("印刷できませんでした。")
-                                                         : "プリンタ「" + refusal.printer + "」で印刷できませんでした。";
+    const std::string headline = refusal.printer.empty()
+                                     ? std::string("印刷できませんでした。")
+                                     : "プリンタ「" + refusal.printer + "」で印刷できませんでした。";
     return headline + "\n\n" + refusal.cause + "\n" + refusal.remedy;
 }
 

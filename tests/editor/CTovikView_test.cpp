@@ -544,10 +544,11 @@ TEST_F(TovikView, DisplayChangeMakesTheOffscreenBitmapAgain)
     EXPECT_TRUE(MatchesFullRepaint());
 }
 
-// The off-screen bitmap holds the view's client area, not the screen's:
-// it grows with the view, is kept when the view shrinks, and whatever size
-// it had, a paint shows what a full repaint shows.
-TEST_F(TovikView, TheOffscreenBitmapCoversTheViewNotTheScreen)
+// The off-screen bitmap holds a band of the view's client area, not the
+// screen's nor the whole view's: as wide as the view (it grows with the
+// view and is kept when the view shrinks), a band high whatever the view's
+// height, and whatever size it had, a paint shows what a full repaint shows.
+TEST_F(TovikView, TheOffscreenBitmapIsABandOfTheView)
 {
     Open("many-pages.qvp");
     GrowToPages(2);
@@ -561,8 +562,9 @@ TEST_F(TovikView, TheOffscreenBitmapCoversTheViewNotTheScreen)
         largestClient = std::max<long>(largestClient, long(client.right) * client.bottom);
         const SIZE bitmap = m_view->OffscreenBitmapSize();
         EXPECT_GE(bitmap.cx, client.right) << size.width();
-        EXPECT_GE(bitmap.cy, client.bottom) << size.width();
         EXPECT_LE(long(bitmap.cx) * bitmap.cy, 2 * largestClient) << size.width();
+        EXPECT_LE(bitmap.cy, 128) << size.width();
+        EXPECT_LT(bitmap.cy, client.bottom) << size.width();
         EXPECT_TRUE(MatchesFullRepaint()) << size.width();
     }
     EXPECT_TRUE(m_boxes.Shown().empty());

@@ -148,9 +148,16 @@ TEST_F(LongTextPaste, ThousandsOfLinesGoInWholeUndoRedoAndComeBackFromTheFile)
     EXPECT_EQ(TextOf(Root()), textPasted);
 }
 
-// A paste of text shows the wait cursor while it works, and gives the
-// pointer back afterwards.
-TEST_F(LongTextPaste, ShowsTheWaitCursorWhileItWorks)
+Qt::CursorShape PointerShape()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
+// A paste of text shows the wait cursor while it works, and until the
+// window answers again: its paint and what the paste left for after it
+// are done. Then the pointer is given back.
+TEST_F(LongTextPaste, ShowsTheWaitCursorUntilTheWindowAnswers)
 {
     OpenInWindow("minimal.qvp");
     auto* data = new WatchedText(QStringLiteral("one\r\ntwo"));
@@ -158,8 +165,23 @@ TEST_F(LongTextPaste, ShowsTheWaitCursorWhileItWorks)
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     ASSERT_TRUE(data->shapeWhileRead.has_value());
     EXPECT_EQ(*data->shapeWhileRead, Qt::WaitCursor);
+    EXPECT_EQ(PointerShape(), Qt::WaitCursor) << "the pointer came back before the window answered";
+    vako::ui::ProcessPendingEvents();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_NE(ContainerText().find(u"one\ntwo"), std::u16string::npos);
+}
+
+// A worksheet opened into the window: the wait cursor stays from the open
+// until the window has shown it and answers.
+TEST_F(LongTextPaste, AnOpenedWorksheetShowsTheWaitCursorUntilTheWindowAnswers)
+{
+    OpenInWindow("minimal.qvp");
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("minimal.qvp").c_str()));
+    m_view->OnInitialUpdate();
+    EXPECT_EQ(PointerShape(), Qt::WaitCursor) << "the pointer came back before the window answered";
+    vako::ui::ProcessPendingEvents();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -446,6 +446,45 @@ TEST_F(ShownAreaDrawing, ALongParagraphDrawsOnlyTheCharactersOfTheShownLines)
     EXPECT_LE(part.size(), 8u * 7);
 }
 
+// A character whose box was never placed stands nowhere yet: a draw for a
+// shown stretch leaves it out, whether the whole paragraph is measured and
+// waits for its placing or the character came in after it was placed.
+TEST_F(ShownAreaDrawing, ACharacterNotYetPlacedIsNeverDrawn)
+{
+    root.SetPageSize(10000, 200000);
+    const RECT everything{-100000, -100000, 100000, 300000};
+    struct Case {
+        const char* what;
+        bool placed;  // measured and placed, or only measured
+        int inserted; // characters put in after that, at the paragraph's start
+    };
+    const Case cases[] = {
+        {"a paragraph measured, not placed", false, 0},
+        {"characters put in after the layout", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEditSentence* paragraph = AddParagraph(root, u"placed text\nsecond line\n");
+        Measure();
+        ASSERT_GT(paragraph->GetBoxCount(), 0);
+        if (c.placed)
+            Place();
+        const std::vector<std::string> placed = c.placed ? TextCalls(*paragraph, nullptr) : std::vector<std::string>{};
+        for (int i = 0; i < c.inserted; ++i) {
+            auto* late = new CEditChar;
+            late->SetText(CStringW(u"Z"));
+            paragraph->InsertChildAt(0, late);
+            const RECT box = late->CanvasBox();
+            ASSERT_TRUE(box.right <= box.left && box.bottom <= box.top) << "a new character has no place yet";
+        }
+        // What the shown stretch draws is exactly what was placed.
+        EXPECT_EQ(TextCalls(*paragraph, &everything), placed);
+        if (c.placed)
+            EXPECT_FALSE(placed.empty());
+        root.RemoveAllChildren();
+    }
+}
+
 } // namespace
 
 } // namespace page_block_tests
