@@ -720,9 +720,9 @@ void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
             return true;
         return bounds.bottom + kDecorationSlack >= clipDoc.top && bounds.top - kDecorationSlack <= clipDoc.bottom;
     };
-    const CEditNode& layer = root->GetNameBoxLayer();
-    for (int i = 0; i < layer.GetChildCount(); ++i) {
-        CEditNode* box = layer.GetEditChild(i);
+    // A box not placed on its own page has no place to be drawn at.
+    for (int i = 0; i < root->GetPageNameBoxCount(); ++i) {
+        CEditNode* box = root->PlacedNameBox(i);
         if (box && meets(*box)) {
             CEditLayoutParams record;
             box->Draw(dc, &m_mapper, &record);

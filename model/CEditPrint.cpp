@@ -176,6 +176,39 @@ CEditNode* CEditPrint::GetPageNameBox(int index) const
     return m_nameBoxLayer.GetEditChild(index);
 }
 
+LONG CEditPrint::PageOfNameBox(int index) const
+{
+    int seen = 0;
+    for (LONG page = 1; page <= kMaxPages && index >= 0; ++page) {
+        if (GetPageNameBoxFlag(page) && seen++ == index)
+            return page;
+    }
+    return 0;
+}
+
+CEditNode* CEditPrint::NameBoxOfPage(LONG page) const
+{
+    if (!GetPageNameBoxFlag(page))
+        return nullptr;
+    int index = 0;
+    for (LONG before = 1; before < page; ++before) {
+        if (GetPageNameBoxFlag(before))
+            ++index;
+    }
+    return GetPageNameBox(index);
+}
+
+CEditNode* CEditPrint::PlacedNameBox(int index) const
+{
+    CEditNode* box = GetPageNameBox(index);
+    if (!box || !box->IsVisible())
+        return nullptr;
+    // The measure may reach a page the dealing leaves empty and uncounted
+    // (after a last page break): its box stays where it last stood.
+    const LONG page = PageOfNameBox(index);
+    return page > 0 && page <= m_nPageCount && box->m_nPage == page ? box : nullptr;
+}
+
 LONG CEditPrint::NameBoxReserveOf(LONG page, LONG nameBoxHeight) const
 {
     return GetPageNameBoxFlag(page) ? nameBoxHeight : 0;
