@@ -133,6 +133,10 @@ public:
     // (its paragraph marks with them).
     void TakeItemsOf(CEditUndoRecord& other);
 
+    // A tree the step owns and deletes with itself (the worksheet a
+    // re-search replaced); null for a step of items alone.
+    virtual const CEditNode* OwnedTree() const { return nullptr; }
+
     // The changed marks of question paragraphs (what the saved file flags
     // as edited) as the step set them. A step that keeps its marks notes
     // each mark it sets; replay gives each paragraph back its mark as it

@@ -5,6 +5,7 @@
 // boxes of the pages after such a move, and the rows a drag in the margin
 // selects.
 #include "EditSequence.h"
+#include "MouseDrag.h"
 #include "OpenedWorksheets.h"
 #include "ViewCommandFixture.h"
 
@@ -14,10 +15,8 @@
 #include "tests/support/PdfWords.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPrinter>
 #include <QWidget>
 
@@ -40,21 +39,7 @@ const char* const kMismatchedHeader = "samples/prints/editor.qvp"; // field-sequ
 class MovedQuestions : public ViewCommands {
 protected:
     QWidget* Widget() const { return View()->GetWidget(); }
-    QMouseEvent* Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) const
-    {
-        return new QMouseEvent(type, QPointF(at), Widget()->mapToGlobal(QPointF(at)), button, buttons,
-                               Qt::NoModifier);
-    }
-    // A press at from, a move to to and the release there.
-    void Drag(QPoint from, QPoint to)
-    {
-        if (from != to)
-            QCoreApplication::postEvent(Widget(), Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton));
-        QCoreApplication::postEvent(Widget(), Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton));
-        std::unique_ptr<QMouseEvent> press(Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton));
-        QApplication::sendEvent(Widget(), press.get());
-        vako::ui::ProcessPendingEvents();
-    }
+    void Drag(QPoint from, QPoint to) { mouse_drag::Drag(Widget(), from, to); }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
