@@ -721,9 +721,8 @@ void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
         return bounds.bottom + kDecorationSlack >= clipDoc.top && bounds.top - kDecorationSlack <= clipDoc.bottom;
     };
     // A box not placed on its own page has no place to be drawn at.
-    for (int i = 0; i < root->GetPageNameBoxCount(); ++i) {
-        CEditNode* box = root->PlacedNameBox(i);
-        if (box && meets(*box)) {
+    for (CEditNode* box : root->PlacedNameBoxes()) {
+        if (meets(*box)) {
             CEditLayoutParams record;
             box->Draw(dc, &m_mapper, &record);
         }

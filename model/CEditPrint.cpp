@@ -176,16 +176,6 @@ CEditNode* CEditPrint::GetPageNameBox(int index) const
     return m_nameBoxLayer.GetEditChild(index);
 }
 
-LONG CEditPrint::PageOfNameBox(int index) const
-{
-    int seen = 0;
-    for (LONG page = 1; page <= kMaxPages && index >= 0; ++page) {
-        if (GetPageNameBoxFlag(page) && seen++ == index)
-            return page;
-    }
-    return 0;
-}
-
 CEditNode* CEditPrint::NameBoxOfPage(LONG page) const
 {
     if (!GetPageNameBoxFlag(page))
@@ -198,15 +188,22 @@ CEditNode* CEditPrint::NameBoxOfPage(LONG page) const
     return GetPageNameBox(index);
 }
 
-CEditNode* CEditPrint::PlacedNameBox(int index) const
+std::vector<CEditNode*> CEditPrint::PlacedNameBoxes() const
 {
-    CEditNode* box = GetPageNameBox(index);
-    if (!box || !box->IsVisible())
-        return nullptr;
+    std::vector<CEditNode*> boxes;
     // The measure may reach a page the dealing leaves empty and uncounted
     // (after a last page break): its box stays where it last stood.
-    const LONG page = PageOfNameBox(index);
-    return page > 0 && page <= m_nPageCount && box->m_nPage == page ? box : nullptr;
+    int index = 0;
+    for (LONG page = 1; page <= m_nPageCount && page <= kMaxPages; ++page) {
+        if (!GetPageNameBoxFlag(page))
+            continue;
+        CEditNode* box = GetPageNameBox(index++);
+        if (!box)
+            break;
+        if (box->IsVisible() && box->m_nPage == page)
+            boxes.push_back(box);
+    }
+    return boxes;
 }
 
 LONG CEditPrint::NameBoxReserveOf(LONG page, LONG nameBoxHeight) const

@@ -164,15 +164,12 @@ public:
     // The n-th page name box (from 0); null outside the layer.
     CEditNode* GetPageNameBox(int index) const;
     // The layer holds one box per page flagged to carry one, in the order
-    // of those pages: the page whose box stands at index (0 when no page
-    // flags it), and the box of a page (null for a page that has none).
-    LONG PageOfNameBox(int index) const;
+    // of those pages: the box of a page (null for a page that has none).
     CEditNode* NameBoxOfPage(LONG page) const;
-    // The box of the layer at index when the last layout placed it on its
-    // own page, one of the pages counted so far, and shows it; null
-    // otherwise (a box of a page the text no longer reaches, or one not
-    // laid out yet).
-    CEditNode* PlacedNameBox(int index) const;
+    // The boxes of the layer the last layout placed on their own pages,
+    // pages counted so far, and shows; not a box of a page the text no
+    // longer reaches, nor one not laid out yet.
+    std::vector<CEditNode*> PlacedNameBoxes() const;
 
     // ---- Arrangement of the separate answer sheet
     LONG GetArrangementMode() const override { return m_nArrangementMode; }
