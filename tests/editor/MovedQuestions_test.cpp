@@ -55,7 +55,7 @@ protected:
         opened_worksheets::CollectText(paragraph, text);
         return edit_tree_dump::Utf8(CStringW(text.substr(0, 6)));
     }
-    // The question text (part 1) that begins with the characters of start.
+    // The question text (part kind 1) that begins with the characters of start.
     CEditSentence* QuestionText(const std::string& start) const
     {
         for (int i = 0; i < Root().GetChildCount(); ++i) {
