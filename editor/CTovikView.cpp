@@ -780,10 +780,9 @@ void CTovikView::DrawVisibleNodes(CDC* dc, const RECT& clipDoc)
             return true;
         return bounds.bottom + kDecorationSlack >= clipDoc.top && bounds.top - kDecorationSlack <= clipDoc.bottom;
     };
-    const CEditNode& layer = root->GetNameBoxLayer();
-    for (int i = 0; i < layer.GetChildCount(); ++i) {
-        CEditNode* box = layer.GetEditChild(i);
-        if (box && meets(*box)) {
+    // A box not placed on its own page has no place to be drawn at.
+    for (CEditNode* box : root->PlacedNameBoxes()) {
+        if (meets(*box)) {
             CEditLayoutParams record;
             box->Draw(dc, &m_mapper, &record);
         }

@@ -555,6 +555,10 @@ private:
     // The edit nodes of the selection's range under its parent, in order.
     std::vector<CEditNode*> SelectedChildren();
     void CollectSelection();
+    // The selection deleted in record, which keeps the question marks it
+    // sets (the paragraph the selection lay in, none for whole questions);
+    // TRUE when something went.
+    BOOL DeleteSelectionMarked(CEditUndoRecord* record);
     void PasteNodes(COleDataObject& data);
     // Questions pasted whole, next to the question the caret is in (the
     // root model's rule; the caret at the very start of a question's text
@@ -587,6 +591,14 @@ private:
     RECT NodeFrame(const CEditNode* node) const;
     void SetFieldTrackerLimits();
     CEditNode* HitForSelection(POINT doc, int& side);
+    // Whether a drag's end at doc stands for a whole row of the worksheet:
+    // a point in the margin before a line (hit is the line's first node),
+    // or one past the worksheet's last line (hit and side then become the
+    // last shown paragraph's closing node).
+    BOOL IsRowEnd(POINT doc, CEditNode*& hit, int& side);
+    // Rows dragged over in the margin are selected whole, the row of each
+    // end in the margin included (anchor and caret are the rows' paragraphs).
+    void TakeDraggedRows(CEditNode*& anchor, CEditNode*& caret, BOOL anchorRow, BOOL caretRow);
     // A paragraph answers a point in a kanbun block with the block; the
     // block's character under the point (and its side) instead, when there
     // is one.

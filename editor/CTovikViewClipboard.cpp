@@ -137,17 +137,29 @@ void CTovikView::OnEditCut()
             return;
         OnEditCopy();
         auto* record = new CEditUndoRecord;
-        if (m_caret.DeleteSelection(record)) {
-            if (CTovikDoc* document = GetDocument())
-                document->SetModifiedFlag(TRUE);
-            if (CEditNode* node = m_caret.GetNode())
-                node->MarkParagraphModified(TRUE);
+        if (DeleteSelectionMarked(record)) {
             PlaceCaret(TRUE);
             OnUpdate(nullptr, kHintLayout, nullptr);
         }
         CommitUndoRecord(record);
     } catch (...) {
     }
+}
+
+BOOL CTovikView::DeleteSelectionMarked(CEditUndoRecord* record)
+{
+    // The step's marks are its own: undoing it gives every question the
+    // mark it had, and marks none at the caret.
+    record->KeepParagraphMarks();
+    CEditNode* parent = m_caret.m_pAnchor ? m_caret.GetSelectionParent() : nullptr;
+    if (!parent || !m_caret.DeleteSelection(record))
+        return FALSE;
+    if (CTovikDoc* document = GetDocument())
+        document->SetModifiedFlag(TRUE);
+    // Text taken out of a paragraph changes its question; questions taken
+    // out whole change no other (the caret then stands in the next one).
+    record->MarkParagraphOf(parent);
+    return TRUE;
 }
 
 void CTovikView::OnCopyPlainText()
@@ -242,12 +254,7 @@ void CTovikView::PasteNodes(COleDataObject& data)
     }
 
     auto* record = new CEditUndoRecord;
-    if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {
-        if (CTovikDoc* document = GetDocument())
-            document->SetModifiedFlag(TRUE);
-        if (CEditNode* node = m_caret.GetNode())
-            node->MarkParagraphModified(TRUE);
-    }
+    DeleteSelectionMarked(record);
     m_caret.ClearSelection();
     // Pasted blocks open into a paragraph, never between the worksheet's
     // own blocks.
@@ -269,12 +276,11 @@ void CTovikView::PasteNodes(COleDataObject& data)
         }
     }
     KeepPointsLabelOnFirstLine(record);
+    record->MarkParagraphOf(m_caret.GetNode());
     CommitUndoRecord(record);
     m_clipboardNodes.RemoveAll();
     if (CTovikDoc* document = GetDocument())
         document->SetModifiedFlag(TRUE);
-    if (CEditNode* node = m_caret.GetNode())
-        node->MarkParagraphModified(TRUE);
     PlaceCaret(TRUE);
     OnUpdate(nullptr, kHintLayout, nullptr);
 }
@@ -317,10 +323,7 @@ BOOL CTovikView::PasteWholeQuestions(std::vector<CEditNode*>& nodes)
     if (!root || !BlockOf(m_caret.GetNode(), root))
         return FALSE;
     auto* record = new CEditUndoRecord;
-    if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {
-        if (CEditNode* node = m_caret.GetNode())
-            node->MarkParagraphModified(TRUE);
-    }
+    DeleteSelectionMarked(record);
     m_caret.ClearSelection();
     if (CEditNode* node = m_caret.GetNode(); node && node->GetEditParent() == root)
         if (CEditNode* leaf = node->FirstCaretLeaf())
@@ -329,9 +332,17 @@ BOOL CTovikView::PasteWholeQuestions(std::vector<CEditNode*>& nodes)
     CEditNode* block = BlockOf(caretNode, root);
     clipboard_nodes::PrepareWholeBlocks(nodes);
     TakeWritingDirection(nodes, m_mapper.IsVertical());
+    const int itemsBefore = record->GetCount();
     CEditSentence* last = root->InsertWholeQuestions(std::move(nodes), block, AtBlockStart(block, caretNode),
                                                      &m_caret, record);
     nodes.clear();
+    // Every question pasted is new to the worksheet, each copy of one
+    // question alike; the question at the caret is not touched.
+    for (int i = itemsBefore; i < record->GetCount(); ++i) {
+        const CEditUndoItem* item = record->GetItem(i);
+        if (item->IsInsertion() && item->m_pNode && item->m_pNode->GetEditParent() == root)
+            record->MarkParagraphOf(item->m_pNode);
+    }
     CommitUndoRecord(record);
     m_clipboardNodes.RemoveAll();
     // The caret follows what was pasted: at the end of its last shown
@@ -552,18 +563,12 @@ void CTovikView::PasteText(COleDataObject& data)
     if (!node)
         return;
     auto* record = new CEditUndoRecord;
-    if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {
-        if (CTovikDoc* document = GetDocument())
-            document->SetModifiedFlag(TRUE);
-        if (CEditNode* caretNode = m_caret.GetNode())
-            caretNode->MarkParagraphModified(TRUE);
-    }
+    DeleteSelectionMarked(record);
     m_caret.ClearSelection();
     if (InsertPlainText(text, record)) {
         if (CTovikDoc* document = GetDocument())
             document->SetModifiedFlag(TRUE);
-        if (CEditNode* caretNode = m_caret.GetNode())
-            caretNode->MarkParagraphModified(TRUE);
+        record->MarkParagraphOf(m_caret.GetNode());
     }
     CommitUndoRecord(record);
     PlaceCaret(TRUE);
@@ -614,12 +619,7 @@ void CTovikView::PastePicture(COleDataObject& data)
         return;
     }
     auto* record = new CEditUndoRecord;
-    if (m_caret.m_pAnchor && m_caret.DeleteSelection(record)) {
-        if (CTovikDoc* document = GetDocument())
-            document->SetModifiedFlag(TRUE);
-        if (CEditNode* caretNode = m_caret.GetNode())
-            caretNode->MarkParagraphModified(TRUE);
-    }
+    DeleteSelectionMarked(record);
     m_caret.ClearSelection();
     // The picture keeps the depth it came with.
     auto* picture = new CEditGraphic;

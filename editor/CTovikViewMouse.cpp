@@ -9,6 +9,7 @@
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/COwnerDrawMenu.h"
 #include "model/CEditChar.h"
+#include "model/CEditContainer.h"
 #include "model/CEditObject.h"
 #include "model/CEditPrint.h"
 #include "platform/ui/CFrameWnd.h"
@@ -345,6 +346,8 @@ void CTovikView::SelectByRect(const RECT& rect)
     int sr = 0, sq = 0;
     CEditNode* r = HitForSelection(start, sr);
     CEditNode* q = HitForSelection(end, sq);
+    const BOOL startRow = r && IsRowEnd(start, r, sr);
+    const BOOL endRow = r && IsRowEnd(end, q, sq);
     if (r && r == q) {
         m_caret.m_pAnchor = r;
         m_nAnchorSide = sr;
@@ -377,13 +380,17 @@ void CTovikView::SelectByRect(const RECT& rect)
             CEditNode* caret = q;
             while (caret->GetEditParent() && caret->GetEditParent() != parent && caret->m_nKind != kKindEditSentence)
                 caret = caret->GetEditParent();
-            m_caret.m_pAnchor = anchor;
             if (anchor->GetEditParent() == caret->GetEditParent()) {
+                if (parent == GetRoot())
+                    TakeDraggedRows(anchor, caret, startRow, endRow);
+                m_caret.m_pAnchor = anchor;
                 m_caret.m_pNode = caret;
                 m_pLastDragNode = caret;
             } else if (m_pLastDragNode && m_pLastDragNode->GetEditParent() == anchor->GetEditParent()) {
+                m_caret.m_pAnchor = anchor;
                 m_caret.m_pNode = m_pLastDragNode;
             } else {
+                m_caret.m_pAnchor = anchor;
                 m_caret.m_pNode = q;
                 m_caret.ClearSelection();
             }
@@ -396,6 +403,39 @@ void CTovikView::SelectByRect(const RECT& rect)
     }
     Invalidate(FALSE);
     AutoScrollTo(end);
+}
+
+BOOL CTovikView::IsRowEnd(POINT doc, CEditNode*& hit, int& side)
+{
+    CEditPrint* root = GetRoot();
+    if (!root || m_viewMode.mode == kModeNameBox)
+        return FALSE;
+    if (hit)
+        return doc.x < hit->CanvasBox().left;
+    CEditNode* last = nullptr;
+    for (int i = root->GetChildCount() - 1; i >= 0 && !last; --i) {
+        if (CEditNode* child = root->GetEditChild(i); child && child->IsVisible())
+            last = child;
+    }
+    const CEditContainer* container = last ? CEditContainer::FromNode(last) : nullptr;
+    const CEditBox* lastLine = container ? container->GetBox(container->GetBoxCount() - 1) : nullptr;
+    if (!lastLine || doc.y <= lastLine->BoxRect().bottom || last->GetChildCount() == 0)
+        return FALSE;
+    hit = last->GetEditChild(last->GetChildCount() - 1);
+    side = 0;
+    return hit != nullptr;
+}
+
+void CTovikView::TakeDraggedRows(CEditNode*& anchor, CEditNode*& caret, BOOL anchorRow, BOOL caretRow)
+{
+    // The selection runs from before its first child to before the node
+    // after its last: the row at the far end of the drag is taken by
+    // standing past it.
+    const CEditNode* parent = anchor->GetEditParent();
+    const bool forward = parent->IndexOfChild(anchor) < parent->IndexOfChild(caret);
+    CEditNode*& farEnd = forward ? caret : anchor;
+    if ((forward ? caretRow : anchorRow) && NextEditSibling(farEnd))
+        farEnd = NextEditSibling(farEnd);
 }
 
 // ---- Double click and context menu ---------------------------------------------

@@ -45,11 +45,10 @@ void CTovikView::InsertPictureFloat(CEditNode* picture, CEditUndoRecord* record)
     CEditNode* inside = block->FirstCaretLeaf();
     m_caret.PutBefore(inside);
     edit_tree::InsertBefore(picture, inside, record);
+    record->MarkParagraphOf(m_caret.GetNode());
     CommitUndoRecord(record);
     if (CTovikDoc* document = GetDocument())
         document->SetModifiedFlag(TRUE);
-    if (CEditNode* node = m_caret.GetNode())
-        node->MarkParagraphModified(TRUE);
     OnUpdate(nullptr, kHintLayout, nullptr);
     PlaceCaret(TRUE);
 }

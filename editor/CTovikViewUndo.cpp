@@ -169,7 +169,9 @@ void CTovikView::ReplayStep(BOOL undo)
             root->RenumberQuestions();
         if (document)
             document->SetModifiedFlag(TRUE);
-        if (CEditNode* node = m_caret.GetNode(); node && !ChangesNameBoxesOnly(*step, *root))
+        // A step that noted its marks has had them put back by the replay.
+        if (CEditNode* node = m_caret.GetNode();
+            node && !step->KeepsParagraphMarks() && !ChangesNameBoxesOnly(*step, *root))
             node->MarkParagraphModified(TRUE);
         LayoutAndInvalidate(before, NodesOf(*step));
         if (!result.completed)

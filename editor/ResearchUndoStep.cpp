@@ -22,6 +22,11 @@ CResearchUndoStep::CResearchUndoStep(std::unique_ptr<CEditPrint> replaced, Flags
 
 CResearchUndoStep::~CResearchUndoStep() = default;
 
+const CEditNode* CResearchUndoStep::OwnedTree() const
+{
+    return m_kept.get();
+}
+
 void CResearchUndoStep::SwapWith(CTovikDoc& document)
 {
     const Flags documentFlags = Flags::Current();

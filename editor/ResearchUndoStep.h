@@ -31,6 +31,8 @@ public:
     // one in its place: undo and redo alike.
     void SwapWith(CTovikDoc& document);
 
+    const CEditNode* OwnedTree() const override;
+
 private:
     std::unique_ptr<CEditPrint> m_kept;
     Flags m_keptFlags;

@@ -176,6 +176,36 @@ CEditNode* CEditPrint::GetPageNameBox(int index) const
     return m_nameBoxLayer.GetEditChild(index);
 }
 
+CEditNode* CEditPrint::NameBoxOfPage(LONG page) const
+{
+    if (!GetPageNameBoxFlag(page))
+        return nullptr;
+    int index = 0;
+    for (LONG before = 1; before < page; ++before) {
+        if (GetPageNameBoxFlag(before))
+            ++index;
+    }
+    return GetPageNameBox(index);
+}
+
+std::vector<CEditNode*> CEditPrint::PlacedNameBoxes() const
+{
+    std::vector<CEditNode*> boxes;
+    // The measure may reach a page the dealing leaves empty and uncounted
+    // (after a last page break): its box stays where it last stood.
+    int index = 0;
+    for (LONG page = 1; page <= m_nPageCount && page <= kMaxPages; ++page) {
+        if (!GetPageNameBoxFlag(page))
+            continue;
+        CEditNode* box = GetPageNameBox(index++);
+        if (!box)
+            break;
+        if (box->IsVisible() && box->m_nPage == page)
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
 LONG CEditPrint::NameBoxReserveOf(LONG page, LONG nameBoxHeight) const
 {
     return GetPageNameBoxFlag(page) ? nameBoxHeight : 0;

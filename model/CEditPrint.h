@@ -163,6 +163,13 @@ public:
     int GetPageNameBoxCount() const { return m_nameBoxLayer.GetChildCount(); }
     // The n-th page name box (from 0); null outside the layer.
     CEditNode* GetPageNameBox(int index) const;
+    // The layer holds one box per page flagged to carry one, in the order
+    // of those pages: the box of a page (null for a page that has none).
+    CEditNode* NameBoxOfPage(LONG page) const;
+    // The boxes of the layer the last layout placed on their own pages,
+    // pages counted so far, and shows; not a box of a page the text no
+    // longer reaches, nor one not laid out yet.
+    std::vector<CEditNode*> PlacedNameBoxes() const;
 
     // ---- Arrangement of the separate answer sheet
     LONG GetArrangementMode() const override { return m_nArrangementMode; }

@@ -691,22 +691,27 @@ LONG CEditPrint::GetPageCount() const
     return m_nPageCount;
 }
 
-// Hides the page name boxes beyond the pages reached, or shows hidden ones
-// again when the document reaches them; TRUE when one was shown again.
+// Hides the page name boxes of pages beyond the pages reached (a box
+// belongs to the page that flags it, not to the page of its index: with
+// pages 1 and 3 flagged the second box is page 3's), or shows hidden ones
+// again when the document reaches their pages; TRUE when one was shown
+// again.
 BOOL CEditPrint::UpdateNameBoxVisibility(LONG pagesReached)
 {
     const int count = m_nameBoxLayer.GetChildCount();
-    if (pagesReached < count) {
-        for (int i = static_cast<int>(pagesReached); i < count; ++i) {
-            if (CEditNode* box = m_nameBoxLayer.GetEditChild(i))
-                box->m_bHidden = 2;
-        }
-        return FALSE;
-    }
     BOOL shown = FALSE;
+    LONG page = 0;
     for (int i = 0; i < count; ++i) {
+        // The page flagged next after the last box's.
+        do
+            ++page;
+        while (page <= kMaxPages && !GetPageNameBoxFlag(page));
         CEditNode* box = m_nameBoxLayer.GetEditChild(i);
-        if (box && box->m_bHidden) {
+        if (!box)
+            continue;
+        if (page > pagesReached) {
+            box->m_bHidden = 2;
+        } else if (box->m_bHidden) {
             box->m_bHidden = 0;
             box->SetDirtyAll(TRUE);
             shown = TRUE;
@@ -1688,18 +1693,14 @@ void CEditPrint::PlaceOnePage(LONG page, BOOL vertical)
         }
     };
 
-    if (GetPageNameBoxFlag(page)) {
-        for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {
-            CEditNode* box = m_nameBoxLayer.GetEditChild(i);
-            const CEditContainer* container = CEditContainer::FromNode(box);
-            const CEditBox* first = container ? container->GetBox(0) : nullptr;
-            if (!box || box->m_nPage != page || !box->IsVisible() || !first)
-                continue;
+    // Only the page's own box, where the layout dealt it.
+    if (CEditNode* box = NameBoxOfPage(page); box && box->m_nPage == page && box->IsVisible()) {
+        const CEditContainer* container = CEditContainer::FromNode(box);
+        if (const CEditBox* first = container ? container->GetBox(0) : nullptr) {
             PlaceNode(state, *box, 0, state.bodyWidth, TRUE, vertical);
             state.previousBoxWidth = first->m_nWidth;
             state.rowHeight = std::max(state.rowHeight, first->m_nHeight);
             state.nameBoxReserve = first->m_nHeight;
-            break;
         }
     }
 
@@ -1809,15 +1810,10 @@ void CEditPrint::DrawPage(CDC* dc, CEditMapper* mapper, CEditLayoutParams* param
 
 void CEditPrint::DrawOnePage(CDC* dc, CEditMapper* mapper, LONG page)
 {
-    if (GetPageNameBoxFlag(page)) {
-        for (int i = 0; i < m_nameBoxLayer.GetChildCount(); ++i) {
-            CEditNode* box = m_nameBoxLayer.GetEditChild(i);
-            if (box && box->m_nPage == page) {
-                CEditLayoutParams record;
-                record.m_nPage = page;
-                box->Draw(dc, mapper, &record);
-            }
-        }
+    if (CEditNode* box = NameBoxOfPage(page); box && box->m_nPage == page) {
+        CEditLayoutParams record;
+        record.m_nPage = page;
+        box->Draw(dc, mapper, &record);
     }
     const auto [first, last] = ChildRangeOfPage(page);
     for (int i = first; i <= last; ++i) {

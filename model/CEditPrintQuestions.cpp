@@ -94,6 +94,37 @@ Paragraphs QuestionParagraphsOf(const CEditPrint& root)
     return paragraphs;
 }
 
+// The section of the mode's sections that holds a part kind.
+size_t SectionOf(const std::vector<PartKinds>& sections, LONG partKind)
+{
+    size_t section = 0;
+    while (section + 1 < sections.size() && !Contains(sections[section], partKind))
+        ++section;
+    return section;
+}
+
+// The mode the paragraphs stand in: the arrangement's, unless a part stands
+// after one of a later section of it; then the plain order. A file's header
+// may name an arrangement its layout does not have (its parts standing
+// question by question): what is put in goes where the layout holds it.
+LONG LayoutMode(const CEditPrint& root)
+{
+    const LONG mode = EffectiveMode(root.m_nArrangementMode);
+    if (mode == 0)
+        return 0;
+    const std::vector<PartKinds> sections = SectionsOf(mode);
+    size_t reached = 0;
+    for (const CEditSentence* paragraph : QuestionParagraphsOf(root)) {
+        if (!IsPartKind(paragraph->m_nPartKind))
+            continue;
+        const size_t section = SectionOf(sections, paragraph->m_nPartKind);
+        if (section < reached)
+            return 0;
+        reached = section;
+    }
+    return mode;
+}
+
 // The question text that each answer field, answer and explanation
 // belongs to.
 using PartOwners = std::map<const CEditSentence*, const CEditSentence*>;
@@ -1055,7 +1086,7 @@ void NumberApart(const std::vector<CEditSentence*>& pasted, const CEditPrint& ro
 CEditSentence* CEditPrint::InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,
                                                 CEditCaret* caret, CEditUndoRecord* undo)
 {
-    const std::vector<PartKinds> sections = SectionsOf(m_nArrangementMode);
+    const std::vector<PartKinds> sections = SectionsOf(LayoutMode(*this));
     // Per section, the blocks that go there, in their order. Text boxes
     // and page breaks go with the question texts; a paragraph outside the
     // question structure, or anything else, has no place among them.
@@ -1073,8 +1104,7 @@ CEditSentence* CEditPrint::InsertWholeQuestions(std::vector<CEditNode*> blocks, 
         if (question) {
             pasted.push_back(block);
             mainLevel = mainLevel || block->m_nSubQuestionNo == 0;
-            while (section + 1 < sections.size() && !Contains(sections[section], block->m_nPartKind))
-                ++section;
+            section = SectionOf(sections, block->m_nPartKind);
         }
         owned.release();
         bySection[section].emplace_back(block);

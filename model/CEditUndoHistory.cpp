@@ -58,14 +58,33 @@ void CEditUndoHistory::DropUndoneSteps()
     if (m_index <= 0)
         return;
     const size_t undone = std::min(static_cast<size_t>(m_index), m_steps.size());
+    for (size_t i = 0; i < undone; ++i)
+        ForgetNodesOwnedBy(*m_steps[i]);
     m_steps.erase(m_steps.begin(), m_steps.begin() + static_cast<std::ptrdiff_t>(undone));
     m_index = 0;
 }
 
 void CEditUndoHistory::DropOldestBeyondCapacity()
 {
-    while (!m_steps.empty() && GetCount() >= m_capacity)
+    while (!m_steps.empty() && GetCount() >= m_capacity) {
+        ForgetNodesOwnedBy(*m_steps.back());
         m_steps.pop_back();
+    }
+}
+
+void CEditUndoHistory::ForgetNodesOwnedBy(const CEditUndoRecord& step)
+{
+    const CEditNode* tree = step.OwnedTree();
+    if (!tree)
+        return;
+    // A node removed from that worksheet and put back, or still out of it
+    // but inside a removed node of it, would be read after the step freed it.
+    const auto owned = [tree](const CEditNode* node) { return node == tree || tree->IsAncestorOf(node); };
+    for (const CEditNode* node : m_deferred) {
+        if (owned(node))
+            m_deferredSet.erase(node);
+    }
+    std::erase_if(m_deferred, owned);
 }
 
 CEditUndoRecord* CEditUndoHistory::NextUndoRecord()
@@ -107,6 +126,8 @@ BOOL CEditUndoHistory::JoinNewestIntoPrevious()
 
 void CEditUndoHistory::ClearUndoHistory(CEditNode* root, CEditNode* nameBoxLayer)
 {
+    for (const auto& step : m_steps)
+        ForgetNodesOwnedBy(*step);
     m_steps.clear();
     m_index = -1;
     FreeDeferredNodes(root, nameBoxLayer);

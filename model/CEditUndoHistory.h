@@ -88,6 +88,9 @@ public:
 private:
     void DropUndoneSteps();
     void DropOldestBeyondCapacity();
+    // Takes off the deferred list the nodes inside the tree the step owns
+    // (they go with the step), before the step is deleted.
+    void ForgetNodesOwnedBy(const CEditUndoRecord& step);
     static bool IsInDocument(const CEditNode* node, const CEditNode* root, const CEditNode* nameBoxLayer);
 
     int m_capacity;

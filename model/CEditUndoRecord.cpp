@@ -1,5 +1,7 @@
 #include "model/CEditUndoRecord.h"
 
+#include "model/CEditNode.h"
+
 // One item is made for every character a paste or a key inserts.
 static_assert(sizeof(CEditUndoItem) <= 72, "an undo item grew");
 
@@ -104,4 +106,31 @@ void CEditUndoRecord::TakeItemsOf(CEditUndoRecord& other)
     for (CEditUndoItem& item : other.m_items)
         m_items.push_back(std::move(item));
     other.m_items.clear();
+    for (const ParagraphMark& mark : other.m_marks)
+        NoteMark(mark.paragraph, mark.before, mark.after);
+    other.m_marks.clear();
+    m_bKeepsMarks = m_bKeepsMarks || other.m_bKeepsMarks;
+}
+
+void CEditUndoRecord::MarkParagraphOf(CEditNode* node)
+{
+    m_bKeepsMarks = true;
+    auto* paragraph = node ? dynamic_cast<CEditNode*>(node->FindAncestorByKind(kKindEditSentence, TRUE)) : nullptr;
+    if (!paragraph)
+        return;
+    NoteMark(paragraph, paragraph->m_bModified, TRUE);
+    paragraph->m_bModified = TRUE;
+}
+
+// A paragraph marked twice in one step keeps the mark it had before the
+// first.
+void CEditUndoRecord::NoteMark(CEditNode* paragraph, BOOL before, BOOL after)
+{
+    for (ParagraphMark& mark : m_marks) {
+        if (mark.paragraph == paragraph) {
+            mark.after = after;
+            return;
+        }
+    }
+    m_marks.push_back(ParagraphMark{paragraph, before, after});
 }

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class CEditNode;
 class CQVXMLNode;
@@ -128,14 +129,39 @@ public:
     CEditUndoItem* AddNodeMove(DWORD operation, CEditNode* node, CEditNode* secondNode, int index,
                                CQVXMLNode* parent, LONG value, void* extra);
 
-    // The items of other are moved to the end of this step, in their order.
+    // The items of other are moved to the end of this step, in their order
+    // (its paragraph marks with them).
     void TakeItemsOf(CEditUndoRecord& other);
+
+    // A tree the step owns and deletes with itself (the worksheet a
+    // re-search replaced); null for a step of items alone.
+    virtual const CEditNode* OwnedTree() const { return nullptr; }
+
+    // The changed marks of question paragraphs (what the saved file flags
+    // as edited) as the step set them. A step that keeps its marks notes
+    // each mark it sets; replay gives each paragraph back its mark as it
+    // was before the step (undo) or after it (redo) and marks no other.
+    struct ParagraphMark {
+        CEditNode* paragraph = nullptr;
+        BOOL before = FALSE;
+        BOOL after = FALSE;
+    };
+    void KeepParagraphMarks() { m_bKeepsMarks = true; }
+    bool KeepsParagraphMarks() const { return m_bKeepsMarks; }
+    // Marks the question paragraph holding node (node itself included)
+    // changed, noting the mark it had; nothing outside a paragraph. The
+    // step keeps its marks from then on.
+    void MarkParagraphOf(CEditNode* node);
+    const std::vector<ParagraphMark>& ParagraphMarks() const { return m_marks; }
 
 private:
     CEditUndoItem* Append(DWORD id, CEditNode* node);
+    void NoteMark(CEditNode* paragraph, BOOL before, BOOL after);
 
     // Items stay where they were made (callers keep the pointer an adder
     // gives) and come a few to an allocation: a paste makes one per
     // character.
     std::deque<CEditUndoItem> m_items;
+    std::vector<ParagraphMark> m_marks;
+    bool m_bKeepsMarks = false;
 };

@@ -77,6 +77,8 @@ CEditUndoReplayResult CEditUndoReplay::Replay(const CEditUndoRecord& step, Direc
         else
             result.completed = FALSE;
     }
+    for (const CEditUndoRecord::ParagraphMark& mark : step.ParagraphMarks())
+        mark.paragraph->m_bModified = direction == Direction::Undo ? mark.before : mark.after;
     return result;
 }
 

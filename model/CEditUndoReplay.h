@@ -2,10 +2,11 @@
 //
 // Undo goes through the step's items from the newest to the oldest and
 // writes each property's old value back; redo goes from the oldest to the
-// newest with the new values. Structural items put nodes back into the
-// tree or take them out again; a node taken out goes on the history's
-// deferred-deletion list, never deleted here. Every property item marks its
-// node dirty.
+// newest with the new values; the paragraph marks the step noted go back
+// to what they were before it (undo) or after it (redo). Structural items
+// put nodes back into the tree or take them out again; a node taken out
+// goes on the history's deferred-deletion list, never deleted here. Every
+// property item marks its node dirty.
 //
 // Items that cannot be replayed (an unknown identifier, a missing node, a
 // node that cannot be put back, an editing-mode item that does not name the

@@ -4,6 +4,7 @@
 // kept for text and formulas apart and its composition font; the block
 // shown whole inside the editor.
 #include "KanbunFixture.h"
+#include "MouseDrag.h"
 
 #include "editor/resources/EditorResources.h"
 #include "editor/ui/CKuntenSettingDlg.h"
@@ -122,19 +123,9 @@ protected:
     }
     QMouseEvent* Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
-        return new QMouseEvent(type, QPointF(at), Widget()->mapToGlobal(QPointF(at)), button, buttons,
-                               Qt::NoModifier);
+        return mouse_drag::MouseEvent(Widget(), type, at, button, buttons);
     }
-    // A press at from, a move to to and the release there.
-    void Drag(QPoint from, QPoint to)
-    {
-        if (from != to)
-            QCoreApplication::postEvent(Widget(), Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton));
-        QCoreApplication::postEvent(Widget(), Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton));
-        std::unique_ptr<QMouseEvent> press(Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton));
-        QApplication::sendEvent(Widget(), press.get());
-        vako::ui::ProcessPendingEvents();
-    }
+    void Drag(QPoint from, QPoint to) { mouse_drag::Drag(Widget(), from, to); }
     // A click as the display delivers it: to the top-level window, which
     // hands it to the widget under the pointer.
     void ClickThroughWindow(QPoint at)

@@ -2,6 +2,7 @@
 // the information file the library receives, the temporary copy of the
 // worksheet, the three merges, and the failures.
 #include "EditorShellFixture.h"
+#include "OpenedWorksheets.h"
 
 #include "editor/CTovikView.h"
 #include "editor/resources/ResourceIds.h"
@@ -36,11 +37,17 @@ protected:
 
     // The editor on a copy of editor.qvp made by the search program
     // "Ruko", bound to the test library of the version.
-    void StartWith(int version)
+    // With a print file of the source tree instead: the editor on a copy
+    // of it and its side files.
+    void StartWith(int version, const std::string& file = "")
     {
-        m_input = CopyFixture("editor.qvp", "worksheet.qvp");
-        for (const char* side : {"editor-01.png", "editor-02.bin"})
-            CopyFixture(side, side);
+        if (file.empty()) {
+            m_input = CopyFixture("editor.qvp", "worksheet.qvp");
+            for (const char* side : {"editor-01.png", "editor-02.bin"})
+                CopyFixture(side, side);
+        } else {
+            m_input = CopyPrint(opened_worksheets::ProjectFile(file));
+        }
         ASSERT_TRUE(Start({m_input}));
         const std::string library =
             std::string(VAKO_RESEARCH_TEST_DIR) + "/libresearch_test_" + std::to_string(version) + ".so";
@@ -54,17 +61,18 @@ protected:
     CTovikView* View() const { return Document()->GetFirstView(); }
 
     // A result file: the worksheet with the question-text identities of
-    // question 12/1 turned into 77/1.
+    // question 12/1 (or renamed) turned into 77/1.
     // Without points labels and with 12/1 kept when asked.
-    std::string MakeResult(bool withoutPointsLabels = false, bool rename = true)
+    std::string MakeResult(bool withoutPointsLabels = false, bool rename = true,
+                           std::pair<LONG, LONG> renamed = {12, 1})
     {
         const std::string path = (m_home / "result.qvp").string();
         CTovikDoc other;
         EXPECT_TRUE(other.OnOpenDocument(m_input.c_str()));
         for (int i = 0; i < other.GetPrint()->GetChildCount(); ++i) {
             auto* paragraph = dynamic_cast<CEditSentence*>(other.GetPrint()->GetChildAt(i));
-            if (rename && paragraph && paragraph->m_identity.m_nQuestionId == 12 &&
-                paragraph->m_identity.m_nSubId == 1)
+            if (rename && paragraph && paragraph->m_identity.m_nQuestionId == renamed.first &&
+                paragraph->m_identity.m_nSubId == renamed.second)
                 paragraph->m_identity.SetIds(77, 1, 0);
             for (int j = paragraph && withoutPointsLabels ? paragraph->GetChildCount() - 1 : -1; j >= 0; --j) {
                 if (paragraph->GetChildAt(j)->m_nKind == kKindEditHaiten)
@@ -366,6 +374,42 @@ TEST_F(Research, OlderProtocolsMergeIsOneUndoStep)
         EXPECT_EQ(Root(), old);
         EXPECT_EQ(Document()->GetUndoHistory().GetUndoIndex(), 2);
         EXPECT_TRUE(Messages().empty());
+        TearDownApp();
+    }
+}
+
+// The merge keeps the questions the teacher changed. On the main job's
+// worksheet (every question from the bank, none changed) question (2) cut
+// and the cut undone, or moved before (1): the library's result no longer
+// holds (3), which the teacher never touched, and the merge drops it; a
+// question moved is kept.
+TEST_F(Research, TheMergeAfterACutOrAMoveKeepsOnlyTheQuestionsChanged)
+{
+    const char* const worksheet = "tests/officeexport/wizard/course-worksheet.qvp";
+    const std::pair<LONG, LONG> third{5012, 12}, second{5012, 9};
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "cut and undone");
+        StartWith(10, worksheet);
+        ReturnFile(MakeResult(false, true, moved ? second : third));
+        // The rows of (2), as a drag in the margin over its question text
+        // and answer field selects them.
+        CEditSentence* text = FindQuestionText(second.first, second.second);
+        ASSERT_NE(text, nullptr);
+        CEditCaret& caret = View()->GetCaret();
+        caret.m_pAnchor = text;
+        caret.m_pNode = Root()->GetEditChild(Root()->IndexOfChild(text) + 2);
+        Frame()->SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
+        if (moved) {
+            caret.ClearSelection();
+            caret.PutBefore(FindQuestionText(5012, 11)->FirstCaretLeaf());
+            Frame()->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+        } else {
+            Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        }
+        View()->OnResearch();
+        EXPECT_EQ(FindQuestionText(third.first, third.second) != nullptr, moved);
+        EXPECT_NE(FindQuestionText(second.first, second.second), nullptr);
+        EXPECT_NE(FindQuestionText(77, 1), nullptr);
         TearDownApp();
     }
 }

@@ -1,0 +1,363 @@
+// Questions cut, copied and pasted in the view as a teacher does: which
+// questions the worksheet then marks as changed (the flags the saved file
+// and the re-search read), where the parts of pasted questions go in a file
+// whose header names an arrangement its layout does not have, the name
+// boxes of the pages after such a move, and the rows a drag in the margin
+// selects.
+#include "EditSequence.h"
+#include "MouseDrag.h"
+#include "OpenedWorksheets.h"
+#include "ViewCommandFixture.h"
+
+#include "editor/resources/ResourceIds.h"
+#include "model/CEditSentence.h"
+#include "platform/ui/CWinApp.h"
+#include "tests/support/PdfWords.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The file's helpers and tests stand in a namespace of their own: the unity
+// batch it is compiled in holds other test files with helpers of the same
+// names.
+namespace moved_questions_tests {
+
+using namespace editor_test;
+
+namespace {
+
+const char* const kCourseWorksheet = "tests/officeexport/wizard/course-worksheet.qvp";
+const char* const kMismatchedHeader = "samples/prints/editor.qvp"; // field-sequence 2, parts question by question
+
+class MovedQuestions : public ViewCommands {
+protected:
+    QWidget* Widget() const { return View()->GetWidget(); }
+    void Drag(QPoint from, QPoint to) { mouse_drag::Drag(Widget(), from, to); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(Widget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(Widget(), &release);
+        vako::ui::ProcessPendingEvents();
+    }
+
+    static std::string TextOf(const CEditNode& paragraph)
+    {
+        std::u16string text;
+        opened_worksheets::CollectText(paragraph, text);
+        return edit_tree_dump::Utf8(CStringW(text.substr(0, 6)));
+    }
+    // The question text (part kind 1) that begins with the characters of start.
+    CEditSentence* QuestionText(const std::string& start) const
+    {
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(Root().GetEditChild(i));
+            if (paragraph && paragraph->m_nKind == kKindEditSentence && paragraph->m_nPartKind == 1 &&
+                TextOf(*paragraph).rfind(start, 0) == 0)
+                return paragraph;
+        }
+        ADD_FAILURE() << "no question text " << start;
+        return nullptr;
+    }
+    // The rows of a question in the window: a point in the margin before
+    // the first line of the paragraph of part kind part, scrolled into sight.
+    QPoint MarginOf(CEditSentence* text, LONG part)
+    {
+        CEditSentence* paragraph = Root().FindSubPart(text->m_nMainQuestionNo, text->m_nSubQuestionNo, part);
+        EXPECT_NE(paragraph, nullptr);
+        if (!paragraph)
+            return {};
+        // Beside the line its closing line end stands on.
+        RECT box = paragraph->CanvasBox();
+        RECT end = paragraph->GetEditChild(paragraph->GetChildCount() - 1)->CanvasBox();
+        View()->DocRectToClient(&box);
+        View()->DocRectToClient(&end);
+        return QPoint(box.left - 8, (end.top + end.bottom) / 2);
+    }
+    // The question text at the window's top edge (scrolled to from the
+    // worksheet's end), its rows and the next ones in sight.
+    void ScrollTo(CEditSentence* text)
+    {
+        Caret().ClearSelection();
+        for (CEditNode* node : {Root().GetEditChild(Root().GetChildCount() - 1), static_cast<CEditNode*>(text)}) {
+            Caret().PutBefore(node->FirstCaretLeaf());
+            View()->PlaceCaret(TRUE);
+            View()->ScrollToCaret();
+            vako::ui::ProcessPendingEvents();
+        }
+    }
+    // A drag in the margin from the question text's row of the question
+    // beginning with start to its answer field's row, or to the text's row
+    // of the question beginning with to.
+    void DragRows(const std::string& start, const std::string& to = "")
+    {
+        CEditSentence* text = QuestionText(start);
+        CEditSentence* last = to.empty() ? text : QuestionText(to);
+        ASSERT_TRUE(text && last);
+        ScrollTo(text);
+        Drag(MarginOf(text, 1), MarginOf(last, to.empty() ? 2 : 1));
+        ASSERT_EQ(Caret().GetSelectionParent(), &Root());
+    }
+    // The caret at the very start of the question text beginning with start.
+    void CaretBefore(const std::string& start)
+    {
+        CEditSentence* text = QuestionText(start);
+        ASSERT_NE(text, nullptr);
+        ScrollTo(text);
+        Key(Qt::Key_Home);
+    }
+
+    // The questions the saved file would flag as changed, as the question
+    // texts begin, in the worksheet's order: a question whose record is
+    // flagged or one of whose paragraphs is marked. Read without saving
+    // (a save writes the flags into the records for good).
+    std::vector<std::string> Flagged() const
+    {
+        std::vector<std::string> flagged;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            auto* text = dynamic_cast<CEditSentence*>(Root().GetEditChild(i));
+            if (!text || text->m_nKind != kKindEditSentence || text->m_nPartKind != 1)
+                continue;
+            std::vector<CEditSentence*> parts;
+            Root().FindQuestionParagraphs(text, parts);
+            bool changed = text->m_identity.m_nChanged != 0;
+            for (const CEditSentence* part : parts)
+                changed = changed || part->m_bModified;
+            if (changed)
+                flagged.push_back(TextOf(*text));
+        }
+        return flagged;
+    }
+
+    // Every part stands with its question: after its own question text and
+    // before the next question's text.
+    void ExpectPartsTogether(const std::string& what) const
+    {
+        const CEditSentence* text = nullptr;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(Root().GetEditChild(i));
+            if (!paragraph || paragraph->m_nKind != kKindEditSentence)
+                continue;
+            if (paragraph->m_nPartKind == 1) {
+                text = paragraph;
+                continue;
+            }
+            ASSERT_NE(text, nullptr) << what << ": paragraph " << i;
+            EXPECT_TRUE(paragraph->m_nMainQuestionNo == text->m_nMainQuestionNo &&
+                        paragraph->m_nSubQuestionNo == text->m_nSubQuestionNo)
+                << what << ": paragraph " << i << " (" << TextOf(*paragraph) << ", part "
+                << paragraph->m_nPartKind << ") stands after question " << TextOf(*text);
+        }
+    }
+
+    // Prints the worksheet to a PDF file through the application's printer.
+    std::string PrintToPdf(const std::string& name)
+    {
+        const std::string path = (m_home / name).string();
+        QPrinter* printer = AfxGetApp()->GetPrinter();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(path));
+        printer->setResolution(150);
+        printer->setFullPage(true);
+        EXPECT_EQ(View()->OnFilePrint(TRUE), Root().GetPageCount());
+        return path;
+    }
+};
+
+// Cut, paste, undo and redo on the main job's worksheet: the questions
+// flagged changed are exactly those whose content the step changed (the
+// pasted ones, each copy alike, and one cut from in part), never the
+// question the caret lands in; undo gives every question the flag it had
+// and redo the flag the step gave it. The file saved after a cut undone
+// flags nothing.
+TEST_F(MovedQuestions, CutAndPasteFlagOnlyTheQuestionsTheyChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> flagged;
+        int steps; // the undo steps the case made
+    };
+    const std::vector<std::string> second = {"下線部の発音", "アmouth", "アclass", "アwatch"};
+    const Case cases[] = {
+        {"(1) cut", [&] {
+             DragRows("practi");
+             Send(ID_EDIT_CUT);
+         }, {}, 1},
+        {"main question 2 moved before main question 1", [&] {
+             DragRows("下線部の発音", "アwatch");
+             Send(ID_EDIT_CUT);
+             CaretBefore("次の英語の意");
+             Send(ID_EDIT_PASTE);
+         }, second, 2},
+        {"(2) pasted twice after (3)", [&] {
+             DragRows("lunch");
+             Send(ID_EDIT_COPY);
+             CaretBefore("librar");
+             Key(Qt::Key_End);
+             Send(ID_EDIT_PASTE);
+             Send(ID_EDIT_PASTE);
+         }, {"lunch", "lunch"}, 2},
+        {"a word cut out of (3)", [&] {
+             const std::vector<CEditNode*> word = opened_worksheets::FindWord(Root(), u"library");
+             ASSERT_EQ(word.size(), 7u);
+             Caret().m_pAnchor = word[0];
+             Caret().m_pNode = word[3];
+             Send(ID_EDIT_CUT);
+         }, {"rary"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+        ASSERT_TRUE(Flagged().empty());
+        c.act();
+        EXPECT_EQ(Flagged(), c.flagged);
+        for (int i = 0; i < c.steps; ++i)
+            Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Flagged(), std::vector<std::string>{}) << "undone";
+        for (int i = 0; i < c.steps; ++i)
+            Send(ID_EDIT_REDO);
+        EXPECT_EQ(Flagged(), c.flagged) << "redone";
+    }
+
+    // Ctrl+X, Ctrl+Z, Ctrl+S: the file flags no question.
+    StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+    DragRows("practi");
+    Send(ID_EDIT_CUT);
+    Send(ID_EDIT_UNDO);
+    const std::string saved = (m_home / "cut-undone.qvp").string();
+    ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
+    for (const auto& record : reopened.GetPrint()->GetQuestionIds())
+        EXPECT_EQ(record->m_nChanged, 0) << record->m_nQuestionId << "/" << record->m_nSubId;
+}
+
+// editor.qvp's header names the second arrangement while its parts stand
+// question by question. Questions pasted there keep their parts together,
+// as the layout holds them: a main question moved before the first, a
+// sub-question moved into another main question. The worksheet saves and
+// reads back as shown; printed after it is opened again, page 1 holds its
+// own name box only, where it belongs, and the window shows no other.
+TEST_F(MovedQuestions, PastedPartsStayTogetherWhereTheLayoutHoldsThem)
+{
+    struct Case {
+        const char* name;
+        const char* moved;  // the question cut whole
+        const char* target; // where the caret goes
+        bool home;          // at the very start of its text, else at its end
+        std::vector<std::string> texts; // the question texts after the move
+    };
+    const Case cases[] = {
+        {"main question before the first", "第二問", "Read&a", true, {"第二問", "Read&a", "小問ABCD"}},
+        {"sub-question into the second main question", "小問ABCD", "第二問", false, {"Read&a", "第二問", "小問ABCD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+        ASSERT_EQ(Root().m_nArrangementMode, CEditPrint::kArrangePattern2);
+        DragRows(c.moved);
+        Send(ID_EDIT_CUT);
+        CaretBefore(c.target);
+        if (!c.home)
+            Key(Qt::Key_End);
+        Send(ID_EDIT_PASTE);
+
+        std::vector<std::string> texts;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(Root().GetEditChild(i));
+            if (paragraph && paragraph->m_nKind == kKindEditSentence && paragraph->m_nPartKind == 1)
+                texts.push_back(TextOf(*paragraph));
+        }
+        EXPECT_EQ(texts, c.texts);
+        ExpectPartsTogether(c.name);
+        fs::create_directories(m_home / "saved");
+        const std::string saved = (m_home / "saved" / "moved.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+        const std::string outline = edit_sequence::ShownOutline(Root());
+        StartOnFile(saved);
+        EXPECT_EQ(edit_sequence::OutlineDifference(outline, edit_sequence::ShownOutline(Root())), "");
+        ExpectPartsTogether(std::string(c.name) + ", read back");
+
+        // Page 1: one name box, on the paper, at the top; its words once.
+        const SIZE paper = Root().GetPageSize();
+        int names = 0;
+        for (const PdfWord& word : PdfWords(PrintToPdf("moved.pdf"))) {
+            if (word.page != 1)
+                continue;
+            EXPECT_TRUE(word.left > 0 && word.top > 0 && word.right < paper.cx * 72.0 / 2540 &&
+                        word.bottom < paper.cy * 72.0 / 2540)
+                << word.text << " at " << word.left << ", " << word.top;
+            names += word.text == "氏名" ? 1 : 0;
+        }
+        EXPECT_EQ(names, 1);
+        // The window scrolled to the desk's top left corner: the desk shows
+        // there up to page 1's edge, nothing drawn on it.
+        View()->OnHScroll(SB_THUMBTRACK, 0, nullptr);
+        View()->OnVScroll(SB_THUMBTRACK, 0, nullptr);
+        View()->Invalidate();
+        const QImage shown = Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        RECT page1 = Root().GetPageRect(1);
+        View()->DocRectToClient(&page1);
+        int drawn = 0;
+        for (int y = 0; y < std::min<int>(page1.top, shown.height()); ++y)
+            for (int x = 0; x < std::min<int>(page1.left + 200, shown.width()); ++x)
+                drawn += (shown.pixel(x, y) & 0xFFFFFF) != CTovikView::kDeskColor ? 1 : 0;
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
+// A drag in the left margin selects the rows it went over: from a question
+// text's row to its answer field's row both rows (either way), and past
+// the worksheet's last line every row from the first one on; a cut of it
+// takes the whole question, as before.
+TEST_F(MovedQuestions, AMarginDragSelectsTheRowsDraggedOver)
+{
+    StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+    CEditSentence* text = QuestionText("第二問");
+    ASSERT_NE(text, nullptr);
+    const int first = Root().IndexOfChild(text);
+    ScrollTo(text);
+    const QPoint textRow = MarginOf(text, 1);
+    const QPoint fieldRow = MarginOf(text, 2);
+    int start = 0, end = 0;
+
+    Drag(textRow, fieldRow);
+    ASSERT_TRUE(Caret().GetSelectionRange(start, end));
+    EXPECT_EQ(Caret().GetSelectionParent(), &Root());
+    EXPECT_EQ(start, first);
+    EXPECT_EQ(end, first + 1);
+
+    Drag(fieldRow, textRow);
+    ASSERT_TRUE(Caret().GetSelectionRange(start, end));
+    EXPECT_EQ(Caret().GetSelectionParent(), &Root());
+    EXPECT_EQ(start, first);
+    EXPECT_EQ(end, first + 1);
+
+    // Past the last line, below it in the margin. The last row closes the
+    // worksheet: a selection ends before a node, and none follows it.
+    RECT last = Root().GetEditChild(Root().GetChildCount() - 1)->CanvasBox();
+    View()->DocRectToClient(&last);
+    Drag(textRow, QPoint(textRow.x(), last.bottom + 40));
+    ASSERT_TRUE(Caret().GetSelectionRange(start, end));
+    EXPECT_EQ(Caret().GetSelectionParent(), &Root());
+    EXPECT_EQ(start, first);
+    EXPECT_EQ(end, Root().GetChildCount() - 2);
+
+    const int children = Root().GetChildCount();
+    Send(ID_EDIT_CUT);
+    EXPECT_EQ(Root().GetChildCount(), children - 4);
+    EXPECT_TRUE(opened_worksheets::FindWord(Root(), u"第二問").empty());
+}
+
+} // namespace
+
+} // namespace moved_questions_tests
