@@ -343,8 +343,11 @@ BOOL CTovikView::PasteWholeQuestions(std::vector<CEditNode*>& nodes)
         if (item->IsInsertion() && item->m_pNode && item->m_pNode->GetEditParent() == root)
             record->MarkParagraphOf(item->m_pNode);
     }
+    const bool changed = record->GetCount() > 0;
     CommitUndoRecord(record);
     m_clipboardNodes.RemoveAll();
+    if (!changed)
+        return TRUE; // refused whole: nothing could go there
     // The caret follows what was pasted: at the end of its last shown
     // paragraph, where a second paste goes on after it.
     CEditNode* end = last;

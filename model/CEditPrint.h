@@ -392,7 +392,9 @@ public:
     // stands before at is taken (before the first one when there is none).
     // Each part kind goes into its own region of the arrangement mode. The
     // questions are renumbered. The last block inserted among the question
-    // texts' region, null when none was.
+    // texts' region, null when none was. Main questions whose paste opens
+    // with sub-questions of another are refused whole (nothing inserted)
+    // where no question stands before the place to hold those.
     CEditSentence* InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,
                                         CEditCaret* caret, CEditUndoRecord* undo);
     void SwapMainQuestions(LONG a, LONG b);

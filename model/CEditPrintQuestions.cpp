@@ -1112,6 +1112,13 @@ CEditSentence* CEditPrint::InsertWholeQuestions(std::vector<CEditNode*> blocks, 
     if (pasted.empty())
         return nullptr;
     const PastePlace place = PlaceOfPaste(*this, at, atStart != FALSE, mainLevel);
+    // Sub-questions that open a paste of main questions join the main
+    // question before the place. Before the first main question none holds
+    // them, and the file holds no sub-question outside a main question:
+    // such a paste is refused whole, the worksheet left as it was.
+    if (mainLevel && pasted.front()->m_nSubQuestionNo != 0 &&
+        !FirstParagraph(*this, [&](const CEditSentence& p) { return IsPartKind(p.m_nPartKind) && place.precedes(p); }))
+        return nullptr;
     std::vector<CQVXMLNode*> anchors;
     for (const PartKinds& section : sections)
         anchors.push_back(PasteAnchor(*this, section, place));

@@ -365,6 +365,12 @@ const KnownSequence kKnownSequences[] = {
                  "type 2875115455; delete-main-question 760328211; click 2989839721; type 556414086; "
                  "enter 355892608; shift-right 3447075732; copy 2741742777; furigana 1687584462; "
                  "shift-click 2117441257; shift-click-page 3094858872; paste 210324150"},
+    // Questions from a sub-question of [3] to one of [7] cut by a drag in
+    // the margin, then pasted before [1]: no main question stands there to
+    // hold the sub-questions the paste opens with, so nothing is pasted, and
+    // the worksheet saves as it was.
+    {"course", "click 480388561; shift-click-page 1230909690; cut 1307178724; click 829949123; home 885388143; "
+               "paste 1743982298"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both
