@@ -1,7 +1,7 @@
 // A worksheet of the benchmark's shape shown in the editing view
 // (offscreen), the caret in a question's text, and text pasted into it as
-// from another program, through the clipboard: what the paste and reopen
-// benchmarks share.
+// from another program, through the clipboard: what the paste, reopen and
+// view benchmarks share.
 #pragma once
 
 #include "bench/BenchWorksheet.h"
@@ -55,6 +55,9 @@ public:
 
     bool Ready() const { return m_ok && m_at; }
     CEditPrint& Root() { return m_sheet.Root(); }
+    BenchWorksheet& Sheet() { return m_sheet; }
+    CTovikView& View() { return m_view; }
+    CEditNode* At() const { return m_at; }
 
     // The text pasted at the caret's place until the loop is idle; the
     // pages it added in pagesAdded; then undone, untimed.

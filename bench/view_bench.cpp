@@ -22,6 +22,7 @@
 // timed keys that change lines.
 #include "bench/BenchWorksheet.h"
 #include "bench/ProfiledSpans.h"
+#include "bench/ShownWorksheet.h"
 #include "editor/CTovikView.h"
 #include "model/CEditCaret.h"
 #include "model/CEditChar.h"
@@ -57,15 +58,6 @@ constexpr int kClipboardRounds = 20;
 
 // Runs the event loop until nothing the last edit posted is left: the
 // deferred placement's message and whatever that posts in turn.
-void UntilIdle(CTovikView& view)
-{
-    int passes = 0;
-    do
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    while (view.IsPlacementPosted() && ++passes < 100);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 double Area(const RECT& r) { return double(r.right - r.left) * double(r.bottom - r.top); }
 
 void Report(const char* what, const std::vector<double>& times, double target)
@@ -75,51 +67,30 @@ void Report(const char* what, const std::vector<double>& times, double target)
 }
 
 // The view on a worksheet grown to the pages asked for, shown in the
-// window, the caret in the middle of it.
-class ShownWorksheet {
+// window, the caret in the middle of it in the worksheet's Latin face,
+// scrolled into view.
+class WorksheetAtCaret : public ShownWorksheet {
 public:
-    ShownWorksheet(BenchDevice& device, LONG pages) : m_sheet(false)
+    WorksheetAtCaret(BenchDevice& device, LONG pages) : ShownWorksheet(device, kWidth, kHeight, pages)
     {
-        m_sheet.Grow(device.dc, device.mapper, pages);
-        Root().SetUndoHistory(&m_history);
-        m_view.ShowWorksheet(&Root(), &m_history);
-        m_ok = m_view.Create(nullptr, "view", WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, nullptr, 1);
-        if (!m_ok)
+        if (!Ready())
             return;
-        m_view.OnInitialUpdate();
-        m_view.ShowWindow(SW_SHOW);
-        vako::ui::ProcessPendingEvents();
-        m_at = MiddleOfWorksheet(Root());
-        if (!m_at)
-            return;
-        m_view.GetCaret().PutBefore(m_at);
-        m_view.GetCaret().m_logFont = m_sheet.AsciiFont();
-        m_view.ScrollToCaret();
-        m_view.Invalidate();
-        m_view.UpdateWindow();
-        m_view.SetFocus();
-        UntilIdle(m_view);
+        View().GetCaret().PutBefore(At());
+        View().GetCaret().m_logFont = Sheet().AsciiFont();
+        View().ScrollToCaret();
+        View().Invalidate();
+        View().UpdateWindow();
+        UntilIdle(View());
     }
-
-    ~ShownWorksheet()
-    {
-        Root().SetUndoHistory(nullptr);
-        m_history.ClearUndoHistory(&Root(), &Root().GetNameBoxLayer());
-    }
-
-    bool Ready() const { return m_ok && m_at; }
-    CEditPrint& Root() { return m_sheet.Root(); }
-    CTovikView& View() { return m_view; }
-    CEditNode* At() const { return m_at; }
 
     // A key press at the widget until the event loop is idle again.
     double Key(int key, const QString& text)
     {
         const double start = NowMs();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(m_view.GetWidget(), &press);
-        m_view.UpdateWindow();
-        UntilIdle(m_view);
+        QApplication::sendEvent(View().GetWidget(), &press);
+        View().UpdateWindow();
+        UntilIdle(View());
         return NowMs() - start;
     }
 
@@ -127,9 +98,9 @@ public:
     double Undo()
     {
         const double start = NowMs();
-        m_view.OnEditUndo();
-        m_view.UpdateWindow();
-        UntilIdle(m_view);
+        View().OnEditUndo();
+        View().UpdateWindow();
+        UntilIdle(View());
         return NowMs() - start;
     }
 
@@ -139,7 +110,7 @@ public:
     double PlaceLeftovers()
     {
         const double start = NowMs();
-        if (const CEditNode* node = m_view.GetCaret().GetNode()) {
+        if (const CEditNode* node = View().GetCaret().GetNode()) {
             const RECT box = node->CanvasBox();
             int side = 0;
             Root().HitTest((box.left + box.right) / 2, (box.top + box.bottom) / 2, side);
@@ -152,7 +123,7 @@ public:
     double PlaceEverything()
     {
         const double start = NowMs();
-        m_view.PlaceDeferredNodes();
+        View().PlaceDeferredNodes();
         return NowMs() - start;
     }
 
@@ -162,14 +133,14 @@ public:
     CEditNode* MakeTypingWrap(BenchDevice& device)
     {
         CEditChar probe(u'a');
-        probe.ChangeFormat()->m_logFont = m_sheet.AsciiFont();
-        CEditNode* paragraph = m_at->GetEditParent();
+        probe.ChangeFormat()->m_logFont = Sheet().AsciiFont();
+        CEditNode* paragraph = At()->GetEditParent();
         CEditNode* end = paragraph->GetEditChild(paragraph->GetChildCount() - 1);
         const bool ok = FillUntilProbeWraps(Root(), *end, probe, device.dc, device.mapper);
-        m_view.Invalidate();
-        m_view.UpdateWindow();
-        UntilIdle(m_view);
-        m_view.PlaceDeferredNodes();
+        View().Invalidate();
+        View().UpdateWindow();
+        UntilIdle(View());
+        View().PlaceDeferredNodes();
         return ok ? end : nullptr;
     }
 
@@ -178,22 +149,16 @@ public:
         const double start = NowMs();
         QInputMethodEvent event;
         event.setCommitString(text);
-        QApplication::sendEvent(m_view.GetWidget(), &event);
-        m_view.UpdateWindow();
-        UntilIdle(m_view);
+        QApplication::sendEvent(View().GetWidget(), &event);
+        View().UpdateWindow();
+        UntilIdle(View());
         return NowMs() - start;
     }
 
-private:
-    BenchWorksheet m_sheet;
-    CEditUndoHistory m_history;
-    CTovikView m_view;
-    bool m_ok = false;
-    CEditNode* m_at = nullptr;
 };
 
 // Each key and its undo, in turns, back at the caret's place every time.
-void Keys(ShownWorksheet& shown, double target)
+void Keys(WorksheetAtCaret& shown, double target)
 {
     std::vector<double> keys, keyUndos, backspaces, backspaceUndos, enters, enterUndos, commits, commitUndos, area;
     CEditCaret& caret = shown.View().GetCaret();
@@ -230,7 +195,7 @@ void Keys(ShownWorksheet& shown, double target)
 // places what it shows; a save or a command the rest, timed apart); then a
 // typed character that starts a new line and Backspace that takes it back,
 // each with what it left. Everything is placed between the keys, untimed.
-void LineChangingKeys(ShownWorksheet& shown, BenchDevice& device, double target)
+void LineChangingKeys(WorksheetAtCaret& shown, BenchDevice& device, double target)
 {
     ProfiledSpans profiled;
     std::vector<double> enters, enterUndos, everything;
@@ -284,7 +249,7 @@ void LineChangingKeys(ShownWorksheet& shown, BenchDevice& device, double target)
 
 // Enter pressed again and again at the same place, as when a user opens
 // up space: each until idle, then all undone untimed.
-void EntersInARow(ShownWorksheet& shown, double target)
+void EntersInARow(WorksheetAtCaret& shown, double target)
 {
     std::vector<double> enters;
     shown.View().GetCaret().PutBefore(shown.At());
@@ -297,7 +262,7 @@ void EntersInARow(ShownWorksheet& shown, double target)
 
 // The copy and the paste of one page's paragraphs (from the first on the
 // caret's page to the first of the next), each until idle; the paste undone.
-void Clipboard(ShownWorksheet& shown)
+void Clipboard(WorksheetAtCaret& shown)
 {
     CEditPrint& root = shown.Root();
     // The pages are read from the nodes: whatever only moved is placed first.
@@ -392,7 +357,7 @@ int main(int argc, char** argv)
     for (LONG pages : {100, 400}) {
         if (editsOnly && pages != (only == "edits" ? 100 : 400))
             continue;
-        ShownWorksheet shown(device, pages);
+        WorksheetAtCaret shown(device, pages);
         if (!shown.Ready()) {
             std::fprintf(stderr, "no window or no paragraph to type into\n");
             return 1;
