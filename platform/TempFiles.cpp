@@ -147,32 +147,17 @@ int CreateLockedStagedFile(const std::string& folder, const std::string& prefix,
     return -1;
 }
 
-// Removes the file at path when it is a regular file of ours that nobody
-// holds locked.
-void RemoveIfAbandoned(const std::string& path)
+// Opens the entry at path when it is one of ours of the type asked
+// (S_IFREG, S_IFDIR; never through a link) and locks it without waiting;
+// the descriptor holding the lock, -1 when it is not ours, is gone, is no
+// longer what path names or someone holds it locked.
+int LockedOwnEntry(const std::string& path, mode_t type)
 {
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
-        return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(path.c_str());
-    ::close(fd);
-}
-
-// Opens the folder at path when it is a folder of ours (never through a
-// link) and locks it; the descriptor holding the lock, -1 when it is not
-// ours, is gone or someone holds it locked.
-int LockedFolder(const std::string& path)
-{
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || !S_ISDIR(named.st_mode) || named.st_uid != ::geteuid())
+    if (::lstat(path.c_str(), &named) != 0 || (named.st_mode & S_IFMT) != type || named.st_uid != ::geteuid())
         return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folder = type == S_IFDIR ? O_DIRECTORY : 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | folder | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat opened {}, still {};
@@ -182,6 +167,17 @@ int LockedFolder(const std::string& path)
         return fd;
     ::close(fd);
     return -1;
+}
+
+// Removes the file at path when it is a regular file of ours that nobody
+// holds locked.
+void RemoveIfAbandoned(const std::string& path)
+{
+    const int fd = LockedOwnEntry(path, S_IFREG);
+    if (fd < 0)
+        return;
+    ::unlink(path.c_str());
+    ::close(fd);
 }
 
 // Locks a folder just made at path for as long as its object holds it:
@@ -297,7 +293,7 @@ void RemoveAbandonedPrivateFolders()
         const std::string path = InFolder(base, name);
         // The lock taken here keeps a new folder of that name from being
         // taken over while this one goes.
-        const int fd = LockedFolder(path);
+        const int fd = LockedOwnEntry(path, S_IFDIR);
         if (fd >= 0) {
             RemoveTree(path);
             ::close(fd);
