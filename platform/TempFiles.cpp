@@ -1,6 +1,7 @@
 #include "platform/TempFiles.h"
 
 #include "platform/CodePage.h"
+#include "platform/SlashPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,25 +22,6 @@
 namespace vako {
 
 namespace {
-
-std::string ParentFolder(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name)
-{
-    return (folder == "/" ? std::string() : folder) + "/" + name;
-}
-
-std::string BaseName(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 constexpr char kStagedMark[] = ".vako-";
 constexpr char kPrivateFolderMark[] = "vako-";
@@ -119,7 +101,7 @@ int CreateLockedStagedFile(const std::string& folder, const std::string& prefix,
         ::flock(fd, LOCK_EX);
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path = InFolder(folder, prefix + RandomLetters());
+            path = PathInFolder(folder, prefix + RandomLetters());
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 return fd;
             if (errno != EEXIST)
@@ -128,7 +110,7 @@ int CreateLockedStagedFile(const std::string& folder, const std::string& prefix,
         ::close(fd);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = InFolder(folder, prefix + RandomLetters());
+        path = PathInFolder(folder, prefix + RandomLetters());
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno != EEXIST)
@@ -290,7 +272,7 @@ void RemoveAbandonedPrivateFolders()
         ::closedir(dir);
     }
     for (const std::string& name : names) {
-        const std::string path = InFolder(base, name);
+        const std::string path = PathInFolder(base, name);
         // The lock taken here keeps a new folder of that name from being
         // taken over while this one goes.
         const int fd = LockedOwnEntry(path, S_IFDIR);
@@ -304,7 +286,7 @@ void RemoveAbandonedPrivateFolders()
 
 std::string StagedNamePrefix(const std::string& documentUtf8)
 {
-    const std::string name = BaseName(documentUtf8);
+    const std::string name = BaseNameOfPath(documentUtf8);
     return name.empty() ? std::string(kStagedMark) : "." + SaveNameStem(name) + kStagedMark;
 }
 
@@ -321,7 +303,7 @@ CStagedFile::CStagedFile(const std::string& targetUtf8, const std::string& docum
     const std::string& document = documentUtf8.empty() ? targetUtf8 : documentUtf8;
     if (document == targetUtf8)
         RemoveStagedLeftovers(targetUtf8);
-    m_lock = CreateLockedStagedFile(ParentFolder(targetUtf8), StagedNamePrefix(document), m_tempPath);
+    m_lock = CreateLockedStagedFile(FolderOfPath(targetUtf8), StagedNamePrefix(document), m_tempPath);
 }
 
 CStagedFile::~CStagedFile()
@@ -404,7 +386,7 @@ std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& 
     struct stat info {};
     if (::lstat(pathUtf8.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
-    const std::string folder = ParentFolder(pathUtf8);
+    const std::string folder = FolderOfPath(pathUtf8);
     const std::string prefix = StagedNamePrefix(documentUtf8.empty() ? pathUtf8 : documentUtf8);
     // A second name shares the file's lock: it is taken before the name
     // appears (without waiting for anyone else's lock on the file).
@@ -412,7 +394,7 @@ std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& 
     if (fd >= 0) {
         ::flock(fd, LOCK_EX | LOCK_NB);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string kept = InFolder(folder, prefix + RandomLetters());
+            const std::string kept = PathInFolder(folder, prefix + RandomLetters());
             if (::link(pathUtf8.c_str(), kept.c_str()) == 0) {
                 lock = CHeldFileLock(fd);
                 return kept;
@@ -442,7 +424,7 @@ void RemoveStagedLeftovers(const std::string& documentUtf8)
     if (prefix == kStagedMark)
         return;
     const int errorBefore = errno;
-    const std::string folder = ParentFolder(documentUtf8);
+    const std::string folder = FolderOfPath(documentUtf8);
     const size_t stagedSize = prefix.size() + kStagedLetters;
     std::vector<std::string> names, zipNames;
     if (DIR* dir = ::opendir(folder.c_str())) {
@@ -462,10 +444,10 @@ void RemoveStagedLeftovers(const std::string& documentUtf8)
     // The zip library's file belongs to the staged file it is named after:
     // it goes only when that one is no save's.
     for (const std::string& name : zipNames)
-        if (!IsHeldBySave(InFolder(folder, name.substr(0, stagedSize))))
-            RemoveIfAbandoned(InFolder(folder, name));
+        if (!IsHeldBySave(PathInFolder(folder, name.substr(0, stagedSize))))
+            RemoveIfAbandoned(PathInFolder(folder, name));
     for (const std::string& name : names)
-        RemoveIfAbandoned(InFolder(folder, name));
+        RemoveIfAbandoned(PathInFolder(folder, name));
     errno = errorBefore;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/PathParts.h"
+#include "platform/SlashPaths.h"
 #include "printfile/SaveFailure.h"
 
 #include <fcntl.h>
@@ -33,28 +34,11 @@ struct Side {
     std::string identity;
 };
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name)
-{
-    return (folder == "/" ? std::string() : folder) + "/" + name;
-}
-
 // Beside the print file, named as its saves' temporary files are but for
 // their letters: ".<name>.vako-save", shortened as they are.
 std::string JournalPath(const std::string& printFile)
 {
-    return InFolder(FolderOf(printFile), vako::StagedNamePrefix(printFile) + "save");
+    return vako::PathInFolder(vako::FolderOfPath(printFile), vako::StagedNamePrefix(printFile) + "save");
 }
 
 // The device and inode of a file, as text; empty when it is not there.
@@ -227,7 +211,7 @@ bool IsSameFolder(const std::string& a, const std::string& b)
 // the save gives.
 bool IsSideFileNameOf(const std::string& name, const std::string& printFile)
 {
-    const std::string stem = AnsiToUtf8(SplitPathParts(Utf8ToAnsiPath(BaseNameOf(printFile))).name) + "-";
+    const std::string stem = AnsiToUtf8(SplitPathParts(Utf8ToAnsiPath(vako::BaseNameOfPath(printFile))).name) + "-";
     if (name.size() < stem.size() + 6 || name.compare(0, stem.size(), stem) != 0)
         return false;
     const size_t dot = name.rfind('.');
@@ -247,13 +231,13 @@ bool TakeOwnPath(std::string& path, FileRole role, const std::string& printFile)
 {
     if (role == FileRole::StagedOrNone && path.empty())
         return true;
-    const std::string name = BaseNameOf(path);
-    const bool named = role == FileRole::PrintFile ? name == BaseNameOf(printFile)
+    const std::string name = vako::BaseNameOfPath(path);
+    const bool named = role == FileRole::PrintFile ? name == vako::BaseNameOfPath(printFile)
                        : role == FileRole::SideFile ? IsSideFileNameOf(name, printFile)
                                                     : vako::IsStagedNameOf(name, printFile);
-    if (!named || !IsSameFolder(FolderOf(path), FolderOf(printFile)))
+    if (!named || !IsSameFolder(vako::FolderOfPath(path), vako::FolderOfPath(printFile)))
         return false;
-    path = InFolder(FolderOf(printFile), name);
+    path = vako::PathInFolder(vako::FolderOfPath(printFile), name);
     return true;
 }
 
@@ -284,7 +268,7 @@ std::unique_ptr<vako::CStagedFile> CSaveTransaction::NewStagedFile(const CString
     const std::string targetUtf8 = AnsiToUtf8(static_cast<const char*>(target));
     // A name the file system cannot take (a side file's, longer than the
     // print file's by its number) is refused before anything is written.
-    if (BaseNameOf(targetUtf8).size() > NAME_MAX) {
+    if (vako::BaseNameOfPath(targetUtf8).size() > NAME_MAX) {
         errno = ENAMETOOLONG;
         throw std::runtime_error("name too long for the file system");
     }
@@ -396,7 +380,7 @@ void CSaveTransaction::Discard()
 
 std::string RecoverInterruptedSave(const std::string& printFileUtf8)
 {
-    if (BaseNameOf(printFileUtf8).empty())
+    if (vako::BaseNameOfPath(printFileUtf8).empty())
         return {};
     const std::string journal = JournalPath(printFileUtf8);
     std::string text, why;
