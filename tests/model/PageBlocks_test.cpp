@@ -481,7 +481,7 @@ TEST_F(ShownAreaDrawing, ACharacterNotYetPlacedIsNeverDrawn)
         EXPECT_EQ(TextCalls(*paragraph, &everything), placed);
         if (c.placed)
             EXPECT_FALSE(placed.empty());
-        root.RemoveAllChildren();
+        root.DeleteAllChildren();
     }
 }
 
