@@ -136,7 +136,7 @@ int CreateLockedStagedFile(const std::string& folder, const std::string& prefix,
 int LockedOwnEntry(const std::string& path, mode_t type)
 {
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || (named.st_mode & S_IFMT) != type || named.st_uid != ::geteuid())
+    if (::lstat(path.c_str(), &named) != 0 || WhyNotOwnEntry(named, type) != OwnEntryRefusal::None)
         return -1;
     const int folder = type == S_IFDIR ? O_DIRECTORY : 0;
     const int fd = ::open(path.c_str(), O_RDONLY | folder | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -500,17 +500,47 @@ bool CopyFileContents(const std::string& from, const std::string& to)
     return ok;
 }
 
+bool CopyFileReplacing(const std::string& fromUtf8, const std::string& toUtf8)
+{
+    CStagedFile staged(toUtf8);
+    return staged.IsValid() && CopyFileContents(fromUtf8, staged.TempPathUtf8()) && staged.Commit();
+}
+
 bool MoveFileReplacing(const std::string& fromUtf8, const std::string& toUtf8)
 {
     if (::rename(fromUtf8.c_str(), toUtf8.c_str()) == 0)
         return true;
-    if (errno != EXDEV)
-        return false;
-    CStagedFile staged(toUtf8);
-    if (!staged.IsValid() || !CopyFileContents(fromUtf8, staged.TempPathUtf8()) || !staged.Commit())
+    if (errno != EXDEV || !CopyFileReplacing(fromUtf8, toUtf8))
         return false;
     ::unlink(fromUtf8.c_str());
     return true;
+}
+
+OwnEntryRefusal WhyNotOwnEntry(const struct stat& named, mode_t type)
+{
+    if (S_ISLNK(named.st_mode))
+        return OwnEntryRefusal::Link;
+    if ((named.st_mode & S_IFMT) != type)
+        return OwnEntryRefusal::OtherType;
+    return named.st_uid == ::geteuid() ? OwnEntryRefusal::None : OwnEntryRefusal::OthersEntry;
+}
+
+OwnFolder TakeOwnFolder(const std::string& pathUtf8)
+{
+    // mkdir makes nothing where a link stands, dangling or not.
+    if (::mkdir(pathUtf8.c_str(), 0777) == 0)
+        return OwnFolder::Made;
+    if (errno != EEXIST)
+        return OwnFolder::NotMade;
+    struct stat named {};
+    if (::lstat(pathUtf8.c_str(), &named) != 0)
+        return OwnFolder::NotMade;
+    switch (WhyNotOwnEntry(named, S_IFDIR)) {
+    case OwnEntryRefusal::None: return OwnFolder::Found;
+    case OwnEntryRefusal::Link: return OwnFolder::Link;
+    case OwnEntryRefusal::OtherType: return OwnFolder::NotAFolder;
+    default: return OwnFolder::OthersFolder;
+    }
 }
 
 } // namespace vako

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace vako {
 
 // The folder temporary files go under: $TMPDIR when it is an absolute path
@@ -134,6 +136,19 @@ bool IsHeldBySave(const std::string& pathUtf8);
 // document's, nor a name of another form, nor a file a save is writing.
 void RemoveStagedLeftovers(const std::string& documentUtf8);
 
+// Why an entry is none of the user's own of the type asked (S_IFREG,
+// S_IFDIR), as lstat describes it: a link, another type, another user's.
+enum class OwnEntryRefusal { None, Link, OtherType, OthersEntry };
+OwnEntryRefusal WhyNotOwnEntry(const struct stat& named, mode_t type);
+
+// The folder a document's own files go into beside it (an HTML page's
+// pictures): made here when nothing stands at path, else taken only when it
+// is the user's own folder reached without a link in its last part.
+// Anything else is refused before anything is written into it.
+enum class OwnFolder { Made, Found, NotMade, Link, NotAFolder, OthersFolder };
+// NotMade leaves errno telling why.
+OwnFolder TakeOwnFolder(const std::string& pathUtf8);
+
 // Removes a file, or a folder with everything in it (symbolic links are
 // removed, never followed). True when nothing is left at the path.
 bool RemoveTree(const std::string& pathUtf8);
@@ -141,6 +156,11 @@ bool RemoveTree(const std::string& pathUtf8);
 // Copies a file's bytes to a path, creating the file there or emptying the
 // one there first. False when either file fails.
 bool CopyFileContents(const std::string& fromUtf8, const std::string& toUtf8);
+
+// Copies a file's bytes into a new file that takes the path's place when
+// complete (CStagedFile): whatever stood there, a link too, is replaced,
+// never written through. False (errno set) when either file fails.
+bool CopyFileReplacing(const std::string& fromUtf8, const std::string& toUtf8);
 
 // Moves a file to a new path, replacing a file there: a rename, or across
 // file systems a copy written beside the new path and renamed over it,

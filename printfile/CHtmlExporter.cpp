@@ -124,6 +124,28 @@ std::u16string ObjectPictureName(const std::u16string& data)
     return stem + u"o.png";
 }
 
+// Why the picture folder's name is not used: what stands there.
+const char* FolderRefusal(vako::OwnFolder taken)
+{
+    switch (taken) {
+    case vako::OwnFolder::Link: return "リンクです";
+    case vako::OwnFolder::NotAFolder: return "フォルダーではありません";
+    default: return "ほかのユーザーのフォルダーです";
+    }
+}
+
+constexpr char kFolderRefusedAdvice[] =
+    "HTMLファイルに別の名前を付けるか、別のフォルダーを選んで保存してください。";
+
+// A picture drawn for the page, written as a new file that takes its
+// name's place when complete: a link standing there is replaced, never
+// written through.
+bool SavePictureReplacing(CBitmap& bitmap, const std::string& path)
+{
+    vako::CStagedFile staged(path);
+    return staged.IsValid() && vako::qt::SaveBitmapAsPng(bitmap, staged.TempPathUtf8()) && staged.Commit();
+}
+
 } // namespace
 
 CHtmlExporter::CHtmlExporter() : m_pHtml(IXMLDOMDocumentPtr::Create())
@@ -558,17 +580,26 @@ void CHtmlExporter::ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLD
 
 bool CHtmlExporter::EnsureFolder()
 {
-    const std::string folder = AnsiToUtf8(m_strFolder.str());
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return true;
-    if (::mkdir(folder.c_str(), 0777) == 0) {
+    const vako::OwnFolder taken = vako::TakeOwnFolder(AnsiToUtf8(m_strFolder.str()));
+    const int error = errno;
+    const std::string folder = PartOfPage("画像のフォルダー", m_strOutFName.str() + ".files");
+    switch (taken) {
+    case vako::OwnFolder::Made:
         m_bFolderMade = true;
         return true;
+    case vako::OwnFolder::Found:
+        return true;
+    case vako::OwnFolder::NotMade:
+        FailToWrite("画像のフォルダを作成できませんでした。", folder, error);
+        return false;
+    default:
+        // Another user's folder, or a link another user may have put there,
+        // would take the pictures wherever that user chose: the page is not
+        // written, and nothing goes into it.
+        Fail(std::string("画像のフォルダーを使えないため、保存しませんでした（") + FolderRefusal(taken) + "）。",
+             folder + "\n" + kFolderRefusedAdvice);
+        return false;
     }
-    FailToWrite("画像のフォルダを作成できませんでした。", PartOfPage("画像のフォルダー", m_strOutFName.str() + ".files"),
-                errno);
-    return false;
 }
 
 std::string CHtmlExporter::PartOfPage(const char* kind, const std::string& name) const
@@ -601,7 +632,7 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
     if (!replacing)
         m_copies.push_back(copy);
     errno = 0;
-    if (!vako::CopyFileContents(source, copy)) {
+    if (!vako::CopyFileReplacing(source, copy)) {
         // A missing picture never comes here (it keeps an empty place): the
         // copy could not be written.
         FailToWrite("画像をコピーできませんでした。",
@@ -738,7 +769,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     dc.SelectObject(previous);
     // The picture library tells no error number: the advice names every
     // trouble of the place.
-    if (!vako::qt::SaveBitmapAsPng(bitmap, picture)) {
+    if (!SavePictureReplacing(bitmap, picture)) {
         FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsiPath(picture), 0);
         return;
     }
@@ -762,6 +793,6 @@ void CHtmlExporter::ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNode
         Fail("数式の画像を作成できませんでした。", name);
         return;
     }
-    if (!vako::qt::SaveBitmapAsPng(bitmap, picture)) // no error number told, as above
+    if (!SavePictureReplacing(bitmap, picture)) // no error number told, as above
         FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsiPath(picture), 0);
 }

@@ -76,7 +76,9 @@ private:
     void AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text);
 
     // The picture folder, made when first needed; false (and the export
-    // failed) when it cannot be made.
+    // failed) when it cannot be made, or when what stands under its name
+    // is not the user's own folder reached without a link. Every picture
+    // goes into it as a new file that takes its name's place.
     bool EnsureFolder();
     void RemovePartialOutput();
     // Gives every empty element but img a start and an end tag: the page
