@@ -7,7 +7,21 @@
 #include "platform/qt/QtPictureCodec.h"
 #include "printfile/CHtmlExporter.h"
 
+#include <string>
+
 #define QVPCNV_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// The export's own message of the last conversion that failed: the library
+// has no window of its own to show it in, the caller's has.
+std::string& LastFailure()
+{
+    static std::string text;
+    return text;
+}
+
+} // namespace
 
 // Prepares the drawing the export needs (formulas and objects become
 // pictures; pictures are read for their size); nonzero when ready. Safe
@@ -28,15 +42,25 @@ QVPCNV_EXPORT int InitQvpCnv()
 // destination's place only when complete.
 QVPCNV_EXPORT int QvpToHtm(const char* source, const char* destination, int /*deleteSource*/)
 {
+    LastFailure().clear();
     if (!source || !destination || !*source || !*destination)
         return 0;
     try {
         InitQvpCnv();
         CHtmlExporter exporter;
-        if (!exporter.Load(source))
-            return 0;
-        return exporter.Export(destination, 0) ? 1 : 0;
+        if (exporter.Load(source) && exporter.Export(destination, 0))
+            return 1;
+        LastFailure() = exporter.GetFailure().str();
+        return 0;
     } catch (...) {
         return 0;
     }
+}
+
+// Why the last conversion failed, as the export told it (the program's code
+// page): what could not be written, where and why, and what to try; empty
+// after a success or when the export told nothing.
+QVPCNV_EXPORT const char* QvpCnvFailure()
+{
+    return LastFailure().c_str();
 }

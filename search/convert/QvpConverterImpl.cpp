@@ -175,6 +175,7 @@ BOOL QvpConverterImplHtml::Init()
     }
     m_init = reinterpret_cast<InitFunction>(m_module.Symbol("InitQvpCnv"));
     m_convert = reinterpret_cast<ConvertFunction>(m_module.Symbol("QvpToHtm"));
+    m_failureText = reinterpret_cast<FailureFunction>(m_module.Symbol("QvpCnvFailure"));
     if (!m_init || !m_convert) {
         Terminate();
         Fail(Format("HTML変換ライブラリを読み込めませんでした。\n%s", m_path));
@@ -188,6 +189,7 @@ BOOL QvpConverterImplHtml::Terminate()
     m_module.Free();
     m_init = nullptr;
     m_convert = nullptr;
+    m_failureText = nullptr;
     return TRUE;
 }
 
@@ -205,7 +207,9 @@ BOOL QvpConverterImplHtml::Convert(const CString& source, const CString& destina
     const std::string from = source.str();
     const std::string to = destination.str();
     if (m_convert(from.c_str(), to.c_str(), 0) == 0) {
-        Fail("HTMLへの変換に失敗しました。");
+        // The library's own words name the part and the cause.
+        const char* told = m_failureText ? m_failureText() : nullptr;
+        Fail(told && *told ? CString("HTMLへの変換に失敗しました。\n") + told : CString("HTMLへの変換に失敗しました。"));
         return FALSE;
     }
     return CheckWritten(destination, start);

@@ -91,9 +91,13 @@ public:
 private:
     using InitFunction = int (*)();
     using ConvertFunction = int (*)(const char*, const char*, int);
+    using FailureFunction = const char* (*)();
     vako::CSharedLibrary m_module;
     InitFunction m_init = nullptr;
     ConvertFunction m_convert = nullptr;
+    // "QvpCnvFailure", the library's own words on a failed conversion;
+    // none in a library without it.
+    FailureFunction m_failureText = nullptr;
 };
 
 // Word: the editor's "w" (shown) and "wq" (quiet) conversions.

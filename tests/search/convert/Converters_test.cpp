@@ -9,6 +9,8 @@
 #include "search/convert/QvpConvertManager.h"
 #include "search/convert/QvpConverter.h"
 #include "search/printgen/QvpConvertAssist.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/PlantedSideFolder.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -266,6 +268,50 @@ TEST_F(Converters, TheHtmlLibraryWritesThePageAndKeepsThePrint)
     EXPECT_FALSE(html.Convert(broken.c_str(), (m_root + "/broken.htm").c_str()));
     EXPECT_FALSE(std::filesystem::exists(m_root + "/broken.htm"));
     EXPECT_EQ(html.GetFailure().str(), "HTMLへの変換に失敗しました。");
+    html.Terminate();
+}
+
+// The page written into a folder others can write (mode 1777), where the
+// user nobody made its picture folder first, to send the pictures into a
+// folder of the teacher's that only the teacher can enter: the conversion
+// fails saying why, and nothing of the teacher's or of nobody's is touched.
+TEST_F(Converters, TheHtmlLibraryRefusesAPictureFolderAnotherUserPlanted)
+{
+    const std::string source = Source();
+    const std::string shared = m_root + "/shared", teachers = m_root + "/private", own = m_root + "/own";
+    for (const auto& [folder, mode] : {std::pair{shared, 01777}, std::pair{teachers, 0700}, std::pair{own, 0700}}) {
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms(mode));
+    }
+    Write(teachers + "/grades.xlsx", "the teacher's grades");
+    QvpConverterImplHtml html(VAKO_QVPCNV_LIBRARY);
+    ASSERT_TRUE(html.Init());
+    // The names the page's pictures take, from a page in the teacher's own
+    // folder.
+    ASSERT_TRUE(html.Convert(source.c_str(), (own + "/out.htm").c_str())) << html.GetFailure().str();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(own + "/out.files"))
+        names.push_back(entry.path().filename().string());
+    ASSERT_FALSE(names.empty());
+
+    for (const PlantedSideFolder planted : {PlantedSideFolder::OthersFolderOfLinks, PlantedSideFolder::LinkInItsPlace}) {
+        SCOPED_TRACE(int(planted));
+        if (!PlantSideFolder(planted, shared + "/out.files", names, teachers + "/grades.xlsx"))
+            GTEST_SKIP() << "no other user to plant the folder as (the test must run as root)";
+        const auto sharedBefore = FolderSnapshot(shared), teachersBefore = FolderSnapshot(teachers);
+
+        EXPECT_FALSE(html.Convert(source.c_str(), (shared + "/out.htm").c_str()));
+        EXPECT_EQ(FolderSnapshot(shared), sharedBefore);
+        EXPECT_EQ(FolderSnapshot(teachers), teachersBefore);
+        // The wizard shows the failure: it names the folder and why.
+        const std::string failure = html.GetFailure().str();
+        EXPECT_EQ(failure.rfind("HTMLへの変換に失敗しました。\n画像のフォルダーを使えないため、保存しませんでした（", 0),
+                  0u)
+            << AnsiToUtf8(failure);
+        EXPECT_NE(failure.find(Utf8ToAnsiPath(shared) + "/out.htm の画像のフォルダー「out.files」\n"), std::string::npos)
+            << AnsiToUtf8(failure);
+        std::filesystem::remove_all(shared + "/out.files");
+    }
     html.Terminate();
 }
 

@@ -1,0 +1,144 @@
+// A worksheet with pictures saved as an HTML page (名前を付けて保存, type
+// HTML) into a folder others can write (mode 1777, as a shared folder is),
+// where the user nobody made the page's picture folder first: a folder of
+// nobody's holding links to a file of the teacher's in a folder only the
+// teacher can enter, or a link in the folder's place to that folder. The
+// save refuses the folder before anything is written, says why, and
+// touches nothing of the teacher's or of nobody's. A link nobody left in
+// the teacher's own picture folder is replaced by the picture, never
+// written through.
+#include "OpenedWorksheets.h"
+#include "SaveWays.h"
+#include "ViewCommandFixture.h"
+
+#include "platform/CodePage.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/PlantedSideFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+// The unity batch this file is compiled in holds other test files with
+// helpers of the same names.
+namespace html_picture_folder_tests {
+
+using namespace editor_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class HtmlPictureFolder : public ViewCommands {
+protected:
+    HtmlPictureFolder()
+    {
+        fs::create_directories(m_shared);
+        fs::permissions(m_shared, fs::perms(01777));
+        fs::create_directories(m_private);
+        fs::permissions(m_private, fs::perms(0700));
+        std::ofstream(m_grades, std::ios::binary) << "the teacher's grades";
+    }
+
+    // The names the page's pictures take, from a save of the page into a
+    // folder of the teacher's own.
+    std::vector<std::string> PictureNames()
+    {
+        const fs::path own = m_home / "own" / "out.htm";
+        fs::create_directories(own.parent_path());
+        EXPECT_TRUE(AsHtml(*Document(), own.string()));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(own.parent_path() / "out.files"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_FALSE(names.empty());
+        m_boxes.Clear();
+        return names;
+    }
+
+    // The shared and the teacher's private folder as they stand.
+    std::map<std::string, std::string> Folders() const
+    {
+        std::map<std::string, std::string> both = FolderSnapshot(m_shared);
+        for (const auto& [name, shown] : FolderSnapshot(m_private))
+            both["private/" + name] = shown;
+        return both;
+    }
+
+    std::string Said() const
+    {
+        std::string said;
+        for (const std::string& text : Messages())
+            said += AnsiToUtf8(text) + "\n";
+        return said;
+    }
+
+    const fs::path m_shared = m_home / "shared";
+    const fs::path m_private = m_home / "private";
+    const fs::path m_grades = m_private / "grades.xlsx";
+};
+
+} // namespace
+
+TEST_F(HtmlPictureFolder, AnotherUsersFolderOrLinkIsRefusedBeforeAnythingIsWritten)
+{
+    StartOnFile(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+    const std::vector<std::string> names = PictureNames();
+    const fs::path page = m_shared / "out.htm", folder = m_shared / "out.files";
+    const struct {
+        PlantedSideFolder planted;
+        const char* cause;
+    } cases[] = {
+        {PlantedSideFolder::OthersFolderOfLinks, "ほかのユーザーのフォルダーです"},
+        {PlantedSideFolder::LinkInItsPlace, "リンクです"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        if (!PlantSideFolder(c.planted, folder, names, m_grades))
+            GTEST_SKIP() << "no other user to plant the folder as (the test must run as root)";
+        const auto before = Folders();
+
+        EXPECT_FALSE(AsHtml(*Document(), page.string()));
+        EXPECT_EQ(Folders(), before);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(page)));
+        const std::string said = Said();
+        EXPECT_NE(said.find(AnsiToUtf8(std::string("画像のフォルダーを使えないため、保存しませんでした（") + c.cause +
+                                       "）。\n") +
+                            page.string() + AnsiToUtf8(" の画像のフォルダー「out.files」\n")),
+                  std::string::npos)
+            << said;
+        m_boxes.Clear();
+        fs::remove_all(folder);
+    }
+}
+
+TEST_F(HtmlPictureFolder, ALinkInTheTeachersOwnFolderIsReplacedNotWrittenThrough)
+{
+    StartOnFile(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+    const std::vector<std::string> names = PictureNames();
+    // The teacher's own picture folder, which others may write into.
+    const fs::path folder = m_shared / "out.files";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms(0777));
+    for (const std::string& name : names) {
+        fs::create_symlink(m_grades, folder / name);
+        if (::lchown((folder / name).c_str(), kOtherUser, kOtherUser) != 0)
+            GTEST_SKIP() << "no other user to plant the links as (the test must run as root)";
+    }
+    const auto teachers = FolderSnapshot(m_private);
+
+    EXPECT_TRUE(AsHtml(*Document(), (m_shared / "out.htm").string())) << Said();
+    EXPECT_EQ(FolderSnapshot(m_private), teachers);
+    for (const std::string& name : names) {
+        struct stat info {};
+        ASSERT_EQ(::lstat((folder / name).c_str(), &info), 0) << name;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+        EXPECT_EQ(info.st_uid, ::geteuid()) << name;
+    }
+}
+
+} // namespace html_picture_folder_tests
