@@ -267,3 +267,67 @@ TEST(PathParts, SplitsLikeTheRunTime)
     EXPECT_EQ(WithTrailingSeparator("/\x95\x5c"), "/\x95\x5c/");
     EXPECT_EQ(WithTrailingSeparator(""), "");
 }
+
+// A folder a document's own files go into beside it is made where nothing
+// stands, and taken only when it is the user's own reached without a link;
+// a copy into it takes the place of a link standing there, never writing
+// through it.
+TEST(OwnFolder, IsTakenOnlyWhenItIsTheUsersOwnReachedWithoutALink)
+{
+    CPrivateTempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const std::string elsewhere = base.FileUtf8("elsewhere");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    const struct {
+        const char* name;
+        int (*make)(const std::string& path, const std::string& elsewhere);
+        OwnFolder taken;
+    } cases[] = {
+        {"nothing", [](const std::string&, const std::string&) { return 0; }, OwnFolder::Made},
+        {"own folder", [](const std::string& path, const std::string&) { return mkdir(path.c_str(), 0777); },
+         OwnFolder::Found},
+        {"link to an own folder",
+         [](const std::string& path, const std::string& to) { return symlink(to.c_str(), path.c_str()); },
+         OwnFolder::Link},
+        {"dangling link",
+         [](const std::string& path, const std::string& to) { return symlink((to + "/gone").c_str(), path.c_str()); },
+         OwnFolder::Link},
+        {"file",
+         [](const std::string& path, const std::string&) {
+             cabtest::WriteFile(path, "x");
+             return 0;
+         },
+         OwnFolder::NotAFolder},
+        {"another user's folder",
+         [](const std::string& path, const std::string&) {
+             return mkdir(path.c_str(), 0777) == 0 ? chown(path.c_str(), 65534, 65534) : -1;
+         },
+         OwnFolder::OthersFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = base.FileUtf8(std::string(c.name) + ".files");
+        if (c.make(path, elsewhere) != 0) {
+            EXPECT_EQ(c.taken, OwnFolder::OthersFolder) << "only another user's folder needs root";
+            continue;
+        }
+        EXPECT_EQ(TakeOwnFolder(path), c.taken);
+        struct stat info {};
+        EXPECT_EQ(lstat((elsewhere + "/gone").c_str(), &info), -1) << "nothing made through the link";
+    }
+    errno = 0;
+    EXPECT_EQ(TakeOwnFolder(base.FileUtf8("missing/page.files")), OwnFolder::NotMade);
+    EXPECT_EQ(errno, ENOENT);
+
+    // A link in a picture's place is replaced by the copy.
+    const std::string kept = elsewhere + "/kept", picture = base.FileUtf8("own folder.files/page-01.png");
+    cabtest::WriteFile(kept, "the user's own file elsewhere");
+    cabtest::WriteFile(base.FileUtf8("picture"), "picture");
+    ASSERT_EQ(symlink(kept.c_str(), picture.c_str()), 0);
+    EXPECT_TRUE(CopyFileReplacing(base.FileUtf8("picture"), picture));
+    EXPECT_EQ(cabtest::ReadFile(kept), "the user's own file elsewhere");
+    struct stat info {};
+    ASSERT_EQ(lstat(picture.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(cabtest::ReadFile(picture), "picture");
+}
