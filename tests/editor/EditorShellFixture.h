@@ -91,6 +91,14 @@ protected:
             texts.push_back(shown.text);
         return texts;
     }
+    // Every box shown, in UTF-8, one after another.
+    std::string Said() const
+    {
+        std::string said;
+        for (const std::string& text : Messages())
+            said += AnsiToUtf8(text) + "\n";
+        return said;
+    }
     std::string CopyFixture(const std::string& name, const std::string& as)
     {
         fs::path target = m_home / as;

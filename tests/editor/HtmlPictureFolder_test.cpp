@@ -60,23 +60,6 @@ protected:
         return names;
     }
 
-    // The shared and the teacher's private folder as they stand.
-    std::map<std::string, std::string> Folders() const
-    {
-        std::map<std::string, std::string> both = FolderSnapshot(m_shared);
-        for (const auto& [name, shown] : FolderSnapshot(m_private))
-            both["private/" + name] = shown;
-        return both;
-    }
-
-    std::string Said() const
-    {
-        std::string said;
-        for (const std::string& text : Messages())
-            said += AnsiToUtf8(text) + "\n";
-        return said;
-    }
-
     const fs::path m_shared = m_home / "shared";
     const fs::path m_private = m_home / "private";
     const fs::path m_grades = m_private / "grades.xlsx";
@@ -100,10 +83,10 @@ TEST_F(HtmlPictureFolder, AnotherUsersFolderOrLinkIsRefusedBeforeAnythingIsWritt
         SCOPED_TRACE(c.cause);
         if (!PlantSideFolder(c.planted, folder, names, m_grades))
             GTEST_SKIP() << "no other user to plant the folder as (the test must run as root)";
-        const auto before = Folders();
+        const auto before = FolderSnapshot(m_shared, m_private);
 
         EXPECT_FALSE(AsHtml(*Document(), page.string()));
-        EXPECT_EQ(Folders(), before);
+        EXPECT_EQ(FolderSnapshot(m_shared, m_private), before);
         EXPECT_FALSE(fs::exists(fs::symlink_status(page)));
         const std::string said = Said();
         EXPECT_NE(said.find(AnsiToUtf8(std::string("画像のフォルダーを使えないため、保存しませんでした（") + c.cause +

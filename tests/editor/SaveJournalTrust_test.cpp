@@ -79,22 +79,7 @@ protected:
     }
 
     // Both folders as they stand.
-    std::map<std::string, std::string> Folders() const
-    {
-        std::map<std::string, std::string> both = FolderSnapshot(m_shared);
-        for (const auto& [name, shown] : FolderSnapshot(m_private))
-            both["private/" + name] = shown;
-        return both;
-    }
-
-    // Every box shown, in UTF-8.
-    std::string Said() const
-    {
-        std::string said;
-        for (const std::string& text : Messages())
-            said += AnsiToUtf8(text) + "\n";
-        return said;
-    }
+    std::map<std::string, std::string> Folders() const { return FolderSnapshot(m_shared, m_private); }
 
     // vako -wq worksheet out.docx, ended after a minute whatever happens.
     // The sample's embedded object has no picture: the document is written

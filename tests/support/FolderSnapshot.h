@@ -34,3 +34,14 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::
     }
     return entries;
 }
+
+// A shared folder and a private one of the teacher's as they stand, the
+// private one's paths under "private/".
+inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& shared,
+                                                         const std::filesystem::path& teachers)
+{
+    std::map<std::string, std::string> both = FolderSnapshot(shared);
+    for (const auto& [name, shown] : FolderSnapshot(teachers))
+        both["private/" + name] = shown;
+    return both;
+}
