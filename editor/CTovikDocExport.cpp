@@ -95,7 +95,9 @@ bool IsOpenInOfficeProgram(const std::string& file)
 }
 
 // The file does not exist, or it can be opened for writing now and no
-// office program holds it open.
+// office program holds it open. The open does not wait: a FIFO another user
+// left under the name, with nobody reading it, would hold the window for
+// ever; it is in use.
 bool CanWriteOutput(const CString& path)
 {
     const std::string file = AnsiToUtf8(path.str());
@@ -104,7 +106,7 @@ bool CanWriteOutput(const CString& path)
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0)
         return errno == ENOENT;
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     ::close(descriptor);

@@ -14,6 +14,8 @@
 #include "platform/ui/CFileDialog.h"
 #include "printfile/CFileInUseDlg.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -277,6 +279,23 @@ TEST_F(WordExport, FileInUseOffersRetryRenameAndCancel)
     Document()->OnSaveWord();
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルが使用中です。");
+}
+
+// A FIFO another user left under the document's name in a shared folder,
+// which nobody reads: the window does not wait on it, the document is in
+// use, and the FIFO stays as it was.
+TEST_F(WordExport, AFifoUnderTheDocumentsNameIsInUseAndHoldsNothingUp)
+{
+    StartEditor();
+    const fs::path fifo = m_home / "planted.docx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    vako::ui::CScriptedFileDialog files;
+    files.QueueAnswer(Path("planted.docx"));
+    m_boxes.QueueAnswer(CFileInUseDlg::kCancel);
+    Document()->OnSaveWord();
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "ファイルが使用中です。");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 }
 
 TEST_F(WordExport, ADocumentLibreOfficeHoldsIsInUse)
