@@ -26,7 +26,7 @@ void CEditCaret::Reset()
     InitAreaAlignmentProperties();
     m_logFont = GetDefaultTextFont(IsVerticalWriting());
     m_pAnchor = nullptr;
-    m_pSelectionExtra = nullptr;
+    m_pThroughLast = nullptr;
     m_pNode = nullptr;
     m_nReserved1 = 0;
     m_bViewFlag1 = FALSE;
@@ -108,7 +108,7 @@ void CEditCaret::ClearSelection()
 void CEditCaret::DropAnchor()
 {
     m_pAnchor = nullptr;
-    m_pSelectionExtra = nullptr;
+    m_pThroughLast = nullptr;
 }
 
 namespace {
@@ -194,9 +194,26 @@ BOOL CEditCaret::GetSelectionRange(int& start, int& end) const
     start = std::min(anchorIndex, caretIndex);
     end = std::max(anchorIndex, caretIndex);
     const CEditNode* holder = parent->AsEditNode();
-    if (!holder || holder->m_nKind != kKindEditTable)
+    const bool takesLast = m_pThroughLast && end == parent->GetChildCount() - 1 && parent->GetChildAt(end) == m_pThroughLast;
+    if ((!holder || holder->m_nKind != kKindEditTable) && !takesLast)
         --end;
     return TRUE;
+}
+
+std::vector<CEditNode*> CEditCaret::SelectedNodes() const
+{
+    std::vector<CEditNode*> nodes;
+    int start = 0, end = 0;
+    CEditNode* parent = GetSelectionParent();
+    if (!m_pAnchor || !parent || !GetSelectionRange(start, end))
+        return nodes;
+    if (parent->m_nKind == kKindEditPrint)
+        return static_cast<CEditPrint*>(parent)->SelectedQuestionChildren(start, end);
+    for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
+        if (CEditNode* child = parent->GetEditChild(i))
+            nodes.push_back(child);
+    }
+    return nodes;
 }
 
 namespace {
@@ -228,10 +245,6 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             return FALSE;
         if (parent->m_nKind == kKindEditTable)
             return EmptySelectedCells(parent, start, end, undo);
-        // The closing line end of the parent is never part of it.
-        const int last = parent->GetChildCount() - 1;
-        if (end >= last)
-            end = last - 1;
         // Paragraphs selected whole are questions' parts: the root keeps
         // its questions whole and numbered.
         if (parent->m_nKind == kKindEditPrint) {
@@ -239,6 +252,10 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             KeepInParagraph();
             return removed;
         }
+        // The closing line end of the parent is never part of it.
+        const int last = parent->GetChildCount() - 1;
+        if (end >= last)
+            end = last - 1;
         CEditNode* after = parent->GetEditChild(end + 1);
         // A ruby is its base and its reading: the file writes its two
         // children as base and reading. Parts selected whole stay, and the

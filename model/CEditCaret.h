@@ -20,6 +20,8 @@
 #include "elements/PropertyGroups.h"
 #include "platform/Gdi.h"
 
+#include <vector>
+
 class CEditNode;
 class CEditUndoRecord;
 class EditFormat;
@@ -72,13 +74,22 @@ public:
     // included). The caret stands before its node, so of two different ends
     // the later one is not selected, except among a table's cells: the
     // caret never stands between cells, and ends there are the cells a drag
-    // or Shift+click went from and into, both selected. FALSE without an
-    // anchor or a caret node, or when the two do not share a parent.
+    // or Shift+click went from and into, both selected. The later end is
+    // selected too when it is the parent's last child and named by
+    // m_pThroughLast: no node follows it for the selection to end before.
+    // FALSE without an anchor or a caret node, or when the two do not share
+    // a parent.
     BOOL GetSelectionRange(int& start, int& end) const;
+    // The nodes the selection stands for, in order: those of the range, and
+    // among the root's paragraphs also the rest of every question the range
+    // cuts into, which a delete, a cut or a copy takes along. What is
+    // highlighted, so that it is what a key takes.
+    std::vector<CEditNode*> SelectedNodes() const;
     // The parent of the selected nodes (the caret node's parent), or null.
     CEditNode* GetSelectionParent() const;
     // Removes the selected nodes and clears the selection. The range never
-    // takes the parent's last child (its closing line end), and inside a
+    // takes a container's last child (its closing line end; the root has
+    // none and keeps its questions whole), and inside a
     // formula or a kunten mark part line ends stay. The caret goes before
     // the node after the range. Selected cells stay in their table and lose
     // their content but its closing line end; the caret goes into the first
@@ -132,7 +143,9 @@ public:
     // ---- Fields, in order
     LOGFONTA m_logFont{};                // font of every character inserted here
     CEditNode* m_pAnchor = nullptr;      // where the selection started; null: none
-    void* m_pSelectionExtra = nullptr;   // cleared with the anchor
+    // The parent's last child when the selection takes it as its later end
+    // (a drag over the worksheet's last row); cleared with the anchor.
+    CEditNode* m_pThroughLast = nullptr;
     CEditNode* m_pNode = nullptr;        // the caret stands before this node
     LONG m_nReserved1 = 0;
     // Flags of the view's key handling; every insertion and line break
