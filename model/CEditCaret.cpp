@@ -194,10 +194,14 @@ BOOL CEditCaret::GetSelectionRange(int& start, int& end) const
     start = std::min(anchorIndex, caretIndex);
     end = std::max(anchorIndex, caretIndex);
     const CEditNode* holder = parent->AsEditNode();
-    const bool takesLast = m_pThroughLast && end == parent->GetChildCount() - 1 && parent->GetChildAt(end) == m_pThroughLast;
-    if ((!holder || holder->m_nKind != kKindEditTable) && !takesLast)
+    if ((!holder || holder->m_nKind != kKindEditTable) && !TakesLastChild(*parent, end))
         --end;
     return TRUE;
+}
+
+bool CEditCaret::TakesLastChild(const CQVXMLNode& parent, int index) const
+{
+    return m_pThroughLast && index == parent.GetChildCount() - 1 && parent.GetChildAt(index) == m_pThroughLast;
 }
 
 std::vector<CEditNode*> CEditCaret::SelectedNodes() const
@@ -233,6 +237,7 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
 {
     int start = 0, end = 0;
     const BOOL hasRange = GetSelectionRange(start, end);
+    const bool takesLast = hasRange && m_pNode->GetParent() && TakesLastChild(*m_pNode->GetParent(), end);
     // The caret stays where the range was read until the range is removed.
     DropAnchor();
     if (!hasRange) {
@@ -245,6 +250,11 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             return FALSE;
         if (parent->m_nKind == kKindEditTable)
             return EmptySelectedCells(parent, start, end, undo);
+        // The closing line end of the parent is never part of it, nor the
+        // root's last paragraph but by a selection that names it.
+        const int last = parent->GetChildCount() - 1;
+        if (end >= last && !(takesLast && parent->m_nKind == kKindEditPrint))
+            end = last - 1;
         // Paragraphs selected whole are questions' parts: the root keeps
         // its questions whole and numbered.
         if (parent->m_nKind == kKindEditPrint) {
@@ -252,10 +262,6 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             KeepInParagraph();
             return removed;
         }
-        // The closing line end of the parent is never part of it.
-        const int last = parent->GetChildCount() - 1;
-        if (end >= last)
-            end = last - 1;
         CEditNode* after = parent->GetEditChild(end + 1);
         // A ruby is its base and its reading: the file writes its two
         // children as base and reading. Parts selected whole stay, and the

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CEditNode;
+class CQVXMLNode;
 class CEditUndoRecord;
 class EditFormat;
 
@@ -88,9 +89,9 @@ public:
     // The parent of the selected nodes (the caret node's parent), or null.
     CEditNode* GetSelectionParent() const;
     // Removes the selected nodes and clears the selection. The range never
-    // takes a container's last child (its closing line end; the root has
-    // none and keeps its questions whole), and inside a
-    // formula or a kunten mark part line ends stay. The caret goes before
+    // takes the parent's last child (its closing line end) but for the
+    // root's last paragraph named by m_pThroughLast, and inside a formula
+    // or a kunten mark part line ends stay. The caret goes before
     // the node after the range. Selected cells stay in their table and lose
     // their content but its closing line end; the caret goes into the first
     // of them. With an undo step each removed node is recorded (0x20002,
@@ -130,6 +131,9 @@ public:
 
 private:
     void DropAnchor();
+    // Whether the child at index of parent is its last and named by
+    // m_pThroughLast.
+    bool TakesLastChild(const CQVXMLNode& parent, int index) const;
     // Without a selection, a caret node that is a child of the root gives
     // way to the first caret stop of that paragraph, or of the nearest one
     // after it (the last caret stop of the nearest one before it when none
