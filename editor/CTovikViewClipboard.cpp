@@ -82,7 +82,6 @@ UINT CTovikView::PrivateClipboardFormat()
     return format;
 }
 
-
 void CTovikView::CollectSelection()
 {
     m_clipboardNodes.RemoveAll();

@@ -251,7 +251,7 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
         if (parent->m_nKind == kKindEditTable)
             return EmptySelectedCells(parent, start, end, undo);
         // The closing line end of the parent is never part of it, nor the
-        // root's last paragraph but by a selection that names it.
+        // root's last block unless the selection names it.
         const int last = parent->GetChildCount() - 1;
         if (end >= last && !(takesLast && parent->m_nKind == kKindEditPrint))
             end = last - 1;

@@ -89,8 +89,8 @@ public:
     // The parent of the selected nodes (the caret node's parent), or null.
     CEditNode* GetSelectionParent() const;
     // Removes the selected nodes and clears the selection. The range never
-    // takes the parent's last child (its closing line end) but for the
-    // root's last paragraph named by m_pThroughLast, and inside a formula
+    // takes the parent's last child (its closing line end) unless that is
+    // the root's last block named by m_pThroughLast, and inside a formula
     // or a kunten mark part line ends stay. The caret goes before
     // the node after the range. Selected cells stay in their table and lose
     // their content but its closing line end; the caret goes into the first
