@@ -466,6 +466,20 @@ TEST(DeleteQuestions, WithoutUndoRecordParagraphsAreDeletedOnlyWhenNoStepCanReac
     EXPECT_EQ(CountedParagraph::live, live + 8);
 }
 
+namespace {
+
+// A caret whose selection runs between the root's children anchor and caret,
+// as a drag across questions leaves it.
+CEditCaret CaretBetween(Worksheet& sheet, int anchor, int caret)
+{
+    CEditCaret selection;
+    selection.m_pAnchor = sheet.root.GetEditChild(anchor);
+    selection.m_pNode = sheet.root.GetEditChild(caret);
+    return selection;
+}
+
+} // namespace
+
 // A selection among the root's children, deleted through the caret: every
 // question it cuts into goes whole, sub-questions left without their main
 // question join the one before, the rest is renumbered and the caret
@@ -505,11 +519,7 @@ TEST(DeleteQuestions, SelectedParagraphsTakeTheirWholeQuestions)
         CEditUndoHistory history;
         sheet.root.SetUndoHistory(&history);
 
-        CEditCaret caret;
-        // Both ends among the root's children, as a drag across questions
-        // leaves them.
-        caret.m_pAnchor = sheet.root.GetEditChild(c.anchor);
-        caret.m_pNode = sheet.root.GetEditChild(c.caret);
+        CEditCaret caret = CaretBetween(sheet, c.anchor, c.caret);
         auto step = std::make_unique<CEditUndoRecord>();
         EXPECT_TRUE(caret.DeleteSelection(step.get()));
         history.PushUndoRecord(step.release());
@@ -589,9 +599,7 @@ TEST(DeleteQuestions, TheLastChildGoesOnlyWhenTheSelectionNamesIt)
         const auto before = sheet.Children();
         CEditUndoHistory history;
         sheet.root.SetUndoHistory(&history);
-        CEditCaret caret;
-        caret.m_pAnchor = sheet.root.GetEditChild(c.anchor);
-        caret.m_pNode = sheet.root.GetEditChild(c.caret);
+        CEditCaret caret = CaretBetween(sheet, c.anchor, c.caret);
         caret.m_pThroughLast = c.named < 0 ? nullptr : sheet.root.GetEditChild(c.named);
         const std::vector<CEditNode*> selected = caret.SelectedNodes();
         std::vector<CQVXMLNode*> unselected;
