@@ -1242,16 +1242,8 @@ void CTovikView::LayoutAndInvalidate(const ScreenState& before, const std::vecto
 CTovikView::ScreenState CTovikView::CaptureSelectionOnly() const
 {
     ScreenState state;
-    if (m_caret.m_pAnchor && m_caret.GetNode()) {
-        int start = 0, end = 0;
-        const CEditNode* parent = m_caret.GetSelectionParent();
-        if (parent && m_caret.GetSelectionRange(start, end)) {
-            for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
-                if (const CEditNode* child = parent->GetEditChild(i))
-                    state.selection.push_back(child->CanvasBox());
-            }
-        }
-    }
+    for (const CEditNode* node : m_caret.SelectedNodes())
+        state.selection.push_back(node->CanvasBox());
     if (const CEditNode* node = m_caret.GetNode(); node && node->GetEditParent())
         state.selection.push_back(node->GetEditParent()->BoxRect());
     return state;

@@ -552,8 +552,6 @@ private:
     // three kinds of paste; one pasted node adapted to the container at
     // the caret (FALSE ends the paste); the floating block a pasted
     // picture or object goes into; text with its line ends as line breaks.
-    // The edit nodes of the selection's range under its parent, in order.
-    std::vector<CEditNode*> SelectedChildren();
     void CollectSelection();
     // The selection deleted in record, which keeps the question marks it
     // sets (the paragraph the selection lay in, none for whole questions);
@@ -597,7 +595,8 @@ private:
     // last shown paragraph's closing node).
     BOOL IsRowEnd(POINT doc, CEditNode*& hit, int& side);
     // Rows dragged over in the margin are selected whole, the row of each
-    // end in the margin included (anchor and caret are the rows' paragraphs).
+    // end in the margin included (anchor and caret are the rows' paragraphs),
+    // the worksheet's last row too.
     void TakeDraggedRows(CEditNode*& anchor, CEditNode*& caret, BOOL anchorRow, BOOL caretRow);
     // A paragraph answers a point in a kanbun block with the block; the
     // block's character under the point (and its side) instead, when there

@@ -82,19 +82,6 @@ UINT CTovikView::PrivateClipboardFormat()
     return format;
 }
 
-std::vector<CEditNode*> CTovikView::SelectedChildren()
-{
-    std::vector<CEditNode*> children;
-    int start = 0, end = 0;
-    CEditNode* parent = m_caret.GetSelectionParent();
-    if (!parent || !m_caret.GetSelectionRange(start, end))
-        return children;
-    for (int i = start; i <= end && i < parent->GetChildCount(); ++i)
-        if (CEditNode* child = parent->GetEditChild(i))
-            children.push_back(child);
-    return children;
-}
-
 void CTovikView::CollectSelection()
 {
     m_clipboardNodes.RemoveAll();
@@ -105,13 +92,7 @@ void CTovikView::CollectSelection()
         return;
     // Paragraphs selected whole are taken with the rest of their questions,
     // which a cut removes with them.
-    int start = 0, end = 0;
-    if (parent && parent == GetRoot() && m_caret.GetSelectionRange(start, end)) {
-        for (CEditNode* child : GetRoot()->SelectedQuestionChildren(start, end))
-            m_clipboardNodes.AddTail(child);
-        return;
-    }
-    for (CEditNode* child : SelectedChildren())
+    for (CEditNode* child : m_caret.SelectedNodes())
         m_clipboardNodes.AddTail(child);
 }
 
@@ -169,7 +150,7 @@ void CTovikView::OnCopyPlainText()
             return;
         m_clipboardNodes.RemoveAll();
         CStringW text;
-        for (const CEditNode* child : SelectedChildren()) {
+        for (const CEditNode* child : m_caret.SelectedNodes()) {
             if ((child->m_nKind & kKindFlagEditNode) && child->IsCaretStop()) {
                 CStringW part;
                 child->GetSubtreeText(part);
@@ -195,7 +176,7 @@ void CTovikView::OnCopyObject()
         if (!m_caret.m_pAnchor)
             return;
         m_clipboardNodes.RemoveAll();
-        for (CEditNode* child : SelectedChildren()) {
+        for (CEditNode* child : m_caret.SelectedNodes()) {
             // An embedded object offers the picture it keeps of itself.
             HGLOBAL picture = nullptr;
             if (auto* object = dynamic_cast<CEditObject*>(child->FindDescendantByKind(kKindEditObject))) {

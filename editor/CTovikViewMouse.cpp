@@ -343,6 +343,9 @@ void CTovikView::SelectByRect(const RECT& rect)
     } else {
         m_ptAnchor = start;
     }
+    // The last row is taken again only by a drag that still reaches it.
+    CEditNode* const throughLast = m_caret.m_pThroughLast;
+    m_caret.m_pThroughLast = nullptr;
     int sr = 0, sq = 0;
     CEditNode* r = HitForSelection(start, sr);
     CEditNode* q = HitForSelection(end, sq);
@@ -389,6 +392,7 @@ void CTovikView::SelectByRect(const RECT& rect)
             } else if (m_pLastDragNode && m_pLastDragNode->GetEditParent() == anchor->GetEditParent()) {
                 m_caret.m_pAnchor = anchor;
                 m_caret.m_pNode = m_pLastDragNode;
+                m_caret.m_pThroughLast = throughLast;
             } else {
                 m_caret.m_pAnchor = anchor;
                 m_caret.m_pNode = q;
@@ -430,12 +434,16 @@ void CTovikView::TakeDraggedRows(CEditNode*& anchor, CEditNode*& caret, BOOL anc
 {
     // The selection runs from before its first child to before the node
     // after its last: the row at the far end of the drag is taken by
-    // standing past it.
+    // standing past it, or, being the worksheet's last, by name.
     const CEditNode* parent = anchor->GetEditParent();
     const bool forward = parent->IndexOfChild(anchor) < parent->IndexOfChild(caret);
     CEditNode*& farEnd = forward ? caret : anchor;
-    if ((forward ? caretRow : anchorRow) && NextEditSibling(farEnd))
-        farEnd = NextEditSibling(farEnd);
+    if (!(forward ? caretRow : anchorRow))
+        return;
+    if (CEditNode* next = NextEditSibling(farEnd))
+        farEnd = next;
+    else
+        m_caret.m_pThroughLast = farEnd;
 }
 
 // ---- Double click and context menu ---------------------------------------------
@@ -486,13 +494,8 @@ void CTovikView::OnLButtonDblClk(UINT flags, CPoint point)
 
 BOOL CTovikView::IsInSelection(const CEditNode* node) const
 {
-    int start = 0, end = 0;
-    const CEditNode* parent = m_caret.GetSelectionParent();
-    if (!m_caret.m_pAnchor || !parent || !m_caret.GetSelectionRange(start, end))
-        return FALSE;
-    for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
-        const CEditNode* child = parent->GetEditChild(i);
-        if (child && (child == node || child->IsAncestorOf(node)))
+    for (const CEditNode* selected : m_caret.SelectedNodes()) {
+        if (selected == node || selected->IsAncestorOf(node))
             return TRUE;
     }
     return FALSE;

@@ -26,7 +26,7 @@ void CEditCaret::Reset()
     InitAreaAlignmentProperties();
     m_logFont = GetDefaultTextFont(IsVerticalWriting());
     m_pAnchor = nullptr;
-    m_pSelectionExtra = nullptr;
+    m_pThroughLast = nullptr;
     m_pNode = nullptr;
     m_nReserved1 = 0;
     m_bViewFlag1 = FALSE;
@@ -108,7 +108,7 @@ void CEditCaret::ClearSelection()
 void CEditCaret::DropAnchor()
 {
     m_pAnchor = nullptr;
-    m_pSelectionExtra = nullptr;
+    m_pThroughLast = nullptr;
 }
 
 namespace {
@@ -194,9 +194,30 @@ BOOL CEditCaret::GetSelectionRange(int& start, int& end) const
     start = std::min(anchorIndex, caretIndex);
     end = std::max(anchorIndex, caretIndex);
     const CEditNode* holder = parent->AsEditNode();
-    if (!holder || holder->m_nKind != kKindEditTable)
+    if ((!holder || holder->m_nKind != kKindEditTable) && !TakesLastChild(*parent, end))
         --end;
     return TRUE;
+}
+
+bool CEditCaret::TakesLastChild(const CQVXMLNode& parent, int index) const
+{
+    return m_pThroughLast && index == parent.GetChildCount() - 1 && parent.GetChildAt(index) == m_pThroughLast;
+}
+
+std::vector<CEditNode*> CEditCaret::SelectedNodes() const
+{
+    std::vector<CEditNode*> nodes;
+    int start = 0, end = 0;
+    CEditNode* parent = GetSelectionParent();
+    if (!m_pAnchor || !parent || !GetSelectionRange(start, end))
+        return nodes;
+    if (parent->m_nKind == kKindEditPrint)
+        return static_cast<CEditPrint*>(parent)->SelectedQuestionChildren(start, end);
+    for (int i = start; i <= end && i < parent->GetChildCount(); ++i) {
+        if (CEditNode* child = parent->GetEditChild(i))
+            nodes.push_back(child);
+    }
+    return nodes;
 }
 
 namespace {
@@ -216,6 +237,7 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
 {
     int start = 0, end = 0;
     const BOOL hasRange = GetSelectionRange(start, end);
+    const bool takesLast = hasRange && m_pNode->GetParent() && TakesLastChild(*m_pNode->GetParent(), end);
     // The caret stays where the range was read until the range is removed.
     DropAnchor();
     if (!hasRange) {
@@ -228,9 +250,10 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
             return FALSE;
         if (parent->m_nKind == kKindEditTable)
             return EmptySelectedCells(parent, start, end, undo);
-        // The closing line end of the parent is never part of it.
+        // The closing line end of the parent is never part of it, nor the
+        // root's last block unless the selection names it.
         const int last = parent->GetChildCount() - 1;
-        if (end >= last)
+        if (end >= last && !(takesLast && parent->m_nKind == kKindEditPrint))
             end = last - 1;
         // Paragraphs selected whole are questions' parts: the root keeps
         // its questions whole and numbered.

@@ -20,7 +20,10 @@
 #include "elements/PropertyGroups.h"
 #include "platform/Gdi.h"
 
+#include <vector>
+
 class CEditNode;
+class CQVXMLNode;
 class CEditUndoRecord;
 class EditFormat;
 
@@ -72,14 +75,23 @@ public:
     // included). The caret stands before its node, so of two different ends
     // the later one is not selected, except among a table's cells: the
     // caret never stands between cells, and ends there are the cells a drag
-    // or Shift+click went from and into, both selected. FALSE without an
-    // anchor or a caret node, or when the two do not share a parent.
+    // or Shift+click went from and into, both selected. The later end is
+    // selected too when it is the parent's last child and named by
+    // m_pThroughLast: no node follows it for the selection to end before.
+    // FALSE without an anchor or a caret node, or when the two do not share
+    // a parent.
     BOOL GetSelectionRange(int& start, int& end) const;
+    // The nodes the selection stands for, in order: those of the range, and
+    // among the root's paragraphs also the rest of every question the range
+    // cuts into, which a delete, a cut or a copy takes along. What is
+    // highlighted, so that it is what a key takes.
+    std::vector<CEditNode*> SelectedNodes() const;
     // The parent of the selected nodes (the caret node's parent), or null.
     CEditNode* GetSelectionParent() const;
     // Removes the selected nodes and clears the selection. The range never
-    // takes the parent's last child (its closing line end), and inside a
-    // formula or a kunten mark part line ends stay. The caret goes before
+    // takes the parent's last child (its closing line end) unless that is
+    // the root's last block named by m_pThroughLast, and inside a formula
+    // or a kunten mark part line ends stay. The caret goes before
     // the node after the range. Selected cells stay in their table and lose
     // their content but its closing line end; the caret goes into the first
     // of them. With an undo step each removed node is recorded (0x20002,
@@ -119,6 +131,9 @@ public:
 
 private:
     void DropAnchor();
+    // Whether the child at index of parent is its last and named by
+    // m_pThroughLast.
+    bool TakesLastChild(const CQVXMLNode& parent, int index) const;
     // Without a selection, a caret node that is a child of the root gives
     // way to the first caret stop of that paragraph, or of the nearest one
     // after it (the last caret stop of the nearest one before it when none
@@ -132,7 +147,9 @@ public:
     // ---- Fields, in order
     LOGFONTA m_logFont{};                // font of every character inserted here
     CEditNode* m_pAnchor = nullptr;      // where the selection started; null: none
-    void* m_pSelectionExtra = nullptr;   // cleared with the anchor
+    // The parent's last child when the selection takes it as its later end
+    // (a drag over the worksheet's last row); cleared with the anchor.
+    CEditNode* m_pThroughLast = nullptr;
     CEditNode* m_pNode = nullptr;        // the caret stands before this node
     LONG m_nReserved1 = 0;
     // Flags of the view's key handling; every insertion and line break

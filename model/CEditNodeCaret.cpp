@@ -164,16 +164,14 @@ bool OnOtherLine(const CEditNode* a, const CEditNode* b)
 void CEditNode::DrawSelection(CDC* dc, CEditMapper* mapper, CEditCaret* caret)
 {
     try {
-        CEditNode* parent = caret ? caret->GetSelectionParent() : nullptr;
-        int start = 0, end = 0;
-        if (!dc || !mapper || !parent || !caret->GetSelectionRange(start, end))
+        if (!dc || !mapper || !caret)
+            return;
+        const std::vector<CEditNode*> selected = caret->SelectedNodes();
+        if (selected.empty())
             return;
         CGdiObject* previousBrush = dc->SelectStockObject(BLACK_BRUSH);
         const int previousRop = dc->SetROP2(R2_NOT);
-        for (int i = start; i <= end; ++i) {
-            const CEditNode* node = parent->GetEditChild(i);
-            if (!node)
-                continue;
+        for (const CEditNode* node : selected) {
             RECT rect = node->CanvasHit();
             mapper->LRectToDRect(&rect);
             dc->Rectangle(&rect);

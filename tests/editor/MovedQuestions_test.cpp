@@ -5,11 +5,13 @@
 // boxes of the pages after such a move, and the rows a drag in the margin
 // selects.
 #include "EditSequence.h"
+#include "HighlightedRows.h"
 #include "MouseDrag.h"
 #include "OpenedWorksheets.h"
 #include "ViewCommandFixture.h"
 
 #include "editor/resources/ResourceIds.h"
+#include "model/CEditKaiPage.h"
 #include "model/CEditSentence.h"
 #include "platform/ui/CWinApp.h"
 #include "tests/support/PdfWords.h"
@@ -21,6 +23,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,14 +77,7 @@ protected:
     {
         CEditSentence* paragraph = Root().FindSubPart(text->m_nMainQuestionNo, text->m_nSubQuestionNo, part);
         EXPECT_NE(paragraph, nullptr);
-        if (!paragraph)
-            return {};
-        // Beside the line its closing line end stands on.
-        RECT box = paragraph->CanvasBox();
-        RECT end = paragraph->GetEditChild(paragraph->GetChildCount() - 1)->CanvasBox();
-        View()->DocRectToClient(&box);
-        View()->DocRectToClient(&end);
-        return QPoint(box.left - 8, (end.top + end.bottom) / 2);
+        return paragraph ? highlighted_rows::RowMargin(*View(), *paragraph) : QPoint();
     }
     // The question text at the window's top edge (scrolled to from the
     // worksheet's end), its rows and the next ones in sight.
@@ -315,47 +312,85 @@ TEST_F(MovedQuestions, PastedPartsStayTogetherWhereTheLayoutHoldsThem)
     }
 }
 
-// A drag in the left margin selects the rows it went over: from a question
-// text's row to its answer field's row both rows (either way), and past
-// the worksheet's last line every row from the first one on; a cut of it
-// takes the whole question, as before.
+// A drag in the left margin selects the rows it went over, the worksheet's
+// last row too: from a question text's row to its answer field's row (either
+// way), into its explanation's row, the worksheet's last, past the
+// worksheet's last line, and back from there; with a page break standing
+// last, a drag past the end takes it as well. The window highlights the rows
+// selected with the rest of their question, Delete takes exactly what is
+// highlighted (the saved worksheet holds every other row shown), and undo
+// gives the worksheet back.
 TEST_F(MovedQuestions, AMarginDragSelectsTheRowsDraggedOver)
 {
-    StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
-    CEditSentence* text = QuestionText("第二問");
-    ASSERT_NE(text, nullptr);
-    const int first = Root().IndexOfChild(text);
-    ScrollTo(text);
-    const QPoint textRow = MarginOf(text, 1);
-    const QPoint fieldRow = MarginOf(text, 2);
-    int start = 0, end = 0;
+    struct Case {
+        const char* name;
+        LONG from, to;     // part kinds of the rows; 0: below the last line
+        bool breakLast;    // a page break after the last question
+        bool toLastRow;    // the selection reaches the worksheet's last row
+        UINT key = ID_EDIT_CLEAR;
+    };
+    const Case cases[] = {
+        {"text to answer field", 1, 2, false, false},
+        {"answer field to text", 2, 1, false, false},
+        {"text into the last row", 1, 4, false, true},
+        {"text past the end, cut", 1, 0, false, true, ID_EDIT_CUT},
+        {"last row to text", 4, 1, false, true},
+        {"text past the end, a page break last", 1, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+        CEditSentence* text = QuestionText("第二問");
+        ASSERT_NE(text, nullptr);
+        if (c.breakLast) {
+            // As a file read closes with one.
+            auto pageBreak = std::make_unique<CEditKaiPage>();
+            pageBreak->InitContent();
+            pageBreak->m_nPartKind = CEditSentence::kPartPageBreak;
+            Root().InsertChildAt(Root().GetChildCount(), pageBreak.release());
+            View()->LayoutDocument();
+        }
+        const std::vector<BYTE> opened = Archive();
+        const std::multiset<std::string> shown = highlighted_rows::ShownParagraphs(Root());
+        const int first = Root().IndexOfChild(text);
+        const int lastChild = Root().GetChildCount() - 1;
+        ScrollTo(text);
+        RECT lastBox = Root().GetEditChild(lastChild)->CanvasBox();
+        View()->DocRectToClient(&lastBox);
+        const QPoint from = MarginOf(text, c.from);
+        const QPoint to = c.to ? MarginOf(text, c.to) : QPoint(from.x(), lastBox.bottom + 40);
+        Drag(from, to);
 
-    Drag(textRow, fieldRow);
-    ASSERT_TRUE(Caret().GetSelectionRange(start, end));
-    EXPECT_EQ(Caret().GetSelectionParent(), &Root());
-    EXPECT_EQ(start, first);
-    EXPECT_EQ(end, first + 1);
+        int start = 0, end = 0;
+        ASSERT_TRUE(Caret().GetSelectionRange(start, end));
+        EXPECT_EQ(Caret().GetSelectionParent(), &Root());
+        EXPECT_EQ(start, first);
+        EXPECT_EQ(end, c.toLastRow ? lastChild : first + 1);
+        // Every row of 第二問 is highlighted, and the page break after it
+        // when the drag reached it.
+        std::vector<const CEditNode*> expected;
+        for (int i = first; i <= lastChild; ++i) {
+            const CEditNode* child = Root().GetEditChild(i);
+            if (child->IsVisible() && (child != Root().GetEditChild(lastChild) || !c.breakLast || c.toLastRow))
+                expected.push_back(child);
+        }
+        const std::vector<const CEditNode*> highlighted = highlighted_rows::HighlightedChildren(*View(), Root());
+        EXPECT_EQ(highlighted, expected);
 
-    Drag(fieldRow, textRow);
-    ASSERT_TRUE(Caret().GetSelectionRange(start, end));
-    EXPECT_EQ(Caret().GetSelectionParent(), &Root());
-    EXPECT_EQ(start, first);
-    EXPECT_EQ(end, first + 1);
-
-    // Past the last line, below it in the margin. The last row closes the
-    // worksheet: a selection ends before a node, and none follows it.
-    RECT last = Root().GetEditChild(Root().GetChildCount() - 1)->CanvasBox();
-    View()->DocRectToClient(&last);
-    Drag(textRow, QPoint(textRow.x(), last.bottom + 40));
-    ASSERT_TRUE(Caret().GetSelectionRange(start, end));
-    EXPECT_EQ(Caret().GetSelectionParent(), &Root());
-    EXPECT_EQ(start, first);
-    EXPECT_EQ(end, Root().GetChildCount() - 2);
-
-    const int children = Root().GetChildCount();
-    Send(ID_EDIT_CUT);
-    EXPECT_EQ(Root().GetChildCount(), children - 4);
-    EXPECT_TRUE(opened_worksheets::FindWord(Root(), u"第二問").empty());
+        std::multiset<std::string> kept = shown;
+        for (const CEditNode* row : highlighted)
+            if (row)
+                kept.erase(kept.find(highlighted_rows::ParagraphKey(*row)));
+        Send(c.key);
+        EXPECT_TRUE(opened_worksheets::FindWord(Root(), u"第二問").empty());
+        const std::string path = (m_home / "dragged.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+        CTovikDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(highlighted_rows::ShownParagraphs(*saved.GetPrint()), kept);
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Archive(), opened);
+    }
 }
 
 } // namespace

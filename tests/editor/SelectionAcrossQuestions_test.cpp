@@ -1,6 +1,8 @@
 // A selection made with the mouse across questions of a worksheet opened
 // from its file, then replaced, cut or copied: the worksheet keeps whole
 // questions, saves and reads back as shown, and one undo gives it back.
+#include "HighlightedRows.h"
+#include "MouseDrag.h"
 #include "OpenedWorksheets.h"
 #include "ViewCommandFixture.h"
 
@@ -557,6 +559,66 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
         ExpectSameQuestions(QuestionContents(), questions);
         ExpectSavesAndReadsBack(std::string("moved-") + c.name);
         SetVerticalWriting(FALSE);
+    }
+}
+
+// What the window highlights is what a key then takes: a Shift+click from
+// a sub-question onto its main question's row highlights the main question
+// with every sub-question the key takes along, and a drag in the margin
+// over a sub-question's answer field to explanation rows its question text
+// too. The key takes exactly the rows highlighted (the saved worksheet holds
+// every other row shown), and one undo gives the worksheet back.
+TEST_F(SelectionAcrossQuestions, AKeyTakesWhatIsHighlighted)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void()> select;
+        std::function<void()> key;
+        char16_t typed; // the letter the key puts in, 0 for none
+    };
+    const Case cases[] = {
+        {"Shift+click onto the main question's row, a letter typed", kCourseWorksheet,
+         [this] { SelectWithMouse(u"lunch", u"英語の意味"); }, [this] { Key(Qt::Key_W, "W"); }, u'W'},
+        {"margin drag over a sub-question's answer field to explanation rows, Delete", "samples/prints/editor.qvp",
+         [this] {
+             CEditSentence* field = Paragraph(1, 1, 2);
+             CEditSentence* explanation = Paragraph(1, 1, 4);
+             ASSERT_TRUE(field && explanation);
+             // The rows at the window's top, clear of where a drag scrolls.
+             for (CEditNode* node : {Root().GetEditChild(Root().GetChildCount() - 1), static_cast<CEditNode*>(field)}) {
+                 Caret().PutBefore(node->FirstCaretLeaf());
+                 View()->PlaceCaret(TRUE);
+                 View()->ScrollToCaret();
+                 vako::ui::ProcessPendingEvents();
+             }
+             mouse_drag::Drag(Widget(), highlighted_rows::RowMargin(*View(), *field),
+                              highlighted_rows::RowMargin(*View(), *explanation));
+             ASSERT_EQ(Caret().GetSelectionParent(), &Root());
+         },
+         [this] { Key(Qt::Key_Delete); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(c.file));
+        const std::vector<BYTE> opened = Archive();
+        std::multiset<std::string> kept = highlighted_rows::ShownParagraphs(Root(), c.typed);
+        c.select();
+        const std::vector<const CEditNode*> highlighted = highlighted_rows::HighlightedChildren(*View(), Root());
+        ASSERT_FALSE(highlighted.empty());
+        for (const CEditNode* row : highlighted) {
+            ASSERT_NE(row, nullptr);
+            kept.erase(kept.find(highlighted_rows::ParagraphKey(*row, c.typed)));
+        }
+        c.key();
+
+        const std::string path = (m_home / "keyed.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+        CTovikDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(highlighted_rows::ShownParagraphs(*saved.GetPrint(), c.typed), kept);
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Archive(), opened);
     }
 }
 

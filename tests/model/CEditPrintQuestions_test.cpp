@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -465,6 +466,20 @@ TEST(DeleteQuestions, WithoutUndoRecordParagraphsAreDeletedOnlyWhenNoStepCanReac
     EXPECT_EQ(CountedParagraph::live, live + 8);
 }
 
+namespace {
+
+// A caret whose selection runs between the root's children anchor and caret,
+// as a drag across questions leaves it.
+CEditCaret CaretBetween(Worksheet& sheet, int anchor, int caret)
+{
+    CEditCaret selection;
+    selection.m_pAnchor = sheet.root.GetEditChild(anchor);
+    selection.m_pNode = sheet.root.GetEditChild(caret);
+    return selection;
+}
+
+} // namespace
+
 // A selection among the root's children, deleted through the caret: every
 // question it cuts into goes whole, sub-questions left without their main
 // question join the one before, the rest is renumbered and the caret
@@ -504,11 +519,7 @@ TEST(DeleteQuestions, SelectedParagraphsTakeTheirWholeQuestions)
         CEditUndoHistory history;
         sheet.root.SetUndoHistory(&history);
 
-        CEditCaret caret;
-        // Both ends among the root's children, as a drag across questions
-        // leaves them.
-        caret.m_pAnchor = sheet.root.GetEditChild(c.anchor);
-        caret.m_pNode = sheet.root.GetEditChild(c.caret);
+        CEditCaret caret = CaretBetween(sheet, c.anchor, c.caret);
         auto step = std::make_unique<CEditUndoRecord>();
         EXPECT_TRUE(caret.DeleteSelection(step.get()));
         history.PushUndoRecord(step.release());
@@ -557,6 +568,56 @@ TEST(DeleteQuestions, SelectedParagraphsNeverTakeTheLastMainQuestion)
     EXPECT_FALSE(caret.DeleteSelection(step.get()));
     EXPECT_EQ(caret.GetNode(), sheet.root.GetEditChild(11)->FirstCaretLeaf());
     EXPECT_EQ(Shape(sheet.root), shape);
+}
+
+// The root's last child closes the worksheet: a selection ends before a
+// node and none follows it, so a selection takes it only when it names it
+// as its later end (a drag over the worksheet's last row). What the
+// selection stands for (what is highlighted) is what its deletion takes:
+// the rest of every question it cuts into goes with it; undo gives the
+// worksheet back.
+TEST(DeleteQuestions, TheLastChildGoesOnlyWhenTheSelectionNamesIt)
+{
+    struct Case {
+        const char* name;
+        int anchor, caret, named; // indexes of the root's children; named -1: none
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"named, the caret at the end", 4, 8, 8, "Q1a F1a A1a E1a"},
+        {"named, the anchor at the end", 8, 4, 8, "Q1a F1a A1a E1a"},
+        {"not named", 4, 8, -1, "Q1a F1a A1a E1a /"},
+        {"named, the later end elsewhere", 4, 6, 8, "Q1a F1a A1a E1a /"},
+        {"named, not the last", 0, 4, 4, "Q1b F1b A1b E1b /"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet sheet;
+        sheet.Question(1, 0, 'a');
+        sheet.Question(2, 0, 'b');
+        sheet.Break();
+        const auto before = sheet.Children();
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        CEditCaret caret = CaretBetween(sheet, c.anchor, c.caret);
+        caret.m_pThroughLast = c.named < 0 ? nullptr : sheet.root.GetEditChild(c.named);
+        const std::vector<CEditNode*> selected = caret.SelectedNodes();
+        std::vector<CQVXMLNode*> unselected;
+        for (CQVXMLNode* child : before) {
+            if (std::find(selected.begin(), selected.end(), child) == selected.end())
+                unselected.push_back(child);
+        }
+
+        auto step = std::make_unique<CEditUndoRecord>();
+        EXPECT_TRUE(caret.DeleteSelection(step.get()));
+        history.PushUndoRecord(step.release());
+        EXPECT_EQ(Shape(sheet.root), c.kept);
+        EXPECT_EQ(sheet.Children(), unselected);
+        CEditUndoReplay(history).UndoNext();
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(sheet.Children(), before);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
 }
 
 // ---------------------------------------------------------------- exchanging
