@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace vako::ui {
 
@@ -297,7 +298,17 @@ void ExecPageSetupDialog(QPrinter* printer, QWidget* parent)
     const QPageLayout paper = printer->pageLayout();
     QPageSetupDialog dialog(printer, parent);
     ShowPaperIn(&dialog, paper);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The toolkit hands the printer the paper with the margins the dialog
+    // shows, and the printer keeps its own paper when they are narrower
+    // than its unprintable edges (the dialog may open with none): the paper
+    // chosen is given on its own, with the printer's edges.
+    const QPageLayout chosen = PaperShownIn(&dialog, printer->pageLayout());
+    if (!chosen.pageSize().isEquivalentTo(printer->pageLayout().pageSize()))
+        printer->setPageSize(chosen.pageSize());
+    if (chosen.orientation() != printer->pageLayout().orientation())
+        printer->setPageOrientation(chosen.orientation());
 }
 
 std::string PaperText(long across, long down)
@@ -340,6 +351,24 @@ void ShowPaperIn(QWidget* dialog, const QPageLayout& paper)
     const char* side = paper.orientation() == QPageLayout::Landscape ? "landscape" : "portrait";
     if (auto* button = dialog->findChild<QRadioButton*>(side); button && !button->isChecked())
         button->click();
+}
+
+QPageLayout PaperShownIn(QWidget* dialog, const QPageLayout& otherwise)
+{
+    QPageLayout shown = otherwise;
+    if (auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo")) {
+        const QPageSize size = sizes->currentData().value<QPageSize>();
+        if (size.isValid())
+            shown.setPageSize(size);
+    }
+    for (const auto& [name, orientation] : {std::pair{"portrait", QPageLayout::Portrait},
+                                             std::pair{"landscape", QPageLayout::Landscape},
+                                             std::pair{"reversePortrait", QPageLayout::Portrait},
+                                             std::pair{"reverseLandscape", QPageLayout::Landscape}}) {
+        if (auto* button = dialog->findChild<QRadioButton*>(name); button && button->isChecked())
+            shown.setOrientation(orientation);
+    }
+    return shown;
 }
 
 } // namespace vako::ui
