@@ -359,6 +359,54 @@ TEST_F(PrintPageChoice, ThePdfFilePrintsExactlyTheChosenPages)
                   [&] { return path; });
 }
 
+// Copies to the dialog's PDF file: the file holds every copy, one whole
+// set after another when collated, else each page's copies together, in
+// the order and of the pages chosen.
+TEST_F(PrintPageChoice, ThePdfFileHoldsEveryCopy)
+{
+    const auto copies = [](int count, bool collated) {
+        return [count, collated](QPrintDialog* d) {
+            auto* copies = d->findChild<QSpinBox*>("copies");
+            auto* collate = d->findChild<QCheckBox*>("collate");
+            ASSERT_TRUE(copies && collate);
+            copies->setValue(count);
+            EXPECT_EQ(copies->value(), count) << "copies offered for the file";
+            collate->setChecked(collated);
+        };
+    };
+    const auto both = [](auto first, auto second) {
+        return [first, second](QPrintDialog* d) {
+            first(d);
+            second(d);
+        };
+    };
+    OpenThreePages();
+    const std::vector<std::string> every = EveryPage();
+    const std::string path = (m_dir / "copies.pdf").string();
+    const Choice choices[] = {
+        {"two copies, collated", copies(2, true), {1, 2, 3, 1, 2, 3}},
+        {"two copies, not collated", copies(2, false), {1, 1, 2, 2, 3, 3}},
+        {"three copies of a page list in reverse order, not collated",
+         both(copies(3, false),
+              [](QPrintDialog* d) {
+                  ChoosePageField(d, "1,3");
+                  ChooseReverseOrder(d);
+              }),
+         {3, 3, 3, 1, 1, 1}},
+        {"two copies of the even pages, collated",
+         both(copies(2, true), [](QPrintDialog* d) { ChoosePageSet(d, 2); }), {2, 2}},
+    };
+    for (const Choice& choice : choices) {
+        fs::remove(path);
+        Choice toFile = choice;
+        toFile.choose = [&path, choose = choice.choose](QPrintDialog* d) {
+            ChoosePdfFile(d, path);
+            choose(d);
+        };
+        PrintChoosing(toFile, every, [&] { return path; });
+    }
+}
+
 // The status bar's page pane names the page the caret stands on, not how
 // many pages there are: 1 on the first page of a longer worksheet.
 TEST_F(PrintPageChoice, ThePagePaneNamesTheCaretsPage)
