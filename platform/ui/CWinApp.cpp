@@ -399,18 +399,16 @@ BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
 
 vako::ui::PrintRefusal CWinApp::ChooseShellPrinter(const CCommandLineInfo& info)
 {
+    // Print-to without a name is a mistake in the command, not a wish for
+    // the default printer: said before the print system is asked.
+    std::string queue = AnsiToUtf8(info.m_strPrinterName.str());
+    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo && queue.empty())
+        return vako::ui::NoPrinterNamedRefusal();
     // The toolkit's printer asks the print system again; one that does not
     // answer is asked once, not at every step.
     const vako::ui::PrintSystemGate gate;
     vako::ui::PrintRefusal refusal;
-    std::string queue;
-    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
-        // Print-to without a name is a mistake in the command, not a wish
-        // for the default printer.
-        queue = AnsiToUtf8(info.m_strPrinterName.str());
-        if (queue.empty())
-            return vako::ui::NoPrinterNamedRefusal();
-    } else {
+    if (info.m_nShellCommand != CCommandLineInfo::FilePrintTo) {
         // Without a default the toolkit would take the first queue by name.
         queue = vako::ui::DefaultPrintQueue(refusal);
         if (!refusal.IsEmpty())

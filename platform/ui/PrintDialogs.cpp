@@ -71,6 +71,19 @@ PageChoice ReadPageField(const QString& field, int minPage, int maxPage)
     return choice;
 }
 
+// Reads the first and last page fields (先頭, 末尾), each page from minPage
+// to maxPage.
+PageChoice ReadFirstToLast(int from, int to, int minPage, int maxPage)
+{
+    if (from > to)
+        return {{},
+                QString::fromUtf8("先頭のページ (%1) が末尾のページ (%2) より後ろにあります。"
+                                  "先頭には、末尾と同じかそれより前のページを指定してください。")
+                    .arg(from)
+                    .arg(to)};
+    return ReadPageField(QString("%1-%2").arg(from).arg(to), minPage, maxPage);
+}
+
 // The pages of runs that the page set (0 every page, 1 the odd pages, 2
 // the even pages) keeps.
 QPageRanges KeepPageSet(const QPageRanges& runs, int pageSet)
@@ -188,7 +201,7 @@ private:
         if (field && field->isChecked() && fieldText)
             choice = ReadPageField(fieldText->text(), first, last);
         else if (range && range->isChecked() && from && to)
-            choice = ReadPageField(QString("%1-%2").arg(from->value()).arg(to->value()), first, last);
+            choice = ReadFirstToLast(from->value(), to->value(), first, last);
         if (!choice.refusal.isEmpty())
             return choice;
         auto* pageSet = findChild<QComboBox*>("pageSetCombo");

@@ -311,7 +311,7 @@ protected:
             {"a page field that is no page list", [](QPrintDialog* d) { ChoosePageField(d, "2-"); }, {},
              "ページ指定として読み取れません"},
             {"a first page after the last", [](QPrintDialog* d) { ChooseFirstToLast(d, 3, 1); }, {},
-             "「3-1」はページ指定として読み取れません"},
+             "先頭のページ (3) が末尾のページ (1) より後ろにあります"},
             {"every page in reverse order", [](QPrintDialog* d) { ChooseReverseOrder(d); }, {3, 2, 1}},
             {"the page field in reverse order",
              [](QPrintDialog* d) {

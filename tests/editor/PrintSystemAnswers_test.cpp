@@ -22,6 +22,8 @@
 #include <QPrintDialog>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -35,6 +37,7 @@ namespace {
 
 using own_print_system::NotAScheduler;
 using own_print_system::PrivateScheduler;
+namespace fs = std::filesystem;
 
 class PrintSystemAnswers : public own_print_system::OwnPrintSystemTest {
 protected:
@@ -130,18 +133,54 @@ TEST_F(PrintSystemAnswers, ThePrintVerbEndsAndSaysTheCause)
 }
 
 // Every line the editor writes on standard error begins alike, whichever
-// way it was written (a message box without a window among them).
+// way it was written (a message box without a window among them, its
+// lines each), and says its cause in Japanese.
 TEST_F(PrintSystemAnswers, TheEditorsLinesOnStandardErrorBeginWithItsName)
 {
-    const ChildOutcome outcome = RunVako({"-p", (m_root / "missing.qvp").string()});
+    const std::string missing = (m_root / "missing.qvp").string();
+    const std::string notAWorksheet = (m_root / "notes.qvp").string();
+    std::ofstream(notAWorksheet) << "a note, not a worksheet\n";
+    struct Case {
+        std::string file;
+        std::vector<std::string> said; // whole lines
+    };
+    const Case cases[] = {
+        {missing,
+         {"vako: ドキュメントを開けませんでした。", "vako: ファイル: " + missing,
+          "vako: 原因: ファイルが見つかりません。名前を変えたり、移したり、削除したりしていないかを確かめてください。"}},
+        {notAWorksheet, {"vako: ファイルの読込に失敗しました。"}},
+    };
+    // The toolkit's own warning of a missing runtime folder is none of the
+    // editor's.
+    const fs::path runtime = m_root / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ChildOutcome outcome = RunVako({"-p", c.file}, {{"XDG_RUNTIME_DIR", runtime.string()}});
+        EXPECT_EQ(outcome.status, 30) << outcome.standardError;
+        const std::vector<std::string> lines = LinesBeginning(outcome.standardError, "");
+        EXPECT_EQ(LinesBeginning(outcome.standardError, "vako: "), lines) << outcome.standardError;
+        for (const std::string& line : c.said)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find("vako: " + c.file + " は印刷されませんでした。"), std::string::npos)
+            << outcome.standardError;
+        for (const char* english : {"Error", "expected"})
+            EXPECT_EQ(outcome.standardError.find(english), std::string::npos) << outcome.standardError;
+    }
+}
+
+// Print-to without a printer's name is a mistake in the command, said
+// without asking the print system anything (one that does not answer
+// would hold the answer back).
+TEST_F(PrintSystemAnswers, PrintToWithoutAPrinterSaysSoWithoutAskingThePrintSystem)
+{
+    const NotAScheduler web(m_root);
+    const ChildOutcome outcome = RunVako({"-pt", kWorksheet}, {}, web.Socket());
     EXPECT_EQ(outcome.status, 30) << outcome.standardError;
-    EXPECT_NE(outcome.standardError.find("vako: ドキュメントを開けませんでした。"), std::string::npos)
+    EXPECT_NE(outcome.standardError.find("印刷するプリンタの名前が指定されていません。"), std::string::npos)
         << outcome.standardError;
-    EXPECT_NE(outcome.standardError.find("vako: " + (m_root / "missing.qvp").string() + " は印刷されませんでした。"),
-              std::string::npos)
-        << outcome.standardError;
-    for (const char* other : {"Vako: ", "ソルヴァロ　英語 - 問題作成エディタ: "})
-        EXPECT_TRUE(LinesBeginning(outcome.standardError, other).empty()) << outcome.standardError;
+    EXPECT_EQ(web.Connections(), 0);
 }
 
 // What the window's print dialog showed.
