@@ -507,6 +507,12 @@ QPrinter* CWinApp::GetPrinter()
         // The toolkit's printer asks the print system for its default.
         const vako::ui::PrintSystemGate gate;
         m_impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Where the default the user chose is gone, the toolkit takes the
+        // first printer by name; the scheduler's own default is the one
+        // meant for everyone.
+        std::string schedulersDefault;
+        if (!vako::ui::GoneDefaultRefusal(schedulersDefault).IsEmpty() && !schedulersDefault.empty())
+            m_impl->printer->setPrinterName(QString::fromStdString(schedulersDefault));
     }
     return m_impl->printer.get();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintSystem.h"
 #include "platform/ui/PrintSystemNotice.h"
 
 #include <QChildEvent>
@@ -297,6 +298,10 @@ bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPag
     PaperKeepingPrintDialog dialog(printer, paper, parent);
     dialog.setMinMax(minPage, maxPage);
     ShowPrintSystemNotice(&dialog);
+    std::string schedulersDefault;
+    const PrintRefusal gone = GoneDefaultRefusal(schedulersDefault);
+    ShowGoneDefaultNotice(&dialog, gone,
+                          printer->printerName().toStdString() == schedulersDefault ? schedulersDefault : std::string());
     // Paper that would cut the page goes back to the dialog unless the
     // teacher prints on it all the same.
     while (dialog.exec() == QDialog::Accepted) {

@@ -9,6 +9,7 @@
 // (tests/editor/OwnPrintSystem.h).
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "model/CEditPrint.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/editor/OwnPrintSystem.h"
@@ -22,6 +23,8 @@
 #include <QPrintDialog>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -267,6 +270,89 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysThatNoPrinterCanBeReached)
         EXPECT_TRUE(boxes.Shown().empty());
         m_scheduler->Run("lpadmin -x EDGES");
     }
+}
+
+// Runs the window's print in a process of its own: the print system's
+// library reads the user's options file from the home folder it found
+// when first used.
+constexpr char kGoneDefaultWorker[] = "VAKO_GONE_DEFAULT_WORKER";
+
+// The user's own default names a printer the print system does not have:
+// the window's print dialog says so, opens on the scheduler's default (not
+// on the first printer by name), and 印刷 prints there.
+TEST_F(PrintSystemAnswers, ThePrintDialogSaysTheUsersOwnDefaultIsGone)
+{
+    const fs::path home = m_root / "home";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        const char* options; // the user's options file
+    };
+    const Case cases[] = {
+        {"LPDEST", {{"LPDEST", "GONE"}}, ""},
+        {"PRINTER", {{"PRINTER", "GONE"}}, ""},
+        {"the user's options file", {}, "Default GONE\n"},
+    };
+    std::error_code error;
+    const std::string self = fs::read_symlink("/proc/self/exe", error).string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scheduler->AddQueues({"AAA", "EDGES"}, "lpadmin -d EDGES");
+        fs::create_directories(home / ".cups");
+        std::ofstream(home / ".cups/lpoptions") << c.options;
+        std::vector<std::pair<std::string, std::string>> env{{kGoneDefaultWorker, "1"},
+                                                             {"QT_QPA_PLATFORM", "offscreen"},
+                                                             {"CUPS_SERVER", m_scheduler->Socket()},
+                                                             {"HOME", home.string()},
+                                                             {"LPDEST", ""},
+                                                             {"PRINTER", ""}};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const ChildOutcome outcome =
+            RunChild("/usr/bin/timeout", {"-k", "5", "120", self, "--gtest_filter=GoneDefaultWorker.*"}, env);
+        EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+        const std::vector<std::string> printer = LinesBeginning(outcome.standardError, "printer: ");
+        const std::vector<std::string> notice = LinesBeginning(outcome.standardError, "notice: ");
+        EXPECT_EQ(printer, std::vector<std::string>{"printer: EDGES"}) << outcome.standardError;
+        ASSERT_EQ(notice.size(), 1u) << outcome.standardError;
+        EXPECT_NE(notice[0].find("プリンタ「GONE」が見つかりません。"), std::string::npos) << notice[0];
+        EXPECT_NE(notice[0].find("「EDGES」を選んでいます"), std::string::npos) << notice[0];
+        const std::string jobs = m_scheduler->Jobs();
+        EXPECT_NE(jobs.find("EDGES-"), std::string::npos) << jobs;
+        EXPECT_EQ(jobs.find("AAA-"), std::string::npos) << jobs;
+        m_scheduler->Run("cancel -a -x AAA EDGES; lpadmin -x AAA; lpadmin -x EDGES");
+    }
+}
+
+// The window's print of the test above: what the print dialog opened on
+// and said, a line each on standard error; then 印刷.
+TEST(GoneDefaultWorker, PrintsFromTheDialog)
+{
+    if (!std::getenv(kGoneDefaultWorker))
+        GTEST_SKIP() << "runs only as the worker of PrintSystemAnswers";
+    vako::qt::InstallScreenDC();
+    vako::qt::InstallPictureCodec();
+    CWinApp app("Vako");
+    own_print_system::PrintableWorksheet worksheet(kWorksheet);
+    ASSERT_TRUE(worksheet.opened);
+    vako::ui::CScriptedMessageBox boxes;
+    bool seen = false;
+    CRepeatingCall answer([&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || seen)
+            return;
+        seen = true;
+        if (auto* printers = dialog->findChild<QComboBox*>("printers"))
+            std::fprintf(stderr, "printer: %s\n", printers->currentText().toStdString().c_str());
+        if (QWidget* notice = dialog->findChild<QWidget*>("goneDefaultNotice")) {
+            QString said;
+            for (const QLabel* label : notice->findChildren<QLabel*>())
+                said += label->text();
+            std::fprintf(stderr, "notice: %s\n", said.replace('\n', ' ').toStdString().c_str());
+        }
+        dialog->accept();
+    });
+    EXPECT_EQ(worksheet.view.OnFilePrint(FALSE), worksheet.document.GetPrint()->GetPageCount());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace
