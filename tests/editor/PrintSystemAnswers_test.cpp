@@ -194,10 +194,26 @@ TEST_F(PrintSystemAnswers, PrintToWithoutAPrinterSaysSoWithoutAskingThePrintSyst
 struct DialogSeen {
     bool shown = false;
     std::string notice;                // what it says of the print system
+    std::string goneDefault;           // what it says of the user's own default
     std::vector<std::string> printers; // its printer list
+    std::string printer;               // the printer it opened on
+    int printed = 0;                   // what the print gave back
 };
 
-DialogSeen SeeThePrintDialog(CTovikView& view)
+// The text of the labels of the dialog's part named, newlines as blanks.
+std::string LabelsOf(QWidget* dialog, const char* name)
+{
+    QString text;
+    if (QWidget* part = dialog->findChild<QWidget*>(name)) {
+        for (const QLabel* label : part->findChildren<QLabel*>())
+            text += label->text();
+    }
+    return text.replace('\n', ' ').toStdString();
+}
+
+// Ctrl+P: what the print dialog shows; then 印刷 when print, else
+// キャンセル.
+DialogSeen SeeThePrintDialog(CTovikView& view, bool print = false)
 {
     DialogSeen seen;
     CRepeatingCall answer([&] {
@@ -205,17 +221,19 @@ DialogSeen SeeThePrintDialog(CTovikView& view)
         if (!dialog || seen.shown)
             return;
         seen.shown = true;
-        if (QWidget* notice = dialog->findChild<QWidget*>("printSystemNotice")) {
-            for (const QLabel* label : notice->findChildren<QLabel*>())
-                seen.notice += label->text().toStdString();
-        }
+        seen.notice = LabelsOf(dialog, "printSystemNotice");
+        seen.goneDefault = LabelsOf(dialog, "goneDefaultNotice");
         if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
             for (int i = 0; i < printers->count(); ++i)
                 seen.printers.push_back(printers->itemText(i).toStdString());
+            seen.printer = printers->currentText().toStdString();
         }
-        dialog->reject();
+        if (print)
+            dialog->accept();
+        else
+            dialog->reject();
     });
-    view.OnFilePrint(FALSE);
+    seen.printed = view.OnFilePrint(FALSE);
     return seen;
 }
 
@@ -270,6 +288,7 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysThatNoPrinterCanBeReached)
         EXPECT_EQ(outOfUse.printers.size(), 1u) << "the PDF file output alone";
         const DialogSeen back = SeeThePrintDialog(worksheet.view);
         EXPECT_EQ(back.notice, "");
+        EXPECT_EQ(back.goneDefault, "") << "no default of the user's own";
         EXPECT_NE(std::find(back.printers.begin(), back.printers.end(), "EDGES"), back.printers.end());
         EXPECT_TRUE(boxes.Shown().empty());
         m_scheduler->Run("lpadmin -x EDGES");
@@ -339,23 +358,11 @@ TEST(GoneDefaultWorker, PrintsFromTheDialog)
     own_print_system::PrintableWorksheet worksheet(kWorksheet);
     ASSERT_TRUE(worksheet.opened);
     vako::ui::CScriptedMessageBox boxes;
-    bool seen = false;
-    CRepeatingCall answer([&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog || seen)
-            return;
-        seen = true;
-        if (auto* printers = dialog->findChild<QComboBox*>("printers"))
-            std::fprintf(stderr, "printer: %s\n", printers->currentText().toStdString().c_str());
-        if (QWidget* notice = dialog->findChild<QWidget*>("goneDefaultNotice")) {
-            QString said;
-            for (const QLabel* label : notice->findChildren<QLabel*>())
-                said += label->text();
-            std::fprintf(stderr, "notice: %s\n", said.replace('\n', ' ').toStdString().c_str());
-        }
-        dialog->accept();
-    });
-    EXPECT_EQ(worksheet.view.OnFilePrint(FALSE), worksheet.document.GetPrint()->GetPageCount());
+    const DialogSeen seen = SeeThePrintDialog(worksheet.view, true);
+    std::fprintf(stderr, "printer: %s\n", seen.printer.c_str());
+    if (!seen.goneDefault.empty())
+        std::fprintf(stderr, "notice: %s\n", seen.goneDefault.c_str());
+    EXPECT_EQ(seen.printed, worksheet.document.GetPrint()->GetPageCount());
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
