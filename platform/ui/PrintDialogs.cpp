@@ -262,6 +262,26 @@ void StartFromDialogDefaults(QPrinter* printer)
     printer->setPageOrder(QPrinter::FirstPageFirst);
 }
 
+// The paper and orientation the page setup part of a toolkit dialog shows;
+// otherwise's where it shows none.
+QPageLayout PaperShownIn(QWidget* dialog, const QPageLayout& otherwise)
+{
+    QPageLayout shown = otherwise;
+    if (auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo")) {
+        const QPageSize size = sizes->currentData().value<QPageSize>();
+        if (size.isValid())
+            shown.setPageSize(size);
+    }
+    for (const auto& [name, orientation] : {std::pair{"portrait", QPageLayout::Portrait},
+                                             std::pair{"landscape", QPageLayout::Landscape},
+                                             std::pair{"reversePortrait", QPageLayout::Portrait},
+                                             std::pair{"reverseLandscape", QPageLayout::Landscape}}) {
+        if (auto* button = dialog->findChild<QRadioButton*>(name); button && button->isChecked())
+            shown.setOrientation(orientation);
+    }
+    return shown;
+}
+
 QSizeF PaperSize(const QPageLayout& paper) { return paper.fullRect(QPageLayout::Millimeter).size(); }
 
 QString PaperName(const QPageLayout& paper)
@@ -369,24 +389,6 @@ void ShowPaperIn(QWidget* dialog, const QPageLayout& paper)
     const char* side = paper.orientation() == QPageLayout::Landscape ? "landscape" : "portrait";
     if (auto* button = dialog->findChild<QRadioButton*>(side); button && !button->isChecked())
         button->click();
-}
-
-QPageLayout PaperShownIn(QWidget* dialog, const QPageLayout& otherwise)
-{
-    QPageLayout shown = otherwise;
-    if (auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo")) {
-        const QPageSize size = sizes->currentData().value<QPageSize>();
-        if (size.isValid())
-            shown.setPageSize(size);
-    }
-    for (const auto& [name, orientation] : {std::pair{"portrait", QPageLayout::Portrait},
-                                             std::pair{"landscape", QPageLayout::Landscape},
-                                             std::pair{"reversePortrait", QPageLayout::Portrait},
-                                             std::pair{"reverseLandscape", QPageLayout::Landscape}}) {
-        if (auto* button = dialog->findChild<QRadioButton*>(name); button && button->isChecked())
-            shown.setOrientation(orientation);
-    }
-    return shown;
 }
 
 } // namespace vako::ui

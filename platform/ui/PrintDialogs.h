@@ -38,8 +38,4 @@ std::string PaperText(long across, long down);
 // orientation (a choice the teacher may still change).
 void ShowPaperIn(QWidget* dialog, const QPageLayout& paper);
 
-// The paper and orientation the page setup part of a toolkit dialog shows;
-// otherwise's where it shows none.
-QPageLayout PaperShownIn(QWidget* dialog, const QPageLayout& otherwise);
-
 } // namespace vako::ui
