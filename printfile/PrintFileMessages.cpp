@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/IXMLDOMParseError.h"
+#include "platform/xml/ParseErrorCause.h"
 
 const char* const kApplicationTitle = "ソルヴァロ　英語 - 問題作成エディタ";
 
@@ -10,7 +11,7 @@ CString FormatXmlErrorMessage(const char* format, const IXMLDOMParseError& error
 {
     CString text;
     text.Format(format, static_cast<unsigned>(error.errorCode), static_cast<long>(error.line),
-                static_cast<long>(error.linepos), Utf16ToAnsi(error.reason).c_str());
+                static_cast<long>(error.linepos), Utf16ToAnsi(ParseErrorCause(error)).c_str());
     return text;
 }
 

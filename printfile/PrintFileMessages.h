@@ -12,8 +12,8 @@ struct IXMLDOMParseError;
 extern const char* const kApplicationTitle;
 
 // "<prefix> Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s"
-// filled from a parse-error record, as the parse and transform failures of
-// the print file show it (AfxMessageBox, OK).
+// filled from a parse-error record, its cause in Japanese, as the parse and
+// transform failures of the print file show it (AfxMessageBox, OK).
 CString FormatXmlErrorMessage(const char* format, const IXMLDOMParseError& error);
 void ShowXmlErrorMessage(const char* format, const IXMLDOMParseError& error);
 

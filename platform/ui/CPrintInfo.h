@@ -14,6 +14,8 @@ struct CPrintInfo {
     BOOL m_bDocObject = FALSE;        // the job comes from an embedded document
     BOOL m_bContinuePrinting = TRUE;  // cleared by a handler to end the job
     BOOL m_bReverse = FALSE;          // the pages printed last first
+    UINT m_nCopies = 1;               // copies printed page by page (a printer that makes none itself)
+    BOOL m_bCollate = TRUE;           // those copies set after set, else each page's copies together
     UINT m_nCurPage = 1;              // the page being printed, from 1
     UINT m_nNumPreviewPages = 1;      // pages a preview shows at once (1 or 2)
     RECT m_rectDraw{};                // the printable area of the paper, device pixels from its corner

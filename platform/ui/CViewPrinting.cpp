@@ -14,6 +14,7 @@
 
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,8 +52,14 @@ vako::ui::PrintRefusal RefusalAfterPrint(QPrinter* printer, const std::string& q
 // The program prints the pages in that order on every printer, the PDF file
 // included: the toolkit orders neither a queue's job nor a file, and the
 // printer is left first page first so that nothing orders them again.
+// A printer that makes no copies itself (the PDF file) is given every copy
+// the teacher chose, page by page.
 void TakeDialogChoices(QPrinter* printer, CPrintInfo* info)
 {
+    if (!printer->supportsMultipleCopies()) {
+        info->m_nCopies = UINT(std::max(printer->copyCount(), 1));
+        info->m_bCollate = printer->collateCopies();
+    }
     if (printer->printRange() == QPrinter::PageRange && !printer->pageRanges().isEmpty()) {
         std::vector<std::pair<UINT, UINT>> runs;
         for (const QPageRanges::Range& run : printer->pageRanges().toRangeList())
@@ -128,19 +135,28 @@ int CView::PrintPages(CDC* dc, CPrintInfo* info, LPCSTR documentName)
     const int top = dc->GetDeviceCaps(PHYSICALOFFSETY);
     info->m_rectDraw = RECT{left, top, left + dc->GetDeviceCaps(HORZRES), top + dc->GetDeviceCaps(VERTRES)};
     int printed = 0;
-    const UINT first = info->GetFromPage();
-    const UINT last = info->GetToPage();
-    for (UINT step = 0; first + step <= last && info->m_bContinuePrinting; ++step) {
-        const UINT page = info->m_bReverse ? last - step : first + step;
-        if (!info->IsPageChosen(page))
-            continue;
+    bool going = true;
+    const auto printPage = [&](UINT page) {
         info->m_nCurPage = page;
-        if (dc->StartPage() <= 0)
-            break;
+        going = dc->StartPage() > 0;
+        if (!going)
+            return;
         OnPrepareDC(dc, info);
         OnPrint(dc, info);
         dc->EndPage();
         ++printed;
+    };
+    const UINT first = info->GetFromPage();
+    const UINT last = info->GetToPage();
+    const UINT copies = std::max(info->m_nCopies, 1u);
+    const UINT sets = info->m_bCollate ? copies : 1;
+    const UINT sheetsOfAPage = info->m_bCollate ? 1 : copies;
+    for (UINT set = 0; set < sets && going && info->m_bContinuePrinting; ++set) {
+        for (UINT step = 0; first + step <= last && going && info->m_bContinuePrinting; ++step) {
+            const UINT page = info->m_bReverse ? last - step : first + step;
+            for (UINT sheet = 0; sheet < sheetsOfAPage && going && info->IsPageChosen(page); ++sheet)
+                printPage(page);
+        }
     }
     dc->EndDoc();
     OnEndPrinting(dc, info);

@@ -399,18 +399,16 @@ BOOL CWinApp::PrintFromShell(const CCommandLineInfo& info)
 
 vako::ui::PrintRefusal CWinApp::ChooseShellPrinter(const CCommandLineInfo& info)
 {
+    // Print-to without a name is a mistake in the command, not a wish for
+    // the default printer: said before the print system is asked.
+    std::string queue = AnsiToUtf8(info.m_strPrinterName.str());
+    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo && queue.empty())
+        return vako::ui::NoPrinterNamedRefusal();
     // The toolkit's printer asks the print system again; one that does not
     // answer is asked once, not at every step.
     const vako::ui::PrintSystemGate gate;
     vako::ui::PrintRefusal refusal;
-    std::string queue;
-    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
-        // Print-to without a name is a mistake in the command, not a wish
-        // for the default printer.
-        queue = AnsiToUtf8(info.m_strPrinterName.str());
-        if (queue.empty())
-            return vako::ui::NoPrinterNamedRefusal();
-    } else {
+    if (info.m_nShellCommand != CCommandLineInfo::FilePrintTo) {
         // Without a default the toolkit would take the first queue by name.
         queue = vako::ui::DefaultPrintQueue(refusal);
         if (!refusal.IsEmpty())
@@ -509,6 +507,12 @@ QPrinter* CWinApp::GetPrinter()
         // The toolkit's printer asks the print system for its default.
         const vako::ui::PrintSystemGate gate;
         m_impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Where the default the user chose is gone, the toolkit takes the
+        // first printer by name; the scheduler's own default is the one
+        // meant for everyone.
+        std::string schedulersDefault;
+        if (!vako::ui::GoneDefaultRefusal(schedulersDefault).IsEmpty() && !schedulersDefault.empty())
+            m_impl->printer->setPrinterName(QString::fromStdString(schedulersDefault));
     }
     return m_impl->printer.get();
 }

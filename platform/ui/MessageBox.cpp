@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -10,13 +11,20 @@ namespace vako::ui {
 namespace {
 
 // Every line a program writes on standard error begins with its name,
-// whichever caption the box would have borne.
+// whichever caption the box would have borne; the box's empty lines, which
+// only set its paragraphs apart, are left out.
 class CStandardErrorMessageBox : public CMessageBoxPresenter {
 public:
     int Show(const MessageBoxRequest& request) override
     {
-        std::string line = std::string(program_invocation_short_name) + ": " + AnsiToUtf8(request.text);
-        std::fprintf(stderr, "%s\n", line.c_str());
+        const std::string text = AnsiToUtf8(request.text);
+        for (size_t start = 0; start <= text.size();) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            const size_t length = end - start - (end > start && text[end - 1] == '\r' ? 1 : 0);
+            if (length > 0)
+                std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, int(length), text.c_str() + start);
+            start = end + 1;
+        }
         return RequestDefaultAnswer(request);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintSystem.h"
 #include "platform/ui/PrintSystemNotice.h"
 
 #include <QChildEvent>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace vako::ui {
 
@@ -68,6 +70,19 @@ PageChoice ReadPageField(const QString& field, int minPage, int maxPage)
         choice.pages.addRange(first, last);
     }
     return choice;
+}
+
+// Reads the first and last page fields (先頭, 末尾), each page from minPage
+// to maxPage.
+PageChoice ReadFirstToLast(int from, int to, int minPage, int maxPage)
+{
+    if (from > to)
+        return {{},
+                QString::fromUtf8("先頭のページ (%1) が末尾のページ (%2) より後ろにあります。"
+                                  "先頭には、末尾と同じかそれより前のページを指定してください。")
+                    .arg(from)
+                    .arg(to)};
+    return ReadPageField(QString("%1-%2").arg(from).arg(to), minPage, maxPage);
 }
 
 // The pages of runs that the page set (0 every page, 1 the odd pages, 2
@@ -187,7 +202,7 @@ private:
         if (field && field->isChecked() && fieldText)
             choice = ReadPageField(fieldText->text(), first, last);
         else if (range && range->isChecked() && from && to)
-            choice = ReadPageField(QString("%1-%2").arg(from->value()).arg(to->value()), first, last);
+            choice = ReadFirstToLast(from->value(), to->value(), first, last);
         if (!choice.refusal.isEmpty())
             return choice;
         auto* pageSet = findChild<QComboBox*>("pageSetCombo");
@@ -247,6 +262,26 @@ void StartFromDialogDefaults(QPrinter* printer)
     printer->setPageOrder(QPrinter::FirstPageFirst);
 }
 
+// The paper and orientation the page setup part of a toolkit dialog shows;
+// otherwise's where it shows none.
+QPageLayout PaperShownIn(QWidget* dialog, const QPageLayout& otherwise)
+{
+    QPageLayout shown = otherwise;
+    if (auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo")) {
+        const QPageSize size = sizes->currentData().value<QPageSize>();
+        if (size.isValid())
+            shown.setPageSize(size);
+    }
+    for (const auto& [name, orientation] : {std::pair{"portrait", QPageLayout::Portrait},
+                                             std::pair{"landscape", QPageLayout::Landscape},
+                                             std::pair{"reversePortrait", QPageLayout::Portrait},
+                                             std::pair{"reverseLandscape", QPageLayout::Landscape}}) {
+        if (auto* button = dialog->findChild<QRadioButton*>(name); button && button->isChecked())
+            shown.setOrientation(orientation);
+    }
+    return shown;
+}
+
 QSizeF PaperSize(const QPageLayout& paper) { return paper.fullRect(QPageLayout::Millimeter).size(); }
 
 QString PaperName(const QPageLayout& paper)
@@ -283,6 +318,10 @@ bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPag
     PaperKeepingPrintDialog dialog(printer, paper, parent);
     dialog.setMinMax(minPage, maxPage);
     ShowPrintSystemNotice(&dialog);
+    std::string schedulersDefault;
+    const PrintRefusal gone = GoneDefaultRefusal(schedulersDefault);
+    ShowGoneDefaultNotice(&dialog, gone,
+                          printer->printerName().toStdString() == schedulersDefault ? schedulersDefault : std::string());
     // Paper that would cut the page goes back to the dialog unless the
     // teacher prints on it all the same.
     while (dialog.exec() == QDialog::Accepted) {
@@ -297,7 +336,17 @@ void ExecPageSetupDialog(QPrinter* printer, QWidget* parent)
     const QPageLayout paper = printer->pageLayout();
     QPageSetupDialog dialog(printer, parent);
     ShowPaperIn(&dialog, paper);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The toolkit hands the printer the paper with the margins the dialog
+    // shows, and the printer keeps its own paper when they are narrower
+    // than its unprintable edges (the dialog may open with none): the paper
+    // chosen is given on its own, with the printer's edges.
+    const QPageLayout chosen = PaperShownIn(&dialog, printer->pageLayout());
+    if (!chosen.pageSize().isEquivalentTo(printer->pageLayout().pageSize()))
+        printer->setPageSize(chosen.pageSize());
+    if (chosen.orientation() != printer->pageLayout().orientation())
+        printer->setPageOrientation(chosen.orientation());
 }
 
 std::string PaperText(long across, long down)

@@ -23,11 +23,13 @@ namespace vako::ui {
 // the pages to print (none: every page), whichever way they were chosen,
 // and its page order the order to print them in; a page outside
 // minPage..maxPage, or a first page after the last, is refused in the
-// dialog.
+// dialog. A default printer of the user's own that the print system does
+// not have is said at the top of the dialog.
 bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage);
 
 // Runs the page setup dialog on printer, opened on the printer's paper and
-// orientation.
+// orientation; the paper and orientation chosen reach the printer whatever
+// margins the dialog shows.
 void ExecPageSetupDialog(QPrinter* printer, QWidget* parent);
 
 // A paper as the teacher knows it, across and down in hundredths of a

@@ -45,6 +45,8 @@ struct CupsCalls {
     decltype(&::ippNewRequest) ippNewRequest = nullptr;
     decltype(&::ippDelete) ippDelete = nullptr;
     decltype(&::ippErrorString) ippErrorString = nullptr;
+    decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+    decltype(&::ippGetString) ippGetString = nullptr;
     decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
     decltype(&::cupsGetDests2) cupsGetDests2 = nullptr;
     decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
@@ -66,6 +68,7 @@ CupsCalls LoadCups()
         library.Bind(calls.cupsEncryption, "cupsEncryption") && library.Bind(calls.cupsDoRequest, "cupsDoRequest") &&
         library.Bind(calls.ippNewRequest, "ippNewRequest") && library.Bind(calls.ippDelete, "ippDelete") &&
         library.Bind(calls.ippErrorString, "ippErrorString") &&
+        library.Bind(calls.ippFindAttribute, "ippFindAttribute") && library.Bind(calls.ippGetString, "ippGetString") &&
         library.Bind(calls.cupsGetNamedDest, "cupsGetNamedDest") &&
         library.Bind(calls.cupsGetDests2, "cupsGetDests2") && library.Bind(calls.cupsFreeDests, "cupsFreeDests") &&
         library.Bind(calls.cupsGetOption, "cupsGetOption") && library.Bind(calls.cupsLastError, "cupsLastError") &&
@@ -123,13 +126,15 @@ public:
             return;
         }
         Cups().httpSetTimeout(m_http, kAnswerWaitSeconds, GiveUp, this);
-        // Any scheduler answers this question, with the default or without
-        // one; what does not is no scheduler (another server at the
-        // address) or a silent one.
+        // Any scheduler answers this question, with its own default (the
+        // users' choices aside) or without one; what does not is no
+        // scheduler (another server at the address) or a silent one.
         ipp_t* answer = Cups().cupsDoRequest(m_http, Cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
-        if (answer)
+        if (answer) {
+            if (ipp_attribute_t* name = Cups().ippFindAttribute(answer, "printer-name", IPP_TAG_NAME))
+                m_default = Cups().ippGetString(name, 0, nullptr);
             Cups().ippDelete(answer);
-        else
+        } else
             m_refusal = m_silent ? SchedulerSilent(printer) : SchedulerUnreachable(printer);
     }
     ~Scheduler()
@@ -143,6 +148,8 @@ public:
     http_t* Http() const { return m_http; }
     // Why it cannot be asked; empty while it answers.
     const PrintRefusal& Refusal() const { return m_refusal; }
+    // The scheduler's own default queue; empty when it has none.
+    const std::string& Default() const { return m_default; }
     // After a question: whether its answer did not come.
     bool Silent() const { return m_silent; }
 
@@ -155,6 +162,7 @@ private:
 
     http_t* m_http = nullptr;
     PrintRefusal m_refusal;
+    std::string m_default;
     bool m_silent = false;
 };
 
@@ -296,13 +304,21 @@ std::string UsersOwnDefault()
     return DefaultInOptionsFile(std::string(root && *root ? root : "/etc/cups") + "/lpoptions");
 }
 
+// The default printer the user chose for themselves when the scheduler,
+// just asked for the default queue, did not find it; empty otherwise.
+std::string GoneUsersOwnDefault(const Scheduler& scheduler)
+{
+    if (scheduler.Silent() || Cups().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        return {};
+    return UsersOwnDefault();
+}
+
 // Why the scheduler, just asked, gave no default queue.
 PrintRefusal NoDefaultRefusal(const Scheduler& scheduler)
 {
     if (scheduler.Silent())
         return SchedulerSilent({});
-    if (const std::string chosen = UsersOwnDefault();
-        !chosen.empty() && Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    if (const std::string chosen = GoneUsersOwnDefault(scheduler); !chosen.empty())
         return PrinterNotFoundRefusal(chosen);
     cups_dest_t* dests = nullptr;
     const int count = Cups().cupsGetDests2(scheduler.Http(), &dests);
@@ -338,6 +354,23 @@ std::string DefaultPrintQueue(PrintRefusal& refusal)
     }
     refusal = NoDefaultRefusal(scheduler);
     return {};
+}
+
+PrintRefusal GoneDefaultRefusal(std::string& schedulersDefault)
+{
+    schedulersDefault.clear();
+    const Scheduler scheduler({});
+    if (!scheduler.Refusal().IsEmpty())
+        return {};
+    if (cups_dest_t* dest = Cups().cupsGetNamedDest(scheduler.Http(), nullptr, nullptr)) {
+        Cups().cupsFreeDests(1, dest);
+        return {};
+    }
+    const std::string chosen = GoneUsersOwnDefault(scheduler);
+    if (chosen.empty())
+        return {};
+    schedulersDefault = scheduler.Default();
+    return PrinterNotFoundRefusal(chosen);
 }
 
 PrintRefusal QueueRefusal(const std::string& printer)

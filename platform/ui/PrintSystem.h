@@ -33,6 +33,13 @@ PrintRefusal PrintSystemRefusal();
 // found.
 std::string DefaultPrintQueue(PrintRefusal& refusal);
 
+// The default printer the user chose for themselves (their environment or
+// options file) when the print system does not have it: that printer not
+// found, with the scheduler's own default queue in schedulersDefault (empty
+// when it has none). Empty when the user chose none, it is there, or the
+// print system cannot be asked.
+PrintRefusal GoneDefaultRefusal(std::string& schedulersDefault);
+
 // Why the queue named would not take a job now (no scheduler, no such
 // queue, the queue rejecting jobs); empty when it would. A stopped queue
 // takes jobs and holds them: that is no refusal.

@@ -145,6 +145,8 @@ public:
     NotAScheduler& operator=(const NotAScheduler&) = delete;
 
     const std::string& Socket() const { return m_socket; }
+    // How many connections it took.
+    int Connections() const { return m_connections; }
 
 private:
     void Serve()
@@ -156,6 +158,7 @@ private:
             const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
+            ++m_connections;
             // The request's head, then the answer, whatever was asked.
             std::string request;
             char buffer[4096];
@@ -180,6 +183,7 @@ private:
     std::string m_socket;
     int m_listener = -1;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
     std::thread m_server;
 };
 

@@ -311,7 +311,7 @@ protected:
             {"a page field that is no page list", [](QPrintDialog* d) { ChoosePageField(d, "2-"); }, {},
              "ページ指定として読み取れません"},
             {"a first page after the last", [](QPrintDialog* d) { ChooseFirstToLast(d, 3, 1); }, {},
-             "「3-1」はページ指定として読み取れません"},
+             "先頭のページ (3) が末尾のページ (1) より後ろにあります"},
             {"every page in reverse order", [](QPrintDialog* d) { ChooseReverseOrder(d); }, {3, 2, 1}},
             {"the page field in reverse order",
              [](QPrintDialog* d) {
@@ -357,6 +357,54 @@ TEST_F(PrintPageChoice, ThePdfFilePrintsExactlyTheChosenPages)
     const std::vector<std::string> grown = EveryPage();
     PrintChoosing(toFile({"a page an edit added", [](QPrintDialog* d) { ChoosePageField(d, "3-4"); }, {3, 4}}), grown,
                   [&] { return path; });
+}
+
+// Copies to the dialog's PDF file: the file holds every copy, one whole
+// set after another when collated, else each page's copies together, in
+// the order and of the pages chosen.
+TEST_F(PrintPageChoice, ThePdfFileHoldsEveryCopy)
+{
+    const auto copies = [](int count, bool collated) {
+        return [count, collated](QPrintDialog* d) {
+            auto* copies = d->findChild<QSpinBox*>("copies");
+            auto* collate = d->findChild<QCheckBox*>("collate");
+            ASSERT_TRUE(copies && collate);
+            copies->setValue(count);
+            EXPECT_EQ(copies->value(), count) << "copies offered for the file";
+            collate->setChecked(collated);
+        };
+    };
+    const auto both = [](auto first, auto second) {
+        return [first, second](QPrintDialog* d) {
+            first(d);
+            second(d);
+        };
+    };
+    OpenThreePages();
+    const std::vector<std::string> every = EveryPage();
+    const std::string path = (m_dir / "copies.pdf").string();
+    const Choice choices[] = {
+        {"two copies, collated", copies(2, true), {1, 2, 3, 1, 2, 3}},
+        {"two copies, not collated", copies(2, false), {1, 1, 2, 2, 3, 3}},
+        {"three copies of a page list in reverse order, not collated",
+         both(copies(3, false),
+              [](QPrintDialog* d) {
+                  ChoosePageField(d, "1,3");
+                  ChooseReverseOrder(d);
+              }),
+         {3, 3, 3, 1, 1, 1}},
+        {"two copies of the even pages, collated",
+         both(copies(2, true), [](QPrintDialog* d) { ChoosePageSet(d, 2); }), {2, 2}},
+    };
+    for (const Choice& choice : choices) {
+        fs::remove(path);
+        Choice toFile = choice;
+        toFile.choose = [&path, choose = choice.choose](QPrintDialog* d) {
+            ChoosePdfFile(d, path);
+            choose(d);
+        };
+        PrintChoosing(toFile, every, [&] { return path; });
+    }
 }
 
 // The status bar's page pane names the page the caret stands on, not how
@@ -471,37 +519,58 @@ TEST_F(PrintPageChoiceOnQueue, EachPrintStartsFromTheDialogsDefaults)
     PrintChoosing(asOpened, every, [&] { return TakeJob("as-opened.pdf"); });
 }
 
-// The A4 worksheet's paper is the print's: a B5 chosen in the printer
-// setup is said not to be used, and the job is the whole A4 worksheet.
+// The A4 worksheet's paper is the print's: a B5 or B4 chosen in the printer
+// setup as it opens is said not to be used, and the job is the whole A4
+// worksheet; also on a printer whose unprintable edges are wider than the
+// margins the setup opens with (the toolkit would keep its paper then).
 TEST_F(PrintPageChoiceOnQueue, PaperOfThePrinterSetupIsNotDroppedWithoutAWord)
 {
+    const char* edges = std::getenv("VAKO_TEST_EDGES_QUEUE");
+    const char* edgesOutput = std::getenv("VAKO_TEST_EDGES_QUEUE_OUTPUT");
+    ASSERT_TRUE(edges && edgesOutput) << "OwnPrintSystem.sh names a queue with unprintable edges";
+    struct SetupCase {
+        std::string queue;
+        std::string output;
+        QPageSize::PageSizeId paper;
+        const char* named;
+    };
+    const SetupCase cases[] = {
+        {m_queue, m_output, QPageSize::JisB5, "B5"},
+        {edges, edgesOutput, QPageSize::JisB5, "B5"},
+        {edges, edgesOutput, QPageSize::JisB4, "B4"},
+    };
     OpenThreePages();
     const std::vector<std::string> every = EveryPage();
-    OnQueue();
-    int setups = 0;
-    vako::ui::CScriptedMessageBox boxes;
-    {
-        CRepeatingCall answer([&] {
-            auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
-            if (setup && setups == 0) {
-                ++setups;
-                ChoosePaper(setup, QPageSize::JisB5);
-                QMetaObject::invokeMethod(setup, "accept", Qt::QueuedConnection);
-            }
-        });
-        EXPECT_TRUE(m_view->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr));
-    }
-    EXPECT_EQ(setups, 1);
-    ASSERT_EQ(boxes.Shown().size(), 1u) << "the teacher is told";
-    const std::string message = AnsiToUtf8(boxes.Shown().front().text);
-    EXPECT_TRUE(message.find("B5") != std::string::npos && message.find("A4") != std::string::npos) << message;
+    for (const SetupCase& c : cases) {
+        SCOPED_TRACE(c.queue + " " + c.named);
+        m_queue = c.queue;
+        m_output = c.output;
+        OnQueue();
+        int setups = 0;
+        vako::ui::CScriptedMessageBox boxes;
+        {
+            CRepeatingCall answer([&] {
+                auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+                if (setup && setups == 0) {
+                    ++setups;
+                    ChoosePaper(setup, c.paper);
+                    QMetaObject::invokeMethod(setup, "accept", Qt::QueuedConnection);
+                }
+            });
+            EXPECT_TRUE(m_view->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr));
+        }
+        EXPECT_EQ(setups, 1);
+        ASSERT_EQ(boxes.Shown().size(), 1u) << "the teacher is told";
+        const std::string message = AnsiToUtf8(boxes.Shown().front().text);
+        EXPECT_TRUE(message.find(c.named) != std::string::npos && message.find("A4") != std::string::npos) << message;
 
-    fs::remove(m_output);
-    OnQueue();
-    const Choice asOpened{"every page", [](QPrintDialog*) {}, {1, 2, 3}};
-    std::string job;
-    PrintChoosing(asOpened, every, [&] { return job = TakeJob("after-setup.pdf"); });
-    EXPECT_EQ(PdfPageSize(job), std::make_pair(595, 842)) << "the worksheet's A4";
+        fs::remove(m_output);
+        OnQueue();
+        const Choice asOpened{"every page", [](QPrintDialog*) {}, {1, 2, 3}};
+        std::string job;
+        PrintChoosing(asOpened, every, [&] { return job = TakeJob("after-setup-" + c.queue + ".pdf"); });
+        EXPECT_EQ(PdfPageSize(job), std::make_pair(595, 842)) << "the worksheet's A4";
+    }
 }
 
 // Paper chosen in the print dialog's properties: one that holds the A4

@@ -9,6 +9,7 @@
 // (tests/editor/OwnPrintSystem.h).
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "model/CEditPrint.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/editor/OwnPrintSystem.h"
@@ -22,6 +23,10 @@
 #include <QPrintDialog>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -35,6 +40,7 @@ namespace {
 
 using own_print_system::NotAScheduler;
 using own_print_system::PrivateScheduler;
+namespace fs = std::filesystem;
 
 class PrintSystemAnswers : public own_print_system::OwnPrintSystemTest {
 protected:
@@ -130,28 +136,84 @@ TEST_F(PrintSystemAnswers, ThePrintVerbEndsAndSaysTheCause)
 }
 
 // Every line the editor writes on standard error begins alike, whichever
-// way it was written (a message box without a window among them).
+// way it was written (a message box without a window among them, its
+// lines each), and says its cause in Japanese.
 TEST_F(PrintSystemAnswers, TheEditorsLinesOnStandardErrorBeginWithItsName)
 {
-    const ChildOutcome outcome = RunVako({"-p", (m_root / "missing.qvp").string()});
+    const std::string missing = (m_root / "missing.qvp").string();
+    const std::string notAWorksheet = (m_root / "notes.qvp").string();
+    std::ofstream(notAWorksheet) << "a note, not a worksheet\n";
+    struct Case {
+        std::string file;
+        std::vector<std::string> said; // whole lines
+    };
+    const Case cases[] = {
+        {missing,
+         {"vako: ドキュメントを開けませんでした。", "vako: ファイル: " + missing,
+          "vako: 原因: ファイルが見つかりません。名前を変えたり、移したり、削除したりしていないかを確かめてください。"}},
+        {notAWorksheet,
+         {"vako: XML Parsing Error: Code=0xc00ce004 Source=Line:1; Char:1 Error Description=XML "
+          "の文書として読み取れません（開始タグがないか、ファイルが空です）。",
+          "vako: ファイルの読込に失敗しました。"}},
+    };
+    // The toolkit's own warning of a missing runtime folder is none of the
+    // editor's.
+    const fs::path runtime = m_root / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ChildOutcome outcome = RunVako({"-p", c.file}, {{"XDG_RUNTIME_DIR", runtime.string()}});
+        EXPECT_EQ(outcome.status, 30) << outcome.standardError;
+        const std::vector<std::string> lines = LinesBeginning(outcome.standardError, "");
+        EXPECT_EQ(LinesBeginning(outcome.standardError, "vako: "), lines) << outcome.standardError;
+        for (const std::string& line : c.said)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find("vako: " + c.file + " は印刷されませんでした。"), std::string::npos)
+            << outcome.standardError;
+        // The parser's own English nowhere.
+        for (const char* english : {"expected", "not found", "Start tag"})
+            EXPECT_EQ(outcome.standardError.find(english), std::string::npos) << outcome.standardError;
+    }
+}
+
+// Print-to without a printer's name is a mistake in the command, said
+// without asking the print system anything (one that does not answer
+// would hold the answer back).
+TEST_F(PrintSystemAnswers, PrintToWithoutAPrinterSaysSoWithoutAskingThePrintSystem)
+{
+    const NotAScheduler web(m_root);
+    const ChildOutcome outcome = RunVako({"-pt", kWorksheet}, {}, web.Socket());
     EXPECT_EQ(outcome.status, 30) << outcome.standardError;
-    EXPECT_NE(outcome.standardError.find("vako: ドキュメントを開けませんでした。"), std::string::npos)
+    EXPECT_NE(outcome.standardError.find("印刷するプリンタの名前が指定されていません。"), std::string::npos)
         << outcome.standardError;
-    EXPECT_NE(outcome.standardError.find("vako: " + (m_root / "missing.qvp").string() + " は印刷されませんでした。"),
-              std::string::npos)
-        << outcome.standardError;
-    for (const char* other : {"Vako: ", "ソルヴァロ　英語 - 問題作成エディタ: "})
-        EXPECT_TRUE(LinesBeginning(outcome.standardError, other).empty()) << outcome.standardError;
+    EXPECT_EQ(web.Connections(), 0);
 }
 
 // What the window's print dialog showed.
 struct DialogSeen {
     bool shown = false;
     std::string notice;                // what it says of the print system
+    std::string goneDefault;           // what it says of the user's own default
     std::vector<std::string> printers; // its printer list
+    std::string printer;               // the printer it opened on
+    int printed = 0;                   // what the print gave back
 };
 
-DialogSeen SeeThePrintDialog(CTovikView& view)
+// The text of the labels of the dialog's part named, newlines as blanks.
+std::string LabelsOf(QWidget* dialog, const char* name)
+{
+    QString text;
+    if (QWidget* part = dialog->findChild<QWidget*>(name)) {
+        for (const QLabel* label : part->findChildren<QLabel*>())
+            text += label->text();
+    }
+    return text.replace('\n', ' ').toStdString();
+}
+
+// Ctrl+P: what the print dialog shows; then 印刷 when print, else
+// キャンセル.
+DialogSeen SeeThePrintDialog(CTovikView& view, bool print = false)
 {
     DialogSeen seen;
     CRepeatingCall answer([&] {
@@ -159,17 +221,19 @@ DialogSeen SeeThePrintDialog(CTovikView& view)
         if (!dialog || seen.shown)
             return;
         seen.shown = true;
-        if (QWidget* notice = dialog->findChild<QWidget*>("printSystemNotice")) {
-            for (const QLabel* label : notice->findChildren<QLabel*>())
-                seen.notice += label->text().toStdString();
-        }
+        seen.notice = LabelsOf(dialog, "printSystemNotice");
+        seen.goneDefault = LabelsOf(dialog, "goneDefaultNotice");
         if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
             for (int i = 0; i < printers->count(); ++i)
                 seen.printers.push_back(printers->itemText(i).toStdString());
+            seen.printer = printers->currentText().toStdString();
         }
-        dialog->reject();
+        if (print)
+            dialog->accept();
+        else
+            dialog->reject();
     });
-    view.OnFilePrint(FALSE);
+    seen.printed = view.OnFilePrint(FALSE);
     return seen;
 }
 
@@ -224,10 +288,82 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysThatNoPrinterCanBeReached)
         EXPECT_EQ(outOfUse.printers.size(), 1u) << "the PDF file output alone";
         const DialogSeen back = SeeThePrintDialog(worksheet.view);
         EXPECT_EQ(back.notice, "");
+        EXPECT_EQ(back.goneDefault, "") << "no default of the user's own";
         EXPECT_NE(std::find(back.printers.begin(), back.printers.end(), "EDGES"), back.printers.end());
         EXPECT_TRUE(boxes.Shown().empty());
         m_scheduler->Run("lpadmin -x EDGES");
     }
+}
+
+// Runs the window's print in a process of its own: the print system's
+// library reads the user's options file from the home folder it found
+// when first used.
+constexpr char kGoneDefaultWorker[] = "VAKO_GONE_DEFAULT_WORKER";
+
+// The user's own default names a printer the print system does not have:
+// the window's print dialog says so, opens on the scheduler's default (not
+// on the first printer by name), and 印刷 prints there.
+TEST_F(PrintSystemAnswers, ThePrintDialogSaysTheUsersOwnDefaultIsGone)
+{
+    const fs::path home = m_root / "home";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        const char* options; // the user's options file
+    };
+    const Case cases[] = {
+        {"LPDEST", {{"LPDEST", "GONE"}}, ""},
+        {"PRINTER", {{"PRINTER", "GONE"}}, ""},
+        {"the user's options file", {}, "Default GONE\n"},
+    };
+    std::error_code error;
+    const std::string self = fs::read_symlink("/proc/self/exe", error).string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scheduler->AddQueues({"AAA", "EDGES"}, "lpadmin -d EDGES");
+        fs::create_directories(home / ".cups");
+        std::ofstream(home / ".cups/lpoptions") << c.options;
+        std::vector<std::pair<std::string, std::string>> env{{kGoneDefaultWorker, "1"},
+                                                             {"QT_QPA_PLATFORM", "offscreen"},
+                                                             {"CUPS_SERVER", m_scheduler->Socket()},
+                                                             {"HOME", home.string()},
+                                                             {"LPDEST", ""},
+                                                             {"PRINTER", ""}};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const ChildOutcome outcome =
+            RunChild("/usr/bin/timeout", {"-k", "5", "120", self, "--gtest_filter=GoneDefaultWorker.*"}, env);
+        EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+        const std::vector<std::string> printer = LinesBeginning(outcome.standardError, "printer: ");
+        const std::vector<std::string> notice = LinesBeginning(outcome.standardError, "notice: ");
+        EXPECT_EQ(printer, std::vector<std::string>{"printer: EDGES"}) << outcome.standardError;
+        ASSERT_EQ(notice.size(), 1u) << outcome.standardError;
+        EXPECT_NE(notice[0].find("プリンタ「GONE」が見つかりません。"), std::string::npos) << notice[0];
+        EXPECT_NE(notice[0].find("「EDGES」を選んでいます"), std::string::npos) << notice[0];
+        const std::string jobs = m_scheduler->Jobs();
+        EXPECT_NE(jobs.find("EDGES-"), std::string::npos) << jobs;
+        EXPECT_EQ(jobs.find("AAA-"), std::string::npos) << jobs;
+        m_scheduler->Run("cancel -a -x AAA EDGES; lpadmin -x AAA; lpadmin -x EDGES");
+    }
+}
+
+// The window's print of the test above: what the print dialog opened on
+// and said, a line each on standard error; then 印刷.
+TEST(GoneDefaultWorker, PrintsFromTheDialog)
+{
+    if (!std::getenv(kGoneDefaultWorker))
+        GTEST_SKIP() << "runs only as the worker of PrintSystemAnswers";
+    vako::qt::InstallScreenDC();
+    vako::qt::InstallPictureCodec();
+    CWinApp app("Vako");
+    own_print_system::PrintableWorksheet worksheet(kWorksheet);
+    ASSERT_TRUE(worksheet.opened);
+    vako::ui::CScriptedMessageBox boxes;
+    const DialogSeen seen = SeeThePrintDialog(worksheet.view, true);
+    std::fprintf(stderr, "printer: %s\n", seen.printer.c_str());
+    if (!seen.goneDefault.empty())
+        std::fprintf(stderr, "notice: %s\n", seen.goneDefault.c_str());
+    EXPECT_EQ(seen.printed, worksheet.document.GetPrint()->GetPageCount());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 # system service is used), and a default queue PAGES that takes PDF and
 # writes each job to a file. The command finds the scheduler through
 # CUPS_SERVER, the queue's name in VAKO_TEST_QUEUE and the file the queue
-# writes in VAKO_TEST_QUEUE_OUTPUT. The scheduler is stopped when the
+# writes in VAKO_TEST_QUEUE_OUTPUT; a second queue on the same papers,
+# whose printer keeps 12 pt unprintable edges, in VAKO_TEST_EDGES_QUEUE
+# (its file VAKO_TEST_EDGES_QUEUE_OUTPUT). The scheduler is stopped when the
 # command ends; the command's exit status is this script's.
 #   OwnPrintSystem.sh COMMAND [ARG...]
 # Exit 77 (skipped) when CUPS (cupsd, lpadmin, cups-filters) is not installed.
@@ -72,9 +74,14 @@ cat >"$work/pages.ppd" <<'PPD'
 *PaperDimension B4/B4 (JIS): "729 1032"
 *PaperDimension B5/B5 (JIS): "516 729"
 PPD
+# The same papers, 12 pt at every edge out of the printer's reach.
+awk -F'"' -v OFS='"' '/^\*ImageableArea/ { split($2, box, " "); $2 = "12 12 " box[3] - 12 " " box[4] - 12 }
+  { sub(/PAGES\.PPD/, "EDGES.PPD") } 1' "$work/pages.ppd" >"$work/edges.ppd"
 start_private_cups "$work"
 export VAKO_TEST_QUEUE=PAGES VAKO_TEST_QUEUE_OUTPUT=$work/jobs/printed.pdf
+export VAKO_TEST_EDGES_QUEUE=EDGES VAKO_TEST_EDGES_QUEUE_OUTPUT=$work/jobs/edges.pdf
 "$private_lpadmin" -p "$VAKO_TEST_QUEUE" -E -v "file:$VAKO_TEST_QUEUE_OUTPUT" -P "$work/pages.ppd" 2>/dev/null
+"$private_lpadmin" -p "$VAKO_TEST_EDGES_QUEUE" -E -v "file:$VAKO_TEST_EDGES_QUEUE_OUTPUT" -P "$work/edges.ppd" 2>/dev/null
 "$private_lpadmin" -d "$VAKO_TEST_QUEUE"
 status=0
 "$@" || status=$?

@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/ParseErrorCause.h"
 
 #include "tests/platform/xml/XmlTestSupport.h"
 
@@ -116,15 +117,21 @@ struct BrokenInput {
     LONG line;
     LONG linepos;
     const char* reasonPart;
+    const char16_t* causePart; // of the cause in Japanese
 };
 
+// The record tells the parser's reason; the teacher reads its cause in
+// Japanese.
 TEST(XmlLoadSave, ParseErrorsGiveCodeLinePositionAndReason)
 {
     const BrokenInput cases[] = {
-        {"mismatched end tag", u"<print>\r\n  <dmon></mon>\r\n</print>", 2, 15, "mismatch"},
-        {"undeclared prefix", u"<print>\n<fo:block/></print>", 2, 10, "fo"},
-        {"empty text", u"", 1, 1, "empty"},
-        {"unpaired surrogate", std::u16string(u"<a>x") + char16_t(0xD800) + u"</a>", 1, 5, "UTF-16"},
+        {"mismatched end tag", u"<print>\r\n  <dmon></mon>\r\n</print>", 2, 15, "mismatch",
+         u"終了タグの名前が開始タグと合っていません"},
+        {"undeclared prefix", u"<print>\n<fo:block/></print>", 2, 10, "fo", u"名前空間の接頭辞"},
+        {"empty text", u"", 1, 1, "empty", u"XML の文書として読み取れません"},
+        {"unpaired surrogate", std::u16string(u"<a>x") + char16_t(0xD800) + u"</a>", 1, 5, "UTF-16",
+         u"UTF-16 として正しくない文字"},
+        {"text cut short", u"<print><dmon>", 1, 14, "end", u"閉じられていないタグ"},
     };
     for (const BrokenInput& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +143,7 @@ TEST(XmlLoadSave, ParseErrorsGiveCodeLinePositionAndReason)
         EXPECT_EQ(error.line, c.line);
         EXPECT_EQ(error.linepos, c.linepos);
         EXPECT_NE(U8(error.reason).find(c.reasonPart), std::string::npos) << U8(error.reason);
+        EXPECT_NE(ParseErrorCause(error).find(c.causePart), std::u16string::npos) << U8(ParseErrorCause(error));
         // A failed load leaves the document empty.
         EXPECT_FALSE(doc.documentElement());
     }
