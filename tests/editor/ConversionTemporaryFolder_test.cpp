@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -29,7 +30,8 @@ class ConversionTemporaryFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vako-conversion-XXXXXX";
+        // Not in /tmp, which a case covers with a read-only file system.
+        char pattern[] = "/var/tmp/vako-conversion-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
         fs::permissions(m_root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
@@ -49,7 +51,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    ChildOutcome Convert(const std::string& tmpdir, const std::string& verb, const fs::path& output)
+    // As another user when the test is root; with /tmp a read-only file
+    // system of the run's own (a mount namespace; root only) when asked.
+    ChildOutcome Convert(const std::string& tmpdir, const std::string& verb, const fs::path& output,
+                         bool readOnlyTmp = false)
     {
         std::vector<std::string> args{"-k", "5", "60", VAKO_EDITOR_PROGRAM, verb, (m_root / "library.qvp").string(),
                                       output.string()};
@@ -57,6 +62,11 @@ protected:
         if (::geteuid() == 0) {
             args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
             program = "/usr/bin/setpriv";
+        }
+        if (readOnlyTmp) {
+            args.insert(args.begin(), {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                                       "mount -t tmpfs -o ro,size=16k tmpfs /tmp && exec \"$0\" \"$@\"", program});
+            program = "/usr/bin/unshare";
         }
         return RunChild(program, args,
             {{"TMPDIR", tmpdir}, {"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
@@ -95,6 +105,27 @@ TEST_F(ConversionTemporaryFolder, AFolderThatCannotBeUsedIsPassedOverAndThePictu
             // Zip archives name their entries in plain bytes.
             EXPECT_NE(ReadBytes(output).find(kind.picture), std::string::npos) << "no picture in the document";
         }
+    }
+}
+
+// Where no folder can take the work files, /tmp neither, the export is
+// refused before anything is written, naming the folder and what to do,
+// where the document was written without its pictures.
+TEST_F(ConversionTemporaryFolder, WithoutAFolderForTheWorkFilesTheExportIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only /tmp needs a mount namespace (root)";
+    const std::string told = "vako: 作業用の一時フォルダーを「/tmp」の中に作れませんでした。";
+    for (const auto& [verb, name, status] : {std::tuple{"-wq", "out.docx", 10}, std::tuple{"-tq", "out.odt", 20}}) {
+        SCOPED_TRACE(verb);
+        const fs::path output = m_root / name;
+        const ChildOutcome outcome = Convert((m_root / "missing").string(), verb, output, true);
+        if (outcome.standardError.rfind("unshare:", 0) == 0 || outcome.standardError.rfind("mount:", 0) == 0)
+            GTEST_SKIP() << outcome.standardError;
+        EXPECT_EQ(outcome.status, status) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find(told), std::string::npos) << outcome.standardError;
+        EXPECT_NE(outcome.standardError.find("TMPDIR"), std::string::npos) << outcome.standardError;
+        EXPECT_FALSE(fs::exists(output));
     }
 }
 
