@@ -241,7 +241,7 @@ TEST(StagedFile, LongNamesGiveTemporaryNamesThatFitAndTellTheDocument)
 // The private folders a killed program left in the temporary folder go,
 // with their content (a link inside not followed); nothing else there
 // does: a folder a live program holds, another user's, a name of another
-// form, a link to a folder, a file.
+// form (the search's among them), a link to a folder, a file.
 TEST(PrivateTempFolder, AbandonedFoldersGoAndNothingElse)
 {
     CPrivateTempFolder base;
