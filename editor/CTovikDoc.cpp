@@ -364,10 +364,8 @@ BOOL CTovikDoc::SavePackage(const char* path)
         // Folders that saves killed meanwhile left there go first.
         vako::RemoveAbandonedPrivateFolders();
         vako::CPrivateTempFolder folder;
-        if (!folder.IsValid()) {
-            NoteSaveFailure(CSaveFailure(path, "", save_cause::kTempFolder, "no private temporary folder"));
+        if (!HasWorkFolder(folder, path))
             return FALSE;
-        }
         const std::filesystem::path target(AnsiToUtf8(path));
         const std::string printFile = WorkCopyPath(folder, target.stem().string(), ".qvp");
         if (!WriteWorkPrintFile(printFile.c_str(), path))
@@ -406,6 +404,19 @@ void CTovikDoc::NoteSaveFailure(const CSaveFailure& failure)
     const CSaveFailure told = m_strWorkCopyOf.empty() ? failure : failure.AsWorkCopyOf(m_strWorkCopyOf);
     m_strSaveFailure = told.Describe();
     m_strSaveFailureDetail = told.DescribeWithDetail();
+}
+
+bool CTovikDoc::HasWorkFolder(const vako::CPrivateTempFolder& folder, const char* documentPath)
+{
+    if (folder.IsValid())
+        return true;
+    const int error = errno;
+    m_strSaveFailure.clear();
+    m_strSaveFailureDetail.clear();
+    NoteSaveFailure(CSaveFailure(documentPath ? documentPath : "", "",
+                                 save_cause::TempFolderNotMade(vako::TemporaryFolderBase()),
+                                 std::string("no private temporary folder: ") + std::strerror(error)));
+    return false;
 }
 
 std::string CTovikDoc::WorkCopyPath(const vako::CPrivateTempFolder& folder, const std::string& stemUtf8,

@@ -78,6 +78,10 @@ public:
     // or an export) written in the temporary folder: a failure names the
     // document, never the copy.
     int WriteWorkPrintFile(const char* workPath, const char* documentPath);
+    // Whether folder, made for the work copy of the document at
+    // documentPath, is there; when it is not, the reason, naming the
+    // temporary folder, is kept for ReportSaveFailure.
+    bool HasWorkFolder(const vako::CPrivateTempFolder& folder, const char* documentPath);
     // The path (code page 932) of a work copy named stem (UTF-8, cut where
     // its side files' names would not fit) and extension in folder.
     static std::string WorkCopyPath(const vako::CPrivateTempFolder& folder, const std::string& stemUtf8,

@@ -166,7 +166,7 @@ ExportResult ExportThroughPrintFile(CTovikDoc& document, const char* fileName, c
         // Folders that exports killed meanwhile left go first.
         vako::RemoveAbandonedPrivateFolders();
         vako::CPrivateTempFolder folder;
-        if (!folder.IsValid())
+        if (!document.HasWorkFolder(folder, fullPath))
             return ExportResult::Failed;
         const std::string printFile =
             CTovikDoc::WorkCopyPath(folder, AnsiToUtf8(WithoutExtension(fileName ? fileName : "")), ".tmp");

@@ -12,6 +12,7 @@
 #include "model/CEditPrint.h"
 #include "platform/CodePage.h"
 #include "platform/OleDispatch.h"
+#include "platform/TempFiles.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CWinApp.h"
@@ -23,6 +24,7 @@
 #include "officeexport/WordDocumentWriter.h"
 #include "printfile/CFileInUseDlg.h"
 #include "printfile/PrintFileMessages.h"
+#include "printfile/SaveFailure.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -199,6 +201,21 @@ void NotePartsLeftOut(int status)
         app->m_nExitCode = status;
 }
 
+// Pictures, formulas and kunten blocks reach the document through work
+// files in a private folder: without one the document would lack them all,
+// so the export is refused before anything is written, the temporary
+// folder named. notWritten: the conversion's status then.
+bool WorkFolderCanBeMade(int notWritten)
+{
+    const vako::CPrivateTempFolder probe;
+    if (probe.IsValid())
+        return true;
+    if (CTovikApp* app = GetTovikApp())
+        app->m_nExitCode = notWritten;
+    ReportExportMessage(save_cause::TempFolderNotMade(vako::TemporaryFolderBase()).c_str(), MB_ICONWARNING);
+    return false;
+}
+
 } // namespace
 
 void CTovikDoc::ReportPicturesLeftOut() const
@@ -352,6 +369,8 @@ void CTovikDoc::LayOutForExport()
 
 int CTovikDoc::ExportWord(const char* path)
 {
+    if (!WorkFolderCanBeMade(kExitWordNotWritten))
+        return 0;
     // 1.
     CConvertProgressDlg progress(AfxGetMainWnd());
     progress.SetWindowText(DocExportAppTitle());
@@ -496,6 +515,8 @@ struct CWarningsRestored {
 
 int CTovikDoc::ExportTaro(const char* path)
 {
+    if (!WorkFolderCanBeMade(kExitTaroNotWritten))
+        return 0;
     // 1.
     CConvertProgressDlg progress(AfxGetMainWnd());
     progress.SetWindowText(DocExportAppTitle());

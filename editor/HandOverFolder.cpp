@@ -1,7 +1,10 @@
 #include "editor/HandOverFolder.h"
 
+#include "platform/TempFiles.h"
+
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vako {
@@ -17,13 +20,24 @@ bool IsHandOverName(const std::string& name, const std::string& extension)
            name.compare(9, std::string::npos, extension) == 0;
 }
 
+// The folder is the user's own, reached without a link, directly in the
+// temporary folder (the same folder, not a name like it).
+bool IsOwnFolderInTemporaryFolder(const fs::path& folder)
+{
+    struct stat own {}, parent {}, temporary {};
+    return ::lstat(folder.c_str(), &own) == 0 && S_ISDIR(own.st_mode) && own.st_uid == ::getuid() &&
+           ::stat(folder.parent_path().c_str(), &parent) == 0 &&
+           ::stat(TemporaryFolderBase().c_str(), &temporary) == 0 && parent.st_dev == temporary.st_dev &&
+           parent.st_ino == temporary.st_ino;
+}
+
 // Only a print laid out as the wizard lays it out: a file the user named,
-// or a folder of the user's own, never loses its neighbours.
+// or a folder of another place, never loses its neighbours.
 bool IsHandedOverPrint(const fs::path& print)
 {
     const fs::path folder = print.parent_path();
     return IsHandOverName(print.filename().string(), ".tmp") && IsHandOverName(folder.filename().string(), "") &&
-           folder.parent_path().filename().string() == "ruko-" + std::to_string(getuid());
+           IsOwnFolderInTemporaryFolder(folder);
 }
 
 // The files beside the print; a folder inside is none of the wizard's.

@@ -1,7 +1,7 @@
 // A print the search wizard hands over lies alone with its side files (the
 // pictures of its questions) in a private folder the wizard made for it:
-// "qvp" and six characters, in the search's temporary folder ("ruko-" and
-// the user's id), the print itself named "qvp", six characters and ".tmp".
+// "qvp" and six characters, in the temporary folder (TemporaryFolderBase),
+// the print itself named "qvp", six characters and ".tmp".
 // The editor deletes such a print once it has read it, and every side file
 // goes with it, read or not (a picture the editor does not read would
 // otherwise stay behind); the folder, empty then, goes too.

@@ -238,8 +238,10 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD kind, VARTYPE vtRet, void*
     EXCEPINFO exception;
     const HRESULT hr =
         m_lpDispatch->Invoke(id, LOCALE_SYSTEM_DEFAULT, kind, args, vtRet == VT_EMPTY ? nullptr : &answer, &exception);
+    // The server's words name files: every character of a name is kept,
+    // as the file system has it.
     if (hr == DISP_E_EXCEPTION)
-        throw COleDispatchException(exception.scode, CString(Utf16ToAnsi(exception.description)));
+        throw COleDispatchException(exception.scode, CString(Utf16ToAnsiPath(exception.description)));
     if (hr < 0)
         throw COleException(hr);
     switch (vtRet) {

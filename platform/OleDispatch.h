@@ -110,7 +110,7 @@ public:
     {}
     const char* what() const noexcept override { return "automation server exception"; }
     SCODE m_scError;
-    CString m_strDescription; // code page 932
+    CString m_strDescription; // code page 932, names carried whole (Utf16ToAnsiPath)
 };
 
 // Any other failing call (an unknown member, a wrong argument, a result of

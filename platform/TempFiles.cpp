@@ -24,7 +24,6 @@ namespace vako {
 namespace {
 
 constexpr char kStagedMark[] = ".vako-";
-constexpr char kPrivateFolderMark[] = "vako-";
 constexpr size_t kStagedLetters = 6;
 // The longest name a save makes of its document's name: the mark and the
 // letters around it, and the zip library's ".XXXXXX" after a staged name.
@@ -186,6 +185,19 @@ bool TakeNewFolder(const std::string& path, int& lock)
     return false;
 }
 
+// A folder (a link to one too: the user named it) that the user can make
+// files in.
+bool IsWritableFolder(const std::string& path)
+{
+    // The callers' own failures keep their causes.
+    const int errorBefore = errno;
+    struct stat info {};
+    const bool writable = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                          ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    errno = errorBefore;
+    return writable;
+}
+
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -203,14 +215,14 @@ std::string TemporaryFolderBase()
         base.pop_back();
     // The callers hand these paths on as 8-bit text: a path those cannot
     // carry back unchanged (bytes that are no UTF-8) is not used.
-    if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsiPath(base)) != base)
+    if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsiPath(base)) != base || !IsWritableFolder(base))
         return "/tmp";
     return base;
 }
 
-CPrivateTempFolder::CPrivateTempFolder()
+CPrivateTempFolder::CPrivateTempFolder(const std::string& mark)
 {
-    const std::string pattern = TemporaryFolderBase() + "/" + kPrivateFolderMark + "XXXXXX";
+    const std::string pattern = PathInFolder(TemporaryFolderBase(), mark + "XXXXXX");
     for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
@@ -259,14 +271,14 @@ void CPrivateTempFolder::Remove()
     m_lock = -1;
 }
 
-void RemoveAbandonedPrivateFolders()
+void RemoveAbandonedPrivateFolders(const std::string& mark)
 {
     const int errorBefore = errno;
     const std::string base = TemporaryFolderBase();
     std::vector<std::string> names;
     if (DIR* dir = ::opendir(base.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
-            if (IsPrefixAndLetters(entry->d_name, kPrivateFolderMark, kStagedLetters))
+            if (IsPrefixAndLetters(entry->d_name, mark, kStagedLetters))
                 names.push_back(entry->d_name);
         }
         ::closedir(dir);

@@ -11,19 +11,29 @@
 
 namespace vako {
 
-// The folder temporary files go under: $TMPDIR when it is an absolute path
-// that the program's 8-bit paths carry unchanged, else /tmp. No trailing
+// The folder temporary files go under, the one rule of every program of
+// the suite: $TMPDIR when it is an absolute path that the program's 8-bit
+// paths carry unchanged and names a folder the user can write into, else
+// /tmp, as when it is not set. A $TMPDIR that cannot be used (missing, a
+// file, read-only) is passed over rather than refusing the job, or losing
+// the parts of a document that are made through work files. No trailing
 // separator.
 std::string TemporaryFolderBase();
 
-// A folder of mode 0700 made under TemporaryFolderBase, "vako-" and six
-// letters or digits, removed with everything in it when the object goes or
-// Remove is called. While the object holds the folder it keeps a lock
-// (flock) on it, so such a folder without a lock is what a program killed
-// meanwhile left behind (RemoveAbandonedPrivateFolders).
+// The start of the names of the editor's private folders and of the
+// search's; each program takes only its own for leftovers.
+inline constexpr char kEditorFolderMark[] = "vako-";
+inline constexpr char kSearchFolderMark[] = "ruko-";
+
+// A folder of mode 0700 made under TemporaryFolderBase, the mark and six
+// letters or digits (a name nobody can take ahead of it), removed with
+// everything in it when the object goes or Remove is called. While the
+// object holds the folder it keeps a lock (flock) on it, so such a folder
+// without a lock is what a program killed meanwhile left behind
+// (RemoveAbandonedPrivateFolders).
 class CPrivateTempFolder {
 public:
-    CPrivateTempFolder();
+    explicit CPrivateTempFolder(const std::string& mark = kEditorFolderMark);
     ~CPrivateTempFolder();
     CPrivateTempFolder(const CPrivateTempFolder&) = delete;
     CPrivateTempFolder& operator=(const CPrivateTempFolder&) = delete;
@@ -49,12 +59,12 @@ private:
     int m_lock = -1;
 };
 
-// Removes the private folders (CPrivateTempFolder) that programs killed
-// while they held them left in the temporary folder: folders of ours under
-// that name form that nobody holds locked. Nothing else is touched: neither
-// another user's folder, nor a name of another form, nor a link, nor a
-// folder a live program holds.
-void RemoveAbandonedPrivateFolders();
+// Removes the private folders (CPrivateTempFolder) of the mark that
+// programs killed while they held them left in the temporary folder:
+// folders of ours under that name form that nobody holds locked. Nothing
+// else is touched: neither another user's folder, nor a name of another
+// form, nor a link, nor a folder a live program holds.
+void RemoveAbandonedPrivateFolders(const std::string& mark = kEditorFolderMark);
 
 // A file that takes the place of a target path when complete. The
 // constructor creates an empty file under a temporary name in the target's

@@ -75,13 +75,17 @@ const char* const kKanbunBlock =
 const char* const kCharacterXmlCannotHold =
     "ファイルに書けない文字（制御文字など）が入っています。「部分」に示された問題からその文字を消してから、"
     "もう一度保存してください。";
-const char* const kTempFolder =
-    "作業用の一時フォルダーを作れませんでした。一時フォルダーのあるディスクに空きがあるか確かめてから、"
-    "もう一度保存してください。";
 
 const char* const kTempFolderNotWritten =
     "作業用の一時フォルダーにファイルを書き込めませんでした。一時フォルダーのあるディスクに空きがあるか確かめて"
     "から、もう一度保存してください。";
+
+std::string TempFolderNotMade(const std::string& folderUtf8)
+{
+    return "作業用の一時フォルダーを「" + Utf8ToAnsiPath(folderUtf8) +
+           "」の中に作れませんでした。そのフォルダーに書き込めるか、ディスクに空きがあるかを確かめるか、"
+           "環境変数 TMPDIR に書き込めるフォルダーを指定してから、もう一度保存してください。";
+}
 
 std::string OfSystemError(const char* what, int error) { return what + vako::WriteErrorAdvice(error); }
 

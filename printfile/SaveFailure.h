@@ -60,8 +60,11 @@ extern const char* const kTable;
 extern const char* const kFormula;
 extern const char* const kKanbunBlock;
 extern const char* const kCharacterXmlCannotHold;
-extern const char* const kTempFolder;
 extern const char* const kTempFolderNotWritten;
+// No work folder could be made in the temporary folder (UTF-8 path), even
+// after a $TMPDIR that cannot be used was passed over: the folder named,
+// and what to try.
+std::string TempFolderNotMade(const std::string& folderUtf8);
 // A file that could not be written (what), followed by what the system's
 // error number (errno) tells about the place and what to try there.
 std::string OfSystemError(const char* what, int error);

@@ -52,15 +52,6 @@ CString AbsoluteFolder(const char* name, const CString& value)
     return CString();
 }
 
-// A folder that is the user's alone: a real directory (not a link), owned
-// by the user, open to nobody else.
-bool IsPrivateFolder(const std::string& folder)
-{
-    struct stat info;
-    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-           (info.st_mode & 077) == 0;
-}
-
 } // namespace
 
 CPathManagerBase::~CPathManagerBase()
@@ -164,15 +155,15 @@ int CPathManagerBase::DetectCdDrive()
 
 void CPathManagerBase::InitTempFolder()
 {
-    // The editor's rule for $TMPDIR, so that both put their files in the
-    // same place and fall back to /tmp alike.
-    std::string folder = vako::TemporaryFolderBase();
-    folder += (folder == "/" ? "" : "/") + std::string("ruko-") + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    // A folder of the call's own under the editor's rule for $TMPDIR, by a
+    // name nobody can take ahead of it: one of a fixed name would let any
+    // user of the machine keep the search from starting. Those of searches
+    // killed meanwhile go first.
+    vako::RemoveAbandonedPrivateFolders(vako::kSearchFolderMark);
+    m_ownTempFolder = std::make_unique<vako::CPrivateTempFolder>(vako::kSearchFolderMark);
+    if (!m_ownTempFolder->IsValid())
         throw PathManagerException(PathManagerException::kTempFolderNotFound);
-    if (!IsPrivateFolder(folder))
-        throw PathManagerException(PathManagerException::kTempFolderNotFound);
-    m_tempFolder = CString(Utf8ToAnsiPath(folder + "/"));
+    m_tempFolder = CString(m_ownTempFolder->AnsiFolder());
 }
 
 void CPathManagerBase::InitDataPaths()

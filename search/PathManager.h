@@ -9,11 +9,13 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Registry.h"
+#include "platform/TempFiles.h"
 #include "search/DiscDrives.h"
 #include "search/PathManagerException.h"
 #include "search/ServiceSingleton.h"
 
 #include <list>
+#include <memory>
 
 class CPathManagerBase {
 public:
@@ -127,6 +129,8 @@ private:
     CString m_programSubfolder;
     int m_discNumber = 0;
     std::list<CString> m_tempFiles;
+    // The call's own temporary folder, which goes with the manager.
+    std::unique_ptr<vako::CPrivateTempFolder> m_ownTempFolder;
 };
 
 class CPathManager : public CPathManagerBase, public CServiceSingleton<CPathManager> {

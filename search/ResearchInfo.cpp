@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/OwnFileRemoval.h"
+#include "platform/TempFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "search/HeaderFormatCode.h"
 #include "search/MdbController.h"
@@ -530,8 +531,7 @@ CResearchProcessor::CResearchProcessor(SearchInfoWrapper& info)
     CPathManager* paths = CPathManager::GetInstance();
     m_versionText = VersionManager().GetVersionText();
     m_deletableFolders.push_back(paths->GetTempFolder());
-    const char* tmp = std::getenv("TMPDIR");
-    m_deletableFolders.push_back(tmp && *tmp == '/' ? tmp : "/tmp");
+    m_deletableFolders.push_back(vako::TemporaryFolderBase().c_str());
 }
 
 CResearchProcessor::CResearchProcessor(SearchInfoWrapper& info, CMdbControllerBase* db, CString versionText,

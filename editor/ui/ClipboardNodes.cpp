@@ -10,13 +10,14 @@
 #include "model/WritingDirectionFaces.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/SlashPaths.h"
+#include "platform/TempFiles.h"
 #include "platform/XmlCharacters.h"
 #include "platform/ui/Clipboard.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -298,7 +299,9 @@ void FilterForAnswer(std::vector<CEditNode*>& nodes)
 
 int PutNodesOnClipboard(CObList& nodes, UINT format)
 {
-    std::string path = (std::filesystem::temp_directory_path() / "CLPXXXXXX").string();
+    // The suite's temporary folder: the standard library's throws where
+    // $TMPDIR names no folder.
+    std::string path = vako::PathInFolder(vako::TemporaryFolderBase(), "CLPXXXXXX");
     const int descriptor = ::mkstemp(path.data());
     if (descriptor < 0)
         return errno;

@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/SlashPaths.h"
+#include "platform/TempFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "search/MdbController.h"
 #include "search/PathManager.h"
@@ -388,7 +390,9 @@ CString CPrintDataGenerator::HandOverFolder()
 {
     if (!m_handOverFolder.IsEmpty())
         return m_handOverFolder;
-    std::string pattern = Utf8Path(CPathManager::GetInstance()->GetTempFolder()) + "qvpXXXXXX";
+    // Beside the call's own temporary folder, not in it: the print stays
+    // for the editor after the call has ended and its folder has gone.
+    std::string pattern = vako::PathInFolder(vako::TemporaryFolderBase(), "qvpXXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (!mkdtemp(name.data()))

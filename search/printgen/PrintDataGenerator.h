@@ -140,9 +140,9 @@ protected:
     virtual void WritePartTemplateBody(CFile& file, int part, const std::u16string* text, bool isHeader,
         bool isRegistered);
 
-    // The folder of a print handed over: a new private folder, made on
-    // first use for one Generate; a re-search never writes into the
-    // previous print's folder.
+    // The folder of a print handed over: a new private folder in the
+    // temporary folder, made on first use for one Generate; a re-search
+    // never writes into the previous print's folder.
     CString HandOverFolder();
     // After the carry-over of a re-search: the side files the carried
     // content refers to, copied from the previous print's folder into the

@@ -5,6 +5,8 @@
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
 #include "printfile/CabinetPackage.h"
+#include "tests/support/OtherUserIds.h"
+#include "tests/support/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,56 @@ TEST_F(TovikDocOpen, PackageSavedAndOpenedAgain)
     EXPECT_EQ(reopened.GetPrint()->GetChildCount(), m_doc.GetPrint()->GetChildCount());
     EXPECT_EQ(reopened.GetPrint()->GetLoadedTempFiles().size(), 2u);
     EXPECT_EQ(Messages(), EditorFixtureMessages(2)); // the first open and the reopening
+}
+
+// A $TMPDIR the saves cannot use (missing, a file, a folder the user cannot
+// write) is passed over for /tmp, as an unset one is: the HTML page keeps
+// its pictures, the text and the package are written, the package holds
+// the pictures. No save is refused or left without its parts.
+TEST_F(TovikDocOpen, SavesPassOverATemporaryFolderThatCannotBeUsed)
+{
+    ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("library.qvp").c_str()));
+    fs::create_directories(m_dir);
+    WriteFile("file", "not a folder");
+    fs::create_directories(m_dir / "read-only");
+    fs::permissions(m_dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    struct Case {
+        const char* what;
+        fs::path tmpdir;
+        bool asOtherUser;
+    };
+    const Case cases[] = {
+        {"missing", m_dir / "missing", false},
+        {"a file", m_dir / "file", false},
+        {"a folder the user cannot write", m_dir / "read-only", true},
+    };
+    SavedEnvironment saved({"TMPDIR"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        const fs::path out = m_dir / ("out-" + std::to_string(&c - cases));
+        fs::create_directories(out);
+        // The other user writes the documents there.
+        fs::permissions(out, fs::perms::all);
+        {
+            EffectiveOtherUser user(c.asOtherUser);
+            EXPECT_EQ(m_doc.SaveAsHtml("page.htm", (out / "page.htm").c_str()), 1);
+            EXPECT_EQ(m_doc.SaveAsText("page.txt", (out / "page.txt").c_str()), 1);
+            m_doc.SetPackage(TRUE);
+            EXPECT_TRUE(m_doc.OnSaveDocument((out / "saved.qvb").c_str()));
+        }
+        EXPECT_TRUE(fs::is_regular_file(out / "page.htm"));
+        EXPECT_TRUE(fs::is_regular_file(out / "page.txt"));
+        size_t shown = 0;
+        for (const auto& entry : fs::directory_iterator(out / "page.files"))
+            shown += entry.path().extension() == ".png" || entry.path().extension() == ".bmp";
+        EXPECT_GE(shown, 3u) << "the page's pictures";
+        CTovikDoc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument((out / "saved.qvb").c_str()));
+        EXPECT_EQ(reopened.GetPrint()->GetLoadedTempFiles().size(), 3u);
+    }
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "editor/resources/ResourceIds.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/Clipboard.h"
+#include "tests/support/SavedEnvironment.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -137,6 +138,23 @@ TEST_F(TovikViewClipboard, CopyOffersThePrivateFormatAndPasteInsertsIt)
     m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     EXPECT_EQ(ContainerText(), u"ab" + before.substr(0, before.size() - 1) + u"ab\n");
     EXPECT_EQ(Steps(), steps + 1);
+}
+
+// The copy's work file goes where every work file goes: a $TMPDIR that is
+// missing or a file is passed over for /tmp. The copy put nothing on the
+// clipboard there, and said nothing.
+TEST_F(TovikViewClipboard, ACopyWhereTmpdirNamesNoFolderStillCopies)
+{
+    OpenInWindow("minimal.qvp");
+    TypeAndSelect("ab");
+    SavedEnvironment saved({"TMPDIR"});
+    for (const char* tmpdir : {"/nonexistent/vako-tmp", "/dev/null"}) {
+        SCOPED_TRACE(tmpdir);
+        setenv("TMPDIR", tmpdir, 1);
+        QGuiApplication::clipboard()->clear();
+        m_view->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+        EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(kPrivateType));
+    }
 }
 
 TEST_F(TovikViewClipboard, CraftedPrivateDataChangesNothing)

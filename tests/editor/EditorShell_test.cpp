@@ -10,6 +10,7 @@
 #include "platform/ui/CPreviewView.h"
 #include "platform/ui/HelpGuide.h"
 #include "platform/ui/Shell.h"
+#include "tests/support/SavedEnvironment.h"
 
 #include <fstream>
 #include <sstream>
@@ -373,17 +374,18 @@ TEST_F(EditorShell, TemporaryOpenTakesANameOutsideTheCodePage)
 TEST_F(EditorShell, TemporaryOpenRemovesTheWizardsFolderWithItsPrint)
 {
     // The wizard hands a print over alone in a folder of its own, in the
-    // search's temporary folder: it goes with every file in it, also a
-    // picture the editor did not read. A folder of another name or place
-    // stays with what the open did not read.
-    const std::string search = "ruko-" + std::to_string(getuid());
+    // temporary folder: it goes with every file in it, also a picture the
+    // editor did not read. A folder of another name or place stays with
+    // what the open did not read.
+    SavedEnvironment saved({"TMPDIR"});
+    setenv("TMPDIR", m_home.c_str(), 1);
     struct Case {
         std::string folder;
         bool withOtherFile;
         bool removed;
     };
-    for (const Case& test : {Case{search + "/qvpAb12Cd", false, true}, Case{search + "/qvpEf34Gh", true, true},
-             Case{"prints", false, false}, Case{"qvpIj56Kl", true, false}}) {
+    for (const Case& test : {Case{"qvpAb12Cd", false, true}, Case{"qvpEf34Gh", true, true},
+             Case{"prints", false, false}, Case{"prints/qvpIj56Kl", true, false}}) {
         SCOPED_TRACE(test.folder);
         fs::create_directories(m_home / test.folder);
         const std::string print = CopyFixture("editor.qvp", test.folder + "/qvp123456.tmp");

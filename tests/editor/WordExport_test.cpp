@@ -522,6 +522,40 @@ TEST_F(WordExport, PartsLeftOutAreNamedByTheirRealNames)
     }
 }
 
+// A document that cannot be written (its folder is missing) is named in
+// the failure as the file system names it, also where code page 932 lacks
+// a character (𠮷, é, 😀) or gives it back changed (〜 as ～, ¥ as "\\"):
+// on standard error in a conversion, in the box after the menu command.
+TEST_F(WordExport, ADocumentThatCannotBeWrittenIsNamedByItsRealName)
+{
+    const std::string name = Utf16ToUtf8(u"\U00020BB7\u00E9\U0001F600\u301C\u00A5");
+    for (const bool word : {true, false}) {
+        SCOPED_TRACE(word ? "Word" : "Ichitaro");
+        const fs::path output = m_home / ("none" + name) / ("o" + name + (word ? ".docx" : ".odt"));
+        const std::string input = CopyFixture("minimal.qvp", "convert.qvp");
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Start({word ? "-wq" : "-tq", input, output.string()}));
+        vako::ui::ProcessPendingEvents();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        TearDownApp();
+        EXPECT_EQ(m_exitCode, word ? 10 : 20);
+        EXPECT_NE(errors.find(output.string() + "\n"), std::string::npos) << errors;
+
+        StartEditor();
+        vako::ui::CScriptedFileDialog files;
+        files.QueueAnswer(Utf8ToAnsiPath(output.string()));
+        if (word)
+            Document()->OnSaveWord();
+        else
+            Document()->OnSaveTaro();
+        const std::vector<std::string> messages = Messages();
+        TearDownApp();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(AnsiToUtf8(messages[0]).find(output.string()), std::string::npos) << AnsiToUtf8(messages[0]);
+        EXPECT_FALSE(fs::exists(output));
+    }
+}
+
 TEST_F(WordExport, AMenuExportWithPartsLeftOutSaysTheDocumentIsIncomplete)
 {
     StartEditor();

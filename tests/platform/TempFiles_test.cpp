@@ -2,6 +2,8 @@
 
 #include "platform/PathParts.h"
 #include "tests/platform/CabinetBuilder.h"
+#include "tests/support/OtherUserIds.h"
+#include "tests/support/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,52 @@ TEST(PrivateTempFolder, IsPrivateUnderTmpdirAndGoesWithItsContent)
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
+}
+
+// Every program takes $TMPDIR by one rule: a folder it cannot make files in
+// (missing, a file, read-only) is passed over for /tmp, as an unset or
+// relative one is, and the private folders go there.
+TEST(TemporaryFolderBase, AFolderThatCannotBeUsedIsPassedOverForTmp)
+{
+    CPrivateTempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    // Others may pass through to the read-only folder, not write there.
+    ASSERT_EQ(chmod(base.PathUtf8().c_str(), 0711), 0);
+    const std::string usable = base.FileUtf8("usable"), readOnly = base.FileUtf8("read-only");
+    ASSERT_EQ(mkdir(usable.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
+    ASSERT_EQ(symlink(usable.c_str(), base.FileUtf8("link").c_str()), 0);
+    cabtest::WriteFile(base.FileUtf8("file"), "not a folder");
+    struct Case {
+        const char* what;
+        const char* tmpdir;  // null: not set
+        std::string expected;
+        bool asOtherUser;
+    };
+    const std::string missing = base.FileUtf8("missing"), file = base.FileUtf8("file"), link = base.FileUtf8("link"),
+                      slashed = usable + "/";
+    const Case cases[] = {
+        {"not set", nullptr, "/tmp", false},
+        {"relative", "usable", "/tmp", false},
+        {"missing", missing.c_str(), "/tmp", false},
+        {"a file", file.c_str(), "/tmp", false},
+        {"read-only", readOnly.c_str(), "/tmp", true},
+        {"a folder", slashed.c_str(), usable, false},
+        {"a link the user set to a folder", link.c_str(), link, false},
+    };
+    SavedEnvironment saved({"TMPDIR"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tmpdir)
+            setenv("TMPDIR", c.tmpdir, 1);
+        else
+            unsetenv("TMPDIR");
+        EffectiveOtherUser user(c.asOtherUser);
+        EXPECT_EQ(TemporaryFolderBase(), c.expected);
+        CPrivateTempFolder folder;
+        ASSERT_TRUE(folder.IsValid());
+        EXPECT_EQ(folder.PathUtf8().rfind(c.expected + "/vako-", 0), 0u) << folder.PathUtf8();
+    }
 }
 
 TEST(PrivateTempFolder, UniqueFilesAreNewAndKeepTheirExtension)
@@ -193,7 +241,7 @@ TEST(StagedFile, LongNamesGiveTemporaryNamesThatFitAndTellTheDocument)
 // The private folders a killed program left in the temporary folder go,
 // with their content (a link inside not followed); nothing else there
 // does: a folder a live program holds, another user's, a name of another
-// form, a link to a folder, a file.
+// form (the search's among them), a link to a folder, a file.
 TEST(PrivateTempFolder, AbandonedFoldersGoAndNothingElse)
 {
     CPrivateTempFolder base;
@@ -214,7 +262,8 @@ TEST(PrivateTempFolder, AbandonedFoldersGoAndNothingElse)
         abandoned.push_back(pattern);
     }
     std::vector<std::string> others;
-    for (const char* name : {"vako-Abc12", "vako-Abc1234", "vako-fuzz-Abc123", "vako-Ab!123", "Vako-Abc123"}) {
+    for (const char* name :
+         {"vako-Abc12", "vako-Abc1234", "vako-fuzz-Abc123", "vako-Ab!123", "Vako-Abc123", "ruko-Abc123"}) {
         ASSERT_EQ(mkdir(base.FileUtf8(name).c_str(), 0700), 0);
         others.push_back(base.FileUtf8(name));
     }

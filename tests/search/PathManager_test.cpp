@@ -3,10 +3,24 @@
 #include "platform/CodePage.h"
 #include "platform/TempFiles.h"
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A folder the search made for one call: "ruko-" and six letters or digits
+// directly in the temporary folder base, with its trailing separator.
+bool IsSearchFolderIn(const std::string& base, const std::string& folder)
+{
+    const std::string start = base + "/ruko-";
+    return folder.size() == start.size() + 7 && folder.rfind(start, 0) == 0 && folder.back() == '/' &&
+           folder.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", start.size()) ==
+               folder.size() - 1;
+}
 
 TEST_F(Installation, InitReadsFoldersFromSettings)
 {
@@ -125,8 +139,7 @@ TEST_F(Installation, FoldersKeepEveryCharacterOfTheirNames)
         EXPECT_EQ(AnsiToUtf8(paths->GetKeyDbPath().str()), bank + "/RukoKEY.mdb");
         EXPECT_EQ(AnsiToUtf8(paths->GetInstallFolder().str()), inst);
         EXPECT_EQ(paths->GetFileVersion(), "2, 10, 0, 0");
-        EXPECT_EQ(AnsiToUtf8(paths->GetTempFolder().str()),
-                  temporary + "/ruko-" + std::to_string(getuid()) + "/");
+        EXPECT_TRUE(IsSearchFolderIn(temporary, AnsiToUtf8(paths->GetTempFolder().str())));
         EXPECT_EQ(CMdbController::GetInstance()->Open(), 1);
         const std::string made = AnsiToUtf8(paths->CreateTempFile(true).str());
         EXPECT_EQ(made.rfind(temporary + "/ruko-", 0), 0u) << made;
@@ -139,26 +152,28 @@ TEST_F(Installation, FoldersKeepEveryCharacterOfTheirNames)
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
-// $TMPDIR as the editor takes it: a relative folder, or bytes that are no
-// text, are not used; /tmp is.
+// $TMPDIR as the editor takes it: a relative folder, bytes that are no
+// text, a missing folder or a file are not used; /tmp is.
 TEST_F(Installation, TemporaryFolderFallsBackAsTheEditorsDoes)
 {
-    const std::string own = "/ruko-" + std::to_string(getuid()) + "/";
     struct Case {
         std::string tmpdir;
-        std::string folder;
+        std::string base;
     } cases[] = {
-        {"tmp", "/tmp" + own},
-        {m_root + "/bad\xff", "/tmp" + own},
-        {m_root + "/tmp//", m_root + "/tmp" + own},
+        {"tmp", "/tmp"},
+        {m_root + "/bad\xff", "/tmp"},
+        {m_root + "/missing", "/tmp"},
+        {m_root + "/file", "/tmp"},
+        {m_root + "/tmp//", m_root + "/tmp"},
     };
     std::filesystem::create_directories(m_root + "/bad\xff");
+    WriteText(m_root + "/file", "not a folder");
     for (const Case& c : cases) {
         setenv("TMPDIR", c.tmpdir.c_str(), 1);
         TestPathManager paths;
         ASSERT_EQ(InitFails(paths), -1) << c.tmpdir;
-        EXPECT_EQ(AnsiToUtf8(paths.GetTempFolder().str()), c.folder) << c.tmpdir;
-        EXPECT_EQ(vako::TemporaryFolderBase() + own, c.folder) << c.tmpdir;
+        EXPECT_TRUE(IsSearchFolderIn(c.base, AnsiToUtf8(paths.GetTempFolder().str()))) << c.tmpdir;
+        EXPECT_EQ(vako::TemporaryFolderBase(), c.base) << c.tmpdir;
     }
 }
 
@@ -189,36 +204,98 @@ TEST_F(Installation, VersionManagerReadsTheLibraryRecord)
 
 TEST_F(Installation, TemporaryFilesAreMadeInAPrivateFolderAndDeleted)
 {
-    TestPathManager paths;
-    ASSERT_EQ(InitFails(paths), -1);
-    std::string folder = AnsiToUtf8(paths.GetTempFolder().str());
-    EXPECT_EQ(folder, m_root + "/tmp/ruko-" + std::to_string(getuid()) + "/");
-    struct stat info;
-    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    std::string folder;
+    {
+        TestPathManager paths;
+        ASSERT_EQ(InitFails(paths), -1);
+        folder = AnsiToUtf8(paths.GetTempFolder().str());
+        EXPECT_TRUE(IsSearchFolderIn(m_root + "/tmp", folder)) << folder;
+        struct stat info;
+        ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    CString kept = paths.CreateTempFile(false);
-    CString registered = paths.CreateTempFile(true);
-    EXPECT_NE(kept, registered);
-    EXPECT_EQ(kept.Left(folder.size() + 3), CString((folder + "qvp").c_str()));
-    paths.DeleteTempFiles();
-    EXPECT_EQ(access(kept, F_OK), 0);
-    EXPECT_NE(access(registered, F_OK), 0);
+        CString kept = paths.CreateTempFile(false);
+        CString registered = paths.CreateTempFile(true);
+        EXPECT_NE(kept, registered);
+        EXPECT_EQ(kept.Left(folder.size() + 3), CString((folder + "qvp").c_str()));
+        paths.DeleteTempFiles();
+        EXPECT_EQ(access(kept, F_OK), 0);
+        EXPECT_NE(access(registered, F_OK), 0);
+    }
+    // The call's folder goes with it, with what was left in it.
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
 }
 
-TEST_F(Installation, TemporaryFolderThatIsALinkOrSharedIsRefused)
+// Another user of the machine cannot keep the search from starting by
+// taking its temporary folder's name first, whatever they put there (a
+// folder, a link to one of the teacher's folders, a file): each search
+// makes a folder of its own under a new name. What another user made is
+// left as it is; a folder a killed search of the user left goes, a live
+// search's stays.
+TEST_F(Installation, ANameAnotherUserTookFirstKeepsNoSearchFromStarting)
 {
-    std::string folder = m_root + "/tmp/ruko-" + std::to_string(getuid());
-    std::filesystem::create_directories(m_root + "/elsewhere");
-    ASSERT_EQ(symlink((m_root + "/elsewhere").c_str(), folder.c_str()), 0);
-    TestPathManager linked;
-    EXPECT_EQ(InitFails(linked), PathManagerException::kTempFolderNotFound);
+    const std::string tmp = m_root + "/tmp";
+    std::filesystem::create_directories(m_root + "/teacher");
+    WriteText(m_root + "/teacher/kept", "the teacher's");
+    enum Kind { kFolder, kLink, kFile };
+    struct Case {
+        const char* what;
+        Kind kind;
+    } cases[] = {{"a folder", kFolder}, {"a link", kLink}, {"a file", kFile}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(tmp);
+        std::filesystem::create_directories(tmp);
+        // The fixed name the search used, and one of the form it uses now.
+        std::vector<std::string> planted;
+        for (const std::string& name : {"ruko-" + std::to_string(getuid()), std::string("ruko-Xy12Zw")}) {
+            const std::string path = tmp + "/" + name;
+            if (c.kind == kFolder)
+                ASSERT_EQ(mkdir(path.c_str(), 0777), 0);
+            else if (c.kind == kLink)
+                ASSERT_EQ(symlink((m_root + "/teacher").c_str(), path.c_str()), 0);
+            else
+                WriteText(path, "another user's");
+            // Only root makes another user's entry; the user's own is taken
+            // as the user's folder otherwise would be.
+            if (lchown(path.c_str(), 65534, 65534) != 0)
+                GTEST_SKIP() << "not root: no entry of another user";
+            planted.push_back(path);
+        }
+        // A folder a killed search left, and a live search's.
+        const std::string abandoned = tmp + "/ruko-Ab12Cd";
+        ASSERT_EQ(mkdir(abandoned.c_str(), 0700), 0);
+        WriteText(abandoned + "/qvp000001.tmp", "left");
+        TestPathManager live;
+        ASSERT_EQ(InitFails(live), -1);
+        const std::string liveFolder = AnsiToUtf8(live.GetTempFolder().str());
 
-    unlink(folder.c_str());
-    mkdir(folder.c_str(), 0777);
-    chmod(folder.c_str(), 0777);
-    TestPathManager shared;
-    EXPECT_EQ(InitFails(shared), PathManagerException::kTempFolderNotFound);
+        TestPathManager paths;
+        ASSERT_EQ(InitFails(paths), -1);
+        const std::string folder = AnsiToUtf8(paths.GetTempFolder().str());
+        EXPECT_TRUE(IsSearchFolderIn(tmp, folder)) << folder;
+        struct stat info;
+        ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, getuid());
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        const std::string made = AnsiToUtf8(paths.CreateTempFile(true).str());
+        EXPECT_EQ(made.rfind(folder, 0), 0u) << made;
+        for (const std::string& path : planted) {
+            EXPECT_NE(folder, path + "/");
+            ASSERT_EQ(lstat(path.c_str(), &info), 0) << path;
+            EXPECT_EQ(info.st_uid, 65534u) << path;
+        }
+        EXPECT_FALSE(std::filesystem::exists(abandoned));
+        EXPECT_NE(folder, liveFolder);
+        EXPECT_TRUE(std::filesystem::is_directory(liveFolder));
+        std::ifstream kept(m_root + "/teacher/kept");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the teacher's");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root + "/teacher"),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST_F(Installation, DiscFolderComesFromSettingsThenOpticalThenNetworkMounts)

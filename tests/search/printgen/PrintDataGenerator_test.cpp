@@ -1,5 +1,7 @@
 #include "PrintGenTestSupport.h"
 
+#include "platform/TempFiles.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -156,10 +158,11 @@ TEST_F(PrintGeneration, HandOverFileIsWrittenByteForByte)
     ASSERT_TRUE(generator.Generate(path));
     std::string print = AnsiToUtf8(path.str());
     EXPECT_EQ(ReadBytes(print), Expected(rows, false, "<info/>\r\n"));
-    // The print and its side files have a folder of their own, kept after the run.
+    // The print and its side files have a folder of their own, beside the
+    // call's own in the temporary folder: kept after the run.
     fs::path folder = fs::path(print).parent_path();
     EXPECT_NE(folder.string() + "/", Temp());
-    EXPECT_EQ(folder.parent_path().string() + "/", Temp());
+    EXPECT_EQ(folder.parent_path().string(), vako::TemporaryFolderBase());
     CPathManager::GetInstance()->DeleteTempFiles();
     EXPECT_TRUE(fs::exists(print));
     EXPECT_NE(AnsiOf(ReadBytes(print)).find("<xsl:template match=\"/print/dmon[3]/smon[2]/dai\">"), std::string::npos);
@@ -331,7 +334,7 @@ TEST_F(GeneratorTest, ReSearchPrintGoesIntoAFolderOfItsOwnAndTouchesNothingBesid
     std::string print = AnsiToUtf8(path.str());
     const fs::path own = fs::path(print).parent_path();
     EXPECT_NE(own.string(), folder);
-    EXPECT_EQ(own.parent_path().string() + "/", Temp());
+    EXPECT_EQ(own.parent_path().string(), vako::TemporaryFolderBase());
     // The carry-over ran: the name field and the changed question came
     // along, and the picture it shows beside it.
     const std::string text = ReadAnsiText(print);

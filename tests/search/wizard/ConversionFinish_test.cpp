@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 
 #include "platform/ui/CFileDialog.h"
+#include "search/PathManager.h"
 #include "search/WizardDataStorage.h"
 #include "search/convert/QvpConverterImpl.h"
 #include "search/preview/CMDlgPreview.h"
@@ -147,14 +148,14 @@ TEST_F(ConversionFinish, AConverterFailureIsToldAndTheWizardStays)
 TEST_F(ConversionFinish, ATemporaryFileThatCannotBeMadeIsSaidAndTheWizardStays)
 {
     InstallEditor(0);
-    const std::string own = m_root + "/tmp/ruko-" + std::to_string(getuid());
     for (const int kind : {0, 1, -1}) {
         SCOPED_TRACE(kind);
         m_boxes.Clear();
         bool stayed = false;
         const int result = RunWizard([&](CRukoSDlg& main) {
             ReachSimpleOutputStep(main, "1", 1);
-            std::filesystem::remove_all(own);
+            // The call's own temporary folder is gone.
+            std::filesystem::remove_all(AnsiToUtf8(CPathManager::GetInstance()->GetTempFolder().str()));
             if (kind < 0) {
                 main.ShowPreview();
             } else {
