@@ -20,7 +20,9 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,52 @@ protected:
                 << what << ": paragraph " << i << " (" << TextOf(*paragraph) << ", part "
                 << paragraph->m_nPartKind << ") stands after question " << TextOf(*text);
         }
+    }
+
+    // The worksheet's rows in order: a text box "g", a page break "|", a
+    // question text as it begins, another part as its kind (f answer field,
+    // a answer, e explanation) and its question's numbers.
+    std::string Rows() const
+    {
+        std::string rows;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            const CEditNode* child = Root().GetEditChild(i);
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(child);
+            std::string row = child->m_nKind == kKindEditKaiPage ? "|" : child->m_nKind == kKindEditGai ? "g" : "?";
+            if (paragraph && paragraph->m_nKind == kKindEditSentence && paragraph->m_nPartKind == 1) {
+                row = TextOf(*paragraph);
+            } else if (paragraph && paragraph->m_nKind == kKindEditSentence) {
+                row = std::string(1, " ?fae"[std::clamp<LONG>(paragraph->m_nPartKind, 0, 4)]) +
+                      std::to_string(paragraph->m_nMainQuestionNo);
+                if (paragraph->m_nSubQuestionNo != 0)
+                    row += "." + std::to_string(paragraph->m_nSubQuestionNo);
+            }
+            rows += (rows.empty() ? "" : " ") + row;
+        }
+        return rows;
+    }
+    // The rows of the questions beginning with first to last selected, as a
+    // drag in the margin from the one's text to the other's leaves them.
+    void SelectRows(const std::string& first, const std::string& last)
+    {
+        CEditSentence* from = QuestionText(first);
+        CEditSentence* to = QuestionText(last);
+        ASSERT_TRUE(from && to);
+        Caret().ClearSelection();
+        Caret().m_pAnchor = from;
+        Caret().m_pNode = Root().GetEditChild(Root().IndexOfChild(to) + 1);
+    }
+    // Pastes with the caret at the end of the explanation of the question
+    // beginning with start.
+    void PasteAfterExplanationOf(const std::string& start)
+    {
+        CEditSentence* text = QuestionText(start);
+        ASSERT_NE(text, nullptr);
+        CEditSentence* explanation = Root().FindSubPart(text->m_nMainQuestionNo, text->m_nSubQuestionNo, 4);
+        ASSERT_NE(explanation, nullptr);
+        Caret().ClearSelection();
+        Caret().PutBefore(explanation->GetEditChild(explanation->GetChildCount() - 1));
+        Send(ID_EDIT_PASTE);
     }
 
     // Prints the worksheet to a PDF file through the application's printer.
@@ -315,6 +363,92 @@ TEST_F(MovedQuestions, PastedPartsStayTogetherWhereTheLayoutHoldsThem)
     }
 }
 
+// editor.qvp's header names the second arrangement. A question moved whole
+// (main question 1 with its sub-question) before the first, between two or
+// after the last keeps its parts together as the worksheet holds them:
+// question by question as the file stands, each part in its region once
+// the worksheet is arranged so. The page break closing the page it alone
+// filled goes with it. The worksheet shows, saves and prints so: the page
+// each question's words are printed on.
+TEST_F(MovedQuestions, AQuestionMovedAnywhereKeepsItsPartsAndItsPageBreak)
+{
+    struct Case {
+        const char* name;
+        bool bySection; // the worksheet arranged in the header's regions first
+        std::function<void()> move;
+        std::string rows;
+        int pages; // printed
+        std::vector<std::pair<std::string, std::vector<int>>> words; // a word printed, the pages holding it
+    };
+    auto copySecondAfterIt = [&] {
+        SelectRows("第二問", "第二問");
+        Send(ID_EDIT_COPY);
+        PasteAfterExplanationOf("第二問");
+    };
+    auto moveFirstAfterSecond = [&] {
+        SelectRows("Read&a", "小問ABCD");
+        Send(ID_EDIT_CUT);
+        PasteAfterExplanationOf("第二問");
+    };
+    auto moveSecondBeforeFirst = [&] {
+        SelectRows("第二問", "第二問");
+        Send(ID_EDIT_CUT);
+        CaretBefore("Read&a");
+        Send(ID_EDIT_PASTE);
+    };
+    const Case cases[] = {
+        {"after the last, question by question", false, moveFirstAfterSecond,
+         "g 第二問 f1 a1 e1 | Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1", 3,
+         {{"第二問", {1}}, {"underlined", {2}}, {"AB", {3}}}},
+        {"between two, question by question", false, [&] { copySecondAfterIt(); moveFirstAfterSecond(); },
+         "g 第二問 f1 a1 e1 Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1 | 第二問 f3 a3 e3", 3,
+         {{"第二問", {1, 3}}, {"underlined", {1}}, {"AB", {2}}}},
+        {"before the first, question by question", false, moveSecondBeforeFirst,
+         "g 第二問 f1 a1 e1 Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1 |", 2,
+         {{"第二問", {1}}, {"underlined", {1}}, {"AB", {2}}}},
+        {"after the last, by section", true, moveFirstAfterSecond,
+         "g 第二問 | Read&a | 小問ABCD | f1 f2 f2.1 | a1 e1 a2 e2 a2.1 e2.1", 5,
+         {{"第二問", {1}}, {"AB", {3}}, {"underlined", {5}}}},
+        {"between two, by section", true, [&] { copySecondAfterIt(); moveFirstAfterSecond(); },
+         "g 第二問 Read&a | 小問ABCD | 第二問 | f1 f2 f2.1 f3 | a1 e1 a2 e2 a2.1 e2.1 a3 e3", 5,
+         {{"第二問", {1, 3}}, {"AB", {2}}, {"underlined", {5}}}},
+        {"before the first, by section", true, moveSecondBeforeFirst,
+         "g 第二問 Read&a | 小問ABCD | f1 f2 f2.1 | a1 e1 a2 e2 a2.1 e2.1", 4,
+         {{"第二問", {1}}, {"AB", {2}}, {"underlined", {4}}}},
+    };
+    fs::create_directories(m_home / "saved");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+        if (c.bySection) {
+            Root().ArrangeParts(CEditPrint::kArrangePattern2, FALSE);
+            const std::string arranged = (m_home / "saved" / "arranged.qvp").string();
+            ASSERT_TRUE(Document()->OnSaveDocument(arranged.c_str()));
+            StartOnFile(arranged);
+            ASSERT_EQ(Rows(), "g Read&a | 小問ABCD | 第二問 | f1 f1.1 f2 | a1 e1 a1.1 e1.1 a2 e2");
+        }
+        c.move();
+        EXPECT_EQ(Rows(), c.rows);
+
+        const std::string saved = (m_home / "saved" / "moved.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+        StartOnFile(saved);
+        EXPECT_EQ(Rows(), c.rows) << "read back";
+        const std::vector<PdfWord> words = PdfWords(PrintToPdf("moved.pdf"));
+        int pages = 0;
+        for (const auto& [word, expected] : c.words) {
+            std::set<int> holding;
+            for (const PdfWord& printed : words) {
+                pages = std::max(pages, printed.page);
+                if (printed.text.find(word) != std::string::npos)
+                    holding.insert(printed.page);
+            }
+            EXPECT_EQ(holding, std::set<int>(expected.begin(), expected.end())) << word;
+        }
+        EXPECT_EQ(pages, c.pages) << "pages printed";
+    }
+}
+
 // A drag in the left margin selects the rows it went over: from a question
 // text's row to its answer field's row both rows (either way), and past
 // the worksheet's last line every row from the first one on; a cut of it
@@ -357,6 +491,7 @@ TEST_F(MovedQuestions, AMarginDragSelectsTheRowsDraggedOver)
     EXPECT_EQ(Root().GetChildCount(), children - 4);
     EXPECT_TRUE(opened_worksheets::FindWord(Root(), u"第二問").empty());
 }
+
 
 } // namespace
 
