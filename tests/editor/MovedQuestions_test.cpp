@@ -21,7 +21,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,11 +44,11 @@ class MovedQuestions : public ViewCommands {
 protected:
     QWidget* Widget() const { return View()->GetWidget(); }
     void Drag(QPoint from, QPoint to) { mouse_drag::Drag(Widget(), from, to); }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
     {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(Widget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(Widget(), &release);
         vako::ui::ProcessPendingEvents();
     }
@@ -206,6 +208,48 @@ protected:
         Send(ID_EDIT_PASTE);
     }
 
+    // The characters of word in the worksheet (the first place it stands).
+    std::vector<CEditNode*> Word(std::u16string_view word) const
+    {
+        std::vector<CEditNode*> nodes = opened_worksheets::FindWord(Root(), word);
+        EXPECT_EQ(nodes.size(), word.size()) << edit_tree_dump::Utf8(CStringW(std::u16string(word)));
+        return nodes;
+    }
+    // Selects the characters first..last of word.
+    void SelectInWord(std::u16string_view word, size_t first, size_t last)
+    {
+        const std::vector<CEditNode*> nodes = Word(word);
+        ASSERT_GT(nodes.size(), last);
+        Caret().ClearSelection();
+        Caret().m_pAnchor = nodes[first];
+        Caret().PutBefore(nodes[last]->GetNextSibling() ? static_cast<CEditNode*>(nodes[last]->GetNextSibling())
+                                                        : nodes[last]);
+        Caret().m_pAnchor = nodes[first];
+    }
+    // Saves the worksheet under name; the question texts (as they begin)
+    // whose records the saved file flags as changed, as a reopening reads
+    // them.
+    std::vector<std::string> SavedFlags(const std::string& name)
+    {
+        const std::string path = (m_home / name).string();
+        EXPECT_TRUE(Document()->OnSaveDocument(path.c_str()));
+        CTovikDoc reopened;
+        EXPECT_TRUE(reopened.OnOpenDocument(path.c_str()));
+        std::vector<std::string> flagged;
+        const CEditPrint& root = *reopened.GetPrint();
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            auto* text = dynamic_cast<const CEditSentence*>(root.GetEditChild(i));
+            if (text && text->m_nKind == kKindEditSentence && text->m_nPartKind == 1 && text->m_identity.m_nChanged)
+                flagged.push_back(TextOf(*text));
+        }
+        return flagged;
+    }
+    void Repeat(UINT command, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            Send(command);
+    }
+
     // Prints the worksheet to a PDF file through the application's printer.
     std::string PrintToPdf(const std::string& name)
     {
@@ -287,6 +331,101 @@ TEST_F(MovedQuestions, CutAndPasteFlagOnlyTheQuestionsTheyChanged)
     ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
     for (const auto& record : reopened.GetPrint()->GetQuestionIds())
         EXPECT_EQ(record->m_nChanged, 0) << record->m_nQuestionId << "/" << record->m_nSubId;
+}
+
+// A save between an edit and its undo changes no flag: the file saved after
+// the undo flags the questions as the opened file did, the one saved after
+// the redo as the edit did, for a cut, typing and a paste alike. Edits each
+// saved, all undone and saved again give the opened file's bytes back.
+TEST_F(MovedQuestions, UndoAndRedoGiveTheFlagsOfTheTextTheyRestoreWhateverSavesCameBetween)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::vector<std::string> flagged;
+    };
+    const Case cases[] = {
+        {"tice cut out of practice", [&] {
+             SelectInWord(u"practice", 4, 7);
+             Send(ID_EDIT_CUT);
+         }, {"prac"}},
+        {"typed at the end of library", [&] {
+             CaretBefore("librar");
+             Key(Qt::Key_End);
+             Key(Qt::Key_S, Qt::NoModifier, "s");
+             Key(Qt::Key_Backspace);
+             Key(Qt::Key_Y, Qt::NoModifier, "y");
+         }, {"librar"}},
+        {"(2) pasted after (3)", [&] {
+             DragRows("lunch");
+             Send(ID_EDIT_COPY);
+             CaretBefore("librar");
+             Key(Qt::Key_End);
+             Send(ID_EDIT_PASTE);
+         }, {"lunch"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+        c.edit();
+        EXPECT_EQ(SavedFlags("edited.qvp"), c.flagged);
+        Repeat(ID_EDIT_UNDO, 20);
+        EXPECT_EQ(SavedFlags("undone.qvp"), std::vector<std::string>{});
+        Repeat(ID_EDIT_REDO, 20);
+        EXPECT_EQ(SavedFlags("redone.qvp"), c.flagged);
+    }
+
+    // Both under one name: the pictures' side files are named after it.
+    StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+    fs::create_directories(m_home / "opened");
+    fs::create_directories(m_home / "undone");
+    const std::string opened = (m_home / "opened" / "worksheet.qvp").string();
+    ASSERT_TRUE(Document()->OnSaveDocument(opened.c_str()));
+    for (const Case& c : cases) {
+        c.edit();
+        SavedFlags("edited.qvp");
+    }
+    Repeat(ID_EDIT_UNDO, 20);
+    const std::string undone = (m_home / "undone" / "worksheet.qvp").string();
+    ASSERT_TRUE(Document()->OnSaveDocument(undone.c_str()));
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(bytes(undone) == bytes(opened)) << "the undone worksheet is saved as the opened one";
+}
+
+// After a cut or a paste over a selection is undone, the caret stands where
+// the text put back ends (the next Shift+Right selects the character after
+// it); after the redo, where the step left it.
+TEST_F(MovedQuestions, AnUndoneCutLeavesTheCaretWhereTheTextPutBackEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"cut", [&] { Send(ID_EDIT_CUT); }},
+        {"pasted over", [&] {
+             Send(ID_EDIT_COPY);
+             Send(ID_EDIT_PASTE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+        const std::vector<CEditNode*> practice = Word(u"practice");
+        ASSERT_EQ(practice.size(), 8u);
+        CEditNode* after = static_cast<CEditNode*>(practice[7]->GetNextSibling());
+        SelectInWord(u"practice", 4, 7);
+        c.act();
+        CEditNode* left = Caret().GetNode();
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Caret().m_pAnchor, nullptr);
+        EXPECT_EQ(Caret().GetNode(), after);
+        Send(ID_EDIT_REDO);
+        EXPECT_EQ(Caret().GetNode(), left);
+    }
 }
 
 // editor.qvp's header names the second arrangement while its parts stand
