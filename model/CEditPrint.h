@@ -378,7 +378,8 @@ public:
     // The children a selection of the children first..last stands for, in
     // document order: the selected ones and the rest of every question they
     // cut into, as DeleteSelectedChildren takes them (a copy takes what a
-    // cut removes).
+    // cut removes, but for the break before pages a cut empties up to a
+    // break of the arrangement).
     std::vector<CEditNode*> SelectedQuestionChildren(int first, int last);
     // Pastes whole questions: blocks (owned from now on) are children of a
     // root in the order they stood there, question paragraphs carrying

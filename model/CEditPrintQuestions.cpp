@@ -133,7 +133,9 @@ PartOrder OrderOfParts(const Nodes& nodes, const std::vector<PartKinds>& section
         const size_t section = SectionOf(sections, paragraph->m_nPartKind);
         if (section < reached)
             return PartOrder::QuestionByQuestion;
-        if (previous && ((section > reached && breakBetween) || (section == 0 && !IsSameQuestion(*previous, *paragraph))))
+        const bool brokenApart = section > reached && breakBetween;
+        const bool textsInARow = section == 0 && previous && !IsSameQuestion(*previous, *paragraph);
+        if (previous && (brokenApart || textsInARow))
             order = PartOrder::BySection;
         reached = section;
         previous = paragraph;

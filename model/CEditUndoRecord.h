@@ -144,19 +144,20 @@ public:
     // had before the step. Undo notes the mark the step left and gives the
     // one before back, redo the one the step left: each paragraph shows
     // the mark of the text the replay restores.
+    //
+    // Marks the question paragraph holding node (node itself included)
+    // changed; nothing outside a paragraph.
+    void MarkParagraphOf(CEditNode* node);
+    // Sets the marks of the step's paragraphs as undo or redo leaves them.
+    void ReplayParagraphMarks(bool undo);
+
+private:
     struct ParagraphMark {
         CEditNode* paragraph = nullptr;
         BOOL before = FALSE;
         BOOL after = FALSE;
     };
-    // Marks the question paragraph holding node (node itself included)
-    // changed; nothing outside a paragraph.
-    void MarkParagraphOf(CEditNode* node);
-    const std::vector<ParagraphMark>& ParagraphMarks() const { return m_marks; }
-    // Sets the marks of the step's paragraphs as undo or redo leaves them.
-    void ReplayParagraphMarks(bool undo);
 
-private:
     CEditUndoItem* Append(DWORD id, CEditNode* node);
     // The item, once the paragraph holding what it names has its mark noted.
     CEditUndoItem* Noted(CEditUndoItem* item);
