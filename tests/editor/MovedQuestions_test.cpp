@@ -507,8 +507,9 @@ TEST_F(MovedQuestions, PastedPartsStayTogetherWhereTheLayoutHoldsThem)
 // after the last keeps its parts together as the worksheet holds them:
 // question by question as the file stands, each part in its region once
 // the worksheet is arranged so. The page break closing the page it alone
-// filled goes with it. The worksheet shows, saves and prints so: the page
-// each question's words are printed on.
+// filled goes with it. The worksheet shows, saves and prints so (the page
+// each question's words are printed on); undo and redo take it back and
+// forth.
 TEST_F(MovedQuestions, AQuestionMovedAnywhereKeepsItsPartsAndItsPageBreak)
 {
     struct Case {
@@ -566,8 +567,15 @@ TEST_F(MovedQuestions, AQuestionMovedAnywhereKeepsItsPartsAndItsPageBreak)
             StartOnFile(arranged);
             ASSERT_EQ(Rows(), "g Read&a | 小問ABCD | 第二問 | f1 f1.1 f2 | a1 e1 a1.1 e1.1 a2 e2");
         }
+        const std::string opened = Rows();
         c.move();
         EXPECT_EQ(Rows(), c.rows);
+        // Undone, the page breaks stand where they stood; redone, where the
+        // move put them.
+        Repeat(ID_EDIT_UNDO, 20);
+        EXPECT_EQ(Rows(), opened) << "undone";
+        Repeat(ID_EDIT_REDO, 20);
+        EXPECT_EQ(Rows(), c.rows) << "redone";
 
         const std::string saved = (m_home / "saved" / "moved.qvp").string();
         ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
