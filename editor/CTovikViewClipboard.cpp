@@ -129,9 +129,6 @@ void CTovikView::OnEditCut()
 
 BOOL CTovikView::DeleteSelectionMarked(CEditUndoRecord* record)
 {
-    // The step's marks are its own: undoing it gives every question the
-    // mark it had, and marks none at the caret.
-    record->KeepParagraphMarks();
     CEditNode* parent = m_caret.m_pAnchor ? m_caret.GetSelectionParent() : nullptr;
     if (!parent || !m_caret.DeleteSelection(record))
         return FALSE;

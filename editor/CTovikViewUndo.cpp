@@ -48,33 +48,6 @@ CEditNode* NameBoxCaretLeft(const CEditUndoRecord& step)
     return nullptr;
 }
 
-bool WithinNameBoxes(const CQVXMLNode* node, const CEditPrint& root)
-{
-    for (; node; node = node->GetParent()) {
-        if (node == &root.GetNameBoxLayer())
-            return true;
-        const auto* editNode = dynamic_cast<const CEditNode*>(node);
-        if (editNode && editNode->m_nKind == kKindEditKimeiran)
-            return true;
-    }
-    return false;
-}
-
-// A step that changed the name boxes only (their text, their pages, the
-// editing of one; a node it took out is known by its neighbour or its
-// parent) edits no question: the paragraph at the caret is not to
-// be marked as edited by its replay.
-bool ChangesNameBoxesOnly(const CEditUndoRecord& step, const CEditPrint& root)
-{
-    for (int i = 0; i < step.GetCount(); ++i) {
-        const CEditUndoItem* item = step.GetItem(i);
-        if (!item || !(WithinNameBoxes(item->m_pParent, root) || WithinNameBoxes(item->m_pNode, root) ||
-                       WithinNameBoxes(item->m_pSecondNode, root)))
-            return false;
-    }
-    return step.GetCount() > 0;
-}
-
 std::vector<CEditNode*> NodesOf(const CEditUndoRecord& step)
 {
     std::vector<CEditNode*> nodes;
@@ -169,10 +142,8 @@ void CTovikView::ReplayStep(BOOL undo)
             root->RenumberQuestions();
         if (document)
             document->SetModifiedFlag(TRUE);
-        // A step that noted its marks has had them put back by the replay.
-        if (CEditNode* node = m_caret.GetNode();
-            node && !step->KeepsParagraphMarks() && !ChangesNameBoxesOnly(*step, *root))
-            node->MarkParagraphModified(TRUE);
+        // The replay gave the step's paragraphs the marks of the text it
+        // restored; no other paragraph is marked.
         LayoutAndInvalidate(before, NodesOf(*step));
         if (!result.completed)
             return;

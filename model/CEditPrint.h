@@ -369,15 +369,17 @@ public:
     // root's children, together with the rest of every question they cut
     // into, as the question deletions do; a main question whose own parts
     // go leaves its sub-questions to the main question before it (or takes
-    // them along when there is none). Refused when it would leave no main
-    // question. The caret goes to the first caret stop of what follows
-    // (first > last: nothing is removed, the caret goes into child first);
-    // the questions are renumbered. TRUE when something was removed.
+    // them along when there is none). A page break goes with the question
+    // paragraphs of the page it closes when none of them stays. Refused
+    // when it would leave no main question. The caret goes to the first
+    // caret stop of what follows (first > last: nothing is removed, the
+    // caret goes into child first); the questions are renumbered. TRUE when something was removed.
     BOOL DeleteSelectedChildren(int first, int last, CEditCaret* caret, CEditUndoRecord* undo);
     // The children a selection of the children first..last stands for, in
     // document order: the selected ones and the rest of every question they
     // cut into, as DeleteSelectedChildren takes them (a copy takes what a
-    // cut removes).
+    // cut removes, but for the break before pages a cut empties up to a
+    // break of the arrangement).
     std::vector<CEditNode*> SelectedQuestionChildren(int first, int last);
     // Pastes whole questions: blocks (owned from now on) are children of a
     // root in the order they stood there, question paragraphs carrying
@@ -390,9 +392,12 @@ public:
     // pasted with at in a main question's own parts becomes that main
     // question's first; with at outside any question, the question that
     // stands before at is taken (before the first one when there is none).
-    // Each part kind goes into its own region of the arrangement mode. The
-    // questions are renumbered. The last block inserted among the question
-    // texts' region, null when none was. Main questions whose paste opens
+    // Each part kind goes into its own region of the arrangement mode when
+    // the paragraphs stand in those regions (the worksheet's, else the
+    // pasted ones'); otherwise the blocks stay in their order, each
+    // question's parts and page breaks together. The questions are
+    // renumbered. The last block inserted among the question texts'
+    // region, null when none was. Main questions whose paste opens
     // with sub-questions of another are refused whole (nothing inserted)
     // where no question stands before the place to hold those.
     CEditSentence* InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,

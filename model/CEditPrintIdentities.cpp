@@ -132,19 +132,29 @@ void NumberUnregisteredQuestions(const CEditPrint& root, const PartIndex& index)
 }
 
 // A question is changed when any of its four paragraphs was modified; the
-// flag then goes into the records of all four.
+// flag then goes into the records of all four. A flag set so earlier (by a
+// save) goes again when no paragraph is marked any more: undo gave the text
+// back as it was read, and the record back the flag it was read with.
 void MarkChanged(CMondaiInfo& listed, const std::vector<CEditSentence*>& parts)
 {
-    if (listed.m_nChanged != 0)
-        return;
     bool modified = false;
     for (const CEditSentence* part : parts)
         modified = modified || part->m_bModified;
-    if (!modified)
+    for (CEditSentence* part : parts) {
+        if (part->m_bChangedByMarks && !modified) {
+            part->m_identity.m_nChanged = 0;
+            part->m_bChangedByMarks = FALSE;
+        }
+    }
+    listed.m_nChanged = parts.front()->m_identity.m_nChanged;
+    if (listed.m_nChanged != 0 || !modified)
         return;
     listed.m_nChanged = 1;
-    for (CEditSentence* part : parts)
+    for (CEditSentence* part : parts) {
+        if (part->m_identity.m_nChanged == 0)
+            part->m_bChangedByMarks = TRUE;
         part->m_identity.m_nChanged = 1;
+    }
 }
 
 // ---------------------------------------------------------------- template
@@ -305,8 +315,10 @@ BOOL CEditPrint::ApplyQuestionIds()
             if (next >= listed.size())
                 break;
             const CMondaiInfo& info = *listed[next++];
-            for (CEditSentence* part : QuestionPartsOf(index, *text))
+            for (CEditSentence* part : QuestionPartsOf(index, *text)) {
                 part->m_identity.CopyFrom(info);
+                part->m_bChangedByMarks = FALSE;
+            }
         }
         return TRUE;
     } catch (...) {

@@ -103,26 +103,72 @@ size_t SectionOf(const std::vector<PartKinds>& sections, LONG partKind)
     return section;
 }
 
-// The mode the paragraphs stand in: the arrangement's, unless a part stands
-// after one of a later section of it; then the plain order. A file's header
-// may name an arrangement its layout does not have (its parts standing
-// question by question): what is put in goes where the layout holds it.
-LONG LayoutMode(const CEditPrint& root)
+bool IsSameQuestion(const CEditSentence& a, const CEditSentence& b)
+{
+    return a.m_nMainQuestionNo == b.m_nMainQuestionNo && a.m_nSubQuestionNo == b.m_nSubQuestionNo;
+}
+
+// How the question paragraphs among nodes stand against the sections of an
+// arrangement: question by question when a part stands after one of a
+// later section; by section when the sections are seen apart (a page break
+// between one section and the next, or the texts of two questions in a
+// row); unknown when nothing tells (one question alone).
+enum class PartOrder { Unknown, QuestionByQuestion, BySection };
+
+template <typename Nodes>
+PartOrder OrderOfParts(const Nodes& nodes, const std::vector<PartKinds>& sections)
+{
+    PartOrder order = PartOrder::Unknown;
+    size_t reached = 0;
+    const CEditSentence* previous = nullptr;
+    bool breakBetween = false;
+    for (CQVXMLNode* node : nodes) {
+        if (IsPageBreak(node)) {
+            breakBetween = true;
+            continue;
+        }
+        const CEditSentence* paragraph = AsQuestionParagraph(node);
+        if (!paragraph || !IsPartKind(paragraph->m_nPartKind))
+            continue;
+        const size_t section = SectionOf(sections, paragraph->m_nPartKind);
+        if (section < reached)
+            return PartOrder::QuestionByQuestion;
+        const bool brokenApart = section > reached && breakBetween;
+        const bool textsInARow = section == 0 && previous && !IsSameQuestion(*previous, *paragraph);
+        if (previous && (brokenApart || textsInARow))
+            order = PartOrder::BySection;
+        reached = section;
+        previous = paragraph;
+        breakBetween = false;
+    }
+    return order;
+}
+
+std::vector<CQVXMLNode*> ChildrenOf(const CEditPrint& root)
+{
+    std::vector<CQVXMLNode*> children;
+    for (int i = 0; i < root.GetChildCount(); ++i)
+        children.push_back(root.GetChildAt(i));
+    return children;
+}
+
+// The mode questions are pasted in: the arrangement's when the paragraphs
+// stand in its sections, else the plain order. A file's header may name an
+// arrangement its layout does not have (its parts standing question by
+// question): what is put in goes where the layout holds it. The worksheet
+// tells first; when it holds too little to tell (one question left after a
+// cut), the pasted questions tell as they stood; with nothing to tell,
+// each question's parts stay together.
+LONG PasteMode(const CEditPrint& root, const std::vector<CEditNode*>& pasted)
 {
     const LONG mode = EffectiveMode(root.m_nArrangementMode);
     if (mode == 0)
         return 0;
     const std::vector<PartKinds> sections = SectionsOf(mode);
-    size_t reached = 0;
-    for (const CEditSentence* paragraph : QuestionParagraphsOf(root)) {
-        if (!IsPartKind(paragraph->m_nPartKind))
-            continue;
-        const size_t section = SectionOf(sections, paragraph->m_nPartKind);
-        if (section < reached)
-            return 0;
-        reached = section;
-    }
-    return mode;
+    PartOrder order = OrderOfParts(ChildrenOf(root), sections);
+    if (order == PartOrder::Unknown)
+        order = OrderOfParts(pasted, sections);
+    return order == PartOrder::BySection ? mode : 0;
 }
 
 // The question text that each answer field, answer and explanation
@@ -842,10 +888,48 @@ namespace {
 
 using QuestionKey = std::pair<LONG, LONG>; // main number, sub number
 
+// A page break closes the page before it: when every question paragraph
+// of a page goes, the break closing it goes with them (a question moved
+// takes its page break along), or an empty page would stay behind. The
+// breaks that part the arrangement's regions stay; a removal then takes
+// the break that opened the emptied pages instead, while a copy takes
+// none. A break left last closes no page: nothing prints after it.
+void TakeEmptiedPageBreaks(const CEditPrint& root, std::set<CEditNode*>& removed, bool removing)
+{
+    const std::set<const CQVXMLNode*> regionBreaks = ArrangementBreaksOf(root, root.m_nArrangementMode);
+    auto takes = [&](CEditNode* pageBreak) { return pageBreak && !regionBreaks.count(pageBreak); };
+    CEditNode* opening = nullptr;
+    bool going = false, staying = false;
+    // TRUE when the page closed by closing (null: the worksheet's end) goes.
+    auto closePage = [&](CEditNode* closing) {
+        if (!going || staying)
+            return false;
+        if (takes(closing))
+            removed.insert(closing);
+        else if (removing && closing && takes(opening))
+            removed.insert(opening);
+        return true;
+    };
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CEditNode* child = root.GetEditChild(i);
+        if (IsPageBreak(child)) {
+            if (!closePage(child) || !removed.count(child))
+                opening = child;
+            going = staying = false;
+            continue;
+        }
+        const CEditSentence* paragraph = AsQuestionParagraph(child);
+        if (paragraph && IsPartKind(paragraph->m_nPartKind))
+            (removed.count(child) ? going : staying) = true;
+    }
+    closePage(nullptr);
+}
+
 // The children a selection of the root's children stands for: the selected
-// ones, every paragraph of a question one of them belongs to, and the
-// sub-questions left before any main question's own parts.
-std::set<CEditNode*> ChildrenOfSelection(CEditPrint& root, int first, int last)
+// ones, every paragraph of a question one of them belongs to, the
+// sub-questions left before any main question's own parts, and the page
+// breaks of the pages they empty (as a removal or a copy takes them).
+std::set<CEditNode*> ChildrenOfSelection(CEditPrint& root, int first, int last, bool removing)
 {
     std::set<CEditNode*> removed;
     std::set<QuestionKey> cut;
@@ -878,6 +962,7 @@ std::set<CEditNode*> ChildrenOfSelection(CEditPrint& root, int first, int last)
         if (orphans.count({paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo}))
             removed.insert(paragraph);
     }
+    TakeEmptiedPageBreaks(root, removed, removing);
     return removed;
 }
 
@@ -885,7 +970,7 @@ std::set<CEditNode*> ChildrenOfSelection(CEditPrint& root, int first, int last)
 // for, or none when no main question would stay.
 std::set<CEditNode*> ChildrenToRemove(CEditPrint& root, int first, int last)
 {
-    std::set<CEditNode*> removed = ChildrenOfSelection(root, first, last);
+    std::set<CEditNode*> removed = ChildrenOfSelection(root, first, last, true);
     bool mainStays = false;
     for (CEditSentence* paragraph : QuestionParagraphsOf(root)) {
         if (!removed.count(paragraph) && paragraph->m_nPartKind == kQuestion && paragraph->m_nSubQuestionNo == 0)
@@ -955,7 +1040,7 @@ std::vector<CEditNode*> CEditPrint::SelectedQuestionChildren(int first, int last
     if (first > last)
         return children;
     try {
-        const std::set<CEditNode*> chosen = ChildrenOfSelection(*this, first, last);
+        const std::set<CEditNode*> chosen = ChildrenOfSelection(*this, first, last, false);
         for (int i = 0; i < GetChildCount(); ++i) {
             if (CEditNode* child = GetEditChild(i); child && chosen.count(child))
                 children.push_back(child);
@@ -1081,12 +1166,27 @@ void NumberApart(const std::vector<CEditSentence*>& pasted, const CEditPrint& ro
     }
 }
 
+// Questions pasted with the page break that closed their last page, where
+// a page ends anyway after them (at a page break or the worksheet's end),
+// start their own page instead: the break goes before them, unless one
+// stands there already. Two breaks in a row would leave a page empty.
+void OpenWithClosingBreak(const CEditPrint& root, const CQVXMLNode* anchor,
+                          std::vector<std::unique_ptr<CEditSentence>>& blocks)
+{
+    if (blocks.size() < 2 || !IsPageBreak(blocks.back().get()) || (anchor && !IsPageBreak(anchor)))
+        return;
+    const int at = anchor ? root.IndexOfChild(anchor) : root.GetChildCount();
+    if (at <= 0 || IsPageBreak(root.GetChildAt(at - 1)))
+        return;
+    std::rotate(blocks.begin(), blocks.end() - 1, blocks.end());
+}
+
 } // namespace
 
 CEditSentence* CEditPrint::InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,
                                                 CEditCaret* caret, CEditUndoRecord* undo)
 {
-    const std::vector<PartKinds> sections = SectionsOf(LayoutMode(*this));
+    const std::vector<PartKinds> sections = SectionsOf(PasteMode(*this, blocks));
     // Per section, the blocks that go there, in their order. Text boxes
     // and page breaks go with the question texts; a paragraph outside the
     // question structure, or anything else, has no place among them.
@@ -1128,6 +1228,7 @@ CEditSentence* CEditPrint::InsertWholeQuestions(std::vector<CEditNode*> blocks, 
     try {
         StructureRecorder recorder(*this, caret, undo);
         for (size_t s = 0; s < sections.size(); ++s) {
+            OpenWithClosingBreak(*this, anchors[s], bySection[s]);
             for (std::unique_ptr<CEditSentence>& block : bySection[s]) {
                 const int index = anchors[s] ? IndexOfChild(anchors[s]) : GetChildCount();
                 InsertChildAt(index < 0 ? GetChildCount() : index, block.get());

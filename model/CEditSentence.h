@@ -155,6 +155,10 @@ public:
     BOOL EnsurePointsLabel();
     // The question identity of this part (unregistered until set).
     CMondaiInfo m_identity{1};
+    // The identity's changed flag was set from the question's modified
+    // marks (CEditPrint::UpdateQuestionIds), not read with the record: it
+    // goes again once the marks do (an undo back to the text as read).
+    BOOL m_bChangedByMarks = FALSE;
     // Hanging indent of the question text of the same question.
     LONG m_nInheritedIndent = 0;
 

@@ -38,7 +38,7 @@ CEditUndoItem* CEditUndoRecord::AddValueChange(DWORD id, CEditNode* node, LONG o
     CEditUndoItem* item = Append(id, node);
     item->m_nOldValue = oldValue;
     item->m_nNewValue = newValue;
-    return item;
+    return Noted(item);
 }
 
 CEditUndoItem* CEditUndoRecord::AddStringChange(DWORD id, CEditNode* node, const char* oldText,
@@ -48,7 +48,7 @@ CEditUndoItem* CEditUndoRecord::AddStringChange(DWORD id, CEditNode* node, const
     CEditUndoValues& values = item->ChangeValues();
     values.m_strOld = oldText;
     values.m_strNew = newText;
-    return item;
+    return Noted(item);
 }
 
 CEditUndoItem* CEditUndoRecord::AddWideStringChange(DWORD id, CEditNode* node, const CStringW& oldText,
@@ -58,7 +58,7 @@ CEditUndoItem* CEditUndoRecord::AddWideStringChange(DWORD id, CEditNode* node, c
     CEditUndoValues& values = item->ChangeValues();
     values.m_wstrOld = oldText;
     values.m_wstrNew = newText;
-    return item;
+    return Noted(item);
 }
 
 CEditUndoItem* CEditUndoRecord::AddBlockChange(DWORD id, CEditNode* node, const LOGFONTA& oldFont,
@@ -68,7 +68,7 @@ CEditUndoItem* CEditUndoRecord::AddBlockChange(DWORD id, CEditNode* node, const 
     CEditUndoValues& values = item->ChangeValues();
     values.m_oldFont = oldFont;
     values.m_newFont = newFont;
-    return item;
+    return Noted(item);
 }
 
 CEditUndoItem* CEditUndoRecord::AddPairChange(DWORD id, CEditNode* node, SIZE oldSize, SIZE newSize)
@@ -77,7 +77,7 @@ CEditUndoItem* CEditUndoRecord::AddPairChange(DWORD id, CEditNode* node, SIZE ol
     CEditUndoValues& values = item->ChangeValues();
     values.m_oldSize = oldSize;
     values.m_newSize = newSize;
-    return item;
+    return Noted(item);
 }
 
 CEditUndoItem* CEditUndoRecord::AddNodeChange(DWORD operation, CEditNode* node, CEditNode* secondNode,
@@ -87,7 +87,7 @@ CEditUndoItem* CEditUndoRecord::AddNodeChange(DWORD operation, CEditNode* node, 
     item->m_pSecondNode = secondNode;
     item->m_nOldValue = value;
     item->m_pExtra = extra;
-    return item;
+    return Noted(item);
 }
 
 CEditUndoItem* CEditUndoRecord::AddNodeMove(DWORD operation, CEditNode* node, CEditNode* secondNode, int index,
@@ -107,30 +107,58 @@ void CEditUndoRecord::TakeItemsOf(CEditUndoRecord& other)
         m_items.push_back(std::move(item));
     other.m_items.clear();
     for (const ParagraphMark& mark : other.m_marks)
-        NoteMark(mark.paragraph, mark.before, mark.after);
+        NoteMark(mark.paragraph, mark.before);
     other.m_marks.clear();
-    m_bKeepsMarks = m_bKeepsMarks || other.m_bKeepsMarks;
+    other.m_markIndex.clear();
 }
+
+namespace {
+
+CEditNode* ParagraphHolding(const CEditNode* node)
+{
+    return node ? dynamic_cast<CEditNode*>(node->FindAncestorByKind(kKindEditSentence, TRUE)) : nullptr;
+}
+
+} // namespace
 
 void CEditUndoRecord::MarkParagraphOf(CEditNode* node)
 {
-    m_bKeepsMarks = true;
-    auto* paragraph = node ? dynamic_cast<CEditNode*>(node->FindAncestorByKind(kKindEditSentence, TRUE)) : nullptr;
-    if (!paragraph)
-        return;
-    NoteMark(paragraph, paragraph->m_bModified, TRUE);
-    paragraph->m_bModified = TRUE;
+    if (CEditNode* paragraph = ParagraphHolding(node)) {
+        NoteMark(paragraph, paragraph->m_bModified);
+        paragraph->m_bModified = TRUE;
+    }
 }
 
-// A paragraph marked twice in one step keeps the mark it had before the
+// The item names its node in the tree, or one detached already beside the
+// node it stood before.
+CEditUndoItem* CEditUndoRecord::Noted(CEditUndoItem* item)
+{
+    CEditNode* paragraph = ParagraphHolding(item->m_pNode);
+    if (!paragraph)
+        paragraph = ParagraphHolding(item->m_pSecondNode);
+    if (paragraph)
+        NoteMark(paragraph, paragraph->m_bModified);
+    return item;
+}
+
+// A paragraph noted twice in one step keeps the mark it had before the
 // first.
-void CEditUndoRecord::NoteMark(CEditNode* paragraph, BOOL before, BOOL after)
+void CEditUndoRecord::NoteMark(CEditNode* paragraph, BOOL before)
+{
+    if (!m_marks.empty() && m_marks.back().paragraph == paragraph)
+        return;
+    if (m_markIndex.emplace(paragraph, m_marks.size()).second)
+        m_marks.push_back(ParagraphMark{paragraph, before, before});
+}
+
+void CEditUndoRecord::ReplayParagraphMarks(bool undo)
 {
     for (ParagraphMark& mark : m_marks) {
-        if (mark.paragraph == paragraph) {
-            mark.after = after;
-            return;
+        if (undo) {
+            mark.after = mark.paragraph->m_bModified;
+            mark.paragraph->m_bModified = mark.before;
+        } else {
+            mark.paragraph->m_bModified = mark.after;
         }
     }
-    m_marks.push_back(ParagraphMark{paragraph, before, after});
 }

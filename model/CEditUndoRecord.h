@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CEditNode;
@@ -138,30 +139,35 @@ public:
     virtual const CEditNode* OwnedTree() const { return nullptr; }
 
     // The changed marks of question paragraphs (what the saved file flags
-    // as edited) as the step set them. A step that keeps its marks notes
-    // each mark it sets; replay gives each paragraph back its mark as it
-    // was before the step (undo) or after it (redo) and marks no other.
+    // as edited) around the step: every paragraph holding a node an item
+    // names, and every one marked through MarkParagraphOf, with the mark it
+    // had before the step. Undo notes the mark the step left and gives the
+    // one before back, redo the one the step left: each paragraph shows
+    // the mark of the text the replay restores.
+    //
+    // Marks the question paragraph holding node (node itself included)
+    // changed; nothing outside a paragraph.
+    void MarkParagraphOf(CEditNode* node);
+    // Sets the marks of the step's paragraphs as undo or redo leaves them.
+    void ReplayParagraphMarks(bool undo);
+
+private:
     struct ParagraphMark {
         CEditNode* paragraph = nullptr;
         BOOL before = FALSE;
         BOOL after = FALSE;
     };
-    void KeepParagraphMarks() { m_bKeepsMarks = true; }
-    bool KeepsParagraphMarks() const { return m_bKeepsMarks; }
-    // Marks the question paragraph holding node (node itself included)
-    // changed, noting the mark it had; nothing outside a paragraph. The
-    // step keeps its marks from then on.
-    void MarkParagraphOf(CEditNode* node);
-    const std::vector<ParagraphMark>& ParagraphMarks() const { return m_marks; }
 
-private:
     CEditUndoItem* Append(DWORD id, CEditNode* node);
-    void NoteMark(CEditNode* paragraph, BOOL before, BOOL after);
+    // The item, once the paragraph holding what it names has its mark noted.
+    CEditUndoItem* Noted(CEditUndoItem* item);
+    void NoteMark(CEditNode* paragraph, BOOL before);
 
     // Items stay where they were made (callers keep the pointer an adder
     // gives) and come a few to an allocation: a paste makes one per
     // character.
     std::deque<CEditUndoItem> m_items;
     std::vector<ParagraphMark> m_marks;
-    bool m_bKeepsMarks = false;
+    // The place of each paragraph's mark (a paste of questions notes many).
+    std::unordered_map<const CEditNode*, size_t> m_markIndex;
 };

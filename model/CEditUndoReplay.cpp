@@ -42,12 +42,12 @@ void CEditUndoReplay::RegisterIntegerProperty(DWORD id, DWORD kind, IntegerPrope
     IntegerProperties().push_back({id, kind, setter});
 }
 
-CEditUndoReplayResult CEditUndoReplay::Undo(const CEditUndoRecord& step)
+CEditUndoReplayResult CEditUndoReplay::Undo(CEditUndoRecord& step)
 {
     return Replay(step, Direction::Undo);
 }
 
-CEditUndoReplayResult CEditUndoReplay::Redo(const CEditUndoRecord& step)
+CEditUndoReplayResult CEditUndoReplay::Redo(CEditUndoRecord& step)
 {
     return Replay(step, Direction::Redo);
 }
@@ -64,7 +64,7 @@ CEditUndoReplayResult CEditUndoReplay::RedoNext()
     return step ? Redo(*step) : CEditUndoReplayResult{};
 }
 
-CEditUndoReplayResult CEditUndoReplay::Replay(const CEditUndoRecord& step, Direction direction)
+CEditUndoReplayResult CEditUndoReplay::Replay(CEditUndoRecord& step, Direction direction)
 {
     CEditUndoReplayResult result;
     result.replayed = TRUE;
@@ -77,8 +77,7 @@ CEditUndoReplayResult CEditUndoReplay::Replay(const CEditUndoRecord& step, Direc
         else
             result.completed = FALSE;
     }
-    for (const CEditUndoRecord::ParagraphMark& mark : step.ParagraphMarks())
-        mark.paragraph->m_bModified = direction == Direction::Undo ? mark.before : mark.after;
+    step.ReplayParagraphMarks(direction == Direction::Undo);
     return result;
 }
 
@@ -87,7 +86,11 @@ bool CEditUndoReplay::ApplyItem(const CEditUndoItem& item, Direction direction, 
     if (item.IsInsertion() || item.IsRemoval()) {
         if (!ApplyStructural(item, direction))
             return false;
-        result.caretNode = item.m_pSecondNode;
+        // The caret goes where the step's last change stands: undo meets
+        // the newest item first (after a cut undone, where the text put
+        // back ends), redo last.
+        if (direction == Direction::Redo || !result.caretNode)
+            result.caretNode = item.m_pSecondNode;
         return true;
     }
     if (item.m_nId == UndoId::LeaveEditMode || item.m_nId == UndoId::EnterNameBoxMode)

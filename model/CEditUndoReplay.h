@@ -44,8 +44,8 @@ struct CEditUndoReplayResult {
     BOOL replayed = FALSE;  // a step was there to replay
     BOOL changed = FALSE;   // at least one item was applied: mark the document modified
     BOOL completed = FALSE; // every item was applied: place the caret and finish as usual
-    // The second node of the last structural item replayed (where the caret
-    // goes); null when there was none or it had none.
+    // The second node of the step's newest structural item replayed (where
+    // the caret goes); null when there was none or it had none.
     CEditNode* caretNode = nullptr;
 };
 
@@ -63,8 +63,8 @@ public:
     void SetViewMode(CEditViewMode* mode) { m_viewMode = mode; }
     void SetPageNameBoxFlagSetter(PageNameBoxFlagSetter setter) { m_setPageFlag = std::move(setter); }
 
-    CEditUndoReplayResult Undo(const CEditUndoRecord& step);
-    CEditUndoReplayResult Redo(const CEditUndoRecord& step);
+    CEditUndoReplayResult Undo(CEditUndoRecord& step);
+    CEditUndoReplayResult Redo(CEditUndoRecord& step);
     // Takes the history's next undo or redo step and replays it; nothing
     // (replayed FALSE) when there is none.
     CEditUndoReplayResult UndoNext();
@@ -78,7 +78,7 @@ public:
 private:
     enum class Direction { Undo, Redo };
 
-    CEditUndoReplayResult Replay(const CEditUndoRecord& step, Direction direction);
+    CEditUndoReplayResult Replay(CEditUndoRecord& step, Direction direction);
     // Each answers whether the item could be replayed.
     bool ApplyItem(const CEditUndoItem& item, Direction direction, CEditUndoReplayResult& result);
     bool ApplyStructural(const CEditUndoItem& item, Direction direction);

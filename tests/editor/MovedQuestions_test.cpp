@@ -22,7 +22,10 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,11 +47,11 @@ class MovedQuestions : public ViewCommands {
 protected:
     QWidget* Widget() const { return View()->GetWidget(); }
     void Drag(QPoint from, QPoint to) { mouse_drag::Drag(Widget(), from, to); }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
     {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(Widget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(Widget(), &release);
         vako::ui::ProcessPendingEvents();
     }
@@ -155,6 +158,94 @@ protected:
         }
     }
 
+    // The worksheet's rows in order: a text box "g", a page break "|", a
+    // question text as it begins, another part as its kind (f answer field,
+    // a answer, e explanation) and its question's numbers.
+    std::string Rows() const
+    {
+        std::string rows;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            const CEditNode* child = Root().GetEditChild(i);
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(child);
+            std::string row = child->m_nKind == kKindEditKaiPage ? "|" : child->m_nKind == kKindEditGai ? "g" : "?";
+            if (paragraph && paragraph->m_nKind == kKindEditSentence && paragraph->m_nPartKind == 1) {
+                row = TextOf(*paragraph);
+            } else if (paragraph && paragraph->m_nKind == kKindEditSentence) {
+                row = std::string(1, " ?fae"[std::clamp<LONG>(paragraph->m_nPartKind, 0, 4)]) +
+                      std::to_string(paragraph->m_nMainQuestionNo);
+                if (paragraph->m_nSubQuestionNo != 0)
+                    row += "." + std::to_string(paragraph->m_nSubQuestionNo);
+            }
+            rows += (rows.empty() ? "" : " ") + row;
+        }
+        return rows;
+    }
+    // The rows of the questions beginning with first to last selected, as a
+    // drag in the margin from the one's text to the other's leaves them.
+    void SelectRows(const std::string& first, const std::string& last)
+    {
+        CEditSentence* from = QuestionText(first);
+        CEditSentence* to = QuestionText(last);
+        ASSERT_TRUE(from && to);
+        Caret().ClearSelection();
+        Caret().m_pAnchor = from;
+        Caret().m_pNode = Root().GetEditChild(Root().IndexOfChild(to) + 1);
+    }
+    // Pastes with the caret at the end of the explanation of the question
+    // beginning with start.
+    void PasteAfterExplanationOf(const std::string& start)
+    {
+        CEditSentence* text = QuestionText(start);
+        ASSERT_NE(text, nullptr);
+        CEditSentence* explanation = Root().FindSubPart(text->m_nMainQuestionNo, text->m_nSubQuestionNo, 4);
+        ASSERT_NE(explanation, nullptr);
+        Caret().ClearSelection();
+        Caret().PutBefore(explanation->GetEditChild(explanation->GetChildCount() - 1));
+        Send(ID_EDIT_PASTE);
+    }
+
+    // The characters of word in the worksheet (the first place it stands).
+    std::vector<CEditNode*> Word(std::u16string_view word) const
+    {
+        std::vector<CEditNode*> nodes = opened_worksheets::FindWord(Root(), word);
+        EXPECT_EQ(nodes.size(), word.size()) << edit_tree_dump::Utf8(CStringW(std::u16string(word)));
+        return nodes;
+    }
+    // Selects the characters first..last of word.
+    void SelectInWord(std::u16string_view word, size_t first, size_t last)
+    {
+        const std::vector<CEditNode*> nodes = Word(word);
+        ASSERT_GT(nodes.size(), last);
+        Caret().ClearSelection();
+        Caret().m_pAnchor = nodes[first];
+        Caret().PutBefore(nodes[last]->GetNextSibling() ? static_cast<CEditNode*>(nodes[last]->GetNextSibling())
+                                                        : nodes[last]);
+        Caret().m_pAnchor = nodes[first];
+    }
+    // Saves the worksheet under name; the question texts (as they begin)
+    // whose records the saved file flags as changed, as a reopening reads
+    // them.
+    std::vector<std::string> SavedFlags(const std::string& name)
+    {
+        const std::string path = (m_home / name).string();
+        EXPECT_TRUE(Document()->OnSaveDocument(path.c_str()));
+        CTovikDoc reopened;
+        EXPECT_TRUE(reopened.OnOpenDocument(path.c_str()));
+        std::vector<std::string> flagged;
+        const CEditPrint& root = *reopened.GetPrint();
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            auto* text = dynamic_cast<const CEditSentence*>(root.GetEditChild(i));
+            if (text && text->m_nKind == kKindEditSentence && text->m_nPartKind == 1 && text->m_identity.m_nChanged)
+                flagged.push_back(TextOf(*text));
+        }
+        return flagged;
+    }
+    void Repeat(UINT command, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            Send(command);
+    }
+
     // Prints the worksheet to a PDF file through the application's printer.
     std::string PrintToPdf(const std::string& name)
     {
@@ -238,6 +329,101 @@ TEST_F(MovedQuestions, CutAndPasteFlagOnlyTheQuestionsTheyChanged)
         EXPECT_EQ(record->m_nChanged, 0) << record->m_nQuestionId << "/" << record->m_nSubId;
 }
 
+// A save between an edit and its undo changes no flag: the file saved after
+// the undo flags the questions as the opened file did, the one saved after
+// the redo as the edit did, for a cut, typing and a paste alike. Edits each
+// saved, all undone and saved again give the opened file's bytes back.
+TEST_F(MovedQuestions, UndoAndRedoGiveTheFlagsOfTheTextTheyRestoreWhateverSavesCameBetween)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::vector<std::string> flagged;
+    };
+    const Case cases[] = {
+        {"tice cut out of practice", [&] {
+             SelectInWord(u"practice", 4, 7);
+             Send(ID_EDIT_CUT);
+         }, {"prac"}},
+        {"typed at the end of library", [&] {
+             CaretBefore("librar");
+             Key(Qt::Key_End);
+             Key(Qt::Key_S, Qt::NoModifier, "s");
+             Key(Qt::Key_Backspace);
+             Key(Qt::Key_Y, Qt::NoModifier, "y");
+         }, {"librar"}},
+        {"(2) pasted after (3)", [&] {
+             DragRows("lunch");
+             Send(ID_EDIT_COPY);
+             CaretBefore("librar");
+             Key(Qt::Key_End);
+             Send(ID_EDIT_PASTE);
+         }, {"lunch"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+        c.edit();
+        EXPECT_EQ(SavedFlags("edited.qvp"), c.flagged);
+        Repeat(ID_EDIT_UNDO, 20);
+        EXPECT_EQ(SavedFlags("undone.qvp"), std::vector<std::string>{});
+        Repeat(ID_EDIT_REDO, 20);
+        EXPECT_EQ(SavedFlags("redone.qvp"), c.flagged);
+    }
+
+    // Both under one name: the pictures' side files are named after it.
+    StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+    fs::create_directories(m_home / "opened");
+    fs::create_directories(m_home / "undone");
+    const std::string opened = (m_home / "opened" / "worksheet.qvp").string();
+    ASSERT_TRUE(Document()->OnSaveDocument(opened.c_str()));
+    for (const Case& c : cases) {
+        c.edit();
+        SavedFlags("edited.qvp");
+    }
+    Repeat(ID_EDIT_UNDO, 20);
+    const std::string undone = (m_home / "undone" / "worksheet.qvp").string();
+    ASSERT_TRUE(Document()->OnSaveDocument(undone.c_str()));
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(bytes(undone) == bytes(opened)) << "the undone worksheet is saved as the opened one";
+}
+
+// After a cut or a paste over a selection is undone, the caret stands where
+// the text put back ends (the next Shift+Right selects the character after
+// it); after the redo, where the step left it.
+TEST_F(MovedQuestions, AnUndoneCutLeavesTheCaretWhereTheTextPutBackEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"cut", [&] { Send(ID_EDIT_CUT); }},
+        {"pasted over", [&] {
+             Send(ID_EDIT_COPY);
+             Send(ID_EDIT_PASTE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+        const std::vector<CEditNode*> practice = Word(u"practice");
+        ASSERT_EQ(practice.size(), 8u);
+        CEditNode* after = static_cast<CEditNode*>(practice[7]->GetNextSibling());
+        SelectInWord(u"practice", 4, 7);
+        c.act();
+        CEditNode* left = Caret().GetNode();
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(Caret().m_pAnchor, nullptr);
+        EXPECT_EQ(Caret().GetNode(), after);
+        Send(ID_EDIT_REDO);
+        EXPECT_EQ(Caret().GetNode(), left);
+    }
+}
+
 // editor.qvp's header names the second arrangement while its parts stand
 // question by question. Questions pasted there keep their parts together,
 // as the layout holds them: a main question moved before the first, a
@@ -309,6 +495,100 @@ TEST_F(MovedQuestions, PastedPartsStayTogetherWhereTheLayoutHoldsThem)
             for (int x = 0; x < std::min<int>(page1.left + 200, shown.width()); ++x)
                 drawn += (shown.pixel(x, y) & 0xFFFFFF) != CTovikView::kDeskColor ? 1 : 0;
         EXPECT_EQ(drawn, 0);
+    }
+}
+
+// editor.qvp's header names the second arrangement. A question moved whole
+// (main question 1 with its sub-question) before the first, between two or
+// after the last keeps its parts together as the worksheet holds them:
+// question by question as the file stands, each part in its region once
+// the worksheet is arranged so. The page break closing the page it alone
+// filled goes with it. The worksheet shows, saves and prints so (the page
+// each question's words are printed on); undo and redo take it back and
+// forth.
+TEST_F(MovedQuestions, AQuestionMovedAnywhereKeepsItsPartsAndItsPageBreak)
+{
+    struct Case {
+        const char* name;
+        bool bySection; // the worksheet arranged in the header's regions first
+        std::function<void()> move;
+        std::string rows;
+        int pages; // printed
+        std::vector<std::pair<std::string, std::vector<int>>> words; // a word printed, the pages holding it
+    };
+    auto copySecondAfterIt = [&] {
+        SelectRows("第二問", "第二問");
+        Send(ID_EDIT_COPY);
+        PasteAfterExplanationOf("第二問");
+    };
+    auto moveFirstAfterSecond = [&] {
+        SelectRows("Read&a", "小問ABCD");
+        Send(ID_EDIT_CUT);
+        PasteAfterExplanationOf("第二問");
+    };
+    auto moveSecondBeforeFirst = [&] {
+        SelectRows("第二問", "第二問");
+        Send(ID_EDIT_CUT);
+        CaretBefore("Read&a");
+        Send(ID_EDIT_PASTE);
+    };
+    const Case cases[] = {
+        {"after the last, question by question", false, moveFirstAfterSecond,
+         "g 第二問 f1 a1 e1 | Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1", 3,
+         {{"第二問", {1}}, {"underlined", {2}}, {"AB", {3}}}},
+        {"between two, question by question", false, [&] { copySecondAfterIt(); moveFirstAfterSecond(); },
+         "g 第二問 f1 a1 e1 Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1 | 第二問 f3 a3 e3", 3,
+         {{"第二問", {1, 3}}, {"underlined", {1}}, {"AB", {2}}}},
+        {"before the first, question by question", false, moveSecondBeforeFirst,
+         "g 第二問 f1 a1 e1 Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1 |", 2,
+         {{"第二問", {1}}, {"underlined", {1}}, {"AB", {2}}}},
+        {"after the last, by section", true, moveFirstAfterSecond,
+         "g 第二問 | Read&a | 小問ABCD | f1 f2 f2.1 | a1 e1 a2 e2 a2.1 e2.1", 5,
+         {{"第二問", {1}}, {"AB", {3}}, {"underlined", {5}}}},
+        {"between two, by section", true, [&] { copySecondAfterIt(); moveFirstAfterSecond(); },
+         "g 第二問 Read&a | 小問ABCD | 第二問 | f1 f2 f2.1 f3 | a1 e1 a2 e2 a2.1 e2.1 a3 e3", 5,
+         {{"第二問", {1, 3}}, {"AB", {2}}, {"underlined", {5}}}},
+        {"before the first, by section", true, moveSecondBeforeFirst,
+         "g 第二問 Read&a | 小問ABCD | f1 f2 f2.1 | a1 e1 a2 e2 a2.1 e2.1", 4,
+         {{"第二問", {1}}, {"AB", {2}}, {"underlined", {4}}}},
+    };
+    fs::create_directories(m_home / "saved");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+        if (c.bySection) {
+            Root().ArrangeParts(CEditPrint::kArrangePattern2, FALSE);
+            const std::string arranged = (m_home / "saved" / "arranged.qvp").string();
+            ASSERT_TRUE(Document()->OnSaveDocument(arranged.c_str()));
+            StartOnFile(arranged);
+            ASSERT_EQ(Rows(), "g Read&a | 小問ABCD | 第二問 | f1 f1.1 f2 | a1 e1 a1.1 e1.1 a2 e2");
+        }
+        const std::string opened = Rows();
+        c.move();
+        EXPECT_EQ(Rows(), c.rows);
+        // Undone, the page breaks stand where they stood; redone, where the
+        // move put them.
+        Repeat(ID_EDIT_UNDO, 20);
+        EXPECT_EQ(Rows(), opened) << "undone";
+        Repeat(ID_EDIT_REDO, 20);
+        EXPECT_EQ(Rows(), c.rows) << "redone";
+
+        const std::string saved = (m_home / "saved" / "moved.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+        StartOnFile(saved);
+        EXPECT_EQ(Rows(), c.rows) << "read back";
+        const std::vector<PdfWord> words = PdfWords(PrintToPdf("moved.pdf"));
+        int pages = 0;
+        for (const auto& [word, expected] : c.words) {
+            std::set<int> holding;
+            for (const PdfWord& printed : words) {
+                pages = std::max(pages, printed.page);
+                if (printed.text.find(word) != std::string::npos)
+                    holding.insert(printed.page);
+            }
+            EXPECT_EQ(holding, std::set<int>(expected.begin(), expected.end())) << word;
+        }
+        EXPECT_EQ(pages, c.pages) << "pages printed";
     }
 }
 
@@ -392,6 +672,7 @@ TEST_F(MovedQuestions, AMarginDragSelectsTheRowsDraggedOver)
         EXPECT_EQ(Archive(), opened);
     }
 }
+
 
 } // namespace
 

@@ -142,6 +142,42 @@ TEST(QuestionIds, AModifiedPartMarksItsWholeQuestionChanged)
     }
 }
 
+// The flag a save set from the marks goes again once no part is marked
+// (an undo back to the text as read), on the list and in the parts'
+// records; a flag read with the records stays, marked or not.
+TEST(QuestionIds, AFlagSetFromTheMarksGoesWithThem)
+{
+    Worksheet sheet;
+    sheet.Question(1, 0, 'a');
+    sheet.Question(2, 0, 'b');
+    Register(sheet.root, 2, 0, 700, 0);
+    for (LONG kind = kQ; kind <= kE; ++kind)
+        sheet.root.FindMainPart(2, kind)->m_identity.m_nChanged = 1; // as read
+    auto partsFlagged = [&](LONG mainNo) {
+        std::string flags;
+        for (LONG kind = kQ; kind <= kE; ++kind)
+            flags += std::to_string(sheet.root.FindMainPart(mainNo, kind)->m_identity.m_nChanged);
+        return flags;
+    };
+
+    for (LONG mainNo : {1L, 2L})
+        sheet.root.FindMainPart(mainNo, kA)->m_bModified = TRUE;
+    ASSERT_TRUE(sheet.root.UpdateQuestionIds());
+    EXPECT_EQ(ListedIds(sheet.root), "99980001/0* 700/0*");
+    EXPECT_EQ(partsFlagged(1), "1111");
+
+    for (LONG mainNo : {1L, 2L})
+        sheet.root.FindMainPart(mainNo, kA)->m_bModified = FALSE;
+    ASSERT_TRUE(sheet.root.UpdateQuestionIds());
+    EXPECT_EQ(ListedIds(sheet.root), "99980001/0 700/0*");
+    EXPECT_EQ(partsFlagged(1), "0000");
+    EXPECT_EQ(partsFlagged(2), "1111");
+
+    sheet.root.FindMainPart(1, kE)->m_bModified = TRUE;
+    ASSERT_TRUE(sheet.root.UpdateQuestionIds());
+    EXPECT_EQ(ListedIds(sheet.root), "99980001/0* 700/0*");
+}
+
 TEST(QuestionIds, ListedRecordsGoBackToTheQuestionsInOrder)
 {
     Worksheet sheet;

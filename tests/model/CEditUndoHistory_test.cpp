@@ -108,6 +108,36 @@ TEST_F(UndoSession, UndoRedoAndUndoKeepTheVeryNodes)
     EXPECT_EQ(paragraph->GetChildAt(1), b);
 }
 
+// Undo leaves the caret where the text it put back ends, redo where the
+// step left it; each gives the paragraph the changed mark its text had (the
+// mark the editor set after the step, not one of its items).
+TEST_F(UndoSession, ReplayLeavesTheCaretAfterTheTextPutBackAndTheMarkOfThatText)
+{
+    Type('a');
+    paragraph->m_bModified = TRUE;
+    CountedChar* b = Type('b');
+    CountedChar* c = Type('c');
+    auto cut = std::make_unique<CEditUndoRecord>();
+    RemoveNode(paragraph->GetEditChild(0), *cut);
+    RemoveNode(b, *cut);
+    ASSERT_TRUE(history.PushUndoRecord(cut.release()));
+    ASSERT_EQ(Letters(*paragraph), "c$");
+
+    CEditUndoReplayResult result = replay.UndoNext();
+    EXPECT_EQ(Letters(*paragraph), "abc$");
+    EXPECT_EQ(result.caretNode, c);
+    EXPECT_TRUE(paragraph->m_bModified);
+    for (int i = 0; i < 3; ++i)
+        replay.UndoNext();
+    EXPECT_EQ(Letters(*paragraph), "$");
+    EXPECT_FALSE(paragraph->m_bModified);
+    for (int i = 0; i < 4; ++i)
+        result = replay.RedoNext();
+    EXPECT_EQ(Letters(*paragraph), "c$");
+    EXPECT_EQ(result.caretNode, c);
+    EXPECT_TRUE(paragraph->m_bModified);
+}
+
 TEST_F(UndoSession, PushAfterUndoingEverythingDropsEveryStep)
 {
     Type('a');
