@@ -10,7 +10,6 @@
 #    than the program's; nothing reaches the queue;
 #  - the same from the printer list (a printer chosen once the scheduler
 #    stopped), and from ファイル → プリンタの設定, which opens.
-# The worksheet saved at the end holds the words typed.
 #   PrintServerStopsCheck.sh <vako> <vako-screen-grab> <vako-worksheet-text> <print file> <output folder>
 # Exit 77 (skipped) when CUPS (cupsd, lpadmin) is not installed.
 set -euo pipefail
@@ -88,6 +87,11 @@ dialog=$(dialog_open 印刷)
 xdotool key Escape
 wait_for "the print dialog to close" no_window_titled 印刷
 go_on_scheduler
+focus_frame
+xdotool key ctrl+s
+typed_saved() { "$worksheet_text" "$sheet" 2>/dev/null | grep -q zqxw; }
+wait_for "the words typed while the print system was asked, in the saved worksheet" typed_saved ||
+  fail "the words typed while the print system was asked are not in the worksheet"
 
 # ---- 印刷 once the scheduler stopped with the dialog open ------------------
 jobs_before=$(private_jobs | wc -l)
@@ -125,10 +129,4 @@ xdotool key Escape
 wait_for "the printer setup dialog to close" no_window_titled ページ設定
 go_on_scheduler
 
-# ---- the words typed are in the worksheet ----------------------------------
-focus_frame
-xdotool key ctrl+s
-typed_saved() { "$worksheet_text" "$sheet" 2>/dev/null | grep -q zqxw; }
-wait_for "the words typed while the print system was asked, in the saved worksheet" typed_saved ||
-  fail "the words typed while the print system was asked are not in the worksheet"
 echo "the window answered while the print server stopped, and said it within the program's wait"
