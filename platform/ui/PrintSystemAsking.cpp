@@ -60,11 +60,13 @@ void AfterPrintSystemAnswers(CWnd* window, std::function<void()> then)
     QThread* asking = QThread::create([question = PrintSystemQuestion(), answer] { *answer = question(); });
     // The thread's object lives on this thread: its end is heard here, after
     // the question, whatever became of the window.
+    QWidget* shown = window->GetWidget();
     QObject::connect(asking, &QThread::finished, asking,
-                     [asking, answer, widget = QPointer<QWidget>(window->GetWidget()), then = std::move(then)] {
+                     [asking, answer, hadWidget = shown != nullptr, widget = QPointer<QWidget>(shown),
+                      then = std::move(then)] {
                          t_asking = false;
                          asking->deleteLater();
-                         if (!widget)
+                         if (hadWidget && !widget)
                              return;
                          const PrintSystemGate gate(*answer);
                          const AskAgainOnInput askAgain;

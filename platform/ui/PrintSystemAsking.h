@@ -12,7 +12,7 @@ namespace vako::ui {
 
 // Asks on a thread of its own whether the print system can be used, then
 // runs then on this thread within a print system gate holding the answer
-// (PrintSystemGate), unless window's widget is gone by then. While one question is
+// (PrintSystemGate), unless window's widget has gone by then. While one question is
 // out, another print asked for on this thread is dropped: the first one's
 // dialog is coming.
 void AfterPrintSystemAnswers(CWnd* window, std::function<void()> then);
