@@ -112,8 +112,8 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
     MapUpdate(ID_EDIT_UNDO, [](CCmdUI* cmdUI) { cmdUI->Enable(TRUE); });
     MapUpdate(ID_EDIT_REDO, [](CCmdUI* cmdUI) { cmdUI->Enable(TRUE); });
-    MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(FALSE); });
-    MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
+    MapCommand(ID_FILE_PRINT, [this] { OnFilePrintCommand(FALSE); });
+    MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintCommand(TRUE); });
     MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
     MapCommand(ID_ZOOM_DIALOG, [this] { OnZoomDialog(); });

@@ -14,6 +14,7 @@
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialogs.h"
+#include "platform/ui/PrintSystemAsking.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/CWinApp.h"
 
@@ -166,7 +167,7 @@ BOOL CTovikView::OnCmdMsg(UINT id, int code, void* extra)
     if (code == CN_COMMAND && !IsKanbunBlockCommand(id))
         LeaveLockedKanbunBlock();
     if (id == ID_FILE_PRINT_SETUP && code == CN_COMMAND && AfxGetApp()) {
-        OnFilePrintSetup();
+        vako::ui::AfterPrintSystemAnswers(this, [this] { OnFilePrintSetup(); });
         return TRUE;
     }
     // While the preview shows, its own page setup takes the command.

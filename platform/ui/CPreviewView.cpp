@@ -48,7 +48,7 @@ QWidget* CPreviewView::CreateWidget(QWidget* parent)
     QObject::connect(bar->addAction(QString::fromUtf8("印刷")), &QAction::triggered, preview, [this] {
         CView* view = m_pPrintView;
         Close();
-        view->OnFilePrint(FALSE);
+        view->OnFilePrintCommand(FALSE);
     });
     QObject::connect(bar->addAction(QString::fromUtf8("次ページ")), &QAction::triggered, preview,
                      [this] { SetCurrentPage(GetCurrentPage() + 1); });

@@ -41,6 +41,9 @@ public:
     // Answers the pages printed, -1 when the job failed or was cancelled;
     // a print that was not made is said in a message box.
     int OnFilePrint(BOOL direct = FALSE);
+    // The window's print command: the same print once the print system,
+    // asked away from the window's thread, has answered.
+    void OnFilePrintCommand(BOOL direct = FALSE);
     // The same print, saying nothing: a print that was not made answers -1
     // and leaves its cause in refusal (empty when the user cancelled).
     int PrintDocument(BOOL direct, vako::ui::PrintRefusal& refusal);

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/PrintSystem.h"
+#include "platform/ui/PrintSystemAsking.h"
 #include "platform/ui/QtWndWidget.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QPainterDCBackend.h"
@@ -93,17 +94,32 @@ int CView::OnFilePrint(BOOL direct)
     return printed;
 }
 
+void CView::OnFilePrintCommand(BOOL direct)
+{
+    vako::ui::AfterPrintSystemAnswers(this, [this, direct] { OnFilePrint(direct); });
+}
+
 int CView::PrintDocument(BOOL direct, vako::ui::PrintRefusal& refusal)
 {
     refusal = {};
     // The toolkit asks the print system (the default printer, the dialog's
     // printers) without a bound on its wait.
     const vako::ui::PrintSystemGate gate;
+    const bool answered = gate.Refusal().IsEmpty();
     CPrintInfo info;
     info.m_bDirect = direct;
     if (!OnPreparePrinting(&info))
         return -1;
     QPrinter* printer = ApplicationPrinter();
+    // The print system stopped answering while the dialog was open: the
+    // toolkit, turned away from it, may have left the printer chosen
+    // writing a file that was never named.
+    if (answered && !gate.Refusal().IsEmpty() &&
+        (printer->outputFormat() == QPrinter::NativeFormat || printer->outputFileName().isEmpty())) {
+        refusal = gate.Refusal();
+        refusal.printer = printer->printerName().toStdString();
+        return -1;
+    }
     // The toolkit hands a queue's job over without a word when the
     // scheduler refuses it: the queue is asked first (it may have gone, or
     // stopped taking jobs, while the dialog was open), the handing over

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <strings.h>
@@ -20,12 +21,17 @@ namespace {
 // (a hung one) is given up on after that.
 constexpr int kSchedulerWaitMs = 5000;
 constexpr double kAnswerWaitSeconds = 5.0;
+// How long the toolkit's questions wait once one of them found the print
+// system silent: the rest of the print gives up on it at once.
+constexpr double kGivenUpWaitSeconds = 0.01;
 
 // Where the toolkit is pointed while the print system cannot be used: a
 // socket under a file, which no connection reaches, at once.
 constexpr const char* kNoPrintSystem = "/dev/null/no-print-system";
 
+// The outermost gate open on this thread, and its answer.
 thread_local PrintSystemGate* t_gate = nullptr;
+thread_local PrintRefusal t_answer;
 
 // The print system's library, loaded when a print first asks it: mapped at
 // start-up, it and the libraries it stands on (TLS, Kerberos) held some
@@ -53,6 +59,9 @@ struct CupsCalls {
     decltype(&::cupsGetOption) cupsGetOption = nullptr;
     decltype(&::cupsLastError) cupsLastError = nullptr;
     decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+    // The library's connection of this thread, the one the toolkit asks
+    // through; not among its declared calls, and so not required.
+    http_t* (*defaultConnection)() = nullptr;
     bool bound = false;
 };
 
@@ -73,6 +82,8 @@ CupsCalls LoadCups()
         library.Bind(calls.cupsGetDests2, "cupsGetDests2") && library.Bind(calls.cupsFreeDests, "cupsFreeDests") &&
         library.Bind(calls.cupsGetOption, "cupsGetOption") && library.Bind(calls.cupsLastError, "cupsLastError") &&
         library.Bind(calls.cupsLastErrorString, "cupsLastErrorString");
+    if (calls.bound)
+        library.Bind(calls.defaultConnection, "_cupsConnect");
     return calls;
 }
 
@@ -165,6 +176,28 @@ private:
     std::string m_default;
     bool m_silent = false;
 };
+
+// The toolkit asks the print system through the library's connection of
+// this thread, on which an answer is waited for a minute, and a print asks
+// several times. While a gate open on this thread has found the print
+// system answering, that connection waits no longer than the gate's own
+// questions; the first question left unanswered makes the gate's answer
+// the print system's silence, and the questions after it give up at once.
+int ToolkitGivesUp(http_t* http, void*)
+{
+    Cups().httpSetTimeout(http, kGivenUpWaitSeconds, ToolkitGivesUp, nullptr);
+    if (t_gate && t_answer.IsEmpty())
+        t_answer = SchedulerSilent({});
+    return 0;
+}
+
+void BoundToolkitWaits()
+{
+    if (!Cups().defaultConnection)
+        return;
+    if (http_t* http = Cups().defaultConnection())
+        Cups().httpSetTimeout(http, kAnswerWaitSeconds, ToolkitGivesUp, nullptr);
+}
 
 PrintRefusal QueueRejecting(const std::string& printer)
 {
@@ -399,6 +432,14 @@ PrintRefusal QueueRefusal(const std::string& printer)
 
 PrintRefusal SubmitRefusal(const std::string& printer)
 {
+    // The toolkit hands the job over on its own connection: a print system
+    // gone silent on it is that, not the library's word for a lost
+    // connection.
+    if (const PrintRefusal* known = PrintSystemGate::Current(); known && !known->IsEmpty()) {
+        PrintRefusal refusal = *known;
+        refusal.printer = printer;
+        return refusal;
+    }
     if (!HaveCups())
         return {};
     const ipp_status_t status = Cups().cupsLastError();
@@ -407,22 +448,63 @@ PrintRefusal SubmitRefusal(const std::string& printer)
     return RefusalOfStatus(status, printer, Cups().cupsLastErrorString());
 }
 
+std::function<PrintRefusal()> PrintSystemQuestion()
+{
+    if (!HaveCups())
+        return [] { return SchedulerUnreachable({}); };
+    // The library keeps its server per thread: the other thread is pointed
+    // at this one's.
+    return [server = std::string(Cups().cupsServer()), port = Cups().ippPort()] {
+        Cups().cupsSetServer(server.c_str());
+        Cups().ippSetPort(port);
+        return PrintSystemRefusal();
+    };
+}
+
 PrintSystemGate::PrintSystemGate() : m_outer(t_gate)
 {
-    if (m_outer)
-        return;
-    m_refusal = PrintSystemRefusal();
+    if (!m_outer)
+        Open(PrintSystemRefusal());
+}
+
+PrintSystemGate::PrintSystemGate(const PrintRefusal& answer) : m_outer(t_gate)
+{
+    if (!m_outer)
+        Open(answer);
+}
+
+void PrintSystemGate::Open(const PrintRefusal& answer)
+{
+    t_answer = answer;
     t_gate = this;
-    if (m_refusal.IsEmpty())
+    if (answer.IsEmpty())
+        BoundToolkitWaits();
+    else
+        TurnToolkitAway();
+}
+
+void PrintSystemGate::TurnToolkitAway()
+{
+    if (m_turnedAway || !HaveCups())
         return;
     // The print system's library keeps its server per thread, and the
     // toolkit asks it on this one.
-    if (!HaveCups())
-        return;
     m_server = Cups().cupsServer();
     m_port = Cups().ippPort();
     Cups().cupsSetServer(kNoPrintSystem);
     m_turnedAway = true;
+}
+
+void PrintSystemGate::AskAgain()
+{
+    if (!t_gate)
+        return;
+    if (t_answer.IsEmpty())
+        t_answer = PrintSystemRefusal();
+    // A question of the toolkit's found it silent, or this one did: the
+    // toolkit's questions after it find no print system at once.
+    if (!t_answer.IsEmpty())
+        t_gate->TurnToolkitAway();
 }
 
 PrintSystemGate::~PrintSystemGate()
@@ -434,16 +516,17 @@ PrintSystemGate::~PrintSystemGate()
         Cups().ippSetPort(m_port);
     }
     t_gate = nullptr;
+    t_answer = {};
 }
 
 const PrintRefusal& PrintSystemGate::Refusal() const
 {
-    return m_outer ? m_outer->Refusal() : m_refusal;
+    return t_answer;
 }
 
 const PrintRefusal* PrintSystemGate::Current()
 {
-    return t_gate ? &t_gate->m_refusal : nullptr;
+    return t_gate ? &t_answer : nullptr;
 }
 
 PrintRefusal NoPrinterNamedRefusal()

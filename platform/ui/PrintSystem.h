@@ -8,6 +8,7 @@
 // connection and never answers is given up on, and said.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vako::ui {
@@ -50,29 +51,47 @@ PrintRefusal QueueRefusal(const std::string& queue);
 // with QueueRefusal asked before it.
 PrintRefusal SubmitRefusal(const std::string& queue);
 
+// The question PrintSystemRefusal asks, of the print system this thread's
+// library points at, to be asked on another thread while this one goes on.
+std::function<PrintRefusal()> PrintSystemQuestion();
+
 // While one lives on this thread, the toolkit's own questions to the print
-// system (its default printer, the print dialog's printers, the job) cannot
-// wait for ever: the print system is asked first, with a bounded wait, and
-// when it cannot be used the toolkit is pointed at no print system, so that
-// it finds no printer at once (its PDF file output stays). The outermost
-// gate of a thread asks; gates opened inside it share its answer, and the
-// questions of this file give that answer without asking again.
+// system (its default printer, the print dialog's printers, a printer's
+// properties, the job) wait no longer than the questions of this file: the
+// print system is asked first, with a bounded wait, and when it cannot be
+// used the toolkit is pointed at no print system, so that it finds no
+// printer at once (its PDF file output stays). When it can, each of the
+// toolkit's questions waits as long as one of this file's at most, and the
+// first left unanswered makes the gate's answer that the print system does
+// not answer: the toolkit's questions after it give up at once. The
+// outermost gate of a thread asks; gates opened inside it share its answer,
+// and the questions of this file give that answer without asking again.
 class PrintSystemGate {
 public:
     PrintSystemGate();
+    // A gate on the answer given, asked on another thread just before
+    // (PrintSystemQuestion).
+    explicit PrintSystemGate(const PrintRefusal& answer);
     ~PrintSystemGate();
     PrintSystemGate(const PrintSystemGate&) = delete;
     PrintSystemGate& operator=(const PrintSystemGate&) = delete;
 
-    // Why the print system cannot be used; empty when it answered.
+    // Why the print system cannot be used; empty while it answers.
     const PrintRefusal& Refusal() const;
 
     // The answer of the gate open on this thread; null when none is.
     static const PrintRefusal* Current();
+    // While a gate is open on this thread and its answer is that the print
+    // system answers, asks it again, as the outermost gate asked: meant
+    // before the toolkit is let ask, as a dialog open for a while is
+    // answered.
+    static void AskAgain();
 
 private:
+    void Open(const PrintRefusal& answer);
+    void TurnToolkitAway();
+
     PrintSystemGate* m_outer = nullptr;
-    PrintRefusal m_refusal;
     std::string m_server; // the print system the toolkit is pointed back at
     int m_port = 0;
     bool m_turnedAway = false;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -86,6 +87,12 @@ TEST_F(EditorShell, PrinterSetupShowsTheWorksheetsPaper)
             dialog->reject();
         });
         frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+        // The dialog opens once the print system has answered, asked away
+        // from the window's thread.
+        QElapsedTimer waited;
+        waited.start();
+        while (shown == 0 && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(size.id(), QPageSize::JisB4) << size.name().toStdString();

@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -558,6 +559,12 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePrinterSetupIsNotDroppedWithoutAWord)
                 }
             });
             EXPECT_TRUE(m_view->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr));
+            // The dialog opens, and the box after it, once the print system
+            // has answered, asked away from the window's thread.
+            QElapsedTimer waited;
+            waited.start();
+            while (boxes.Shown().empty() && waited.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
         EXPECT_EQ(setups, 1);
         ASSERT_EQ(boxes.Shown().size(), 1u) << "the teacher is told";
