@@ -3,7 +3,6 @@
 #include "model/CEditGraphic.h"
 #include "model/CEditNode.h"
 #include "model/CEditObject.h"
-#include "model/CEditTable.h"
 #include "model/EditKinds.h"
 #include "model/KasenRenbanNumbering.h"
 #include "officeexport/ExportNodeKinds.h"
