@@ -133,16 +133,19 @@ void ReportExportMessage(const char* text, UINT icon)
     vako::ui::ShowMessageBox(text, DocExportAppTitle(), MB_OK | icon);
 }
 
-// Parts the writer could not write into the saved document: a line on
-// standard error in a conversion, the incomplete-document message after a
-// menu command.
-void ReportPartsLeftOut(int skipped, const std::string& target, const char* message)
+// Parts the writer could not write into the saved document: in a
+// conversion a line on standard error for each, naming it, and one that
+// counts them; the incomplete-document message after a menu command.
+void ReportPartsLeftOut(const std::vector<PartLeftOut>& parts, const std::string& target, const char* message)
 {
-    if (IsConverting())
-        std::fprintf(stderr, "vako: %d parts of the worksheet could not be written into %s\n", skipped,
-                     target.c_str());
-    else
+    if (!IsConverting()) {
         ReportExportMessage(message, MB_ICONWARNING);
+        return;
+    }
+    for (const PartLeftOut& part : parts)
+        std::fprintf(stderr, "vako: left out, %s\n", DescribePartLeftOut(part).c_str());
+    std::fprintf(stderr, "vako: %zu %s of the worksheet could not be written into %s\n", parts.size(),
+                 parts.size() == 1 ? "part" : "parts", target.c_str());
 }
 
 // The export dialogs open in the folder the last one saved into this run,
@@ -414,7 +417,7 @@ int CTovikDoc::ExportWord(const char* path)
                 app->m_nExitCode = kExitWordNotWritten;
         }
         if (result && writer.GetSkippedCount() > 0)
-            ReportPartsLeftOut(writer.GetSkippedCount(), target, kIncompleteDocument);
+            ReportPartsLeftOut(writer.GetPartsLeftOut(), target, kIncompleteDocument);
         if (result && (writer.GetSkippedCount() > 0 || !writer.GetMessages().empty() || LeftOutBeforeWriting(*root)))
             NotePartsLeftOut(kExitWordPartsLeftOut);
         // 7.
@@ -540,7 +543,7 @@ int CTovikDoc::ExportTaro(const char* path)
         CWarningsRestored warnings{library, !quit};
         library.NewDocument();
         taro.SetVisible(FALSE);
-        int skipped = 0;
+        std::vector<PartLeftOut> leftOut;
         std::vector<CString> messages;
         const std::string target = AnsiToUtf8(path ? path : "");
         {
@@ -551,7 +554,7 @@ int CTovikDoc::ExportTaro(const char* path)
             CProgressBarAdapter bar(progress);
             CTaroDocumentWriter writer(*root, library.m_lpDispatch, &bar);
             writer.ExportToTaro();
-            skipped = writer.GetSkippedCount();
+            leftOut = writer.GetPartsLeftOut();
             messages = writer.GetMessages();
             // 7.
             try {
@@ -568,9 +571,9 @@ int CTovikDoc::ExportTaro(const char* path)
         }
         for (const CString& message : messages)
             ReportExportMessage(message, MB_ICONWARNING);
-        if (result && skipped > 0)
-            ReportPartsLeftOut(skipped, target, kIncompleteTaroDocument);
-        if (result && (skipped > 0 || !messages.empty() || LeftOutBeforeWriting(*root)))
+        if (result && !leftOut.empty())
+            ReportPartsLeftOut(leftOut, target, kIncompleteTaroDocument);
+        if (result && (!leftOut.empty() || !messages.empty() || LeftOutBeforeWriting(*root)))
             NotePartsLeftOut(kExitTaroPartsLeftOut);
         // 9.
         if (result && !quit) {

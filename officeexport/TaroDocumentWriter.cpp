@@ -309,7 +309,7 @@ void CTaroDocumentWriter::ExportToTaro()
         }
     } catch (...) {
         // The rest of the worksheet is left out.
-        ++m_nSkipped;
+        m_leftOut.push_back({"the rest of the worksheet", {}, {}, m_nPage});
     }
 }
 
@@ -437,11 +437,13 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
             ExportNodeToTaro(floating, state);
         rightFloats.clear();
     };
+    CEditNode* current = container;
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
             if (!child)
                 throw COleException(kTaroDocumentWriterMissingElement);
+            current = child;
             if (!child->IsVisible())
                 continue;
             if (IsLineEnd(*child) && !rightFloats.empty())
@@ -519,10 +521,11 @@ void CTaroDocumentWriter::WriteChildren(CEditNode* container, TaroWriteState sta
             }
             previousStyle = child->Format().m_nKasenStyle;
         }
+        current = container;
         writeRightFloats();
     } catch (...) {
         // The rest of this container is left out.
-        ++m_nSkipped;
+        m_leftOut.push_back(RestOfContainer(*container, *current, runFirst, runText));
     }
     m_indentsFromLayout = outerLayoutIndents;
 }
@@ -564,7 +567,7 @@ void CTaroDocumentWriter::WriteKasenLabel(const CEditNode& node)
         m_library.CancelSelectRange();
         m_library.InputCharacterSize(L(1), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
     } catch (const COleDispatchException&) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfKasenLabel(node));
     }
 }
 
@@ -634,7 +637,7 @@ void CTaroDocumentWriter::ExportTableToTaro(CEditTable* table, TaroWriteState st
                                      m);
         m_library.CancelSelectRange();
     } catch (...) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(*table));
     }
 }
 
@@ -727,7 +730,7 @@ void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteStat
                 line += heights[r];
             }
         } catch (const COleDispatchException&) {
-            ++m_nSkipped;
+            m_leftOut.push_back(PartOfNode(*table, "ruled lines of"));
         }
         m_library.CancelMode();
         // 8. Fill the cells.
@@ -760,7 +763,7 @@ void CTaroDocumentWriter::ExportGridTableToTaro(CEditTable* table, TaroWriteStat
             before = after;
         }
     } catch (...) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(*table));
     }
 }
 
@@ -790,7 +793,7 @@ void CTaroDocumentWriter::ExportRubyToTaro(CEditNode* ruby, TaroWriteState state
         m_library.Ruby(L(1), S(text), L(1), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, L(1));
         m_library.CancelSelectRange();
     } catch (...) {
-        ++m_nSkipped;
+        m_leftOut.push_back(ruby ? PartOfNode(*ruby) : PartLeftOut{"ruby", {}, {}, 0});
     }
 }
 
@@ -819,14 +822,14 @@ void CTaroDocumentWriter::WritePicture(CEditNode& node)
         path.clear();
     }
     if (path.empty()) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(node));
         return;
     }
     LONG frame = 0;
     try {
         frame = AskLong(m_library.InsertPicture(S(Utf8ToUtf16(path)), L(0), L(1), L(1), L(3), L(0), L(0), L(1)));
     } catch (const COleDispatchException&) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(node));
     }
     ::unlink(path.c_str());
     LONG page = 0;
@@ -876,7 +879,7 @@ void CTaroDocumentWriter::WriteObject(CEditNode& node)
     try {
         m_library.PasteOLEObject(L(1), L(0), L(3), L(0), L(0), L(1), L(0), kTaroDocumentWriterMissing, kTaroDocumentWriterMissing, kTaroDocumentWriterMissing);
     } catch (const COleDispatchException&) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(node));
     }
     CAutomationClipboard::Clear();
 }
@@ -899,7 +902,7 @@ void CTaroDocumentWriter::WriteFormula(CEditNode& formula, CEditNode& container,
         const auto* holder = container.AsEditContainer();
         const CEditBox* box = holder ? holder->GetBox(formula.BoxIndex()) : nullptr;
         if (!box) {
-            ++m_nSkipped;
+            m_leftOut.push_back(PartOfNode(formula));
             return;
         }
         const bool inNote = formula.FindAncestorByKind(kKindEditCyukai, TRUE) != nullptr;
@@ -912,7 +915,7 @@ void CTaroDocumentWriter::WriteFormula(CEditNode& formula, CEditNode& container,
             formula.m_nPartType = PART_TYPE_CYUKAI;
         EmbedObject(container, {&formula}, box->m_nWidth - indent, box->m_nHeight, true);
     } catch (...) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(formula));
     }
 }
 
@@ -926,14 +929,14 @@ int CTaroDocumentWriter::WriteKuntenGroup(CEditNode& container, int first, LONG 
         const auto* holder = container.AsEditContainer();
         const CEditBox* box = holder ? holder->GetBox(boxIndex) : nullptr;
         if (!box) {
-            ++m_nSkipped;
+            m_leftOut.push_back(PartOfNode(*group.nodes.front()));
             return last;
         }
         EmbedObject(container, group.nodes, box->m_nWidth - indent, box->m_nHeight, false);
         if (returnAfter)
             m_library.InsertReturn(L(1), L(1));
     } catch (...) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(*group.nodes.front()));
     }
     return last;
 }

@@ -6,11 +6,12 @@
 // JPEG files and kunten blocks and formulas as objects of the sibling
 // editors built from fragment files in a private temporary folder.
 //
-// Ichitaro's failures skip the element they occur in; the writer counts
-// what it skipped, so that the caller can tell a complete document from one
-// that is not.
+// Ichitaro's failures skip the element they occur in; the writer names each
+// part it skipped, so that the caller can tell a complete document from one
+// that is not, and the teacher what the document lacks.
 #pragma once
 
+#include "officeexport/PartLeftOut.h"
 #include "officeexport/TaroAutomation.h"
 #include "officeexport/WordDocumentWriter.h"
 #include "platform/CStringW.h"
@@ -54,8 +55,10 @@ public:
 
     // Writes the worksheet; returns normally in every case.
     void ExportToTaro();
-    // Elements left out after a failure (0 for a complete document).
-    int GetSkippedCount() const { return m_nSkipped; }
+    // Elements left out after a failure (none for a complete document),
+    // each named.
+    int GetSkippedCount() const { return static_cast<int>(m_leftOut.size()); }
+    const std::vector<PartLeftOut>& GetPartsLeftOut() const { return m_leftOut; }
     // Messages of the fragment writers, one per line.
     const std::vector<CString>& GetMessages() const { return m_messages; }
 
@@ -101,7 +104,7 @@ private:
     CTaroLibrary m_library;
     CWordExportProgress* m_progress;
     vako::CPrivateTempFolder m_folder;
-    int m_nSkipped = 0;
+    std::vector<PartLeftOut> m_leftOut;
     std::vector<CString> m_messages;
     LONG m_nPage = 1; // the page the document's end stands on
     bool m_indentsFromLayout = false; // inside a paragraph that SendEditorIndent sets

@@ -135,7 +135,7 @@ void CWordDocumentWriter::ExportToWord()
             SetUpPage(selection);
         } catch (const CException&) {
             // The page set-up ends; the content is still written.
-            ++m_nSkipped;
+            m_leftOut.push_back({"page set-up", {}, {}, 0});
         }
         const int count = m_root.GetChildCount();
         if (m_progress)
@@ -179,7 +179,7 @@ void CWordDocumentWriter::ExportToWord()
         }
     } catch (...) {
         // The rest of the worksheet is left out.
-        ++m_nSkipped;
+        m_leftOut.push_back({"the rest of the worksheet", {}, {}, m_nPage});
     }
 }
 
@@ -196,7 +196,10 @@ void CWordDocumentWriter::AlignLine(CWordSelection& selection, const CEditNode& 
     try {
         CWordParagraphFormat(selection.GetParagraphFormat()).SetAlignment(WordLineAlignment(paragraph, first));
     } catch (const CException&) {
-        ++m_nSkipped;
+        PartLeftOut alignment = PartOfNode(paragraph, "alignment of a line of");
+        if (const CEditNode* opening = paragraph.GetEditChild(first))
+            alignment.page = opening->PlacedPage();
+        m_leftOut.push_back(alignment);
     }
 }
 
@@ -223,7 +226,7 @@ void CWordDocumentWriter::ExportNodeToWord(CEditNode* node, WORD_EXPORT_CONTEXT 
         else if (IsContainerKind(node->m_nKind))
             WriteChildren(node, context);
     } catch (...) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(*node));
     }
 }
 
@@ -326,11 +329,13 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             ExportNodeToWord(floating, {indent, context.blankText, context.cellParagraphs, context.noCharBorders});
         rightFloats.clear();
     };
+    CEditNode* current = container;
     try {
         for (int i = 0; i < container->GetChildCount(); ++i) {
             CEditNode* child = container->GetEditChild(i);
             if (!child)
                 throw COleException(kWordDocumentWriterMissingElement);
+            current = child;
             if (!child->IsVisible())
                 continue;
             if (IsLineEnd(*child) && !rightFloats.empty())
@@ -434,10 +439,11 @@ void CWordDocumentWriter::WriteChildren(CEditNode* container, WORD_EXPORT_CONTEX
             }
             previousStyle = child->Format().m_nKasenStyle;
         }
+        current = container;
         writeRightFloats();
     } catch (...) {
         // The rest of this container is left out.
-        ++m_nSkipped;
+        m_leftOut.push_back(RestOfContainer(*container, *current, runFirst, runText));
     }
     m_indentsFromLayout = outerLayoutIndents;
 }
@@ -465,7 +471,7 @@ void CWordDocumentWriter::TypeKasenLabel(CWordSelection& selection, const CEditN
             font.SetSubscript(0);
         }
     } catch (const CException&) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfKasenLabel(node));
     }
 }
 
@@ -539,7 +545,7 @@ void CWordDocumentWriter::WritePicture(CWordSelection& selection, CEditNode& nod
             selection.Move(VariantLong(1), VariantLong(1));
         }
     } catch (const CException&) {
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(node));
     }
     CAutomationClipboard::Clear();
     SetBaseLineCentre(selection);
@@ -570,7 +576,7 @@ void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& for
         const CEditBox* box = holder ? holder->GetBox(formula.BoxIndex()) : nullptr;
         if (!box) {
             // Not laid out: there is no size to give the object.
-            ++m_nSkipped;
+            m_leftOut.push_back(PartOfNode(formula));
             return;
         }
         const bool inNote = formula.FindAncestorByKind(kKindEditCyukai, TRUE) != nullptr;
@@ -585,7 +591,7 @@ void CWordDocumentWriter::WriteFormula(CWordSelection& selection, CEditNode& for
         EmbedObject(selection, container, {&formula}, box->m_nWidth - indent, box->m_nHeight, true);
     } catch (...) {
         // The whole object is left out: Word, file and model failures alike.
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(formula));
     }
 }
 
@@ -603,7 +609,7 @@ int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& 
         const auto* holder = container.AsEditContainer();
         const CEditBox* box = holder ? holder->GetBox(boxIndex) : nullptr;
         if (!box) {
-            ++m_nSkipped;
+            m_leftOut.push_back(PartOfNode(*group.front()));
             return last;
         }
         EmbedObject(selection, container, group, box->m_nWidth - indent, box->m_nHeight, false);
@@ -611,7 +617,7 @@ int CWordDocumentWriter::WriteKuntenGroup(CWordSelection& selection, CEditNode& 
             selection.TypeParagraph();
     } catch (...) {
         // The whole object is left out: Word, file and model failures alike.
-        ++m_nSkipped;
+        m_leftOut.push_back(PartOfNode(*group.front()));
     }
     return last;
 }

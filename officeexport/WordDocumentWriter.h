@@ -6,13 +6,14 @@
 // and formulas are embedded as objects of the sibling editors from fragment
 // files written into a private temporary folder.
 //
-// Word's failures skip the element they occur in; the writer counts what it
-// skipped, so that the caller can tell a complete document from one that
-// is not.
+// Word's failures skip the element they occur in; the writer names each
+// part it skipped, so that the caller can tell a complete document from one
+// that is not, and the teacher what the document lacks.
 #pragma once
 
 #include "officeexport/EditorLineIndent.h"
 #include "officeexport/WordAutomation.h"
+#include "officeexport/PartLeftOut.h"
 #include "platform/AnsiString.h"
 #include "platform/TempFiles.h"
 #include "platform/WinTypes.h"
@@ -57,8 +58,10 @@ public:
 
     // Writes the worksheet; returns normally in every case.
     void ExportToWord();
-    // Elements left out after a failure (0 for a complete document).
-    int GetSkippedCount() const { return m_nSkipped; }
+    // Elements left out after a failure (none for a complete document),
+    // each named.
+    int GetSkippedCount() const { return static_cast<int>(m_leftOut.size()); }
+    const std::vector<PartLeftOut>& GetPartsLeftOut() const { return m_leftOut; }
     // Messages of the fragment writers, one per line.
     const std::vector<CString>& GetMessages() const { return m_messages; }
 
@@ -84,7 +87,8 @@ private:
     void AlignLine(CWordSelection& selection, const CEditNode& paragraph, int first);
     void WriteChildren(CEditNode* container, WORD_EXPORT_CONTEXT context);
     // The preferred widths (1/100 mm) of the table's columns from the first.
-    void SetColumnWidths(CWordSelection& selection, CWordTable& wordTable, const std::vector<LONG>& widths);
+    void SetColumnWidths(CWordSelection& selection, const CEditTable& table, CWordTable& wordTable,
+                         const std::vector<LONG>& widths);
     void WriteRun(CWordSelection& selection, CEditNode*& first, std::u16string& text,
                   const WORD_EXPORT_CONTEXT& context);
     void SetLeftIndent(CWordSelection& selection, LONG units);
@@ -117,7 +121,7 @@ private:
     CWordDocument m_document;
     CWordExportProgress* m_progress;
     vako::CPrivateTempFolder m_folder;
-    int m_nSkipped = 0;
+    std::vector<PartLeftOut> m_leftOut;
     // The inline shapes (pictures, objects) put in so far: each stands for
     // one character of the text it was put in.
     int m_nInlineShapes = 0;

@@ -114,11 +114,11 @@ void CWordDocumentWriter::ExportFrameToWord(CEditTable* table, WORD_EXPORT_CONTE
     if (!cell)
         throw COleException(kMissingElement);
     CWordSelection selection(FetchSelection());
-    auto guarded = [this](auto step) {
+    auto guarded = [this, table](auto step) {
         try {
             step();
         } catch (const CException&) {
-            ++m_nSkipped;
+            m_leftOut.push_back(PartOfNode(*table, "frame of"));
         }
     };
     guarded([&] { CWordParagraphFormat(selection.GetParagraphFormat()).SetLeftIndent(WordPoints(context.indent)); });
@@ -208,7 +208,7 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
             try {
                 CWordRow(wordRowsObject.Item(i)).SetHeight(WordPoints(rowHeights[static_cast<size_t>(i - 1)]));
             } catch (const CException&) {
-                ++m_nSkipped;
+                m_leftOut.push_back(PartOfNode(*table, ("height of row " + std::to_string(i) + " of").c_str()));
             }
         }
     }
@@ -216,7 +216,7 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
     // vertical one's are: fitted to their text, the columns of a table
     // wider than the page would share its width alike and wrap their text.
     if (!vertical || !inNameBox)
-        SetColumnWidths(selection, wordTable, columnWidths);
+        SetColumnWidths(selection, *table, wordTable, columnWidths);
     for (LONG r = 0; r < rows; ++r) {
         for (LONG c = 0; c < columns; ++c) {
             const LONG wordRow = vertical ? c + 1 : r + 1;
@@ -248,7 +248,7 @@ void CWordDocumentWriter::ExportTableToWord(CEditTable* table, WORD_EXPORT_CONTE
     }
 }
 
-void CWordDocumentWriter::SetColumnWidths(CWordSelection& selection, CWordTable& wordTable,
+void CWordDocumentWriter::SetColumnWidths(CWordSelection& selection, const CEditTable& table, CWordTable& wordTable,
                                           const std::vector<LONG>& widths)
 {
     const LONG columnCount = CWordRows(wordTable.GetDispatchProperty(u"Columns")).GetCount();
@@ -260,7 +260,7 @@ void CWordDocumentWriter::SetColumnWidths(CWordSelection& selection, CWordTable&
             selected.PutDispid6A(3);
             selected.PutDispid69(WordPoints(widths[static_cast<size_t>(j - 1)]));
         } catch (const CException&) {
-            ++m_nSkipped;
+            m_leftOut.push_back(PartOfNode(table, ("width of column " + std::to_string(j) + " of").c_str()));
         }
     }
 }

@@ -417,6 +417,67 @@ TEST_F(WordExport, AConversionWithPartsLeftOutSavesWithItsOwnStatus)
     }
 }
 
+// Each part the word processor could not take is named on standard error,
+// one line a part, its page and what names it (a picture's or an object's
+// file, a table's text), with a line that counts them; the status says
+// parts are left out.
+TEST_F(WordExport, AConversionNamesEachPartItLeftOut)
+{
+    struct Case {
+        bool word;
+        const char16_t* failing;
+        std::vector<std::string> named;  // after "vako: left out, "
+    };
+    // The picture floating at the right of its line is written after the
+    // line's object and picture.
+    const std::string floating = "page 1: picture \"editor-01.png\"";
+    const std::string inLine = "page 1: picture \"editor-03.png\"";
+    const std::string object = "page 1: embedded object \"editor-02.bin\"";
+    const Case cases[] = {
+        {true, u"Paste", {object, inLine, floating}},
+        {false, u"InsertPicture", {inLine, floating}},
+        {false, u"PasteOLEObject", {object}},
+        {true, u"AutoFitBehavior", {"page 2: table \"A B C D\" and what follows it in its paragraph"}},
+        {false, u"KeisenMode", {"page 2: table \"A B C D\""}},
+        {false, u"CharacterSize", {Utf16ToUtf8(u"page 1: numbered underline label \"③\"")}},
+        {true, u"PageSetup", {"page set-up"}},
+        {false, u"DocumentStyleFont", {"page 1: the rest of the worksheet"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.failing));
+        fs::remove_all(m_home / "in");
+        fs::create_directories(m_home / "in");
+        const std::string input = CopyFixture("editor.qvp", "in/convert.qvp");
+        CopyFixture("editor-01.png", "in/editor-01.png");
+        CopyFixture("editor-01.png", "in/editor-03.png");
+        CopyFixture("editor-02.bin", "in/editor-02.bin");
+        const fs::path output = m_home / (c.word ? "out.docx" : "out.odt");
+        fs::remove(output);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Start({c.word ? "-wq" : "-tq", input, output.string()}));
+        if (c.word)
+            CFailingMemberDispatch::Register(wordserver::kWordProgId, wordserver::CreateWordApplication, c.failing);
+        else
+            CFailingMemberDispatch::Register(taroserver::kTaroProgId, taroserver::CreateTaroApplication, c.failing);
+        vako::ui::ProcessPendingEvents();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        TearDownApp();
+        wordserver::RegisterWordServer();
+        taroserver::RegisterTaroServer();
+        EXPECT_EQ(m_exitCode, c.word ? 11 : 21) << errors;
+        EXPECT_TRUE(fs::is_regular_file(output));
+        std::vector<std::string> named;
+        for (size_t at = 0; (at = errors.find("vako: left out, ", at)) != std::string::npos;) {
+            at += std::strlen("vako: left out, ");
+            named.push_back(errors.substr(at, errors.find('\n', at) - at));
+        }
+        EXPECT_EQ(named, c.named) << errors;
+        const std::string counted = std::to_string(c.named.size()) + (c.named.size() == 1 ? " part" : " parts") +
+                                    " of the worksheet could not be written into " + output.string() + "\n";
+        EXPECT_NE(errors.find("vako: " + counted), std::string::npos) << errors;
+    }
+}
+
 // What a conversion's status tells a script: 0 for a document written
 // whole, 11 (Word) or 21 (Ichitaro) for one written with parts of the
 // worksheet left out, each part named where it was met, nothing on

@@ -197,9 +197,12 @@ TEST_F(ConversionFinish, DocumentsWrittenWithPartsLeftOutAreConverted)
             EXPECT_TRUE(std::filesystem::exists(m_root + "/out/some" + number + c.extension)) << number;
     }
     // What the editor told of the parts it left out is told with the end,
-    // once for each document; its detail for scripts is not.
+    // once for each document; its detail for scripts (each part the word
+    // processor could not take, named, and their count) is not.
     const std::string missing = "画像ファイル「a.png」が見つからないため、その画像を入れずに保存しました。";
-    InstallEditor(11, true, AnsiToUtf8("vako: " + missing) + "\nvako: 1 parts of the worksheet could not be written");
+    InstallEditor(11, true,
+                  AnsiToUtf8("vako: " + missing + "\nvako: left out, page 1: picture \"表.png\"") +
+                      "\nvako: 1 part of the worksheet could not be written");
     m_boxes.Clear();
     m_files.QueueAnswer(m_root + "/out/told.doc");
     RunWizard([&](CRukoSDlg& main) {
