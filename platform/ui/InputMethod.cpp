@@ -5,6 +5,7 @@
 #include "platform/Utf16Characters.h"
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/ui/CompositionPainter.h"
+#include "platform/ui/InputMethodFocus.h"
 #include "platform/ui/QtWndWidget.h"
 
 #include <QGuiApplication>
@@ -418,4 +419,8 @@ CInputMethodBackend& ToolkitInputMethod()
     return backend;
 }
 
-void InstallToolkitInputMethod() { SetInputMethodBackend(&ToolkitInputMethod()); }
+void InstallToolkitInputMethod()
+{
+    SetInputMethodBackend(&ToolkitInputMethod());
+    vako::ui::KeepInputMethodFocus();
+}
