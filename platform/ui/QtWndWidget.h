@@ -60,6 +60,10 @@ void SetInputMethodRect(CWndHook& hook, const RECT& rect);
 // else the main window when it shows.
 QWidget* OwnerWidget(CWnd* parent);
 
+// Tells the input method where the widget stands in its window (when it
+// takes the focus, or moves or resizes with it).
+void PlaceInputItem(QWidget* widget, bool focusing);
+
 // What GetKeyState answers for Shift, Ctrl and Alt while an input event
 // that the layer handles itself (a tracker's mouse moves) is under way.
 void PushEventModifiers(Qt::KeyboardModifiers modifiers);
