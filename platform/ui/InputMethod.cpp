@@ -22,6 +22,9 @@ namespace vako::ui {
 
 namespace {
 
+// The width an input method's candidate list takes on the screen.
+constexpr int kCandidateListWidth = 320;
+
 // The keyboard layout the back end reports: Japanese with an input method.
 HKL const kJapaneseLayout = reinterpret_cast<HKL>(uintptr_t(0xE0010411));
 
@@ -111,9 +114,11 @@ void UpdateCursorRectangle(CWndHook& hook, const ImeContext& context)
         SetInputMethodRect(hook, RECT{at.x, at.y, at.x + 1, bottom});
         return;
     }
-    // The list's width is the input method's: twenty characters hold a
-    // list of words with their notes.
-    const int room = std::max(20 * size, 320);
+    // The list is drawn in the input method's own font, whatever the
+    // composition's size (a magnified kunten block's kana are several times
+    // the screen's text): twenty of its characters hold a list of words with
+    // their notes.
+    const int room = kCandidateListWidth;
     int left = at.x + size;
     int bottom = at.y + size;
     const QWidget* widget = context.wnd ? context.wnd->GetWidget() : nullptr;

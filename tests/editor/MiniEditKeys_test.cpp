@@ -170,9 +170,9 @@ TEST_F(MiniEditKeys, CompositionStandsInTheKanaBoxWhereTheCommitGoes)
 // The input method places the caret rectangle (where it opens its
 // candidate list) in the dialog's window at the kana column where the next
 // kana goes: beside the column's right edge, a kana's width past it at
-// most, at the cell's top, as the view's stands beside its column; while a
-// composition stands too, the rectangle it is given is the small editor's
-// own, where the editor stands in the dialog.
+// most, at the cell's top, as the view's stands beside its column, before
+// a composition and while one stands (the block is magnified: its kana are
+// far larger than the candidate list's characters).
 TEST_F(MiniEditKeys, InputMethodRectangleStandsBesideTheKanaColumn)
 {
     CEditNode* part = m_block->GetRightKanaPart();
@@ -180,6 +180,9 @@ TEST_F(MiniEditKeys, InputMethodRectangleStandsBesideTheKanaColumn)
     Editor().UpdateCaret(FALSE);
     vako::ui::ProcessPendingEvents();
     QWidget* widget = Editor().GetWidget();
+    // At the screen's left edge: the list has room right of the column.
+    widget->window()->move(0, 0);
+    vako::ui::ProcessPendingEvents();
     const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
     const auto placed = [widget, origin](const char* when) {
         const QRect own = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -187,13 +190,15 @@ TEST_F(MiniEditKeys, InputMethodRectangleStandsBesideTheKanaColumn)
         EXPECT_EQ(given, own.translated(origin)) << when;
         return given;
     };
-    const QRect given = placed("before a composition");
-    const RECT cell = Editor().ClientBoxOf(*part->GetEditChild(0));
-    EXPECT_GE(given.left(), origin.x() + cell.right);
-    EXPECT_LE(given.left(), origin.x() + cell.right + (cell.right - cell.left));
-    EXPECT_EQ(given.top(), origin.y() + cell.top);
+    const auto beside = [&](const QRect& given, const char* when) {
+        const RECT cell = Editor().ClientBoxOf(*part->GetEditChild(0));
+        EXPECT_GE(given.left(), origin.x() + cell.right) << when;
+        EXPECT_LE(given.left(), origin.x() + cell.right + (cell.right - cell.left)) << when;
+        EXPECT_EQ(given.top(), origin.y() + cell.top) << when;
+    };
+    beside(placed("before a composition"), "before a composition");
     QInputMethodEvent preedit(QStringLiteral("かわ"), {{QInputMethodEvent::Cursor, 2, 1, QVariant()}});
     QApplication::sendEvent(widget, &preedit);
     vako::ui::ProcessPendingEvents();
-    EXPECT_EQ(placed("while composing").top(), origin.y() + Editor().ClientBoxOf(*part->GetEditChild(0)).top);
+    beside(placed("while composing"), "while composing");
 }
