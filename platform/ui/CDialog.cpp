@@ -53,18 +53,6 @@ private:
     }
 };
 
-// The window a new modal dialog stands over: the modal one showing, else
-// the main window when it shows.
-QWidget* OwnerWidget(CWnd* parent)
-{
-    if (parent && parent->GetWidget())
-        return parent->GetWidget();
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    CWnd* main = AfxGetMainWnd();
-    return main && main->IsWindowVisible() ? main->GetWidget() : nullptr;
-}
-
 // The dialog font and the base units it gives.
 struct DialogFont {
     QFont font;
@@ -109,6 +97,16 @@ DialogFont MakeDialogFont(const DialogTemplate& dialog, int dpi)
 }
 
 } // namespace
+
+QWidget* vako::ui::OwnerWidget(CWnd* parent)
+{
+    if (parent && parent->GetWidget())
+        return parent->GetWidget();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    CWnd* main = AfxGetMainWnd();
+    return main && main->IsWindowVisible() ? main->GetWidget() : nullptr;
+}
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent)
 {
@@ -302,7 +300,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     DestroyDialogWindow();
     const bool child = (dialog->style & DS_CONTROL) && parent && parent->GetWidget();
     m_bModeless = true;
-    if (!CreateFromTemplate(*dialog, child ? parent->GetWidget() : OwnerWidget(parent), child)) {
+    if (!CreateFromTemplate(*dialog, child ? parent->GetWidget() : vako::ui::OwnerWidget(parent), child)) {
         DestroyDialogWindow();
         return FALSE;
     }
@@ -338,7 +336,7 @@ int CDialog::DoModal()
     m_bEnded = false;
     m_bModeless = false;
     m_nModalResult = -1;
-    if (!CreateFromTemplate(*dialog, OwnerWidget(m_pParentWnd), false)) {
+    if (!CreateFromTemplate(*dialog, vako::ui::OwnerWidget(m_pParentWnd), false)) {
         DestroyDialogWindow();
         return -1;
     }

@@ -44,7 +44,11 @@ public:
         QStringList filters;
         for (const auto& [text, pattern] : request.filters)
             filters << FromAnsi(ToolkitNameFilter(text, pattern).c_str());
-        QFileDialog dialog(nullptr, FromAnsi(request.title.c_str()));
+        // Over the window it was opened from, as every other dialog: a
+        // window manager gives the keys back to that window when it closes
+        // (and the toolkit tells the input method), where a dialog of no
+        // window may leave them nowhere.
+        QFileDialog dialog(OwnerWidget(nullptr), FromAnsi(request.title.c_str()));
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                               : QFileDialog::AnyFile);

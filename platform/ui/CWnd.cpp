@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QFont>
 #include <QImage>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <cstring>
 #include <QKeyEvent>
@@ -36,6 +37,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QTransform>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -259,6 +261,21 @@ void SetInputMethodRect(CWndHook& hook, const RECT& rect)
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
 }
 
+// Tells the input method where the widget stands in its window, as the
+// toolkit's own widgets do when they take the focus, move or resize: the
+// caret rectangle a widget answers with is its own, and the input method
+// places it through this. The window's handlers take those events, so the
+// toolkit never would; a widget taking the keys would otherwise have its
+// rectangle placed as the previous one's.
+void PlaceInputItem(QWidget* widget, bool focusing)
+{
+    if (!focusing && QGuiApplication::focusObject() != widget)
+        return;
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    QGuiApplication::inputMethod()->setInputItemTransform(QTransform::fromTranslate(at.x(), at.y()));
+    QGuiApplication::inputMethod()->setInputItemRectangle(widget->rect());
+}
+
 void ProcessPendingEvents()
 {
     for (int i = 0; i < 5; ++i)
@@ -371,6 +388,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         return true;
     }
     case QEvent::Resize: {
+        vako::ui::PlaceInputItem(widget, false);
         UINT type = widget->isMaximized() ? SIZE_MAXIMIZED : widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
         vako::ui::LayoutScrollBars(widget);
         const QSize client = vako::ui::ClientSizeOf(widget);
@@ -379,6 +397,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
     }
     case QEvent::Move: {
         auto* move = static_cast<QMoveEvent*>(event);
+        vako::ui::PlaceInputItem(widget, false);
         wnd->OnMove(move->pos().x(), move->pos().y());
         return true;
     }
@@ -409,6 +428,7 @@ bool CWndDispatch::Run(CWnd* wnd, QWidget* widget, QEvent* event)
         wnd->OnSysColorChange();
         return false;
     case QEvent::FocusIn:
+        vako::ui::PlaceInputItem(widget, true);
         wnd->OnSetFocus(nullptr);
         return true;
     case QEvent::FocusOut:

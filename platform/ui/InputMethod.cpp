@@ -5,6 +5,7 @@
 #include "platform/Utf16Characters.h"
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/ui/CompositionPainter.h"
+#include "platform/ui/InputMethodFocus.h"
 #include "platform/ui/QtWndWidget.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,9 @@
 namespace vako::ui {
 
 namespace {
+
+// The width an input method's candidate list takes on the screen.
+constexpr int kCandidateListWidth = 320;
 
 // The keyboard layout the back end reports: Japanese with an input method.
 HKL const kJapaneseLayout = reinterpret_cast<HKL>(uintptr_t(0xE0010411));
@@ -110,9 +114,11 @@ void UpdateCursorRectangle(CWndHook& hook, const ImeContext& context)
         SetInputMethodRect(hook, RECT{at.x, at.y, at.x + 1, bottom});
         return;
     }
-    // The list's width is the input method's: twenty characters hold a
-    // list of words with their notes.
-    const int room = std::max(20 * size, 320);
+    // The list is drawn in the input method's own font, whatever the
+    // composition's size (a magnified kunten block's kana are several times
+    // the screen's text): twenty of its characters hold a list of words with
+    // their notes.
+    const int room = kCandidateListWidth;
     int left = at.x + size;
     int bottom = at.y + size;
     const QWidget* widget = context.wnd ? context.wnd->GetWidget() : nullptr;
@@ -418,4 +424,8 @@ CInputMethodBackend& ToolkitInputMethod()
     return backend;
 }
 
-void InstallToolkitInputMethod() { SetInputMethodBackend(&ToolkitInputMethod()); }
+void InstallToolkitInputMethod()
+{
+    SetInputMethodBackend(&ToolkitInputMethod());
+    vako::ui::KeepInputMethodFocus();
+}

@@ -55,6 +55,15 @@ public:
 // changed, and only when the window has the focus.
 void SetInputMethodRect(CWndHook& hook, const RECT& rect);
 
+// The window a new modal dialog stands over (and the window manager gives
+// the keys back to when it closes): parent's, else the modal one showing,
+// else the main window when it shows.
+QWidget* OwnerWidget(CWnd* parent);
+
+// Tells the input method where the widget stands in its window (when it
+// takes the focus, or moves or resizes with it).
+void PlaceInputItem(QWidget* widget, bool focusing);
+
 // What GetKeyState answers for Shift, Ctrl and Alt while an input event
 // that the layer handles itself (a tracker's mouse moves) is under way.
 void PushEventModifiers(Qt::KeyboardModifiers modifiers);

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
@@ -163,4 +165,40 @@ TEST_F(MiniEditKeys, CompositionStandsInTheKanaBoxWhereTheCommitGoes)
     EXPECT_EQ(Editor().GetUndoHistory().GetCount(), 1);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(CRect(Editor().ClientBoxOf(*part->GetEditChild(i))), CRect(composed[i])) << "character " << i;
+}
+
+// The input method places the caret rectangle (where it opens its
+// candidate list) in the dialog's window at the kana column where the next
+// kana goes: beside the column's right edge, a kana's width past it at
+// most, at the cell's top, as the view's stands beside its column, before
+// a composition and while one stands (the block is magnified: its kana are
+// far larger than the candidate list's characters).
+TEST_F(MiniEditKeys, InputMethodRectangleStandsBesideTheKanaColumn)
+{
+    CEditNode* part = m_block->GetRightKanaPart();
+    Editor().GetCaret().PutBefore(part->GetEditChild(0));
+    Editor().UpdateCaret(FALSE);
+    vako::ui::ProcessPendingEvents();
+    QWidget* widget = Editor().GetWidget();
+    // At the screen's left edge: the list has room right of the column.
+    widget->window()->move(0, 0);
+    vako::ui::ProcessPendingEvents();
+    const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+    const auto placed = [widget, origin](const char* when) {
+        const QRect own = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect given = QGuiApplication::inputMethod()->cursorRectangle().toRect();
+        EXPECT_EQ(given, own.translated(origin)) << when;
+        return given;
+    };
+    const auto beside = [&](const QRect& given, const char* when) {
+        const RECT cell = Editor().ClientBoxOf(*part->GetEditChild(0));
+        EXPECT_GE(given.left(), origin.x() + cell.right) << when;
+        EXPECT_LE(given.left(), origin.x() + cell.right + (cell.right - cell.left)) << when;
+        EXPECT_EQ(given.top(), origin.y() + cell.top) << when;
+    };
+    beside(placed("before a composition"), "before a composition");
+    QInputMethodEvent preedit(QStringLiteral("かわ"), {{QInputMethodEvent::Cursor, 2, 1, QVariant()}});
+    QApplication::sendEvent(widget, &preedit);
+    vako::ui::ProcessPendingEvents();
+    beside(placed("while composing"), "while composing");
 }

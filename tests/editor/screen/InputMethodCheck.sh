@@ -328,18 +328,29 @@ save_as_by_the_mouse() {
   wait_for "the ファイル menu" python3 "$here/InputMethodWindows.py" new "$windows" > /dev/null || fail "ファイル opened no menu"
   xdotool mousemove $((X + 100)) $((Y + 88)) click 1
 }
-# dialog_cancelled TITLE COMMAND...: COMMAND opens the dialog TITLE, Escape
-# cancels it, the frame takes the keys again.
+# transient_for WINDOW: the window WINDOW stands over, in decimal (none
+# when it names none).
+transient_for() {
+  local id
+  id=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*$') || { echo none; return; }
+  echo $((id))
+}
+# dialog_cancelled TITLE COMMAND...: COMMAND opens the dialog TITLE over the
+# frame, Escape cancels it, and the keys go back to the window it stood
+# over, as a window manager gives them (one that gives them nowhere else).
 dialog_cancelled() {
-  local title=$1 dialog
+  local title=$1 dialog owner
   shift
   "$@"
   dialog=$(wait_for_window "$title") || fail "no $title dialog"
   wait_for "the $title dialog to show" window_shown "$dialog" || fail "the $title dialog does not show"
+  owner=$(transient_for "$dialog")
+  [ "$owner" = "$frame" ] ||
+    fail "the $title dialog stands over the window $owner, not over the editor's $frame: closed, it leaves the keys nowhere"
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   keys Escape
   wait_for "the $title dialog to close" no_window_titled "$title" || fail "Escape did not close the $title dialog"
-  xdotool windowfocus --sync "$frame"
+  xdotool windowfocus --sync "$owner"
 }
 # switched_away_and_back WINDOW: the keys leave the frame for the screen
 # (as a window manager takes them while the user switches) until the editor
@@ -446,9 +457,15 @@ taken_back kanamoji かなもじ
 dialog_cancelled 印刷 keys ctrl+p
 taken_back sakana さかな
 dialog_cancelled 名前を付けて保存 save_as_by_the_mouse
+# After the file dialogs the romaji still go through the input method.
+taken_back tokei とけい
+dialog_cancelled ファイルを開く keys ctrl+o
+taken_back kami かみ
 save_worksheet
 saved_lacks "taken back, then the print dialog cancelled" かなもじ
 saved_lacks "taken back, then the save dialog cancelled" さかな
+saved_lacks "typed after the save dialog" とけい tokei
+saved_lacks "typed after the open dialog" かみ kami
 
 # ---- Vertical writing --------------------------------------------------------
 # The horizontal worksheet's editor stays open: a second editor window.
@@ -481,6 +498,9 @@ switched_away_and_back "$other_frame"
 mark=$(im_mark)
 xdotool windowfocus --sync "$other_frame"
 wait_for "the second editor to take the keys" im_focused "$mark" || fail "the second editor did not take the keys"
+# A quick switch to this editor and back, while the toolkit still counts
+# the second one active: the input method must hear that it has the keys.
+xdotool windowfocus --sync "$frame" windowfocus --sync "$other_frame"
 compose sora そら
 python3 "$here/CloseWindow.py" "$other_frame"
 question=$(wait_for "a save question or the window's end" asked_or_closed "$other_title") || fail "the closed window neither asked nor ended"

@@ -1,0 +1,86 @@
+#include "platform/ui/InputMethodFocus.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+namespace vako::ui {
+
+namespace {
+
+// Whether the object takes input through the input method now.
+bool AcceptsInputMethod(QObject* object)
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(object, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+// Tells the input method that the focus object of the active window has
+// the keys, as the toolkit does when the focus moves to it: the toolkit
+// hears of a focus object through its window's signal.
+void TellInputMethodOfFocus()
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    QObject* object = QGuiApplication::focusObject();
+    if (window && object && AcceptsInputMethod(object))
+        emit window->focusObjectChanged(object);
+}
+
+class CInputMethodFocusKeeper : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+        case XCB_FOCUS_IN:
+            TookTheKeys(*reinterpret_cast<const xcb_focus_in_event_t*>(event));
+            break;
+        case XCB_KEY_PRESS:
+            // Before the toolkit hands the key to the input method.
+            if (m_tellAtNextKey) {
+                m_tellAtNextKey = false;
+                TellInputMethodOfFocus();
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void TookTheKeys(const xcb_focus_in_event_t& event)
+    {
+        // The toolkit passes over focus that only follows the pointer.
+        if (event.detail == XCB_NOTIFY_DETAIL_POINTER)
+            return;
+        const QWindow* active = QGuiApplication::focusWindow();
+        if (!active || active->winId() != WId(event.event))
+            return; // the toolkit activates the window and tells the input method itself
+        m_tellAtNextKey = true;
+        // After the toolkit has handled the event.
+        QTimer::singleShot(0, qApp, [] { TellInputMethodOfFocus(); });
+    }
+
+    bool m_tellAtNextKey = false;
+};
+
+} // namespace
+
+void KeepInputMethodFocus()
+{
+    static CInputMethodFocusKeeper* keeper = nullptr;
+    if (keeper || !QCoreApplication::instance())
+        return;
+    keeper = new CInputMethodFocusKeeper;
+    QCoreApplication::instance()->installNativeEventFilter(keeper);
+}
+
+} // namespace vako::ui

@@ -1,0 +1,22 @@
+// Keeps the input method told which window of the program has the keys.
+//
+// The toolkit tells the input method of a focus change only when the
+// window it counts active changes. On X it counts a window active for a
+// short while after the window lost the keys, in case they come straight
+// back: when they do (a quick switch to another program's window and
+// back), it tells the input method nothing, although the other program
+// may have taken the input method's focus in between. Keys then reach the
+// window untranslated (Latin letters in place of a composition) until the
+// user switches windows again. The keeper watches the window system's own
+// focus events: when a window of the program takes the keys while the
+// toolkit still counts it active, it tells the input method again, once
+// then and once more at the next key (by then every other program has
+// said what it had to).
+#pragma once
+
+namespace vako::ui {
+
+// Installs the keeper for the application (once; later calls do nothing).
+void KeepInputMethodFocus();
+
+}
