@@ -114,7 +114,7 @@ CTovikView::CTovikView() : m_deskBrush(kDeskColor)
     MapUpdate(ID_EDIT_REDO, [](CCmdUI* cmdUI) { cmdUI->Enable(TRUE); });
     MapCommand(ID_FILE_PRINT, [this] { OnFilePrintCommand(FALSE); });
     MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintCommand(TRUE); });
-    MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreviewCommand(); });
     MapControl(kZoomComboId, CBN_SELCHANGE, [this] { OnZoomComboChange(); });
     MapCommand(ID_ZOOM_DIALOG, [this] { OnZoomDialog(); });
     MapNotify(kZoomComboId, kZoomComboEnter, [this](NMHDR*, LRESULT*) { OnZoomComboChange(); });

@@ -401,6 +401,10 @@ public:
     // Print preview (ID_FILE_PRINT_PREVIEW); the preview, or null when it
     // could not start (after the framework's message).
     class CPreviewView* OnFilePrintPreview();
+    // The command: the preview opens once the print system has answered,
+    // asked away from the window's thread (the printer it draws for asks
+    // it); reopened after its page setup, at once.
+    void OnFilePrintPreviewCommand();
     // The preview's page setup: applied settings reopen the preview on the
     // page it showed.
     void OnPreviewPageSetup();

@@ -153,6 +153,14 @@ CPreviewView* CTovikView::OnFilePrintPreview()
     return preview;
 }
 
+void CTovikView::OnFilePrintPreviewCommand()
+{
+    if (m_bPreviewRestart)
+        OnFilePrintPreview();
+    else
+        vako::ui::AfterPrintSystemAnswers(this, [this] { OnFilePrintPreview(); });
+}
+
 BOOL CTovikView::OnCmdMsg(UINT id, int code, void* extra)
 {
     // A command reads or changes the worksheet: a composition is committed

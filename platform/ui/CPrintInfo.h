@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct CPrintInfo {
     UINT m_nCurPage = 1;              // the page being printed, from 1
     UINT m_nNumPreviewPages = 1;      // pages a preview shows at once (1 or 2)
     RECT m_rectDraw{};                // the printable area of the paper, device pixels from its corner
+    std::string m_strPrinterChosen;   // the printer the print dialog was accepted on (UTF-8); empty for a file
 
     void SetMinPage(UINT page) { m_nMinPage = page; }
     void SetMaxPage(UINT page) { m_nMaxPage = page; }

@@ -79,7 +79,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
     if (info->m_bPreview || info->m_bDirect)
         return TRUE;
     QPrinter* printer = ApplicationPrinter();
-    if (!vako::ui::ExecPrintDialog(printer, GetWidget(), int(info->GetMinPage()), int(info->GetMaxPage())))
+    if (!vako::ui::ExecPrintDialog(printer, GetWidget(), int(info->GetMinPage()), int(info->GetMaxPage()),
+                                   &info->m_strPrinterChosen))
         return FALSE;
     TakeDialogChoices(printer, info);
     return TRUE;
@@ -113,11 +114,12 @@ int CView::PrintDocument(BOOL direct, vako::ui::PrintRefusal& refusal)
     QPrinter* printer = ApplicationPrinter();
     // The print system stopped answering while the dialog was open: the
     // toolkit, turned away from it, may have left the printer chosen
-    // writing a file that was never named.
+    // writing a file that was never named, and without its name.
     if (answered && !gate.Refusal().IsEmpty() &&
         (printer->outputFormat() == QPrinter::NativeFormat || printer->outputFileName().isEmpty())) {
         refusal = gate.Refusal();
-        refusal.printer = printer->printerName().toStdString();
+        refusal.printer =
+            info.m_strPrinterChosen.empty() ? printer->printerName().toStdString() : info.m_strPrinterChosen;
         return -1;
     }
     // The toolkit hands a queue's job over without a word when the

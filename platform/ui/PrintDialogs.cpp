@@ -139,6 +139,7 @@ public:
             QMessageBox::warning(this, windowTitle(), choice.refusal);
             return;
         }
+        m_chosenPrinter = PrinterInList();
         // The toolkit reads the page field's pages from the printer before
         // it writes them there.
         printer()->setPageRanges(choice.pages);
@@ -153,6 +154,9 @@ public:
         printer()->setPrintRange(choice.pages.isEmpty() ? QPrinter::AllPages : QPrinter::PageRange);
         LeavePageChoiceToProgram();
     }
+
+    // The printer the dialog was last accepted on; empty for the PDF file.
+    const std::string& ChosenPrinter() const { return m_chosenPrinter; }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -178,6 +182,16 @@ protected:
     }
 
 private:
+    // The toolkit's list holds the print system's printers, then a
+    // separator and the PDF file.
+    std::string PrinterInList() const
+    {
+        auto* printers = findChild<QComboBox*>("printers");
+        if (!printers || printers->currentIndex() < 0 || printers->currentIndex() >= printers->count() - 2)
+            return {};
+        return printers->currentText().toStdString();
+    }
+
     // The toolkit offers the page field and the page set only to a print
     // system's queue, which it leaves to choose the pages; the program
     // prints the chosen pages itself, so they serve the PDF file as well.
@@ -248,6 +262,7 @@ private:
     QPageLayout m_paper;
     QPointer<QDialog> m_properties;
     bool m_paperChosen = false;
+    std::string m_chosenPrinter;
 };
 
 // Every print starts from the dialog's defaults, as the print before it
@@ -311,7 +326,7 @@ bool PaperAgreed(const QPageLayout& paper, const QPageLayout& page)
 
 } // namespace
 
-bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage)
+bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage, std::string* chosenPrinter)
 {
     StartFromDialogDefaults(printer);
     const QPageLayout paper = printer->pageLayout();
@@ -325,6 +340,8 @@ bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPag
     // Paper that would cut the page goes back to the dialog unless the
     // teacher prints on it all the same.
     while (dialog.exec() == QDialog::Accepted) {
+        if (chosenPrinter)
+            *chosenPrinter = dialog.ChosenPrinter();
         if (PaperAgreed(printer->pageLayout(), paper))
             return true;
     }

@@ -24,8 +24,12 @@ namespace vako::ui {
 // and its page order the order to print them in; a page outside
 // minPage..maxPage, or a first page after the last, is refused in the
 // dialog. A default printer of the user's own that the print system does
-// not have is said at the top of the dialog.
-bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage);
+// not have is said at the top of the dialog. chosenPrinter, when given,
+// gets the printer the dialog was accepted on, as its list named it (empty
+// for the PDF file): the toolkit keeps no name it could not ask the print
+// system about.
+bool ExecPrintDialog(QPrinter* printer, QWidget* parent, int minPage, int maxPage,
+                     std::string* chosenPrinter = nullptr);
 
 // Runs the page setup dialog on printer, opened on the printer's paper and
 // orientation; the paper and orientation chosen reach the printer whatever

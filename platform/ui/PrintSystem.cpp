@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include <strings.h>
@@ -32,6 +33,9 @@ constexpr const char* kNoPrintSystem = "/dev/null/no-print-system";
 // The outermost gate open on this thread, and its answer.
 thread_local PrintSystemGate* t_gate = nullptr;
 thread_local PrintRefusal t_answer;
+// Whether the default the user chose is gone, asked with the gate's answer
+// on another thread; absent when the gate asked on this one.
+thread_local std::optional<PrintSystemAnswer> t_goneDefault;
 
 // The print system's library, loaded when a print first asks it: mapped at
 // start-up, it and the libraries it stands on (TLS, Kerberos) held some
@@ -391,6 +395,10 @@ std::string DefaultPrintQueue(PrintRefusal& refusal)
 
 PrintRefusal GoneDefaultRefusal(std::string& schedulersDefault)
 {
+    if (t_gate && t_goneDefault) {
+        schedulersDefault = t_goneDefault->schedulersDefault;
+        return t_goneDefault->goneDefault;
+    }
     schedulersDefault.clear();
     const Scheduler scheduler({});
     if (!scheduler.Refusal().IsEmpty())
@@ -448,16 +456,20 @@ PrintRefusal SubmitRefusal(const std::string& printer)
     return RefusalOfStatus(status, printer, Cups().cupsLastErrorString());
 }
 
-std::function<PrintRefusal()> PrintSystemQuestion()
+std::function<PrintSystemAnswer()> PrintSystemQuestion()
 {
     if (!HaveCups())
-        return [] { return SchedulerUnreachable({}); };
+        return [] { return PrintSystemAnswer{SchedulerUnreachable({}), {}, {}}; };
     // The library keeps its server per thread: the other thread is pointed
     // at this one's.
     return [server = std::string(Cups().cupsServer()), port = Cups().ippPort()] {
         Cups().cupsSetServer(server.c_str());
         Cups().ippSetPort(port);
-        return PrintSystemRefusal();
+        PrintSystemAnswer answer;
+        answer.refusal = PrintSystemRefusal();
+        if (answer.refusal.IsEmpty())
+            answer.goneDefault = GoneDefaultRefusal(answer.schedulersDefault);
+        return answer;
     };
 }
 
@@ -467,10 +479,12 @@ PrintSystemGate::PrintSystemGate() : m_outer(t_gate)
         Open(PrintSystemRefusal());
 }
 
-PrintSystemGate::PrintSystemGate(const PrintRefusal& answer) : m_outer(t_gate)
+PrintSystemGate::PrintSystemGate(const PrintSystemAnswer& answer) : m_outer(t_gate)
 {
-    if (!m_outer)
-        Open(answer);
+    if (m_outer)
+        return;
+    Open(answer.refusal);
+    t_goneDefault = answer;
 }
 
 void PrintSystemGate::Open(const PrintRefusal& answer)
@@ -505,6 +519,10 @@ void PrintSystemGate::AskAgain()
     // toolkit's questions after it find no print system at once.
     if (!t_answer.IsEmpty())
         t_gate->TurnToolkitAway();
+    else
+        // The scheduler may have closed the toolkit's connection while the
+        // dialog stood open; the library's new one would wait a minute.
+        BoundToolkitWaits();
 }
 
 PrintSystemGate::~PrintSystemGate()
@@ -517,6 +535,7 @@ PrintSystemGate::~PrintSystemGate()
     }
     t_gate = nullptr;
     t_answer = {};
+    t_goneDefault.reset();
 }
 
 const PrintRefusal& PrintSystemGate::Refusal() const

@@ -38,7 +38,8 @@ std::string DefaultPrintQueue(PrintRefusal& refusal);
 // options file) when the print system does not have it: that printer not
 // found, with the scheduler's own default queue in schedulersDefault (empty
 // when it has none). Empty when the user chose none, it is there, or the
-// print system cannot be asked.
+// print system cannot be asked. Within a gate opened on an answer asked on
+// another thread, that answer's, without asking again.
 PrintRefusal GoneDefaultRefusal(std::string& schedulersDefault);
 
 // Why the queue named would not take a job now (no scheduler, no such
@@ -51,9 +52,17 @@ PrintRefusal QueueRefusal(const std::string& queue);
 // with QueueRefusal asked before it.
 PrintRefusal SubmitRefusal(const std::string& queue);
 
-// The question PrintSystemRefusal asks, of the print system this thread's
+// What a print asks the print system before the toolkit is let ask it:
+// whether it can be used, and whether the default the user chose is gone.
+struct PrintSystemAnswer {
+    PrintRefusal refusal;          // PrintSystemRefusal
+    PrintRefusal goneDefault;      // GoneDefaultRefusal
+    std::string schedulersDefault; // its schedulersDefault
+};
+
+// The questions of PrintSystemAnswer, of the print system this thread's
 // library points at, to be asked on another thread while this one goes on.
-std::function<PrintRefusal()> PrintSystemQuestion();
+std::function<PrintSystemAnswer()> PrintSystemQuestion();
 
 // While one lives on this thread, the toolkit's own questions to the print
 // system (its default printer, the print dialog's printers, a printer's
@@ -71,7 +80,7 @@ public:
     PrintSystemGate();
     // A gate on the answer given, asked on another thread just before
     // (PrintSystemQuestion).
-    explicit PrintSystemGate(const PrintRefusal& answer);
+    explicit PrintSystemGate(const PrintSystemAnswer& answer);
     ~PrintSystemGate();
     PrintSystemGate(const PrintSystemGate&) = delete;
     PrintSystemGate& operator=(const PrintSystemGate&) = delete;

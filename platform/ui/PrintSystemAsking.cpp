@@ -56,7 +56,7 @@ void AfterPrintSystemAnswers(CWnd* window, std::function<void()> then)
     if (t_asking)
         return;
     t_asking = true;
-    auto answer = std::make_shared<PrintRefusal>();
+    auto answer = std::make_shared<PrintSystemAnswer>();
     QThread* asking = QThread::create([question = PrintSystemQuestion(), answer] { *answer = question(); });
     // The thread's object lives on this thread: its end is heard here, after
     // the question, whatever became of the window.

@@ -6,8 +6,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtWndWidget.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace vako::ui {
 
@@ -38,6 +41,20 @@ QString ButtonText(int answer)
     }
 }
 
+// Ctrl+C copies the box as the system's boxes do on Windows, where the
+// toolkit's box does it too: its caption, text and buttons between dashed
+// lines, for a message to be passed on as it was worded.
+void CopyOnCtrlC(QMessageBox& box, const std::vector<std::pair<int, QString>>& buttons)
+{
+    QString buttonTexts;
+    for (const auto& [answer, text] : buttons)
+        buttonTexts += QString(text).remove('&') + "   ";
+    const QString line = QStringLiteral("---------------------------\n");
+    const QString copied = line + box.windowTitle() + "\n" + line + box.text() + "\n" + line + buttonTexts + "\n" + line;
+    QObject::connect(new QShortcut(QKeySequence::Copy, &box), &QShortcut::activated, &box,
+                     [copied] { QGuiApplication::clipboard()->setText(copied); });
+}
+
 class CToolkitMessageBox : public CMessageBoxPresenter {
 public:
     int Show(const MessageBoxRequest& request) override
@@ -66,6 +83,7 @@ public:
             if (answer == escapeAnswer)
                 box.setEscapeButton(button);
         }
+        CopyOnCtrlC(box, buttons);
         box.exec();
         auto it = answers.find(box.clickedButton());
         return it == answers.end() ? escapeAnswer : it->second;

@@ -24,6 +24,7 @@
 #include "tests/support/ToolkitFileDialogScript.h"
 
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -825,6 +826,11 @@ TEST_F(DocumentCommands, PreviewPageSetupReopensThePreviewOnItsPage)
     GrowToPages(3);
     Frame()->ShowWindow(SW_SHOW);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    // The preview opens once the print system has answered, asked away
+    // from the window's thread.
+    const time_t giveUp = std::time(nullptr) + 60;
+    while (!View().GetPreview() && std::time(nullptr) < giveUp)
+        vako::ui::ProcessPendingEvents();
     CPreviewView* preview = View().GetPreview();
     ASSERT_NE(preview, nullptr);
     vako::ui::ProcessPendingEvents();

@@ -51,6 +51,18 @@ public:
     const std::string& Socket() const { return m_socket; }
     // Whether a job's document came and was left unanswered.
     bool HeldAJob() const { return m_heldJobs > 0; }
+    // From now on the IPP operation given is never answered either.
+    void AlsoHold(int operation) { m_alsoHeld = operation; }
+    // Closes every connection made so far (count of them), once taken, and
+    // returns once they are closed (a minute at most).
+    void DropConnections(int count)
+    {
+        for (int turn = 0; turn < 6000 && m_taken < count; ++turn)
+            poll(nullptr, 0, 10);
+        ++m_generation;
+        for (int turn = 0; turn < 6000 && m_relaying > 0; ++turn)
+            poll(nullptr, 0, 10);
+    }
 
 private:
     static sockaddr_un Address(const std::string& path)
@@ -150,6 +162,8 @@ private:
             if (operation == kPrintJob || operation == kSendDocument) {
                 ++m_heldJobs;
                 passing = Passing::Nothing;
+            } else if (operation == m_alsoHeld) {
+                passing = Passing::Nothing;
             } else if (chunked) {
                 passing = Passing::Everything;
             } else {
@@ -165,8 +179,11 @@ private:
         std::string pending; // the client's bytes not passed on yet
         size_t bodyLeft = 0; // of the request being passed on
         Passing passing = Passing::Requests;
+        const int generation = m_generation;
+        ++m_relaying;
+        ++m_taken;
         bool open = connect(upstream, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        while (open && !m_stop) {
+        while (open && !m_stop && generation == m_generation) {
             pollfd both[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
             if (poll(both, 2, 100) <= 0)
                 continue;
@@ -184,6 +201,7 @@ private:
         }
         close(upstream);
         close(client);
+        --m_relaying;
     }
 
     std::string m_socket;
@@ -191,6 +209,10 @@ private:
     int m_listener = -1;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_heldJobs{0};
+    std::atomic<int> m_alsoHeld{-1};
+    std::atomic<int> m_generation{0};
+    std::atomic<int> m_relaying{0};
+    std::atomic<int> m_taken{0};
     std::thread m_server;
     std::list<std::thread> m_clients;
 };

@@ -12,6 +12,8 @@
 #include "model/CEditPrint.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintSystemAsking.h"
+#include "tests/editor/JobSilentServer.h"
 #include "tests/editor/OwnPrintSystem.h"
 #include "tests/editor/RepeatingCall.h"
 
@@ -212,8 +214,9 @@ std::string LabelsOf(QWidget* dialog, const char* name)
 }
 
 // Ctrl+P: what the print dialog shows; then 印刷 when print, else
-// キャンセル.
-DialogSeen SeeThePrintDialog(CTovikView& view, bool print = false)
+// キャンセル. With onceAnswered, as the window asks: the print system away
+// from this thread first, then onceAnswered, then the print.
+DialogSeen SeeThePrintDialog(CTovikView& view, bool print = false, std::function<void()> onceAnswered = {})
 {
     DialogSeen seen;
     CRepeatingCall answer([&] {
@@ -233,7 +236,18 @@ DialogSeen SeeThePrintDialog(CTovikView& view, bool print = false)
         else
             dialog->reject();
     });
-    seen.printed = view.OnFilePrint(FALSE);
+    if (!onceAnswered) {
+        seen.printed = view.OnFilePrint(FALSE);
+        return seen;
+    }
+    bool done = false;
+    vako::ui::AfterPrintSystemAnswers(&view, [&] {
+        onceAnswered();
+        seen.printed = view.OnFilePrint(FALSE);
+        done = true;
+    });
+    for (int turn = 0; turn < 6000 && !done; ++turn)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     return seen;
 }
 
@@ -299,6 +313,9 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysThatNoPrinterCanBeReached)
 // library reads the user's options file from the home folder it found
 // when first used.
 constexpr char kGoneDefaultWorker[] = "VAKO_GONE_DEFAULT_WORKER";
+// The worker's way: asked as the window asks, through a relay that stops
+// answering the scheduler's default once asked; the dialog is cancelled.
+constexpr char kSilentAfter[] = "silent-after";
 
 // The user's own default names a printer the print system does not have:
 // the window's print dialog says so, opens on the scheduler's default (not
@@ -315,6 +332,9 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysTheUsersOwnDefaultIsGone)
         {"LPDEST", {{"LPDEST", "GONE"}}, ""},
         {"PRINTER", {{"PRINTER", "GONE"}}, ""},
         {"the user's options file", {}, "Default GONE\n"},
+        // Asked on another thread, the scheduler then leaves its default
+        // unanswered (the worker's relay): the window does not ask again.
+        {"the scheduler silent after the answer", {{"LPDEST", "GONE"}, {kGoneDefaultWorker, kSilentAfter}}, ""},
     };
     std::error_code error;
     const std::string self = fs::read_symlink("/proc/self/exe", error).string();
@@ -329,7 +349,12 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysTheUsersOwnDefaultIsGone)
                                                              {"HOME", home.string()},
                                                              {"LPDEST", ""},
                                                              {"PRINTER", ""}};
-        env.insert(env.end(), c.env.begin(), c.env.end());
+        for (const auto& variable : c.env) {
+            std::erase_if(env, [&](const auto& set) { return set.first == variable.first; });
+            env.push_back(variable);
+        }
+        const bool printed = std::none_of(c.env.begin(), c.env.end(),
+                                          [](const auto& variable) { return variable.second == kSilentAfter; });
         const ChildOutcome outcome =
             RunChild("/usr/bin/timeout", {"-k", "5", "120", self, "--gtest_filter=GoneDefaultWorker.*"}, env);
         EXPECT_EQ(outcome.status, 0) << outcome.standardError;
@@ -340,7 +365,7 @@ TEST_F(PrintSystemAnswers, ThePrintDialogSaysTheUsersOwnDefaultIsGone)
         EXPECT_NE(notice[0].find("プリンタ「GONE」が見つかりません。"), std::string::npos) << notice[0];
         EXPECT_NE(notice[0].find("「EDGES」を選んでいます"), std::string::npos) << notice[0];
         const std::string jobs = m_scheduler->Jobs();
-        EXPECT_NE(jobs.find("EDGES-"), std::string::npos) << jobs;
+        EXPECT_EQ(jobs.find("EDGES-") != std::string::npos, printed) << jobs;
         EXPECT_EQ(jobs.find("AAA-"), std::string::npos) << jobs;
         m_scheduler->Run("cancel -a -x AAA EDGES; lpadmin -x AAA; lpadmin -x EDGES");
     }
@@ -358,11 +383,19 @@ TEST(GoneDefaultWorker, PrintsFromTheDialog)
     own_print_system::PrintableWorksheet worksheet(kWorksheet);
     ASSERT_TRUE(worksheet.opened);
     vako::ui::CScriptedMessageBox boxes;
-    const DialogSeen seen = SeeThePrintDialog(worksheet.view, true);
+    DialogSeen seen;
+    if (std::string(std::getenv(kGoneDefaultWorker)) == kSilentAfter) {
+        own_print_system::JobSilentServer relay(std::getenv("HOME"), std::getenv("CUPS_SERVER"));
+        cupsSetServer(relay.Socket().c_str());
+        constexpr int kCupsGetDefault = 0x4001;
+        seen = SeeThePrintDialog(worksheet.view, false, [&] { relay.AlsoHold(kCupsGetDefault); });
+    } else {
+        seen = SeeThePrintDialog(worksheet.view, true);
+        EXPECT_EQ(seen.printed, worksheet.document.GetPrint()->GetPageCount());
+    }
     std::fprintf(stderr, "printer: %s\n", seen.printer.c_str());
     if (!seen.goneDefault.empty())
         std::fprintf(stderr, "notice: %s\n", seen.goneDefault.c_str());
-    EXPECT_EQ(seen.printed, worksheet.document.GetPrint()->GetPageCount());
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

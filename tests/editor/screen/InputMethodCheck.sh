@@ -368,8 +368,6 @@ switched_away_and_back() {
   xdotool windowfocus --sync "$frame"
   wait_for "the editor to take the keys again" im_focused "$mark" || fail "the editor did not take the keys again"
 }
-# A save question of the editor, or the end of the window titled $1.
-asked_or_closed() { open_notice || { no_window_titled "$1" && echo closed; }; }
 
 # ---- Horizontal writing ------------------------------------------------------
 start_editor ime.qvp

@@ -22,6 +22,10 @@ open_notice() {
   return 1
 }
 
+# The editor's question (a save before a close), or "closed" once the
+# window titled $1 has gone; fails while neither.
+asked_or_closed() { open_notice || { no_window_titled "$1" && echo closed; }; }
+
 # The window titled $1, after answering a start-up notice of the editor (a
 # window titled "Vako", shown when its re-search library cannot be loaded)
 # and the notices of the open with Return; fails while it is not there.
