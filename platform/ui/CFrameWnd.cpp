@@ -4,6 +4,7 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CPreviewView.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/QtWndWidget.h"
@@ -318,12 +319,13 @@ BOOL CFrameWnd::LoadAccelTable(UINT resourceId)
     return TRUE;
 }
 
-void CFrameWnd::OnSetPreviewMode(BOOL preview, void*)
+void CFrameWnd::OnSetPreviewMode(BOOL preview, void* state)
 {
     QWidget* widget = GetWidget();
     PreviewState& kept = m_previewState;
     if (preview && !kept.active) {
         kept.active = TRUE;
+        kept.view = static_cast<CPreviewView*>(state);
         kept.menu = m_pMenu;
         SetMenu(nullptr);
         if (widget) {
@@ -500,8 +502,16 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra)
     return app && app->OnCmdMsg(id, code, extra);
 }
 
+// A close while the print preview shows ends the preview and leaves the
+// window open, its bars and menu back: the frame is closed from the
+// editing view, so that what it keeps of its bars is what the teacher
+// works with.
 void CFrameWnd::OnClose()
 {
+    if (m_previewState.active && m_previewState.view) {
+        m_previewState.view->Close();
+        return;
+    }
     CDocument* document = GetActiveDocument();
     if (document && !document->SaveModified())
         return;

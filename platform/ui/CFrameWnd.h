@@ -14,6 +14,7 @@
 class CDocument;
 class CDocTemplate;
 class CMenu;
+class CPreviewView;
 class CView;
 
 struct CCreateContext {
@@ -95,6 +96,7 @@ protected:
     // What the print preview took away, given back when it ends.
     struct PreviewState {
         BOOL active = FALSE;
+        CPreviewView* view = nullptr; // the preview showing, ended by a close
         CMenu* menu = nullptr;
         std::vector<CControlBar*> hiddenBars;
         std::vector<const void*> disabledShortcuts; // the accelerators turned off

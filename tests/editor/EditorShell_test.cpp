@@ -569,5 +569,30 @@ TEST_F(EditorShell, PreviewHidesTheRulersAndBarsAndClearsThePagePane)
     EXPECT_EQ(status.GetPaneText(pagePane).str(), "  1ページ");
 }
 
+// The window closed (its ×) while the preview shows ends the preview only:
+// the worksheet is back with its bars and menu, nothing is asked, and the
+// bars the next close keeps are the ones shown.
+TEST_F(EditorShell, ACloseDuringThePreviewEndsThePreview)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOW);
+    auto* view = dynamic_cast<CTovikView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMenu* menu = frame->GetMenu();
+    Document()->SetModifiedFlag(TRUE);
+    m_boxes.Clear();
+    ASSERT_NE(view->OnFilePrintPreview(), nullptr);
+    ASSERT_FALSE(frame->GetStandardBar().IsWindowVisible());
+
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(m_boxes.Shown().empty()) << "nothing is asked";
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_EQ(frame->GetMenu(), menu);
+    EXPECT_TRUE(frame->GetStandardBar().IsWindowVisible());
+    EXPECT_TRUE(frame->IsWindowVisible());
+    Document()->SetModifiedFlag(FALSE);
+}
+
 } // namespace
 } // namespace editor_test

@@ -104,14 +104,16 @@ xdotool key ctrl+Home End
 xdotool key alt+f
 xdotool key v
 xdotool type --delay 50 pvwq
-bars_changed() {
-  "$grab" "$work/bars-now.png" $((X + bars[0])) $((Y + bars[1])) "${bars[2]}" "${bars[3]}" &&
-    ! "$grab" --contains "$work/bars-now.png" "$work/bars.png"
-}
+bars_grabbed() { "$grab" "$work/bars-now.png" $((X + bars[0])) $((Y + bars[1])) "${bars[2]}" "${bars[3]}"; }
+bars_changed() { bars_grabbed && ! "$grab" --contains "$work/bars-now.png" "$work/bars.png"; }
+bars_back() { bars_grabbed && "$grab" --contains "$work/bars-now.png" "$work/bars.png"; }
 wait_for "the print preview" bars_changed
 "$grab" --still "$frame" "$out/stopped-preview.png"
 go_on_scheduler
-# Closed as by its ×: a worksheet the words reached asks to be saved.
+# Closed as by its ×: the preview ends and the bars come back; closed
+# again, a worksheet the words reached asks to be saved.
+python3 "$here/CloseWindow.py" "$frame"
+wait_for "the preview to end" bars_back || fail "a close of the window did not end the preview"
 python3 "$here/CloseWindow.py" "$frame"
 question=$(wait_for "a save question or the window's end" asked_or_closed "$title") ||
   fail "the closed window neither asked nor ended"
