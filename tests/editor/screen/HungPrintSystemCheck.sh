@@ -20,25 +20,11 @@ vako=$(realpath "$1") grab=$(realpath "$2") fixture=$(realpath "$3") out=$(realp
 here=$(dirname "$0")
 # shellcheck source=../../support/WaitFor.sh
 source "$here/../../support/WaitFor.sh"
-# shellcheck source=../../support/PrivateCups.sh
-source "$here/../../support/PrivateCups.sh"
+# shellcheck source=SchedulerCheckWork.sh
+source "$here/SchedulerCheckWork.sh"
 # shellcheck source=WaitForWindow.sh
 source "$here/WaitForWindow.sh"
-if ! private_cups_installed; then
-  echo "CUPS (cupsd, lpadmin) is not installed: the hung print system check is skipped" >&2
-  exit 77
-fi
-mkdir -p "$out"
-rm -f "$out"/*.png
-work=$(mktemp -d)
-vako_pid=
-cleanup() {
-  [ -n "$vako_pid" ] && kill "$vako_pid" 2>/dev/null || true
-  [ -n "$private_cups_pid" ] && kill -CONT "$private_cups_pid" 2>/dev/null || true
-  stop_private_cups
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scheduler_check_work "hung print system" "$out"
 
 start_private_cups "$work/cups"
 add_private_queue EDGES
