@@ -9,6 +9,8 @@
 
 #include <xcb/xcb.h>
 
+#include <utility>
+
 namespace vako::ui {
 
 namespace {
@@ -32,6 +34,22 @@ void TellInputMethodOfFocus()
         emit window->focusObjectChanged(object);
 }
 
+// Called for a key the window system sends to WINDOW, before the toolkit
+// reads it. The toolkit hands a key to the input method as soon as it reads
+// it, but activates the window that took the keys only later, with the
+// other window events it queued: when the keys come at once after the
+// window took them (the user types on as a dialog closes, or the program
+// is busy), the first of them would reach an input method told of no
+// window and go in as a Latin letter. The toolkit is let handle what it
+// queued, but no input, first.
+void CatchUpWithTheKeys(xcb_window_t window)
+{
+    const QWindow* active = QGuiApplication::focusWindow();
+    if (active && active->winId() == WId(window))
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 class CInputMethodFocusKeeper : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -45,6 +63,9 @@ public:
             break;
         case XCB_KEY_PRESS:
             // Before the toolkit hands the key to the input method.
+            // (Taken first: catching up may read a newer focus event.)
+            if (m_keysWentTo != XCB_NONE)
+                CatchUpWithTheKeys(std::exchange(m_keysWentTo, XCB_NONE));
             if (m_tellAtNextKey) {
                 m_tellAtNextKey = false;
                 TellInputMethodOfFocus();
@@ -61,6 +82,7 @@ private:
         // The toolkit passes over focus that only follows the pointer.
         if (event.detail == XCB_NOTIFY_DETAIL_POINTER)
             return;
+        m_keysWentTo = event.event;
         const QWindow* active = QGuiApplication::focusWindow();
         if (!active || active->winId() != WId(event.event))
             return; // the toolkit activates the window and tells the input method itself
@@ -70,6 +92,8 @@ private:
     }
 
     bool m_tellAtNextKey = false;
+    // The window the window system last gave the keys to, until a key comes.
+    xcb_window_t m_keysWentTo = XCB_NONE;
 };
 
 } // namespace

@@ -11,7 +11,10 @@
 // focus events: when a window of the program takes the keys while the
 // toolkit still counts it active, it tells the input method again, once
 // then and once more at the next key (by then every other program has
-// said what it had to).
+// said what it had to). And when the first key after a window took the
+// keys comes before the toolkit has activated that window (the user types
+// on as a dialog closes), the toolkit activates it, and so tells the input
+// method, before the key reaches the input method.
 #pragma once
 
 namespace vako::ui {

@@ -83,6 +83,8 @@ fail() {
   echo "input-method check ($method): $*" >&2
   "$grab" "$pictures/failed.png" > /dev/null 2>&1 || true
   cp "$sheet" "$pictures/" 2>/dev/null || true
+  # What passed between the editor and the input method, to tell why.
+  cp "$im_log" "$pictures/" 2>/dev/null || true
   exit 1
 }
 # A fault that leaves the next steps possible: told at once, the check
@@ -124,11 +126,16 @@ region() { python3 "$here/PictureRegion.py" "$pictures/$1.png" 0 0 100000 100000
 same_picture() { "$grab" --contains "$pictures/$1.png" "$pictures/$2.png" 1 > /dev/null; }
 
 # compose ROMAJI READING: types the romaji at a teacher's pace and waits
-# for the input method to show the reading as the composition.
+# for the input method to show the reading as the composition. When a
+# closed dialog left keys_given_back_to, the keys go back to that window in
+# the same go: the focus and the first key reach the editor together, as
+# when a teacher types on while the editor is still busy with the close.
 compose() {
-  local mark
+  local mark focus=()
   mark=$(im_mark)
-  xdotool type --delay 120 "$1"
+  [ -z "${keys_given_back_to:-}" ] || focus=(windowfocus "$keys_given_back_to")
+  keys_given_back_to=
+  xdotool "${focus[@]}" type --delay 120 "$1"
   wait_for "the input method to show $2 for '$1'" im_preedit_is "$mark" "$2" ||
     fail "the input method does not show $2 after '$1' (it shows '$(im_read "$mark" preedit || true)')"
   # A key moves the caret and may change the composition's look: two
@@ -337,7 +344,8 @@ transient_for() {
 }
 # dialog_cancelled TITLE COMMAND...: COMMAND opens the dialog TITLE over the
 # frame, Escape cancels it, and the keys go back to the window it stood
-# over, as a window manager gives them (one that gives them nowhere else).
+# over, as a window manager gives them (one that gives them nowhere else),
+# with the next romaji typed (keys_given_back_to).
 dialog_cancelled() {
   local title=$1 dialog owner
   shift
@@ -350,7 +358,7 @@ dialog_cancelled() {
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   keys Escape
   wait_for "the $title dialog to close" no_window_titled "$title" || fail "Escape did not close the $title dialog"
-  xdotool windowfocus --sync "$owner"
+  keys_given_back_to=$owner
 }
 # switched_away_and_back WINDOW: the keys leave the frame for the screen
 # (as a window manager takes them while the user switches) until the editor
