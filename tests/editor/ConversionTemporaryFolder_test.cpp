@@ -64,14 +64,31 @@ protected:
             program = "/usr/bin/setpriv";
         }
         if (readOnlyTmp) {
+            // A build that stands in /tmp (a clone there) keeps its folder:
+            // the original /tmp, held open, is bound back at that one entry
+            // before the new /tmp turns read-only.
             args.insert(args.begin(), {"--mount", "--propagation", "private", "/bin/sh", "-c",
-                                       "mount -t tmpfs -o ro,size=16k tmpfs /tmp && exec \"$0\" \"$@\"", program});
+                                       "exec 3</tmp && mount -t tmpfs -o size=16k tmpfs /tmp && "
+                                       "if [ -n \"$VAKO_KEPT_IN_TMP\" ]; then mkdir \"/tmp/$VAKO_KEPT_IN_TMP\" && "
+                                       "mount --no-canonicalize --bind \"/proc/self/fd/3/$VAKO_KEPT_IN_TMP\" "
+                                       "\"/tmp/$VAKO_KEPT_IN_TMP\"; fi && "
+                                       "mount -o remount,ro /tmp && exec 3<&- && exec \"$0\" \"$@\"",
+                                       program});
             program = "/usr/bin/unshare";
         }
         return RunChild(program, args,
             {{"TMPDIR", tmpdir}, {"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
              {"HOME", (m_root / "home").string()}, {"XDG_CONFIG_HOME", (m_root / "home/config").string()},
-             {"XDG_RUNTIME_DIR", (m_root / "runtime").string()}});
+             {"XDG_RUNTIME_DIR", (m_root / "runtime").string()}, {"VAKO_KEPT_IN_TMP", EntryInTmp(VAKO_EDITOR_PROGRAM)}});
+    }
+
+    // The entry of /tmp the path stands in ("" when it stands elsewhere).
+    static std::string EntryInTmp(const fs::path& path)
+    {
+        const fs::path relative = fs::weakly_canonical(path).lexically_relative("/tmp");
+        if (relative.empty() || *relative.begin() == "..")
+            return {};
+        return relative.begin()->string();
     }
 
     fs::path m_root;
