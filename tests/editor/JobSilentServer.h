@@ -6,6 +6,8 @@
 // keeps it.
 #pragma once
 
+#include "tests/support/UnixSocketServer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -28,10 +30,8 @@ public:
     JobSilentServer(const std::filesystem::path& folder, const std::string& scheduler)
         : m_socket((folder / "job-silent.sock").string()), m_scheduler(scheduler)
     {
-        m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_un address = Address(m_socket);
-        if (bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            listen(m_listener, 16) != 0)
+        m_listener = test_support::ListenAtUnixSocket(m_socket);
+        if (m_listener < 0)
             return;
         m_server = std::thread([this] { Serve(); });
     }
@@ -65,21 +65,10 @@ public:
     }
 
 private:
-    static sockaddr_un Address(const std::string& path)
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        return address;
-    }
-
     void Serve()
     {
         while (!m_stop) {
-            pollfd waiting{m_listener, POLLIN, 0};
-            if (poll(&waiting, 1, 100) <= 0)
-                continue;
-            const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = test_support::AcceptWithinATurn(m_listener);
             if (client >= 0)
                 m_clients.emplace_back([this, client] { Relay(client); });
         }
@@ -175,7 +164,7 @@ private:
     void Relay(int client)
     {
         const int upstream = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_un address = Address(m_scheduler);
+        const sockaddr_un address = test_support::UnixSocketAddress(m_scheduler);
         std::string pending; // the client's bytes not passed on yet
         size_t bodyLeft = 0; // of the request being passed on
         Passing passing = Passing::Requests;

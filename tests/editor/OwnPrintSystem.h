@@ -9,6 +9,7 @@
 #include "editor/CTovikView.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ShellOutput.h"
+#include "tests/support/UnixSocketServer.h"
 
 #include <gtest/gtest.h>
 
@@ -125,11 +126,8 @@ class NotAScheduler {
 public:
     explicit NotAScheduler(const fs::path& folder) : m_socket((folder / "web.sock").string())
     {
-        m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        m_socket.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_listener, 8) != 0)
+        m_listener = test_support::ListenAtUnixSocket(m_socket, 8);
+        if (m_listener < 0)
             return;
         m_server = std::thread([this] { Serve(); });
     }
@@ -152,10 +150,7 @@ private:
     void Serve()
     {
         while (!m_stop) {
-            pollfd waiting{m_listener, POLLIN, 0};
-            if (poll(&waiting, 1, 100) <= 0)
-                continue;
-            const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = test_support::AcceptWithinATurn(m_listener);
             if (client < 0)
                 continue;
             ++m_connections;
