@@ -25,7 +25,7 @@ bool IsHandOverName(const std::string& name, const std::string& extension)
 bool IsOwnFolderInTemporaryFolder(const fs::path& folder)
 {
     struct stat own {}, parent {}, temporary {};
-    return ::lstat(folder.c_str(), &own) == 0 && S_ISDIR(own.st_mode) && own.st_uid == ::getuid() &&
+    return ::lstat(folder.c_str(), &own) == 0 && WhyNotOwnEntry(own, S_IFDIR) == OwnEntryRefusal::None &&
            ::stat(folder.parent_path().c_str(), &parent) == 0 &&
            ::stat(TemporaryFolderBase().c_str(), &temporary) == 0 && parent.st_dev == temporary.st_dev &&
            parent.st_ino == temporary.st_ino;
