@@ -360,9 +360,14 @@ public:
     // ---- Question structure (CEditPrintQuestions.cpp). An undo record may
     // be null: then nothing is recorded and removed paragraphs are deleted.
     void ArrangeParts(LONG mode, BOOL hideEmptyParts);
+    // The insertions, deletions and exchanges below place the parts by the
+    // arrangement mode only where the paragraphs stand in its regions, as
+    // InsertWholeQuestions does; otherwise each question's parts stay
+    // together in the plain order.
     void InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo);
     void InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo);
-    // The number of paragraphs removed.
+    // Removes the question's paragraphs with the page breaks a cut of it
+    // takes (those of the pages it empties). The number of children removed.
     int DeleteMainQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo);
     int DeleteSubQuestion(LONG mainNo, LONG subNo, CEditCaret* caret, CEditUndoRecord* undo);
     // Removes the children first..last of a selection made among the
@@ -402,6 +407,9 @@ public:
     // where no question stands before the place to hold those.
     CEditSentence* InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,
                                         CEditCaret* caret, CEditUndoRecord* undo);
+    // Each question takes along the page breaks closing the pages it alone
+    // fills, and lands as a paste lands questions: no page is left empty.
+    // The moves are one step of the root's history.
     void SwapMainQuestions(LONG a, LONG b);
     void SwapSubQuestions(LONG mainNo, LONG a, LONG b);
     void RenumberQuestions();

@@ -152,14 +152,15 @@ std::vector<CQVXMLNode*> ChildrenOf(const CEditPrint& root)
     return children;
 }
 
-// The mode questions are pasted in: the arrangement's when the paragraphs
-// stand in its sections, else the plain order. A file's header may name an
-// arrangement its layout does not have (its parts standing question by
-// question): what is put in goes where the layout holds it. The worksheet
-// tells first; when it holds too little to tell (one question left after a
-// cut), the pasted questions tell as they stood; with nothing to tell,
-// each question's parts stay together.
-LONG PasteMode(const CEditPrint& root, const std::vector<CEditNode*>& pasted)
+// The mode questions are pasted, inserted and exchanged in: the
+// arrangement's when the paragraphs stand in its sections, else the plain
+// order. A file's header may name an arrangement its layout does not have
+// (its parts standing question by question): what is put in goes where the
+// layout holds it. The worksheet tells first; when it holds too little to
+// tell (one question left after a cut), the questions put in tell as they
+// stood; with nothing to tell, the order untold stands (a paste keeps each
+// question's parts together, a new question follows the header).
+LONG ModeAsLaidOut(const CEditPrint& root, const std::vector<CEditNode*>& putIn, PartOrder untold)
 {
     const LONG mode = EffectiveMode(root.m_nArrangementMode);
     if (mode == 0)
@@ -167,7 +168,9 @@ LONG PasteMode(const CEditPrint& root, const std::vector<CEditNode*>& pasted)
     const std::vector<PartKinds> sections = SectionsOf(mode);
     PartOrder order = OrderOfParts(ChildrenOf(root), sections);
     if (order == PartOrder::Unknown)
-        order = OrderOfParts(pasted, sections);
+        order = OrderOfParts(putIn, sections);
+    if (order == PartOrder::Unknown)
+        order = untold;
     return order == PartOrder::BySection ? mode : 0;
 }
 
@@ -340,138 +343,6 @@ int AfterLastOrOne(const CEditPrint& root, Predicate matches)
 {
     const int last = LastParagraphIndex(root, matches);
     return last >= 0 ? last + 1 : 1;
-}
-
-// ---------------------------------------------------------------- exchanging
-
-// Moves paragraphs to the places of one another and records every move as
-// a removal and an insertion, so that undo and redo replay it exactly.
-class ParagraphMover {
-public:
-    explicit ParagraphMover(CEditPrint& root) : m_root(root), m_step(std::make_unique<CEditUndoRecord>()) {}
-
-    // Moves paragraph before anchor (a child of the root), or to the end.
-    void MoveBefore(CEditSentence* paragraph, CQVXMLNode* anchor)
-    {
-        if (paragraph == anchor)
-            return;
-        const int from = m_root.IndexOfChild(paragraph);
-        if (from < 0)
-            return;
-        paragraph->Detach();
-        m_step->AddNodeMove(UndoId::RemoveAtIndex, paragraph, nullptr, from, &m_root, 0, nullptr);
-        const int to = anchor ? m_root.IndexOfChild(anchor) : m_root.GetChildCount();
-        m_root.InsertChildAt(to < 0 ? m_root.GetChildCount() : to, paragraph);
-        // A paragraph that could not go back in stays with the step's
-        // removal, which hands it to the history.
-        if (paragraph->GetParent() == &m_root)
-            m_step->AddNodeMove(UndoId::InsertAtIndex, paragraph, nullptr, m_root.IndexOfChild(paragraph), &m_root,
-                                0, nullptr);
-    }
-
-    // Exchanges the runs a and b (each in document order, a before b):
-    // b's paragraphs go where a's first one stood, a's where b's run ended.
-    void ExchangeRuns(const Paragraphs& a, const Paragraphs& b)
-    {
-        if (a.empty() || b.empty())
-            return;
-        std::set<const CQVXMLNode*> moving(a.begin(), a.end());
-        moving.insert(b.begin(), b.end());
-        CQVXMLNode* afterB = nullptr;
-        for (int i = m_root.IndexOfChild(b.back()) + 1; i < m_root.GetChildCount(); ++i) {
-            if (!moving.count(m_root.GetChildAt(i))) {
-                afterB = m_root.GetChildAt(i);
-                break;
-            }
-        }
-        ExchangeRunsAt(a, b, a.front(), afterB);
-    }
-
-    // Moves b's paragraphs, in order, before bBefore, then a's before
-    // aBefore (null: to the end).
-    void ExchangeRunsAt(const Paragraphs& a, const Paragraphs& b, CQVXMLNode* bBefore, CQVXMLNode* aBefore)
-    {
-        if (a.empty() || b.empty())
-            return;
-        for (CEditSentence* paragraph : b)
-            MoveBefore(paragraph, bBefore);
-        for (CEditSentence* paragraph : a)
-            MoveBefore(paragraph, aBefore);
-    }
-
-    // The moves become one step of the root's history, when it has one:
-    // the history's index operations stay valid across the exchange.
-    void PushToHistory()
-    {
-        CEditUndoHistory* history = m_root.GetUndoHistory();
-        if (history && m_step->GetCount() > 0)
-            history->PushUndoRecord(m_step.release());
-    }
-
-private:
-    CEditPrint& m_root;
-    std::unique_ptr<CEditUndoRecord> m_step;
-};
-
-template <typename Predicate>
-Paragraphs ParagraphsWhere(const CEditPrint& root, Predicate matches)
-{
-    Paragraphs found;
-    for (CEditSentence* paragraph : QuestionParagraphsOf(root)) {
-        if (matches(*paragraph))
-            found.push_back(paragraph);
-    }
-    return found;
-}
-
-// Exchanges, section by section of the mode, the paragraphs that inA and
-// inB select.
-template <typename InA, typename InB>
-void ExchangeQuestions(CEditPrint& root, InA inA, InB inB)
-{
-    ParagraphMover mover(root);
-    try {
-        for (const PartKinds& section : SectionsOf(root.m_nArrangementMode)) {
-            const Paragraphs a = ParagraphsWhere(
-                root, [&](const CEditSentence& p) { return Contains(section, p.m_nPartKind) && inA(p); });
-            const Paragraphs b = ParagraphsWhere(
-                root, [&](const CEditSentence& p) { return Contains(section, p.m_nPartKind) && inB(p); });
-            mover.ExchangeRuns(a, b);
-        }
-    } catch (...) {
-        // What was moved stays, and is recorded.
-    }
-    mover.PushToHistory();
-}
-
-// The node just after the last paragraph that matches (null: the end), or
-// whereNone when no paragraph matches.
-template <typename Predicate>
-CQVXMLNode* AfterLastParagraph(const CEditPrint& root, Predicate matches, CQVXMLNode* whereNone)
-{
-    const int last = LastParagraphIndex(root, matches);
-    return last >= 0 ? root.GetChildAt(last + 1) : whereNone;
-}
-
-// Mode 0 anchors the exchange at the neighbouring questions, so that text
-// boxes and page breaks between questions keep their places: b's
-// paragraphs go where bBefore (computed on the paragraphs of a) says, a's
-// before aBefore.
-template <typename InA, typename InB, typename Anchors>
-void ExchangeInPlainOrder(CEditPrint& root, InA inA, InB inB, Anchors anchors)
-{
-    ParagraphMover mover(root);
-    try {
-        const Paragraphs a = ParagraphsWhere(root, inA);
-        const Paragraphs b = ParagraphsWhere(root, inB);
-        if (!a.empty() && !b.empty()) {
-            const auto [bBefore, aBefore] = anchors(a, b);
-            mover.ExchangeRunsAt(a, b, bBefore, aBefore);
-        }
-    } catch (...) {
-        // What was moved stays, and is recorded.
-    }
-    mover.PushToHistory();
 }
 
 // ---------------------------------------------------------------- arranging
@@ -796,7 +667,7 @@ void CEditPrint::ArrangeParts(LONG mode, BOOL hideEmptyParts)
 
 void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)
 {
-    const LONG mode = EffectiveMode(m_nArrangementMode);
+    const LONG mode = ModeAsLaidOut(*this, {}, PartOrder::BySection);
     try {
         InsertQuestionParts(*this, 0, 0, caret, undo, [&](LONG kind, int) {
             const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
@@ -813,7 +684,7 @@ void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)
 
 void CEditPrint::InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo)
 {
-    const LONG mode = EffectiveMode(m_nArrangementMode);
+    const LONG mode = ModeAsLaidOut(*this, {}, PartOrder::BySection);
     const LONG subNo = CountSubQuestions(mainNo) + 1;
     auto ofMain = [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; };
     const int lastOfMain = LastParagraphIndex(*this, ofMain);
@@ -842,51 +713,6 @@ void CEditPrint::InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoReco
 }
 
 namespace {
-
-template <typename Predicate>
-int DeleteParagraphsWhere(CEditPrint& root, CEditCaret* caret, CEditUndoRecord* undo, Predicate matches)
-{
-    int removed = 0;
-    try {
-        std::vector<int> indexes;
-        for (int i = 0; i < root.GetChildCount(); ++i) {
-            CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i));
-            if (paragraph && matches(*paragraph))
-                indexes.push_back(i);
-        }
-        StructureRecorder recorder(root, caret, undo);
-        // From the last to the first, so that undo, replaying the newest
-        // item first, puts each back at its former index.
-        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-            auto* paragraph = static_cast<CEditSentence*>(root.GetChildAt(*it));
-            paragraph->Detach();
-            ++removed;
-            recorder.Removed(paragraph, *it);
-        }
-    } catch (...) {
-        // What was removed stays removed.
-    }
-    return removed;
-}
-
-} // namespace
-
-int CEditPrint::DeleteMainQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo)
-{
-    return DeleteParagraphsWhere(*this, caret, undo,
-                                 [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; });
-}
-
-int CEditPrint::DeleteSubQuestion(LONG mainNo, LONG subNo, CEditCaret* caret, CEditUndoRecord* undo)
-{
-    return DeleteParagraphsWhere(*this, caret, undo, [mainNo, subNo](const CEditSentence& p) {
-        return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo;
-    });
-}
-
-namespace {
-
-using QuestionKey = std::pair<LONG, LONG>; // main number, sub number
 
 // A page break closes the page before it: when every question paragraph
 // of a page goes, the break closing it goes with them (a question moved
@@ -924,6 +750,67 @@ void TakeEmptiedPageBreaks(const CEditPrint& root, std::set<CEditNode*>& removed
     }
     closePage(nullptr);
 }
+
+// Detaches the children in removed from the last to the first, so that
+// undo, replaying the newest item first, puts each back at its former
+// index. The number detached.
+int RemoveChildren(CEditPrint& root, const std::set<CEditNode*>& removed, CEditCaret* caret, CEditUndoRecord* undo)
+{
+    int count = 0;
+    try {
+        std::vector<int> indexes;
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            if (removed.count(root.GetEditChild(i)))
+                indexes.push_back(i);
+        }
+        StructureRecorder recorder(root, caret, undo);
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+            CEditNode* child = root.GetEditChild(*it);
+            child->Detach();
+            ++count;
+            recorder.Removed(child, *it);
+        }
+    } catch (...) {
+        // What was removed stays removed.
+    }
+    return count;
+}
+
+// A question deleted takes the page breaks a cut of it takes.
+template <typename Predicate>
+int DeleteParagraphsWhere(CEditPrint& root, CEditCaret* caret, CEditUndoRecord* undo, Predicate matches)
+{
+    std::set<CEditNode*> removed;
+    try {
+        for (CEditSentence* paragraph : QuestionParagraphsOf(root)) {
+            if (matches(*paragraph))
+                removed.insert(paragraph);
+        }
+        TakeEmptiedPageBreaks(root, removed, true);
+    } catch (...) {
+        return 0;
+    }
+    return RemoveChildren(root, removed, caret, undo);
+}
+
+} // namespace
+
+int CEditPrint::DeleteMainQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo)
+{
+    return DeleteParagraphsWhere(*this, caret, undo,
+                                 [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; });
+}
+
+int CEditPrint::DeleteSubQuestion(LONG mainNo, LONG subNo, CEditCaret* caret, CEditUndoRecord* undo)
+{
+    return DeleteParagraphsWhere(*this, caret, undo, [mainNo, subNo](const CEditSentence& p) {
+        return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo;
+    });
+}
+
+namespace {
+
+using QuestionKey = std::pair<LONG, LONG>; // main number, sub number
 
 // The children a selection of the root's children stands for: the selected
 // ones, every paragraph of a question one of them belongs to, the
@@ -1013,23 +900,7 @@ BOOL CEditPrint::DeleteSelectedChildren(int first, int last, CEditCaret* caret, 
     }
     if (removed.empty())
         return FALSE;
-    std::vector<int> indexes;
-    for (int i = 0; i < GetChildCount(); ++i) {
-        if (removed.count(GetEditChild(i)))
-            indexes.push_back(i);
-    }
-    try {
-        StructureRecorder recorder(*this, caret, undo);
-        // From the last to the first, so that undo puts each back at its
-        // former index.
-        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-            CEditNode* child = GetEditChild(*it);
-            child->Detach();
-            recorder.Removed(child, *it);
-        }
-    } catch (...) {
-        // What was removed stays removed, and is numbered below.
-    }
+    RemoveChildren(*this, removed, caret, undo);
     RenumberQuestions();
     return TRUE;
 }
@@ -1170,10 +1041,10 @@ void NumberApart(const std::vector<CEditSentence*>& pasted, const CEditPrint& ro
 // a page ends anyway after them (at a page break or the worksheet's end),
 // start their own page instead: the break goes before them, unless one
 // stands there already. Two breaks in a row would leave a page empty.
-void OpenWithClosingBreak(const CEditPrint& root, const CQVXMLNode* anchor,
-                          std::vector<std::unique_ptr<CEditSentence>>& blocks)
+template <typename Block>
+void OpenWithClosingBreak(const CEditPrint& root, const CQVXMLNode* anchor, std::vector<Block>& blocks)
 {
-    if (blocks.size() < 2 || !IsPageBreak(blocks.back().get()) || (anchor && !IsPageBreak(anchor)))
+    if (blocks.size() < 2 || !IsPageBreak(&*blocks.back()) || (anchor && !IsPageBreak(anchor)))
         return;
     const int at = anchor ? root.IndexOfChild(anchor) : root.GetChildCount();
     if (at <= 0 || IsPageBreak(root.GetChildAt(at - 1)))
@@ -1181,12 +1052,172 @@ void OpenWithClosingBreak(const CEditPrint& root, const CQVXMLNode* anchor,
     std::rotate(blocks.begin(), blocks.end() - 1, blocks.end());
 }
 
+// ---------------------------------------------------------------- exchanging
+
+// The paragraphs of one question in one section of the mode, with the page
+// breaks that go with them, in document order.
+using Run = std::vector<CEditSentence*>;
+
+// Moves runs to the places of one another and records every move as a
+// removal and an insertion, so that undo and redo replay it exactly.
+class ParagraphMover {
+public:
+    explicit ParagraphMover(CEditPrint& root) : m_root(root), m_step(std::make_unique<CEditUndoRecord>()) {}
+
+    // Moves run before anchor (a child of the root), or to the end, as a
+    // paste puts questions in: a run closing with a page break that lands
+    // where a page ends anyway opens with it instead.
+    void MoveRunBefore(Run run, CQVXMLNode* anchor)
+    {
+        const std::set<const CQVXMLNode*> moving(run.begin(), run.end());
+        while (anchor && moving.count(anchor))
+            anchor = anchor->GetNextSibling();
+        Run detached;
+        for (CEditSentence* paragraph : run) {
+            const int from = m_root.IndexOfChild(paragraph);
+            if (from < 0)
+                continue;
+            paragraph->Detach();
+            m_step->AddNodeMove(UndoId::RemoveAtIndex, paragraph, nullptr, from, &m_root, 0, nullptr);
+            detached.push_back(paragraph);
+        }
+        OpenWithClosingBreak(m_root, anchor, detached);
+        for (CEditSentence* paragraph : detached) {
+            const int to = anchor ? m_root.IndexOfChild(anchor) : m_root.GetChildCount();
+            m_root.InsertChildAt(to < 0 ? m_root.GetChildCount() : to, paragraph);
+            // A paragraph that could not go back in stays with the step's
+            // removal, which hands it to the history.
+            if (paragraph->GetParent() == &m_root)
+                m_step->AddNodeMove(UndoId::InsertAtIndex, paragraph, nullptr, m_root.IndexOfChild(paragraph),
+                                    &m_root, 0, nullptr);
+        }
+    }
+
+    // Exchanges the runs a and b (each in document order, a before b):
+    // b goes where a's first paragraph stood, a where b's run ended.
+    void ExchangeRuns(const Run& a, const Run& b)
+    {
+        if (a.empty() || b.empty())
+            return;
+        std::set<const CQVXMLNode*> moving(a.begin(), a.end());
+        moving.insert(b.begin(), b.end());
+        CQVXMLNode* afterB = nullptr;
+        for (int i = m_root.IndexOfChild(b.back()) + 1; i < m_root.GetChildCount(); ++i) {
+            if (!moving.count(m_root.GetChildAt(i))) {
+                afterB = m_root.GetChildAt(i);
+                break;
+            }
+        }
+        ExchangeRunsAt(a, b, a.front(), afterB);
+    }
+
+    // Moves b before bBefore, then a before aBefore (null: to the end).
+    void ExchangeRunsAt(const Run& a, const Run& b, CQVXMLNode* bBefore, CQVXMLNode* aBefore)
+    {
+        if (a.empty() || b.empty())
+            return;
+        MoveRunBefore(b, bBefore);
+        MoveRunBefore(a, aBefore);
+    }
+
+    // The moves become one step of the root's history, when it has one:
+    // the history's index operations stay valid across the exchange.
+    void PushToHistory()
+    {
+        CEditUndoHistory* history = m_root.GetUndoHistory();
+        if (history && m_step->GetCount() > 0)
+            history->PushUndoRecord(m_step.release());
+    }
+
+private:
+    CEditPrint& m_root;
+    std::unique_ptr<CEditUndoRecord> m_step;
+};
+
+template <typename Predicate>
+Paragraphs ParagraphsWhere(const CEditPrint& root, Predicate matches)
+{
+    Paragraphs found;
+    for (CEditSentence* paragraph : QuestionParagraphsOf(root)) {
+        if (matches(*paragraph))
+            found.push_back(paragraph);
+    }
+    return found;
+}
+
+// The runs of the question that inQuestion selects, one per section: its
+// paragraphs of the section's part kinds (in the plain order, every one)
+// and the page breaks closing the pages it alone fills, each with the
+// section of the part it follows. A question exchanged takes those breaks
+// along, as a cut and a paste move it: the pages it leaves close no empty
+// page, and those it comes to stand as they stood.
+template <typename InQuestion>
+std::vector<Run> RunsOf(const CEditPrint& root, const std::vector<PartKinds>& sections, InQuestion inQuestion)
+{
+    std::set<CEditNode*> chosen;
+    for (CEditSentence* paragraph : ParagraphsWhere(root, inQuestion)) {
+        if (sections.size() == 1 || IsPartKind(paragraph->m_nPartKind))
+            chosen.insert(paragraph);
+    }
+    TakeEmptiedPageBreaks(root, chosen, false);
+    std::vector<Run> runs(sections.size());
+    size_t section = 0;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CQVXMLNode* child = root.GetChildAt(i);
+        const CEditSentence* paragraph = AsQuestionParagraph(child);
+        if (paragraph && IsPartKind(paragraph->m_nPartKind))
+            section = SectionOf(sections, paragraph->m_nPartKind);
+        if (chosen.count(static_cast<CEditNode*>(child)))
+            runs[section].push_back(static_cast<CEditSentence*>(child));
+    }
+    return runs;
+}
+
+// Exchanges the questions that inA and inB select (a before b) in the
+// mode the worksheet is laid out in: section by section in the separate
+// answer sheet's regions; in the plain order at the places anchors gives
+// (computed on the runs of a and b): b's run before the first, a's before
+// the second.
+template <typename InA, typename InB, typename Anchors>
+void ExchangeQuestions(CEditPrint& root, InA inA, InB inB, Anchors anchors)
+{
+    ParagraphMover mover(root);
+    try {
+        const std::vector<PartKinds> sections = SectionsOf(ModeAsLaidOut(root, {}, PartOrder::BySection));
+        const std::vector<Run> a = RunsOf(root, sections, inA);
+        const std::vector<Run> b = RunsOf(root, sections, inB);
+        if (sections.size() > 1) {
+            for (size_t s = 0; s < sections.size(); ++s)
+                mover.ExchangeRuns(a[s], b[s]);
+        } else if (!a[0].empty() && !b[0].empty()) {
+            auto [bBefore, aBefore] = anchors(a[0], b[0]);
+            // The page breaks closing the page of the question before
+            // stay closing it.
+            while (IsPageBreak(bBefore))
+                bBefore = bBefore->GetNextSibling();
+            mover.ExchangeRunsAt(a[0], b[0], bBefore, aBefore);
+        }
+    } catch (...) {
+        // What was moved stays, and is recorded.
+    }
+    mover.PushToHistory();
+}
+
+// The node just after the last paragraph that matches (null: the end), or
+// whereNone when no paragraph matches.
+template <typename Predicate>
+CQVXMLNode* AfterLastParagraph(const CEditPrint& root, Predicate matches, CQVXMLNode* whereNone)
+{
+    const int last = LastParagraphIndex(root, matches);
+    return last >= 0 ? root.GetChildAt(last + 1) : whereNone;
+}
+
 } // namespace
 
 CEditSentence* CEditPrint::InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,
                                                 CEditCaret* caret, CEditUndoRecord* undo)
 {
-    const std::vector<PartKinds> sections = SectionsOf(PasteMode(*this, blocks));
+    const std::vector<PartKinds> sections = SectionsOf(ModeAsLaidOut(*this, blocks, PartOrder::QuestionByQuestion));
     // Per section, the blocks that go there, in their order. Text boxes
     // and page breaks go with the question texts; a paragraph outside the
     // question structure, or anything else, has no place among them.
@@ -1254,17 +1285,14 @@ void CEditPrint::SwapMainQuestions(LONG a, LONG b)
     if (a > b)
         std::swap(a, b);
     auto ofMain = [](LONG mainNo) { return [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; }; };
-    if (EffectiveMode(m_nArrangementMode) != 0) {
-        ExchangeQuestions(*this, ofMain(a), ofMain(b));
-    } else {
-        // b goes just after main question a - 1 (to the start for a = 1),
-        // a before main question b + 1 (to the end when there is none).
-        ExchangeInPlainOrder(*this, ofMain(a), ofMain(b), [&](const Paragraphs& inA, const Paragraphs&) {
-            CQVXMLNode* bBefore = a == 1 ? GetChildAt(0) : AfterLastParagraph(*this, ofMain(a - 1), inA.front());
-            const Paragraphs next = ParagraphsWhere(*this, ofMain(b + 1));
-            return std::pair<CQVXMLNode*, CQVXMLNode*>(bBefore, next.empty() ? nullptr : next.front());
-        });
-    }
+    // In the plain order b goes just after main question a - 1 (to the
+    // start for a = 1), a before main question b + 1 (to the end when
+    // there is none).
+    ExchangeQuestions(*this, ofMain(a), ofMain(b), [&](const Run& inA, const Run&) {
+        CQVXMLNode* bBefore = a == 1 ? GetChildAt(0) : AfterLastParagraph(*this, ofMain(a - 1), inA.front());
+        const Paragraphs next = ParagraphsWhere(*this, ofMain(b + 1));
+        return std::pair<CQVXMLNode*, CQVXMLNode*>(bBefore, next.empty() ? nullptr : next.front());
+    });
     RenumberQuestions();
 }
 
@@ -1279,16 +1307,12 @@ void CEditPrint::SwapSubQuestions(LONG mainNo, LONG a, LONG b)
             return p.m_nMainQuestionNo == mainNo && p.m_nSubQuestionNo == subNo;
         };
     };
-    if (EffectiveMode(m_nArrangementMode) != 0) {
-        ExchangeQuestions(*this, ofSub(a), ofSub(b));
-    } else {
-        // b goes just after sub-question a - 1 (for a = 1, after the main
-        // question's own parts), a before what follows the last of b.
-        ExchangeInPlainOrder(*this, ofSub(a), ofSub(b), [&](const Paragraphs& inA, const Paragraphs& inB) {
-            CQVXMLNode* bBefore = AfterLastParagraph(*this, ofSub(a - 1), inA.front());
-            return std::pair<CQVXMLNode*, CQVXMLNode*>(bBefore, inB.back()->GetNextSibling());
-        });
-    }
+    // In the plain order b goes just after sub-question a - 1 (for a = 1,
+    // after the main question's own parts), a before what follows b.
+    ExchangeQuestions(*this, ofSub(a), ofSub(b), [&](const Run& inA, const Run& inB) {
+        CQVXMLNode* bBefore = AfterLastParagraph(*this, ofSub(a - 1), inA.front());
+        return std::pair<CQVXMLNode*, CQVXMLNode*>(bBefore, inB.back()->GetNextSibling());
+    });
     RenumberSubQuestions(mainNo);
 }
 

@@ -2,8 +2,9 @@
 // questions the worksheet then marks as changed (the flags the saved file
 // and the re-search read), where the parts of pasted questions go in a file
 // whose header names an arrangement its layout does not have, the name
-// boxes of the pages after such a move, and the rows a drag in the margin
-// selects.
+// boxes of the pages after such a move, the rows a drag in the margin
+// selects, and the question menu's commands on such a file, which keep
+// questions whole and pages filled as a cut and a paste do.
 #include "EditSequence.h"
 #include "HighlightedRows.h"
 #include "MouseDrag.h"
@@ -42,6 +43,7 @@ namespace {
 
 const char* const kCourseWorksheet = "tests/officeexport/wizard/course-worksheet.qvp";
 const char* const kMismatchedHeader = "samples/prints/editor.qvp"; // field-sequence 2, parts question by question
+const char* const kVertical = "samples/prints/vertical.qvp";
 
 class MovedQuestions : public ViewCommands {
 protected:
@@ -156,6 +158,14 @@ protected:
                 << what << ": paragraph " << i << " (" << TextOf(*paragraph) << ", part "
                 << paragraph->m_nPartKind << ") stands after question " << TextOf(*text);
         }
+    }
+
+    // The numbers are those a fresh renumbering gives.
+    void ExpectFreshNumbers() const
+    {
+        const std::string rows = Rows();
+        Root().RenumberQuestions();
+        EXPECT_EQ(Rows(), rows) << "numbered anew";
     }
 
     // The worksheet's rows in order: a text box "g", a page break "|", a
@@ -670,6 +680,125 @@ TEST_F(MovedQuestions, AMarginDragSelectsTheRowsDraggedOver)
         EXPECT_EQ(highlighted_rows::ShownParagraphs(*saved.GetPrint()), kept);
         Send(ID_EDIT_UNDO);
         EXPECT_EQ(Archive(), opened);
+    }
+}
+
+
+// The question menu's commands on editor.qvp (its header names the second
+// arrangement, its pages stand question by question), on copies arranged
+// in the first and second pattern or set in two columns, and on
+// vertical.qvp with each main question on a page of its own: 大問削除 and
+// 小問削除 take the page breaks of the pages they empty, as a cut does;
+// 問題を後に and 問題を前に keep each question's parts together as the
+// worksheet holds them and move its page breaks as a cut and a paste do;
+// new questions go in as the worksheet stands (their texts are empty: an
+// empty row name). No page prints empty, the questions are numbered anew,
+// and undo gives the opened worksheet's bytes back.
+TEST_F(MovedQuestions, TheQuestionMenuKeepsQuestionsWholeAndLeavesNoPageEmpty)
+{
+    // The worksheet as opened, arranged in a pattern, set in two columns,
+    // or each main question begun on a page of its own (a page break put
+    // before the second).
+    enum class Layout { AsOpened, Pattern1, Pattern2, TwoColumns, OwnPages };
+    struct Case {
+        const char* name;
+        const char* file;
+        Layout layout;
+        const char* at; // the question text the caret stands in
+        UINT command;
+        std::string rows;
+        int pages;
+    };
+    const Case cases[] = {
+        {"大問削除", kMismatchedHeader, Layout::AsOpened, "Read&a", ID_DELETE_MAIN_QUESTION,
+         "g 第二問 f1 a1 e1", 1},
+        {"小問削除", kMismatchedHeader, Layout::AsOpened, "小問ABCD", ID_DELETE_SUB_QUESTION,
+         "g Read&a f1 a1 e1 | 第二問 f2 a2 e2", 2},
+        {"問題を後に", kMismatchedHeader, Layout::AsOpened, "Read&a", ID_MOVE_QUESTION_AFTER,
+         "第二問 f1 a1 e1 g | Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1", 3},
+        {"問題を前に", kMismatchedHeader, Layout::AsOpened, "第二問", ID_MOVE_QUESTION_BEFORE,
+         "第二問 f1 a1 e1 g | Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1", 3},
+        {"新規大問挿入", kMismatchedHeader, Layout::AsOpened, "Read&a", ID_INSERT_MAIN_QUESTION,
+         "g Read&a f1 a1 e1 | 小問ABCD f1.1 a1.1 e1.1 | 第二問 f2 a2 e2  f3 a3 e3", 3},
+        {"新規小問挿入", kMismatchedHeader, Layout::AsOpened, "Read&a", ID_INSERT_SUB_QUESTION,
+         "g Read&a f1 a1 e1 | 小問ABCD f1.1 a1.1 e1.1  f1.2 a1.2 e1.2 | 第二問 f2 a2 e2", 3},
+        {"大問削除, パターン１", kMismatchedHeader, Layout::Pattern1, "Read&a", ID_DELETE_MAIN_QUESTION,
+         "g 第二問 | f1 | a1 | e1", 4},
+        {"小問削除, パターン１", kMismatchedHeader, Layout::Pattern1, "小問ABCD", ID_DELETE_SUB_QUESTION,
+         "g Read&a | 第二問 | f1 f2 | a1 a2 | e1 e2", 5},
+        {"問題を後に, パターン１", kMismatchedHeader, Layout::Pattern1, "Read&a", ID_MOVE_QUESTION_AFTER,
+         "g 第二問 | Read&a | 小問ABCD | f1 f2 f2.1 | a1 a2 a2.1 | e1 e2 e2.1", 6},
+        {"大問削除, パターン２", kMismatchedHeader, Layout::Pattern2, "Read&a", ID_DELETE_MAIN_QUESTION,
+         "g 第二問 | f1 | a1 e1", 3},
+        {"小問削除, パターン２", kMismatchedHeader, Layout::Pattern2, "小問ABCD", ID_DELETE_SUB_QUESTION,
+         "g Read&a | 第二問 | f1 f2 | a1 e1 a2 e2", 4},
+        {"問題を後に, パターン２", kMismatchedHeader, Layout::Pattern2, "Read&a", ID_MOVE_QUESTION_AFTER,
+         "g 第二問 | Read&a | 小問ABCD | f1 f2 f2.1 | a1 e1 a2 e2 a2.1 e2.1", 5},
+        {"問題を前に, パターン２", kMismatchedHeader, Layout::Pattern2, "第二問", ID_MOVE_QUESTION_BEFORE,
+         "g 第二問 | Read&a | 小問ABCD | f1 f2 f2.1 | a1 e1 a2 e2 a2.1 e2.1", 5},
+        {"大問削除, ２段組", kMismatchedHeader, Layout::TwoColumns, "Read&a", ID_DELETE_MAIN_QUESTION,
+         "g 第二問 f1 a1 e1", 1},
+        {"問題を後に, ２段組", kMismatchedHeader, Layout::TwoColumns, "Read&a", ID_MOVE_QUESTION_AFTER,
+         "第二問 f1 a1 e1 g | Read&a f2 a2 e2 | 小問ABCD f2.1 a2.1 e2.1", 3},
+        {"小問削除, ２段組", kMismatchedHeader, Layout::TwoColumns, "小問ABCD", ID_DELETE_SUB_QUESTION,
+         "g Read&a f1 a1 e1 | 第二問 f2 a2 e2", 2},
+        {"大問削除, 縦書き", kVertical, Layout::OwnPages, "次の文章を読", ID_DELETE_MAIN_QUESTION,
+         "次の漢文を読 この文を書き f1.1 a1.1 e1.1", 1},
+    };
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const char* folder : {"arranged", "opened", "undone"})
+        fs::create_directories(m_home / folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(c.file));
+        if (c.layout != Layout::AsOpened) {
+            // As the page setup (the separate answer sheet's choice, the
+            // columns) and 改ページ挿入 make it.
+            if (c.layout == Layout::Pattern1 || c.layout == Layout::Pattern2)
+                Root().ArrangeParts(c.layout == Layout::Pattern1 ? CEditPrint::kArrangePattern1
+                                                                  : CEditPrint::kArrangePattern2,
+                                    TRUE);
+            if (c.layout == Layout::TwoColumns)
+                Root().SetColumns(2, 500);
+            if (c.layout == Layout::OwnPages) {
+                CEditSentence* second = Root().FindMainPart(2, CEditSentence::kPartQuestion);
+                ASSERT_NE(second, nullptr);
+                Caret().PutBefore(second->FirstCaretLeaf());
+                Send(ID_INSERT_PAGE_BREAK);
+            }
+            const std::string arranged = (m_home / "arranged" / "worksheet.qvp").string();
+            ASSERT_TRUE(Document()->OnSaveDocument(arranged.c_str()));
+            StartOnFile(arranged);
+        }
+        const std::string opened = (m_home / "opened" / "worksheet.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(opened.c_str()));
+
+        CEditSentence* text = QuestionText(c.at);
+        ASSERT_NE(text, nullptr);
+        Caret().ClearSelection();
+        Caret().PutBefore(text->FirstCaretLeaf());
+        m_boxes.QueueAnswer(IDYES);
+        Send(c.command);
+        EXPECT_EQ(Rows(), c.rows);
+        ExpectFreshNumbers();
+
+        // Every page printed holds something; as many pages as the window shows.
+        std::set<int> printed;
+        for (const PdfWord& word : PdfWords(PrintToPdf("commanded.pdf")))
+            printed.insert(word.page);
+        std::set<int> pages;
+        for (int page = 1; page <= c.pages; ++page)
+            pages.insert(page);
+        EXPECT_EQ(printed, pages);
+        EXPECT_EQ(Root().GetPageCount(), c.pages);
+
+        Repeat(ID_EDIT_UNDO, 3);
+        const std::string undone = (m_home / "undone" / "worksheet.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(undone.c_str()));
+        EXPECT_TRUE(bytes(undone) == bytes(opened)) << "undone, the worksheet saves as opened";
     }
 }
 

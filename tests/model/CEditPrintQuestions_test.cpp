@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -667,6 +668,54 @@ TEST(SwapQuestions, PlainOrderAnchorsAtTheNeighbouringQuestions)
     subs.Question(2, 0, 'n');
     subs.root.SwapSubQuestions(1, 2, 1);
     EXPECT_EQ(Shape(subs.root), "Q1m F1m A1m E1m Q1.1b F1.1b A1.1b E1.1b G G Q1.2a F1.2a A1.2a E1.2a Q2n F2n A2n E2n");
+}
+
+// Page breaks closing the pages a question alone fills go with it, as a
+// cut and a paste move them, wherever the header's arrangement differs
+// from how the parts stand: no page is left empty and each question keeps
+// its parts together.
+TEST(SwapQuestions, PageBreaksGoWithTheQuestionsWhosePagesTheyClose)
+{
+    struct Case {
+        const char* name;
+        LONG headerMode;
+        std::vector<std::tuple<LONG, LONG, char>> questions; // tag '/': a page break
+        std::function<void(CEditPrint&)> swap;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {"main questions on pages of their own", 0, {{1, 0, 'a'}, {0, 0, '/'}, {2, 0, 'b'}, {0, 0, '/'}, {3, 0, 'c'}},
+         [](CEditPrint& root) { root.SwapMainQuestions(2, 3); },
+         "Q1a F1a A1a E1a / Q2c F2c A2c E2c / Q3b F3b A3b E3b"},
+        {"a main question over two pages", CEditPrint::kArrangePattern2,
+         {{1, 0, 'a'}, {0, 0, '/'}, {1, 1, 'b'}, {0, 0, '/'}, {2, 0, 'c'}},
+         [](CEditPrint& root) { root.SwapMainQuestions(1, 2); },
+         "Q1c F1c A1c E1c / Q2a F2a A2a E2a / Q2.1b F2.1b A2.1b E2.1b"},
+        {"sub-questions on pages of their own", 0,
+         {{1, 0, 'a'}, {0, 0, '/'}, {1, 1, 'b'}, {0, 0, '/'}, {1, 2, 'c'}, {2, 0, 'd'}},
+         [](CEditPrint& root) { root.SwapSubQuestions(1, 1, 2); },
+         "Q1a F1a A1a E1a / Q1.1c F1.1c A1.1c E1.1c Q1.2b F1.2b A1.2b E1.2b / Q2d F2d A2d E2d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet sheet;
+        for (auto [mainNo, subNo, tag] : c.questions) {
+            if (tag == '/')
+                sheet.Break();
+            else
+                sheet.Question(mainNo, subNo, tag);
+        }
+        sheet.root.m_nArrangementMode = c.headerMode;
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        const auto before = sheet.Children();
+        c.swap(sheet.root);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        CEditUndoReplay(history).UndoNext();
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(sheet.Children(), before);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
 }
 
 TEST(SwapQuestions, SubQuestionsExchangeWithinTheirMainQuestion)
