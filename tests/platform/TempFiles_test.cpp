@@ -134,12 +134,12 @@ TEST(StagedFile, ReplacesTheTargetOnlyOnCommit)
     {
         CStagedFile staged(target);
         ASSERT_TRUE(staged.IsValid());
-        cabtest::WriteFile(staged.TempPathUtf8(), "abandoned");
+        cabtest::WriteFile(staged.WritePathUtf8(), "abandoned");
     }
     EXPECT_EQ(cabtest::ReadFile(target), "old");
     CStagedFile staged(target);
-    cabtest::WriteFile(staged.TempPathUtf8(), "new");
-    const std::string temp = staged.TempPathUtf8();
+    cabtest::WriteFile(staged.WritePathUtf8(), "new");
+    const std::string temp = staged.StagedPathUtf8();
     ASSERT_TRUE(staged.Commit());
     EXPECT_EQ(cabtest::ReadFile(target), "new");
     EXPECT_FALSE(Exists(temp));
@@ -161,9 +161,9 @@ TEST(StagedFile, LeftoversOfTheDocumentGoAndNothingElse)
     {
         CStagedFile own(dir.FileUtf8("page.htm"));
         CStagedFile side(dir.FileUtf8("ws-01.png"), document);
-        EXPECT_EQ(name(own.TempPathUtf8()).rfind(".page.htm.vako-", 0), 0u) << own.TempPathUtf8();
-        EXPECT_EQ(name(side.TempPathUtf8()).rfind(".ws.qvp.vako-", 0), 0u) << side.TempPathUtf8();
-        EXPECT_EQ(name(side.TempPathUtf8()).size(), std::string(".ws.qvp.vako-").size() + 6);
+        EXPECT_EQ(name(own.StagedPathUtf8()).rfind(".page.htm.vako-", 0), 0u) << own.StagedPathUtf8();
+        EXPECT_EQ(name(side.StagedPathUtf8()).rfind(".ws.qvp.vako-", 0), 0u) << side.StagedPathUtf8();
+        EXPECT_EQ(name(side.StagedPathUtf8()).size(), std::string(".ws.qvp.vako-").size() + 6);
     }
     const std::vector<std::string> abandoned{".ws.qvp.vako-Abc123", ".ws.qvp.vako-Abc123.Zz9Yy8",
                                              ".ws.qvp.vako-Xyz789.Qq1Ww2"};
@@ -179,8 +179,8 @@ TEST(StagedFile, LeftoversOfTheDocumentGoAndNothingElse)
     ASSERT_EQ(symlink(dir.FileUtf8("target").c_str(), dir.FileUtf8(".ws.qvp.vako-Lnk123").c_str()), 0);
     CStagedFile live(document);
     ASSERT_TRUE(live.IsValid());
-    cabtest::WriteFile(live.TempPathUtf8(), "new");
-    const std::string liveZip = live.TempPathUtf8() + ".Zip123";
+    cabtest::WriteFile(live.WritePathUtf8(), "new");
+    const std::string liveZip = live.StagedPathUtf8() + ".Zip123";
     cabtest::WriteFile(liveZip, "being zipped");
 
     RemoveStagedLeftovers(document);
@@ -191,7 +191,7 @@ TEST(StagedFile, LeftoversOfTheDocumentGoAndNothingElse)
     for (const char* file : {".ws.qvp.vako-Dir123", ".ws.qvp.vako-Lnk123", "target"})
         EXPECT_TRUE(Exists(dir.FileUtf8(file))) << file;
     EXPECT_TRUE(Exists(liveZip));
-    ASSERT_TRUE(Exists(live.TempPathUtf8()));
+    ASSERT_TRUE(Exists(live.StagedPathUtf8()));
     ASSERT_TRUE(live.Commit());
     EXPECT_EQ(cabtest::ReadFile(document), "new");
 }
@@ -215,12 +215,12 @@ TEST(StagedFile, LongNamesGiveTemporaryNamesThatFitAndTellTheDocument)
         {
             CStagedFile staged(document);
             ASSERT_TRUE(staged.IsValid()) << strerror(errno);
-            const std::string temporary = staged.TempPathUtf8().substr(dir.PathUtf8().size() + 1);
+            const std::string temporary = staged.StagedPathUtf8().substr(dir.PathUtf8().size() + 1);
             EXPECT_EQ(temporary.rfind(StagedNamePrefix(document), 0), 0u);
             EXPECT_LE(temporary.size() + 7, size_t(NAME_MAX));
             EXPECT_TRUE(IsStagedNameOf(temporary, document));
             EXPECT_FALSE(IsStagedNameOf(temporary, twin));
-            cabtest::WriteFile(staged.TempPathUtf8(), "new");
+            cabtest::WriteFile(staged.WritePathUtf8(), "new");
             ASSERT_TRUE(staged.Commit()) << strerror(errno);
         }
         EXPECT_EQ(cabtest::ReadFile(document), "new");
@@ -360,12 +360,14 @@ TEST(OwnFolder, IsTakenOnlyWhenItIsTheUsersOwnReachedWithoutALink)
             EXPECT_EQ(c.taken, OwnFolder::OthersFolder) << "only another user's folder needs root";
             continue;
         }
-        EXPECT_EQ(TakeOwnFolder(path), c.taken);
+        CHeldFolder held;
+        EXPECT_EQ(TakeOwnFolder(path, held), c.taken);
         struct stat info {};
         EXPECT_EQ(lstat((elsewhere + "/gone").c_str(), &info), -1) << "nothing made through the link";
     }
     errno = 0;
-    EXPECT_EQ(TakeOwnFolder(base.FileUtf8("missing/page.files")), OwnFolder::NotMade);
+    CHeldFolder held;
+    EXPECT_EQ(TakeOwnFolder(base.FileUtf8("missing/page.files"), held), OwnFolder::NotMade);
     EXPECT_EQ(errno, ENOENT);
 
     // A link in a picture's place is replaced by the copy.
