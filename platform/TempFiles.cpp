@@ -523,10 +523,14 @@ bool CStagedFile::Commit(int permissions)
         errno = kNameTakenOver;
         ok = false;
     }
-    if (ok && ::renameat(m_folder, m_stagedName.c_str(), m_folder, m_targetName.c_str()) != 0)
+    if (ok && ::renameat(m_folder, m_stagedName.c_str(), m_folder, m_targetName.c_str()) != 0) {
+        // Renamed away between the look and the rename.
+        if (errno == ENOENT)
+            errno = kNameTakenOver;
         ok = false;
-    else if (ok)
+    } else if (ok) {
         m_stagedName.clear();
+    }
     if (ok && !NameHoldsFile(m_targetName)) {
         errno = kNameTakenOver;
         ok = false;
@@ -721,7 +725,9 @@ OwnFolder TakeOwnFolder(const std::string& pathUtf8, CHeldFolder& held)
         if (fd >= 0)
             ::close(fd);
         if (::lstat(pathUtf8.c_str(), &info) != 0) {
-            errno = cause;
+            // The folder just made gone from its name: someone renamed it
+            // away (and may be about to put something in its place).
+            errno = made && errno == ENOENT ? kNameTakenOver : cause;
             return OwnFolder::NotMade;
         }
     } else if (WhyNotOwnEntry(info, S_IFDIR) == OwnEntryRefusal::None) {

@@ -361,6 +361,9 @@ BOOL CSaveTransaction::Commit()
 
 void CSaveTransaction::RollBack(std::vector<Replaced>& replaced, size_t placed)
 {
+    // The failure's own cause is what the teacher is told, not that of a
+    // file the roll-back found gone.
+    const int cause = errno;
     // The old files first; the journal goes only when every one is back.
     for (size_t i = 0; i < replaced.size(); ++i) {
         if (i < placed)
@@ -372,6 +375,7 @@ void CSaveTransaction::RollBack(std::vector<Replaced>& replaced, size_t placed)
         ::unlink(JournalPath(m_printFile->TargetUtf8()).c_str());
     m_keptLocks.clear();
     Discard();
+    errno = cause;
 }
 
 void CSaveTransaction::Discard()
