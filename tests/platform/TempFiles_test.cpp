@@ -382,3 +382,59 @@ TEST(OwnFolder, IsTakenOnlyWhenItIsTheUsersOwnReachedWithoutALink)
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(cabtest::ReadFile(picture), "picture");
 }
+
+// Another user who owns the folder may rename any name a save makes there
+// and put a link in its place. The staged file is written through its own
+// descriptor whatever its name holds, and a Commit that finds its name or
+// the target swapped fails with kNameTakenOver; the file the link names is
+// never written, and the target stays as it was.
+TEST(StagedFile, ANameSwappedUnderTheFileIsNeverWrittenThroughAndIsTold)
+{
+    CPrivateTempFolder dir;
+    const std::string target = dir.FileUtf8("out.htm"), teachers = dir.FileUtf8("grades.xlsx");
+    const auto swap = [&](const std::string& name) {
+        ASSERT_EQ(rename(name.c_str(), dir.FileUtf8("away").c_str()), 0);
+        ASSERT_EQ(symlink(teachers.c_str(), name.c_str()), 0);
+    };
+    for (const bool throughPath : {false, true}) {
+        SCOPED_TRACE(throughPath ? "a writer given the path" : "a writer given the descriptor");
+        cabtest::WriteFile(target, "old");
+        cabtest::WriteFile(teachers, "the teacher's grades");
+        CStagedFile staged(target);
+        ASSERT_TRUE(staged.IsValid());
+        swap(staged.StagedPathUtf8());
+        if (throughPath)
+            cabtest::WriteFile(staged.WritePathUtf8(), "new");
+        else
+            ASSERT_TRUE(staged.Write("new"));
+        errno = 0;
+        EXPECT_FALSE(staged.Commit());
+        EXPECT_EQ(errno, kNameTakenOver);
+        EXPECT_EQ(cabtest::ReadFile(teachers), "the teacher's grades");
+        EXPECT_EQ(cabtest::ReadFile(target), "old");
+        EXPECT_EQ(cabtest::ReadFile(dir.FileUtf8("away")), "new");
+        std::remove(dir.FileUtf8("away").c_str());
+    }
+}
+
+// A folder taken is held open: what goes into it after its name was
+// swapped for a link still goes into that folder, and the swap is seen.
+TEST(OwnFolder, TheFolderTakenIsHeldWhateverItsNameHoldsLater)
+{
+    CPrivateTempFolder base;
+    const std::string folder = base.FileUtf8("out.files"), elsewhere = base.FileUtf8("elsewhere");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    CHeldFolder held;
+    ASSERT_EQ(TakeOwnFolder(folder, held), OwnFolder::Made);
+    EXPECT_TRUE(held.IsStillNamed());
+    ASSERT_EQ(rename(folder.c_str(), base.FileUtf8("away").c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
+    EXPECT_FALSE(held.IsStillNamed());
+
+    CStagedFile picture(held, "out-01.png");
+    ASSERT_TRUE(picture.IsValid());
+    ASSERT_TRUE(picture.Write("picture"));
+    ASSERT_TRUE(picture.Commit());
+    EXPECT_EQ(cabtest::ReadFile(base.FileUtf8("away/out-01.png")), "picture");
+    EXPECT_FALSE(Exists(elsewhere + "/out-01.png"));
+}
