@@ -1,6 +1,7 @@
 #include "platform/TempFiles.h"
 
 #include "platform/CodePage.h"
+#include "platform/OwnFileRemoval.h"
 #include "platform/SlashPaths.h"
 
 #include <algorithm>
@@ -87,21 +88,39 @@ std::string RandomLetters()
     return letters;
 }
 
-// Creates an empty file of mode 0600 under a new name prefix + six letters
-// in folder and locks it; the descriptor holding the lock, -1 (errno set)
-// when no file can be made. The file is made without a name and locked
-// before it gets one, so no other save ever sees it unlocked; where the
-// file system cannot make files without a name, the lock follows the name
-// at once.
-int CreateLockedStagedFile(const std::string& folder, const std::string& prefix, std::string& path)
+// The path that reopens what a descriptor holds, never a name.
+std::string DescriptorPath(int fd)
 {
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool IsSameEntry(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when name in the folder is, without a link, the file fd holds.
+bool NameHoldsDescriptor(int folder, const std::string& name, int fd)
+{
+    struct stat named {}, held {};
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
+           IsSameEntry(named, held);
+}
+
+// Creates an empty file of mode 0600 under a new name prefix + six letters
+// in the folder (a descriptor) and locks it; the descriptor holding the
+// lock, -1 (errno set) when no file can be made. The file is made without
+// a name and locked before it gets one, so no other save ever sees it
+// unlocked; where the file system cannot make files without a name, the
+// lock follows the name at once.
+int CreateLockedStagedFile(int folder, const std::string& prefix, std::string& name)
+{
+    int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::flock(fd, LOCK_EX);
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path = PathInFolder(folder, prefix + RandomLetters());
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            name = prefix + RandomLetters();
+            if (::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 return fd;
             if (errno != EEXIST)
                 break;
@@ -109,8 +128,8 @@ int CreateLockedStagedFile(const std::string& folder, const std::string& prefix,
         ::close(fd);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = PathInFolder(folder, prefix + RandomLetters());
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        name = prefix + RandomLetters();
+        fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno != EEXIST)
                 break;
@@ -118,46 +137,61 @@ int CreateLockedStagedFile(const std::string& folder, const std::string& prefix,
         }
         // Between the name and the lock another save may have taken the
         // file for a leftover and removed it: then another name.
-        struct stat locked {}, named {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
-            locked.st_ino == named.st_ino && locked.st_dev == named.st_dev)
+        if (::flock(fd, LOCK_EX) == 0 && NameHoldsDescriptor(folder, name, fd))
             return fd;
         ::close(fd);
     }
-    path.clear();
+    name.clear();
     return -1;
 }
 
-// Opens the entry at path when it is one of ours of the type asked
-// (S_IFREG, S_IFDIR; never through a link) and locks it without waiting;
-// the descriptor holding the lock, -1 when it is not ours, is gone, is no
-// longer what path names or someone holds it locked.
-int LockedOwnEntry(const std::string& path, mode_t type)
+// The folder of a path opened for making files in (the user named it: a
+// link to a folder is followed); -1 when it cannot be.
+int OpenFolderOf(const std::string& path)
+{
+    return ::open(FolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Opens the entry name in the folder when it is one of ours of the type
+// asked (S_IFREG, S_IFDIR; never through a link) and locks it without
+// waiting; the descriptor holding the lock, -1 when it is not ours, is
+// gone, is no longer what the name holds or someone holds it locked.
+int LockedOwnEntryAt(int folder, const std::string& name, mode_t type)
 {
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || WhyNotOwnEntry(named, type) != OwnEntryRefusal::None)
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        WhyNotOwnEntry(named, type) != OwnEntryRefusal::None)
         return -1;
-    const int folder = type == S_IFDIR ? O_DIRECTORY : 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | folder | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int folderFlag = type == S_IFDIR ? O_DIRECTORY : 0;
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | folderFlag | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat opened {}, still {};
+    struct stat opened {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 &&
-        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && ::lstat(path.c_str(), &still) == 0 &&
-        still.st_dev == named.st_dev && still.st_ino == named.st_ino)
+        IsSameEntry(opened, named) && NameHoldsDescriptor(folder, name, fd))
         return fd;
     ::close(fd);
     return -1;
 }
 
-// Removes the file at path when it is a regular file of ours that nobody
-// holds locked.
-void RemoveIfAbandoned(const std::string& path)
+int LockedOwnEntry(const std::string& path, mode_t type)
 {
-    const int fd = LockedOwnEntry(path, S_IFREG);
+    const int folder = OpenFolderOf(path);
+    if (folder < 0)
+        return -1;
+    const int fd = LockedOwnEntryAt(folder, BaseNameOfPath(path), type);
+    ::close(folder);
+    return fd;
+}
+
+// Removes the file name in the folder when it is a regular file of ours
+// that nobody holds locked.
+void RemoveIfAbandoned(int folder, const std::string& name)
+{
+    const int fd = LockedOwnEntryAt(folder, name, S_IFREG);
     if (fd < 0)
         return;
-    ::unlink(path.c_str());
+    ::unlinkat(folder, name.c_str(), 0);
     ::close(fd);
 }
 
@@ -203,6 +237,53 @@ mode_t CurrentUmask()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
+}
+
+bool IsHeldBySaveAt(int folder, const std::string& name)
+{
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Removes the temporary files that saves cut short left in the folder (a
+// descriptor) under the prefix: see RemoveStagedLeftovers.
+void RemoveStagedLeftoversIn(int folder, const std::string& prefix)
+{
+    if (prefix == kStagedMark)
+        return;
+    const int errorBefore = errno;
+    const size_t stagedSize = prefix.size() + kStagedLetters;
+    std::vector<std::string> names, zipNames;
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            // The zip library wrote an archive under the archive's name, a
+            // dot and six characters, then renamed it over the archive: a
+            // save of an older version may have left one.
+            if (IsPrefixAndLetters(name, prefix, kStagedLetters))
+                names.push_back(name);
+            else if (name.size() > stagedSize && name[stagedSize] == '.' &&
+                     IsPrefixAndLetters(name.substr(0, stagedSize), prefix, kStagedLetters) &&
+                     IsPrefixAndLetters(name, name.substr(0, stagedSize + 1), kStagedLetters))
+                zipNames.push_back(name);
+        }
+        ::closedir(dir);
+    } else if (listed >= 0) {
+        ::close(listed);
+    }
+    // The zip library's file belongs to the staged file it is named after:
+    // it goes only when that one is no save's.
+    for (const std::string& name : zipNames)
+        if (!IsHeldBySaveAt(folder, name.substr(0, stagedSize)))
+            RemoveIfAbandoned(folder, name);
+    for (const std::string& name : names)
+        RemoveIfAbandoned(folder, name);
+    errno = errorBefore;
 }
 
 } // namespace
@@ -308,14 +389,69 @@ bool IsStagedNameOf(const std::string& name, const std::string& documentUtf8)
     return prefix != kStagedMark && IsPrefixAndLetters(name, prefix, kStagedLetters);
 }
 
-CStagedFile::CStagedFile(const std::string& targetUtf8, const std::string& documentUtf8) : m_target(targetUtf8)
+CHeldFolder::CHeldFolder(CHeldFolder&& other) noexcept
+    : m_descriptor(other.m_descriptor), m_path(std::move(other.m_path))
+{
+    other.m_descriptor = -1;
+}
+
+CHeldFolder& CHeldFolder::operator=(CHeldFolder&& other) noexcept
+{
+    if (this != &other) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = other.m_descriptor;
+        m_path = std::move(other.m_path);
+        other.m_descriptor = -1;
+    }
+    return *this;
+}
+
+CHeldFolder::~CHeldFolder()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool CHeldFolder::IsStillNamed() const
+{
+    struct stat named {}, held {};
+    return m_descriptor >= 0 && ::lstat(m_path.c_str(), &named) == 0 && ::fstat(m_descriptor, &held) == 0 &&
+           IsSameEntry(named, held);
+}
+
+CStagedFile::CStagedFile(const std::string& targetUtf8, const std::string& documentUtf8)
+    : m_target(targetUtf8), m_targetName(BaseNameOfPath(targetUtf8))
 {
     if (targetUtf8.empty() || targetUtf8.back() == '/')
         return;
     const std::string& document = documentUtf8.empty() ? targetUtf8 : documentUtf8;
     if (document == targetUtf8)
         RemoveStagedLeftovers(targetUtf8);
-    m_lock = CreateLockedStagedFile(FolderOfPath(targetUtf8), StagedNamePrefix(document), m_tempPath);
+    m_folder = OpenFolderOf(targetUtf8);
+    if (m_folder >= 0)
+        Stage(document);
+}
+
+CStagedFile::CStagedFile(const CHeldFolder& folder, const std::string& name, const std::string& documentUtf8)
+    : m_target(PathInFolder(folder.PathUtf8(), name)), m_targetName(name)
+{
+    if (!folder.IsOpen() || name.empty() || name.find('/') != std::string::npos)
+        return;
+    m_folder = ::fcntl(folder.Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (m_folder < 0)
+        return;
+    const std::string& document = documentUtf8.empty() ? m_target : documentUtf8;
+    if (document == m_target)
+        RemoveStagedLeftoversIn(m_folder, StagedNamePrefix(document));
+    Stage(document);
+}
+
+void CStagedFile::Stage(const std::string& document)
+{
+    m_file = CreateLockedStagedFile(m_folder, StagedNamePrefix(document), m_stagedName);
+    if (m_file >= 0)
+        m_stagedPath = PathInFolder(FolderOfPath(m_target), m_stagedName);
 }
 
 CStagedFile::~CStagedFile()
@@ -323,57 +459,96 @@ CStagedFile::~CStagedFile()
     Discard();
 }
 
-void CStagedFile::Unlock()
+std::string CStagedFile::WritePathUtf8() const
 {
-    if (m_lock >= 0)
-        ::close(m_lock);
-    m_lock = -1;
+    return m_file >= 0 ? DescriptorPath(m_file) : std::string();
+}
+
+bool CStagedFile::Write(const void* bytes, size_t size)
+{
+    if (m_file < 0) {
+        errno = EBADF;
+        return false;
+    }
+    const char* at = static_cast<const char*>(bytes);
+    for (size_t done = 0; done < size;) {
+        const ssize_t put = ::write(m_file, at + done, size - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += size_t(put);
+    }
+    return true;
+}
+
+bool CStagedFile::NameHoldsFile(const std::string& name) const
+{
+    return NameHoldsDescriptor(m_folder, name, m_file);
+}
+
+void CStagedFile::Close()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_file = m_folder = -1;
 }
 
 void CStagedFile::Discard()
 {
-    if (!m_tempPath.empty())
-        ::unlink(m_tempPath.c_str());
-    m_tempPath.clear();
-    Unlock();
+    // A name swapped for another user's entry is theirs to remove.
+    struct stat written {};
+    if (!m_stagedName.empty() && m_file >= 0 && ::fstat(m_file, &written) == 0)
+        UnlinkIfStillSame(m_folder, m_stagedName.c_str(), written);
+    m_stagedName.clear();
+    m_stagedPath.clear();
+    Close();
 }
 
 bool CStagedFile::Commit(int permissions)
 {
-    if (m_tempPath.empty())
+    if (m_file < 0)
         return false;
     struct stat existing {};
-    const mode_t mode = permissions >= 0                             ? mode_t(permissions)
-                        : ::stat(m_target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                                    : (0666 & ~CurrentUmask());
-    const int fd = ::open(m_tempPath.c_str(), O_RDONLY | O_CLOEXEC);
-    // A writer that put a file of its own under the temporary name (a zip
-    // library does) left that file without the lock: it takes it now.
-    if (fd >= 0)
-        ::flock(fd, LOCK_EX | LOCK_NB);
-    bool ok = fd >= 0 && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ok && ::rename(m_tempPath.c_str(), m_target.c_str()) == 0;
-    if (fd >= 0)
-        ::close(fd);
+    const mode_t mode = permissions >= 0 ? mode_t(permissions)
+                        : ::fstatat(m_folder, m_targetName.c_str(), &existing, 0) == 0 ? (existing.st_mode & 07777)
+                                                                                        : (0666 & ~CurrentUmask());
+    bool ok = ::fchmod(m_file, mode) == 0 && ::fsync(m_file) == 0;
+    // The name is looked at just before the rename, and the target just
+    // after: another's entry put under either is never taken for the file
+    // written, and the save says so.
+    if (ok && !NameHoldsFile(m_stagedName)) {
+        errno = kNameTakenOver;
+        ok = false;
+    }
+    if (ok && ::renameat(m_folder, m_stagedName.c_str(), m_folder, m_targetName.c_str()) != 0) {
+        // Renamed away between the look and the rename.
+        if (errno == ENOENT)
+            errno = kNameTakenOver;
+        ok = false;
+    } else if (ok) {
+        m_stagedName.clear();
+    }
+    if (ok && !NameHoldsFile(m_targetName)) {
+        errno = kNameTakenOver;
+        ok = false;
+    }
     if (!ok) {
         const int cause = errno;
         Discard();
         errno = cause;
         return false;
     }
-    m_tempPath.clear();
-    Unlock();
+    m_stagedPath.clear();
+    Close();
     return true;
 }
 
 bool IsHeldBySave(const std::string& pathUtf8)
 {
-    const int fd = ::open(pathUtf8.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    return IsHeldBySaveAt(AT_FDCWD, pathUtf8);
 }
 
 CHeldFileLock& CHeldFileLock::operator=(CHeldFileLock&& other) noexcept
@@ -395,72 +570,60 @@ CHeldFileLock::~CHeldFileLock()
 
 std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& documentUtf8, CHeldFileLock& lock)
 {
-    struct stat info {};
-    if (::lstat(pathUtf8.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    const int folder = OpenFolderOf(pathUtf8);
+    if (folder < 0)
         return {};
-    const std::string folder = FolderOfPath(pathUtf8);
+    const std::string name = BaseNameOfPath(pathUtf8);
     const std::string prefix = StagedNamePrefix(documentUtf8.empty() ? pathUtf8 : documentUtf8);
-    // A second name shares the file's lock: it is taken before the name
-    // appears (without waiting for anyone else's lock on the file).
-    const int fd = ::open(pathUtf8.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string kept = PathInFolder(folder, prefix + RandomLetters());
-            if (::link(pathUtf8.c_str(), kept.c_str()) == 0) {
-                lock = CHeldFileLock(fd);
-                return kept;
-            }
-            if (errno != EEXIST)
-                break;
-        }
-        ::close(fd);
+    // The file opened is the one given the second name (a link to the
+    // descriptor, not to whatever the name holds by then). A second name
+    // shares the file's lock: it is taken before the name appears (without
+    // waiting for anyone else's lock on the file).
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        ::close(folder);
+        return {};
     }
-    // A file system without links: a copy.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string kept = prefix + RandomLetters();
+        if (::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), folder, kept.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            ::close(folder);
+            lock = CHeldFileLock(fd);
+            return PathInFolder(FolderOfPath(pathUtf8), kept);
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // A file system without links: a copy, written through its own
+    // descriptor.
     std::string kept;
     const int copy = CreateLockedStagedFile(folder, prefix, kept);
-    if (copy < 0)
-        throw std::runtime_error("no name to keep a side file under");
-    if (CopyFileContents(pathUtf8, kept)) {
+    const bool copied = copy >= 0 && CopyFileInto(DescriptorPath(fd), copy);
+    ::close(fd);
+    if (copied) {
+        ::close(folder);
         lock = CHeldFileLock(copy);
-        return kept;
+        return PathInFolder(FolderOfPath(pathUtf8), kept);
     }
-    ::unlink(kept.c_str());
-    ::close(copy);
-    throw std::runtime_error("side file not kept");
+    if (copy >= 0) {
+        ::unlinkat(folder, kept.c_str(), 0);
+        ::close(copy);
+    }
+    ::close(folder);
+    throw std::runtime_error(copy < 0 ? "no name to keep a side file under" : "side file not kept");
 }
 
 void RemoveStagedLeftovers(const std::string& documentUtf8)
 {
-    const std::string prefix = StagedNamePrefix(documentUtf8);
-    if (prefix == kStagedMark)
+    const int folder = OpenFolderOf(documentUtf8);
+    if (folder < 0)
         return;
-    const int errorBefore = errno;
-    const std::string folder = FolderOfPath(documentUtf8);
-    const size_t stagedSize = prefix.size() + kStagedLetters;
-    std::vector<std::string> names, zipNames;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            // The zip library writes an archive under the archive's name,
-            // a dot and six characters, then renames it over the archive.
-            if (IsPrefixAndLetters(name, prefix, kStagedLetters))
-                names.push_back(name);
-            else if (name.size() > stagedSize && name[stagedSize] == '.' &&
-                     IsPrefixAndLetters(name.substr(0, stagedSize), prefix, kStagedLetters) &&
-                     IsPrefixAndLetters(name, name.substr(0, stagedSize + 1), kStagedLetters))
-                zipNames.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    // The zip library's file belongs to the staged file it is named after:
-    // it goes only when that one is no save's.
-    for (const std::string& name : zipNames)
-        if (!IsHeldBySave(PathInFolder(folder, name.substr(0, stagedSize))))
-            RemoveIfAbandoned(PathInFolder(folder, name));
-    for (const std::string& name : names)
-        RemoveIfAbandoned(PathInFolder(folder, name));
-    errno = errorBefore;
+    RemoveStagedLeftoversIn(folder, StagedNamePrefix(documentUtf8));
+    ::close(folder);
 }
 
 bool RemoveTree(const std::string& pathUtf8)
@@ -482,13 +645,12 @@ bool RemoveTree(const std::string& pathUtf8)
     return ::rmdir(pathUtf8.c_str()) == 0 && ok;
 }
 
-bool CopyFileContents(const std::string& from, const std::string& to)
+bool CopyFileInto(const std::string& from, int out)
 {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool ok = out >= 0;
+    bool ok = true;
     std::vector<char> buffer(1 << 16);
     while (ok) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
@@ -506,16 +668,25 @@ bool CopyFileContents(const std::string& from, const std::string& to)
                 done += put;
         }
     }
-    if (out >= 0 && ::close(out) != 0)
-        ok = false;
+    const int cause = errno;
     ::close(in);
+    errno = cause;
     return ok;
+}
+
+bool CopyFileContents(const std::string& from, const std::string& to)
+{
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0)
+        return false;
+    const bool ok = CopyFileInto(from, out);
+    return ::close(out) == 0 && ok;
 }
 
 bool CopyFileReplacing(const std::string& fromUtf8, const std::string& toUtf8)
 {
     CStagedFile staged(toUtf8);
-    return staged.IsValid() && CopyFileContents(fromUtf8, staged.TempPathUtf8()) && staged.Commit();
+    return staged.IsValid() && CopyFileInto(fromUtf8, staged.Descriptor()) && staged.Commit();
 }
 
 bool MoveFileReplacing(const std::string& fromUtf8, const std::string& toUtf8)
@@ -537,18 +708,35 @@ OwnEntryRefusal WhyNotOwnEntry(const struct stat& named, mode_t type)
     return named.st_uid == ::geteuid() ? OwnEntryRefusal::None : OwnEntryRefusal::OthersEntry;
 }
 
-OwnFolder TakeOwnFolder(const std::string& pathUtf8)
+OwnFolder TakeOwnFolder(const std::string& pathUtf8, CHeldFolder& held)
 {
+    held = CHeldFolder();
     // mkdir makes nothing where a link stands, dangling or not.
-    if (::mkdir(pathUtf8.c_str(), 0777) == 0)
-        return OwnFolder::Made;
-    if (errno != EEXIST)
+    const bool made = ::mkdir(pathUtf8.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST)
         return OwnFolder::NotMade;
-    struct stat named {};
-    if (::lstat(pathUtf8.c_str(), &named) != 0)
-        return OwnFolder::NotMade;
-    switch (WhyNotOwnEntry(named, S_IFDIR)) {
-    case OwnEntryRefusal::None: return OwnFolder::Found;
+    // What is checked is what was opened: a name swapped between the
+    // mkdir and the open is refused as what now stands there, and one
+    // swapped after it is no longer followed.
+    const int fd = ::open(pathUtf8.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        const int cause = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (::lstat(pathUtf8.c_str(), &info) != 0) {
+            // The folder just made gone from its name: someone renamed it
+            // away (and may be about to put something in its place).
+            errno = made && errno == ENOENT ? kNameTakenOver : cause;
+            return OwnFolder::NotMade;
+        }
+    } else if (WhyNotOwnEntry(info, S_IFDIR) == OwnEntryRefusal::None) {
+        held = CHeldFolder(fd, pathUtf8);
+        return made ? OwnFolder::Made : OwnFolder::Found;
+    } else {
+        ::close(fd);
+    }
+    switch (WhyNotOwnEntry(info, S_IFDIR)) {
     case OwnEntryRefusal::Link: return OwnFolder::Link;
     case OwnEntryRefusal::OtherType: return OwnFolder::NotAFolder;
     default: return OwnFolder::OthersFolder;

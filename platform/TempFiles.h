@@ -5,6 +5,8 @@
 // only when complete, so a failure leaves the old file untouched.
 #pragma once
 
+#include "platform/WriteErrorAdvice.h"
+
 #include <string>
 
 #include <sys/stat.h>
@@ -66,11 +68,41 @@ private:
 // form, nor a link, nor a folder a live program holds.
 void RemoveAbandonedPrivateFolders(const std::string& mark = kEditorFolderMark);
 
+// A folder held open (O_DIRECTORY) for as long as the object lives, so
+// that what is made in it goes into that folder even when another user
+// renames its name away and puts a link in its place.
+class CHeldFolder {
+public:
+    CHeldFolder() = default;
+    CHeldFolder(int descriptor, std::string pathUtf8) : m_descriptor(descriptor), m_path(std::move(pathUtf8)) {}
+    CHeldFolder(CHeldFolder&& other) noexcept;
+    CHeldFolder& operator=(CHeldFolder&& other) noexcept;
+    ~CHeldFolder();
+
+    bool IsOpen() const { return m_descriptor >= 0; }
+    int Descriptor() const { return m_descriptor; }
+    // The path it was opened under (UTF-8), for messages.
+    const std::string& PathUtf8() const { return m_path; }
+    // True when the path still names this very folder (not through a link).
+    bool IsStillNamed() const;
+
+private:
+    int m_descriptor = -1;
+    std::string m_path;
+};
+
 // A file that takes the place of a target path when complete. The
 // constructor creates an empty file under a temporary name in the target's
-// folder; the caller writes it through TempPathUtf8 and calls Commit, which
-// renames it over the target. Without a successful Commit the temporary
-// file is removed and the target stays as it was.
+// folder; the caller writes it through its descriptor (Write, Descriptor,
+// or WritePathUtf8 for a library that takes only a path) and calls Commit,
+// which renames it over the target. Without a successful Commit the
+// temporary file is removed and the target stays as it was.
+//
+// In a folder others can write, another user may rename any name away and
+// put a link in its place at any moment: the file is therefore never
+// opened again by name, and the folder is held open so the rename is made
+// relative to it. A Commit that finds the temporary name or the target no
+// longer holding the file written fails with errno kNameTakenOver.
 //
 // The temporary name tells whose save made it: ".<document's name>.vako-"
 // and six letters or digits (StagedNamePrefix), the document being the
@@ -82,15 +114,29 @@ void RemoveAbandonedPrivateFolders(const std::string& mark = kEditorFolderMark);
 class CStagedFile {
 public:
     explicit CStagedFile(const std::string& targetUtf8, const std::string& documentUtf8 = {});
+    // The target is name in a folder already held open (a page's picture
+    // folder): the file goes into that folder whatever its path names now.
+    CStagedFile(const CHeldFolder& folder, const std::string& name, const std::string& documentUtf8 = {});
     ~CStagedFile();
     CStagedFile(const CStagedFile&) = delete;
     CStagedFile& operator=(const CStagedFile&) = delete;
 
     // False when the temporary file could not be made (a missing or
     // read-only folder).
-    bool IsValid() const { return !m_tempPath.empty(); }
-    const std::string& TempPathUtf8() const { return m_tempPath; }
+    bool IsValid() const { return m_file >= 0; }
+    // The descriptor the file was made with (open for reading and writing).
+    int Descriptor() const { return m_file; }
+    // A path that reopens the file itself, never a name in the folder
+    // ("/proc/self/fd/N"): for writers that take only a path. Messages name
+    // the target instead.
+    std::string WritePathUtf8() const;
+    // The temporary name's path, to be recorded (never written through).
+    const std::string& StagedPathUtf8() const { return m_stagedPath; }
     const std::string& TargetUtf8() const { return m_target; }
+    // Appends bytes to the file through its descriptor; false (errno set)
+    // when they cannot all be written.
+    bool Write(const void* bytes, size_t size);
+    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
     // Gives the file the target's permissions (those of the file it
     // replaces, else 0666 less the umask; permissions when given), flushes
     // it to the disk and renames it over the target. False, with the
@@ -100,11 +146,16 @@ public:
     void Discard();
 
 private:
-    void Unlock();
+    void Stage(const std::string& document);
+    bool NameHoldsFile(const std::string& name) const;
+    void Close();
 
     std::string m_target;
-    std::string m_tempPath;
-    int m_lock = -1;
+    std::string m_targetName;
+    std::string m_stagedPath;
+    std::string m_stagedName;
+    int m_folder = -1;
+    int m_file = -1;
 };
 
 // A lock held on a file for as long as the object lives (the descriptor
@@ -131,9 +182,10 @@ std::string StagedNamePrefix(const std::string& documentUtf8);
 bool IsStagedNameOf(const std::string& name, const std::string& documentUtf8);
 
 // Gives the regular file at path a second name beside it, a temporary name
-// of the document's save as CStagedFile makes them (a link, or a copy
-// where the file system has no links), locked until lock goes. The name
-// given; empty when no file is there. Throws when the file cannot be kept.
+// of the document's save as CStagedFile makes them (a link to the file
+// opened, or a copy where the file system has no links), locked until lock
+// goes. The name given; empty when no file is there. Throws when the file
+// cannot be kept.
 std::string KeepUnderStagedName(const std::string& pathUtf8, const std::string& documentUtf8, CHeldFileLock& lock);
 
 // True when a live save holds the file at path locked (its temporary file
@@ -154,10 +206,13 @@ OwnEntryRefusal WhyNotOwnEntry(const struct stat& named, mode_t type);
 // The folder a document's own files go into beside it (an HTML page's
 // pictures): made here when nothing stands at path, else taken only when it
 // is the user's own folder reached without a link in its last part.
-// Anything else is refused before anything is written into it.
+// Anything else is refused before anything is written into it. The folder
+// is opened once and checked through that descriptor, which held holds
+// when Made or Found: a name another user swaps afterwards is never
+// followed.
 enum class OwnFolder { Made, Found, NotMade, Link, NotAFolder, OthersFolder };
 // NotMade leaves errno telling why.
-OwnFolder TakeOwnFolder(const std::string& pathUtf8);
+OwnFolder TakeOwnFolder(const std::string& pathUtf8, CHeldFolder& held);
 
 // Removes a file, or a folder with everything in it (symbolic links are
 // removed, never followed). True when nothing is left at the path.
@@ -166,6 +221,8 @@ bool RemoveTree(const std::string& pathUtf8);
 // Copies a file's bytes to a path, creating the file there or emptying the
 // one there first. False when either file fails.
 bool CopyFileContents(const std::string& fromUtf8, const std::string& toUtf8);
+// Copies a file's bytes into a file open for writing.
+bool CopyFileInto(const std::string& fromUtf8, int toDescriptor);
 
 // Copies a file's bytes into a new file that takes the path's place when
 // complete (CStagedFile): whatever stood there, a link too, is replaced,

@@ -5,7 +5,16 @@
 
 #include <string>
 
+#include <cerrno>
+
 namespace vako {
+
+// The error a save gives when a name it made in the folder (its temporary
+// file, the file put in place, a folder it made) no longer holds what it
+// made: someone renamed it away and put something else, a link most
+// likely, in its place. No file call gives this number, so the advice can
+// tell it from every real cause.
+inline constexpr int kNameTakenOver = ENOTUNIQ;
 
 std::string WriteErrorAdvice(int error);
 

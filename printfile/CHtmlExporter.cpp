@@ -13,6 +13,7 @@
 #include "platform/File.h"
 #include "platform/GdiObject.h"
 #include "platform/PathParts.h"
+#include "platform/SlashPaths.h"
 #include "platform/TempFiles.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/xml/IXMLDOMNamedNodeMapPtr.h"
@@ -23,7 +24,9 @@
 #include "printfile/PictureSize.h"
 #include "printfile/SaveFailure.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -137,14 +140,7 @@ const char* FolderRefusal(vako::OwnFolder taken)
 constexpr char kFolderRefusedAdvice[] =
     "HTMLファイルに別の名前を付けるか、別のフォルダーを選んで保存してください。";
 
-// A picture drawn for the page, written as a new file that takes its
-// name's place when complete: a link standing there is replaced, never
-// written through.
-bool SavePictureReplacing(CBitmap& bitmap, const std::string& path)
-{
-    vako::CStagedFile staged(path);
-    return staged.IsValid() && vako::qt::SaveBitmapAsPng(bitmap, staged.TempPathUtf8()) && staged.Commit();
-}
+constexpr char kPictureFailure[] = "PNGファイルを保存できませんでした。";
 
 } // namespace
 
@@ -176,6 +172,8 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
     m_strFolder = parts.drive + parts.directory + parts.name + ".files";
 
     m_bFolderMade = false;
+    m_folder = vako::CHeldFolder();
+    m_pictures.clear();
     m_copies.clear();
     m_hangings.clear();
     int result = 0;
@@ -198,13 +196,22 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
                     bool saved = staged.IsValid();
                     if (saved) {
                         WriteEndTagsOfEmptyElements();
-                        m_pHtml.save(Utf8ToUtf16(staged.TempPathUtf8()));
-                        saved = staged.Commit();
+                        m_pHtml.save(Utf8ToUtf16(staged.WritePathUtf8()));
+                        // The picture folder that lost its name to another's
+                        // entry would leave the page pointing at that entry.
+                        if (m_folder.IsOpen() && !m_folder.IsStillNamed())
+                            FailToWrite(kPageNotWritten, path, vako::kNameTakenOver);
+                        saved = !m_bFailed && CommitPictures();
+                        saved = saved && staged.Commit();
+                        if (!saved && !m_bFailed)
+                            FailToWrite(kPageNotWritten, path, errno);
                     }
                     if (saved)
                         result = 1;
-                    else
+                    else if (!m_bFailed)
                         ReportWriteFailure(kPageNotWritten, path, errno);
+                    else
+                        ReportFirstFailure();
                 }
             }
         }
@@ -228,15 +235,58 @@ void CHtmlExporter::WriteEndTagsOfEmptyElements()
 
 void CHtmlExporter::RemovePartialOutput()
 {
-    // A failed export leaves nothing of its own behind: the picture folder
-    // it made, or else the pictures it added to a folder that was there.
-    if (m_bFolderMade)
-        vako::RemoveTree(AnsiToUtf8(m_strFolder.str()));
-    else
-        for (const std::string& copy : m_copies)
-            std::remove(copy.c_str());
+    // A failed export leaves nothing of its own behind: the pictures it
+    // wrote, those it put where none stood, and the picture folder it made.
+    // All goes through the folder held: a name swapped meanwhile is not
+    // followed.
+    m_pictures.clear();
+    for (const std::string& name : m_copies)
+        ::unlinkat(m_folder.Descriptor(), name.c_str(), 0);
+    if (m_bFolderMade && m_folder.IsStillNamed())
+        ::rmdir(m_folder.PathUtf8().c_str());
     m_bFolderMade = false;
+    m_folder = vako::CHeldFolder();
     m_copies.clear();
+}
+
+bool CHtmlExporter::StagePicture(const std::string& name, const std::function<bool(const std::string&)>& write,
+                                 const std::string& failure, const std::string& failurePath, int error)
+{
+    const std::string shown = PartOfPage("画像", m_strOutFName.str() + ".files/" + Utf8ToAnsiPath(name));
+    struct stat standing {};
+    if (::fstatat(m_folder.Descriptor(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(standing.st_mode)) {
+        Fail("画像と同じ名前のフォルダーがあるため、保存しませんでした。",
+             shown + "\n" + "そのフォルダーの名前を変えるか、HTMLファイルに別の名前を付けて保存してください。");
+        return false;
+    }
+    errno = 0;
+    auto staged = std::make_unique<vako::CStagedFile>(m_folder, name);
+    if (!staged->IsValid() || !write(staged->WritePathUtf8())) {
+        FailToWrite(failure, failurePath, error < 0 ? errno : error);
+        return false;
+    }
+    m_pictures.push_back(std::move(staged));
+    return true;
+}
+
+bool CHtmlExporter::CommitPictures()
+{
+    for (const auto& picture : m_pictures) {
+        const std::string name = vako::BaseNameOfPath(picture->TargetUtf8());
+        struct stat standing {};
+        const bool replacing = ::fstatat(m_folder.Descriptor(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0;
+        errno = 0;
+        if (!picture->Commit()) {
+            FailToWrite("画像を保存できませんでした。",
+                        PartOfPage("画像", m_strOutFName.str() + ".files/" + Utf8ToAnsiPath(name)), errno);
+            return false;
+        }
+        if (!replacing)
+            m_copies.push_back(name);
+    }
+    m_pictures.clear();
+    return true;
 }
 
 void CHtmlExporter::Fail(const std::string& what, const std::string& ansiPath)
@@ -580,7 +630,9 @@ void CHtmlExporter::ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLD
 
 bool CHtmlExporter::EnsureFolder()
 {
-    const vako::OwnFolder taken = vako::TakeOwnFolder(AnsiToUtf8(m_strFolder.str()));
+    if (m_folder.IsOpen())
+        return true;
+    const vako::OwnFolder taken = vako::TakeOwnFolder(AnsiToUtf8(m_strFolder.str()), m_folder);
     const int error = errno;
     const std::string folder = PartOfPage("画像のフォルダー", m_strOutFName.str() + ".files");
     switch (taken) {
@@ -627,18 +679,20 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
     const std::string copy = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(name);
     if (source == copy)
         return true;
-    struct stat info {};
-    const bool replacing = ::stat(copy.c_str(), &info) == 0;
-    if (!replacing)
-        m_copies.push_back(copy);
-    errno = 0;
-    if (!vako::CopyFileReplacing(source, copy)) {
-        // A missing picture never comes here (it keeps an empty place): the
-        // copy could not be written.
-        FailToWrite("画像をコピーできませんでした。",
-                    PartOfPage("画像", m_strOutFName.str() + ".files/" + Utf16ToAnsiPath(name)), errno);
+    // A missing picture never comes here (it keeps an empty place): a
+    // failure is the copy's.
+    const auto copyInto = [&](const std::string& staged) {
+        const int out = ::open(staged.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool copied = out >= 0 && vako::CopyFileInto(source, out);
+        const int cause = errno;
+        if (out >= 0)
+            ::close(out);
+        errno = cause;
+        return copied;
+    };
+    if (!StagePicture(Utf16ToUtf8(name), copyInto, "画像をコピーできませんでした。",
+                      PartOfPage("画像", m_strOutFName.str() + ".files/" + Utf16ToAnsiPath(name)), -1))
         return false;
-    }
     if (m_bDelete)
         std::remove(source.c_str());
     return true;
@@ -769,10 +823,10 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     dc.SelectObject(previous);
     // The picture library tells no error number: the advice names every
     // trouble of the place.
-    if (!SavePictureReplacing(bitmap, picture)) {
-        FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsiPath(picture), 0);
+    if (!StagePicture(Utf16ToUtf8(pictureName),
+                      [&](const std::string& staged) { return vako::qt::SaveBitmapAsPng(bitmap, staged); },
+                      kPictureFailure, Utf8ToAnsiPath(picture), 0))
         return;
-    }
     if (m_bDelete)
         std::remove(source.c_str());
 }
@@ -793,6 +847,7 @@ void CHtmlExporter::ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNode
         Fail("数式の画像を作成できませんでした。", name);
         return;
     }
-    if (!SavePictureReplacing(bitmap, picture)) // no error number told, as above
-        FailToWrite("PNGファイルを保存できませんでした。", Utf8ToAnsiPath(picture), 0);
+    // No error number told, as above.
+    StagePicture(AnsiToUtf8(name), [&](const std::string& staged) { return vako::qt::SaveBitmapAsPng(bitmap, staged); },
+                 kPictureFailure, Utf8ToAnsiPath(picture), 0);
 }

@@ -7,9 +7,12 @@
 
 #include "model/CEditMapper.h"
 #include "model/ProgramFlags.h"
+#include "platform/TempFiles.h"
 #include "printfile/CFoDocument.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,11 +78,22 @@ private:
     void ConvertFormula(const IXMLDOMNodePtr& math, const IXMLDOMNodePtr& parent);
     void AppendNumberSpan(const IXMLDOMNodePtr& parent, const CStringW& text);
 
-    // The picture folder, made when first needed; false (and the export
-    // failed) when it cannot be made, or when what stands under its name
-    // is not the user's own folder reached without a link. Every picture
-    // goes into it as a new file that takes its name's place.
+    // The picture folder, made when first needed and held open; false (and
+    // the export failed) when it cannot be made, or when what stands under
+    // its name is not the user's own folder reached without a link. Every
+    // picture goes into the folder held as a new file that takes its
+    // name's place.
     bool EnsureFolder();
+    // A picture written (write gets the path that reopens the new file)
+    // into a new file of the picture folder, put in its place only with
+    // the page: false (and the export failed) when a folder stands under
+    // its name or it cannot be written (failure and failurePath: what to
+    // say; error: the error number to tell, -1 for errno).
+    bool StagePicture(const std::string& name, const std::function<bool(const std::string&)>& write,
+                      const std::string& failure, const std::string& failurePath, int error);
+    // Puts the pictures staged in their places, just before the page;
+    // false (and the export failed) when one cannot be.
+    bool CommitPictures();
     void RemovePartialOutput();
     // Gives every empty element but img a start and an end tag: the page
     // is read by browsers as HTML, where "<span/>" opens a span.
@@ -115,7 +129,9 @@ private:
     bool m_bInNameBoxCell = false;    // converting a table cell of the name box
     bool m_bFailed = false;
     bool m_bFolderMade = false;       // this export made the picture folder
-    std::vector<std::string> m_copies; // pictures it added to a folder that was there
+    vako::CHeldFolder m_folder;       // the picture folder, once taken
+    std::vector<std::unique_ptr<vako::CStagedFile>> m_pictures; // written, not yet in place
+    std::vector<std::string> m_copies; // names of the pictures it put in the folder where none stood
     std::string m_strFirstFailure;
     std::string m_strFailurePath;
     std::optional<int> m_failureError; // the first failure's error number, when a write failed

@@ -18,15 +18,6 @@ bool TextExporterAttributeContains(const IXMLDOMNodePtr& element, const char16_t
     return value && value->find(part) != std::u16string::npos;
 }
 
-bool WriteWholeFile(const std::string& pathUtf8, const std::string& bytes)
-{
-    FILE* file = std::fopen(pathUtf8.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace
 
 CTextExporter::CTextExporter()
@@ -58,7 +49,7 @@ int CTextExporter::Export(const char* path, int deleteFlag)
     DeleteLoadedFile();
     errno = 0;
     vako::CStagedFile staged(AnsiToUtf8(path));
-    if (!staged.IsValid() || !WriteWholeFile(staged.TempPathUtf8(), Utf16ToAnsi(text)) || !staged.Commit()) {
+    if (!staged.IsValid() || !staged.Write(Utf16ToAnsi(text)) || !staged.Commit()) {
         ReportWriteFailure("テキストファイルを書き込めませんでした。", path, errno);
         return 0;
     }

@@ -76,7 +76,7 @@ int PackCabinet(int count, const char* const* entries, const char* cabinetFolder
     const std::string target = AnsiToUtf8(WithTrailingSeparator(cabinetFolder) + cabinetName);
     vako::CStagedFile staged(target);
     std::string error;
-    if (!staged.IsValid() || !vako::WriteCabinet(staged.TempPathUtf8(), files, kPackageSetId, error))
+    if (!staged.IsValid() || !vako::WriteCabinet(staged.WritePathUtf8(), files, kPackageSetId, error))
         return 0;
     return staged.Commit() ? 1 : 0;
 }

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -41,13 +40,24 @@ std::string JournalPath(const std::string& printFile)
     return vako::PathInFolder(vako::FolderOfPath(printFile), vako::StagedNamePrefix(printFile) + "save");
 }
 
+std::string IdentityText(const struct stat& info)
+{
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
 // The device and inode of a file, as text; empty when it is not there.
 std::string IdentityOf(const std::string& path)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return {};
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    return ::stat(path.c_str(), &info) == 0 ? IdentityText(info) : std::string();
+}
+
+// The identity of the file a staged file wrote, whatever its name holds by
+// now.
+std::string IdentityOf(const vako::CStagedFile& file)
+{
+    struct stat info {};
+    return ::fstat(file.Descriptor(), &info) == 0 ? IdentityText(info) : std::string();
 }
 
 std::string JournalText(const std::string& printFile, const std::string& printTemporary,
@@ -74,14 +84,9 @@ std::string JournalText(const std::string& printFile, const std::string& printTe
 bool WriteJournal(const std::string& path, const std::string& text, const std::string& printFile)
 {
     vako::CStagedFile journal(path, printFile);
-    if (!journal.IsValid())
-        return false;
-    std::ofstream out(journal.TempPathUtf8(), std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
     // Only its owner may write it: a journal others could write is never
     // acted on.
-    return out.good() && journal.Commit(0600);
+    return journal.IsValid() && journal.Write(text) && journal.Commit(0600);
 }
 
 // True when path names a regular file of ours (not through a link).
@@ -275,7 +280,8 @@ std::unique_ptr<vako::CStagedFile> CSaveTransaction::NewStagedFile(const CString
     auto file = std::make_unique<vako::CStagedFile>(targetUtf8, m_document);
     if (!file->IsValid())
         throw std::runtime_error("no temporary file beside the target");
-    temporary = CString(Utf8ToAnsiPath(file->TempPathUtf8()).c_str());
+    // The writers open the file itself, never its name.
+    temporary = CString(Utf8ToAnsiPath(file->WritePathUtf8()).c_str());
     return file;
 }
 
@@ -308,8 +314,8 @@ BOOL CSaveTransaction::Commit()
         for (auto& file : m_sideFiles) {
             Replaced side;
             side.target = file->TargetUtf8();
-            side.temporary = file->TempPathUtf8();
-            side.identity = IdentityOf(side.temporary);
+            side.temporary = file->StagedPathUtf8();
+            side.identity = IdentityOf(*file);
             replaced.push_back(side);
             m_keptLocks.emplace_back();
             // The file it replaces is kept under a temporary name of this
@@ -319,8 +325,8 @@ BOOL CSaveTransaction::Commit()
         if (m_printFile) {
             std::vector<Side> sides(replaced.begin(), replaced.end());
             journal = JournalPath(m_printFile->TargetUtf8());
-            const std::string& temporary = m_printFile->TempPathUtf8();
-            if (!WriteJournal(journal, JournalText(m_printFile->TargetUtf8(), temporary, IdentityOf(temporary), sides),
+            const std::string& temporary = m_printFile->StagedPathUtf8();
+            if (!WriteJournal(journal, JournalText(m_printFile->TargetUtf8(), temporary, IdentityOf(*m_printFile), sides),
                               m_printFile->TargetUtf8()))
                 throw std::runtime_error("no journal");
         }
@@ -355,6 +361,9 @@ BOOL CSaveTransaction::Commit()
 
 void CSaveTransaction::RollBack(std::vector<Replaced>& replaced, size_t placed)
 {
+    // The failure's own cause is what the teacher is told, not that of a
+    // file the roll-back found gone.
+    const int cause = errno;
     // The old files first; the journal goes only when every one is back.
     for (size_t i = 0; i < replaced.size(); ++i) {
         if (i < placed)
@@ -366,6 +375,7 @@ void CSaveTransaction::RollBack(std::vector<Replaced>& replaced, size_t placed)
         ::unlink(JournalPath(m_printFile->TargetUtf8()).c_str());
     m_keptLocks.clear();
     Discard();
+    errno = cause;
 }
 
 void CSaveTransaction::Discard()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/SharedLibrary.h"
+#include "platform/TempFiles.h"
 
 #include <zip.h>
 
@@ -22,6 +23,12 @@ struct ZipCalls {
     decltype(&zip_source_free) sourceFree = nullptr;
     decltype(&zip_file_add) fileAdd = nullptr;
     decltype(&zip_set_file_compression) setFileCompression = nullptr;
+    decltype(&zip_source_buffer_create) sourceBufferCreate = nullptr;
+    decltype(&zip_open_from_source) openFromSource = nullptr;
+    decltype(&zip_source_keep) sourceKeep = nullptr;
+    decltype(&zip_source_open) sourceOpen = nullptr;
+    decltype(&zip_source_read) sourceRead = nullptr;
+    decltype(&zip_source_close) sourceClose = nullptr;
     std::string error; // empty when every call is there
 };
 
@@ -34,7 +41,13 @@ inline ZipCalls LoadZip()
                        library.Bind(calls.sourceBuffer, "zip_source_buffer") &&
                        library.Bind(calls.sourceFree, "zip_source_free") &&
                        library.Bind(calls.fileAdd, "zip_file_add") &&
-                       library.Bind(calls.setFileCompression, "zip_set_file_compression");
+                       library.Bind(calls.setFileCompression, "zip_set_file_compression") &&
+                       library.Bind(calls.sourceBufferCreate, "zip_source_buffer_create") &&
+                       library.Bind(calls.openFromSource, "zip_open_from_source") &&
+                       library.Bind(calls.sourceKeep, "zip_source_keep") &&
+                       library.Bind(calls.sourceOpen, "zip_source_open") &&
+                       library.Bind(calls.sourceRead, "zip_source_read") &&
+                       library.Bind(calls.sourceClose, "zip_source_close");
     if (!bound)
         calls.error = "the package library cannot be used: " + library.Error();
     return calls;
@@ -75,5 +88,67 @@ inline bool AddZipText(zip_t* archive, const std::string& name, const std::strin
 {
     return AddZipEntry(archive, name, text.data(), text.size(), stored);
 }
+
+// A package built in memory, then written into the staged file through its
+// descriptor: the zip library writing to a path would make a file of its
+// own beside it and rename that over the path, by name, in a folder where
+// another user may swap any name. Zip() must have loaded.
+class CArchiveInMemory {
+public:
+    CArchiveInMemory()
+    {
+        const ZipCalls& zip = Zip();
+        zip_error_t error;
+        m_buffer = zip.sourceBufferCreate(nullptr, 0, 0, &error);
+        if (!m_buffer)
+            return;
+        // The bytes outlive the archive's close, to be read back.
+        zip.sourceKeep(m_buffer);
+        m_archive = zip.openFromSource(m_buffer, ZIP_TRUNCATE, &error);
+        if (!m_archive)
+            zip.sourceFree(m_buffer);
+    }
+    ~CArchiveInMemory()
+    {
+        if (m_archive)
+            Zip().discard(m_archive);
+        if (m_buffer)
+            Zip().sourceFree(m_buffer);
+    }
+    CArchiveInMemory(const CArchiveInMemory&) = delete;
+    CArchiveInMemory& operator=(const CArchiveInMemory&) = delete;
+
+    // Null (errno ENOMEM) when the archive could not be opened.
+    zip_t* Archive() const
+    {
+        if (!m_archive)
+            errno = ENOMEM;
+        return m_archive;
+    }
+
+    // Completes the archive and writes its bytes into the file; false
+    // (errno set) when either fails.
+    bool CloseInto(vako::CStagedFile& staged)
+    {
+        const ZipCalls& zip = Zip();
+        if (!m_archive || zip.close(m_archive) != 0)
+            return false;
+        m_archive = nullptr;
+        if (zip.sourceOpen(m_buffer) != 0) {
+            errno = ENOMEM;
+            return false;
+        }
+        char chunk[1 << 16];
+        bool ok = true;
+        for (zip_int64_t got; ok && (got = zip.sourceRead(m_buffer, chunk, sizeof chunk)) != 0;)
+            ok = got > 0 && staged.Write(chunk, size_t(got));
+        zip.sourceClose(m_buffer);
+        return ok;
+    }
+
+private:
+    zip_source_t* m_buffer = nullptr;
+    zip_t* m_archive = nullptr;
+};
 
 } // namespace officeserver

@@ -19,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -122,6 +123,38 @@ TEST_F(HtmlPictureFolder, ALinkInTheTeachersOwnFolderIsReplacedNotWrittenThrough
         EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
         EXPECT_EQ(info.st_uid, ::geteuid()) << name;
     }
+}
+
+} // namespace html_picture_folder_tests
+
+namespace html_picture_folder_tests {
+
+// A folder of the teacher's own standing in the picture folder under a
+// picture's name: the save stops there, says that a folder stands under
+// that name and which, and leaves the picture folder as it was: neither a
+// picture it wrote before nor an old picture replaced.
+TEST_F(HtmlPictureFolder, AFolderUnderAPicturesNameStopsTheSaveAndLeavesTheOldPictures)
+{
+    StartOnFile(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+    std::vector<std::string> names = PictureNames();
+    std::sort(names.begin(), names.end());
+    const fs::path page = m_private / "out.htm", folder = m_private / "out.files";
+    fs::create_directory(folder);
+    for (const std::string& name : names)
+        std::ofstream(folder / name, std::ios::binary) << "the old picture";
+    const std::string blocked = names.back();
+    fs::remove(folder / blocked);
+    fs::create_directory(folder / blocked);
+    std::ofstream(folder / blocked / "kept.txt") << "the teacher's note";
+    const auto before = FolderSnapshot(m_private);
+
+    EXPECT_FALSE(AsHtml(*Document(), page.string()));
+    EXPECT_EQ(FolderSnapshot(m_private), before);
+    const std::string said = Said();
+    EXPECT_NE(said.find(AnsiToUtf8("画像と同じ名前のフォルダーがあるため、保存しませんでした。\n") + page.string() +
+                        AnsiToUtf8(" の画像「out.files/") + blocked + AnsiToUtf8("」")),
+              std::string::npos)
+        << said;
 }
 
 } // namespace html_picture_folder_tests

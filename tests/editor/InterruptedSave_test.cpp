@@ -141,14 +141,14 @@ protected:
         // A second editor saving the same worksheet at this moment.
         m_liveSave = std::make_unique<vako::CStagedFile>((folder / worksheet).string());
         ASSERT_TRUE(m_liveSave->IsValid());
-        Write(m_liveSave->TempPathUtf8(), "a save going on");
+        Write(m_liveSave->WritePathUtf8(), "a save going on");
     }
 
     std::vector<std::string> BystanderNames() const
     {
         std::vector<std::string> names{m_prefix + "Ab12C", m_prefix + "Ab12Cd.bak", m_prefix + "Dir001",
                                        m_prefix + "Link01", ".another.qvp.vako-Ab12Cd", ".vako-Ab12Cd",
-                                       fs::path(m_liveSave->TempPathUtf8()).filename().string()};
+                                       fs::path(m_liveSave->StagedPathUtf8()).filename().string()};
         if (m_otherUser)
             names.push_back(m_prefix + "Other1");
         std::sort(names.begin(), names.end());
@@ -228,7 +228,7 @@ TEST_F(InterruptedSave, NextOpenOrSaveRemovesWhatTheKilledSaveLeft)
             for (const char* word : {"ファイル", "画像"})
                 EXPECT_EQ(shown.find(word), std::string::npos) << AnsiToUtf8(shown);
         // The save going on all along can still put its file in place.
-        const std::string live = m_liveSave->TempPathUtf8();
+        const std::string live = m_liveSave->StagedPathUtf8();
         EXPECT_EQ(std::ifstream(live).good(), true);
         m_liveSave.reset();
         TearDownApp();

@@ -134,12 +134,12 @@ TEST(StagedFile, ReplacesTheTargetOnlyOnCommit)
     {
         CStagedFile staged(target);
         ASSERT_TRUE(staged.IsValid());
-        cabtest::WriteFile(staged.TempPathUtf8(), "abandoned");
+        cabtest::WriteFile(staged.WritePathUtf8(), "abandoned");
     }
     EXPECT_EQ(cabtest::ReadFile(target), "old");
     CStagedFile staged(target);
-    cabtest::WriteFile(staged.TempPathUtf8(), "new");
-    const std::string temp = staged.TempPathUtf8();
+    cabtest::WriteFile(staged.WritePathUtf8(), "new");
+    const std::string temp = staged.StagedPathUtf8();
     ASSERT_TRUE(staged.Commit());
     EXPECT_EQ(cabtest::ReadFile(target), "new");
     EXPECT_FALSE(Exists(temp));
@@ -161,9 +161,9 @@ TEST(StagedFile, LeftoversOfTheDocumentGoAndNothingElse)
     {
         CStagedFile own(dir.FileUtf8("page.htm"));
         CStagedFile side(dir.FileUtf8("ws-01.png"), document);
-        EXPECT_EQ(name(own.TempPathUtf8()).rfind(".page.htm.vako-", 0), 0u) << own.TempPathUtf8();
-        EXPECT_EQ(name(side.TempPathUtf8()).rfind(".ws.qvp.vako-", 0), 0u) << side.TempPathUtf8();
-        EXPECT_EQ(name(side.TempPathUtf8()).size(), std::string(".ws.qvp.vako-").size() + 6);
+        EXPECT_EQ(name(own.StagedPathUtf8()).rfind(".page.htm.vako-", 0), 0u) << own.StagedPathUtf8();
+        EXPECT_EQ(name(side.StagedPathUtf8()).rfind(".ws.qvp.vako-", 0), 0u) << side.StagedPathUtf8();
+        EXPECT_EQ(name(side.StagedPathUtf8()).size(), std::string(".ws.qvp.vako-").size() + 6);
     }
     const std::vector<std::string> abandoned{".ws.qvp.vako-Abc123", ".ws.qvp.vako-Abc123.Zz9Yy8",
                                              ".ws.qvp.vako-Xyz789.Qq1Ww2"};
@@ -179,8 +179,8 @@ TEST(StagedFile, LeftoversOfTheDocumentGoAndNothingElse)
     ASSERT_EQ(symlink(dir.FileUtf8("target").c_str(), dir.FileUtf8(".ws.qvp.vako-Lnk123").c_str()), 0);
     CStagedFile live(document);
     ASSERT_TRUE(live.IsValid());
-    cabtest::WriteFile(live.TempPathUtf8(), "new");
-    const std::string liveZip = live.TempPathUtf8() + ".Zip123";
+    cabtest::WriteFile(live.WritePathUtf8(), "new");
+    const std::string liveZip = live.StagedPathUtf8() + ".Zip123";
     cabtest::WriteFile(liveZip, "being zipped");
 
     RemoveStagedLeftovers(document);
@@ -191,7 +191,7 @@ TEST(StagedFile, LeftoversOfTheDocumentGoAndNothingElse)
     for (const char* file : {".ws.qvp.vako-Dir123", ".ws.qvp.vako-Lnk123", "target"})
         EXPECT_TRUE(Exists(dir.FileUtf8(file))) << file;
     EXPECT_TRUE(Exists(liveZip));
-    ASSERT_TRUE(Exists(live.TempPathUtf8()));
+    ASSERT_TRUE(Exists(live.StagedPathUtf8()));
     ASSERT_TRUE(live.Commit());
     EXPECT_EQ(cabtest::ReadFile(document), "new");
 }
@@ -215,12 +215,12 @@ TEST(StagedFile, LongNamesGiveTemporaryNamesThatFitAndTellTheDocument)
         {
             CStagedFile staged(document);
             ASSERT_TRUE(staged.IsValid()) << strerror(errno);
-            const std::string temporary = staged.TempPathUtf8().substr(dir.PathUtf8().size() + 1);
+            const std::string temporary = staged.StagedPathUtf8().substr(dir.PathUtf8().size() + 1);
             EXPECT_EQ(temporary.rfind(StagedNamePrefix(document), 0), 0u);
             EXPECT_LE(temporary.size() + 7, size_t(NAME_MAX));
             EXPECT_TRUE(IsStagedNameOf(temporary, document));
             EXPECT_FALSE(IsStagedNameOf(temporary, twin));
-            cabtest::WriteFile(staged.TempPathUtf8(), "new");
+            cabtest::WriteFile(staged.WritePathUtf8(), "new");
             ASSERT_TRUE(staged.Commit()) << strerror(errno);
         }
         EXPECT_EQ(cabtest::ReadFile(document), "new");
@@ -360,12 +360,14 @@ TEST(OwnFolder, IsTakenOnlyWhenItIsTheUsersOwnReachedWithoutALink)
             EXPECT_EQ(c.taken, OwnFolder::OthersFolder) << "only another user's folder needs root";
             continue;
         }
-        EXPECT_EQ(TakeOwnFolder(path), c.taken);
+        CHeldFolder held;
+        EXPECT_EQ(TakeOwnFolder(path, held), c.taken);
         struct stat info {};
         EXPECT_EQ(lstat((elsewhere + "/gone").c_str(), &info), -1) << "nothing made through the link";
     }
     errno = 0;
-    EXPECT_EQ(TakeOwnFolder(base.FileUtf8("missing/page.files")), OwnFolder::NotMade);
+    CHeldFolder held;
+    EXPECT_EQ(TakeOwnFolder(base.FileUtf8("missing/page.files"), held), OwnFolder::NotMade);
     EXPECT_EQ(errno, ENOENT);
 
     // A link in a picture's place is replaced by the copy.
@@ -379,4 +381,60 @@ TEST(OwnFolder, IsTakenOnlyWhenItIsTheUsersOwnReachedWithoutALink)
     ASSERT_EQ(lstat(picture.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(cabtest::ReadFile(picture), "picture");
+}
+
+// Another user who owns the folder may rename any name a save makes there
+// and put a link in its place. The staged file is written through its own
+// descriptor whatever its name holds, and a Commit that finds its name or
+// the target swapped fails with kNameTakenOver; the file the link names is
+// never written, and the target stays as it was.
+TEST(StagedFile, ANameSwappedUnderTheFileIsNeverWrittenThroughAndIsTold)
+{
+    CPrivateTempFolder dir;
+    const std::string target = dir.FileUtf8("out.htm"), teachers = dir.FileUtf8("grades.xlsx");
+    const auto swap = [&](const std::string& name) {
+        ASSERT_EQ(rename(name.c_str(), dir.FileUtf8("away").c_str()), 0);
+        ASSERT_EQ(symlink(teachers.c_str(), name.c_str()), 0);
+    };
+    for (const bool throughPath : {false, true}) {
+        SCOPED_TRACE(throughPath ? "a writer given the path" : "a writer given the descriptor");
+        cabtest::WriteFile(target, "old");
+        cabtest::WriteFile(teachers, "the teacher's grades");
+        CStagedFile staged(target);
+        ASSERT_TRUE(staged.IsValid());
+        swap(staged.StagedPathUtf8());
+        if (throughPath)
+            cabtest::WriteFile(staged.WritePathUtf8(), "new");
+        else
+            ASSERT_TRUE(staged.Write("new"));
+        errno = 0;
+        EXPECT_FALSE(staged.Commit());
+        EXPECT_EQ(errno, kNameTakenOver);
+        EXPECT_EQ(cabtest::ReadFile(teachers), "the teacher's grades");
+        EXPECT_EQ(cabtest::ReadFile(target), "old");
+        EXPECT_EQ(cabtest::ReadFile(dir.FileUtf8("away")), "new");
+        std::remove(dir.FileUtf8("away").c_str());
+    }
+}
+
+// A folder taken is held open: what goes into it after its name was
+// swapped for a link still goes into that folder, and the swap is seen.
+TEST(OwnFolder, TheFolderTakenIsHeldWhateverItsNameHoldsLater)
+{
+    CPrivateTempFolder base;
+    const std::string folder = base.FileUtf8("out.files"), elsewhere = base.FileUtf8("elsewhere");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    CHeldFolder held;
+    ASSERT_EQ(TakeOwnFolder(folder, held), OwnFolder::Made);
+    EXPECT_TRUE(held.IsStillNamed());
+    ASSERT_EQ(rename(folder.c_str(), base.FileUtf8("away").c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
+    EXPECT_FALSE(held.IsStillNamed());
+
+    CStagedFile picture(held, "out-01.png");
+    ASSERT_TRUE(picture.IsValid());
+    ASSERT_TRUE(picture.Write("picture"));
+    ASSERT_TRUE(picture.Commit());
+    EXPECT_EQ(cabtest::ReadFile(base.FileUtf8("away/out-01.png")), "picture");
+    EXPECT_FALSE(Exists(elsewhere + "/out-01.png"));
 }

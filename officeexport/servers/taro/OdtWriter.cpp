@@ -645,10 +645,10 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
     const officeserver::ZipCalls& zip = officeserver::Zip();
     if (!zip.error.empty())
         return officeserver::ZipMissingText(zip.error);
-    int error = 0;
-    zip_t* archive = zip.open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    officeserver::CArchiveInMemory package;
+    zip_t* archive = package.Archive();
     if (!archive)
-        return officeserver::SaveFailureText(error == ZIP_ER_MEMORY ? ENOMEM : errno, pathUtf8);
+        return officeserver::SaveFailureText(errno, pathUtf8);
     // The media type comes first and uncompressed, as readers look for it.
     bool ok = officeserver::AddZipText(archive, "mimetype", "application/vnd.oasis.opendocument.text", true) &&
               officeserver::AddZipText(archive, "content.xml", content) &&
@@ -663,11 +663,8 @@ std::string WriteOdt(const TaroDocument& document, const std::string& pathUtf8)
             ok = ok && officeserver::AddZipText(archive, (ContentBuilder::ObjectName(number) + "/content.xml").c_str(),
                                                 frame.mathml);
     }
-    if (!ok || zip.close(archive) != 0) {
-        const int cause = errno;
-        zip.discard(archive);
-        return officeserver::SaveFailureText(cause, pathUtf8);
-    }
+    if (!ok || !package.CloseInto(staged))
+        return officeserver::SaveFailureText(errno, pathUtf8);
     errno = 0;
     if (!staged.Commit())
         return officeserver::SaveFailureText(errno, pathUtf8);

@@ -764,10 +764,10 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
     const officeserver::ZipCalls& zip = officeserver::Zip();
     if (!zip.error.empty())
         return officeserver::ZipMissingText(zip.error);
-    int error = 0;
-    zip_t* archive = zip.open(staged.TempPathUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    officeserver::CArchiveInMemory package;
+    zip_t* archive = package.Archive();
     if (!archive)
-        return officeserver::SaveFailureText(error == ZIP_ER_MEMORY ? ENOMEM : errno, pathUtf8);
+        return officeserver::SaveFailureText(errno, pathUtf8);
     bool ok = officeserver::AddZipText(archive, "[Content_Types].xml", kContentTypes) &&
               officeserver::AddZipText(archive, "_rels/.rels", kPackageRelationships) &&
               officeserver::AddZipText(archive, "word/document.xml", documentXml) &&
@@ -781,16 +781,8 @@ std::string WriteDocx(const Document& document, const std::string& pathUtf8)
         ok = ok && officeserver::AddZipEntry(archive, "word/media/image" + std::to_string(++number) + ".png",
                                              picture.png.data(), picture.png.size());
     }
-    if (!ok) {
-        const int cause = errno;
-        zip.discard(archive);
-        return officeserver::SaveFailureText(cause, pathUtf8);
-    }
-    if (zip.close(archive) != 0) {
-        const int cause = errno;
-        zip.discard(archive);
-        return officeserver::SaveFailureText(cause, pathUtf8);
-    }
+    if (!ok || !package.CloseInto(staged))
+        return officeserver::SaveFailureText(errno, pathUtf8);
     errno = 0;
     if (!staged.Commit())
         return officeserver::SaveFailureText(errno, pathUtf8);

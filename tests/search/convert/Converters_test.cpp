@@ -10,6 +10,7 @@
 #include "search/convert/QvpConverter.h"
 #include "search/printgen/QvpConvertAssist.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/NameSwapper.h"
 #include "tests/support/PlantedSideFolder.h"
 
 #include <signal.h>
@@ -313,6 +314,74 @@ TEST_F(Converters, TheHtmlLibraryRefusesAPictureFolderAnotherUserPlanted)
         std::filesystem::remove_all(shared + "/out.files");
     }
     html.Terminate();
+}
+
+// The page written into a shared folder of the user nobody's (mode 1777),
+// where nobody's program swaps each name the save makes there for a link
+// to the teacher's file or folder elsewhere: the page's temporary file
+// (every name starting with "."), or the picture folder the save has just
+// made. Whichever save it catches, nothing of the teacher's is written:
+// the save either refuses and says why, or is whole under names that hold
+// what it wrote.
+TEST_F(Converters, TheHtmlLibraryNeverWritesThroughANameSwappedWhileItSaves)
+{
+    namespace fs = std::filesystem;
+    const std::string source = Source();
+    const fs::path shared = m_root + "/shared", teachers = m_root + "/private", docs = teachers / "docs";
+    // The other user reaches the shared folder, never the private one.
+    fs::permissions(m_root, fs::perms(0711));
+    fs::create_directories(docs);
+    fs::permissions(teachers, fs::perms(0700));
+    Write((teachers / "grades.xlsx").string(), "the teacher's grades");
+    QvpConverterImplHtml html(VAKO_QVPCNV_LIBRARY);
+    ASSERT_TRUE(html.Init());
+    // The teacher's own files under the names the page's pictures take.
+    ASSERT_TRUE(html.Convert(source.c_str(), (docs / "out.htm").c_str())) << html.GetFailure().str();
+    for (const auto& entry : fs::directory_iterator(docs / "out.files"))
+        Write((docs / entry.path().filename()).string(), "the teacher's document");
+    fs::remove_all(docs / "out.files");
+    fs::remove(docs / "out.htm");
+
+    const struct {
+        const char* swapped;
+        std::vector<std::pair<std::string, fs::path>> named;
+        fs::path dotLink;
+    } cases[] = {
+        {"the page's temporary file", {}, teachers / "grades.xlsx"},
+        {"the picture folder", {{"out.files", docs}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.swapped);
+        for (int save = 0; save < 3; ++save) {
+            SCOPED_TRACE(save);
+            fs::remove_all(shared);
+            fs::create_directory(shared);
+            NameSwapper swapper(shared, c.dotLink, c.named);
+            if (!swapper.IsRunning())
+                GTEST_SKIP() << "no other user to swap the names as (the test must run as root)";
+            const auto teachersBefore = FolderSnapshot(teachers);
+
+            const bool written = html.Convert(source.c_str(), (shared / "out.htm").c_str());
+            swapper.Stop();
+            EXPECT_EQ(FolderSnapshot(teachers), teachersBefore);
+            struct stat page {};
+            if (written) {
+                ASSERT_EQ(::lstat((shared / "out.htm").c_str(), &page), 0);
+                EXPECT_TRUE(S_ISREG(page.st_mode) && page.st_uid == ::geteuid());
+                ASSERT_EQ(::lstat((shared / "out.files").c_str(), &page), 0);
+                EXPECT_TRUE(S_ISDIR(page.st_mode) && page.st_uid == ::geteuid());
+            } else {
+                const std::string failure = html.GetFailure().str();
+                const bool said = failure.find("ほかのユーザーによって別のもの（リンクなど）に置き換えられた") !=
+                                      std::string::npos ||
+                                  failure.find("画像のフォルダーを使えないため、保存しませんでした（") !=
+                                      std::string::npos;
+                EXPECT_TRUE(said) << AnsiToUtf8(failure);
+            }
+        }
+    }
+    html.Terminate();
+    fs::remove_all(shared);
 }
 
 TEST_F(Converters, SeveralPrintsAreConvertedQuietlyUntilTheFirstFailure)

@@ -1,0 +1,171 @@
+// Saves into a shared folder (mode 1777) that another user, nobody, owns,
+// while nobody's program swaps each name the save makes there for a link to
+// a file or folder of the teacher's elsewhere (NameSwapper.h): every way
+// the window saves the worksheet (Ctrl+S of a worksheet with pictures and
+// an object, the package, the HTML page, the text, the Word and Ichitaro
+// documents) and the conversions of the command line (-wq, -tq). Nothing of
+// the teacher's outside the folder is written: the save either says that a
+// name was swapped under it and fails, or is whole under names that hold
+// what it wrote. Each save is made a few times, as a swap may come before
+// or after a given step.
+#include "OpenedWorksheets.h"
+#include "SaveWays.h"
+#include "ViewCommandFixture.h"
+
+#include "platform/CodePage.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/NameSwapper.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The unity batch this file is compiled in holds other test files with
+// helpers of the same names.
+namespace swapped_names_tests {
+
+using namespace editor_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSaves = 3;
+
+// What a save that found a name swapped under it says, in UTF-8.
+std::string SwapTold()
+{
+    return AnsiToUtf8("ほかのユーザーによって別のもの（リンクなど）に置き換えられたため、保存しませんでした。");
+}
+
+class SwappedNames : public ViewCommands {
+protected:
+    SwappedNames()
+    {
+        // nobody reaches the shared folder, never the private one.
+        fs::permissions(m_home, fs::perms(0711));
+        fs::create_directories(m_docs);
+        fs::permissions(m_private, fs::perms(0700));
+        std::ofstream(m_grades, std::ios::binary) << "the teacher's grades";
+        for (const char* name : {"out-01.png", "out-02.png", "out-01.bin", "out-01o.png"})
+            std::ofstream(m_docs / name, std::ios::binary) << "the teacher's document";
+    }
+
+    // A fresh shared folder of nobody's.
+    void RenewShared()
+    {
+        fs::remove_all(m_shared);
+        fs::create_directory(m_shared);
+    }
+
+    // The save's outcome as the teacher meets it: whole, with the name
+    // holding a file of the teacher's own, or refused saying why.
+    void ExpectWholeOrTold(bool saved, const fs::path& target, const std::string& said)
+    {
+        struct stat info {};
+        if (saved) {
+            ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) << target;
+        } else {
+            EXPECT_NE(said.find(SwapTold()), std::string::npos) << said;
+        }
+    }
+
+    const fs::path m_shared = m_home / "shared";
+    const fs::path m_private = m_home / "private";
+    const fs::path m_docs = m_private / "docs";
+    const fs::path m_grades = m_private / "grades.xlsx";
+};
+
+} // namespace
+
+TEST_F(SwappedNames, NoWayTheWindowSavesWritesThroughASwappedName)
+{
+    const struct {
+        const char* name;
+        std::function<BOOL(CTovikDoc&, const std::string&)> save;
+    } ways[] = {
+        {"out.qvp", CtrlS}, {"out.qvb", AsPackage}, {"out.htm", AsHtml},
+        {"out.txt", AsText}, {"out.docx", AsWord},  {"out.odt", AsTaro},
+    };
+    for (const auto& way : ways) {
+        for (int save = 0; save < kSaves; ++save) {
+            SCOPED_TRACE(std::string(way.name) + " save " + std::to_string(save));
+            StartOnFile(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+            RenewShared();
+            NameSwapper swapper(m_shared, m_grades);
+            if (!swapper.IsRunning())
+                GTEST_SKIP() << "no other user to swap the names as (the test must run as root)";
+            const auto teachers = FolderSnapshot(m_private);
+
+            const bool saved = way.save(*Document(), (m_shared / way.name).string());
+            swapper.Stop();
+            EXPECT_EQ(FolderSnapshot(m_private), teachers);
+            ExpectWholeOrTold(saved, m_shared / way.name, Said());
+            m_boxes.Clear();
+        }
+    }
+}
+
+// The page's picture folder renamed away the moment the save makes it, and
+// a link to the teacher's folder put in its place.
+TEST_F(SwappedNames, TheWindowsHtmlSaveNeverFollowsASwappedPictureFolder)
+{
+    for (int save = 0; save < kSaves; ++save) {
+        SCOPED_TRACE(save);
+        StartOnFile(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+        RenewShared();
+        NameSwapper swapper(m_shared, {}, {{"out.files", m_docs}});
+        if (!swapper.IsRunning())
+            GTEST_SKIP() << "no other user to swap the names as (the test must run as root)";
+        const auto teachers = FolderSnapshot(m_private);
+
+        const bool saved = AsHtml(*Document(), (m_shared / "out.htm").string());
+        swapper.Stop();
+        EXPECT_EQ(FolderSnapshot(m_private), teachers);
+        // A swap that comes only after the save is over is the folder
+        // owner's to make: the pictures went into the folder made.
+        const std::string said = Said();
+        if (said.find(AnsiToUtf8("画像のフォルダーを使えないため、保存しませんでした（リンクです）")) == std::string::npos)
+            ExpectWholeOrTold(saved, m_shared / "out.htm", said);
+        m_boxes.Clear();
+    }
+}
+
+TEST_F(SwappedNames, TheCommandLineConversionsNeverWriteThroughASwappedName)
+{
+    const std::string print = CopyPrint(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+    // Written whole, or with parts of the worksheet left out (the
+    // sample's object has no picture), counts as written.
+    const struct {
+        const char* verb;
+        const char* name;
+        int partsLeftOut;
+    } kinds[] = {{"-wq", "out.docx", 11}, {"-tq", "out.odt", 21}};
+    for (const auto& [verb, name, partsLeftOut] : kinds) {
+        for (int save = 0; save < kSaves; ++save) {
+            SCOPED_TRACE(std::string(verb) + " save " + std::to_string(save));
+            RenewShared();
+            NameSwapper swapper(m_shared, m_grades);
+            if (!swapper.IsRunning())
+                GTEST_SKIP() << "no other user to swap the names as (the test must run as root)";
+            const auto teachers = FolderSnapshot(m_private);
+
+            const ChildOutcome outcome =
+                RunChild("/usr/bin/timeout", {"-k", "5", "60", VAKO_EDITOR_PROGRAM, verb, print, (m_shared / name).string()},
+                         {{"QT_QPA_PLATFORM", "offscreen"}, {"HOME", m_home.string()}, {"DISPLAY", ""}});
+            swapper.Stop();
+            EXPECT_EQ(FolderSnapshot(m_private), teachers);
+            const bool written = outcome.status == 0 || outcome.status == partsLeftOut;
+            ExpectWholeOrTold(written, m_shared / name, outcome.standardError);
+        }
+    }
+}
+
+} // namespace swapped_names_tests
