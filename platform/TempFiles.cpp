@@ -198,6 +198,21 @@ bool IsWritableFolder(const std::string& path)
     return writable;
 }
 
+// A folder where nobody else may move or replace what the program makes
+// there: the user's own or the system's, and written by nobody else or
+// sticky (where only an entry's owner renames it). In a folder another
+// user owns, that user may rename the program's files and folders at any
+// moment and put links in their place.
+bool KeepsEntriesToTheirOwners(const std::string& path)
+{
+    const int errorBefore = errno;
+    struct stat info {};
+    const bool kept = ::stat(path.c_str(), &info) == 0 && (info.st_uid == ::geteuid() || info.st_uid == 0) &&
+                      ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0);
+    errno = errorBefore;
+    return kept;
+}
+
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -215,7 +230,8 @@ std::string TemporaryFolderBase()
         base.pop_back();
     // The callers hand these paths on as 8-bit text: a path those cannot
     // carry back unchanged (bytes that are no UTF-8) is not used.
-    if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsiPath(base)) != base || !IsWritableFolder(base))
+    if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsiPath(base)) != base || !IsWritableFolder(base) ||
+        !KeepsEntriesToTheirOwners(base))
         return "/tmp";
     return base;
 }
