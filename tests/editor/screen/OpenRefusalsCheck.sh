@@ -4,10 +4,11 @@
 # cause at once, and ends as for any file it cannot open, never aborted (a
 # folder aborted it before any window showed, a FIFO held it for ever, an
 # empty file was refused without a cause). Opened from the recent-file
-# list of a running editor, each says the same in its box and the window
-# stays: it opens the worksheet of the list's first entry afterwards. The
+# list of a running editor, or the FIFO and the empty file through the
+# open dialog, each says the same in its box and the window stays: it
+# opens the worksheet of the list's first entry afterwards. The
 # boxes' texts are read as the toolkit's box copies them (Ctrl+C); their
-# pictures go to the output folder (start-*.png, recent-*.png).
+# pictures go to the output folder (start-*, recent-*, dialog-*.png).
 #   OpenRefusalsCheck.sh <vako> <vako-screen-grab> <print file> <output folder>
 set -euo pipefail
 
@@ -100,6 +101,23 @@ for kind in folder fifo empty; do
   answer_refusal "$kind" "recent-$kind.png"
   frame=$(wait_for_window "無題 - $title") || fail "no window stays after refusing $kind.qvp"
 done
+# 3. Through the open dialog (Ctrl+O), the name typed: the dialog shows
+# the FIFO without waiting on it. A folder's name there opens the folder
+# in the dialog.
+clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+for kind in fifo empty; do
+  xdotool windowfocus --sync "$frame" key --clearmodifiers ctrl+o
+  dialog=$(wait_for_window "ファイルを開く") || fail "no open dialog"
+  "$grab" --still "$dialog"
+  printf '%s' "$docs/$kind.qvp" | xclip -selection clipboard -i 2>/dev/null
+  wait_for "the clipboard to hold $kind.qvp" clipboard_holds "$docs/$kind.qvp" || fail "no name on the clipboard"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  "$grab" --after "$dialog" -- xdotool key --clearmodifiers ctrl+a ctrl+v
+  xdotool key Return
+  answer_refusal "$kind" "dialog-$kind.png"
+  frame=$(wait_for_window "無題 - $title") || fail "no window stays after refusing $kind.qvp"
+done
+
 # The window goes on: the list's first entry opens in it.
 xdotool windowfocus --sync "$frame"
 "$grab" --after "$frame" -- xdotool key --clearmodifiers alt+f
