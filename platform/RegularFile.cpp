@@ -22,6 +22,18 @@ int OpenRegularFile(const std::string& path, bool followLink)
     return -1;
 }
 
+std::FILE* OpenRegularFileStream(const std::string& path)
+{
+    const int fd = OpenRegularFile(path);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (fd >= 0 && !file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
 int OpenDocumentForReading(const std::string& path)
 {
     // Non-blocking: the open of a FIFO would wait for a writer for ever.
