@@ -18,8 +18,9 @@ namespace vako {
 // file, read-only) is passed over rather than refusing the job, or losing
 // the parts of a document that are made through work files; so is one
 // where another user could move what the programs make there and put a
-// link in its place (another user's folder, or one others write into
-// without the sticky bit). No trailing separator.
+// link in its place (another user's folder, one others write into
+// without the sticky bit, or a folder inside such a folder). No trailing
+// separator.
 std::string TemporaryFolderBase();
 
 // The start of the names of the editor's private folders and of the

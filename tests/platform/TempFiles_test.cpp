@@ -110,7 +110,8 @@ TEST(TemporaryFolderBase, AFolderThatCannotBeUsedIsPassedOverForTmp)
 // A $TMPDIR where another user may rename what the programs make (the
 // owner of a folder renames any entry in it, sticky or not; anybody who may
 // write a folder without the sticky bit does) is passed over for /tmp: that
-// user could swap each private folder for a link the moment it is made.
+// user could swap each private folder for a link the moment it is made. So
+// is a folder inside such a folder, which that user could move away.
 TEST(TemporaryFolderBase, AFolderWhereAnotherUserMayMoveItsEntriesIsPassedOver)
 {
     CPrivateTempFolder base;
@@ -128,6 +129,10 @@ TEST(TemporaryFolderBase, AFolderWhereAnotherUserMayMoveItsEntriesIsPassedOver)
         {"open-own", 0777, 0, false},
         {"group-own", 0770, 0, false},
         {"shared-others", 01777, EffectiveOtherUser::kNobody, false},
+        // The user's own folder in a folder another user may rename it in.
+        {"open-own/inner", 0700, 0, false},
+        {"shared-others/inner", 0700, 0, false},
+        {"shared-own/inner", 0700, 0, true},
     };
     SavedEnvironment saved({"TMPDIR"});
     for (const Case& c : cases) {
