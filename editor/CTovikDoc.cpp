@@ -15,9 +15,9 @@
 #include "printfile/PrintFileResources.h"
 
 #include "model/CEditPrint.h"
-#include "platform/File.h"
 #include "platform/FreshHeapReserve.h"
 #include "platform/OpenErrorAdvice.h"
+#include "platform/RegularFile.h"
 #include "platform/TempFiles.h"
 #include "printfile/CabinetPackage.h"
 #include "model/CEditKimeiran.h"
@@ -41,6 +41,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const kLoadFailed = "ファイルの読込に失敗しました。";
@@ -49,6 +52,27 @@ const char* const kSaveFailed = "ファイルの保存に失敗しました。";
 const char* const kNotWrittenThere = "保存先にファイルを書き込めませんでした。";
 const char* const kNotPlaced = "書き込んだファイルを保存先に置けませんでした。";
 const char kPackageSignature[4] = {'M', 'S', 'C', 'F'};
+
+// The first four bytes of a worksheet file of more than four bytes, which
+// tell a package from a plain print file; false for a shorter file or one
+// whose first bytes cannot be read.
+bool ReadPackageHead(int fd, char (&head)[4])
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size <= off_t(sizeof head))
+        return false;
+    size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t read = ::read(fd, head + got, sizeof head - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return false;
+        got += size_t(read);
+    }
+    return true;
+}
+
 const char* const kNewFailed = "空のプリント作成に失敗しました。";
 // After a document's path, for its copy the program writes in the
 // temporary folder first.
@@ -182,14 +206,18 @@ BOOL CTovikDoc::OnOpenDocument(const char* path)
     SetModifiedFlag(TRUE);
     BOOL package = FALSE;
     {
-        CFile file;
-        errno = 0;
-        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
-            ReportOpenFailure(path, errno);
+        // A folder, a FIFO or an empty file under the name is refused here
+        // with its cause, before anything waits on it or reads it.
+        const int fd = vako::OpenDocumentForReading(AnsiToUtf8(path ? path : ""));
+        if (fd < 0) {
+            const int error = errno;
+            ReportOpenFailure(error == ENODATA ? kLoadFailed : kOpenFailed, path, error);
             return FALSE;
         }
         char head[4] = {};
-        if (file.GetLength() <= 4 || file.Read(head, sizeof head) < sizeof head) {
+        const bool headRead = ReadPackageHead(fd, head);
+        ::close(fd);
+        if (!headRead) {
             AfxMessageBox(kLoadFailed, MB_OK);
             return FALSE;
         }
@@ -227,11 +255,11 @@ void CTovikDoc::ReportRecoveryNotice(const std::string& notice)
         AfxMessageBox(notice.c_str(), MB_OK | MB_ICONWARNING);
 }
 
-void CTovikDoc::ReportOpenFailure(const char* path, int error)
+void CTovikDoc::ReportOpenFailure(const char* headline, const char* path, int error)
 {
     // The file the teacher asked for and why it could not be read, after
     // the framework's own words.
-    const std::string text = std::string(kOpenFailed) + "\n\nファイル: " + (path ? path : "") +
+    const std::string text = std::string(headline) + "\n\nファイル: " + (path ? path : "") +
                              "\n原因: " + vako::OpenErrorAdvice(error);
     AfxMessageBox(text.c_str(), MB_OK);
 }

@@ -181,9 +181,9 @@ private:
     CEditPrint* NewRoot();
     void ApplyDefaultFontToTemplate(CEditPrint* root);
     void DeleteOpenedTemporaryFiles();
-    // Tells that the file at path could not be opened, naming it and the
-    // cause of the error number.
-    void ReportOpenFailure(const char* path, int error);
+    // Tells, after the headline, that the file at path could not be read,
+    // naming it and the cause of the error number.
+    void ReportOpenFailure(const char* headline, const char* path, int error);
     // Tells the line of a save journal that was not acted on (code page
     // 932; nothing when empty): a box, or standard error where no window
     // shows.

@@ -1,6 +1,7 @@
 #include "platform/Cabinet.h"
 
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/SharedLibrary.h"
 #include "platform/TempFiles.h"
 
@@ -177,7 +178,9 @@ template <typename Edit>
 bool CopyWithFileTable(const std::string& sourceUtf8, const std::string& targetUtf8, CabinetLayout& layout,
                        std::optional<WORD> setId, Edit edit)
 {
-    FILE* in = std::fopen(sourceUtf8.c_str(), "rb");
+    // Only a regular file: a FIFO in the package's place would hold the
+    // open for ever.
+    FILE* in = vako::OpenRegularFileStream(sourceUtf8);
     if (!in)
         return false;
     bool ok = ReadLayout(in, layout);

@@ -16,6 +16,10 @@ std::string OpenErrorAdvice(int error)
         return "ファイルを読むことが許されていません。ファイルとフォルダーの読み取りの許可を確かめてください。";
     case EISDIR:
         return "フォルダーは開けません。フォルダーの中のプリントファイルを選んでください。";
+    case EINVAL:
+        return "通常のファイルではありません（名前付きパイプや装置などです）。プリントファイルを選んでください。";
+    case ENODATA:
+        return "ファイルが空です（0 バイト）。中身のあるプリントファイルを選んでください。";
     case ENAMETOOLONG:
         return "フォルダー名かファイル名が長すぎます。短い名前のフォルダーに移してから開いてください。";
     case EMFILE:

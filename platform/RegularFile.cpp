@@ -22,6 +22,37 @@ int OpenRegularFile(const std::string& path, bool followLink)
     return -1;
 }
 
+std::FILE* OpenRegularFileStream(const std::string& path)
+{
+    const int fd = OpenRegularFile(path);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (fd >= 0 && !file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+int OpenDocumentForReading(const std::string& path)
+{
+    // Non-blocking: the open of a FIFO would wait for a writer for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno
+                : S_ISDIR(info.st_mode) ? EISDIR
+                : !S_ISREG(info.st_mode) ? EINVAL
+                : info.st_size == 0      ? ENODATA
+                                         : 0;
+    if (error == 0)
+        return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error, bool followLink)
 {
     int fd = OpenRegularFile(path, followLink);

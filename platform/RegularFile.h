@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,16 @@ int OpenRegularFile(const std::string& path, bool followLink = true);
 // The whole content of a regular file of at most limit bytes; nothing
 // otherwise, with the reason in error when given (an errno value; EFBIG for
 // a larger file).
+// OpenRegularFile as a stream for reading ("rb"); null with errno set.
+std::FILE* OpenRegularFileStream(const std::string& path);
+
+// Opens path for reading as a document the user named: a regular file
+// that holds something, found without waiting on whatever else stands
+// there. Returns the descriptor, or -1 with errno set: EISDIR for a folder,
+// EINVAL for anything else but a regular file (a FIFO, a device, a
+// socket), ENODATA for an empty file.
+int OpenDocumentForReading(const std::string& path);
+
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error = nullptr,
                                            bool followLink = true);
 

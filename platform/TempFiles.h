@@ -18,7 +18,10 @@ namespace vako {
 // paths carry unchanged and names a folder the user can write into, else
 // /tmp, as when it is not set. A $TMPDIR that cannot be used (missing, a
 // file, read-only) is passed over rather than refusing the job, or losing
-// the parts of a document that are made through work files. No trailing
+// the parts of a document that are made through work files; so is one
+// where another user could move what the programs make there and put a
+// link in its place (another user's folder, one others write into
+// without the sticky bit, or a folder inside such a folder). No trailing
 // separator.
 std::string TemporaryFolderBase();
 

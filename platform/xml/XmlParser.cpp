@@ -1,6 +1,7 @@
 #include "platform/xml/XmlParser.h"
 
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/xml/XmlErrorSink.h"
 #include "platform/xml/XmlNodeView.h"
 #include "platform/xml/XmlTextCodec.h"
@@ -92,7 +93,7 @@ bool IsWhitespaceOnly(const xmlChar* text)
 bool ReadFile(const std::string& path, std::string& bytes, int& error)
 {
     bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = vako::OpenRegularFileStream(path);
     if (!file) {
         error = errno;
         return false;
@@ -113,10 +114,11 @@ bool ReadFile(const std::string& path, std::string& bytes, int& error)
 }
 
 // The first bytes of a file, enough to tell its encoding; false when it
-// cannot be read.
+// cannot be read. Here as in the other reads only a regular file is
+// opened: a FIFO swapped in under the name would hold the open for ever.
 bool ReadFileHead(const std::string& path, std::string& head, int& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = vako::OpenRegularFileStream(path);
     if (!file) {
         error = errno;
         return false;
@@ -155,7 +157,7 @@ void TakeUnits(std::string& bytes, bool bigEndian, std::u16string& units)
 // cannot be read (error set) or holds an unpaired surrogate (error 0).
 bool ReadUtf16FileAsUtf8(const std::string& path, bool bigEndian, std::string& utf8, int& error)
 {
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(vako::OpenRegularFileStream(path), &std::fclose);
     if (!file) {
         error = errno;
         return false;

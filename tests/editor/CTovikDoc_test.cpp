@@ -134,6 +134,44 @@ TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
     EXPECT_FALSE(m_doc.HoldsOpenBurst());
 }
 
+// What stands under a worksheet's name but is no file to read is refused
+// with its cause, a package's name as a print file's: a folder aborted the
+// program, a device was read without end, an empty file was refused
+// without a cause.
+TEST_F(TovikDocOpen, AFolderADeviceOrAnEmptyFileIsRefusedWithItsCause)
+{
+    const std::string notOpened = "ドキュメントを開けませんでした。";
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& path);
+        std::string headline;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"folder.qvp", [](const fs::path& path) { fs::create_directories(path / "inner"); }, notOpened,
+         "フォルダーは開けません。フォルダーの中のプリントファイルを選んでください。"},
+        {"folder.qvb", [](const fs::path& path) { fs::create_directory(path); }, notOpened,
+         "フォルダーは開けません。フォルダーの中のプリントファイルを選んでください。"},
+        {"device.qvp", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }, notOpened,
+         "通常のファイルではありません（名前付きパイプや装置などです）。プリントファイルを選んでください。"},
+        {"empty.qvp", [](const fs::path& path) { std::ofstream{path}; }, kLoadFailed,
+         "ファイルが空です（0 バイト）。中身のあるプリントファイルを選んでください。"},
+        {"empty.qvb", [](const fs::path& path) { std::ofstream{path}; }, kLoadFailed,
+         "ファイルが空です（0 バイト）。中身のあるプリントファイルを選んでください。"},
+    };
+    fs::create_directories(m_dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_doc.OnOpenDocument(Fixture("minimal.qvp").c_str()));
+        const fs::path path = m_dir / c.name;
+        c.make(path);
+        m_boxes.Clear();
+        EXPECT_FALSE(m_doc.OnOpenDocument(path.c_str()));
+        const std::string said = c.headline + "\n\nファイル: " + path.string() + "\n原因: " + c.cause;
+        EXPECT_EQ(Messages(), std::vector<std::string>{said});
+    }
+}
+
 // A worksheet named with characters code page 932 lacks, in a folder named
 // so, opens under its own name; one that cannot be opened is named, every
 // character kept, with the cause.

@@ -153,7 +153,10 @@ TEST_F(EditorShell, FailedOpenLeavesANewUsableWorksheet)
             shown += AnsiToUtf8(text) + "|";
         // The reader's own message may come first; the open's comes last.
         ASSERT_FALSE(Messages().empty());
-        EXPECT_EQ(AnsiToUtf8(Messages().back()), "ファイルの読込に失敗しました。") << shown;
+        // An empty file is told as such, with its name.
+        const std::string said = AnsiToUtf8(Messages().back());
+        EXPECT_EQ(said.rfind("ファイルの読込に失敗しました。", 0), 0u) << shown;
+        EXPECT_EQ(said.find("ファイルが空です") != std::string::npos, c.bytes.empty()) << shown;
         // A new untitled worksheet, in the window, ready for typing.
         CTovikDoc* document = Document();
         ASSERT_NE(document, nullptr);

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,18 +46,19 @@ protected:
         std::string platform;
     };
 
-    ChildOutcome Run(const Screen& screen, std::vector<std::string> args)
+    // Bounded by seconds: a run that would wait for ever ends with 124.
+    ChildOutcome Run(const Screen& screen, std::vector<std::string> args, const char* seconds = "60")
     {
-        args.insert(args.begin(), {"-k", "5", "60", VAKO_EDITOR_PROGRAM});
+        args.insert(args.begin(), {"-k", "5", seconds, VAKO_EDITOR_PROGRAM});
         return RunChild("/usr/bin/timeout", args,
             {{"QT_QPA_PLATFORM", screen.platform}, {"DISPLAY", screen.display}, {"WAYLAND_DISPLAY", screen.wayland},
              {"HOME", m_root}, {"XDG_CONFIG_HOME", m_root + "/config"},
              // No printer, whatever the machine has.
              {"CUPS_SERVER", m_root + "/no-cups.sock"}});
     }
-    ChildOutcome Run(const std::string& display, std::vector<std::string> args)
+    ChildOutcome Run(const std::string& display, std::vector<std::string> args, const char* seconds = "60")
     {
-        return Run(Screen{display, "", ""}, std::move(args));
+        return Run(Screen{display, "", ""}, std::move(args), seconds);
     }
     // A Wayland display where no compositor listens.
     std::string DeadWayland() const { return m_root + "/no-compositor"; }
@@ -221,6 +225,57 @@ TEST_F(ProgramWithoutDisplay, ThePrintVerbWithoutAPrinterFails)
             EXPECT_EQ(outcome.status, 30) << outcome.standardError;
             EXPECT_NE(outcome.standardError.find(c.said), std::string::npos) << outcome.standardError;
             EXPECT_FALSE(fs::exists(m_root + "/print.pdf"));
+        }
+    }
+}
+
+// A folder, a FIFO or an empty file given as the worksheet is refused at
+// once by every switch, with its cause in Japanese and the status of the
+// run's kind: a folder aborted the program (status 134), a FIFO held it for
+// ever, an empty file was refused without a cause.
+TEST_F(ProgramWithoutDisplay, AWorksheetThatIsNoFileToReadIsRefusedAtOnce)
+{
+    struct Kind {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* cause;
+    };
+    const Kind kinds[] = {
+        {"folder", [](const std::string& path) { fs::create_directory(path); },
+         "vako: 原因: フォルダーは開けません。"},
+        {"FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+         "vako: 原因: 通常のファイルではありません（名前付きパイプや装置などです）。"},
+        {"empty file", [](const std::string& path) { std::ofstream{path}; },
+         "vako: 原因: ファイルが空です（0 バイト）。"},
+    };
+    struct Switch {
+        std::vector<std::string> before, after;
+        int status;
+        const char* said;
+    };
+    const char* const notPrinted = " は印刷されませんでした。ドキュメントを開けませんでした。";
+    const char* const notConverted = " could not be opened; nothing was converted";
+    const Switch switches[] = {
+        {{"-p"}, {}, 30, notPrinted},
+        {{"-pt"}, {"Nowhere"}, 30, notPrinted},
+        {{"-wq"}, {m_root + "/out.docx"}, 10, notConverted},
+        {{"-w"}, {m_root + "/out.docx"}, 10, notConverted},
+        {{"-tq"}, {m_root + "/out.odt"}, 20, notConverted},
+        {{"-t"}, {m_root + "/out.odt"}, 20, notConverted},
+    };
+    for (const Kind& kind : kinds) {
+        const std::string sheet = m_root + "/" + kind.name + ".qvp";
+        kind.make(sheet);
+        for (const Switch& s : switches) {
+            SCOPED_TRACE(std::string(kind.name) + " " + s.before.front());
+            std::vector<std::string> args = s.before;
+            args.push_back(sheet);
+            args.insert(args.end(), s.after.begin(), s.after.end());
+            const ChildOutcome outcome = Run("", args, "20");
+            EXPECT_EQ(outcome.status, s.status) << outcome.standardError;
+            EXPECT_NE(outcome.standardError.find(std::string(kind.cause)), std::string::npos) << outcome.standardError;
+            EXPECT_NE(outcome.standardError.find(sheet + s.said), std::string::npos) << outcome.standardError;
+            EXPECT_FALSE(fs::exists(m_root + "/out.docx") || fs::exists(m_root + "/out.odt"));
         }
     }
 }

@@ -107,6 +107,46 @@ TEST(TemporaryFolderBase, AFolderThatCannotBeUsedIsPassedOverForTmp)
     }
 }
 
+// A $TMPDIR where another user may rename what the programs make (the
+// owner of a folder renames any entry in it, sticky or not; anybody who may
+// write a folder without the sticky bit does) is passed over for /tmp: that
+// user could swap each private folder for a link the moment it is made. So
+// is a folder inside such a folder, which that user could move away.
+TEST(TemporaryFolderBase, AFolderWhereAnotherUserMayMoveItsEntriesIsPassedOver)
+{
+    CPrivateTempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    ASSERT_EQ(chmod(base.PathUtf8().c_str(), 0711), 0);
+    struct Case {
+        const char* name;
+        mode_t mode;
+        uid_t owner;  // 0: the user's own
+        bool used;
+    };
+    const Case cases[] = {
+        {"shared-own", 01777, 0, true},
+        {"private-own", 0755, 0, true},
+        {"open-own", 0777, 0, false},
+        {"group-own", 0770, 0, false},
+        {"shared-others", 01777, EffectiveOtherUser::kNobody, false},
+        // The user's own folder in a folder another user may rename it in.
+        {"open-own/inner", 0700, 0, false},
+        {"shared-others/inner", 0700, 0, false},
+        {"shared-own/inner", 0700, 0, true},
+    };
+    SavedEnvironment saved({"TMPDIR"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = base.FileUtf8(c.name);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        if (c.owner != 0 && ::chown(folder.c_str(), c.owner, c.owner) != 0)
+            GTEST_SKIP() << "not root: no folder of another user";
+        setenv("TMPDIR", folder.c_str(), 1);
+        EXPECT_EQ(TemporaryFolderBase(), c.used ? folder : "/tmp");
+    }
+}
+
 TEST(PrivateTempFolder, UniqueFilesAreNewAndKeepTheirExtension)
 {
     CPrivateTempFolder folder;

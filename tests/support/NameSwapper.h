@@ -1,7 +1,8 @@
 // A shared folder of another user's (nobody, OtherUser.h; mode 1777) and
 // that user's program swapping names in it while the teacher saves there
 // (NameSwapper.cpp): each new name it is told of is renamed away and a
-// link to a file or folder of the teacher's put in its place. Only root
+// link to a file or folder of the teacher's put in its place (or, taking
+// every name, by turns such a link and a folder of that user's own). Only root
 // can make the folder that user's and run the program as that user;
 // elsewhere IsRunning stays false and the test skips.
 #pragma once
@@ -25,34 +26,21 @@ public:
     NameSwapper(const std::filesystem::path& folder, const std::filesystem::path& dotLink,
                 const std::vector<std::pair<std::string, std::filesystem::path>>& named = {})
     {
-        if (::geteuid() != 0 || ::chown(folder.c_str(), kOtherUser, kOtherUser) != 0 ||
-            ::chmod(folder.c_str(), 01777) != 0)
-            return;
-        std::vector<std::string> args{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                      VAKO_NAME_SWAPPER, folder.string()};
+        std::vector<std::string> rules;
         if (!dotLink.empty())
-            args.insert(args.end(), {"--dot", dotLink.string()});
+            rules.insert(rules.end(), {"--dot", dotLink.string()});
         for (const auto& [name, target] : named)
-            args.insert(args.end(), {"--name", name, target.string()});
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        int input[2], output[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
-            return;
-        m_child = ::fork();
-        if (m_child == 0) {
-            ::dup2(input[0], 0);
-            ::dup2(output[1], 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(input[0]);
-        ::close(output[1]);
-        m_input = input[1];
-        m_output = output[0];
-        m_running = m_child > 0 && ReadLine(10000) == "ready";
+            rules.insert(rules.end(), {"--name", name, target.string()});
+        Start(folder, rules);
+    }
+    // Takes every entry of somebody else's that appears, putting by turns
+    // a link to link and a folder of that user's own in its place.
+    struct EveryName {
+        std::filesystem::path link;
+    };
+    NameSwapper(const std::filesystem::path& folder, const EveryName& every)
+    {
+        Start(folder, {"--every", every.link.string()});
     }
     ~NameSwapper() { Stop(); }
     NameSwapper(const NameSwapper&) = delete;
@@ -79,6 +67,39 @@ public:
     }
 
 private:
+    void Start(const std::filesystem::path& folder, const std::vector<std::string>& rules)
+    {
+        if (::geteuid() != 0 || ::chown(folder.c_str(), kOtherUser, kOtherUser) != 0 ||
+            ::chmod(folder.c_str(), 01777) != 0)
+            return;
+        std::vector<std::string> args{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                      VAKO_NAME_SWAPPER, "."};
+        args.insert(args.end(), rules.begin(), rules.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int input[2], output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            // Into the folder as the teacher: the teacher's folders above
+            // it may be closed to the other user.
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(126);
+            ::dup2(input[0], 0);
+            ::dup2(output[1], 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        ::close(output[1]);
+        m_input = input[1];
+        m_output = output[0];
+        m_running = m_child > 0 && ReadLine(10000) == "ready";
+    }
+
     std::string ReadLine(int milliseconds)
     {
         std::string line;

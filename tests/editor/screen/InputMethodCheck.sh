@@ -12,6 +12,19 @@
 # the input method for few caret updates. A composition taken back never
 # reaches the worksheet, whatever the focus does after it; a close while
 # one stands commits it and asks.
+# The keys go at 120 ms a key. Read back: a conversion undone in one step;
+# a red bold run; an answer field, a selection, Escape, Backspace, the name
+# box, a table cell, a ruby reading, the kunten dialog, a file name; after
+# the save and open dialogs (each standing over the editor's window, which
+# takes the keys back) and a quick switch between two editors. Taken back
+# with Escape, a composition stays out after a cancelled print or save
+# dialog, a second editor window, a double click on a kanbun block; an
+# unchanged worksheet closed as by its × (CloseWindow.py) while one stands
+# asks. On the screen (PictureRegion.py, InputMethodWindows.py): the
+# composition breaks at the frame, takes a selection's place, carries a
+# ruby, stands upright after Latin letters, stays in the kana box, where
+# the caret blinks; the candidate list covers none of it. Standing: at most
+# 4 caret updates, a quarter of a processor.
 #   InputMethodCheck.sh ibus|fcitx5 <vako> <vako-screen-grab> <vako-worksheet-text>
 #                       <print file> <vertical print file> <output folder>
 # Ends with status 77 (skipped) when the input method or its Mozc is not

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The file's helpers and tests stand in a namespace of their own: the unity
 // batch it is compiled in holds other test files with helpers of the same
 // names.
@@ -222,6 +229,40 @@ TEST(XmlLoadSave, MissingFileAndUnwritablePathAreReported)
     } catch (const ComError& e) {
         EXPECT_EQ(e.Error(), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
         EXPECT_NE(U8(e.Description()).find("no-such-folder"), std::string::npos);
+    }
+}
+
+// A FIFO or a folder under the file's name fails the load at once, as a
+// file that cannot be read: the open of a FIFO waited for a writer for
+// ever. The wait here is bounded; a load still waiting is let go by
+// writers that come and go.
+TEST(XmlLoadSave, AFifoOrAFolderFailsTheLoadAtOnce)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("fifo.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.File("folder.xml").c_str(), 0700), 0);
+    for (const char* name : {"fifo.xml", "folder.xml"}) {
+        SCOPED_TRACE(name);
+        const std::u16string path = dir.FileW(name);
+        HRESULT result = S_OK;
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        std::thread load([&] {
+            IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+            result = doc.load(path) ? S_OK : doc.parseError().errorCode;
+            ::close(done[1]);
+        });
+        pollfd ended{done[0], POLLIN, 0};
+        const bool atOnce = ::poll(&ended, 1, 10000) == 1;
+        // Each open of the name that waits is let go in turn.
+        for (int release = 0; !atOnce && release < 10 && ::poll(&ended, 1, 0) != 1; ++release) {
+            ::close(::open(dir.File(name).c_str(), O_WRONLY | O_NONBLOCK));
+            ::poll(&ended, 1, 1000);
+        }
+        load.join();
+        ::close(done[0]);
+        EXPECT_TRUE(atOnce);
+        EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_READ_FAULT));
     }
 }
 

@@ -5,12 +5,14 @@
 #include "../../printfile/EditTreeDump.h"
 #include "PrintFixture.h"
 #include "editor/CTovikDoc.h"
+#include "editor/HandOverFolder.h"
 #include "model/CDrawingResources.h"
 #include "model/CEditMapper.h"
 #include "model/WorksheetPrinting.h"
 #include "platform/CDC.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "tests/support/NameSwapper.h"
 
 #include <regex>
 
@@ -114,6 +116,47 @@ TEST_F(EditorCrossCheck, HandOverPrintOpensAndSurvivesTheEditorsSave)
     CString path;
     ASSERT_TRUE(generator.Generate(path));
     CheckRoundTrip(AnsiToUtf8(path.str()), 16, 11, 2);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// The search with $TMPDIR a shared folder of another user's, who takes
+// each name made there the moment it appears (renamed away, a link to a
+// folder of the teacher's or a folder of that user's put in its place):
+// the search still starts and hands over its print, which is the
+// teacher's own in a folder of the teacher's reached without a link, and
+// the editor opens it; nothing is written into the teacher's folder the
+// links lead to, and nothing of the search's is taken.
+TEST_F(EditorCrossCheck, AnotherUsersTemporaryFolderTakesNothingOfTheSearch)
+{
+    const std::string shared = m_root + "/shared", teacher = m_root + "/teacher";
+    fs::create_directories(teacher);
+    WriteText(teacher + "/kept.txt", "the teacher's");
+    fs::create_directories(shared);
+    NameSwapper swapper(shared, NameSwapper::EveryName{teacher});
+    if (!swapper.IsRunning())
+        GTEST_SKIP() << "not root: no second user to take the names";
+    setenv("TMPDIR", shared.c_str(), 1);
+    // The search started anew, with that folder.
+    CPathManager::Release();
+    ASSERT_EQ(InitFails(*CPathManager::GetInstance()), -1);
+    Choose();
+    CString path;
+    ASSERT_TRUE(generator.Generate(path));
+    const std::string print = AnsiToUtf8(path.str());
+    struct stat folder {}, file {};
+    ASSERT_EQ(::lstat(fs::path(print).parent_path().c_str(), &folder), 0) << print;
+    EXPECT_TRUE(S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid()) << print;
+    ASSERT_EQ(::lstat(print.c_str(), &file), 0) << print;
+    EXPECT_TRUE(S_ISREG(file.st_mode) && file.st_uid == ::geteuid()) << print;
+    CheckRoundTrip(print, 16, 11, 2);
+    vako::RemoveHandedOverFile(print);
+    CPathManager::GetInstance()->DeleteTempFiles();
+    swapper.Stop();
+    EXPECT_EQ(std::distance(fs::directory_iterator(teacher), fs::directory_iterator()), 1);
+    std::vector<std::string> taken;
+    for (const fs::directory_entry& entry : fs::directory_iterator(shared))
+        taken.push_back(entry.path().filename().string());
+    EXPECT_EQ(taken, std::vector<std::string>());
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
