@@ -222,20 +222,21 @@ void CEditCaret::KeepInParagraph()
     }
 }
 
-void CEditCaret::LeaveHiddenBlock()
+BOOL CEditCaret::LeaveHiddenBlock()
 {
     // A hidden leaf inside a shown paragraph (a points label, a question
     // number) is a place to type before: the text goes into the paragraph.
-    CEditNode* block = BlockOf(m_pNode);
+    CEditNode* block = m_pAnchor || !m_pNode ? nullptr : BlockOf(m_pNode);
     if (!block || block == m_pNode || block->IsVisible())
-        return;
+        return FALSE;
     CEditNode* stop = TypingEndUpTo(block);
     if (!stop)
         stop = TypingStartFrom(block);
-    if (stop) {
-        m_pNode = stop;
-        ForgetColumn();
-    }
+    if (!stop)
+        return FALSE;
+    m_pNode = stop;
+    ForgetColumn();
+    return TRUE;
 }
 
 CEditNode* CEditCaret::GetSelectionParent() const

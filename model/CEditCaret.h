@@ -117,6 +117,13 @@ public:
     // not installed changes nothing.
     void SetFontFace(const char* face);
 
+    // Without a selection, a caret inside a hidden block of the root goes
+    // to the end of the shown text before the block (the start of the
+    // shown text after it when none is before), so that what is typed
+    // shows where it goes: for placements, and once parts are hidden. TRUE
+    // when it moved.
+    BOOL LeaveHiddenBlock();
+
     // ---- Where typing goes among the root's blocks
     // Text typed into a page break is taken out again, and text typed into
     // a hidden part (an answer or explanation hidden, an empty part its
@@ -157,12 +164,9 @@ private:
     // way to the first caret stop of that paragraph, or of the nearest one
     // after it (the last caret stop of the nearest one before it when none
     // follows), so that what is typed goes into a paragraph; one that is a
-    // table's cell gives way to the cell's first caret stop. A caret inside
-    // a hidden block goes to the end of the shown text before the block
-    // (the start of the shown text after it when none is before), so that
-    // what is typed shows where it goes.
+    // table's cell gives way to the cell's first caret stop; one inside a
+    // hidden block leaves it (LeaveHiddenBlock).
     void KeepInParagraph();
-    void LeaveHiddenBlock();
     // DeleteSelection among a table's cells start to end.
     BOOL EmptySelectedCells(CEditNode* table, int start, int end, CEditUndoRecord* undo);
 
