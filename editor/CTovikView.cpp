@@ -1090,6 +1090,10 @@ void CTovikView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
         case kHintLayout3:
         case kHintZoom:
             LayoutDocument();
+            // A part hidden since (the answer display changed) gives the
+            // caret up: what is typed next shows.
+            if (m_caret.LeaveHiddenBlock())
+                PlaceCaret(TRUE);
             UpdateScrollBars();
             Invalidate();
             break;

@@ -328,11 +328,8 @@ BOOL CTovikView::PasteWholeQuestions(std::vector<CEditNode*>& nodes)
         return TRUE; // refused whole: nothing could go there
     // The caret follows what was pasted: at the end of its last shown
     // paragraph, where a second paste goes on after it.
-    CEditNode* end = last;
-    while (end && end->m_bHidden)
-        end = CQVXMLNode::AsEditNode(end->GetPrevSibling());
-    if (CQVXMLNode* closing = end ? end->GetLastChild() : nullptr; closing && closing->AsEditNode())
-        m_caret.PutBefore(closing->AsEditNode());
+    if (CEditNode* end = last ? CEditCaret::TypingEndUpTo(last) : nullptr)
+        m_caret.PutBefore(end);
     if (CTovikDoc* document = GetDocument())
         document->SetModifiedFlag(TRUE);
     PlaceCaret(TRUE);

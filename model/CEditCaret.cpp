@@ -113,31 +113,81 @@ void CEditCaret::DropAnchor()
 
 namespace {
 
-// The blocks of the root that text is typed into.
-bool TakesTyping(const CEditNode* child)
+CEditNode* PrevBlock(const CEditNode* block)
 {
-    return child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai;
+    return dynamic_cast<CEditNode*>(block->GetPrevSibling());
+}
+
+CEditNode* NextBlock(const CEditNode* block)
+{
+    return dynamic_cast<CEditNode*>(block->GetNextSibling());
+}
+
+// The blocks of the root that text is typed into and shows in.
+bool TakesTyping(const CEditNode* block, const std::set<CEditNode*>* passOver)
+{
+    return (block->m_nKind == kKindEditSentence || block->m_nKind == kKindEditGai) && block->IsVisible() &&
+           !(passOver && passOver->count(const_cast<CEditNode*>(block)));
 }
 
 // The first caret stop of the first paragraph from child on, else the last
 // caret stop of the nearest paragraph before it.
 CEditNode* CaretStopNear(CEditNode* child)
 {
-    for (CEditNode* c = child; c; c = dynamic_cast<CEditNode*>(c->GetNextSibling())) {
-        CEditNode* stop = TakesTyping(c) ? c->FirstCaretLeaf() : nullptr;
-        if (stop && stop != c)
-            return stop;
+    if (CEditNode* stop = CEditCaret::TypingStartFrom(child))
+        return stop;
+    CEditNode* before = PrevBlock(child);
+    return before ? CEditCaret::TypingEndUpTo(before) : nullptr;
+}
+
+// The child of the root that holds node, or node itself; null outside a
+// root.
+CEditNode* BlockOf(CEditNode* node)
+{
+    for (CEditNode* parent = node->GetEditParent(); parent; parent = parent->GetEditParent()) {
+        if (parent->m_nKind == kKindEditPrint)
+            return node;
+        node = parent;
     }
-    for (CEditNode* c = dynamic_cast<CEditNode*>(child->GetPrevSibling()); c;
-         c = dynamic_cast<CEditNode*>(c->GetPrevSibling())) {
-        CEditNode* stop = TakesTyping(c) ? c->LastCaretLeaf() : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+CEditNode* CEditCaret::TypingStartFrom(CEditNode* block, const std::set<CEditNode*>* passOver)
+{
+    for (CEditNode* c = block; c; c = NextBlock(c)) {
+        CEditNode* stop = TakesTyping(c, passOver) ? c->FirstCaretLeaf() : nullptr;
         if (stop && stop != c)
             return stop;
     }
     return nullptr;
 }
 
-} // namespace
+CEditNode* CEditCaret::TypingEndUpTo(CEditNode* block, const std::set<CEditNode*>* passOver)
+{
+    for (CEditNode* c = block; c; c = PrevBlock(c)) {
+        CEditNode* stop = TakesTyping(c, passOver) ? c->LastCaretLeaf() : nullptr;
+        if (stop && stop != c)
+            return stop;
+    }
+    return nullptr;
+}
+
+CEditNode* CEditCaret::StopAfter(CEditNode* node)
+{
+    if (!node)
+        return nullptr;
+    const CEditNode* parent = node->GetEditParent();
+    if (!parent || parent->m_nKind != kKindEditPrint) {
+        CEditNode* next = NextBlock(node);
+        return next ? next : node;
+    }
+    if (CEditNode* end = TypingEndUpTo(node))
+        return end;
+    CEditNode* next = NextBlock(node);
+    return next ? TypingStartFrom(next) : nullptr;
+}
 
 void CEditCaret::KeepInParagraph()
 {
@@ -147,6 +197,7 @@ void CEditCaret::KeepInParagraph()
     // question holds it. Before a paragraph means at its start.
     if (m_pAnchor || !m_pNode)
         return;
+    LeaveHiddenBlock();
     const CEditNode* parent = m_pNode->GetEditParent();
     if (!parent)
         return;
@@ -169,6 +220,23 @@ void CEditCaret::KeepInParagraph()
         m_pNode = stop;
         ForgetColumn();
     }
+}
+
+BOOL CEditCaret::LeaveHiddenBlock()
+{
+    // A hidden leaf inside a shown paragraph (a points label, a question
+    // number) is a place to type before: the text goes into the paragraph.
+    CEditNode* block = m_pAnchor || !m_pNode ? nullptr : BlockOf(m_pNode);
+    if (!block || block == m_pNode || block->IsVisible())
+        return FALSE;
+    CEditNode* stop = TypingEndUpTo(block);
+    if (!stop)
+        stop = TypingStartFrom(block);
+    if (!stop)
+        return FALSE;
+    m_pNode = stop;
+    ForgetColumn();
+    return TRUE;
 }
 
 CEditNode* CEditCaret::GetSelectionParent() const

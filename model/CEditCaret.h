@@ -20,6 +20,7 @@
 #include "elements/PropertyGroups.h"
 #include "platform/Gdi.h"
 
+#include <set>
 #include <vector>
 
 class CEditNode;
@@ -116,6 +117,31 @@ public:
     // not installed changes nothing.
     void SetFontFace(const char* face);
 
+    // Without a selection, a caret inside a hidden block of the root goes
+    // to the end of the shown text before the block (the start of the
+    // shown text after it when none is before), so that what is typed
+    // shows where it goes: for placements, and once parts are hidden. TRUE
+    // when it moved.
+    BOOL LeaveHiddenBlock();
+
+    // ---- Where typing goes among the root's blocks
+    // Text typed into a page break is taken out again, and text typed into
+    // a hidden part (an answer or explanation hidden, an empty part its
+    // arrangement hides) does not show: typing goes into the shown
+    // paragraphs and text boxes. Blocks in passOver count as gone (a
+    // removal about to take them). Each answers null when no such block is
+    // there.
+    // The first caret stop of the first such block from block on.
+    static CEditNode* TypingStartFrom(CEditNode* block, const std::set<CEditNode*>* passOver = nullptr);
+    // The last caret stop of the nearest such block at or before block:
+    // where the shown text up to block ends.
+    static CEditNode* TypingEndUpTo(CEditNode* block, const std::set<CEditNode*>* passOver = nullptr);
+    // The node the caret stands before to stand right after node: its next
+    // sibling. After one of the root's blocks, the end of the shown text up
+    // to it (the start of the shown text after it when none is before): a
+    // block may be followed by a page break, a hidden part or nothing.
+    static CEditNode* StopAfter(CEditNode* node);
+
     // ---- Movement bookkeeping shared by the node operations
     // Before a move: with extend the anchor becomes the caret node unless a
     // selection exists; without it a selection is cleared.
@@ -138,7 +164,8 @@ private:
     // way to the first caret stop of that paragraph, or of the nearest one
     // after it (the last caret stop of the nearest one before it when none
     // follows), so that what is typed goes into a paragraph; one that is a
-    // table's cell gives way to the cell's first caret stop.
+    // table's cell gives way to the cell's first caret stop; one inside a
+    // hidden block leaves it (LeaveHiddenBlock).
     void KeepInParagraph();
     // DeleteSelection among a table's cells start to end.
     BOOL EmptySelectedCells(CEditNode* table, int start, int end, CEditUndoRecord* undo);

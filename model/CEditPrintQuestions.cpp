@@ -868,21 +868,21 @@ std::set<CEditNode*> ChildrenToRemove(CEditPrint& root, int first, int last)
     return removed;
 }
 
-// The first caret stop of the first child from index on that stays, else
-// of the last one before it that stays.
+// Where typing goes once the children in removed are gone: the start of
+// the shown text from index on, else (the worksheet's last rows removed)
+// the end of the shown text before index; a child that stays when there
+// is no shown text at all.
 CEditNode* CaretStopAfterRemoval(CEditPrint& root, int index, const std::set<CEditNode*>& removed)
 {
-    auto stopIn = [](CEditNode* child) {
-        CEditNode* leaf = child->FirstCaretLeaf();
-        return leaf ? leaf : child;
-    };
-    for (int i = index; i < root.GetChildCount(); ++i) {
+    const int count = root.GetChildCount();
+    if (CEditNode* stop = CEditCaret::TypingStartFrom(root.GetEditChild(index), &removed))
+        return stop;
+    if (CEditNode* before = index > 0 ? root.GetEditChild(std::min(index, count) - 1) : nullptr)
+        if (CEditNode* stop = CEditCaret::TypingEndUpTo(before, &removed))
+            return stop;
+    for (int i = 0; i < count; ++i) {
         if (CEditNode* child = root.GetEditChild(i); child && !removed.count(child))
-            return stopIn(child);
-    }
-    for (int i = std::min(index, root.GetChildCount()) - 1; i >= 0; --i) {
-        if (CEditNode* child = root.GetEditChild(i); child && !removed.count(child))
-            return stopIn(child);
+            return child;
     }
     return nullptr;
 }

@@ -1,10 +1,12 @@
 #include "model/CEditUndoReplay.h"
 
 #include "model/CEditCR.h"
+#include "model/CEditCaret.h"
 #include "model/CEditNode.h"
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -28,6 +30,45 @@ LONG NegativeHeight(LONG height)
 }
 
 } // namespace
+
+// The text a replay puts into the tree: the nodes it puts in that were not
+// in the tree before it. A node it takes out and puts in again only moves
+// (a question moved up and down).
+class CEditUndoReplay::PutInText {
+public:
+    void TakenOut(CEditNode* node)
+    {
+        m_takenOut.insert(node);
+        m_nodes.erase(node);
+    }
+    void PutIn(CEditNode* node)
+    {
+        if (m_takenOut.count(node))
+            return;
+        if (!m_first)
+            m_first = node;
+        m_nodes.insert(node);
+    }
+    // The last sibling of the run of nodes put in that begins with the
+    // first one put in: undo meets the newest item first (after a cut
+    // undone, the first text put back), redo the oldest. Null when none
+    // stands in the tree.
+    CEditNode* EndOfFirstRun() const
+    {
+        if (!m_first || !m_nodes.count(m_first) || !m_first->GetParent())
+            return nullptr;
+        CEditNode* end = m_first;
+        for (auto* next = dynamic_cast<CEditNode*>(end->GetNextSibling()); next && m_nodes.count(next);
+             next = dynamic_cast<CEditNode*>(next->GetNextSibling()))
+            end = next;
+        return end;
+    }
+
+private:
+    CEditNode* m_first = nullptr;
+    std::set<CEditNode*> m_nodes;
+    std::set<CEditNode*> m_takenOut;
+};
 
 CEditUndoReplay::CEditUndoReplay(CEditUndoHistory& history) : m_history(history) {}
 
@@ -69,26 +110,31 @@ CEditUndoReplayResult CEditUndoReplay::Replay(CEditUndoRecord& step, Direction d
     CEditUndoReplayResult result;
     result.replayed = TRUE;
     result.completed = TRUE;
+    PutInText putIn;
     const int count = step.GetCount();
     for (int n = 0; n < count; ++n) {
         const int index = direction == Direction::Undo ? count - 1 - n : n;
-        if (ApplyItem(*step.GetItem(index), direction, result))
+        if (ApplyItem(*step.GetItem(index), direction, result, putIn))
             result.changed = TRUE;
         else
             result.completed = FALSE;
     }
+    // After the text put in, also where nothing follows it but hidden
+    // parts, a page break or the worksheet's end.
+    if (CEditNode* end = putIn.EndOfFirstRun())
+        result.caretNode = CEditCaret::StopAfter(end);
     step.ReplayParagraphMarks(direction == Direction::Undo);
     return result;
 }
 
-bool CEditUndoReplay::ApplyItem(const CEditUndoItem& item, Direction direction, CEditUndoReplayResult& result)
+bool CEditUndoReplay::ApplyItem(const CEditUndoItem& item, Direction direction, CEditUndoReplayResult& result,
+                                PutInText& putIn)
 {
     if (item.IsInsertion() || item.IsRemoval()) {
-        if (!ApplyStructural(item, direction))
+        if (!ApplyStructural(item, direction, putIn))
             return false;
-        // The caret goes where the step's last change stands: undo meets
-        // the newest item first (after a cut undone, where the text put
-        // back ends), redo last.
+        // Without text put in, the caret goes where the step's last change
+        // stands: undo meets the newest item first, redo last.
         if (direction == Direction::Redo || !result.caretNode)
             result.caretNode = item.m_pSecondNode;
         return true;
@@ -100,7 +146,7 @@ bool CEditUndoReplay::ApplyItem(const CEditUndoItem& item, Direction direction, 
 
 // ---------------------------------------------------------------- structure
 
-bool CEditUndoReplay::ApplyStructural(const CEditUndoItem& item, Direction direction)
+bool CEditUndoReplay::ApplyStructural(const CEditUndoItem& item, Direction direction, PutInText& putIn)
 {
     CEditNode* node = item.m_pNode;
     if (!node)
@@ -136,6 +182,10 @@ bool CEditUndoReplay::ApplyStructural(const CEditUndoItem& item, Direction direc
     }
     if (pageNameBox)
         SetPageFlag(item.m_nOldValue, takeOut ? FALSE : TRUE);
+    else if (takeOut)
+        putIn.TakenOut(node);
+    else
+        putIn.PutIn(node);
     return true;
 }
 

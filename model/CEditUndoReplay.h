@@ -44,8 +44,12 @@ struct CEditUndoReplayResult {
     BOOL replayed = FALSE;  // a step was there to replay
     BOOL changed = FALSE;   // at least one item was applied: mark the document modified
     BOOL completed = FALSE; // every item was applied: place the caret and finish as usual
-    // The second node of the step's newest structural item replayed (where
-    // the caret goes); null when there was none or it had none.
+    // The node the caret goes before: right after the text the replay put
+    // in (the text an undo puts back, or a redo puts in again), where the
+    // run holding the first node it put in ends (CEditCaret::StopAfter);
+    // when it put in none, the second node of the step's newest structural
+    // item replayed (where the text it took out stood). Null when there was
+    // none or it had none.
     CEditNode* caretNode = nullptr;
 };
 
@@ -77,11 +81,12 @@ public:
 
 private:
     enum class Direction { Undo, Redo };
+    class PutInText;
 
     CEditUndoReplayResult Replay(CEditUndoRecord& step, Direction direction);
     // Each answers whether the item could be replayed.
-    bool ApplyItem(const CEditUndoItem& item, Direction direction, CEditUndoReplayResult& result);
-    bool ApplyStructural(const CEditUndoItem& item, Direction direction);
+    bool ApplyItem(const CEditUndoItem& item, Direction direction, CEditUndoReplayResult& result, PutInText& putIn);
+    bool ApplyStructural(const CEditUndoItem& item, Direction direction, PutInText& putIn);
     bool ApplyViewMode(const CEditUndoItem& item, Direction direction);
     static bool ApplyProperty(const CEditUndoItem& item, Direction direction);
     static bool ApplyIntegerProperty(CEditNode* node, DWORD id, LONG value);

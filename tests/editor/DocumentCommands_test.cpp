@@ -167,6 +167,32 @@ TEST_F(DocumentCommands, VisibilityHeadingsToggleAndOddValuesComeBackShown)
     EXPECT_EQ(untouched.mainNo, 7);
 }
 
+// Explanations hidden while the caret stands in one give the caret up: a
+// key typed next goes to the end of the shown text before, never into the
+// hidden part.
+TEST_F(DocumentCommands, PartsHiddenUnderTheCaretGiveItUp)
+{
+    BuildQuestions({1});
+    CEditSentence* explanation = Root().FindSubPart(1, 1, CEditSentence::kPartExplanation);
+    ASSERT_NE(explanation, nullptr);
+    CEditCaret& caret = View().GetCaret();
+    caret.ClearSelection();
+    caret.PutBefore(explanation->GetEditChild(0));
+    m_dialogs.QueueStep([](CDialog& shown) {
+        ClickDlgItem(shown, IDC_PRESET_FIELDS);
+        ClickDlgItem(shown, IDOK);
+    });
+    Document()->EditAnswerDisplay(nullptr);
+    ASSERT_TRUE(explanation->m_bHidden);
+
+    View().OnChar('Z', 1, 0);
+    ASSERT_NE(caret.GetNode(), nullptr);
+    const CEditNode* letter = CQVXMLNode::AsEditNode(caret.GetNode()->GetPrevSibling());
+    ASSERT_TRUE(letter && letter->m_nKind == kKindEditChar && letter->GetText() == CStringW(u"Z"));
+    EXPECT_TRUE(letter->IsVisible());
+    EXPECT_EQ(letter->GetEditParent(), Root().FindSubPart(1, 1, CEditSentence::kPartAnswerField));
+}
+
 TEST_F(DocumentCommands, NameFieldsReplaceEveryBoxInOneUndoStep)
 {
     GrowToPages(3);

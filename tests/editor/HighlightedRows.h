@@ -8,6 +8,7 @@
 #include "OpenedWorksheets.h"
 
 #include "editor/CTovikView.h"
+#include "model/CEditContainer.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
 #include "platform/CDC.h"
@@ -17,6 +18,7 @@
 #include <QPoint>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,15 +78,25 @@ inline std::multiset<std::string> ShownParagraphs(const CEditPrint& root, char16
     return shown;
 }
 
-// A point in the left margin beside the closing line of paragraph, in the
-// view's window: where a drag over the paragraph's row starts or ends.
-inline QPoint RowMargin(const CTovikView& view, const CEditNode& paragraph)
+// A point in the margin 8 pixels before the closing line of paragraph
+// starts (left of it, above it in vertical writing), in the view's window:
+// where a drag over the paragraph's row starts or ends. past: that many
+// pixels further on across the lines, where a drag goes past a row.
+inline QPoint RowMargin(CTovikView& view, const CEditNode& paragraph, int past = 0)
 {
-    RECT box = paragraph.CanvasBox();
-    RECT end = paragraph.GetEditChild(paragraph.GetChildCount() - 1)->CanvasBox();
-    view.DocRectToClient(&box);
-    view.DocRectToClient(&end);
-    return QPoint(box.left - 8, (end.top + end.bottom) / 2);
+    const CEditNode* closing = paragraph.GetEditChild(paragraph.GetChildCount() - 1);
+    const RECT end = closing->CanvasBox();
+    // The line's own edge: a paragraph may run on into the next column.
+    LONG left = paragraph.CanvasBox().left;
+    const auto* container = dynamic_cast<const CEditContainer*>(&paragraph);
+    const CEditBox* box = container ? container->GetBox(closing->BoxIndex()) : nullptr;
+    if (const CEditLine* line = box ? box->GetLine(closing->DisplayLine()) : nullptr)
+        left = line->BoxRect().left;
+    SIZE pixels{8, past};
+    view.GetMapper().DSizeToLSize(&pixels);
+    POINT at{left - std::abs(pixels.cx), (end.top + end.bottom) / 2 + std::abs(pixels.cy)};
+    view.DocToClient(&at);
+    return QPoint(at.x, at.y);
 }
 
 } // namespace highlighted_rows

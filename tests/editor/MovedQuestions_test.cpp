@@ -3,8 +3,11 @@
 // and the re-search read), where the parts of pasted questions go in a file
 // whose header names an arrangement its layout does not have, the name
 // boxes of the pages after such a move, the rows a drag in the margin
-// selects, and the question menu's commands on such a file, which keep
-// questions whole and pages filled as a cut and a paste do.
+// selects, the question menu's commands on such a file, which keep
+// questions whole and pages filled as a cut and a paste do, and where a
+// letter typed after a cut undone, a paste redone or over selected rows
+// goes (LettersTypedWhereShownOnScreen runs that test on a real display
+// and keeps its pictures).
 #include "EditSequence.h"
 #include "HighlightedRows.h"
 #include "MouseDrag.h"
@@ -14,6 +17,7 @@
 #include "editor/resources/ResourceIds.h"
 #include "model/CEditKaiPage.h"
 #include "model/CEditSentence.h"
+#include "model/ProgramFlags.h"
 #include "platform/ui/CWinApp.h"
 #include "tests/support/PdfWords.h"
 
@@ -24,6 +28,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -108,6 +113,21 @@ protected:
         Drag(MarginOf(text, 1), MarginOf(last, to.empty() ? 2 : 1));
         ASSERT_EQ(Caret().GetSelectionParent(), &Root());
     }
+    // A drag in the margin from the question text's row of the question
+    // beginning with start to past the worksheet's last row.
+    void DragRowsToTheEnd(const std::string& start)
+    {
+        CEditSentence* text = QuestionText(start);
+        ASSERT_NE(text, nullptr);
+        ScrollTo(text);
+        const CEditNode* last = nullptr;
+        for (int i = Root().GetChildCount() - 1; i >= 0 && !last; --i)
+            if (Root().GetEditChild(i)->IsVisible())
+                last = Root().GetEditChild(i);
+        ASSERT_NE(last, nullptr);
+        Drag(MarginOf(text, 1), highlighted_rows::RowMargin(*View(), *last, 40));
+        ASSERT_EQ(Caret().GetSelectionParent(), &Root());
+    }
     // The caret at the very start of the question text beginning with start.
     void CaretBefore(const std::string& start)
     {
@@ -115,6 +135,62 @@ protected:
         ASSERT_NE(text, nullptr);
         ScrollTo(text);
         Key(Qt::Key_Home);
+    }
+
+    // The last question text (part kind 1) that begins with the characters
+    // of start: a pasted copy stands after the question it copies.
+    CEditSentence* LastQuestionText(const std::string& start) const { return LastQuestionText(Root(), start); }
+    static CEditSentence* LastQuestionText(const CEditPrint& root, const std::string& start)
+    {
+        for (int i = root.GetChildCount() - 1; i >= 0; --i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(root.GetEditChild(i));
+            if (paragraph && paragraph->m_nKind == kKindEditSentence && paragraph->m_nPartKind == 1 &&
+                TextOf(*paragraph).rfind(start, 0) == 0)
+                return paragraph;
+        }
+        return nullptr;
+    }
+    // The last paragraph of text's question that the worksheet shows.
+    CEditSentence* LastShownPart(const CEditSentence& text) const { return LastShownPart(Root(), text); }
+    static CEditSentence* LastShownPart(const CEditPrint& root, const CEditSentence& text)
+    {
+        std::vector<CEditSentence*> parts;
+        root.FindQuestionParagraphs(&text, parts);
+        CEditSentence* shown = nullptr;
+        for (CEditSentence* part : parts) {
+            if (part->IsVisible() && (!shown || root.IndexOfChild(part) > root.IndexOfChild(shown)))
+                shown = part;
+        }
+        return shown;
+    }
+    // The hidden paragraphs of root, as highlighted_rows::ParagraphKey
+    // gives them.
+    static std::multiset<std::string> HiddenParagraphs(const CEditPrint& root)
+    {
+        std::multiset<std::string> hidden;
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            if (const CEditNode* child = root.GetEditChild(i); child && child->m_bHidden)
+                hidden.insert(highlighted_rows::ParagraphKey(*child));
+        }
+        return hidden;
+    }
+    // The pixels of area that differ between two pictures of the window.
+    static int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
+    {
+        int changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        return changed;
+    }
+    // Where the pictures of the window go: VAKO_SCREEN_OUT, else the test's
+    // home folder.
+    fs::path PictureFolder() const
+    {
+        const char* out = std::getenv("VAKO_SCREEN_OUT");
+        fs::path folder = out ? fs::path(out) : m_home / "screen";
+        fs::create_directories(folder);
+        return folder;
     }
 
     // The questions the saved file would flag as changed, as the question
@@ -802,6 +878,118 @@ TEST_F(MovedQuestions, TheQuestionMenuKeepsQuestionsWholeAndLeavesNoPageEmpty)
     }
 }
 
+
+// A letter typed where the worksheet ends goes where the window shows it,
+// on the main job's worksheet with its answers and explanations hidden, on
+// one with page breaks and on a vertical one: after rows dragged over in the
+// margin (the last main question, or its last sub-question) are cut and the
+// cut undone, after a question pasted after the last one is pasted again
+// by redo, and over the last sub-question's rows selected (dragged down or
+// up). The letter ends the last shown paragraph of the question restored
+// or pasted (over a selection, of the question before it), the window
+// draws it there at once, and the saved worksheet holds it there, no
+// hidden part changed.
+TEST_F(MovedQuestions, ALetterTypedAtTheWorksheetsEndShowsWhereItGoes)
+{
+    struct Case {
+        const char* name;
+        const char* picture; // of the window after the letter, in PictureFolder()
+        const char* file;
+        std::function<void()> act; // the drag and the commands before the letter
+        const char* question;      // the question the letter must end: its text's beginning (the last such)
+    };
+    const char* const vertical = "samples/prints/vertical.qvp";
+    const Case cases[] = {
+        {"main question [7] cut and undone", "cut-7-undone", kCourseWorksheet, [&] {
+             DragRowsToTheEnd("次の英文を読");
+             Send(ID_EDIT_CUT);
+             Send(ID_EDIT_UNDO);
+         }, "MyWeek"},
+        {"sub-question [7](2) cut and undone", "cut-7-2-undone", kCourseWorksheet, [&] {
+             DragRows("MyWeek");
+             Send(ID_EDIT_CUT);
+             Send(ID_EDIT_UNDO);
+         }, "MyWeek"},
+        {"第二問 cut and undone", "cut-second-undone", kMismatchedHeader, [&] {
+             DragRowsToTheEnd("第二問");
+             Send(ID_EDIT_CUT);
+             Send(ID_EDIT_UNDO);
+         }, "第二問"},
+        {"vertical: 二 cut and undone", "vertical-cut-2-undone", vertical, [&] {
+             DragRowsToTheEnd("次の漢文を読");
+             Send(ID_EDIT_CUT);
+             Send(ID_EDIT_UNDO);
+         }, "この文を書き"},
+        {"[1](1) pasted after the last question, undone and redone", "paste-redone", kCourseWorksheet, [&] {
+             DragRows("practi");
+             Send(ID_EDIT_COPY);
+             CEditSentence* field = Root().FindSubPart(7, 2, 2);
+             ASSERT_NE(field, nullptr);
+             Caret().ClearSelection();
+             Caret().PutBefore(field->LastCaretLeaf());
+             Send(ID_EDIT_PASTE);
+             Send(ID_EDIT_UNDO);
+             Send(ID_EDIT_REDO);
+         }, "practi"},
+        {"typed over [7](2) dragged down", "typed-over-7-2-down", kCourseWorksheet, [&] { DragRows("MyWeek"); }, "Yuki's"},
+        {"typed over [7](2) dragged up", "typed-over-7-2-up", kCourseWorksheet, [&] {
+             CEditSentence* text = QuestionText("MyWeek");
+             ASSERT_NE(text, nullptr);
+             ScrollTo(text);
+             Drag(MarginOf(text, 2), MarginOf(text, 1));
+             ASSERT_EQ(Caret().GetSelectionParent(), &Root());
+         }, "Yuki's"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(c.file));
+        const std::multiset<std::string> hidden = HiddenParagraphs(Root());
+        c.act();
+        View()->UpdateWindow();
+        vako::ui::ProcessPendingEvents();
+        const QImage before = Widget()->grab().toImage();
+        Key(Qt::Key_Z, Qt::NoModifier, "Z");
+        [&] {
+            CEditNode* caretNode = Caret().GetNode();
+            ASSERT_NE(caretNode, nullptr);
+            const CEditNode* letter = CQVXMLNode::AsEditNode(caretNode->GetPrevSibling());
+            ASSERT_TRUE(letter && letter->m_nKind == kKindEditChar && letter->GetText() == CStringW(u"Z"));
+            EXPECT_TRUE(letter->IsVisible()) << "the letter went into a hidden part";
+            CEditSentence* text = LastQuestionText(c.question);
+            CEditSentence* shown = text ? LastShownPart(*text) : nullptr;
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(letter->GetParent() == shown && caretNode == shown->GetEditChild(shown->GetChildCount() - 1))
+                << "the letter does not end the last shown part of " << c.question;
+
+            // The window draws the letter where it stands.
+            View()->UpdateWindow();
+            vako::ui::ProcessPendingEvents();
+            const QImage after = Widget()->grab().toImage();
+            EXPECT_TRUE(after.save(QString::fromStdString((PictureFolder() / (std::string(c.picture) + ".png")).string())));
+            RECT box = letter->CanvasBox();
+            View()->DocRectToClient(&box);
+            const QRect area = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
+            EXPECT_TRUE(letter->IsVisible() && Widget()->rect().contains(area) && ChangedPixels(before, after, area) > 0)
+                << "the window shows no letter where it stands";
+        }();
+
+        // The saved worksheet holds it at the end of that part, no hidden
+        // part changed.
+        const std::string path = (m_home / "typed.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+        CTovikDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(path.c_str()));
+        for (const std::string& paragraph : HiddenParagraphs(*saved.GetPrint()))
+            EXPECT_TRUE(hidden.count(paragraph)) << "a hidden part changed: " << paragraph;
+        const CEditSentence* text = LastQuestionText(*saved.GetPrint(), c.question);
+        const CEditSentence* shown = text ? LastShownPart(*saved.GetPrint(), *text) : nullptr;
+        ASSERT_NE(shown, nullptr);
+        std::u16string shownText;
+        opened_worksheets::CollectText(*shown, shownText);
+        EXPECT_EQ(shownText.empty() ? u'\0' : shownText.back(), u'Z') << "the saved worksheet lacks the letter where it showed";
+        SetVerticalWriting(FALSE);
+    }
+}
 
 } // namespace
 
