@@ -1,0 +1,253 @@
+#include "platform/ui/TypeAhead.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace vako::ui {
+
+namespace {
+
+// A key press and a key release have the same fields.
+using XKey = xcb_key_press_event_t;
+
+// Keys typed ahead belong to the moment: those still held when no window
+// has taken the keys for this long are dropped.
+constexpr qint64 kHeldForMs = 5000;
+// The keys of a window the input method has not answered yet are few; a
+// window whose keys all go into compositions keeps no more than these.
+constexpr size_t kRememberedPerWindow = 64;
+// How long a key given to a window before the window system gave it the
+// keys waits for them.
+constexpr int kWaitForFocusMs = 200;
+
+// Whether the program has a shown window with that native window.
+bool IsShownWindow(xcb_window_t id)
+{
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        // A window without a native window yet is none of these (asking
+        // for its id would make one).
+        if (window->handle() && window->winId() == WId(id))
+            return window->isVisible();
+    }
+    return false;
+}
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+class CTypeAheadKeeper : public QObject, public QAbstractNativeEventFilter {
+public:
+    // Before the toolkit reads the key or the focus change.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+        case XCB_FOCUS_IN: {
+            const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && IsShownWindow(focus.event)) {
+                m_keysWith = focus.event;
+                GiveHeldKeys(focus.event);
+            }
+            return false;
+        }
+        case XCB_FOCUS_OUT: {
+            const auto& focus = *reinterpret_cast<const xcb_focus_out_event_t*>(event);
+            if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && focus.event == m_keysWith)
+                m_keysWith = XCB_NONE;
+            return false;
+        }
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE: return KeyArrives(*reinterpret_cast<const XKey*>(event));
+        default: return false;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // A key reaches a window first, then its widgets.
+            if (auto* window = qobject_cast<QWindow*>(watched); window && event->spontaneous())
+                KeyReached(*window, *static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::MouseButtonPress:
+            if (event->spontaneous())
+                m_lastKeyWindow = XCB_NONE;
+            break;
+        case QEvent::Hide:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                WindowClosed(*widget);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    // Answers whether the toolkit must pass over the key (it comes again).
+    bool KeyArrives(const XKey& key)
+    {
+        if ((key.response_type & 0x80) && m_inFlight > 0) {
+            --m_inFlight; // one the keeper sent on
+        } else if (!IsShownWindow(key.event)) {
+            // Given to a window that has closed since: for the next one.
+            HoldTypedAhead(key);
+            return true;
+        } else if (!m_held.empty() || m_inFlight > 0) {
+            // After the keys typed before it.
+            Hold(key);
+            GiveHeldKeys(key.event);
+            return true;
+        } else if (!QGuiApplication::focusWindow() && key.event != m_keysWith) {
+            // The window system gives the key to the window under the
+            // pointer while a closed window's keys have gone nowhere, just
+            // before it gives that window the keys: the toolkit would hand
+            // the key to an input method told of no window. The key waits
+            // for the window to take the keys (or a moment at most).
+            Hold(key);
+            QTimer::singleShot(kWaitForFocusMs, this, [this, window = key.event] {
+                if (!m_held.empty() && IsShownWindow(window))
+                    GiveHeldKeys(window);
+            });
+            return true;
+        }
+        std::vector<XKey>& remembered = m_unanswered[key.event];
+        if (remembered.size() == kRememberedPerWindow)
+            remembered.erase(remembered.begin());
+        remembered.push_back(key);
+        return false;
+    }
+
+    // The toolkit acts on a key: the window's keys up to it are answered.
+    // (The input method may hand the key back without its time: it is
+    // known by its code.)
+    void KeyReached(const QWindow& window, const QKeyEvent& key)
+    {
+        m_lastKeyWindow = xcb_window_t(window.winId());
+        auto found = m_unanswered.find(m_lastKeyWindow);
+        if (found == m_unanswered.end())
+            return;
+        std::vector<XKey>& keys = found->second;
+        const uint8_t kind = key.type() == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        const auto same = std::find_if(keys.begin(), keys.end(), [&](const XKey& earlier) {
+            return (earlier.response_type & 0x7F) == kind && earlier.detail == key.nativeScanCode();
+        });
+        if (same != keys.end())
+            keys.erase(keys.begin(), same + 1);
+    }
+
+    // A window closed by the key it was last given: the keys typed after
+    // that key, which the input method may have taken into the closing
+    // window's composition, are held for the next window.
+    void WindowClosed(const QWidget& widget)
+    {
+        const QWindow* window = widget.windowHandle();
+        if (!window || !window->handle())
+            return;
+        const auto id = xcb_window_t(window->winId());
+        auto found = m_unanswered.find(id);
+        if (found == m_unanswered.end())
+            return;
+        const std::vector<XKey> keys = std::move(found->second);
+        m_unanswered.erase(found);
+        if (id != m_lastKeyWindow)
+            return;
+        for (const XKey& key : keys)
+            HoldTypedAhead(key);
+    }
+
+    // A release goes with its press: the release of the key that closed
+    // the window is dropped.
+    void HoldTypedAhead(const XKey& key)
+    {
+        if ((key.response_type & 0x7F) == XCB_KEY_PRESS || PressHeld(key.detail))
+            Hold(key);
+    }
+
+    bool PressHeld(xcb_keycode_t code) const
+    {
+        for (const XKey& key : m_held) {
+            if (key.detail == code && (key.response_type & 0x7F) == XCB_KEY_PRESS)
+                return true;
+        }
+        return false;
+    }
+
+    void Hold(const XKey& key)
+    {
+        if (m_held.empty())
+            m_heldSince.start();
+        m_held.push_back(key);
+    }
+
+    // Sends the held keys, in order, to the window that has the keys now;
+    // keys that come before they are back go after them.
+    void GiveHeldKeys(xcb_window_t window)
+    {
+        std::vector<XKey> keys;
+        keys.swap(m_held);
+        xcb_connection_t* connection = Connection();
+        if (m_heldSince.isValid() && m_heldSince.hasExpired(kHeldForMs)) {
+            // Sent keys that never came back (their window went) hold
+            // nothing up for ever, nor do keys of long ago come now.
+            m_inFlight = 0;
+            keys.clear();
+        }
+        if (keys.empty() || !connection)
+            return;
+        m_heldSince.start();
+        for (XKey key : keys) {
+            key.response_type &= 0x7F;
+            key.event = window;
+            key.child = XCB_NONE;
+            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
+            ++m_inFlight;
+        }
+        xcb_flush(connection);
+    }
+
+    // Keys of each shown window the toolkit has not acted on yet.
+    std::map<xcb_window_t, std::vector<XKey>> m_unanswered;
+    std::vector<XKey> m_held;
+    QElapsedTimer m_heldSince;
+    // Keys sent on that have not come back yet.
+    int m_inFlight = 0;
+    // The window the toolkit last gave a key to.
+    xcb_window_t m_lastKeyWindow = XCB_NONE;
+    // The window the window system last gave the keys to, while it has them.
+    xcb_window_t m_keysWith = XCB_NONE;
+};
+
+} // namespace
+
+void KeepTypeAhead()
+{
+    static CTypeAheadKeeper* keeper = nullptr;
+    if (keeper || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !Connection())
+        return;
+    keeper = new CTypeAheadKeeper;
+    QCoreApplication::instance()->installNativeEventFilter(keeper);
+    QCoreApplication::instance()->installEventFilter(keeper);
+}
+
+} // namespace vako::ui
