@@ -412,11 +412,14 @@ word_after_dialog() {
   convert_and_commit "$reading"
 }
 
-# ファイル (Alt+F), its fourth item.
-save_as_by_the_keys() {
-  "$grab" --after "$frame" -- xdotool key --clearmodifiers alt+f
-  xdotool key Down Down Down Return
+# menu_keys MNEMONIC KEY...: opens a menu of the frame, then the keys.
+menu_keys() {
+  "$grab" --after "$frame" -- xdotool key --clearmodifiers "$1"
+  shift
+  xdotool key "$@"
 }
+# ファイル (Alt+F), its fourth item.
+save_as_by_the_keys() { menu_keys alt+f Down Down Down Return; }
 
 # Ctrl+P, with no print system the print dialog's PDF file in the home
 # folder (none yet: an old one would be asked about).
@@ -443,6 +446,13 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
     wait_for "the print in $HOME/print.pdf" test -s "$HOME/print.pdf" || fail "印刷 with Return printed nothing"
     echo "under $VAKO_IM_WINDOW_MANAGER, round $round: ${words[*]: -3}"
   done
+  # Dialogs whose grid or font list has the keys as they open: Escape
+  # cancels them too, and the word typed on goes into the worksheet.
+  word=$(word_after_dialog 記名欄 Escape hana はな menu_keys alt+l Down Down Down Down Return)
+  words+=("$word")
+  word=$(word_after_dialog フォント既定値 Escape umi うみ menu_keys alt+o Down Return)
+  words+=("$word")
+  echo "under $VAKO_IM_WINDOW_MANAGER, after 記名欄 and フォント既定値: ${words[*]: -2}"
   save_worksheet
   part_begins "words typed as dialogs closed" gai 1 "次の英文を読みなさい。$(printf %s "${words[@]}")"
   [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
