@@ -165,6 +165,8 @@ private:
         if (!window || !window->handle())
             return;
         const auto id = xcb_window_t(window->winId());
+        if (id == m_keysWith && widget.windowType() == Qt::Dialog)
+            GiveTheKeysBack(*window);
         auto found = m_unanswered.find(id);
         if (found == m_unanswered.end())
             return;
@@ -174,6 +176,20 @@ private:
             return;
         for (const XKey& key : keys)
             HoldTypedAhead(key);
+    }
+
+    // A dialog that had the keys has closed: they go back to the window it
+    // stood over at once. The window system would give them to the window
+    // under the pointer (another program's, or none) until a window
+    // manager gives them back, and a key typed meanwhile goes there.
+    static void GiveTheKeysBack(const QWindow& closed)
+    {
+        const QWindow* over = closed.transientParent();
+        xcb_connection_t* connection = Connection();
+        if (!over || !over->isVisible() || !over->handle() || !connection)
+            return;
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(over->winId()), XCB_CURRENT_TIME);
+        xcb_flush(connection);
     }
 
     // A release goes with its press: the release of the key that closed
