@@ -85,8 +85,10 @@ class CInputMethodFocusKeeper : public QObject, public QAbstractNativeEventFilte
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide) {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+        // A dialog the program closes (not one the window system hides, as
+        // a minimised window's, which keeps its field for its return).
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->windowType() == Qt::Dialog)
                 LetGoOfTheKeys(*widget);
         }
         return false;
