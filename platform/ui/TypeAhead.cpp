@@ -94,6 +94,10 @@ protected:
             if (event->spontaneous())
                 m_lastKeyWindow = XCB_NONE;
             break;
+        case QEvent::WindowUnblocked:
+            if (auto* window = qobject_cast<QWindow*>(watched))
+                ModalWindowClosing(*window);
+            break;
         case QEvent::Hide:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
                 WindowClosed(*widget);
@@ -176,6 +180,21 @@ private:
             return;
         for (const XKey& key : keys)
             HoldTypedAhead(key);
+    }
+
+    // A modal dialog that has the keys is closing and no longer blocks the
+    // window it stands over: the keys go there before the dialog's window
+    // goes, so that a window manager, which moves the keys to a window of
+    // its own while it looks for the next one, sees them taken already.
+    void ModalWindowClosing(const QWindow& unblocked)
+    {
+        for (const QWindow* window : QGuiApplication::allWindows()) {
+            if (window->handle() && window->winId() == WId(m_keysWith) && window->isModal() &&
+                window->transientParent() == &unblocked && QGuiApplication::modalWindow() != window) {
+                GiveTheKeysBack(*window);
+                return;
+            }
+        }
     }
 
     // A dialog that had the keys has closed: they go back to the window it
