@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -29,9 +28,6 @@ constexpr qint64 kHeldForMs = 5000;
 // The keys of a window the input method has not answered yet are few; a
 // window whose keys all go into compositions keeps no more than these.
 constexpr size_t kRememberedPerWindow = 64;
-// How long a key given to a window before the window system gave it the
-// keys waits for them.
-constexpr int kWaitForFocusMs = 200;
 
 // Whether the program has a shown window with that native window.
 bool IsShownWindow(xcb_window_t id)
@@ -74,8 +70,14 @@ public:
                 m_keysWith = XCB_NONE;
             return false;
         }
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            NoteTime(reinterpret_cast<const xcb_button_press_event_t*>(event)->time);
+            return false;
         case XCB_KEY_PRESS:
-        case XCB_KEY_RELEASE: return KeyArrives(*reinterpret_cast<const XKey*>(event));
+        case XCB_KEY_RELEASE:
+            NoteTime(reinterpret_cast<const XKey*>(event)->time);
+            return KeyArrives(*reinterpret_cast<const XKey*>(event));
         default: return false;
         }
     }
@@ -121,18 +123,6 @@ private:
             // After the keys typed before it.
             Hold(key);
             GiveHeldKeys(key.event);
-            return true;
-        } else if (!QGuiApplication::focusWindow() && key.event != m_keysWith) {
-            // The window system gives the key to the window under the
-            // pointer while a closed window's keys have gone nowhere, just
-            // before it gives that window the keys: the toolkit would hand
-            // the key to an input method told of no window. The key waits
-            // for the window to take the keys (or a moment at most).
-            Hold(key);
-            QTimer::singleShot(kWaitForFocusMs, this, [this, window = key.event] {
-                if (!m_held.empty() && IsShownWindow(window))
-                    GiveHeldKeys(window);
-            });
             return true;
         }
         std::vector<XKey>& remembered = m_unanswered[key.event];
@@ -201,14 +191,24 @@ private:
     // stood over at once. The window system would give them to the window
     // under the pointer (another program's, or none) until a window
     // manager gives them back, and a key typed meanwhile goes there.
-    static void GiveTheKeysBack(const QWindow& closed)
+    // (At the time of the user's last key or click: the window system
+    // refuses a later request of the toolkit's that names an earlier time,
+    // as its next dialog taking the keys would.)
+    void GiveTheKeysBack(const QWindow& closed)
     {
         const QWindow* over = closed.transientParent();
         xcb_connection_t* connection = Connection();
-        if (!over || !over->isVisible() || !over->handle() || !connection)
+        if (!over || !over->isVisible() || !over->handle() || !connection || m_lastTime == XCB_CURRENT_TIME)
             return;
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(over->winId()), XCB_CURRENT_TIME);
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(over->winId()), m_lastTime);
         xcb_flush(connection);
+    }
+
+    // A sent event may carry no time.
+    void NoteTime(xcb_timestamp_t time)
+    {
+        if (time != XCB_CURRENT_TIME)
+            m_lastTime = time;
     }
 
     // A release goes with its press: the release of the key that closed
@@ -269,6 +269,8 @@ private:
     int m_inFlight = 0;
     // The window the toolkit last gave a key to.
     xcb_window_t m_lastKeyWindow = XCB_NONE;
+    // The time of the user's last key or click.
+    xcb_timestamp_t m_lastTime = XCB_CURRENT_TIME;
     // The window the window system last gave the keys to, while it has them.
     xcb_window_t m_keysWith = XCB_NONE;
 };
