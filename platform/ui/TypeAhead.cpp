@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -28,6 +29,9 @@ constexpr qint64 kHeldForMs = 5000;
 // The keys of a window the input method has not answered yet are few; a
 // window whose keys all go into compositions keeps no more than these.
 constexpr size_t kRememberedPerWindow = 64;
+// Keys given to a closed dialog's window come just after it closes: the
+// last few closed are enough.
+constexpr size_t kClosedDialogsKept = 8;
 
 // Whether the program has a shown window with that native window.
 bool IsShownWindow(xcb_window_t id)
@@ -45,6 +49,26 @@ xcb_connection_t* Connection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// Whether a window manager runs (it names its window on the root window).
+bool WindowManagerRuns(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (!screen || name == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, screen->root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool runs = property && xcb_get_property_value_length(property) > 0;
+    std::free(property);
+    return runs;
 }
 
 class CTypeAheadKeeper : public QObject, public QAbstractNativeEventFilter {
@@ -116,7 +140,9 @@ private:
         if ((key.response_type & 0x80) && m_inFlight > 0) {
             --m_inFlight; // one the keeper sent on
         } else if (!IsShownWindow(key.event)) {
-            // Given to a window that has closed since: for the next one.
+            // Given to a dialog that has closed since: for the next window.
+            if (std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
+                return false;
             HoldTypedAhead(key);
             return true;
         } else if (!m_held.empty() || m_inFlight > 0) {
@@ -156,10 +182,15 @@ private:
     void WindowClosed(const QWidget& widget)
     {
         const QWindow* window = widget.windowHandle();
-        if (!window || !window->handle())
+        // Dialogs only: a popup (a list, a completion) closes and opens
+        // again as the keys come, and they go on to the field under it.
+        if (!window || !window->handle() || widget.windowType() != Qt::Dialog)
             return;
         const auto id = xcb_window_t(window->winId());
-        if (id == m_keysWith && widget.windowType() == Qt::Dialog)
+        if (m_closedDialogs.size() == kClosedDialogsKept)
+            m_closedDialogs.erase(m_closedDialogs.begin());
+        m_closedDialogs.push_back(id);
+        if (id == m_keysWith)
             GiveTheKeysBack(*window);
         auto found = m_unanswered.find(id);
         if (found == m_unanswered.end())
@@ -198,7 +229,10 @@ private:
     {
         const QWindow* over = closed.transientParent();
         xcb_connection_t* connection = Connection();
-        if (!over || !over->isVisible() || !over->handle() || !connection || m_lastTime == XCB_CURRENT_TIME)
+        // Without a window manager the program gives the keys to its windows
+        // itself, and the keys stay where they are until it does.
+        if (!over || !over->isVisible() || !over->handle() || !connection || m_lastTime == XCB_CURRENT_TIME ||
+            !WindowManagerRuns(connection))
             return;
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(over->winId()), m_lastTime);
         xcb_flush(connection);
@@ -269,6 +303,8 @@ private:
     int m_inFlight = 0;
     // The window the toolkit last gave a key to.
     xcb_window_t m_lastKeyWindow = XCB_NONE;
+    // The windows of the dialogs that closed last.
+    std::vector<xcb_window_t> m_closedDialogs;
     // The time of the user's last key or click.
     xcb_timestamp_t m_lastTime = XCB_CURRENT_TIME;
     // The window the window system last gave the keys to, while it has them.
