@@ -351,6 +351,9 @@ void CQVGrid::OnKeyDown(UINT key, UINT repeat, UINT flags)
     case VK_RIGHT: m_pCtrl->GotoCol(m_pInfo->m_nCurCol + 1); break;
     case VK_UP: m_pCtrl->GotoRow(m_pInfo->m_nCurRow - 1); break;
     case VK_DOWN: m_pCtrl->GotoRow(m_pInfo->m_nCurRow + 1); break;
+    // The grid has no use for Escape (a cell type that has takes it above):
+    // it goes on to the dialog the grid stands in, which cancels.
+    case VK_ESCAPE: Default(); break;
     default: break;
     }
 }

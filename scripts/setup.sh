@@ -17,7 +17,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ninja-build pkg-config lld python3 ccache
   libgtest-dev libgmock-dev googletest
-  qt6-base-dev libgl-dev libcups2-dev
+  qt6-base-dev libgl-dev libcups2-dev libxcb1-dev
   libxml2-dev libxslt1-dev
   libsqlite3-dev libgcab-dev libzip-dev zlib1g-dev
 )
@@ -42,6 +42,9 @@ test_packages=(
   # Japanese typed through real input methods with Mozc (the toolkit's
   # ibus plug-in comes with it; fcitx5 needs its front end).
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
+  # The input-method check runs again under a window manager, whose own
+  # focus changes come between a dialog's close and the next key.
+  openbox
   # The package check: the desktop's MIME database and its reader, and
   # the hardening of the programs (hardening-check).
   shared-mime-info libglib2.0-bin devscripts

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QAbstractButton>
@@ -42,6 +43,18 @@ public:
     using CWndWidget::CWndWidget;
     void accept() override { Command(IDOK); }
     void reject() override { Command(IDCANCEL); }
+
+protected:
+    // A dialog inside another (a sheet's page) leaves Escape to the dialog
+    // it stands in, which cancels: the page has no キャンセル of its own.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!isWindow() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            event->ignore();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
 
 private:
     void Command(int id)

@@ -6,6 +6,7 @@
 #include "platform/qt/QPainterDCBackend.h"
 #include "platform/ui/CompositionPainter.h"
 #include "platform/ui/InputMethodFocus.h"
+#include "platform/ui/TypeAhead.h"
 #include "platform/ui/QtWndWidget.h"
 
 #include <QGuiApplication>
@@ -428,4 +429,7 @@ void InstallToolkitInputMethod()
 {
     SetInputMethodBackend(&ToolkitInputMethod());
     vako::ui::KeepInputMethodFocus();
+    // Called first: the keys it passes over reach the focus keeper when
+    // they come again.
+    vako::ui::KeepTypeAhead();
 }

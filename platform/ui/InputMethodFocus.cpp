@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -50,8 +51,49 @@ void CatchUpWithTheKeys(xcb_window_t window)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-class CInputMethodFocusKeeper : public QAbstractNativeEventFilter {
+// Called as the toolkit tells the input method which object has the keys.
+// A window the toolkit no longer counts active may still report a focus
+// change of its own: a dialog being destroyed reports that its fields lost
+// the keys, and the toolkit passes that on to the input method as if the
+// active window had lost them. Under a window manager, which gives the keys
+// back to the editor's window before the closed dialog is destroyed, the
+// input method was thus told of no window last, and the next word went in
+// as Latin letters. The active window's own focus object is told again,
+// last.
+void TellInputMethodOfStaleFocus(QObject* told)
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    QObject* object = QGuiApplication::focusObject();
+    if (window && told != object)
+        emit window->focusObjectChanged(object);
+}
+
+// A window of the program has closed (a dialog ended): its field lets go
+// of the keys now, while no other window has them. The toolkit would
+// otherwise let go of it only when the window is destroyed, after it may
+// have given the keys to the window below: the field's letting go then
+// ends the composition the teacher has begun there (the toolkit's input
+// method resets the input method as a field lets go) and tells the input
+// method that no window has the keys.
+void LetGoOfTheKeys(QWidget& closed)
+{
+    if (QWidget* field = closed.focusWidget(); field && field != &closed)
+        field->clearFocus();
+}
+
+class CInputMethodFocusKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A dialog the program closes (not one the window system hides, as
+        // a minimised window's, which keeps its field for its return).
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->windowType() == Qt::Dialog)
+                LetGoOfTheKeys(*widget);
+        }
+        return false;
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
@@ -101,10 +143,12 @@ private:
 void KeepInputMethodFocus()
 {
     static CInputMethodFocusKeeper* keeper = nullptr;
-    if (keeper || !QCoreApplication::instance())
+    if (keeper || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     keeper = new CInputMethodFocusKeeper;
     QCoreApplication::instance()->installNativeEventFilter(keeper);
+    QCoreApplication::instance()->installEventFilter(keeper);
+    QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, &TellInputMethodOfStaleFocus);
 }
 
 } // namespace vako::ui

@@ -14,7 +14,11 @@
 // said what it had to). And when the first key after a window took the
 // keys comes before the toolkit has activated that window (the user types
 // on as a dialog closes), the toolkit activates it, and so tells the input
-// method, before the key reaches the input method.
+// method, before the key reaches the input method. A dialog's field lets go
+// of the keys as the dialog closes, and a focus change a window no longer
+// active reports is followed by the active window's: the input method is
+// told of the window that takes the keys last, with a window manager (which
+// gives them back before the toolkit destroys the dialog) as without.
 #pragma once
 
 namespace vako::ui {

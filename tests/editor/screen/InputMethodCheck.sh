@@ -29,6 +29,9 @@
 #                       <print file> <vertical print file> <output folder>
 # Ends with status 77 (skipped) when the input method or its Mozc is not
 # installed. VAKO_IM_TRACE=1 traces its steps with the seconds they began.
+# VAKO_IM_WINDOW_MANAGER=openbox runs, in place of the steps above, the
+# dialogs closed by a key under that window manager (below; skipped when
+# it is not installed).
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -41,6 +44,10 @@ source "$here/InputMethodSession.sh"
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
   if missing=$(input_method_missing "$method"); then
     echo "input-method check skipped: $method with Mozc is not installed (missing: $missing; scripts/setup.sh --tests installs it)"
+    exit 77
+  fi
+  if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ] && ! command -v "$VAKO_IM_WINDOW_MANAGER" > /dev/null; then
+    echo "input-method check skipped: the window manager $VAKO_IM_WINDOW_MANAGER is not installed (scripts/setup.sh --tests installs it)"
     exit 77
   fi
   export VAKO_IN_XVFB=1
@@ -389,6 +396,82 @@ switched_away_and_back() {
   xdotool windowfocus --sync "$frame"
   wait_for "the editor to take the keys again" im_focused "$mark" || fail "the editor did not take the keys again"
 }
+
+# ---- Under a window manager -------------------------------------------------
+# With VAKO_IM_WINDOW_MANAGER=openbox the check runs under that window
+# manager instead of the rest: a closed dialog gives the keys back as the
+# window manager decides, its own focus changes coming between the close
+# and the next key. Each dialog is closed by a key and a word typed in the
+# same go (the first romaji reaching the display with the dialog still
+# closing); the input method must show the whole reading and commit it.
+window_has_keys() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
+
+# word_after_dialog TITLE KEY ROMAJI READING COMMAND...: COMMAND opens the
+# dialog TITLE; once it has the keys, KEY closes it and ROMAJI follow at
+# once. Prints the committed word.
+word_after_dialog() {
+  local title=$1 key=$2 romaji=$3 reading=$4 dialog mark
+  shift 4
+  "$@"
+  dialog=$(wait_for_window "$title") || fail "no $title dialog"
+  wait_for "the $title dialog to take the keys" window_has_keys "$dialog" || fail "the $title dialog never took the keys"
+  "$grab" --still "$dialog"
+  mark=$(im_mark)
+  xdotool key --clearmodifiers "$key" type --delay 120 "$romaji"
+  wait_for "the $title dialog to close" no_window_titled "$title" || fail "$key did not close the $title dialog"
+  wait_for "the input method to show $reading after $title closed" im_preedit_is "$mark" "$reading" ||
+    fail "after $title closed with $key, '$romaji' typed at once shows '$(im_read "$mark" preedit || true)' (the editor's window has the keys: $(window_has_keys "$frame" && echo yes || echo no))"
+  convert_and_commit "$reading"
+}
+
+# menu_keys MNEMONIC KEY...: opens a menu of the frame, then the keys.
+menu_keys() {
+  "$grab" --after "$frame" -- xdotool key --clearmodifiers "$1"
+  shift
+  xdotool key "$@"
+}
+# ファイル (Alt+F), its fourth item.
+save_as_by_the_keys() { menu_keys alt+f Down Down Down Return; }
+
+# Ctrl+P, with no print system the print dialog's PDF file in the home
+# folder (none yet: an old one would be asked about).
+print_to_file() {
+  rm -f "$HOME/print.pdf"
+  keys ctrl+p
+}
+
+if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
+  "$VAKO_IM_WINDOW_MANAGER" > "$HOME/window-manager.log" 2>&1 &
+  wait_for "$VAKO_IM_WINDOW_MANAGER to manage the screen" wm_running || fail "$VAKO_IM_WINDOW_MANAGER did not start"
+  start_editor ime.qvp
+  # The end of the lead paragraph's line (the window manager's frame
+  # around the window, the keys place the caret).
+  keys ctrl+Home End
+  words=()
+  for round in 1 2 3; do
+    word=$(word_after_dialog ファイルを開く Escape sakana さかな keys ctrl+o)
+    words+=("$word")
+    word=$(word_after_dialog 名前を付けて保存 Escape tokei とけい save_as_by_the_keys)
+    words+=("$word")
+    word=$(word_after_dialog 印刷 Return kasa かさ print_to_file)
+    words+=("$word")
+    wait_for "the print in $HOME/print.pdf" test -s "$HOME/print.pdf" || fail "印刷 with Return printed nothing"
+    echo "under $VAKO_IM_WINDOW_MANAGER, round $round: ${words[*]: -3}"
+  done
+  # Dialogs whose grid or font list has the keys as they open: Escape
+  # cancels them too, and the word typed on goes into the worksheet.
+  word=$(word_after_dialog 記名欄 Escape hana はな menu_keys alt+l Down Down Down Down Return)
+  words+=("$word")
+  word=$(word_after_dialog フォント既定値 Escape umi うみ menu_keys alt+o Down Return)
+  words+=("$word")
+  echo "under $VAKO_IM_WINDOW_MANAGER, after 記名欄 and フォント既定値: ${words[*]: -2}"
+  save_worksheet
+  part_begins "words typed as dialogs closed" gai 1 "次の英文を読みなさい。$(printf %s "${words[@]}")"
+  [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
+  echo "input-method check passed with $method under $VAKO_IM_WINDOW_MANAGER; pictures in $out"
+  exit 0
+fi
 
 # ---- Horizontal writing ------------------------------------------------------
 start_editor ime.qvp

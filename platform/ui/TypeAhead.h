@@ -1,0 +1,27 @@
+// Keys typed on as a window of the program closes reach the window that
+// takes the keys next, as they do on the system whose dialogs the layer
+// models (its keys wait in the program's queue and go to the window that
+// has the keys when they are read).
+//
+// On X the window system gives a key to the window that has the keys when
+// the key is pressed: a teacher who closes a dialog with Escape or Return
+// and types on at once sends the first letters to the dialog, which is
+// closing. The toolkit hands each key to the input method as it reads it
+// and acts on its answer later, so such a letter either reaches the input
+// method in the dialog's field, where the close throws the composition
+// away, or reaches the toolkit for a window that is gone. Either way the
+// first letter of the next word is lost (えかほ for "nekaho"). The keeper
+// holds such keys back and sends them again, in order, to the window that
+// takes the keys next. A closing dialog that had the keys gives them back
+// to the window it stood over at once (until a window manager does, the
+// window system gives a key to the window under the pointer), and a key
+// that reaches a window before the window system has given it the keys
+// waits for them a moment.
+#pragma once
+
+namespace vako::ui {
+
+// Installs the keeper for the application (once; later calls do nothing).
+void KeepTypeAhead();
+
+}
