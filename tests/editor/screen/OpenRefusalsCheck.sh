@@ -49,12 +49,6 @@ declare -A cause=(
 # The editor's box over the open: titled as the editor, or "Vako" before
 # the editor has a window.
 refusal_box() { window_titled Vako || open_notice; }
-clipboard_text() { timeout 10 xclip -o -selection clipboard 2>/dev/null | grep .; }
-box_text() {
-  printf '' | xclip -selection clipboard >/dev/null 2>&1
-  xdotool windowfocus --sync "$1" key ctrl+c
-  wait_for "the box's text on the clipboard" clipboard_text
-}
 # Waits for the box of the open of $1 (folder, fifo, empty), keeps its
 # picture as $2, checks it names the file and the cause, and answers it.
 answer_refusal() {

@@ -68,13 +68,6 @@ no_box() { no_window_titled Vako; }
 focus_frame() { xdotool windowfocus --sync "$frame"; }
 
 typed_saved() { "$worksheet_text" "$sheet" 2>/dev/null | grep -q "$1"; }
-# The box's text, as the toolkit's box copies it (Ctrl+C).
-clipboard_text() { timeout 10 xclip -o -selection clipboard 2>/dev/null | grep .; }
-box_text() {
-  printf '' | xclip -selection clipboard >/dev/null 2>&1
-  xdotool windowfocus --sync "$1" key ctrl+c
-  wait_for "the box's text on the clipboard" clipboard_text
-}
 
 # ---- words typed while the print preview asks the print system -------------
 # The preview draws for the application's printer, made (asking the print

@@ -42,3 +42,16 @@ window_past_notice() {
 wait_for_window_past_notice() {
   wait_for "a window titled '$1'" window_past_notice "$1"
 }
+
+# box_text BOX: the text of the editor's box, as the toolkit's box copies it
+# (Ctrl+C). The copy is asked for again at each look: on a loaded machine a
+# box just mapped may not take the first key yet.
+clipboard_text() { timeout 10 xclip -o -selection clipboard 2>/dev/null | grep .; }
+copied_box_text() {
+  xdotool windowfocus --sync "$1" key ctrl+c 2>/dev/null || true
+  clipboard_text
+}
+box_text() {
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  wait_for "the box's text on the clipboard" copied_box_text "$1"
+}
