@@ -12,11 +12,10 @@
 // away, or reaches the toolkit for a window that is gone. Either way the
 // first letter of the next word is lost (えかほ for "nekaho"). The keeper
 // holds such keys back and sends them again, in order, to the window that
-// takes the keys next. A closing dialog that had the keys gives them back
-// to the window it stood over at once (until a window manager does, the
-// window system gives a key to the window under the pointer), and a key
-// that reaches a window before the window system has given it the keys
-// waits for them a moment.
+// takes the keys next. Under a window manager, a closing dialog that had
+// the keys gives them back to the window it stood over at once: until the
+// window manager does, the window system gives a key to the window under
+// the pointer or to a window of the manager's own.
 #pragma once
 
 namespace vako::ui {
