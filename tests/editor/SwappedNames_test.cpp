@@ -7,13 +7,14 @@
 // the teacher's outside the folder is written: the save either says that a
 // name was swapped under it and fails, or is whole under names that hold
 // what it wrote. Each save is made a few times, as a swap may come before
-// or after a given step.
+// or after a given step. Last, nobody's link in that folder as $TMPDIR.
 #include "OpenedWorksheets.h"
 #include "SaveWays.h"
 #include "ViewCommandFixture.h"
 
 #include "platform/CodePage.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EntriesMade.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/NameSwapper.h"
 
@@ -166,6 +167,37 @@ TEST_F(SwappedNames, TheCommandLineConversionsNeverWriteThroughASwappedName)
             ExpectWholeOrTold(written, m_shared / name, outcome.standardError);
         }
     }
+}
+
+// $TMPDIR a link of nobody's in nobody's shared folder to the teacher's
+// folder of documents: nobody may point it elsewhere at any moment, so the
+// conversions make no work folder through it (they work in /tmp), and
+// still write the document.
+TEST_F(SwappedNames, TheCommandLineConversionsMakeNoWorkFolderThroughAnotherUsersLink)
+{
+    const std::string print = CopyPrint(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+    RenewShared();
+    if (::geteuid() != 0 || ::chown(m_shared.c_str(), kOtherUser, kOtherUser) != 0 ||
+        ::chmod(m_shared.c_str(), 01777) != 0 || !MakeLinkAsOtherUser(m_shared, "tmp", m_docs))
+        GTEST_SKIP() << "no other user to own the link (the test must run as root)";
+    const auto teachers = FolderSnapshot(m_private);
+    const struct {
+        const char* verb;
+        const char* name;
+        int partsLeftOut;
+    } kinds[] = {{"-wq", "out.docx", 11}, {"-tq", "out.odt", 21}};
+    for (const auto& [verb, name, partsLeftOut] : kinds) {
+        SCOPED_TRACE(verb);
+        EntriesMade made(m_docs.string());
+        ASSERT_TRUE(made.IsWatching());
+        const ChildOutcome outcome =
+            RunChild("/usr/bin/timeout", {"-k", "5", "60", VAKO_EDITOR_PROGRAM, verb, print, (m_home / name).string()},
+                     {{"QT_QPA_PLATFORM", "offscreen"}, {"HOME", m_home.string()}, {"DISPLAY", ""},
+                      {"TMPDIR", (m_shared / "tmp").string()}});
+        EXPECT_TRUE(outcome.status == 0 || outcome.status == partsLeftOut) << outcome.standardError;
+        EXPECT_EQ(made.Names(), std::vector<std::string>());
+    }
+    EXPECT_EQ(FolderSnapshot(m_private), teachers);
 }
 
 } // namespace swapped_names_tests
