@@ -165,7 +165,7 @@ TEST(TemporaryFolderBase, APathThroughALinkAnotherUserMayPointElsewhereIsPassedO
         ASSERT_EQ(mkdir(at(name).c_str(), 0700), 0);
         ASSERT_EQ(chmod(at(name).c_str(), mode_t(mode)), 0);
     }
-    if (::chown(at("shared").c_str(), EffectiveOtherUser::kNobody, EffectiveOtherUser::kNobody) != 0)
+    if (::geteuid() != 0 || ::chown(at("shared").c_str(), EffectiveOtherUser::kNobody, EffectiveOtherUser::kNobody) != 0)
         GTEST_SKIP() << "not root: no folder or link of another user";
     struct Link {
         const char* name;
