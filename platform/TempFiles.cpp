@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/OwnFileRemoval.h"
 #include "platform/SlashPaths.h"
+#include "platform/SteadyPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -232,34 +233,6 @@ bool IsWritableFolder(const std::string& path)
     return writable;
 }
 
-// A folder where nobody else may move or replace what the program makes
-// there: the user's own or the system's, and written by nobody else or
-// sticky (where only an entry's owner renames it). In a folder another
-// user owns, that user may rename the program's files and folders at any
-// moment and put links in their place.
-bool OwnerAloneMovesEntries(const std::string& folder)
-{
-    struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && (info.st_uid == ::geteuid() || info.st_uid == 0) &&
-           ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0);
-}
-
-// The folder and every folder above it, its links resolved: another user
-// who may move a folder above could move the whole folder away the same
-// way.
-bool KeepsEntriesToTheirOwners(const std::string& path)
-{
-    const int errorBefore = errno;
-    char* real = ::realpath(path.c_str(), nullptr);
-    bool kept = real != nullptr;
-    for (std::string folder = real ? real : ""; kept && folder != "/";
-         folder = folder.substr(0, std::max<size_t>(1, folder.rfind('/'))))
-        kept = OwnerAloneMovesEntries(folder);
-    std::free(real);
-    errno = errorBefore;
-    return kept;
-}
-
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -323,9 +296,11 @@ std::string TemporaryFolderBase()
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     // The callers hand these paths on as 8-bit text: a path those cannot
-    // carry back unchanged (bytes that are no UTF-8) is not used.
+    // carry back unchanged (bytes that are no UTF-8) is not used. Every
+    // work file and folder is made and used by its path under this one:
+    // a path another user could point elsewhere is not used.
     if (base.empty() || base[0] != '/' || AnsiToUtf8(Utf8ToAnsiPath(base)) != base || !IsWritableFolder(base) ||
-        !KeepsEntriesToTheirOwners(base))
+        !IsSteadyPath(base))
         return "/tmp";
     return base;
 }

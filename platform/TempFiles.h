@@ -19,10 +19,12 @@ namespace vako {
 // /tmp, as when it is not set. A $TMPDIR that cannot be used (missing, a
 // file, read-only) is passed over rather than refusing the job, or losing
 // the parts of a document that are made through work files; so is one
-// where another user could move what the programs make there and put a
-// link in its place (another user's folder, one others write into
-// without the sticky bit, or a folder inside such a folder). No trailing
-// separator.
+// another user could make lead elsewhere, or where that user could move
+// what the programs make and put a link in its place: a path through
+// another user's folder or link, through a folder others write into
+// without the sticky bit, or through a link of the user's in such a
+// folder (IsSteadyPath). The user's own links on the way are followed.
+// No trailing separator.
 std::string TemporaryFolderBase();
 
 // The start of the names of the editor's private folders and of the

@@ -1,5 +1,6 @@
 #include "platform/qt/GuiApplication.h"
 
+#include "platform/TempFiles.h"
 #include "platform/WindowSystem.h"
 #include "platform/qt/PrintDialogTexts.h"
 
@@ -83,6 +84,18 @@ void EmboldenAtEverySize()
         qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
 }
 
+// The toolkit takes $TMPDIR as it stands, for its own temporary files and,
+// without XDG_RUNTIME_DIR, for the folder of its runtime files, and the
+// programs started from here inherit it. A $TMPDIR the suite's rule passes
+// over (one that cannot be used, or a path another user could point
+// elsewhere) is given the folder the rule chose instead, so that nothing
+// of the process is made where the program's own work files may not go.
+void KeepTheToolkitInTheTemporaryFolder()
+{
+    if (qEnvironmentVariableIsSet("TMPDIR"))
+        qputenv("TMPDIR", QByteArray::fromStdString(TemporaryFolderBase()));
+}
+
 } // namespace
 
 void EnsureGuiApplication()
@@ -97,6 +110,7 @@ void EnsureGuiApplication()
     vako::SettleToolkitPlatform();
     ReadSystemLocaleAsJapanese();
     EmboldenAtEverySize();
+    KeepTheToolkitInTheTemporaryFolder();
     static int argc = 1;
     static char name[] = "vako";
     static char* argv[] = {name, nullptr};

@@ -7,13 +7,14 @@
 // the teacher's outside the folder is written: the save either says that a
 // name was swapped under it and fails, or is whole under names that hold
 // what it wrote. Each save is made a few times, as a swap may come before
-// or after a given step.
+// or after a given step. Last, nobody's link in that folder as $TMPDIR.
 #include "OpenedWorksheets.h"
 #include "SaveWays.h"
 #include "ViewCommandFixture.h"
 
 #include "platform/CodePage.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EntriesMade.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/NameSwapper.h"
 
@@ -43,6 +44,15 @@ std::string SwapTold()
 {
     return AnsiToUtf8("ほかのユーザーによって別のもの（リンクなど）に置き換えられたため、保存しませんでした。");
 }
+
+// The conversions of the command line. Written whole, or with parts of
+// the worksheet left out (the sample's object has no picture), counts as
+// written.
+const struct Conversion {
+    const char* verb;
+    const char* name;
+    int partsLeftOut;
+} kConversions[] = {{"-wq", "out.docx", 11}, {"-tq", "out.odt", 21}};
 
 class SwappedNames : public ViewCommands {
 protected:
@@ -75,6 +85,21 @@ protected:
         } else {
             EXPECT_NE(said.find(SwapTold()), std::string::npos) << said;
         }
+    }
+
+    // Runs the conversion of print into output as the teacher, with
+    // $TMPDIR when given (else the test's own); true when it wrote the
+    // document.
+    bool Convert(const Conversion& conversion, const std::string& print, const fs::path& output,
+                 ChildOutcome& outcome, const std::string& tmpdir = {})
+    {
+        std::vector<std::pair<std::string, std::string>> env{
+            {"QT_QPA_PLATFORM", "offscreen"}, {"HOME", m_home.string()}, {"DISPLAY", ""}};
+        if (!tmpdir.empty())
+            env.emplace_back("TMPDIR", tmpdir);
+        outcome = RunChild("/usr/bin/timeout",
+                           {"-k", "5", "60", VAKO_EDITOR_PROGRAM, conversion.verb, print, output.string()}, env);
+        return outcome.status == 0 || outcome.status == conversion.partsLeftOut;
     }
 
     const fs::path m_shared = m_home / "shared";
@@ -141,31 +166,46 @@ TEST_F(SwappedNames, TheWindowsHtmlSaveNeverFollowsASwappedPictureFolder)
 TEST_F(SwappedNames, TheCommandLineConversionsNeverWriteThroughASwappedName)
 {
     const std::string print = CopyPrint(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
-    // Written whole, or with parts of the worksheet left out (the
-    // sample's object has no picture), counts as written.
-    const struct {
-        const char* verb;
-        const char* name;
-        int partsLeftOut;
-    } kinds[] = {{"-wq", "out.docx", 11}, {"-tq", "out.odt", 21}};
-    for (const auto& [verb, name, partsLeftOut] : kinds) {
+    for (const Conversion& conversion : kConversions) {
         for (int save = 0; save < kSaves; ++save) {
-            SCOPED_TRACE(std::string(verb) + " save " + std::to_string(save));
+            SCOPED_TRACE(std::string(conversion.verb) + " save " + std::to_string(save));
             RenewShared();
             NameSwapper swapper(m_shared, m_grades);
             if (!swapper.IsRunning())
                 GTEST_SKIP() << "no other user to swap the names as (the test must run as root)";
             const auto teachers = FolderSnapshot(m_private);
 
-            const ChildOutcome outcome =
-                RunChild("/usr/bin/timeout", {"-k", "5", "60", VAKO_EDITOR_PROGRAM, verb, print, (m_shared / name).string()},
-                         {{"QT_QPA_PLATFORM", "offscreen"}, {"HOME", m_home.string()}, {"DISPLAY", ""}});
+            ChildOutcome outcome;
+            const bool written = Convert(conversion, print, m_shared / conversion.name, outcome);
             swapper.Stop();
             EXPECT_EQ(FolderSnapshot(m_private), teachers);
-            const bool written = outcome.status == 0 || outcome.status == partsLeftOut;
-            ExpectWholeOrTold(written, m_shared / name, outcome.standardError);
+            ExpectWholeOrTold(written, m_shared / conversion.name, outcome.standardError);
         }
     }
+}
+
+// $TMPDIR a link of nobody's in nobody's shared folder to the teacher's
+// folder of documents: nobody may point it elsewhere at any moment, so the
+// conversions make no work folder through it (they work in /tmp), and
+// still write the document.
+TEST_F(SwappedNames, TheCommandLineConversionsMakeNoWorkFolderThroughAnotherUsersLink)
+{
+    const std::string print = CopyPrint(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+    RenewShared();
+    if (::geteuid() != 0 || ::chown(m_shared.c_str(), kOtherUser, kOtherUser) != 0 ||
+        ::chmod(m_shared.c_str(), 01777) != 0 || !MakeLinkAsOtherUser(m_shared, "tmp", m_docs))
+        GTEST_SKIP() << "no other user to own the link (the test must run as root)";
+    const auto teachers = FolderSnapshot(m_private);
+    for (const Conversion& conversion : kConversions) {
+        SCOPED_TRACE(conversion.verb);
+        EntriesMade made(m_docs.string());
+        ASSERT_TRUE(made.IsWatching());
+        ChildOutcome outcome;
+        EXPECT_TRUE(Convert(conversion, print, m_home / conversion.name, outcome, (m_shared / "tmp").string()))
+            << outcome.standardError;
+        EXPECT_EQ(made.Names(), std::vector<std::string>());
+    }
+    EXPECT_EQ(FolderSnapshot(m_private), teachers);
 }
 
 } // namespace swapped_names_tests

@@ -147,6 +147,74 @@ TEST(TemporaryFolderBase, AFolderWhereAnotherUserMayMoveItsEntriesIsPassedOver)
     }
 }
 
+// $TMPDIR is judged as written, each link on the way where it stands: a
+// link another user owns, or one of the user's own in a folder another user
+// may move its entries in, can be pointed elsewhere the moment after it is
+// judged, so a path through either is passed over for /tmp, wherever it
+// leads. The user's own links in the user's own folders are followed.
+TEST(TemporaryFolderBase, APathThroughALinkAnotherUserMayPointElsewhereIsPassedOver)
+{
+    CPrivateTempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    ASSERT_EQ(chmod(base.PathUtf8().c_str(), 0711), 0);
+    const auto at = [&](const std::string& name) { return base.FileUtf8(name); };
+    const std::string teacher = at("teacher");
+    ASSERT_EQ(mkdir(teacher.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((teacher + "/inner").c_str(), 0700), 0);
+    for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"own-sticky", 01777}, {"open", 0777}}) {
+        ASSERT_EQ(mkdir(at(name).c_str(), 0700), 0);
+        ASSERT_EQ(chmod(at(name).c_str(), mode_t(mode)), 0);
+    }
+    if (::geteuid() != 0 || ::chown(at("shared").c_str(), EffectiveOtherUser::kNobody, EffectiveOtherUser::kNobody) != 0)
+        GTEST_SKIP() << "not root: no folder or link of another user";
+    struct Link {
+        const char* name;
+        std::string target;
+        bool others;
+    };
+    const Link links[] = {
+        {"shared/tmp", teacher, true},
+        {"others-link", teacher, true},
+        {"shared/own-link", teacher, false},
+        {"open/own-link", teacher, false},
+        {"own-sticky/own-link", teacher, false},
+        {"own-to-others", at("shared/tmp"), false},
+        {"own-relative", "teacher", false},
+    };
+    for (const Link& link : links) {
+        ASSERT_EQ(symlink(link.target.c_str(), at(link.name).c_str()), 0) << link.name;
+        if (link.others) {
+            ASSERT_EQ(lchown(at(link.name).c_str(), EffectiveOtherUser::kNobody, EffectiveOtherUser::kNobody), 0);
+        }
+    }
+    struct Case {
+        const char* what;
+        std::string tmpdir;
+        bool used;
+    };
+    const Case cases[] = {
+        {"another user's link in that user's shared folder", at("shared/tmp"), false},
+        {"another user's link in the user's own folder", at("others-link"), false},
+        {"the user's link in another user's shared folder", at("shared/own-link"), false},
+        {"the user's link in a folder others write without the sticky bit", at("open/own-link"), false},
+        {"the user's link in the user's own sticky folder", at("own-sticky/own-link"), true},
+        {"the user's link to another user's link", at("own-to-others"), false},
+        {"the user's relative link", at("own-relative"), true},
+        {"another user's link on the way", at("others-link/inner"), false},
+        {"another user's link on the way and back", at("others-link/../teacher"), false},
+        {"the user's link on the way and back", at("own-relative/../teacher/inner"), true},
+    };
+    SavedEnvironment saved({"TMPDIR"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        EXPECT_EQ(TemporaryFolderBase(), c.used ? c.tmpdir : "/tmp");
+        CPrivateTempFolder folder;
+        ASSERT_TRUE(folder.IsValid());
+        EXPECT_EQ(folder.PathUtf8().rfind((c.used ? c.tmpdir : "/tmp") + "/vako-", 0), 0u) << folder.PathUtf8();
+    }
+}
+
 TEST(PrivateTempFolder, UniqueFilesAreNewAndKeepTheirExtension)
 {
     CPrivateTempFolder folder;

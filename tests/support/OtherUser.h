@@ -31,3 +31,22 @@ inline bool WriteFileAsOtherUser(const std::string& path, const std::string& byt
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Makes a link name → target in folder as the other user (the link is that
+// user's own, which that user may point elsewhere at any moment where it
+// may write the folder); false when the process could not become that user
+// or the link could not be made. Into the folder first, as the user: the
+// folders above it may be closed to the other user.
+inline bool MakeLinkAsOtherUser(const std::string& folder, const std::string& name, const std::string& target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0 || ::setgroups(0, nullptr) != 0 ||
+            ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+            ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+            ::_exit(77);
+        ::_exit(::symlink(target.c_str(), name.c_str()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

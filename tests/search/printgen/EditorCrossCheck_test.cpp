@@ -12,7 +12,9 @@
 #include "platform/CDC.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "tests/support/EntriesMade.h"
 #include "tests/support/NameSwapper.h"
+#include "tests/support/OtherUser.h"
 
 #include <regex>
 
@@ -157,6 +159,39 @@ TEST_F(EditorCrossCheck, AnotherUsersTemporaryFolderTakesNothingOfTheSearch)
     for (const fs::directory_entry& entry : fs::directory_iterator(shared))
         taken.push_back(entry.path().filename().string());
     EXPECT_EQ(taken, std::vector<std::string>());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// The search with $TMPDIR a link of another user's (in a shared folder of
+// that user's) to a folder of the teacher's: that user may point the link
+// elsewhere at any moment, so nothing is made through it, neither the
+// search's work folder, nor the folder of the print handed over, nor the
+// editor's work folder as it opens and saves the print. They go to /tmp.
+TEST_F(EditorCrossCheck, AnotherUsersLinkAsTheTemporaryFolderLeadsNothingOfTheSearch)
+{
+    const std::string shared = m_root + "/shared", teacher = m_root + "/teacher";
+    fs::create_directories(shared);
+    fs::create_directories(teacher);
+    fs::permissions(teacher, fs::perms::owner_all);
+    if (::geteuid() != 0 || ::chown(shared.c_str(), kOtherUser, kOtherUser) != 0 ||
+        ::chmod(shared.c_str(), 01777) != 0 || !MakeLinkAsOtherUser(shared, "tmp", teacher))
+        GTEST_SKIP() << "not root: no second user to own the link";
+    EntriesMade made(teacher);
+    ASSERT_TRUE(made.IsWatching());
+    setenv("TMPDIR", (shared + "/tmp").c_str(), 1);
+    // The search started anew, with that folder.
+    CPathManager::Release();
+    ASSERT_EQ(InitFails(*CPathManager::GetInstance()), -1);
+    EXPECT_EQ(Temp().rfind("/tmp/ruko-", 0), 0u) << Temp();
+    Choose();
+    CString path;
+    ASSERT_TRUE(generator.Generate(path));
+    const std::string print = AnsiToUtf8(path.str());
+    EXPECT_EQ(print.rfind("/tmp/qvp", 0), 0u) << print;
+    CheckRoundTrip(print, 16, 11, 2);
+    vako::RemoveHandedOverFile(print);
+    CPathManager::GetInstance()->DeleteTempFiles();
+    EXPECT_EQ(made.Names(), std::vector<std::string>());
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
