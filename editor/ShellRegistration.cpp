@@ -1,5 +1,7 @@
 #include "editor/ShellRegistration.h"
 
+#include "platform/RegularFile.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -62,12 +65,14 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
-std::string ReadFile(const fs::path& path)
+// The largest desktop entry or list of default programs read.
+constexpr std::size_t kLargestListFile = std::size_t(16) << 20;
+
+// The file's text; nothing when it is missing, no regular file or larger
+// than any such list.
+std::optional<std::string> ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return vako::ReadRegularFile(path.string(), kLargestListFile);
 }
 
 // Writes the file when its text differs; false when it cannot be written.
@@ -117,7 +122,12 @@ bool SetDefaultUnlessTaken(const fs::path& list)
 {
     std::vector<std::string> lines;
     {
-        std::istringstream in(ReadFile(list));
+        // A list that is there but cannot be read is left as it is.
+        std::error_code error;
+        const std::optional<std::string> text = ReadFile(list);
+        if (!text && fs::exists(list, error))
+            return false;
+        std::istringstream in(text.value_or(""));
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
     }
@@ -200,7 +210,7 @@ std::string ExecLine(const std::string& programPath)
 bool InstalledEntryStarts(const std::vector<std::string>& dataDirs, const std::string& programPath)
 {
     for (const std::string& folder : dataDirs) {
-        std::istringstream entry(ReadFile(fs::path(folder) / "applications" / kDesktopEntryName));
+        std::istringstream entry(ReadFile(fs::path(folder) / "applications" / kDesktopEntryName).value_or(""));
         for (std::string line; std::getline(entry, line);)
             if (line == ExecLine(programPath))
                 return true;

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +38,9 @@ BOOL CFile::OpenUtf8(const std::string& path, UINT openFlags)
                 mode = "w+b";
         }
     }
-    m_file = std::fopen(path.c_str(), mode);
+    // A file opened to be read is read only when it is a regular file: a
+    // FIFO put under its name would hold the open for ever.
+    m_file = write ? std::fopen(path.c_str(), mode) : vako::OpenRegularFileStream(path);
     if (!m_file)
         return FALSE;
     m_path = path;

@@ -28,7 +28,8 @@ public:
     virtual ~CFile();
 
     // Opens a file whose path is given in the program's code page (932);
-    // it is converted to UTF-8 for the file system. Returns FALSE on failure.
+    // it is converted to UTF-8 for the file system. Returns FALSE on failure
+    // (errno set); a file opened only to be read must be a regular file.
     virtual BOOL Open(const char* fileName, UINT openFlags);
     // Opens a file by its UTF-8 path.
     BOOL OpenUtf8(const std::string& path, UINT openFlags);

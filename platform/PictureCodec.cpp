@@ -1,10 +1,12 @@
 #include "platform/PictureCodec.h"
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 class CNoPictureCodec : public CPictureCodec {
 public:
-    bool Load(const std::string&, PictureFileData&) override { return false; }
+    bool Decode(const BYTE*, std::size_t, PictureFileData&) override { return false; }
     bool Save(const std::string&, const void*, std::size_t, LONG, LONG) override { return false; }
 };
 
@@ -12,6 +14,12 @@ CNoPictureCodec s_noCodec;
 CPictureCodec* s_codec = &s_noCodec;
 
 } // namespace
+
+bool CPictureCodec::Load(const std::string& path, PictureFileData& picture)
+{
+    const std::optional<std::string> bytes = vako::ReadRegularFile(path, kMaxPictureFileBytes);
+    return bytes && Decode(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size(), picture);
+}
 
 void SetPictureCodec(CPictureCodec* codec)
 {

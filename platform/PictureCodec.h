@@ -29,6 +29,9 @@ constexpr LONG Png = 75;
 // declaring a huge picture cannot take the machine's memory.
 constexpr LONG kMaxPictureSide = 16384;
 constexpr LONGLONG kMaxPicturePixels = 20'000'000;
+// The largest picture file read: the largest picture uncompressed at 32
+// bits per pixel, with room for its headers and colour table.
+constexpr std::size_t kMaxPictureFileBytes = std::size_t(kMaxPicturePixels) * 4 + (1 << 20);
 
 // A picture read from a file.
 struct PictureFileData {
@@ -41,14 +44,18 @@ class CPictureCodec {
 public:
     virtual ~CPictureCodec() = default;
 
-    // Reads the file at a UTF-8 path. The bitmap keeps the picture's depth:
-    // a two-colour picture gives 1 bit per pixel, a picture with a colour
-    // table or a grey picture 8 bits with its colour table, a true-colour
-    // picture 24 bits, one with transparency 32 bits (the top byte of each
-    // pixel its alpha). False when the file cannot be read, holds no
-    // picture or a picture larger than kMaxPictureSide and
-    // kMaxPicturePixels allow.
-    virtual bool Load(const std::string& path, PictureFileData& picture) = 0;
+    // Reads the file at a UTF-8 path: opened once without waiting and read
+    // only when it is a regular file of at most kMaxPictureFileBytes, then
+    // decoded from its bytes. False at once for a folder, a FIFO, a socket
+    // or a device, as for a file that cannot be read or decoded.
+    virtual bool Load(const std::string& path, PictureFileData& picture);
+    // Decodes a picture file's size bytes. The bitmap keeps the picture's
+    // depth: a two-colour picture gives 1 bit per pixel, a picture with a
+    // colour table or a grey picture 8 bits with its colour table, a
+    // true-colour picture 24 bits, one with transparency 32 bits (the top
+    // byte of each pixel its alpha). False when the bytes hold no picture
+    // or a picture larger than kMaxPictureSide and kMaxPicturePixels allow.
+    virtual bool Decode(const BYTE* bytes, std::size_t size, PictureFileData& picture) = 0;
     // Writes the packed bitmap of size bytes to the file at a UTF-8 path in
     // format (Png, Jpeg or Bmp) with bitsPerPixel bits per pixel: 1 to 8
     // with a colour table (the bitmap's own when it has one), 16 or 24 as

@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,18 +9,40 @@
 
 namespace vako {
 
-int OpenRegularFile(const std::string& path, bool followLink)
+namespace {
+
+// Opens path for reading without waiting on whatever stands there: the open
+// of a FIFO would wait for a writer for ever. What no open can read (a
+// socket, a device without its driver) is told as something other than a
+// regular file, not by the open's own number.
+int OpenWithoutWaiting(const std::string& path, int flags)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
+    if (fd < 0 && (errno == ENXIO || errno == ENODEV))
+        errno = EINVAL;
+    return fd;
+}
+
+// Keeps fd when error is 0; closes it and gives -1 with errno set
+// otherwise.
+int KeptUnless(int fd, int error)
+{
     if (error == 0)
         return fd;
     ::close(fd);
     errno = error;
     return -1;
+}
+
+} // namespace
+
+int OpenRegularFile(const std::string& path, bool followLink)
+{
+    const int fd = OpenWithoutWaiting(path, followLink ? 0 : O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    return KeptUnless(fd, ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL);
 }
 
 std::FILE* OpenRegularFileStream(const std::string& path)
@@ -36,21 +59,15 @@ std::FILE* OpenRegularFileStream(const std::string& path)
 
 int OpenDocumentForReading(const std::string& path)
 {
-    // Non-blocking: the open of a FIFO would wait for a writer for ever.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenWithoutWaiting(path, 0);
     if (fd < 0)
         return -1;
     struct stat info {};
-    int error = ::fstat(fd, &info) != 0 ? errno
-                : S_ISDIR(info.st_mode) ? EISDIR
-                : !S_ISREG(info.st_mode) ? EINVAL
-                : info.st_size == 0      ? ENODATA
-                                         : 0;
-    if (error == 0)
-        return fd;
-    ::close(fd);
-    errno = error;
-    return -1;
+    return KeptUnless(fd, ::fstat(fd, &info) != 0 ? errno
+                          : S_ISDIR(info.st_mode)  ? EISDIR
+                          : !S_ISREG(info.st_mode) ? EINVAL
+                          : info.st_size == 0      ? ENODATA
+                                                   : 0);
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error, bool followLink)
@@ -58,7 +75,13 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     int fd = OpenRegularFile(path, followLink);
     int failure = fd < 0 ? errno : 0;
     std::optional<std::string> content;
-    if (fd >= 0) {
+    struct stat info {};
+    // A file that says it is larger is refused unread (a sparse file may
+    // say gigabytes of nothing); one that grows as it is read is held by
+    // the limit all the same.
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > limit)
+        failure = EFBIG;
+    if (fd >= 0 && failure == 0) {
         content.emplace();
         char buffer[8192];
         ssize_t got = 0;
@@ -68,8 +91,9 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
             failure = got < 0 ? errno : EFBIG;
             content.reset();
         }
-        ::close(fd);
     }
+    if (fd >= 0)
+        ::close(fd);
     if (error)
         *error = failure;
     return content;

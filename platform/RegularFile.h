@@ -1,7 +1,8 @@
-// Reading files whose names come from outside (settings, journals): only a
-// regular file is read, and only up to a size, so that a FIFO, a device or
-// an endless file in its place neither blocks the program nor fills its
-// memory.
+// Reading files whose names come from outside (settings, journals, the
+// pictures and objects a worksheet names, the files a teacher chooses):
+// the one way a file is opened for reading. Only a regular file is read,
+// and only up to a size, so that a FIFO, a socket, a device or an endless
+// file in its place neither blocks the program nor fills its memory.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +14,10 @@ namespace vako {
 
 // Opens path for reading when it is a regular file, without waiting on
 // whatever else stands there. Returns the descriptor, or -1 with errno set
-// (EINVAL for something other than a regular file). followLink false
-// refuses a symbolic link at path.
+// (EINVAL for something other than a regular file: a folder, a FIFO, a
+// device, a socket). followLink false refuses a symbolic link at path.
 int OpenRegularFile(const std::string& path, bool followLink = true);
 
-// The whole content of a regular file of at most limit bytes; nothing
-// otherwise, with the reason in error when given (an errno value; EFBIG for
-// a larger file).
 // OpenRegularFile as a stream for reading ("rb"); null with errno set.
 std::FILE* OpenRegularFileStream(const std::string& path);
 
@@ -30,6 +28,9 @@ std::FILE* OpenRegularFileStream(const std::string& path);
 // socket), ENODATA for an empty file.
 int OpenDocumentForReading(const std::string& path);
 
+// The whole content of a regular file of at most limit bytes; nothing
+// otherwise, with the reason in error when given (an errno value as
+// OpenRegularFile gives it; EFBIG for a larger file).
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error = nullptr,
                                            bool followLink = true);
 

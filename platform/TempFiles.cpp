@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/OwnFileRemoval.h"
+#include "platform/RegularFile.h"
 #include "platform/SlashPaths.h"
 #include "platform/SteadyPath.h"
 
@@ -651,7 +652,7 @@ bool RemoveTree(const std::string& pathUtf8)
 
 bool CopyFileInto(const std::string& from, int out)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenRegularFile(from);
     if (in < 0)
         return false;
     bool ok = true;

@@ -224,9 +224,11 @@ OwnFolder TakeOwnFolder(const std::string& pathUtf8, CHeldFolder& held);
 bool RemoveTree(const std::string& pathUtf8);
 
 // Copies a file's bytes to a path, creating the file there or emptying the
-// one there first. False when either file fails.
+// one there first. False when either file fails or the first is not a
+// regular file.
 bool CopyFileContents(const std::string& fromUtf8, const std::string& toUtf8);
-// Copies a file's bytes into a file open for writing.
+// Copies a file's bytes into a file open for writing; false at once when
+// the file to copy is not a regular file.
 bool CopyFileInto(const std::string& fromUtf8, int toDescriptor);
 
 // Copies a file's bytes into a new file that takes the path's place when

@@ -1,5 +1,6 @@
 #include "platform/VersionRecordFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/VersionInfo.h"
 
 #include <elf.h>
@@ -35,7 +36,7 @@ std::string StartMark()
 class OpenFile {
 public:
     explicit OpenFile(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
+        : m_fd(vako::OpenRegularFile(path))
     {
     }
     ~OpenFile()

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileFind.h"
 #include "platform/FolderSetting.h"
+#include "platform/RegularFile.h"
 #include "platform/TempFiles.h"
 #include "platform/VersionInfo.h"
 #include "platform/ui/MessageBox.h"
@@ -248,7 +249,7 @@ bool CPathManagerBase::IsPlainRelativeFolder(const CString& line)
 
 int CPathManagerBase::ReadMarker(const CString& marker)
 {
-    std::FILE* file = std::fopen(Utf8(marker).c_str(), "rb");
+    std::FILE* file = vako::OpenRegularFileStream(Utf8(marker));
     char line[260] = {};
     if (file) {
         if (!std::fgets(line, sizeof line, file))

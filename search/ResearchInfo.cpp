@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/OwnFileRemoval.h"
+#include "platform/RegularFile.h"
 #include "platform/TempFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "search/HeaderFormatCode.h"
@@ -14,8 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +40,10 @@ void RPIException::ShowMessage() const
 // ---- reading the caller's file
 
 namespace {
+
+// The largest re-search information file read: its lines name a print's
+// questions, a few kilobytes; the bound ends a file that never ends.
+constexpr std::size_t kLargestResearchFile = std::size_t(16) << 20;
 
 // The reader's state belongs to one read.
 class Tokenizer {
@@ -112,11 +116,10 @@ void CResearchParameterAnalizer::AnalyzeBytes(const std::string& bytes, Research
 bool CResearchParameterAnalizer::Analyze(const CString& path, ResearchGroups& groups)
 {
     groups.clear();
-    std::ifstream in(AnsiToUtf8(path.str()), std::ios::binary);
-    if (!in)
+    const std::optional<std::string> bytes = vako::ReadRegularFile(AnsiToUtf8(path.str()), kLargestResearchFile);
+    if (!bytes)
         return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    AnalyzeBytes(bytes, groups);
+    AnalyzeBytes(*bytes, groups);
     return true;
 }
 

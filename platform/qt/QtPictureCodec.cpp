@@ -3,6 +3,8 @@
 #include "platform/Dib.h"
 #include "platform/qt/GuiApplication.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vako::qt {
 
@@ -316,9 +319,15 @@ bool IsShowableSize(const QSize& size)
 
 } // namespace
 
-bool QtPictureCodec::Load(const std::string& path, PictureFileData& picture)
+bool QtPictureCodec::Decode(const BYTE* bytes, std::size_t size, PictureFileData& picture)
 {
-    QImageReader reader(QString::fromStdString(path));
+    if (!bytes || size > std::size_t(std::numeric_limits<int>::max()))
+        return false;
+    // Read in place: the bytes outlive the reader.
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const LONG format = FormatCodeOf(reader.format());
     // The size the file declares is checked before anything is decoded (a
     // reader that cannot tell is held by the allocation limit), and the

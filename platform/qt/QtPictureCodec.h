@@ -15,7 +15,7 @@ namespace vako::qt {
 
 class QtPictureCodec : public CPictureCodec {
 public:
-    bool Load(const std::string& path, PictureFileData& picture) override;
+    bool Decode(const BYTE* bytes, std::size_t size, PictureFileData& picture) override;
     bool Save(const std::string& path, const void* dib, std::size_t size, LONG format, LONG bitsPerPixel) override;
 };
 

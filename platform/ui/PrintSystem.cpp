@@ -1,12 +1,12 @@
 #include "platform/ui/PrintSystem.h"
 
+#include "platform/RegularFile.h"
 #include "platform/SharedLibrary.h"
 
 #include <cups/cups.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -309,7 +309,10 @@ bool IppFailed(ipp_status_t status)
 // The name in the last "Default NAME[/INSTANCE]" line of an options file.
 std::string DefaultInOptionsFile(const std::string& path)
 {
-    std::ifstream file(path);
+    // An options file holds a few lines; a larger one or no regular file
+    // names no default.
+    constexpr std::size_t kLargestOptionsFile = std::size_t(1) << 20;
+    std::istringstream file(vako::ReadRegularFile(path, kLargestOptionsFile).value_or(""));
     std::string line;
     std::string name;
     while (std::getline(file, line)) {

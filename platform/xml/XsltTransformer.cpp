@@ -1,5 +1,6 @@
 #include "platform/xml/XsltTransformer.h"
 
+#include "platform/RegularFile.h"
 #include "platform/xml/ComError.h"
 #include "platform/xml/XmlDocState.h"
 #include "platform/xml/XmlErrorSink.h"
@@ -13,6 +14,7 @@
 #include <libxslt/xsltutils.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -114,6 +116,10 @@ namespace fs = std::filesystem;
 // no file at all.
 thread_local std::optional<fs::path> t_readableFolder;
 
+// The largest file a stylesheet reads: far beyond any worksheet's, and an
+// end to a file that grows for ever.
+constexpr std::size_t kLargestReadableFile = std::size_t(256) << 20;
+
 std::optional<fs::path> FolderOf(const xmlChar* documentUrl)
 {
     if (!documentUrl)
@@ -152,12 +158,29 @@ int CheckFileRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* pat
     return MayReadPath(path) ? 1 : 0;
 }
 
-xmlParserInputPtr LoadFromReadableFolder(const char* url, const char* id, xmlParserCtxtPtr context)
+// The file is read through the one descriptor it is opened with, and only
+// when it is a regular file: another name swapped in after the check (a
+// FIFO) would hold the transformation for ever.
+xmlParserInputPtr LoadFromReadableFolder(const char* url, const char*, xmlParserCtxtPtr context)
 {
     const std::string path = LocalPathOf(url);
-    if (!MayReadPath(path.c_str()))
+    if (!context || !MayReadPath(path.c_str()))
         return nullptr;
-    return xmlNoNetExternalEntityLoader(path.c_str(), id, context);
+    const std::optional<std::string> bytes = vako::ReadRegularFile(path, kLargestReadableFile);
+    if (!bytes || bytes->size() > std::size_t(std::numeric_limits<int>::max()))
+        return nullptr;
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateMem(bytes->data(), int(bytes->size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // Its own name, for the names it gives in turn.
+    input->filename = reinterpret_cast<const char*>(xmlStrdup(BAD_CAST path.c_str()));
+    return input;
 }
 
 class FileReadsLimited {

@@ -5,6 +5,7 @@
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
 #include "printfile/CabinetPackage.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/OtherUserIds.h"
 #include "tests/support/SavedEnvironment.h"
 
@@ -136,8 +137,8 @@ TEST_F(TovikDocOpen, RefusedFilesLeaveTheDocumentEmpty)
 
 // What stands under a worksheet's name but is no file to read is refused
 // with its cause, a package's name as a print file's: a folder aborted the
-// program, a device was read without end, an empty file was refused
-// without a cause.
+// program, a device was read without end, a socket was told by its error
+// number, an empty file was refused without a cause.
 TEST_F(TovikDocOpen, AFolderADeviceOrAnEmptyFileIsRefusedWithItsCause)
 {
     const std::string notOpened = "ドキュメントを開けませんでした。";
@@ -154,6 +155,8 @@ TEST_F(TovikDocOpen, AFolderADeviceOrAnEmptyFileIsRefusedWithItsCause)
          "フォルダーは開けません。フォルダーの中のプリントファイルを選んでください。"},
         {"device.qvp", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }, notOpened,
          "通常のファイルではありません（名前付きパイプや装置などです）。プリントファイルを選んでください。"},
+        {"socket.qvp", [](const fs::path& path) { MakeSocketAt(path.string()); }, notOpened,
+         "通常のファイルではありません（名前付きパイプや装置などです）。プリントファイルを選んでください。"},
         {"empty.qvp", [](const fs::path& path) { std::ofstream{path}; }, kLoadFailed,
          "ファイルが空です（0 バイト）。中身のあるプリントファイルを選んでください。"},
         {"empty.qvb", [](const fs::path& path) { std::ofstream{path}; }, kLoadFailed,
@@ -169,6 +172,41 @@ TEST_F(TovikDocOpen, AFolderADeviceOrAnEmptyFileIsRefusedWithItsCause)
         EXPECT_FALSE(m_doc.OnOpenDocument(path.c_str()));
         const std::string said = c.headline + "\n\nファイル: " + path.string() + "\n原因: " + c.cause;
         EXPECT_EQ(Messages(), std::vector<std::string>{said});
+    }
+}
+
+// A picture or an object the worksheet names, where something else than a
+// regular file stands (in a folder others can write, anyone may put it
+// there), is left out at once with what is said for a folder there: the
+// open of a FIFO waited for ever (the alarm ends such a wait).
+TEST_F(TovikDocOpen, APictureOrObjectThatIsNoFileToReadIsLeftOutAsAFolderIs)
+{
+    const fs::path samples = fs::path(VAKO_SAMPLES_DIR) / "prints";
+    const std::string sheet = (m_dir / "editor.qvp").string();
+    const auto opened = [&](const char* part, void (*make)(const std::string&)) {
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        for (const char* name : {"editor.qvp", "editor-01.png", "editor-02.png", "editor-01.bin"})
+            if (std::string(name) != part)
+                fs::copy_file(samples / name, m_dir / name);
+        make((m_dir / part).string());
+        m_boxes.Clear();
+        CTovikDoc document;
+        ::alarm(30);
+        EXPECT_TRUE(document.OnOpenDocument(sheet.c_str()));
+        ::alarm(0);
+        return Messages();
+    };
+    const auto folder = [](const std::string& path) { fs::create_directory(path); };
+    const std::vector<std::string> pictureLeftOut{Utf16ToAnsi(u"画像「editor-02.png」を読み込めないため、省きました。")};
+    ASSERT_EQ(opened("editor-02.png", folder), pictureLeftOut);
+    const std::vector<std::string> objectLeftOut = opened("editor-01.bin", folder);
+    ASSERT_EQ(objectLeftOut.size(), 1u);
+    EXPECT_NE(objectLeftOut[0].find((m_dir / "editor-01.bin").string()), std::string::npos) << objectLeftOut[0];
+    for (const NonRegularFile& other : NonRegularFiles()) {
+        SCOPED_TRACE(other.name);
+        EXPECT_EQ(opened("editor-02.png", other.make), pictureLeftOut);
+        EXPECT_EQ(opened("editor-01.bin", other.make), objectLeftOut);
     }
 }
 

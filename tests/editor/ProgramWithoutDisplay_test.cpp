@@ -1,5 +1,4 @@
 // The editor program started where nobody can see its windows: without a
-// The editor program started where nobody can see its windows: without a
 // display it ends with its message and status 2, where it waited for ever
 // behind windows drawn off screen, stopped in the toolkit (an X display
 // named but gone, a Wayland platform the toolkit has no plug-in for) or
@@ -9,6 +8,7 @@
 // status 30, where it ended 0 having printed nothing. Each run has a time
 // limit so that a hang fails the case instead of the whole test.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/RefusingXDisplay.h"
 #include "tests/support/SilentXDisplay.h"
 
@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,7 +233,8 @@ TEST_F(ProgramWithoutDisplay, ThePrintVerbWithoutAPrinterFails)
 // A folder, a FIFO or an empty file given as the worksheet is refused at
 // once by every switch, with its cause in Japanese and the status of the
 // run's kind: a folder aborted the program (status 134), a FIFO held it for
-// ever, an empty file was refused without a cause.
+// ever, a socket was told by its error number, an empty file was refused
+// without a cause.
 TEST_F(ProgramWithoutDisplay, AWorksheetThatIsNoFileToReadIsRefusedAtOnce)
 {
     struct Kind {
@@ -245,6 +247,7 @@ TEST_F(ProgramWithoutDisplay, AWorksheetThatIsNoFileToReadIsRefusedAtOnce)
          "vako: 原因: フォルダーは開けません。"},
         {"FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
          "vako: 原因: 通常のファイルではありません（名前付きパイプや装置などです）。"},
+        {"socket", MakeSocketAt, "vako: 原因: 通常のファイルではありません（名前付きパイプや装置などです）。"},
         {"empty file", [](const std::string& path) { std::ofstream{path}; },
          "vako: 原因: ファイルが空です（0 バイト）。"},
     };
@@ -278,6 +281,57 @@ TEST_F(ProgramWithoutDisplay, AWorksheetThatIsNoFileToReadIsRefusedAtOnce)
             EXPECT_FALSE(fs::exists(m_root + "/out.docx") || fs::exists(m_root + "/out.odt"));
         }
     }
+}
+
+// The lines of a run's standard error that name one of the worksheet's
+// side files.
+std::vector<std::string> LinesNaming(const std::string& text, const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(name) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+// A picture or an object of the worksheet under whose name stands no
+// regular file (in a folder others can write, anyone may put one there):
+// the conversions and the print end at once with that part left out, said
+// as for a folder in its place, with the same status; a FIFO held each of
+// them for ever.
+TEST_F(ProgramWithoutDisplay, APictureOrObjectThatIsNoFileToReadIsLeftOutAtOnce)
+{
+    const fs::path samples = fs::path(VAKO_SAMPLES_DIR) / "prints";
+    const std::string sheet = m_root + "/in/editor.qvp";
+    const std::vector<std::vector<std::string>> runs = {
+        {"-wq", sheet, m_root + "/out.docx"}, {"-tq", sheet, m_root + "/out.odt"}, {"-p", sheet}};
+    const auto run = [&](const char* part, void (*make)(const std::string&), const std::vector<std::string>& args) {
+        fs::remove_all(m_root + "/in");
+        fs::create_directory(m_root + "/in");
+        for (const char* name : {"editor.qvp", "editor-01.png", "editor-02.png", "editor-01.bin"})
+            if (std::string(name) != part)
+                fs::copy_file(samples / name, m_root + "/in/" + name);
+        make(m_root + "/in/" + part);
+        return Run("", args, "20");
+    };
+    const auto folder = [](const std::string& path) { fs::create_directory(path); };
+    for (const char* part : {"editor-02.png", "editor-01.bin"}) {
+        for (const std::vector<std::string>& args : runs) {
+            const ChildOutcome asForAFolder = run(part, folder, args);
+            const std::vector<std::string> said = LinesNaming(asForAFolder.standardError, part);
+            ASSERT_FALSE(said.empty()) << asForAFolder.standardError;
+            for (const NonRegularFile& other : NonRegularFiles()) {
+                SCOPED_TRACE(std::string(other.name) + " as " + part + " " + args.front());
+                const ChildOutcome outcome = run(part, other.make, args);
+                EXPECT_EQ(outcome.status, asForAFolder.status) << outcome.standardError;
+                EXPECT_EQ(LinesNaming(outcome.standardError, part), said) << outcome.standardError;
+            }
+        }
+    }
+    const ChildOutcome picture = run("editor-02.png", folder, runs.front());
+    EXPECT_NE(picture.standardError.find("vako: 画像「editor-02.png」を読み込めないため、省きました。"), std::string::npos)
+        << picture.standardError;
 }
 
 } // namespace

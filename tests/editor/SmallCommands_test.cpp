@@ -12,9 +12,14 @@
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Resources.h"
+#include "tests/support/NonRegularFiles.h"
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace editor_test;
 
@@ -134,17 +139,27 @@ TEST_F(SmallCommands, InlinePictureFromAFile)
     ExpectUndoRedo(before, Dump(), "inline picture");
     Send(ID_EDIT_UNDO);
 
-    // A file that gives no picture: the message, and nothing inserted.
-    const std::string bad = (m_home / "not-a-picture.png").string();
-    std::ofstream(bad) << "text";
-    files.QueueAnswer(bad);
-    m_boxes.Clear();
-    Send(ID_INSERT_PICTURE_INLINE);
-    ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "イメージの読み込みに失敗しました。\n\n" + bad);
-    EXPECT_EQ(m_boxes.Shown()[0].caption, std::string(static_cast<const char*>(m_app->m_strAppTitle)));
-    EXPECT_EQ(m_boxes.Shown()[0].type, UINT(MB_OK));
-    EXPECT_EQ(Archive(), before);
+    // A file that gives no picture, or no regular file at all: the message
+    // at once, and nothing inserted. A FIFO froze the window for ever (the
+    // alarm ends such a wait).
+    std::vector<NonRegularFile> bads = NonRegularFiles();
+    bads.insert(bads.begin(), {"text", [](const std::string& path) { std::ofstream(path) << "text"; }});
+    for (const NonRegularFile& kind : bads) {
+        SCOPED_TRACE(kind.name);
+        const std::string bad = (m_home / "not-a-picture.png").string();
+        fs::remove_all(bad);
+        kind.make(bad);
+        files.QueueAnswer(bad);
+        m_boxes.Clear();
+        ::alarm(30);
+        Send(ID_INSERT_PICTURE_INLINE);
+        ::alarm(0);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, "イメージの読み込みに失敗しました。\n\n" + bad);
+        EXPECT_EQ(m_boxes.Shown()[0].caption, std::string(static_cast<const char*>(m_app->m_strAppTitle)));
+        EXPECT_EQ(m_boxes.Shown()[0].type, UINT(MB_OK));
+        EXPECT_EQ(Archive(), before);
+    }
 }
 
 TEST_F(SmallCommands, AboutBoxIsDialog100)

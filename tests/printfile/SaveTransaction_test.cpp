@@ -230,9 +230,8 @@ TEST(SaveTransaction, AJournalNotTheUsersOwnIsLeftAloneWhole)
                              file.make(path);
                              return true;
                          },
-                         file.name == std::string("FIFO") || file.name == std::string("folder")
-                             ? "通常のファイルではありません"
-                             : "リンクです"});
+                         file.name == std::string("link to a device") ? "リンクです"
+                                                                      : "通常のファイルではありません"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write(shared + "/planted", "the writer's own");

@@ -6,15 +6,15 @@
 #include "officeexport/servers/word/WordPictures.h"
 #include "platform/CodePage.h"
 #include "platform/PictureCodec.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/Clipboard.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace taroserver {
 
@@ -60,12 +60,12 @@ bool PaperSize(const std::u16string& name, double& width, double& height)
 // A picture file read whole, with its size at 96 dots per inch.
 bool FrameFromFile(const std::string& path, Frame& frame)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> bytes = vako::ReadRegularFile(path, kMaxPictureFileBytes);
+    if (!bytes || bytes->empty())
         return false;
-    frame.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    frame.bytes.assign(bytes->begin(), bytes->end());
     PictureFileData picture;
-    if (frame.bytes.empty() || !GetPictureCodec().Load(path, picture) || picture.dib.size() < 12)
+    if (!GetPictureCodec().Decode(frame.bytes.data(), frame.bytes.size(), picture) || picture.dib.size() < 12)
         return false;
     const auto read = [&](size_t at) {
         int32_t value = 0;

@@ -6,13 +6,13 @@
 #include "platform/Dib.h"
 #include "platform/GdiObject.h"
 #include "platform/PictureCodec.h"
+#include "platform/RegularFile.h"
 #include "platform/TempFiles.h"
 #include "platform/qt/QtDevices.h"
 #include "platform/xml/IXMLDOMDocumentPtr.h"
 #include "printfile/FormulaPicture.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace wordserver {
 
@@ -26,10 +26,10 @@ constexpr int kObjectScale = 2;
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> content = vako::ReadRegularFile(path, kMaxPictureFileBytes);
+    if (!content)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.assign(content->begin(), content->end());
     return !bytes.empty();
 }
 

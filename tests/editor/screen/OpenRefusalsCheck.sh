@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# A folder, a FIFO or an empty file under a worksheet's name, in the real
-# window. Started on one, the editor shows its box naming the file and the
-# cause at once, and ends as for any file it cannot open, never aborted (a
-# folder aborted it before any window showed, a FIFO held it for ever, an
-# empty file was refused without a cause). Opened from the recent-file
+# A folder, a FIFO, a socket or an empty file under a worksheet's name, in
+# the real window. Started on one, the editor shows its box naming the file
+# and the cause at once, and ends as for any file it cannot open, never
+# aborted (a folder aborted it before any window showed, a FIFO held it for
+# ever, a socket was told by its error number, an empty file was refused
+# without a cause). Started on a worksheet whose second picture is a FIFO,
+# it says at once that the picture is left out and shows the worksheet (it
+# stayed an unpainted frame). Opened from the recent-file
 # list of a running editor, or the FIFO and the empty file through the
 # open dialog, each says the same in its box and the window stays: it
 # opens the worksheet of the list's first entry afterwards. The
@@ -37,19 +40,21 @@ title="ソルヴァロ　英語 - 問題作成エディタ"
 docs=$work/docs
 mkdir -p "$docs/folder.qvp" "$HOME/config/Korvane Belstraden"
 mkfifo "$docs/fifo.qvp"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$docs/socket.qvp"
 : > "$docs/empty.qvp"
 cp "$fixture" "$docs/sheet.qvp"
 cp "${fixture%.qvp}"-0* "$docs/" 2>/dev/null || true
 declare -A cause=(
   [folder]="原因: フォルダーは開けません。"
   [fifo]="原因: 通常のファイルではありません（名前付きパイプや装置などです）。"
+  [socket]="原因: 通常のファイルではありません（名前付きパイプや装置などです）。"
   [empty]="原因: ファイルが空です（0 バイト）。"
 )
 
 # The editor's box over the open: titled as the editor, or "Vako" before
 # the editor has a window.
 refusal_box() { window_titled Vako || open_notice; }
-# Waits for the box of the open of $1 (folder, fifo, empty), keeps its
+# Waits for the box of the open of $1 (folder, fifo, socket, empty), keeps its
 # picture as $2, checks it names the file and the cause, and answers it.
 answer_refusal() {
   local box text
@@ -70,7 +75,7 @@ gone() {
 
 # 1. Started on each: the box, then the end of a program that opened
 # nothing.
-for kind in folder fifo empty; do
+for kind in folder fifo socket empty; do
   "$vako" "$docs/$kind.qvp" > "$work/start-$kind.log" 2>&1 &
   pid=$!
   pids+=("$pid")
@@ -119,3 +124,23 @@ xdotool key 1
 frame=$(wait_for_window_past_notice "sheet.qvp - $title") || fail "the window does not open sheet.qvp again"
 "$grab" --still "$frame" "$out/recent-after.png"
 echo "the window stayed and opened sheet.qvp again"
+
+# 4. Started on a worksheet whose second picture is a FIFO: the box says
+# the picture is left out, and the worksheet shows.
+mkdir -p "$docs/fifo-picture"
+cp "$fixture" "$docs/fifo-picture/"
+cp "${fixture%.qvp}"-0* "$docs/fifo-picture/"
+rm -f "$docs/fifo-picture/$(basename "${fixture%.qvp}")-02.png"
+mkfifo "$docs/fifo-picture/$(basename "${fixture%.qvp}")-02.png"
+sheet=$(basename "$fixture")
+"$vako" "$docs/fifo-picture/$sheet" > "$work/fifo-picture.log" 2>&1 &
+pids+=($!)
+box=$(wait_for "the box leaving out the FIFO picture" open_notice) || fail "no box leaves out the FIFO picture"
+"$grab" --still "$box" "$out/fifo-picture-box.png"
+text=$(box_text "$box") || fail "the box leaving out the FIFO picture gives no text"
+grep -qF "画像「$(basename "${fixture%.qvp}")-02.png」を読み込めないため、省きました。" <<< "$text" ||
+  fail "the box does not leave out the FIFO picture: $text"
+xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+frame=$(wait_for_window_past_notice "$sheet - $title") || fail "no window shows $sheet with its FIFO picture"
+"$grab" --still "$frame" "$out/fifo-picture.png"
+echo "the FIFO picture was left out: $(tr '\n' ' ' <<< "$text")"

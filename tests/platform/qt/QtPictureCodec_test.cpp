@@ -1,5 +1,6 @@
 #include "platform/Dib.h"
 #include "platform/qt/QtPictureCodec.h"
+#include "tests/support/NonRegularFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,11 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using vako::qt::QtPictureCodec;
 
@@ -175,6 +179,18 @@ TEST_F(PictureCodecTest, WhatCannotBeReadOrWrittenIsRefused)
     junk.close();
     EXPECT_FALSE(codec.Load(Path("junk.png"), read));
     EXPECT_TRUE(read.dib.empty());
+    // What is no regular file is refused at once: the open of a FIFO
+    // waited for a writer for ever (the alarm ends such a wait).
+    for (const NonRegularFile& other : NonRegularFiles()) {
+        SCOPED_TRACE(other.name);
+        const std::string path = Path("other.png");
+        std::filesystem::remove_all(path);
+        other.make(path);
+        ::alarm(30);
+        EXPECT_FALSE(codec.Load(path, read));
+        ::alarm(0);
+        EXPECT_TRUE(read.dib.empty());
+    }
 
     ASSERT_TRUE(PalettePicture().save(dir.filePath("ok.png")));
     ASSERT_TRUE(codec.Load(Path("ok.png"), read));
