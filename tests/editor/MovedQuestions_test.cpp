@@ -365,7 +365,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // Which of the worksheet's question paragraphs are hidden, in order.
+    // Which of the worksheet's blocks are hidden (h), in order.
     std::string HiddenRows() const
     {
         std::string rows;
