@@ -75,12 +75,14 @@ CTovikView* ActiveView()
 // The visibility of a part as the rows carry it: 0 when it does not exist.
 int32_t VisibilityOf(const CEditSentence* part) { return part ? int32_t(part->m_bHidden) : 0; }
 
-void SetVisibility(CEditSentence* part, int32_t value)
+// TRUE when the part's visibility changed.
+bool SetVisibility(CEditSentence* part, int32_t value)
 {
-    if (part && part->m_bHidden != value) {
-        part->m_bHidden = value;
-        part->NoteChangeOnAncestors(); // the root's next layout reads it again
-    }
+    if (!part || part->m_bHidden == value)
+        return false;
+    part->m_bHidden = value;
+    part->NoteChangeOnAncestors(); // the root's next layout reads it again
+    return true;
 }
 
 } // namespace
@@ -355,15 +357,20 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
         CAnswerVisibilityDlg dialog(parent);
         dialog.SetRows(rows.data(), int(rows.size()));
         if (dialog.DoModal() == IDOK && dialog.GetRows(rows.data(), int(rows.size()))) {
+            bool changed = false;
             for (const ANSWER_VISIBILITY_ROW& row : rows) {
                 auto part = [&](LONG kind) {
                     return row.subNo == 0 ? root->FindMainPart(row.mainNo, kind)
                                           : root->FindSubPart(row.mainNo, row.subNo, kind);
                 };
-                SetVisibility(part(CEditSentence::kPartAnswerField), row.fieldVisibility);
-                SetVisibility(part(CEditSentence::kPartAnswer), row.answerVisibility);
-                SetVisibility(part(CEditSentence::kPartExplanation), row.explanationVisibility);
+                changed |= SetVisibility(part(CEditSentence::kPartAnswerField), row.fieldVisibility);
+                changed |= SetVisibility(part(CEditSentence::kPartAnswer), row.answerVisibility);
+                changed |= SetVisibility(part(CEditSentence::kPartExplanation), row.explanationVisibility);
             }
+            // Questions the history holds out of the worksheet take the
+            // new display when an undo or redo puts them back.
+            if (changed)
+                GetUndoHistory().NoteAnswerDisplayChange();
             root->SetDirtyAll(TRUE);
             SetModifiedFlag(TRUE);
             if (CTovikView* view = ActiveView()) {

@@ -315,12 +315,17 @@ BOOL CTovikView::PasteWholeQuestions(std::vector<CEditNode*>& nodes)
                                                      &m_caret, record);
     nodes.clear();
     // Every question pasted is new to the worksheet, each copy of one
-    // question alike; the question at the caret is not touched.
+    // question alike; the question at the caret is not touched. Each shows
+    // what the worksheet shows, whatever it showed where it was copied.
+    std::vector<CEditNode*> pasted;
     for (int i = itemsBefore; i < record->GetCount(); ++i) {
         const CEditUndoItem* item = record->GetItem(i);
-        if (item->IsInsertion() && item->m_pNode && item->m_pNode->GetEditParent() == root)
+        if (item->IsInsertion() && item->m_pNode && item->m_pNode->GetEditParent() == root) {
             record->MarkParagraphOf(item->m_pNode);
+            pasted.push_back(item->m_pNode);
+        }
     }
+    root->ShowPartsAsTheWorksheetShows(pasted);
     const bool changed = record->GetCount() > 0;
     CommitUndoRecord(record);
     m_clipboardNodes.RemoveAll();

@@ -121,6 +121,10 @@ void CTovikView::ReplayStep(BOOL undo)
         CEditUndoReplay replay(history);
         replay.SetViewMode(&m_viewMode);
         replay.SetPageNameBoxFlagSetter([root](LONG pageIndex, BOOL set) { root->SetPageNameBoxFlag(pageIndex + 1, set); });
+        replay.SetPutBackDisplay([root](const std::vector<CEditNode*>& putIn) {
+            root->RenumberQuestions();
+            root->ShowPartsAsTheWorksheetShows(putIn);
+        });
         const CEditUndoReplayResult result = undo ? replay.Undo(*step) : replay.Redo(*step);
         if (!result.changed)
             return;

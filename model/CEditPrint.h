@@ -367,7 +367,8 @@ public:
     void InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo);
     void InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo);
     // Removes the question's paragraphs with the page breaks a cut of it
-    // takes (those of the pages it empties). The number of children removed.
+    // takes (those of the pages it empties), the caret first put where a
+    // cut of its rows leaves it. The number of children removed.
     int DeleteMainQuestion(LONG mainNo, CEditCaret* caret, CEditUndoRecord* undo);
     int DeleteSubQuestion(LONG mainNo, LONG subNo, CEditCaret* caret, CEditUndoRecord* undo);
     // Removes the children first..last of a selection made among the
@@ -407,6 +408,15 @@ public:
     // where no question stands before the place to hold those.
     CEditSentence* InsertWholeQuestions(std::vector<CEditNode*> blocks, const CEditNode* at, BOOL atStart,
                                         CEditCaret* caret, CEditUndoRecord* undo);
+    // Questions put into the worksheet again (by undo, redo or paste) show
+    // what the worksheet shows now, not what they showed when they left it:
+    // each answer field, answer and explanation among blocks takes the
+    // visibility that every such part of the questions that stayed has
+    // (a main question's own parts under which sub-questions stand,
+    // which the answer display's presets keep hidden, are compared among
+    // themselves). Where those differ, or none stayed, the part keeps its
+    // own. The questions must be numbered. TRUE when a part changed.
+    BOOL ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blocks);
     // Each question takes along the page breaks closing the pages it alone
     // fills, and lands as a paste lands questions: no page is left empty.
     // The moves are one step of the root's history.

@@ -776,6 +776,37 @@ int RemoveChildren(CEditPrint& root, const std::set<CEditNode*>& removed, CEditC
     return count;
 }
 
+// Where typing goes once the children in removed are gone: the start of
+// the shown text from index on, else (the worksheet's last rows removed)
+// the end of the shown text before index; a child that stays when there
+// is no shown text at all.
+CEditNode* CaretStopAfterRemoval(CEditPrint& root, int index, const std::set<CEditNode*>& removed)
+{
+    const int count = root.GetChildCount();
+    if (CEditNode* stop = CEditCaret::TypingStartFrom(root.GetEditChild(index), &removed))
+        return stop;
+    if (CEditNode* before = index > 0 ? root.GetEditChild(std::min(index, count) - 1) : nullptr)
+        if (CEditNode* stop = CEditCaret::TypingEndUpTo(before, &removed))
+            return stop;
+    for (int i = 0; i < count; ++i) {
+        if (CEditNode* child = root.GetEditChild(i); child && !removed.count(child))
+            return child;
+    }
+    return nullptr;
+}
+
+// The index just past the first run of children in removed: where the
+// rows a cut of the same question selects end.
+int EndOfFirstRemovedRun(const CEditPrint& root, const std::set<CEditNode*>& removed)
+{
+    int index = 0;
+    while (index < root.GetChildCount() && !removed.count(root.GetEditChild(index)))
+        ++index;
+    while (index < root.GetChildCount() && removed.count(root.GetEditChild(index)))
+        ++index;
+    return index;
+}
+
 // A question deleted takes the page breaks a cut of it takes.
 template <typename Predicate>
 int DeleteParagraphsWhere(CEditPrint& root, CEditCaret* caret, CEditUndoRecord* undo, Predicate matches)
@@ -789,6 +820,14 @@ int DeleteParagraphsWhere(CEditPrint& root, CEditCaret* caret, CEditUndoRecord* 
         TakeEmptiedPageBreaks(root, removed, true);
     } catch (...) {
         return 0;
+    }
+    // The caret the step records stands where a cut of the same rows
+    // leaves it: a redo puts it there, never into the question that went.
+    if (CEditNode* stop = caret && !removed.empty()
+                              ? CaretStopAfterRemoval(root, EndOfFirstRemovedRun(root, removed), removed)
+                              : nullptr) {
+        caret->m_pNode = stop;
+        caret->ForgetColumn();
     }
     return RemoveChildren(root, removed, caret, undo);
 }
@@ -866,25 +905,6 @@ std::set<CEditNode*> ChildrenToRemove(CEditPrint& root, int first, int last)
     if (!mainStays && root.CountMainQuestions() > 0)
         removed.clear();
     return removed;
-}
-
-// Where typing goes once the children in removed are gone: the start of
-// the shown text from index on, else (the worksheet's last rows removed)
-// the end of the shown text before index; a child that stays when there
-// is no shown text at all.
-CEditNode* CaretStopAfterRemoval(CEditPrint& root, int index, const std::set<CEditNode*>& removed)
-{
-    const int count = root.GetChildCount();
-    if (CEditNode* stop = CEditCaret::TypingStartFrom(root.GetEditChild(index), &removed))
-        return stop;
-    if (CEditNode* before = index > 0 ? root.GetEditChild(std::min(index, count) - 1) : nullptr)
-        if (CEditNode* stop = CEditCaret::TypingEndUpTo(before, &removed))
-            return stop;
-    for (int i = 0; i < count; ++i) {
-        if (CEditNode* child = root.GetEditChild(i); child && !removed.count(child))
-            return child;
-    }
-    return nullptr;
 }
 
 } // namespace

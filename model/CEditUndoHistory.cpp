@@ -45,6 +45,7 @@ BOOL CEditUndoHistory::PushUndoRecord(CEditUndoRecord* step)
             if (item->IsRemoval())
                 DeferNodeDeletion(item->m_pNode);
         }
+        SeeAnswerDisplay(*step);
         m_steps.push_front(std::move(owned));
         m_index = 0;
         return TRUE;
@@ -119,9 +120,23 @@ BOOL CEditUndoHistory::JoinNewestIntoPrevious()
     if (m_index > 0 || GetCount() < 2)
         return FALSE;
     m_steps[1]->TakeItemsOf(*m_steps[0]);
+    // The nodes the joined step holds out of the tree left it at the older
+    // of the two times.
+    m_steps[1]->SetAnswerDisplaySeen(
+        std::min(m_steps[1]->AnswerDisplaySeen(), m_steps[0]->AnswerDisplaySeen()));
     m_steps.pop_front();
     m_index = 0;
     return TRUE;
+}
+
+BOOL CEditUndoHistory::MissedAnswerDisplayChange(const CEditUndoRecord& step) const
+{
+    return step.AnswerDisplaySeen() != m_answerDisplayChanges;
+}
+
+void CEditUndoHistory::SeeAnswerDisplay(CEditUndoRecord& step) const
+{
+    step.SetAnswerDisplaySeen(m_answerDisplayChanges);
 }
 
 void CEditUndoHistory::ClearUndoHistory(CEditNode* root, CEditNode* nameBoxLayer)

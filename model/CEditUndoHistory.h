@@ -74,6 +74,16 @@ public:
     // Nodes that a step refers to stay on the list; the rest leave it.
     void FreeDeferredNodes(CEditNode* root, CEditNode* nameBoxLayer);
 
+    // The worksheet's answer display changed, which no step records: the
+    // nodes the steps hold out of the tree did not see the change.
+    void NoteAnswerDisplayChange() { ++m_answerDisplayChanges; }
+    // Whether the answer display changed since step last took nodes out of
+    // the tree or put them in (since it was pushed or last replayed).
+    BOOL MissedAnswerDisplayChange(const CEditUndoRecord& step) const;
+    // step has just been replayed: the nodes it holds out of the tree left
+    // it under the answer display as it is.
+    void SeeAnswerDisplay(CEditUndoRecord& step) const;
+
     int GetCount() const { return static_cast<int>(m_steps.size()); }
     int GetCapacity() const { return m_capacity; }
     int GetUndoIndex() const { return m_index; }
@@ -98,4 +108,5 @@ private:
     std::deque<std::unique_ptr<CEditUndoRecord>> m_steps; // newest at the front
     std::vector<CEditNode*> m_deferred;              // in the order of deferral
     std::unordered_set<const CEditNode*> m_deferredSet; // the same nodes, for look-up
+    int m_answerDisplayChanges = 0;
 };

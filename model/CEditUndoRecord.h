@@ -151,6 +151,11 @@ public:
     // Sets the marks of the step's paragraphs as undo or redo leaves them.
     void ReplayParagraphMarks(bool undo);
 
+    // The count of the worksheet's answer display changes when the step
+    // last took nodes out of the tree or put them in (CEditUndoHistory).
+    int AnswerDisplaySeen() const { return m_answerDisplaySeen; }
+    void SetAnswerDisplaySeen(int changes) { m_answerDisplaySeen = changes; }
+
 private:
     struct ParagraphMark {
         CEditNode* paragraph = nullptr;
@@ -170,4 +175,5 @@ private:
     std::vector<ParagraphMark> m_marks;
     // The place of each paragraph's mark (a paste of questions notes many).
     std::unordered_map<const CEditNode*, size_t> m_markIndex;
+    int m_answerDisplaySeen = 0;
 };

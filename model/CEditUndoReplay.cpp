@@ -49,6 +49,8 @@ public:
             m_first = node;
         m_nodes.insert(node);
     }
+    // The nodes put in, in no particular order.
+    std::vector<CEditNode*> Nodes() const { return {m_nodes.begin(), m_nodes.end()}; }
     // The last sibling of the run of nodes put in that begins with the
     // first one put in: undo meets the newest item first (after a cut
     // undone, the first text put back), redo the oldest. Null when none
@@ -118,6 +120,12 @@ CEditUndoReplayResult CEditUndoReplay::Replay(CEditUndoRecord& step, Direction d
             result.changed = TRUE;
         else
             result.completed = FALSE;
+    }
+    // Before the caret's place is sought: parts hidden now take no caret.
+    if (m_putBackDisplay) {
+        if (m_history.MissedAnswerDisplayChange(step))
+            m_putBackDisplay(putIn.Nodes());
+        m_history.SeeAnswerDisplay(step);
     }
     // After the text put in, also where nothing follows it but hidden
     // parts, a page break or the worksheet's end.

@@ -17,14 +17,16 @@
 // lays it out again.
 //
 // What replay touches outside the tree comes from the view and the
-// document: the view's editing mode (items 257 and 258) and the name-box
-// flags of the root's page table (page name-box items). Without them those
-// parts of an item are left alone.
+// document: the view's editing mode (items 257 and 258), the name-box
+// flags of the root's page table (page name-box items) and the answer
+// display of nodes put back after the worksheet's display changed. Without
+// them those parts of an item are left alone.
 #pragma once
 
 #include "platform/WinTypes.h"
 
 #include <functional>
+#include <vector>
 
 class CEditNode;
 class CEditUndoHistory;
@@ -60,12 +62,19 @@ public:
     // Writes a class's own integer property (such as the type of a kanbun
     // block) into a node of that class.
     using IntegerPropertySetter = void (*)(CEditNode* node, LONG value);
+    // Gives the nodes a replay put into the tree (those it did not take
+    // out as well) the answer display the worksheet has now.
+    using PutBackDisplay = std::function<void(const std::vector<CEditNode*>& putIn)>;
 
     explicit CEditUndoReplay(CEditUndoHistory& history);
 
     // The view's mode, written by items 257 and 258; null: left alone.
     void SetViewMode(CEditViewMode* mode) { m_viewMode = mode; }
     void SetPageNameBoxFlagSetter(PageNameBoxFlagSetter setter) { m_setPageFlag = std::move(setter); }
+    // Called once a step's items are replayed, before the caret's place is
+    // found, when the answer display changed since the step's nodes left
+    // the tree.
+    void SetPutBackDisplay(PutBackDisplay display) { m_putBackDisplay = std::move(display); }
 
     CEditUndoReplayResult Undo(CEditUndoRecord& step);
     CEditUndoReplayResult Redo(CEditUndoRecord& step);
@@ -99,4 +108,5 @@ private:
     CEditUndoHistory& m_history;
     CEditViewMode* m_viewMode = nullptr;
     PageNameBoxFlagSetter m_setPageFlag;
+    PutBackDisplay m_putBackDisplay;
 };

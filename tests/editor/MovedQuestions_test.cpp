@@ -7,17 +7,21 @@
 // questions whole and pages filled as a cut and a paste do, and where a
 // letter typed after a cut undone, a paste redone or over selected rows
 // goes (LettersTypedWhereShownOnScreen runs that test on a real display
-// and keeps its pictures).
+// and keeps its pictures), what questions put back show of their answers
+// after the answer display changed, and where a deleted question's redo
+// leaves the caret.
 #include "EditSequence.h"
 #include "HighlightedRows.h"
 #include "MouseDrag.h"
 #include "OpenedWorksheets.h"
 #include "ViewCommandFixture.h"
 
+#include "editor/resources/DialogIds.h"
 #include "editor/resources/ResourceIds.h"
 #include "model/CEditKaiPage.h"
 #include "model/CEditSentence.h"
 #include "model/ProgramFlags.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "tests/support/PdfWords.h"
 
@@ -277,6 +281,18 @@ protected:
         Caret().m_pAnchor = from;
         Caret().m_pNode = Root().GetEditChild(Root().IndexOfChild(to) + 1);
     }
+    // The rows of the question beginning with start selected as a drag in
+    // the margin from its text to its answer field leaves them.
+    void SelectRowsOf(const std::string& start)
+    {
+        CEditSentence* text = QuestionText(start);
+        ASSERT_NE(text, nullptr);
+        CEditSentence* field = Root().FindSubPart(text->m_nMainQuestionNo, text->m_nSubQuestionNo, 2);
+        ASSERT_NE(field, nullptr);
+        Caret().ClearSelection();
+        Caret().m_pAnchor = text;
+        Caret().m_pNode = Root().GetEditChild(Root().IndexOfChild(field) + 1);
+    }
     // Pastes with the caret at the end of the explanation of the question
     // beginning with start.
     void PasteAfterExplanationOf(const std::string& start)
@@ -331,6 +347,52 @@ protected:
         for (int i = 0; i < times; ++i)
             Send(command);
     }
+
+    // 表示 > 解答・解説　表示・非表示...: the preset button, then OK.
+    void AnswerDisplay(UINT preset)
+    {
+        m_dialogs.QueueStep([preset](CDialog& shown) {
+            vako::ui::ClickDlgItem(shown, preset);
+            vako::ui::ClickDlgItem(shown, IDOK);
+        });
+        Send(ID_ANSWER_VISIBILITY);
+    }
+    // The student's print: the text the worksheet exports, as saved now.
+    std::string ExportedText()
+    {
+        const std::string path = (m_home / "print.txt").string();
+        EXPECT_EQ(Document()->SaveAsText("print.txt", path.c_str()), 1);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Which of the worksheet's blocks are hidden (h), in order.
+    std::string HiddenRows() const
+    {
+        std::string rows;
+        for (int i = 0; i < Root().GetChildCount(); ++i)
+            rows += Root().GetEditChild(i)->m_bHidden ? 'h' : '-';
+        return rows;
+    }
+    // Every question shows what the preset gives the whole worksheet (it
+    // changes nothing when given again), and the student's print holds
+    // the text of the worksheet opened with that preset alone.
+    void ExpectShownAsPreset(UINT preset, const std::string& print, const std::string& what)
+    {
+        EXPECT_TRUE(ExportedText() == print) << what << ": the print holds other text than the worksheet shows";
+        const std::string hidden = HiddenRows();
+        AnswerDisplay(preset);
+        EXPECT_EQ(HiddenRows(), hidden) << what << ": a question shows other parts than the worksheet does";
+    }
+    // The path of child indexes from the root to node.
+    static std::vector<int> PathOf(const CEditNode* node)
+    {
+        std::vector<int> path;
+        for (; node && node->GetParent(); node = node->GetEditParent())
+            path.insert(path.begin(), node->GetParent()->IndexOfChild(node));
+        return path;
+    }
+
+    vako::ui::CScriptedDialogs m_dialogs;
 
     // Prints the worksheet to a PDF file through the application's printer.
     std::string PrintToPdf(const std::string& name)
@@ -988,6 +1050,146 @@ TEST_F(MovedQuestions, ALetterTypedAtTheWorksheetsEndShowsWhereItGoes)
         opened_worksheets::CollectText(*shown, shownText);
         EXPECT_EQ(shownText.empty() ? u'\0' : shownText.back(), u'Z') << "the saved worksheet lacks the letter where it showed";
         SetVerticalWriting(FALSE);
+    }
+}
+
+
+// A question put back shows what the worksheet shows at that moment, not
+// what it showed when it left: on the main job's worksheet (two columns,
+// answers hidden as it opens) and the vertical one, the first, a middle and
+// the last main question cut by a margin drag or deleted with 大問削除
+// while answers and explanations are shown, then only the answer fields
+// shown: the undo puts it back with its fields alone; the cut question
+// pasted back, a paste undone and redone with answers shown again, the cut
+// undone after all that: each time every question shows what the
+// worksheet shows, and the student's print holds the text of the worksheet
+// given that display alone (no answer, no 〔解説〕 when they are hidden).
+TEST_F(MovedQuestions, AQuestionPutBackShowsWhatTheWorksheetShows)
+{
+    const char* const vertical = "samples/prints/vertical.qvp";
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* at; // the question's text
+        std::function<void()> select; // its rows for a cut; null: 大問削除
+    };
+    // [7] with its answers shown is taller than the window: its rows are
+    // selected as the drag leaves them.
+    const Case cases[] = {
+        {"[1] cut", kCourseWorksheet, "次の英語の意", [&] { DragRows("次の英語の意", "hobby"); }},
+        {"[2] cut", kCourseWorksheet, "下線部の発音", [&] { DragRows("下線部の発音", "アwatch"); }},
+        {"[7] cut", kCourseWorksheet, "次の英文を読", [&] { SelectRows("次の英文を読", "MyWeek"); }},
+        {"[1] 大問削除", kCourseWorksheet, "次の英語の意", nullptr},
+        {"[5] 大問削除", kCourseWorksheet, "次の英文を日", nullptr},
+        {"[7] 大問削除", kCourseWorksheet, "次の英文を読", nullptr},
+        {"vertical: 一 cut", vertical, "次の文章を読", [&] { DragRows("次の文章を読", "次の英文を日"); }},
+        {"vertical: 二 cut", vertical, "次の漢文を読", [&] { DragRows("次の漢文を読", "この文を書き"); }},
+        {"vertical: 二 大問削除", vertical, "次の漢文を読", nullptr},
+    };
+    const UINT shown = IDC_PRESET_EXPLANATIONS; // 問題 と 解答、解説 を表示
+    const UINT fields = IDC_PRESET_FIELDS;      // 問題 と 解答欄 を表示
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnFile(opened_worksheets::ProjectFile(c.file));
+        AnswerDisplay(fields);
+        const std::string fieldsPrint = ExportedText();
+        AnswerDisplay(shown);
+        const std::string shownPrint = ExportedText();
+        ASSERT_FALSE(fieldsPrint == shownPrint) << "the display changes nothing in the print";
+
+        const bool cut = bool(c.select);
+        if (cut) {
+            c.select();
+            Send(ID_EDIT_CUT);
+        } else {
+            CaretBefore(c.at);
+            m_boxes.QueueAnswer(IDYES);
+            Send(ID_DELETE_MAIN_QUESTION);
+        }
+        AnswerDisplay(fields);
+        Send(ID_EDIT_UNDO);
+        ExpectShownAsPreset(fields, fieldsPrint, "undone");
+        Send(ID_EDIT_REDO);
+        if (cut) {
+            // Pasted where the cut left the caret: where it stood.
+            Send(ID_EDIT_PASTE);
+            ExpectShownAsPreset(fields, fieldsPrint, "pasted");
+            Send(ID_EDIT_UNDO);
+            AnswerDisplay(shown);
+            Send(ID_EDIT_REDO);
+            ExpectShownAsPreset(shown, shownPrint, "paste redone");
+            AnswerDisplay(fields);
+            Repeat(ID_EDIT_UNDO, 2);
+            ExpectShownAsPreset(fields, fieldsPrint, "paste and cut undone");
+        } else {
+            AnswerDisplay(shown);
+            Send(ID_EDIT_UNDO);
+            ExpectShownAsPreset(shown, shownPrint, "undone again");
+        }
+        SetVerticalWriting(FALSE);
+    }
+}
+
+// Redo of 大問削除 and 小問削除 leaves the caret where the redo of a cut of
+// the same rows leaves it, answers hidden or shown: the next letter lands
+// there, in sight, never before the worksheet's first question.
+TEST_F(MovedQuestions, ARedoneDeletionLeavesTheCaretWhereARedoneCutDoes)
+{
+    struct Case {
+        const char* name;
+        UINT command;
+        const char* at; // the question text the caret stands in
+        std::function<void()> select; // the same rows
+    };
+    // Selected as a drag in the margin leaves them: with answers shown
+    // some of these rows are taller than the window or go on in the next
+    // column.
+    const Case cases[] = {
+        {"[1]", ID_DELETE_MAIN_QUESTION, "次の英語の意", [&] { SelectRows("次の英語の意", "hobby"); }},
+        {"[2]", ID_DELETE_MAIN_QUESTION, "下線部の発音", [&] { SelectRows("下線部の発音", "アwatch"); }},
+        {"[7]", ID_DELETE_MAIN_QUESTION, "次の英文を読", [&] { SelectRows("次の英文を読", "MyWeek"); }},
+        {"[1](1)", ID_DELETE_SUB_QUESTION, "practi", [&] { SelectRowsOf("practi"); }},
+        {"[1](2)", ID_DELETE_SUB_QUESTION, "lunch", [&] { SelectRowsOf("lunch"); }},
+        {"[7](1)", ID_DELETE_SUB_QUESTION, "Yuki's", [&] { SelectRowsOf("Yuki's"); }},
+        {"[7](2)", ID_DELETE_SUB_QUESTION, "MyWeek", [&] { SelectRowsOf("MyWeek"); }},
+    };
+    for (const Case& c : cases) {
+        for (bool answersShown : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (answersShown ? ", answers shown" : ", answers hidden"));
+            auto open = [&] {
+                StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+                if (answersShown)
+                    AnswerDisplay(IDC_PRESET_EXPLANATIONS);
+            };
+            open();
+            c.select();
+            Send(ID_EDIT_CUT);
+            Send(ID_EDIT_UNDO);
+            Send(ID_EDIT_REDO);
+            const std::vector<int> cutLeft = PathOf(Caret().GetNode());
+            const std::string cutRows = Rows();
+
+            open();
+            CaretBefore(c.at);
+            m_boxes.QueueAnswer(IDYES);
+            Send(c.command);
+            Send(ID_EDIT_UNDO);
+            Send(ID_EDIT_REDO);
+            ASSERT_EQ(Rows(), cutRows) << "the command takes other rows than the cut";
+            EXPECT_EQ(PathOf(Caret().GetNode()), cutLeft);
+
+            View()->UpdateWindow();
+            vako::ui::ProcessPendingEvents();
+            Key(Qt::Key_Z, Qt::NoModifier, "Z");
+            const CEditNode* letter = Caret().GetNode() ? CQVXMLNode::AsEditNode(Caret().GetNode()->GetPrevSibling())
+                                                        : nullptr;
+            ASSERT_TRUE(letter && letter->m_nKind == kKindEditChar && letter->GetText() == CStringW(u"Z"));
+            EXPECT_EQ(PathOf(letter), cutLeft) << "the letter lands elsewhere than after the cut";
+            RECT box = letter->CanvasBox();
+            View()->DocRectToClient(&box);
+            EXPECT_TRUE(Widget()->rect().contains(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized()))
+                << "the window does not show where the letter went";
+        }
     }
 }
 

@@ -422,6 +422,67 @@ TEST(DeleteQuestions, UndoPutsEveryParagraphBackAtItsFormerIndex)
     }
 }
 
+// Main question 2 (with sub-question 2.1, tags c and d), deleted and put
+// back by undo after the worksheet's display changed or not: each part
+// takes what every such part of the questions that stayed shows (a main
+// question's own over sub-questions compared only with those alike); where
+// those differ, or without a display change, it comes back as it left.
+TEST(DeleteQuestions, QuestionsPutBackShowWhatTheWorksheetShowsSinceItsDisplayChanged)
+{
+    struct Case {
+        const char* name;
+        bool displayChanged;
+        const char* others; // hidden parts of the questions that stay, by tag: "" none
+        const char* shape;  // after the undo
+    };
+    // Question 2 left with its answers and explanations shown, its fields
+    // hidden, its own parts shown.
+    const Case cases[] = {
+        {"no display change", false, "Aa Ab Ae Ea Eb Ee Fa",
+         "Q1a F1a- A1a- E1a- Q1.1b F1.1b A1.1b- E1.1b- Q2c F2c A2c E2c Q2.1d F2.1d- A2.1d E2.1d Q3e F3e A3e- E3e-"},
+        {"fields shown everywhere else", true, "Aa Ab Ae Ea Eb Ee Fa",
+         "Q1a F1a- A1a- E1a- Q1.1b F1.1b A1.1b- E1.1b- Q2c F2c- A2c- E2c- Q2.1d F2.1d A2.1d- E2.1d- Q3e F3e A3e- E3e-"},
+        {"answers shown for one question alone", true, "Aa Ab Ea Eb Ee Fa",
+         "Q1a F1a- A1a- E1a- Q1.1b F1.1b A1.1b- E1.1b- Q2c F2c- A2c- E2c- Q2.1d F2.1d A2.1d E2.1d- Q3e F3e A3e E3e-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet sheet;
+        for (auto [mainNo, subNo, tag] : {std::tuple{1, 0, 'a'}, {1, 1, 'b'}, {2, 0, 'c'}, {2, 1, 'd'}, {3, 0, 'e'}})
+            sheet.Question(mainNo, subNo, tag);
+        const std::string others = c.others;
+        for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+            auto* part = static_cast<CEditSentence*>(sheet.root.GetEditChild(i));
+            const char tag = char(part->GetEditChild(0)->GetText().GetAt(0));
+            const char kind = "QFAE"[part->m_nPartKind - 1];
+            const bool hidden = tag == 'c' || tag == 'd' ? kind == 'F' && tag == 'd'
+                                                         : others.find(std::string{kind, tag}) != std::string::npos;
+            part->m_bHidden = hidden ? 2 : 0;
+        }
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        auto step = std::make_unique<CEditUndoRecord>();
+        sheet.root.DeleteMainQuestion(2, nullptr, step.get());
+        history.PushUndoRecord(step.release());
+        if (c.displayChanged)
+            history.NoteAnswerDisplayChange();
+
+        CEditUndoReplay replay(history);
+        replay.SetPutBackDisplay([&sheet](const std::vector<CEditNode*>& putIn) {
+            sheet.root.RenumberQuestions();
+            sheet.root.ShowPartsAsTheWorksheetShows(putIn);
+        });
+        replay.UndoNext();
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        // Seen once, the display is the step's own: a redo and an undo
+        // again change nothing more.
+        replay.RedoNext();
+        replay.UndoNext();
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
 TEST(DeleteQuestions, SubQuestionDeletionTakesOnlyItsParts)
 {
     Worksheet sheet;
