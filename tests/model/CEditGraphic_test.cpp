@@ -38,6 +38,8 @@ public:
         picture.bitsPerPixel = bitsPerPixel;
         return true;
     }
+    // Load above hands out the prepared picture without reading a file.
+    bool Decode(const BYTE*, std::size_t, PictureFileData&) override { return false; }
     bool Save(const std::string& path, const void* data, std::size_t size, LONG format, LONG bits) override
     {
         savedPath = path;
