@@ -351,7 +351,8 @@ TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
     m_boxes.Clear();
     EXPECT_FALSE(Start({"-k1", bad}));
     EXPECT_TRUE(fs::exists(bad));
-    EXPECT_NE(std::find(Messages().begin(), Messages().end(), "ファイルの読込に失敗しました。"), Messages().end());
+    const std::vector<std::string> said = Messages();
+    EXPECT_NE(std::find(said.begin(), said.end(), "ファイルの読込に失敗しました。"), said.end());
 }
 
 // The search's hand-over from a temporary folder whose name holds
