@@ -30,6 +30,7 @@
 #include "platform/ui/MessageBox.h"
 #include "printfile/PrintFileImport.h"
 #include "printfile/SaveFailure.h"
+#include "printfile/ShownPart.h"
 
 #include <cerrno>
 #include <climits>
@@ -536,9 +537,9 @@ void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, 
     try {
         builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
     } catch (const CSaveFailure& failure) {
-        throw failure.WithPart("/print/kim");
+        throw failure.WithPart(kShownNameBoxPart);
     } catch (const std::exception& error) {
-        throw CSaveFailure("", "/print/kim", save_cause::kNameBox, error.what());
+        throw CSaveFailure("", kShownNameBoxPart, save_cause::kNameBox, error.what());
     }
     std::unique_ptr<CQVXMLNode> flow(NewExportElement(ElementKind::FoFlow));
     CFoBuildContext flowContext;

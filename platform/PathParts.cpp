@@ -1,6 +1,10 @@
 #include "platform/PathParts.h"
 
+#include "platform/CodePage.h"
+
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -52,6 +56,33 @@ std::string WithTrailingSeparator(const std::string& ansiFolder)
     if (separator != std::string::npos && separator + 1 == ansiFolder.size())
         return ansiFolder;
     return ansiFolder + "/";
+}
+
+std::string FullPathOf(const std::string& ansiPath)
+{
+    if (ansiPath.empty())
+        return ansiPath;
+    std::string joined = ansiPath;
+    if (ansiPath.front() != '/') {
+        std::error_code error;
+        const std::filesystem::path here = std::filesystem::current_path(error);
+        if (error)
+            return ansiPath;
+        joined = WithTrailingSeparator(Utf8ToAnsiPath(here.string())) + ansiPath;
+    }
+    // "/" is never a byte of a two-byte character, so the parts split
+    // there whatever the names hold.
+    std::string full;
+    for (size_t start = 0; start <= joined.size();) {
+        size_t end = joined.find('/', start);
+        if (end == std::string::npos)
+            end = joined.size();
+        const std::string part = joined.substr(start, end - start);
+        if (!part.empty() && part != ".")
+            full += "/" + part;
+        start = end + 1;
+    }
+    return full.empty() ? std::string("/") : full;
 }
 
 bool IsBareFileName(std::u16string_view name)

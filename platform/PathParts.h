@@ -20,6 +20,13 @@ PathParts SplitPathParts(const std::string& ansiPath);
 // an empty folder stays empty.
 std::string WithTrailingSeparator(const std::string& ansiFolder);
 
+// The path as the program keeps a document's: a relative one put under the
+// current folder, "." parts and doubled separators left out; ".." parts
+// stay, since a link before one makes "a/.." another folder than the one
+// that holds a. An empty path, or one when the current folder is gone,
+// stays as it is.
+std::string FullPathOf(const std::string& ansiPath);
+
 // Whether a name can safely name a file inside a given folder: not empty,
 // not "." or "..", and free of separators ("/", "\") and control
 // characters.

@@ -512,6 +512,31 @@ void CStagedFile::Discard()
     Close();
 }
 
+bool MediumTakesNoPermissions(int error)
+{
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+namespace {
+
+PermissionCall g_permissionCall = ::fchmod;
+
+// The file keeps the permissions it was made with (0600) where the medium
+// cannot take others.
+bool GivePermissions(int file, mode_t mode)
+{
+    return g_permissionCall(file, mode) == 0 || MediumTakesNoPermissions(errno);
+}
+
+} // namespace
+
+PermissionCall ReplacePermissionCall(PermissionCall call)
+{
+    const PermissionCall before = g_permissionCall;
+    g_permissionCall = call ? call : ::fchmod;
+    return before;
+}
+
 bool CStagedFile::Commit(int permissions)
 {
     if (m_file < 0)
@@ -520,7 +545,7 @@ bool CStagedFile::Commit(int permissions)
     const mode_t mode = permissions >= 0 ? mode_t(permissions)
                         : ::fstatat(m_folder, m_targetName.c_str(), &existing, 0) == 0 ? (existing.st_mode & 07777)
                                                                                         : (0666 & ~CurrentUmask());
-    bool ok = ::fchmod(m_file, mode) == 0 && ::fsync(m_file) == 0;
+    bool ok = GivePermissions(m_file, mode) && ::fsync(m_file) == 0;
     // The name is looked at just before the rename, and the target just
     // after: another's entry put under either is never taken for the file
     // written, and the save says so.

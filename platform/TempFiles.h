@@ -145,7 +145,9 @@ public:
     // Gives the file the target's permissions (those of the file it
     // replaces, else 0666 less the umask; permissions when given), flushes
     // it to the disk and renames it over the target. False, with the
-    // temporary file removed, when any step fails.
+    // temporary file removed, when any step fails. A medium that cannot
+    // hold Unix permissions and says so (MediumTakesNoPermissions) keeps
+    // the file as it gives it: no reason to fail the save.
     bool Commit(int permissions = -1);
     // Removes the temporary file now.
     void Discard();
@@ -162,6 +164,17 @@ private:
     int m_folder = -1;
     int m_file = -1;
 };
+
+// True for the answers of a medium that cannot hold Unix permissions to
+// a change of them (a FUSE file system refusing chmod: EPERM, ENOSYS,
+// EOPNOTSUPP); the kernel's own vfat takes such a change silently.
+bool MediumTakesNoPermissions(int error);
+
+// The call that gives a staged file its permissions (fchmod by default).
+// Tests put a stand-in in its place to play a medium that answers
+// otherwise; the call it replaces is returned.
+using PermissionCall = int (*)(int descriptor, mode_t mode);
+PermissionCall ReplacePermissionCall(PermissionCall call);
 
 // A lock held on a file for as long as the object lives (the descriptor
 // it was taken through; -1 for none).

@@ -29,6 +29,7 @@
 #include "platform/File.h"
 #include "platform/ui/MessageBox.h"
 #include "printfile/SaveFailure.h"
+#include "printfile/ShownPart.h"
 #include "printfile/SaveTransaction.h"
 
 #include <cerrno>
@@ -189,9 +190,9 @@ void CExportModelBuilder::BuildFoRoot(CEditPrint& root, CQVXMLNode* flow, CFoBui
         try {
             BuildFoTree(paragraph, container, &copy);
         } catch (const CSaveFailure& failure) {
-            throw failure.WithPart(PrintFilePartOf(root, i));
+            throw failure.WithPart(ShownPartOf(root, i));
         } catch (const std::exception& error) {
-            throw CSaveFailure("", PrintFilePartOf(root, i), save_cause::kInternal, error.what());
+            throw CSaveFailure("", ShownPartOf(root, i), save_cause::kInternal, error.what());
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "printfile/PrintFileMessages.h"
 #include "printfile/PrintFileResources.h"
 #include "printfile/SaveFailure.h"
+#include "printfile/ShownPart.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -376,7 +377,7 @@ void CPrintFileWriter::WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* 
         const IXMLDOMNodePtr kim = PartElement(u"/print/kim");
         Require(kim && nameBox && nameBox->m_nKind == FoBlockContainer, "name box", save_cause::kNameBox);
         CFoBuildContext record;
-        WriteNamedPart(u"/print/kim", [&] { WriteBlockContainer(nameBox, kim, container, u"", record); });
+        WriteNamedPart(kNameBoxIndex, [&] { WriteBlockContainer(nameBox, kim, container, u"", record); });
     }
     const int count = m_root.GetChildCount();
     Require(count > 0, "no paragraphs");
@@ -398,18 +399,18 @@ void CPrintFileWriter::WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* 
         record.Clear();
         record.nGai = gai;
         record.nKaipage = kaipage;
-        WriteNamedPart(Text(entry->m_strSelect), [&] { WriteBlockContainer(element, data, container, u"", record); });
+        WriteNamedPart(i, [&] { WriteBlockContainer(element, data, container, u"", record); });
     }
 }
 
-void CPrintFileWriter::WriteNamedPart(const std::u16string& part, const std::function<void()>& write)
+void CPrintFileWriter::WriteNamedPart(int index, const std::function<void()>& write) const
 {
     try {
         write();
     } catch (const CSaveFailure& failure) {
-        throw failure.WithPart(Utf16ToAnsi(part));
+        throw failure.WithPart(index == kNameBoxIndex ? kShownNameBoxPart : ShownPartOf(m_root, index));
     } catch (const std::exception& error) {
-        throw FailureOf(error, Utf16ToAnsi(part));
+        throw FailureOf(error, index == kNameBoxIndex ? kShownNameBoxPart : ShownPartOf(m_root, index));
     }
 }
 

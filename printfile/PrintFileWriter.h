@@ -76,8 +76,11 @@ private:
     void WriteDataSkeleton(const IXMLDOMNodePtr& stylesheet, const std::vector<int>& subCounts);
     void WritePageSequence(const IXMLDOMNodePtr& stylesheet);
     void WriteTemplates(const CQVXMLNode* flow, const CQVXMLNode* nameBox, const IXMLDOMNodePtr& stylesheet);
-    // Runs write, naming part in what it throws.
-    static void WriteNamedPart(const std::u16string& part, const std::function<void()>& write);
+    // Runs write for the root's child at index (the name box:
+    // kNameBoxIndex), naming that part as the teacher sees it in what it
+    // throws.
+    static constexpr int kNameBoxIndex = -1;
+    void WriteNamedPart(int index, const std::function<void()>& write) const;
     IXMLDOMNodePtr Select(const char16_t* expression, const char16_t* selection) const;
     IXMLDOMNodePtr AppendChildElement(const IXMLDOMNodePtr& parent, const std::u16string& name) const;
     IXMLDOMNodePtr AppendLayoutOf(const CQVXMLNode* child, const IXMLDOMNodePtr& layout) const;

@@ -1,7 +1,5 @@
 #include "printfile/SaveFailure.h"
 
-#include "elements/CXslNode.h"
-#include "model/CEditPrint.h"
 #include "platform/CodePage.h"
 #include "platform/WriteErrorAdvice.h"
 
@@ -25,7 +23,9 @@ CSaveFailure CSaveFailure::WithFile(const std::string& file) const
 CSaveFailure CSaveFailure::WithPart(const std::string& part) const
 {
     CSaveFailure failure = *this;
-    if (failure.m_part.empty())
+    // A file the system would not write fails the whole save wherever it
+    // was met: no part of the worksheet is to blame.
+    if (failure.m_part.empty() && !failure.m_systemError)
         failure.m_part = part;
     return failure;
 }
@@ -46,8 +46,8 @@ CSaveFailure CSaveFailure::AsWorkCopyOf(const std::string& document) const
 
 std::string CSaveFailure::Describe() const
 {
-    return "ファイル: " + m_file + "\n部分: " + (m_part.empty() ? std::string("プリント全体") : m_part) +
-           "\n原因: " + m_cause;
+    const std::string part = m_part.empty() ? std::string() : "\n部分: " + m_part;
+    return "ファイル: " + m_file + part + "\n原因: " + m_cause;
 }
 
 std::string CSaveFailure::DescribeWithDetail() const
@@ -108,18 +108,3 @@ int ErrorNumberOfWriteError(HRESULT code)
 }
 
 } // namespace save_cause
-
-std::string PrintFilePartOf(CEditPrint& root, int index)
-{
-    // The question template is written anew by every save from the
-    // paragraphs as they stand.
-    if (!root.WriteQuestionTemplate())
-        return {};
-    const CQVXMLNode* questionTemplate = root.GetQuestionTemplate();
-    if (!questionTemplate || index < 0 || index >= questionTemplate->GetChildCount())
-        return {};
-    const auto* entry = dynamic_cast<const CXslApplyTemplates*>(questionTemplate->GetChildAt(index));
-    if (!entry)
-        return {};
-    return Utf16ToAnsi(std::u16string(static_cast<const char16_t*>(entry->m_strSelect)));
-}

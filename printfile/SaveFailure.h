@@ -1,7 +1,7 @@
 // Why a save failed, for the teacher and for standard error: the file that
 // could not be written, the part of the worksheet that was being written
-// (named by its path in the print file, "/print/dmon[2]/mon/dai", or
-// "/print/kim" for the name box; empty when the file as a whole failed),
+// (as the teacher sees it, "大問 [2] の問題", ShownPart.h; empty when the
+// file as a whole failed, as it does wherever the system refused a file),
 // the cause as a sentence a teacher understands (what happened and what to
 // try), and the program's own words for it, which only standard error
 // shows. Texts are in code page 932, as the paths are.
@@ -11,8 +11,6 @@
 
 #include <stdexcept>
 #include <string>
-
-class CEditPrint;
 
 class CSaveFailure : public std::runtime_error {
 public:
@@ -36,7 +34,8 @@ public:
     // temporary folder's trouble, never as the document's place.
     CSaveFailure AsWorkCopyOf(const std::string& document) const;
 
-    // "ファイル: …", "部分: …" and "原因: …" on lines of their own.
+    // "ファイル: …", "部分: …" (when a part failed) and "原因: …" on lines
+    // of their own.
     std::string Describe() const;
     // The same, and "詳細: …" with the program's own words when there are
     // any: for standard error.
@@ -76,8 +75,3 @@ std::string SideFileNotWritten(const char* kind, const std::string& name);
 // not write, as far as the code tells it (0: not told).
 int ErrorNumberOfWriteError(HRESULT code);
 } // namespace save_cause
-
-// The print-file path of the root's child at index ("/print/gai[1]",
-// "/print/dmon[1]/smon[2]/kai"), as the next save writes it; empty when it
-// has none.
-std::string PrintFilePartOf(CEditPrint& root, int index);

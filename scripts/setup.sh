@@ -39,6 +39,9 @@ test_packages=(
   cups-daemon cups-client cups-filters
   # The updater's kill campaign kills it at its system calls.
   strace
+  # Saves onto a medium that refuses a change of permissions (a FUSE
+  # file system: bindfs --chmod-deny).
+  bindfs
   # Japanese typed through real input methods with Mozc (the toolkit's
   # ibus plug-in comes with it; fcitx5 needs its front end).
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6

@@ -1,6 +1,7 @@
 #include "platform/ui/CDocument.h"
 
 #include "platform/CodePage.h"
+#include "platform/PathParts.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFileDialog.h"
@@ -55,7 +56,7 @@ void CDocument::SetTitle(LPCSTR title) { m_strTitle = title ? title : ""; }
 
 void CDocument::SetPathName(LPCSTR path, BOOL addToRecentList)
 {
-    m_strPathName = path ? path : "";
+    m_strPathName = path ? FullPathOf(path).c_str() : "";
     SetTitle(FileTitle(m_strPathName));
     if (addToRecentList && AfxGetApp())
         AfxGetApp()->AddToRecentFileList(m_strPathName);

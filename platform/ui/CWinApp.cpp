@@ -1,6 +1,7 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/CodePage.h"
+#include "platform/PathParts.h"
 #include "platform/SettingsFile.h"
 #include "platform/WindowSystem.h"
 #include "platform/qt/GuiApplication.h"
@@ -303,8 +304,12 @@ void CWinApp::AddDocTemplate(CDocTemplate* documentTemplate) { m_templates.empla
 
 CDocTemplate* CWinApp::GetFirstDocTemplate() const { return m_templates.empty() ? nullptr : m_templates.front().get(); }
 
-CDocument* CWinApp::OpenDocumentFile(LPCSTR path)
+CDocument* CWinApp::OpenDocumentFile(LPCSTR typed)
 {
+    // A document is known by its full path: the recent-file list, its side
+    // files and its saves still find it once the current folder is another.
+    const std::string full = typed ? FullPathOf(typed) : std::string();
+    LPCSTR path = typed ? full.c_str() : nullptr;
     CDocTemplate* best = nullptr;
     CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;
     for (auto& candidate : m_templates) {

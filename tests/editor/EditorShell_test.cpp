@@ -351,7 +351,8 @@ TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
     m_boxes.Clear();
     EXPECT_FALSE(Start({"-k1", bad}));
     EXPECT_TRUE(fs::exists(bad));
-    EXPECT_NE(std::find(Messages().begin(), Messages().end(), "ファイルの読込に失敗しました。"), Messages().end());
+    const std::vector<std::string> said = Messages();
+    EXPECT_NE(std::find(said.begin(), said.end(), "ファイルの読込に失敗しました。"), said.end());
 }
 
 // The search's hand-over from a temporary folder whose name holds
@@ -369,6 +370,49 @@ TEST_F(EditorShell, TemporaryOpenTakesANameOutsideTheCodePage)
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(std::string(Document()->GetTitle().str()), "無題");
     EXPECT_GT(Document()->GetPrint()->GetChildCount(), 1);
+}
+
+// A worksheet named on the command line relative to the current folder is
+// known by its full path: the recent-file list keeps that, so its entry
+// opens the worksheet with its pictures from another folder, and a save
+// goes back to it.
+TEST_F(EditorShell, AWorksheetOpenedByARelativePathIsRememberedInFull)
+{
+    struct CurrentFolder {
+        fs::path before = fs::current_path();
+        ~CurrentFolder() { fs::current_path(before); }
+    } restored;
+    fs::create_directories(m_home / "sub");
+    for (const char* name : {"editor.qvp", "editor-01.png", "editor-02.bin"})
+        CopyFixture(name, std::string("sub/") + name);
+    const std::string full = (m_home / "sub" / "editor.qvp").string();
+    fs::current_path(m_home);
+    ASSERT_TRUE(Start({"./sub//editor.qvp"}));
+    ASSERT_NE(Document(), nullptr);
+    const size_t picturesLeftOut = Document()->GetPrint()->GetPicturesLeftOut().size();
+    EXPECT_EQ(Document()->GetPathName().str(), full);
+    EXPECT_EQ(std::string(Document()->GetTitle().str()), "editor.qvp");
+    ASSERT_EQ(m_app->m_pRecentFileList->GetSize(), 1);
+    EXPECT_EQ((*m_app->m_pRecentFileList)[0].str(), full);
+    TearDownApp();
+
+    fs::create_directories(m_home / "elsewhere");
+    fs::current_path(m_home / "elsewhere");
+    m_boxes.Clear();
+    ASSERT_TRUE(Start());
+    m_app->OnOpenRecentFile(ID_FILE_MRU_FILE1);
+    const std::vector<std::string> said = Messages();
+    EXPECT_EQ(std::find(said.begin(), said.end(), "ファイルが見つかりません。"), said.end());
+    // (An untitled document would ask for a name below.)
+    ASSERT_EQ(Document()->GetPathName().str(), full);
+    EXPECT_EQ(Document()->GetPrint()->GetPicturesLeftOut().size(), picturesLeftOut);
+    EXPECT_EQ(m_app->m_pRecentFileList->GetSize(), 1);
+    const auto written = fs::last_write_time(full);
+    Document()->SetModifiedFlag(TRUE);
+    fs::last_write_time(full, written - std::chrono::hours(1));
+    EXPECT_TRUE(Document()->DoFileSave());
+    EXPECT_GT(fs::last_write_time(full), written - std::chrono::hours(1));
+    EXPECT_TRUE(fs::is_empty(m_home / "elsewhere"));
 }
 
 TEST_F(EditorShell, TemporaryOpenRemovesTheWizardsFolderWithItsPrint)

@@ -11,6 +11,8 @@
 #include "elements/Units.h"
 #include "formula/CEditKan.h"
 #include "model/CEditChar.h"
+#include "model/CEditQuestionNumber.h"
+#include "model/EditKinds.h"
 #include "model/CFontDefaults.h"
 #include "platform/CodePage.h"
 #include "platform/ui/CDialog.h"
@@ -315,31 +317,55 @@ TEST_F(ReopensAsShown, FuriganaReadingKeepsItsSize)
 }
 
 // A save that fails says why after its message, in the box and on standard
-// error: the file it could not write and the part of the worksheet it was
-// writing.
+// error: the file it could not write and, when one part of the worksheet
+// could not be written, that part as the teacher sees it: the question by
+// the numbers the worksheet shows and the part's label, the text box, the
+// name box. A file the system would not write fails as a whole: no part.
 TEST_F(ReopensAsShown, FailedSaveNamesTheFileAndThePart)
 {
     const std::string saveFailed = Utf8ToAnsi("ファイルの保存に失敗しました。");
     const std::string unwritable = "/nonexistent-folder-" + std::to_string(::getpid()) + "/";
     const std::string editor = "samples/prints/editor.qvp";
+    auto firstOfKind = [this](DWORD kind) -> CEditNode* {
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            if (Root().GetEditChild(i)->m_nKind == kind)
+                return Root().GetEditChild(i);
+        }
+        return nullptr;
+    };
+    auto firstSubQuestion = [this]() -> CEditNode* {
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(Root().GetEditChild(i));
+            if (paragraph && paragraph->m_nKind == kKindEditSentence && paragraph->m_nSubQuestionNo > 0)
+                return paragraph;
+        }
+        return nullptr;
+    };
     const struct {
         const char* what;
         std::string file;
         std::function<CEditNode*()> container; // where a character XML cannot hold goes; null: none
         bool toUnwritablePlace;
-        std::string part;
+        LONG mainNumberStyle; // -1: as the worksheet has it
+        const char* part;     // null: no part named
     } cases[] = {
-        {"a folder that does not exist", "tests/printfile/fixtures/minimal.qvp", [] { return nullptr; }, true,
-         Utf8ToAnsi("プリント全体")},
+        {"a folder that does not exist", "tests/printfile/fixtures/minimal.qvp", [] { return nullptr; }, true, -1,
+         nullptr},
         // The first side file is the picture of the first question text.
-        {"a folder that does not exist, with pictures", editor, [] { return nullptr; }, true,
-         "/print/dmon[1]/mon/dai"},
-        {"an answer", editor, [this] { return Paragraph(1, 0, 3); }, false, "/print/dmon[1]/mon/kai"},
-        {"the name box", editor, [this] { return Root().GetNameBox().GetEditChild(0)->GetEditChild(0); }, false,
-         "/print/kim"},
+        {"a folder that does not exist, with pictures", editor, [] { return nullptr; }, true, -1, nullptr},
+        {"an answer", editor, [this] { return Paragraph(1, 0, 3); }, false, -1, "大問 [1] の解答"},
+        {"an answer, the main numbers circled", editor, [this] { return Paragraph(1, 0, 3); }, false,
+         CEditQuestionNumber::kStyleCircled, "大問 ① の解答"},
+        {"a sub-question", editor, firstSubQuestion, false, -1, "大問 [1] 小問 (1) の問題"},
+        {"a text box", editor, [&] { return firstOfKind(kKindEditGai); }, false, -1, "1 番目のテキストボックス"},
+        {"the name box", editor, [this] { return Root().GetNameBox().GetEditChild(0)->GetEditChild(0); }, false, -1,
+         "記名欄"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         StartOnProjectFile(c.file.c_str());
+        if (c.mainNumberStyle >= 0)
+            CEditDmonno::SetStyleAll(Root(), c.mainNumberStyle);
         if (CEditNode* container = c.container()) {
             auto* control = new CEditChar(WCHAR(0x0001));
             control->CopyFormat(*container->GetEditChild(0));
@@ -349,17 +375,19 @@ TEST_F(ReopensAsShown, FailedSaveNamesTheFileAndThePart)
         const std::string path = folder + "saved.qvp";
         Document()->SetModifiedFlag(TRUE);
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(Document()->OnSaveDocument(path.c_str())) << c.what;
+        EXPECT_FALSE(Document()->OnSaveDocument(path.c_str()));
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::vector<std::string> shown = Messages();
-        ASSERT_EQ(shown.size(), 1u) << c.what;
-        EXPECT_EQ(shown[0].rfind(saveFailed, 0), 0u) << c.what << ": the box's own text comes first";
-        for (const std::string& named : {c.toUnwritablePlace ? folder : path, c.part}) {
-            EXPECT_NE(shown[0].find(named), std::string::npos) << c.what << ": the box names " << named;
-            EXPECT_NE(errors.find(AnsiToUtf8(named)), std::string::npos) << c.what << ": standard error names " << named;
-        }
-        EXPECT_NE(errors.find("ファイルの保存に失敗しました。"), std::string::npos) << c.what;
-        EXPECT_TRUE(Document()->IsModified()) << c.what;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(saveFailed, 0), 0u) << "the box's own text comes first";
+        const std::string named = c.toUnwritablePlace ? folder : path;
+        EXPECT_NE(shown[0].find(named), std::string::npos) << "the box names " << named;
+        EXPECT_NE(errors.find(named), std::string::npos) << "standard error names " << named;
+        const std::string partLine = c.part ? std::string("\n部分: ") + c.part + "\n" : std::string("\n部分: ");
+        EXPECT_EQ(AnsiToUtf8(shown[0]).find(partLine) != std::string::npos, c.part != nullptr) << AnsiToUtf8(shown[0]);
+        EXPECT_EQ(errors.find(partLine) != std::string::npos, c.part != nullptr) << errors;
+        EXPECT_NE(errors.find("ファイルの保存に失敗しました。"), std::string::npos);
+        EXPECT_TRUE(Document()->IsModified());
     }
 }
 

@@ -1,7 +1,8 @@
 // A save or export that fails on a full disk, in a read-only folder or
 // with a full temporary folder keeps its own first line and then names the
 // worksheet or document the teacher asked for, with its folder (and the
-// picture that failed, when one did), never a temporary copy of it. The
+// picture that failed, when one did), never a temporary copy of it, and no
+// part of the worksheet. The
 // full disk is a file system in memory of a few kilobytes, filled up; the
 // read-only folder one mounted read-only.
 #include "OpenedWorksheets.h"
@@ -183,8 +184,12 @@ TEST_F(SaveFailurePlaces, FailuresNameTheDocumentAskedForNeverATemporaryCopy)
         const std::string named = c.part ? (c.part[0] == ' ' ? document + c.part : c.part) : document;
         EXPECT_NE(failure.find(document), std::string::npos) << AnsiToUtf8(failure);
         EXPECT_NE(failure.find(named), std::string::npos) << AnsiToUtf8(failure);
-        if (std::string(c.firstLine) == kSaveFailed)
+        if (std::string(c.firstLine) == kSaveFailed) {
             EXPECT_NE(failure.find("ファイル: " + document + "\n"), std::string::npos) << AnsiToUtf8(failure);
+            // The place fails the whole file: no part of the worksheet is
+            // to blame.
+            EXPECT_EQ(failure.find("部分:"), std::string::npos) << AnsiToUtf8(failure);
+        }
         // No temporary copy is named anywhere: nothing in the private
         // folders made under the temporary folder, no hidden file a save
         // writes first beside its target.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,42 @@ TEST(StagedFile, ReplacesTheTargetOnlyOnCommit)
     EXPECT_FALSE(CStagedFile(dir.FileUtf8("missing/x.txt")).IsValid());
 }
 
+// A medium that cannot hold Unix permissions and says so when they are
+// changed is no reason to fail a save: the file still takes the target's
+// place. Any other refusal fails the commit and leaves the old file as it
+// was, the temporary file gone.
+TEST(StagedFile, PermissionsTheMediumCannotTakeFailNoCommit)
+{
+    static int refusal = 0;
+    struct StandIn {
+        PermissionCall before = ReplacePermissionCall([](int, mode_t) {
+            errno = refusal;
+            return -1;
+        });
+        ~StandIn() { ReplacePermissionCall(before); }
+    } standIn;
+    const struct {
+        int error;
+        bool committed;
+    } cases[] = {{EPERM, true}, {ENOSYS, true}, {EOPNOTSUPP, true}, {EIO, false}, {EROFS, false}};
+    CPrivateTempFolder dir;
+    const std::string target = dir.FileUtf8("page.htm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        cabtest::WriteFile(target, "old");
+        CStagedFile staged(target);
+        ASSERT_TRUE(staged.IsValid());
+        ASSERT_TRUE(staged.Write("new"));
+        const std::string temporary = staged.StagedPathUtf8();
+        refusal = c.error;
+        EXPECT_EQ(staged.Commit(), c.committed);
+        if (!c.committed)
+            EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(cabtest::ReadFile(target), c.committed ? "new" : "old");
+        EXPECT_FALSE(Exists(temporary));
+    }
+}
+
 // The temporary names of a save tell its document; what a save cut short
 // left under them goes, and only that: never a name of another form or
 // another document's, a folder, a link, nor a file a live save holds (nor
@@ -423,6 +460,26 @@ TEST(PathParts, SplitsLikeTheRunTime)
     EXPECT_EQ(WithTrailingSeparator("/a/"), "/a/");
     EXPECT_EQ(WithTrailingSeparator("/\x95\x5c"), "/\x95\x5c/");
     EXPECT_EQ(WithTrailingSeparator(""), "");
+}
+
+// A document's path in full: under the current folder, without "." parts
+// or doubled separators; ".." is kept, as a link before it decides where
+// it leads.
+TEST(PathParts, FullPathsAreTakenFromTheCurrentFolder)
+{
+    const std::string here = std::filesystem::current_path().string();
+    const struct {
+        std::string path, full;
+    } cases[] = {
+        {"sub/sheet.qvp", here + "/sub/sheet.qvp"},
+        {"./sub//sheet.qvp", here + "/sub/sheet.qvp"},
+        {"../sheet.qvp", here + "/../sheet.qvp"},
+        {"/a/./b//\x95\x5c.qvp", "/a/b/\x95\x5c.qvp"},
+        {"/", "/"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FullPathOf(c.path), c.full) << c.path;
 }
 
 // A folder a document's own files go into beside it is made where nothing

@@ -21,6 +21,9 @@
 // run down the paper is as wide as the page is high), each page drawn in
 // the worksheet's writing direction at the printer's resolution from the
 // layout the editor shows.
+// A file it cannot read, or a worksheet in which it finds no text, ends it
+// with status 1 and the reason on standard error: a check must never pass
+// on nothing.
 #include "ExportWorksheet.h"
 
 #include "model/CDrawingResources.h"
@@ -82,10 +85,15 @@ public:
             Container(root.GetNameBox(), 'N');
     }
 
+    // Lines of the worksheet's own text written (T, C and N).
+    int TextLines() const { return m_textLines; }
+
 private:
     void Emit(char tag, const std::u16string& text)
     {
         std::printf("%c %s\n", tag, Utf16ToUtf8(text).c_str());
+        if (tag != 'O')
+            ++m_textLines;
     }
     void EndLine(char tag)
     {
@@ -227,6 +235,7 @@ private:
     }
 
     std::u16string m_line;
+    int m_textLines = 0;
     LONG m_firstStart = -1, m_restStart = -1;
     LONG m_firstBox = -1, m_firstLine = -1;
 };
@@ -284,12 +293,19 @@ int main(int argc, char** argv)
     vako::qt::InstallPictureCodec();
     InitDrawingResources();
     CEditPrint root;
-    if (LoadPrintFile(&root, path) != 1) {
+    // The program takes file names in its code page, as the editor's
+    // command line hands them over: every character of the name kept.
+    if (LoadPrintFile(&root, Utf8ToAnsiPath(path).c_str()) != 1) {
         std::fprintf(stderr, "vako-worksheet-text: %s cannot be read\n", path);
         return 1;
     }
     LayOutExportWorksheet(root);
-    CWorksheetText().Page(root);
+    CWorksheetText text;
+    text.Page(root);
+    if (text.TextLines() == 0) {
+        std::fprintf(stderr, "vako-worksheet-text: no text found in %s\n", path);
+        return 1;
+    }
     if (pdf && PrintAsTheEditor(root, argv[2]) < 0) {
         std::fprintf(stderr, "vako-worksheet-text: cannot print to %s\n", argv[2]);
         return 1;
