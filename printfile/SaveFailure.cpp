@@ -44,9 +44,28 @@ CSaveFailure CSaveFailure::AsWorkCopyOf(const std::string& document) const
     return failure;
 }
 
+namespace {
+
+// The causes that send the teacher to the part named: one met where no
+// single part could be named sends them to the whole worksheet.
+bool TellsOfAPart(const std::string& cause)
+{
+    for (const char* partCause : {save_cause::kInternal, save_cause::kTable, save_cause::kFormula,
+                                  save_cause::kKanbunBlock, save_cause::kCharacterXmlCannotHold})
+        if (cause == partCause)
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::string CSaveFailure::Describe() const
 {
-    const std::string part = m_part.empty() ? std::string() : "\n部分: " + m_part;
+    std::string part;
+    if (!m_part.empty())
+        part = "\n部分: " + m_part;
+    else if (TellsOfAPart(m_cause))
+        part = "\n部分: プリント全体";
     return "ファイル: " + m_file + part + "\n原因: " + m_cause;
 }
 

@@ -34,8 +34,9 @@ public:
     // temporary folder's trouble, never as the document's place.
     CSaveFailure AsWorkCopyOf(const std::string& document) const;
 
-    // "ファイル: …", "部分: …" (when a part failed) and "原因: …" on lines
-    // of their own.
+    // "ファイル: …", "部分: …" (when a part failed, or "プリント全体" when a
+    // cause that names the part was met outside every part) and "原因: …"
+    // on lines of their own.
     std::string Describe() const;
     // The same, and "詳細: …" with the program's own words when there are
     // any: for standard error.
