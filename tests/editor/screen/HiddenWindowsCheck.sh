@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The editor started again and again under xfwm4 (its compositor off, as
+# Xfce runs on a machine without one): the windows it makes hidden at
+# start-up (the character palette, floating over the frame until asked
+# for) are never mapped. A window shown and hidden at once was put on the
+# screen now and then by the window manager all the same, black and framed,
+# and could take the keys from the frame. Each start must show the frame
+# alone (a start-up notice answered), the frame must take the keys, and
+# Ctrl+O must open the open dialog, which Escape closes. The pictures of a
+# start that fails go to the output folder.
+#   HiddenWindowsCheck.sh <vako> <vako-screen-grab> <output folder>
+# Ends with status 77 (skipped) when xfwm4 is not installed.
+# VAKO_STARTS sets the number of starts (30 unless given).
+set -euo pipefail
+
+if [ -z "${VAKO_IN_XVFB:-}" ]; then
+  if ! command -v xfwm4 > /dev/null; then
+    echo "hidden-windows check skipped: xfwm4 is not installed (scripts/setup.sh --tests installs it)"
+    exit 77
+  fi
+  export VAKO_IN_XVFB=1
+  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- bash "$0" "$@"
+fi
+
+vako=$1 grab=$2 out=$3 starts=${VAKO_STARTS:-30}
+mkdir -p "$out"
+rm -f "$out"/*.png
+# shellcheck source=../../support/CheckWork.sh
+source "$(dirname "$0")/../../support/CheckWork.sh"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config
+mkdir -p "$HOME/config"
+unset QT_QPA_PLATFORM
+# shellcheck source=WaitForWindow.sh
+source "$(dirname "$0")/WaitForWindow.sh"
+fail() {
+  echo "$1" >&2
+  cat "$work"/*.log >&2 2>/dev/null || true
+  "$grab" "$out/failure.png" || true
+  exit 1
+}
+
+title="ソルヴァロ　英語 - 問題作成エディタ"
+frame_title="無題 - $title"
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
+# xfwm4 reads its settings from their service on a session bus, and ends
+# without one: the bus lives as long as the window manager.
+dbus-run-session -- xfwm4 --compositor=off > "$work/window-manager.log" 2>&1 &
+session=$!
+pids+=("$session")
+wait_for "xfwm4 to manage the screen" wm_running || fail "xfwm4 did not start"
+# Ended before its session, which then ends its bus.
+pids=("$(pgrep -P "$session" -x xfwm4)" "${pids[@]}")
+
+window_has_keys() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
+# The program's mapped windows, one "id title" a line.
+mapped_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2> /dev/null); do
+    echo "$id $(xdotool getwindowname "$id" 2> /dev/null)"
+  done
+}
+# Fails naming every mapped window of the program but the frame and the
+# window $3 (the open dialog).
+only_expected_windows() {
+  local pid=$1 frame=$2 dialog=$3 line stray=()
+  while read -r line; do
+    [ -n "$line" ] || continue
+    case ${line%% *} in
+      "$frame" | "$dialog") ;;
+      *) stray+=("$line") ;;
+    esac
+  done < <(mapped_windows "$pid")
+  [ ${#stray[@]} = 0 ] || fail "start $start: windows mapped beside the frame: ${stray[*]} (all mapped: $(mapped_windows "$pid" | tr '\n' ';'))"
+}
+gone() { ! kill -0 "$1" 2> /dev/null; }
+
+# The open dialog opens in the folder the editor starts in.
+cd "$work"
+for start in $(seq 1 "$starts"); do
+  "$vako" > "$work/start.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  frame=$(wait_for_window_past_notice "$frame_title") || fail "start $start: no frame"
+  wait_for "the frame to take the keys" window_has_keys "$frame" ||
+    fail "start $start: the frame never took the keys (they stand on $(xdotool getwindowfocus getwindowname 2> /dev/null || true); mapped: $(mapped_windows "$pid" | tr '\n' ';'))"
+  xdotool key --clearmodifiers ctrl+o
+  dialog=$(wait_for_window "ファイルを開く") ||
+    fail "start $start: Ctrl+O opened no open dialog (mapped: $(mapped_windows "$pid" | tr '\n' ';'))"
+  # The dialog was mapped after every window of the start-up: any of them
+  # the window manager put on the screen is there by now.
+  only_expected_windows "$pid" "$frame" "$dialog"
+  wait_for "the open dialog to take the keys" window_has_keys "$dialog" || fail "start $start: the open dialog never took the keys"
+  xdotool key Escape
+  wait_for "the open dialog to close" no_window_titled "ファイルを開く" || fail "start $start: Escape did not close the open dialog"
+  kill "$pid"
+  wait_for "the editor to end" gone "$pid" || fail "start $start: the editor did not end"
+  wait "$pid" 2> /dev/null || true
+done
+echo "$starts starts under xfwm4: the frame alone was mapped each time, and Ctrl+O opened the open dialog"
