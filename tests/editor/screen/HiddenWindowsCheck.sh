@@ -4,10 +4,12 @@
 # start-up (the character palette, floating over the frame until asked
 # for) are never mapped. A window shown and hidden at once was put on the
 # screen now and then by the window manager all the same, black and framed,
-# and could take the keys from the frame. Each start must show the frame
-# alone (a start-up notice answered), the frame must take the keys, and
-# Ctrl+O must open the open dialog, which Escape closes. The pictures of a
-# start that fails go to the output folder.
+# and could take the keys from the frame; every time, the window manager
+# took it in (it carries WM_STATE). Each start must show the frame alone (a
+# start-up notice answered), no other window may have reached the window
+# manager, the frame must take the keys, and Ctrl+O must open the open
+# dialog, which Escape closes. The picture of a start that fails goes to
+# the output folder.
 #   HiddenWindowsCheck.sh <vako> <vako-screen-grab> <output folder>
 # Ends with status 77 (skipped) when xfwm4 is not installed.
 # VAKO_STARTS sets the number of starts (30 unless given).
@@ -22,7 +24,7 @@ if [ -z "${VAKO_IN_XVFB:-}" ]; then
   exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- bash "$0" "$@"
 fi
 
-vako=$1 grab=$2 out=$3 starts=${VAKO_STARTS:-30}
+vako=$(realpath "$1") grab=$(realpath "$2") out=$(realpath -m "$3") starts=${VAKO_STARTS:-30}
 mkdir -p "$out"
 rm -f "$out"/*.png
 # shellcheck source=../../support/CheckWork.sh
@@ -53,15 +55,26 @@ wait_for "xfwm4 to manage the screen" wm_running || fail "xfwm4 did not start"
 pids=("$(pgrep -P "$session" -x xfwm4)" "${pids[@]}")
 
 window_has_keys() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
-# The program's mapped windows, one "id title" a line.
+# The program's windows, one "id title" a line: those mapped now, and those
+# the window manager took in (WM_STATE, which it sets on each window it
+# manages and leaves when the window withdraws): a window shown and hidden
+# at once carries it although it went before the look.
 mapped_windows() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$1" 2> /dev/null); do
     echo "$id $(xdotool getwindowname "$id" 2> /dev/null)"
   done
 }
-# Fails naming every mapped window of the program but the frame and the
-# window $3 (the open dialog).
+managed_windows() {
+  local id
+  for id in $(xdotool search --pid "$1" 2> /dev/null); do
+    if xprop -id "$id" WM_STATE 2> /dev/null | grep -q 'window state'; then
+      echo "$id $(xdotool getwindowname "$id" 2> /dev/null)"
+    fi
+  done
+}
+# Fails naming every window of the program but the frame and the window $3
+# (the open dialog) that is mapped or was handed to the window manager.
 only_expected_windows() {
   local pid=$1 frame=$2 dialog=$3 line stray=()
   while read -r line; do
@@ -70,8 +83,9 @@ only_expected_windows() {
       "$frame" | "$dialog") ;;
       *) stray+=("$line") ;;
     esac
-  done < <(mapped_windows "$pid")
-  [ ${#stray[@]} = 0 ] || fail "start $start: windows mapped beside the frame: ${stray[*]} (all mapped: $(mapped_windows "$pid" | tr '\n' ';'))"
+  done < <(mapped_windows "$pid"; managed_windows "$pid")
+  [ ${#stray[@]} = 0 ] ||
+    fail "start $start: windows beside the frame mapped or handed to the window manager: ${stray[*]} (mapped now: $(mapped_windows "$pid" | tr '\n' ';'))"
 }
 gone() { ! kill -0 "$1" 2> /dev/null; }
 
@@ -97,4 +111,4 @@ for start in $(seq 1 "$starts"); do
   wait_for "the editor to end" gone "$pid" || fail "start $start: the editor did not end"
   wait "$pid" 2> /dev/null || true
 done
-echo "$starts starts under xfwm4: the frame alone was mapped each time, and Ctrl+O opened the open dialog"
+echo "$starts starts under xfwm4: the frame alone was mapped and reached the window manager each time, and Ctrl+O opened the open dialog"
