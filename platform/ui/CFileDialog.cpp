@@ -41,9 +41,9 @@ int FilterIndexOf(const FileDialogRequest& request, const QStringList& lines, co
 
 // One Escape cancels the dialog wherever its keys stand. The toolkit's
 // dialog shows its view by holding that view's button down, and Escape on
-// a held button only lets it go: the keys stood there, and the first Escape
-// seemed to take them off. A name being edited in the list (a new folder's)
-// and a dropped list, a window of its own, keep their Escape.
+// a held button only lets it go, so that the first Escape there would seem
+// to take the keys off it. A name being edited in the list (a new
+// folder's) and a dropped list, a window of its own, keep their Escape.
 class EscapeCancels : public QObject {
 public:
     explicit EscapeCancels(QFileDialog& dialog) : m_dialog(dialog) { QApplication::instance()->installEventFilter(this); }

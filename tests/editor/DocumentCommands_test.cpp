@@ -587,8 +587,8 @@ TEST_F(DocumentCommands, SaveAsInTheToolkitDialogWritesTheChosenType)
 }
 
 // ファイルを開く and 名前を付けて保存 close at one Escape wherever the keys
-// stand in them (the detail view's button the first Escape only let go
-// of), and the worksheet stays as it was.
+// stand in them (on the held button of the view shown too), and the
+// worksheet stays as it was.
 TEST_F(DocumentCommands, OpenAndSaveAsDialogsCloseAtOneEscapeWhereverTheKeysStand)
 {
     Document()->SetModifiedFlag(TRUE);

@@ -2,26 +2,31 @@
 # The editor started again and again under xfwm4 (its compositor off, as
 # Xfce runs on a machine without one): the windows it makes hidden at
 # start-up (the character palette, floating over the frame until asked
-# for) are never mapped. A window shown and hidden at once was put on the
+# for) are never mapped. A window shown and hidden at once is put on the
 # screen now and then by the window manager all the same, black and framed,
-# and could take the keys from the frame; every time, the window manager
-# took it in (it carries WM_STATE). Each start must show the frame alone (a
+# and may take the keys from the frame; every time, the window manager
+# takes it in (it carries WM_STATE). Each start must show the frame alone (a
 # start-up notice answered), no other window may have reached the window
 # manager, the frame must take the keys, and Ctrl+O must open the open
 # dialog, which Escape closes. The picture of a start that fails goes to
 # the output folder.
 #   HiddenWindowsCheck.sh <vako> <vako-screen-grab> <output folder>
-# Ends with status 77 (skipped) when xfwm4 is not installed.
+# Ends with status 77 (skipped) when xfwm4 or dbus-run-session is not
+# installed.
 # VAKO_STARTS sets the number of starts (30 unless given).
 set -euo pipefail
 
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
-  if ! command -v xfwm4 > /dev/null; then
-    echo "hidden-windows check skipped: xfwm4 is not installed (scripts/setup.sh --tests installs it)"
+  if ! command -v xfwm4 > /dev/null || ! command -v dbus-run-session > /dev/null; then
+    echo "hidden-windows check skipped: xfwm4 or dbus-run-session is not installed (scripts/setup.sh --tests installs them)"
     exit 77
   fi
   export VAKO_IN_XVFB=1
-  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- bash "$0" "$@"
+  # xfwm4 reads its settings from their service on a session bus, and ends
+  # without one: the check runs on a bus of its own, which ends with it.
+  # No accessibility bus is started for it.
+  exec bash "$(dirname "$0")/../../support/OnDisplay.sh" -s "-screen 0 1280x900x24" -- \
+    env NO_AT_BRIDGE=1 dbus-run-session -- bash "$0" "$@"
 fi
 
 vako=$(realpath "$1") grab=$(realpath "$2") out=$(realpath -m "$3") starts=${VAKO_STARTS:-30}
@@ -45,14 +50,9 @@ title="ソルヴァロ　英語 - 問題作成エディタ"
 frame_title="無題 - $title"
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
-# xfwm4 reads its settings from their service on a session bus, and ends
-# without one: the bus lives as long as the window manager.
-dbus-run-session -- xfwm4 --compositor=off > "$work/window-manager.log" 2>&1 &
-session=$!
-pids+=("$session")
+xfwm4 --compositor=off > "$work/window-manager.log" 2>&1 &
+pids+=($!)
 wait_for "xfwm4 to manage the screen" wm_running || fail "xfwm4 did not start"
-# Ended before its session, which then ends its bus.
-pids=("$(pgrep -P "$session" -x xfwm4)" "${pids[@]}")
 
 window_has_keys() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
 # The program's windows, one "id title" a line: those mapped now, and those
