@@ -48,6 +48,9 @@ test_packages=(
   # The input-method check runs again under a window manager, whose own
   # focus changes come between a dialog's close and the next key.
   openbox
+  # The editor's start-up under xfwm4 (Xfce's window manager), which put a
+  # window shown and hidden at once on the screen all the same.
+  xfwm4
   # The package check: the desktop's MIME database and its reader, and
   # the hardening of the programs (hardening-check).
   shared-mime-info libglib2.0-bin devscripts

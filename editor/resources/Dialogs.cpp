@@ -393,7 +393,7 @@ void RegisterDialogs()
                                        IDC_COLUMNS, IDC_MATRIX_COLUMNS_SPIN));
     RegisterDialogResource(QuestionNumberDialog());
     DialogTemplate splash = Dialog(IDD_SPLASH, "", 200, 90, {PictureControl(IDC_SPLASH_PICTURE, IDB_SPLASH, 0, 0, 200, 90)});
-    splash.style = DS_SETFONT | WS_POPUP | WS_BORDER;
+    splash.style = DS_SETFONT | WS_POPUP | WS_BORDER | WS_VISIBLE;
     RegisterDialogResource(std::move(splash));
     RegisterDialogResource(NameFieldDialog());
     RegisterDialogResource(AnswerVisibilityDialog());

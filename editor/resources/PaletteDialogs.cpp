@@ -36,7 +36,8 @@ void RegisterPaletteDialogs()
     DialogTemplate progress;
     progress.id = IDD_CONVERT_PROGRESS;
     progress.title = "変換中";
-    progress.style = kToolWindowStyle;
+    // Shown as it is made, for the export it stands over.
+    progress.style = kToolWindowStyle | WS_VISIBLE;
     progress.cx = 154;
     progress.cy = 59;
     progress.controls = {

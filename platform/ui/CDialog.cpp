@@ -318,7 +318,10 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
         return FALSE;
     }
     OnInitDialog();
-    if (!child && GetWidget())
+    // A window made hidden is never mapped: shown and hidden at once, a
+    // window manager may still put it on the screen, unpainted, and give
+    // it the keys.
+    if (!child && GetWidget() && (dialog->style & WS_VISIBLE))
         GetWidget()->show();
     return TRUE;
 }

@@ -31,8 +31,9 @@ public:
 
     virtual int DoModal();
     // A modeless dialog from the template: a window of its own, or with
-    // DS_CONTROL a child of parent's window (a form or a page). FALSE when
-    // the template is missing.
+    // DS_CONTROL a child of parent's window (a form or a page). A window
+    // of its own shows only when the template says WS_VISIBLE; any other
+    // waits for ShowWindow. FALSE when the template is missing.
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
     // The same inside a plain host widget (a page of a property sheet).
     BOOL CreateInHost(QWidget* host);

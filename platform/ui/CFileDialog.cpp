@@ -5,7 +5,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtWndWidget.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cctype>
@@ -35,6 +38,43 @@ int FilterIndexOf(const FileDialogRequest& request, const QStringList& lines, co
     }
     return 0;
 }
+
+// One Escape cancels the dialog wherever its keys stand. The toolkit's
+// dialog shows its view by holding that view's button down, and Escape on
+// a held button only lets it go, so that the first Escape there would seem
+// to take the keys off it. A name being edited in the list (a new
+// folder's) and a dropped list, a window of its own, keep their Escape.
+class EscapeCancels : public QObject {
+public:
+    explicit EscapeCancels(QFileDialog& dialog) : m_dialog(dialog) { QApplication::instance()->installEventFilter(this); }
+    ~EscapeCancels() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = static_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || widget->window() != &m_dialog ||
+            EditsAnItem(widget))
+            return false;
+        m_dialog.reject();
+        return true;
+    }
+
+private:
+    static bool EditsAnItem(const QWidget* widget)
+    {
+        for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (qobject_cast<const QAbstractItemView*>(parent))
+                return true;
+        }
+        return false;
+    }
+
+    QFileDialog& m_dialog;
+};
 
 class CToolkitFileDialog : public CFileDialogPresenter {
 public:
@@ -70,6 +110,7 @@ public:
             dialog.selectFile(FromAnsi(request.fileName.c_str()));
         if (!(request.flags & OFN_OVERWRITEPROMPT))
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        const EscapeCancels escape(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return FALSE;
         answer.path = ToAnsiPath(dialog.selectedFiles().front()).str();

@@ -179,7 +179,9 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     // The place is the whole window's, frame included, as GetWindowRect
     // gives it and the profile keeps it. A place restored from another,
     // larger screen is kept within reach (its bars and edges inside the
-    // work area of this one).
+    // work area of this one). The window system's window is made first,
+    // still hidden, so that the frame it has is known.
+    GetWidget()->winId();
     PlaceWholeWindow(FitToWorkArea(place));
     // A window kept larger than asked (its menus and bars need a least
     // size) is moved in once more.

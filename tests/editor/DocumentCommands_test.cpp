@@ -586,6 +586,26 @@ TEST_F(DocumentCommands, SaveAsInTheToolkitDialogWritesTheChosenType)
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
+// ファイルを開く and 名前を付けて保存 close at one Escape wherever the keys
+// stand in them (on the held button of the view shown too), and the
+// worksheet stays as it was.
+TEST_F(DocumentCommands, OpenAndSaveAsDialogsCloseAtOneEscapeWhereverTheKeysStand)
+{
+    Document()->SetModifiedFlag(TRUE);
+    const CString path = Document()->GetPathName();
+    const std::vector<std::string> open = WhereEscapeLeavesFileDialogOpen([this] {
+        m_app->OnFileOpen();
+        return false;
+    });
+    EXPECT_TRUE(open.empty()) << "ファイルを開く: Escape left it open on " << ::testing::PrintToString(open);
+    const std::vector<std::string> saveAs =
+        WhereEscapeLeavesFileDialogOpen([this] { return Document()->DoSave(nullptr) != FALSE; });
+    EXPECT_TRUE(saveAs.empty()) << "名前を付けて保存: Escape left it open on " << ::testing::PrintToString(saveAs);
+    EXPECT_EQ(Document()->GetPathName(), path);
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
 // Names as a Japanese desktop allows them, typed into the toolkit's own
 // dialog, in a folder named with an emoji: every save type writes the file
 // named (an HTML page its picture folder too), the title shows the name,

@@ -1,9 +1,10 @@
 // The editor's frame as a user drives it: keys at the view, opening files
-// that cannot be read.
+// that cannot be read, the windows it keeps hidden.
 #include "EditorShellFixture.h"
 
 #include "editor/CTovikView.h"
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CKuntenSettingDlg.h"
 #include "editor/ui/ToolBars.h"
 #include "model/CEditCaret.h"
 #include "model/CEditPrint.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/QtWndWidget.h"
 #include "tests/editor/RepeatingCall.h"
+#include "tests/support/ShownWindows.h"
 #include "editor/ui/MenuTables.h"
 
 #include <QAction>
@@ -62,6 +64,41 @@ std::string Utf8(const CString& text) { return AnsiToUtf8(text.str()); }
 // ファイル → プリンタの設定 opens on the worksheet's paper and orientation
 // (B4 turned for the vertical sample), whatever paper the printer had and
 // before anything was printed.
+// The palettes made hidden are never put on the screen, not even for a
+// moment: shown and hidden at once, a window manager may still map them,
+// black and framed, and give them the keys. No window the start-up shows
+// is hidden again while it lives; the kunten dialog's palette shows only
+// when asked for.
+TEST_F(EditorShell, NoWindowHiddenAtStartUpIsEverShown)
+{
+    vako::tests::ShownWindows shown;
+    ASSERT_TRUE(Start());
+    vako::ui::ProcessPendingEvents();
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_FALSE(shown.WasShown(frame->GetPaletteBar().GetWidget()));
+    for (QWidget* window : shown.HiddenAgain()) {
+        // A window the program let go of (the splash) may be hidden.
+        if (CWnd::FromWidget(window))
+            ADD_FAILURE() << "shown and hidden again: " << window->windowTitle().toStdString();
+    }
+}
+
+TEST_F(EditorShell, KuntenPaletteNotAskedForIsNeverShown)
+{
+    ASSERT_TRUE(Start());
+    vako::tests::ShownWindows shown;
+    CKuntenSettingDlg dialog;
+    ASSERT_TRUE(dialog.Create(Document()->GetFirstView()));
+    dialog.ShowWindow(SW_SHOW);
+    vako::ui::ProcessPendingEvents();
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_FALSE(dialog.GetPalette().IsWindowVisible());
+    EXPECT_FALSE(shown.WasShown(dialog.GetPalette().GetWidget()));
+    dialog.DestroyWindow();
+}
+
 TEST_F(EditorShell, PrinterSetupShowsTheWorksheetsPaper)
 {
     ASSERT_TRUE(Start({CopyFixture("vertical.qvp", "vertical.qvp")}));

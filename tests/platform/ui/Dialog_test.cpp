@@ -9,6 +9,7 @@
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/ShownWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -326,4 +327,42 @@ TEST_F(DialogTest, TemplatesHoldReadOnlyTextOfSeveralLinesAndTabControls)
     EXPECT_TRUE(tabs->DeleteAllItems());
     EXPECT_EQ(tabs->GetItemCount(), 0);
     shown.DestroyWindow();
+}
+
+// A modeless dialog of its own shows as it is made only when its template
+// says so; any other is never put on the screen until it is shown, not
+// even for a moment (hidden again at once, a window manager may still map
+// it, unpainted, and give it the keys).
+TEST_F(DialogTest, AModelessDialogShowsAsItIsMadeOnlyWhenItsTemplateSaysVisible)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a tool window", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, false},
+        {"a framed dialog", DialogTemplate().style, false},
+        {"a visible tool window", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true},
+        {"a visible bare window", DS_SETFONT | WS_POPUP | WS_BORDER | WS_VISIBLE, true},
+    };
+    constexpr UINT kModeless = 9003;
+    for (const Case& c : cases) {
+        DialogTemplate dialog;
+        dialog.id = kModeless;
+        dialog.style = c.style;
+        dialog.cx = 100;
+        dialog.cy = 60;
+        dialog.controls = {LText("text", IDC_STATIC, 7, 7, 80, 8)};
+        RegisterDialogResource(dialog);
+        vako::tests::ShownWindows shown;
+        CDialog modeless(kModeless);
+        ASSERT_TRUE(modeless.Create(kModeless)) << c.name;
+        vako::ui::ProcessPendingEvents();
+        EXPECT_EQ(modeless.IsWindowVisible() != FALSE, c.shown) << c.name;
+        EXPECT_EQ(shown.WasShown(modeless.GetWidget()), c.shown) << c.name;
+        modeless.ShowWindow(SW_SHOWNOACTIVATE);
+        EXPECT_TRUE(modeless.IsWindowVisible()) << c.name;
+        modeless.DestroyWindow();
+    }
 }

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -100,3 +101,28 @@ TEST(ToolkitFileDialog, SaveReportsTheChosenTypeAndItsExtension)
 }
 
 } // namespace
+
+// One Escape cancels the open and the save dialog wherever the keys stand:
+// the folder list, the back, forward, up and new-folder buttons, the list
+// and detail view buttons, the places, the list of files in either view,
+// the name box, the type list, the buttons.
+TEST(ToolkitFileDialog, EscapeCancelsWhereverTheKeysStand)
+{
+    vako::qt::EnsureWidgetApplication();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vako-file-dialog-escape";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "sub");
+    const std::string path = (folder / "sheet.qvp").string();
+    std::ofstream(path) << "<print/>";
+    const std::string filter = Utf8ToAnsi("プリントファイル (*.qvp)|*.qvp|すべてのファイル (*.*)|*.*||");
+    for (const bool open : {true, false}) {
+        const std::vector<std::string> stayed = WhereEscapeLeavesFileDialogOpen([&] {
+            CFileDialog dialog(open, "qvp", path.c_str(), open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT,
+                               filter.c_str(), nullptr);
+            return dialog.DoModal() == IDOK;
+        });
+        EXPECT_TRUE(stayed.empty()) << (open ? "open" : "save") << ": Escape left it open on "
+                                    << ::testing::PrintToString(stayed);
+    }
+    std::filesystem::remove_all(folder);
+}
