@@ -30,6 +30,10 @@ constexpr qint64 kHeldForMs = 5000;
 // The keys of a window the input method has not answered yet are few; a
 // window whose keys all go into compositions keeps no more than these.
 constexpr size_t kRememberedPerWindow = 64;
+// Keys the keeper sends on come back at once; while some are on their way
+// the keys held behind them are looked at again this often (they go on at
+// the latest when held keys are dropped).
+constexpr int64_t kSentOnComeBackWithinMs = 100;
 // Keys given to a closed dialog's window come just after it closes: the
 // last few closed are enough.
 constexpr size_t kClosedDialogsKept = 8;
@@ -151,7 +155,8 @@ private:
             return true;
         }
         if (m_waitingForInputMethod || m_inputMethodKeys.WaitLeftMs() > 0) {
-            // After the keys still with the input method.
+            // After the keys still with the input method (and the keys held
+            // before it).
             Hold(key);
             WaitForInputMethod();
             return true;
@@ -190,7 +195,12 @@ private:
     {
         if (!m_waitingForInputMethod)
             return;
-        if (const int64_t left = m_inputMethodKeys.WaitLeftMs(); left > 0) {
+        int64_t left = m_inputMethodKeys.WaitLeftMs();
+        // Keys sent on before the ones held came after them: they are held
+        // behind them as they come back, and all go on together.
+        if (left == 0 && m_inFlight > 0 && !(m_heldSince.isValid() && m_heldSince.hasExpired(kHeldForMs)))
+            left = kSentOnComeBackWithinMs;
+        if (left > 0) {
             m_inputMethodWait.start(int(left));
             return;
         }
