@@ -45,12 +45,12 @@ test_packages=(
   # Japanese typed through real input methods with Mozc (the toolkit's
   # ibus plug-in comes with it; fcitx5 needs its front end).
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
-  # The input-method check runs again under a window manager, whose own
-  # focus changes come between a dialog's close and the next key.
-  openbox
-  # The editor's start-up under xfwm4 (Xfce's window manager), which put a
-  # window shown and hidden at once on the screen all the same.
-  xfwm4
+  # The input-method check runs again under two window managers, whose own
+  # focus changes come between a dialog's close and the next key: openbox,
+  # and Xfce's xfwm4, which moves the keys differently; the editor also
+  # starts under xfwm4, which put a window shown and hidden at once on the
+  # screen all the same.
+  openbox xfwm4
   # The package check: the desktop's MIME database and its reader, and
   # the hardening of the programs (hardening-check).
   shared-mime-info libglib2.0-bin devscripts

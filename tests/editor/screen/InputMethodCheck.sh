@@ -29,9 +29,10 @@
 #                       <print file> <vertical print file> <output folder>
 # Ends with status 77 (skipped) when the input method or its Mozc is not
 # installed. VAKO_IM_TRACE=1 traces its steps with the seconds they began.
-# VAKO_IM_WINDOW_MANAGER=openbox runs, in place of the steps above, the
-# dialogs closed by a key under that window manager (below; skipped when
-# it is not installed).
+# VAKO_IM_WINDOW_MANAGER=openbox|xfwm4|none runs, in place of the steps
+# above, the dialogs closed by a key with more keys typed in the same go,
+# under that window manager or with none (below; skipped when it is not
+# installed); VAKO_IM_PASSES=N runs that cycle of dialogs N times.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -46,7 +47,8 @@ if [ -z "${VAKO_IN_XVFB:-}" ]; then
     echo "input-method check skipped: $method with Mozc is not installed (missing: $missing; scripts/setup.sh --tests installs it)"
     exit 77
   fi
-  if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ] && ! command -v "$VAKO_IM_WINDOW_MANAGER" > /dev/null; then
+  if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ] && [ "$VAKO_IM_WINDOW_MANAGER" != none ] &&
+    ! command -v "$VAKO_IM_WINDOW_MANAGER" > /dev/null; then
     echo "input-method check skipped: the window manager $VAKO_IM_WINDOW_MANAGER is not installed (scripts/setup.sh --tests installs it)"
     exit 77
   fi
@@ -102,7 +104,7 @@ source "$here/WaitForWindow.sh"
 fail() {
   echo "input-method check ($method): $*" >&2
   "$grab" "$pictures/failed.png" > /dev/null 2>&1 || true
-  cp "$sheet" "$pictures/" 2>/dev/null || true
+  cp "${sheet:-}" "$pictures/" 2>/dev/null || true
   # What passed between the editor and the input method, to tell why.
   cp "$im_log" "$pictures/" 2>/dev/null || true
   exit 1
@@ -397,13 +399,19 @@ switched_away_and_back() {
   wait_for "the editor to take the keys again" im_focused "$mark" || fail "the editor did not take the keys again"
 }
 
-# ---- Under a window manager -------------------------------------------------
-# With VAKO_IM_WINDOW_MANAGER=openbox the check runs under that window
-# manager instead of the rest: a closed dialog gives the keys back as the
-# window manager decides, its own focus changes coming between the close
-# and the next key. Each dialog is closed by a key and a word typed in the
-# same go (the first romaji reaching the display with the dialog still
-# closing); the input method must show the whole reading and commit it.
+# ---- Dialogs closed by a key --------------------------------------------------
+# With VAKO_IM_WINDOW_MANAGER set the check runs this instead of the rest:
+# under openbox, under xfwm4 (Xfce's, without its compositor), or with
+# "none" on a display without a window manager (a kiosk, a remote X
+# session), where the program alone moves the keys between its windows.
+# A closed dialog gives the keys back as the window manager decides, its
+# own focus changes coming between the close and the next key. Each dialog
+# is closed by a key with more keys in the same go (the first reaching the
+# display with the dialog still closing): a word, whose whole reading the
+# input method must show and commit; or a menu's Alt and letter with the
+# keys that choose its item, which must open that menu and run that item,
+# none of them reaching the worksheet. No menu is left open and no other
+# command runs: the worksheet then holds the words in a row.
 window_has_keys() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
 
@@ -425,11 +433,47 @@ word_after_dialog() {
   convert_and_commit "$reading"
 }
 
+# menu_after_dialog TITLE COMMAND...: COMMAND opens the dialog TITLE; once
+# it has the keys, Escape closes it and 書式's second item follows in the
+# same go (Alt+O, Down, Return): フォント既定値 opens, and no other window.
+menu_after_dialog() {
+  local title=$1 dialog
+  shift
+  "$@"
+  dialog=$(wait_for_window "$title") || fail "no $title dialog"
+  wait_for "the $title dialog to take the keys" window_has_keys "$dialog" || fail "the $title dialog never took the keys"
+  "$grab" --still "$dialog"
+  xdotool key --clearmodifiers Escape alt+o Down Return
+  wait_for "the $title dialog to close" no_window_titled "$title" || fail "Escape did not close the $title dialog"
+  wait_for_window フォント既定値 > /dev/null ||
+    fail "after $title closed with Escape, Alt+O Down Return typed at once did not open フォント既定値 (windows shown: $(windows_shown))"
+  [ -z "$(others_shown "$(window_titled フォント既定値)")" ] ||
+    fail "after $title closed with Escape, Alt+O Down Return typed at once left more than フォント既定値 shown: $(windows_shown)"
+}
+
+# The editor's shown windows, one a line (a window manager's own may be
+# listed as any program's: each is asked for its process).
+editor_windows_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$editor" . 2> /dev/null); do
+    [ "$(xprop -id "$id" _NET_WM_PID 2> /dev/null | grep -o '[0-9]*$')" != "$editor" ] || echo "$id"
+  done
+}
+# The editor's shown windows other than its frame and WINDOW: a menu left
+# open, a dialog a command opened.
+others_shown() { editor_windows_shown | grep -vxF -e "$frame" -e "${1:-$frame}" || true; }
+windows_shown() {
+  local id
+  for id in $(editor_windows_shown); do
+    printf '%s ' "$id:$(xdotool getwindowname "$id" 2> /dev/null)"
+  done
+}
+
 # menu_keys MNEMONIC KEY...: opens a menu of the frame, then the keys.
 menu_keys() {
   "$grab" --after "$frame" -- xdotool key --clearmodifiers "$1"
   shift
-  xdotool key "$@"
+  [ $# -eq 0 ] || xdotool key "$@"
 }
 # ファイル (Alt+F), its fourth item.
 save_as_by_the_keys() { menu_keys alt+f Down Down Down Return; }
@@ -441,14 +485,8 @@ print_to_file() {
   keys ctrl+p
 }
 
-if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
-  "$VAKO_IM_WINDOW_MANAGER" > "$HOME/window-manager.log" 2>&1 &
-  wait_for "$VAKO_IM_WINDOW_MANAGER to manage the screen" wm_running || fail "$VAKO_IM_WINDOW_MANAGER did not start"
-  start_editor ime.qvp
-  # The end of the lead paragraph's line (the window manager's frame
-  # around the window, the keys place the caret).
-  keys ctrl+Home End
-  words=()
+# Every dialog of the cycle once, the words committed added to $words.
+dialogs_closed_with_keys_typed_on() {
   for round in 1 2 3; do
     word=$(word_after_dialog ファイルを開く Escape sakana さかな keys ctrl+o)
     words+=("$word")
@@ -465,7 +503,38 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   words+=("$word")
   word=$(word_after_dialog フォント既定値 Escape umi うみ menu_keys alt+o Down Return)
   words+=("$word")
-  echo "under $VAKO_IM_WINDOW_MANAGER, after 記名欄 and フォント既定値: ${words[*]: -2}"
+  word=$(word_after_dialog バージョン情報 Return sora そら menu_keys alt+h a)
+  words+=("$word")
+  echo "under $VAKO_IM_WINDOW_MANAGER, after 記名欄, フォント既定値 and バージョン情報: ${words[*]: -3}"
+  # A menu's Alt and letter typed on as a dialog closes: the menu opens and
+  # runs the item chosen; the word typed as that dialog closes goes on.
+  menu_after_dialog ページ設定 menu_keys alt+f u
+  word=$(word_after_dialog フォント既定値 Escape yama やま true)
+  words+=("$word")
+  menu_after_dialog 名前を付けて保存 menu_keys alt+f a
+  word=$(word_after_dialog フォント既定値 Escape kawa かわ true)
+  words+=("$word")
+  echo "under $VAKO_IM_WINDOW_MANAGER, after ページ設定 and 名前を付けて保存 with Alt+O typed on: ${words[*]: -2}"
+}
+
+if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
+  case $VAKO_IM_WINDOW_MANAGER in
+    none) ! wm_running || fail "a window manager runs on the check's own display" ;;
+    # Its compositor would paint the windows through a picture of its own.
+    xfwm4) xfwm4 --compositor=off > "$HOME/window-manager.log" 2>&1 & ;;
+    *) "$VAKO_IM_WINDOW_MANAGER" > "$HOME/window-manager.log" 2>&1 & ;;
+  esac
+  [ "$VAKO_IM_WINDOW_MANAGER" = none ] ||
+    wait_for "$VAKO_IM_WINDOW_MANAGER to manage the screen" wm_running || fail "$VAKO_IM_WINDOW_MANAGER did not start"
+  start_editor ime.qvp
+  # The end of the lead paragraph's line (the window manager's frame
+  # around the window, the keys place the caret).
+  keys ctrl+Home End
+  words=()
+  for pass in $(seq "${VAKO_IM_PASSES:-1}"); do
+    dialogs_closed_with_keys_typed_on
+  done
+  [ -z "$(others_shown)" ] || fail "at the end a menu or dialog stands open: $(windows_shown)"
   save_worksheet
   part_begins "words typed as dialogs closed" gai 1 "次の英文を読みなさい。$(printf %s "${words[@]}")"
   [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
