@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -58,6 +59,21 @@ std::string WithTrailingSeparator(const std::string& ansiFolder)
     return ansiFolder + "/";
 }
 
+std::vector<std::string> PathNamesOf(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string name = path.substr(start, end - start);
+        if (!name.empty() && name != ".")
+            names.push_back(std::move(name));
+        start = end + 1;
+    }
+    return names;
+}
+
 std::string FullPathOf(const std::string& ansiPath)
 {
     if (ansiPath.empty())
@@ -70,18 +86,9 @@ std::string FullPathOf(const std::string& ansiPath)
             return ansiPath;
         joined = WithTrailingSeparator(Utf8ToAnsiPath(here.string())) + ansiPath;
     }
-    // "/" is never a byte of a two-byte character, so the parts split
-    // there whatever the names hold.
     std::string full;
-    for (size_t start = 0; start <= joined.size();) {
-        size_t end = joined.find('/', start);
-        if (end == std::string::npos)
-            end = joined.size();
-        const std::string part = joined.substr(start, end - start);
-        if (!part.empty() && part != ".")
-            full += "/" + part;
-        start = end + 1;
-    }
+    for (const std::string& name : PathNamesOf(joined))
+        full += "/" + name;
     return full.empty() ? std::string("/") : full;
 }
 

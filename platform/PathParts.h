@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct PathParts {
     std::string drive;     // "C:" when the path starts with a drive letter, else empty
@@ -19,6 +20,11 @@ PathParts SplitPathParts(const std::string& ansiPath);
 // A folder path with a separator at its end ("/" added when it has none);
 // an empty folder stays empty.
 std::string WithTrailingSeparator(const std::string& ansiFolder);
+
+// The names a path passes through, in order, split at "/" (never a byte
+// of a two-byte character, so any code page's names split there): empty
+// names and "." left out, as the system leaves them out, ".." kept.
+std::vector<std::string> PathNamesOf(const std::string& path);
 
 // The path as the program keeps a document's: a relative one put under the
 // current folder, "." parts and doubled separators left out; ".." parts

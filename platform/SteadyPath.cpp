@@ -1,8 +1,12 @@
 #include "platform/SteadyPath.h"
 
+#include "platform/PathParts.h"
+#include "platform/TempFiles.h"
+
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,25 +34,10 @@ bool IsSteadyFolder(const struct stat& folder)
            ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
 }
 
-bool IsSameEntry(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Puts the names of path in front of those still to follow, in order
-// (empty names and "." dropped, as the kernel drops them).
+// Puts the names of path in front of those still to follow, in order.
 void PrependNames(const std::string& path, std::deque<std::string>& names)
 {
-    std::deque<std::string> own;
-    for (size_t start = 0; start <= path.size();) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string name = path.substr(start, end - start);
-        if (!name.empty() && name != ".")
-            own.push_back(name);
-        start = end + 1;
-    }
+    const std::vector<std::string> own = PathNamesOf(path);
     names.insert(names.begin(), own.begin(), own.end());
 }
 

@@ -96,11 +96,6 @@ std::string DescriptorPath(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-bool IsSameEntry(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // True when name in the folder is, without a link, the file fd holds.
 bool NameHoldsDescriptor(int folder, const std::string& name, int fd)
 {
@@ -289,6 +284,11 @@ void RemoveStagedLeftoversIn(int folder, const std::string& prefix)
 }
 
 } // namespace
+
+bool IsSameEntry(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 std::string TemporaryFolderBase()
 {

@@ -216,6 +216,9 @@ bool IsHeldBySave(const std::string& pathUtf8);
 // document's, nor a name of another form, nor a file a save is writing.
 void RemoveStagedLeftovers(const std::string& documentUtf8);
 
+// Whether two descriptions (stat, fstat) are of one and the same file.
+bool IsSameEntry(const struct stat& a, const struct stat& b);
+
 // Why an entry is none of the user's own of the type asked (S_IFREG,
 // S_IFDIR), as lstat describes it: a link, another type, another user's.
 enum class OwnEntryRefusal { None, Link, OtherType, OthersEntry };
