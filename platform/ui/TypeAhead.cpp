@@ -1,12 +1,10 @@
 #include "platform/ui/TypeAhead.h"
-#include "platform/ui/InputMethodKeys.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,10 +28,6 @@ constexpr qint64 kHeldForMs = 5000;
 // The keys of a window the input method has not answered yet are few; a
 // window whose keys all go into compositions keeps no more than these.
 constexpr size_t kRememberedPerWindow = 64;
-// Keys the keeper sends on come back at once; while some are on their way
-// the keys held behind them are looked at again this often (they go on at
-// the latest when held keys are dropped).
-constexpr int64_t kSentOnComeBackWithinMs = 100;
 // Keys given to a closed dialog's window come just after it closes: the
 // last few closed are enough.
 constexpr size_t kClosedDialogsKept = 8;
@@ -58,13 +52,6 @@ xcb_connection_t* Connection()
 
 class CTypeAheadKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
-    CTypeAheadKeeper()
-    {
-        m_inputMethodWait.setSingleShot(true);
-        m_inputMethodWait.setTimerType(Qt::PreciseTimer);
-        connect(&m_inputMethodWait, &QTimer::timeout, this, [this] { InputMethodAnswered(); });
-    }
-
     // Before the toolkit reads the key or the focus change.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -76,8 +63,7 @@ public:
             const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
             if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && IsShownWindow(focus.event)) {
                 m_keysWith = focus.event;
-                if (!m_waitingForInputMethod)
-                    GiveHeldKeys(focus.event);
+                GiveHeldKeys(focus.event);
             }
             return false;
         }
@@ -109,19 +95,6 @@ protected:
             if (auto* window = qobject_cast<QWindow*>(watched); window && event->spontaneous())
                 KeyReached(*window, *static_cast<QKeyEvent*>(event));
             break;
-        case QEvent::ShortcutOverride:
-            // A key press a shortcut may take (it then reaches no window):
-            // the input method has answered it.
-            if (qobject_cast<QWindow*>(watched))
-                KeyActedOn(true, uint8_t(static_cast<QKeyEvent*>(event)->nativeScanCode()));
-            break;
-        case QEvent::InputMethod:
-            if (watched == QGuiApplication::focusObject()) {
-                m_inputMethodKeys.CompositionChanged();
-                if (m_waitingForInputMethod)
-                    QTimer::singleShot(0, this, [this] { InputMethodAnswered(); });
-            }
-            break;
         case QEvent::MouseButtonPress:
             if (event->spontaneous())
                 m_lastKeyWindow = XCB_NONE;
@@ -143,76 +116,25 @@ private:
     // Answers whether the toolkit must pass over the key (it comes again).
     bool KeyArrives(const XKey& key)
     {
-        const bool sentOn = (key.response_type & 0x80) && m_inFlight > 0;
-        if (sentOn)
+        if ((key.response_type & 0x80) && m_inFlight > 0) {
             --m_inFlight; // one the keeper sent on
-        if (!IsShownWindow(key.event)) {
+        } else if (!IsShownWindow(key.event)) {
             // Given to a dialog that has closed since: for the next window.
-            if (!sentOn &&
-                std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
+            if (std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
                 return false;
             HoldTypedAhead(key);
             return true;
-        }
-        if (m_waitingForInputMethod || m_inputMethodKeys.WaitLeftMs() > 0) {
-            // After the keys still with the input method (and the keys held
-            // before it).
-            Hold(key);
-            WaitForInputMethod();
-            return true;
-        }
-        if (!sentOn && (!m_held.empty() || m_inFlight > 0)) {
+        } else if (!m_held.empty() || m_inFlight > 0) {
             // After the keys typed before it.
             Hold(key);
             GiveHeldKeys(key.event);
             return true;
         }
-        m_inputMethodKeys.KeyRead((key.response_type & 0x7F) == XCB_KEY_PRESS, key.detail);
         std::vector<XKey>& remembered = m_unanswered[key.event];
         if (remembered.size() == kRememberedPerWindow)
             remembered.erase(remembered.begin());
         remembered.push_back(key);
         return false;
-    }
-
-    void KeyActedOn(bool press, uint8_t code)
-    {
-        m_inputMethodKeys.KeyActedOn(press, code);
-        // Later, once the toolkit is done with this key.
-        if (m_waitingForInputMethod)
-            QTimer::singleShot(0, this, [this] { InputMethodAnswered(); });
-    }
-
-    // Keys held until the input method has answered the keys before them
-    // go on once it has (or once it no longer will).
-    void WaitForInputMethod()
-    {
-        m_waitingForInputMethod = true;
-        m_inputMethodWait.start(int(m_inputMethodKeys.WaitLeftMs()));
-    }
-
-    void InputMethodAnswered()
-    {
-        if (!m_waitingForInputMethod)
-            return;
-        int64_t left = m_inputMethodKeys.WaitLeftMs();
-        // Keys sent on before the ones held came after them: they are held
-        // behind them as they come back, and all go on together.
-        if (left == 0 && m_inFlight > 0 && !(m_heldSince.isValid() && m_heldSince.hasExpired(kHeldForMs)))
-            left = kSentOnComeBackWithinMs;
-        if (left > 0) {
-            m_inputMethodWait.start(int(left));
-            return;
-        }
-        m_inputMethodWait.stop();
-        m_waitingForInputMethod = false;
-        // To the window that has the keys (keys for a closed dialog wait for
-        // the next one to take them).
-        xcb_window_t to = IsShownWindow(m_keysWith) ? m_keysWith : XCB_NONE;
-        if (to == XCB_NONE && !m_held.empty() && IsShownWindow(m_held.front().event))
-            to = m_held.front().event;
-        if (to != XCB_NONE)
-            GiveHeldKeys(to);
     }
 
     // The toolkit acts on a key: the window's keys up to it are answered.
@@ -221,7 +143,6 @@ private:
     void KeyReached(const QWindow& window, const QKeyEvent& key)
     {
         m_lastKeyWindow = xcb_window_t(window.winId());
-        KeyActedOn(key.type() == QEvent::KeyPress, uint8_t(key.nativeScanCode()));
         auto found = m_unanswered.find(m_lastKeyWindow);
         if (found == m_unanswered.end())
             return;
@@ -281,7 +202,7 @@ private:
     // under the pointer (another program's, or none) until a window
     // manager gives them back, and a key typed meanwhile goes there;
     // without a window manager nothing else gives them back, and the
-    // toolkit would count no window active while the keys come.
+    // toolkit would count no window active, its input method never told.
     // (At the time of the user's last key or click: the window system
     // refuses a later request of the toolkit's that names an earlier time,
     // as its next dialog taking the keys would.)
@@ -352,10 +273,6 @@ private:
         xcb_flush(connection);
     }
 
-    CInputMethodKeys m_inputMethodKeys;
-    // Keys are held until the input method has answered those before them.
-    bool m_waitingForInputMethod = false;
-    QTimer m_inputMethodWait;
     // Keys of each shown window the toolkit has not acted on yet.
     std::map<xcb_window_t, std::vector<XKey>> m_unanswered;
     std::vector<XKey> m_held;

@@ -14,20 +14,10 @@
 // holds such keys back and sends them again, in order, to the window that
 // takes the keys next. A closing dialog that had the keys gives them back
 // to the window it stood over at once, as the system the layer models does
-// when a dialog ends. A window manager would otherwise move them to a
-// window of its own or to the window under the pointer while it looks for
-// the next, and a key typed meanwhile would go there; without a window
-// manager nothing else gives them back: the window under the pointer would
-// get the keys while the toolkit counts no window active, and the input
-// method, never told, would leave every word in Latin letters.
-//
-// A key also waits while a key typed before it is still with the input
-// method (CInputMethodKeys): the toolkit acts on a key the input method has
-// only when it answers, and a key read once the answer to an earlier one
-// has moved the keys (Alt+O opens a menu) would go past the keys in between
-// (the Return meant to choose the menu's item before its Down). Keys typed on
-// as a dialog closes so reach the window in the order typed, every press
-// with its release, and none reaches the closing dialog's input method.
+// when a dialog ends: until a window manager does, the window system gives
+// a key to the window under the pointer or to a window of the manager's
+// own, and without a window manager nothing else gives them back (the
+// input method, never told, would leave every word in Latin letters).
 #pragma once
 
 namespace vako::ui {
