@@ -154,6 +154,12 @@ private:
             HoldTypedAhead(key);
             return true;
         }
+        if (!sentOn && m_inFlight > 0) {
+            // Typed after keys sent on that are not back yet: it goes on
+            // behind them, and comes back after them (held where they are).
+            SendOn({key}, key.event);
+            return true;
+        }
         if (m_waitingForInputMethod || m_inputMethodKeys.WaitLeftMs() > 0) {
             // After the keys still with the input method (and the keys held
             // before it).
@@ -161,7 +167,7 @@ private:
             WaitForInputMethod();
             return true;
         }
-        if (!sentOn && (!m_held.empty() || m_inFlight > 0)) {
+        if (!sentOn && !m_held.empty()) {
             // After the keys typed before it.
             Hold(key);
             GiveHeldKeys(key.event);
@@ -342,6 +348,16 @@ private:
         if (keys.empty() || !connection)
             return;
         m_heldSince.start();
+        SendOn(keys, window);
+    }
+
+    // The window system hands the keys sent back in the order sent, after
+    // the keys it has already queued.
+    void SendOn(const std::vector<XKey>& keys, xcb_window_t window)
+    {
+        xcb_connection_t* connection = Connection();
+        if (!connection)
+            return;
         for (XKey key : keys) {
             key.response_type &= 0x7F;
             key.event = window;
