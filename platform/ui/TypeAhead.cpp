@@ -154,7 +154,7 @@ private:
             HoldTypedAhead(key);
             return true;
         }
-        if (!sentOn && m_inFlight > 0) {
+        if (!sentOn && m_inFlight > 0 && !HeldTooLong()) {
             // Typed after keys sent on that are not back yet: it goes on
             // behind them, and comes back after them (held where they are).
             SendOn({key}, key.event);
@@ -204,7 +204,7 @@ private:
         int64_t left = m_inputMethodKeys.WaitLeftMs();
         // Keys sent on before the ones held came after them: they are held
         // behind them as they come back, and all go on together.
-        if (left == 0 && m_inFlight > 0 && !(m_heldSince.isValid() && m_heldSince.hasExpired(kHeldForMs)))
+        if (left == 0 && m_inFlight > 0 && !HeldTooLong())
             left = kSentOnComeBackWithinMs;
         if (left > 0) {
             m_inputMethodWait.start(int(left));
@@ -316,6 +316,9 @@ private:
             Hold(key);
     }
 
+    // Keys held or sent on this long ago belong to another moment.
+    bool HeldTooLong() const { return m_heldSince.isValid() && m_heldSince.hasExpired(kHeldForMs); }
+
     bool PressHeld(xcb_keycode_t code) const
     {
         for (const XKey& key : m_held) {
@@ -339,7 +342,7 @@ private:
         std::vector<XKey> keys;
         keys.swap(m_held);
         xcb_connection_t* connection = Connection();
-        if (m_heldSince.isValid() && m_heldSince.hasExpired(kHeldForMs)) {
+        if (HeldTooLong()) {
             // Sent keys that never came back (their window went) hold
             // nothing up for ever, nor do keys of long ago come now.
             m_inFlight = 0;
