@@ -16,14 +16,6 @@ namespace vako::ui {
 
 namespace {
 
-// Whether the object takes input through the input method now.
-bool AcceptsInputMethod(QObject* object)
-{
-    QInputMethodQueryEvent query(Qt::ImEnabled);
-    QCoreApplication::sendEvent(object, &query);
-    return query.value(Qt::ImEnabled).toBool();
-}
-
 // Tells the input method that the focus object of the active window has
 // the keys, as the toolkit does when the focus moves to it: the toolkit
 // hears of a focus object through its window's signal.
@@ -31,7 +23,7 @@ void TellInputMethodOfFocus()
 {
     QWindow* window = QGuiApplication::focusWindow();
     QObject* object = QGuiApplication::focusObject();
-    if (window && object && AcceptsInputMethod(object))
+    if (window && object && FocusTakesInputMethod())
         emit window->focusObjectChanged(object);
 }
 
@@ -139,6 +131,16 @@ private:
 };
 
 } // namespace
+
+bool FocusTakesInputMethod()
+{
+    QObject* object = QGuiApplication::focusObject();
+    if (!object)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(object, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
 
 void KeepInputMethodFocus()
 {

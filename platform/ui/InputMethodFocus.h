@@ -26,4 +26,8 @@ namespace vako::ui {
 // Installs the keeper for the application (once; later calls do nothing).
 void KeepInputMethodFocus();
 
+// Whether the object that has the keys takes its input through the input
+// method now (the toolkit then hands each key to the input method first).
+bool FocusTakesInputMethod();
+
 }

@@ -1,10 +1,15 @@
 #include "platform/ui/TypeAhead.h"
 
+#include "platform/ui/InputMethodFocus.h"
+#include "platform/ui/InputMethodKeys.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QInputMethodEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace vako::ui {
@@ -50,8 +56,46 @@ xcb_connection_t* Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// Whether the program's shown window with that native window is a dialog.
+bool IsDialogWindow(xcb_window_t id)
+{
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() && window->winId() == WId(id))
+            return window->isVisible() && window->type() == Qt::Dialog;
+    }
+    return false;
+}
+
+// The codes of the keys that close a dialog (Escape, Return, Enter) on the
+// keyboard the display has.
+std::set<xcb_keycode_t> ClosingKeyCodes(xcb_connection_t* connection)
+{
+    constexpr xcb_keysym_t kEscape = 0xff1b, kReturn = 0xff0d, kEnter = 0xff8d;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(count)), nullptr);
+    std::set<xcb_keycode_t> codes;
+    if (!mapping)
+        return codes;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perCode = mapping->keysyms_per_keycode;
+    for (int index = 0; index < count * perCode; ++index) {
+        if (symbols[index] == kEscape || symbols[index] == kReturn || symbols[index] == kEnter)
+            codes.insert(xcb_keycode_t(setup->min_keycode + index / perCode));
+    }
+    free(mapping);
+    return codes;
+}
+
 class CTypeAheadKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
+    explicit CTypeAheadKeeper(xcb_connection_t* connection) : m_closingCodes(ClosingKeyCodes(connection))
+    {
+        m_inputMethodWait.setSingleShot(true);
+        connect(&m_inputMethodWait, &QTimer::timeout, this, [this] { InputMethodAnswered(); });
+    }
+
     // Before the toolkit reads the key or the focus change.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -63,7 +107,8 @@ public:
             const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
             if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && IsShownWindow(focus.event)) {
                 m_keysWith = focus.event;
-                GiveHeldKeys(focus.event);
+                if (!m_inputMethodWait.isActive())
+                    GiveHeldKeys(focus.event);
             }
             return false;
         }
@@ -95,6 +140,18 @@ protected:
             if (auto* window = qobject_cast<QWindow*>(watched); window && event->spontaneous())
                 KeyReached(*window, *static_cast<QKeyEvent*>(event));
             break;
+        case QEvent::ShortcutOverride:
+            // A key press a shortcut may take (it then reaches no window):
+            // the input method has answered it.
+            if (watched == QGuiApplication::focusObject())
+                KeyActedOn(true, uint8_t(static_cast<QKeyEvent*>(event)->nativeScanCode()));
+            break;
+        case QEvent::InputMethod:
+            if (watched == QGuiApplication::focusObject()) {
+                m_inputMethodKeys.CompositionChanged();
+                AfterTheToolkit();
+            }
+            break;
         case QEvent::MouseButtonPress:
             if (event->spontaneous())
                 m_lastKeyWindow = XCB_NONE;
@@ -116,25 +173,111 @@ private:
     // Answers whether the toolkit must pass over the key (it comes again).
     bool KeyArrives(const XKey& key)
     {
-        if ((key.response_type & 0x80) && m_inFlight > 0) {
-            --m_inFlight; // one the keeper sent on
-        } else if (!IsShownWindow(key.event)) {
-            // Given to a dialog that has closed since: for the next window.
-            if (std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
-                return false;
-            HoldTypedAhead(key);
-            return true;
-        } else if (!m_held.empty() || m_inFlight > 0) {
-            // After the keys typed before it.
-            Hold(key);
-            GiveHeldKeys(key.event);
+        const bool sentOn = CameBack(key);
+        const bool shown = IsShownWindow(key.event);
+        if (!shown && !sentOn &&
+            std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
+            return false;
+        if (!sentOn && m_inFlight > 0) {
+            // Typed after keys sent on that are not back yet: it goes on
+            // behind them, and comes back after them.
+            SendOn({key}, key.event);
             return true;
         }
+        if (!shown) {
+            // Given to a dialog that has closed since: for the next window.
+            HoldTypedAhead(key);
+            return true;
+        }
+        if (m_inputMethodWait.isActive() || (!sentOn && !m_held.empty())) {
+            // After the keys typed before it.
+            Hold(key);
+            if (!m_inputMethodWait.isActive())
+                GiveHeldKeys(key.event);
+            return true;
+        }
+        return WaitsForInputMethod(key);
+    }
+
+    // Whether the key is one the keeper sent on (and so back now).
+    bool CameBack(const XKey& key)
+    {
+        // Keys sent on that never came back (their window went) hold
+        // nothing up for ever.
+        if (m_inFlight > 0 && m_inFlightSince.hasExpired(kHeldForMs))
+            m_inFlight = 0;
+        if (!(key.response_type & 0x80) || m_inFlight == 0)
+            return false;
+        --m_inFlight;
+        m_inFlightSince.start();
+        return true;
+    }
+
+    // Answers whether the key must wait for the keys before it that the
+    // input method has not answered yet (the toolkit then passes over it).
+    bool WaitsForInputMethod(const XKey& key)
+    {
+        const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
+        const bool throughInputMethod = FocusTakesInputMethod();
+        if (!throughInputMethod && m_inputMethodKeys.WaitLeftMs() > 0) {
+            // It would reach its window at once, before the keys typed
+            // before it that the input method has not answered yet.
+            Hold(key);
+            WaitForInputMethod();
+            return true;
+        }
+        m_inputMethodKeys.KeyRead(press, key.detail);
+        if (throughInputMethod && press && m_closingCodes.count(key.detail) && IsDialogWindow(key.event))
+            WaitForInputMethod();
         std::vector<XKey>& remembered = m_unanswered[key.event];
         if (remembered.size() == kRememberedPerWindow)
             remembered.erase(remembered.begin());
         remembered.push_back(key);
         return false;
+    }
+
+    // Keys wait while keys typed before them are still with the input
+    // method, which answers each key later and in order: a key that would
+    // reach its window at once (the object that has the keys takes none
+    // through the input method: a menu opened by Alt+O) would go past them
+    // (the Return meant to choose the menu's item before its Down), and the
+    // keys typed after one that may close a dialog (Escape, Return) would
+    // go to the input method for the dialog, which is closing (the
+    // composition they start there is lost with it, or committed in Latin
+    // letters where the keys go next). Once every key before them is
+    // answered they go on, in order, to the window that has the keys.
+    void WaitForInputMethod()
+    {
+        m_inputMethodWait.start(int(std::max<int64_t>(m_inputMethodKeys.WaitLeftMs(), 1)));
+    }
+
+    // The toolkit acts on a key now: the keys waiting are looked at once
+    // it is done with it (it may close the dialog).
+    void KeyActedOn(bool press, uint8_t code)
+    {
+        m_inputMethodKeys.KeyActedOn(press, code);
+        AfterTheToolkit();
+    }
+
+    void AfterTheToolkit()
+    {
+        if (m_inputMethodWait.isActive())
+            QTimer::singleShot(0, this, [this] { InputMethodAnswered(); });
+    }
+
+    void InputMethodAnswered()
+    {
+        if (!m_inputMethodWait.isActive() && m_held.empty())
+            return;
+        if (const int64_t left = m_inputMethodKeys.WaitLeftMs(); left > 0) {
+            m_inputMethodWait.start(int(left));
+            return;
+        }
+        m_inputMethodWait.stop();
+        // A dialog closed meanwhile: the keys go to the window that takes
+        // the keys next, as it takes them.
+        if (IsShownWindow(m_keysWith))
+            GiveHeldKeys(m_keysWith);
     }
 
     // The toolkit acts on a key: the window's keys up to it are answered.
@@ -143,6 +286,7 @@ private:
     void KeyReached(const QWindow& window, const QKeyEvent& key)
     {
         m_lastKeyWindow = xcb_window_t(window.winId());
+        KeyActedOn(key.type() == QEvent::KeyPress, uint8_t(key.nativeScanCode()));
         auto found = m_unanswered.find(m_lastKeyWindow);
         if (found == m_unanswered.end())
             return;
@@ -227,7 +371,7 @@ private:
     // the window is dropped.
     void HoldTypedAhead(const XKey& key)
     {
-        if ((key.response_type & 0x7F) == XCB_KEY_PRESS || PressHeld(key.detail))
+        if ((key.response_type & 0x7F) == XCB_KEY_PRESS || PressHeld(key.detail) || m_pressesSentOn.count(key.detail))
             Hold(key);
     }
 
@@ -253,32 +397,49 @@ private:
     {
         std::vector<XKey> keys;
         keys.swap(m_held);
-        xcb_connection_t* connection = Connection();
-        if (m_heldSince.isValid() && m_heldSince.hasExpired(kHeldForMs)) {
-            // Sent keys that never came back (their window went) hold
-            // nothing up for ever, nor do keys of long ago come now.
-            m_inFlight = 0;
-            keys.clear();
-        }
-        if (keys.empty() || !connection)
+        // Keys of long ago do not come now.
+        if (keys.empty() || m_heldSince.hasExpired(kHeldForMs))
             return;
-        m_heldSince.start();
+        SendOn(keys, window);
+    }
+
+    // The window system hands keys sent back in the order sent, after the
+    // keys it has queued already.
+    void SendOn(const std::vector<XKey>& keys, xcb_window_t window)
+    {
+        xcb_connection_t* connection = Connection();
+        if (!connection)
+            return;
+        m_inFlightSince.start();
         for (XKey key : keys) {
             key.response_type &= 0x7F;
             key.event = window;
             key.child = XCB_NONE;
+            if (key.response_type == XCB_KEY_PRESS)
+                m_pressesSentOn.insert(key.detail);
+            else
+                m_pressesSentOn.erase(key.detail);
             xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
             ++m_inFlight;
         }
         xcb_flush(connection);
     }
 
+    // The codes of Escape, Return and Enter.
+    std::set<xcb_keycode_t> m_closingCodes;
+    // The keys the input method has not answered yet, and the wait for
+    // them of the keys typed after them.
+    CInputMethodKeys m_inputMethodKeys;
+    QTimer m_inputMethodWait;
+    // Keys pressed that the keeper sent on: their releases go with them.
+    std::set<xcb_keycode_t> m_pressesSentOn;
     // Keys of each shown window the toolkit has not acted on yet.
     std::map<xcb_window_t, std::vector<XKey>> m_unanswered;
     std::vector<XKey> m_held;
     QElapsedTimer m_heldSince;
-    // Keys sent on that have not come back yet.
+    // Keys sent on that have not come back yet, and since when none has.
     int m_inFlight = 0;
+    QElapsedTimer m_inFlightSince;
     // The window the toolkit last gave a key to.
     xcb_window_t m_lastKeyWindow = XCB_NONE;
     // The windows of the dialogs that closed last.
@@ -296,7 +457,7 @@ void KeepTypeAhead()
     static CTypeAheadKeeper* keeper = nullptr;
     if (keeper || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !Connection())
         return;
-    keeper = new CTypeAheadKeeper;
+    keeper = new CTypeAheadKeeper(Connection());
     QCoreApplication::instance()->installNativeEventFilter(keeper);
     QCoreApplication::instance()->installEventFilter(keeper);
 }

@@ -18,6 +18,15 @@
 // a key to the window under the pointer or to a window of the manager's
 // own, and without a window manager nothing else gives them back (the
 // input method, never told, would leave every word in Latin letters).
+//
+// A key also waits while keys typed before it are still with the input
+// method (CInputMethodKeys), where it would otherwise go past them: a key
+// the toolkit hands to no input method reaches its window at once (once
+// Alt+O has opened a menu, the Return meant for the menu's item would come
+// before the Down choosing it), and the keys typed after Escape or Return
+// in a dialog's field would go to the input method for the dialog, which
+// that key is closing. Keys typed on so reach the window that takes the
+// keys, in the order typed, every press with its release.
 #pragma once
 
 namespace vako::ui {

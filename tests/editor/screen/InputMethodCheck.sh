@@ -32,8 +32,7 @@
 # VAKO_IM_WINDOW_MANAGER=openbox|xfwm4|none runs, in place of the steps
 # above, the dialogs closed by a key with more keys typed in the same go,
 # under that window manager or with none (below; skipped when it is not
-# installed); VAKO_IM_PASSES=N runs that cycle of dialogs N times, and
-# VAKO_IM_MENU_AFTER_DIALOG=1 adds a menu's keys typed on as a dialog closes.
+# installed); VAKO_IM_PASSES=N runs that cycle of dialogs N times.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -509,9 +508,6 @@ dialogs_closed_with_keys_typed_on() {
   echo "under $VAKO_IM_WINDOW_MANAGER, after 記名欄, フォント既定値 and バージョン情報: ${words[*]: -3}"
   # A menu's Alt and letter typed on as a dialog closes: the menu opens and
   # runs the item chosen; the word typed as that dialog closes goes on.
-  # Run by hand only (VAKO_IM_MENU_AFTER_DIALOG=1): under openbox with ibus
-  # the menu's keys are still lost now and then (about one go in six).
-  [ "${VAKO_IM_MENU_AFTER_DIALOG:-0}" = 1 ] || return 0
   menu_after_dialog ページ設定 menu_keys alt+f u
   word=$(word_after_dialog フォント既定値 Escape yama やま true)
   words+=("$word")
