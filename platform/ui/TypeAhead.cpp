@@ -56,6 +56,18 @@ xcb_connection_t* Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// Whether the native window is one of the program's that is hidden now (a
+// dialog or a list that has just closed: the window system still gives it
+// the keys until it gives them to the next window).
+bool IsHiddenWindow(xcb_window_t id)
+{
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() && window->winId() == WId(id))
+            return !window->isVisible();
+    }
+    return false;
+}
+
 // Whether the program's shown window with that native window is a dialog.
 bool IsDialogWindow(xcb_window_t id)
 {
@@ -175,7 +187,7 @@ private:
     {
         const bool sentOn = CameBack(key);
         const bool shown = IsShownWindow(key.event);
-        if (!shown && !sentOn &&
+        if (!shown && !sentOn && !IsHiddenWindow(key.event) &&
             std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
             return false;
         if (!sentOn && m_inFlight > 0) {
@@ -185,7 +197,7 @@ private:
             return true;
         }
         if (!shown) {
-            // Given to a dialog that has closed since: for the next window.
+            // Given to a window that has closed since: for the next window.
             HoldTypedAhead(key);
             return true;
         }

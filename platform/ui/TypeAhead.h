@@ -12,12 +12,15 @@
 // away, or reaches the toolkit for a window that is gone. Either way the
 // first letter of the next word is lost (えかほ for "nekaho"). The keeper
 // holds such keys back and sends them again, in order, to the window that
-// takes the keys next. A closing dialog that had the keys gives them back
-// to the window it stood over at once, as the system the layer models does
-// when a dialog ends: until a window manager does, the window system gives
-// a key to the window under the pointer or to a window of the manager's
-// own, and without a window manager nothing else gives them back (the
-// input method, never told, would leave every word in Latin letters).
+// takes the keys next; so too the keys the window system still gives a
+// list that has closed (a field's completions: a Return given to the
+// hidden list was lost, and the dialog never printed). A closing dialog
+// that had the keys gives them back to the window it stood over at once,
+// as the system the layer models does when a dialog ends: until a window
+// manager does, the window system gives a key to the window under the
+// pointer or to a window of the manager's own, and without a window
+// manager nothing else gives them back (the input method, never told,
+// would leave every word in Latin letters).
 //
 // A key also waits while keys typed before it are still with the input
 // method (CInputMethodKeys), where it would otherwise go past them: a key
