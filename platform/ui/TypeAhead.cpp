@@ -38,22 +38,23 @@ constexpr size_t kRememberedPerWindow = 64;
 // last few closed are enough.
 constexpr size_t kClosedDialogsKept = 8;
 
-// Whether the program has a shown window with that native window.
-bool IsShownWindow(xcb_window_t id)
+// The program's window with that native window, if any.
+const QWindow* WindowOf(xcb_window_t id)
 {
     for (const QWindow* window : QGuiApplication::allWindows()) {
         // A window without a native window yet is none of these (asking
         // for its id would make one).
         if (window->handle() && window->winId() == WId(id))
-            return window->isVisible();
+            return window;
     }
-    return false;
+    return nullptr;
 }
 
-xcb_connection_t* Connection()
+// Whether the program has a shown window with that native window.
+bool IsShownWindow(xcb_window_t id)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    const QWindow* window = WindowOf(id);
+    return window && window->isVisible();
 }
 
 // Whether the native window is one of the program's that is hidden now (a
@@ -61,21 +62,21 @@ xcb_connection_t* Connection()
 // the keys until it gives them to the next window).
 bool IsHiddenWindow(xcb_window_t id)
 {
-    for (const QWindow* window : QGuiApplication::allWindows()) {
-        if (window->handle() && window->winId() == WId(id))
-            return !window->isVisible();
-    }
-    return false;
+    const QWindow* window = WindowOf(id);
+    return window && !window->isVisible();
 }
 
 // Whether the program's shown window with that native window is a dialog.
 bool IsDialogWindow(xcb_window_t id)
 {
-    for (const QWindow* window : QGuiApplication::allWindows()) {
-        if (window->handle() && window->winId() == WId(id))
-            return window->isVisible() && window->type() == Qt::Dialog;
-    }
-    return false;
+    const QWindow* window = WindowOf(id);
+    return window && window->isVisible() && window->type() == Qt::Dialog;
+}
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
 
 // The codes of the keys that close a dialog (Escape, Return, Enter) on the
@@ -344,13 +345,10 @@ private:
     // its own while it looks for the next one, sees them taken already.
     void ModalWindowClosing(const QWindow& unblocked)
     {
-        for (const QWindow* window : QGuiApplication::allWindows()) {
-            if (window->handle() && window->winId() == WId(m_keysWith) && window->isModal() &&
-                window->transientParent() == &unblocked && QGuiApplication::modalWindow() != window) {
-                GiveTheKeysBack(*window);
-                return;
-            }
-        }
+        const QWindow* window = WindowOf(m_keysWith);
+        if (window && window->isModal() && window->transientParent() == &unblocked &&
+            QGuiApplication::modalWindow() != window)
+            GiveTheKeysBack(*window);
     }
 
     // A dialog that had the keys has closed: they go back to the window it
