@@ -57,15 +57,6 @@ bool IsShownWindow(xcb_window_t id)
     return window && window->isVisible();
 }
 
-// Whether the native window is one of the program's that is hidden now (a
-// dialog or a list that has just closed: the window system still gives it
-// the keys until it gives them to the next window).
-bool IsHiddenWindow(xcb_window_t id)
-{
-    const QWindow* window = WindowOf(id);
-    return window && !window->isVisible();
-}
-
 // Whether the program's shown window with that native window is a dialog.
 bool IsDialogWindow(xcb_window_t id)
 {
@@ -187,8 +178,13 @@ private:
     bool KeyArrives(const XKey& key)
     {
         const bool sentOn = CameBack(key);
-        const bool shown = IsShownWindow(key.event);
-        if (!shown && !sentOn && !IsHiddenWindow(key.event) &&
+        const QWindow* window = WindowOf(key.event);
+        const bool shown = window && window->isVisible();
+        // A window of the program's that is hidden now (a dialog or a list
+        // that has just closed: the window system still gives it the keys
+        // until it gives them to the next window), or a closed dialog's
+        // window that is gone already.
+        if (!window && !sentOn &&
             std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
             return false;
         if (!sentOn && m_inFlight > 0) {
