@@ -144,12 +144,16 @@ bool FocusTakesInputMethod()
 
 void KeepInputMethodFocus()
 {
-    static CInputMethodFocusKeeper* keeper = nullptr;
-    if (keeper || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    // One keeper a process, kept on the application (a library with a copy
+    // of this layer of its own finds the program's in place).
+    constexpr const char* kKept = "vako.ui.inputMethodFocusKept";
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!qobject_cast<QGuiApplication*>(application) || application->property(kKept).toBool())
         return;
-    keeper = new CInputMethodFocusKeeper;
-    QCoreApplication::instance()->installNativeEventFilter(keeper);
-    QCoreApplication::instance()->installEventFilter(keeper);
+    application->setProperty(kKept, true);
+    auto* keeper = new CInputMethodFocusKeeper;
+    application->installNativeEventFilter(keeper);
+    application->installEventFilter(keeper);
     QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, &TellInputMethodOfStaleFocus);
 }
 

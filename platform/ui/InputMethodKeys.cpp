@@ -55,6 +55,11 @@ int64_t CInputMethodKeys::WaitLeftMs()
     return m_handed.empty() ? 0 : std::max<int64_t>(1, kAnswerWithinMs - m_handed.front().since.elapsed());
 }
 
+void CInputMethodKeys::Forget()
+{
+    m_handed.clear();
+}
+
 void CInputMethodKeys::ForgetUnanswered()
 {
     while (!m_handed.empty() && m_handed.front().since.hasExpired(kAnswerWithinMs))

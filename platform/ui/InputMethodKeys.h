@@ -33,6 +33,8 @@ public:
     // yet be waited for (0 when none is): a key read before then would
     // overtake them.
     int64_t WaitLeftMs();
+    // The window the keys were handed for has gone: none will be answered.
+    void Forget();
 
 private:
     struct SHandedKey {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <vector>
@@ -34,6 +35,11 @@ constexpr qint64 kHeldForMs = 5000;
 // The keys of a window the input method has not answered yet are few; a
 // window whose keys all go into compositions keeps no more than these.
 constexpr size_t kRememberedPerWindow = 64;
+// A key given back reaches the toolkit and, through the input method, its
+// window within milliseconds; one the input method takes without a word, or
+// one given to a window that has gone, never comes back: after this long the
+// next key goes.
+constexpr int kGivenKeyAnswerMs = 1000;
 // Keys given to a closed dialog's window come just after it closes: the
 // last few closed are enough.
 constexpr size_t kClosedDialogsKept = 8;
@@ -62,6 +68,29 @@ bool IsDialogWindow(xcb_window_t id)
 {
     const QWindow* window = WindowOf(id);
     return window && window->isVisible() && window->type() == Qt::Dialog;
+}
+
+// Whether a modal window of the program keeps the keys from WINDOW (the
+// toolkit drops a key given to it).
+bool BlockedByModal(const QWindow& window)
+{
+    // A popup (a menu, a field's completions) takes the keys over any
+    // dialog while it is open.
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal || window.type() == Qt::Popup)
+        return false;
+    for (const QWindow* over = &window; over; over = over->transientParent()) {
+        if (over == modal)
+            return false;
+    }
+    return true;
+}
+
+// Whether the program's window with that native window takes keys now.
+bool TakesKeys(xcb_window_t id)
+{
+    const QWindow* window = WindowOf(id);
+    return window && window->isVisible() && !BlockedByModal(*window);
 }
 
 xcb_connection_t* Connection()
@@ -98,6 +127,8 @@ public:
     {
         m_inputMethodWait.setSingleShot(true);
         connect(&m_inputMethodWait, &QTimer::timeout, this, [this] { InputMethodAnswered(); });
+        m_givenKeyWait.setSingleShot(true);
+        connect(&m_givenKeyWait, &QTimer::timeout, this, [this] { GivenKeyAnswered(); });
     }
 
     // Before the toolkit reads the key or the focus change.
@@ -111,6 +142,12 @@ public:
             const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
             if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && IsShownWindow(focus.event)) {
                 m_keysWith = focus.event;
+                // A release given back to the window that had the keys
+                // before has reached the toolkit already; a dialog the
+                // key before it opened blocks it from the window (its
+                // answer never comes).
+                if (m_awaiting && !m_awaitedPress && focus.event != m_givingTo)
+                    GivenKeyGone();
                 if (!m_inputMethodWait.isActive())
                     GiveHeldKeys(focus.event);
             }
@@ -153,6 +190,8 @@ protected:
         case QEvent::InputMethod:
             if (watched == QGuiApplication::focusObject()) {
                 m_inputMethodKeys.CompositionChanged();
+                if (m_awaiting && m_awaitedPress)
+                    GivenKeyActedOn();
                 AfterTheToolkit();
             }
             break;
@@ -177,61 +216,79 @@ private:
     // Answers whether the toolkit must pass over the key (it comes again).
     bool KeyArrives(const XKey& key)
     {
-        const bool sentOn = CameBack(key);
+        const bool given = CameBack(key);
         const QWindow* window = WindowOf(key.event);
         const bool shown = window && window->isVisible();
         // A window of the program's that is hidden now (a dialog or a list
         // that has just closed: the window system still gives it the keys
         // until it gives them to the next window), or a closed dialog's
         // window that is gone already.
-        if (!window && !sentOn &&
+        if (!window && !given &&
             std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
             return false;
-        if (!sentOn && m_inFlight > 0) {
-            // Typed after keys sent on that are not back yet: it goes on
-            // behind them, and comes back after them.
-            SendOn({key}, key.event);
+        if (!given && m_givingTo != XCB_NONE) {
+            // Typed while the keys typed before it are given back: after
+            // them. (Given back to the window that has the keys, should
+            // the giving wait for a window that never took them.)
+            Hold(key);
+            if (shown && !m_awaiting && m_inFlight == 0 && !m_inputMethodWait.isActive())
+                GiveHeldKeys(key.event);
+            return true;
+        }
+        if (given && shown && BlockedByModal(*window)) {
+            // Given to a window a dialog has opened over since: for the
+            // dialog.
+            HoldAgain(key);
+            QTimer::singleShot(0, this, [this] { GiveNextKey(); });
             return true;
         }
         if (!shown) {
             // Given to a window that has closed since: for the next window.
-            HoldTypedAhead(key);
+            if (given)
+                HoldAgain(key);
+            else
+                HoldTypedAhead(key);
             return true;
         }
-        if (m_inputMethodWait.isActive() || (!sentOn && !m_held.empty())) {
+        if (m_inputMethodWait.isActive() || (!given && !m_held.empty())) {
             // After the keys typed before it.
-            Hold(key);
+            if (given)
+                HoldAgain(key);
+            else
+                Hold(key);
             if (!m_inputMethodWait.isActive())
                 GiveHeldKeys(key.event);
             return true;
         }
-        return WaitsForInputMethod(key);
+        if (WaitsForInputMethod(key, given))
+            return true;
+        if (given)
+            AwaitAnswer(key);
+        return false;
     }
 
-    // Whether the key is one the keeper sent on (and so back now).
+    // Whether the key is one the keeper gave back (and so back now).
     bool CameBack(const XKey& key)
     {
-        // Keys sent on that never came back (their window went) hold
-        // nothing up for ever.
-        if (m_inFlight > 0 && m_inFlightSince.hasExpired(kHeldForMs))
-            m_inFlight = 0;
         if (!(key.response_type & 0x80) || m_inFlight == 0)
             return false;
         --m_inFlight;
-        m_inFlightSince.start();
         return true;
     }
 
     // Answers whether the key must wait for the keys before it that the
     // input method has not answered yet (the toolkit then passes over it).
-    bool WaitsForInputMethod(const XKey& key)
+    bool WaitsForInputMethod(const XKey& key, bool given)
     {
         const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
         const bool throughInputMethod = FocusTakesInputMethod();
         if (!throughInputMethod && m_inputMethodKeys.WaitLeftMs() > 0) {
             // It would reach its window at once, before the keys typed
             // before it that the input method has not answered yet.
-            Hold(key);
+            if (given)
+                HoldAgain(key);
+            else
+                Hold(key);
             WaitForInputMethod();
             return true;
         }
@@ -265,6 +322,10 @@ private:
     void KeyActedOn(bool press, uint8_t code)
     {
         m_inputMethodKeys.KeyActedOn(press, code);
+        // (A key the input method makes anew has no code: it answers the
+        // press it was made for.)
+        if (m_awaiting && press == m_awaitedPress && (code == m_awaitedCode || (press && code == 0)))
+            GivenKeyActedOn();
         AfterTheToolkit();
     }
 
@@ -324,15 +385,21 @@ private:
         m_closedDialogs.push_back(id);
         if (id == m_keysWith)
             GiveTheKeysBack(*window);
+        if (id == m_givingTo)
+            GivenKeyGone();
+        if (id == m_lastKeyWindow) {
+            // The input method answers no key handed to it for the dialog
+            // any more: the keys after them wait for them no longer.
+            m_inputMethodKeys.Forget();
+            AfterTheToolkit();
+        }
         auto found = m_unanswered.find(id);
         if (found == m_unanswered.end())
             return;
         const std::vector<XKey> keys = std::move(found->second);
         m_unanswered.erase(found);
-        if (id != m_lastKeyWindow)
-            return;
-        for (const XKey& key : keys)
-            HoldTypedAhead(key);
+        if (id == m_lastKeyWindow)
+            HoldBeforeTheRest(keys);
     }
 
     // A modal dialog that has the keys is closing and no longer blocks the
@@ -390,6 +457,29 @@ private:
         return false;
     }
 
+    // Keys the toolkit had handed on before every key held now (a closed
+    // dialog's, never answered) go first, each release with its press.
+    void HoldBeforeTheRest(const std::vector<XKey>& keys)
+    {
+        std::vector<XKey> kept;
+        std::set<xcb_keycode_t> pressed;
+        for (const XKey& key : keys) {
+            const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
+            if (!press && !pressed.count(key.detail) && !m_pressesSentOn.count(key.detail))
+                continue;
+            if (press)
+                pressed.insert(key.detail);
+            else
+                pressed.erase(key.detail);
+            kept.push_back(key);
+        }
+        if (kept.empty())
+            return;
+        if (m_held.empty())
+            m_heldSince.start();
+        m_held.insert(m_held.begin(), kept.begin(), kept.end());
+    }
+
     void Hold(const XKey& key)
     {
         if (m_held.empty())
@@ -397,38 +487,110 @@ private:
         m_held.push_back(key);
     }
 
-    // Sends the held keys, in order, to the window that has the keys now;
-    // keys that come before they are back go after them.
-    void GiveHeldKeys(xcb_window_t window)
+    // A key given back that cannot go on yet: first of the held keys again.
+    void HoldAgain(const XKey& key)
     {
-        std::vector<XKey> keys;
-        keys.swap(m_held);
-        // Keys of long ago do not come now.
-        if (keys.empty() || m_heldSince.hasExpired(kHeldForMs))
-            return;
-        SendOn(keys, window);
+        m_awaiting = false;
+        m_givenKeyWait.stop();
+        if (m_held.empty())
+            m_heldSince.start();
+        m_held.push_front(key);
     }
 
-    // The window system hands keys sent back in the order sent, after the
-    // keys it has queued already.
-    void SendOn(const std::vector<XKey>& keys, xcb_window_t window)
+    // Gives the held keys, in order, to the window that has the keys now.
+    void GiveHeldKeys(xcb_window_t window)
+    {
+        // Keys of long ago do not come now.
+        if (m_heldSince.hasExpired(kHeldForMs))
+            m_held.clear();
+        if (m_held.empty() && !m_awaiting && m_inFlight == 0) {
+            m_givingTo = XCB_NONE;
+            return;
+        }
+        m_givingTo = window;
+        GiveNextKey();
+    }
+
+    // Held keys go back one at a time: the next once the toolkit has acted
+    // on the one before it. The input method answers the keys handed to it
+    // later, and not always in order: given at once, an Alt handed to it
+    // came back after the O typed after it had opened 書式 and closed the
+    // menu again, and the Down and Return typed after them were lost with
+    // the input method's focus as the menu took the keys.
+    void GiveNextKey()
+    {
+        if (m_awaiting || m_inFlight > 0 || m_inputMethodWait.isActive())
+            return;
+        if (m_held.empty()) {
+            m_givingTo = XCB_NONE;
+            return;
+        }
+        // To the window that has the keys now: the one given to may have
+        // closed since, or a dialog opened over it. With none that takes
+        // keys, the next waits for one to take them.
+        if (TakesKeys(m_keysWith))
+            m_givingTo = m_keysWith;
+        if (!TakesKeys(m_givingTo))
+            return;
+        const XKey key = m_held.front();
+        m_held.pop_front();
+        // The keys still held wait from now.
+        m_heldSince.start();
+        SendOn(key, m_givingTo);
+    }
+
+    // A key given back has reached the toolkit, which hands it on: the
+    // next goes once it is acted on.
+    void AwaitAnswer(const XKey& key)
+    {
+        m_awaiting = true;
+        m_awaitedPress = (key.response_type & 0x7F) == XCB_KEY_PRESS;
+        m_awaitedCode = key.detail;
+        m_givenKeyWait.start(kGivenKeyAnswerMs);
+    }
+
+    // Once the toolkit is done with it (the menu it opens is open).
+    void GivenKeyActedOn()
+    {
+        m_awaiting = false;
+        m_givenKeyWait.stop();
+        QTimer::singleShot(0, this, [this] { GiveNextKey(); });
+    }
+
+    // A key given back that never came back, or never had an answer.
+    void GivenKeyAnswered()
+    {
+        GivenKeyGone();
+        GiveNextKey();
+    }
+
+    // The window a key was given back to has closed, or the key has had
+    // its time: the next goes to the window that has the keys.
+    void GivenKeyGone()
+    {
+        m_awaiting = false;
+        m_inFlight = 0;
+        m_givenKeyWait.stop();
+    }
+
+    // The window system hands a key sent back after the keys it has queued
+    // already.
+    void SendOn(XKey key, xcb_window_t window)
     {
         xcb_connection_t* connection = Connection();
         if (!connection)
             return;
-        m_inFlightSince.start();
-        for (XKey key : keys) {
-            key.response_type &= 0x7F;
-            key.event = window;
-            key.child = XCB_NONE;
-            if (key.response_type == XCB_KEY_PRESS)
-                m_pressesSentOn.insert(key.detail);
-            else
-                m_pressesSentOn.erase(key.detail);
-            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
-            ++m_inFlight;
-        }
+        key.response_type &= 0x7F;
+        key.event = window;
+        key.child = XCB_NONE;
+        if (key.response_type == XCB_KEY_PRESS)
+            m_pressesSentOn.insert(key.detail);
+        else
+            m_pressesSentOn.erase(key.detail);
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
         xcb_flush(connection);
+        ++m_inFlight;
+        m_givenKeyWait.start(kGivenKeyAnswerMs);
     }
 
     // The codes of Escape, Return and Enter.
@@ -441,11 +603,18 @@ private:
     std::set<xcb_keycode_t> m_pressesSentOn;
     // Keys of each shown window the toolkit has not acted on yet.
     std::map<xcb_window_t, std::vector<XKey>> m_unanswered;
-    std::vector<XKey> m_held;
+    std::deque<XKey> m_held;
     QElapsedTimer m_heldSince;
-    // Keys sent on that have not come back yet, and since when none has.
+    // The window the held keys are given back to, while they are.
+    xcb_window_t m_givingTo = XCB_NONE;
+    // Keys given back that have not come back yet.
     int m_inFlight = 0;
-    QElapsedTimer m_inFlightSince;
+    // The key given back that the toolkit has handed on and not acted on
+    // yet, and the wait for it.
+    bool m_awaiting = false;
+    bool m_awaitedPress = false;
+    uint8_t m_awaitedCode = 0;
+    QTimer m_givenKeyWait;
     // The window the toolkit last gave a key to.
     xcb_window_t m_lastKeyWindow = XCB_NONE;
     // The windows of the dialogs that closed last.
@@ -460,12 +629,18 @@ private:
 
 void KeepTypeAhead()
 {
-    static CTypeAheadKeeper* keeper = nullptr;
-    if (keeper || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !Connection())
+    // One keeper a process, kept on the application: a library with a copy
+    // of this layer of its own (the search wizard the editor loads) finds
+    // the program's in place. Two would each hold back and give again the
+    // keys the other gives back.
+    constexpr const char* kKept = "vako.ui.typeAheadKept";
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!qobject_cast<QGuiApplication*>(application) || !Connection() || application->property(kKept).toBool())
         return;
-    keeper = new CTypeAheadKeeper(Connection());
-    QCoreApplication::instance()->installNativeEventFilter(keeper);
-    QCoreApplication::instance()->installEventFilter(keeper);
+    application->setProperty(kKept, true);
+    auto* keeper = new CTypeAheadKeeper(Connection());
+    application->installNativeEventFilter(keeper);
+    application->installEventFilter(keeper);
 }
 
 } // namespace vako::ui

@@ -28,8 +28,12 @@
 // Alt+O has opened a menu, the Return meant for the menu's item would come
 // before the Down choosing it), and the keys typed after Escape or Return
 // in a dialog's field would go to the input method for the dialog, which
-// that key is closing. Keys typed on so reach the window that takes the
-// keys, in the order typed, every press with its release.
+// that key is closing. Keys held go back one at a time, each once the
+// toolkit has acted on the one before it: the input method answers the keys
+// handed to it later and not always in the order handed (an Alt came back
+// after the O typed after it, and closed the menu that O had opened). Keys
+// typed on so reach the window that takes the keys, in the order typed,
+// every press with its release.
 #pragma once
 
 namespace vako::ui {
