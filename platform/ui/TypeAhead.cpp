@@ -252,10 +252,7 @@ private:
         }
         if (m_inputMethodWait.isActive() || (!given && !m_held.empty())) {
             // After the keys typed before it.
-            if (given)
-                HoldAgain(key);
-            else
-                Hold(key);
+            HoldInTurn(key, given);
             if (!m_inputMethodWait.isActive())
                 GiveHeldKeys(key.event);
             return true;
@@ -285,10 +282,7 @@ private:
         if (!throughInputMethod && m_inputMethodKeys.WaitLeftMs() > 0) {
             // It would reach its window at once, before the keys typed
             // before it that the input method has not answered yet.
-            if (given)
-                HoldAgain(key);
-            else
-                Hold(key);
+            HoldInTurn(key, given);
             WaitForInputMethod();
             return true;
         }
@@ -495,6 +489,16 @@ private:
         if (m_held.empty())
             m_heldSince.start();
         m_held.push_front(key);
+    }
+
+    // A key that must wait: one typed goes behind the keys held, one given
+    // back goes first again.
+    void HoldInTurn(const XKey& key, bool given)
+    {
+        if (given)
+            HoldAgain(key);
+        else
+            Hold(key);
     }
 
     // Gives the held keys, in order, to the window that has the keys now.
