@@ -10,6 +10,7 @@
 #include <QAbstractFileIconProvider>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileSystemModel>
 #include <QLocale>
@@ -40,6 +41,12 @@ FolderRow ListFolder()
     const QModelIndex parent = model.setRootPath(root.path());
     loop.exec();
     const QModelIndex folder = model.index(root.path() + QStringLiteral("/folder"));
+    // The model reads a file's details on its own thread and may show the
+    // row before them (on a busy machine): they are waited for.
+    QElapsedTimer waited;
+    waited.start();
+    while (model.data(folder.siblingAtColumn(3)).toString().isEmpty() && !waited.hasExpired(20000))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     return {model.data(folder.siblingAtColumn(2)).toString(), model.data(folder.siblingAtColumn(3)).toString()};
 }
 
