@@ -8,7 +8,9 @@
 // letter typed after a cut undone, a paste redone or over selected rows
 // goes (LettersTypedWhereShownOnScreen runs that test on a real display
 // and keeps its pictures), what questions put back show of their answers
-// after the answer display changed, and where a deleted question's redo
+// and where they stand after the answer display or the separate answer
+// sheet's arrangement changed (QuestionsPutBackOnScreen runs that on a
+// real display and keeps its prints), and where a deleted question's redo
 // leaves the caret.
 #include "EditSequence.h"
 #include "HighlightedRows.h"
@@ -373,11 +375,14 @@ protected:
         });
         Send(ID_SEPARATE_ANSWER_SHEET);
     }
-    // The words of each page of the worksheet printed, in reading order.
-    std::vector<std::string> PrintedPages(const std::string& name)
+    // The words of each page of the worksheet printed, in reading order;
+    // the print is kept in PictureFolder() as keptAs.
+    std::vector<std::string> PrintedPages(const std::string& name, const std::string& keptAs)
     {
         std::vector<std::string> pages;
-        for (const PdfWord& word : PdfWords(PrintToPdf(name))) {
+        const std::string path = PrintToPdf(name);
+        fs::copy_file(path, PictureFolder() / keptAs, fs::copy_options::overwrite_existing);
+        for (const PdfWord& word : PdfWords(path)) {
             if (word.page < 1)
                 continue;
             pages.resize(std::max(pages.size(), size_t(word.page)));
@@ -1220,14 +1225,16 @@ TEST_F(MovedQuestions, AQuestionPutBackFollowsTheDisplayAndArrangementLastSet)
     };
     const int edition = g_nEdition;
     g_nEdition = 101; // the editor's own: an arrangement hides empty parts
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string kept = "case-" + std::to_string(++number);
         StartOnFile(opened_worksheets::ProjectFile(c.file));
         if (c.display)
             c.display();
         c.change();
         const std::string rows = Rows(), hidden = HiddenRows(), print = ExportedText();
-        const std::vector<std::string> pages = PrintedPages("arranged.pdf");
+        const std::vector<std::string> pages = PrintedPages("arranged.pdf", kept + "-never-gone.pdf");
 
         StartOnFile(opened_worksheets::ProjectFile(c.file));
         if (c.display)
@@ -1241,10 +1248,13 @@ TEST_F(MovedQuestions, AQuestionPutBackFollowsTheDisplayAndArrangementLastSet)
         // Saved, reopened and printed: every page holds the words it holds
         // with the question never gone (no answer on the question sheet).
         // Apart from the home folder, which a worksheet opened is copied to.
-        std::filesystem::create_directories(m_home / "saved");
+        fs::create_directories(m_home / "saved");
         const std::string saved = (m_home / "saved" / "put-back.qvp").string();
         ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
-        const std::vector<std::string> printed = PrintedPages("put-back.pdf");
+        const std::vector<std::string> printed = PrintedPages("put-back.pdf", kept + "-put-back.pdf");
+        View()->UpdateWindow();
+        vako::ui::ProcessPendingEvents();
+        EXPECT_TRUE(Widget()->grab().toImage().save(QString::fromStdString((PictureFolder() / (kept + ".png")).string())));
         ASSERT_EQ(printed.size(), pages.size()) << "pages printed";
         for (size_t page = 0; page < pages.size(); ++page)
             EXPECT_TRUE(printed[page] == pages[page]) << "page " << page + 1 << " prints other words:\n"
