@@ -1251,6 +1251,7 @@ TEST_F(MovedQuestions, AQuestionPutBackFollowsTheDisplayAndArrangementLastSet)
         fs::create_directories(m_home / "saved");
         const std::string saved = (m_home / "saved" / "put-back.qvp").string();
         ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+        fs::copy_file(saved, PictureFolder() / (kept + ".qvp"), fs::copy_options::overwrite_existing);
         const std::vector<std::string> printed = PrintedPages("put-back.pdf", kept + "-put-back.pdf");
         View()->UpdateWindow();
         vako::ui::ProcessPendingEvents();
