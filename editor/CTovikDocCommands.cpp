@@ -85,6 +85,33 @@ bool SetVisibility(CEditSentence* part, int32_t value)
     return true;
 }
 
+// What the dialog set each kind of part to, a main question's own over
+// sub-questions apart (the rows list each main question's sub-questions
+// after it), also for a question that lacks the part; where no main
+// question stands over sub-questions, what its whole-worksheet choices
+// gave such parts.
+std::vector<CAnswerDisplaySetting::Choice> DisplayChoices(const std::vector<ANSWER_VISIBILITY_ROW>& rows,
+                                                          const CAnswerVisibilityDlg& dialog)
+{
+    std::vector<CAnswerDisplaySetting::Choice> choices;
+    bool mainOverSubsSeen = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ANSWER_VISIBILITY_ROW& row = rows[i];
+        const bool mainOverSubs = row.subNo == 0 && i + 1 < rows.size() && rows[i + 1].subNo != 0;
+        mainOverSubsSeen = mainOverSubsSeen || mainOverSubs;
+        const LONG values[] = {row.fieldVisibility, row.answerVisibility, row.explanationVisibility};
+        for (LONG kind = CEditSentence::kPartAnswerField; kind <= CEditSentence::kPartExplanation; ++kind)
+            choices.push_back({kind, mainOverSubs, values[kind - CEditSentence::kPartAnswerField] != 0});
+    }
+    for (LONG kind = CEditSentence::kPartAnswerField; kind <= CEditSentence::kPartExplanation && !mainOverSubsSeen;
+         ++kind) {
+        const int choice = dialog.m_grid.MainOverSubsChoice(int(kind - CEditSentence::kPartAnswerField));
+        if (choice >= 0)
+            choices.push_back({kind, true, choice == 0});
+    }
+    return choices;
+}
+
 } // namespace
 
 // ---- saving ---------------------------------------------------------------------
@@ -278,8 +305,13 @@ int CTovikDoc::PageSetup(UINT firstPage, CWnd* parent)
         root->SetPageSize(vertical ? height : width, vertical ? width : height);
         root->m_nLineSpacing = paper.m_nLineSpacing >> 1;
         root->ChangeFormat()->m_nLetterSpacing = paper.m_nCharSpacing;
-        if (field.m_nPattern >= 0 && field.m_nPattern != root->m_nArrangementMode)
+        if (field.m_nPattern >= 0 && field.m_nPattern != root->m_nArrangementMode) {
             root->ArrangeParts(field.m_nPattern, g_nEdition != 0);
+            // Questions the history holds out of the worksheet go where
+            // the arrangement puts parts, and show as it shows them, when
+            // an undo or redo puts them back.
+            GetUndoHistory().NoteArrangementChange();
+        }
         root->SetDirtyAll(TRUE);
         SetModifiedFlag(TRUE);
         UpdateAllViews(nullptr, CTovikView::kHintLayout3);
@@ -368,7 +400,10 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
                 changed |= SetVisibility(part(CEditSentence::kPartExplanation), row.explanationVisibility);
             }
             // Questions the history holds out of the worksheet take the
-            // new display when an undo or redo puts them back.
+            // new display when an undo or redo puts them back, also those
+            // of a kind no question shows now.
+            if (root->AnswerDisplaySetting().SetByChoices(DisplayChoices(rows, dialog)))
+                changed = true;
             if (changed)
                 GetUndoHistory().NoteAnswerDisplayChange();
             root->SetDirtyAll(TRUE);

@@ -121,7 +121,9 @@ void CTovikView::ReplayStep(BOOL undo)
         CEditUndoReplay replay(history);
         replay.SetViewMode(&m_viewMode);
         replay.SetPageNameBoxFlagSetter([root](LONG pageIndex, BOOL set) { root->SetPageNameBoxFlag(pageIndex + 1, set); });
-        replay.SetPutBackDisplay([root](const std::vector<CEditNode*>& putIn) {
+        replay.SetPutBackDisplay([root](const std::vector<CEditNode*>& putIn, BOOL rearranged) {
+            if (rearranged)
+                root->ArrangeReturnedBlocks(putIn);
             root->RenumberQuestions();
             root->ShowPartsAsTheWorksheetShows(putIn);
         });

@@ -55,6 +55,7 @@
 // the tables.
 #pragma once
 
+#include "model/AnswerDisplaySetting.h"
 #include "model/AnswerSheetArrangement.h"
 #include "model/CEditContainer.h"
 #include "model/ParagraphMoveState.h"
@@ -174,6 +175,10 @@ public:
     // ---- Arrangement of the separate answer sheet
     LONG GetArrangementMode() const override { return m_nArrangementMode; }
     LONG m_nArrangementMode = kArrangeNone;
+    // How the answer display was last set (by the display command or an
+    // arrangement); not saved: a worksheet opened has it untold.
+    CAnswerDisplaySetting& AnswerDisplaySetting() { return m_answerDisplay; }
+    const CAnswerDisplaySetting& AnswerDisplaySetting() const { return m_answerDisplay; }
 
     // ---- Layout and drawing (slots replaced)
     // A visible child's answer; else a click beside a line finds its first
@@ -410,13 +415,28 @@ public:
                                         CEditCaret* caret, CEditUndoRecord* undo);
     // Questions put into the worksheet again (by undo, redo or paste) show
     // what the worksheet shows now, not what they showed when they left it:
-    // each answer field, answer and explanation among blocks takes the
-    // visibility that every such part of the questions that stayed has
-    // (a main question's own parts under which sub-questions stand,
-    // which the answer display's presets keep hidden, are compared among
-    // themselves). Where those differ, or none stayed, the part keeps its
-    // own. The questions must be numbered. TRUE when a part changed.
+    // each answer field, answer and explanation among blocks takes what
+    // the display was last set to for its kind (a main question's own
+    // parts under which sub-questions stand, which the answer display's
+    // presets keep hidden, apart from the others), also where no part of
+    // its kind stayed: shown, hidden, or as the arrangement shows parts
+    // (by their content, a main question's own as the heading of its
+    // shown sub-questions). Where the display was set apart question by
+    // question the part keeps its own; where it was not set since the
+    // worksheet opened, it takes what every such part of the questions
+    // that stayed shows, else (those differ, or none stayed) keeps its own.
+    // The questions must be numbered. TRUE when a part changed.
     BOOL ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blocks);
+    // Questions put back by undo or redo at the indexes of an order the
+    // worksheet had before its parts were arranged anew go where the
+    // arrangement has them now, as ArrangeParts would put them: each block
+    // among the blocks of its region (question texts and other blocks, or
+    // one part kind) at the place its numbers give among those that stayed,
+    // which were numbered without it; page breaks and other blocks with
+    // the question before them. Nothing else moves but for the
+    // arrangement's own page breaks, made anew; no flag changes. Call
+    // before the questions are numbered again.
+    void ArrangeReturnedBlocks(const std::vector<CEditNode*>& blocks);
     // Each question takes along the page breaks closing the pages it alone
     // fills, and lands as a paste lands questions: no page is left empty.
     // The moves are one step of the root's history.
@@ -456,6 +476,13 @@ public:
     LONG GetMonnoStyle() const;
 
 private:
+    // The parts (answer fields, answers, explanations) take what the last
+    // arrangement gave such parts: shown with content, hidden without; in
+    // the patterns a main question's own shown again as the heading of
+    // its shown sub-questions' (CEditPrintQuestions.cpp). TRUE when one
+    // changed.
+    BOOL ShowAsArranged(const std::vector<CEditSentence*>& parts);
+
     // ---- Layout (CEditPrintLayout.cpp)
     struct PlaceState;
     class LaterColumnRooms;
@@ -650,6 +677,7 @@ private:
     BOOL m_bNullBoxes = FALSE;        // a child has a null box among its boxes
     BOOL m_bChildrenChanged = TRUE;   // since the last measure pass
     PassInputs m_lastPassInputs;
+    CAnswerDisplaySetting m_answerDisplay;
     int m_nPartRecheckPasses = 0;     // passes in which answer parts are measured
     // The children a change was noted in since the last measure pass (see
     // OnChangeNotedIn), or every child; a pass reads only these of the

@@ -353,7 +353,7 @@ int AfterLastOrOne(const CEditPrint& root, Predicate matches)
 // part kind 0 and is never taken for one; the arrangement's own breaks, like
 // every break read from a file, carry the template's page-break kind 6.
 // Every other page break is the user's own.
-std::set<const CQVXMLNode*> ArrangementBreaksOf(const CEditPrint& root, LONG mode)
+std::set<const CQVXMLNode*> ArrangementBreaksOf(const std::vector<CQVXMLNode*>& children, LONG mode)
 {
     auto madeByArrangement = [](const CQVXMLNode* node) {
         const auto* pageBreak = dynamic_cast<const CEditSentence*>(node);
@@ -365,16 +365,21 @@ std::set<const CQVXMLNode*> ArrangementBreaksOf(const CEditPrint& root, LONG mod
     for (const PartKinds& section : SectionsOf(mode)) {
         if (Contains(section, kQuestion))
             continue; // the question texts begin the document
-        for (int i = 0; i < root.GetChildCount(); ++i) {
-            CEditSentence* paragraph = AsQuestionParagraph(root.GetChildAt(i));
+        for (size_t i = 0; i < children.size(); ++i) {
+            CEditSentence* paragraph = AsQuestionParagraph(children[i]);
             if (!paragraph || !Contains(section, paragraph->m_nPartKind))
                 continue;
-            if (i > 0 && madeByArrangement(root.GetChildAt(i - 1)))
-                breaks.insert(root.GetChildAt(i - 1));
+            if (i > 0 && madeByArrangement(children[i - 1]))
+                breaks.insert(children[i - 1]);
             break;
         }
     }
     return breaks;
+}
+
+std::set<const CQVXMLNode*> ArrangementBreaksOf(const CEditPrint& root, LONG mode)
+{
+    return ArrangementBreaksOf(ChildrenOf(root), mode);
 }
 
 // The root's children sorted for a new arrangement.
@@ -388,17 +393,14 @@ struct PartLists {
     Paragraphs& GroupOf(LONG partKind) { return groups[partKind - kAnswerField]; }
 };
 
-PartLists SplitChildren(CEditPrint& root, LONG newMode)
+// children: the root's, in order (those put back out of their place left
+// out).
+PartLists SplitChildren(const std::vector<CQVXMLNode*>& children, LONG oldMode)
 {
     PartLists lists;
-    const std::set<const CQVXMLNode*> oldBreaks = ArrangementBreaksOf(root, root.m_nArrangementMode);
+    const std::set<const CQVXMLNode*> oldBreaks = ArrangementBreaksOf(children, oldMode);
     std::vector<CQVXMLNode*> pendingBreaks;
-    for (int i = 0; i < root.GetChildCount(); ++i) {
-        CQVXMLNode* child = root.GetChildAt(i);
-        if (newMode == 0) {
-            if (auto* edit = dynamic_cast<CEditNode*>(child))
-                edit->m_bHidden = 0;
-        }
+    for (CQVXMLNode* child : children) {
         if (IsPageBreak(child)) {
             if (oldBreaks.count(child))
                 lists.oldBreaks.push_back(child);
@@ -436,12 +438,16 @@ std::set<LONG> MainsWithVisibleSubParts(const Paragraphs& group)
 // Empty parts are hidden (value 2), the others shown. In the patterns the
 // main-level part of a question is shown again as the heading of its
 // visible sub-level parts, in the first group of a shared section that has
-// any.
-void HideEmptyParts(PartLists& lists, LONG mode)
+// any. Only the parts touches accepts change; the headings follow the
+// visible parts of every group.
+template <typename Touches>
+void ShowPartsAsArranged(PartLists& lists, LONG mode, Touches touches)
 {
     for (Paragraphs& group : lists.groups) {
-        for (CEditSentence* paragraph : group)
-            paragraph->m_bHidden = paragraph->HasContent() ? 0 : 2;
+        for (CEditSentence* paragraph : group) {
+            if (touches(*paragraph))
+                paragraph->m_bHidden = paragraph->HasContent() ? 0 : 2;
+        }
     }
     if (mode == 0)
         return;
@@ -465,11 +471,16 @@ void HideEmptyParts(PartLists& lists, LONG mode)
     };
     for (LONG kind : {kAnswerField, kAnswer, kExplanation}) {
         for (CEditSentence* paragraph : lists.GroupOf(kind)) {
-            if (paragraph->m_bHidden && paragraph->m_nSubQuestionNo == 0 &&
+            if (touches(*paragraph) && paragraph->m_bHidden && paragraph->m_nSubQuestionNo == 0 &&
                 headingShown(kind, paragraph->m_nMainQuestionNo))
                 paragraph->m_bHidden = 0;
         }
     }
+}
+
+void HideEmptyParts(PartLists& lists, LONG mode)
+{
+    ShowPartsAsArranged(lists, mode, [](const CEditSentence&) { return true; });
 }
 
 // Builds the new order of the children, making the page breaks that start
@@ -628,6 +639,22 @@ void OrderForMode(OrderBuilder& order, PartLists& lists, LONG mode, const PartOw
         order.Put(pageBreak);
 }
 
+// The root's children become the order built; the last arrangement's
+// page breaks go (the order holds its own).
+void PutInOrder(CEditPrint& root, OrderBuilder& order, const PartLists& lists)
+{
+    // Everything is allocated: now the children change.
+    root.RemoveAllChildren();
+    for (CQVXMLNode* node : order.Order())
+        root.AppendChild(node);
+    for (auto& pageBreak : order.MadeBreaks()) {
+        if (pageBreak->GetParent() == &root)
+            pageBreak.release();
+    }
+    for (CQVXMLNode* pageBreak : lists.oldBreaks)
+        root.DiscardNode(dynamic_cast<CEditNode*>(pageBreak));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- CEditPrint
@@ -642,27 +669,207 @@ void CEditPrint::ArrangeParts(LONG mode, BOOL hideEmptyParts)
     try {
         // Who belongs to whom is read in the order the children stand in now.
         const PartOwners owners = OwnersOfParts(QuestionParagraphsOf(*this), EffectiveMode(m_nArrangementMode));
-        PartLists lists = SplitChildren(*this, mode);
+        PartLists lists = SplitChildren(ChildrenOf(*this), m_nArrangementMode);
+        if (mode == 0) {
+            for (int i = 0; i < GetChildCount(); ++i) {
+                if (CEditNode* child = GetEditChild(i))
+                    child->m_bHidden = 0;
+            }
+        }
         if (hideEmptyParts)
             HideEmptyParts(lists, mode);
+        // Questions put back later show as these parts do now.
+        if (hideEmptyParts)
+            m_answerDisplay.SetAll(CAnswerDisplaySetting::Rule::Arranged);
+        else if (mode == 0)
+            m_answerDisplay.SetAll(CAnswerDisplaySetting::Rule::Shown);
         OrderBuilder order(lists);
         OrderForMode(order, lists, mode, owners);
-
-        // Everything is allocated: now the children change.
-        RemoveAllChildren();
-        for (CQVXMLNode* node : order.Order())
-            AppendChild(node);
-        for (auto& pageBreak : order.MadeBreaks()) {
-            if (pageBreak->GetParent() == this)
-                pageBreak.release();
-        }
-        for (CQVXMLNode* pageBreak : lists.oldBreaks)
-            DiscardNode(dynamic_cast<CEditNode*>(pageBreak));
+        PutInOrder(*this, order, lists);
         m_nArrangementMode = mode;
         SetDirtyAll(TRUE);
     } catch (...) {
         // A failure before the children changed leaves them as they were.
     }
+}
+
+namespace {
+
+// Where a block put back goes among the blocks of its region that stayed:
+// before the first question paragraph that follows it by the numbers, the
+// stayed ones numbered without the blocks put back. A main question put
+// back whole goes before every question that now has its number.
+class ReturnedPlaces {
+public:
+    explicit ReturnedPlaces(const std::vector<CQVXMLNode*>& returned)
+    {
+        for (CQVXMLNode* node : returned) {
+            const CEditSentence* paragraph = AsQuestionParagraph(node);
+            if (paragraph && paragraph->m_nPartKind == kQuestion && paragraph->m_nSubQuestionNo == 0)
+                m_wholeMains.insert(paragraph->m_nMainQuestionNo);
+        }
+    }
+
+    // Merges the blocks put back (in their order) into a region's blocks
+    // that stayed; a block without numbers goes with the one before it, or
+    // the one after it when it leads.
+    template <typename Block>
+    void Merge(std::vector<Block*>& stayed, const std::vector<Block*>& returned) const
+    {
+        const size_t none = stayed.size() + 1;
+        std::vector<size_t> slots(returned.size(), none);
+        for (size_t i = 0; i < returned.size(); ++i) {
+            if (const CEditSentence* paragraph = Numbered(returned[i]))
+                slots[i] = SlotOf(stayed, *paragraph);
+        }
+        for (size_t i = 1; i < slots.size(); ++i) {
+            if (slots[i] == none)
+                slots[i] = slots[i - 1];
+        }
+        for (size_t i = slots.size(); i-- > 1;) {
+            if (slots[i - 1] == none)
+                slots[i - 1] = slots[i];
+        }
+        std::vector<Block*> merged;
+        size_t next = 0;
+        for (size_t i = 0; i < returned.size(); ++i) {
+            const size_t slot = std::max(std::min(slots[i], stayed.size()), next);
+            merged.insert(merged.end(), stayed.begin() + std::ptrdiff_t(next), stayed.begin() + std::ptrdiff_t(slot));
+            next = slot;
+            merged.push_back(returned[i]);
+        }
+        merged.insert(merged.end(), stayed.begin() + std::ptrdiff_t(next), stayed.end());
+        stayed = std::move(merged);
+    }
+
+private:
+    static const CEditSentence* Numbered(CQVXMLNode* node)
+    {
+        const CEditSentence* paragraph = AsQuestionParagraph(node);
+        return paragraph && IsPartKind(paragraph->m_nPartKind) ? paragraph : nullptr;
+    }
+
+    bool Precedes(const CEditSentence& stayed, const CEditSentence& returned) const
+    {
+        const LONG mainNo = returned.m_nMainQuestionNo;
+        if (stayed.m_nMainQuestionNo != mainNo)
+            return stayed.m_nMainQuestionNo < mainNo;
+        return !m_wholeMains.count(mainNo) && stayed.m_nSubQuestionNo < returned.m_nSubQuestionNo;
+    }
+
+    template <typename Block>
+    size_t SlotOf(const std::vector<Block*>& stayed, const CEditSentence& returned) const
+    {
+        for (size_t i = 0; i < stayed.size(); ++i) {
+            if (const CEditSentence* paragraph = Numbered(stayed[i]); paragraph && !Precedes(*paragraph, returned))
+                return i;
+        }
+        return stayed.size();
+    }
+
+    std::set<LONG> m_wholeMains;
+};
+
+} // namespace
+
+void CEditPrint::ArrangeReturnedBlocks(const std::vector<CEditNode*>& blocks)
+{
+    const LONG mode = m_nArrangementMode;
+    if (mode < kArrangeNone || mode > kArrangePattern3)
+        return;
+    const std::set<const CQVXMLNode*> putIn(blocks.begin(), blocks.end());
+    std::vector<CQVXMLNode*> stayedChildren, returned;
+    for (int i = 0; i < GetChildCount(); ++i)
+        (putIn.count(GetChildAt(i)) ? returned : stayedChildren).push_back(GetChildAt(i));
+    // Blocks put back without a question (a page break, a text box) keep
+    // the place the replay gave them: no number tells another.
+    const bool questions = std::any_of(returned.begin(), returned.end(), [](CQVXMLNode* node) {
+        const CEditSentence* paragraph = AsQuestionParagraph(node);
+        return paragraph && IsPartKind(paragraph->m_nPartKind);
+    });
+    if (!questions)
+        return;
+    NoteQuestionsChanged();
+    try {
+        Paragraphs stayedParagraphs, returnedParagraphs;
+        for (CQVXMLNode* child : stayedChildren) {
+            if (CEditSentence* paragraph = AsQuestionParagraph(child))
+                stayedParagraphs.push_back(paragraph);
+        }
+        // The blocks put back, split as SplitChildren splits the worksheet:
+        // their page breaks stand before the block that followed them.
+        PartLists back;
+        std::vector<CQVXMLNode*> breaks;
+        for (CQVXMLNode* node : returned) {
+            if (IsPageBreak(node)) {
+                breaks.push_back(node);
+                continue;
+            }
+            if (CEditSentence* paragraph = AsQuestionParagraph(node))
+                returnedParagraphs.push_back(paragraph);
+            if (!breaks.empty())
+                back.breaksBefore[node] = std::move(breaks);
+            breaks.clear();
+            CEditSentence* paragraph = AsQuestionParagraph(node);
+            if (paragraph && paragraph->m_nPartKind >= kAnswerField && paragraph->m_nPartKind <= kExplanation)
+                back.GroupOf(paragraph->m_nPartKind).push_back(paragraph);
+            else
+                back.first.push_back(node);
+        }
+        // Who belongs to whom: among those that stayed as they stand, among
+        // those put back by their own numbers.
+        PartOwners owners = OwnersOfParts(stayedParagraphs, EffectiveMode(mode));
+        const PartOwners ownersBack = OwnersOfParts(returnedParagraphs, 0);
+        owners.insert(ownersBack.begin(), ownersBack.end());
+
+        PartLists lists = SplitChildren(stayedChildren, mode);
+        const ReturnedPlaces places(returned);
+        places.Merge(lists.first, back.first);
+        for (int g = 0; g < 3; ++g)
+            places.Merge(lists.groups[g], back.groups[g]);
+        for (auto& [node, before] : back.breaksBefore) {
+            std::vector<CQVXMLNode*>& breaksThere = lists.breaksBefore[node];
+            breaksThere.insert(breaksThere.end(), before.begin(), before.end());
+        }
+        // Breaks that closed the last block put back close it still.
+        if (!breaks.empty() && !back.first.empty()) {
+            const auto last = std::find(lists.first.begin(), lists.first.end(), back.first.back());
+            if (last + 1 < lists.first.end()) {
+                std::vector<CQVXMLNode*>& breaksThere = lists.breaksBefore[*(last + 1)];
+                breaksThere.insert(breaksThere.begin(), breaks.begin(), breaks.end());
+            } else {
+                lists.trailingBreaks.insert(lists.trailingBreaks.begin(), breaks.begin(), breaks.end());
+            }
+        } else {
+            lists.trailingBreaks.insert(lists.trailingBreaks.begin(), breaks.begin(), breaks.end());
+        }
+        OrderBuilder order(lists);
+        OrderForMode(order, lists, mode, owners);
+        PutInOrder(*this, order, lists);
+        SetDirtyAll(TRUE);
+    } catch (...) {
+        // A failure before the children changed leaves them where the
+        // replay put them.
+    }
+}
+
+BOOL CEditPrint::ShowAsArranged(const std::vector<CEditSentence*>& parts)
+{
+    const std::set<const CEditSentence*> touched(parts.begin(), parts.end());
+    std::map<const CEditSentence*, LONG> before;
+    for (const CEditSentence* part : parts)
+        before[part] = part->m_bHidden;
+    PartLists lists = SplitChildren(ChildrenOf(*this), m_nArrangementMode);
+    ShowPartsAsArranged(lists, EffectiveMode(m_nArrangementMode),
+                        [&touched](const CEditSentence& part) { return touched.count(&part) > 0; });
+    BOOL changed = FALSE;
+    for (CEditSentence* part : parts) {
+        if (before[part] != part->m_bHidden) {
+            part->MarkLayoutChanged();
+            changed = TRUE;
+        }
+    }
+    return changed;
 }
 
 void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)

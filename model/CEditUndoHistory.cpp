@@ -46,6 +46,7 @@ BOOL CEditUndoHistory::PushUndoRecord(CEditUndoRecord* step)
                 DeferNodeDeletion(item->m_pNode);
         }
         SeeAnswerDisplay(*step);
+        step->SetArrangementSeen(m_arrangementChanges);
         m_steps.push_front(std::move(owned));
         m_index = 0;
         return TRUE;
@@ -124,6 +125,7 @@ BOOL CEditUndoHistory::JoinNewestIntoPrevious()
     // of the two times.
     m_steps[1]->SetAnswerDisplaySeen(
         std::min(m_steps[1]->AnswerDisplaySeen(), m_steps[0]->AnswerDisplaySeen()));
+    m_steps[1]->SetArrangementSeen(std::min(m_steps[1]->ArrangementSeen(), m_steps[0]->ArrangementSeen()));
     m_steps.pop_front();
     m_index = 0;
     return TRUE;
@@ -132,6 +134,11 @@ BOOL CEditUndoHistory::JoinNewestIntoPrevious()
 BOOL CEditUndoHistory::MissedAnswerDisplayChange(const CEditUndoRecord& step) const
 {
     return step.AnswerDisplaySeen() != m_answerDisplayChanges;
+}
+
+BOOL CEditUndoHistory::MissedArrangementChange(const CEditUndoRecord& step) const
+{
+    return step.ArrangementSeen() != m_arrangementChanges;
 }
 
 void CEditUndoHistory::SeeAnswerDisplay(CEditUndoRecord& step) const

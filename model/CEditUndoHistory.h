@@ -83,6 +83,19 @@ public:
     // step has just been replayed: the nodes it holds out of the tree left
     // it under the answer display as it is.
     void SeeAnswerDisplay(CEditUndoRecord& step) const;
+    // The worksheet's parts were arranged anew for the separate answer
+    // sheet, which no step records: the places the steps hold stand for
+    // another order of the worksheet's children, and the display changed
+    // with the arrangement.
+    void NoteArrangementChange()
+    {
+        ++m_arrangementChanges;
+        NoteAnswerDisplayChange();
+    }
+    // Whether the parts were arranged anew since step was recorded: the
+    // indexes its items hold are those of the order before. A replay does
+    // not change that.
+    BOOL MissedArrangementChange(const CEditUndoRecord& step) const;
 
     int GetCount() const { return static_cast<int>(m_steps.size()); }
     int GetCapacity() const { return m_capacity; }
@@ -109,4 +122,5 @@ private:
     std::vector<CEditNode*> m_deferred;              // in the order of deferral
     std::unordered_set<const CEditNode*> m_deferredSet; // the same nodes, for look-up
     int m_answerDisplayChanges = 0;
+    int m_arrangementChanges = 0;
 };

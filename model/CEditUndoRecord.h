@@ -155,6 +155,10 @@ public:
     // last took nodes out of the tree or put them in (CEditUndoHistory).
     int AnswerDisplaySeen() const { return m_answerDisplaySeen; }
     void SetAnswerDisplaySeen(int changes) { m_answerDisplaySeen = changes; }
+    // The count of the worksheet's arrangements when the step was recorded:
+    // the order its indexes stand for.
+    int ArrangementSeen() const { return m_arrangementSeen; }
+    void SetArrangementSeen(int changes) { m_arrangementSeen = changes; }
 
 private:
     struct ParagraphMark {
@@ -176,4 +180,5 @@ private:
     // The place of each paragraph's mark (a paste of questions notes many).
     std::unordered_map<const CEditNode*, size_t> m_markIndex;
     int m_answerDisplaySeen = 0;
+    int m_arrangementSeen = 0;
 };

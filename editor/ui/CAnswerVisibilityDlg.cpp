@@ -57,9 +57,16 @@ void CAnswerVisibilityGrid::ApplyPreset(bool fields, bool answers, bool explanat
         for (int j = 0; j < 3; ++j)
             SetChecked(j, i, shown[j] && !mainWithSubs);
     }
+    for (int& choice : m_mainOverSubs)
+        choice = 0;
 }
 
-void CAnswerVisibilityGrid::OnTopHdgDblClick(int col, int, const RECT&, CPoint, int) { ToggleColumn(col); }
+void CAnswerVisibilityGrid::OnTopHdgDblClick(int col, int, const RECT&, CPoint, int)
+{
+    ToggleColumn(col);
+    if (col >= 0 && col < 3 && m_nRowCount > 0)
+        m_mainOverSubs[col] = IsChecked(col, 0) ? 1 : 0;
+}
 
 void CAnswerVisibilityGrid::OnSideHdgDblClick(int, int row, const RECT&, CPoint, int) { ToggleRow(row); }
 

@@ -25,9 +25,15 @@ public:
     // A preset: column shown gets the rule value (a main question with
     // sub-questions stays off), the others off.
     void ApplyPreset(bool fields, bool answers, bool explanations);
+    // What the whole-worksheet choices gave a main question's own parts
+    // over sub-questions in column (0 to 2), had such a row been there:
+    // 1 shown, 0 hidden, -1 no such choice made (a preset hides them, a
+    // column turned on or off turns them with it).
+    int MainOverSubsChoice(int column) const { return column >= 0 && column < 3 ? m_mainOverSubs[column] : -1; }
 
 private:
     CFont m_font;
+    int m_mainOverSubs[3] = {-1, -1, -1};
 };
 
 class CAnswerVisibilityDlg : public CDialog {

@@ -8,7 +8,9 @@
 // letter typed after a cut undone, a paste redone or over selected rows
 // goes (LettersTypedWhereShownOnScreen runs that test on a real display
 // and keeps its pictures), what questions put back show of their answers
-// after the answer display changed, and where a deleted question's redo
+// and where they stand after the answer display or the separate answer
+// sheet's arrangement changed (QuestionsPutBackOnScreen runs that on a
+// real display and keeps its prints), and where a deleted question's redo
 // leaves the caret.
 #include "EditSequence.h"
 #include "HighlightedRows.h"
@@ -18,9 +20,11 @@
 
 #include "editor/resources/DialogIds.h"
 #include "editor/resources/ResourceIds.h"
+#include "editor/ui/CPageSetupSheet.h"
 #include "model/CEditKaiPage.h"
 #include "model/CEditSentence.h"
 #include "model/ProgramFlags.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "tests/support/PdfWords.h"
@@ -44,6 +48,8 @@
 // The file's helpers and tests stand in a namespace of their own: the unity
 // batch it is compiled in holds other test files with helpers of the same
 // names.
+extern int g_nEdition;
+
 namespace moved_questions_tests {
 
 using namespace editor_test;
@@ -356,6 +362,41 @@ protected:
             vako::ui::ClickDlgItem(shown, IDOK);
         });
         Send(ID_ANSWER_VISIBILITY);
+    }
+    // レイアウト > 別紙解答...: the pattern (0 しない, 1 to 3), then OK.
+    void ArrangeAnswerSheets(int pattern)
+    {
+        m_dialogs.QueueStep([pattern](CDialog& shown) {
+            auto& sheet = static_cast<CPageSetupSheet&>(shown);
+            auto* patterns = dynamic_cast<CComboBox*>(sheet.m_fieldPage.GetDlgItem(IDC_PATTERN));
+            ASSERT_NE(patterns, nullptr);
+            patterns->SetCurSel(pattern);
+            vako::ui::ClickDlgItem(shown, IDOK);
+        });
+        Send(ID_SEPARATE_ANSWER_SHEET);
+    }
+    // The words of each page of the worksheet printed, in reading order;
+    // the print is kept in PictureFolder() as keptAs.
+    std::vector<std::string> PrintedPages(const std::string& name, const std::string& keptAs)
+    {
+        std::vector<std::string> pages;
+        const std::string path = PrintToPdf(name);
+        fs::copy_file(path, PictureFolder() / keptAs, fs::copy_options::overwrite_existing);
+        for (const PdfWord& word : PdfWords(path)) {
+            if (word.page < 1)
+                continue;
+            pages.resize(std::max(pages.size(), size_t(word.page)));
+            pages[size_t(word.page - 1)] += word.text + " ";
+        }
+        return pages;
+    }
+    // The caret at the very start of the text of question mainNo (subNo).
+    void CaretInto(LONG mainNo, LONG subNo)
+    {
+        CEditSentence* text = Root().FindSubPart(mainNo, subNo, 1);
+        ASSERT_NE(text, nullptr);
+        ScrollTo(text);
+        Key(Qt::Key_Home);
     }
     // The student's print: the text the worksheet exports, as saved now.
     std::string ExportedText()
@@ -1128,6 +1169,108 @@ TEST_F(MovedQuestions, AQuestionPutBackShowsWhatTheWorksheetShows)
         }
         SetVerticalWriting(FALSE);
     }
+}
+
+// A question put back by undo, redo or paste after the answer display or
+// the separate answer sheet's arrangement changed stands and shows as the
+// worksheet would with that question never gone: on the editor's sample,
+// [1] (the only main question with an answer of its own over its
+// sub-question) deleted, the answer fields alone shown, undone; on the
+// main job's worksheet [7] cut, パターン１, undone; answers and explanations
+// shown, [1] deleted, パターン１, undone; [2](2) deleted, パターン３,
+// undone; [2] cut and pasted, the paste undone, パターン１, the paste
+// redone. Each time its rows, which of them are hidden and the student's
+// print are those of the worksheet opened and given the same display and
+// arrangement; undoing every step keeps them so.
+TEST_F(MovedQuestions, AQuestionPutBackFollowsTheDisplayAndArrangementLastSet)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void()> display; // before the step and on the worksheet compared with; null: none
+        std::function<void()> step;    // the edits that take the question out
+        std::function<void()> change;  // after them, and on the worksheet compared with
+        std::function<void()> putBack;
+    };
+    auto deleteQuestion = [&](LONG mainNo, LONG subNo) {
+        return [=, this] {
+            CaretInto(mainNo, subNo);
+            m_boxes.QueueAnswer(IDYES);
+            Send(subNo == 0 ? ID_DELETE_MAIN_QUESTION : ID_DELETE_SUB_QUESTION);
+        };
+    };
+    auto undo = [&] { Send(ID_EDIT_UNDO); };
+    const Case cases[] = {
+        {"editor sample: [1] 大問削除, fields shown, undone", kMismatchedHeader, nullptr, deleteQuestion(1, 0),
+         [&] { AnswerDisplay(IDC_PRESET_FIELDS); }, undo},
+        {"[7] cut, パターン１, undone", kCourseWorksheet, nullptr,
+         [&] {
+             SelectRows("次の英文を読", "MyWeek");
+             Send(ID_EDIT_CUT);
+         },
+         [&] { ArrangeAnswerSheets(1); }, undo},
+        {"answers shown, [1] 大問削除, パターン１, undone", kCourseWorksheet,
+         [&] { AnswerDisplay(IDC_PRESET_EXPLANATIONS); }, deleteQuestion(1, 0), [&] { ArrangeAnswerSheets(1); },
+         undo},
+        {"[2](2) 小問削除, パターン３, undone", kCourseWorksheet, nullptr, deleteQuestion(2, 2),
+         [&] { ArrangeAnswerSheets(3); }, undo},
+        {"[2] cut, pasted, paste undone, パターン１, paste redone", kCourseWorksheet, nullptr,
+         [&] {
+             DragRows("下線部の発音", "アwatch");
+             Send(ID_EDIT_CUT);
+             Send(ID_EDIT_PASTE);
+             Send(ID_EDIT_UNDO);
+         },
+         [&] { ArrangeAnswerSheets(1); }, [&] { Send(ID_EDIT_REDO); }},
+    };
+    const int edition = g_nEdition;
+    g_nEdition = 101; // the editor's own: an arrangement hides empty parts
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kept = "case-" + std::to_string(++number);
+        StartOnFile(opened_worksheets::ProjectFile(c.file));
+        if (c.display)
+            c.display();
+        c.change();
+        const std::string rows = Rows(), hidden = HiddenRows(), print = ExportedText();
+        const std::vector<std::string> pages = PrintedPages("arranged.pdf", kept + "-never-gone.pdf");
+
+        StartOnFile(opened_worksheets::ProjectFile(c.file));
+        if (c.display)
+            c.display();
+        c.step();
+        c.change();
+        c.putBack();
+        EXPECT_EQ(Rows(), rows) << "put back elsewhere than the worksheet has it";
+        EXPECT_EQ(HiddenRows(), hidden) << "put back showing other parts";
+        EXPECT_TRUE(ExportedText() == print) << "the print holds other text";
+        // Saved, reopened and printed: every page holds the words it holds
+        // with the question never gone (no answer on the question sheet).
+        // Apart from the home folder, which a worksheet opened is copied to.
+        fs::create_directories(m_home / "saved");
+        const std::string saved = (m_home / "saved" / "put-back.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+        fs::copy_file(saved, PictureFolder() / (kept + ".qvp"), fs::copy_options::overwrite_existing);
+        const std::vector<std::string> printed = PrintedPages("put-back.pdf", kept + "-put-back.pdf");
+        View()->UpdateWindow();
+        vako::ui::ProcessPendingEvents();
+        EXPECT_TRUE(Widget()->grab().toImage().save(QString::fromStdString((PictureFolder() / (kept + ".png")).string())));
+        ASSERT_EQ(printed.size(), pages.size()) << "pages printed";
+        for (size_t page = 0; page < pages.size(); ++page)
+            EXPECT_TRUE(printed[page] == pages[page]) << "page " << page + 1 << " prints other words:\n"
+                                                      << printed[page] << "\ninstead of\n" << pages[page];
+        const CEditUndoHistory& history = Document()->GetUndoHistory();
+        for (int left = history.GetCount() - history.GetUndoIndex(); left > 0; --left)
+            Send(ID_EDIT_UNDO);
+        EXPECT_EQ(history.GetUndoIndex(), history.GetCount());
+        EXPECT_EQ(Rows(), rows) << "undone to the opened worksheet";
+        EXPECT_EQ(HiddenRows(), hidden) << "undone to the opened worksheet";
+        StartOnFile(saved);
+        EXPECT_EQ(Rows(), rows) << "reopened";
+        EXPECT_EQ(HiddenRows(), hidden) << "reopened";
+    }
+    g_nEdition = edition;
 }
 
 // Redo of 大問削除 and 小問削除 leaves the caret where the redo of a cut of

@@ -468,7 +468,7 @@ TEST(DeleteQuestions, QuestionsPutBackShowWhatTheWorksheetShowsSinceItsDisplayCh
             history.NoteAnswerDisplayChange();
 
         CEditUndoReplay replay(history);
-        replay.SetPutBackDisplay([&sheet](const std::vector<CEditNode*>& putIn) {
+        replay.SetPutBackDisplay([&sheet](const std::vector<CEditNode*>& putIn, BOOL) {
             sheet.root.RenumberQuestions();
             sheet.root.ShowPartsAsTheWorksheetShows(putIn);
         });
@@ -479,6 +479,186 @@ TEST(DeleteQuestions, QuestionsPutBackShowWhatTheWorksheetShowsSinceItsDisplayCh
         replay.RedoNext();
         replay.UndoNext();
         EXPECT_EQ(Shape(sheet.root), c.shape);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
+namespace {
+
+// Replays put questions back as the editor does: where the arrangement
+// has them now when it changed since the step, numbered, then shown as the
+// worksheet shows.
+void PutBackAsTheEditorDoes(CEditUndoReplay& replay, CEditPrint& root)
+{
+    replay.SetPutBackDisplay([&root](const std::vector<CEditNode*>& putIn, BOOL rearranged) {
+        if (rearranged)
+            root.ArrangeReturnedBlocks(putIn);
+        root.RenumberQuestions();
+        root.ShowPartsAsTheWorksheetShows(putIn);
+    });
+}
+
+} // namespace
+
+// Main question 1 (tag a, its own parts over sub-question 1.1, tag b) is
+// the only main question over sub-questions; main 2 (tag c) has none. 1 is
+// deleted, the display set, 1 put back by undo: its own parts take what
+// the display was last set to for a main question's own over
+// sub-questions, though none such stayed; where the display was set apart
+// question by question, or never set, they keep their own.
+TEST(DeleteQuestions, AKindOfPartNoneStayedToShowTakesTheDisplayLastSet)
+{
+    using Rule = CAnswerDisplaySetting::Rule;
+    using Choice = CAnswerDisplaySetting::Choice;
+    struct Case {
+        const char* name;
+        std::vector<Choice> choices; // the display command's rows; none: never set
+        const char* shape;           // after the undo
+    };
+    // The rows of the worksheet without 1: main 2 alone, a main question
+    // over no sub-question, answers hidden, fields shown; a main question
+    // over sub-questions (a row of 2 had it sub-questions) hidden.
+    const std::vector<Choice> preset = {
+        {kF, false, false}, {kA, false, true}, {kE, false, true}, {kF, true, true}, {kA, true, true}, {kE, true, true}};
+    std::vector<Choice> apart = preset;
+    apart.push_back({kA, true, false});
+    const Case cases[] = {
+        {"never set", {}, "Q1a F1a A1a E1a Q1.1b F1.1b A1.1b E1.1b Q2c F2c A2c- E2c-"},
+        {"fields alone", preset, "Q1a F1a- A1a- E1a- Q1.1b F1.1b A1.1b- E1.1b- Q2c F2c A2c- E2c-"},
+        {"answers over sub-questions set apart", apart, "Q1a F1a- A1a E1a- Q1.1b F1.1b A1.1b- E1.1b- Q2c F2c A2c- E2c-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        auto step = std::make_unique<CEditUndoRecord>();
+        sheet.root.DeleteMainQuestion(1, nullptr, step.get());
+        history.PushUndoRecord(step.release());
+        sheet.root.RenumberQuestions();
+        sheet.root.FindMainPart(1, kA)->m_bHidden = 2;
+        sheet.root.FindMainPart(1, kE)->m_bHidden = 2;
+        EXPECT_EQ(sheet.root.AnswerDisplaySetting().RuleOf(kA, true), Rule::Untold);
+        if (!c.choices.empty() && sheet.root.AnswerDisplaySetting().SetByChoices(c.choices))
+            history.NoteAnswerDisplayChange();
+        CEditUndoReplay replay(history);
+        PutBackAsTheEditorDoes(replay, sheet.root);
+        replay.UndoNext();
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
+// Questions deleted or pasted in one arrangement and put back by undo or
+// redo after the parts were arranged anew: they stand and show as the new
+// arrangement puts and shows every part, as if they had never left
+// (empty parts hidden, a main question's own as its sub-questions'
+// heading); a redo and an undo again give the same. Without a change of
+// arrangement between, the undo gives back exactly what was there.
+TEST(DeleteQuestions, QuestionsPutBackAfterTheArrangementChangedStandWhereItPutsThem)
+{
+    struct Case {
+        const char* name;
+        LONG from, to;                 // the arrangement before and after the step
+        std::function<void(CEditPrint&, CEditUndoRecord*)> act;
+        bool undo;                     // put back by undo, else by redo
+    };
+    auto deleteMain = [](LONG mainNo) {
+        return [mainNo](CEditPrint& root, CEditUndoRecord* step) { root.DeleteMainQuestion(mainNo, nullptr, step); };
+    };
+    auto deleteSub = [](LONG mainNo, LONG subNo) {
+        return [mainNo, subNo](CEditPrint& root, CEditUndoRecord* step) {
+            root.DeleteSubQuestion(mainNo, subNo, nullptr, step);
+        };
+    };
+    // A main question (tag p) pasted after main question 1.
+    auto paste = [](CEditPrint& root, CEditUndoRecord* step) {
+        std::vector<CEditNode*> blocks;
+        for (LONG kind = kQ; kind <= kE; ++kind) {
+            auto* paragraph = new CountedParagraph;
+            paragraph->m_nPartKind = kind;
+            paragraph->m_nMainQuestionNo = 1;
+            paragraph->InitContent();
+            paragraph->InsertChildAt(0, new CEditChar(WCHAR('p')));
+            blocks.push_back(paragraph);
+        }
+        root.InsertWholeQuestions(blocks, root.FindMainPart(1, kE), FALSE, nullptr, step);
+    };
+    std::vector<Case> cases;
+    for (LONG to : {1, 2, 3}) {
+        cases.push_back({"main 1 deleted in the plain order", 0, to, deleteMain(1), true});
+        cases.push_back({"main 2 deleted in the plain order", 0, to, deleteMain(2), true});
+        cases.push_back({"main 3 deleted in the plain order", 0, to, deleteMain(3), true});
+        cases.push_back({"sub 2.2 deleted in the plain order", 0, to, deleteSub(2, 2), true});
+        cases.push_back({"a paste redone", 0, to, paste, false});
+    }
+    for (LONG from : {1, 3}) {
+        cases.push_back({"main 2 deleted in a pattern, put back in the plain order", from, 0, deleteMain(2), true});
+        cases.push_back({"sub 2.1 deleted in a pattern, put back in another", from, 4 - from, deleteSub(2, 1), true});
+    }
+    // Empty parts, which the arrangement hides: 2's own answer field and
+    // 3's explanation.
+    auto build = [](Worksheet& sheet) {
+        for (auto [mainNo, subNo, tag] :
+             {std::tuple{1, 0, 'a'}, {2, 0, 'b'}, {2, 1, 'c'}, {2, 2, 'd'}, {3, 0, 'e'}}) {
+            for (LONG kind = kQ; kind <= kE; ++kind) {
+                const bool empty = (mainNo == 2 && subNo == 0 && kind == kF) || (mainNo == 3 && kind == kE);
+                sheet.Part(kind, mainNo, subNo, empty ? 0 : tag);
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", arranged " + std::to_string(c.from) + " then " + std::to_string(c.to));
+        // What the arrangement gives the worksheet with and without the step.
+        Worksheet whole, without;
+        build(whole);
+        build(without);
+        whole.root.ArrangeParts(c.from, TRUE);
+        without.root.ArrangeParts(c.from, TRUE);
+        c.act(without.root, nullptr);
+        without.root.RenumberQuestions();
+        whole.root.ArrangeParts(c.to, TRUE);
+        without.root.ArrangeParts(c.to, TRUE);
+        const std::string putBack = Shape(c.undo ? whole.root : without.root);
+        const std::string takenOut = Shape(c.undo ? without.root : whole.root);
+
+        Worksheet sheet;
+        build(sheet);
+        sheet.root.ArrangeParts(c.from, TRUE);
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        const std::string before = Shape(sheet.root);
+        auto step = std::make_unique<CEditUndoRecord>();
+        c.act(sheet.root, step.get());
+        sheet.root.RenumberQuestions();
+        history.PushUndoRecord(step.release());
+        const std::string after = Shape(sheet.root);
+        CEditUndoReplay replay(history);
+        PutBackAsTheEditorDoes(replay, sheet.root);
+        {
+            // No change between: exactly what was there.
+            replay.UndoNext();
+            sheet.root.RenumberQuestions();
+            EXPECT_EQ(Shape(sheet.root), before);
+            replay.RedoNext();
+            sheet.root.RenumberQuestions();
+            EXPECT_EQ(Shape(sheet.root), after);
+        }
+        if (!c.undo) {
+            replay.UndoNext();
+            sheet.root.RenumberQuestions();
+        }
+        sheet.root.ArrangeParts(c.to, TRUE);
+        history.NoteArrangementChange();
+        for (int round = 0; round < 2; ++round) {
+            c.undo ? replay.UndoNext() : replay.RedoNext();
+            EXPECT_EQ(Shape(sheet.root), putBack) << "round " << round;
+            c.undo ? replay.RedoNext() : replay.UndoNext();
+            sheet.root.RenumberQuestions();
+            EXPECT_EQ(Shape(sheet.root), takenOut) << "round " << round;
+        }
         history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
     }
 }
