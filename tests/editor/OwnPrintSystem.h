@@ -90,18 +90,32 @@ public:
     void Hang() const { kill(m_pid, SIGSTOP); }
     void Resume() const { kill(m_pid, SIGCONT); }
 
+    // Ends the scheduler for certain: asked to end, then killed when it
+    // has not ended within the wait (a busy machine may keep it that
+    // long), so that it never outlives its test holding files of it.
     void Stop()
     {
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGTERM);
         Resume();
-        for (int i = 0; i < 100 && Alive(m_pid); ++i)
-            usleep(50000);
+        if (!EndsWithin(m_pid, 100)) {
+            kill(m_pid, SIGKILL);
+            Resume();
+            EndsWithin(m_pid, 200);
+        }
         m_pid = 0;
     }
 
 private:
+    // Waits up to steps × 50 ms for the process to end.
+    static bool EndsWithin(int pid, int steps)
+    {
+        for (int i = 0; i < steps && Alive(pid); ++i)
+            usleep(50000);
+        return !Alive(pid);
+    }
+
     // The scheduler is not this process's child: once it has ended it may
     // wait a while for whoever adopted it to take its exit status.
     static bool Alive(int pid)

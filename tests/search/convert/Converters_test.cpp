@@ -16,10 +16,30 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
 
+#include <set>
+#include <vector>
+
 namespace {
+
+// The names held by each folder of the teacher's in folder, whatever its
+// own name.
+std::vector<std::set<std::string>> TeachersFoldersIn(const std::filesystem::path& folder)
+{
+    std::vector<std::set<std::string>> held;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        held.emplace_back();
+        for (const auto& inside : std::filesystem::directory_iterator(entry.path()))
+            held.back().insert(inside.path().filename().string());
+    }
+    return held;
+}
 
 class FixedAssist : public QvpConvertAssistForProduct {
 public:
@@ -337,8 +357,11 @@ TEST_F(Converters, TheHtmlLibraryNeverWritesThroughANameSwappedWhileItSaves)
     ASSERT_TRUE(html.Init());
     // The teacher's own files under the names the page's pictures take.
     ASSERT_TRUE(html.Convert(source.c_str(), (docs / "out.htm").c_str())) << html.GetFailure().str();
-    for (const auto& entry : fs::directory_iterator(docs / "out.files"))
+    std::set<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(docs / "out.files")) {
+        pictures.insert(entry.path().filename().string());
         Write((docs / entry.path().filename()).string(), "the teacher's document");
+    }
     fs::remove_all(docs / "out.files");
     fs::remove(docs / "out.htm");
 
@@ -368,8 +391,11 @@ TEST_F(Converters, TheHtmlLibraryNeverWritesThroughANameSwappedWhileItSaves)
             if (written) {
                 ASSERT_EQ(::lstat((shared / "out.htm").c_str(), &page), 0);
                 EXPECT_TRUE(S_ISREG(page.st_mode) && page.st_uid == ::geteuid());
-                ASSERT_EQ(::lstat((shared / "out.files").c_str(), &page), 0);
-                EXPECT_TRUE(S_ISDIR(page.st_mode) && page.st_uid == ::geteuid());
+                // The folder's owner may rename the finished picture folder
+                // and put a link in its place once the save is over: the
+                // save answers for the folder it made, under whatever name
+                // it now has, holding every picture.
+                EXPECT_EQ(TeachersFoldersIn(shared), std::vector<std::set<std::string>>{pictures});
             } else {
                 const std::string failure = html.GetFailure().str();
                 const bool said = failure.find("ほかのユーザーによって別のもの（リンクなど）に置き換えられた") !=
