@@ -813,11 +813,20 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
 
     const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(data);
     const std::string picture = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(pictureName);
+    // The exporter's own copy of a worksheet is no place the teacher knows:
+    // a failure names the object as the page has it.
+    const std::string named = m_bDelete ? PartOfPage("埋め込みオブジェクト", Utf16ToAnsiPath(data))
+                                        : Utf8ToAnsiPath(source);
     CFile file;
     CTovikCntrItem item;
-    if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary | CFile::typeDocumentPart) ||
-        !item.LoadFromFile(file)) {
-        Fail("埋め込みオブジェクトを読み込めませんでした。", Utf8ToAnsiPath(source));
+    errno = 0;
+    const bool opened = file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary | CFile::typeDocumentPart);
+    // An object without data (its file empty) is saved into the exporter's
+    // copy with no file: it is drawn, as every other way draws it, as its
+    // frame.
+    const bool withoutData = !opened && m_bDelete && errno == ENOENT;
+    if (!withoutData && (!opened || !item.LoadFromFile(file))) {
+        Fail("埋め込みオブジェクトを読み込めませんでした。", named);
         return;
     }
     file.Close();
@@ -830,7 +839,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     if (screen)
         ReleaseDC(nullptr, screen);
     if (!made) {
-        Fail("埋め込みオブジェクトの画像を作成できませんでした。", Utf8ToAnsiPath(source));
+        Fail("埋め込みオブジェクトの画像を作成できませんでした。", named);
         return;
     }
     CBitmap* previous = dc.SelectObject(&bitmap);
