@@ -819,13 +819,8 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
                                         : Utf8ToAnsiPath(source);
     CFile file;
     CTovikCntrItem item;
-    errno = 0;
-    const bool opened = file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary | CFile::typeDocumentPart);
-    // An object without data (its file empty) is saved into the exporter's
-    // copy with no file: it is drawn, as every other way draws it, as its
-    // frame.
-    const bool withoutData = !opened && m_bDelete && errno == ENOENT;
-    if (!withoutData && (!opened || !item.LoadFromFile(file))) {
+    if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary | CFile::typeDocumentPart) ||
+        !item.LoadFromFile(file)) {
         Fail("埋め込みオブジェクトを読み込めませんでした。", named);
         return;
     }
