@@ -40,7 +40,9 @@ BOOL CFile::OpenUtf8(const std::string& path, UINT openFlags)
     }
     // A file opened to be read is read only when it is a regular file: a
     // FIFO put under its name would hold the open for ever.
-    m_file = write ? std::fopen(path.c_str(), mode) : vako::OpenRegularFileStream(path);
+    m_file = write                             ? std::fopen(path.c_str(), mode)
+             : (openFlags & typeDocumentPart) ? vako::OpenDocumentPartStream(path)
+                                              : vako::OpenRegularFileStream(path);
     if (!m_file)
         return FALSE;
     m_path = path;

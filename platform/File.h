@@ -19,6 +19,10 @@ public:
         modeNoTruncate = 0x2000,
         modeCreate = 0x1000,
         typeBinary = 0x8000,
+        // Read as a file a document names beside itself
+        // (vako::OpenDocumentPart): through no link another user may
+        // change.
+        typeDocumentPart = 0x100000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 

@@ -17,7 +17,7 @@ CPictureCodec* s_codec = &s_noCodec;
 
 bool CPictureCodec::Load(const std::string& path, PictureFileData& picture)
 {
-    const std::optional<std::string> bytes = vako::ReadRegularFile(path, kMaxPictureFileBytes);
+    const std::optional<std::string> bytes = vako::ReadDocumentPart(path, kMaxPictureFileBytes);
     return bytes && Decode(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size(), picture);
 }
 

@@ -47,7 +47,9 @@ public:
     // Reads the file at a UTF-8 path: opened once without waiting and read
     // only when it is a regular file of at most kMaxPictureFileBytes, then
     // decoded from its bytes. False at once for a folder, a FIFO, a socket
-    // or a device, as for a file that cannot be read or decoded.
+    // or a device, as for a file that cannot be read or decoded, and for
+    // one reached through a link another user may change (a picture is
+    // named by the document beside it: vako::OpenDocumentPart).
     virtual bool Load(const std::string& path, PictureFileData& picture);
     // Decodes a picture file's size bytes. The bitmap keeps the picture's
     // depth: a two-colour picture gives 1 bit per pixel, a picture with a

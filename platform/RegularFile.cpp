@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/SteadyPath.h"
+
 #include <cerrno>
 #include <cstdint>
 
@@ -15,12 +17,19 @@ namespace {
 // of a FIFO would wait for a writer for ever. What no open can read (a
 // socket, a device without its driver) is told as something other than a
 // regular file, not by the open's own number.
-int OpenWithoutWaiting(const std::string& path, int flags)
+constexpr int kReadWithoutWaiting = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// An open's failure as this file's functions tell it.
+int Told(int fd)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
     if (fd < 0 && (errno == ENXIO || errno == ENODEV))
         errno = EINVAL;
     return fd;
+}
+
+int OpenWithoutWaiting(const std::string& path, int flags)
+{
+    return Told(::open(path.c_str(), kReadWithoutWaiting | flags));
 }
 
 // Keeps fd when error is 0; closes it and gives -1 with errno set
@@ -34,20 +43,17 @@ int KeptUnless(int fd, int error)
     return -1;
 }
 
-} // namespace
-
-int OpenRegularFile(const std::string& path, bool followLink)
+// Keeps fd when it holds a regular file.
+int KeptIfRegular(int fd)
 {
-    const int fd = OpenWithoutWaiting(path, followLink ? 0 : O_NOFOLLOW);
     if (fd < 0)
         return -1;
     struct stat info {};
     return KeptUnless(fd, ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL);
 }
 
-std::FILE* OpenRegularFileStream(const std::string& path)
+std::FILE* StreamOf(int fd)
 {
-    const int fd = OpenRegularFile(path);
     std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (fd >= 0 && !file) {
         const int error = errno;
@@ -57,22 +63,10 @@ std::FILE* OpenRegularFileStream(const std::string& path)
     return file;
 }
 
-int OpenDocumentForReading(const std::string& path)
+// The whole content of the file open at fd (closed here), as
+// ReadRegularFile gives it.
+std::optional<std::string> ReadOpened(int fd, std::size_t limit, int* error)
 {
-    const int fd = OpenWithoutWaiting(path, 0);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    return KeptUnless(fd, ::fstat(fd, &info) != 0 ? errno
-                          : S_ISDIR(info.st_mode)  ? EISDIR
-                          : !S_ISREG(info.st_mode) ? EINVAL
-                          : info.st_size == 0      ? ENODATA
-                                                   : 0);
-}
-
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error, bool followLink)
-{
-    int fd = OpenRegularFile(path, followLink);
     int failure = fd < 0 ? errno : 0;
     std::optional<std::string> content;
     struct stat info {};
@@ -97,6 +91,51 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     if (error)
         *error = failure;
     return content;
+}
+
+} // namespace
+
+int OpenRegularFile(const std::string& path, bool followLink)
+{
+    return KeptIfRegular(OpenWithoutWaiting(path, followLink ? 0 : O_NOFOLLOW));
+}
+
+std::FILE* OpenRegularFileStream(const std::string& path)
+{
+    return StreamOf(OpenRegularFile(path));
+}
+
+int OpenDocumentPart(const std::string& path)
+{
+    return KeptIfRegular(Told(OpenThroughSteadyLinks(path, kReadWithoutWaiting)));
+}
+
+std::FILE* OpenDocumentPartStream(const std::string& path)
+{
+    return StreamOf(OpenDocumentPart(path));
+}
+
+int OpenDocumentForReading(const std::string& path)
+{
+    const int fd = OpenWithoutWaiting(path, 0);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    return KeptUnless(fd, ::fstat(fd, &info) != 0 ? errno
+                          : S_ISDIR(info.st_mode)  ? EISDIR
+                          : !S_ISREG(info.st_mode) ? EINVAL
+                          : info.st_size == 0      ? ENODATA
+                                                   : 0);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error, bool followLink)
+{
+    return ReadOpened(OpenRegularFile(path, followLink), limit, error);
+}
+
+std::optional<std::string> ReadDocumentPart(const std::string& path, std::size_t limit, int* error)
+{
+    return ReadOpened(OpenDocumentPart(path), limit, error);
 }
 
 } // namespace vako

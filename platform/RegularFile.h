@@ -21,6 +21,19 @@ int OpenRegularFile(const std::string& path, bool followLink = true);
 // OpenRegularFile as a stream for reading ("rb"); null with errno set.
 std::FILE* OpenRegularFileStream(const std::string& path);
 
+// OpenRegularFile for a file a document names beside itself (a
+// worksheet's pictures and object data, a question's pictures in a
+// bank): in a folder another user may change, that user could have put
+// a link under the name to a file of the user's, which would then be
+// copied into what is written beside the document. So a link on the way
+// is followed only where nobody else could have put it or point it
+// elsewhere (OpenThroughSteadyLinks); any other link refuses the file
+// with EACCES. Other users' regular files and folders are read as before.
+int OpenDocumentPart(const std::string& path);
+
+// OpenDocumentPart as a stream for reading ("rb"); null with errno set.
+std::FILE* OpenDocumentPartStream(const std::string& path);
+
 // Opens path for reading as a document the user named: a regular file
 // that holds something, found without waiting on whatever else stands
 // there. Returns the descriptor, or -1 with errno set: EISDIR for a folder,
@@ -33,5 +46,8 @@ int OpenDocumentForReading(const std::string& path);
 // OpenRegularFile gives it; EFBIG for a larger file).
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int* error = nullptr,
                                            bool followLink = true);
+
+// ReadRegularFile of a file opened by OpenDocumentPart.
+std::optional<std::string> ReadDocumentPart(const std::string& path, std::size_t limit, int* error = nullptr);
 
 } // namespace vako

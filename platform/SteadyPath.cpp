@@ -93,7 +93,63 @@ public:
         }
     }
 
+    int OpenThroughSteadyLinks(const std::string& path, int flags)
+    {
+        if (!m_rootKnown || path.empty())
+            return Failed(ENOENT);
+        if (path[0] != '/' && !MoveTo(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)))
+            return -1;
+        std::deque<std::string> names;
+        PrependNames(path, names);
+        int linksFollowed = 0;
+        for (;;) {
+            if (names.empty())
+                return ::openat(m_folder, ".", flags | O_CLOEXEC);
+            const std::string name = names.front();
+            names.pop_front();
+            if (names.empty()) {
+                const int file = ::openat(m_folder, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+                // ELOOP: a link at the end, judged as any other link.
+                if (file >= 0 || errno != ELOOP)
+                    return file;
+            }
+            const int entry = ::openat(m_folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            struct stat info {};
+            if (entry < 0 || ::fstat(entry, &info) != 0) {
+                const int cause = errno;
+                Close(entry);
+                return Failed(cause);
+            }
+            if (!S_ISLNK(info.st_mode)) {
+                if (names.empty()) {
+                    // A link at the end a moment ago, something else now.
+                    Close(entry);
+                    return Failed(ELOOP);
+                }
+                if (!MoveTo(entry))
+                    return -1;
+                continue;
+            }
+            const std::string target = LinkTarget(entry);
+            Close(entry);
+            if (!IsUsersOrSystems(info) || !IsSteadyHere())
+                return Failed(EACCES);
+            if (++linksFollowed > kMostLinksFollowed)
+                return Failed(ELOOP);
+            if (target.empty())
+                return Failed(ENOENT);
+            PrependNames(target, names);
+            if (target[0] == '/' && !MoveTo(OpenRoot()))
+                return -1;
+        }
+    }
+
 private:
+    static int Failed(int error)
+    {
+        errno = error;
+        return -1;
+    }
     static int OpenRoot() { return ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC); }
     static void Close(int fd)
     {
@@ -124,6 +180,11 @@ private:
 };
 
 } // namespace steady_path
+
+int OpenThroughSteadyLinks(const std::string& path, int flags)
+{
+    return steady_path::PathWalk().OpenThroughSteadyLinks(path, flags);
+}
 
 bool IsSteadyPath(const std::string& path)
 {

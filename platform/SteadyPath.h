@@ -19,4 +19,14 @@ namespace vako {
 // root folder itself is not judged: every path lies under it.
 bool IsSteadyPath(const std::string& path);
 
+// Opens path (absolute, or from the current folder) with open's flags and
+// O_NOFOLLOW, walking it one name at a time as the kernel would, but
+// following a link only where no other user could have put it there or
+// point it elsewhere: a link of the user's own or the system's in a folder
+// nobody else may move entries in. Folders and files of other users are
+// passed through as the kernel passes them; any other link refuses the
+// path. Returns the descriptor, or -1 with errno set (EACCES for a refused
+// link, as a folder closed to the user refuses it).
+int OpenThroughSteadyLinks(const std::string& path, int flags);
+
 } // namespace vako

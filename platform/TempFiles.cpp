@@ -675,9 +675,11 @@ bool RemoveTree(const std::string& pathUtf8)
     return ::rmdir(pathUtf8.c_str()) == 0 && ok;
 }
 
-bool CopyFileInto(const std::string& from, int out)
+namespace {
+
+// Copies what the descriptor in holds into out, and closes in.
+bool CopyOpenedInto(int in, int out)
 {
-    const int in = OpenRegularFile(from);
     if (in < 0)
         return false;
     bool ok = true;
@@ -704,12 +706,39 @@ bool CopyFileInto(const std::string& from, int out)
     return ok;
 }
 
+} // namespace
+
+bool CopyFileInto(const std::string& from, int out)
+{
+    return CopyOpenedInto(OpenRegularFile(from), out);
+}
+
+bool CopyDocumentPartInto(const std::string& from, int out)
+{
+    return CopyOpenedInto(OpenDocumentPart(from), out);
+}
+
 bool CopyFileContents(const std::string& from, const std::string& to)
 {
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0)
         return false;
     const bool ok = CopyFileInto(from, out);
+    return ::close(out) == 0 && ok;
+}
+
+bool CopyDocumentPartContents(const std::string& from, const std::string& to)
+{
+    // Opened first: nothing is made for a part that cannot be had.
+    const int in = OpenDocumentPart(from);
+    if (in < 0)
+        return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    const bool ok = CopyOpenedInto(in, out);
     return ::close(out) == 0 && ok;
 }
 

@@ -246,6 +246,11 @@ bool CopyFileContents(const std::string& fromUtf8, const std::string& toUtf8);
 // Copies a file's bytes into a file open for writing; false at once when
 // the file to copy is not a regular file.
 bool CopyFileInto(const std::string& fromUtf8, int toDescriptor);
+// CopyFileContents and CopyFileInto of a file a document names beside
+// itself, opened by OpenDocumentPart (no link another user may change is
+// followed to it).
+bool CopyDocumentPartContents(const std::string& fromUtf8, const std::string& toUtf8);
+bool CopyDocumentPartInto(const std::string& fromUtf8, int toDescriptor);
 
 // Copies a file's bytes into a new file that takes the path's place when
 // complete (CStagedFile): whatever stood there, a link too, is replaced,

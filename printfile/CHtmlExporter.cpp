@@ -13,6 +13,7 @@
 #include "platform/File.h"
 #include "platform/GdiObject.h"
 #include "platform/PathParts.h"
+#include "platform/RegularFile.h"
 #include "platform/SlashPaths.h"
 #include "platform/TempFiles.h"
 #include "platform/qt/QtDevices.h"
@@ -683,7 +684,7 @@ bool CHtmlExporter::CopyPicture(const std::u16string& name, const IXMLDOMNodePtr
     // failure is the copy's.
     const auto copyInto = [&](const std::string& staged) {
         const int out = ::open(staged.c_str(), O_WRONLY | O_CLOEXEC);
-        const bool copied = out >= 0 && vako::CopyFileInto(source, out);
+        const bool copied = out >= 0 && vako::CopyDocumentPartInto(source, out);
         const int cause = errno;
         if (out >= 0)
             ::close(out);
@@ -704,9 +705,24 @@ bool CHtmlExporter::IsMissingPicture(const std::u16string& name) const
         return true;
     if (!IsBareFileName(name))
         return false;
-    struct stat info {};
+    // A picture reached through a link another user may change is left out
+    // as a missing one: that user chose where the link leads.
     const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(name);
-    return ::stat(source.c_str(), &info) != 0 && errno == ENOENT;
+    const int part = vako::OpenDocumentPart(source);
+    if (part >= 0) {
+        ::close(part);
+        return false;
+    }
+    if (errno == ENOENT)
+        return true;
+    if (errno != EACCES)
+        return false;
+    // Refused, though the file itself could be read: the link was refused.
+    const int followed = vako::OpenRegularFile(source);
+    if (followed < 0)
+        return false;
+    ::close(followed);
+    return true;
 }
 
 SIZE CHtmlExporter::PixelSize(const std::u16string& name) const
@@ -797,10 +813,15 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
 
     const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(data);
     const std::string picture = AnsiToUtf8(m_strFolder.str()) + "/" + Utf16ToUtf8(pictureName);
+    // The exporter's own copy of a worksheet is no place the teacher knows:
+    // a failure names the object as the page has it.
+    const std::string named = m_bDelete ? PartOfPage("埋め込みオブジェクト", Utf16ToAnsiPath(data))
+                                        : Utf8ToAnsiPath(source);
     CFile file;
     CTovikCntrItem item;
-    if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary) || !item.LoadFromFile(file)) {
-        Fail("埋め込みオブジェクトを読み込めませんでした。", Utf8ToAnsiPath(source));
+    if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary | CFile::typeDocumentPart) ||
+        !item.LoadFromFile(file)) {
+        Fail("埋め込みオブジェクトを読み込めませんでした。", named);
         return;
     }
     file.Close();
@@ -813,7 +834,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     if (screen)
         ReleaseDC(nullptr, screen);
     if (!made) {
-        Fail("埋め込みオブジェクトの画像を作成できませんでした。", Utf8ToAnsiPath(source));
+        Fail("埋め込みオブジェクトの画像を作成できませんでした。", named);
         return;
     }
     CBitmap* previous = dc.SelectObject(&bitmap);

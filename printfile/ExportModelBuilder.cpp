@@ -434,8 +434,10 @@ void CExportModelBuilder::AddObject(CEditNode* node, CQVXMLNode* block)
     const CString name = SideFileName(++m_nObjects, "bin");
     element.m_strData = name;
     AddForeign(block, data.release());
+    // An object without data keeps its file, empty: read back, and by the
+    // exports, it is drawn as its frame, as it was before the save.
     const CTovikCntrItem* item = object.GetClientItem();
-    if (!item || item->IsEmpty())
+    if (!item)
         return;
     const CString path = m_root.GetDrive() + m_root.GetDirectory() + name;
     CFile file;

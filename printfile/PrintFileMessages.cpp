@@ -5,6 +5,8 @@
 #include "platform/xml/IXMLDOMParseError.h"
 #include "platform/xml/ParseErrorCause.h"
 
+#include <cerrno>
+
 const char* const kApplicationTitle = "ソルヴァロ　英語 - 問題作成エディタ";
 
 CString FormatXmlErrorMessage(const char* format, const IXMLDOMParseError& error)
@@ -35,6 +37,13 @@ CString FileErrorMessageText(const CFileException& error, const CString& path)
         text.Format("%s にアクセスできません。", static_cast<const char*>(path));
         break;
     default:
+        // The readers tell a folder, a FIFO, a socket or a device in the
+        // file's place by EINVAL, as for the worksheet itself.
+        if (error.m_lOsError == EINVAL) {
+            text.Format("%s は通常のファイルではありません（名前付きパイプや装置などです）。",
+                        static_cast<const char*>(path));
+            break;
+        }
         text.Format("%s の読み込み中に予期しないエラーが発生しました。", static_cast<const char*>(path));
         break;
     }

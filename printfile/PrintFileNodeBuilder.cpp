@@ -622,7 +622,7 @@ void CPrintFileNodeBuilder::BuildObject(const CQVXMLNode* element, CEditNode* ta
     bool read = false;
     if (!path.IsEmpty()) {
         errno = 0;
-        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary | CFile::typeDocumentPart))
             error = CFileException(CFileException::CauseFromErrno(errno), errno, static_cast<const char*>(path));
         else if (!item->LoadFromFile(file))
             error = CFileException(CFileException::hardIO, 0, static_cast<const char*>(path));

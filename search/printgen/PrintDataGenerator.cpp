@@ -253,12 +253,10 @@ BOOL CPrintDataGeneratorBase::CopySideFiles(int key, int sequence, BOOL onDisc)
         for (int n = 1;; ++n) {
             char name[64];
             std::snprintf(name, sizeof name, "%d-%d-%02d.%s", key, sequence, n, extension);
-            std::error_code error;
-            fs::copy_file(from + name, to + name, fs::copy_options::overwrite_existing, error);
-            if (error)
+            // The bank's folder may be a shared one: a link there that another
+            // user could have put is not followed.
+            if (!vako::CopyDocumentPartContents(from + name, to + name))
                 break;
-            // A copy from a disc is read-only: the editor may rewrite it.
-            fs::permissions(to + name, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
             m_copiedFiles.push_back(name);
             if (IsPreviewMode() || IsConversionMode()) {
                 CString copy(Utf8ToAnsiPath(to + name).c_str());
@@ -565,9 +563,8 @@ BOOL CPrintDataGenerator::CopyCarriedSideFiles(const CString& printPath)
         // along; a link there is not followed.
         if (!fs::is_regular_file(fs::symlink_status(from / name, error)))
             continue;
-        if (!fs::copy_file(from / name, to / name, fs::copy_options::none, error))
+        if (!vako::CopyDocumentPartContents((from / name).string(), (to / name).string()))
             return FALSE;
-        fs::permissions(to / name, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
         AddCopiedSideFile(name);
     }
     return TRUE;

@@ -157,4 +157,25 @@ TEST_F(HtmlPictureFolder, AFolderUnderAPicturesNameStopsTheSaveAndLeavesTheOldPi
         << said;
 }
 
+// An object whose data file is empty (0 bytes) is drawn as its frame, as
+// the print and the documents draw it: the page is written with the
+// object's picture, and no box names the exporter's work copy.
+TEST_F(HtmlPictureFolder, AnObjectWithAnEmptyFileIsWrittenAsItsFrame)
+{
+    const fs::path samples = fs::path(opened_worksheets::ProjectFile("samples/prints/editor.qvp")).parent_path();
+    const fs::path in = m_home / "in";
+    fs::create_directories(in);
+    for (const char* name : {"editor.qvp", "editor-01.png", "editor-02.png"})
+        fs::copy_file(samples / name, in / name);
+    std::ofstream(in / "editor-01.bin", std::ios::binary).flush();
+    StartOnCopy((in / "editor.qvp").string());
+    const fs::path page = m_home / "own" / "out.htm";
+    fs::create_directories(page.parent_path());
+
+    EXPECT_TRUE(AsHtml(*Document(), page.string())) << Said();
+    EXPECT_TRUE(fs::is_regular_file(page));
+    EXPECT_TRUE(fs::is_regular_file(page.parent_path() / "out.files" / "out-01o.png"));
+    EXPECT_EQ(Said().find("vako-"), std::string::npos) << Said();
+}
+
 } // namespace html_picture_folder_tests

@@ -46,6 +46,28 @@ inline const std::string& SupportFolder()
 
 inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+// Whether a process runs. The scheduler is not this process's child: once
+// it has ended it may wait a while for whoever adopted it to take its exit
+// status.
+inline bool ProcessAlive(int pid)
+{
+    if (kill(pid, 0) != 0)
+        return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+}
+
+// Waits up to steps × 50 ms for the process to end.
+inline bool EndsWithin(int pid, int steps)
+{
+    for (int i = 0; i < steps && ProcessAlive(pid); ++i)
+        usleep(50000);
+    return !ProcessAlive(pid);
+}
+
 // A scheduler of the test's own in folder, reached through CUPS_SERVER by
 // this process and its children.
 class PrivateScheduler {
@@ -55,7 +77,8 @@ public:
         const std::string& support = SupportFolder();
         const std::string pid = ShellOutput("bash -c " + Quoted("source " + support + "/WaitFor.sh && source " +
                                                                 support + "/PrivateCups.sh && start_private_cups " +
-                                                                folder.string() + " >&2 && echo $private_cups_pid"));
+                                                                folder.string() + " " + std::to_string(getpid()) +
+                                                                " >&2 && echo $private_cups_pid"));
         m_pid = std::atoi(pid.c_str());
         m_socket = (folder / "cups.sock").string();
         setenv("CUPS_SERVER", m_socket.c_str(), 1);
@@ -90,31 +113,24 @@ public:
     void Hang() const { kill(m_pid, SIGSTOP); }
     void Resume() const { kill(m_pid, SIGCONT); }
 
+    // Ends the scheduler for certain: asked to end, then killed when it
+    // has not ended within the wait (a busy machine may keep it that
+    // long), so that it never outlives its test holding files of it.
     void Stop()
     {
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGTERM);
         Resume();
-        for (int i = 0; i < 100 && Alive(m_pid); ++i)
-            usleep(50000);
+        if (!EndsWithin(m_pid, 100)) {
+            kill(m_pid, SIGKILL);
+            Resume();
+            EndsWithin(m_pid, 200);
+        }
         m_pid = 0;
     }
 
 private:
-    // The scheduler is not this process's child: once it has ended it may
-    // wait a while for whoever adopted it to take its exit status.
-    static bool Alive(int pid)
-    {
-        if (kill(pid, 0) != 0)
-            return false;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const size_t end = line.rfind(')');
-        return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
-    }
-
     fs::path m_folder;
     std::string m_socket;
     int m_pid = 0;

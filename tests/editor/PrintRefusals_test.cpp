@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,34 @@ TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
         }
         m_scheduler->Run("cancel -a -x EDGES; lpadmin -x EDGES");
     }
+}
+
+// A test's scheduler never outlives it: killed with the test that owns it
+// (a test past its time-out runs no destructor), and stopped at once when
+// the test ends while it hangs.
+TEST(PrivateSchedulerLifetime, EndsWithItsOwnerAndWhenStoppedHung)
+{
+    if (!std::filesystem::exists("/usr/sbin/cupsd"))
+        GTEST_SKIP() << "CUPS is not installed";
+    char pattern[] = "/tmp/vako-print-lifetime-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path root = pattern;
+    const std::string support = own_print_system::SupportFolder();
+    const std::string script = "set -e; source " + support + "/WaitFor.sh; source " + support + "/PrivateCups.sh; " +
+                               "sleep 600 </dev/null >/dev/null 2>&1 & owner=$!; " + "start_private_cups " +
+                               (root / "owned").string() + " $owner >&2; owned=$private_cups_pid; " +
+                               "start_private_cups " + (root / "hung").string() + " >&2; hung=$private_cups_pid; " +
+                               "kill -STOP $hung; kill $owner; stop_private_cups; echo $owned $hung";
+    std::istringstream pids(ShellOutput("bash -c " + own_print_system::Quoted(script)));
+    int owned = 0;
+    int hung = 0;
+    pids >> owned >> hung;
+    ASSERT_GT(owned, 0);
+    ASSERT_GT(hung, 0);
+    EXPECT_FALSE(own_print_system::ProcessAlive(hung)) << "a hung scheduler outlived its stop";
+    EXPECT_TRUE(own_print_system::EndsWithin(owned, 200)) << "a scheduler outlived the test that owned it";
+    kill(owned, SIGKILL);
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

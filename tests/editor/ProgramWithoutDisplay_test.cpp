@@ -332,6 +332,12 @@ TEST_F(ProgramWithoutDisplay, APictureOrObjectThatIsNoFileToReadIsLeftOutAtOnce)
     const ChildOutcome picture = run("editor-02.png", folder, runs.front());
     EXPECT_NE(picture.standardError.find("vako: 画像「editor-02.png」を読み込めないため、省きました。"), std::string::npos)
         << picture.standardError;
+    // An object's data file is said to be no regular file, as the worksheet
+    // itself would be.
+    const ChildOutcome object = run("editor-01.bin", folder, runs.front());
+    EXPECT_NE(object.standardError.find("editor-01.bin は通常のファイルではありません（名前付きパイプや装置などです）。"),
+              std::string::npos)
+        << object.standardError;
 }
 
 } // namespace

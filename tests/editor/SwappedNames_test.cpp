@@ -17,6 +17,7 @@
 #include "tests/support/EntriesMade.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/NameSwapper.h"
+#include "tests/support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,20 @@ const struct Conversion {
     const char* name;
     int partsLeftOut;
 } kConversions[] = {{"-wq", "out.docx", 11}, {"-tq", "out.odt", 21}};
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The pictures a Word or Ichitaro document holds.
+int PicturesIn(const fs::path& document)
+{
+    const ChildOutcome listed = RunChild(
+        "/bin/sh", {"-c", "unzip -Z1 \"$0\" | grep -cE '^(word/media|Pictures)/.' >&2", document.string()}, {});
+    return std::atoi(listed.standardError.c_str());
+}
 
 class SwappedNames : public ViewCommands {
 protected:
@@ -181,6 +197,64 @@ TEST_F(SwappedNames, TheCommandLineConversionsNeverWriteThroughASwappedName)
             EXPECT_EQ(FolderSnapshot(m_private), teachers);
             ExpectWholeOrTold(written, m_shared / conversion.name, outcome.standardError);
         }
+    }
+}
+
+// A worksheet in nobody's shared folder whose second picture is nobody's
+// link to the teacher's private picture (0600 in a 0700 folder): nobody
+// chose where it leads, so the window and the conversions leave the
+// picture out as one that cannot be read, and nothing of it reaches what
+// they write beside the worksheet. The same picture as nobody's own file
+// there is read (a colleague's worksheet opens whole).
+TEST_F(SwappedNames, APictureThatIsAnotherUsersLinkIsLeftOut)
+{
+    const fs::path sample = opened_worksheets::ProjectFile("samples/prints/editor.qvp");
+    const fs::path secret = m_private / "secret.png";
+    fs::copy_file(sample.parent_path() / "editor-02.png", secret);
+    fs::permissions(secret, fs::perms(0600));
+    const std::string privateBytes = Bytes(secret);
+    const struct {
+        const char* what;
+        bool link;
+        int pictures; // in the documents written (the object's picture too)
+    } cases[] = {{"nobody's link to the teacher's picture", true, 2}, {"nobody's own copy of it", false, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenewShared();
+        if (::geteuid() != 0 || ::chown(m_shared.c_str(), kOtherUser, kOtherUser) != 0 ||
+            ::chmod(m_shared.c_str(), 01777) != 0)
+            GTEST_SKIP() << "no other user to own the folder (the test must run as root)";
+        for (const char* name : {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"}) {
+            if (c.link && std::string(name) == "editor-02.png")
+                ASSERT_TRUE(MakeLinkAsOtherUser(m_shared, name, secret));
+            else
+                ASSERT_TRUE(WriteFileAsOtherUser(m_shared / name, Bytes(sample.parent_path() / name))) << name;
+        }
+        const std::string print = (m_shared / "editor.qvp").string();
+        const std::string leftOut = AnsiToUtf8("画像「editor-02.png」を読み込めないため、省きました。");
+        for (const Conversion& conversion : kConversions) {
+            SCOPED_TRACE(conversion.verb);
+            ChildOutcome outcome;
+            ASSERT_TRUE(Convert(conversion, print, m_shared / conversion.name, outcome)) << outcome.standardError;
+            EXPECT_EQ(outcome.standardError.find(leftOut) != std::string::npos, c.link) << outcome.standardError;
+            if (c.link)
+                EXPECT_EQ(outcome.status, conversion.partsLeftOut);
+            EXPECT_EQ(PicturesIn(m_shared / conversion.name), c.pictures);
+        }
+        ASSERT_TRUE(Start({print}));
+        EXPECT_EQ(Said().find(leftOut) != std::string::npos, c.link) << Said();
+        m_boxes.Clear();
+        // Saved there, the worksheet takes no copy of the teacher's picture.
+        ASSERT_TRUE(CtrlS(*Document(), (m_shared / "saved.qvp").string())) << Said();
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_shared)) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(entry.path().c_str(), &info), 0);
+            if (c.link && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+                EXPECT_NE(Bytes(entry.path()), privateBytes) << entry.path();
+        }
+        EXPECT_EQ(fs::exists(m_shared / "saved-02.png"), !c.link);
+        Document()->SetModifiedFlag(FALSE);
+        m_boxes.Clear();
     }
 }
 

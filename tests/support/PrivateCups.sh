@@ -1,8 +1,11 @@
 # A CUPS scheduler of the caller's own: its own configuration folder, listening
 # on a socket in that folder only, no system service used. Source this file.
 #   private_cups_installed          whether cupsd, lpadmin and the PDF filter are there
-#   start_private_cups FOLDER       starts it in FOLDER (created); exports
-#                                   CUPS_SERVER; private_cups_pid is its process
+#   start_private_cups FOLDER [OWNER]
+#                                   starts it in FOLDER (created); exports
+#                                   CUPS_SERVER; private_cups_pid is its process;
+#                                   it is killed once OWNER (a process id; the
+#                                   calling script by default) has ended
 #   add_private_queue NAME          a queue NAME that takes each job and throws
 #                                   it away (the scheduler keeps its record)
 #   private_jobs [QUEUE]            every job the scheduler was given (for
@@ -19,7 +22,7 @@ private_cups_installed() {
 }
 
 start_private_cups() {
-  local folder=$1
+  local folder=$1 owner=${2:-$$}
   mkdir -p "$folder/conf/ppd" "$folder/spool" "$folder/cache" "$folder/state" "$folder/log"
   chmod 0755 "$folder"
   cat >"$folder/conf/cupsd.conf" <<CONF
@@ -53,8 +56,24 @@ CONF
   "$private_cupsd" -f -c "$folder/conf/cupsd.conf" -s "$folder/conf/cups-files.conf" \
     >"$folder/log/cupsd.out" 2>&1 </dev/null &
   private_cups_pid=$!
+  end_private_cups_with "$owner" "$private_cups_pid"
   export CUPS_SERVER=$folder/cups.sock
   wait_for "the print scheduler" bash -c '[ -S "$CUPS_SERVER" ] && lpstat -r >/dev/null 2>&1'
+}
+
+# A caller killed (a test past its time-out) runs no trap and no
+# destructor: a watcher kills the scheduler once its owner has gone, so
+# that it never outlives the test holding the test's files.
+end_private_cups_with() {
+  # A program of its own: a subshell would keep the copies of the caller's
+  # output that bash holds while it redirects a function's, and whoever
+  # reads that output would wait for the watcher.
+  bash -c 'while kill -0 "$2" 2>/dev/null; do
+             if ! kill -0 "$1" 2>/dev/null; then
+               kill -CONT "$2"; kill -KILL "$2"; exit 0
+             fi
+             sleep 1
+           done' private-cups-watch "$1" "$2" </dev/null >/dev/null 2>&1 &
 }
 
 add_private_queue() {
@@ -65,10 +84,23 @@ private_jobs() {
   lpstat -W all -o "$@" 2>/dev/null
 }
 
+# Asked to end (and to go on, where a check stopped it), then killed when
+# it has not ended within 5 s: the wait never hangs on it.
 stop_private_cups() {
-  if [ -n "$private_cups_pid" ]; then
-    kill "$private_cups_pid" 2>/dev/null || true
-    wait "$private_cups_pid" 2>/dev/null || true
-    private_cups_pid=
-  fi
+  [ -n "$private_cups_pid" ] || return 0
+  kill -TERM "$private_cups_pid" 2>/dev/null || true
+  kill -CONT "$private_cups_pid" 2>/dev/null || true
+  local tries=0
+  while kill -0 "$private_cups_pid" 2>/dev/null && [ "$(private_cups_state)" != Z ] && [ $tries -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  kill -KILL "$private_cups_pid" 2>/dev/null || true
+  wait "$private_cups_pid" 2>/dev/null || true
+  private_cups_pid=
+}
+
+# The scheduler's state letter (Z once it has ended and waits to be reaped).
+private_cups_state() {
+  sed -n 's/.*) \(.\).*/\1/p' "/proc/$private_cups_pid/stat" 2>/dev/null
 }

@@ -11,15 +11,36 @@
 #include "search/printgen/QvpConvertAssist.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/NameSwapper.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/PlantedSideFolder.h"
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
 
+#include <set>
+#include <vector>
+
 namespace {
+
+// The names held by each folder of the teacher's in folder, whatever its
+// own name.
+std::vector<std::set<std::string>> TeachersFoldersIn(const std::filesystem::path& folder)
+{
+    std::vector<std::set<std::string>> held;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        held.emplace_back();
+        for (const auto& inside : std::filesystem::directory_iterator(entry.path()))
+            held.back().insert(inside.path().filename().string());
+    }
+    return held;
+}
 
 class FixedAssist : public QvpConvertAssistForProduct {
 public:
@@ -337,8 +358,11 @@ TEST_F(Converters, TheHtmlLibraryNeverWritesThroughANameSwappedWhileItSaves)
     ASSERT_TRUE(html.Init());
     // The teacher's own files under the names the page's pictures take.
     ASSERT_TRUE(html.Convert(source.c_str(), (docs / "out.htm").c_str())) << html.GetFailure().str();
-    for (const auto& entry : fs::directory_iterator(docs / "out.files"))
+    std::set<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(docs / "out.files")) {
+        pictures.insert(entry.path().filename().string());
         Write((docs / entry.path().filename()).string(), "the teacher's document");
+    }
     fs::remove_all(docs / "out.files");
     fs::remove(docs / "out.htm");
 
@@ -368,8 +392,11 @@ TEST_F(Converters, TheHtmlLibraryNeverWritesThroughANameSwappedWhileItSaves)
             if (written) {
                 ASSERT_EQ(::lstat((shared / "out.htm").c_str(), &page), 0);
                 EXPECT_TRUE(S_ISREG(page.st_mode) && page.st_uid == ::geteuid());
-                ASSERT_EQ(::lstat((shared / "out.files").c_str(), &page), 0);
-                EXPECT_TRUE(S_ISDIR(page.st_mode) && page.st_uid == ::geteuid());
+                // The folder's owner may rename the finished picture folder
+                // and put a link in its place once the save is over: the
+                // save answers for the folder it made, under whatever name
+                // it now has, holding every picture.
+                EXPECT_EQ(TeachersFoldersIn(shared), std::vector<std::set<std::string>>{pictures});
             } else {
                 const std::string failure = html.GetFailure().str();
                 const bool said = failure.find("ほかのユーザーによって別のもの（リンクなど）に置き換えられた") !=
@@ -380,6 +407,59 @@ TEST_F(Converters, TheHtmlLibraryNeverWritesThroughANameSwappedWhileItSaves)
             }
         }
     }
+    html.Terminate();
+    fs::remove_all(shared);
+}
+
+// A print in a shared folder of nobody's (mode 1777) whose second picture
+// is nobody's link to the teacher's private picture (0600 in a 0700
+// folder): the page is written with that picture left out, and nothing of
+// it goes into the page's folder, where nobody reads it. The same picture
+// as nobody's own file there is copied (a colleague's print converts
+// whole).
+TEST_F(Converters, TheHtmlLibraryLeavesOutAPictureThatIsAnotherUsersLink)
+{
+    namespace fs = std::filesystem;
+    const fs::path sample(VAKO_SAMPLE_PRINT);
+    const fs::path shared = m_root + "/shared", teachers = m_root + "/private", secret = teachers / "secret.png";
+    fs::permissions(m_root, fs::perms(0711));
+    fs::create_directories(teachers);
+    fs::permissions(teachers, fs::perms(0700));
+    fs::copy_file(sample.parent_path() / "editor-02.png", secret);
+    fs::permissions(secret, fs::perms(0600));
+    const std::string privateBytes = Read(secret.string());
+    QvpConverterImplHtml html(VAKO_QVPCNV_LIBRARY);
+    ASSERT_TRUE(html.Init());
+    const struct {
+        const char* what;
+        bool link;
+    } cases[] = {{"nobody's link to the teacher's picture", true}, {"nobody's own copy of it", false}};
+    std::vector<std::ptrdiff_t> pictures;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        if (::geteuid() != 0 || ::chown(shared.c_str(), kOtherUser, kOtherUser) != 0 ||
+            ::chmod(shared.c_str(), 01777) != 0)
+            GTEST_SKIP() << "no other user to own the folder (the test must run as root)";
+        for (const char* name : {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"}) {
+            if (c.link && std::string(name) == "editor-02.png")
+                ASSERT_TRUE(MakeLinkAsOtherUser(shared, name, secret));
+            else
+                ASSERT_TRUE(WriteFileAsOtherUser(shared / name, Read((sample.parent_path() / name).string())));
+        }
+        ASSERT_TRUE(html.Convert((shared / "editor.qvp").c_str(), (shared / "out.htm").c_str()))
+            << html.GetFailure().str();
+        std::vector<std::string> copies;
+        for (const auto& entry : fs::directory_iterator(shared / "out.files")) {
+            if (Read(entry.path().string()) == privateBytes)
+                copies.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(copies.size(), c.link ? 0u : 1u);
+        // One picture fewer: the page keeps the picture's place empty.
+        pictures.push_back(std::distance(fs::directory_iterator(shared / "out.files"), fs::directory_iterator()));
+    }
+    EXPECT_EQ(pictures[0] + 1, pictures[1]);
     html.Terminate();
     fs::remove_all(shared);
 }
