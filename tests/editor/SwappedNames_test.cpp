@@ -221,15 +221,11 @@ TEST_F(SwappedNames, APictureThatIsAnotherUsersLinkIsLeftOut)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RenewShared();
-        if (::geteuid() != 0 || ::chown(m_shared.c_str(), kOtherUser, kOtherUser) != 0 ||
-            ::chmod(m_shared.c_str(), 01777) != 0)
+        if (!MakeOtherUsersSharedFolder(m_shared))
             GTEST_SKIP() << "no other user to own the folder (the test must run as root)";
-        for (const char* name : {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"}) {
-            if (c.link && std::string(name) == "editor-02.png")
-                ASSERT_TRUE(MakeLinkAsOtherUser(m_shared, name, secret));
-            else
-                ASSERT_TRUE(WriteFileAsOtherUser(m_shared / name, Bytes(sample.parent_path() / name))) << name;
-        }
+        ASSERT_TRUE(CopyAsOtherUser(sample.parent_path(), m_shared,
+                                    {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"},
+                                    c.link ? "editor-02.png" : "", secret));
         const std::string print = (m_shared / "editor.qvp").string();
         const std::string leftOut = AnsiToUtf8("画像「editor-02.png」を読み込めないため、省きました。");
         for (const Conversion& conversion : kConversions) {

@@ -4,10 +4,14 @@
 // can become another user.
 #pragma once
 
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,4 +53,36 @@ inline bool MakeLinkAsOtherUser(const std::string& folder, const std::string& na
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Hands folder to the other user as a shared folder of theirs (their own,
+// mode 1777: they may rename or replace anything in it at any moment);
+// false where this process cannot (not root).
+inline bool MakeOtherUsersSharedFolder(const std::string& folder)
+{
+    return ::geteuid() == 0 && ::chown(folder.c_str(), kOtherUser, kOtherUser) == 0 &&
+           ::chmod(folder.c_str(), 01777) == 0;
+}
+
+// Copies the files named from one folder into the other user's folder as
+// that user's own files; the one named linked (if any) becomes instead
+// that user's link to linkTarget. False at the first that fails.
+inline bool CopyAsOtherUser(const std::string& from, const std::string& folder,
+                            std::initializer_list<const char*> names, const std::string& linked = {},
+                            const std::string& linkTarget = {})
+{
+    for (const std::string name : names) {
+        if (name == linked) {
+            if (!MakeLinkAsOtherUser(folder, name, linkTarget))
+                return false;
+            continue;
+        }
+        std::ifstream in(from + "/" + name, std::ios::binary);
+        if (!in)
+            return false;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!WriteFileAsOtherUser(folder + "/" + name, bytes))
+            return false;
+    }
+    return true;
 }

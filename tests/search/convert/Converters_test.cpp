@@ -439,15 +439,11 @@ TEST_F(Converters, TheHtmlLibraryLeavesOutAPictureThatIsAnotherUsersLink)
         SCOPED_TRACE(c.what);
         fs::remove_all(shared);
         fs::create_directory(shared);
-        if (::geteuid() != 0 || ::chown(shared.c_str(), kOtherUser, kOtherUser) != 0 ||
-            ::chmod(shared.c_str(), 01777) != 0)
+        if (!MakeOtherUsersSharedFolder(shared))
             GTEST_SKIP() << "no other user to own the folder (the test must run as root)";
-        for (const char* name : {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"}) {
-            if (c.link && std::string(name) == "editor-02.png")
-                ASSERT_TRUE(MakeLinkAsOtherUser(shared, name, secret));
-            else
-                ASSERT_TRUE(WriteFileAsOtherUser(shared / name, Read((sample.parent_path() / name).string())));
-        }
+        ASSERT_TRUE(CopyAsOtherUser(sample.parent_path(), shared,
+                                    {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"},
+                                    c.link ? "editor-02.png" : "", secret));
         ASSERT_TRUE(html.Convert((shared / "editor.qvp").c_str(), (shared / "out.htm").c_str()))
             << html.GetFailure().str();
         std::vector<std::string> copies;
