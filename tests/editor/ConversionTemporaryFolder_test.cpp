@@ -48,6 +48,8 @@ protected:
             ASSERT_EQ(::chown(m_root.c_str(), EffectiveOtherUser::kNobody, EffectiveOtherUser::kNobody), 0);
         }
         fs::permissions(m_root / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+        if (::geteuid() == 0)
+            m_program = ProgramTheOtherUserReaches();
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -56,7 +58,7 @@ protected:
     ChildOutcome Convert(const std::string& tmpdir, const std::string& verb, const fs::path& output,
                          bool readOnlyTmp = false)
     {
-        std::vector<std::string> args{"-k", "5", "60", VAKO_EDITOR_PROGRAM, verb, (m_root / "library.qvp").string(),
+        std::vector<std::string> args{"-k", "5", "60", m_program.string(), verb, (m_root / "library.qvp").string(),
                                       output.string()};
         std::string program = "/usr/bin/timeout";
         if (::geteuid() == 0) {
@@ -79,7 +81,7 @@ protected:
         return RunChild(program, args,
             {{"TMPDIR", tmpdir}, {"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
              {"HOME", (m_root / "home").string()}, {"XDG_CONFIG_HOME", (m_root / "home/config").string()},
-             {"XDG_RUNTIME_DIR", (m_root / "runtime").string()}, {"VAKO_KEPT_IN_TMP", EntryInTmp(VAKO_EDITOR_PROGRAM)}});
+             {"XDG_RUNTIME_DIR", (m_root / "runtime").string()}, {"VAKO_KEPT_IN_TMP", EntryInTmp(m_program)}});
     }
 
     // The entry of /tmp the path stands in ("" when it stands elsewhere).
@@ -91,7 +93,24 @@ protected:
         return relative.begin()->string();
     }
 
+    // The other user may not reach the build (a clone under /root, closed
+    // to others): the program and the libraries it loads from its own
+    // folder are copied into the test's folder, which that user reaches.
+    fs::path ProgramTheOtherUserReaches() const
+    {
+        const fs::path program(VAKO_EDITOR_PROGRAM);
+        const fs::path copies = m_root / "program";
+        fs::create_directory(copies);
+        fs::copy_file(program, copies / program.filename());
+        for (const auto& entry : fs::directory_iterator(program.parent_path())) {
+            if (entry.path().extension() == ".so")
+                fs::copy_file(entry.path(), copies / entry.path().filename());
+        }
+        return copies / program.filename();
+    }
+
     fs::path m_root;
+    fs::path m_program = VAKO_EDITOR_PROGRAM;
 };
 
 TEST_F(ConversionTemporaryFolder, AFolderThatCannotBeUsedIsPassedOverAndThePicturesStay)

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -65,9 +67,18 @@ std::string Bytes(const fs::path& path)
 // The pictures a Word or Ichitaro document holds.
 int PicturesIn(const fs::path& document)
 {
-    const ChildOutcome listed = RunChild(
-        "/bin/sh", {"-c", "unzip -Z1 \"$0\" | grep -cE '^(word/media|Pictures)/.' >&2", document.string()}, {});
-    return std::atoi(listed.standardError.c_str());
+    int error = 0;
+    zip_t* archive = zip_open(document.c_str(), ZIP_RDONLY, &error);
+    if (!archive)
+        return -1;
+    int pictures = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        const std::string name = zip_get_name(archive, zip_uint64_t(i), 0);
+        for (const std::string folder : {"word/media/", "Pictures/"})
+            pictures += name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0;
+    }
+    zip_close(archive);
+    return pictures;
 }
 
 class SwappedNames : public ViewCommands {
