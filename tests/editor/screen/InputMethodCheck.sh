@@ -593,13 +593,17 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: saved as ${names[*]: -1}, typed at 1 ms a key"
   done
   [ -z "$(others_shown)" ] || fail "at the end a menu or dialog stands open: $(windows_shown)"
-  # Saved into the package last named, read as the editor reads it.
+  # Saved into the package last named; its print file holds the words.
   before=$(save_stamp)
   keys ctrl+s
   wait_for "$(basename "$sheet") saved" stamp_changed "$before" || fail "Ctrl+S did not save $(basename "$sheet")"
-  in_row="次の英文を読みなさい。$(printf %s "${words[@]}")"
-  "$worksheet_text" "$sheet" | grep -qF -- "$in_row" ||
-    fail "words typed as dialogs closed: $(basename "$sheet") lacks '$in_row'; it reads '$("$worksheet_text" "$sheet" 2>&1 | head -c 300)'"
+  mkdir -p "$work/unpacked"
+  gcab -x -C "$work/unpacked" "$sheet" > /dev/null || fail "$(basename "$sheet") is no print package"
+  sheet=$(find "$work/unpacked" -name '*.qvp' | head -n 1)
+  part_begins "words typed as dialogs closed" gai 1 "次の英文を読みなさい。$(printf %s "${words[@]}")"
+  # The editor waits for each key's answer: how long, for the benchmark's
+  # figure.
+  echo "keys the editor handed to $method: $(im_read 0 key-answers) (count; median, 95 %, longest in ms)"
   [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
   echo "input-method check passed with $method under $VAKO_IM_WINDOW_MANAGER; pictures in $out"
   exit 0
