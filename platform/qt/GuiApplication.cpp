@@ -98,16 +98,16 @@ void KeepTheToolkitInTheTemporaryFolder()
         qputenv("TMPDIR", QByteArray::fromStdString(TemporaryFolderBase()));
 }
 
-// The toolkit's ibus front end hands each key to the input method and, by
-// default, acts on its answer whenever it comes: answers to keys read fast
-// come in any order (a path typed into a file dialog arrived with letters
-// swapped), and a key that goes to no input method (a menu's) overtakes
-// them. Asked to wait for each answer, it acts on the keys in the order
-// read. It reads the switch as its input context is made, with the
-// application; the user's own choice stands, and the programs started from
-// here get the environment as it was. (fcitx5's front end has a switch of
-// the same kind, FCITX_QT_USE_SYNC; asked to wait, it lost the first keys
-// typed after the save dialog closed, so it is left as it is.)
+// The toolkit's input-method front ends (ibus's, fcitx5's) hand each key
+// to the input method and, by default, act on its answer whenever it
+// comes: answers to keys read fast come in any order (a path typed into a
+// file dialog arrived with letters swapped), and a key that goes to no
+// input method (a menu's, a completion list's) overtakes them. Asked to
+// wait for each answer, they take the keys in the order read (what an
+// answer does later is kept in order by the type-ahead keeper). They read
+// the switch as their input context is made, with the application; the
+// user's own choice stands, and the programs started from here get the
+// environment as it was.
 class CKeysAnsweredInTheOrderRead {
 public:
     CKeysAnsweredInTheOrderRead()
@@ -128,7 +128,7 @@ public:
     CKeysAnsweredInTheOrderRead& operator=(const CKeysAnsweredInTheOrderRead&) = delete;
 
 private:
-    static constexpr const char* kSwitches[] = {"IBUS_ENABLE_SYNC_MODE"};
+    static constexpr const char* kSwitches[] = {"IBUS_ENABLE_SYNC_MODE", "FCITX_QT_USE_SYNC"};
     std::vector<const char*> m_set;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/TypeAhead.h"
 
+#include "platform/ui/InputMethodFocus.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -227,6 +229,12 @@ private:
                 GiveHeldKeys(key.event);
             return true;
         }
+        if (!given && m_awaiting) {
+            // Typed before the toolkit has acted on the key before it,
+            // which the input method took: after it (AwaitAnswer).
+            Hold(key);
+            return true;
+        }
         if (given && shown && BlockedByModal(*window)) {
             // Given to a window a dialog has opened over since: for the
             // dialog.
@@ -252,7 +260,8 @@ private:
         if ((key.response_type & 0x7F) == XCB_KEY_PRESS && m_closingCodes.count(key.detail) &&
             IsDialogWindow(key.event))
             WaitForTheClosingKey(key.detail);
-        if (given)
+        // The next key waits until the toolkit has acted on this one.
+        if (given || FocusTakesInputMethod())
             AwaitAnswer(key);
         return false;
     }
@@ -295,11 +304,11 @@ private:
     }
 
     // The toolkit acts on a key: it reached a window, or a shortcut may
-    // take it. (A key the input method makes anew has no code: it answers
-    // the press it was made for.)
+    // take it. (A key the input method hands back may come without its
+    // code: it answers the key it was handed.)
     void KeyActedOn(bool press, uint8_t code)
     {
-        if (m_awaiting && press == m_awaitedPress && (code == m_awaitedCode || (press && code == 0)))
+        if (m_awaiting && press == m_awaitedPress && (code == m_awaitedCode || code == 0))
             GivenKeyActedOn();
         if (m_closingKeyWait.isActive() && press && (code == m_closingCode || code == 0))
             AfterTheClosingKey();
@@ -450,8 +459,19 @@ private:
         SendOn(key, m_givingTo);
     }
 
-    // A key given back has reached the toolkit, which hands it on: the
-    // next goes once it is acted on.
+    // A key given back has reached the toolkit, which hands it on, or the
+    // toolkit hands a key typed to the input method: the next goes once it
+    // is acted on. The input method answers each key as the toolkit hands
+    // it over (its front ends are asked to wait for the answer), but what
+    // the answer does reaches the toolkit later, as messages of its own: a
+    // key it hands back (fcitx5 hands back a key it did not use after the
+    // composition it updated, an Escape, the O of Alt+O), a composition
+    // shown or committed. The toolkit reads the next key before those, and
+    // acts at once on one the input method does not take: Alt's release
+    // went before the O handed back, and left the menu bar in its keyboard
+    // mode, every later word's letters going to it. (A key the input
+    // method takes without a word has no answer: after a second the next
+    // goes.)
     void AwaitAnswer(const XKey& key)
     {
         m_awaiting = true;
@@ -518,8 +538,8 @@ private:
     xcb_window_t m_givingTo = XCB_NONE;
     // Keys given back that have not come back yet.
     int m_inFlight = 0;
-    // The key given back that the toolkit has handed on and not acted on
-    // yet, and the wait for it.
+    // The key given back, or typed through the input method, that the
+    // toolkit has not acted on yet, and the wait for it.
     bool m_awaiting = false;
     bool m_awaitedPress = false;
     uint8_t m_awaitedCode = 0;
