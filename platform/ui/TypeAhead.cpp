@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -186,7 +187,8 @@ protected:
         case QEvent::InputMethod:
             // The input method took the key into its composition (or
             // committed it).
-            if (watched == QGuiApplication::focusObject()) {
+            if (watched == QGuiApplication::focusObject() &&
+                CompositionChanged(*static_cast<QInputMethodEvent*>(event))) {
                 if (m_awaiting && m_awaitedPress)
                     GivenKeyActedOn();
                 if (m_closingKeyWait.isActive())
@@ -264,6 +266,20 @@ private:
         if (given || FocusTakesInputMethod())
             AwaitAnswer(key);
         return false;
+    }
+
+    // Whether the input method's message shows, changes, commits or takes
+    // back a composition: only then does it answer a key. fcitx5 tells the
+    // field again that nothing is composed before it hands back a key it
+    // did not use (an Escape closing a dialog): that key has not been
+    // acted on yet.
+    bool CompositionChanged(const QInputMethodEvent& message)
+    {
+        const bool composing = !message.preeditString().isEmpty();
+        const bool changed = composing || m_composing || !message.commitString().isEmpty() ||
+                             message.replacementLength() != 0;
+        m_composing = composing;
+        return changed;
     }
 
     // Whether the key is one the keeper gave back (and so back now).
@@ -524,6 +540,9 @@ private:
         m_givenKeyWait.start(kKeyAnswerMs);
     }
 
+    // Whether the input method shows a composition in the field that has
+    // the keys.
+    bool m_composing = false;
     // The codes of Escape, Return and Enter.
     std::set<xcb_keycode_t> m_closingCodes;
     // The Escape, Return or Enter read in a dialog that the toolkit has
