@@ -2,10 +2,19 @@
 
 #include "editor/resources/DialogIds.h"
 #include "platform/ui/CStatic.h"
+#include "platform/ui/ShownPainted.h"
 
 CSplashDlg::CSplashDlg() : CDialog(IDD_SPLASH) {}
 
-BOOL CSplashDlg::Create(CWnd* parent) { return CDialog::Create(IDD_SPLASH, parent); }
+BOOL CSplashDlg::Create(CWnd* parent)
+{
+    if (!CDialog::Create(IDD_SPLASH, parent))
+        return FALSE;
+    // Shown with its picture: the program reads no events until its frame
+    // shows.
+    vako::ui::PaintOnceShown(*this);
+    return TRUE;
+}
 
 BOOL CSplashDlg::OnInitDialog()
 {

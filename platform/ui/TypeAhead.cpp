@@ -1,14 +1,13 @@
 #include "platform/ui/TypeAhead.h"
 
 #include "platform/ui/InputMethodFocus.h"
-#include "platform/ui/InputMethodKeys.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -32,14 +30,11 @@ using XKey = xcb_key_press_event_t;
 // Keys typed ahead belong to the moment: those still held when no window
 // has taken the keys for this long are dropped.
 constexpr qint64 kHeldForMs = 5000;
-// The keys of a window the input method has not answered yet are few; a
-// window whose keys all go into compositions keeps no more than these.
-constexpr size_t kRememberedPerWindow = 64;
-// A key given back reaches the toolkit and, through the input method, its
-// window within milliseconds; one the input method takes without a word, or
-// one given to a window that has gone, never comes back: after this long the
-// next key goes.
-constexpr int kGivenKeyAnswerMs = 1000;
+// The toolkit acts on a key within milliseconds of reading it; one the
+// input method takes without a word (no composition shown, nothing
+// committed), or one given to a window that has gone, has no answer: after
+// this long the keys after it go.
+constexpr int kKeyAnswerMs = 1000;
 // Keys given to a closed dialog's window come just after it closes: the
 // last few closed are enough.
 constexpr size_t kClosedDialogsKept = 8;
@@ -125,8 +120,8 @@ class CTypeAheadKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit CTypeAheadKeeper(xcb_connection_t* connection) : m_closingCodes(ClosingKeyCodes(connection))
     {
-        m_inputMethodWait.setSingleShot(true);
-        connect(&m_inputMethodWait, &QTimer::timeout, this, [this] { InputMethodAnswered(); });
+        m_closingKeyWait.setSingleShot(true);
+        connect(&m_closingKeyWait, &QTimer::timeout, this, [this] { ClosingKeyActedOn(); });
         m_givenKeyWait.setSingleShot(true);
         connect(&m_givenKeyWait, &QTimer::timeout, this, [this] { GivenKeyAnswered(); });
     }
@@ -148,7 +143,7 @@ public:
                 // answer never comes).
                 if (m_awaiting && !m_awaitedPress && focus.event != m_givingTo)
                     GivenKeyGone();
-                if (!m_inputMethodWait.isActive())
+                if (!m_closingKeyWait.isActive())
                     GiveHeldKeys(focus.event);
             }
             return false;
@@ -178,8 +173,10 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             // A key reaches a window first, then its widgets.
-            if (auto* window = qobject_cast<QWindow*>(watched); window && event->spontaneous())
-                KeyReached(*window, *static_cast<QKeyEvent*>(event));
+            if (qobject_cast<QWindow*>(watched) && event->spontaneous()) {
+                const auto& key = *static_cast<QKeyEvent*>(event);
+                KeyActedOn(key.type() == QEvent::KeyPress, uint8_t(key.nativeScanCode()));
+            }
             break;
         case QEvent::ShortcutOverride:
             // A key press a shortcut may take (it then reaches no window):
@@ -188,16 +185,15 @@ protected:
                 KeyActedOn(true, uint8_t(static_cast<QKeyEvent*>(event)->nativeScanCode()));
             break;
         case QEvent::InputMethod:
-            if (watched == QGuiApplication::focusObject()) {
-                m_inputMethodKeys.CompositionChanged();
+            // The input method took the key into its composition (or
+            // committed it).
+            if (watched == QGuiApplication::focusObject() &&
+                CompositionChanged(*static_cast<QInputMethodEvent*>(event))) {
                 if (m_awaiting && m_awaitedPress)
                     GivenKeyActedOn();
-                AfterTheToolkit();
+                if (m_closingKeyWait.isActive())
+                    AfterTheClosingKey();
             }
-            break;
-        case QEvent::MouseButtonPress:
-            if (event->spontaneous())
-                m_lastKeyWindow = XCB_NONE;
             break;
         case QEvent::WindowUnblocked:
             if (auto* window = qobject_cast<QWindow*>(watched))
@@ -231,8 +227,14 @@ private:
             // them. (Given back to the window that has the keys, should
             // the giving wait for a window that never took them.)
             Hold(key);
-            if (shown && !m_awaiting && m_inFlight == 0 && !m_inputMethodWait.isActive())
+            if (shown && !m_awaiting && m_inFlight == 0 && !m_closingKeyWait.isActive())
                 GiveHeldKeys(key.event);
+            return true;
+        }
+        if (!given && m_awaiting) {
+            // Typed before the toolkit has acted on the key before it,
+            // which the input method took: after it (AwaitAnswer).
+            Hold(key);
             return true;
         }
         if (given && shown && BlockedByModal(*window)) {
@@ -250,18 +252,34 @@ private:
                 HoldTypedAhead(key);
             return true;
         }
-        if (m_inputMethodWait.isActive() || (!given && !m_held.empty())) {
+        if (m_closingKeyWait.isActive() || (!given && !m_held.empty())) {
             // After the keys typed before it.
             HoldInTurn(key, given);
-            if (!m_inputMethodWait.isActive())
+            if (!m_closingKeyWait.isActive())
                 GiveHeldKeys(key.event);
             return true;
         }
-        if (WaitsForInputMethod(key, given))
-            return true;
-        if (given)
+        if ((key.response_type & 0x7F) == XCB_KEY_PRESS && m_closingCodes.count(key.detail) &&
+            IsDialogWindow(key.event))
+            WaitForTheClosingKey(key.detail);
+        // The next key waits until the toolkit has acted on this one.
+        if (given || FocusTakesInputMethod())
             AwaitAnswer(key);
         return false;
+    }
+
+    // Whether the input method's message shows, changes, commits or takes
+    // back a composition: only then does it answer a key. fcitx5 tells the
+    // field again that nothing is composed before it hands back a key it
+    // did not use (an Escape closing a dialog): that key has not been
+    // acted on yet.
+    bool CompositionChanged(const QInputMethodEvent& message)
+    {
+        const bool composing = !message.preeditString().isEmpty();
+        const bool changed = composing || m_composing || !message.commitString().isEmpty() ||
+                             message.replacementLength() != 0;
+        m_composing = composing;
+        return changed;
     }
 
     // Whether the key is one the keeper gave back (and so back now).
@@ -273,99 +291,47 @@ private:
         return true;
     }
 
-    // Answers whether the key must wait for the keys before it that the
-    // input method has not answered yet (the toolkit then passes over it).
-    bool WaitsForInputMethod(const XKey& key, bool given)
-    {
-        const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
-        const bool throughInputMethod = FocusTakesInputMethod();
-        if (!throughInputMethod && m_inputMethodKeys.WaitLeftMs() > 0) {
-            // It would reach its window at once, before the keys typed
-            // before it that the input method has not answered yet.
-            HoldInTurn(key, given);
-            WaitForInputMethod();
-            return true;
-        }
-        m_inputMethodKeys.KeyRead(press, key.detail);
-        if (throughInputMethod && press && m_closingCodes.count(key.detail) && IsDialogWindow(key.event))
-            WaitForInputMethod();
-        std::vector<XKey>& remembered = m_unanswered[key.event];
-        if (remembered.size() == kRememberedPerWindow)
-            remembered.erase(remembered.begin());
-        remembered.push_back(key);
-        return false;
-    }
-
-    // Keys wait while keys typed before them are still with the input
-    // method, which answers each key later and in order: a key that would
-    // reach its window at once (the object that has the keys takes none
-    // through the input method: a menu opened by Alt+O) would go past them
-    // (the Return meant to choose the menu's item before its Down), and the
-    // keys typed after one that may close a dialog (Escape, Return) would
-    // go to the input method for the dialog, which is closing (the
+    // The toolkit reads the keys the window system has queued before it
+    // acts on any of them, and hands each to the input method as it reads
+    // it: the keys typed after Escape or Return in a dialog would go to the
+    // input method for the dialog, which that key is closing (the
     // composition they start there is lost with it, or committed in Latin
-    // letters where the keys go next). Once every key before them is
-    // answered they go on, in order, to the window that has the keys.
-    void WaitForInputMethod()
+    // letters where the keys go next), or to the dialog's hidden window.
+    // They wait until the toolkit has acted on the key, then go on, in
+    // order, to the window that has the keys.
+    void WaitForTheClosingKey(uint8_t code)
     {
-        m_inputMethodWait.start(int(std::max<int64_t>(m_inputMethodKeys.WaitLeftMs(), 1)));
+        m_closingCode = code;
+        m_closingKeyWait.start(kKeyAnswerMs);
     }
 
-    // The toolkit acts on a key now: the keys waiting are looked at once
-    // it is done with it (it may close the dialog).
-    void KeyActedOn(bool press, uint8_t code)
-    {
-        m_inputMethodKeys.KeyActedOn(press, code);
-        // (A key the input method makes anew has no code: it answers the
-        // press it was made for.)
-        if (m_awaiting && press == m_awaitedPress && (code == m_awaitedCode || (press && code == 0)))
-            GivenKeyActedOn();
-        AfterTheToolkit();
-    }
+    // Once the toolkit is done with it (it may close the dialog).
+    void AfterTheClosingKey() { QTimer::singleShot(0, this, [this] { ClosingKeyActedOn(); }); }
 
-    void AfterTheToolkit()
+    void ClosingKeyActedOn()
     {
-        if (m_inputMethodWait.isActive())
-            QTimer::singleShot(0, this, [this] { InputMethodAnswered(); });
-    }
-
-    void InputMethodAnswered()
-    {
-        if (!m_inputMethodWait.isActive() && m_held.empty())
+        if (!m_closingKeyWait.isActive() && m_held.empty())
             return;
-        if (const int64_t left = m_inputMethodKeys.WaitLeftMs(); left > 0) {
-            m_inputMethodWait.start(int(left));
-            return;
-        }
-        m_inputMethodWait.stop();
+        m_closingKeyWait.stop();
         // A dialog closed meanwhile: the keys go to the window that takes
         // the keys next, as it takes them.
         if (IsShownWindow(m_keysWith))
             GiveHeldKeys(m_keysWith);
     }
 
-    // The toolkit acts on a key: the window's keys up to it are answered.
-    // (The input method may hand the key back without its time: it is
-    // known by its code.)
-    void KeyReached(const QWindow& window, const QKeyEvent& key)
+    // The toolkit acts on a key: it reached a window, or a shortcut may
+    // take it. (A key the input method hands back may come without its
+    // code: it answers the key it was handed.)
+    void KeyActedOn(bool press, uint8_t code)
     {
-        m_lastKeyWindow = xcb_window_t(window.winId());
-        KeyActedOn(key.type() == QEvent::KeyPress, uint8_t(key.nativeScanCode()));
-        auto found = m_unanswered.find(m_lastKeyWindow);
-        if (found == m_unanswered.end())
-            return;
-        std::vector<XKey>& keys = found->second;
-        const uint8_t kind = key.type() == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-        const auto same = std::find_if(keys.begin(), keys.end(), [&](const XKey& earlier) {
-            return (earlier.response_type & 0x7F) == kind && earlier.detail == key.nativeScanCode();
-        });
-        if (same != keys.end())
-            keys.erase(keys.begin(), same + 1);
+        if (m_awaiting && press == m_awaitedPress && (code == m_awaitedCode || code == 0))
+            GivenKeyActedOn();
+        if (m_closingKeyWait.isActive() && press && (code == m_closingCode || code == 0))
+            AfterTheClosingKey();
     }
 
-    // A window closed by the key it was last given: the keys typed after
-    // that key, which the input method may have taken into the closing
-    // window's composition, are held for the next window.
+    // A dialog has closed: keys the window system still gives its window
+    // are held for the next window.
     void WindowClosed(const QWidget& widget)
     {
         const QWindow* window = widget.windowHandle();
@@ -381,19 +347,8 @@ private:
             GiveTheKeysBack(*window);
         if (id == m_givingTo)
             GivenKeyGone();
-        if (id == m_lastKeyWindow) {
-            // The input method answers no key handed to it for the dialog
-            // any more: the keys after them wait for them no longer.
-            m_inputMethodKeys.Forget();
-            AfterTheToolkit();
-        }
-        auto found = m_unanswered.find(id);
-        if (found == m_unanswered.end())
-            return;
-        const std::vector<XKey> keys = std::move(found->second);
-        m_unanswered.erase(found);
-        if (id == m_lastKeyWindow)
-            HoldBeforeTheRest(keys);
+        if (m_closingKeyWait.isActive())
+            AfterTheClosingKey();
     }
 
     // A modal dialog that has the keys is closing and no longer blocks the
@@ -451,29 +406,6 @@ private:
         return false;
     }
 
-    // Keys the toolkit had handed on before every key held now (a closed
-    // dialog's, never answered) go first, each release with its press.
-    void HoldBeforeTheRest(const std::vector<XKey>& keys)
-    {
-        std::vector<XKey> kept;
-        std::set<xcb_keycode_t> pressed;
-        for (const XKey& key : keys) {
-            const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
-            if (!press && !pressed.count(key.detail) && !m_pressesSentOn.count(key.detail))
-                continue;
-            if (press)
-                pressed.insert(key.detail);
-            else
-                pressed.erase(key.detail);
-            kept.push_back(key);
-        }
-        if (kept.empty())
-            return;
-        if (m_held.empty())
-            m_heldSince.start();
-        m_held.insert(m_held.begin(), kept.begin(), kept.end());
-    }
-
     void Hold(const XKey& key)
     {
         if (m_held.empty())
@@ -523,7 +455,7 @@ private:
     // the input method's focus as the menu took the keys.
     void GiveNextKey()
     {
-        if (m_awaiting || m_inFlight > 0 || m_inputMethodWait.isActive())
+        if (m_awaiting || m_inFlight > 0 || m_closingKeyWait.isActive())
             return;
         if (m_held.empty()) {
             m_givingTo = XCB_NONE;
@@ -543,14 +475,25 @@ private:
         SendOn(key, m_givingTo);
     }
 
-    // A key given back has reached the toolkit, which hands it on: the
-    // next goes once it is acted on.
+    // A key given back has reached the toolkit, which hands it on, or the
+    // toolkit hands a key typed to the input method: the next goes once it
+    // is acted on. The input method answers each key as the toolkit hands
+    // it over (its front ends are asked to wait for the answer), but what
+    // the answer does reaches the toolkit later, as messages of its own: a
+    // key it hands back (fcitx5 hands back a key it did not use after the
+    // composition it updated, an Escape, the O of Alt+O), a composition
+    // shown or committed. The toolkit reads the next key before those, and
+    // acts at once on one the input method does not take: Alt's release
+    // went before the O handed back, and left the menu bar in its keyboard
+    // mode, every later word's letters going to it. (A key the input
+    // method takes without a word has no answer: after a second the next
+    // goes.)
     void AwaitAnswer(const XKey& key)
     {
         m_awaiting = true;
         m_awaitedPress = (key.response_type & 0x7F) == XCB_KEY_PRESS;
         m_awaitedCode = key.detail;
-        m_givenKeyWait.start(kGivenKeyAnswerMs);
+        m_givenKeyWait.start(kKeyAnswerMs);
     }
 
     // Once the toolkit is done with it (the menu it opens is open).
@@ -594,33 +537,32 @@ private:
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
         xcb_flush(connection);
         ++m_inFlight;
-        m_givenKeyWait.start(kGivenKeyAnswerMs);
+        m_givenKeyWait.start(kKeyAnswerMs);
     }
 
+    // Whether the input method shows a composition in the field that has
+    // the keys.
+    bool m_composing = false;
     // The codes of Escape, Return and Enter.
     std::set<xcb_keycode_t> m_closingCodes;
-    // The keys the input method has not answered yet, and the wait for
-    // them of the keys typed after them.
-    CInputMethodKeys m_inputMethodKeys;
-    QTimer m_inputMethodWait;
+    // The Escape, Return or Enter read in a dialog that the toolkit has
+    // not acted on yet, and the wait for it of the keys typed after it.
+    uint8_t m_closingCode = 0;
+    QTimer m_closingKeyWait;
     // Keys pressed that the keeper sent on: their releases go with them.
     std::set<xcb_keycode_t> m_pressesSentOn;
-    // Keys of each shown window the toolkit has not acted on yet.
-    std::map<xcb_window_t, std::vector<XKey>> m_unanswered;
     std::deque<XKey> m_held;
     QElapsedTimer m_heldSince;
     // The window the held keys are given back to, while they are.
     xcb_window_t m_givingTo = XCB_NONE;
     // Keys given back that have not come back yet.
     int m_inFlight = 0;
-    // The key given back that the toolkit has handed on and not acted on
-    // yet, and the wait for it.
+    // The key given back, or typed through the input method, that the
+    // toolkit has not acted on yet, and the wait for it.
     bool m_awaiting = false;
     bool m_awaitedPress = false;
     uint8_t m_awaitedCode = 0;
     QTimer m_givenKeyWait;
-    // The window the toolkit last gave a key to.
-    xcb_window_t m_lastKeyWindow = XCB_NONE;
     // The windows of the dialogs that closed last.
     std::vector<xcb_window_t> m_closedDialogs;
     // The time of the user's last key or click.

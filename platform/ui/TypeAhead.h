@@ -22,18 +22,19 @@
 // manager nothing else gives them back (the input method, never told,
 // would leave every word in Latin letters).
 //
-// A key also waits while keys typed before it are still with the input
-// method (CInputMethodKeys), where it would otherwise go past them: a key
-// the toolkit hands to no input method reaches its window at once (once
-// Alt+O has opened a menu, the Return meant for the menu's item would come
-// before the Down choosing it), and the keys typed after Escape or Return
-// in a dialog's field would go to the input method for the dialog, which
-// that key is closing. Keys held go back one at a time, each once the
-// toolkit has acted on the one before it: the input method answers the keys
-// handed to it later and not always in the order handed (an Alt came back
-// after the O typed after it, and closed the menu that O had opened). Keys
-// typed on so reach the window that takes the keys, in the order typed,
-// every press with its release.
+// The toolkit reads every key the window system has queued before it acts
+// on any of them, and hands each to the input method as it reads it (its
+// front ends are asked to answer each key before the next is read). What
+// the answer does (a key handed back, a composition shown or committed)
+// reaches the toolkit later, so a key read while the toolkit has not acted
+// on the key before it, which the input method took, waits until it has:
+// Alt's release would otherwise go before the O of Alt+O handed back. The
+// keys typed after Escape or Return in a dialog wait until the toolkit has
+// acted on that key: they would go to the input method for the dialog it
+// is closing. Keys held go back one at a time, each once the toolkit has
+// acted on the one before it, so that a key that opens a menu or a dialog
+// has opened it before the next is read. Keys typed on so reach the window
+// that takes the keys, in the order typed, every press with its release.
 #pragma once
 
 namespace vako::ui {

@@ -32,7 +32,8 @@
 # VAKO_IM_WINDOW_MANAGER=openbox|xfwm4|none runs, in place of the steps
 # above, the dialogs closed by a key with more keys typed in the same go,
 # under that window manager or with none (below; skipped when it is not
-# installed); VAKO_IM_PASSES=N runs that cycle of dialogs N times.
+# installed); VAKO_IM_PASSES=N runs that cycle of dialogs N times, each
+# ending with a path typed at 1 ms a key into 名前を付けて保存.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -451,6 +452,57 @@ menu_after_dialog() {
     fail "after $title closed with Escape, Alt+O Down Return typed at once left more than フォント既定値 shown: $(windows_shown)"
 }
 
+# menu_alone TITLE KEY...: the menu's Alt and letter and the keys choosing
+# its item, typed in one go with nothing before them: the item's dialog
+# TITLE opens, and no other window.
+menu_alone() {
+  local title=$1
+  shift
+  window_has_keys "$frame" || fail "the editor's window does not have the keys before ${*}"
+  xdotool key --clearmodifiers "$@"
+  wait_for_window "$title" > /dev/null || fail "${*} typed in one go did not open $title (windows shown: $(windows_shown))"
+  [ -z "$(others_shown "$(window_titled "$title")")" ] ||
+    fail "${*} typed in one go left more than $title shown: $(windows_shown)"
+}
+
+# Direct input, as a teacher types a path: the input method passes every
+# key back. And Japanese again.
+input_method_direct() {
+  case $method in
+    ibus) ibus engine xkb:us::eng ;;
+    fcitx5) fcitx5-remote -c ;;
+  esac
+}
+input_method_japanese() {
+  case $method in
+    ibus) wait_for "ibus to take the mozc-jp engine" ibus_uses_mozc || fail "ibus did not take Mozc again" ;;
+    fcitx5) fcitx5-remote -o ;;
+  esac
+}
+
+# name_typed_fast: 名前を付けて保存 by the keys; once it has the keys,
+# Ctrl+A, a path typed at 1 ms a key and Return, the input method in its
+# direct mode: the worksheet is saved under exactly that name (a print
+# package), which it bears from then on.
+name_typed_fast() {
+  local name path dialog
+  name=typed-$(date +%s%N | cut -c 10-15)-pass$pass
+  path=$work/docs/$name.qvb
+  input_method_direct
+  save_as_by_the_keys
+  dialog=$(wait_for_window 名前を付けて保存) || fail "no 名前を付けて保存 dialog"
+  wait_for "the 名前を付けて保存 dialog to take the keys" window_has_keys "$dialog" || fail "the 名前を付けて保存 dialog never took the keys"
+  xdotool key --clearmodifiers ctrl+a type --delay 1 "$path"
+  xdotool key Return
+  wait_for_window "$name.qvb - ソルヴァロ　英語 - 問題作成エディタ" > /dev/null ||
+    fail "$path typed at 1 ms a key was not taken as typed (the folder holds $(ls "$work/docs" | tr '\n' ' '); windows shown: $(windows_shown))"
+  [ -s "$path" ] || fail "$path was not written"
+  names+=("$name")
+  sheet=$path
+  input_method_japanese
+}
+stamp_changed() { [ "$(save_stamp)" != "$1" ]; }
+
 # The editor's shown windows, one a line (a window manager's own may be
 # listed as any program's: each is asked for its process).
 editor_windows_shown() {
@@ -499,9 +551,13 @@ dialogs_closed_with_keys_typed_on() {
   done
   # Dialogs whose grid or font list has the keys as they open: Escape
   # cancels them too, and the word typed on goes into the worksheet.
-  word=$(word_after_dialog 記名欄 Escape hana はな menu_keys alt+l Down Down Down Down Return)
+  # Each opened by its menu's Alt and letter and the keys choosing the
+  # item, typed in one go.
+  menu_alone 記名欄 alt+l Down Down Down Down Return
+  word=$(word_after_dialog 記名欄 Escape hana はな true)
   words+=("$word")
-  word=$(word_after_dialog フォント既定値 Escape umi うみ menu_keys alt+o Down Return)
+  menu_alone フォント既定値 alt+o Down Return
+  word=$(word_after_dialog フォント既定値 Escape umi うみ true)
   words+=("$word")
   word=$(word_after_dialog バージョン情報 Return sora そら menu_keys alt+h a)
   words+=("$word")
@@ -530,13 +586,24 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   # The end of the lead paragraph's line (the window manager's frame
   # around the window, the keys place the caret).
   keys ctrl+Home End
-  words=()
+  words=() names=()
   for pass in $(seq "${VAKO_IM_PASSES:-1}"); do
     dialogs_closed_with_keys_typed_on
+    name_typed_fast
+    echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: saved as ${names[*]: -1}, typed at 1 ms a key"
   done
   [ -z "$(others_shown)" ] || fail "at the end a menu or dialog stands open: $(windows_shown)"
-  save_worksheet
+  # Saved into the package last named; its print file holds the words.
+  before=$(save_stamp)
+  keys ctrl+s
+  wait_for "$(basename "$sheet") saved" stamp_changed "$before" || fail "Ctrl+S did not save $(basename "$sheet")"
+  mkdir -p "$work/unpacked"
+  gcab -x -C "$work/unpacked" "$sheet" > /dev/null || fail "$(basename "$sheet") is no print package"
+  sheet=$(find "$work/unpacked" -name '*.qvp' | head -n 1)
   part_begins "words typed as dialogs closed" gai 1 "次の英文を読みなさい。$(printf %s "${words[@]}")"
+  # The editor waits for each key's answer: how long, for the benchmark's
+  # figure.
+  echo "keys the editor handed to $method: $(im_read 0 key-answers) (count; median, 95 %, longest in ms)"
   [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
   echo "input-method check passed with $method under $VAKO_IM_WINDOW_MANAGER; pictures in $out"
   exit 0

@@ -15,6 +15,10 @@ committed and count what the program asked of it.
                                                it that a window took the keys
   InputMethodLog.py LOG OFFSET focus-outs      how many times the program told
                                                it that its window lost them
+  InputMethodLog.py LOG OFFSET key-answers     how long the input method took
+                                               to answer the program's keys:
+                                               count, median, 95th percentile
+                                               and longest, in milliseconds
 """
 import re
 import sys
@@ -62,6 +66,25 @@ def text_of(strings):
     return "".join(s for s in strings if s not in ("IBusAttrList", "IBusAttribute"))
 
 
+CALL = re.compile(r"^method call time=([\d.]+) sender=(\S+) .*serial=(\d+) .*InputContext1?; member=ProcessKeyEvent")
+RETURN = re.compile(r"^method return time=([\d.]+) sender=\S+ -> destination=(\S+) serial=\d+ reply_serial=(\d+)")
+
+
+def key_answers(text):
+    """The milliseconds from each key the program handed to its input
+    context to the input method's answer."""
+    asked, answers = {}, []
+    for line in text.split("\n"):
+        found = CALL.match(line)
+        if found:
+            asked[(found.group(2), found.group(3))] = float(found.group(1))
+            continue
+        found = RETURN.match(line)
+        if found and (found.group(2), found.group(3)) in asked:
+            answers.append((float(found.group(1)) - asked.pop((found.group(2), found.group(3)))) * 1000)
+    return sorted(answers)
+
+
 def main():
     path, offset, what = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     with open(path, "rb") as log:
@@ -95,6 +118,14 @@ def main():
         print(focus)
     elif what == "focus-outs":
         print(focus_out)
+    elif what == "key-answers":
+        answers = key_answers(text)
+        if not answers:
+            print("0")
+        else:
+            def at(share):
+                return answers[min(len(answers) - 1, int(share * len(answers)))]
+            print(f"{len(answers)} {at(0.5):.2f} {at(0.95):.2f} {answers[-1]:.2f}")
     else:
         print(f"InputMethodLog.py: unknown question {what}", file=sys.stderr)
         return 2
