@@ -391,6 +391,16 @@ struct PartLists {
     std::vector<CQVXMLNode*> trailingBreaks;                  // the user's, at the very end
 
     Paragraphs& GroupOf(LONG partKind) { return groups[partKind - kAnswerField]; }
+    // A block other than a page break: an answer field, answer or
+    // explanation into its group, anything else among the first.
+    void Add(CQVXMLNode* block)
+    {
+        CEditSentence* paragraph = AsQuestionParagraph(block);
+        if (paragraph && paragraph->m_nPartKind >= kAnswerField && paragraph->m_nPartKind <= kExplanation)
+            GroupOf(paragraph->m_nPartKind).push_back(paragraph);
+        else
+            first.push_back(block);
+    }
 };
 
 // children: the root's, in order (those put back out of their place left
@@ -413,11 +423,7 @@ PartLists SplitChildren(const std::vector<CQVXMLNode*>& children, LONG oldMode)
             lists.breaksBefore[child] = std::move(pendingBreaks);
             pendingBreaks.clear();
         }
-        CEditSentence* paragraph = AsQuestionParagraph(child);
-        if (paragraph && paragraph->m_nPartKind >= kAnswerField && paragraph->m_nPartKind <= kExplanation)
-            lists.GroupOf(paragraph->m_nPartKind).push_back(paragraph);
-        else
-            lists.first.push_back(child);
+        lists.Add(child);
     }
     lists.trailingBreaks = std::move(pendingBreaks);
     return lists;
@@ -810,11 +816,7 @@ void CEditPrint::ArrangeReturnedBlocks(const std::vector<CEditNode*>& blocks)
             if (!breaks.empty())
                 back.breaksBefore[node] = std::move(breaks);
             breaks.clear();
-            CEditSentence* paragraph = AsQuestionParagraph(node);
-            if (paragraph && paragraph->m_nPartKind >= kAnswerField && paragraph->m_nPartKind <= kExplanation)
-                back.GroupOf(paragraph->m_nPartKind).push_back(paragraph);
-            else
-                back.first.push_back(node);
+            back.Add(node);
         }
         // Who belongs to whom: among those that stayed as they stand, among
         // those put back by their own numbers.
