@@ -718,15 +718,6 @@ bool CopyDocumentPartInto(const std::string& from, int out)
     return CopyOpenedInto(OpenDocumentPart(from), out);
 }
 
-bool CopyFileContents(const std::string& from, const std::string& to)
-{
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0)
-        return false;
-    const bool ok = CopyFileInto(from, out);
-    return ::close(out) == 0 && ok;
-}
-
 bool CopyDocumentPartContents(const std::string& from, const std::string& to)
 {
     // Opened first: nothing is made for a part that cannot be had.

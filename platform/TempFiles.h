@@ -239,16 +239,14 @@ OwnFolder TakeOwnFolder(const std::string& pathUtf8, CHeldFolder& held);
 // removed, never followed). True when nothing is left at the path.
 bool RemoveTree(const std::string& pathUtf8);
 
-// Copies a file's bytes to a path, creating the file there or emptying the
-// one there first. False when either file fails or the first is not a
-// regular file.
-bool CopyFileContents(const std::string& fromUtf8, const std::string& toUtf8);
 // Copies a file's bytes into a file open for writing; false at once when
 // the file to copy is not a regular file.
 bool CopyFileInto(const std::string& fromUtf8, int toDescriptor);
-// CopyFileContents and CopyFileInto of a file a document names beside
-// itself, opened by OpenDocumentPart (no link another user may change is
-// followed to it).
+// Of a file a document names beside itself, opened by OpenDocumentPart (no
+// link another user may change is followed to it): its bytes copied to a
+// path, creating the file there or emptying the one there first (false
+// when either file fails or the first is not a regular file), or into a
+// file open for writing.
 bool CopyDocumentPartContents(const std::string& fromUtf8, const std::string& toUtf8);
 bool CopyDocumentPartInto(const std::string& fromUtf8, int toDescriptor);
 
