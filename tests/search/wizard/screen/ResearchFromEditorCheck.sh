@@ -10,19 +10,26 @@
 # and its print file read: the questions, their order, the teacher's text
 # and the parts shown (no answer or explanation rows of a main question). Pictures of each step and of the merged worksheets go to the
 # output folder.
+# Then, once arranged for a separate answer sheet (パターン1, then パターン3)
+# with some answer fields, answers and explanations shown and others
+# hidden, a re-search again: every question the worksheet held shows and
+# hides what it did, the sheets stay, and the printed copy holds the shown
+# parts' texts and none of the hidden ones'.
 # Arguments: the editor, the search library, the bank builder, the screen
-# grabber, the output folder, the wizard tests, the package reader.
+# grabber, the output folder, the wizard tests, the package reader, the
+# worksheet printer (vako-worksheet-text).
 set -euo pipefail
 if [ "${1:-}" != "--on-display" ]; then
     exec bash "$(dirname "$0")/../../../support/OnDisplay.sh" -s "-screen 0 1280x1024x24" -- bash "$0" --on-display "$@"
 fi
 shift
-vako=$1 library=$2 builder=$3 grab=$4 out=$5 tests=$6 reader=$7
+vako=$1 library=$2 builder=$3 grab=$4 out=$5 tests=$6 reader=$7 printer=$8
+shown_parts=$(dirname "$0")/ShownParts.py
 # shellcheck source=../../../support/CheckWork.sh
 source "$(dirname "$0")/../../../support/CheckWork.sh"
 fail() { echo "$*" >&2; exit 1; }
 mkdir -p "$out" "$work/inst" "$work/config/Korvane Belstraden" "$work/tmp" "$work/home"
-rm -f "$out"/*.png
+rm -f "$out"/*.png "$out"/*.pdf
 [ -f "$(dirname "$vako")/libResearch.so" ] || fail "no libResearch.so beside the editor"
 cp "$library" "$work/inst/libRuko.so"
 # The preview library is installed beside the search library.
@@ -160,4 +167,81 @@ undone=$(questions "$(ids_of "$work/merged.qvb")")
 echo "after Ctrl+Z: $undone"
 [ "$undone" = "$q1" ] || fail "Ctrl+Z after the second merge gives $undone, not $q1"
 python3 "$reader" "$work/merged.qvb" | grep -q "EDITED" || fail "the teacher's text is lost after the undo"
-echo "re-search from the editor: merged twice, the second merge undone"
+# 6. Arranged for a separate answer sheet, some parts shown and some hidden,
+# then a re-search: $1 numbers the run, $2 the Down keys from the pattern
+# set to the one wanted, $3 the wizard's tab.
+keys() { "$grab" --after "$frame" -- xdotool key --clearmodifiers "$@"; }
+save_now() {
+    local before
+    before=$(saved_at)
+    xdotool windowfocus --sync "$frame"
+    xdotool key --clearmodifiers ctrl+s
+    wait_for_save "$before" || fail "the worksheet was not saved within 10 s"
+}
+# The display of the answer fields, answers and explanations of $1, a
+# saved worksheet, in the order the pages list them ("|" a page break).
+parts_of() { python3 "$reader" "$1" > "$work/print.xml" && python3 "$shown_parts" parts "$work/print.xml"; }
+# The worksheet $1 printed as $2.pdf (pictures $2-N.png): its text holds
+# the shown parts and no hidden one.
+printed_as_shown() {
+    python3 "$reader" "$1" > "$work/print.xml"
+    iconv -f UTF-8 -t UTF-16 "$work/print.xml" > "$work/print.qvp"
+    timeout 120 "$printer" --pdf "$out/$2.pdf" "$work/print.qvp" > /dev/null || fail "$2: not printed"
+    pdftoppm -r 40 -png "$out/$2.pdf" "$out/$2"
+    pdftotext -layout "$out/$2.pdf" "$work/printed.txt"
+    python3 "$shown_parts" check "$work/print.xml" "$work/printed.txt" || fail "$2 prints other parts than it shows"
+}
+arranged_research() {
+    local dialog
+    xdotool windowfocus --sync "$frame"
+    keys alt+l
+    keys Down Return
+    dialog=$(wait_for_window "ページ設定") || fail "arranged $1: no page setup"
+    click "$dialog" 137 53
+    for _ in $(seq 1 "$2"); do "$grab" --after "$dialog" -- xdotool key Down; done
+    "$grab" --after "$dialog" -- xdotool key Return
+    shot "arranged-$1-pattern" "$dialog"
+    click "$dialog" 253 287
+    wait_for "arranged $1: the page setup to close" no_window_titled "ページ設定" || fail "arranged $1: the page setup stayed"
+    # The sub-questions' answers and explanations shown, every answer field
+    # and every main question's own part hidden (the third whole-worksheet
+    # choice), then: main question 1's explanation and 1.2's answer field
+    # shown; 1.1's answer, 1.2's explanation, 2.1's answer and explanation
+    # hidden.
+    keys alt+v
+    keys Down Down Down Down Return
+    dialog=$(wait_for_window "解答・解説　の表示・非表示") || fail "arranged $1: no display dialog"
+    click "$dialog" 125 89
+    click "$dialog" 155 185
+    click "$dialog" 107 205
+    click "$dialog" 155 245
+    # The grid scrolled to its explanation column.
+    click "$dialog" 203 327
+    click "$dialog" 155 165
+    click "$dialog" 155 205
+    click "$dialog" 155 245
+    shot "arranged-$1-display" "$dialog"
+    click "$dialog" 172 362
+    wait_for "arranged $1: the display dialog to close" no_window_titled "解答・解説　の表示・非表示" \
+        || fail "arranged $1: the display dialog stayed"
+    save_now
+    shot "arranged-$1" "$frame"
+    local held merged part
+    held=$(parts_of "$work/merged.qvb")
+    echo "arranged $1, before the re-search: $held"
+    grep -q -- "1.0.setsu+" <<< "$held" && grep -q -- "1.1.kai-" <<< "$held" && grep -q -- "2.1.setsu-" <<< "$held" \
+        || fail "arranged $1: the display dialog did not set the parts"
+    printed_as_shown "$work/merged.qvb" "arranged-$1-before"
+    research "$1" "$3"
+    save_now
+    merged=$(parts_of "$work/merged.qvb")
+    echo "arranged $1, after the re-search: $merged"
+    for part in $held; do
+        grep -qwF -- "$part" <<< "$merged" || fail "arranged $1: the re-search did not keep $part"
+    done
+    [ "$(tr -cd '|' <<< "$merged")" = "$(tr -cd '|' <<< "$held")" ] || fail "arranged $1: the sheets changed"
+    printed_as_shown "$work/merged.qvb" "arranged-$1-after"
+}
+arranged_research 3 1 278
+arranged_research 4 2 222
+echo "re-search from the editor: merged twice, the second merge undone; arranged for a separate answer sheet, the display kept"
