@@ -765,7 +765,7 @@ void CHtmlExporter::ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNode
     // A picture whose file is missing keeps its place empty, as the page
     // shows it: a box of its size and no picture.
     const bool missing = IsMissingPicture(source);
-    if (missing && (source.empty() || IsBareFileName(source)))
+    if (missing)
         NotePictureLeftOut(source);
     // The size the print gives the picture, read before the copy may take
     // the picture's file away.
@@ -837,8 +837,8 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
     errno = 0;
     if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary | CFile::typeDocumentPart)) {
         // Said as the worksheet's reader says it: the file's own trouble.
-        const CString told = FileErrorMessageText(
-            CFileException(CFileException::CauseFromErrno(errno), errno, named), CString(named.c_str()));
+        const CFileException error(CFileException::CauseFromErrno(errno), errno, named);
+        const CString told = FileErrorMessageText(error, CString(named.c_str()));
         if (!file.RefusedALink()) {
             Fail("埋め込みオブジェクトを読み込めませんでした。", told.str());
             return;
@@ -849,7 +849,7 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
         parent.removeChild(img);
         AppendElement(parent, u"span", StyleEntry(u"display", u"inline-block") + style);
         NoteLeftOut(told);
-        AfxMessageBox(told, MB_OK);
+        ShowFileErrorMessage(error, CString(named.c_str()));
         return;
     }
     if (!item.LoadFromFile(file)) {
