@@ -25,6 +25,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags)
 BOOL CFile::OpenUtf8(const std::string& path, UINT openFlags)
 {
     Close();
+    m_refusedLink = false;
     const bool create = (openFlags & modeCreate) != 0;
     const bool truncate = create && !(openFlags & modeNoTruncate);
     const bool write = (openFlags & (modeWrite | modeReadWrite)) != 0;
@@ -41,7 +42,7 @@ BOOL CFile::OpenUtf8(const std::string& path, UINT openFlags)
     // A file opened to be read is read only when it is a regular file: a
     // FIFO put under its name would hold the open for ever.
     m_file = write                             ? std::fopen(path.c_str(), mode)
-             : (openFlags & typeDocumentPart) ? vako::OpenDocumentPartStream(path)
+             : (openFlags & typeDocumentPart) ? vako::OpenDocumentPartStream(path, &m_refusedLink)
                                               : vako::OpenRegularFileStream(path);
     if (!m_file)
         return FALSE;

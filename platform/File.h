@@ -53,10 +53,15 @@ public:
 
     bool IsOpen() const { return m_file != nullptr; }
     const std::string& GetFilePathUtf8() const { return m_path; }
+    // The last Open of a document part failed on a link another user could
+    // change (typeDocumentPart): the file is left alone, unlike one that
+    // is missing or closed to the user.
+    bool RefusedALink() const { return m_refusedLink; }
 
 private:
     std::FILE* m_file = nullptr;
     std::string m_path;
+    bool m_refusedLink = false;
 };
 
 // A file in memory, growing as it is written. Archives of nodes (copies,

@@ -105,14 +105,14 @@ std::FILE* OpenRegularFileStream(const std::string& path)
     return StreamOf(OpenRegularFile(path));
 }
 
-int OpenDocumentPart(const std::string& path)
+int OpenDocumentPart(const std::string& path, bool* linkRefused)
 {
-    return KeptIfRegular(Told(OpenThroughSteadyLinks(path, kReadWithoutWaiting)));
+    return KeptIfRegular(Told(OpenThroughSteadyLinks(path, kReadWithoutWaiting, linkRefused)));
 }
 
-std::FILE* OpenDocumentPartStream(const std::string& path)
+std::FILE* OpenDocumentPartStream(const std::string& path, bool* linkRefused)
 {
-    return StreamOf(OpenDocumentPart(path));
+    return StreamOf(OpenDocumentPart(path, linkRefused));
 }
 
 int OpenDocumentForReading(const std::string& path)

@@ -29,10 +29,12 @@ std::FILE* OpenRegularFileStream(const std::string& path);
 // is followed only where nobody else could have put it or point it
 // elsewhere (OpenThroughSteadyLinks); any other link refuses the file
 // with EACCES. Other users' regular files and folders are read as before.
-int OpenDocumentPart(const std::string& path);
+// linkRefused, when given, tells that refusal from any other failure
+// (OpenThroughSteadyLinks).
+int OpenDocumentPart(const std::string& path, bool* linkRefused = nullptr);
 
 // OpenDocumentPart as a stream for reading ("rb"); null with errno set.
-std::FILE* OpenDocumentPartStream(const std::string& path);
+std::FILE* OpenDocumentPartStream(const std::string& path, bool* linkRefused = nullptr);
 
 // Opens path for reading as a document the user named: a regular file
 // that holds something, found without waiting on whatever else stands

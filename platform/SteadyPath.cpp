@@ -93,8 +93,9 @@ public:
         }
     }
 
-    int OpenThroughSteadyLinks(const std::string& path, int flags)
+    int OpenThroughSteadyLinks(const std::string& path, int flags, bool& linkRefused)
     {
+        linkRefused = false;
         if (!m_rootKnown || path.empty())
             return Failed(ENOENT);
         if (path[0] != '/' && !MoveTo(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)))
@@ -132,8 +133,10 @@ public:
             }
             const std::string target = LinkTarget(entry);
             Close(entry);
-            if (!IsUsersOrSystems(info) || !IsSteadyHere())
+            if (!IsUsersOrSystems(info) || !IsSteadyHere()) {
+                linkRefused = true;
                 return Failed(EACCES);
+            }
             if (++linksFollowed > kMostLinksFollowed)
                 return Failed(ELOOP);
             if (target.empty())
@@ -181,9 +184,13 @@ private:
 
 } // namespace steady_path
 
-int OpenThroughSteadyLinks(const std::string& path, int flags)
+int OpenThroughSteadyLinks(const std::string& path, int flags, bool* linkRefused)
 {
-    return steady_path::PathWalk().OpenThroughSteadyLinks(path, flags);
+    bool refused = false;
+    const int fd = steady_path::PathWalk().OpenThroughSteadyLinks(path, flags, refused);
+    if (linkRefused)
+        *linkRefused = refused;
+    return fd;
 }
 
 bool IsSteadyPath(const std::string& path)

@@ -26,7 +26,10 @@ bool IsSteadyPath(const std::string& path);
 // nobody else may move entries in. Folders and files of other users are
 // passed through as the kernel passes them; any other link refuses the
 // path. Returns the descriptor, or -1 with errno set (EACCES for a refused
-// link, as a folder closed to the user refuses it).
-int OpenThroughSteadyLinks(const std::string& path, int flags);
+// link, as a folder closed to the user refuses it). linkRefused, when
+// given, tells a refused link from a folder or file closed to the user:
+// the caller that leaves such a file out needs no second look, which
+// would have to go through the link.
+int OpenThroughSteadyLinks(const std::string& path, int flags, bool* linkRefused = nullptr);
 
 } // namespace vako

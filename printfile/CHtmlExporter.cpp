@@ -23,6 +23,7 @@
 #include "printfile/FormulaPicture.h"
 #include "printfile/HtmlStyle.h"
 #include "printfile/PictureSize.h"
+#include "printfile/PrintFileMessages.h"
 #include "printfile/SaveFailure.h"
 
 #include <fcntl.h>
@@ -176,6 +177,7 @@ int CHtmlExporter::Export(const char* path, int deleteFlag)
     m_folder = vako::CHeldFolder();
     m_pictures.clear();
     m_copies.clear();
+    m_partsLeftOut.clear();
     m_hangings.clear();
     int result = 0;
     try {
@@ -706,23 +708,34 @@ bool CHtmlExporter::IsMissingPicture(const std::u16string& name) const
     if (!IsBareFileName(name))
         return false;
     // A picture reached through a link another user may change is left out
-    // as a missing one: that user chose where the link leads.
+    // as a missing one: that user chose where the link leads, so nothing is
+    // opened there, not even to look.
     const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(name);
-    const int part = vako::OpenDocumentPart(source);
+    bool refusedLink = false;
+    const int part = vako::OpenDocumentPart(source, &refusedLink);
     if (part >= 0) {
         ::close(part);
         return false;
     }
-    if (errno == ENOENT)
-        return true;
-    if (errno != EACCES)
-        return false;
-    // Refused, though the file itself could be read: the link was refused.
-    const int followed = vako::OpenRegularFile(source);
-    if (followed < 0)
-        return false;
-    ::close(followed);
-    return true;
+    return refusedLink || errno == ENOENT;
+}
+
+void CHtmlExporter::NotePictureLeftOut(const std::u16string& name)
+{
+    // The reader's rule: a name that stands in the folder (whatever it
+    // leads to, nothing followed) could not be read; any other is missing.
+    struct stat standing {};
+    const std::string source = AnsiToUtf8(m_strDrive.str() + m_strDir.str()) + Utf16ToUtf8(name);
+    const bool there = !name.empty() && ::lstat(source.c_str(), &standing) == 0;
+    NoteLeftOut(MissingPictureMessageText(CString(Utf16ToAnsiPath(name).c_str()), there));
+}
+
+void CHtmlExporter::NoteLeftOut(const CString& told)
+{
+    for (const CString& known : m_partsLeftOut)
+        if (known == told)
+            return;
+    m_partsLeftOut.push_back(told);
 }
 
 SIZE CHtmlExporter::PixelSize(const std::u16string& name) const
@@ -752,6 +765,8 @@ void CHtmlExporter::ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNode
     // A picture whose file is missing keeps its place empty, as the page
     // shows it: a box of its size and no picture.
     const bool missing = IsMissingPicture(source);
+    if (missing)
+        NotePictureLeftOut(source);
     // The size the print gives the picture, read before the copy may take
     // the picture's file away.
     const SIZE size = PictureSizeOnPaper(missing ? SIZE{0, 0} : PixelSize(source), stored);
@@ -819,8 +834,25 @@ void CHtmlExporter::ConvertObject(const IXMLDOMNodePtr& object, const IXMLDOMNod
                                         : Utf8ToAnsiPath(source);
     CFile file;
     CTovikCntrItem item;
-    if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary | CFile::typeDocumentPart) ||
-        !item.LoadFromFile(file)) {
+    errno = 0;
+    if (!file.OpenUtf8(source, CFile::modeRead | CFile::typeBinary | CFile::typeDocumentPart)) {
+        // Said as the worksheet's reader says it: the file's own trouble.
+        const CFileException error(CFileException::CauseFromErrno(errno), errno, named);
+        const CString told = FileErrorMessageText(error, CString(named.c_str()));
+        if (!file.RefusedALink()) {
+            Fail("埋め込みオブジェクトを読み込めませんでした。", told.str());
+            return;
+        }
+        // Behind a link another user could change lies whatever that user
+        // chose: the object is left out as the reader leaves it out, its
+        // place kept empty as a missing picture's, and the page written.
+        parent.removeChild(img);
+        AppendElement(parent, u"span", StyleEntry(u"display", u"inline-block") + style);
+        NoteLeftOut(told);
+        ShowFileErrorMessage(error, CString(named.c_str()));
+        return;
+    }
+    if (!item.LoadFromFile(file)) {
         Fail("埋め込みオブジェクトを読み込めませんでした。", named);
         return;
     }

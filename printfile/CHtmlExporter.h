@@ -40,6 +40,13 @@ public:
     int ConvertElement(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     int ConvertChildren(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
 
+    // What the last export left out of the page and wrote without (a
+    // picture whose file is missing or that is reached through a link
+    // another user could change, an object reached through such a link),
+    // one message each in the words the worksheet's reader uses for it;
+    // the program's code page.
+    const std::vector<CString>& GetPartsLeftOut() const { return m_partsLeftOut; }
+
 private:
     // A new HTML element as the parent's last child, with the style
     // attribute when the style is not empty.
@@ -69,8 +76,13 @@ private:
     void ConvertForeignObject(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     void ConvertGraphic(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& parent);
     bool CopyPicture(const std::u16string& name, const IXMLDOMNodePtr& img);
-    // No name, or a name whose file is not there.
+    // No name, a name whose file is not there, or one reached through a
+    // link another user could change, which is not opened.
     bool IsMissingPicture(const std::u16string& name) const;
+    // Records a picture left out, said as the worksheet's reader says it.
+    void NotePictureLeftOut(const std::u16string& name);
+    // Records a part left out once, however often the page holds it.
+    void NoteLeftOut(const CString& told);
     // A picture side file's size from its pixels at 96 dpi; 0 by 0 when it
     // cannot be read.
     SIZE PixelSize(const std::u16string& name) const;
@@ -132,6 +144,7 @@ private:
     vako::CHeldFolder m_folder;       // the picture folder, once taken
     std::vector<std::unique_ptr<vako::CStagedFile>> m_pictures; // written, not yet in place
     std::vector<std::string> m_copies; // names of the pictures it put in the folder where none stood
+    std::vector<CString> m_partsLeftOut;
     std::string m_strFirstFailure;
     std::string m_strFailurePath;
     std::optional<int> m_failureError; // the first failure's error number, when a write failed

@@ -648,8 +648,10 @@ void CPrintFileNodeBuilder::BuildObject(const CQVXMLNode* element, CEditNode* ta
 
 void CPrintFileNodeBuilder::RecordPictureLeftOut(const CString& name, const CString& path)
 {
+    // A name that stands in the folder could not be read, whatever it is;
+    // a link there is not followed even to look (it may be another user's).
     struct stat info {};
-    const bool there = !path.IsEmpty() && ::stat(AnsiToUtf8(path.str()).c_str(), &info) == 0;
+    const bool there = !path.IsEmpty() && ::lstat(AnsiToUtf8(path.str()).c_str(), &info) == 0;
     m_root.AddPictureLeftOut(name, there);
 }
 

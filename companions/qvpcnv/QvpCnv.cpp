@@ -8,6 +8,7 @@
 #include "printfile/CHtmlExporter.h"
 
 #include <string>
+#include <vector>
 
 #define QVPCNV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -19,6 +20,22 @@ std::string& LastFailure()
 {
     static std::string text;
     return text;
+}
+
+// What the last conversion left out of the page it wrote, told as the
+// failure is, for the caller to show with its end.
+std::string& LastNotes()
+{
+    static std::string text;
+    return text;
+}
+
+std::string Lines(const std::vector<CString>& texts)
+{
+    std::string lines;
+    for (const CString& text : texts)
+        lines += (lines.empty() ? "" : "\n") + text.str();
+    return lines;
 }
 
 } // namespace
@@ -43,13 +60,16 @@ QVPCNV_EXPORT int InitQvpCnv()
 QVPCNV_EXPORT int QvpToHtm(const char* source, const char* destination, int /*deleteSource*/)
 {
     LastFailure().clear();
+    LastNotes().clear();
     if (!source || !destination || !*source || !*destination)
         return 0;
     try {
         InitQvpCnv();
         CHtmlExporter exporter;
-        if (exporter.Load(source) && exporter.Export(destination, 0))
+        if (exporter.Load(source) && exporter.Export(destination, 0)) {
+            LastNotes() = Lines(exporter.GetPartsLeftOut());
             return 1;
+        }
         LastFailure() = exporter.GetFailure().str();
         return 0;
     } catch (...) {
@@ -63,4 +83,13 @@ QVPCNV_EXPORT int QvpToHtm(const char* source, const char* destination, int /*de
 QVPCNV_EXPORT const char* QvpCnvFailure()
 {
     return LastFailure().c_str();
+}
+
+// What the last conversion that wrote its page left out of it (a picture
+// whose file is missing or could not be read, an object that could not be
+// read), one message a line in the program's code page; empty when the
+// page is whole or the conversion failed.
+QVPCNV_EXPORT const char* QvpCnvNotes()
+{
+    return LastNotes().c_str();
 }

@@ -57,11 +57,21 @@ std::string ReadAndPassOn(std::FILE* file)
     return text;
 }
 
+// Whether the text of an editor's line is a message for the teacher: one
+// in Japanese, which starts or ends with a Japanese character; it may start
+// with the path it names, as the system's file errors do ("%s にアクセスでき
+// ません。"). The editor's detail for scripts is English, names its parts
+// in quotes and ends with them or with a file's extension.
+bool IsTeacherMessage(const std::string& text)
+{
+    return !text.empty() &&
+           (static_cast<unsigned char>(text.front()) >= 0x80 || static_cast<unsigned char>(text.back()) >= 0x80);
+}
+
 // The editor's messages for the teacher among its lines (UTF-8): a message
-// is a line "vako: " whose text is Japanese (the editor's own detail for
-// scripts is English), with the lines after it that carry no "vako: " of
-// their own. In the program's code page, one message a line, the names in
-// them with every character kept.
+// is a line "vako: " whose text is Japanese, with the lines after it that
+// carry no "vako: " of their own. In the program's code page, one message
+// a line, the names in them with every character kept.
 CString TeacherMessages(const std::string& said)
 {
     const std::string mark = "vako: ";
@@ -75,7 +85,7 @@ CString TeacherMessages(const std::string& said)
         const std::string line = said.substr(start, end - start);
         start = end + 1;
         if (line.rfind(mark, 0) == 0) {
-            keeping = line.size() > mark.size() && static_cast<unsigned char>(line[mark.size()]) >= 0x80;
+            keeping = IsTeacherMessage(line.substr(mark.size()));
             if (keeping)
                 kept += (kept.empty() ? "" : "\n") + line.substr(mark.size());
         } else if (keeping && !line.empty()) {
@@ -176,6 +186,7 @@ BOOL QvpConverterImplHtml::Init()
     m_init = reinterpret_cast<InitFunction>(m_module.Symbol("InitQvpCnv"));
     m_convert = reinterpret_cast<ConvertFunction>(m_module.Symbol("QvpToHtm"));
     m_failureText = reinterpret_cast<FailureFunction>(m_module.Symbol("QvpCnvFailure"));
+    m_notesText = reinterpret_cast<FailureFunction>(m_module.Symbol("QvpCnvNotes"));
     if (!m_init || !m_convert) {
         Terminate();
         Fail(Format("HTML変換ライブラリを読み込めませんでした。\n%s", m_path));
@@ -190,6 +201,7 @@ BOOL QvpConverterImplHtml::Terminate()
     m_init = nullptr;
     m_convert = nullptr;
     m_failureText = nullptr;
+    m_notesText = nullptr;
     return TRUE;
 }
 
@@ -212,7 +224,14 @@ BOOL QvpConverterImplHtml::Convert(const CString& source, const CString& destina
         Fail(told && *told ? CString("HTMLへの変換に失敗しました。\n") + told : CString("HTMLへの変換に失敗しました。"));
         return FALSE;
     }
-    return CheckWritten(destination, start);
+    if (!CheckWritten(destination, start))
+        return FALSE;
+    // The page is written, but the teacher should know what it lacks, as
+    // the editor's conversions tell it.
+    const char* leftOut = m_notesText ? m_notesText() : nullptr;
+    if (leftOut && *leftOut)
+        m_notes += (m_notes.IsEmpty() ? CString() : CString("\n")) + leftOut;
+    return TRUE;
 }
 
 BOOL QvpConverterImplHtml::ConvertAndShow(const CString& source, const CString& destination)

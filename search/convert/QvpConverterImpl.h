@@ -38,9 +38,9 @@ public:
     // Why the last conversion failed, for the user (code page 932); empty
     // after a success.
     const CString& GetFailure() const { return m_failure; }
-    // What the editor told of the documents it wrote with parts of the
-    // worksheet left out (a picture it could not find), one message a line;
-    // empty when it told nothing.
+    // What the editor or the library told of the documents it wrote with
+    // parts of the worksheet left out (a picture it could not find), one
+    // message a line; empty when it told nothing.
     const CString& GetNotes() const { return m_notes; }
     void SetOwner(CWnd* owner) { m_owner = owner; }
 
@@ -98,6 +98,9 @@ private:
     // "QvpCnvFailure", the library's own words on a failed conversion;
     // none in a library without it.
     FailureFunction m_failureText = nullptr;
+    // "QvpCnvNotes", what the library left out of a page it wrote; none in
+    // a library without it.
+    FailureFunction m_notesText = nullptr;
 };
 
 // Word: the editor's "w" (shown) and "wq" (quiet) conversions.

@@ -14,6 +14,7 @@
 #include <set>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -254,9 +255,15 @@ BOOL CPrintDataGeneratorBase::CopySideFiles(int key, int sequence, BOOL onDisc)
             char name[64];
             std::snprintf(name, sizeof name, "%d-%d-%02d.%s", key, sequence, n, extension);
             // The bank's folder may be a shared one: a link there that another
-            // user could have put is not followed.
-            if (!vako::CopyDocumentPartContents(from + name, to + name))
-                break;
+            // user could have put is not followed. Such a file is passed
+            // over; the numbers end where no file stands, the files after
+            // it are the question's all the same.
+            if (!vako::CopyDocumentPartContents(from + name, to + name)) {
+                struct stat standing {};
+                if (::lstat((from + name).c_str(), &standing) != 0)
+                    break;
+                continue;
+            }
             m_copiedFiles.push_back(name);
             if (IsPreviewMode() || IsConversionMode()) {
                 CString copy(Utf8ToAnsiPath(to + name).c_str());

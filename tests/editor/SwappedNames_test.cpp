@@ -15,6 +15,7 @@
 #include "platform/CodePage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EntriesMade.h"
+#include "tests/support/FileOpens.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/NameSwapper.h"
 #include "tests/support/OtherUser.h"
@@ -29,6 +30,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,24 +214,55 @@ TEST_F(SwappedNames, TheCommandLineConversionsNeverWriteThroughASwappedName)
     }
 }
 
-// A worksheet in nobody's shared folder whose second picture is nobody's
-// link to the teacher's private picture (0600 in a 0700 folder): nobody
-// chose where it leads, so the window and the conversions leave the
-// picture out as one that cannot be read, and nothing of it reaches what
-// they write beside the worksheet. The same picture as nobody's own file
-// there is read (a colleague's worksheet opens whole).
-TEST_F(SwappedNames, APictureThatIsAnotherUsersLinkIsLeftOut)
+// The Japanese lines among what was said (the boxes' texts, or a program's
+// standard error with its "vako: " lines) that name a part, "vako: " taken
+// off: the program's detail for scripts is English, and a Japanese line
+// starts or ends with a Japanese character (it may start with a path).
+std::vector<std::string> ToldOf(const std::string& said, const std::string& part)
+{
+    std::vector<std::string> told;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("vako: ", 0) == 0)
+            line.erase(0, 6);
+        const bool japanese = !line.empty() && (static_cast<unsigned char>(line.front()) >= 0x80 ||
+                                                static_cast<unsigned char>(line.back()) >= 0x80);
+        if (japanese && line.find(part) != std::string::npos)
+            told.push_back(line);
+    }
+    return told;
+}
+
+// A worksheet in nobody's shared folder whose second picture or whose
+// object is nobody's link to the teacher's private file (0600 in a 0700
+// folder): nobody chose where it leads, so the window, the conversions and
+// the print leave the part out, each telling it once and all in the same
+// words, and nothing of it reaches what they write beside the worksheet;
+// the file is not even opened. The same parts as nobody's own files there
+// are read (a colleague's worksheet opens whole).
+TEST_F(SwappedNames, APartThatIsAnotherUsersLinkIsLeftOutAndToldAlikeOnEveryRoute)
 {
     const fs::path sample = opened_worksheets::ProjectFile("samples/prints/editor.qvp");
-    const fs::path secret = m_private / "secret.png";
-    fs::copy_file(sample.parent_path() / "editor-02.png", secret);
-    fs::permissions(secret, fs::perms(0600));
-    const std::string privateBytes = Bytes(secret);
+    std::map<std::string, std::string> privateBytes;
+    for (const char* name : {"editor-02.png", "editor-01.bin"}) {
+        fs::copy_file(sample.parent_path() / name, m_private / name);
+        fs::permissions(m_private / name, fs::perms(0600));
+        privateBytes[name] = Bytes(m_private / name);
+    }
     const struct {
         const char* what;
-        bool link;
-        int pictures; // in the documents written (the object's picture too)
-    } cases[] = {{"nobody's link to the teacher's picture", true, 2}, {"nobody's own copy of it", false, 3}};
+        const char* part;  // the part looked at
+        bool link;         // it is nobody's link to the teacher's file of its name
+        std::string told;  // of it, UTF-8
+        const char* saved; // its copy beside the worksheet saved there
+        int pictures;      // in the documents written (the object's picture too)
+    } cases[] = {
+        {"nobody's link to the teacher's picture", "editor-02.png", true,
+         AnsiToUtf8("画像「editor-02.png」を読み込めないため、省きました。"), "saved-02.png", 2},
+        {"nobody's link to the teacher's object", "editor-01.bin", true,
+         (m_shared / "editor-01.bin").string() + AnsiToUtf8(" にアクセスできません。"), "saved-01.bin", 2},
+        {"nobody's own files", "editor-02.png", false, "", "saved-02.png", 3},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RenewShared();
@@ -236,30 +270,38 @@ TEST_F(SwappedNames, APictureThatIsAnotherUsersLinkIsLeftOut)
             GTEST_SKIP() << "no other user to own the folder (the test must run as root)";
         ASSERT_TRUE(CopyAsOtherUser(sample.parent_path(), m_shared,
                                     {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"},
-                                    c.link ? "editor-02.png" : "", secret));
+                                    c.link ? c.part : "", (m_private / c.part).string()));
+        FileOpens picture((m_private / "editor-02.png").string()), data((m_private / "editor-01.bin").string());
+        ASSERT_TRUE(picture.IsWatching() && data.IsWatching());
         const std::string print = (m_shared / "editor.qvp").string();
-        const std::string leftOut = AnsiToUtf8("画像「editor-02.png」を読み込めないため、省きました。");
+        const std::vector<std::string> told = c.told.empty() ? std::vector<std::string>{} : std::vector{c.told};
         for (const Conversion& conversion : kConversions) {
             SCOPED_TRACE(conversion.verb);
             ChildOutcome outcome;
             ASSERT_TRUE(Convert(conversion, print, m_shared / conversion.name, outcome)) << outcome.standardError;
-            EXPECT_EQ(outcome.standardError.find(leftOut) != std::string::npos, c.link) << outcome.standardError;
-            if (c.link)
-                EXPECT_EQ(outcome.status, conversion.partsLeftOut);
+            EXPECT_EQ(ToldOf(outcome.standardError, c.part), told) << outcome.standardError;
+            EXPECT_EQ(outcome.status, conversion.partsLeftOut);
             EXPECT_EQ(PicturesIn(m_shared / conversion.name), c.pictures);
         }
+        // The print, with no printer to print on, reads the worksheet first.
+        const ChildOutcome printed = RunChild(
+            "/usr/bin/timeout", {"-k", "5", "60", VAKO_EDITOR_PROGRAM, "-p", print},
+            {{"QT_QPA_PLATFORM", "offscreen"}, {"HOME", m_home.string()}, {"DISPLAY", ""},
+             {"CUPS_SERVER", (m_home / "no-cups.sock").string()}});
+        EXPECT_EQ(ToldOf(printed.standardError, c.part), told) << printed.standardError;
         ASSERT_TRUE(Start({print}));
-        EXPECT_EQ(Said().find(leftOut) != std::string::npos, c.link) << Said();
+        EXPECT_EQ(ToldOf(Said(), c.part), told) << Said();
         m_boxes.Clear();
-        // Saved there, the worksheet takes no copy of the teacher's picture.
+        // Saved there, the worksheet takes no copy of the teacher's file.
         ASSERT_TRUE(CtrlS(*Document(), (m_shared / "saved.qvp").string())) << Said();
         for (const fs::directory_entry& entry : fs::directory_iterator(m_shared)) {
             struct stat info {};
             ASSERT_EQ(::lstat(entry.path().c_str(), &info), 0);
-            if (c.link && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-                EXPECT_NE(Bytes(entry.path()), privateBytes) << entry.path();
+            const bool teachers = S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+            EXPECT_FALSE(c.link && teachers && Bytes(entry.path()) == privateBytes[c.part]) << entry.path();
         }
-        EXPECT_EQ(fs::exists(m_shared / "saved-02.png"), !c.link);
+        EXPECT_EQ(fs::exists(m_shared / c.saved), !c.link);
+        EXPECT_EQ(picture.Count() + data.Count(), 0);
         Document()->SetModifiedFlag(FALSE);
         m_boxes.Clear();
     }

@@ -72,6 +72,13 @@ TEST(DocumentPart, ALinkAnotherUserMayChangeIsNotFollowedTheTeachersOwnAre)
         SCOPED_TRACE(c.what);
         int error = 0;
         const std::optional<std::string> bytes = ReadDocumentPart(c.path, 1024, &error);
+        // A caller that leaves a refused part out is told so, and needs no
+        // second look through the link.
+        bool refused = !c.read;
+        const int fd = OpenDocumentPart(c.path, &refused);
+        EXPECT_EQ(refused, !c.read);
+        if (fd >= 0)
+            ::close(fd);
         if (c.read) {
             EXPECT_EQ(bytes.value_or("(refused)"), c.read);
         } else {
@@ -83,14 +90,15 @@ TEST(DocumentPart, ALinkAnotherUserMayChangeIsNotFollowedTheTeachersOwnAre)
             EXPECT_NE(lstat(at("copy").c_str(), &info), 0);
         }
     }
-    // What is no regular file, or is not there, is told as before.
+    // What is no regular file, or is not there, is told as before, and as
+    // no refused link.
     ASSERT_EQ(mkfifo(at("own/fifo").c_str(), 0600), 0);
-    EXPECT_EQ(OpenDocumentPart(at("own/fifo")), -1);
-    EXPECT_EQ(errno, EINVAL);
-    EXPECT_EQ(OpenDocumentPart(at("own")), -1);
-    EXPECT_EQ(errno, EINVAL);
-    EXPECT_EQ(OpenDocumentPart(at("own/gone.png")), -1);
-    EXPECT_EQ(errno, ENOENT);
+    for (const auto& [name, cause] : {std::pair{"own/fifo", EINVAL}, {"own", EINVAL}, {"own/gone.png", ENOENT}}) {
+        bool refused = true;
+        EXPECT_EQ(OpenDocumentPart(at(name), &refused), -1) << name;
+        EXPECT_EQ(errno, cause) << name;
+        EXPECT_FALSE(refused) << name;
+    }
 }
 
 } // namespace document_part_tests

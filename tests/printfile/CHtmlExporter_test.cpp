@@ -16,6 +16,7 @@
 #include "tests/printfile/HtmlTestSupport.h"
 #include "tests/printfile/PrintFileFixture.h"
 #include "tests/printfile/SavePrintFile.h"
+#include "tests/support/NonRegularFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -357,6 +358,32 @@ TEST_F(HtmlExport, FailuresSayWhatFailedAndLeaveThePageAlone)
     EXPECT_EQ(unloaded.Export(PagePath().c_str(), 0), 0);
     ASSERT_EQ(Export(Worksheet(false)), 1);
     EXPECT_EQ(Export(Worksheet(false), 0, out.AnsiFolder() + "missing/page.htm"), 0);
+}
+
+// An object whose data is no file to read (a FIFO, a socket, a device, a
+// folder) fails the page, and the failure gives the cause in the words the
+// worksheet's reader uses for it; a FIFO holds nothing.
+TEST_F(HtmlExport, AnObjectThatIsNoFileToReadSaysWhyAsTheReaderDoes)
+{
+    const fixture::PrintFile file = fixture::OnePart(u"<object data=\"sheet-02.bin\" width=\"5mm\" height=\"5mm\"/>",
+                                                     u"<fo:block>" + Numbers(u"object[1]") + u"</fo:block>");
+    const std::string object = work.AnsiFolder() + "sheet-02.bin";
+    for (const NonRegularFile& kind : NonRegularFiles()) {
+        SCOPED_TRACE(kind.name);
+        messages.Clear();
+        WriteWorksheet(file);
+        std::remove(work.FileUtf8("sheet-02.bin").c_str());
+        kind.make(work.FileUtf8("sheet-02.bin"));
+        CHtmlExporter exporter;
+        ASSERT_EQ(exporter.Load(PrintPath().c_str()), 1);
+        EXPECT_EQ(exporter.Export(PagePath().c_str(), 0), 0);
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(AnsiToUtf8(messages.Shown()[0].text),
+                  AnsiToUtf8("埋め込みオブジェクトを読み込めませんでした。\n" + object +
+                             " は通常のファイルではありません（名前付きパイプや装置などです）。"));
+        EXPECT_FALSE(Exists(out.FileUtf8("page.htm")));
+        vako::RemoveTree(work.FileUtf8("sheet-02.bin"));
+    }
 }
 
 // A page, a picture or the picture folder the system would not write says

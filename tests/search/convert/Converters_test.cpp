@@ -9,6 +9,7 @@
 #include "search/convert/QvpConvertManager.h"
 #include "search/convert/QvpConverter.h"
 #include "search/printgen/QvpConvertAssist.h"
+#include "tests/support/FileOpens.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/NameSwapper.h"
 #include "tests/support/OtherUser.h"
@@ -21,7 +22,9 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -412,29 +415,39 @@ TEST_F(Converters, TheHtmlLibraryNeverWritesThroughANameSwappedWhileItSaves)
 }
 
 // A print in a shared folder of nobody's (mode 1777) whose second picture
-// is nobody's link to the teacher's private picture (0600 in a 0700
-// folder): the page is written with that picture left out, and nothing of
-// it goes into the page's folder, where nobody reads it. The same picture
-// as nobody's own file there is copied (a colleague's print converts
-// whole).
-TEST_F(Converters, TheHtmlLibraryLeavesOutAPictureThatIsAnotherUsersLink)
+// or whose object is nobody's link to a private file of the teacher's
+// (0600 in a 0700 folder): the page is written with that part left out,
+// its place kept empty, and says so in the words the editor's own
+// conversion of the print uses; nothing of the file goes into the page's
+// folder, where nobody reads it, and the file is not even opened to look.
+// The same parts as nobody's own files there are converted (a colleague's
+// print converts whole).
+TEST_F(Converters, TheHtmlLibraryLeavesOutAPartThatIsAnotherUsersLinkAndSaysSo)
 {
     namespace fs = std::filesystem;
     const fs::path sample(VAKO_SAMPLE_PRINT);
-    const fs::path shared = m_root + "/shared", teachers = m_root + "/private", secret = teachers / "secret.png";
+    const fs::path shared = m_root + "/shared", teachers = m_root + "/private";
     fs::permissions(m_root, fs::perms(0711));
     fs::create_directories(teachers);
     fs::permissions(teachers, fs::perms(0700));
-    fs::copy_file(sample.parent_path() / "editor-02.png", secret);
-    fs::permissions(secret, fs::perms(0600));
-    const std::string privateBytes = Read(secret.string());
-    QvpConverterImplHtml html(VAKO_QVPCNV_LIBRARY);
-    ASSERT_TRUE(html.Init());
+    std::map<std::string, std::string> privateBytes;
+    for (const char* name : {"editor-02.png", "editor-01.bin"}) {
+        fs::copy_file(sample.parent_path() / name, teachers / name);
+        fs::permissions(teachers / name, fs::perms(0600));
+        privateBytes[name] = Read((teachers / name).string());
+    }
+    const std::string object = Utf8ToAnsiPath((shared / "editor-01.bin").string());
     const struct {
         const char* what;
-        bool link;
-    } cases[] = {{"nobody's link to the teacher's picture", true}, {"nobody's own copy of it", false}};
-    std::vector<std::ptrdiff_t> pictures;
+        const char* linked; // the part that is nobody's link to the teacher's file of its name
+        std::string told;   // what the conversion says of it (code page 932)
+        int pictures;       // in the page's folder
+    } cases[] = {
+        {"nobody's link to the teacher's picture", "editor-02.png", "画像「editor-02.png」を読み込めないため、省きました。",
+         2},
+        {"nobody's link to the teacher's object", "editor-01.bin", object + " にアクセスできません。", 2},
+        {"nobody's own files", "", "", 3},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(shared);
@@ -442,21 +455,39 @@ TEST_F(Converters, TheHtmlLibraryLeavesOutAPictureThatIsAnotherUsersLink)
         if (!MakeOtherUsersSharedFolder(shared))
             GTEST_SKIP() << "no other user to own the folder (the test must run as root)";
         ASSERT_TRUE(CopyAsOtherUser(sample.parent_path(), shared,
-                                    {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"},
-                                    c.link ? "editor-02.png" : "", secret));
+                                    {"editor.qvp", "editor-01.png", "editor-01.bin", "editor-02.png"}, c.linked,
+                                    (teachers / c.linked).string()));
+        FileOpens picture((teachers / "editor-02.png").string()), data((teachers / "editor-01.bin").string());
+        ASSERT_TRUE(picture.IsWatching() && data.IsWatching());
+
+        // A converter tells what all its conversions left out: one each.
+        QvpConverterImplHtml html(VAKO_QVPCNV_LIBRARY);
+        ASSERT_TRUE(html.Init());
         ASSERT_TRUE(html.Convert((shared / "editor.qvp").c_str(), (shared / "out.htm").c_str()))
-            << html.GetFailure().str();
-        std::vector<std::string> copies;
+            << AnsiToUtf8(html.GetFailure().str());
+        EXPECT_EQ(AnsiToUtf8(html.GetNotes().str()), AnsiToUtf8(c.told));
+        EXPECT_EQ(picture.Count() + data.Count(), 0);
+        int pictures = 0;
         for (const auto& entry : fs::directory_iterator(shared / "out.files")) {
-            if (Read(entry.path().string()) == privateBytes)
-                copies.push_back(entry.path().filename().string());
+            ++pictures;
+            EXPECT_FALSE(*c.linked && Read(entry.path().string()) == privateBytes[c.linked]) << entry.path();
         }
-        EXPECT_EQ(copies.size(), c.link ? 0u : 1u);
-        // One picture fewer: the page keeps the picture's place empty.
-        pictures.push_back(std::distance(fs::directory_iterator(shared / "out.files"), fs::directory_iterator()));
+        EXPECT_EQ(pictures, c.pictures);
+
+        // The editor's conversion of the same print says the same of it.
+        QvpConverterImplWord word(VAKO_EDITOR_PROGRAM);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(word.Convert((shared / "editor.qvp").c_str(), (shared / "out.docx").c_str()))
+            << AnsiToUtf8(word.GetFailure().str());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(picture.Count() + data.Count(), 0);
+        std::vector<std::string> naming;
+        std::istringstream notes(word.GetNotes().str());
+        for (std::string line; std::getline(notes, line);)
+            if (*c.linked && line.find(c.linked) != std::string::npos)
+                naming.push_back(AnsiToUtf8(line));
+        EXPECT_EQ(naming, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{AnsiToUtf8(c.told)});
     }
-    EXPECT_EQ(pictures[0] + 1, pictures[1]);
-    html.Terminate();
     fs::remove_all(shared);
 }
 

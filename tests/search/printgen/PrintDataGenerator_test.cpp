@@ -1,6 +1,7 @@
 #include "PrintGenTestSupport.h"
 
 #include "platform/TempFiles.h"
+#include "tests/support/OtherUser.h"
 
 #include <sys/stat.h>
 
@@ -249,6 +250,32 @@ TEST_F(PrintGeneration, SideFilesAreCopiedInExtensionOrderAndWritable)
     // A preview's copies go at the end of the run.
     CPathManager::GetInstance()->DeleteTempFiles();
     EXPECT_FALSE(fs::exists(Temp() + "12-3-01.jpg"));
+}
+
+// A bank's picture folder shared by nobody (mode 1777) whose first
+// picture of a question is nobody's link to a private file of the
+// teacher's: that picture is not copied (nobody chose where the link
+// leads), and the question's pictures after it are copied all the same.
+TEST_F(PrintGeneration, APictureThatIsAnotherUsersLinkIsPassedOverAndTheNextCopied)
+{
+    const std::string pictures = m_root + "/shared/", teachers = m_root + "/private/";
+    // nobody reaches the shared folder, never the private one.
+    fs::permissions(m_root, fs::perms(0711));
+    fs::create_directories(pictures);
+    fs::create_directories(teachers);
+    fs::permissions(teachers, fs::perms(0700));
+    WriteText(teachers + "grades.png", "the teacher's picture");
+    fs::permissions(teachers + "grades.png", fs::perms(0600));
+    if (!MakeOtherUsersSharedFolder(pictures) || !MakeLinkAsOtherUser(pictures, "12-3-01.png", teachers + "grades.png") ||
+        !WriteFileAsOtherUser(pictures + "12-3-02.png", "nobody's picture"))
+        GTEST_SKIP() << "no other user to own the bank's pictures (the test must run as root)";
+    generator.pictureFolder = pictures;
+    generator.SetPreviewMode(TRUE);
+    generator.CopySideFiles(12, 3, FALSE);
+    EXPECT_EQ(generator.CopiedSideFiles(), std::vector<std::string>{"12-3-02.png"});
+    EXPECT_FALSE(fs::exists(Temp() + "12-3-01.png"));
+    EXPECT_EQ(ReadBytes(Temp() + "12-3-02.png"), "nobody's picture");
+    CPathManager::GetInstance()->DeleteTempFiles();
 }
 
 // The bank's pictures, installed and on the disc, are copied beside the

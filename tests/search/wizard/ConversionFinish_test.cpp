@@ -14,11 +14,15 @@
 #include "search/preview/PreviewResourceIds.h"
 #include "search/wizard/DlgSelectDaimonAuto.h"
 #include "search/wizard/DlgSelectShomonAuto.h"
+#include "tests/support/OtherUser.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -212,6 +216,99 @@ TEST_F(ConversionFinish, DocumentsWrittenWithPartsLeftOutAreConverted)
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"データファイルの変換が完了しました。\n\n"
                                                        "変換できなかった部分があります。\n" +
                                                        missing + "\n" + missing});
+}
+
+// A bank in a shared folder of nobody's whose pictures are each nobody's
+// link to a private picture of the teacher's (0600 in a 0700 folder): the
+// wizard copies none of them, and each document is written without them.
+// The HTML output names each picture it left out, as the Word output of
+// the editor does, where it said the conversion was complete and nothing
+// more.
+class SharedBankConversion : public ConversionFinish {
+protected:
+    void SetUp() override
+    {
+        m_bank = m_folder.Path() + "/bank";
+        std::filesystem::copy(SampleBank(), m_bank, std::filesystem::copy_options::recursive);
+        ConversionFinish::SetUp();
+    }
+    const std::string& Bank() const override { return m_bank; }
+
+    // Every picture of the bank's two picture folders made nobody's link to
+    // the teacher's picture; the names, or none where the test cannot act
+    // as nobody.
+    std::set<std::string> LinkEveryPicture()
+    {
+        namespace fs = std::filesystem;
+        const fs::path teachers = m_root + "/private", secret = teachers / "secret.bmp";
+        fs::create_directories(teachers);
+        fs::permissions(teachers, fs::perms(0700));
+        std::set<std::string> names;
+        for (const fs::path& folder : {fs::path(m_bank) / "IMAGE", fs::path(m_bank) / "disc" / "DATA" / "IMAGE"}) {
+            if (!MakeOtherUsersSharedFolder(folder.string()))
+                return {};
+            std::vector<std::string> here;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (!fs::exists(secret))
+                    fs::copy_file(entry.path(), secret);
+                here.push_back(entry.path().filename().string());
+            }
+            for (const std::string& name : here) {
+                fs::remove(folder / name);
+                if (!MakeLinkAsOtherUser(folder.string(), name, secret.string()))
+                    return {};
+                names.insert(name);
+            }
+        }
+        fs::permissions(secret, fs::perms(0600));
+        return names;
+    }
+
+    std::string m_bank;
+};
+
+TEST_F(SharedBankConversion, TheHtmlOutputNamesEachPictureLeftOutAsTheWordOutputDoes)
+{
+    const std::set<std::string> links = LinkEveryPicture();
+    if (links.empty())
+        GTEST_SKIP() << "no other user to own the bank's pictures (the test must run as root)";
+    std::filesystem::create_directories(m_root + "/editor");
+    std::filesystem::create_symlink(VAKO_EDITOR_PROGRAM, m_root + "/editor/vako");
+    const std::string done = "データファイルの変換が完了しました。\n\n変換できなかった部分があります。\n";
+    std::map<int, std::multiset<std::string>> told;
+    for (const auto& [kind, extension] : {std::pair{1, ".htm"}, std::pair{2, ".docx"}}) {
+        SCOPED_TRACE(extension);
+        m_boxes.Clear();
+        m_files.QueueAnswer(m_root + "/out/test" + extension);
+        testing::internal::CaptureStderr();
+        RunWizard([kind](CRukoSDlg& main) {
+            // Every question of the formats: the same pictures each time.
+            ReachSimpleOutputStep(main, nullptr, 1);
+            static_cast<CWDSSelectOutput*>(main.GetPage(4)->GetStorage())->SetOutputKind(kind);
+            main.GoToStep(5);
+            main.CloseWizard();
+        });
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(std::filesystem::exists(m_root + "/out/test" + extension));
+        const std::vector<std::string> texts = MessageTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        ASSERT_EQ(texts[0].rfind(done, 0), 0u) << AnsiToUtf8(texts[0]);
+        EXPECT_TRUE(m_boxes.Shown()[0].type & MB_ICONWARNING);
+        std::istringstream lines(texts[0].substr(done.size()));
+        for (std::string line; std::getline(lines, line);) {
+            const std::string head = "画像「", tail = "」がないため、省きました。";
+            if (kind == 2 && line.rfind(head, 0) != 0)
+                continue; // the editor's other notes (the name box of two columns)
+            told[kind].insert(line);
+            ASSERT_EQ(line.rfind(head, 0), 0u) << AnsiToUtf8(line);
+            ASSERT_GT(line.size(), head.size() + tail.size());
+            EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << AnsiToUtf8(line);
+            EXPECT_EQ(links.count(line.substr(head.size(), line.size() - head.size() - tail.size())), 1u)
+                << AnsiToUtf8(line);
+        }
+    }
+    EXPECT_FALSE(told[1].empty());
+    EXPECT_EQ(told[1], told[2]);
 }
 
 TEST_F(ConversionFinish, WordAndIchitaroWriteNumberedDocuments)
