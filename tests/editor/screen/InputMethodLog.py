@@ -8,6 +8,8 @@ committed and count what the program asked of it.
                                                method shows last (empty when
                                                it hid it), or nothing at all
                                                (status 1) when it showed none
+  InputMethodLog.py LOG OFFSET preedits        each composition it showed, a
+                                               line each
   InputMethodLog.py LOG OFFSET commits         each committed text, a line each
   InputMethodLog.py LOG OFFSET cursor-updates  how many times the program set
                                                the caret's rectangle
@@ -19,6 +21,14 @@ committed and count what the program asked of it.
                                                to answer the program's keys:
                                                count, median, 95th percentile
                                                and longest, in milliseconds
+  InputMethodLog.py LOG OFFSET presses-handed  how many key presses the
+                                               program handed it
+  InputMethodLog.py LOG OFFSET after-key SYM   how long after handing it the
+                                               press of the key SYM (a keysym,
+                                               in decimal) the program handed
+                                               it the next key's press, in
+                                               milliseconds, or nothing at all
+                                               (status 1) until it has
 """
 import re
 import sys
@@ -85,15 +95,47 @@ def key_answers(text):
     return sorted(answers)
 
 
+def handed_presses(text):
+    """(seconds, keysym) of each key press the program handed its input
+    context: ibus marks a release in the state (bit 30), fcitx5 with a
+    boolean after it."""
+    presses, call = [], None
+    for line in text.split("\n") + [""]:
+        if line and line[0].isspace():
+            if call is not None:
+                call[1].append(line.split())
+            continue
+        if call is not None:
+            fields = call[1]
+            numbers = [int(f[1]) for f in fields if len(f) == 2 and f[0] == "uint32"]
+            released = any(f == ["boolean", "true"] for f in fields) or (
+                len(numbers) >= 3 and numbers[2] & (1 << 30))
+            if numbers and not released:
+                presses.append((call[0], numbers[0]))
+        found = CALL.match(line)
+        call = (float(found.group(1)), []) if found else None
+    return presses
+
+
+def after_key(presses, keysym):
+    """Milliseconds from the press of KEYSYM to the next press handed."""
+    for index, (time, sym) in enumerate(presses[:-1]):
+        if sym == keysym:
+            return (presses[index + 1][0] - time) * 1000
+    return None
+
+
 def main():
     path, offset, what = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    argument = sys.argv[4] if len(sys.argv) > 4 else None
     with open(path, "rb") as log:
         log.seek(offset)
         text = log.read().decode("utf-8", "replace")
-    preedit, commits, cursor, focus, focus_out = None, [], 0, 0, 0
+    preedit, preedits, commits, cursor, focus, focus_out = None, [], [], 0, 0, 0
     for member, strings in messages(text):
         if member in PREEDIT:
             preedit = text_of(strings)
+            preedits.append(preedit)
         elif member in HIDE:
             preedit = ""
         elif member in COMMIT:
@@ -109,6 +151,9 @@ def main():
         if preedit is None:
             return 1
         print(preedit)
+    elif what == "preedits":
+        for shown in preedits:
+            print(shown)
     elif what == "commits":
         for commit in commits:
             print(commit)
@@ -126,6 +171,13 @@ def main():
             def at(share):
                 return answers[min(len(answers) - 1, int(share * len(answers)))]
             print(f"{len(answers)} {at(0.5):.2f} {at(0.95):.2f} {answers[-1]:.2f}")
+    elif what == "presses-handed":
+        print(len(handed_presses(text)))
+    elif what == "after-key":
+        gap = after_key(handed_presses(text), int(argument))
+        if gap is None:
+            return 1
+        print(f"{gap:.1f}")
     else:
         print(f"InputMethodLog.py: unknown question {what}", file=sys.stderr)
         return 2
