@@ -668,11 +668,11 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   words=() names=()
   for pass in $(seq "${VAKO_IM_PASSES:-1}"); do
     dialogs_closed_with_keys_typed_on
-    word=$(word_then_click nekasukito ねかすきと)
-    words+=("$word")
     word=$(mode_key_each_way)
     words+=("$word")
-    echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: after a click at once and the mode key: ${words[*]: -2}"
+    word=$(word_then_click nekasukito ねかすきと)
+    words+=("$word")
+    echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: after the mode key and a click at once: ${words[*]: -2}"
     name_typed_fast
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: saved as ${names[*]: -1}, typed at 1 ms a key"
   done
