@@ -518,12 +518,12 @@ commit_standing() {
 mode_key_each_way() {
   local mark gap gaps=() direct=kimonoyama reading=さかなかわ committed
   mark=$(im_mark)
-  xdotool key --clearmodifiers Zenkaku_Hankaku type --delay 1 "$direct"
+  xdotool key --delay 1 Zenkaku_Hankaku type --delay 1 "$direct"
   wait_for "the ten letters handed to the input method after the mode key" presses_handed_since "$mark" 11 ||
     fail "after the mode key, '$direct' did not all reach the input method"
   gaps+=("$(im_read "$mark" after-key "$zenkaku_hankaku")")
   mark=$(im_mark)
-  xdotool key --clearmodifiers Zenkaku_Hankaku type --delay 1 sakanakawa
+  xdotool key --delay 1 Zenkaku_Hankaku type --delay 1 sakanakawa
   wait_for "the input method to show $reading after the mode key" im_preedit_is "$mark" "$reading" ||
     fail "after the mode key back, 'sakanakawa' shows '$(im_read "$mark" preedit || true)', not $reading"
   gaps+=("$(im_read "$mark" after-key "$zenkaku_hankaku")")
@@ -687,7 +687,7 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   part_begins "words typed as dialogs closed" gai 1 "次の英文を読みなさい。$(printf %s "${words[@]}")"
   # The editor waits for each key's answer: how long, for the benchmark's
   # figure.
-  echo "keys the editor handed to $method: $(im_read 0 key-answers) (count; median, 95 %, longest in ms)"
+  echo "keys the editor handed to $method: $(im_read 0 key-answers) (count; median, 95 %, longest in ms, the key answered longest)"
   [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
   echo "input-method check passed with $method under $VAKO_IM_WINDOW_MANAGER; pictures in $out"
   exit 0

@@ -20,7 +20,8 @@ committed and count what the program asked of it.
   InputMethodLog.py LOG OFFSET key-answers     how long the input method took
                                                to answer the program's keys:
                                                count, median, 95th percentile
-                                               and longest, in milliseconds
+                                               and longest, in milliseconds,
+                                               and the key answered longest
   InputMethodLog.py LOG OFFSET presses-handed  how many key presses the
                                                program handed it
   InputMethodLog.py LOG OFFSET after-key SYM   how long after handing it the
@@ -81,39 +82,56 @@ RETURN = re.compile(r"^method return time=([\d.]+) sender=\S+ -> destination=(\S
 
 
 def key_answers(text):
-    """The milliseconds from each key the program handed to its input
-    context to the input method's answer."""
-    asked, answers = {}, []
-    for line in text.split("\n"):
+    """(milliseconds, key) from each key the program handed to its input
+    context to the input method's answer, shortest first; the key as
+    handed_presses names it, "released" after a release."""
+    asked, answers, lines = {}, [], text.split("\n")
+    for index, line in enumerate(lines):
         found = CALL.match(line)
         if found:
-            asked[(found.group(2), found.group(3))] = float(found.group(1))
+            asked[(found.group(2), found.group(3))] = (float(found.group(1)), key_of(call_body(lines, index)))
             continue
         found = RETURN.match(line)
         if found and (found.group(2), found.group(3)) in asked:
-            answers.append((float(found.group(1)) - asked.pop((found.group(2), found.group(3)))) * 1000)
+            time, key = asked.pop((found.group(2), found.group(3)))
+            answers.append(((float(found.group(1)) - time) * 1000, key))
     return sorted(answers)
+
+
+def call_body(lines, index):
+    """The fields of the call's arguments, each a [type, value] list."""
+    body = []
+    for line in lines[index + 1:]:
+        if line and not line[0].isspace():
+            break
+        body.append(line.split())
+    return body
+
+
+def key_of(body):
+    """The key a ProcessKeyEvent call hands over: its keysym (a character
+    or the keysym's number in hex), "released" after a release. ibus marks
+    a release in the state (bit 30), fcitx5 with a boolean after it."""
+    numbers = [int(f[1]) for f in body if len(f) == 2 and f[0] == "uint32"]
+    if not numbers:
+        return "?"
+    released = any(f == ["boolean", "true"] for f in body) or (len(numbers) >= 3 and numbers[2] & (1 << 30))
+    name = chr(numbers[0]) if 0x20 < numbers[0] < 0x7f else f"0x{numbers[0]:x}"
+    return name + (" released" if released else "")
 
 
 def handed_presses(text):
     """(seconds, keysym) of each key press the program handed its input
-    context: ibus marks a release in the state (bit 30), fcitx5 with a
-    boolean after it."""
-    presses, call = [], None
-    for line in text.split("\n") + [""]:
-        if line and line[0].isspace():
-            if call is not None:
-                call[1].append(line.split())
-            continue
-        if call is not None:
-            fields = call[1]
-            numbers = [int(f[1]) for f in fields if len(f) == 2 and f[0] == "uint32"]
-            released = any(f == ["boolean", "true"] for f in fields) or (
-                len(numbers) >= 3 and numbers[2] & (1 << 30))
-            if numbers and not released:
-                presses.append((call[0], numbers[0]))
+    context."""
+    presses, lines = [], text.split("\n")
+    for index, line in enumerate(lines):
         found = CALL.match(line)
-        call = (float(found.group(1)), []) if found else None
+        if not found:
+            continue
+        body = call_body(lines, index)
+        numbers = [int(f[1]) for f in body if len(f) == 2 and f[0] == "uint32"]
+        if numbers and not key_of(body).endswith(" released"):
+            presses.append((float(found.group(1)), numbers[0]))
     return presses
 
 
@@ -169,8 +187,9 @@ def main():
             print("0")
         else:
             def at(share):
-                return answers[min(len(answers) - 1, int(share * len(answers)))]
-            print(f"{len(answers)} {at(0.5):.2f} {at(0.95):.2f} {answers[-1]:.2f}")
+                return answers[min(len(answers) - 1, int(share * len(answers)))][0]
+            longest, key = answers[-1]
+            print(f"{len(answers)} {at(0.5):.2f} {at(0.95):.2f} {longest:.2f} ({key})")
     elif what == "presses-handed":
         print(len(handed_presses(text)))
     elif what == "after-key":
