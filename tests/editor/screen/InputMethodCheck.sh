@@ -33,7 +33,9 @@
 # above, the dialogs closed by a key with more keys typed in the same go,
 # under that window manager or with none (below; skipped when it is not
 # installed); VAKO_IM_PASSES=N runs that cycle of dialogs N times, each
-# ending with a path typed at 1 ms a key into 名前を付けて保存.
+# followed by the mode key (半角/全角) with ten letters each way, a word
+# typed at 1 ms a key with a click on ファイル at once, and a path typed at
+# 1 ms a key into 名前を付けて保存.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -411,8 +413,11 @@ switched_away_and_back() {
 # display with the dialog still closing): a word, whose whole reading the
 # input method must show and commit; or a menu's Alt and letter with the
 # keys that choose its item, which must open that menu and run that item,
-# none of them reaching the worksheet. No menu is left open and no other
-# command runs: the worksheet then holds the words in a row.
+# none of them reaching the worksheet. Then the mode key with letters at
+# once, and a click at once after a word typed fast. No menu is left open
+# and no other command runs: the worksheet then holds the words in a row.
+# Each key's answer time is printed (with the mode key's: how long after
+# it the next letter reached the input method).
 window_has_keys() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
 
