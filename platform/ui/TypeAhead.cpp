@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -299,6 +301,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            if (m_closingKeyPending && ToolkitActsOnKey(*watched, *event))
+                ClosingKeyReached(uint8_t(static_cast<QKeyEvent*>(event)->nativeScanCode()));
+            break;
+        case QEvent::InputMethod:
+            // The input method took the closing key into the composition
+            // (Escape took it back, Return committed it).
+            if (watched == QGuiApplication::focusObject() &&
+                CompositionChanged(*static_cast<QInputMethodEvent*>(event)) && m_closingKeyPending)
+                ClosingKeyActedOn();
+            break;
         case QEvent::WindowUnblocked:
             if (auto* window = qobject_cast<QWindow*>(watched))
                 ModalWindowClosing(*window);
@@ -381,14 +395,58 @@ private:
         // input method's answer to it. So too for the key that may close a
         // dialog: the keys typed after it would go to the input method for
         // the dialog it closes, or to the dialog's hidden window.
+        if (ClosesADialog(key)) {
+            m_closingKeyPending = true;
+            m_closingCode = key.detail;
+        }
         if (given) {
             AwaitTheAnswer();
-        } else if (FocusTakesInputMethod() || ClosesADialog(key)) {
+        } else if (FocusTakesInputMethod() || m_closingKeyPending) {
             AwaitTheAnswer();
             // Input typed after it comes after the fence.
             SendFence();
         }
         return false;
+    }
+
+    // Whether the toolkit acts on a key: it reaches a window (a window
+    // gets it first, then its widgets), a shortcut may take it, or the
+    // input method hands it back to the object that has the keys.
+    static bool ToolkitActsOnKey(const QObject& watched, const QEvent& event)
+    {
+        if (event.type() == QEvent::ShortcutOverride)
+            return &watched == QGuiApplication::focusObject();
+        return (qobject_cast<const QWindow*>(&watched) && event.spontaneous()) ||
+               (&watched == QGuiApplication::focusObject() &&
+                static_cast<const QKeyEvent&>(event).nativeScanCode() == 0);
+    }
+
+    // The toolkit acts on the closing key, which may close the dialog: the
+    // input after it goes once it has.
+    void ClosingKeyReached(uint8_t code)
+    {
+        if (code == m_closingCode || code == 0)
+            ClosingKeyActedOn();
+    }
+
+    void ClosingKeyActedOn()
+    {
+        m_closingKeyPending = false;
+        if (m_answerAwaited && m_answerWatched)
+            return; // the watch under way gives the input on
+        QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+    }
+
+    // Whether the input method's message shows, changes, commits or takes
+    // back a composition. (fcitx5 tells the field again that nothing is
+    // composed before it hands back a key it did not use.)
+    bool CompositionChanged(const QInputMethodEvent& message)
+    {
+        const bool composing = !message.preeditString().isEmpty();
+        const bool changed = composing || m_composing || !message.commitString().isEmpty() ||
+                             message.replacementLength() != 0;
+        m_composing = composing;
+        return changed;
     }
 
     // Answers whether the toolkit must pass over the pointer event (it
@@ -452,10 +510,17 @@ private:
         QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
     }
 
+    // The answer's messages have been acted on. A key that may close a
+    // dialog waits until the toolkit has acted on it too: fcitx5 answers
+    // that it took an Escape or a Return it does not use, and hands the
+    // key back only after its answer (the keys typed on went to the input
+    // method for the dialog the key was closing).
     void AnswerActedOn()
     {
-        m_answerAwaited = false;
         m_answerWatched = false;
+        if (m_closingKeyPending)
+            return;
+        m_answerAwaited = false;
         GiveNextInput();
     }
 
@@ -489,6 +554,8 @@ private:
         m_closedDialogs.push_back(id);
         if (id == m_keysWith)
             GiveTheKeysBack(*window);
+        if (m_closingKeyPending)
+            ClosingKeyActedOn();
     }
 
     // A modal dialog that has the keys is closing and no longer blocks the
@@ -695,6 +762,13 @@ private:
     // yet, and whether the wait for that has begun.
     bool m_answerAwaited = false;
     bool m_answerWatched = false;
+    // The Escape, Return or Enter read in a dialog that the toolkit has
+    // not acted on yet.
+    bool m_closingKeyPending = false;
+    uint8_t m_closingCode = 0;
+    // Whether the input method shows a composition in the field that has
+    // the keys.
+    bool m_composing = false;
     // The windows of the dialogs that closed last.
     std::vector<xcb_window_t> m_closedDialogs;
     // The time of the user's last key or click.

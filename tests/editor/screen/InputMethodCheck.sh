@@ -506,13 +506,19 @@ im_showed() { im_read "$1" preedits | grep -xF -- "$2" > /dev/null; }
 # the worksheet whole: committed as the menu took the keys (the toolkit
 # commits what stands as its field lets go of the keys, and the input
 # method shows nothing since OFFSET any more), or converted and committed
-# now. Prints what went in.
+# now. (Without a window manager the input method is told that the field
+# has the keys again only once the window takes them anew: the window is
+# given them.)
 commit_standing() {
+  local mark
   if im_preedit_is "$1" ""; then
     echo "$2"
-  else
-    convert_and_commit "$2"
+    return
   fi
+  mark=$(im_mark)
+  xdotool windowfocus --sync "$frame"
+  VAKO_WAIT_SECONDS=5 wait_for "the input method told of the field" im_focused "$mark" || true
+  convert_and_commit "$2"
 }
 
 # mode_key_each_way: the input method's mode key (半角/全角) and ten letters
