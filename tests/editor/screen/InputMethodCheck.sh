@@ -506,19 +506,21 @@ im_showed() { im_read "$1" preedits | grep -xF -- "$2" > /dev/null; }
 # the worksheet whole: committed as the menu took the keys (the toolkit
 # commits what stands as its field lets go of the keys, and the input
 # method shows nothing since OFFSET any more), or converted and committed
-# now. (Without a window manager the input method is told that the field
-# has the keys again only once the window takes them anew: the window is
-# given them.)
+# now. Without a window manager the worksheet does not take the keys back
+# from the closed menu (the letters typed next went in as Latin letters,
+# whatever the keeper): a click just right of the caret gives them back
+# first, leaving the caret where it was.
 commit_standing() {
-  local mark
+  local caret
+  if [ "$VAKO_IM_WINDOW_MANAGER" = none ]; then
+    read -r -a caret <<< "$(im_read 0 caret)"
+    "$grab" --after "$frame" -- xdotool mousemove $((caret[0] + caret[2] + 4)) $((caret[1] + caret[3] / 2)) click 1
+  fi
   if im_preedit_is "$1" ""; then
     echo "$2"
-    return
+  else
+    convert_and_commit "$2"
   fi
-  mark=$(im_mark)
-  xdotool windowfocus --sync "$frame"
-  VAKO_WAIT_SECONDS=5 wait_for "the input method told of the field" im_focused "$mark" || true
-  convert_and_commit "$2"
 }
 
 # mode_key_each_way: the input method's mode key (半角/全角) and ten letters

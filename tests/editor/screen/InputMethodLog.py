@@ -13,6 +13,9 @@ committed and count what the program asked of it.
   InputMethodLog.py LOG OFFSET commits         each committed text, a line each
   InputMethodLog.py LOG OFFSET cursor-updates  how many times the program set
                                                the caret's rectangle
+  InputMethodLog.py LOG OFFSET caret           the caret's rectangle the program
+                                               set last, "X Y WIDTH HEIGHT" on
+                                               the screen (status 1: none)
   InputMethodLog.py LOG OFFSET focus-ins       how many times the program told
                                                it that a window took the keys
   InputMethodLog.py LOG OFFSET focus-outs      how many times the program told
@@ -150,6 +153,14 @@ def main():
         log.seek(offset)
         text = log.read().decode("utf-8", "replace")
     preedit, preedits, commits, cursor, focus, focus_out = None, [], [], 0, 0, 0
+    caret = None
+    lines = text.split("\n")
+    for index, line in enumerate(lines):
+        found = MEMBER.search(line)
+        if found and found.group(1) in CURSOR and line.startswith("method call"):
+            numbers = [f[1] for f in call_body(lines, index) if len(f) == 2 and f[0] == "int32"]
+            if len(numbers) >= 4:
+                caret = " ".join(numbers[:4])
     for member, strings in messages(text):
         if member in PREEDIT:
             preedit = text_of(strings)
@@ -190,6 +201,10 @@ def main():
                 return answers[min(len(answers) - 1, int(share * len(answers)))][0]
             longest, key = answers[-1]
             print(f"{len(answers)} {at(0.5):.2f} {at(0.95):.2f} {longest:.2f} ({key})")
+    elif what == "caret":
+        if caret is None:
+            return 1
+        print(caret)
     elif what == "presses-handed":
         print(len(handed_presses(text)))
     elif what == "after-key":
