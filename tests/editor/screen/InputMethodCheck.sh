@@ -108,8 +108,9 @@ fail() {
   echo "input-method check ($method): $*" >&2
   "$grab" "$pictures/failed.png" > /dev/null 2>&1 || true
   cp "${sheet:-}" "$pictures/" 2>/dev/null || true
-  # What passed between the editor and the input method, to tell why.
-  cp "$im_log" "$pictures/" 2>/dev/null || true
+  # What passed between the editor and the input method, and what the
+  # editor said, to tell why.
+  cp "$im_log" "$HOME"/editor-*.log "$pictures/" 2>/dev/null || true
   exit 1
 }
 # A fault that leaves the next steps possible: told at once, the check
