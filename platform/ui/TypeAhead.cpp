@@ -4,6 +4,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -507,7 +510,31 @@ private:
     void WatchTheAnswerActedOn()
     {
         m_answerWatched = true;
+        if (AskFcitx5ForTheRest())
+            return;
         QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+    }
+
+    // fcitx5 sends what it does with a key (a composition, a key handed
+    // back) only after it has answered it: a question asked of it on the
+    // toolkit's connection to it is answered after those messages. (The
+    // O of Alt+O handed back after the Alt's release had gone on left the
+    // menu bar in its keyboard mode, and the next word's letters opened
+    // its menus.) Answers whether the question was asked.
+    bool AskFcitx5ForTheRest()
+    {
+        QDBusConnection connection(QStringLiteral("fcitx"));
+        if (!connection.isConnected())
+            return false;
+        const QDBusMessage ping = QDBusMessage::createMethodCall(
+            QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+            QStringLiteral("Ping"));
+        auto* answer = new QDBusPendingCallWatcher(connection.asyncCall(ping), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* watcher) {
+            watcher->deleteLater();
+            QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+        });
+        return true;
     }
 
     // The answer's messages have been acted on. A key that may close a
