@@ -35,7 +35,8 @@
 // answer, and goes on then, one event at a time, each once the toolkit has
 // acted on the one before it. The answer ends the wait, however late it
 // comes: a key the input method takes without a word (a mode key) holds
-// nothing beyond it. Keys typed on as a dialog closes reach the window
+// nothing beyond it. (fcitx5 sends what it does with a key after its
+// answer: the wait ends once it has answered a question asked after it.) Keys typed on as a dialog closes reach the window
 // that takes the keys next, in the order typed, every press with its
 // release; a click goes to the window it was given to.
 #pragma once
