@@ -4,11 +4,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <vector>
@@ -24,17 +28,43 @@ namespace vako::ui {
 
 namespace {
 
-// A key press and a key release have the same fields.
-using XKey = xcb_key_press_event_t;
+// A key press or release, a button press or release and a pointer motion
+// of the core protocol have the same fields.
+using XInput = xcb_key_press_event_t;
+
+// A pointer event of the input extension (a button pressed or released,
+// the pointer moved), as the connection hands it over: the connection's
+// own sequence field comes after the first 32 bytes.
+struct XiDeviceEvent {
+    uint8_t responseType;
+    uint8_t extension;
+    uint16_t sequence;
+    uint32_t length;
+    uint16_t eventType;
+    uint16_t deviceId;
+    uint32_t time;
+    uint32_t detail;
+    uint32_t root;
+    uint32_t event;
+    uint32_t child;
+    uint32_t fullSequence;
+    int32_t rootX, rootY, eventX, eventY; // 16.16 fixed point
+    uint16_t buttonsLength;               // in 4-byte units, after the event
+    uint16_t valuatorsLength;
+    uint16_t sourceId;
+    uint8_t pad[2];
+    uint32_t flags;
+    uint32_t baseModifiers, latchedModifiers, lockedModifiers, effectiveModifiers;
+    uint8_t baseGroup, latchedGroup, lockedGroup, effectiveGroup;
+};
+constexpr uint16_t kXiButtonPress = 4, kXiButtonRelease = 5, kXiMotion = 6;
+// A wheel button the server makes up from a smooth scroll (the toolkit
+// reads the scroll itself).
+constexpr uint32_t kXiPointerEmulated = 1u << 16;
 
 // Keys typed ahead belong to the moment: those still held when no window
 // has taken the keys for this long are dropped.
 constexpr qint64 kHeldForMs = 5000;
-// The toolkit acts on a key within milliseconds of reading it; one the
-// input method takes without a word (no composition shown, nothing
-// committed), or one given to a window that has gone, has no answer: after
-// this long the keys after it go.
-constexpr int kKeyAnswerMs = 1000;
 // Keys given to a closed dialog's window come just after it closes: the
 // last few closed are enough.
 constexpr size_t kClosedDialogsKept = 8;
@@ -116,35 +146,126 @@ std::set<xcb_keycode_t> ClosingKeyCodes(xcb_connection_t* connection)
     return codes;
 }
 
+// The major opcode of the input extension (0 when the display has none).
+uint8_t InputExtensionOpcode(xcb_connection_t* connection)
+{
+    constexpr char kName[] = "XInputExtension";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, uint16_t(sizeof kName - 1), kName), nullptr);
+    const uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
+    free(reply);
+    return opcode;
+}
+
+// A window of the keeper's own, never shown: a message sent to it comes
+// after the events the window system has queued for the program.
+xcb_window_t MakeFenceWindow(xcb_connection_t* connection)
+{
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                      -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    return window;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return atom;
+}
+
+// The fence: a window's close request, which the toolkit counts as input
+// (so that it never reads it before the input queued ahead of it while
+// it reads all else), sent to the keeper's own window.
+xcb_client_message_event_t Fence(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_client_message_event_t fence{};
+    fence.response_type = XCB_CLIENT_MESSAGE;
+    fence.format = 32;
+    fence.window = window;
+    fence.type = Atom(connection, "WM_PROTOCOLS");
+    fence.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
+    return fence;
+}
+
+bool IsKey(const XInput& input)
+{
+    const uint8_t type = input.response_type & 0x7F;
+    return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE;
+}
+
+bool IsPointer(uint8_t type)
+{
+    return type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE || type == XCB_MOTION_NOTIFY;
+}
+
+// The wheel's buttons (up, down, left, right).
+bool IsWheel(const XInput& input)
+{
+    return (input.response_type & 0x7F) != XCB_MOTION_NOTIFY && input.detail >= 4 && input.detail <= 7;
+}
+
+// The pointer event of the input extension as the core protocol gives it.
+XInput CorePointerEvent(const XiDeviceEvent& event)
+{
+    XInput core{};
+    core.response_type = event.eventType == kXiButtonPress     ? XCB_BUTTON_PRESS
+                         : event.eventType == kXiButtonRelease ? XCB_BUTTON_RELEASE
+                                                               : XCB_MOTION_NOTIFY;
+    core.detail = event.eventType == kXiMotion ? 0 : uint8_t(event.detail);
+    core.time = event.time;
+    core.root = event.root;
+    core.event = event.event;
+    core.child = event.child;
+    core.root_x = int16_t(event.rootX >> 16);
+    core.root_y = int16_t(event.rootY >> 16);
+    core.event_x = int16_t(event.eventX >> 16);
+    core.event_y = int16_t(event.eventY >> 16);
+    uint16_t state = uint16_t(event.effectiveModifiers & 0xFF) | uint16_t((event.effectiveGroup & 3) << 13);
+    // The buttons held, one bit each (bit 1 the first button), after the
+    // event's fixed part; the core protocol tells the first five.
+    if (event.buttonsLength > 0) {
+        uint32_t buttons = 0;
+        std::memcpy(&buttons, reinterpret_cast<const char*>(&event) + sizeof event, sizeof buttons);
+        for (int button = 1; button <= 5; ++button) {
+            if (buttons & (1u << button))
+                state |= uint16_t(1u << (7 + button));
+        }
+    }
+    core.state = state;
+    core.same_screen = 1;
+    return core;
+}
+
 class CTypeAheadKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit CTypeAheadKeeper(xcb_connection_t* connection) : m_closingCodes(ClosingKeyCodes(connection))
+    explicit CTypeAheadKeeper(xcb_connection_t* connection)
+        : m_closingCodes(ClosingKeyCodes(connection)),
+          m_inputExtension(InputExtensionOpcode(connection)),
+          m_fenceWindow(MakeFenceWindow(connection)),
+          m_fence(Fence(connection, m_fenceWindow))
     {
-        m_closingKeyWait.setSingleShot(true);
-        connect(&m_closingKeyWait, &QTimer::timeout, this, [this] { ClosingKeyActedOn(); });
-        m_givenKeyWait.setSingleShot(true);
-        connect(&m_givenKeyWait, &QTimer::timeout, this, [this] { GivenKeyAnswered(); });
     }
 
-    // Before the toolkit reads the key or the focus change.
+    // Before the toolkit reads the event.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // The toolkit has handled the input before this: a key it handed
+        // to the input method has its answer. (The toolkit may read other
+        // events while it handles a key, never input.)
+        if (m_answerAwaited && !m_answerWatched && m_inFlight == 0 && IsInput(*event))
+            WatchTheAnswerActedOn();
         switch (event->response_type & 0x7F) {
         case XCB_FOCUS_IN: {
             const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
             if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && IsShownWindow(focus.event)) {
                 m_keysWith = focus.event;
-                // A release given back to the window that had the keys
-                // before has reached the toolkit already; a dialog the
-                // key before it opened blocks it from the window (its
-                // answer never comes).
-                if (m_awaiting && !m_awaitedPress && focus.event != m_givingTo)
-                    GivenKeyGone();
-                if (!m_closingKeyWait.isActive())
-                    GiveHeldKeys(focus.event);
+                GiveHeldInput(focus.event);
             }
             return false;
         }
@@ -154,14 +275,27 @@ public:
                 m_keysWith = XCB_NONE;
             return false;
         }
-        case XCB_BUTTON_PRESS:
-        case XCB_BUTTON_RELEASE:
-            NoteTime(reinterpret_cast<const xcb_button_press_event_t*>(event)->time);
-            return false;
+        case XCB_CLIENT_MESSAGE:
+            if (!IsFence(*event))
+                return false;
+            FenceArrived(reinterpret_cast<const xcb_client_message_event_t*>(event)->data.data32[1]);
+            return true;
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE:
-            NoteTime(reinterpret_cast<const XKey*>(event)->time);
-            return KeyArrives(*reinterpret_cast<const XKey*>(event));
+            NoteTime(reinterpret_cast<const XInput*>(event)->time);
+            return KeyArrives(*reinterpret_cast<const XInput*>(event));
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+        case XCB_MOTION_NOTIFY:
+            NoteTime(reinterpret_cast<const XInput*>(event)->time);
+            return PointerArrives(*reinterpret_cast<const XInput*>(event));
+        case XCB_GE_GENERIC: {
+            if (!IsPointerOfTheExtension(*event))
+                return false;
+            const auto& device = *reinterpret_cast<const XiDeviceEvent*>(event);
+            NoteTime(device.time);
+            return !(device.flags & kXiPointerEmulated) && PointerArrives(CorePointerEvent(device));
+        }
         default: return false;
         }
     }
@@ -171,29 +305,16 @@ protected:
     {
         switch (event->type()) {
         case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            // A key reaches a window first, then its widgets.
-            if (qobject_cast<QWindow*>(watched) && event->spontaneous()) {
-                const auto& key = *static_cast<QKeyEvent*>(event);
-                KeyActedOn(key.type() == QEvent::KeyPress, uint8_t(key.nativeScanCode()));
-            }
-            break;
         case QEvent::ShortcutOverride:
-            // A key press a shortcut may take (it then reaches no window):
-            // the input method has answered it.
-            if (watched == QGuiApplication::focusObject())
-                KeyActedOn(true, uint8_t(static_cast<QKeyEvent*>(event)->nativeScanCode()));
+            if (m_closingKeyPending && ToolkitActsOnKey(*watched, *event))
+                ClosingKeyReached(uint8_t(static_cast<QKeyEvent*>(event)->nativeScanCode()));
             break;
         case QEvent::InputMethod:
-            // The input method took the key into its composition (or
-            // committed it).
+            // The input method took the closing key into the composition
+            // (Escape took it back, Return committed it).
             if (watched == QGuiApplication::focusObject() &&
-                CompositionChanged(*static_cast<QInputMethodEvent*>(event))) {
-                if (m_awaiting && m_awaitedPress)
-                    GivenKeyActedOn();
-                if (m_closingKeyWait.isActive())
-                    AfterTheClosingKey();
-            }
+                CompositionChanged(*static_cast<QInputMethodEvent*>(event)) && m_closingKeyPending)
+                ClosingKeyActedOn();
             break;
         case QEvent::WindowUnblocked:
             if (auto* window = qobject_cast<QWindow*>(watched))
@@ -209,8 +330,36 @@ protected:
     }
 
 private:
+    bool IsFence(const xcb_generic_event_t& event) const
+    {
+        return (event.response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+               reinterpret_cast<const xcb_client_message_event_t&>(event).window == m_fenceWindow;
+    }
+
+    // The toolkit hears of each pointer event twice, from the pointer the
+    // user sees and from the device that moved it, and takes the first.
+    bool IsPointerOfTheExtension(const xcb_generic_event_t& event) const
+    {
+        const auto& device = reinterpret_cast<const XiDeviceEvent&>(event);
+        return (event.response_type & 0x7F) == XCB_GE_GENERIC && m_inputExtension != 0 &&
+               device.extension == m_inputExtension &&
+               (device.eventType == kXiButtonPress || device.eventType == kXiButtonRelease ||
+                device.eventType == kXiMotion) &&
+               device.deviceId != device.sourceId;
+    }
+
+    bool IsInput(const xcb_generic_event_t& event) const
+    {
+        const uint8_t type = event.response_type & 0x7F;
+        return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE || IsPointer(type) || IsFence(event) ||
+               IsPointerOfTheExtension(event);
+    }
+
+    // Whether input must wait behind input before it.
+    bool Busy() const { return m_answerAwaited || m_inFlight > 0 || !m_held.empty(); }
+
     // Answers whether the toolkit must pass over the key (it comes again).
-    bool KeyArrives(const XKey& key)
+    bool KeyArrives(const XInput& key)
     {
         const bool given = CameBack(key);
         const QWindow* window = WindowOf(key.event);
@@ -222,26 +371,19 @@ private:
         if (!window && !given &&
             std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
             return false;
-        if (!given && m_givingTo != XCB_NONE) {
-            // Typed while the keys typed before it are given back: after
-            // them. (Given back to the window that has the keys, should
-            // the giving wait for a window that never took them.)
+        if (!given && Busy()) {
+            // After the input before it. (Given to the window that has the
+            // keys, should the held keys wait for a window that never took
+            // them.)
             Hold(key);
-            if (shown && !m_awaiting && m_inFlight == 0 && !m_closingKeyWait.isActive())
-                GiveHeldKeys(key.event);
-            return true;
-        }
-        if (!given && m_awaiting) {
-            // Typed before the toolkit has acted on the key before it,
-            // which the input method took: after it (AwaitAnswer).
-            Hold(key);
+            if (shown && !m_answerAwaited && m_inFlight == 0)
+                GiveHeldInput(key.event);
             return true;
         }
         if (given && shown && BlockedByModal(*window)) {
             // Given to a window a dialog has opened over since: for the
             // dialog.
             HoldAgain(key);
-            QTimer::singleShot(0, this, [this] { GiveNextKey(); });
             return true;
         }
         if (!shown) {
@@ -252,27 +394,55 @@ private:
                 HoldTypedAhead(key);
             return true;
         }
-        if (m_closingKeyWait.isActive() || (!given && !m_held.empty())) {
-            // After the keys typed before it.
-            HoldInTurn(key, given);
-            if (!m_closingKeyWait.isActive())
-                GiveHeldKeys(key.event);
-            return true;
+        // Every input after it waits until the toolkit has acted on the
+        // input method's answer to it. So too for the key that may close a
+        // dialog: the keys typed after it would go to the input method for
+        // the dialog it closes, or to the dialog's hidden window.
+        if (ClosesADialog(key)) {
+            m_closingKeyPending = true;
+            m_closingCode = key.detail;
         }
-        if ((key.response_type & 0x7F) == XCB_KEY_PRESS && m_closingCodes.count(key.detail) &&
-            IsDialogWindow(key.event))
-            WaitForTheClosingKey(key.detail);
-        // The next key waits until the toolkit has acted on this one.
-        if (given || FocusTakesInputMethod())
-            AwaitAnswer(key);
+        if (given) {
+            AwaitTheAnswer();
+        } else if (FocusTakesInputMethod() || m_closingKeyPending) {
+            AwaitTheAnswer();
+            // Input typed after it comes after the fence.
+            SendFence();
+        }
         return false;
     }
 
+    // Whether the toolkit acts on a key: it reaches a window (a window
+    // gets it first, then its widgets), a shortcut may take it, or the
+    // input method hands it back to the object that has the keys.
+    static bool ToolkitActsOnKey(const QObject& watched, const QEvent& event)
+    {
+        if (event.type() == QEvent::ShortcutOverride)
+            return &watched == QGuiApplication::focusObject();
+        return (qobject_cast<const QWindow*>(&watched) && event.spontaneous()) ||
+               (&watched == QGuiApplication::focusObject() &&
+                static_cast<const QKeyEvent&>(event).nativeScanCode() == 0);
+    }
+
+    // The toolkit acts on the closing key, which may close the dialog: the
+    // input after it goes once it has.
+    void ClosingKeyReached(uint8_t code)
+    {
+        if (code == m_closingCode || code == 0)
+            ClosingKeyActedOn();
+    }
+
+    void ClosingKeyActedOn()
+    {
+        m_closingKeyPending = false;
+        if (m_answerAwaited && m_answerWatched)
+            return; // the watch under way gives the input on
+        QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+    }
+
     // Whether the input method's message shows, changes, commits or takes
-    // back a composition: only then does it answer a key. fcitx5 tells the
-    // field again that nothing is composed before it hands back a key it
-    // did not use (an Escape closing a dialog): that key has not been
-    // acted on yet.
+    // back a composition. (fcitx5 tells the field again that nothing is
+    // composed before it hands back a key it did not use.)
     bool CompositionChanged(const QInputMethodEvent& message)
     {
         const bool composing = !message.preeditString().isEmpty();
@@ -282,52 +452,118 @@ private:
         return changed;
     }
 
-    // Whether the key is one the keeper gave back (and so back now).
-    bool CameBack(const XKey& key)
+    // Answers whether the toolkit must pass over the pointer event (it
+    // comes again, as the core protocol gives it, in its turn).
+    bool PointerArrives(const XInput& pointer)
     {
-        if (!(key.response_type & 0x80) || m_inFlight == 0)
+        const bool given = CameBack(pointer);
+        if (given) {
+            AwaitTheAnswer();
+            return false;
+        }
+        // Keys held for a window that never took the keys hold no click.
+        if (!m_answerAwaited && m_inFlight == 0 && m_heldSince.hasExpired(kHeldForMs))
+            m_held.clear();
+        if (!Busy() || !WindowOf(pointer.event))
+            return false;
+        Hold(pointer);
+        return true;
+    }
+
+    bool ClosesADialog(const XInput& key) const
+    {
+        return (key.response_type & 0x7F) == XCB_KEY_PRESS && m_closingCodes.count(key.detail) &&
+               IsDialogWindow(key.event);
+    }
+
+    // Whether the event is one the keeper gave back (and so back now).
+    bool CameBack(const XInput& input)
+    {
+        if (!(input.response_type & 0x80) || m_inFlight == 0)
             return false;
         --m_inFlight;
         return true;
     }
 
-    // The toolkit reads the keys the window system has queued before it
-    // acts on any of them, and hands each to the input method as it reads
-    // it: the keys typed after Escape or Return in a dialog would go to the
-    // input method for the dialog, which that key is closing (the
-    // composition they start there is lost with it, or committed in Latin
-    // letters where the keys go next), or to the dialog's hidden window.
-    // They wait until the toolkit has acted on the key, then go on, in
-    // order, to the window that has the keys.
-    void WaitForTheClosingKey(uint8_t code)
+    // The toolkit reads every event the window system has queued, then
+    // hands on at once what it made of them for its windows, and only
+    // later acts on what the input method answered. Each key it hands to
+    // the input method waits for the answer (its front ends are asked to),
+    // but what the answer does (a composition shown or committed, a key
+    // handed back: fcitx5 hands back an Escape or the O of Alt+O it did
+    // not use) comes as messages of their own, read after the events the
+    // toolkit has queued: a key the input method did not take, or a click,
+    // read after such a key went past it. (Alt's release went before the O
+    // handed back and left the menu bar in its keyboard mode; a click on
+    // ファイル opened the menu before the letters typed before it, which
+    // then reached the menu as its items' letters.) So every input after
+    // such a key waits until the toolkit has acted on the answer.
+    void AwaitTheAnswer()
     {
-        m_closingCode = code;
-        m_closingKeyWait.start(kKeyAnswerMs);
+        m_answerAwaited = true;
+        m_answerWatched = false;
     }
 
-    // Once the toolkit is done with it (it may close the dialog).
-    void AfterTheClosingKey() { QTimer::singleShot(0, this, [this] { ClosingKeyActedOn(); }); }
-
-    void ClosingKeyActedOn()
+    // Called once the toolkit has handled the key, and the answer with it:
+    // the answer's messages are queued already, and a message queued now
+    // comes after them.
+    void WatchTheAnswerActedOn()
     {
-        if (!m_closingKeyWait.isActive() && m_held.empty())
+        m_answerWatched = true;
+        if (AskFcitx5ForTheRest())
             return;
-        m_closingKeyWait.stop();
-        // A dialog closed meanwhile: the keys go to the window that takes
-        // the keys next, as it takes them.
-        if (IsShownWindow(m_keysWith))
-            GiveHeldKeys(m_keysWith);
+        QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
     }
 
-    // The toolkit acts on a key: it reached a window, or a shortcut may
-    // take it. (A key the input method hands back may come without its
-    // code: it answers the key it was handed.)
-    void KeyActedOn(bool press, uint8_t code)
+    // fcitx5 sends what it does with a key (a composition, a key handed
+    // back) only after it has answered it: a question asked of it on the
+    // toolkit's connection to it is answered after those messages. (The
+    // O of Alt+O handed back after the Alt's release had gone on left the
+    // menu bar in its keyboard mode, and the next word's letters opened
+    // its menus.) Answers whether the question was asked.
+    bool AskFcitx5ForTheRest()
     {
-        if (m_awaiting && press == m_awaitedPress && (code == m_awaitedCode || code == 0))
-            GivenKeyActedOn();
-        if (m_closingKeyWait.isActive() && press && (code == m_closingCode || code == 0))
-            AfterTheClosingKey();
+        QDBusConnection connection(QStringLiteral("fcitx"));
+        if (!connection.isConnected())
+            return false;
+        const QDBusMessage ping = QDBusMessage::createMethodCall(
+            QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+            QStringLiteral("Ping"));
+        auto* answer = new QDBusPendingCallWatcher(connection.asyncCall(ping), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* watcher) {
+            watcher->deleteLater();
+            QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+        });
+        return true;
+    }
+
+    // The answer's messages have been acted on. A key that may close a
+    // dialog waits until the toolkit has acted on it too: fcitx5 answers
+    // that it took an Escape or a Return it does not use, and hands the
+    // key back only after its answer (the keys typed on went to the input
+    // method for the dialog the key was closing).
+    void AnswerActedOn()
+    {
+        m_answerWatched = false;
+        if (m_closingKeyPending)
+            return;
+        m_answerAwaited = false;
+        GiveNextInput();
+    }
+
+    // The window system has passed on everything sent before the fence:
+    // an event given back before it that has not come back was for a
+    // window that is gone (a key goes to the window that has the keys
+    // next).
+    void FenceArrived(uint32_t number)
+    {
+        if (number == m_givenFence && m_inFlight > 0) {
+            m_inFlight = 0;
+            if (IsKey(m_lastSent))
+                HoldAgain(m_lastSent);
+        }
+        if (m_answerAwaited && !m_answerWatched)
+            WatchTheAnswerActedOn();
     }
 
     // A dialog has closed: keys the window system still gives its window
@@ -345,10 +581,8 @@ private:
         m_closedDialogs.push_back(id);
         if (id == m_keysWith)
             GiveTheKeysBack(*window);
-        if (id == m_givingTo)
-            GivenKeyGone();
-        if (m_closingKeyWait.isActive())
-            AfterTheClosingKey();
+        if (m_closingKeyPending)
+            ClosingKeyActedOn();
     }
 
     // A modal dialog that has the keys is closing and no longer blocks the
@@ -391,7 +625,7 @@ private:
 
     // A release goes with its press: the release of the key that closed
     // the window is dropped.
-    void HoldTypedAhead(const XKey& key)
+    void HoldTypedAhead(const XInput& key)
     {
         if ((key.response_type & 0x7F) == XCB_KEY_PRESS || PressHeld(key.detail) || m_pressesSentOn.count(key.detail))
             Hold(key);
@@ -399,170 +633,169 @@ private:
 
     bool PressHeld(xcb_keycode_t code) const
     {
-        for (const XKey& key : m_held) {
-            if (key.detail == code && (key.response_type & 0x7F) == XCB_KEY_PRESS)
+        for (const XInput& input : m_held) {
+            if (input.detail == code && (input.response_type & 0x7F) == XCB_KEY_PRESS)
                 return true;
         }
         return false;
     }
 
-    void Hold(const XKey& key)
+    void Hold(const XInput& input)
     {
         if (m_held.empty())
             m_heldSince.start();
-        m_held.push_back(key);
+        m_held.push_back(input);
     }
 
-    // A key given back that cannot go on yet: first of the held keys again.
-    void HoldAgain(const XKey& key)
+    // A key given back that cannot go on yet: first of the held input again.
+    void HoldAgain(const XInput& key)
     {
-        m_awaiting = false;
-        m_givenKeyWait.stop();
         if (m_held.empty())
             m_heldSince.start();
         m_held.push_front(key);
     }
 
-    // A key that must wait: one typed goes behind the keys held, one given
-    // back goes first again.
-    void HoldInTurn(const XKey& key, bool given)
-    {
-        if (given)
-            HoldAgain(key);
-        else
-            Hold(key);
-    }
-
-    // Gives the held keys, in order, to the window that has the keys now.
-    void GiveHeldKeys(xcb_window_t window)
+    // Gives the held input, in order, the keys to the window that has the
+    // keys now.
+    void GiveHeldInput(xcb_window_t window)
     {
         // Keys of long ago do not come now.
         if (m_heldSince.hasExpired(kHeldForMs))
             m_held.clear();
-        if (m_held.empty() && !m_awaiting && m_inFlight == 0) {
-            m_givingTo = XCB_NONE;
-            return;
-        }
-        m_givingTo = window;
-        GiveNextKey();
-    }
-
-    // Held keys go back one at a time: the next once the toolkit has acted
-    // on the one before it. The input method answers the keys handed to it
-    // later, and not always in order: given at once, an Alt handed to it
-    // came back after the O typed after it had opened 書式 and closed the
-    // menu again, and the Down and Return typed after them were lost with
-    // the input method's focus as the menu took the keys.
-    void GiveNextKey()
-    {
-        if (m_awaiting || m_inFlight > 0 || m_closingKeyWait.isActive())
-            return;
         if (m_held.empty()) {
             m_givingTo = XCB_NONE;
             return;
         }
-        // To the window that has the keys now: the one given to may have
-        // closed since, or a dialog opened over it. With none that takes
-        // keys, the next waits for one to take them.
-        if (TakesKeys(m_keysWith))
-            m_givingTo = m_keysWith;
-        if (!TakesKeys(m_givingTo))
+        m_givingTo = window;
+        GiveNextInput();
+    }
+
+    // Held input goes back one event at a time, each once the toolkit has
+    // acted on the answer to the one before it, so that a key that opens a
+    // menu or a dialog has opened it before the next is read.
+    void GiveNextInput()
+    {
+        while (!m_answerAwaited && m_inFlight == 0 && !m_held.empty()) {
+            if (IsKey(m_held.front())) {
+                // To the window that has the keys now: the one given to may
+                // have closed since, or a dialog opened over it. With none
+                // that takes keys, the next waits for one to take them.
+                if (TakesKeys(m_keysWith))
+                    m_givingTo = m_keysWith;
+                if (!TakesKeys(m_givingTo))
+                    return;
+                const XInput key = m_held.front();
+                m_held.pop_front();
+                m_heldSince.start();
+                SendOn(key, m_givingTo);
+            } else {
+                const XInput pointer = m_held.front();
+                m_held.pop_front();
+                GivePointerBack(pointer);
+            }
+        }
+        if (m_held.empty() && m_inFlight == 0)
+            m_givingTo = XCB_NONE;
+    }
+
+    // To the window it was given: a click on a window that has closed
+    // since is no click any more.
+    void GivePointerBack(const XInput& pointer)
+    {
+        const QWindow* window = WindowOf(pointer.event);
+        if (!window || !window->isVisible())
             return;
-        const XKey key = m_held.front();
-        m_held.pop_front();
-        // The keys still held wait from now.
-        m_heldSince.start();
-        SendOn(key, m_givingTo);
+        if (IsWheel(pointer)) {
+            // The toolkit turns the wheel by the input extension's events
+            // only; the core protocol's wheel buttons it passes over.
+            if ((pointer.response_type & 0x7F) == XCB_BUTTON_PRESS)
+                TurnTheWheel(*const_cast<QWindow*>(window), pointer);
+            return;
+        }
+        SendOn(pointer, pointer.event);
     }
 
-    // A key given back has reached the toolkit, which hands it on, or the
-    // toolkit hands a key typed to the input method: the next goes once it
-    // is acted on. The input method answers each key as the toolkit hands
-    // it over (its front ends are asked to wait for the answer), but what
-    // the answer does reaches the toolkit later, as messages of its own: a
-    // key it hands back (fcitx5 hands back a key it did not use after the
-    // composition it updated, an Escape, the O of Alt+O), a composition
-    // shown or committed. The toolkit reads the next key before those, and
-    // acts at once on one the input method does not take: Alt's release
-    // went before the O handed back, and left the menu bar in its keyboard
-    // mode, every later word's letters going to it. (A key the input
-    // method takes without a word has no answer: after a second the next
-    // goes.)
-    void AwaitAnswer(const XKey& key)
+    static void TurnTheWheel(QWindow& window, const XInput& button)
     {
-        m_awaiting = true;
-        m_awaitedPress = (key.response_type & 0x7F) == XCB_KEY_PRESS;
-        m_awaitedCode = key.detail;
-        m_givenKeyWait.start(kKeyAnswerMs);
+        constexpr int kNotch = 120;
+        const QPoint delta = button.detail == 4   ? QPoint(0, kNotch)
+                             : button.detail == 5 ? QPoint(0, -kNotch)
+                             : button.detail == 6 ? QPoint(kNotch, 0)
+                                                  : QPoint(-kNotch, 0);
+        const QPointF local(button.event_x, button.event_y);
+        const QPointF global(button.root_x, button.root_y);
+        QWheelEvent wheel(local, global, QPoint(), delta, Qt::NoButton, QGuiApplication::keyboardModifiers(),
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window, &wheel);
     }
 
-    // Once the toolkit is done with it (the menu it opens is open).
-    void GivenKeyActedOn()
-    {
-        m_awaiting = false;
-        m_givenKeyWait.stop();
-        QTimer::singleShot(0, this, [this] { GiveNextKey(); });
-    }
-
-    // A key given back that never came back, or never had an answer.
-    void GivenKeyAnswered()
-    {
-        GivenKeyGone();
-        GiveNextKey();
-    }
-
-    // The window a key was given back to has closed, or the key has had
-    // its time: the next goes to the window that has the keys.
-    void GivenKeyGone()
-    {
-        m_awaiting = false;
-        m_inFlight = 0;
-        m_givenKeyWait.stop();
-    }
-
-    // The window system hands a key sent back after the keys it has queued
-    // already.
-    void SendOn(XKey key, xcb_window_t window)
+    // The window system hands an event sent back after the events it has
+    // queued already, and the fence after it.
+    void SendOn(XInput input, xcb_window_t window)
     {
         xcb_connection_t* connection = Connection();
         if (!connection)
             return;
-        key.response_type &= 0x7F;
-        key.event = window;
-        key.child = XCB_NONE;
-        if (key.response_type == XCB_KEY_PRESS)
-            m_pressesSentOn.insert(key.detail);
-        else
-            m_pressesSentOn.erase(key.detail);
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
-        xcb_flush(connection);
+        input.response_type &= 0x7F;
+        input.event = window;
+        if (IsKey(input)) {
+            input.child = XCB_NONE;
+            if (input.response_type == XCB_KEY_PRESS)
+                m_pressesSentOn.insert(input.detail);
+            else
+                m_pressesSentOn.erase(input.detail);
+        }
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&input));
+        m_lastSent = input;
         ++m_inFlight;
-        m_givenKeyWait.start(kKeyAnswerMs);
+        AwaitTheAnswer();
+        m_givenFence = SendFence();
     }
 
-    // Whether the input method shows a composition in the field that has
-    // the keys.
-    bool m_composing = false;
+    // Answers the fence's number.
+    uint32_t SendFence()
+    {
+        xcb_connection_t* connection = Connection();
+        if (!connection)
+            return 0;
+        m_fence.data.data32[1] = ++m_fencesSent;
+        xcb_send_event(connection, 0, m_fenceWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m_fence));
+        xcb_flush(connection);
+        return m_fencesSent;
+    }
+
     // The codes of Escape, Return and Enter.
     std::set<xcb_keycode_t> m_closingCodes;
-    // The Escape, Return or Enter read in a dialog that the toolkit has
-    // not acted on yet, and the wait for it of the keys typed after it.
-    uint8_t m_closingCode = 0;
-    QTimer m_closingKeyWait;
+    // The input extension's major opcode; the keeper's window, and the
+    // fence it sends there.
+    uint8_t m_inputExtension = 0;
+    xcb_window_t m_fenceWindow = XCB_NONE;
+    xcb_client_message_event_t m_fence{};
+    // The fences sent, and the number of the one sent after the event
+    // given back last.
+    uint32_t m_fencesSent = 0;
+    uint32_t m_givenFence = 0;
     // Keys pressed that the keeper sent on: their releases go with them.
     std::set<xcb_keycode_t> m_pressesSentOn;
-    std::deque<XKey> m_held;
+    std::deque<XInput> m_held;
     QElapsedTimer m_heldSince;
     // The window the held keys are given back to, while they are.
     xcb_window_t m_givingTo = XCB_NONE;
-    // Keys given back that have not come back yet.
+    // Events given back that have not come back yet, and the last sent.
     int m_inFlight = 0;
-    // The key given back, or typed through the input method, that the
-    // toolkit has not acted on yet, and the wait for it.
-    bool m_awaiting = false;
-    bool m_awaitedPress = false;
-    uint8_t m_awaitedCode = 0;
-    QTimer m_givenKeyWait;
+    XInput m_lastSent{};
+    // A key handed to the input method (or one that may close a dialog,
+    // or an event given back) whose answer the toolkit has not acted on
+    // yet, and whether the wait for that has begun.
+    bool m_answerAwaited = false;
+    bool m_answerWatched = false;
+    // The Escape, Return or Enter read in a dialog that the toolkit has
+    // not acted on yet.
+    bool m_closingKeyPending = false;
+    uint8_t m_closingCode = 0;
+    // Whether the input method shows a composition in the field that has
+    // the keys.
+    bool m_composing = false;
     // The windows of the dialogs that closed last.
     std::vector<xcb_window_t> m_closedDialogs;
     // The time of the user's last key or click.

@@ -22,19 +22,23 @@
 // manager nothing else gives them back (the input method, never told,
 // would leave every word in Latin letters).
 //
-// The toolkit reads every key the window system has queued before it acts
-// on any of them, and hands each to the input method as it reads it (its
-// front ends are asked to answer each key before the next is read). What
-// the answer does (a key handed back, a composition shown or committed)
-// reaches the toolkit later, so a key read while the toolkit has not acted
-// on the key before it, which the input method took, waits until it has:
-// Alt's release would otherwise go before the O of Alt+O handed back. The
-// keys typed after Escape or Return in a dialog wait until the toolkit has
-// acted on that key: they would go to the input method for the dialog it
-// is closing. Keys held go back one at a time, each once the toolkit has
-// acted on the one before it, so that a key that opens a menu or a dialog
-// has opened it before the next is read. Keys typed on so reach the window
-// that takes the keys, in the order typed, every press with its release.
+// The toolkit reads every event the window system has queued, then hands
+// on at once what it made of them for its windows, and acts on what the
+// input method answered only after that. Each key it hands to the input
+// method waits for the answer (its front ends are asked to), but what the
+// answer does (a composition shown or committed, a key handed back) comes
+// as messages of its own, read later: a key the input method did not take,
+// or a click, read after such a key went past it. All input (keys, clicks,
+// the wheel, the pointer's moves) reaches the windows in the order given:
+// after a key handed to the input method, or one that may close a dialog,
+// whatever comes next waits until the toolkit has acted on that key's
+// answer, and goes on then, one event at a time, each once the toolkit has
+// acted on the one before it. The answer ends the wait, however late it
+// comes: a key the input method takes without a word (a mode key) holds
+// nothing beyond it. (fcitx5 sends what it does with a key after its
+// answer: the wait ends once it has answered a question asked after it.) Keys typed on as a dialog closes reach the window
+// that takes the keys next, in the order typed, every press with its
+// release; a click goes to the window it was given to.
 #pragma once
 
 namespace vako::ui {

@@ -33,7 +33,9 @@
 # above, the dialogs closed by a key with more keys typed in the same go,
 # under that window manager or with none (below; skipped when it is not
 # installed); VAKO_IM_PASSES=N runs that cycle of dialogs N times, each
-# ending with a path typed at 1 ms a key into 名前を付けて保存.
+# followed by the mode key (半角/全角) with ten letters each way, a word
+# typed at 1 ms a key with a click on ファイル at once, and a path typed at
+# 1 ms a key into 名前を付けて保存.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -106,8 +108,9 @@ fail() {
   echo "input-method check ($method): $*" >&2
   "$grab" "$pictures/failed.png" > /dev/null 2>&1 || true
   cp "${sheet:-}" "$pictures/" 2>/dev/null || true
-  # What passed between the editor and the input method, to tell why.
-  cp "$im_log" "$pictures/" 2>/dev/null || true
+  # What passed between the editor and the input method, and what the
+  # editor said, to tell why.
+  cp "$im_log" "$HOME"/editor-*.log "$pictures/" 2>/dev/null || true
   exit 1
 }
 # A fault that leaves the next steps possible: told at once, the check
@@ -411,8 +414,11 @@ switched_away_and_back() {
 # display with the dialog still closing): a word, whose whole reading the
 # input method must show and commit; or a menu's Alt and letter with the
 # keys that choose its item, which must open that menu and run that item,
-# none of them reaching the worksheet. No menu is left open and no other
-# command runs: the worksheet then holds the words in a row.
+# none of them reaching the worksheet. Then the mode key with letters at
+# once, and a click at once after a word typed fast. No menu is left open
+# and no other command runs: the worksheet then holds the words in a row.
+# Each key's answer time is printed (with the mode key's: how long after
+# it the next letter reached the input method).
 window_has_keys() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
 
@@ -463,6 +469,92 @@ menu_alone() {
   wait_for_window "$title" > /dev/null || fail "${*} typed in one go did not open $title (windows shown: $(windows_shown))"
   [ -z "$(others_shown "$(window_titled "$title")")" ] ||
     fail "${*} typed in one go left more than $title shown: $(windows_shown)"
+}
+
+# word_then_click ROMAJI READING: the caret in the worksheet, the input
+# method in kana input: ROMAJI typed at 1 ms a key and a click on ファイル
+# at once. Every letter reaches the input method before the click opens
+# the menu (letters still held when a click went past them reached the
+# menu as its items' letters: 名前を付けて保存, ファイルを開く or ページ設定
+# opened unasked, the word split between the worksheet and the dialog):
+# the whole reading shows, the menu is the only window opened, Escape
+# closes it and the word is committed whole (as the menu opened, or by
+# Space and Return). Prints the committed word.
+word_then_click() {
+  local romaji=$1 reading=$2 mark
+  mark=$(im_mark)
+  # (xdotool types every word after "type": the click is a command of its
+  # own, at once.)
+  xdotool mousemove $((X + 20)) $((Y + 10)) type --delay 1 "$romaji"
+  xdotool click 1
+  wait_for "the ファイル menu after '$romaji' and a click" menu_open ||
+    fail "a click on ファイル after '$romaji' typed at 1 ms a key opened no menu (windows shown: $(windows_shown))"
+  wait_for "the input method to have shown $reading" im_showed "$mark" "$reading" ||
+    fail "'$romaji' typed at 1 ms a key, then a click on ファイル: the input method showed '$(im_read "$mark" preedit || true)', not $reading (windows shown: $(windows_shown))"
+  [ "$(editor_windows_shown | wc -l)" -eq 2 ] ||
+    fail "'$romaji' typed at 1 ms a key, then a click on ファイル, left more than the menu open: $(windows_shown)"
+  keys Escape
+  wait_for "the ファイル menu to close" nothing_but_the_frame || fail "Escape did not close the ファイル menu ($(windows_shown))"
+  commit_standing "$mark" "$reading"
+}
+menu_open() { [ "$(editor_windows_shown | wc -l)" -ge 2 ]; }
+nothing_but_the_frame() { [ -z "$(others_shown)" ]; }
+# im_showed OFFSET TEXT: the input method has shown TEXT as the
+# composition since OFFSET, whatever it shows now.
+im_showed() { im_read "$1" preedits | grep -xF -- "$2" > /dev/null; }
+
+# commit_standing OFFSET READING: the composition of READING goes into
+# the worksheet whole: committed as the menu took the keys (the toolkit
+# commits what stands as its field lets go of the keys, and the input
+# method shows nothing since OFFSET any more), or converted and committed
+# now. Without a window manager the worksheet does not take the keys back
+# from the closed menu (the letters typed next went in as Latin letters,
+# whatever the keeper): a click just right of the caret gives them back
+# first, leaving the caret where it was.
+commit_standing() {
+  local caret
+  if [ "$VAKO_IM_WINDOW_MANAGER" = none ]; then
+    read -r -a caret <<< "$(im_read 0 caret)"
+    "$grab" --after "$frame" -- xdotool mousemove $((caret[0] + caret[2] + 4)) $((caret[1] + caret[3] / 2)) click 1
+  fi
+  if im_preedit_is "$1" ""; then
+    echo "$2"
+  else
+    convert_and_commit "$2"
+  fi
+}
+
+# mode_key_each_way: the input method's mode key (半角/全角) and ten letters
+# at once, from kana input to direct input and back: the letters go in as
+# typed, then as kana; the mode key holds no letter (a key the input
+# method takes without a visible change held the next for a second).
+# Prints the text the letters made.
+mode_key_each_way() {
+  local mark gap gaps=() direct=kimonoyama reading=さかなかわ committed
+  mark=$(im_mark)
+  xdotool key --delay 1 Zenkaku_Hankaku type --delay 1 "$direct"
+  wait_for "the ten letters handed to the input method after the mode key" presses_handed_since "$mark" 11 ||
+    fail "after the mode key, '$direct' did not all reach the input method"
+  gaps+=("$(im_read "$mark" after-key "$zenkaku_hankaku")")
+  mark=$(im_mark)
+  xdotool key --delay 1 Zenkaku_Hankaku type --delay 1 sakanakawa
+  wait_for "the input method to show $reading after the mode key" im_preedit_is "$mark" "$reading" ||
+    fail "after the mode key back, 'sakanakawa' shows '$(im_read "$mark" preedit || true)', not $reading"
+  gaps+=("$(im_read "$mark" after-key "$zenkaku_hankaku")")
+  committed=$(convert_and_commit "$reading")
+  echo "the mode key: the first letter handed ${gaps[*]} ms after it (to direct input, back to kana)" >&2
+  echo "$direct$committed"
+}
+zenkaku_hankaku=$((0xff2a))
+presses_handed_since() { [ "$(im_read "$1" presses-handed)" -ge "$2" ]; }
+# The mode key on a key of its own (an unused one), as a Japanese keyboard
+# has it: xdotool would lend it a spare key only while it types it, and
+# the toolkit, which reads the keyboard's map anew when told that it
+# changed, could read it after the loan had ended (a key without a symbol).
+give_the_mode_key_a_key() {
+  xkbcomp -xkb "$DISPLAY" - 2> /dev/null |
+    sed 's/^\( *xkb_symbols "[^"]*" {\)/\1\n    key <I120> { [ Zenkaku_Hankaku ] };/' |
+    xkbcomp -w 0 - "$DISPLAY"
 }
 
 # Direct input, as a teacher types a path: the input method passes every
@@ -582,6 +674,7 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   esac
   [ "$VAKO_IM_WINDOW_MANAGER" = none ] ||
     wait_for "$VAKO_IM_WINDOW_MANAGER to manage the screen" wm_running || fail "$VAKO_IM_WINDOW_MANAGER did not start"
+  give_the_mode_key_a_key
   start_editor ime.qvp
   # The end of the lead paragraph's line (the window manager's frame
   # around the window, the keys place the caret).
@@ -589,6 +682,11 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   words=() names=()
   for pass in $(seq "${VAKO_IM_PASSES:-1}"); do
     dialogs_closed_with_keys_typed_on
+    word=$(mode_key_each_way)
+    words+=("$word")
+    word=$(word_then_click nekasukito ねかすきと)
+    words+=("$word")
+    echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: after the mode key and a click at once: ${words[*]: -2}"
     name_typed_fast
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: saved as ${names[*]: -1}, typed at 1 ms a key"
   done
@@ -603,7 +701,7 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   part_begins "words typed as dialogs closed" gai 1 "次の英文を読みなさい。$(printf %s "${words[@]}")"
   # The editor waits for each key's answer: how long, for the benchmark's
   # figure.
-  echo "keys the editor handed to $method: $(im_read 0 key-answers) (count; median, 95 %, longest in ms)"
+  echo "keys the editor handed to $method: $(im_read 0 key-answers) (count; median, 95 %, longest in ms, the key answered longest)"
   [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
   echo "input-method check passed with $method under $VAKO_IM_WINDOW_MANAGER; pictures in $out"
   exit 0
