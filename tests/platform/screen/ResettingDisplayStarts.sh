@@ -135,15 +135,19 @@ echo "and on displays whose server drops the first connections before the progra
 # passing it through to DISPLAY, as a server on a busy machine or one
 # restarting greets late: the program waits for the greeting and shows its
 # window.
-coproc STAND_IN { exec python3 "$(dirname "$0")/../../support/DroppingXServer.py" --late 8 "$DISPLAY"; }
-read -r -t 60 late <&"${STAND_IN[0]}" || { echo "the stand-in X server did not start" >&2; exit 1; }
+# Its number is kept at once: bash unsets a coprocess's variables once it
+# has reaped one, and under load they were found unset here (once in nine
+# runs) by the time the stand-in was to be ended.
+coproc LATE_STAND_IN { exec python3 "$(dirname "$0")/../../support/DroppingXServer.py" --late 8 "$DISPLAY"; }
+late_stand_in=$LATE_STAND_IN_PID
+read -r -t 60 late <&"${LATE_STAND_IN[0]}" || { echo "the stand-in X server did not start" >&2; exit 1; }
 wrapper=()
 rm -f "$work/writes"
 started=$(date +%s%3N)
 start_and_see "a display that greets 8 s late" DISPLAY="$late"
 waited=$(($(date +%s%3N) - started))
-kill "$STAND_IN_PID"
-wait "$STAND_IN_PID" || true
+kill "$late_stand_in" 2>/dev/null || true
+wait "$late_stand_in" 2>/dev/null || true
 if [ "$waited" -lt 8000 ]; then
   echo "the window showed $waited ms after the start, before the server greeted: the late greeting was not met" >&2
   exit 1
