@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -85,43 +86,50 @@ std::string WaylandFault()
     return {};
 }
 
-DisplayChoice AskXDisplay(const std::string& display)
+DisplayChoice AskXDisplay(const std::string& display, int boundSeconds)
 {
     if (display.empty())
         return {"", "no X display is named (DISPLAY is not set)"};
-    std::string fault = ConnectXDisplay(display, kDisplayAnswerSeconds);
+    std::string fault = ConnectXDisplay(display, boundSeconds);
     return fault.empty() ? DisplayChoice{"xcb", ""} : DisplayChoice{"", std::move(fault)};
 }
 
-DisplayChoice Choose()
+DisplayChoice Choose(int boundSeconds)
 {
     const std::string named = Environment("QT_QPA_PLATFORM");
     const std::string first = FirstPlatform(named);
     if (first == "xcb")
-        return AskXDisplay(Environment("DISPLAY"));
+        return AskXDisplay(Environment("DISPLAY"), boundSeconds);
     if (!named.empty() && !IsWaylandPlatform(first))
         return {named, ""};
     const std::string display = Environment("DISPLAY");
     const bool wayland = IsWaylandPlatform(first) || (display.empty() && !Environment("WAYLAND_DISPLAY").empty());
     if (!wayland)
-        return display.empty() ? DisplayChoice{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"} : AskXDisplay(display);
+        return display.empty() ? DisplayChoice{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"}
+                               : AskXDisplay(display, boundSeconds);
     const std::string fault = WaylandFault();
     if (fault.empty())
         return {named.empty() ? "wayland" : named, ""};
     if (display.empty())
         return {"", fault + ", and no X display is named (DISPLAY is not set)"};
-    return AskXDisplay(display);
+    return AskXDisplay(display, boundSeconds);
 }
 
 void StartOnPlatform(const std::string& platform) { setenv("QT_QPA_PLATFORM", platform.c_str(), 1); }
 
-} // namespace
-
-const DisplayChoice& ChosenDisplay()
+// The display's answer, asked once a process, within the bound of the
+// first call.
+const DisplayChoice& ChoiceWithin(int boundSeconds)
 {
-    static const DisplayChoice choice = Choose();
+    static std::once_flag asked;
+    static DisplayChoice choice;
+    std::call_once(asked, [boundSeconds] { choice = Choose(boundSeconds); });
     return choice;
 }
+
+} // namespace
+
+const DisplayChoice& ChosenDisplay() { return ChoiceWithin(kDisplayAnswerSeconds); }
 
 bool RequireDisplay()
 {
@@ -140,7 +148,7 @@ void SettleToolkitPlatform()
     const std::string named = Environment("QT_QPA_PLATFORM");
     if (!named.empty() && !(IsWaylandPlatform(FirstPlatform(named)) && !ToolkitHasWaylandPlugin()))
         return;
-    const DisplayChoice& choice = ChosenDisplay();
+    const DisplayChoice& choice = ChoiceWithin(kDrawingDisplayAnswerSeconds);
     StartOnPlatform(choice.missingReason.empty() ? choice.platform : "offscreen");
 }
 

@@ -19,8 +19,13 @@ namespace vako {
 // display to show them on (as the updater's does).
 inline constexpr int kExitNoDisplay = 2;
 
-// How long a display is given to answer.
-inline constexpr int kDisplayAnswerSeconds = 5;
+// How long an X display is given to greet a program that must show its
+// windows: a server on a busy machine, or one restarting, may greet after
+// several seconds, and every other program of the desktop waits for it.
+inline constexpr int kDisplayAnswerSeconds = 30;
+// How long drawing waits for it: drawing needs no display, and one that has
+// not greeted by then is drawn without (off screen) all the same.
+inline constexpr int kDrawingDisplayAnswerSeconds = 5;
 
 struct DisplayChoice {
     // The toolkit platform to start: "xcb" for an X display that answered,
@@ -33,9 +38,10 @@ struct DisplayChoice {
     std::string missingReason;
 };
 
-// The display of this process, asked on the first call; later calls give
-// the same answer. A Wayland display the toolkit cannot use (no plug-in,
-// no compositor answering) gives way to DISPLAY when one is named.
+// The display of this process, asked on the first call (of this or of
+// SettleToolkitPlatform, with the bound of the one that asked); later calls
+// give the same answer. A Wayland display the toolkit cannot use (no
+// plug-in, no compositor answering) gives way to DISPLAY when one is named.
 const DisplayChoice& ChosenDisplay();
 
 // For a program that must show windows: true when they would be seen (and
@@ -47,7 +53,8 @@ bool RequireDisplay();
 // For drawing, which needs no display: when the platform is this layer's
 // to choose (QT_QPA_PLATFORM unset, or naming a Wayland platform the
 // toolkit has no plug-in for), QT_QPA_PLATFORM is set to the platform
-// chosen, or to the drawing-only one when there is no display.
+// chosen, or to the drawing-only one when there is no display (an X
+// display that has not greeted within kDrawingDisplayAnswerSeconds is none).
 void SettleToolkitPlatform();
 
 // Whether QT_QPA_PLATFORM names a platform that only draws in memory

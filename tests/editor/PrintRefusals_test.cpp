@@ -201,8 +201,10 @@ TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
 }
 
 // A test's scheduler never outlives it: killed with the test that owns it
-// (a test past its time-out runs no destructor), and stopped at once when
-// the test ends while it hangs.
+// (a test past its time-out runs no destructor), also while the test,
+// killed, lies unreaped (its parent busy: the process is gone but its
+// number still answers kill -0), and stopped at once when the test ends
+// while it hangs.
 TEST(PrivateSchedulerLifetime, EndsWithItsOwnerAndWhenStoppedHung)
 {
     if (!std::filesystem::exists("/usr/sbin/cupsd"))
@@ -210,21 +212,49 @@ TEST(PrivateSchedulerLifetime, EndsWithItsOwnerAndWhenStoppedHung)
     char pattern[] = "/tmp/vako-print-lifetime-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::filesystem::path root = pattern;
-    const std::string support = own_print_system::SupportFolder();
-    const std::string script = "set -e; source " + support + "/WaitFor.sh; source " + support + "/PrivateCups.sh; " +
-                               "sleep 600 </dev/null >/dev/null 2>&1 & owner=$!; " + "start_private_cups " +
-                               (root / "owned").string() + " $owner >&2; owned=$private_cups_pid; " +
-                               "start_private_cups " + (root / "hung").string() + " >&2; hung=$private_cups_pid; " +
-                               "kill -STOP $hung; kill $owner; stop_private_cups; echo $owned $hung";
-    std::istringstream pids(ShellOutput("bash -c " + own_print_system::Quoted(script)));
+    // Three schedulers: one whose owner is killed, one stopped while it
+    // hangs, one whose owner is killed and left unreaped by its parent (a
+    // sleep, which never reaps).
+    const char* script = R"(set -e
+source "$1/WaitFor.sh"
+source "$1/PrivateCups.sh"
+sleep 600 </dev/null >/dev/null 2>&1 &
+owner=$!
+start_private_cups "$2/owned" $owner >&2
+owned=$private_cups_pid
+start_private_cups "$2/hung" >&2
+hung=$private_cups_pid
+kill -STOP $hung
+kill $owner
+stop_private_cups
+bash -c 'sleep 600 </dev/null >/dev/null 2>&1 & echo $! > "$1"; exec sleep 120' parent "$2/unreaped-owner" \
+  </dev/null >/dev/null 2>&1 &
+parent=$!
+wait_for "the unreaped owner" file_written "$2/unreaped-owner"
+unreaped=$(<"$2/unreaped-owner")
+start_private_cups "$2/unreaped" $unreaped >&2
+kill -KILL $unreaped
+echo $owned $hung $private_cups_pid $unreaped $parent
+)";
+    std::ofstream(root / "lifetime.sh") << script;
+    using own_print_system::Quoted;
+    std::istringstream pids(ShellOutput("bash " + Quoted((root / "lifetime.sh").string()) + " " +
+                                        Quoted(own_print_system::SupportFolder()) + " " + Quoted(root.string())));
     int owned = 0;
     int hung = 0;
-    pids >> owned >> hung;
-    ASSERT_GT(owned, 0);
-    ASSERT_GT(hung, 0);
+    int ownedByUnreaped = 0;
+    int unreaped = 0;
+    int parent = 0;
+    pids >> owned >> hung >> ownedByUnreaped >> unreaped >> parent;
+    ASSERT_GT(parent, 0);
     EXPECT_FALSE(own_print_system::ProcessAlive(hung)) << "a hung scheduler outlived its stop";
     EXPECT_TRUE(own_print_system::EndsWithin(owned, 200)) << "a scheduler outlived the test that owned it";
-    kill(owned, SIGKILL);
+    EXPECT_EQ(kill(unreaped, 0), 0) << "the killed owner was reaped: nothing is shown";
+    EXPECT_FALSE(own_print_system::ProcessAlive(unreaped)) << "the owner was not killed";
+    EXPECT_TRUE(own_print_system::EndsWithin(ownedByUnreaped, 200))
+        << "a scheduler outlived its owner for 10 s while the owner lay unreaped";
+    for (const int pid : {owned, ownedByUnreaped, parent})
+        kill(pid, SIGKILL);
     std::filesystem::remove_all(root);
 }
 

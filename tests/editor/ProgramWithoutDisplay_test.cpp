@@ -67,13 +67,10 @@ protected:
     std::string m_root;
 };
 
-// Each at once, but for the display that never answers, given up after
-// 5 s. A Wayland display the toolkit cannot use gives way to DISPLAY, and
-// there is none here.
+// Each at once. A Wayland display the toolkit cannot use gives way to
+// DISPLAY, and there is none here.
 TEST_F(ProgramWithoutDisplay, AWindowRunEndsWithItsMessage)
 {
-    const SilentXDisplay silent;
-    ASSERT_FALSE(silent.Name().empty());
     struct Case {
         Screen screen;
         std::string reason;
@@ -82,7 +79,6 @@ TEST_F(ProgramWithoutDisplay, AWindowRunEndsWithItsMessage)
     const Case cases[] = {
         {{"", "", ""}, ": neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {{kDeadDisplay, "", ""}, ": the X display :4093 does not answer"},
-        {{silent.Name(), "", ""}, ": the X display " + silent.Name() + " does not answer within 5 s"},
         {{"", DeadWayland(), ""}, noX},
         {{"", DeadWayland(), "wayland"}, noX},
     };
@@ -97,6 +93,22 @@ TEST_F(ProgramWithoutDisplay, AWindowRunEndsWithItsMessage)
             EXPECT_NE(outcome.standardError.find(c.reason + "\n"), std::string::npos) << outcome.standardError;
         }
     }
+}
+
+// A display whose server never greets is waited for as long as a busy or
+// restarting one may take to greet, half a minute, and then given up, the
+// message saying how long it waited.
+TEST_F(ProgramWithoutDisplay, ADisplayThatNeverGreetsIsGivenUpAfterHalfAMinute)
+{
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.Name().empty());
+    const ChildOutcome outcome = Run(silent.Name(), {}, "90");
+    EXPECT_EQ(outcome.status, 2) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("vako: no display to show its windows on: the X display " + silent.Name() +
+                                         " does not answer within 30 s\n"),
+              std::string::npos)
+        << outcome.standardError;
+    EXPECT_GE(outcome.seconds, 30.0);
 }
 
 size_t Occurrences(const std::string& text, const std::string& part)

@@ -71,18 +71,15 @@ std::string UnusedDisplay()
 }
 
 // Without /s and without a display nobody could answer the confirmation,
-// nor with a display that cannot be reached (one that never answers is
-// given up after 5 s; a Wayland display the toolkit cannot use gives way
-// to DISPLAY, and there is none here): the run says so on standard error,
-// ends as if cancelled and changes nothing. (Bounded by timeout: a run
-// waiting on an unseen box would otherwise hang here.)
+// nor with a display that cannot be reached (a Wayland display the toolkit
+// cannot use gives way to DISPLAY, and there is none here): the run says
+// so on standard error, ends as if cancelled and changes nothing. (Bounded
+// by timeout: a run waiting on an unseen box would otherwise hang here.)
 TEST(OstrelProgram, WithoutADisplayOnlyASilentRunPatches)
 {
     FakeInstallation install;
     install.WriteStandardSettings();
     install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
-    const SilentXDisplay silent;
-    ASSERT_FALSE(silent.Name().empty());
     const std::string deadWayland = install.Root() + "/no-compositor";
     struct Case {
         std::string display;
@@ -95,7 +92,6 @@ TEST(OstrelProgram, WithoutADisplayOnlyASilentRunPatches)
                           {"", "", "minimal", "no display"},
                           {UnusedDisplay(), "", "", "cannot be reached"},
                           {UnusedDisplay(), "", "xcb", "cannot be reached"},
-                          {silent.Name(), "", "", "does not answer within 5 s"},
                           {"", deadWayland, "", "no X display is named"},
                           {"", deadWayland, "wayland", "no X display is named"}};
     for (const Case& c : cases) {
@@ -109,6 +105,28 @@ TEST(OstrelProgram, WithoutADisplayOnlyASilentRunPatches)
         EXPECT_EQ(ReadBytes(install.Editor()), FakeInstallation::OldBytes("vako", "2, 5, 0, 0"));
     }
     EXPECT_EQ(RunOstrel(install, {"/s"}).status, 0);
+}
+
+// A display whose server never greets is waited for half a minute (a busy
+// or restarting one greets within it), then given up with the time said:
+// nothing is changed.
+TEST(OstrelProgram, ADisplayThatNeverGreetsIsGivenUpAfterHalfAMinute)
+{
+    FakeInstallation install;
+    install.WriteStandardSettings();
+    install.InstallOld("2, 5, 0, 0", "2, 5, 0, 0", "2, 5, 0, 0");
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.Name().empty());
+    const ChildOutcome outcome = RunChild("/usr/bin/timeout", {"90", VAKO_OSTREL_PROGRAM},
+        {{"XDG_CONFIG_DIRS", install.Root() + "/machine"}, {"XDG_CONFIG_HOME", install.Root() + "/user"},
+         {"DISPLAY", silent.Name()}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.standardError.find("(the X display " + silent.Name() + " does not answer within 30 s): "
+                                         "nothing was changed"),
+              std::string::npos)
+        << outcome.standardError;
+    EXPECT_GE(outcome.seconds, 30.0);
+    EXPECT_EQ(ReadBytes(install.Editor()), FakeInstallation::OldBytes("vako", "2, 5, 0, 0"));
 }
 
 TEST(OstrelProgram, TheBuildRefusesCopiesOfThePatchedRange)

@@ -11,12 +11,21 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 struct ChildOutcome {
     int status = -1;  // the exit status; -1 when it did not exit normally
     std::string standardError;
+    double seconds = 0;  // from the start to the end, on the monotonic clock
 };
+
+inline double MonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // Runs program with args; each pair of env is set (an empty value unsets
 // it) in the child only.
@@ -26,6 +35,7 @@ inline ChildOutcome RunChild(const std::string& program, const std::vector<std::
     char errorFile[] = "/tmp/vako-child-XXXXXX";
     int errorFd = mkstemp(errorFile);
     ChildOutcome outcome;
+    const double start = MonotonicSeconds();
     pid_t child = fork();
     if (child == 0) {
         for (const auto& [name, value] : env) {
@@ -47,6 +57,7 @@ inline ChildOutcome RunChild(const std::string& program, const std::vector<std::
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         outcome.status = WEXITSTATUS(status);
+    outcome.seconds = MonotonicSeconds() - start;
     close(errorFd);
     std::ifstream in(errorFile, std::ios::binary);
     outcome.standardError.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

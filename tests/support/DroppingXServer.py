@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
-"""A stand-in X server that drops connections before its greeting.
+"""A stand-in X server that drops connections before its greeting, or greets late.
 
     DroppingXServer.py DISPLAY PAUSE...
+    DroppingXServer.py --late SECONDS DISPLAY
 
 Takes a display of its own (the abstract socket name libxcb tries first for
 ":N", N free) and prints its name (":N") once it listens. It takes one
 connection for each PAUSE (in seconds) and closes it that long after it
 accepted it, without reading or writing anything: at once (0), a client
 finds it closed before writing its greeting; after a pause, a client that
-found it open writes on a closed connection. Every later connection is
-passed through, byte for byte and with the file descriptors sent along, to
-the real X server of DISPLAY. It ends when standard input closes or after
-10 minutes, so that it never outlives a check for long.
+found it open writes on a closed connection. With --late it holds the first
+connection SECONDS, unread, before passing it through: the server greets
+that late, as a busy or restarting one may. Every later connection is
+passed through at once, byte for byte and with the file descriptors sent
+along, to the real X server of DISPLAY. It ends when standard input closes
+or after 10 minutes, so that it never outlives a check for long.
 """
 import os
 import socket
@@ -79,11 +82,14 @@ def pass_through(client, display):
     threading.Thread(target=pump, args=(server, client), daemon=True).start()
 
 
-def serve(listener, display, pauses):
+def serve(listener, display, pauses, late):
     taken = 0
     while True:
         client, _ = listener.accept()
-        if taken < len(pauses):
+        if late is not None:
+            threading.Timer(late, pass_through, args=(client, display)).start()
+            late = None
+        elif taken < len(pauses):
             threading.Timer(pauses[taken], client.close).start()
             taken += 1
         else:
@@ -91,9 +97,13 @@ def serve(listener, display, pauses):
 
 
 def main():
-    display, pauses = sys.argv[1], [float(pause) for pause in sys.argv[2:]]
+    arguments = sys.argv[1:]
+    late = None
+    if arguments[:1] == ["--late"]:
+        late, arguments = float(arguments[1]), arguments[2:]
+    display, pauses = arguments[0], [float(pause) for pause in arguments[1:]]
     listener, name = take_display()
-    threading.Thread(target=serve, args=(listener, display, pauses), daemon=True).start()
+    threading.Thread(target=serve, args=(listener, display, pauses, late), daemon=True).start()
     print(name, flush=True)
     # Ends with the check that started it: when its standard input closes.
     deadline = time.monotonic() + LIFETIME_SECONDS

@@ -63,13 +63,30 @@ CONF
 
 # A caller killed (a test past its time-out) runs no trap and no
 # destructor: a watcher kills the scheduler once its owner has gone, so
-# that it never outlives the test holding the test's files.
+# that it never outlives the test holding the test's files. Gone is read
+# from /proc, not asked with kill -0, which counts a process that has ended
+# and waits to be reaped (a killed test whose parent is busy) as alive for
+# as long as the parent lets it lie; and each process is known by its start
+# time as well, so that a number the system has given again to another is
+# not taken for it.
 end_private_cups_with() {
   # A program of its own: a subshell would keep the copies of the caller's
   # output that bash holds while it redirects a function's, and whoever
   # reads that output would wait for the watcher.
-  bash -c 'while kill -0 "$2" 2>/dev/null; do
-             if ! kill -0 "$1" 2>/dev/null; then
+  bash -c '# The start time of a running process (the 22nd field of its
+           # stat, counted after the name, which may hold blanks and
+           # brackets); nothing once it has ended, reaped or not.
+           started() {
+             local stat fields
+             stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+             read -r -a fields <<< "${stat##*) }"
+             case ${fields[0]} in Z | X | x) return 1 ;; esac
+             echo "${fields[19]}"
+           }
+           owner=$(started "$1") || owner=gone
+           scheduler=$(started "$2") || exit 0
+           while [ "$(started "$2")" = "$scheduler" ]; do
+             if [ "$(started "$1")" != "$owner" ] || [ "$owner" = gone ]; then
                kill -CONT "$2"; kill -KILL "$2"; exit 0
              fi
              sleep 1

@@ -182,8 +182,6 @@ TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
 {
     Install(VAKO_TEST_SEARCH_LIBRARY, root + "/install");
     SetInstPath("machine", root + "/install");
-    const SilentXDisplay silent;
-    ASSERT_FALSE(silent.Name().empty());
     const RefusingXDisplay refusing;
     ASSERT_FALSE(refusing.Name().empty());
     struct Case {
@@ -197,7 +195,6 @@ TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
     const Case cases[] = {
         {"", "", "", ": neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {":4093", "", "", ": the X display :4093 does not answer"},
-        {silent.Name(), "", "", ": the X display " + silent.Name() + " does not answer within 5 s"},
         {refusing.Name(), "", "", ": the X display " + refusing.Name() + " refused the connection"},
         {"", deadWayland, "", noX},
         {"", deadWayland, "wayland", noX},
@@ -219,6 +216,26 @@ TEST_F(LauncherInstall, WithoutADisplayEndsBeforeLoadingTheLibrary)
                   outcome.standardError.rfind(RefusingXDisplay::kReason));
         EXPECT_FALSE(fs::exists(root + "/loaded"));
     }
+}
+
+// A display whose server never greets is waited for half a minute (a busy
+// or restarting one greets within it), then given up with the time said,
+// before the library is loaded.
+TEST_F(LauncherInstall, ADisplayThatNeverGreetsIsGivenUpAfterHalfAMinute)
+{
+    Install(VAKO_TEST_SEARCH_LIBRARY, root + "/install");
+    SetInstPath("machine", root + "/install");
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.Name().empty());
+    const ChildOutcome outcome = RunChild("/usr/bin/timeout", {"-k", "5", "90", VAKO_RUKO_PROGRAM},
+        {{"XDG_CONFIG_DIRS", root + "/machine"}, {"XDG_CONFIG_HOME", root + "/user"},
+         {"RUKO_TEST_LOADED_MARKER", root + "/loaded"}, {"QT_QPA_PLATFORM", ""}, {"DISPLAY", silent.Name()},
+         {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(outcome.status, 2) << outcome.standardError;
+    EXPECT_EQ(outcome.standardError, "ruko: no display to show its windows on: the X display " + silent.Name() +
+                                         " does not answer within 30 s\n");
+    EXPECT_GE(outcome.seconds, 30.0);
+    EXPECT_FALSE(fs::exists(root + "/loaded"));
 }
 
 // A folder the settings name must be absolute: a relative one (or one of

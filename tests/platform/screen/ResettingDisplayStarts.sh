@@ -10,7 +10,8 @@
 # server drops the first connections before its greeting, closed before
 # the program writes on them: the program must ask again and show its
 # window, where it took the display for one without a server or ended on
-# the broken connection (SIGPIPE) without a word.
+# the broken connection (SIGPIPE) without a word. Then once on a display
+# whose server greets 8 s late: the program must wait for it.
 #   ResettingDisplayStarts.sh vako <vako> <print file>
 #   ResettingDisplayStarts.sh ruko <ruko> <libRuko.so> <bank builder>
 #   ResettingDisplayStarts.sh ostrel <ostrel>
@@ -129,3 +130,26 @@ for drop_case in "${drop_cases[@]}"; do
   wait "$STAND_IN_PID" || true
 done
 echo "and on displays whose server drops the first connections before the program writes on them or after"
+
+# A stand-in server that holds the program's first connection 8 s before
+# passing it through to DISPLAY, as a server on a busy machine or one
+# restarting greets late: the program waits for the greeting and shows its
+# window.
+# Its number is kept at once: bash unsets a coprocess's variables once it
+# has reaped one, and under load they were found unset here (once in nine
+# runs) by the time the stand-in was to be ended.
+coproc LATE_STAND_IN { exec python3 "$(dirname "$0")/../../support/DroppingXServer.py" --late 8 "$DISPLAY"; }
+late_stand_in=$LATE_STAND_IN_PID
+read -r -t 60 late <&"${LATE_STAND_IN[0]}" || { echo "the stand-in X server did not start" >&2; exit 1; }
+wrapper=()
+rm -f "$work/writes"
+started=$(date +%s%3N)
+start_and_see "a display that greets 8 s late" DISPLAY="$late"
+waited=$(($(date +%s%3N) - started))
+kill "$late_stand_in" 2>/dev/null || true
+wait "$late_stand_in" 2>/dev/null || true
+if [ "$waited" -lt 8000 ]; then
+  echo "the window showed $waited ms after the start, before the server greeted: the late greeting was not met" >&2
+  exit 1
+fi
+echo "and on a display whose server greets 8 s late (the window $waited ms after the start)"
