@@ -15,6 +15,8 @@
 #include "EditSequence.h"
 #include "EditorShellFixture.h"
 #include "OpenedWorksheets.h"
+#include "QuestionSheets.h"
+#include "StudentCopy.h"
 
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
@@ -433,6 +435,71 @@ TEST_P(Worksheets, QuestionsMovedByCutAndPaste)
         EXPECT_EQ(QuestionContents(root), questions);
         StopEditor();
     }
+}
+
+// The checks the sequences run are no checks on nothing: the main job's
+// worksheet prints as it shows, and a print that holds a part the tree
+// hides, a part off its sheet or a sub-question under another main
+// question is told apart.
+class StudentCopyChecks : public EditorOnFile {};
+
+TEST_F(StudentCopyChecks, TellAPrintOrAnOrderThatIsNotTheWorksheetsApart)
+{
+    using question_sheets::Order;
+    const EditorUnderTest editor = StartEditorOn("tests/officeexport/wizard/course-worksheet.qvp");
+    ASSERT_NE(editor.document, nullptr);
+    CEditPrint& root = *editor.document->GetPrint();
+    CTovikView& view = *editor.document->GetFirstView();
+    const std::string pdf = editor.folder + "/student.pdf";
+    EXPECT_EQ(question_sheets::OrderHeld(root), Order::Plain);
+    EXPECT_EQ(question_sheets::PlaceProblems(root, Order::Plain), "");
+    int printed = student_copy::PrintToPdf(view, pdf);
+    EXPECT_EQ(student_copy::PrintProblems(root, printed, student_copy::PrintedPages(pdf)), "");
+
+    // Answers and explanations shown and printed, then hidden in the tree
+    // alone: the print holds what the tree hides.
+    ASSERT_FALSE(SequenceRunner(editor).Run(ParseSteps("display 2"), false).failed());
+    printed = student_copy::PrintToPdf(view, pdf);
+    const std::vector<std::string> pages = student_copy::PrintedPages(pdf);
+    EXPECT_EQ(student_copy::PrintProblems(root, printed, pages), "");
+    std::vector<CEditSentence*> answers;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        auto* paragraph = dynamic_cast<CEditSentence*>(root.GetEditChild(i));
+        if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartAnswer && !paragraph->m_bHidden)
+            answers.push_back(paragraph);
+    }
+    ASSERT_FALSE(answers.empty());
+    for (CEditSentence* answer : answers)
+        answer->m_bHidden = 1;
+    EXPECT_NE(student_copy::PrintProblems(root, printed, pages).find("hidden, holds"), std::string::npos);
+    EXPECT_NE(student_copy::PrintProblems(root, printed + 1, pages), "");
+    for (CEditSentence* answer : answers)
+        answer->m_bHidden = 0;
+
+    // パターン1: the question sheet, then fields, answers and explanations.
+    ASSERT_FALSE(SequenceRunner(editor).Run(ParseSteps("answer-sheets 1"), false).failed());
+    ASSERT_EQ(root.m_nArrangementMode, CEditPrint::kArrangePattern1);
+    EXPECT_EQ(question_sheets::OrderHeld(root), Order::Sheets);
+    EXPECT_EQ(question_sheets::PlaceProblems(root, Order::Sheets), "");
+    // An answer put among the question texts is off its sheet.
+    CEditSentence* answer = root.FindSubPart(1, 1, CEditSentence::kPartAnswer);
+    ASSERT_NE(answer, nullptr);
+    const int was = root.IndexOfChild(answer);
+    root.RemoveChild(answer);
+    root.InsertChildAt(1, answer);
+    EXPECT_NE(question_sheets::PlaceProblems(root, Order::Sheets).find("not on its own"), std::string::npos);
+    EXPECT_EQ(question_sheets::OrderHeld(root), Order::Unknown);
+    root.RemoveChild(answer);
+    root.InsertChildAt(was, answer);
+    EXPECT_EQ(question_sheets::PlaceProblems(root, Order::Sheets), "");
+    // A sub-question numbered as another main question's stands under the
+    // wrong one.
+    CEditSentence* text = root.FindSubPart(1, 2, CEditSentence::kPartQuestion);
+    ASSERT_NE(text, nullptr);
+    text->m_nMainQuestionNo = 2;
+    EXPECT_NE(question_sheets::PlaceProblems(root, Order::Unknown).find("under main question 1"), std::string::npos);
+    text->m_nMainQuestionNo = 1;
+    StopEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(EditSequences, Worksheets, ::testing::ValuesIn(kWorksheets),
