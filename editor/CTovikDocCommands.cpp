@@ -11,6 +11,7 @@
 #include "editor/ui/CNameFieldDlg.h"
 #include "editor/ui/CPageSetupSheet.h"
 #include "editor/ui/CSpacingDlg.h"
+#include "model/ArrangementStep.h"
 #include "model/CEditKimeiran.h"
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
@@ -306,11 +307,10 @@ int CTovikDoc::PageSetup(UINT firstPage, CWnd* parent)
         root->m_nLineSpacing = paper.m_nLineSpacing >> 1;
         root->ChangeFormat()->m_nLetterSpacing = paper.m_nCharSpacing;
         if (field.m_nPattern >= 0 && field.m_nPattern != root->m_nArrangementMode) {
-            root->ArrangeParts(field.m_nPattern, g_nEdition != 0);
-            // Questions the history holds out of the worksheet go where
-            // the arrangement puts parts, and show as it shows them, when
-            // an undo or redo puts them back.
-            GetUndoHistory().NoteArrangementChange();
+            // A step of its own: the steps before it name places in the
+            // order it replaces, and are replayed only once it is undone.
+            if (auto step = CArrangementStep::Arrange(*root, field.m_nPattern, g_nEdition != 0))
+                GetUndoHistory().PushUndoRecord(step.release());
         }
         root->SetDirtyAll(TRUE);
         SetModifiedFlag(TRUE);

@@ -45,6 +45,7 @@ class CCharacterProperties;
 class CKasenRenbanProperties;
 class CEditUndoHistory;
 class CEditUndoRecord;
+class CArrangementStep;
 class CResearchUndoStep;
 class CStringW;
 class COleDataObject;
@@ -533,6 +534,9 @@ private:
     void ReturnCaretIntoNameBox(CEditNode* caretLeft);
     // The worksheets before and after a re-search, swapped by undo or redo.
     void SwapResearchWorksheets(CResearchUndoStep& step);
+    // Gives back the order, mode and display an arrangement left (undo)
+    // or made (redo).
+    void ReplayArrangement(CArrangementStep& step, BOOL undo);
     void MapKanbunCommands();
     void MapResearchCommands();
     // Puts edited in the place of current in the document as one undo step.

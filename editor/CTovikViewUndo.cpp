@@ -4,6 +4,7 @@
 
 #include "editor/CTovikDoc.h"
 #include "editor/ResearchUndoStep.h"
+#include "model/ArrangementStep.h"
 #include "model/CEditPrint.h"
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
@@ -117,13 +118,15 @@ void CTovikView::ReplayStep(BOOL undo)
             SwapResearchWorksheets(*research);
             return;
         }
+        if (auto* arrangement = dynamic_cast<CArrangementStep*>(step)) {
+            ReplayArrangement(*arrangement, undo);
+            return;
+        }
         const ScreenState before = CaptureScreenState();
         CEditUndoReplay replay(history);
         replay.SetViewMode(&m_viewMode);
         replay.SetPageNameBoxFlagSetter([root](LONG pageIndex, BOOL set) { root->SetPageNameBoxFlag(pageIndex + 1, set); });
-        replay.SetPutBackDisplay([root](const std::vector<CEditNode*>& putIn, BOOL rearranged) {
-            if (rearranged)
-                root->ArrangeReturnedBlocks(putIn);
+        replay.SetPutBackDisplay([root](const std::vector<CEditNode*>& putIn) {
             root->RenumberQuestions();
             root->ShowPartsAsTheWorksheetShows(putIn);
         });
@@ -174,6 +177,29 @@ void CTovikView::ReturnCaretIntoNameBox(CEditNode* caretLeft)
         return;
     m_caret.ClearSelection();
     m_caret.PutBefore(node);
+}
+
+void CTovikView::ReplayArrangement(CArrangementStep& step, BOOL undo)
+{
+    CEditPrint* root = GetRoot();
+    CTovikDoc* document = GetDocument();
+    if (!root || !document)
+        return;
+    step.Replay(*root, document->GetUndoHistory(), undo != FALSE);
+    // The rows of a selection stand elsewhere now; a caret in a page
+    // break taken out goes to the start.
+    m_caret.ClearSelection();
+    if (CEditNode* node = m_caret.GetNode(); node && CEditPrint::RootOf(node) != root) {
+        CEditNode* first = root->GetEditChild(0);
+        m_caret.Reset();
+        m_caret.m_logFont = m_defaultTextFont;
+        if (CEditNode* start = first ? first->FirstCaretLeaf() : nullptr)
+            m_caret.PutBefore(start);
+    }
+    document->SetModifiedFlag(TRUE);
+    document->UpdateAllViews(nullptr, kHintLayout3);
+    PlaceCaret(FALSE);
+    ScrollToCaret();
 }
 
 void CTovikView::SwapResearchWorksheets(CResearchUndoStep& step)

@@ -32,6 +32,7 @@ public:
     void SwapWith(CTovikDoc& document);
 
     const CEditNode* OwnedTree() const override;
+    bool ReplaysItems() const override { return false; }
 
 private:
     std::unique_ptr<CEditPrint> m_kept;

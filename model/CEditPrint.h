@@ -76,6 +76,10 @@ class CEditUndoRecord;
 class CMondaiInfo;
 
 class CEditPrint : public CEditContainer, public CFoPageGeometry, public CAnswerSheetArrangement {
+    // An arrangement undone or redone puts the children back in an order
+    // it kept, as ArrangeParts puts them in a new one.
+    friend class CArrangementStep;
+
     DECLARE_SERIAL(CEditPrint)
 public:
     // The page table holds pages 1 to kMaxPages. Place lays out no page
@@ -427,16 +431,6 @@ public:
     // that stayed shows, else (those differ, or none stayed) keeps its own.
     // The questions must be numbered. TRUE when a part changed.
     BOOL ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blocks);
-    // Questions put back by undo or redo at the indexes of an order the
-    // worksheet had before its parts were arranged anew go where the
-    // arrangement has them now, as ArrangeParts would put them: each block
-    // among the blocks of its region (question texts and other blocks, or
-    // one part kind) at the place its numbers give among those that stayed,
-    // which were numbered without it; page breaks and other blocks with
-    // the question before them. Nothing else moves but for the
-    // arrangement's own page breaks, made anew; no flag changes. Call
-    // before the questions are numbered again.
-    void ArrangeReturnedBlocks(const std::vector<CEditNode*>& blocks);
     // Each question takes along the page breaks closing the pages it alone
     // fills, and lands as a paste lands questions: no page is left empty.
     // The moves are one step of the root's history.

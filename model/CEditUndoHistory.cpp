@@ -46,7 +46,6 @@ BOOL CEditUndoHistory::PushUndoRecord(CEditUndoRecord* step)
                 DeferNodeDeletion(item->m_pNode);
         }
         SeeAnswerDisplay(*step);
-        step->SetArrangementSeen(m_arrangementChanges);
         m_steps.push_front(std::move(owned));
         m_index = 0;
         return TRUE;
@@ -118,14 +117,13 @@ BOOL CEditUndoHistory::CanRedo() const
 
 BOOL CEditUndoHistory::JoinNewestIntoPrevious()
 {
-    if (m_index > 0 || GetCount() < 2)
+    if (m_index > 0 || GetCount() < 2 || !m_steps[0]->ReplaysItems() || !m_steps[1]->ReplaysItems())
         return FALSE;
     m_steps[1]->TakeItemsOf(*m_steps[0]);
     // The nodes the joined step holds out of the tree left it at the older
     // of the two times.
     m_steps[1]->SetAnswerDisplaySeen(
         std::min(m_steps[1]->AnswerDisplaySeen(), m_steps[0]->AnswerDisplaySeen()));
-    m_steps[1]->SetArrangementSeen(std::min(m_steps[1]->ArrangementSeen(), m_steps[0]->ArrangementSeen()));
     m_steps.pop_front();
     m_index = 0;
     return TRUE;
@@ -134,11 +132,6 @@ BOOL CEditUndoHistory::JoinNewestIntoPrevious()
 BOOL CEditUndoHistory::MissedAnswerDisplayChange(const CEditUndoRecord& step) const
 {
     return step.AnswerDisplaySeen() != m_answerDisplayChanges;
-}
-
-BOOL CEditUndoHistory::MissedArrangementChange(const CEditUndoRecord& step) const
-{
-    return step.ArrangementSeen() != m_arrangementChanges;
 }
 
 void CEditUndoHistory::SeeAnswerDisplay(CEditUndoRecord& step) const
@@ -185,6 +178,8 @@ bool CEditUndoHistory::IsReferencedByStep(const CEditNode* node) const
         return referred && (referred == node || node->IsAncestorOf(referred));
     };
     for (const auto& step : m_steps) {
+        if (step->HoldsNode(node))
+            return true;
         for (int i = 0; i < step->GetCount(); ++i) {
             const CEditUndoItem* item = step->GetItem(i);
             if (refersTo(item->m_pNode) || refersTo(item->m_pSecondNode) || refersTo(item->m_pParent))

@@ -58,8 +58,8 @@ public:
     BOOL CanRedo() const;
     // With nothing undone, the newest step's items go to the end of the
     // step below it, which becomes the newest: one undo then takes back
-    // both. FALSE (and nothing changed) when there are not two steps or
-    // something is undone.
+    // both. FALSE (and nothing changed) when there are not two steps,
+    // something is undone or either step is replayed whole.
     BOOL JoinNewestIntoPrevious();
 
     // Deletes every step, sets the index to -1 and frees the deferred nodes
@@ -75,7 +75,9 @@ public:
     void FreeDeferredNodes(CEditNode* root, CEditNode* nameBoxLayer);
 
     // The worksheet's answer display changed, which no step records: the
-    // nodes the steps hold out of the tree did not see the change.
+    // nodes the steps hold out of the tree did not see the change. (A
+    // change of the arrangement is a step of its own: the steps are
+    // replayed in the order they were recorded in.)
     void NoteAnswerDisplayChange() { ++m_answerDisplayChanges; }
     // Whether the answer display changed since step last took nodes out of
     // the tree or put them in (since it was pushed or last replayed).
@@ -83,20 +85,6 @@ public:
     // step has just been replayed: the nodes it holds out of the tree left
     // it under the answer display as it is.
     void SeeAnswerDisplay(CEditUndoRecord& step) const;
-    // The worksheet's parts were arranged anew for the separate answer
-    // sheet, which no step records: the places the steps hold stand for
-    // another order of the worksheet's children, and the display changed
-    // with the arrangement.
-    void NoteArrangementChange()
-    {
-        ++m_arrangementChanges;
-        NoteAnswerDisplayChange();
-    }
-    // Whether the parts were arranged anew since step was recorded: the
-    // indexes its items hold are those of the order before. A replay does
-    // not change that.
-    BOOL MissedArrangementChange(const CEditUndoRecord& step) const;
-
     int GetCount() const { return static_cast<int>(m_steps.size()); }
     int GetCapacity() const { return m_capacity; }
     int GetUndoIndex() const { return m_index; }
@@ -122,5 +110,4 @@ private:
     std::vector<CEditNode*> m_deferred;              // in the order of deferral
     std::unordered_set<const CEditNode*> m_deferredSet; // the same nodes, for look-up
     int m_answerDisplayChanges = 0;
-    int m_arrangementChanges = 0;
 };

@@ -137,6 +137,12 @@ public:
     // A tree the step owns and deletes with itself (the worksheet a
     // re-search replaced); null for a step of items alone.
     virtual const CEditNode* OwnedTree() const { return nullptr; }
+    // Whether the step names node, or a node inside it, beside its items
+    // (nodes it keeps out of the tree to put back).
+    virtual bool HoldsNode(const CEditNode* /*node*/) const { return false; }
+    // Whether undo and redo replay the step's items (CEditUndoReplay). A
+    // step replayed whole answers false and takes no other step's items.
+    virtual bool ReplaysItems() const { return true; }
 
     // The changed marks of question paragraphs (what the saved file flags
     // as edited) around the step: every paragraph holding a node an item
@@ -155,10 +161,6 @@ public:
     // last took nodes out of the tree or put them in (CEditUndoHistory).
     int AnswerDisplaySeen() const { return m_answerDisplaySeen; }
     void SetAnswerDisplaySeen(int changes) { m_answerDisplaySeen = changes; }
-    // The count of the worksheet's arrangements when the step was recorded:
-    // the order its indexes stand for.
-    int ArrangementSeen() const { return m_arrangementSeen; }
-    void SetArrangementSeen(int changes) { m_arrangementSeen = changes; }
 
 private:
     struct ParagraphMark {
@@ -180,5 +182,4 @@ private:
     // The place of each paragraph's mark (a paste of questions notes many).
     std::unordered_map<const CEditNode*, size_t> m_markIndex;
     int m_answerDisplaySeen = 0;
-    int m_arrangementSeen = 0;
 };

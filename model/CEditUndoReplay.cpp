@@ -123,9 +123,8 @@ CEditUndoReplayResult CEditUndoReplay::Replay(CEditUndoRecord& step, Direction d
     }
     // Before the caret's place is sought: parts hidden now take no caret.
     if (m_putBackDisplay) {
-        const BOOL rearranged = m_history.MissedArrangementChange(step);
-        if (rearranged || m_history.MissedAnswerDisplayChange(step))
-            m_putBackDisplay(putIn.Nodes(), rearranged);
+        if (m_history.MissedAnswerDisplayChange(step))
+            m_putBackDisplay(putIn.Nodes());
         m_history.SeeAnswerDisplay(step);
     }
     // After the text put in, also where nothing follows it but hidden

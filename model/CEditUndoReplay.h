@@ -19,8 +19,7 @@
 // What replay touches outside the tree comes from the view and the
 // document: the view's editing mode (items 257 and 258), the name-box
 // flags of the root's page table (page name-box items) and the answer
-// display and the place of nodes put back after the worksheet's display or
-// arrangement changed. Without them those parts of an item are left alone.
+// display of nodes put back after the worksheet's display changed. Without them those parts of an item are left alone.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -63,10 +62,8 @@ public:
     // block) into a node of that class.
     using IntegerPropertySetter = void (*)(CEditNode* node, LONG value);
     // Gives the nodes a replay put into the tree (those it did not take
-    // out as well) the answer display the worksheet has now; rearranged:
-    // the worksheet's parts were arranged anew since the step was recorded,
-    // and the nodes stand at indexes of the order before.
-    using PutBackDisplay = std::function<void(const std::vector<CEditNode*>& putIn, BOOL rearranged)>;
+    // out as well) the answer display the worksheet has now.
+    using PutBackDisplay = std::function<void(const std::vector<CEditNode*>& putIn)>;
 
     explicit CEditUndoReplay(CEditUndoHistory& history);
 
@@ -75,7 +72,7 @@ public:
     void SetPageNameBoxFlagSetter(PageNameBoxFlagSetter setter) { m_setPageFlag = std::move(setter); }
     // Called once a step's items are replayed, before the caret's place is
     // found, when the answer display changed since the step's nodes left
-    // the tree or the parts were arranged anew since it was recorded.
+    // the tree.
     void SetPutBackDisplay(PutBackDisplay display) { m_putBackDisplay = std::move(display); }
 
     CEditUndoReplayResult Undo(CEditUndoRecord& step);

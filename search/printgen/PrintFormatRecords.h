@@ -21,6 +21,12 @@ struct PartViewRow {
         const int flags[4] = {showQuestion, showAnswerField, showAnswer, showExplanation};
         return flags[part];
     }
+    void SetShows(int part, int shown)
+    {
+        int* flags[4] = {&showQuestion, &showAnswerField, &showAnswer, &showExplanation};
+        if (part >= 0 && part < 4)
+            *flags[part] = shown;
+    }
 };
 
 struct MainQuestionLayout {

@@ -1,13 +1,14 @@
 #include "search/printgen/QvpFormatManager.h"
 
-#include <algorithm>
-
 #include "search/SearchInfo.h"
 #include "search/WizardDataStorage.h"
 #include "search/printgen/QvpFormatReader.h"
 #include "search/printgen/QvpFormatter.h"
 #include "search/printsetup/CPropSheetFieldConfig.h"
 #include "search/printsetup/CPropSheetPageConfig.h"
+
+#include <algorithm>
+#include <utility>
 
 QvpFormatManager* QvpFormatManager::s_instance = nullptr;
 
@@ -135,6 +136,15 @@ void QvpFormatManager::RefreshFromWizard()
         std::vector<QuestionKey> keys(m_viewRows.size());
         m_adapter->FillQuestionKeys(keys.data());
         m_currentKeys = std::move(keys);
+        // A question the worksheet held shows the parts it showed there,
+        // unless the layout sheet sets them otherwise.
+        for (size_t i = 0; i < m_viewRows.size(); ++i) {
+            for (int part = 0; part < 4; ++part) {
+                const int shown = FindPreviousVisibility(m_currentKeys[i], part);
+                if (shown >= 0)
+                    m_viewRows[i].SetShows(part, shown);
+            }
+        }
     }
 }
 
@@ -243,15 +253,37 @@ void QvpFormatManager::SplitWidth(int split, int& questionWidth, int& answerWidt
 
 int QvpFormatManager::FindPreviousWidth(const QuestionKey& key, int part)
 {
+    const PartLayout* previous = FindPreviousPart(key, part);
+    return previous ? previous->width : -1;
+}
+
+int QvpFormatManager::FindPreviousVisibility(const QuestionKey& key, int part) const
+{
+    const PartLayout* previous = FindPreviousPart(key, part);
+    return previous ? previous->visible : -1;
+}
+
+const PartLayout* QvpFormatManager::FindPreviousPart(const QuestionKey& key, int part) const
+{
     if (!m_hasPreviousPrint)
-        return -1;
-    for (size_t i = 0; i < m_previousKeys.size(); ++i) {
-        if (m_previousKeys[i].key == key.key && m_previousKeys[i].seq == key.seq) {
-            size_t index = 4 * i + static_cast<size_t>(part);
-            return index < m_previousLayouts.size() ? m_previousLayouts[index].width : -1;
-        }
+        return nullptr;
+    size_t index = m_previousKeys.size();
+    for (size_t i = 0; i < m_previousKeys.size() && index == m_previousKeys.size(); ++i) {
+        if (m_previousKeys[i].key == key.key && m_previousKeys[i].seq == key.seq)
+            index = i;
     }
-    return -1;
+    std::vector<std::pair<int, int>> questions;
+    for (const PartLayout& record : m_previousLayouts)
+        questions.emplace_back(record.mainNo, record.subNo);
+    std::sort(questions.begin(), questions.end());
+    questions.erase(std::unique(questions.begin(), questions.end()), questions.end());
+    if (index >= questions.size())
+        return nullptr;
+    for (const PartLayout& record : m_previousLayouts) {
+        if (record.mainNo == questions[index].first && record.subNo == questions[index].second && record.part == part)
+            return &record;
+    }
+    return nullptr;
 }
 
 void QvpFormatManager::ReadFromFile(const char* printPath)

@@ -80,6 +80,9 @@ public:
     virtual void BuildPartLayouts(std::vector<PartLayout>& out);
     virtual void SplitWidth(int split, int& questionWidth, int& answerWidth);
     virtual int FindPreviousWidth(const QuestionKey& key, int part);
+    // Whether the previous print showed the part of the question key names
+    // (1 shown, 0 hidden), -1 when it did not hold that question.
+    int FindPreviousVisibility(const QuestionKey& key, int part) const;
 
     // The caller's blocks the previous question keys come from.
     void SetSearchInfo(const SearchInfoWrapper* info) { m_searchInfo = info; }
@@ -96,6 +99,12 @@ public:
 
 private:
     void CopyToEdit();
+    // The previous print's record of the part of the question key names:
+    // the n-th key names the n-th question of that print (a main
+    // question's own row, then its sub-questions), in whatever order its
+    // flow lists the parts (question by question, or part by part when it
+    // was arranged for a separate answer sheet). Null when none.
+    const PartLayout* FindPreviousPart(const QuestionKey& key, int part) const;
 
     std::string m_previousPrintPath;
     bool m_hasPreviousPrint = false;

@@ -9,9 +9,10 @@
 // goes (LettersTypedWhereShownOnScreen runs that test on a real display
 // and keeps its pictures), what questions put back show of their answers
 // and where they stand after the answer display or the separate answer
-// sheet's arrangement changed (QuestionsPutBackOnScreen runs that on a
-// real display and keeps its prints), and where a deleted question's redo
-// leaves the caret.
+// sheet's arrangement changed, and what undo and redo give back across a
+// change of that arrangement (QuestionsPutBackOnScreen runs those on a
+// real display and keeps their prints), and where a deleted question's
+// redo leaves the caret.
 #include "EditSequence.h"
 #include "HighlightedRows.h"
 #include "MouseDrag.h"
@@ -1159,104 +1160,212 @@ TEST_F(MovedQuestions, AQuestionPutBackShowsWhatTheWorksheetShows)
     }
 }
 
-// A question put back by undo, redo or paste after the answer display or
-// the separate answer sheet's arrangement changed stands and shows as the
-// worksheet would with that question never gone: on the editor's sample,
-// [1] (the only main question with an answer of its own over its
-// sub-question) deleted, the answer fields alone shown, undone; on the
-// main job's worksheet [7] cut, パターン１, undone; answers and explanations
-// shown, [1] deleted, パターン１, undone; [2](2) deleted, パターン３,
-// undone; [2] cut and pasted, the paste undone, パターン１, the paste
-// redone. Each time its rows, which of them are hidden and the student's
-// print are those of the worksheet opened and given the same display and
-// arrangement; undoing every step keeps them so.
-TEST_F(MovedQuestions, AQuestionPutBackFollowsTheDisplayAndArrangementLastSet)
+// A question put back by undo after the answer display changed stands and
+// shows as the worksheet would with that question never gone: on the
+// editor's sample, [1] (the only main question with an answer of its own
+// over its sub-question) deleted, the answer fields alone shown, undone.
+// Its rows, which of them are hidden and the student's print are those of
+// the worksheet opened and given the same display; undoing every step
+// keeps them so.
+TEST_F(MovedQuestions, AQuestionPutBackFollowsTheDisplayLastSet)
 {
+    const int edition = g_nEdition;
+    g_nEdition = 101; // the editor's own: an arrangement hides empty parts
+    const std::string kept = "case-1";
+    StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+    AnswerDisplay(IDC_PRESET_FIELDS);
+    const std::string rows = Rows(), hidden = HiddenRows(), print = ExportedText();
+    const std::vector<std::string> pages = PrintedPages("arranged.pdf", kept + "-never-gone.pdf");
+
+    StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+    CaretInto(1, 0);
+    m_boxes.QueueAnswer(IDYES);
+    Send(ID_DELETE_MAIN_QUESTION);
+    AnswerDisplay(IDC_PRESET_FIELDS);
+    Send(ID_EDIT_UNDO);
+    EXPECT_EQ(Rows(), rows) << "put back elsewhere than the worksheet has it";
+    EXPECT_EQ(HiddenRows(), hidden) << "put back showing other parts";
+    EXPECT_TRUE(ExportedText() == print) << "the print holds other text";
+    // Saved, reopened and printed: every page holds the words it holds
+    // with the question never gone. Apart from the home folder, which a
+    // worksheet opened is copied to.
+    fs::create_directories(m_home / "saved");
+    const std::string saved = (m_home / "saved" / "put-back.qvp").string();
+    ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+    fs::copy_file(saved, PictureFolder() / (kept + ".qvp"), fs::copy_options::overwrite_existing);
+    const std::vector<std::string> printed = PrintedPages("put-back.pdf", kept + "-put-back.pdf");
+    View()->UpdateWindow();
+    vako::ui::ProcessPendingEvents();
+    EXPECT_TRUE(Widget()->grab().toImage().save(QString::fromStdString((PictureFolder() / (kept + ".png")).string())));
+    ASSERT_EQ(printed.size(), pages.size()) << "pages printed";
+    for (size_t page = 0; page < pages.size(); ++page)
+        EXPECT_TRUE(printed[page] == pages[page]) << "page " << page + 1 << " prints other words:\n"
+                                                  << printed[page] << "\ninstead of\n" << pages[page];
+    const CEditUndoHistory& history = Document()->GetUndoHistory();
+    for (int left = history.GetCount() - history.GetUndoIndex(); left > 0; --left)
+        Send(ID_EDIT_UNDO);
+    EXPECT_EQ(history.GetUndoIndex(), history.GetCount());
+    EXPECT_EQ(Rows(), rows) << "undone to the opened worksheet";
+    EXPECT_EQ(HiddenRows(), hidden) << "undone to the opened worksheet";
+    StartOnFile(saved);
+    EXPECT_EQ(Rows(), rows) << "reopened";
+    EXPECT_EQ(HiddenRows(), hidden) << "reopened";
+    g_nEdition = edition;
+}
+
+// A change of 別紙解答 is a step of its own: questions deleted, moved, cut
+// and pasted, the parts arranged anew, steps undone and redone across it
+// in any order. After every undo and redo the worksheet is exactly the
+// one it went back to (its rows, which are hidden, the student's print);
+// at the end it is the worksheet given only the edits that stand (the
+// question menu's commands on the same questions), saved, reopened and
+// printed page by page as that one; undone all the way it is the
+// worksheet opened, redone all the way the one at the end. Among them the
+// sequences that lost main questions and failed the save, scrambled
+// questions into others and printed hidden answers on the question sheet
+// when steps recorded in one arrangement were replayed in another.
+TEST_F(MovedQuestions, UndoAndRedoAcrossAnArrangementGiveBackEachWorksheetOnTheWay)
+{
+    struct Act {
+        enum Kind { Edit, Undo, Redo } kind;
+        std::function<void()> run;
+    };
+    auto question = [&](UINT command, LONG mainNo, LONG subNo) {
+        return Act{Act::Edit, [=, this] {
+                        CaretInto(mainNo, subNo);
+                        if (command == ID_DELETE_MAIN_QUESTION || command == ID_DELETE_SUB_QUESTION)
+                            m_boxes.QueueAnswer(IDYES);
+                        Send(command);
+                    }};
+    };
+    auto deleteMain = [&](LONG mainNo) { return question(ID_DELETE_MAIN_QUESTION, mainNo, 0); };
+    auto deleteSub = [&](LONG mainNo, LONG subNo) { return question(ID_DELETE_SUB_QUESTION, mainNo, subNo); };
+    auto earlier = [&](LONG mainNo, LONG subNo) { return question(ID_MOVE_QUESTION_BEFORE, mainNo, subNo); };
+    auto later = [&](LONG mainNo, LONG subNo) { return question(ID_MOVE_QUESTION_AFTER, mainNo, subNo); };
+    auto pattern = [&](int chosen) { return Act{Act::Edit, [=, this] { ArrangeAnswerSheets(chosen); }}; };
+    auto edit = [](std::function<void()> run) { return Act{Act::Edit, std::move(run)}; };
+    const Act undo{Act::Undo, [&] { Send(ID_EDIT_UNDO); }};
+    const Act redo{Act::Redo, [&] { Send(ID_EDIT_REDO); }};
+    const Act cutSeven = edit([&] {
+        SelectRows("次の英文を読", "MyWeek");
+        Send(ID_EDIT_CUT);
+    });
+    const Act cutTwo = edit([&] {
+        DragRows("下線部の発音", "アwatch");
+        Send(ID_EDIT_CUT);
+    });
+    const Act paste = edit([&] { Send(ID_EDIT_PASTE); });
     struct Case {
         const char* name;
         const char* file;
-        std::function<void()> display; // before the step and on the worksheet compared with; null: none
-        std::function<void()> step;    // the edits that take the question out
-        std::function<void()> change;  // after them, and on the worksheet compared with
-        std::function<void()> putBack;
+        std::vector<Act> display; // before the sequence and the edits that stand; not steps
+        std::vector<Act> acts;
+        std::vector<Act> standing; // the edits that stand at the end, done on the worksheet opened
     };
-    auto deleteQuestion = [&](LONG mainNo, LONG subNo) {
-        return [=, this] {
-            CaretInto(mainNo, subNo);
-            m_boxes.QueueAnswer(IDYES);
-            Send(subNo == 0 ? ID_DELETE_MAIN_QUESTION : ID_DELETE_SUB_QUESTION);
-        };
-    };
-    auto undo = [&] { Send(ID_EDIT_UNDO); };
     const Case cases[] = {
-        {"editor sample: [1] 大問削除, fields shown, undone", kMismatchedHeader, nullptr, deleteQuestion(1, 0),
-         [&] { AnswerDisplay(IDC_PRESET_FIELDS); }, undo},
-        {"[7] cut, パターン１, undone", kCourseWorksheet, nullptr,
-         [&] {
-             SelectRows("次の英文を読", "MyWeek");
-             Send(ID_EDIT_CUT);
-         },
-         [&] { ArrangeAnswerSheets(1); }, undo},
-        {"answers shown, [1] 大問削除, パターン１, undone", kCourseWorksheet,
-         [&] { AnswerDisplay(IDC_PRESET_EXPLANATIONS); }, deleteQuestion(1, 0), [&] { ArrangeAnswerSheets(1); },
-         undo},
-        {"[2](2) 小問削除, パターン３, undone", kCourseWorksheet, nullptr, deleteQuestion(2, 2),
-         [&] { ArrangeAnswerSheets(3); }, undo},
-        {"[2] cut, pasted, paste undone, パターン１, paste redone", kCourseWorksheet, nullptr,
-         [&] {
-             DragRows("下線部の発音", "アwatch");
-             Send(ID_EDIT_CUT);
-             Send(ID_EDIT_PASTE);
-             Send(ID_EDIT_UNDO);
-         },
-         [&] { ArrangeAnswerSheets(1); }, [&] { Send(ID_EDIT_REDO); }},
+        {"小問削除 2.2, 問題を前に 2, パターン1, undone twice, 大問削除 1, undone, redone", kCourseWorksheet, {},
+         {deleteSub(2, 2), earlier(2, 0), pattern(1), undo, undo, deleteMain(1), undo, redo},
+         {deleteSub(2, 2), deleteMain(1)}},
+        {"問題を後に 1, パターン1, undone", kCourseWorksheet, {}, {later(1, 0), pattern(1), undo}, {later(1, 0)}},
+        {"問題を後に 1, パターン1, undone, 問題を前に 2, パターン2, undone, redone, undone", kCourseWorksheet, {},
+         {later(1, 0), pattern(1), undo, earlier(2, 0), pattern(2), undo, redo, undo},
+         {later(1, 0), earlier(2, 0)}},
+        {"問題を前に 2.2, パターン1, undone", kCourseWorksheet, {}, {earlier(2, 2), pattern(1), undo}, {earlier(2, 2)}},
+        {"vertical: 問題を後に 1, パターン3, undone", kVertical, {}, {later(1, 0), pattern(3), undo}, {later(1, 0)}},
+        {"小問削除 7.2 and 7.1, パターン1, undone twice", kCourseWorksheet, {},
+         {deleteSub(7, 2), deleteSub(7, 1), pattern(1), undo, undo}, {deleteSub(7, 2)}},
+        {"editor sample: 小問削除 1.1, パターン1, undone", kMismatchedHeader, {},
+         {deleteSub(1, 1), pattern(1), undo}, {deleteSub(1, 1)}},
+        {"[7] cut, パターン1, undone twice, redone twice", kCourseWorksheet, {},
+         {cutSeven, pattern(1), undo, undo, redo, redo, undo}, {cutSeven}},
+        {"answers shown, 大問削除 1, パターン1, undone twice", kCourseWorksheet,
+         {edit([&] { AnswerDisplay(IDC_PRESET_EXPLANATIONS); })}, {deleteMain(1), pattern(1), undo, undo}, {}},
+        {"小問削除 2.2, パターン3, undone twice, redone", kCourseWorksheet, {}, {deleteSub(2, 2), pattern(3), undo, undo, redo},
+         {deleteSub(2, 2)}},
+        {"[2] cut and pasted, paste undone, パターン1 (no paste to redo then), undone, redone, undone",
+         kCourseWorksheet, {}, {cutTwo, paste, undo, pattern(1), undo, redo, undo}, {cutTwo}},
+        {"パターン1, 問題を後に 1, undone, redone, 小問削除 2.2, undone, しない, undone", kCourseWorksheet, {},
+         {pattern(1), later(1, 0), undo, redo, deleteSub(2, 2), undo, pattern(0), undo}, {pattern(1), later(1, 0)}},
     };
     const int edition = g_nEdition;
     g_nEdition = 101; // the editor's own: an arrangement hides empty parts
-    int number = 0;
+    int number = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string kept = "case-" + std::to_string(++number);
         StartOnFile(opened_worksheets::ProjectFile(c.file));
-        if (c.display)
-            c.display();
-        c.change();
+        for (const Act& act : c.display)
+            act.run();
+        for (const Act& act : c.standing)
+            act.run();
         const std::string rows = Rows(), hidden = HiddenRows(), print = ExportedText();
-        const std::vector<std::string> pages = PrintedPages("arranged.pdf", kept + "-never-gone.pdf");
+        const std::vector<std::string> pages = PrintedPages("standing.pdf", kept + "-standing.pdf");
 
         StartOnFile(opened_worksheets::ProjectFile(c.file));
-        if (c.display)
-            c.display();
-        c.step();
-        c.change();
-        c.putBack();
-        EXPECT_EQ(Rows(), rows) << "put back elsewhere than the worksheet has it";
-        EXPECT_EQ(HiddenRows(), hidden) << "put back showing other parts";
+        for (const Act& act : c.display)
+            act.run();
+        struct Seen {
+            std::string rows, hidden, print;
+        };
+        auto seen = [&] { return Seen{Rows(), HiddenRows(), ExportedText()}; };
+        std::vector<Seen> states{seen()};
+        size_t at = 0;
+        int done = 0;
+        for (const Act& act : c.acts) {
+            SCOPED_TRACE("act " + std::to_string(++done));
+            act.run();
+            if (act.kind == Act::Edit) {
+                states.resize(++at);
+                states.push_back(seen());
+                continue;
+            }
+            ASSERT_TRUE(act.kind == Act::Undo ? at > 0 : at + 1 < states.size());
+            at = act.kind == Act::Undo ? at - 1 : at + 1;
+            const Seen now = seen();
+            EXPECT_EQ(now.rows, states[at].rows) << "undone or redone to other rows";
+            EXPECT_EQ(now.hidden, states[at].hidden) << "undone or redone to other parts shown";
+            EXPECT_TRUE(now.print == states[at].print) << "undone or redone to another print";
+        }
+        EXPECT_EQ(Rows(), rows) << "other rows than the edits that stand give";
+        EXPECT_EQ(HiddenRows(), hidden) << "other parts shown than with the edits that stand";
         EXPECT_TRUE(ExportedText() == print) << "the print holds other text";
-        // Saved, reopened and printed: every page holds the words it holds
-        // with the question never gone (no answer on the question sheet).
-        // Apart from the home folder, which a worksheet opened is copied to.
+        ExpectFreshNumbers();
+        // Saved, reopened and printed: every page holds the words of the
+        // worksheet given the edits that stand (no answer on the question
+        // sheet). Apart from the home folder, which a worksheet opened is
+        // copied to.
         fs::create_directories(m_home / "saved");
-        const std::string saved = (m_home / "saved" / "put-back.qvp").string();
-        ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+        const std::string saved = (m_home / "saved" / "across.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str())) << "the save failed";
         fs::copy_file(saved, PictureFolder() / (kept + ".qvp"), fs::copy_options::overwrite_existing);
-        const std::vector<std::string> printed = PrintedPages("put-back.pdf", kept + "-put-back.pdf");
+        const std::vector<std::string> printed = PrintedPages("across.pdf", kept + "-across.pdf");
         View()->UpdateWindow();
         vako::ui::ProcessPendingEvents();
         EXPECT_TRUE(Widget()->grab().toImage().save(QString::fromStdString((PictureFolder() / (kept + ".png")).string())));
         ASSERT_EQ(printed.size(), pages.size()) << "pages printed";
-        for (size_t page = 0; page < pages.size(); ++page)
+        for (size_t page = 0; page < pages.size(); ++page) {
             EXPECT_TRUE(printed[page] == pages[page]) << "page " << page + 1 << " prints other words:\n"
                                                       << printed[page] << "\ninstead of\n" << pages[page];
+            if (c.display.empty() && Root().GetArrangementMode() == 0 && std::string(c.file) == kCourseWorksheet)
+                EXPECT_EQ(printed[page].find("〔解説〕"), std::string::npos) << "page " << page + 1 << " prints an explanation";
+        }
+        // Undone all the way: the worksheet opened; redone all the way:
+        // the last worksheet the steps made.
         const CEditUndoHistory& history = Document()->GetUndoHistory();
         for (int left = history.GetCount() - history.GetUndoIndex(); left > 0; --left)
             Send(ID_EDIT_UNDO);
-        EXPECT_EQ(history.GetUndoIndex(), history.GetCount());
-        EXPECT_EQ(Rows(), rows) << "undone to the opened worksheet";
-        EXPECT_EQ(HiddenRows(), hidden) << "undone to the opened worksheet";
+        EXPECT_EQ(Rows(), states[0].rows) << "undone to the opened worksheet";
+        EXPECT_EQ(HiddenRows(), states[0].hidden) << "undone to the opened worksheet";
+        while (history.CanRedo())
+            Send(ID_EDIT_REDO);
+        EXPECT_EQ(Rows(), states.back().rows) << "redone all the way";
+        EXPECT_EQ(HiddenRows(), states.back().hidden) << "redone all the way";
+        EXPECT_TRUE(ExportedText() == states.back().print) << "redone all the way";
         StartOnFile(saved);
         EXPECT_EQ(Rows(), rows) << "reopened";
         EXPECT_EQ(HiddenRows(), hidden) << "reopened";
+        ExpectFreshNumbers();
+        SetVerticalWriting(FALSE);
     }
     g_nEdition = edition;
 }

@@ -1,5 +1,6 @@
 #include "model/CEditPrint.h"
 
+#include "model/ArrangementStep.h"
 #include "model/CEditCaret.h"
 #include "model/CEditHaiten.h"
 #include "model/CEditUndoHistory.h"
@@ -468,7 +469,7 @@ TEST(DeleteQuestions, QuestionsPutBackShowWhatTheWorksheetShowsSinceItsDisplayCh
             history.NoteAnswerDisplayChange();
 
         CEditUndoReplay replay(history);
-        replay.SetPutBackDisplay([&sheet](const std::vector<CEditNode*>& putIn, BOOL) {
+        replay.SetPutBackDisplay([&sheet](const std::vector<CEditNode*>& putIn) {
             sheet.root.RenumberQuestions();
             sheet.root.ShowPartsAsTheWorksheetShows(putIn);
         });
@@ -485,17 +486,29 @@ TEST(DeleteQuestions, QuestionsPutBackShowWhatTheWorksheetShowsSinceItsDisplayCh
 
 namespace {
 
-// Replays put questions back as the editor does: where the arrangement
-// has them now when it changed since the step, numbered, then shown as the
-// worksheet shows.
+// Replays put questions back as the editor does: numbered, then shown as
+// the worksheet shows; an arrangement step is replayed whole.
 void PutBackAsTheEditorDoes(CEditUndoReplay& replay, CEditPrint& root)
 {
-    replay.SetPutBackDisplay([&root](const std::vector<CEditNode*>& putIn, BOOL rearranged) {
-        if (rearranged)
-            root.ArrangeReturnedBlocks(putIn);
+    replay.SetPutBackDisplay([&root](const std::vector<CEditNode*>& putIn) {
         root.RenumberQuestions();
         root.ShowPartsAsTheWorksheetShows(putIn);
     });
+}
+
+// Undoes or redoes the history's next step as the view does.
+void ReplayNext(CEditUndoHistory& history, CEditPrint& root, bool undo)
+{
+    CEditUndoRecord* step = undo ? history.NextUndoRecord() : history.NextRedoRecord();
+    ASSERT_NE(step, nullptr) << (undo ? "nothing to undo" : "nothing to redo");
+    if (auto* arrangement = dynamic_cast<CArrangementStep*>(step)) {
+        arrangement->Replay(root, history, undo);
+        return;
+    }
+    CEditUndoReplay replay(history);
+    PutBackAsTheEditorDoes(replay, root);
+    undo ? replay.Undo(*step) : replay.Redo(*step);
+    root.RenumberQuestions();
 }
 
 } // namespace
@@ -551,30 +564,38 @@ TEST(DeleteQuestions, AKindOfPartNoneStayedToShowTakesTheDisplayLastSet)
     }
 }
 
-// Questions deleted or pasted in one arrangement and put back by undo or
-// redo after the parts were arranged anew: they stand and show as the new
-// arrangement puts and shows every part, as if they had never left
-// (empty parts hidden, a main question's own as its sub-questions'
-// heading); a redo and an undo again give the same. Without a change of
-// arrangement between, the undo gives back exactly what was there.
-TEST(DeleteQuestions, QuestionsPutBackAfterTheArrangementChangedStandWhereItPutsThem)
+// A change of arrangement is a step of its own. Questions deleted, pasted
+// or moved in one arrangement, the parts arranged anew, then every step
+// undone and redone twice: each undo and redo gives back exactly the
+// worksheet it went back to (the same paragraphs, in the same order, with
+// the same page breaks and display), undone all the way the worksheet as
+// it was before the edits.
+TEST(DeleteQuestions, AnArrangementIsAStepUndoneBeforeTheStepsBeforeIt)
 {
+    using Act = std::function<void(CEditPrint&, CEditUndoHistory&)>;
     struct Case {
         const char* name;
-        LONG from, to;                 // the arrangement before and after the step
-        std::function<void(CEditPrint&, CEditUndoRecord*)> act;
-        bool undo;                     // put back by undo, else by redo
+        LONG from, to; // the arrangement before and after the step
+        Act act;
     };
-    auto deleteMain = [](LONG mainNo) {
-        return [mainNo](CEditPrint& root, CEditUndoRecord* step) { root.DeleteMainQuestion(mainNo, nullptr, step); };
-    };
-    auto deleteSub = [](LONG mainNo, LONG subNo) {
-        return [mainNo, subNo](CEditPrint& root, CEditUndoRecord* step) {
-            root.DeleteSubQuestion(mainNo, subNo, nullptr, step);
+    auto recorded = [](std::function<void(CEditPrint&, CEditUndoRecord*)> edit) {
+        return [edit](CEditPrint& root, CEditUndoHistory& history) {
+            auto step = std::make_unique<CEditUndoRecord>();
+            edit(root, step.get());
+            root.RenumberQuestions();
+            history.PushUndoRecord(step.release());
         };
     };
+    auto deleteMain = [&](LONG mainNo) {
+        return recorded([mainNo](CEditPrint& root, CEditUndoRecord* step) { root.DeleteMainQuestion(mainNo, nullptr, step); });
+    };
+    auto deleteSub = [&](LONG mainNo, LONG subNo) {
+        return recorded([mainNo, subNo](CEditPrint& root, CEditUndoRecord* step) {
+            root.DeleteSubQuestion(mainNo, subNo, nullptr, step);
+        });
+    };
     // A main question (tag p) pasted after main question 1.
-    auto paste = [](CEditPrint& root, CEditUndoRecord* step) {
+    const Act paste = recorded([](CEditPrint& root, CEditUndoRecord* step) {
         std::vector<CEditNode*> blocks;
         for (LONG kind = kQ; kind <= kE; ++kind) {
             auto* paragraph = new CountedParagraph;
@@ -585,81 +606,156 @@ TEST(DeleteQuestions, QuestionsPutBackAfterTheArrangementChangedStandWhereItPuts
             blocks.push_back(paragraph);
         }
         root.InsertWholeQuestions(blocks, root.FindMainPart(1, kE), FALSE, nullptr, step);
+    });
+    // The exchanges record their own step in the root's history.
+    const Act mainLater = [](CEditPrint& root, CEditUndoHistory&) { root.SwapMainQuestions(1, 2); };
+    const Act subEarlier = [](CEditPrint& root, CEditUndoHistory&) { root.SwapSubQuestions(2, 1, 2); };
+    const Act subDeletedThenMainMoved = [&](CEditPrint& root, CEditUndoHistory& history) {
+        deleteSub(2, 2)(root, history);
+        root.SwapMainQuestions(1, 2);
     };
     std::vector<Case> cases;
     for (LONG to : {1, 2, 3}) {
-        cases.push_back({"main 1 deleted in the plain order", 0, to, deleteMain(1), true});
-        cases.push_back({"main 2 deleted in the plain order", 0, to, deleteMain(2), true});
-        cases.push_back({"main 3 deleted in the plain order", 0, to, deleteMain(3), true});
-        cases.push_back({"sub 2.2 deleted in the plain order", 0, to, deleteSub(2, 2), true});
-        cases.push_back({"a paste redone", 0, to, paste, false});
+        cases.push_back({"main 1 deleted", 0, to, deleteMain(1)});
+        cases.push_back({"main 3 deleted", 0, to, deleteMain(3)});
+        cases.push_back({"sub 2.2 deleted", 0, to, deleteSub(2, 2)});
+        cases.push_back({"a main question pasted", 0, to, paste});
+        cases.push_back({"main 1 moved later", 0, to, mainLater});
+        cases.push_back({"sub 2.2 moved earlier", 0, to, subEarlier});
+        cases.push_back({"sub 2.2 deleted, main 2 moved earlier", 0, to, subDeletedThenMainMoved});
     }
-    for (LONG from : {1, 3}) {
-        cases.push_back({"main 2 deleted in a pattern, put back in the plain order", from, 0, deleteMain(2), true});
-        cases.push_back({"sub 2.1 deleted in a pattern, put back in another", from, 4 - from, deleteSub(2, 1), true});
+    for (LONG from : {1, 2, 3}) {
+        cases.push_back({"main 2 deleted in a pattern", from, 0, deleteMain(2)});
+        cases.push_back({"sub 2.1 deleted in a pattern, arranged in another", from, from % 3 + 1, deleteSub(2, 1)});
+        cases.push_back({"main 1 moved later in a pattern", from, 0, mainLater});
     }
-    // Empty parts, which the arrangement hides: 2's own answer field and
-    // 3's explanation.
+    // Empty parts, which an arrangement hides: 2's own answer field and
+    // 3's explanation; 1's answer hidden.
     auto build = [](Worksheet& sheet) {
         for (auto [mainNo, subNo, tag] :
              {std::tuple{1, 0, 'a'}, {2, 0, 'b'}, {2, 1, 'c'}, {2, 2, 'd'}, {3, 0, 'e'}}) {
             for (LONG kind = kQ; kind <= kE; ++kind) {
                 const bool empty = (mainNo == 2 && subNo == 0 && kind == kF) || (mainNo == 3 && kind == kE);
-                sheet.Part(kind, mainNo, subNo, empty ? 0 : tag);
+                CEditSentence* part = sheet.Part(kind, mainNo, subNo, empty ? 0 : tag);
+                part->m_bHidden = mainNo == 1 && kind == kA ? 1 : 0;
             }
         }
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", arranged " + std::to_string(c.from) + " then " + std::to_string(c.to));
-        // What the arrangement gives the worksheet with and without the step.
-        Worksheet whole, without;
-        build(whole);
-        build(without);
-        whole.root.ArrangeParts(c.from, TRUE);
-        without.root.ArrangeParts(c.from, TRUE);
-        c.act(without.root, nullptr);
-        without.root.RenumberQuestions();
-        whole.root.ArrangeParts(c.to, TRUE);
-        without.root.ArrangeParts(c.to, TRUE);
-        const std::string putBack = Shape(c.undo ? whole.root : without.root);
-        const std::string takenOut = Shape(c.undo ? without.root : whole.root);
-
         Worksheet sheet;
         build(sheet);
-        sheet.root.ArrangeParts(c.from, TRUE);
+        if (c.from != 0)
+            sheet.root.ArrangeParts(c.from, TRUE);
         CEditUndoHistory history;
         sheet.root.SetUndoHistory(&history);
-        const std::string before = Shape(sheet.root);
-        auto step = std::make_unique<CEditUndoRecord>();
-        c.act(sheet.root, step.get());
-        sheet.root.RenumberQuestions();
+        const auto opened = sheet.Children();
+        const std::string openedShape = Shape(sheet.root);
+        c.act(sheet.root, history);
+        const std::string acted = Shape(sheet.root);
+        const int edits = history.GetCount();
+        ASSERT_GT(edits, 0);
+        auto step = CArrangementStep::Arrange(sheet.root, c.to, TRUE);
+        ASSERT_NE(step, nullptr);
         history.PushUndoRecord(step.release());
-        const std::string after = Shape(sheet.root);
-        CEditUndoReplay replay(history);
-        PutBackAsTheEditorDoes(replay, sheet.root);
-        {
-            // No change between: exactly what was there.
-            replay.UndoNext();
-            sheet.root.RenumberQuestions();
-            EXPECT_EQ(Shape(sheet.root), before);
-            replay.RedoNext();
-            sheet.root.RenumberQuestions();
-            EXPECT_EQ(Shape(sheet.root), after);
-        }
-        if (!c.undo) {
-            replay.UndoNext();
-            sheet.root.RenumberQuestions();
-        }
-        sheet.root.ArrangeParts(c.to, TRUE);
-        history.NoteArrangementChange();
+        const std::string arranged = Shape(sheet.root);
+        ASSERT_NE(arranged, acted);
         for (int round = 0; round < 2; ++round) {
-            c.undo ? replay.UndoNext() : replay.RedoNext();
-            EXPECT_EQ(Shape(sheet.root), putBack) << "round " << round;
-            c.undo ? replay.RedoNext() : replay.UndoNext();
-            sheet.root.RenumberQuestions();
-            EXPECT_EQ(Shape(sheet.root), takenOut) << "round " << round;
+            SCOPED_TRACE("round " + std::to_string(round));
+            ReplayNext(history, sheet.root, true);
+            EXPECT_EQ(Shape(sheet.root), acted) << "the arrangement undone";
+            EXPECT_EQ(sheet.root.GetArrangementMode(), c.from);
+            for (int i = 0; i < edits; ++i)
+                ReplayNext(history, sheet.root, true);
+            EXPECT_EQ(Shape(sheet.root), openedShape) << "undone all the way";
+            EXPECT_EQ(sheet.Children(), opened) << "undone all the way";
+            for (int i = 0; i < edits; ++i)
+                ReplayNext(history, sheet.root, false);
+            EXPECT_EQ(Shape(sheet.root), acted) << "the edits redone";
+            ReplayNext(history, sheet.root, false);
+            EXPECT_EQ(Shape(sheet.root), arranged) << "the arrangement redone";
+            EXPECT_EQ(sheet.root.GetArrangementMode(), c.to);
         }
         history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
+// The display command is no step: parts it set after an arrangement keep
+// what it set when the arrangement is undone or redone, and the setting
+// stays; with no display change between, undo and redo give back the
+// display each left. The page breaks the arrangement made go and come back
+// with it, and none is freed while the history may put it back.
+TEST(DeleteQuestions, TheDisplaySetAcrossAnArrangementStaysWhenItIsUndoneOrRedone)
+{
+    using Rule = CAnswerDisplaySetting::Rule;
+    struct Case {
+        const char* name;
+        bool displayBeforeUndo; // answers hidden after the arrangement, before its undo
+        bool displayBeforeRedo; // after its undo, before its redo
+        const char* undone;     // the worksheet after the undo
+        const char* redone;     // after the redo
+        Rule rule;              // what the answers' setting is at the end
+    };
+    const Case cases[] = {
+        {"no display change", false, false, "Q1a F1a A1a- E1a Q2c F2c A2c E2c",
+         "Q1a Q2c / F1a F2c / A1a A2c / E1a E2c", Rule::Arranged},
+        {"answers hidden after the arrangement", true, false, "Q1a F1a A1a- E1a Q2c F2c A2c- E2c",
+         "Q1a Q2c / F1a F2c / A1a- A2c- / E1a E2c", Rule::Hidden},
+        {"answers hidden after its undo", false, true, "Q1a F1a A1a- E1a Q2c F2c A2c E2c",
+         "Q1a Q2c / F1a F2c / A1a- A2c- / E1a E2c", Rule::Hidden},
+    };
+    auto hideAnswers = [](Worksheet& sheet, CEditUndoHistory& history) {
+        for (int i = 0; i < sheet.root.GetChildCount(); ++i) {
+            auto* part = dynamic_cast<CEditSentence*>(sheet.root.GetEditChild(i));
+            if (part && part->m_nPartKind == kA)
+                part->m_bHidden = 1;
+        }
+        sheet.root.AnswerDisplaySetting().SetByChoices({{kA, false, true}});
+        history.NoteAnswerDisplayChange();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int live = CountedParagraph::live;
+        {
+            Worksheet sheet;
+            sheet.Question(1, 0, 'a');
+            sheet.Question(2, 0, 'c');
+            sheet.root.FindMainPart(1, kA)->m_bHidden = 1;
+            CEditUndoHistory history;
+            sheet.root.SetUndoHistory(&history);
+            history.PushUndoRecord(CArrangementStep::Arrange(sheet.root, 1, TRUE).release());
+            const auto breaks = [&sheet] {
+                std::vector<CQVXMLNode*> found;
+                for (CQVXMLNode* child : sheet.Children())
+                    if (child->m_nKind == kKindEditKaiPage)
+                        found.push_back(child);
+                return found;
+            }();
+            ASSERT_EQ(breaks.size(), 3u);
+            if (c.displayBeforeUndo)
+                hideAnswers(sheet, history);
+            ReplayNext(history, sheet.root, true);
+            EXPECT_EQ(Shape(sheet.root), c.undone);
+            EXPECT_EQ(sheet.root.GetArrangementMode(), 0);
+            history.FreeDeferredNodes(&sheet.root, &sheet.root.GetNameBoxLayer());
+            if (c.displayBeforeRedo)
+                hideAnswers(sheet, history);
+            ReplayNext(history, sheet.root, false);
+            EXPECT_EQ(Shape(sheet.root), c.redone);
+            std::vector<CQVXMLNode*> breaksBack;
+            for (CQVXMLNode* child : sheet.Children())
+                if (child->m_nKind == kKindEditKaiPage)
+                    breaksBack.push_back(child);
+            EXPECT_EQ(breaksBack, breaks) << "the arrangement's own page breaks come back";
+            EXPECT_EQ(sheet.root.AnswerDisplaySetting().RuleOf(kA, false), c.rule);
+            // Once more without a display change: exactly the same.
+            ReplayNext(history, sheet.root, true);
+            EXPECT_EQ(Shape(sheet.root), c.displayBeforeRedo ? "Q1a F1a A1a- E1a Q2c F2c A2c- E2c" : c.undone);
+            ReplayNext(history, sheet.root, false);
+            EXPECT_EQ(Shape(sheet.root), c.redone);
+            history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+        }
+        EXPECT_EQ(CountedParagraph::live, live);
     }
 }
 

@@ -157,6 +157,61 @@ TEST_F(FormatManager, PreviousWidthsFollowTheQuestionKeys)
     EXPECT_EQ(out[8].width, -1);
 }
 
+// A re-search takes over what the worksheet showed of each question it
+// held, and each part's width, whether the previous print lists its parts
+// question by question or part by part (arranged for a separate answer
+// sheet): the rows of the questions found by their keys show what they
+// showed there; a new question keeps the wizard's own row.
+TEST_F(FormatManager, PreviousVisibilitiesAndWidthsFollowTheQuestionsInAnyArrangement)
+{
+    for (const char* sequence : {"0", "1", "2", "3"}) {
+        SCOPED_TRACE(std::string("field-sequence ") + sequence);
+        QvpFormatManager::Release();
+        QvpFormatManager& manager = *QvpFormatManager::GetInstance();
+        const std::string previous = m_folder.Path() + "/previous.xml";
+        WritePrint(previous, MakePrint({{1, 0, 101, 0}, {1, 1, 101, 3}, {2, 0, 202, 0}}));
+        QvpFormatter formatter;
+        ASSERT_EQ(formatter.Open(previous.c_str()), 1);
+        PageFormat format;
+        format.fieldSequence = std::stoi(sequence);
+        formatter.SetPageFormat(format);
+        // 101-0's own parts hidden, 101-3's explanation hidden and its answer
+        // 33 mm wide, 202-0's answer hidden and its explanation shown.
+        PartLayout layouts[] = {{1, 0, 1, -1, 0}, {1, 0, 2, -1, 0}, {1, 0, 3, -1, 0}, {1, 1, 2, 33, 1},
+                                {1, 1, 3, -1, 0}, {2, 0, 2, -1, 0}, {2, 0, 3, -1, 1}};
+        formatter.ApplyPartLayouts(layouts, int(std::size(layouts)));
+        ASSERT_EQ(formatter.Save(previous.c_str()), 1);
+
+        class Ids : public SearchInfoWrapper {
+        public:
+            int GetIdCount() const override { return 3; }
+            int GetIdKey(int index) const override { return index < 2 ? 101 : 202; }
+            int GetIdSequence(int index) const override { return index == 1 ? 3 : 0; }
+        } ids;
+        manager.SetSearchInfo(&ids);
+        // The new selection: 202-0 first, then a new question 303-0, then
+        // 101-0 with 101-3; the wizard's rows show everything.
+        manager.Init(1,
+                     new FixedAdapter({{1, 0, 1, 1, 1, 1}, {2, 0, 1, 1, 1, 1}, {3, 0, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1}}, 3,
+                                      {{202, 0}, {303, 0}, {101, 0}, {101, 3}}),
+                     previous.c_str());
+        manager.RefreshFromWizard();
+        std::string shown;
+        for (const PartViewRow& row : manager.ViewRows())
+            shown += std::to_string(row.showQuestion) + std::to_string(row.showAnswerField) +
+                     std::to_string(row.showAnswer) + std::to_string(row.showExplanation) + " ";
+        EXPECT_EQ(shown, "1101 1111 1000 1110 ");
+        EXPECT_EQ(manager.FindPreviousWidth({101, 3}, 2), 33);
+        EXPECT_EQ(manager.FindPreviousWidth({202, 0}, 2), 0);
+        EXPECT_EQ(manager.FindPreviousWidth({303, 0}, 2), -1);
+        std::vector<PartLayout> out(16);
+        manager.BuildPartLayouts(out);
+        EXPECT_EQ(out[14].width, 33); // 101-3's answer
+        EXPECT_EQ(out[3].visible, 1);  // 202-0's explanation
+        EXPECT_EQ(out[11].visible, 0); // 101-0's own explanation
+    }
+}
+
 } // namespace
 
 namespace {
