@@ -38,6 +38,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -501,8 +502,26 @@ struct SequenceRunner::Impl {
     // The order the parts must keep: the one the worksheet opened in, or
     // the last arrangement made.
     question_sheets::Order order = question_sheets::Order::Unknown;
+    // The order each arrangement step found, which its undo gives back.
+    std::map<const CEditUndoRecord*, question_sheets::Order> orderBeforeArrangement;
     std::vector<EditStep> referenceSteps;
     std::string lastSaved;
+
+    // The step changed the arrangement: an arrangement made (or made
+    // again) orders the parts by its pattern; one undone gives back the
+    // order it found.
+    void FollowArrangement(StepKind kind, question_sheets::Order orderBefore)
+    {
+        const CEditUndoHistory& history = editor.document->GetUndoHistory();
+        if (kind == StepKind::Undo) {
+            const auto found = orderBeforeArrangement.find(history.GetRecord(history.GetUndoIndex() - 1));
+            order = found != orderBeforeArrangement.end() ? found->second : question_sheets::OrderHeld(Root());
+            return;
+        }
+        order = question_sheets::OrderArranged(Root());
+        if (kind == StepKind::AnswerSheets && history.GetUndoIndex() == 0)
+            orderBeforeArrangement[history.GetRecord(0)] = orderBefore;
+    }
 
     CTovikView* View() const { return editor.document->GetFirstView(); }
     CEditPrint& Root() const { return *editor.document->GetPrint(); }
@@ -878,6 +897,7 @@ struct SequenceRunner::Impl {
             const LONG arrangement = Root().m_nArrangementMode;
             const HistoryMark before = Mark(history);
             order = question_sheets::OrderKept(Root(), order);
+            const question_sheets::Order orderBefore = order;
             const int number = int(i) + 1;
             if (std::getenv("VAKO_EDIT_TRACE"))
                 std::cerr << "step " << number << ": " << StepText(steps[i]) << std::endl;
@@ -891,7 +911,7 @@ struct SequenceRunner::Impl {
             if (std::getenv("VAKO_EDIT_TRACE"))
                 TraceCaret();
             if (Root().m_nArrangementMode != arrangement)
-                order = question_sheets::OrderArranged(Root());
+                FollowArrangement(steps[i].kind, orderBefore);
             if (Info(steps[i].kind).outsideHistory) {
                 if (history.GetCount() == 0) {
                     historyEnd = i + 1;
@@ -926,7 +946,7 @@ struct SequenceRunner::Impl {
             const LONG arrangement = Root().m_nArrangementMode;
             Command(ID_EDIT_UNDO);
             if (Root().m_nArrangementMode != arrangement)
-                order = question_sheets::OrderArranged(Root());
+                FollowArrangement(StepKind::Undo, order);
             failure = SaveAndReadBack(number, last, printsNow());
             if (failure.failed())
                 return failure;
