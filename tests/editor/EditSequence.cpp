@@ -916,7 +916,10 @@ struct SequenceRunner::Impl {
                 if (history.GetCount() == 0) {
                     historyEnd = i + 1;
                     outside.clear();
-                } else if (Mark(history) == before) {
+                } else if (Mark(history) == before &&
+                           (steps[i].kind != StepKind::AnswerSheets || Root().m_nArrangementMode != arrangement)) {
+                    // (A pattern chosen again changes nothing; played on
+                    // the opened worksheet it could.)
                     outside.push_back(steps[i]);
                 }
             }

@@ -4,8 +4,8 @@
 #include "model/CEditSentence.h"
 #include "model/EditKinds.h"
 
-#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -110,8 +110,11 @@ Order OrderKept(const CEditPrint& root, Order order)
     if (order == Order::Unknown || root.m_nArrangementMode == CEditPrint::kArrangeNone)
         return order;
     const std::vector<Row> rows = QuestionRows(root);
-    for (LONG part = CEditSentence::kPartAnswerField; part <= CEditSentence::kPartExplanation; ++part) {
-        if (std::none_of(rows.begin(), rows.end(), [part](const Row& row) { return row.part == part; }))
+    std::map<LONG, std::set<LONG>> partsOfMain;
+    for (const Row& row : rows)
+        partsOfMain[row.mainNo].insert(row.part);
+    for (const auto& [mainNo, parts] : partsOfMain) {
+        if (parts.size() < 4)
             return Order::Unknown;
     }
     if (PlainProblem(rows).empty() && SheetsProblem(rows, root.m_nArrangementMode).empty())

@@ -27,8 +27,9 @@ Order OrderHeld(const CEditPrint& root);
 
 // The order the parts of a worksheet that must keep order must keep from
 // now on: where it holds both (one question, say), the next step places
-// parts by either; where it names a pattern but lacks a kind of part, a
-// part of that kind added goes to the top of the worksheet, in no order.
+// parts by either; where it names a pattern but a main question lacks a
+// kind of part, a part of that kind added to it or to the worksheet goes
+// where its kind has no place to follow, in no order.
 Order OrderKept(const CEditPrint& root, Order order);
 
 // The order an arrangement just made gives: the sheets of a pattern, the
