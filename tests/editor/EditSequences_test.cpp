@@ -1,7 +1,9 @@
 // Seeded random editing on worksheets opened from files: after every step
-// the worksheet saves, the file read back saves the same bytes and holds
-// what the editor holds, and undoing every step, with a save after each
-// undo, gives the bytes saved right after opening.
+// the worksheet saves, the file read back saves the same bytes, holds what
+// the editor holds and keeps every part with its question and on its
+// sheet, and undoing every step, with a save after each undo, gives the
+// bytes saved right after opening (given the display changes the history
+// does not hold).
 //
 // The environment narrows or widens the run (the campaign script uses it):
 //   VAKO_EDIT_SEEDS   seeds, "7" or "1-200" (default: a few per worksheet)
@@ -11,6 +13,9 @@
 //   VAKO_EDIT_SHRINK  how many plays a failure may take to be shrunk
 //                     (default 0: no shrinking)
 //   VAKO_EDIT_LEAVE_OUT  step names never generated, "enter,furigana"
+//   VAKO_EDIT_PRINT   "all": the student's copy printed after every step,
+//                     "0": never (default: after the steps that move,
+//                     remove, put back or show parts, and every step undone)
 // and --gtest_filter picks the worksheet: EditSequences/Worksheets.Play/course
 #include "EditSequence.h"
 #include "EditorShellFixture.h"
