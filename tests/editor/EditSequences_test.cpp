@@ -378,6 +378,24 @@ const KnownSequence kKnownSequences[] = {
     // the worksheet saves as it was.
     {"course", "click 480388561; shift-click-page 1230909690; cut 1307178724; click 829949123; home 885388143; "
                "paste 1743982298"},
+    // A change of the separate answer sheet's pattern after a question
+    // moved, deleted or given a number, then everything undone: each step
+    // is undone in the worksheet it was made in, so each question comes
+    // back whole under its own main question, its parts off the question
+    // sheet, the page breaks and the identity list as they were, and the
+    // file reads back as shown.
+    {"course", "move-question-after 4067504945; answer-sheets 3990094577"},
+    {"course", "shift-click-page 3360048474; move-question-before 1652189349; answer-sheets 214775071"},
+    {"course", "click 4176349964; shift-click-page 503302461; sub-number 1171957428; answer-sheets 1296185869"},
+    {"editor", "click 3059577771; delete-main-question 3075687274; answer-sheets 3990094577"},
+    {"editor", "type 192140085; answer-sheets 281617639; shift-click 1969578173; delete-main-question 3670437440; "
+               "answer-sheets 1512414290"},
+    {"vertical", "move-question-after 2532741050; answer-sheets 333169822"},
+    {"vertical", "type 3419534819; click 1909776187; move-question-before 3227182677; answer-sheets 2347633537"},
+    {"vertical", "click 1488910165; delete 2692298747; insert-main-question 641030982; click 3059577771; "
+                 "delete-main-question 3075687274; move-question-after 4067504945; answer-sheets 3990094577"},
+    {"name_box", "enter 474319517; type 192140085; shift-click 1969578173; delete-main-question 3670437440; "
+                 "answer-sheets 1512414290"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both
