@@ -1284,6 +1284,12 @@ TEST_F(MovedQuestions, UndoAndRedoAcrossAnArrangementGiveBackEachWorksheetOnTheW
          {deleteSub(2, 2)}},
         {"[2] cut and pasted, paste undone, パターン1 (no paste to redo then), undone, redone, undone",
          kCourseWorksheet, {}, {cutTwo, paste, undo, pattern(1), undo, redo, undo}, {cutTwo}},
+        {"問題を後に 2.1, パターン1", kCourseWorksheet, {}, {later(2, 1), pattern(1)}, {later(2, 1), pattern(1)}},
+        {"問題を前に 4.2, パターン2", kCourseWorksheet, {}, {earlier(4, 2), pattern(2)}, {earlier(4, 2), pattern(2)}},
+        {"問題を後に 3, パターン3", kCourseWorksheet, {}, {later(3, 0), pattern(3)}, {later(3, 0), pattern(3)}},
+        {"vertical: 問題を後に 1.1, パターン2", kVertical, {}, {later(1, 1), pattern(2)}, {later(1, 1), pattern(2)}},
+        {"editor sample: 問題を後に 1, パターン1", kMismatchedHeader, {}, {later(1, 0), pattern(1)},
+         {later(1, 0), pattern(1)}},
         {"パターン1, 問題を後に 1, undone, redone, 小問削除 2.2, undone, しない, undone", kCourseWorksheet, {},
          {pattern(1), later(1, 0), undo, redo, deleteSub(2, 2), undo, pattern(0), undo}, {pattern(1), later(1, 0)}},
     };
