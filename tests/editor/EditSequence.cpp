@@ -176,6 +176,18 @@ std::string WithoutModifiedMarks(const std::string& bytes)
     return text;
 }
 
+// Where two files differ once their modified marks are cleared (as text).
+std::string MarksApart(const std::string& a, const std::string& b)
+{
+    const std::string x = WithoutModifiedMarks(a), y = WithoutModifiedMarks(b);
+    size_t i = 0;
+    while (i < x.size() && i < y.size() && x[i] == y[i])
+        ++i;
+    const size_t from = i > 120 ? i - 120 : 0;
+    return "first difference at character " + std::to_string(i) + " (modified marks cleared)\n    saved: " +
+           x.substr(from, 300) + "\n    again: " + y.substr(from, 300);
+}
+
 // The tree as the screen shows it, node by node: kinds, characters, fonts,
 // colours, frames, underlines, numbering and the question numbers. The file
 // gives every question text a hidden points label, which is left out.
@@ -961,7 +973,7 @@ struct SequenceRunner::Impl {
         }
         if (WithoutModifiedMarks(last) != WithoutModifiedMarks(first))
             return {number, "undo to start differs",
-                    "every step undone, the save differs from the one after opening: " + FirstDifference(first, last)};
+                    "every step undone, the save differs from the one after opening: " + MarksApart(first, last)};
         return {};
     }
 };
@@ -1021,7 +1033,7 @@ SequenceFailure PlayOnFreshEditor(const EditorStarter& start, const EditorStoppe
     if (!failure.failed() && WithoutModifiedMarks(undone) != WithoutModifiedMarks(expected))
         failure = {number, "undo to start differs",
                    "every step undone, the save differs from the worksheet opened and given only the changes the "
-                   "history does not hold:\n steps:\n" + StepsText(reference) + " " + FirstDifference(expected, undone)};
+                   "history does not hold:\n steps:\n" + StepsText(reference) + " " + MarksApart(expected, undone)};
     return failure;
 }
 
