@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The long run of the editor's random editing sequences (the test
 # EditSequences/Worksheets.Play of editor_tests): every seed of a range on
-# each worksheet, each step saved and read back, and every failure shrunk
-# to a short list of steps. Seeds run in batches of one process each, so
-# that a crash loses one batch, which is reported, and not the campaign.
+# each worksheet, each step saved and read back (every part with its own
+# question and on its sheet; after the steps that move, remove, put back
+# or show parts, the student's copy printed: VAKO_EDIT_PRINT=all or 0 for
+# every step or none), and every failure shrunk to a short list of steps.
+# Seeds run in batches of one process each, so that a crash loses one
+# batch, which is reported, and not the campaign.
 #
 #   bench/edit-sequences-campaign.sh [--build DIR] [--shrink N] [--batch N]
 #       [--leave-out NAMES] FIRST LAST STEPS [WORKSHEET...]
@@ -30,7 +33,7 @@ while [[ $# -gt 0 && $1 == --* ]]; do
   esac
 done
 if [[ $# -lt 3 ]]; then
-  sed -n '8,16p' "$0" >&2
+  sed -n '11,19p' "$0" >&2
   exit 2
 fi
 first=$1 last=$2 steps=$3

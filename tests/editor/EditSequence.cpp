@@ -1,10 +1,14 @@
 #include "EditSequence.h"
+#include "QuestionSheets.h"
+#include "StudentCopy.h"
 
 #include "editor/CMainFrame.h"
 #include "editor/CTovikDoc.h"
 #include "editor/CTovikView.h"
+#include "editor/resources/DialogIds.h"
 #include "editor/resources/ResourceIds.h"
 #include "editor/ui/CNameFieldDlg.h"
+#include "editor/ui/CPageSetupSheet.h"
 #include "model/CEditCR.h"
 #include "model/CEditContainer.h"
 #include "model/CEditPrint.h"
@@ -13,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WinUser.h"
@@ -33,6 +38,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -47,43 +53,47 @@ struct KindInfo {
     StepKind kind;
     const char* name;
     int weight; // how often the generator picks it
-    bool recordsUndo; // false: undoing every step cannot reach the start
+    bool outsideHistory; // may change the worksheet without an undo step
 };
 
 // Clicks and typing are what a teacher does most; every command is there
 // often enough to meet the others in a sequence of a few dozen steps.
 const KindInfo kKinds[] = {
-    {StepKind::Click, "click", 14, true},
-    {StepKind::ShiftClick, "shift-click", 7, true},
-    {StepKind::Type, "type", 12, true},
-    {StepKind::Delete, "delete", 4, true},
-    {StepKind::BackSpace, "backspace", 4, true},
-    {StepKind::Enter, "enter", 3, true},
-    {StepKind::ShiftRight, "shift-right", 4, true},
-    {StepKind::Home, "home", 1, true},
-    {StepKind::ShiftEnd, "shift-end", 2, true},
-    {StepKind::Cut, "cut", 3, true},
-    {StepKind::Copy, "copy", 3, true},
-    {StepKind::Paste, "paste", 4, true},
-    {StepKind::InsertMainQuestion, "insert-main-question", 2, true},
-    {StepKind::InsertSubQuestion, "insert-sub-question", 2, true},
-    {StepKind::DeleteMainQuestion, "delete-main-question", 2, true},
-    {StepKind::DeleteSubQuestion, "delete-sub-question", 2, true},
+    {StepKind::Click, "click", 14, false},
+    {StepKind::ShiftClick, "shift-click", 7, false},
+    {StepKind::Type, "type", 12, false},
+    {StepKind::Delete, "delete", 4, false},
+    {StepKind::BackSpace, "backspace", 4, false},
+    {StepKind::Enter, "enter", 3, false},
+    {StepKind::ShiftRight, "shift-right", 4, false},
+    {StepKind::Home, "home", 1, false},
+    {StepKind::ShiftEnd, "shift-end", 2, false},
+    {StepKind::Cut, "cut", 3, false},
+    {StepKind::Copy, "copy", 3, false},
+    {StepKind::Paste, "paste", 4, false},
+    {StepKind::InsertMainQuestion, "insert-main-question", 2, false},
+    {StepKind::InsertSubQuestion, "insert-sub-question", 2, false},
+    {StepKind::DeleteMainQuestion, "delete-main-question", 2, false},
+    {StepKind::DeleteSubQuestion, "delete-sub-question", 2, false},
     {StepKind::MoveQuestionBefore, "move-question-before", 2, false},
     {StepKind::MoveQuestionAfter, "move-question-after", 2, false},
-    {StepKind::Furigana, "furigana", 3, true},
-    {StepKind::ToggleAnswer, "answer", 2, true},
-    {StepKind::WrapAnswer, "wrap-answer", 2, true},
-    {StepKind::MainNumber, "main-number", 1, true},
-    {StepKind::SubNumber, "sub-number", 2, true},
-    {StepKind::InsertTable, "table", 1, true},
-    {StepKind::NameFields, "name-fields", 1, true},
-    {StepKind::NameBoxEdit, "name-box", 2, true},
-    {StepKind::Undo, "undo", 6, true},
-    {StepKind::Redo, "redo", 3, true},
+    {StepKind::Furigana, "furigana", 3, false},
+    {StepKind::ToggleAnswer, "answer", 2, false},
+    {StepKind::WrapAnswer, "wrap-answer", 2, false},
+    {StepKind::MainNumber, "main-number", 1, false},
+    {StepKind::SubNumber, "sub-number", 2, false},
+    {StepKind::InsertTable, "table", 1, false},
+    {StepKind::NameFields, "name-fields", 1, false},
+    {StepKind::NameBoxEdit, "name-box", 2, false},
+    {StepKind::Undo, "undo", 6, false},
+    {StepKind::Redo, "redo", 3, false},
+    // The display and the arrangement change the whole worksheet at once,
+    // and what the history holds must follow them.
+    {StepKind::AnswerSheets, "answer-sheets", 3, true},
+    {StepKind::AnswerDisplay, "display", 2, true},
     // Never drawn themselves: clicks become these (see GenerateSteps).
-    {StepKind::ClickPage, "click-page", 0, true},
-    {StepKind::ShiftClickPage, "shift-click-page", 0, true},
+    {StepKind::ClickPage, "click-page", 0, false},
+    {StepKind::ShiftClickPage, "shift-click-page", 0, false},
 };
 
 // One click in this many goes to any point of a page rather than to text.
@@ -164,6 +174,18 @@ std::string WithoutModifiedMarks(const std::string& bytes)
         text.replace(open, close - open, list);
     }
     return text;
+}
+
+// Where two files differ once their modified marks are cleared (as text).
+std::string MarksApart(const std::string& a, const std::string& b)
+{
+    const std::string x = WithoutModifiedMarks(a), y = WithoutModifiedMarks(b);
+    size_t i = 0;
+    while (i < x.size() && i < y.size() && x[i] == y[i])
+        ++i;
+    const size_t from = i > 120 ? i - 120 : 0;
+    return "first difference at character " + std::to_string(i) + " (modified marks cleared)\n    saved: " +
+           x.substr(from, 300) + "\n    again: " + y.substr(from, 300);
 }
 
 // The tree as the screen shows it, node by node: kinds, characters, fonts,
@@ -332,6 +354,25 @@ private:
     std::deque<std::function<void(CDialog&)>> m_answers;
 };
 
+// Where the history stands: a step pushed, undone, redone or dropped
+// changes it.
+struct HistoryMark {
+    int count, index;
+    const CEditUndoRecord* newest;
+    bool operator==(const HistoryMark&) const = default;
+};
+
+HistoryMark Mark(const CEditUndoHistory& history)
+{
+    return {history.GetCount(), history.GetUndoIndex(), history.GetRecord(0)};
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
 } // namespace
 
 uint32_t ClickValueOn(CEditPrint& root, const CEditNode* leaf, bool laterHalf)
@@ -470,6 +511,29 @@ struct SequenceRunner::Impl {
     EditorUnderTest editor;
     vako::ui::CScriptedMessageBox boxes;
     AnsweringDialogs dialogs;
+    // The order the parts must keep: the one the worksheet opened in, or
+    // the last arrangement made.
+    question_sheets::Order order = question_sheets::Order::Unknown;
+    // The order each arrangement step found, which its undo gives back.
+    std::map<const CEditUndoRecord*, question_sheets::Order> orderBeforeArrangement;
+    std::vector<EditStep> referenceSteps;
+    std::string lastSaved;
+
+    // The step changed the arrangement: an arrangement made (or made
+    // again) orders the parts by its pattern; one undone gives back the
+    // order it found.
+    void FollowArrangement(StepKind kind, question_sheets::Order orderBefore)
+    {
+        const CEditUndoHistory& history = editor.document->GetUndoHistory();
+        if (kind == StepKind::Undo) {
+            const auto found = orderBeforeArrangement.find(history.GetRecord(history.GetUndoIndex() - 1));
+            order = found != orderBeforeArrangement.end() ? found->second : question_sheets::OrderHeld(Root());
+            return;
+        }
+        order = question_sheets::OrderArranged(Root());
+        if (kind == StepKind::AnswerSheets && history.GetUndoIndex() == 0)
+            orderBeforeArrangement[history.GetRecord(0)] = orderBefore;
+    }
 
     CTovikView* View() const { return editor.document->GetFirstView(); }
     CEditPrint& Root() const { return *editor.document->GetPrint(); }
@@ -684,14 +748,36 @@ struct SequenceRunner::Impl {
         case StepKind::Redo: Command(ID_EDIT_REDO); break;
         case StepKind::ClickPage: ClickOnPage(step.value, Qt::NoModifier); break;
         case StepKind::ShiftClickPage: ClickOnPage(step.value, Qt::ShiftModifier); break;
+        case StepKind::AnswerSheets: {
+            const int pattern = int(step.value % 4);
+            dialogs.Queue([pattern](CDialog& dialog) {
+                if (auto* sheet = dynamic_cast<CPageSetupSheet*>(&dialog)) {
+                    if (auto* patterns = dynamic_cast<CComboBox*>(sheet->m_fieldPage.GetDlgItem(IDC_PATTERN)))
+                        patterns->SetCurSel(pattern);
+                }
+                vako::ui::ClickDlgItem(dialog, IDOK);
+            });
+            Command(ID_SEPARATE_ANSWER_SHEET);
+            break;
+        }
+        case StepKind::AnswerDisplay: {
+            static const UINT kPresets[] = {IDC_PRESET_FIELDS, IDC_PRESET_ANSWERS, IDC_PRESET_EXPLANATIONS};
+            const UINT preset = kPresets[step.value % 3];
+            dialogs.Queue([preset](CDialog& dialog) {
+                vako::ui::ClickDlgItem(dialog, preset);
+                vako::ui::ClickDlgItem(dialog, IDOK);
+            });
+            Command(ID_ANSWER_VISIBILITY);
+            break;
+        }
         }
         vako::ui::ProcessPendingEvents();
         dialogs.Clear();
     }
 
-    // Ctrl+S, then the file read back and saved again from what was read.
-    // The bytes saved, or a failure.
-    SequenceFailure SaveAndReadBack(int step, std::string& saved)
+    // Ctrl+S, then the file read back and saved again from what was read,
+    // and, when asked, printed. The bytes saved, or a failure.
+    SequenceFailure SaveAndReadBack(int step, std::string& saved, bool print = false)
     {
         const fs::path path = editor.document->GetPathName().str();
         boxes.Clear();
@@ -759,6 +845,47 @@ struct SequenceRunner::Impl {
         const std::string second = Bytes(again);
         if (second != saved)
             return {step, "read-back differs", "the read-back saves other bytes: " + FirstDifference(saved, second)};
+        lastSaved = saved;
+        const std::string misplaced = question_sheets::PlaceProblems(*reopened.GetPrint(), order);
+        if (!misplaced.empty())
+            return {step, "part misplaced", "in the file read back, " + misplaced};
+        return print ? PrintedAsShown(step, readView, *reopened.GetPrint()) : SequenceFailure{};
+    }
+
+    // Whether the save after the step is printed too: after the steps that
+    // move, remove, put back or show parts (a print takes longer than the
+    // rest of a step's checks), after every step with VAKO_EDIT_PRINT=all,
+    // never with VAKO_EDIT_PRINT=0.
+    static bool PrintsAfter(StepKind kind)
+    {
+        const std::string print = Environment("VAKO_EDIT_PRINT");
+        if (print == "0" || print == "all")
+            return print == "all";
+        switch (kind) {
+        case StepKind::Cut:
+        case StepKind::Paste:
+        case StepKind::InsertMainQuestion:
+        case StepKind::InsertSubQuestion:
+        case StepKind::DeleteMainQuestion:
+        case StepKind::DeleteSubQuestion:
+        case StepKind::MoveQuestionBefore:
+        case StepKind::MoveQuestionAfter:
+        case StepKind::Undo:
+        case StepKind::Redo:
+        case StepKind::AnswerSheets:
+        case StepKind::AnswerDisplay: return true;
+        default: return false;
+        }
+    }
+
+    // The file read back printed as the student's copy.
+    SequenceFailure PrintedAsShown(int step, CTovikView& view, const CEditPrint& root)
+    {
+        const fs::path pdf = fs::path(editor.folder) / "read-back" / "student.pdf";
+        const int printed = student_copy::PrintToPdf(view, pdf.string());
+        const std::string problem = student_copy::PrintProblems(root, printed, student_copy::PrintedPages(pdf.string()));
+        if (!problem.empty())
+            return {step, "print differs", "the student's copy of the file read back: " + problem};
         return {};
     }
 
@@ -767,12 +894,22 @@ struct SequenceRunner::Impl {
         // What an earlier sequence copied would make a paste differ from
         // its replay.
         QGuiApplication::clipboard()->clear();
+        order = question_sheets::OrderHeld(Root());
+        referenceSteps.clear();
         std::string first;
         SequenceFailure failure = SaveAndReadBack(0, first);
         if (failure.failed())
             return failure;
-        bool undoable = true;
+        CEditUndoHistory& history = editor.document->GetUndoHistory();
+        // The steps that ended the history, with those before them, and
+        // the changes the history does not hold since.
+        size_t historyEnd = 0;
+        std::vector<EditStep> outside;
         for (size_t i = 0; i < steps.size(); ++i) {
+            const LONG arrangement = Root().m_nArrangementMode;
+            const HistoryMark before = Mark(history);
+            order = question_sheets::OrderKept(Root(), order);
+            const question_sheets::Order orderBefore = order;
             const int number = int(i) + 1;
             if (std::getenv("VAKO_EDIT_TRACE"))
                 std::cerr << "step " << number << ": " << StepText(steps[i]) << std::endl;
@@ -785,21 +922,34 @@ struct SequenceRunner::Impl {
             }
             if (std::getenv("VAKO_EDIT_TRACE"))
                 TraceCaret();
-            undoable = undoable && Info(steps[i].kind).recordsUndo;
+            if (Root().m_nArrangementMode != arrangement)
+                FollowArrangement(steps[i].kind, orderBefore);
+            if (Info(steps[i].kind).outsideHistory) {
+                if (history.GetCount() == 0) {
+                    historyEnd = i + 1;
+                    outside.clear();
+                } else if (Mark(history) == before &&
+                           (steps[i].kind != StepKind::AnswerSheets || Root().m_nArrangementMode != arrangement)) {
+                    // (A pattern chosen again changes nothing; played on
+                    // the opened worksheet it could.)
+                    outside.push_back(steps[i]);
+                }
+            }
             std::string saved;
-            failure = SaveAndReadBack(number, saved);
+            failure = SaveAndReadBack(number, saved, PrintsAfter(steps[i].kind));
             if (failure.failed())
                 return failure;
         }
-        if (!checkUndoToStart || !undoable)
+        if (!checkUndoToStart)
             return {};
         // Undone one step at a time with a save after each, as a teacher
         // pressing Ctrl+Z and Ctrl+S in turn: every save holds what the
         // screen shows, and no save keeps an undo from reaching the start.
-        CEditUndoHistory& history = editor.document->GetUndoHistory();
         const int number = int(steps.size()) + 1;
+        // The worksheet every step undone is printed.
+        const auto printsNow = [&] { return !history.CanUndo() && Environment("VAKO_EDIT_PRINT") != "0"; };
         std::string last;
-        failure = SaveAndReadBack(number, last);
+        failure = SaveAndReadBack(number, last, printsNow());
         if (failure.failed())
             return failure;
         const int done = history.GetCount() - std::max(history.GetUndoIndex(), 0);
@@ -807,19 +957,32 @@ struct SequenceRunner::Impl {
             if (undone == done)
                 return {number, "undo never reaches the start",
                         "after " + std::to_string(done) + " undos, each followed by a save, there is still a step to undo"};
+            order = question_sheets::OrderKept(Root(), order);
+            const LONG arrangement = Root().m_nArrangementMode;
             Command(ID_EDIT_UNDO);
-            failure = SaveAndReadBack(number, last);
+            if (Root().m_nArrangementMode != arrangement)
+                FollowArrangement(StepKind::Undo, order);
+            failure = SaveAndReadBack(number, last, printsNow());
             if (failure.failed())
                 return failure;
         }
+        if (historyEnd > 0 || !outside.empty()) {
+            referenceSteps.assign(steps.begin(), steps.begin() + long(historyEnd));
+            referenceSteps.insert(referenceSteps.end(), outside.begin(), outside.end());
+            return {};
+        }
         if (WithoutModifiedMarks(last) != WithoutModifiedMarks(first))
             return {number, "undo to start differs",
-                    "every step undone, the save differs from the one after opening: " + FirstDifference(first, last)};
+                    "every step undone, the save differs from the one after opening: " + MarksApart(first, last)};
         return {};
     }
 };
 
 SequenceRunner::SequenceRunner(EditorUnderTest editor) : m_impl(new Impl{editor, {}, {}}) {}
+
+const std::vector<EditStep>& SequenceRunner::ReferenceSteps() const { return m_impl->referenceSteps; }
+
+const std::string& SequenceRunner::LastSaved() const { return m_impl->lastSaved; }
 
 SequenceRunner::~SequenceRunner() { delete m_impl; }
 
@@ -832,14 +995,45 @@ SequenceFailure PlayOnFreshEditor(const EditorStarter& start, const EditorStoppe
                                   const std::vector<EditStep>& steps)
 {
     SequenceFailure failure;
+    std::vector<EditStep> reference;
+    std::string undone;
     {
         const EditorUnderTest editor = start();
-        if (!editor.frame || !editor.document)
+        if (!editor.frame || !editor.document) {
             failure = {0, "start refused", "the editor did not start on the worksheet"};
-        else
-            failure = SequenceRunner(editor).Run(steps);
+        } else {
+            SequenceRunner runner(editor);
+            failure = runner.Run(steps);
+            reference = runner.ReferenceSteps();
+            undone = runner.LastSaved();
+        }
     }
     stop();
+    if (failure.failed() || reference.empty())
+        return failure;
+    // The worksheet as opened, given only what the history does not hold.
+    const int number = int(steps.size()) + 1;
+    std::string expected;
+    {
+        const EditorUnderTest editor = start();
+        if (!editor.frame || !editor.document) {
+            failure = {number, "start refused", "the editor did not start on the worksheet again"};
+        } else {
+            SequenceRunner runner(editor);
+            const SequenceFailure again = runner.Run(reference, false);
+            if (again.failed())
+                failure = {number, "reference " + again.check,
+                           "the worksheet opened and given the steps the history does not hold (" +
+                               std::to_string(reference.size()) + "), after its step " + std::to_string(again.step) +
+                               ": " + again.what};
+            expected = runner.LastSaved();
+        }
+    }
+    stop();
+    if (!failure.failed() && WithoutModifiedMarks(undone) != WithoutModifiedMarks(expected))
+        failure = {number, "undo to start differs",
+                   "every step undone, the save differs from the worksheet opened and given only the changes the "
+                   "history does not hold:\n steps:\n" + StepsText(reference) + " " + MarksApart(expected, undone)};
     return failure;
 }
 

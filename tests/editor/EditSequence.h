@@ -52,6 +52,8 @@ enum class StepKind {
     Redo,
     ClickPage,      // a click at any point of a page or the grey around it: margins, frames, gaps
     ShiftClickPage, // the same with Shift held
+    AnswerSheets,   // 別紙解答...: しない or パターン1 to 3, OK
+    AnswerDisplay,  // 解答・解説　表示・非表示...: one of the presets, OK
 };
 
 struct EditStep {
@@ -107,7 +109,9 @@ struct EditorUnderTest {
 };
 
 // Plays the steps one by one on the editor, saving with the frame's Save
-// command after each and reading the file back. Dialogs the steps open are
+// command after each and reading the file back, which must hold every part
+// on its sheet and under its own main question, and print, as the
+// student's copy, nothing the worksheet hides. Dialogs the steps open are
 // answered (unexpected ones cancelled), message boxes answered as planned.
 class SequenceRunner {
 public:
@@ -119,9 +123,19 @@ public:
     // The first failure; with checkUndoToStart, after the last step every
     // step is undone, each undo saved and read back as a step is, within
     // as many undos as there are steps, and the last save must give the
-    // bytes saved right after opening (unless a step that records no undo
-    // step was played).
+    // bytes saved right after opening. Where a step changed the worksheet
+    // outside its history (the display or the arrangement, which no undo
+    // takes back) the last save is left to be compared with the worksheet
+    // opened and given only those steps: ReferenceSteps.
     SequenceFailure Run(const std::vector<EditStep>& steps, bool checkUndoToStart = true);
+    // After a Run: the steps that give the worksheet every step undone
+    // must equal, played on the worksheet as opened (those of a step that
+    // ended the history and the steps before it, then the display and
+    // arrangement changes the history does not hold); empty when the Run
+    // compared with the opened worksheet itself.
+    const std::vector<EditStep>& ReferenceSteps() const;
+    // The bytes of the last save of the Run.
+    const std::string& LastSaved() const;
 
 private:
     struct Impl;
@@ -129,7 +143,10 @@ private:
 };
 
 // Starts a fresh editor on the worksheet (the callback's job), plays the
-// steps and tears the editor down again; the first failure.
+// steps and tears the editor down again; then, when the steps changed the
+// worksheet outside its history, plays the reference steps on another
+// fresh editor, whose save must equal the one with every step undone.
+// The first failure.
 using EditorStarter = std::function<EditorUnderTest()>;
 using EditorStopper = std::function<void()>;
 SequenceFailure PlayOnFreshEditor(const EditorStarter& start, const EditorStopper& stop,

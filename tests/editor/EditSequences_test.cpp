@@ -1,7 +1,9 @@
 // Seeded random editing on worksheets opened from files: after every step
-// the worksheet saves, the file read back saves the same bytes and holds
-// what the editor holds, and undoing every step, with a save after each
-// undo, gives the bytes saved right after opening.
+// the worksheet saves, the file read back saves the same bytes, holds what
+// the editor holds and keeps every part with its question and on its
+// sheet, and undoing every step, with a save after each undo, gives the
+// bytes saved right after opening (given the display changes the history
+// does not hold).
 //
 // The environment narrows or widens the run (the campaign script uses it):
 //   VAKO_EDIT_SEEDS   seeds, "7" or "1-200" (default: a few per worksheet)
@@ -11,10 +13,15 @@
 //   VAKO_EDIT_SHRINK  how many plays a failure may take to be shrunk
 //                     (default 0: no shrinking)
 //   VAKO_EDIT_LEAVE_OUT  step names never generated, "enter,furigana"
+//   VAKO_EDIT_PRINT   "all": the student's copy printed after every step,
+//                     "0": never (default: after the steps that move,
+//                     remove, put back or show parts, and every step undone)
 // and --gtest_filter picks the worksheet: EditSequences/Worksheets.Play/course
 #include "EditSequence.h"
 #include "EditorShellFixture.h"
 #include "OpenedWorksheets.h"
+#include "QuestionSheets.h"
+#include "StudentCopy.h"
 
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
@@ -371,6 +378,24 @@ const KnownSequence kKnownSequences[] = {
     // the worksheet saves as it was.
     {"course", "click 480388561; shift-click-page 1230909690; cut 1307178724; click 829949123; home 885388143; "
                "paste 1743982298"},
+    // A change of the separate answer sheet's pattern after a question
+    // moved, deleted or given a number, then everything undone: each step
+    // is undone in the worksheet it was made in, so each question comes
+    // back whole under its own main question, its parts off the question
+    // sheet, the page breaks and the identity list as they were, and the
+    // file reads back as shown.
+    {"course", "move-question-after 4067504945; answer-sheets 3990094577"},
+    {"course", "shift-click-page 3360048474; move-question-before 1652189349; answer-sheets 214775071"},
+    {"course", "click 4176349964; shift-click-page 503302461; sub-number 1171957428; answer-sheets 1296185869"},
+    {"editor", "click 3059577771; delete-main-question 3075687274; answer-sheets 3990094577"},
+    {"editor", "type 192140085; answer-sheets 281617639; shift-click 1969578173; delete-main-question 3670437440; "
+               "answer-sheets 1512414290"},
+    {"vertical", "move-question-after 2532741050; answer-sheets 333169822"},
+    {"vertical", "type 3419534819; click 1909776187; move-question-before 3227182677; answer-sheets 2347633537"},
+    {"vertical", "click 1488910165; delete 2692298747; insert-main-question 641030982; click 3059577771; "
+                 "delete-main-question 3075687274; move-question-after 4067504945; answer-sheets 3990094577"},
+    {"name_box", "enter 474319517; type 192140085; shift-click 1969578173; delete-main-question 3670437440; "
+                 "answer-sheets 1512414290"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both
@@ -433,6 +458,71 @@ TEST_P(Worksheets, QuestionsMovedByCutAndPaste)
         EXPECT_EQ(QuestionContents(root), questions);
         StopEditor();
     }
+}
+
+// The checks the sequences run are no checks on nothing: the main job's
+// worksheet prints as it shows, and a print that holds a part the tree
+// hides, a part off its sheet or a sub-question under another main
+// question is told apart.
+class StudentCopyChecks : public EditorOnFile {};
+
+TEST_F(StudentCopyChecks, TellAPrintOrAnOrderThatIsNotTheWorksheetsApart)
+{
+    using question_sheets::Order;
+    const EditorUnderTest editor = StartEditorOn("tests/officeexport/wizard/course-worksheet.qvp");
+    ASSERT_NE(editor.document, nullptr);
+    CEditPrint& root = *editor.document->GetPrint();
+    CTovikView& view = *editor.document->GetFirstView();
+    const std::string pdf = editor.folder + "/student.pdf";
+    EXPECT_EQ(question_sheets::OrderHeld(root), Order::Plain);
+    EXPECT_EQ(question_sheets::PlaceProblems(root, Order::Plain), "");
+    int printed = student_copy::PrintToPdf(view, pdf);
+    EXPECT_EQ(student_copy::PrintProblems(root, printed, student_copy::PrintedPages(pdf)), "");
+
+    // Answers and explanations shown and printed, then hidden in the tree
+    // alone: the print holds what the tree hides.
+    ASSERT_FALSE(SequenceRunner(editor).Run(ParseSteps("display 2"), false).failed());
+    printed = student_copy::PrintToPdf(view, pdf);
+    const std::vector<std::string> pages = student_copy::PrintedPages(pdf);
+    EXPECT_EQ(student_copy::PrintProblems(root, printed, pages), "");
+    std::vector<CEditSentence*> answers;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        auto* paragraph = dynamic_cast<CEditSentence*>(root.GetEditChild(i));
+        if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartAnswer && !paragraph->m_bHidden)
+            answers.push_back(paragraph);
+    }
+    ASSERT_FALSE(answers.empty());
+    for (CEditSentence* answer : answers)
+        answer->m_bHidden = 1;
+    EXPECT_NE(student_copy::PrintProblems(root, printed, pages).find("hidden, holds"), std::string::npos);
+    EXPECT_NE(student_copy::PrintProblems(root, printed + 1, pages), "");
+    for (CEditSentence* answer : answers)
+        answer->m_bHidden = 0;
+
+    // パターン1: the question sheet, then fields, answers and explanations.
+    ASSERT_FALSE(SequenceRunner(editor).Run(ParseSteps("answer-sheets 1"), false).failed());
+    ASSERT_EQ(root.m_nArrangementMode, CEditPrint::kArrangePattern1);
+    EXPECT_EQ(question_sheets::OrderHeld(root), Order::Sheets);
+    EXPECT_EQ(question_sheets::PlaceProblems(root, Order::Sheets), "");
+    // An answer put among the question texts is off its sheet.
+    CEditSentence* answer = root.FindSubPart(1, 1, CEditSentence::kPartAnswer);
+    ASSERT_NE(answer, nullptr);
+    const int was = root.IndexOfChild(answer);
+    root.RemoveChild(answer);
+    root.InsertChildAt(1, answer);
+    EXPECT_NE(question_sheets::PlaceProblems(root, Order::Sheets).find("not on its own"), std::string::npos);
+    EXPECT_EQ(question_sheets::OrderHeld(root), Order::Unknown);
+    root.RemoveChild(answer);
+    root.InsertChildAt(was, answer);
+    EXPECT_EQ(question_sheets::PlaceProblems(root, Order::Sheets), "");
+    // A sub-question numbered as another main question's stands under the
+    // wrong one.
+    CEditSentence* text = root.FindSubPart(1, 2, CEditSentence::kPartQuestion);
+    ASSERT_NE(text, nullptr);
+    text->m_nMainQuestionNo = 2;
+    EXPECT_NE(question_sheets::PlaceProblems(root, Order::Unknown).find("under main question 1"), std::string::npos);
+    text->m_nMainQuestionNo = 1;
+    StopEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(EditSequences, Worksheets, ::testing::ValuesIn(kWorksheets),

@@ -17,6 +17,7 @@
 #include "HighlightedRows.h"
 #include "MouseDrag.h"
 #include "OpenedWorksheets.h"
+#include "StudentCopy.h"
 #include "ViewCommandFixture.h"
 
 #include "editor/resources/DialogIds.h"
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPrinter>
 #include <QWidget>
 
 #include <algorithm>
@@ -380,16 +380,9 @@ protected:
     // the print is kept in PictureFolder() as keptAs.
     std::vector<std::string> PrintedPages(const std::string& name, const std::string& keptAs)
     {
-        std::vector<std::string> pages;
         const std::string path = PrintToPdf(name);
         fs::copy_file(path, PictureFolder() / keptAs, fs::copy_options::overwrite_existing);
-        for (const PdfWord& word : PdfWords(path)) {
-            if (word.page < 1)
-                continue;
-            pages.resize(std::max(pages.size(), size_t(word.page)));
-            pages[size_t(word.page - 1)] += word.text + " ";
-        }
-        return pages;
+        return student_copy::PrintedPages(path);
     }
     // The caret at the very start of the text of question mainNo (subNo).
     void CaretInto(LONG mainNo, LONG subNo)
@@ -440,12 +433,7 @@ protected:
     std::string PrintToPdf(const std::string& name)
     {
         const std::string path = (m_home / name).string();
-        QPrinter* printer = AfxGetApp()->GetPrinter();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(path));
-        printer->setResolution(150);
-        printer->setFullPage(true);
-        EXPECT_EQ(View()->OnFilePrint(TRUE), Root().GetPageCount());
+        EXPECT_EQ(student_copy::PrintToPdf(*View(), path), Root().GetPageCount());
         return path;
     }
 };
