@@ -532,6 +532,7 @@ private:
     void BringIntoView(POINT point, LONG width, LONG height);
     void ReplayStep(BOOL undo);
     void ReturnCaretIntoNameBox(CEditNode* caretLeft);
+    void PutCaretAtStartIfTakenOut(CEditPrint& root);
     // The worksheets before and after a re-search, swapped by undo or redo.
     void SwapResearchWorksheets(CResearchUndoStep& step);
     // Gives back the order, mode and display an arrangement left (undo)

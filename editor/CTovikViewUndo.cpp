@@ -137,14 +137,7 @@ void CTovikView::ReplayStep(BOOL undo)
             m_savedCaret = m_caret;
         if (result.caretNode)
             m_caret.PutBefore(result.caretNode);
-        // A caret left on a node the step took out goes to the start.
-        if (CEditNode* node = m_caret.GetNode(); node && CEditPrint::RootOf(node) != root) {
-            CEditNode* first = root->GetEditChild(0);
-            m_caret.Reset();
-            m_caret.m_logFont = m_defaultTextFont;
-            if (CEditNode* start = first ? first->FirstCaretLeaf() : nullptr)
-                m_caret.PutBefore(start);
-        }
+        PutCaretAtStartIfTakenOut(*root);
         if (undo)
             ReturnCaretIntoNameBox(NameBoxCaretLeft(*step));
         if (MovesQuestionParagraphs(*step))
@@ -179,6 +172,20 @@ void CTovikView::ReturnCaretIntoNameBox(CEditNode* caretLeft)
     m_caret.PutBefore(node);
 }
 
+// A caret left on a node a replay took out of the worksheet goes to the
+// worksheet's start.
+void CTovikView::PutCaretAtStartIfTakenOut(CEditPrint& root)
+{
+    CEditNode* node = m_caret.GetNode();
+    if (!node || CEditPrint::RootOf(node) == &root)
+        return;
+    CEditNode* first = root.GetEditChild(0);
+    m_caret.Reset();
+    m_caret.m_logFont = m_defaultTextFont;
+    if (CEditNode* start = first ? first->FirstCaretLeaf() : nullptr)
+        m_caret.PutBefore(start);
+}
+
 void CTovikView::ReplayArrangement(CArrangementStep& step, BOOL undo)
 {
     CEditPrint* root = GetRoot();
@@ -189,13 +196,7 @@ void CTovikView::ReplayArrangement(CArrangementStep& step, BOOL undo)
     // The rows of a selection stand elsewhere now; a caret in a page
     // break taken out goes to the start.
     m_caret.ClearSelection();
-    if (CEditNode* node = m_caret.GetNode(); node && CEditPrint::RootOf(node) != root) {
-        CEditNode* first = root->GetEditChild(0);
-        m_caret.Reset();
-        m_caret.m_logFont = m_defaultTextFont;
-        if (CEditNode* start = first ? first->FirstCaretLeaf() : nullptr)
-            m_caret.PutBefore(start);
-    }
+    PutCaretAtStartIfTakenOut(*root);
     document->SetModifiedFlag(TRUE);
     document->UpdateAllViews(nullptr, kHintLayout3);
     PlaceCaret(FALSE);

@@ -508,6 +508,8 @@ std::vector<EditStep> GenerateSteps(uint64_t seed, int count, const std::vector<
 }
 
 struct SequenceRunner::Impl {
+    explicit Impl(EditorUnderTest under) : editor(under) {}
+
     EditorUnderTest editor;
     vako::ui::CScriptedMessageBox boxes;
     AnsweringDialogs dialogs;
@@ -978,7 +980,7 @@ struct SequenceRunner::Impl {
     }
 };
 
-SequenceRunner::SequenceRunner(EditorUnderTest editor) : m_impl(new Impl{editor, {}, {}}) {}
+SequenceRunner::SequenceRunner(EditorUnderTest editor) : m_impl(new Impl(editor)) {}
 
 const std::vector<EditStep>& SequenceRunner::ReferenceSteps() const { return m_impl->referenceSteps; }
 
