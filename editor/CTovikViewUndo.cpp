@@ -127,7 +127,7 @@ void CTovikView::ReplayStep(BOOL undo)
         replay.SetViewMode(&m_viewMode);
         replay.SetPageNameBoxFlagSetter([root](LONG pageIndex, BOOL set) { root->SetPageNameBoxFlag(pageIndex + 1, set); });
         replay.SetPutBackDisplay([root](const std::vector<CEditNode*>& putIn) {
-            root->RenumberQuestions();
+            root->RenumberQuestions(putIn);
             root->ShowPartsAsTheWorksheetShows(putIn);
         });
         const CEditUndoReplayResult result = undo ? replay.Undo(*step) : replay.Redo(*step);
@@ -141,7 +141,7 @@ void CTovikView::ReplayStep(BOOL undo)
         if (undo)
             ReturnCaretIntoNameBox(NameBoxCaretLeft(*step));
         if (MovesQuestionParagraphs(*step))
-            root->RenumberQuestions();
+            root->RenumberQuestions(result.putIn);
         if (document)
             document->SetModifiedFlag(TRUE);
         // The replay gave the step's paragraphs the marks of the text it

@@ -437,6 +437,10 @@ public:
     void SwapMainQuestions(LONG a, LONG b);
     void SwapSubQuestions(LONG mainNo, LONG a, LONG b);
     void RenumberQuestions();
+    // The same after undo or redo put back the blocks putBack: a part put
+    // back goes with a question text put back with it, a part that stayed
+    // with one that stayed, where two texts carry the same numbers.
+    void RenumberQuestions(const std::vector<CEditNode*>& putBack);
     void RenumberSubQuestions(LONG mainNo);
     int CountMainQuestions() const;
     int CountSubQuestions(LONG mainNo) const;

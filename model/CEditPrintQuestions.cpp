@@ -186,33 +186,57 @@ using PartOwners = std::map<const CEditSentence*, const CEditSentence*>;
 // the one that stands at the same place among them as the part among the
 // parts of its kind with those numbers. A part whose numbers no question
 // text carries has no owner.
-PartOwners OwnersOfParts(const Paragraphs& paragraphs, LONG mode)
+//
+// When the paragraphs undo just put back are known (putBack), a part put
+// back looks for its text among the texts put back with it, and a part
+// that stayed among those that stayed, before all of them: under the
+// separate answer sheet's orders the question put back can stand before
+// the one that took its number while their parts stand the other way
+// round, and the places alone would give the stayed parts to it.
+PartOwners OwnersOfParts(const Paragraphs& paragraphs, LONG mode, const std::set<const CEditNode*>& putBack = {})
 {
     using Numbers = std::pair<LONG, LONG>;
+    // Numbers with whether the paragraph was put back; the whole set when
+    // the group is left out.
+    using Key = std::pair<int, Numbers>;
+    constexpr int kAll = 2;
     auto numbersOf = [](const CEditSentence& p) { return Numbers(p.m_nMainQuestionNo, p.m_nSubQuestionNo); };
-    std::map<Numbers, Paragraphs> texts;
+    auto groupOf = [&putBack](const CEditSentence* p) { return putBack.count(p) ? 1 : 0; };
+    std::map<Key, Paragraphs> texts;
     for (CEditSentence* paragraph : paragraphs) {
-        if (paragraph->m_nPartKind == kQuestion)
-            texts[numbersOf(*paragraph)].push_back(paragraph);
+        if (paragraph->m_nPartKind != kQuestion)
+            continue;
+        texts[{kAll, numbersOf(*paragraph)}].push_back(paragraph);
+        if (!putBack.empty())
+            texts[{groupOf(paragraph), numbersOf(*paragraph)}].push_back(paragraph);
     }
     PartOwners owners;
-    std::map<Numbers, const CEditSentence*> lastText;
-    std::map<std::pair<Numbers, LONG>, size_t> partsSeen;
+    std::map<Key, const CEditSentence*> lastText;
+    std::map<std::pair<Key, LONG>, size_t> partsSeen;
     for (CEditSentence* paragraph : paragraphs) {
         const Numbers numbers = numbersOf(*paragraph);
         const LONG kind = paragraph->m_nPartKind;
+        const Key own{putBack.empty() ? kAll : groupOf(paragraph), numbers};
         if (kind == kQuestion) {
-            lastText[numbers] = paragraph;
+            lastText[{kAll, numbers}] = paragraph;
+            lastText[own] = paragraph;
             continue;
         }
         if (!IsPartKind(kind))
             continue;
-        const size_t place = partsSeen[{numbers, kind}]++;
         const CEditSentence* owner = nullptr;
-        if (const auto before = lastText.find(numbers); mode == 0 && before != lastText.end())
-            owner = before->second;
-        if (const auto same = texts.find(numbers); !owner && same != texts.end() && place < same->second.size())
-            owner = same->second[place];
+        std::vector<Key> keys{own};
+        if (own.first != kAll)
+            keys.push_back({kAll, numbers});
+        for (const Key& key : keys) {
+            const size_t place = partsSeen[{key, kind}]++;
+            if (owner)
+                continue;
+            if (const auto before = lastText.find(key); mode == 0 && before != lastText.end())
+                owner = before->second;
+            if (const auto same = texts.find(key); !owner && same != texts.end() && place < same->second.size())
+                owner = same->second[place];
+        }
         if (owner)
             owners[paragraph] = owner;
     }
@@ -1389,7 +1413,9 @@ void CEditPrint::SwapSubQuestions(LONG mainNo, LONG a, LONG b)
     RenumberSubQuestions(mainNo);
 }
 
-void CEditPrint::RenumberQuestions()
+void CEditPrint::RenumberQuestions() { RenumberQuestions(std::vector<CEditNode*>{}); }
+
+void CEditPrint::RenumberQuestions(const std::vector<CEditNode*>& putBack)
 {
     // Answer parts find their question texts anew in the next layout.
     NoteQuestionsChanged();
@@ -1399,7 +1425,19 @@ void CEditPrint::RenumberQuestions()
         if (mainCount == 0)
             return;
         // Who belongs to whom is read from the numbers before any changes.
-        const PartOwners owners = OwnersOfParts(paragraphs, EffectiveMode(m_nArrangementMode));
+        const std::set<const CQVXMLNode*> blocks(putBack.begin(), putBack.end());
+        std::set<const CEditNode*> putBackSet;
+        if (!blocks.empty()) {
+            for (CEditSentence* paragraph : paragraphs) {
+                for (const CQVXMLNode* node = paragraph; node && node != this; node = node->GetParent()) {
+                    if (blocks.count(node)) {
+                        putBackSet.insert(paragraph);
+                        break;
+                    }
+                }
+            }
+        }
+        const PartOwners owners = OwnersOfParts(paragraphs, EffectiveMode(m_nArrangementMode), putBackSet);
         // Per part kind: the running main counter, and the sub counters of
         // each main number up to the question count + 4. A sub-level part
         // whose main number lies beyond that table keeps its numbers.

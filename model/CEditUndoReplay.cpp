@@ -132,6 +132,7 @@ CEditUndoReplayResult CEditUndoReplay::Replay(CEditUndoRecord& step, Direction d
     if (CEditNode* end = putIn.EndOfFirstRun())
         result.caretNode = CEditCaret::StopAfter(end);
     step.ReplayParagraphMarks(direction == Direction::Undo);
+    result.putIn = putIn.Nodes();
     return result;
 }
 

@@ -52,6 +52,9 @@ struct CEditUndoReplayResult {
     // item replayed (where the text it took out stood). Null when there was
     // none or it had none.
     CEditNode* caretNode = nullptr;
+    // The blocks the replay put in, for the numbering after it: they may
+    // carry the numbers of questions that stayed.
+    std::vector<CEditNode*> putIn;
 };
 
 class CEditUndoReplay {

@@ -396,6 +396,14 @@ const KnownSequence kKnownSequences[] = {
                  "delete-main-question 3075687274; move-question-after 4067504945; answer-sheets 3990094577"},
     {"name_box", "enter 474319517; type 192140085; shift-click 1969578173; delete-main-question 3670437440; "
                  "answer-sheets 1512414290"},
+    // Under a pattern, a main question deleted (the next one takes its
+    // number) and the deletion undone: it stands back before the question
+    // that took its number while that question's parts stand after both on
+    // the answer sheet, and they stay that question's, saved under it.
+    {"name_box", "insert-main-question 1377912271; answer-sheets 2516294945; delete-main-question 618045718; "
+                 "delete-main-question 2843759471"},
+    {"vertical", "type 2731149065; insert-main-question 3380516823; click 1000670628; answer-sheets 2645233902; "
+                 "delete-sub-question 1617850692; delete-main-question 3529199276"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both
