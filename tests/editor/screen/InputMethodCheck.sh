@@ -530,30 +530,46 @@ commit_standing() {
 # method takes without a visible change held the next for a second).
 # Prints the text the letters made.
 mode_key_each_way() {
-  local mark gap gaps=() direct=kimonoyama reading=さかなかわ committed
+  local mark gaps=() direct=kimonoyama reading=さかなかわ committed
+  give_the_mode_key_a_key
   mark=$(im_mark)
-  xdotool key --delay 1 Zenkaku_Hankaku type --delay 1 "$direct"
-  wait_for "the ten letters handed to the input method after the mode key" presses_handed_since "$mark" 11 ||
-    fail "after the mode key, '$direct' did not all reach the input method"
-  gaps+=("$(im_read "$mark" after-key "$zenkaku_hankaku")")
+  mode_key_then "$mark" "$direct"
+  gaps+=("$gap")
   mark=$(im_mark)
-  xdotool key --delay 1 Zenkaku_Hankaku type --delay 1 sakanakawa
+  mode_key_then "$mark" sakanakawa
+  gaps+=("$gap")
   wait_for "the input method to show $reading after the mode key" im_preedit_is "$mark" "$reading" ||
     fail "after the mode key back, 'sakanakawa' shows '$(im_read "$mark" preedit || true)', not $reading"
-  gaps+=("$(im_read "$mark" after-key "$zenkaku_hankaku")")
   committed=$(convert_and_commit "$reading")
   echo "the mode key: the first letter handed ${gaps[*]} ms after it (to direct input, back to kana)" >&2
   echo "$direct$committed"
 }
 zenkaku_hankaku=$((0xff2a))
 presses_handed_since() { [ "$(im_read "$1" presses-handed)" -ge "$2" ]; }
+# mode_key_then OFFSET LETTERS: the mode key and LETTERS at once; once all
+# have reached the input method, sets $gap to how long after the mode key
+# the first letter did (in ms). The mode key must reach it as 半角/全角: a
+# key the toolkit reads without its symbol changes no mode, and the letters
+# go on in the mode before it.
+mode_key_then() {
+  xdotool key --delay 1 Zenkaku_Hankaku type --delay 1 "$2"
+  wait_for "the letters handed to the input method after the mode key" presses_handed_since "$1" $((${#2} + 1)) ||
+    fail "after the mode key, '$2' did not all reach the input method"
+  gap=$(im_read "$1" after-key "$zenkaku_hankaku") ||
+    fail "the mode key reached the input method without its symbol (not as 半角/全角): '$2' went on in the mode before it"
+}
 # The mode key on a key of its own (an unused one), as a Japanese keyboard
 # has it: xdotool would lend it a spare key only while it types it, and
 # the toolkit, which reads the keyboard's map anew when told that it
 # changed, could read it after the loan had ended (a key without a symbol).
+# Given again before each use: ibus sets the keyboard's map anew as it
+# switches engines (setxkbmap with the engine's layout, as for the path
+# typed in direct input), and that map has no such key.
 give_the_mode_key_a_key() {
-  xkbcomp -xkb "$DISPLAY" - 2> /dev/null |
-    sed 's/^\( *xkb_symbols "[^"]*" {\)/\1\n    key <I120> { [ Zenkaku_Hankaku ] };/' |
+  local map
+  map=$(xkbcomp -xkb "$DISPLAY" - 2> /dev/null)
+  ! grep -qE 'key <I120> *\{ *\[ *Zenkaku_Hankaku *\]' <<< "$map" || return 0
+  sed 's/^\( *xkb_symbols "[^"]*" {\)/\1\n    key <I120> { [ Zenkaku_Hankaku ] };/' <<< "$map" |
     xkbcomp -w 0 - "$DISPLAY"
 }
 
@@ -674,7 +690,6 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   esac
   [ "$VAKO_IM_WINDOW_MANAGER" = none ] ||
     wait_for "$VAKO_IM_WINDOW_MANAGER to manage the screen" wm_running || fail "$VAKO_IM_WINDOW_MANAGER did not start"
-  give_the_mode_key_a_key
   start_editor ime.qvp
   # The end of the lead paragraph's line (the window manager's frame
   # around the window, the keys place the caret).
