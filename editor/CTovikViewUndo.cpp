@@ -9,6 +9,8 @@
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 
+#include <set>
+
 namespace {
 
 constexpr DWORD kLeaveNameBoxItem = 257;
@@ -126,9 +128,13 @@ void CTovikView::ReplayStep(BOOL undo)
         CEditUndoReplay replay(history);
         replay.SetViewMode(&m_viewMode);
         replay.SetPageNameBoxFlagSetter([root](LONG pageIndex, BOOL set) { root->SetPageNameBoxFlag(pageIndex + 1, set); });
-        replay.SetPutBackDisplay([root](const std::vector<CEditNode*>& putIn) {
+        // Which main questions' own parts stand over sub-questions before
+        // the step: those it brings under sub-questions or out from under
+        // them take the display set for their new place.
+        const std::set<const CEditNode*> overSubQuestions = root->PartsOverSubQuestions();
+        replay.SetPutBackDisplay([root, &overSubQuestions](const std::vector<CEditNode*>& putIn) {
             root->RenumberQuestions(putIn);
-            root->ShowPartsAsTheWorksheetShows(putIn);
+            return root->ShowPartsAsTheWorksheetShows(putIn, &overSubQuestions);
         });
         const CEditUndoReplayResult result = undo ? replay.Undo(*step) : replay.Redo(*step);
         if (!result.changed)

@@ -59,12 +59,14 @@
 #include "model/AnswerSheetArrangement.h"
 #include "model/CEditContainer.h"
 #include "model/ParagraphMoveState.h"
+#include "model/PartDisplayChange.h"
 #include "elements/CFoNode.h"
 #include "platform/AnsiString.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -429,8 +431,19 @@ public:
     // question the part keeps its own; where it was not set since the
     // worksheet opened, it takes what every such part of the questions
     // that stayed shows, else (those differ, or none stayed) keeps its own.
-    // The questions must be numbered. TRUE when a part changed.
-    BOOL ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blocks);
+    // A replay (undo or redo) also gives overSubQuestionsBefore, the parts
+    // that stood over sub-questions before it (PartsOverSubQuestions): the
+    // parts of a main question it brought sub-questions to, or took its
+    // last ones from, stand in another place of the display and take what
+    // the display was last set to for that place, as parts put in do.
+    // The questions must be numbered. The parts changed, each with what it
+    // showed before.
+    std::vector<CPartDisplayChange> ShowPartsAsTheWorksheetShows(
+        const std::vector<CEditNode*>& blocks, const std::set<const CEditNode*>* overSubQuestionsBefore = nullptr);
+    // The answer fields, answers and explanations of the main questions
+    // under which sub-questions stand (the display's presets keep them
+    // hidden).
+    std::set<const CEditNode*> PartsOverSubQuestions() const;
     // Each question takes along the page breaks closing the pages it alone
     // fills, and lands as a paste lands questions: no page is left empty.
     // The moves are one step of the root's history.

@@ -21,53 +21,91 @@ bool IsDisplayedPart(const CEditSentence& paragraph)
 // What the parts of one kind and level show: bits of each value seen.
 enum SeenDisplay : unsigned { kShownSeen = 1, kHiddenSeen = 2 };
 
-} // namespace
-
-BOOL CEditPrint::ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blocks)
-{
-    using Rule = CAnswerDisplaySetting::Rule;
-    const std::set<const CEditNode*> putIn(blocks.begin(), blocks.end());
+// The worksheet's answer fields, answers and explanations, and the main
+// questions under which sub-questions stand.
+struct DisplayedParts {
     std::vector<CEditSentence*> parts;
     std::set<LONG> mainsWithSubs;
-    for (int i = 0; i < GetChildCount(); ++i) {
-        CEditNode* child = GetEditChild(i);
+
+    // A part's place in the display: its kind, and whether it is a main
+    // question's own standing over sub-questions.
+    std::pair<LONG, bool> PlaceOf(const CEditSentence& part) const
+    {
+        return {part.m_nPartKind, part.m_nSubQuestionNo == 0 && mainsWithSubs.count(part.m_nMainQuestionNo) > 0};
+    }
+};
+
+DisplayedParts DisplayedPartsOf(const CEditPrint& root)
+{
+    DisplayedParts displayed;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        CEditNode* child = root.GetEditChild(i);
         auto* paragraph = child && child->m_nKind == kKindEditSentence ? dynamic_cast<CEditSentence*>(child) : nullptr;
         if (!paragraph)
             continue;
         if (paragraph->m_nSubQuestionNo != 0)
-            mainsWithSubs.insert(paragraph->m_nMainQuestionNo);
+            displayed.mainsWithSubs.insert(paragraph->m_nMainQuestionNo);
         if (IsDisplayedPart(*paragraph))
-            parts.push_back(paragraph);
+            displayed.parts.push_back(paragraph);
     }
-    // A part's place in the display: its kind, and whether it is a main
-    // question's own standing over sub-questions.
-    const auto placeOf = [&mainsWithSubs](const CEditSentence& part) {
-        return std::make_pair(part.m_nPartKind,
-                              part.m_nSubQuestionNo == 0 && mainsWithSubs.count(part.m_nMainQuestionNo) > 0);
-    };
-    const auto ruleOf = [this, &placeOf](const CEditSentence& part) {
-        const auto place = placeOf(part);
+    return displayed;
+}
+
+} // namespace
+
+std::set<const CEditNode*> CEditPrint::PartsOverSubQuestions() const
+{
+    const DisplayedParts displayed = DisplayedPartsOf(*this);
+    std::set<const CEditNode*> over;
+    for (const CEditSentence* part : displayed.parts) {
+        if (displayed.PlaceOf(*part).second)
+            over.insert(part);
+    }
+    return over;
+}
+
+std::vector<CPartDisplayChange> CEditPrint::ShowPartsAsTheWorksheetShows(
+    const std::vector<CEditNode*>& blocks, const std::set<const CEditNode*>* overSubQuestionsBefore)
+{
+    using Rule = CAnswerDisplaySetting::Rule;
+    const DisplayedParts displayed = DisplayedPartsOf(*this);
+    // The parts placed anew: those put in, and those that stayed where a
+    // main question came to stand over sub-questions or ceased to.
+    std::set<const CEditNode*> placed(blocks.begin(), blocks.end());
+    if (overSubQuestionsBefore) {
+        for (const CEditSentence* part : displayed.parts) {
+            if (displayed.PlaceOf(*part).second != (overSubQuestionsBefore->count(part) > 0))
+                placed.insert(part);
+        }
+    }
+    const auto ruleOf = [this, &displayed](const CEditSentence& part) {
+        const auto place = displayed.PlaceOf(part);
         return m_answerDisplay.RuleOf(place.first, place.second);
     };
-    // Where the display was not set, what the parts that stayed show.
+    // Where the display was not set, what the parts that stayed in their
+    // place show.
     std::map<std::pair<LONG, bool>, unsigned> seen;
-    for (const CEditSentence* part : parts) {
-        if (!putIn.count(part))
-            seen[placeOf(*part)] |= part->m_bHidden ? kHiddenSeen : kShownSeen;
+    for (const CEditSentence* part : displayed.parts) {
+        if (!placed.count(part))
+            seen[displayed.PlaceOf(*part)] |= part->m_bHidden ? kHiddenSeen : kShownSeen;
     }
-    BOOL changed = FALSE;
+    std::vector<CPartDisplayChange> changes;
     std::vector<CEditSentence*> arranged;
-    for (CEditSentence* part : parts) {
-        if (!putIn.count(part))
+    std::map<CEditSentence*, LONG> arrangedBefore;
+    for (CEditSentence* part : displayed.parts) {
+        if (!placed.count(part))
             continue;
         bool hide = false;
         switch (ruleOf(*part)) {
         case Rule::Shown: hide = false; break;
         case Rule::Hidden: hide = true; break;
-        case Rule::Arranged: arranged.push_back(part); continue;
+        case Rule::Arranged:
+            arranged.push_back(part);
+            arrangedBefore[part] = part->m_bHidden;
+            continue;
         case Rule::Mixed: continue;
         case Rule::Untold: {
-            const auto found = seen.find(placeOf(*part));
+            const auto found = seen.find(displayed.PlaceOf(*part));
             if (found == seen.end() || found->second == (kShownSeen | kHiddenSeen))
                 continue;
             hide = found->second == kHiddenSeen;
@@ -76,13 +114,17 @@ BOOL CEditPrint::ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blo
         }
         if ((part->m_bHidden != 0) == hide)
             continue;
+        changes.push_back({part, part->m_bHidden, hide ? 2 : 0});
         part->m_bHidden = hide ? 2 : 0;
         part->MarkLayoutChanged();
-        changed = TRUE;
     }
     // After the others: a main question's heading follows its shown
     // sub-questions.
-    if (!arranged.empty() && ShowAsArranged(arranged))
-        changed = TRUE;
-    return changed;
+    if (!arranged.empty() && ShowAsArranged(arranged)) {
+        for (CEditSentence* part : arranged) {
+            if (part->m_bHidden != arrangedBefore[part])
+                changes.push_back({part, arrangedBefore[part], part->m_bHidden});
+        }
+    }
+    return changes;
 }

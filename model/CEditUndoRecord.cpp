@@ -2,6 +2,9 @@
 
 #include "model/CEditNode.h"
 
+#include <algorithm>
+#include <utility>
+
 // One item is made for every character a paste or a key inserts.
 static_assert(sizeof(CEditUndoItem) <= 72, "an undo item grew");
 
@@ -110,6 +113,20 @@ void CEditUndoRecord::TakeItemsOf(CEditUndoRecord& other)
         NoteMark(mark.paragraph, mark.before);
     other.m_marks.clear();
     other.m_markIndex.clear();
+    m_displayChanges.insert(m_displayChanges.end(), other.m_displayChanges.begin(), other.m_displayChanges.end());
+    other.m_displayChanges.clear();
+}
+
+void CEditUndoRecord::TakeBackReplayDisplayChanges()
+{
+    for (auto change = m_displayChanges.rbegin(); change != m_displayChanges.rend(); ++change) {
+        if (change->part && change->part->m_bHidden == change->after) {
+            change->part->m_bHidden = change->before;
+            change->part->MarkLayoutChanged();
+        }
+        std::swap(change->before, change->after);
+    }
+    std::reverse(m_displayChanges.begin(), m_displayChanges.end());
 }
 
 namespace {

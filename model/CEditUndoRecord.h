@@ -12,6 +12,7 @@
 #include "platform/AnsiString.h"
 #include "platform/Gdi.h"
 #include "platform/Object.h"
+#include "model/PartDisplayChange.h"
 
 #include <deque>
 #include <memory>
@@ -161,6 +162,15 @@ public:
     // last took nodes out of the tree or put them in (CEditUndoHistory).
     int AnswerDisplaySeen() const { return m_answerDisplaySeen; }
     void SetAnswerDisplaySeen(int changes) { m_answerDisplaySeen = changes; }
+    // The parts whose answer display the step's last replay changed to
+    // follow the worksheet's display (CEditUndoReplay): the next replay,
+    // the other way, gives them back what they showed before, unless the
+    // display changed in between.
+    void SetReplayDisplayChanges(std::vector<CPartDisplayChange> changes) { m_displayChanges = std::move(changes); }
+    // Each of those parts still showing what the last replay gave it shows
+    // again what it showed before, newest change first; the changes kept
+    // are then this replay's, for the next one to take back in turn.
+    void TakeBackReplayDisplayChanges();
 
 private:
     struct ParagraphMark {
@@ -182,4 +192,5 @@ private:
     // The place of each paragraph's mark (a paste of questions notes many).
     std::unordered_map<const CEditNode*, size_t> m_markIndex;
     int m_answerDisplaySeen = 0;
+    std::vector<CPartDisplayChange> m_displayChanges;
 };

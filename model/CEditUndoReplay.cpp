@@ -124,7 +124,9 @@ CEditUndoReplayResult CEditUndoReplay::Replay(CEditUndoRecord& step, Direction d
     // Before the caret's place is sought: parts hidden now take no caret.
     if (m_putBackDisplay) {
         if (m_history.MissedAnswerDisplayChange(step))
-            m_putBackDisplay(putIn.Nodes());
+            step.SetReplayDisplayChanges(m_putBackDisplay(putIn.Nodes()));
+        else
+            step.TakeBackReplayDisplayChanges();
         m_history.SeeAnswerDisplay(step);
     }
     // After the text put in, also where nothing follows it but hidden

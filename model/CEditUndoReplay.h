@@ -22,6 +22,7 @@
 // display of nodes put back after the worksheet's display changed. Without them those parts of an item are left alone.
 #pragma once
 
+#include "model/PartDisplayChange.h"
 #include "platform/WinTypes.h"
 
 #include <functional>
@@ -65,8 +66,10 @@ public:
     // block) into a node of that class.
     using IntegerPropertySetter = void (*)(CEditNode* node, LONG value);
     // Gives the nodes a replay put into the tree (those it did not take
-    // out as well) the answer display the worksheet has now.
-    using PutBackDisplay = std::function<void(const std::vector<CEditNode*>& putIn)>;
+    // out as well), and the parts it placed anew, the answer display the
+    // worksheet has now; the parts it changed, each with what it showed
+    // before.
+    using PutBackDisplay = std::function<std::vector<CPartDisplayChange>(const std::vector<CEditNode*>& putIn)>;
 
     explicit CEditUndoReplay(CEditUndoHistory& history);
 
@@ -75,7 +78,10 @@ public:
     void SetPageNameBoxFlagSetter(PageNameBoxFlagSetter setter) { m_setPageFlag = std::move(setter); }
     // Called once a step's items are replayed, before the caret's place is
     // found, when the answer display changed since the step's nodes left
-    // the tree.
+    // the tree. The step keeps what it changed; a replay that follows with
+    // no display change in between gives those parts back what they
+    // showed before, so that undo and redo each give back the worksheet
+    // the other found.
     void SetPutBackDisplay(PutBackDisplay display) { m_putBackDisplay = std::move(display); }
 
     CEditUndoReplayResult Undo(CEditUndoRecord& step);

@@ -404,6 +404,17 @@ const KnownSequence kKnownSequences[] = {
                  "delete-main-question 2843759471"},
     {"vertical", "type 2731149065; insert-main-question 3380516823; click 1000670628; answer-sheets 2645233902; "
                  "delete-sub-question 1617850692; delete-main-question 3529199276"},
+    // A main question's last sub-question deleted (or cut), or a first one
+    // given, then a display preset, which shows a main question's own
+    // answer or explanation only where no sub-question stands under it:
+    // the undo that puts the sub-question back, or takes it out, gives the
+    // main question's own parts what the preset gives them there, so that
+    // every step undone is the worksheet as opened given the preset.
+    {"editor", "shift-click 1795133137; cut 3888977411; type 1558926136; undo 717387499; shift-click 2466076376; "
+               "delete-sub-question 1422579786; display 990080588"},
+    {"editor", "click 240; delete-sub-question 1; display 0"},
+    {"editor", "click 240; delete-sub-question 1; display 2; undo 1; redo 1"},
+    {"editor", "click 390; insert-sub-question 1; display 1"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both

@@ -471,7 +471,7 @@ TEST(DeleteQuestions, QuestionsPutBackShowWhatTheWorksheetShowsSinceItsDisplayCh
         CEditUndoReplay replay(history);
         replay.SetPutBackDisplay([&sheet](const std::vector<CEditNode*>& putIn) {
             sheet.root.RenumberQuestions();
-            sheet.root.ShowPartsAsTheWorksheetShows(putIn);
+            return sheet.root.ShowPartsAsTheWorksheetShows(putIn);
         });
         replay.UndoNext();
         EXPECT_EQ(Shape(sheet.root), c.shape);
@@ -488,11 +488,12 @@ namespace {
 
 // Replays put questions back as the editor does: numbered, then shown as
 // the worksheet shows; an arrangement step is replayed whole.
+// Set before the replay: the parts over sub-questions are those before it.
 void PutBackAsTheEditorDoes(CEditUndoReplay& replay, CEditPrint& root)
 {
-    replay.SetPutBackDisplay([&root](const std::vector<CEditNode*>& putIn) {
+    replay.SetPutBackDisplay([&root, over = root.PartsOverSubQuestions()](const std::vector<CEditNode*>& putIn) {
         root.RenumberQuestions();
-        root.ShowPartsAsTheWorksheetShows(putIn);
+        return root.ShowPartsAsTheWorksheetShows(putIn, &over);
     });
 }
 
@@ -560,6 +561,77 @@ TEST(DeleteQuestions, AKindOfPartNoneStayedToShowTakesTheDisplayLastSet)
         replay.UndoNext();
         sheet.root.RenumberQuestions();
         EXPECT_EQ(Shape(sheet.root), c.shape);
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
+namespace {
+
+// The display preset 問題 と 解答 を表示 on the worksheet as it stands:
+// answers shown, but for a main question's own over sub-questions; answer
+// fields and explanations hidden.
+void ShowAnswersByThePreset(CEditPrint& root, CEditUndoHistory& history)
+{
+    const std::set<const CEditNode*> overSubQuestions = root.PartsOverSubQuestions();
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        auto* part = dynamic_cast<CEditSentence*>(root.GetEditChild(i));
+        if (part && part->m_nPartKind != kQ)
+            part->m_bHidden = part->m_nPartKind == kA && !overSubQuestions.count(part) ? 0 : 2;
+    }
+    root.AnswerDisplaySetting().SetByChoices(
+        {{kF, false, true}, {kA, false, false}, {kE, false, true}, {kF, true, true}, {kA, true, true}, {kE, true, true}});
+    history.NoteAnswerDisplayChange();
+}
+
+} // namespace
+
+// A main question's last sub-question deleted, or a first one given, and
+// the display set by a preset, which shows a main question's own answer
+// only where no sub-question stands under it: the undo that puts the
+// sub-question back, or takes it out, gives the main question's own parts
+// what the preset gives them there, as it would on the worksheet as
+// opened; a redo, then an undo again, each give back the worksheet the
+// other found. Also where the display was set while the step was undone.
+TEST(DeleteQuestions, AMainQuestionsOwnPartsFollowTheDisplayWhenAnUndoGivesOrTakesItsSubQuestions)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CEditPrint&, CEditUndoRecord*)> edit;
+        bool displaySetWhileUndone;
+        const char* done;   // edited, the display set
+        const char* undone; // the display set on the worksheet as opened
+    };
+    const auto deleteSub = [](CEditPrint& root, CEditUndoRecord* step) { root.DeleteSubQuestion(1, 1, nullptr, step); };
+    const char* opened = "Q1a F1a- A1a- E1a- Q1.1b F1.1b- A1.1b E1.1b- Q2c F2c- A2c E2c-";
+    const Case cases[] = {
+        {"last sub-question deleted", deleteSub, false, "Q1a F1a- A1a E1a- Q2c F2c- A2c E2c-", opened},
+        {"... the display set while undone", deleteSub, true, "Q1a F1a- A1a E1a- Q2c F2c- A2c E2c-", opened},
+        {"first sub-question given",
+         [](CEditPrint& root, CEditUndoRecord* step) { root.InsertSubQuestion(2, nullptr, step); }, false,
+         "Q1a F1a- A1a- E1a- Q1.1b F1.1b- A1.1b E1.1b- Q2c F2c- A2c- E2c- Q2.1 F2.1- A2.1 E2.1-", opened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        auto step = std::make_unique<CEditUndoRecord>();
+        c.edit(sheet.root, step.get());
+        history.PushUndoRecord(step.release());
+        sheet.root.RenumberQuestions();
+        if (c.displaySetWhileUndone) {
+            ReplayNext(history, sheet.root, true);
+            ShowAnswersByThePreset(sheet.root, history);
+            ReplayNext(history, sheet.root, false);
+        } else {
+            ShowAnswersByThePreset(sheet.root, history);
+        }
+        EXPECT_EQ(Shape(sheet.root), c.done);
+        for (const bool undo : {true, false, true}) {
+            ReplayNext(history, sheet.root, undo);
+            EXPECT_EQ(Shape(sheet.root), undo ? c.undone : c.done) << (undo ? "undone" : "redone");
+        }
         history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
     }
 }
