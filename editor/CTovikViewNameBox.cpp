@@ -11,6 +11,7 @@
 #include "platform/File.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -116,18 +117,32 @@ BOOL CTovikView::CopyNameBoxToWorksheet(CEditUndoRecord* record)
     for (int i = 0; i < layer.GetChildCount(); ++i)
         pages.push_back(BoxFromArchive(bytes));
 
+    // The page each copy stands on: the n-th box belongs to the n-th page
+    // with the flag.
+    std::vector<LONG> pageOfBox;
+    for (LONG page = 1; page <= CEditPrint::kMaxPages && pageOfBox.size() < pages.size(); ++page) {
+        if (root->GetPageNameBoxFlag(page))
+            pageOfBox.push_back(page - 1);
+    }
+    while (pageOfBox.size() < pages.size())
+        pageOfBox.push_back(LONG(pageOfBox.size()));
+
     // The worksheet's own box takes the edited content, recorded.
     ReplaceChildrenRecorded(root->GetNameBox(), *master, record);
-    // The page copies are replaced by new ones.
-    while (layer.GetChildCount() > 0) {
+    // The page copies are replaced by new ones. Each item names its page,
+    // so that undo and redo set and clear the page's flag with the box: the
+    // answer display takes the boxes of the pages it did away with, and
+    // their flags, outside the history, and a box an undo puts back must
+    // bring its flag, or the layer would hold a box that no page carries.
+    for (int index = 0; layer.GetChildCount() > 0; ++index) {
         CEditNode* box = layer.GetEditChild(0);
         box->Detach();
-        record->AddNodeMove(UndoId::RemoveAtIndex, box, nullptr, 0, &layer, 0, nullptr);
+        record->AddNodeMove(UndoId::RemovePageNameBox, box, nullptr, 0, &layer, pageOfBox[size_t(index)], nullptr);
     }
-    for (auto& page : pages) {
-        CEditKimeiran* box = page.release();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        CEditKimeiran* box = pages[i].release();
         const int index = layer.AppendChild(box);
-        record->AddNodeMove(UndoId::InsertAtIndex, box, nullptr, index, &layer, 0, nullptr);
+        record->AddNodeMove(UndoId::InsertPageNameBox, box, nullptr, index, &layer, pageOfBox[i], nullptr);
     }
     return TRUE;
 }
