@@ -544,7 +544,7 @@ public:
     }
 
     // One of each list in turn until all are used up.
-    void PutAlternating(std::initializer_list<const Paragraphs*> lists)
+    void PutAlternating(const std::vector<const Paragraphs*>& lists)
     {
         size_t longest = 0;
         for (const Paragraphs* list : lists)
@@ -1134,6 +1134,50 @@ void NumberApart(const std::vector<CEditSentence*>& pasted, const CEditPrint& ro
     }
 }
 
+// The pasted blocks of one section in the order the arrangement in force
+// gives them, as ArrangeParts orders the worksheet's children: where the
+// section holds question texts with their parts (the plain order), each
+// text is followed by its own parts; where it holds several kinds of part
+// (a section the patterns share), one of each kind in turn. Text boxes and
+// page breaks keep their places among the question texts. The questions
+// may have been cut under another arrangement, whose order they still
+// hold.
+void OrderAsArranged(std::vector<std::unique_ptr<CEditSentence>>& blocks, const PartKinds& section)
+{
+    PartLists lists;
+    Paragraphs paragraphs;
+    for (const std::unique_ptr<CEditSentence>& block : blocks) {
+        lists.Add(block.get());
+        if (CEditSentence* paragraph = AsQuestionParagraph(block.get()))
+            paragraphs.push_back(paragraph);
+    }
+    OrderBuilder order(lists);
+    if (Contains(section, kQuestion) && section.size() > 1) {
+        OrderPlain(order, lists, OwnersOfParts(paragraphs, 0));
+    } else {
+        order.PutAll(lists.first);
+        std::vector<const Paragraphs*> groups;
+        for (LONG kind : section) {
+            if (kind != kQuestion)
+                groups.push_back(&lists.GroupOf(kind));
+        }
+        order.PutAlternating(groups);
+    }
+    std::vector<std::unique_ptr<CEditSentence>> ordered;
+    for (const CQVXMLNode* node : order.Order()) {
+        const auto block = std::find_if(blocks.begin(), blocks.end(),
+                                        [node](const std::unique_ptr<CEditSentence>& b) { return b.get() == node; });
+        if (block != blocks.end() && *block)
+            ordered.push_back(std::move(*block));
+    }
+    // Nothing is left behind, should the order have missed a block.
+    for (std::unique_ptr<CEditSentence>& block : blocks) {
+        if (block)
+            ordered.push_back(std::move(block));
+    }
+    blocks = std::move(ordered);
+}
+
 // Questions pasted with the page break that closed their last page, where
 // a page ends anyway after them (at a page break or the worksheet's end),
 // start their own page instead: the break goes before them, unless one
@@ -1351,6 +1395,8 @@ CEditSentence* CEditPrint::InsertWholeQuestions(std::vector<CEditNode*> blocks, 
     for (const PartKinds& section : sections)
         anchors.push_back(PasteAnchor(*this, section, place));
     NumberApart(pasted, *this, mainLevel);
+    for (size_t s = 0; s < sections.size(); ++s)
+        OrderAsArranged(bySection[s], sections[s]);
 
     CEditSentence* lastText = nullptr;
     try {

@@ -425,6 +425,16 @@ const KnownSequence kKnownSequences[] = {
                "display 806680070"},
     {"editor", "name-box 483535481; click 3668152923; delete-main-question 3063819959; answer-sheets 3600782037; "
                "answer-sheets 1069913338; display 1100025018"},
+    // Questions cut under one arrangement of the separate answer sheet and
+    // pasted under another: the blocks come in the order of the sheets they
+    // were cut from, and go in as the arrangement now in force places each
+    // part (in the plain order after its own question text; where a pattern
+    // alternates kinds of part, one of each in turn).
+    {"course", "answer-sheets 2190571282; type 1849900258; type 4231842923; click 2403924672; "
+               "shift-click 2240272815; cut 3953375630; answer-sheets 2510989980; paste 3089604525"},
+    {"course", "insert-main-question 1690540524; answer-sheets 3987506653; insert-sub-question 3713862220; "
+               "click 443927378; shift-click-page 3272185939; cut 1557413434; answer-sheets 3136934870; "
+               "paste 1314711946"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both

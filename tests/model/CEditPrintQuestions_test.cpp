@@ -397,6 +397,45 @@ TEST(InsertQuestions, UndoTakesTheNewPartsOutAndRedoPutsThemBack)
     history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
 }
 
+// Questions cut under one arrangement and pasted under another come in the
+// order of the sheets they were cut from: they go in where the arrangement
+// in force puts each part, so the worksheet reads as if it had been
+// arranged with them in it.
+TEST(InsertQuestions, PastedQuestionsGoWhereTheArrangementInForcePutsEachPart)
+{
+    for (LONG cutUnder : {0, 1, 2, 3}) {
+        for (LONG pastedUnder : {0, 1, 2, 3}) {
+            SCOPED_TRACE("cut under " + std::to_string(cutUnder) + ", pasted under " + std::to_string(pastedUnder));
+            // The clipboard: main question p with sub-question q, in the
+            // order of the sheets of the arrangement it was cut under.
+            Worksheet cut;
+            cut.Question(1, 0, 'p');
+            cut.Question(1, 1, 'q');
+            cut.root.ArrangeParts(cutUnder, TRUE);
+            std::vector<CEditNode*> blocks;
+            while (cut.root.GetChildCount() > 0) {
+                CEditNode* child = cut.root.GetEditChild(0);
+                child->Detach();
+                if (child->m_nKind == kKindEditKaiPage)
+                    delete child;
+                else
+                    blocks.push_back(child);
+            }
+            Worksheet sheet;
+            sheet.Question(1, 0, 'a');
+            sheet.root.ArrangeParts(pastedUnder, TRUE);
+            sheet.root.InsertWholeQuestions(blocks, sheet.root.FindMainPart(1, kQ), FALSE, nullptr, nullptr);
+
+            Worksheet arranged;
+            arranged.Question(1, 0, 'a');
+            arranged.Question(2, 0, 'p');
+            arranged.Question(2, 1, 'q');
+            arranged.root.ArrangeParts(pastedUnder, TRUE);
+            EXPECT_EQ(Shape(sheet.root), Shape(arranged.root));
+        }
+    }
+}
+
 // ---------------------------------------------------------------- deleting
 
 TEST(DeleteQuestions, UndoPutsEveryParagraphBackAtItsFormerIndex)
