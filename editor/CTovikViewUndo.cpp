@@ -8,8 +8,9 @@
 #include "model/CEditPrint.h"
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
+#include "model/QuestionLevelWatch.h"
 
-#include <set>
+#include <optional>
 
 namespace {
 
@@ -128,13 +129,22 @@ void CTovikView::ReplayStep(BOOL undo)
         CEditUndoReplay replay(history);
         replay.SetViewMode(&m_viewMode);
         replay.SetPageNameBoxFlagSetter([root](LONG pageIndex, BOOL set) { root->SetPageNameBoxFlag(pageIndex + 1, set); });
-        // Which main questions' own parts stand over sub-questions before
-        // the step: those it brings under sub-questions or out from under
-        // them take the display set for their new place.
-        const std::set<const CEditNode*> overSubQuestions = root->PartsOverSubQuestions();
-        replay.SetPutBackDisplay([root, &overSubQuestions](const std::vector<CEditNode*>& putIn) {
-            root->RenumberQuestions(putIn);
-            return root->ShowPartsAsTheWorksheetShows(putIn, &overSubQuestions);
+        // The parts put back follow the display only when it changed since
+        // the step was last replayed; then the main questions whose level
+        // the step changes, watched from before it, take the display set
+        // for their new place. A step that moves no question paragraph
+        // changes no number and no level.
+        const bool movesQuestions = MovesQuestionParagraphs(*step);
+        std::optional<CQuestionLevelWatch> levels;
+        if (history.MissedAnswerDisplayChange(*step))
+            levels.emplace(*root, *step);
+        bool renumbered = false;
+        replay.SetPutBackDisplay([&](const std::vector<CEditNode*>& putIn) {
+            if (movesQuestions) {
+                root->RenumberQuestions(putIn);
+                renumbered = true;
+            }
+            return root->ShowPartsAsTheWorksheetShows(putIn, levels ? &*levels : nullptr);
         });
         const CEditUndoReplayResult result = undo ? replay.Undo(*step) : replay.Redo(*step);
         if (!result.changed)
@@ -146,7 +156,7 @@ void CTovikView::ReplayStep(BOOL undo)
         PutCaretAtStartIfTakenOut(*root);
         if (undo)
             ReturnCaretIntoNameBox(NameBoxCaretLeft(*step));
-        if (MovesQuestionParagraphs(*step))
+        if (movesQuestions && !renumbered)
             root->RenumberQuestions(result.putIn);
         if (document)
             document->SetModifiedFlag(TRUE);

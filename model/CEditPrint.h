@@ -76,6 +76,7 @@ class CEditSentence;
 class CEditUndoHistory;
 class CEditUndoRecord;
 class CMondaiInfo;
+class CQuestionLevelWatch;
 
 class CEditPrint : public CEditContainer, public CFoPageGeometry, public CAnswerSheetArrangement {
     // An arrangement undone or redone puts the children back in an order
@@ -431,15 +432,15 @@ public:
     // question the part keeps its own; where it was not set since the
     // worksheet opened, it takes what every such part of the questions
     // that stayed shows, else (those differ, or none stayed) keeps its own.
-    // A replay (undo or redo) also gives overSubQuestionsBefore, the parts
-    // that stood over sub-questions before it (PartsOverSubQuestions): the
-    // parts of a main question it brought sub-questions to, or took its
-    // last ones from, stand in another place of the display and take what
-    // the display was last set to for that place, as parts put in do.
-    // The questions must be numbered. The parts changed, each with what it
-    // showed before.
-    std::vector<CPartDisplayChange> ShowPartsAsTheWorksheetShows(
-        const std::vector<CEditNode*>& blocks, const std::set<const CEditNode*>* overSubQuestionsBefore = nullptr);
+    // A replay (undo or redo) also gives levels, the main questions whose
+    // level it may change, watched from before it: the parts of a main
+    // question it brought sub-questions to, or took its last ones from,
+    // stand in another place of the display and take what the display was
+    // last set to for that place, as parts put in do. The worksheet is
+    // read only when there are parts to place. The questions must be
+    // numbered. The parts changed, each with what it showed before.
+    std::vector<CPartDisplayChange> ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blocks,
+                                                                 const CQuestionLevelWatch* levels = nullptr);
     // The answer fields, answers and explanations of the main questions
     // under which sub-questions stand (the display's presets keep them
     // hidden).

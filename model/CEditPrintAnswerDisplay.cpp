@@ -4,6 +4,7 @@
 #include "model/CEditPrint.h"
 
 #include "model/CEditSentence.h"
+#include "model/QuestionLevelWatch.h"
 
 #include <map>
 #include <set>
@@ -51,6 +52,19 @@ DisplayedParts DisplayedPartsOf(const CEditPrint& root)
     return displayed;
 }
 
+// Whether nodes hold an answer field, answer or explanation of root.
+bool HasDisplayedPart(const CEditPrint& root, const std::set<const CEditNode*>& nodes)
+{
+    for (const CEditNode* node : nodes) {
+        const auto* paragraph = node && node->m_nKind == kKindEditSentence && node->GetParent() == &root
+                                    ? dynamic_cast<const CEditSentence*>(node)
+                                    : nullptr;
+        if (paragraph && IsDisplayedPart(*paragraph))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::set<const CEditNode*> CEditPrint::PartsOverSubQuestions() const
@@ -64,20 +78,18 @@ std::set<const CEditNode*> CEditPrint::PartsOverSubQuestions() const
     return over;
 }
 
-std::vector<CPartDisplayChange> CEditPrint::ShowPartsAsTheWorksheetShows(
-    const std::vector<CEditNode*>& blocks, const std::set<const CEditNode*>* overSubQuestionsBefore)
+std::vector<CPartDisplayChange> CEditPrint::ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blocks,
+                                                                         const CQuestionLevelWatch* levels)
 {
     using Rule = CAnswerDisplaySetting::Rule;
-    const DisplayedParts displayed = DisplayedPartsOf(*this);
     // The parts placed anew: those put in, and those that stayed where a
     // main question came to stand over sub-questions or ceased to.
     std::set<const CEditNode*> placed(blocks.begin(), blocks.end());
-    if (overSubQuestionsBefore) {
-        for (const CEditSentence* part : displayed.parts) {
-            if (displayed.PlaceOf(*part).second != (overSubQuestionsBefore->count(part) > 0))
-                placed.insert(part);
-        }
-    }
+    if (levels)
+        placed.merge(levels->ParagraphsChangedLevel());
+    if (!HasDisplayedPart(*this, placed))
+        return {};
+    const DisplayedParts displayed = DisplayedPartsOf(*this);
     const auto ruleOf = [this, &displayed](const CEditSentence& part) {
         const auto place = displayed.PlaceOf(part);
         return m_answerDisplay.RuleOf(place.first, place.second);

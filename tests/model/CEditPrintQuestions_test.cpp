@@ -6,6 +6,8 @@
 #include "model/CEditUndoHistory.h"
 #include "model/CEditUndoRecord.h"
 #include "model/CEditUndoReplay.h"
+#include "model/EditTreeChanges.h"
+#include "model/QuestionLevelWatch.h"
 #include "tests/model/QuestionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
 #include <tuple>
 
 using question_test::CountedParagraph;
@@ -525,18 +528,10 @@ TEST(DeleteQuestions, QuestionsPutBackShowWhatTheWorksheetShowsSinceItsDisplayCh
 
 namespace {
 
-// Replays put questions back as the editor does: numbered, then shown as
-// the worksheet shows; an arrangement step is replayed whole.
-// Set before the replay: the parts over sub-questions are those before it.
-void PutBackAsTheEditorDoes(CEditUndoReplay& replay, CEditPrint& root)
-{
-    replay.SetPutBackDisplay([&root, over = root.PartsOverSubQuestions()](const std::vector<CEditNode*>& putIn) {
-        root.RenumberQuestions();
-        return root.ShowPartsAsTheWorksheetShows(putIn, &over);
-    });
-}
-
-// Undoes or redoes the history's next step as the view does.
+// Undoes or redoes the history's next step as the view does: the
+// questions put back numbered, then shown as the worksheet shows, the main
+// questions whose level the step changes watched from before it; an
+// arrangement step is replayed whole.
 void ReplayNext(CEditUndoHistory& history, CEditPrint& root, bool undo)
 {
     CEditUndoRecord* step = undo ? history.NextUndoRecord() : history.NextRedoRecord();
@@ -546,7 +541,11 @@ void ReplayNext(CEditUndoHistory& history, CEditPrint& root, bool undo)
         return;
     }
     CEditUndoReplay replay(history);
-    PutBackAsTheEditorDoes(replay, root);
+    const CQuestionLevelWatch levels(root, *step);
+    replay.SetPutBackDisplay([&root, &levels](const std::vector<CEditNode*>& putIn) {
+        root.RenumberQuestions();
+        return root.ShowPartsAsTheWorksheetShows(putIn, &levels);
+    });
     undo ? replay.Undo(*step) : replay.Redo(*step);
     root.RenumberQuestions();
 }
@@ -595,10 +594,7 @@ TEST(DeleteQuestions, AKindOfPartNoneStayedToShowTakesTheDisplayLastSet)
         EXPECT_EQ(sheet.root.AnswerDisplaySetting().RuleOf(kA, true), Rule::Untold);
         if (!c.choices.empty() && sheet.root.AnswerDisplaySetting().SetByChoices(c.choices))
             history.NoteAnswerDisplayChange();
-        CEditUndoReplay replay(history);
-        PutBackAsTheEditorDoes(replay, sheet.root);
-        replay.UndoNext();
-        sheet.root.RenumberQuestions();
+        ReplayNext(history, sheet.root, true);
         EXPECT_EQ(Shape(sheet.root), c.shape);
         history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
     }
@@ -672,6 +668,112 @@ TEST(DeleteQuestions, AMainQuestionsOwnPartsFollowTheDisplayWhenAnUndoGivesOrTak
             EXPECT_EQ(Shape(sheet.root), undo ? c.undone : c.done) << (undo ? "undone" : "redone");
         }
         history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
+namespace {
+
+// The answer fields, answers and explanations among nodes that stand in
+// root, each its kind and its tag ("Fa"), in order.
+std::string PartsIn(const CEditPrint& root, const std::set<const CEditNode*>& nodes)
+{
+    std::set<std::string> parts;
+    for (const CEditNode* node : nodes) {
+        const auto* part = dynamic_cast<const CEditSentence*>(node);
+        if (!part || part->GetParent() != &root || part->m_nPartKind < kF || part->m_nPartKind > kE)
+            continue;
+        const CEditNode* tag = part->GetEditChild(0);
+        parts.insert(std::string{"FAE"[part->m_nPartKind - kF], tag ? char(tag->GetText().GetAt(0)) : '?'});
+    }
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : " ") + part;
+    return joined;
+}
+
+} // namespace
+
+// Main questions 1 (tag a, over sub-question b), 2 (c, over d and e) and 3
+// (f, none), in the plain order and with each kind of part in a region of
+// its own. Each step is undone and redone; the parts the watch finds from
+// the step must be exactly those whose level the worksheet read whole
+// before and after the replay says changed.
+TEST(QuestionLevelWatch, FindsFromTheStepTheMainQuestionsWhoseLevelTheReplayChanges)
+{
+    using Edit = std::function<void(CEditPrint&, CEditUndoRecord*)>;
+    struct Case {
+        const char* name;
+        Edit edit;
+        const char* undone; // the parts whose level the undo changes
+        const char* redone; // the redo
+    };
+    const Case cases[] = {
+        {"the last sub-question deleted",
+         [](CEditPrint& root, CEditUndoRecord* step) { root.DeleteSubQuestion(1, 1, nullptr, step); }, "Aa Ea Fa",
+         "Aa Ea Fa"},
+        {"one of two sub-questions deleted",
+         [](CEditPrint& root, CEditUndoRecord* step) { root.DeleteSubQuestion(2, 2, nullptr, step); }, "", ""},
+        {"a first sub-question given",
+         [](CEditPrint& root, CEditUndoRecord* step) { root.InsertSubQuestion(3, nullptr, step); }, "Af Ef Ff",
+         "Af Ef Ff"},
+        // Its own parts put back stand over its sub-questions put back.
+        {"a main question deleted with its sub-questions, the ones after renumbered",
+         [](CEditPrint& root, CEditUndoRecord* step) { root.DeleteMainQuestion(2, nullptr, step); }, "Ac Ec Fc", ""},
+        {"a sub-question's answer given a second paragraph",
+         [](CEditPrint& root, CEditUndoRecord* step) {
+             auto* paragraph = new CEditSentence;
+             paragraph->m_nPartKind = kA;
+             paragraph->m_nMainQuestionNo = 1;
+             paragraph->m_nSubQuestionNo = 1;
+             paragraph->InitContent();
+             edit_tree::InsertBefore(paragraph, root.FindSubPart(1, 1, kA), step);
+         },
+         "", ""},
+        {"a letter typed into a sub-question's answer",
+         [](CEditPrint& root, CEditUndoRecord* step) {
+             edit_tree::InsertBefore(new CEditChar(WCHAR('x')), root.FindSubPart(1, 1, kA)->GetEditChild(0), step);
+         },
+         "", ""},
+    };
+    for (const LONG mode : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", arranged " + std::to_string(mode));
+            Worksheet sheet;
+            for (auto [mainNo, subNo, tag] :
+                 {std::tuple{1, 0, 'a'}, {1, 1, 'b'}, {2, 0, 'c'}, {2, 1, 'd'}, {2, 2, 'e'}, {3, 0, 'f'}})
+                sheet.Question(mainNo, subNo, tag);
+            sheet.root.ArrangeParts(mode, FALSE);
+            CEditUndoHistory history;
+            sheet.root.SetUndoHistory(&history);
+            auto recorded = std::make_unique<CEditUndoRecord>();
+            c.edit(sheet.root, recorded.get());
+            ASSERT_GT(recorded->GetCount(), 0);
+            history.PushUndoRecord(recorded.release());
+            sheet.root.RenumberQuestions();
+            for (const bool undo : {true, false}) {
+                SCOPED_TRACE(undo ? "undone" : "redone");
+                CEditUndoRecord* step = undo ? history.NextUndoRecord() : history.NextRedoRecord();
+                ASSERT_NE(step, nullptr);
+                const std::set<const CEditNode*> overBefore = sheet.root.PartsOverSubQuestions();
+                const CQuestionLevelWatch levels(sheet.root, *step);
+                CEditUndoReplay replay(history);
+                undo ? replay.Undo(*step) : replay.Redo(*step);
+                sheet.root.RenumberQuestions();
+                const std::set<const CEditNode*> overAfter = sheet.root.PartsOverSubQuestions();
+                std::set<const CEditNode*> changed;
+                for (const auto* side : {&overBefore, &overAfter}) {
+                    const auto* other = side == &overBefore ? &overAfter : &overBefore;
+                    for (const CEditNode* part : *side) {
+                        if (!other->count(part))
+                            changed.insert(part);
+                    }
+                }
+                const char* expected = undo ? c.undone : c.redone;
+                EXPECT_EQ(PartsIn(sheet.root, changed), expected) << "read whole";
+                EXPECT_EQ(PartsIn(sheet.root, levels.ParagraphsChangedLevel()), expected) << "from the step";
+            }
+            history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+        }
     }
 }
 
