@@ -58,8 +58,8 @@ TEST(WritingDirectionFaces, EachCharacterTakesTheFaceOfTheDirection)
 TEST(WritingDirectionFaces, FormulasKeepTheirFacesAndTellNoDirection)
 {
     edit_test::InstalledFonts fonts;
-    KindContainer paragraph(kKindEditSentence);
-    auto* formula = new KindContainer(kKindEditMath);
+    caret_test::KindContainer paragraph(kKindEditSentence);
+    auto* formula = new caret_test::KindContainer(kKindEditMath);
     formula->AppendChild(CharacterIn(u'x', "@ＭＳ 明朝").release());
     paragraph.AppendChild(formula);
     auto* text = CharacterIn(u'あ', "ＭＳ Ｐ明朝").release();
