@@ -527,6 +527,10 @@ void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, 
 {
     root.SetFilePath(CString(path));
     root.ClearSavedSideFiles();
+    // The file takes some values from the layout (a kanbun block's return
+    // marks are spaced back by their part's width): the layout left for
+    // later below the pages in view is finished first.
+    root.FinishPendingLayout();
     // One builder for the whole save: the name box and the paragraphs
     // number their side files in one sequence.
     CExportModelBuilder builder(root, &transaction);
