@@ -223,5 +223,46 @@ TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
     }
 }
 
+// A page's box edited, the editing ended by a click outside, then both
+// undone (the end, then the typing): the view edits the box again. A save
+// there keeps what is left to redo, and writes the box as shown; redo
+// gives the edit back, whose save is the one made before the undos.
+TEST_F(NameBoxPages, ASaveKeepsTheEditsUndoneInTheBox)
+{
+    StartOnFile(opened_worksheets::ProjectFile("tests/officeexport/vertical/vertical-name-box.qvp"));
+    CEditNode* box = Root().GetPageNameBox(0);
+    ASSERT_NE(box, nullptr);
+    const std::u16string opened = Text(box);
+    CEditNode* to = FindIn(box, u'ト');
+    ASSERT_NE(to, nullptr);
+    ShowOnScreen(to);
+    DoubleClick(Centre(Frame(to)));
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    Click(After(to));
+    Key(Qt::Key_A, "A");
+    Key(Qt::Key_B, "B");
+    Click(Outside());
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNormal);
+    const std::string edited = SaveInto("edited");
+
+    Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    const std::u16string shown = Text(View()->GetViewMode().nameBox);
+    ASSERT_NE(shown, Text(&Root().GetNameBox()));
+    const std::string saved = SaveInto("undone");
+    EXPECT_TRUE(History().CanRedo()) << "the save dropped the steps undone";
+    EXPECT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
+    EXPECT_EQ(Text(&reopened.GetPrint()->GetNameBox()), shown);
+
+    for (int i = 0; i < 10 && History().CanRedo(); ++i)
+        Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(View()->GetMode(), CTovikView::kModeNormal);
+    EXPECT_NE(Text(Root().GetPageNameBox(0)), opened);
+    EXPECT_TRUE(FileBytes(SaveInto("redone")) == FileBytes(edited)) << "redo does not give the edit back";
+}
+
 } // namespace
 } // namespace name_box_pages_tests
