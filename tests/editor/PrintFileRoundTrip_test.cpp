@@ -500,13 +500,18 @@ TEST_F(OpenedWorksheetRoundTrip, ReturnMarksBelowThePagesInViewKeepTheirSpacing)
     StartOnFile(original);
     auto* block = const_cast<CQVXMLNode*>(Root().FindDescendantByKind(kKindEditKan));
     ASSERT_NE(block, nullptr);
-    CEditNode* paragraph = block->GetParent()->AsEditNode();
-    ASSERT_EQ(paragraph->m_nKind, kKindEditSentence);
-    const CEditNode* closing = paragraph->GetEditChild(paragraph->GetChildCount() - 1);
+    // The lines go into a paragraph before the block's: a paragraph below
+    // the pages in view waits whole.
+    CEditNode* paragraph = nullptr;
+    for (int i = Root().IndexOfChild(block->GetParent()->AsEditNode()) - 1; i >= 0 && !paragraph; --i)
+        if (Root().GetEditChild(i)->m_nKind == kKindEditSentence)
+            paragraph = Root().GetEditChild(i);
+    ASSERT_NE(paragraph, nullptr);
+    CEditNode* closing = paragraph->GetEditChild(paragraph->GetChildCount() - 1);
     for (int i = 0; i < 400; ++i) {
         auto* lineEnd = new CEditCR;
         lineEnd->CopyFormat(*closing);
-        paragraph->InsertChildAt(block->GetIndexInParent(), lineEnd);
+        paragraph->InsertChildAt(closing->GetIndexInParent(), lineEnd);
     }
     View()->LayoutDocument();
     const fs::path once = m_home / "once" / original.filename();
