@@ -153,6 +153,21 @@ protected:
         return View()->GetMapper().IsVertical() ? QPoint((t.left + t.right) / 2, t.bottom - (t.bottom - t.top) / 4)
                                                 : QPoint(t.right - (t.right - t.left) / 4, (t.top + t.bottom) / 2);
     }
+    // Edits box as a user does: its first character c scrolled on screen
+    // and double-clicked, then a click after it. The character; null when
+    // the box lacks it or the editing did not start.
+    CEditNode* EditAfter(CEditNode* box, char16_t c)
+    {
+        CEditNode* character = FindIn(box, c);
+        if (!character)
+            return nullptr;
+        ShowOnScreen(character);
+        DoubleClick(Centre(Frame(character)));
+        if (View()->GetMode() != CTovikView::kModeNameBox)
+            return nullptr;
+        Click(After(character));
+        return character;
+    }
     // The middle of the window, away from the name boxes.
     QPoint Outside()
     {
@@ -180,12 +195,8 @@ TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
             TickPageTwo();
             ASSERT_GE(Root().GetPageNameBoxCount(), 2);
             CEditNode* box = Root().GetPageNameBox(page - 1);
-            CEditNode* to = FindIn(box, u'ト');
+            CEditNode* to = EditAfter(box, u'ト');
             ASSERT_NE(to, nullptr);
-            ShowOnScreen(to);
-            DoubleClick(Centre(Frame(to)));
-            ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
-            Click(After(to));
             ASSERT_TRUE(box->IsAncestorOf(Caret().GetNode()));
             Key(Qt::Key_Z, "Z");
             Key(Qt::Key_9, "9");
@@ -233,12 +244,7 @@ TEST_F(NameBoxPages, ASaveKeepsTheEditsUndoneInTheBox)
     CEditNode* box = Root().GetPageNameBox(0);
     ASSERT_NE(box, nullptr);
     const std::u16string opened = Text(box);
-    CEditNode* to = FindIn(box, u'ト');
-    ASSERT_NE(to, nullptr);
-    ShowOnScreen(to);
-    DoubleClick(Centre(Frame(to)));
-    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
-    Click(After(to));
+    ASSERT_NE(EditAfter(box, u'ト'), nullptr);
     Key(Qt::Key_A, "A");
     Key(Qt::Key_B, "B");
     Click(Outside());
