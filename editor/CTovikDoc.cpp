@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -498,9 +499,13 @@ void CTovikDoc::EndNameBoxEditing()
 int CTovikDoc::WritePrintFile(const char* path)
 {
     // The name box being edited is ended first, so that its text is in the
-    // tree the file is written from.
-    if (CTovikView* view = GetFirstView())
+    // tree the file is written from; an editing that goes on gives the
+    // file its box as edited.
+    std::unique_ptr<CEditKimeiran> editedNameBox;
+    if (CTovikView* view = GetFirstView()) {
         view->EndNameBoxEditForSave();
+        editedNameBox = view->NameBoxAsEdited();
+    }
     m_strSaveFailure.clear();
     m_strSaveFailureDetail.clear();
     CEditPrint* root = GetPrint();
@@ -508,7 +513,7 @@ int CTovikDoc::WritePrintFile(const char* path)
         return 0;
     CSaveTransaction transaction{CString(path)};
     try {
-        WriteTreeThroughTransaction(*root, path, transaction, m_strWorkCopyOf);
+        WriteTreeThroughTransaction(*root, path, transaction, m_strWorkCopyOf, editedNameBox.get());
         return 1;
     } catch (const CSaveFailure& failure) {
         NoteSaveFailure(failure.WithFile(path));
@@ -523,10 +528,14 @@ int CTovikDoc::WritePrintFile(const char* path)
 }
 
 void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, CSaveTransaction& transaction,
-                                            const std::string& workCopyOf)
+                                            const std::string& workCopyOf, CEditNode* editedNameBox)
 {
     root.SetFilePath(CString(path));
     root.ClearSavedSideFiles();
+    // The file takes some values from the layout (a kanbun block's return
+    // marks are spaced back by their part's width): the layout left for
+    // later below the pages in view is finished first.
+    root.FinishPendingLayout();
     // One builder for the whole save: the name box and the paragraphs
     // number their side files in one sequence.
     CExportModelBuilder builder(root, &transaction);
@@ -535,7 +544,7 @@ void CTovikDoc::WriteTreeThroughTransaction(CEditPrint& root, const char* path, 
     std::unique_ptr<CQVXMLNode> nameBox(NewExportElement(ElementKind::FoBlockContainer));
     CFoBuildContext nameBoxContext;
     try {
-        builder.BuildFoTree(&root.GetNameBox(), nameBox.get(), &nameBoxContext);
+        builder.BuildFoTree(editedNameBox ? editedNameBox : &root.GetNameBox(), nameBox.get(), &nameBoxContext);
     } catch (const CSaveFailure& failure) {
         throw failure.WithPart(kShownNameBoxPart);
     } catch (const std::exception& error) {

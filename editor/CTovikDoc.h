@@ -20,6 +20,7 @@
 #include <string_view>
 
 class CEditKimeiran;
+class CEditNode;
 class CEditPrint;
 class CSaveFailure;
 class CSaveTransaction;
@@ -170,8 +171,9 @@ private:
     // The save of WritePrintFile; throws a CSaveFailure naming the part.
     // A work copy names the document it is a copy of (workCopyOf, empty
     // for none) where the system's words would name the copy.
+    // editedNameBox, when given, is written as the worksheet's name box.
     static void WriteTreeThroughTransaction(CEditPrint& root, const char* path, CSaveTransaction& transaction,
-                                            const std::string& workCopyOf);
+                                            const std::string& workCopyOf, CEditNode* editedNameBox = nullptr);
     // Keeps the first reason of a failing save.
     void NoteSaveFailure(const CSaveFailure& failure);
     // Unpacks a print package and loads its print file into root; the

@@ -36,6 +36,7 @@
 
 class CCmdUI;
 class CEditKan;
+class CEditKimeiran;
 class CEditNode;
 class CEditFloat;
 class CEditPrint;
@@ -254,10 +255,14 @@ public:
     // onto every page.
     void EndNameBoxEdit();
     // The end of editing a save forces (CTovikViewUndo.cpp): as
-    // EndNameBoxEdit, except that when an undo has just brought the view
-    // back into this editing, the step joins the one the next undo takes
-    // back.
+    // EndNameBoxEdit while no step is left to redo. With steps undone the
+    // editing goes on (an end, a step of its own, would drop them), and
+    // the file takes NameBoxAsEdited.
     void EndNameBoxEditForSave();
+    // The worksheet's name box as the end of the editing would leave it: a
+    // copy of it holding what the box being edited holds; null while no
+    // box is edited.
+    std::unique_ptr<CEditKimeiran> NameBoxAsEdited() const;
 
     // ---- Pictures
     // Puts the picture into a new floating block at the caret with the

@@ -118,7 +118,11 @@ void CTovikView::OnEditCut()
             return;
         OnEditCopy();
         auto* record = new CEditUndoRecord;
+        CEditNode* parent = m_caret.GetSelectionParent();
         if (DeleteSelectionMarked(record)) {
+            // A floating block left with only its line end goes too, as
+            // after a deletion: a file keeps no empty block.
+            m_caret.RemoveEmptiedFloat(parent, false, record);
             PlaceCaret(TRUE);
             OnUpdate(nullptr, kHintLayout, nullptr);
         }

@@ -52,7 +52,33 @@ void ReplaceChildrenRecorded(CEditNode& target, CEditNode& source, CEditUndoReco
     target.MarkLayoutChanged();
 }
 
+// The children of source, moved into target in place of its own.
+void ReplaceChildren(CEditNode& target, CEditNode& source)
+{
+    while (target.GetChildCount() > 0) {
+        CEditNode* child = target.GetEditChild(0);
+        child->Detach();
+        delete child;
+    }
+    while (source.GetChildCount() > 0) {
+        CEditNode* child = source.GetEditChild(0);
+        child->Detach();
+        target.AppendChild(child);
+    }
+}
+
 } // namespace
+
+std::unique_ptr<CEditKimeiran> CTovikView::NameBoxAsEdited() const
+{
+    CEditPrint* root = GetRoot();
+    if (!root || m_viewMode.mode != kModeNameBox || !m_viewMode.nameBox)
+        return nullptr;
+    std::unique_ptr<CEditKimeiran> box = BoxFromArchive(ArchiveOfBox(root->GetNameBox()));
+    std::unique_ptr<CEditKimeiran> edited = BoxFromArchive(ArchiveOfBox(*m_viewMode.nameBox));
+    ReplaceChildren(*box, *edited);
+    return box;
+}
 
 void CTovikView::OnEditNameBox()
 {

@@ -64,41 +64,17 @@ std::vector<CEditNode*> NodesOf(const CEditUndoRecord& step)
     return nodes;
 }
 
-// Whether the step undone last left the editing of box: an undo brought
-// the view back into it, and nothing has been recorded since.
-bool UndoReenteredEditing(const CEditUndoHistory& history, const CEditNode* box)
-{
-    const int undone = history.GetUndoIndex();
-    const CEditUndoRecord* step = undone > 0 ? history.GetRecord(undone - 1) : nullptr;
-    if (!step || !box || !history.GetRecord(undone))
-        return false;
-    for (int i = 0; i < step->GetCount(); ++i) {
-        const CEditUndoItem* item = step->GetItem(i);
-        if (item && item->m_nId == kLeaveNameBoxItem && item->m_pNode == box)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void CTovikView::EndNameBoxEditForSave()
 {
-    if (m_viewMode.mode != kModeNameBox)
-        return;
-    // A save ends the editing so that the file holds its text. When that
-    // editing is one an undo went back into, a step of its own would be
-    // the next one undone, which goes back into the editing again, and the
-    // save after it leaves it again: the edits before could never be
-    // undone. Joined to the newest step, the next undo goes back into the
-    // editing and takes back that step's edit too.
+    // A save ends the editing so that the file holds its text; but the end
+    // is a step, and a step pushed drops the steps undone: the edits an
+    // undo took back in the box could not be redone after a save.
     CEditUndoHistory* history = GetUndoHistory();
-    const bool join = history && UndoReenteredEditing(*history, m_viewMode.nameBox);
-    const int before = history ? history->GetCount() - history->GetUndoIndex() : 0;
+    if (history && history->CanRedo())
+        return;
     EndNameBoxEdit();
-    if (join && m_viewMode.mode != kModeNameBox && history->GetUndoIndex() == 0 &&
-        history->GetCount() == before + 1)
-        history->JoinNewestIntoPrevious();
 }
 
 void CTovikView::OnEditUndo() { ReplayStep(TRUE); }

@@ -370,6 +370,21 @@ BOOL CEditCaret::DeleteSelection(CEditUndoRecord* undo)
     }
 }
 
+void CEditCaret::RemoveEmptiedFloat(CEditNode* block, bool preferPrevious, CEditUndoRecord* undo)
+{
+    if (!block || block->m_nKind != kKindEditFloat || block->GetChildCount() > 1 || !block->GetParent())
+        return;
+    if (m_pNode && (m_pNode == block || block->IsAncestorOf(m_pNode))) {
+        auto* previous = dynamic_cast<CEditNode*>(block->GetPrevSibling());
+        auto* next = dynamic_cast<CEditNode*>(block->GetNextSibling());
+        CEditNode* target = preferPrevious ? (previous ? previous : next) : (next ? next : previous);
+        if (!target)
+            return;
+        m_pNode = target;
+    }
+    edit_tree::RemoveInPlace(block, undo);
+}
+
 BOOL CEditCaret::EmptySelectedCells(CEditNode* table, int start, int end, CEditUndoRecord* undo)
 {
     // A table's cells make its grid, and the file writes every child of a

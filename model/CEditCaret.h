@@ -99,6 +99,13 @@ public:
     // with the node it stood before) and kept for undo; without one it is
     // deleted. TRUE when a node was removed.
     BOOL DeleteSelection(CEditUndoRecord* undo);
+    // A floating block that held the nodes just removed goes too once only
+    // its line end is left (a file keeps no empty block). When the caret
+    // was inside it, the caret first moves to the block's previous or next
+    // sibling (preferPrevious says which is tried first); without either
+    // the block stays. The block is recorded where it stood, before its
+    // next sibling, so undo puts it back in its place.
+    void RemoveEmptiedFloat(CEditNode* block, bool preferPrevious, CEditUndoRecord* undo);
     // Gives every selected node the whole font (property 31 when undo is
     // given).
     void ApplyFontToSelection(const LOGFONTA& font, CEditUndoRecord* undo);

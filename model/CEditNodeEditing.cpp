@@ -123,27 +123,6 @@ BOOL InsertOneChar(CEditCaret* caret, bool formula, CEditNode* parent, const CSt
     return TRUE;
 }
 
-// A floating block that held the nodes just removed goes too once only its
-// line end is left. When the caret was inside it, the caret first moves to
-// the block's previous or next sibling (preferPrevious says which is tried
-// first); without either the block stays. The block is recorded where it
-// stood, before its next sibling, so undo puts it back in its place.
-void RemoveEmptiedFloat(CEditNode* block, CEditCaret* caret, bool preferPrevious, CEditUndoRecord* undo)
-{
-    if (!block || block->m_nKind != kKindEditFloat || block->GetChildCount() > 1 || !block->GetParent())
-        return;
-    CEditNode* node = caret->GetNode();
-    if (node && (node == block || block->IsAncestorOf(node))) {
-        CEditNode* previous = NodeEditingPrevEditSibling(block);
-        CEditNode* next = NodeEditingNextEditSibling(block);
-        CEditNode* target = preferPrevious ? (previous ? previous : next) : (next ? next : previous);
-        if (!target)
-            return;
-        caret->m_pNode = target;
-    }
-    edit_tree::RemoveInPlace(block, undo);
-}
-
 // Deletes the selection for BackSpace and Delete, with the clean-up of an
 // emptied floating block.
 BOOL DeleteSelectionWithCleanup(CEditCaret* caret, bool preferPrevious, CEditUndoRecord* undo)
@@ -151,7 +130,7 @@ BOOL DeleteSelectionWithCleanup(CEditCaret* caret, bool preferPrevious, CEditUnd
     CEditNode* parent = caret->GetSelectionParent();
     const BOOL removed = caret->DeleteSelection(undo);
     if (removed)
-        RemoveEmptiedFloat(parent, caret, preferPrevious, undo);
+        caret->RemoveEmptiedFloat(parent, preferPrevious, undo);
     return removed;
 }
 
@@ -337,7 +316,7 @@ BOOL CEditNode::BackSpace(CEditCaret* caret, CEditUndoRecord* undo)
                 edit_tree::Remove(previous, UndoId::RemoveDeleted, node, undo);
                 node->m_bDirty = 1;
                 changed = TRUE;
-                RemoveEmptiedFloat(parent, caret, true, undo);
+                caret->RemoveEmptiedFloat(parent, true, undo);
             }
         }
         caret->m_bViewFlag2 = FALSE;
@@ -365,7 +344,7 @@ BOOL CEditNode::Delete(CEditCaret* caret, CEditUndoRecord* undo)
         edit_tree::Remove(node, UndoId::RemoveBefore, next, undo);
         caret->m_pNode = next;
         next->m_bDirty = 1;
-        RemoveEmptiedFloat(parent, caret, false, undo);
+        caret->RemoveEmptiedFloat(parent, false, undo);
         return TRUE;
     } catch (...) {
         return FALSE;

@@ -452,6 +452,33 @@ TEST_F(TovikViewClipboard, FloatingBlockPastedIntoAReadingGivesItsCharacters)
     ExpectReadsBackAsShown();
 }
 
+// All a floating block holds but its line end cut (its picture, as
+// Shift+End selects it): the block goes too, in the same step, as after a
+// deletion, since a file keeps no empty block; the worksheet reads back as
+// shown, and one undo puts block and picture back.
+TEST_F(TovikViewClipboard, CutThatEmptiesAFloatingBlockTakesTheBlock)
+{
+    OpenFileInWindow(opened_worksheets::ProjectFile("samples/prints/editor.qvp"));
+    m_boxes.Clear();
+    auto* block = const_cast<CQVXMLNode*>(Root().FindDescendantByKind(kKindEditFloat));
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->GetChildCount(), 2);
+    CEditNode* paragraph = block->GetParent()->AsEditNode();
+    const int blocks = paragraph->GetChildCount();
+    const std::vector<BYTE> tree = TreeBytes(Root());
+    const int steps = Steps();
+    Caret().PutBefore(block->GetChildAt(1)->AsEditNode());
+    Caret().m_pAnchor = block->GetChildAt(0)->AsEditNode();
+    m_view->SendMessage(WM_COMMAND, ID_EDIT_CUT);
+    EXPECT_EQ(block->GetParent(), nullptr);
+    EXPECT_EQ(paragraph->GetChildCount(), blocks - 1);
+    EXPECT_EQ(Root().FindEmptyFloat(), nullptr);
+    EXPECT_EQ(Steps(), steps + 1);
+    ExpectReadsBackAsShown();
+    m_view->OnEditUndo();
+    EXPECT_TRUE(TreeBytes(Root()) == tree);
+}
+
 TEST_F(TovikViewClipboard, PastedImageIsSavedWithTheWorksheet)
 {
     OpenInWindow("editor.qvp");

@@ -406,7 +406,7 @@ std::string OutlineDifference(const std::string& shown, const std::string& read)
     }
 }
 
-std::string ShownOutline(const CEditPrint& root)
+std::string ShownOutline(const CEditPrint& root, const CEditNode* editedNameBox)
 {
     std::ostringstream out;
     OutlineNode(root, 0, out);
@@ -414,11 +414,11 @@ std::string ShownOutline(const CEditPrint& root)
     // copy of it; a file without one reads back the default box, so with no
     // page box it is no part of what the file holds.
     if (root.GetPageNameBoxCount() > 0)
-        OutlineNode(root.GetNameBox(), 0, out);
+        OutlineNode(editedNameBox ? *editedNameBox : root.GetNameBox(), 0, out);
     // The copies on the pages show what the page's box holds.
     for (int i = 0; i < root.GetPageNameBoxCount(); ++i) {
         std::string text;
-        if (const CEditNode* box = root.GetPageNameBox(i))
+        if (const CEditNode* box = editedNameBox ? editedNameBox : root.GetPageNameBox(i))
             edit_tree_dump::CharactersOf(*box, text);
         out << "page name box " << i << ": " << text << "\n";
     }
@@ -539,6 +539,11 @@ struct SequenceRunner::Impl {
 
     CTovikView* View() const { return editor.document->GetFirstView(); }
     CEditPrint& Root() const { return *editor.document->GetPrint(); }
+    // The page box the view edits; null when it edits none.
+    const CEditNode* EditedNameBox() const
+    {
+        return View()->GetMode() == CTovikView::kModeNameBox ? View()->GetViewMode().nameBox : nullptr;
+    }
     QWidget* Widget() const { return View()->GetWidget(); }
     void Send(UINT id) { editor.frame->SendMessage(WM_COMMAND, id, 0); }
     // A command as a menu item or a tool-bar button gives it: only while
@@ -817,7 +822,7 @@ struct SequenceRunner::Impl {
             const std::string number = std::to_string(step);
             fs::copy_file(path, keep / ("saved-" + number + ".qvp"), fs::copy_options::overwrite_existing);
             fs::copy_file(again, keep / ("again-" + number + ".qvp"), fs::copy_options::overwrite_existing);
-            std::ofstream(keep / ("shown-" + number + ".txt")) << ShownOutline(Root());
+            std::ofstream(keep / ("shown-" + number + ".txt")) << ShownOutline(Root(), EditedNameBox());
             std::ofstream(keep / ("read-" + number + ".txt")) << ShownOutline(*reopened.GetPrint());
             // The rows and every node's formats, for what the outline
             // leaves out (hidden labels, spacing, the whole format).
@@ -827,7 +832,8 @@ struct SequenceRunner::Impl {
             std::ofstream(keep / ("dump-shown-" + number + ".txt")) << DumpEditTree(Root());
             std::ofstream(keep / ("dump-read-" + number + ".txt")) << DumpEditTree(*reopened.GetPrint());
         }
-        const std::string difference = OutlineDifference(ShownOutline(Root()), ShownOutline(*reopened.GetPrint()));
+        const std::string difference =
+            OutlineDifference(ShownOutline(Root(), EditedNameBox()), ShownOutline(*reopened.GetPrint()));
         if (!difference.empty())
             return {step, "screen differs", "the file read back is not what the editor holds: " + difference};
         View()->PlaceDeferredNodes();

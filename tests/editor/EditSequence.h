@@ -64,8 +64,10 @@ struct EditStep {
 // The worksheet as the screen shows it, one node a line: kinds,
 // characters with their faces and sizes, line ends' alignment, colours,
 // frames, underlines, numbering, question numbers and the page name boxes'
-// text. A file read back must give the same.
-std::string ShownOutline(const CEditPrint& root);
+// text. A file read back must give the same. While a page's box is
+// edited (editedNameBox), the worksheet's box and every page's show what
+// it holds, as the end of the editing, or a save, gives them.
+std::string ShownOutline(const CEditPrint& root, const CEditNode* editedNameBox = nullptr);
 // The first line where two outlines differ, with the two lines before it;
 // empty when they are the same.
 std::string OutlineDifference(const std::string& shown, const std::string& read);

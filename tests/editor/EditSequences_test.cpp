@@ -425,6 +425,17 @@ const KnownSequence kKnownSequences[] = {
                "display 806680070"},
     {"editor", "name-box 483535481; click 3668152923; delete-main-question 3063819959; answer-sheets 3600782037; "
                "answer-sheets 1069913338; display 1100025018"},
+    // A kanbun block pasted (or moved) down past the pages the window lays
+    // out at once: read back, its return marks keep the spacing their
+    // part's width gives them.
+    {"vertical", "answer-sheets 3721945731; click 2929808167; shift-click-page 2095123826; copy 2904945351; "
+                 "paste 175064460; paste 2594928040"},
+    {"vertical", "click 3901800061; type 2702213953; type 3809481367; shift-click 2390176222; type 4177989901; "
+                 "answer-sheets 3050616405; type 3203959838; click 856862493; delete-sub-question 3728211117; "
+                 "insert-main-question 3646897248; move-question-after 3710218555"},
+    // A floating block's picture cut (Shift+End from a click on the page
+    // before it): the emptied block goes with it, as a file keeps none.
+    {"editor", "click-page 2299745207; shift-end 1731630436; cut 500679601"},
     // Questions cut under one arrangement of the separate answer sheet and
     // pasted under another: the blocks come in the order of the sheets they
     // were cut from, and go in as the arrangement now in force places each

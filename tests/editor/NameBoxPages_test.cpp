@@ -153,6 +153,21 @@ protected:
         return View()->GetMapper().IsVertical() ? QPoint((t.left + t.right) / 2, t.bottom - (t.bottom - t.top) / 4)
                                                 : QPoint(t.right - (t.right - t.left) / 4, (t.top + t.bottom) / 2);
     }
+    // Edits box as a user does: its first character c scrolled on screen
+    // and double-clicked, then a click after it. The character; null when
+    // the box lacks it or the editing did not start.
+    CEditNode* EditAfter(CEditNode* box, char16_t c)
+    {
+        CEditNode* character = FindIn(box, c);
+        if (!character)
+            return nullptr;
+        ShowOnScreen(character);
+        DoubleClick(Centre(Frame(character)));
+        if (View()->GetMode() != CTovikView::kModeNameBox)
+            return nullptr;
+        Click(After(character));
+        return character;
+    }
     // The middle of the window, away from the name boxes.
     QPoint Outside()
     {
@@ -180,12 +195,8 @@ TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
             TickPageTwo();
             ASSERT_GE(Root().GetPageNameBoxCount(), 2);
             CEditNode* box = Root().GetPageNameBox(page - 1);
-            CEditNode* to = FindIn(box, u'ト');
+            CEditNode* to = EditAfter(box, u'ト');
             ASSERT_NE(to, nullptr);
-            ShowOnScreen(to);
-            DoubleClick(Centre(Frame(to)));
-            ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
-            Click(After(to));
             ASSERT_TRUE(box->IsAncestorOf(Caret().GetNode()));
             Key(Qt::Key_Z, "Z");
             Key(Qt::Key_9, "9");
@@ -221,6 +232,42 @@ TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
             EXPECT_TRUE(FileBytes(SaveInto("undone")) == FileBytes(opened)) << "undoing everything does not give the opened file";
         }
     }
+}
+
+// A page's box edited, the editing ended by a click outside, then both
+// undone (the end, then the typing): the view edits the box again. A save
+// there keeps what is left to redo, and writes the box as shown; redo
+// gives the edit back, whose save is the one made before the undos.
+TEST_F(NameBoxPages, ASaveKeepsTheEditsUndoneInTheBox)
+{
+    StartOnFile(opened_worksheets::ProjectFile("tests/officeexport/vertical/vertical-name-box.qvp"));
+    CEditNode* box = Root().GetPageNameBox(0);
+    ASSERT_NE(box, nullptr);
+    const std::u16string opened = Text(box);
+    ASSERT_NE(EditAfter(box, u'ト'), nullptr);
+    Key(Qt::Key_A, "A");
+    Key(Qt::Key_B, "B");
+    Click(Outside());
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNormal);
+    const std::string edited = SaveInto("edited");
+
+    Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    const std::u16string shown = Text(View()->GetViewMode().nameBox);
+    ASSERT_NE(shown, Text(&Root().GetNameBox()));
+    const std::string saved = SaveInto("undone");
+    EXPECT_TRUE(History().CanRedo()) << "the save dropped the steps undone";
+    EXPECT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
+    EXPECT_EQ(Text(&reopened.GetPrint()->GetNameBox()), shown);
+
+    for (int i = 0; i < 10 && History().CanRedo(); ++i)
+        Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(View()->GetMode(), CTovikView::kModeNormal);
+    EXPECT_NE(Text(Root().GetPageNameBox(0)), opened);
+    EXPECT_TRUE(FileBytes(SaveInto("redone")) == FileBytes(edited)) << "redo does not give the edit back";
 }
 
 } // namespace

@@ -104,10 +104,11 @@ TEST_F(PageNameBoxes, APageTheTextShrankAwayFromKeepsItsBoxInTheFile)
 }
 
 // Text typed into page 2's box, the editing ended, then Ctrl+Z and Ctrl+S
-// in turn: each save ends the editing an undo went back into, and still
-// every undo goes one step further back, until the box holds what the file
-// held when it was opened. A redo between them puts back what the undo
-// took.
+// in turn: a save leaves the editing an undo went back into going (its end
+// would drop what is left to redo), and every undo goes one step further
+// back, until the box holds what the file held when it was opened. A redo
+// between them puts back what the undo took, and the next one the end of
+// the editing.
 TEST_F(PageNameBoxes, UndoReachesTheOpenedBoxWithASaveAfterEveryUndo)
 {
     ASSERT_EQ(Root().GetPageNameBoxCount(), 2);
@@ -127,12 +128,13 @@ TEST_F(PageNameBoxes, UndoReachesTheOpenedBoxWithASaveAfterEveryUndo)
     Save("after the editing");
 
     const int steps = History().GetCount() - stepsBefore;
-    // The step the save's end of editing joined is redone whole: the last
-    // character typed and the end of the editing.
     Send(ID_EDIT_UNDO);
     Save("undo into the editing");
     Send(ID_EDIT_UNDO);
     ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    Send(ID_EDIT_REDO);
+    EXPECT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    EXPECT_TRUE(TextOf(*box) == edited) << "redo does not put the last character back";
     Send(ID_EDIT_REDO);
     EXPECT_EQ(View()->GetMode(), CTovikView::kModeNormal);
     for (int i = 0; i < Root().GetPageNameBoxCount(); ++i)

@@ -55,6 +55,25 @@ std::string Bytes(const fs::path& path)
     return bytes.str();
 }
 
+// The UTF-16LE bytes of text, as a print file holds it.
+std::string Utf16Bytes(std::u16string_view text)
+{
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes.push_back(char(unit & 0xFF));
+        bytes.push_back(char(unit >> 8));
+    }
+    return bytes;
+}
+
+int Occurrences(const std::string& bytes, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 class PrintFileRoundTrip : public ::testing::Test {
 protected:
     PrintFileRoundTrip()
@@ -469,6 +488,46 @@ TEST_F(OpenedWorksheetRoundTrip, LineBrokenBeforeAnUnwrittenPointsLabel)
     const std::string twice = OpenAndSave(m_home / "once" / original.filename(), m_home / "twice", opened);
     ASSERT_FALSE(once.empty());
     EXPECT_TRUE(twice == once) << "the file read back saves other bytes";
+}
+
+// A kanbun block's return marks are written spaced back by the width their
+// part is laid out to. Pushed down past the pages a window lays out at
+// once, the block of the worksheet read back waits for the rest of the
+// layout: the save must not write it before, or its spacing is lost.
+TEST_F(OpenedWorksheetRoundTrip, ReturnMarksBelowThePagesInViewKeepTheirSpacing)
+{
+    const fs::path original = opened_worksheets::ProjectFile("samples/prints/vertical.qvp");
+    StartOnFile(original);
+    auto* block = const_cast<CQVXMLNode*>(Root().FindDescendantByKind(kKindEditKan));
+    ASSERT_NE(block, nullptr);
+    // The lines go into a paragraph before the block's: a paragraph below
+    // the pages in view waits whole.
+    CEditNode* paragraph = nullptr;
+    for (int i = Root().IndexOfChild(block->GetParent()->AsEditNode()) - 1; i >= 0 && !paragraph; --i)
+        if (Root().GetEditChild(i)->m_nKind == kKindEditSentence)
+            paragraph = Root().GetEditChild(i);
+    ASSERT_NE(paragraph, nullptr);
+    CEditNode* closing = paragraph->GetEditChild(paragraph->GetChildCount() - 1);
+    for (int i = 0; i < 400; ++i) {
+        auto* lineEnd = new CEditCR;
+        lineEnd->CopyFormat(*closing);
+        paragraph->InsertChildAt(closing->GetIndexInParent(), lineEnd);
+    }
+    View()->LayoutDocument();
+    const fs::path once = m_home / "once" / original.filename();
+    fs::create_directories(once.parent_path());
+    ASSERT_TRUE(Document()->OnSaveDocument(once.string().c_str()));
+    TearDownApp();
+
+    StartOnFile(once.string());
+    ASSERT_TRUE(Root().HasPendingLayout()) << "the block is laid out at once: nothing is shown";
+    const fs::path twice = m_home / "twice" / original.filename();
+    fs::create_directories(twice.parent_path());
+    ASSERT_TRUE(Document()->OnSaveDocument(twice.string().c_str()));
+    const std::string spacing = Utf16Bytes(u"letter-spacing.optimum=\"-");
+    const std::string written = Bytes(once);
+    EXPECT_EQ(Occurrences(written, spacing), Occurrences(Bytes(original), spacing));
+    EXPECT_TRUE(Bytes(twice) == written) << "the file read back saves other bytes";
 }
 
 } // namespace
