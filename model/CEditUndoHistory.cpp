@@ -115,20 +115,6 @@ BOOL CEditUndoHistory::CanRedo() const
     return m_index > 0 && m_index <= GetCount();
 }
 
-BOOL CEditUndoHistory::JoinNewestIntoPrevious()
-{
-    if (m_index > 0 || GetCount() < 2 || !m_steps[0]->ReplaysItems() || !m_steps[1]->ReplaysItems())
-        return FALSE;
-    m_steps[1]->TakeItemsOf(*m_steps[0]);
-    // The nodes the joined step holds out of the tree left it at the older
-    // of the two times.
-    m_steps[1]->SetAnswerDisplaySeen(
-        std::min(m_steps[1]->AnswerDisplaySeen(), m_steps[0]->AnswerDisplaySeen()));
-    m_steps.pop_front();
-    m_index = 0;
-    return TRUE;
-}
-
 BOOL CEditUndoHistory::MissedAnswerDisplayChange(const CEditUndoRecord& step) const
 {
     return step.AnswerDisplaySeen() != m_answerDisplayChanges;

@@ -56,11 +56,6 @@ public:
     CEditUndoRecord* NextRedoRecord();
     BOOL CanUndo() const;
     BOOL CanRedo() const;
-    // With nothing undone, the newest step's items go to the end of the
-    // step below it, which becomes the newest: one undo then takes back
-    // both. FALSE (and nothing changed) when there are not two steps,
-    // something is undone or either step is replayed whole.
-    BOOL JoinNewestIntoPrevious();
 
     // Deletes every step, sets the index to -1 and frees the deferred nodes
     // that are no longer in the document (root and nameBoxLayer may be

@@ -102,21 +102,6 @@ CEditUndoItem* CEditUndoRecord::AddNodeMove(DWORD operation, CEditNode* node, CE
     return item;
 }
 
-void CEditUndoRecord::TakeItemsOf(CEditUndoRecord& other)
-{
-    if (&other == this)
-        return;
-    for (CEditUndoItem& item : other.m_items)
-        m_items.push_back(std::move(item));
-    other.m_items.clear();
-    for (const ParagraphMark& mark : other.m_marks)
-        NoteMark(mark.paragraph, mark.before);
-    other.m_marks.clear();
-    other.m_markIndex.clear();
-    m_displayChanges.insert(m_displayChanges.end(), other.m_displayChanges.begin(), other.m_displayChanges.end());
-    other.m_displayChanges.clear();
-}
-
 void CEditUndoRecord::TakeBackReplayDisplayChanges()
 {
     for (auto change = m_displayChanges.rbegin(); change != m_displayChanges.rend(); ++change) {

@@ -131,10 +131,6 @@ public:
     CEditUndoItem* AddNodeMove(DWORD operation, CEditNode* node, CEditNode* secondNode, int index,
                                CQVXMLNode* parent, LONG value, void* extra);
 
-    // The items of other are moved to the end of this step, in their order
-    // (its paragraph marks with them).
-    void TakeItemsOf(CEditUndoRecord& other);
-
     // A tree the step owns and deletes with itself (the worksheet a
     // re-search replaced); null for a step of items alone.
     virtual const CEditNode* OwnedTree() const { return nullptr; }
