@@ -465,6 +465,9 @@ TEST_F(TovikViewClipboard, CutThatEmptiesAFloatingBlockTakesTheBlock)
     ASSERT_EQ(block->GetChildCount(), 2);
     CEditNode* paragraph = block->GetParent()->AsEditNode();
     const int blocks = paragraph->GetChildCount();
+    // A save gives the characters' font groups the faces it writes: the
+    // tree the undo must give back is the one a save has seen.
+    ExpectReadsBackAsShown();
     const std::vector<BYTE> tree = TreeBytes(Root());
     const int steps = Steps();
     Caret().PutBefore(block->GetChildAt(1)->AsEditNode());
