@@ -681,6 +681,66 @@ dialogs_closed_with_keys_typed_on() {
   echo "under $VAKO_IM_WINDOW_MANAGER, after ページ設定 and 名前を付けて保存 with Alt+O typed on: ${words[*]: -2}"
 }
 
+# closed_right_after HOW ROMAJI READING [Return]: the caret in the
+# worksheet, the input method in kana input: ROMAJI typed at 1 ms a key
+# (and Return), then the window closed at once, HOW as close_window does.
+# The save question comes after every key typed before the close: it is
+# up, the editor runs, nothing saved (an n would have answered いいえ, a
+# Return はい), and the input method showed the whole reading. キャンセル
+# keeps the editor; the word is committed whole. Prints the word.
+closed_right_after() {
+  local how=$1 romaji=$2 reading=$3 enter=${4:-} mark before question
+  mark=$(im_mark)
+  before=$(save_stamp)
+  xdotool type --delay 1 "$romaji"
+  [ -z "$enter" ] || xdotool key Return
+  close_window "$how"
+  question=$(wait_for "the save question after '$romaji' and the $how" open_notice) ||
+    fail "'$romaji'${enter:+ and Return} typed at 1 ms a key, then the $how: no save question (editor running: $(kill -0 "$editor" 2> /dev/null && echo yes || echo no); windows shown: $(windows_shown))"
+  [ "$(save_stamp)" = "$before" ] || fail "'$romaji'${enter:+ and Return}, then the $how: a key answered the save question with はい"
+  wait_for "the input method to have shown $reading" im_showed "$mark" "$reading" ||
+    fail "'$romaji'${enter:+ and Return}, then the $how: the input method showed '$(im_read "$mark" preedit || true)', not $reading"
+  xdotool windowfocus --sync "$question" key Escape
+  wait_for "the save question to close" nothing_but_the_frame || fail "キャンセル did not close the save question ($(windows_shown))"
+  kill -0 "$editor" 2> /dev/null || fail "キャンセル on the save question ended the editor"
+  commit_standing "$mark" "$reading"
+}
+
+# close_window HOW: asks the editor's window to close as the user does:
+# "close request" sends the window manager's message itself (a display
+# without one), "Alt+F4" is the window manager's key, "close button" a
+# click on its button at the right end of the frame's title bar.
+close_window() {
+  local left right top top_edge
+  case $1 in
+    "close request") python3 "$here/CloseWindow.py" "$frame" ;;
+    Alt+F4) xdotool key alt+F4 ;;
+    "close button")
+      # (Where the window stands on the screen as xwininfo tells it:
+      # xdotool counts the frame's edges twice under a window manager.)
+      read -r left right top _ <<< "$(xprop -id "$frame" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+      left=$(xwininfo -id "$frame" | sed -n 's/^ *Absolute upper-left X: *//p')
+      top_edge=$(xwininfo -id "$frame" | sed -n 's/^ *Absolute upper-left Y: *//p')
+      xdotool mousemove $((left + WIDTH + right - 12)) $((top_edge - top / 2)) click 1
+      ;;
+  esac
+}
+
+# Every way of closing the window there is on this display, right after
+# typing, and after a word committed by Return; the words are added to
+# $words.
+closes_right_after_typing() {
+  local ways=("close request")
+  [ "$VAKO_IM_WINDOW_MANAGER" = none ] || ways=("close button" Alt+F4)
+  for way in "${ways[@]}"; do
+    word=$(closed_right_after "$way" kasakasanana かさかさなな)
+    words+=("$word")
+    word=$(closed_right_after "$way" nekasukito ねかすきと Return)
+    words+=("$word")
+    echo "under $VAKO_IM_WINDOW_MANAGER, the $way right after typing: ${words[*]: -2}"
+  done
+}
+
 if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   case $VAKO_IM_WINDOW_MANAGER in
     none) ! wm_running || fail "a window manager runs on the check's own display" ;;
@@ -704,6 +764,7 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: after the mode key and a click at once: ${words[*]: -2}"
     name_typed_fast
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: saved as ${names[*]: -1}, typed at 1 ms a key"
+    closes_right_after_typing
   done
   [ -z "$(others_shown)" ] || fail "at the end a menu or dialog stands open: $(windows_shown)"
   # Saved into the package last named; its print file holds the words.
