@@ -30,12 +30,14 @@
 # Ends with status 77 (skipped) when the input method or its Mozc is not
 # installed. VAKO_IM_TRACE=1 traces its steps with the seconds they began.
 # VAKO_IM_WINDOW_MANAGER=openbox|xfwm4|none runs, in place of the steps
-# above, the dialogs closed by a key with more keys typed in the same go,
-# under that window manager or with none (below; skipped when it is not
-# installed); VAKO_IM_PASSES=N runs that cycle of dialogs N times, each
-# followed by the mode key (半角/全角) with ten letters each way, a word
-# typed at 1 ms a key with a click on ファイル at once, and a path typed at
-# 1 ms a key into 名前を付けて保存.
+# above, the window closed right after a word typed at 1 ms a key (by its
+# close button and Alt+F4, or the bare close request without a window
+# manager; and so after a Return), then the dialogs closed by a key with
+# more keys typed in the same go, under that window manager or with none
+# (below; skipped when it is not installed); VAKO_IM_PASSES=N runs that
+# cycle N times, each followed by the mode key (半角/全角) with ten letters
+# each way, a word typed at 1 ms a key with a click on ファイル at once, and
+# a path typed at 1 ms a key into 名前を付けて保存.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
