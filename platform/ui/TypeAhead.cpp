@@ -776,10 +776,7 @@ private:
         request.response_type = XCB_CLIENT_MESSAGE;
         request.data.data32[kGivenBackMark] = m_fenceWindow;
         xcb_send_event(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
-        m_lastSent = held;
-        ++m_inFlight;
-        AwaitTheAnswer();
-        m_givenFence = SendFence();
+        AwaitTheReturnOf(held);
     }
 
     static void TurnTheWheel(QWindow& window, const XInput& button)
@@ -813,7 +810,15 @@ private:
                 m_pressesSentOn.erase(input.detail);
         }
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&input));
-        m_lastSent = input;
+        AwaitTheReturnOf(input);
+    }
+
+    // The input just given back waits to come back, and the input after it
+    // until the toolkit has acted on it; the fence after it tells of one
+    // that went to a window that is gone.
+    void AwaitTheReturnOf(const XInput& sent)
+    {
+        m_lastSent = sent;
         ++m_inFlight;
         AwaitTheAnswer();
         m_givenFence = SendFence();
