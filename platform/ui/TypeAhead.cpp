@@ -207,6 +207,22 @@ bool IsWheel(const XInput& input)
     return (input.response_type & 0x7F) != XCB_MOTION_NOTIFY && input.detail >= 4 && input.detail <= 7;
 }
 
+// A close request waits among the held input in a slot of the same size.
+static_assert(sizeof(xcb_client_message_event_t) == sizeof(XInput));
+
+XInput AsHeld(const xcb_client_message_event_t& request)
+{
+    XInput held{};
+    std::memcpy(&held, &request, sizeof held);
+    return held;
+}
+
+bool IsHeldCloseRequest(const XInput& held) { return (held.response_type & 0x7F) == XCB_CLIENT_MESSAGE; }
+
+// The word of a close request the keeper gives back that bears the
+// keeper's window, which no window manager puts there.
+constexpr int kGivenBackMark = 4;
+
 // The pointer event of the input extension as the core protocol gives it.
 XInput CorePointerEvent(const XiDeviceEvent& event)
 {
@@ -276,10 +292,11 @@ public:
             return false;
         }
         case XCB_CLIENT_MESSAGE:
-            if (!IsFence(*event))
-                return false;
-            FenceArrived(reinterpret_cast<const xcb_client_message_event_t*>(event)->data.data32[1]);
-            return true;
+            if (IsFence(*event)) {
+                FenceArrived(reinterpret_cast<const xcb_client_message_event_t*>(event)->data.data32[1]);
+                return true;
+            }
+            return IsCloseRequest(*event) && CloseRequestArrives(*event);
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE:
             NoteTime(reinterpret_cast<const XInput*>(event)->time);
@@ -348,11 +365,21 @@ private:
                device.deviceId != device.sourceId;
     }
 
+    // A window manager's request that one of the program's windows close
+    // (its close button, Alt+F4): input the user gave, like a click.
+    bool IsCloseRequest(const xcb_generic_event_t& event) const
+    {
+        const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+        return (event.response_type & 0x7F) == XCB_CLIENT_MESSAGE && message.format == 32 &&
+               message.type == m_fence.type && message.data.data32[0] == m_fence.data.data32[0] &&
+               message.window != m_fenceWindow && WindowOf(message.window);
+    }
+
     bool IsInput(const xcb_generic_event_t& event) const
     {
         const uint8_t type = event.response_type & 0x7F;
         return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE || IsPointer(type) || IsFence(event) ||
-               IsPointerOfTheExtension(event);
+               IsPointerOfTheExtension(event) || IsCloseRequest(event);
     }
 
     // Whether input must wait behind input before it.
@@ -467,6 +494,24 @@ private:
         if (!Busy() || !WindowOf(pointer.event))
             return false;
         Hold(pointer);
+        return true;
+    }
+
+    // Answers whether the toolkit must pass over the close request (it
+    // comes again in its turn). The question a close asks (save or not)
+    // would otherwise open while keys typed before the close still wait,
+    // and they would answer it: an n for いいえ, a Return for はい.
+    bool CloseRequestArrives(const xcb_generic_event_t& event)
+    {
+        const auto& request = reinterpret_cast<const xcb_client_message_event_t&>(event);
+        if (request.data.data32[kGivenBackMark] == m_fenceWindow && m_inFlight > 0) {
+            --m_inFlight;
+            AwaitTheAnswer();
+            return false;
+        }
+        if (!Busy())
+            return false;
+        Hold(AsHeld(request));
         return true;
     }
 
@@ -688,6 +733,10 @@ private:
                 m_held.pop_front();
                 m_heldSince.start();
                 SendOn(key, m_givingTo);
+            } else if (IsHeldCloseRequest(m_held.front())) {
+                const XInput request = m_held.front();
+                m_held.pop_front();
+                GiveCloseRequestBack(request);
             } else {
                 const XInput pointer = m_held.front();
                 m_held.pop_front();
@@ -713,6 +762,21 @@ private:
             return;
         }
         SendOn(pointer, pointer.event);
+    }
+
+    // To the window it was for, marked as given back; a window that has
+    // closed since has nothing to close.
+    void GiveCloseRequestBack(const XInput& held)
+    {
+        xcb_client_message_event_t request{};
+        std::memcpy(&request, &held, sizeof request);
+        xcb_connection_t* connection = Connection();
+        if (!connection || !IsShownWindow(request.window))
+            return;
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.data.data32[kGivenBackMark] = m_fenceWindow;
+        xcb_send_event(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
+        AwaitTheReturnOf(held);
     }
 
     static void TurnTheWheel(QWindow& window, const XInput& button)
@@ -746,7 +810,15 @@ private:
                 m_pressesSentOn.erase(input.detail);
         }
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&input));
-        m_lastSent = input;
+        AwaitTheReturnOf(input);
+    }
+
+    // The input just given back waits to come back, and the input after it
+    // until the toolkit has acted on it; the fence after it tells of one
+    // that went to a window that is gone.
+    void AwaitTheReturnOf(const XInput& sent)
+    {
+        m_lastSent = sent;
         ++m_inFlight;
         AwaitTheAnswer();
         m_givenFence = SendFence();

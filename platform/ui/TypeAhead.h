@@ -29,7 +29,9 @@
 // answer does (a composition shown or committed, a key handed back) comes
 // as messages of its own, read later: a key the input method did not take,
 // or a click, read after such a key went past it. All input (keys, clicks,
-// the wheel, the pointer's moves) reaches the windows in the order given:
+// the wheel, the pointer's moves, a window manager's request that a window
+// close: the save question it opens takes no key typed before it) reaches
+// the windows in the order given:
 // after a key handed to the input method, or one that may close a dialog,
 // whatever comes next waits until the toolkit has acted on that key's
 // answer, and goes on then, one event at a time, each once the toolkit has

@@ -4,6 +4,10 @@ is clicked or Alt+F4 pressed: the WM_DELETE_WINDOW message of the window
 manager protocols (the checks' displays run no window manager).
 
   CloseWindow.py WINDOW        WINDOW as xdotool names it (decimal or 0x...)
+  CloseWindow.py --on-line WINDOW
+                               the same once a line comes on the standard
+                               input (the display opened before: the
+                               message goes at once when told)
 """
 import ctypes
 import ctypes.util
@@ -25,9 +29,13 @@ class Event(ctypes.Union):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: CloseWindow.py WINDOW")
-    window = int(sys.argv[1], 0)
+    arguments = sys.argv[1:]
+    on_line = arguments[:1] == ["--on-line"]
+    if on_line:
+        arguments = arguments[1:]
+    if len(arguments) != 1:
+        sys.exit("usage: CloseWindow.py [--on-line] WINDOW")
+    window = int(arguments[0], 0)
     name = ctypes.util.find_library("X11")
     if not name:
         sys.exit("CloseWindow.py: no X11 library")
@@ -43,6 +51,8 @@ def main():
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("CloseWindow.py: cannot open the display")
+    if on_line:
+        sys.stdin.readline()
     event = Event()
     event.client.type = CLIENT_MESSAGE
     event.client.window = window
@@ -54,7 +64,7 @@ def main():
     x11.XFlush(display)
     x11.XCloseDisplay(display)
     if not sent:
-        sys.exit(f"CloseWindow.py: the message did not go to window {sys.argv[1]}")
+        sys.exit(f"CloseWindow.py: the message did not go to window {arguments[0]}")
 
 
 if __name__ == "__main__":
