@@ -1439,6 +1439,58 @@ TEST_F(MovedQuestions, ARedoneDeletionLeavesTheCaretWhereARedoneCutDoes)
     }
 }
 
+// 別紙解答 パターン1, the display dialog opened and closed with OK, nothing
+// changed in it, then undo: the worksheet shows what it showed when opened
+// (its rows, which are hidden, the student's print), as the undo gives it
+// without the OK. The OK itself shows and hides nothing.
+TEST_F(MovedQuestions, AnOkOnTheDisplayAsItOpenedKeepsWhatTheArrangementsUndoGivesBack)
+{
+    const int edition = g_nEdition;
+    g_nEdition = 101; // the editor's own: an arrangement hides empty parts
+    StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+    const std::string rows = Rows(), hidden = HiddenRows(), print = ExportedText();
+    ArrangeAnswerSheets(1);
+    const std::string arranged = HiddenRows();
+    ASSERT_NE(arranged, hidden);
+    m_dialogs.QueueStep([](CDialog& shown) { vako::ui::ClickDlgItem(shown, IDOK); });
+    Send(ID_ANSWER_VISIBILITY);
+    EXPECT_EQ(HiddenRows(), arranged) << "the OK changed the display";
+    Send(ID_EDIT_UNDO);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(HiddenRows(), hidden) << "the undo shows other parts than the worksheet opened";
+    EXPECT_TRUE(ExportedText() == print) << "the print holds other text than the worksheet opened";
+    g_nEdition = edition;
+}
+
+// Each display preset, then 小問削除 on [1]'s only sub-question of the
+// editor's sample: [1]'s own answer field, answer and explanation show as
+// the preset gives a main question without sub-questions ([2]'s), so that
+// the preset given again changes nothing; the undo gives back the rows
+// hidden before the deletion, the redo those after it.
+TEST_F(MovedQuestions, AMainQuestionLeftWithoutSubQuestionsShowsItsPartsAsTheDisplaySays)
+{
+    for (const UINT preset : {IDC_PRESET_FIELDS, IDC_PRESET_ANSWERS, IDC_PRESET_EXPLANATIONS}) {
+        SCOPED_TRACE(preset);
+        StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+        ASSERT_EQ(Root().CountSubQuestions(1), 1);
+        AnswerDisplay(preset);
+        const std::string before = HiddenRows();
+        CaretInto(1, 1);
+        m_boxes.QueueAnswer(IDYES);
+        Send(ID_DELETE_SUB_QUESTION);
+        ASSERT_EQ(Root().CountSubQuestions(1), 0);
+        for (LONG kind = CEditSentence::kPartAnswerField; kind <= CEditSentence::kPartExplanation; ++kind)
+            EXPECT_EQ(Root().FindMainPart(1, kind)->m_bHidden, Root().FindMainPart(2, kind)->m_bHidden) << kind;
+        const std::string after = HiddenRows();
+        AnswerDisplay(preset);
+        EXPECT_EQ(HiddenRows(), after) << "the preset given again shows other parts";
+        Send(ID_EDIT_UNDO);
+        EXPECT_EQ(HiddenRows(), before) << "undone";
+        Send(ID_EDIT_REDO);
+        EXPECT_EQ(HiddenRows(), after) << "redone";
+    }
+}
+
 } // namespace
 
 } // namespace moved_questions_tests

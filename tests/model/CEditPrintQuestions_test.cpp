@@ -777,6 +777,55 @@ TEST(QuestionLevelWatch, FindsFromTheStepTheMainQuestionsWhoseLevelTheReplayChan
     }
 }
 
+// The display set by a preset, then a command takes a main question's last
+// sub-question (小問削除, or a cut of its rows) or gives one its first:
+// the main question's own parts show what the preset gives them in their
+// new place, as a worksheet opened in that shape shows them; the undo
+// gives back what they showed, the redo the command's display again.
+TEST(DeleteQuestions, AMainQuestionsOwnPartsFollowTheDisplayWhenACommandGivesOrTakesItsSubQuestions)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CEditPrint&, CEditUndoRecord*)> edit;
+        const char* done;
+    };
+    const char* opened = "Q1a F1a- A1a- E1a- Q1.1b F1.1b- A1.1b E1.1b- Q2c F2c- A2c E2c-";
+    const auto cutSubQuestion = [](CEditPrint& root, CEditUndoRecord* step) {
+        const int first = root.IndexOfChild(root.FindSubPart(1, 1, kQ));
+        const int last = root.IndexOfChild(root.FindSubPart(1, 1, kE));
+        ASSERT_TRUE(root.DeleteSelectedChildren(first, last, nullptr, step));
+    };
+    const Case cases[] = {
+        {"last sub-question deleted",
+         [](CEditPrint& root, CEditUndoRecord* step) { root.DeleteSubQuestion(1, 1, nullptr, step); },
+         "Q1a F1a- A1a E1a- Q2c F2c- A2c E2c-"},
+        {"last sub-question's rows cut", cutSubQuestion, "Q1a F1a- A1a E1a- Q2c F2c- A2c E2c-"},
+        // The new question's own parts are left to be written in.
+        {"first sub-question given",
+         [](CEditPrint& root, CEditUndoRecord* step) { root.InsertSubQuestion(2, nullptr, step); },
+         "Q1a F1a- A1a- E1a- Q1.1b F1.1b- A1.1b E1.1b- Q2c F2c- A2c- E2c- Q2.1 F2.1 A2.1 E2.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet sheet;
+        BuildStandard(sheet);
+        CEditUndoHistory history;
+        sheet.root.SetUndoHistory(&history);
+        ShowAnswersByThePreset(sheet.root, history);
+        ASSERT_EQ(Shape(sheet.root), opened);
+        auto step = std::make_unique<CEditUndoRecord>();
+        c.edit(sheet.root, step.get());
+        history.PushUndoRecord(step.release());
+        sheet.root.RenumberQuestions();
+        EXPECT_EQ(Shape(sheet.root), c.done);
+        for (const bool undo : {true, false, true}) {
+            ReplayNext(history, sheet.root, undo);
+            EXPECT_EQ(Shape(sheet.root), undo ? opened : c.done) << (undo ? "undone" : "redone");
+        }
+        history.ClearUndoHistory(&sheet.root, &sheet.root.GetNameBoxLayer());
+    }
+}
+
 // A change of arrangement is a step of its own. Questions deleted, pasted
 // or moved in one arrangement, the parts arranged anew, then every step
 // undone and redone twice: each undo and redo gives back exactly the
