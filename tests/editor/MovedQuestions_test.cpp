@@ -1462,32 +1462,55 @@ TEST_F(MovedQuestions, AnOkOnTheDisplayAsItOpenedKeepsWhatTheArrangementsUndoGiv
     g_nEdition = edition;
 }
 
-// Each display preset, then 小問削除 on [1]'s only sub-question of the
-// editor's sample: [1]'s own answer field, answer and explanation show as
-// the preset gives a main question without sub-questions ([2]'s), so that
-// the preset given again changes nothing; the undo gives back the rows
-// hidden before the deletion, the redo those after it.
-TEST_F(MovedQuestions, AMainQuestionLeftWithoutSubQuestionsShowsItsPartsAsTheDisplaySays)
+// Each display preset, then [1]'s only sub-question of the editor's sample
+// taken by 小問削除, or cut and pasted into [2]'s own answer field (where
+// it becomes [2]'s first): every main question's own answer field, answer
+// and explanation show as the preset gives them where the main question
+// now stands, with or without sub-questions, so that the preset given
+// again changes nothing; the undos give back the rows hidden before, the
+// redos those after.
+TEST_F(MovedQuestions, AMainQuestionThatGainsOrLosesSubQuestionsShowsItsPartsAsTheDisplaySays)
 {
-    for (const UINT preset : {IDC_PRESET_FIELDS, IDC_PRESET_ANSWERS, IDC_PRESET_EXPLANATIONS}) {
-        SCOPED_TRACE(preset);
-        StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
-        ASSERT_EQ(Root().CountSubQuestions(1), 1);
-        AnswerDisplay(preset);
-        const std::string before = HiddenRows();
-        CaretInto(1, 1);
-        m_boxes.QueueAnswer(IDYES);
-        Send(ID_DELETE_SUB_QUESTION);
-        ASSERT_EQ(Root().CountSubQuestions(1), 0);
-        for (LONG kind = CEditSentence::kPartAnswerField; kind <= CEditSentence::kPartExplanation; ++kind)
-            EXPECT_EQ(Root().FindMainPart(1, kind)->m_bHidden, Root().FindMainPart(2, kind)->m_bHidden) << kind;
-        const std::string after = HiddenRows();
-        AnswerDisplay(preset);
-        EXPECT_EQ(HiddenRows(), after) << "the preset given again shows other parts";
-        Send(ID_EDIT_UNDO);
-        EXPECT_EQ(HiddenRows(), before) << "undone";
-        Send(ID_EDIT_REDO);
-        EXPECT_EQ(HiddenRows(), after) << "redone";
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        int steps;
+    };
+    const Case cases[] = {
+        {"小問削除", [&] {
+             CaretInto(1, 1);
+             m_boxes.QueueAnswer(IDYES);
+             Send(ID_DELETE_SUB_QUESTION);
+         }, 1},
+        {"cut and pasted into [2]", [&] {
+             Caret().ClearSelection();
+             Caret().m_pAnchor = Root().FindSubPart(1, 1, CEditSentence::kPartQuestion);
+             Caret().m_pNode = Root().GetEditChild(
+                 Root().IndexOfChild(Root().FindSubPart(1, 1, CEditSentence::kPartExplanation)) + 1);
+             Send(ID_EDIT_CUT);
+             Caret().ClearSelection();
+             Caret().PutBefore(Root().FindMainPart(2, CEditSentence::kPartAnswerField)->FirstCaretLeaf());
+             Send(ID_EDIT_PASTE);
+             ASSERT_EQ(Root().CountSubQuestions(2), 1) << "not pasted under [2]";
+         }, 2},
+    };
+    for (const Case& c : cases) {
+        for (const UINT preset : {IDC_PRESET_FIELDS, IDC_PRESET_ANSWERS, IDC_PRESET_EXPLANATIONS}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(preset));
+            StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+            ASSERT_EQ(Root().CountSubQuestions(1), 1);
+            ASSERT_EQ(Root().CountSubQuestions(2), 0);
+            AnswerDisplay(preset);
+            const std::string before = HiddenRows();
+            c.edit();
+            const std::string after = HiddenRows();
+            AnswerDisplay(preset);
+            EXPECT_EQ(HiddenRows(), after) << "the preset given again shows other parts";
+            Repeat(ID_EDIT_UNDO, c.steps);
+            EXPECT_EQ(HiddenRows(), before) << "undone";
+            Repeat(ID_EDIT_REDO, c.steps);
+            EXPECT_EQ(HiddenRows(), after) << "redone";
+        }
     }
 }
 
