@@ -113,6 +113,22 @@ std::vector<CAnswerDisplaySetting::Choice> DisplayChoices(const std::vector<ANSW
     return choices;
 }
 
+// Whether the teacher chose anything in the dialog: a check changed, or a
+// whole-worksheet choice (a preset, a column turned on or off) made.
+bool ChoiceMade(const std::vector<ANSWER_VISIBILITY_ROW>& given, const std::vector<ANSWER_VISIBILITY_ROW>& returned,
+                const CAnswerVisibilityDlg& dialog)
+{
+    for (int column = 0; column < 3; ++column) {
+        if (dialog.m_grid.MainOverSubsChoice(column) >= 0)
+            return true;
+    }
+    const auto sameRow = [](const ANSWER_VISIBILITY_ROW& a, const ANSWER_VISIBILITY_ROW& b) {
+        return a.fieldVisibility == b.fieldVisibility && a.answerVisibility == b.answerVisibility &&
+               a.explanationVisibility == b.explanationVisibility;
+    };
+    return !std::equal(given.begin(), given.end(), returned.begin(), returned.end(), sameRow);
+}
+
 } // namespace
 
 // ---- saving ---------------------------------------------------------------------
@@ -388,6 +404,7 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
         const LONG pagesBefore = root->GetPageCount();
         CAnswerVisibilityDlg dialog(parent);
         dialog.SetRows(rows.data(), int(rows.size()));
+        const std::vector<ANSWER_VISIBILITY_ROW> given = rows;
         if (dialog.DoModal() == IDOK && dialog.GetRows(rows.data(), int(rows.size()))) {
             bool changed = false;
             for (const ANSWER_VISIBILITY_ROW& row : rows) {
@@ -401,11 +418,13 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
             }
             // Questions the history holds out of the worksheet take the
             // new display when an undo or redo puts them back, also those
-            // of a kind no question shows now.
-            if (root->AnswerDisplaySetting().SetByChoices(DisplayChoices(rows, dialog)))
-                changed = true;
-            if (changed)
+            // of a kind no question shows now. An OK on the dialog as it
+            // opened sets nothing: the display in force (such as the
+            // arrangement's, which its undo takes back) stays.
+            if (changed || ChoiceMade(given, rows, dialog)) {
+                root->AnswerDisplaySetting().SetByChoices(DisplayChoices(rows, dialog));
                 GetUndoHistory().NoteAnswerDisplayChange();
+            }
             root->SetDirtyAll(TRUE);
             SetModifiedFlag(TRUE);
             if (CTovikView* view = ActiveView()) {

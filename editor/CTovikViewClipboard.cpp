@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 using clipboard_nodes::DeleteNodes;
@@ -314,13 +315,16 @@ BOOL CTovikView::PasteWholeQuestions(std::vector<CEditNode*>& nodes)
     CEditNode* block = BlockOf(caretNode, root);
     clipboard_nodes::PrepareWholeBlocks(nodes);
     TakeWritingDirection(nodes, m_mapper.IsVertical());
+    const std::set<const CEditNode*> overSubQuestions = root->PartsOverSubQuestions();
     const int itemsBefore = record->GetCount();
     CEditSentence* last = root->InsertWholeQuestions(std::move(nodes), block, AtBlockStart(block, caretNode),
                                                      &m_caret, record);
     nodes.clear();
     // Every question pasted is new to the worksheet, each copy of one
     // question alike; the question at the caret is not touched. Each shows
-    // what the worksheet shows, whatever it showed where it was copied.
+    // what the worksheet shows, whatever it showed where it was copied, and
+    // so do the own parts of a main question a pasted sub-question joins
+    // (the step keeps those changes for its undo).
     std::vector<CEditNode*> pasted;
     for (int i = itemsBefore; i < record->GetCount(); ++i) {
         const CEditUndoItem* item = record->GetItem(i);
@@ -329,7 +333,7 @@ BOOL CTovikView::PasteWholeQuestions(std::vector<CEditNode*>& nodes)
             pasted.push_back(item->m_pNode);
         }
     }
-    root->ShowPartsAsTheWorksheetShows(pasted);
+    root->ShowPartsOfNewLevels(overSubQuestions, record, pasted);
     const bool changed = record->GetCount() > 0;
     CommitUndoRecord(record);
     m_clipboardNodes.RemoveAll();

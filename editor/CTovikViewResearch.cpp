@@ -272,6 +272,20 @@ void MergeKeepingEditedQuestions(CEditPrint& oldRoot, CEditPrint& newRoot, std::
     }
 }
 
+// The questions the re-search added, those no part of the worksheet
+// before it shares identity and kind with, show as that worksheet's
+// display was last set, else as its questions show: the library gives
+// them a display of its own.
+void ShowAddedQuestionsAsDisplayed(CEditPrint& merged, const CEditPrint& before)
+{
+    std::vector<CEditNode*> added;
+    for (CEditSentence* paragraph : ParagraphsOf(merged)) {
+        if (!before.FindPartByQuestionId(paragraph->m_identity, paragraph->m_nPartKind))
+            added.push_back(paragraph);
+    }
+    merged.ShowPartsAsTheWorksheetShows(added);
+}
+
 } // namespace
 
 void CTovikView::MapResearchCommands()
@@ -422,11 +436,14 @@ void CTovikView::RunResearch(int version)
         RemoveFiles(copySideFiles);
         merged = std::move(newRoot);
     }
+    // The display the teacher set stays the worksheet's.
+    merged->AnswerDisplaySetting() = oldRoot->AnswerDisplaySetting();
     document->AdoptRoot(std::move(merged));
     root = document->GetPrint();
     root->RenumberQuestions();
     if (version != kVersion20)
         root->ArrangeParts(arrangement, 1);
+    ShowAddedQuestionsAsDisplayed(*root, *oldRoot);
     // The merge left the worksheet before it whole: one undo gives it back,
     // and the steps before it stay valid.
     document->GetUndoHistory().PushUndoRecord(

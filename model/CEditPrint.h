@@ -445,6 +445,16 @@ public:
     // under which sub-questions stand (the display's presets keep them
     // hidden).
     std::set<const CEditNode*> PartsOverSubQuestions() const;
+    // After a command that put sub-questions in or took them out: the own
+    // parts of a main question that came to stand over sub-questions, or
+    // ceased to, take what the display was last set to for their new place,
+    // as a replay of the same change gives them (overSubQuestionsBefore:
+    // PartsOverSubQuestions before the command), and so do the parts among
+    // blocks, as ShowPartsAsTheWorksheetShows gives them. The step, when
+    // given, keeps the changes, so that its undo gives back what they
+    // showed.
+    void ShowPartsOfNewLevels(const std::set<const CEditNode*>& overSubQuestionsBefore, CEditUndoRecord* undo,
+                              const std::vector<CEditNode*>& blocks = {});
     // Each question takes along the page breaks closing the pages it alone
     // fills, and lands as a paste lands questions: no page is left empty.
     // The moves are one step of the root's history.
@@ -494,6 +504,8 @@ private:
     // its shown sub-questions' (CEditPrintQuestions.cpp). TRUE when one
     // changed.
     BOOL ShowAsArranged(const std::vector<CEditSentence*>& parts);
+    // What ShowPartsAsTheWorksheetShows gives the parts placed anew.
+    std::vector<CPartDisplayChange> ShowPlacedPartsAsTheWorksheetShows(const std::set<const CEditNode*>& placed);
 
     // ---- Layout (CEditPrintLayout.cpp)
     struct PlaceState;

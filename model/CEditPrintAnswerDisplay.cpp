@@ -4,8 +4,11 @@
 #include "model/CEditPrint.h"
 
 #include "model/CEditSentence.h"
+#include "model/CEditUndoRecord.h"
 #include "model/QuestionLevelWatch.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -81,12 +84,30 @@ std::set<const CEditNode*> CEditPrint::PartsOverSubQuestions() const
 std::vector<CPartDisplayChange> CEditPrint::ShowPartsAsTheWorksheetShows(const std::vector<CEditNode*>& blocks,
                                                                          const CQuestionLevelWatch* levels)
 {
-    using Rule = CAnswerDisplaySetting::Rule;
     // The parts placed anew: those put in, and those that stayed where a
     // main question came to stand over sub-questions or ceased to.
     std::set<const CEditNode*> placed(blocks.begin(), blocks.end());
     if (levels)
         placed.merge(levels->ParagraphsChangedLevel());
+    return ShowPlacedPartsAsTheWorksheetShows(placed);
+}
+
+void CEditPrint::ShowPartsOfNewLevels(const std::set<const CEditNode*>& overSubQuestionsBefore, CEditUndoRecord* undo,
+                                      const std::vector<CEditNode*>& blocks)
+{
+    std::set<const CEditNode*> placed(blocks.begin(), blocks.end());
+    const std::set<const CEditNode*> overSubQuestions = PartsOverSubQuestions();
+    std::set_symmetric_difference(overSubQuestionsBefore.begin(), overSubQuestionsBefore.end(),
+                                  overSubQuestions.begin(), overSubQuestions.end(),
+                                  std::inserter(placed, placed.end()));
+    const std::vector<CPartDisplayChange> changes = ShowPlacedPartsAsTheWorksheetShows(placed);
+    if (undo)
+        undo->AddDisplayChanges(changes);
+}
+
+std::vector<CPartDisplayChange> CEditPrint::ShowPlacedPartsAsTheWorksheetShows(const std::set<const CEditNode*>& placed)
+{
+    using Rule = CAnswerDisplaySetting::Rule;
     if (!HasDisplayedPart(*this, placed))
         return {};
     const DisplayedParts displayed = DisplayedPartsOf(*this);

@@ -766,6 +766,7 @@ void CEditPrint::InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoReco
     auto ofMain = [mainNo](const CEditSentence& p) { return p.m_nMainQuestionNo == mainNo; };
     const int lastOfMain = LastParagraphIndex(*this, ofMain);
     const int firstIndex = lastOfMain >= 0 ? lastOfMain + 1 : 1;
+    const std::set<const CEditNode*> overSubQuestions = PartsOverSubQuestions();
     try {
         InsertQuestionParts(*this, mainNo, subNo, caret, undo, [&](LONG kind, int previous) {
             auto ownKind = [&](const CEditSentence& p) { return ofMain(p) && p.m_nPartKind == kind; };
@@ -787,6 +788,7 @@ void CEditPrint::InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoReco
         // The parts inserted so far stay.
     }
     RenumberSubQuestions(mainNo);
+    ShowPartsOfNewLevels(overSubQuestions, undo);
 }
 
 namespace {
@@ -888,6 +890,7 @@ int EndOfFirstRemovedRun(const CEditPrint& root, const std::set<CEditNode*>& rem
 template <typename Predicate>
 int DeleteParagraphsWhere(CEditPrint& root, CEditCaret* caret, CEditUndoRecord* undo, Predicate matches)
 {
+    const std::set<const CEditNode*> overSubQuestions = root.PartsOverSubQuestions();
     std::set<CEditNode*> removed;
     try {
         for (CEditSentence* paragraph : QuestionParagraphsOf(root)) {
@@ -906,7 +909,9 @@ int DeleteParagraphsWhere(CEditPrint& root, CEditCaret* caret, CEditUndoRecord* 
         caret->m_pNode = stop;
         caret->ForgetColumn();
     }
-    return RemoveChildren(root, removed, caret, undo);
+    const int count = RemoveChildren(root, removed, caret, undo);
+    root.ShowPartsOfNewLevels(overSubQuestions, undo);
+    return count;
 }
 
 } // namespace
@@ -997,8 +1002,10 @@ BOOL CEditPrint::DeleteSelectedChildren(int first, int last, CEditCaret* caret, 
     }
     if (removed.empty())
         return FALSE;
+    const std::set<const CEditNode*> overSubQuestions = PartsOverSubQuestions();
     RemoveChildren(*this, removed, caret, undo);
     RenumberQuestions();
+    ShowPartsOfNewLevels(overSubQuestions, undo);
     return TRUE;
 }
 

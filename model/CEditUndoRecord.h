@@ -163,6 +163,13 @@ public:
     // the other way, gives them back what they showed before, unless the
     // display changed in between.
     void SetReplayDisplayChanges(std::vector<CPartDisplayChange> changes) { m_displayChanges = std::move(changes); }
+    // Parts whose answer display the command recording the step changed to
+    // follow the display: an undo gives them back what they showed before,
+    // as it does a replay's.
+    void AddDisplayChanges(const std::vector<CPartDisplayChange>& changes)
+    {
+        m_displayChanges.insert(m_displayChanges.end(), changes.begin(), changes.end());
+    }
     // Each of those parts still showing what the last replay gave it shows
     // again what it showed before, newest change first; the changes kept
     // are then this replay's, for the next one to take back in turn.

@@ -12,11 +12,37 @@ CQuestionLevelWatch::CQuestionLevelWatch(const CEditPrint& root, const CEditUndo
             item->m_pNode->m_nKind == kKindEditSentence)
             m_stepParagraphs.insert(item->m_pNode);
     }
-    m_overBefore = OwnParagraphsOf(MainsHeldByTheStepAlone());
+    m_readWhole = MovesMainQuestionText();
+    if (m_readWhole)
+        m_wholeOverBefore = root.PartsOverSubQuestions();
+    else
+        m_overBefore = OwnParagraphsOf(MainsHeldByTheStepAlone());
+}
+
+bool CQuestionLevelWatch::MovesMainQuestionText() const
+{
+    for (const CEditNode* node : m_stepParagraphs) {
+        const auto* paragraph = dynamic_cast<const CEditSentence*>(node);
+        if (paragraph && paragraph->m_nPartKind == CEditSentence::kPartQuestion && paragraph->m_nSubQuestionNo == 0)
+            return true;
+    }
+    return false;
 }
 
 std::set<const CEditNode*> CQuestionLevelWatch::ParagraphsChangedLevel() const
 {
+    if (m_readWhole) {
+        const std::set<const CEditNode*> wholeOverAfter = m_root.PartsOverSubQuestions();
+        std::set<const CEditNode*> changed;
+        for (const auto* side : {&m_wholeOverBefore, &wholeOverAfter}) {
+            const auto* other = side == &m_wholeOverBefore ? &wholeOverAfter : &m_wholeOverBefore;
+            for (const CEditNode* part : *side) {
+                if (!other->count(part) && InWorksheet(part))
+                    changed.insert(part);
+            }
+        }
+        return changed;
+    }
     const std::set<const CEditNode*> overAfter = OwnParagraphsOf(MainsHeldByTheStepAlone());
     std::set<const CEditNode*> changed;
     for (const CEditNode* paragraph : overAfter) {

@@ -3,8 +3,11 @@
 // stands in the worksheet, and a replay moves only the paragraphs its step
 // put in or took out: a main question keeps its level when a sub-question
 // paragraph the step leaves alone stands beside those, and only where none
-// does is the worksheet read for its own paragraphs. Watched before the
-// replay, asked after it.
+// does is the worksheet read for its own paragraphs. A step that puts in
+// or takes out a main question's text moves the sub-questions after it to
+// another main question without moving them: the worksheet is then read
+// whole, before and after, as its renumbering reads it anyway. Watched
+// before the replay, asked after it.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -34,8 +37,14 @@ private:
     std::set<const CEditNode*> OwnParagraphsOf(const std::set<LONG>& mains) const;
     const CEditSentence* InWorksheet(const CEditNode* node) const;
 
+    // Whether a paragraph of the step is a main question's text.
+    bool MovesMainQuestionText() const;
+
     const CEditPrint& m_root;
     std::set<const CEditNode*> m_stepParagraphs;
+    bool m_readWhole = false;
+    // With m_readWhole: every part over sub-questions before the replay.
+    std::set<const CEditNode*> m_wholeOverBefore;
     // Those of main questions over sub-questions before the replay whose
     // sub-questions the step alone held.
     std::set<const CEditNode*> m_overBefore;

@@ -446,6 +446,13 @@ const KnownSequence kKnownSequences[] = {
     {"course", "insert-main-question 1690540524; answer-sheets 3987506653; insert-sub-question 3713862220; "
                "click 443927378; shift-click-page 3272185939; cut 1557413434; answer-sheets 3136934870; "
                "paste 1314711946"},
+    // [1] moved after [2], then [2]'s own rows (now second) typed over: its
+    // sub-question, left after them, joins [1]; a display preset; every
+    // step undone: the undo that puts [2]'s own rows back takes the
+    // sub-question from [1], whose own parts show as the preset gives a
+    // main question without sub-questions.
+    {"editor", "click 2324146443; move-question-after 1238560957; click 143762137; shift-click-page 1395589527; "
+               "type 4060521392; display 2211084652"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both

@@ -1439,6 +1439,81 @@ TEST_F(MovedQuestions, ARedoneDeletionLeavesTheCaretWhereARedoneCutDoes)
     }
 }
 
+// 別紙解答 パターン1, the display dialog opened and closed with OK, nothing
+// changed in it, then undo: the worksheet shows what it showed when opened
+// (its rows, which are hidden, the student's print), as the undo gives it
+// without the OK. The OK itself shows and hides nothing.
+TEST_F(MovedQuestions, AnOkOnTheDisplayAsItOpenedKeepsWhatTheArrangementsUndoGivesBack)
+{
+    const int edition = g_nEdition;
+    g_nEdition = 101; // the editor's own: an arrangement hides empty parts
+    StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+    const std::string rows = Rows(), hidden = HiddenRows(), print = ExportedText();
+    ArrangeAnswerSheets(1);
+    const std::string arranged = HiddenRows();
+    ASSERT_NE(arranged, hidden);
+    m_dialogs.QueueStep([](CDialog& shown) { vako::ui::ClickDlgItem(shown, IDOK); });
+    Send(ID_ANSWER_VISIBILITY);
+    EXPECT_EQ(HiddenRows(), arranged) << "the OK changed the display";
+    Send(ID_EDIT_UNDO);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(HiddenRows(), hidden) << "the undo shows other parts than the worksheet opened";
+    EXPECT_TRUE(ExportedText() == print) << "the print holds other text than the worksheet opened";
+    g_nEdition = edition;
+}
+
+// Each display preset, then [1]'s only sub-question of the editor's sample
+// taken by 小問削除, or cut and pasted into [2]'s own answer field (where
+// it becomes [2]'s first): every main question's own answer field, answer
+// and explanation show as the preset gives them where the main question
+// now stands, with or without sub-questions, so that the preset given
+// again changes nothing; the undos give back the rows hidden before, the
+// redos those after.
+TEST_F(MovedQuestions, AMainQuestionThatGainsOrLosesSubQuestionsShowsItsPartsAsTheDisplaySays)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        int steps;
+    };
+    const Case cases[] = {
+        {"小問削除", [&] {
+             CaretInto(1, 1);
+             m_boxes.QueueAnswer(IDYES);
+             Send(ID_DELETE_SUB_QUESTION);
+         }, 1},
+        {"cut and pasted into [2]", [&] {
+             Caret().ClearSelection();
+             Caret().m_pAnchor = Root().FindSubPart(1, 1, CEditSentence::kPartQuestion);
+             Caret().m_pNode = Root().GetEditChild(
+                 Root().IndexOfChild(Root().FindSubPart(1, 1, CEditSentence::kPartExplanation)) + 1);
+             Send(ID_EDIT_CUT);
+             Caret().ClearSelection();
+             Caret().PutBefore(Root().FindMainPart(2, CEditSentence::kPartAnswerField)->FirstCaretLeaf());
+             Send(ID_EDIT_PASTE);
+             ASSERT_EQ(Root().CountSubQuestions(2), 1) << "not pasted under [2]";
+         }, 2},
+    };
+    for (const Case& c : cases) {
+        for (const UINT preset : {IDC_PRESET_FIELDS, IDC_PRESET_ANSWERS, IDC_PRESET_EXPLANATIONS}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(preset));
+            StartOnFile(opened_worksheets::ProjectFile(kMismatchedHeader));
+            ASSERT_EQ(Root().CountSubQuestions(1), 1);
+            ASSERT_EQ(Root().CountSubQuestions(2), 0);
+            AnswerDisplay(preset);
+            const std::string before = HiddenRows();
+            c.edit();
+            const std::string after = HiddenRows();
+            AnswerDisplay(preset);
+            EXPECT_EQ(HiddenRows(), after) << "the preset given again shows other parts";
+            Repeat(ID_EDIT_UNDO, c.steps);
+            EXPECT_EQ(HiddenRows(), before) << "undone";
+            Repeat(ID_EDIT_REDO, c.steps);
+            EXPECT_EQ(HiddenRows(), after) << "redone";
+        }
+    }
+}
+
 } // namespace
 
 } // namespace moved_questions_tests

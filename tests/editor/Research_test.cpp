@@ -5,6 +5,7 @@
 #include "OpenedWorksheets.h"
 
 #include "editor/CTovikView.h"
+#include "editor/resources/DialogIds.h"
 #include "editor/resources/ResourceIds.h"
 #include "model/CEditChar.h"
 #include "model/CEditGraphic.h"
@@ -15,6 +16,7 @@
 #include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
 #include "platform/CodePage.h"
+#include "platform/ui/CDialog.h"
 #include "tests/support/NonRegularFiles.h"
 
 #include <fstream>
@@ -309,6 +311,63 @@ TEST_F(Research, VersionTwoDeletesTheReturnedPrintWithItsSideFiles)
     ExpectResultDeleted(result);
     // The picture was read before its file went.
     EXPECT_TRUE(HasReadPicture(Root()));
+}
+
+// 問題と解答欄を表示, then a re-search that adds one question, which the
+// library hands back with its answer shown and its explanation hidden, the
+// questions kept as the worksheet showed them: the question added shows
+// as the display says, like every other (the preset given again changes
+// nothing).
+TEST_F(Research, AQuestionAddedShowsAsTheDisplaySays)
+{
+    StartWith(20);
+    vako::ui::CScriptedDialogs dialogs;
+    const auto fieldsPreset = [&] {
+        dialogs.QueueStep([](CDialog& shown) {
+            vako::ui::ClickDlgItem(shown, IDC_PRESET_FIELDS);
+            vako::ui::ClickDlgItem(shown, IDOK);
+        });
+        Frame()->SendMessage(WM_COMMAND, ID_ANSWER_VISIBILITY, 0);
+    };
+    fieldsPreset();
+    // The worksheet as the library returns it: main question 2 replaced
+    // by a new one (another identity) with the bank's display.
+    const std::string shown = (m_home / "shown.qvp").string();
+    const std::string result = (m_home / "result.qvp").string();
+    ASSERT_TRUE(Document()->WritePrintFile(shown.c_str()));
+    {
+        CTovikDoc returned;
+        ASSERT_TRUE(returned.OnOpenDocument(shown.c_str()));
+        CEditPrint& root = *returned.GetPrint();
+        // A question of the bank: registered, as [1] is.
+        CMondaiInfo bank;
+        bank.CopyFrom(root.FindMainPart(1, CEditSentence::kPartQuestion)->m_identity);
+        bank.SetIds(77, 1, 0);
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            auto* paragraph = dynamic_cast<CEditSentence*>(root.GetChildAt(i));
+            if (!paragraph || paragraph->m_nKind != kKindEditSentence || paragraph->m_nMainQuestionNo != 2)
+                continue;
+            paragraph->m_identity.CopyFrom(bank);
+            paragraph->m_bHidden = paragraph->m_nPartKind == CEditSentence::kPartExplanation ? 2 : 0;
+        }
+        ASSERT_TRUE(returned.WritePrintFile(result.c_str()));
+    }
+    ReturnFile(result);
+    View()->OnResearch();
+    ASSERT_NE(FindQuestionText(77, 1), nullptr);
+    const LONG added = FindQuestionText(77, 1)->m_nMainQuestionNo;
+    EXPECT_EQ(Root()->FindMainPart(added, CEditSentence::kPartAnswerField)->m_bHidden, 0);
+    EXPECT_EQ(Root()->FindMainPart(added, CEditSentence::kPartAnswer)->m_bHidden, 2);
+    EXPECT_EQ(Root()->FindMainPart(added, CEditSentence::kPartExplanation)->m_bHidden, 2);
+    const auto hiddenRows = [this] {
+        std::string rows;
+        for (int i = 0; i < Root()->GetChildCount(); ++i)
+            rows += Root()->GetEditChild(i)->m_bHidden ? 'h' : '-';
+        return rows;
+    };
+    const std::string hidden = hiddenRows();
+    fieldsPreset();
+    EXPECT_EQ(hiddenRows(), hidden) << "the preset given again shows other parts";
 }
 
 TEST_F(Research, VersionOneOneKeepsTheUsersQuestionsAtTheLibrarysPlaces)

@@ -40,6 +40,23 @@ class SelectionAcrossQuestions : public ViewCommands {
 protected:
     QWidget* Widget() const { return View()->GetWidget(); }
 
+    // The root's children in order: each paragraph's question numbers,
+    // whether it is hidden, its kind and text.
+    std::vector<std::string> ShownOutline() const
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < Root().GetChildCount(); ++i) {
+            const CEditNode* child = Root().GetEditChild(i);
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(child);
+            std::string numbers;
+            if (paragraph)
+                numbers = std::to_string(paragraph->m_nMainQuestionNo) + "/" +
+                          std::to_string(paragraph->m_nSubQuestionNo) + " ";
+            rows.push_back(numbers + (child->m_bHidden ? "hidden " : "") + highlighted_rows::ParagraphKey(*child));
+        }
+        return rows;
+    }
+
     QMouseEvent* Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
                        Qt::KeyboardModifiers modifiers) const
     {
@@ -567,7 +584,9 @@ TEST_F(SelectionAcrossQuestions, QuestionsMovedByCutAndPasteStayWhole)
 // with every sub-question the key takes along, and a drag in the margin
 // over a sub-question's answer field to explanation rows its question text
 // too. The key takes exactly the rows highlighted (the saved worksheet holds
-// every other row shown), and one undo gives the worksheet back.
+// every other row shown, and a main question's own parts that the key left
+// without sub-questions show as its questions without them do), and one
+// undo gives the worksheet back.
 TEST_F(SelectionAcrossQuestions, AKeyTakesWhatIsHighlighted)
 {
     struct Case {
@@ -576,6 +595,9 @@ TEST_F(SelectionAcrossQuestions, AKeyTakesWhatIsHighlighted)
         std::function<void()> select;
         std::function<void()> key;
         char16_t typed; // the letter the key puts in, 0 for none
+        // The rows that show once the key took the last sub-question of
+        // their main question.
+        std::vector<std::string> shownAnew;
     };
     const Case cases[] = {
         {"Shift+click onto the main question's row, a letter typed", kCourseWorksheet,
@@ -596,13 +618,15 @@ TEST_F(SelectionAcrossQuestions, AKeyTakesWhatIsHighlighted)
                               highlighted_rows::RowMargin(*View(), *explanation));
              ASSERT_EQ(Caret().GetSelectionParent(), &Root());
          },
-         [this] { Key(Qt::Key_Delete); }, 0},
+         [this] { Key(Qt::Key_Delete); }, 0, {"4 \xE8\xA7\xA3\xE8\xAA\xAC"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartOnFile(opened_worksheets::ProjectFile(c.file));
         const std::vector<BYTE> opened = Archive();
+        const std::vector<std::string> openedShown = ShownOutline();
         std::multiset<std::string> kept = highlighted_rows::ShownParagraphs(Root(), c.typed);
+        kept.insert(c.shownAnew.begin(), c.shownAnew.end());
         c.select();
         const std::vector<const CEditNode*> highlighted = highlighted_rows::HighlightedChildren(*View(), Root());
         ASSERT_FALSE(highlighted.empty());
@@ -618,7 +642,12 @@ TEST_F(SelectionAcrossQuestions, AKeyTakesWhatIsHighlighted)
         ASSERT_TRUE(saved.OnOpenDocument(path.c_str()));
         EXPECT_EQ(highlighted_rows::ShownParagraphs(*saved.GetPrint(), c.typed), kept);
         Send(ID_EDIT_UNDO);
-        EXPECT_EQ(Archive(), opened);
+        // A row hidden again keeps where it last stood, which the archive
+        // form carries.
+        if (c.shownAnew.empty())
+            EXPECT_EQ(Archive(), opened);
+        else
+            EXPECT_EQ(ShownOutline(), openedShown);
     }
 }
 

@@ -620,30 +620,46 @@ void ShowAnswersByThePreset(CEditPrint& root, CEditUndoHistory& history)
 
 } // namespace
 
-// A main question's last sub-question deleted, or a first one given, and
-// the display set by a preset, which shows a main question's own answer
-// only where no sub-question stands under it: the undo that puts the
-// sub-question back, or takes it out, gives the main question's own parts
-// what the preset gives them there, as it would on the worksheet as
-// opened; a redo, then an undo again, each give back the worksheet the
-// other found. Also where the display was set while the step was undone.
+// A main question's last sub-question deleted (小問削除, or a cut of its
+// rows), or a first one given, and the display set by a preset, which
+// shows a main question's own answer only where no sub-question stands
+// under it: the undo that puts the sub-question back, or takes it out,
+// gives the main question's own parts what the preset gives them there, as
+// it would on the worksheet as opened; a redo, then an undo again, each
+// give back the worksheet the other found. Also where the display was set
+// while the step was undone, and where it was set before the command,
+// which gives them what the preset gives them in their new place (a new
+// question's own parts are left shown, to be written in).
 TEST(DeleteQuestions, AMainQuestionsOwnPartsFollowTheDisplayWhenAnUndoGivesOrTakesItsSubQuestions)
 {
+    enum class DisplaySet { AfterTheStep, WhileUndone, BeforeTheStep };
     struct Case {
         const char* name;
         std::function<void(CEditPrint&, CEditUndoRecord*)> edit;
-        bool displaySetWhileUndone;
+        DisplaySet when;
         const char* done;   // edited, the display set
         const char* undone; // the display set on the worksheet as opened
     };
     const auto deleteSub = [](CEditPrint& root, CEditUndoRecord* step) { root.DeleteSubQuestion(1, 1, nullptr, step); };
+    const auto cutSub = [](CEditPrint& root, CEditUndoRecord* step) {
+        const int first = root.IndexOfChild(root.FindSubPart(1, 1, kQ));
+        const int last = root.IndexOfChild(root.FindSubPart(1, 1, kE));
+        ASSERT_TRUE(root.DeleteSelectedChildren(first, last, nullptr, step));
+    };
+    const auto insertSub = [](CEditPrint& root, CEditUndoRecord* step) { root.InsertSubQuestion(2, nullptr, step); };
     const char* opened = "Q1a F1a- A1a- E1a- Q1.1b F1.1b- A1.1b E1.1b- Q2c F2c- A2c E2c-";
+    const char* withoutSub = "Q1a F1a- A1a E1a- Q2c F2c- A2c E2c-";
+    const char* withNewSub = "Q1a F1a- A1a- E1a- Q1.1b F1.1b- A1.1b E1.1b- Q2c F2c- A2c- E2c- Q2.1";
+    const std::string newSubShown = std::string(withNewSub) + " F2.1 A2.1 E2.1";
+    const std::string newSubAsPreset = std::string(withNewSub) + " F2.1- A2.1 E2.1-";
     const Case cases[] = {
-        {"last sub-question deleted", deleteSub, false, "Q1a F1a- A1a E1a- Q2c F2c- A2c E2c-", opened},
-        {"... the display set while undone", deleteSub, true, "Q1a F1a- A1a E1a- Q2c F2c- A2c E2c-", opened},
-        {"first sub-question given",
-         [](CEditPrint& root, CEditUndoRecord* step) { root.InsertSubQuestion(2, nullptr, step); }, false,
-         "Q1a F1a- A1a- E1a- Q1.1b F1.1b- A1.1b E1.1b- Q2c F2c- A2c- E2c- Q2.1 F2.1- A2.1 E2.1-", opened},
+        {"last sub-question deleted", deleteSub, DisplaySet::AfterTheStep, withoutSub, opened},
+        {"... the display set while undone", deleteSub, DisplaySet::WhileUndone, withoutSub, opened},
+        {"... the display set before", deleteSub, DisplaySet::BeforeTheStep, withoutSub, opened},
+        {"last sub-question's rows cut, the display set before", cutSub, DisplaySet::BeforeTheStep, withoutSub,
+         opened},
+        {"first sub-question given", insertSub, DisplaySet::AfterTheStep, newSubAsPreset.c_str(), opened},
+        {"... the display set before", insertSub, DisplaySet::BeforeTheStep, newSubShown.c_str(), opened},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -651,15 +667,17 @@ TEST(DeleteQuestions, AMainQuestionsOwnPartsFollowTheDisplayWhenAnUndoGivesOrTak
         BuildStandard(sheet);
         CEditUndoHistory history;
         sheet.root.SetUndoHistory(&history);
+        if (c.when == DisplaySet::BeforeTheStep)
+            ShowAnswersByThePreset(sheet.root, history);
         auto step = std::make_unique<CEditUndoRecord>();
         c.edit(sheet.root, step.get());
         history.PushUndoRecord(step.release());
         sheet.root.RenumberQuestions();
-        if (c.displaySetWhileUndone) {
+        if (c.when == DisplaySet::WhileUndone) {
             ReplayNext(history, sheet.root, true);
             ShowAnswersByThePreset(sheet.root, history);
             ReplayNext(history, sheet.root, false);
-        } else {
+        } else if (c.when == DisplaySet::AfterTheStep) {
             ShowAnswersByThePreset(sheet.root, history);
         }
         EXPECT_EQ(Shape(sheet.root), c.done);
