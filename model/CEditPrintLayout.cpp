@@ -123,6 +123,17 @@ struct CEditPrint::PlaceState : DealRunningPlace {
         rowHeight = 0;
         nameBoxReserve = 0;
         breakPending = FALSE;
+        pageHoldsText = FALSE;
+    }
+    // Whether the page break before the next box starts a new page: only
+    // when the page holds something besides page breaks and its name box.
+    // A break that finds its page empty is used up all the same.
+    bool BreakStartsPage()
+    {
+        const bool starts = breakPending && pageHoldsText;
+        if (!starts)
+            breakPending = FALSE;
+        return starts;
     }
     // A box of width w either starts a new row or goes beside the previous
     // box of the row.
@@ -379,10 +390,16 @@ void CEditPrint::AdvanceOverChild(const ChildSlot& slot, const std::vector<BoxFi
                                   const PassInputs& inputs, PassPlace& at)
 {
     if (slot.kind == kKindEditKaiPage) {
-        ++at.page;
-        at.column = 1;
         const LONG first = slot.boxCount > 0 ? boxes[static_cast<size_t>(slot.firstBox)].height : 0;
-        at.y = NameBoxReserveOf(at.page, inputs.nameBoxHeight) + first;
+        // A break on a page that holds nothing else stays on that page,
+        // as the dealing places it.
+        if (at.pageHoldsText) {
+            ++at.page;
+            at.column = 1;
+            at.y = NameBoxReserveOf(at.page, inputs.nameBoxHeight);
+            at.pageHoldsText = false;
+        }
+        at.y = loaded_bounds::ClampedSum(at.y, first);
         at.runWidth = 0;
         at.rowY = at.y;
     } else if (slot.container) {
@@ -397,6 +414,7 @@ void CEditPrint::AdvanceOverChild(const ChildSlot& slot, const std::vector<BoxFi
                 }
                 at.y = NameBoxReserveOf(at.page, inputs.nameBoxHeight);
             }
+            at.pageHoldsText = true;
             at.y = loaded_bounds::ClampedSum(at.y, h);
             if (LONGLONG(w) + at.runWidth > inputs.columnWidth) {
                 at.runWidth = 0;
@@ -1335,7 +1353,7 @@ BOOL CEditPrint::DealAll(BOOL vertical)
         }
         const LONG h = box->m_nHeight;
         const LONG w = box->m_nWidth;
-        bool newPage = state.breakPending;
+        bool newPage = state.BreakStartsPage();
         // A box is moved on at most once: one taller than the body stays
         // where the move put it.
         if (!moved && h + state.rowHeight + state.y > state.bodyHeight) {
@@ -1369,6 +1387,8 @@ BOOL CEditPrint::DealAll(BOOL vertical)
         PlaceNode(state, *node, boxIndex, state.columnWidth, FALSE, vertical);
         box->m_nPage = state.page;
         NoteBoxOnPage(state.page, childIndex);
+        if (node->m_nKind != kKindEditKaiPage)
+            state.pageHoldsText = TRUE;
         state.previousBoxWidth = w;
         state.rowHeight = std::max(state.rowHeight, h);
         moved = false;
@@ -1551,7 +1571,7 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
             const BoxFigures& box = m_slotBoxes[static_cast<size_t>(slot.firstBox + boxIndex)];
             const LONG h = box.height;
             const LONG w = box.width;
-            bool newPage = state.breakPending;
+            bool newPage = state.BreakStartsPage();
             if (!moved && h + state.rowHeight + state.y > state.bodyHeight) {
                 moved = true;
                 if (state.MoveToNextColumn(belowNameBox))
@@ -1592,6 +1612,8 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
             dealt.push_back(record);
             ++slot.dealtCount;
             NoteBoxOnPage(state.page, childIndex);
+            if (slot.kind != kKindEditKaiPage)
+                state.pageHoldsText = TRUE;
             state.previousBoxWidth = w;
             state.rowHeight = std::max(state.rowHeight, h);
             moved = false;
