@@ -435,6 +435,11 @@ const KnownSequence kKnownSequences[] = {
     {"course", "insert-main-question 1690540524; answer-sheets 3987506653; insert-sub-question 3713862220; "
                "click 443927378; shift-click-page 3272185939; cut 1557413434; answer-sheets 3136934870; "
                "paste 1314711946"},
+    // パターン1, then a display preset that hides the whole answer-field
+    // sheet: its page break stays before the next one, and no page of the
+    // student's copy holds only page breaks.
+    {"course", "answer-sheets 1; display 1"},
+    {"course", "answer-sheets 1; display 2"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both
