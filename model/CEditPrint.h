@@ -566,6 +566,7 @@ private:
     // the height the row started at.
     struct PassPlace {
         LONG page = 1, column = 1, y = 0, runWidth = 0, rowY = 0;
+        bool breakPending = false;  // a page break was passed
         bool pageHoldsText = false; // as in DealRunningPlace
     };
     PassInputs PassInputsOf(const CEditMapper* mapper, LONG nameBoxHeight) const;

@@ -440,6 +440,12 @@ const KnownSequence kKnownSequences[] = {
     // student's copy holds only page breaks.
     {"course", "answer-sheets 1; display 1"},
     {"course", "answer-sheets 1; display 2"},
+    // ... or the answer and explanation sheets, whose breaks then stand
+    // last: they close no page.
+    {"course", "answer-sheets 1; display 0"},
+    {"editor", "answer-sheets 999212533; display 8811504"},
+    {"vertical", "type 2432430928; answer 3751145827; answer-sheets 4024603086; click 2899194416; "
+                 "shift-click 1677169515; backspace 1674251504; redo 3277980632"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both

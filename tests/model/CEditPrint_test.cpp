@@ -131,9 +131,9 @@ TEST_F(PlaceTest, PageBreakStartsANewPageEvenInAnEmptyColumn)
 }
 
 // A page break closes a page only when something besides page breaks
-// stands on it: a break at a page's top (the page before it filled
-// exactly), one opening the worksheet, one after another or around rows
-// all hidden leaves no page empty. The page name box is no text of the
+// stands on it and something follows: a break at a page's top (the page
+// before it filled exactly), one opening the worksheet, one after another,
+// around rows all hidden or last leaves no page empty. The page name box is no text of the
 // page.
 TEST_F(PlaceTest, APageBreakClosesOnlyAPageThatHoldsText)
 {
@@ -151,6 +151,7 @@ TEST_F(PlaceTest, APageBreakClosesOnlyAPageThatHoldsText)
         {"one after another", "T B B T", {1, 2}},
         {"around rows all hidden", "T B H H B T", {1, 2}},
         {"after the last text", "T B", {1}},
+        {"two after the last text, rows hidden between", "T B H B H", {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
