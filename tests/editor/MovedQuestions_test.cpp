@@ -1443,7 +1443,8 @@ TEST_F(MovedQuestions, ARedoneDeletionLeavesTheCaretWhereARedoneCutDoes)
 // The page breaks of the separate answer sheet are the arrangement's. On
 // the course worksheet arranged パターン1: a display preset that hides a
 // whole sheet keeps the break before it, and no page prints empty for
-// that; set in one column and arranged パターン3, no page prints empty
+// that, nor for the breaks left last before sheets all hidden; set in one
+// column and arranged パターン3, no page prints empty
 // either; rows from a question text above the arrangement's first break
 // down into main 1's answer field cut and pasted further down leave that
 // break where it stands (none goes in among the question texts), and so
@@ -1475,7 +1476,8 @@ TEST_F(MovedQuestions, TheArrangementsPageBreaksStayItsOwnAndNoPagePrintsEmpty)
         UINT preset;
         const char* name;
     };
-    for (const Preset& shown : {Preset{IDC_PRESET_ANSWERS, "answers"}, Preset{IDC_PRESET_EXPLANATIONS, "explanations"}}) {
+    for (const Preset& shown : {Preset{IDC_PRESET_FIELDS, "fields"}, Preset{IDC_PRESET_ANSWERS, "answers"},
+                                Preset{IDC_PRESET_EXPLANATIONS, "explanations"}}) {
         SCOPED_TRACE(shown.name);
         StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
         ArrangeAnswerSheets(1);
