@@ -579,6 +579,8 @@ private:
     // the height the row started at.
     struct PassPlace {
         LONG page = 1, column = 1, y = 0, runWidth = 0, rowY = 0;
+        bool breakPending = false;  // a page break was passed
+        bool pageHoldsText = false; // as in DealRunningPlace
     };
     PassInputs PassInputsOf(const CEditMapper* mapper, LONG nameBoxHeight) const;
     BOOL CanKeepChild(const ChildSlot& last, CEditNode& child, LONG page, LONG lineTop, LONG column,
@@ -752,6 +754,10 @@ private:
         LONG nameBoxReserve = 0;
         int nameBoxIndex = 0;
         BOOL breakPending = FALSE;
+        // Something other than a page break stands on the page: only then
+        // does a page break close it (a break at a page's top, or one
+        // after another, would leave the page empty).
+        BOOL pageHoldsText = FALSE;
     };
     // The running place of the last dealing where a child's first box
     // started a page: a dealing whose children before that child deal as

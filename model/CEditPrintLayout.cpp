@@ -123,6 +123,20 @@ struct CEditPrint::PlaceState : DealRunningPlace {
         rowHeight = 0;
         nameBoxReserve = 0;
         breakPending = FALSE;
+        pageHoldsText = FALSE;
+    }
+    // Whether a page break before the next box starts a new page: only at
+    // a box that is no break itself (breaks in a row, or last, close one
+    // page at most), and only when the page holds something besides page
+    // breaks and its name box. A break that finds its page empty is used
+    // up all the same.
+    bool BreakStartsPage(bool boxIsBreak)
+    {
+        if (boxIsBreak)
+            return false;
+        const bool starts = breakPending && pageHoldsText;
+        breakPending = FALSE;
+        return starts;
     }
     // A box of width w either starts a new row or goes beside the previous
     // box of the row.
@@ -373,30 +387,43 @@ void CEditPrint::TakeMeasuredChild(ChildSlot& slot, const ChildSlot* last, std::
 }
 
 // Takes the running place of a measure pass past a child as a dealing
-// would take it: a page break starts a new page, every box goes on down
-// the column, to the next column or page when it does not fit.
+// would take it: every box goes on down the column, to the next column or
+// page when it does not fit; after a page break the next box that is no
+// break starts a new page when the page holds text.
 void CEditPrint::AdvanceOverChild(const ChildSlot& slot, const std::vector<BoxFigures>& boxes,
                                   const PassInputs& inputs, PassPlace& at)
 {
-    if (slot.kind == kKindEditKaiPage) {
-        ++at.page;
-        at.column = 1;
-        const LONG first = slot.boxCount > 0 ? boxes[static_cast<size_t>(slot.firstBox)].height : 0;
-        at.y = NameBoxReserveOf(at.page, inputs.nameBoxHeight) + first;
-        at.runWidth = 0;
-        at.rowY = at.y;
-    } else if (slot.container) {
+    if (slot.container) {
+        // A page break's own line goes down the page like any box; the
+        // page it closes ends before the next box that is no break, and
+        // only when the page holds something besides breaks, as the
+        // dealing places it.
+        const bool pageBreak = slot.kind == kKindEditKaiPage;
         for (int b = 0; b < slot.boxCount; ++b) {
             const BoxFigures& box = boxes[static_cast<size_t>(slot.firstBox + b)];
             const LONG h = box.height;
             const LONG w = box.width;
+            if (!pageBreak && at.breakPending) {
+                at.breakPending = false;
+                if (at.pageHoldsText) {
+                    ++at.page;
+                    at.column = 1;
+                    at.y = NameBoxReserveOf(at.page, inputs.nameBoxHeight);
+                    at.runWidth = 0;
+                    at.rowY = at.y;
+                    at.pageHoldsText = false;
+                }
+            }
             if (LONGLONG(at.y) + h > inputs.bodyHeight) {
                 if (++at.column > inputs.columns) {
                     ++at.page;
                     at.column = 1;
+                    at.pageHoldsText = false;
                 }
                 at.y = NameBoxReserveOf(at.page, inputs.nameBoxHeight);
             }
+            if (!pageBreak)
+                at.pageHoldsText = true;
             at.y = loaded_bounds::ClampedSum(at.y, h);
             if (LONGLONG(w) + at.runWidth > inputs.columnWidth) {
                 at.runWidth = 0;
@@ -406,6 +433,8 @@ void CEditPrint::AdvanceOverChild(const ChildSlot& slot, const std::vector<BoxFi
             }
             at.runWidth = loaded_bounds::ClampedSum(at.runWidth, w);
         }
+        if (pageBreak && slot.boxCount > 0)
+            at.breakPending = true;
     }
     m_nWidth = std::max(m_nWidth, slot.width);
     m_nHeight = loaded_bounds::ClampedSum(m_nHeight, slot.height);
@@ -1335,7 +1364,7 @@ BOOL CEditPrint::DealAll(BOOL vertical)
         }
         const LONG h = box->m_nHeight;
         const LONG w = box->m_nWidth;
-        bool newPage = state.breakPending;
+        bool newPage = state.BreakStartsPage(node->m_nKind == kKindEditKaiPage);
         // A box is moved on at most once: one taller than the body stays
         // where the move put it.
         if (!moved && h + state.rowHeight + state.y > state.bodyHeight) {
@@ -1369,6 +1398,8 @@ BOOL CEditPrint::DealAll(BOOL vertical)
         PlaceNode(state, *node, boxIndex, state.columnWidth, FALSE, vertical);
         box->m_nPage = state.page;
         NoteBoxOnPage(state.page, childIndex);
+        if (node->m_nKind != kKindEditKaiPage)
+            state.pageHoldsText = TRUE;
         state.previousBoxWidth = w;
         state.rowHeight = std::max(state.rowHeight, h);
         moved = false;
@@ -1551,7 +1582,7 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
             const BoxFigures& box = m_slotBoxes[static_cast<size_t>(slot.firstBox + boxIndex)];
             const LONG h = box.height;
             const LONG w = box.width;
-            bool newPage = state.breakPending;
+            bool newPage = state.BreakStartsPage(slot.kind == kKindEditKaiPage);
             if (!moved && h + state.rowHeight + state.y > state.bodyHeight) {
                 moved = true;
                 if (state.MoveToNextColumn(belowNameBox))
@@ -1592,6 +1623,8 @@ void CEditPrint::DealFromSlots(BOOL vertical, BOOL placedAsDealt, int stopAt)
             dealt.push_back(record);
             ++slot.dealtCount;
             NoteBoxOnPage(state.page, childIndex);
+            if (slot.kind != kKindEditKaiPage)
+                state.pageHoldsText = TRUE;
             state.previousBoxWidth = w;
             state.rowHeight = std::max(state.rowHeight, h);
             moved = false;

@@ -936,14 +936,18 @@ using QuestionKey = std::pair<LONG, LONG>; // main number, sub number
 // The children a selection of the root's children stands for: the selected
 // ones, every paragraph of a question one of them belongs to, the
 // sub-questions left before any main question's own parts, and the page
-// breaks of the pages they empty (as a removal or a copy takes them).
+// breaks of the pages they empty (as a removal or a copy takes them). The
+// page breaks that part the arrangement's regions are the arrangement's,
+// never the teacher's: a selection over one leaves it where it stands,
+// and a paste never puts it in among the questions.
 std::set<CEditNode*> ChildrenOfSelection(CEditPrint& root, int first, int last, bool removing)
 {
+    const std::set<const CQVXMLNode*> regionBreaks = ArrangementBreaksOf(root, root.m_nArrangementMode);
     std::set<CEditNode*> removed;
     std::set<QuestionKey> cut;
     for (int i = first; i <= last; ++i) {
         CEditNode* child = root.GetEditChild(i);
-        if (!child)
+        if (!child || regionBreaks.count(child))
             continue;
         removed.insert(child);
         if (const CEditSentence* paragraph = AsQuestionParagraph(child); paragraph && IsPartKind(paragraph->m_nPartKind))

@@ -108,8 +108,8 @@ inline LONG FirstPlacedPage(const CEditNode& paragraph)
     return 0;
 }
 
-// Whether a visible paragraph follows the top-level child at index: a
-// manual page break with none after it begins no page of its own.
+// Whether a shown paragraph or text box follows the top-level child at
+// index.
 inline bool VisibleParagraphFollows(const CEditPrint& root, int index)
 {
     for (int i = index + 1; i < root.GetChildCount(); ++i) {
@@ -117,6 +117,25 @@ inline bool VisibleParagraphFollows(const CEditPrint& root, int index)
         if (child && child->IsVisible() &&
             (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai))
             return true;
+    }
+    return false;
+}
+
+// Whether the manual page break at index begins a page, as the editor lays
+// it out: it closes a page that holds shown text (the shown block before
+// it is a paragraph or a text box, not another break) and shown text
+// follows. A break first, last, after another or around parts all hidden
+// begins none, and leaves no page empty.
+inline bool PageBreakBeginsPage(const CEditPrint& root, int index)
+{
+    for (int i = index - 1; i >= 0; --i) {
+        const CEditNode* child = root.GetEditChild(i);
+        if (!child || !child->IsVisible())
+            continue;
+        if (child->m_nKind == kKindEditKaiPage)
+            return false;
+        if (child->m_nKind == kKindEditSentence || child->m_nKind == kKindEditGai)
+            return VisibleParagraphFollows(root, index);
     }
     return false;
 }

@@ -292,7 +292,7 @@ void CTaroDocumentWriter::ExportToTaro()
             } else if (child->m_nKind == kKindEditGai) {
                 ExportNodeToTaro(child, {0, 0, 0});
                 m_library.InsertReturn(L(1), L(1));
-            } else if (child->m_nKind == kKindEditKaiPage && VisibleParagraphFollows(m_root, i)) {
+            } else if (child->m_nKind == kKindEditKaiPage && PageBreakBeginsPage(m_root, i)) {
                 m_library.InsertPage(L(1));
                 ++m_nPage;
             }

@@ -159,7 +159,7 @@ void CWordDocumentWriter::ExportToWord()
                 AlignLine(selection, *child, 0);
                 ExportNodeToWord(child, {0, 0, 1, 0});
                 selection.TypeParagraph();
-            } else if (child->m_nKind == kKindEditKaiPage && VisibleParagraphFollows(m_root, i)) {
+            } else if (child->m_nKind == kKindEditKaiPage && PageBreakBeginsPage(m_root, i)) {
                 selection.InsertBreak(VariantLong(7));
                 ++m_nPage;
             }

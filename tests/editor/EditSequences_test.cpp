@@ -453,6 +453,17 @@ const KnownSequence kKnownSequences[] = {
     // main question without sub-questions.
     {"editor", "click 2324146443; move-question-after 1238560957; click 143762137; shift-click-page 1395589527; "
                "type 4060521392; display 2211084652"},
+    // パターン1, then a display preset that hides the whole answer-field
+    // sheet: its page break stays before the next one, and no page of the
+    // student's copy holds only page breaks.
+    {"course", "answer-sheets 1; display 1"},
+    {"course", "answer-sheets 1; display 2"},
+    // ... or the answer and explanation sheets, whose breaks then stand
+    // last: they close no page.
+    {"course", "answer-sheets 1; display 0"},
+    {"editor", "answer-sheets 999212533; display 8811504"},
+    {"vertical", "type 2432430928; answer 3751145827; answer-sheets 4024603086; click 2899194416; "
+                 "shift-click 1677169515; backspace 1674251504; redo 3277980632"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both

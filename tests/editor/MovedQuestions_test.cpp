@@ -1514,6 +1514,90 @@ TEST_F(MovedQuestions, AMainQuestionThatGainsOrLosesSubQuestionsShowsItsPartsAsT
     }
 }
 
+// The page breaks of the separate answer sheet are the arrangement's. On
+// the course worksheet arranged パターン1: a display preset that hides a
+// whole sheet keeps the break before it, and no page prints empty for
+// that, nor for the breaks left last before sheets all hidden; set in one
+// column and arranged パターン3, no page prints empty
+// either; rows from a question text above the arrangement's first break
+// down into main 1's answer field cut and pasted further down leave that
+// break where it stands (none goes in among the question texts), and so
+// do しない and the other patterns after it. Undone, the arranged
+// worksheet comes back.
+TEST_F(MovedQuestions, TheArrangementsPageBreaksStayItsOwnAndNoPagePrintsEmpty)
+{
+    // For each page break, the kind of the row after it (t question text,
+    // f answer field, a answer, e explanation, | another break).
+    auto breaks = [&] {
+        std::string after;
+        for (int i = 0; i + 1 < Root().GetChildCount(); ++i) {
+            if (Root().GetEditChild(i)->m_nKind != kKindEditKaiPage)
+                continue;
+            const auto* next = dynamic_cast<const CEditSentence*>(Root().GetEditChild(i + 1));
+            const bool isBreak = next && next->m_nKind == kKindEditKaiPage;
+            after += isBreak ? '|' : next ? " tfae"[std::clamp<LONG>(next->m_nPartKind, 0, 4)] : '?';
+        }
+        return after;
+    };
+    // Every page the window lays out prints some words.
+    auto expectNoEmptyPage = [&](const std::string& what) {
+        const std::vector<std::string> pages = PrintedPages("arranged.pdf", what + ".pdf");
+        EXPECT_EQ(static_cast<LONG>(pages.size()), Root().GetPageCount()) << what;
+        for (size_t page = 0; page < pages.size(); ++page)
+            EXPECT_NE(pages[page].find_first_not_of(' '), std::string::npos) << what << ": page " << page + 1 << " empty";
+    };
+    struct Preset {
+        UINT preset;
+        const char* name;
+    };
+    for (const Preset& shown : {Preset{IDC_PRESET_FIELDS, "fields"}, Preset{IDC_PRESET_ANSWERS, "answers"},
+                                Preset{IDC_PRESET_EXPLANATIONS, "explanations"}}) {
+        SCOPED_TRACE(shown.name);
+        StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+        ArrangeAnswerSheets(1);
+        AnswerDisplay(shown.preset);
+        EXPECT_EQ(breaks(), "fae") << "the arrangement's breaks stay";
+        expectNoEmptyPage(std::string("pattern1-") + shown.name);
+    }
+
+    StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+    Root().SetColumns(1, Root().m_nColumnGap);
+    View()->LayoutDocument();
+    ArrangeAnswerSheets(3);
+    EXPECT_EQ(breaks(), "f");
+    expectNoEmptyPage("one-column-pattern3");
+
+    StartOnFile(opened_worksheets::ProjectFile(kCourseWorksheet));
+    ArrangeAnswerSheets(1);
+    ASSERT_EQ(breaks(), "fae");
+    const std::string arranged = Rows();
+    CEditSentence* seventh = Root().FindMainPart(7, CEditSentence::kPartQuestion);
+    CEditSentence* firstField = Root().FindMainPart(1, CEditSentence::kPartAnswerField);
+    ASSERT_TRUE(seventh && firstField);
+    ASSERT_EQ(Root().GetChildAt(Root().IndexOfChild(firstField) - 1)->m_nKind, kKindEditKaiPage);
+    Caret().ClearSelection();
+    Caret().m_pAnchor = seventh;
+    Caret().m_pNode = Root().GetEditChild(Root().IndexOfChild(firstField) + 1);
+    Send(ID_EDIT_CUT);
+    EXPECT_EQ(breaks(), "fae") << "cut";
+    PasteAfterExplanationOf(TextOf(*Root().FindMainPart(Root().CountMainQuestions(), CEditSentence::kPartQuestion)));
+    EXPECT_EQ(breaks(), "fae") << "pasted";
+    ExpectFreshNumbers();
+    expectNoEmptyPage("pasted");
+    struct Then {
+        int pattern;
+        const char* breaks;
+    };
+    for (const Then& then : {Then{0, ""}, Then{2, "fa"}, Then{3, "f"}, Then{1, "fae"}}) {
+        SCOPED_TRACE(then.pattern);
+        ArrangeAnswerSheets(then.pattern);
+        EXPECT_EQ(breaks(), then.breaks);
+        expectNoEmptyPage("pasted-then-" + std::to_string(then.pattern));
+    }
+    Repeat(ID_EDIT_UNDO, 6);
+    EXPECT_EQ(Rows(), arranged) << "undone";
+}
+
 } // namespace
 
 } // namespace moved_questions_tests

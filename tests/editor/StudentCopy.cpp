@@ -162,8 +162,12 @@ std::string PrintProblems(const CEditPrint& root, int printed, const std::vector
                 hiddenIn.emplace(word, i);
             continue;
         }
-        const std::set<LONG> on = PagesOf(*child);
-        laidOut.insert(on.begin(), on.end());
+        // A page break prints nothing: a page that holds only breaks
+        // prints empty.
+        if (child->m_nKind != kKindEditKaiPage) {
+            const std::set<LONG> on = PagesOf(*child);
+            laidOut.insert(on.begin(), on.end());
+        }
         const std::vector<std::string> words = WordsOfShown(*child);
         for (const std::string& word : std::set<std::string>(words.begin(), words.end()))
             ++shownIn[word];

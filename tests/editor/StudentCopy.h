@@ -1,6 +1,7 @@
 // The student's copy of a worksheet: printed through the application's
 // printer to a PDF file as 印刷 prints it, each page's words read back with
-// poppler, and checked against the tree it was printed from: no word only
+// poppler, and checked against the tree it was printed from: every page
+// holds something of the worksheet besides page breaks, no word only
 // hidden parts hold is printed, and each shown answer field, answer and
 // explanation prints its words on a page it is laid out on.
 #pragma once

@@ -130,6 +130,65 @@ TEST_F(PlaceTest, PageBreakStartsANewPageEvenInAnEmptyColumn)
     EXPECT_EQ(root.GetPageCount(), 3);
 }
 
+// A page break closes a page only when something besides page breaks
+// stands on it and something follows: a break at a page's top (the page
+// before it filled exactly), one opening the worksheet, one after another,
+// around rows all hidden or last leaves no page empty. The page name box is no text of the
+// page.
+TEST_F(PlaceTest, APageBreakClosesOnlyAPageThatHoldsText)
+{
+    struct Case {
+        const char* name;
+        const char* rows;        // T text 1000 high, F text a full page high, B page break, H hidden text
+        std::vector<LONG> pages; // the page of each shown text, in order
+        bool nameBoxOnPage2 = false;
+    };
+    const Case cases[] = {
+        {"after the text of a page", "T B T", {1, 2}},
+        {"at the top of the page after a full one", "F B T", {1, 2}},
+        {"at the top of a page with its name box", "F B T", {1, 2}, true},
+        {"opening the worksheet", "B T", {1}},
+        {"one after another", "T B B T", {1, 2}},
+        {"around rows all hidden", "T B H H B T", {1, 2}},
+        {"after the last text", "T B", {1}},
+        {"two after the last text, rows hidden between", "T B H B H", {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditPrint& sheet = root;
+        while (sheet.GetChildCount() > 0) {
+            CQVXMLNode* child = sheet.GetChildAt(0);
+            child->Detach();
+            delete child;
+        }
+        while (sheet.GetNameBoxLayer().GetChildCount() > 0) {
+            CQVXMLNode* box = sheet.GetNameBoxLayer().GetChildAt(0);
+            box->Detach();
+            delete box;
+        }
+        sheet.SetPageNameBoxFlag(2, c.nameBoxOnPage2);
+        if (c.nameBoxOnPage2)
+            AddNameBox(sheet, 2000);
+        std::vector<FixedBlock*> texts;
+        for (const char* row = c.rows; *row; ++row) {
+            switch (*row) {
+            case 'T': texts.push_back(AddBlock(sheet, {SIZE{0, 1000}})); break;
+            case 'F': texts.push_back(AddBlock(sheet, {SIZE{0, 10000}})); break;
+            case 'H': AddBlock(sheet, {SIZE{0, 1000}})->m_bHidden = 2; break;
+            case 'B': AddBlock(sheet, {SIZE{0, 300}}, kKindEditKaiPage); break;
+            default: break;
+            }
+        }
+        sheet.SetDirtyAll(TRUE);
+        Layout();
+        std::vector<LONG> pages;
+        for (FixedBlock* text : texts)
+            pages.push_back(text->GetBox(0)->m_nPage);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_EQ(sheet.GetPageCount(), c.pages.back());
+    }
+}
+
 TEST_F(PlaceTest, HiddenPageBreakDoesNotBreak)
 {
     AddBlock(root, {SIZE{0, 1000}});

@@ -190,6 +190,40 @@ TEST_F(WordWriterTest, EqualCharactersMakeOneRunAndAChangeSplitsIt)
     EXPECT_EQ(m_skipped, 0);
 }
 
+// A manual page break begins a page of the document where the editor's
+// layout begins one: between shown text, never first, last, after another
+// break or around parts all hidden, which would leave a page empty.
+TEST_F(WordWriterTest, APageBreakBeginsAPageOnlyBetweenShownText)
+{
+    struct Case {
+        const char* rows; // T shown text, H hidden text, B page break
+        int breaks;
+    };
+    const Case cases[] = {
+        {"T B T", 1}, {"B T", 0}, {"T B", 0}, {"T B B T", 1}, {"T B H B T", 1}, {"T B H", 0}, {"T H B T", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        while (m_root.GetChildCount() > 0) {
+            CQVXMLNode* child = m_root.GetChildAt(0);
+            child->Detach();
+            delete child;
+        }
+        for (const char* row = c.rows; *row; ++row) {
+            if (*row == 'B') {
+                m_root.AppendChild(new CEditKaiPage);
+            } else if (*row != ' ') {
+                CEditSentence* text = Line(new CEditSentence, u"t");
+                text->m_bHidden = *row == 'H' ? 2 : 0;
+                m_root.AppendChild(text);
+            }
+        }
+        m_state->calls.clear();
+        const std::vector<std::string> lines = Write();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Selection.InsertBreak call I4:7"), c.breaks);
+    }
+}
+
 TEST_F(WordWriterTest, EveryLineOfAPageParagraphTakesItsOwnAlignment)
 {
     // Lines ending left, centred, right and bulleted, then a centred
