@@ -383,7 +383,8 @@ void CTovikDoc::OnLineSpacing()
 
 void CTovikDoc::EditAnswerDisplay(CWnd* parent)
 {
-    // The command replaces name boxes: an edit in one ends first.
+    // The command may hide the boxes of pages it takes away: an edit in
+    // one ends first.
     EndNameBoxEditing();
     CEditPrint* root = GetPrint();
     if (!root || root->m_nKind != kKindEditPrint)
@@ -401,7 +402,6 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
                                 VisibilityOf(root->FindSubPart(j, k, CEditSentence::kPartAnswer)),
                                 VisibilityOf(root->FindSubPart(j, k, CEditSentence::kPartExplanation))});
         }
-        const LONG pagesBefore = root->GetPageCount();
         CAnswerVisibilityDlg dialog(parent);
         dialog.SetRows(rows.data(), int(rows.size()));
         const std::vector<ANSWER_VISIBILITY_ROW> given = rows;
@@ -427,21 +427,14 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
             }
             root->SetDirtyAll(TRUE);
             SetModifiedFlag(TRUE);
-            if (CTovikView* view = ActiveView()) {
+            // Pages the display takes away keep their name boxes: the
+            // layout hides a box whose page is not reached and shows it
+            // when the page comes back (through another display or an
+            // undo), as after any command that shortens the worksheet.
+            // Taking them here would lose the teacher's choice for good,
+            // since the display is no undo step.
+            if (CTovikView* view = ActiveView())
                 view->LayoutDocument();
-                // Pages that went take their name boxes with them. An undo
-                // step of the name fields may still hold a box, so it goes
-                // to the history's deferred list, not away.
-                for (LONG page = pagesBefore; page > root->GetPageCount(); --page) {
-                    if (!root->GetPageNameBoxFlag(page))
-                        continue;
-                    root->SetPageNameBoxFlag(page, FALSE);
-                    const int last = root->GetPageNameBoxCount() - 1;
-                    if (last >= 0)
-                        root->DiscardNode(root->GetPageNameBox(last));
-                }
-                root->SetDirtyAll(TRUE);
-            }
         }
     } catch (...) {
     }

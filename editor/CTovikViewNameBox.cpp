@@ -156,10 +156,9 @@ BOOL CTovikView::CopyNameBoxToWorksheet(CEditUndoRecord* record)
     // The worksheet's own box takes the edited content, recorded.
     ReplaceChildrenRecorded(root->GetNameBox(), *master, record);
     // The page copies are replaced by new ones. Each item names its page,
-    // so that undo and redo set and clear the page's flag with the box: the
-    // answer display takes the boxes of the pages it did away with, and
-    // their flags, outside the history, and a box an undo puts back must
-    // bring its flag, or the layer would hold a box that no page carries.
+    // so that undo and redo set and clear the page's flag with the box: a
+    // box an undo puts back must bring its flag, or the layer would hold a
+    // box that no page carries.
     for (int index = 0; layer.GetChildCount() > 0; ++index) {
         CEditNode* box = layer.GetEditChild(0);
         box->Detach();

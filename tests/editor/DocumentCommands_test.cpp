@@ -225,7 +225,26 @@ TEST_F(DocumentCommands, NameFieldsReplaceEveryBoxInOneUndoStep)
     EXPECT_EQ(Root().GetPageNameBoxCount(), pages);
 }
 
-TEST_F(DocumentCommands, HidingAPageAwayTakesItsNameBoxAndUndoStaysSafe)
+namespace {
+
+// The display dialog's step that turns every answer field, answer and
+// explanation on or off.
+void EveryPartShown(CDialog& shown, bool on)
+{
+    auto& grid = static_cast<CAnswerVisibilityDlg&>(shown).m_grid;
+    for (int column = 0; column < 3; ++column) {
+        grid.OnTopHdgDblClick(column, -1, RECT{}, CPoint(), 0);
+        if (grid.IsChecked(column, 0) != on)
+            grid.OnTopHdgDblClick(column, -1, RECT{}, CPoint(), 0);
+    }
+    ClickDlgItem(shown, IDOK);
+}
+
+} // namespace
+
+// The display is no undo step: a page it takes away keeps its name box,
+// hidden, and gets it back when the page returns.
+TEST_F(DocumentCommands, HidingAPageAwayKeepsItsNameBoxForItsReturn)
 {
     GrowToPages(2);
     const LONG pages = Root().GetPageCount();
@@ -233,23 +252,19 @@ TEST_F(DocumentCommands, HidingAPageAwayTakesItsNameBoxAndUndoStaysSafe)
     Document()->EditNameFields(nullptr);
     ASSERT_EQ(Root().GetPageNameBoxCount(), pages);
     CEditNode* lastBox = Root().GetPageNameBox(int(pages) - 1);
-    // Every part off but the questions: the worksheet shrinks.
-    m_dialogs.QueueStep([](CDialog& shown) {
-        auto& grid = static_cast<CAnswerVisibilityDlg&>(shown).m_grid;
-        for (int column = 0; column < 3; ++column) {
-            grid.OnTopHdgDblClick(column, -1, RECT{}, CPoint(), 0);
-            if (grid.IsChecked(column, 0))
-                grid.OnTopHdgDblClick(column, -1, RECT{}, CPoint(), 0);
-        }
-        ClickDlgItem(shown, IDOK);
-    });
+    m_dialogs.QueueStep([](CDialog& shown) { EveryPartShown(shown, false); });
     Document()->EditAnswerDisplay(nullptr);
-    const LONG after = Root().GetPageCount();
-    ASSERT_LT(after, pages);
-    EXPECT_EQ(Root().GetPageNameBoxCount(), after);
-    EXPECT_FALSE(Root().GetPageNameBoxFlag(pages));
-    // The box that went is kept for the name-field step that holds it.
-    EXPECT_TRUE(Document()->GetUndoHistory().IsDeferred(lastBox));
+    ASSERT_LT(Root().GetPageCount(), pages);
+    EXPECT_EQ(Root().GetPageNameBoxCount(), pages);
+    EXPECT_TRUE(Root().GetPageNameBoxFlag(pages));
+    EXPECT_FALSE(lastBox->IsVisible());
+
+    m_dialogs.QueueStep([](CDialog& shown) { EveryPartShown(shown, true); });
+    Document()->EditAnswerDisplay(nullptr);
+    ASSERT_EQ(Root().GetPageCount(), pages);
+    EXPECT_EQ(Root().NameBoxOfPage(pages), lastBox);
+    EXPECT_TRUE(lastBox->IsVisible());
+    EXPECT_EQ(lastBox->m_nPage, pages);
     View().OnEditUndo();
     EXPECT_EQ(Root().GetPageNameBoxCount(), 0);
     Document()->DeleteContents();

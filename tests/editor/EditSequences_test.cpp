@@ -417,14 +417,19 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "click 390; insert-sub-question 1; display 1"},
     // A page given a name box, the boxes edited (each copy replaced on its
     // page), then a display preset that makes the worksheet shorter and
-    // takes that page's box and flag with it: undoing the edit puts the old
-    // boxes back, each with its page's flag, so the screen and the file
-    // hold the same boxes.
+    // hides that page's box: undoing the edit puts the old boxes back, each
+    // with its page's flag, so the screen and the file hold the same boxes.
     {"course", "answer-sheets 3997893351; name-fields 1924892639; name-box 2309609088; display 4150000417"},
     {"course", "answer-sheets 3638689669; name-fields 4029522658; name-box 2254612245; answer-sheets 3512819351; "
                "display 806680070"},
     {"editor", "name-box 483535481; click 3668152923; delete-main-question 3063819959; answer-sheets 3600782037; "
                "answer-sheets 1069913338; display 1100025018"},
+    // A display preset on a worksheet a deleted main question has made
+    // shorter: the last page's name box waits, hidden, and the undo that
+    // brings the page back shows it, as on the worksheet given the preset
+    // alone.
+    {"editor", "answer-sheets 1744968304; click 1210394228; answer-sheets 3327739522; "
+               "delete-main-question 2977765049; display 1992356622"},
     // A kanbun block pasted (or moved) down past the pages the window lays
     // out at once: read back, its return marks keep the spacing their
     // part's width gives them.
