@@ -25,6 +25,7 @@
 #include "platform/qt/QtPictureCodec.h"
 #include "platform/ui/MessageBox.h"
 #include "printfile/PrintFileMessages.h"
+#include "tests/support/Occurrences.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +65,6 @@ std::string Utf16Bytes(std::u16string_view text)
         bytes.push_back(char(unit >> 8));
     }
     return bytes;
-}
-
-int Occurrences(const std::string& bytes, const std::string& part)
-{
-    int count = 0;
-    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 class PrintFileRoundTrip : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "tests/support/NonRegularFiles.h"
 #include "tests/support/RefusingXDisplay.h"
 #include "tests/support/SilentXDisplay.h"
+#include "tests/support/Occurrences.h"
 
 #include <gtest/gtest.h>
 
@@ -109,14 +110,6 @@ TEST_F(ProgramWithoutDisplay, ADisplayThatNeverGreetsIsGivenUpAfterHalfAMinute)
               std::string::npos)
         << outcome.standardError;
     EXPECT_GE(outcome.seconds, 30.0);
-}
-
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
 }
 
 // A display whose server answers with a refusal (as one that requires an

@@ -20,6 +20,7 @@
 #include "platform/qt/QtDevices.h"
 #include "platform/qt/QtPictureCodec.h"
 #include "printfile/PrintFileImport.h"
+#include "tests/support/Occurrences.h"
 
 #include <gtest/gtest.h>
 
@@ -187,14 +188,6 @@ std::vector<std::string> ElementTexts(const std::string& xml, const std::string&
         texts.push_back(Paragraphs("<p>" + xml.substr(from, end - from) + "</p>", "p", picture, "")[0]);
     }
     return texts;
-}
-
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
 }
 
 // A ruby whose base holds a picture is one ruby in both documents: the

@@ -17,6 +17,7 @@
 #include "tests/printfile/PrintFileFixture.h"
 #include "tests/printfile/SavePrintFile.h"
 #include "tests/support/NonRegularFiles.h"
+#include "tests/support/Occurrences.h"
 
 #include <gtest/gtest.h>
 
@@ -719,14 +720,6 @@ std::string WithoutBlanks(const std::string& text)
         }
     }
     return kept;
-}
-
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
 }
 
 // The pictures of a PDF file in order, each its pixel size and dots per
