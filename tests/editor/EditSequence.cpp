@@ -886,6 +886,19 @@ struct SequenceRunner::Impl {
         }
     }
 
+    // Whether a step played the changes it made outside the history.
+    static bool OutsideTheHistory(StepKind kind, bool historyKept, bool arrangementChanged)
+    {
+        // The display is never a step: the step it may push is the end of
+        // a name-box editing it starts with, and an undo of that end leaves
+        // the display in place.
+        if (kind == StepKind::AnswerDisplay)
+            return true;
+        // (A pattern chosen again changes nothing; played on the opened
+        // worksheet it could.)
+        return historyKept && (kind != StepKind::AnswerSheets || arrangementChanged);
+    }
+
     // The file read back printed as the student's copy.
     SequenceFailure PrintedAsShown(int step, CTovikView& view, const CEditPrint& root)
     {
@@ -936,10 +949,8 @@ struct SequenceRunner::Impl {
                 if (history.GetCount() == 0) {
                     historyEnd = i + 1;
                     outside.clear();
-                } else if (Mark(history) == before &&
-                           (steps[i].kind != StepKind::AnswerSheets || Root().m_nArrangementMode != arrangement)) {
-                    // (A pattern chosen again changes nothing; played on
-                    // the opened worksheet it could.)
+                } else if (OutsideTheHistory(steps[i].kind, Mark(history) == before,
+                                             Root().m_nArrangementMode != arrangement)) {
                     outside.push_back(steps[i]);
                 }
             }

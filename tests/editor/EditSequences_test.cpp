@@ -430,6 +430,13 @@ const KnownSequence kKnownSequences[] = {
     // alone.
     {"editor", "answer-sheets 1744968304; click 1210394228; answer-sheets 3327739522; "
                "delete-main-question 2977765049; display 1992356622"},
+    // A name-box edit undone, the editing open again, then a display
+    // preset: the display ends the editing as a step of its own, and
+    // itself stays outside the history, so every step undone leaves the
+    // preset, as on the worksheet given the preset alone.
+    {"editor", "name-box 3718936819; undo 129478318; display 967889951"},
+    {"course", "name-box 3718936819; undo 129478318; display 967889951"},
+    {"editor", "name-box 89945019; undo 280597458; display 557605724"},
     // A kanbun block pasted (or moved) down past the pages the window lays
     // out at once: read back, its return marks keep the spacing their
     // part's width gives them.
