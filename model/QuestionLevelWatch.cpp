@@ -4,6 +4,9 @@
 #include "model/CEditSentence.h"
 #include "model/CEditUndoRecord.h"
 
+#include <algorithm>
+#include <iterator>
+
 CQuestionLevelWatch::CQuestionLevelWatch(const CEditPrint& root, const CEditUndoRecord& step) : m_root(root)
 {
     for (int i = 0; i < step.GetCount(); ++i) {
@@ -34,13 +37,9 @@ std::set<const CEditNode*> CQuestionLevelWatch::ParagraphsChangedLevel() const
     if (m_readWhole) {
         const std::set<const CEditNode*> wholeOverAfter = m_root.PartsOverSubQuestions();
         std::set<const CEditNode*> changed;
-        for (const auto* side : {&m_wholeOverBefore, &wholeOverAfter}) {
-            const auto* other = side == &m_wholeOverBefore ? &wholeOverAfter : &m_wholeOverBefore;
-            for (const CEditNode* part : *side) {
-                if (!other->count(part) && InWorksheet(part))
-                    changed.insert(part);
-            }
-        }
+        std::set_symmetric_difference(m_wholeOverBefore.begin(), m_wholeOverBefore.end(), wholeOverAfter.begin(),
+                                      wholeOverAfter.end(), std::inserter(changed, changed.end()));
+        std::erase_if(changed, [this](const CEditNode* part) { return !InWorksheet(part); });
         return changed;
     }
     const std::set<const CEditNode*> overAfter = OwnParagraphsOf(MainsHeldByTheStepAlone());
