@@ -437,6 +437,12 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "name-box 3718936819; undo 129478318; display 967889951"},
     {"course", "name-box 3718936819; undo 129478318; display 967889951"},
     {"editor", "name-box 89945019; undo 280597458; display 557605724"},
+    // A worksheet of question texts alone under パターン1: a main question
+    // inserted, then a sub-question of a main question that is only its
+    // text: their answer rows go after the question texts, in the
+    // questions' order, which パターン3 then keeps.
+    {"name_box", "answer-sheets 3201035865; move-question-after 2724792226; insert-main-question 585552305; "
+                 "insert-sub-question 2262459079; answer-sheets 2578294239"},
     // A kanbun block pasted (or moved) down past the pages the window lays
     // out at once: read back, its return marks keep the spacing their
     // part's width gives them.

@@ -17,6 +17,7 @@
 #include "HighlightedRows.h"
 #include "MouseDrag.h"
 #include "OpenedWorksheets.h"
+#include "QuestionSheets.h"
 #include "StudentCopy.h"
 #include "ViewCommandFixture.h"
 
@@ -1596,6 +1597,33 @@ TEST_F(MovedQuestions, TheArrangementsPageBreaksStayItsOwnAndNoPagePrintsEmpty)
     }
     Repeat(ID_EDIT_UNDO, 6);
     EXPECT_EQ(Rows(), arranged) << "undone";
+}
+
+// A worksheet of question texts alone (no answer rows yet) under a
+// pattern: a main question inserted, then a sub-question of a main question
+// that is only its text. Their answer rows go on the answer sheets after
+// every question text, each sheet in the order of the questions, and
+// another pattern keeps that order.
+TEST_F(MovedQuestions, NewQuestionsOnAWorksheetOfQuestionTextsAloneGoOnTheAnswerSheetsInOrder)
+{
+    for (int pattern : {1, 2, 3}) {
+        SCOPED_TRACE(pattern);
+        StartOnFile(opened_worksheets::ProjectFile("tests/officeexport/vertical/vertical-name-box.qvp"));
+        ASSERT_EQ(Root().CountMainQuestions(), 2);
+        ASSERT_EQ(Root().FindMainPart(2, CEditSentence::kPartAnswerField), nullptr);
+        ArrangeAnswerSheets(pattern);
+        CaretInto(1, 0);
+        Send(ID_INSERT_MAIN_QUESTION);
+        EXPECT_EQ(question_sheets::PlaceProblems(Root(), question_sheets::Order::Sheets), "") << "main question";
+        CaretInto(2, 0);
+        Send(ID_INSERT_SUB_QUESTION);
+        ASSERT_EQ(Root().CountSubQuestions(2), 1);
+        EXPECT_EQ(question_sheets::PlaceProblems(Root(), question_sheets::Order::Sheets), "") << "sub-question";
+        ExpectFreshNumbers();
+        const int other = pattern % 3 + 1;
+        ArrangeAnswerSheets(other);
+        EXPECT_EQ(question_sheets::PlaceProblems(Root(), question_sheets::Order::Sheets), "") << "then " << other;
+    }
 }
 
 } // namespace

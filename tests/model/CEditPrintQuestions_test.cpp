@@ -340,14 +340,16 @@ TEST(InsertQuestions, NewQuestionTextsHaveTheHiddenPointsLabelOfAFileReadBack)
     EXPECT_EQ(questionTexts, 2);
 }
 
-// A part that has no paragraph of its kind (of its main question) to
-// follow goes in at index 1; the parts appended at the end come in order.
-TEST(InsertQuestions, PartsWithNothingOfTheirKindToFollowGoInAtIndexOne)
+// A question text that has no paragraph of its kind to follow goes in at
+// index 1; an answer part with none follows the part put in before it, so
+// the parts stand in the order of the sheets; the parts appended at the end
+// come in order.
+TEST(InsertQuestions, PartsWithNothingOfTheirKindToFollowGoInAfterTheQuestionText)
 {
     const ModeShape cases[] = {
         {0, "G G Q1 F1 A1 E1"},
-        {1, "G E1 A1 F1 Q1 G"},
-        {2, "G F1 Q1 G A1 E1"},
+        {1, "G Q1 F1 A1 E1 G"},
+        {2, "G Q1 F1 G A1 E1"},
         {3, "G Q1 G F1 A1 E1"},
     };
     for (const ModeShape& c : cases) {
@@ -361,11 +363,13 @@ TEST(InsertQuestions, PartsWithNothingOfTheirKindToFollowGoInAtIndexOne)
     }
 }
 
+// Its question text goes in at index 1; under a pattern each answer part
+// follows those of the main questions numbered before it.
 TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionGoesInAtIndexOne)
 {
     const ModeShape cases[] = {
         {0, "Q1a Q5.1 F5.1 A5.1 E5.1 F1a A1a E1a"},
-        {1, "Q1a E5.1 A5.1 F5.1 Q5.1 F1a A1a E1a"},
+        {1, "Q1a Q5.1 F1a F5.1 A1a A5.1 E1a E5.1"},
     };
     for (const ModeShape& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -376,6 +380,41 @@ TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionGoesInAtIndexOne)
         sheet.root.InsertSubQuestion(5, nullptr, &undo);
         EXPECT_EQ(Shape(sheet.root), c.shape);
         EXPECT_EQ(undo.GetCount(), 4);
+    }
+}
+
+// A worksheet of question texts alone under a pattern: a new main question
+// brings the first answer parts, and a sub-question of a main question that
+// is only its text puts each of its parts where that main question's would
+// stand, before the later main question's. Arranged again, the sheets keep
+// the questions' order.
+TEST(InsertQuestions, PartsOfAQuestionWithoutAnswerRowsGoWhereItsNumberPlacesThem)
+{
+    struct Case {
+        LONG mode;
+        const char* inserted;
+        const char* arrangedAgain; // in pattern 3, empty parts hidden
+    };
+    const Case cases[] = {
+        {1, "Q1a / Q2b Q2.1 Q3 F2.1 F3 A2.1 A3 E2.1 E3",
+         "Q1a / Q2b Q2.1 Q3 F2.1- A2.1- E2.1- F3- A3- E3-"},
+        {2, "Q1a / Q2b Q2.1 Q3 F2.1 F3 A2.1 E2.1 A3 E3",
+         "Q1a / Q2b Q2.1 Q3 F2.1- A2.1- E2.1- F3- A3- E3-"},
+        {3, "Q1a / Q2b Q2.1 Q3 F2.1 A2.1 E2.1 F3 A3 E3",
+         "Q1a / Q2b Q2.1 Q3 F2.1- A2.1- E2.1- F3- A3- E3-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        sheet.Break();
+        sheet.Part(kQ, 2, 0, 'b');
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        sheet.root.InsertMainQuestion(nullptr, nullptr);
+        sheet.root.InsertSubQuestion(2, nullptr, nullptr);
+        EXPECT_EQ(Shape(sheet.root), c.inserted);
+        sheet.root.ArrangeParts(3, TRUE);
+        EXPECT_EQ(Shape(sheet.root), c.arrangedAgain);
     }
 }
 
