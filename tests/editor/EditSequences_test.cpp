@@ -25,8 +25,10 @@
 
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
+#include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
 #include "tests/printfile/EditTreeDump.h"
+#include "tests/support/PdfWords.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -482,6 +484,13 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "answer-sheets 999212533; display 8811504"},
     {"vertical", "type 2432430928; answer 3751145827; answer-sheets 4024603086; click 2899194416; "
                  "shift-click 1677169515; backspace 1674251504; redo 3277980632"},
+    // A word of a shown answer or explanation printed with something
+    // between its letters: a table typed into inside an answer's numbered
+    // underline; a sub-question number, hidden outside the question text,
+    // put inside an explanation's word.
+    {"editor", "shift-click 928009581; table 4140088755; answer 392086083; answer 868461179; answer 1095011721; "
+               "answer 1167975287; type 2966200442; paste 3248314064"},
+    {"vertical", "click 2198512831; sub-number 920552055; type 3858772992; redo 1767392996"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both
@@ -609,6 +618,88 @@ TEST_F(StudentCopyChecks, TellAPrintOrAnOrderThatIsNotTheWorksheetsApart)
     EXPECT_NE(question_sheets::PlaceProblems(root, Order::Unknown).find("under main question 1"), std::string::npos);
     text->m_nMainQuestionNo = 1;
     StopEditor();
+}
+
+// The Latin letters of node's shown characters, nothing between them.
+std::string ShownLetters(const CEditNode& node)
+{
+    if (node.m_bHidden)
+        return {};
+    std::string letters;
+    if (node.m_nKind == kKindEditChar) {
+        for (char16_t unit : node.TextView()) {
+            if ((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'))
+                letters += char(unit);
+        }
+        return letters;
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            letters += ShownLetters(*child);
+    }
+    return letters;
+}
+
+// Whether some page of the PDF file, read in the order given, holds the
+// letters of word one after the other.
+bool SomePagePrints(const std::string& pdf, PdfWordOrder order, const std::string& word)
+{
+    std::map<int, std::string> letters;
+    for (const PdfWord& printed : PdfWords(pdf, order)) {
+        for (char c : printed.text) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                letters[printed.page] += c;
+        }
+    }
+    for (const auto& [page, text] : letters) {
+        if (text.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// A word of a shown part printed whole is found whole, whatever the print
+// puts beside or under its letters: a table inside an answer's numbered
+// underline (whose label under the word's next letter stands apart in
+// poppler's reading order), a number hidden in an explanation's line
+// (which keeps its place there).
+TEST_F(StudentCopyChecks, FindAWordPrintedWithSomethingBetweenItsLetters)
+{
+    struct Case {
+        const char* file;
+        const char* steps;
+        LONG part;
+        const char* word; // the part's word with something amid its letters after the steps
+    };
+    const Case cases[] = {
+        {"samples/prints/editor.qvp",
+         "shift-click 928009581; table 4140088755; answer 392086083; answer 868461179; answer 1095011721; "
+         "answer 1167975287; type 2966200442; paste 3248314064",
+         CEditSentence::kPartAnswer, "lined"},
+        {"samples/prints/vertical.qvp", "click 2198512831; sub-number 920552055; type 3858772992",
+         CEditSentence::kPartExplanation, "morninag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const EditorUnderTest editor = StartEditorOn(c.file);
+        ASSERT_NE(editor.document, nullptr);
+        CEditPrint& root = *editor.document->GetPrint();
+        ASSERT_FALSE(SequenceRunner(editor).Run(ParseSteps(c.steps), false).failed());
+        bool held = false;
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(root.GetEditChild(i));
+            held = held || (paragraph && paragraph->m_nPartKind == c.part &&
+                            ShownLetters(*paragraph).find(c.word) != std::string::npos);
+        }
+        ASSERT_TRUE(held);
+        const std::string pdf = editor.folder + "/student.pdf";
+        const int printed = student_copy::PrintToPdf(*editor.document->GetFirstView(), pdf);
+        // The case is one where the reading order parts the word.
+        ASSERT_FALSE(SomePagePrints(pdf, PdfWordOrder::Reading, c.word));
+        EXPECT_TRUE(SomePagePrints(pdf, PdfWordOrder::Drawn, c.word));
+        EXPECT_EQ(student_copy::PrintProblems(root, printed, student_copy::PrintedPages(pdf)), "");
+        StopEditor();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EditSequences, Worksheets, ::testing::ValuesIn(kWorksheets),
