@@ -482,6 +482,15 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "answer-sheets 999212533; display 8811504"},
     {"vertical", "type 2432430928; answer 3751145827; answer-sheets 4024603086; click 2899194416; "
                  "shift-click 1677169515; backspace 1674251504; redo 3277980632"},
+    // パターン1, main question 2's only sub-question deleted (its text is
+    // all it keeps), a sub-question added to it: the new parts go onto the
+    // answer sheets among the other questions' parts, so that a sub-question
+    // of main question 1 then moved before the other takes only its own.
+    {"vertical", "type 1839663093; answer-sheets 4036208121; click 1725830484; delete-sub-question 2229105412; "
+                 "insert-sub-question 1715986741; enter 3052776210; click 1442942189; move-question-before 1001593397"},
+    {"vertical", "type 1839663093; answer-sheets 4036208121; type 2826155337; undo 4235297644; click 1725830484; "
+                 "delete-sub-question 2229105412; insert-sub-question 1715986741; enter 3052776210; "
+                 "click 1442942189; move-question-before 1001593397"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both
