@@ -491,6 +491,15 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "shift-click 928009581; table 4140088755; answer 392086083; answer 868461179; answer 1095011721; "
                "answer 1167975287; type 2966200442; paste 3248314064"},
     {"vertical", "click 2198512831; sub-number 920552055; type 3858772992; redo 1767392996"},
+    // パターン1, main question 2's only sub-question deleted (its text is
+    // all it keeps), a sub-question added to it: the new parts go onto the
+    // answer sheets among the other questions' parts, so that a sub-question
+    // of main question 1 then moved before the other takes only its own.
+    {"vertical", "type 1839663093; answer-sheets 4036208121; click 1725830484; delete-sub-question 2229105412; "
+                 "insert-sub-question 1715986741; enter 3052776210; click 1442942189; move-question-before 1001593397"},
+    {"vertical", "type 1839663093; answer-sheets 4036208121; type 2826155337; undo 4235297644; click 1725830484; "
+                 "delete-sub-question 2229105412; insert-sub-question 1715986741; enter 3052776210; "
+                 "click 1442942189; move-question-before 1001593397"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both

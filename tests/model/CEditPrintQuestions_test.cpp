@@ -418,6 +418,41 @@ TEST(InsertQuestions, PartsOfAQuestionWithoutAnswerRowsGoWhereItsNumberPlacesThe
     }
 }
 
+// A main question left with its question text alone (its sub-questions
+// deleted) has no part on the answer sheets: a sub-question added to it
+// puts each part in its section among the main questions around it,
+// never on the question sheet, and in the order of its kinds.
+TEST(InsertQuestions, SubQuestionOfAMainQuestionWithoutPartsJoinsTheSectionsOfTheQuestionsAround)
+{
+    struct Case {
+        LONG mode;
+        LONG mainNo;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {1, 3, "Q1a Q2b Q2.1c Q3d Q3.1 Q4e / F2.1c F3.1 F4e / A2.1c A3.1 A4e / E2.1c E3.1 E4e"},
+        {1, 1, "Q1a Q1.1 Q2b Q2.1c Q3d Q4e / F1.1 F2.1c F4e / A1.1 A2.1c A4e / E1.1 E2.1c E4e"},
+        {2, 3, "Q1a Q2b Q2.1c Q3d Q3.1 Q4e / F2.1c F3.1 F4e / A2.1c E2.1c A3.1 E3.1 A4e E4e"},
+        {2, 1, "Q1a Q1.1 Q2b Q2.1c Q3d Q4e / F1.1 F2.1c F4e / A1.1 E1.1 A2.1c E2.1c A4e E4e"},
+        {3, 3, "Q1a Q2b Q2.1c Q3d Q3.1 Q4e / F2.1c A2.1c E2.1c F3.1 A3.1 E3.1 F4e A4e E4e"},
+        {3, 1, "Q1a Q1.1 Q2b Q2.1c Q3d Q4e / F1.1 A1.1 E1.1 F2.1c A2.1c E2.1c F4e A4e E4e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + ", under " + std::to_string(c.mainNo));
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        sheet.Part(kQ, 2, 0, 'b');
+        sheet.Question(2, 1, 'c');
+        sheet.Part(kQ, 3, 0, 'd');
+        sheet.Question(4, 0, 'e');
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        CEditUndoRecord undo;
+        sheet.root.InsertSubQuestion(c.mainNo, nullptr, &undo);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        EXPECT_EQ(undo.GetCount(), 4);
+    }
+}
+
 TEST(InsertQuestions, UndoTakesTheNewPartsOutAndRedoPutsThemBack)
 {
     Worksheet sheet;
