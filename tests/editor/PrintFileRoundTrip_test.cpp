@@ -523,4 +523,35 @@ TEST_F(OpenedWorksheetRoundTrip, ReturnMarksBelowThePagesInViewKeepTheirSpacing)
     EXPECT_TRUE(Bytes(twice) == written) << "the file read back saves other bytes";
 }
 
+// A paragraph the display hides is not laid out, in the editor nor in the
+// worksheet read back: the kanbun blocks in it keep the spacing of their
+// return marks through the save, the read-back and the save after it.
+TEST_F(OpenedWorksheetRoundTrip, ReturnMarksInAHiddenParagraphKeepTheirSpacing)
+{
+    const fs::path original = opened_worksheets::ProjectFile("samples/prints/vertical.qvp");
+    StartOnFile(original);
+    const CQVXMLNode* block = Root().FindDescendantByKind(kKindEditKan);
+    ASSERT_NE(block, nullptr);
+    auto* paragraph = dynamic_cast<CEditSentence*>(const_cast<CQVXMLNode*>(block)->GetParent());
+    ASSERT_NE(paragraph, nullptr);
+    ASSERT_EQ(paragraph->GetParent(), &Root());
+    paragraph->m_bHidden = 1;
+    paragraph->NoteChangeOnAncestors();
+    View()->LayoutDocument();
+    const fs::path once = m_home / "once" / original.filename();
+    fs::create_directories(once.parent_path());
+    ASSERT_TRUE(Document()->OnSaveDocument(once.string().c_str()));
+    TearDownApp();
+
+    StartOnFile(once.string());
+    const fs::path twice = m_home / "twice" / original.filename();
+    fs::create_directories(twice.parent_path());
+    ASSERT_TRUE(Document()->OnSaveDocument(twice.string().c_str()));
+    const std::string spacing = Utf16Bytes(u"letter-spacing.optimum=\"-");
+    const std::string written = Bytes(once);
+    EXPECT_GT(Occurrences(written, Utf16Bytes(u"visibility=\"collapse\"")), 0u);
+    EXPECT_EQ(Occurrences(written, spacing), Occurrences(Bytes(original), spacing));
+    EXPECT_TRUE(Bytes(twice) == written) << "the file read back saves other bytes";
+}
+
 } // namespace
