@@ -453,6 +453,11 @@ const KnownSequence kKnownSequences[] = {
     {"vertical", "click 3901800061; type 2702213953; type 3809481367; shift-click 2390176222; type 4177989901; "
                  "answer-sheets 3050616405; type 3203959838; click 856862493; delete-sub-question 3728211117; "
                  "insert-main-question 3646897248; move-question-after 3710218555"},
+    // The kanbun question text cut and pasted into an explanation, which
+    // a display preset then hides: read back, the hidden paragraph is not
+    // laid out, and its return marks keep the spacing the file gives them.
+    {"vertical", "insert-main-question 4230155857; click-page 2733103947; answer 2597069565; undo 611628065; "
+                 "shift-right 2395599916; cut 4242914802; click 1181083854; paste 2060934196; display 2675950459"},
     // A floating block's picture cut (Shift+End from a click on the page
     // before it): the emptied block goes with it, as a file keeps none.
     {"editor", "click-page 2299745207; shift-end 1731630436; cut 500679601"},
