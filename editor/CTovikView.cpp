@@ -511,6 +511,7 @@ void CTovikView::LayoutDocument(CDC* dc)
     CEditPrint* root = GetRoot();
     if (!root)
         return;
+    MirrorEditedNameBox();
     ++m_nLayoutCount;
     try {
         CEditLayoutParams record;

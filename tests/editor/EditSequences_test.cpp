@@ -437,6 +437,12 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "name-box 3718936819; undo 129478318; display 967889951"},
     {"course", "name-box 3718936819; undo 129478318; display 967889951"},
     {"editor", "name-box 89945019; undo 280597458; display 557605724"},
+    // Rows of questions pasted into a name box edited again by an undo;
+    // every step undone, the first undo edits the box again with a redo
+    // waiting: the save writes the box as edited, and every page's copy
+    // shows it, not only the edited page's.
+    {"course", "name-fields 176354017; click 1220580623; shift-click 4069232838; copy 1253385391; "
+               "name-box 1949033189; undo 568321985; paste 4283342004"},
     // A kanbun block pasted (or moved) down past the pages the window lays
     // out at once: read back, its return marks keep the spacing their
     // part's width gives them.
