@@ -287,7 +287,10 @@ TEST_F(DocumentCommands, NameBoxEditingEndsBeforeTheBoxesAreUsed)
          }},
         {"answer visibility",
          [&] {
-             m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDOK); });
+             m_dialogs.QueueStep([](CDialog& shown) {
+                 ClickDlgItem(shown, IDC_PRESET_ANSWERS);
+                 ClickDlgItem(shown, IDOK);
+             });
              Document()->EditAnswerDisplay(nullptr);
          }},
         {"print file written", [&] { EXPECT_EQ(Document()->WritePrintFile(written.c_str()), 1); }},
@@ -324,6 +327,51 @@ TEST_F(DocumentCommands, NameBoxEditingEndsBeforeTheBoxesAreUsed)
     CStringW saved;
     reopened.GetPrint()->GetNameBox().GetSubtreeText(saved);
     EXPECT_NE(saved.Find(char16_t(typed)), -1);
+}
+
+// A name-box edit undone (the end, then the key): the view edits the box
+// again with both steps left to redo. The display dialog cancelled, or
+// closed with OK as it opened, chooses nothing: the editing goes on and
+// redo gives the edit back.
+TEST_F(DocumentCommands, TheDisplayDialogChoosingNothingKeepsANameBoxEditToRedo)
+{
+    const struct {
+        const char* name;
+        UINT button;
+    } closings[] = {{"cancelled", IDCANCEL}, {"OK as opened", IDOK}};
+    GrowToPages(2);
+    m_dialogs.QueueStep(NameBoxOnEveryPage);
+    Document()->EditNameFields(nullptr);
+    ASSERT_GE(Root().GetPageNameBoxCount(), 2);
+    char typed = 'P';
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        ++typed;
+        CEditNode* box = Root().GetPageNameBox(0);
+        View().GetViewMode().nameBox = box;
+        View().SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
+        ASSERT_EQ(View().GetMode(), CTovikView::kModeNameBox);
+        View().GetCaret().PutBefore(box->FirstCaretLeaf());
+        View().SendMessage(WM_CHAR, WPARAM(typed), 1);
+        View().EndNameBoxEdit();
+        View().OnEditUndo();
+        View().OnEditUndo();
+        ASSERT_EQ(View().GetMode(), CTovikView::kModeNameBox);
+
+        const UINT button = closing.button;
+        m_dialogs.QueueStep([button](CDialog& shown) { ClickDlgItem(shown, button); });
+        Document()->EditAnswerDisplay(nullptr);
+        EXPECT_EQ(View().GetMode(), CTovikView::kModeNameBox);
+        EXPECT_TRUE(Document()->GetUndoHistory().CanRedo()) << "the dialog dropped the steps left to redo";
+        View().OnEditRedo();
+        View().OnEditRedo();
+        EXPECT_EQ(View().GetMode(), CTovikView::kModeNormal);
+        for (int i = 0; i < Root().GetPageNameBoxCount(); ++i) {
+            CStringW page;
+            Root().GetPageNameBox(i)->GetSubtreeText(page);
+            EXPECT_NE(page.Find(char16_t(typed)), -1) << "redo did not give box " << i << " the edit back";
+        }
+    }
 }
 
 TEST_F(DocumentCommands, FieldSizeResetIsOneStepOrNothing)
