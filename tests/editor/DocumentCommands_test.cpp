@@ -62,6 +62,39 @@ protected:
     CEditPrint& Root() { return *Document()->GetPrint(); }
     CTovikView& View() { return *Document()->GetFirstView(); }
 
+    // A name box on each of two pages.
+    void NameBoxesOnTwoPages()
+    {
+        GrowToPages(2);
+        m_dialogs.QueueStep(NameBoxOnEveryPage);
+        Document()->EditNameFields(nullptr);
+    }
+    // Page 1's box edited: the editing started, the caret put at its start
+    // and c typed. False when the editing did not start.
+    bool TypeInFirstPageBox(char c)
+    {
+        CEditNode* box = Root().GetPageNameBox(0);
+        View().GetViewMode().nameBox = box;
+        View().SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
+        if (View().GetMode() != CTovikView::kModeNameBox)
+            return false;
+        View().GetCaret().PutBefore(box->FirstCaretLeaf());
+        View().SendMessage(WM_CHAR, WPARAM(c), 1);
+        return true;
+    }
+    // The page boxes that lack c, by index.
+    std::vector<int> PageBoxesWithout(char c)
+    {
+        std::vector<int> lacking;
+        for (int i = 0; i < Root().GetPageNameBoxCount(); ++i) {
+            CStringW page;
+            Root().GetPageNameBox(i)->GetSubtreeText(page);
+            if (page.Find(char16_t(c)) == -1)
+                lacking.push_back(i);
+        }
+        return lacking;
+    }
+
     // Main questions with the given numbers of sub-questions.
     void BuildQuestions(const std::vector<int>& subs)
     {
@@ -295,31 +328,20 @@ TEST_F(DocumentCommands, NameBoxEditingEndsBeforeTheBoxesAreUsed)
          }},
         {"print file written", [&] { EXPECT_EQ(Document()->WritePrintFile(written.c_str()), 1); }},
     };
-    GrowToPages(2);
-    m_dialogs.QueueStep(NameBoxOnEveryPage);
-    Document()->EditNameFields(nullptr);
+    NameBoxesOnTwoPages();
     ASSERT_GE(Root().GetPageNameBoxCount(), 2);
     char typed = 'W';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++typed;
-        CEditNode* box = Root().GetPageNameBox(0);
-        View().GetViewMode().nameBox = box;
-        View().SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
-        ASSERT_EQ(View().GetMode(), CTovikView::kModeNameBox);
-        View().GetCaret().PutBefore(box->FirstCaretLeaf());
-        View().SendMessage(WM_CHAR, WPARAM(typed), 1);
+        ASSERT_TRUE(TypeInFirstPageBox(typed));
         c.run();
         EXPECT_EQ(View().GetMode(), CTovikView::kModeNormal);
         EXPECT_EQ(View().GetViewMode().nameBox, nullptr);
         CStringW text;
         Root().GetNameBox().GetSubtreeText(text);
         EXPECT_NE(text.Find(char16_t(typed)), -1);
-        for (int i = 0; i < Root().GetPageNameBoxCount(); ++i) {
-            CStringW page;
-            Root().GetPageNameBox(i)->GetSubtreeText(page);
-            EXPECT_NE(page.Find(char16_t(typed)), -1) << i;
-        }
+        EXPECT_EQ(PageBoxesWithout(typed), std::vector<int>{});
     }
     // The written file holds the last edit in its name box.
     CTovikDoc reopened;
@@ -339,20 +361,13 @@ TEST_F(DocumentCommands, TheDisplayDialogChoosingNothingKeepsANameBoxEditToRedo)
         const char* name;
         UINT button;
     } closings[] = {{"cancelled", IDCANCEL}, {"OK as opened", IDOK}};
-    GrowToPages(2);
-    m_dialogs.QueueStep(NameBoxOnEveryPage);
-    Document()->EditNameFields(nullptr);
+    NameBoxesOnTwoPages();
     ASSERT_GE(Root().GetPageNameBoxCount(), 2);
     char typed = 'P';
     for (const auto& closing : closings) {
         SCOPED_TRACE(closing.name);
         ++typed;
-        CEditNode* box = Root().GetPageNameBox(0);
-        View().GetViewMode().nameBox = box;
-        View().SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
-        ASSERT_EQ(View().GetMode(), CTovikView::kModeNameBox);
-        View().GetCaret().PutBefore(box->FirstCaretLeaf());
-        View().SendMessage(WM_CHAR, WPARAM(typed), 1);
+        ASSERT_TRUE(TypeInFirstPageBox(typed));
         View().EndNameBoxEdit();
         View().OnEditUndo();
         View().OnEditUndo();
@@ -366,11 +381,7 @@ TEST_F(DocumentCommands, TheDisplayDialogChoosingNothingKeepsANameBoxEditToRedo)
         View().OnEditRedo();
         View().OnEditRedo();
         EXPECT_EQ(View().GetMode(), CTovikView::kModeNormal);
-        for (int i = 0; i < Root().GetPageNameBoxCount(); ++i) {
-            CStringW page;
-            Root().GetPageNameBox(i)->GetSubtreeText(page);
-            EXPECT_NE(page.Find(char16_t(typed)), -1) << "redo did not give box " << i << " the edit back";
-        }
+        EXPECT_EQ(PageBoxesWithout(typed), std::vector<int>{}) << "redo did not give these boxes the edit back";
     }
 }
 
