@@ -511,9 +511,9 @@ void CTovikView::LayoutDocument(CDC* dc)
     CEditPrint* root = GetRoot();
     if (!root)
         return;
-    MirrorEditedNameBox();
     ++m_nLayoutCount;
     try {
+        MirrorEditedNameBox();
         CEditLayoutParams record;
         const int mode = dc->GetMapMode();
         const CSize windowExt = dc->GetWindowExt();

@@ -86,8 +86,10 @@ void CTovikView::MirrorEditedNameBox()
     CEditNode* edited = m_viewMode.nameBox;
     if (!root || m_viewMode.mode != kModeNameBox || !edited || !(edited->m_bDirty || edited->IsChangedBelow()))
         return;
-    const std::vector<BYTE> bytes = ArchiveOfBox(*edited);
     CEditNode& layer = root->GetNameBoxLayer();
+    if (edited->GetEditParent() != &layer)
+        return;
+    const std::vector<BYTE> bytes = ArchiveOfBox(*edited);
     for (int i = 0; i < layer.GetChildCount(); ++i) {
         CEditNode* copy = layer.GetEditChild(i);
         if (!copy || copy == edited)
