@@ -445,6 +445,12 @@ const KnownSequence kKnownSequences[] = {
     // questions' order, which パターン3 then keeps.
     {"name_box", "answer-sheets 3201035865; move-question-after 2724792226; insert-main-question 585552305; "
                  "insert-sub-question 2262459079; answer-sheets 2578294239"},
+    // Rows of questions pasted into a name box edited again by an undo;
+    // every step undone, the first undo edits the box again with a redo
+    // waiting: the save writes the box as edited, and every page's copy
+    // shows it, not only the edited page's.
+    {"course", "name-fields 176354017; click 1220580623; shift-click 4069232838; copy 1253385391; "
+               "name-box 1949033189; undo 568321985; paste 4283342004"},
     // A kanbun block pasted (or moved) down past the pages the window lays
     // out at once: read back, its return marks keep the spacing their
     // part's width gives them.
