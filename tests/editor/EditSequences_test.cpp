@@ -451,6 +451,7 @@ const KnownSequence kKnownSequences[] = {
     // shows it, not only the edited page's.
     {"course", "name-fields 176354017; click 1220580623; shift-click 4069232838; copy 1253385391; "
                "name-box 1949033189; undo 568321985; paste 4283342004"},
+    {"course", "name-fields 2745523841; name-box 305710865; undo 3724127673; table 199878679"},
     // A kanbun block pasted (or moved) down past the pages the window lays
     // out at once: read back, its return marks keep the spacing their
     // part's width gives them.
