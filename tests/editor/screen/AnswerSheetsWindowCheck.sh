@@ -69,13 +69,24 @@ fail() {
 
 # ---- the editors -------------------------------------------------------------
 
+# The frame of editor $1 captioned $2, once the notices of its start
+# (a window titled Vako) and of the open (a box captioned as the editor: a
+# picture of the worksheet is missing) are answered with Return.
+frame_past_notices() {
+  local notice
+  if notice=$(first_window_titled "Vako" "$1") || notice=$(first_window_titled "$caption" "$1"); then
+    xdotool windowfocus --sync "$notice" key Return 2>/dev/null || xdotool key Return
+  fi
+  first_window_titled "$2" "$1"
+}
 # Starts the editor on print file $1; sets $editor (its process) and
 # $frame (its window).
 start_editor() {
   "$vako" "$1" > "$out/editor-$(basename "$1").log" 2>&1 &
   editor=$!
   pids+=("$editor")
-  frame=$(wait_for_editor_frame "$editor" "$(basename "$1") - $caption") || fail "no window for $1"
+  frame=$(wait_for "the editor's window on $1" frame_past_notices "$editor" "$(basename "$1") - $caption") ||
+    fail "no window for $1"
   picture_of "$frame"
 }
 focus_frame() { xdotool windowfocus --sync "$frame" 2>/dev/null || true; }
@@ -139,6 +150,37 @@ display_unchanged() {
   close_with_ok "$dialog" 149 237 115 223
 }
 
+# 問題 > 小問削除 on the question the caret is in, answered はい.
+delete_sub_question() {
+  local box
+  menu_command q 3
+  box=$(wait_for_window "削除確認" "$editor") || fail "no question before the deletion"
+  shot "$box" delete-question.png
+  xdotool windowfocus --sync "$box" key alt+y 2>/dev/null || fail "the question took no answer"
+  wait_for "the question to close" window_gone "$box" || fail "the question stays open"
+  picture_of "$frame"
+}
+# The worksheet scrolled $1 wheel steps down from its top.
+scroll_from_top() {
+  local _
+  xdotool mousemove --window "$frame" 600 600
+  for _ in $(seq 1 60); do xdotool click 4; done
+  for _ in $(seq 1 "$1"); do xdotool click 5; done
+  picture_of "$frame"
+}
+# Clicks the worksheet at ($1, $2) of the editor's window.
+click_at() { after_input "$frame" xdotool mousemove --window "$frame" "$1" "$2" click 1; }
+
+# The page breaks a saved print file $1 holds.
+page_breaks() { iconv -f UTF-16 -t UTF-8 "$1" | grep -o 'break-after="page"' | wc -l; }
+# The saved worksheet $1.qvp holds $2 page breaks.
+check_breaks() {
+  local count
+  count=$(page_breaks "$out/$1.qvp")
+  [ "$count" = "$2" ] && report PASS "$1: $count page breaks, the arrangement's" ||
+    report FAIL "$1: $count page breaks where the arrangement makes $2"
+}
+
 # ---- the saved worksheet, opened again and printed --------------------------------
 
 # Opens the saved file $1 in a second editor, hides the in-sentence answers
@@ -178,12 +220,14 @@ print(sum(1 for i in range(0, len(pixels), 3)
 PY
 }
 
-# Reads print $1.pdf as the student's copy: every page holds text, no
-# 〔解説〕, no red; each further argument is a text the print must hold.
-# Pictures of the pages go beside it ($1-page-N.png).
-check_student_copy() {
-  local name=$1 pdf=$out/$1.pdf pages page text blank="" red="" want missing=""
-  shift
+# Reads print $1.pdf: every page holds text; what the display $2 shows
+# (none: the student's copy, answers and explanations hidden; answers;
+# explanations: both) and nothing it hides: 〔解説〕 lines are the
+# explanations, red the answers. Each further argument is a text the print
+# must hold. Pictures of the pages go beside it ($1-page-N.png).
+check_print() {
+  local name=$1 shown=$2 pdf=$out/$1.pdf pages page text blank="" red=""
+  shift 2
   [ -s "$pdf" ] || { report FAIL "$name: no print"; return; }
   pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
   pdftotext -layout "$pdf" "$out/$name.txt"
@@ -196,26 +240,45 @@ check_student_copy() {
   done
   [ -z "$blank" ] && report PASS "$name: $pages pages, none blank" ||
     report FAIL "$name: $pages pages, blank:$blank"
-  grep -q '〔解説〕' "$out/$name.txt" && report FAIL "$name: prints 〔解説〕 lines ($(grep -c '〔解説〕' "$out/$name.txt"))" ||
-    report PASS "$name: no 〔解説〕"
-  [ -z "$red" ] && report PASS "$name: no red on any page" || report FAIL "$name: red on pages$red"
+  [ "$shown" != - ] || { check_texts "$name" "$@"; return; }
+  local explanations
+  explanations=$(grep -c '〔解説〕' "$out/$name.txt" || true)
+  case $shown in
+    explanations) [ "$explanations" -gt 0 ] && report PASS "$name: $explanations 〔解説〕 lines, as shown" ||
+                    report FAIL "$name: no 〔解説〕 line where the display shows them" ;;
+    *) [ "$explanations" = 0 ] && report PASS "$name: no 〔解説〕, as hidden" ||
+         report FAIL "$name: $explanations 〔解説〕 lines where the display hides them" ;;
+  esac
+  case $shown in
+    none) [ -z "$red" ] && report PASS "$name: no red (answer) on any page, as hidden" ||
+            report FAIL "$name: red (answers) on pages$red where the display hides them" ;;
+    *) [ -n "$red" ] && report PASS "$name: red (answers) on pages$red, as shown" ||
+         report FAIL "$name: no red (answer) where the display shows them" ;;
+  esac
+  check_texts "$name" "$@"
+}
+# Print $1 (its text read) holds each further argument.
+check_texts() {
+  local name=$1 want missing=""
+  shift
   for want in "$@"; do
     grep -qF -- "$want" "$out/$name.txt" || missing+=" '$want'"
   done
   [ $# = 0 ] || { [ -z "$missing" ] && report PASS "$name: holds $*" || report FAIL "$name: lacks$missing"; }
 }
 
-# Undoes $1 steps, saves, and compares the file with the one saved as the
-# worksheet opened ($work/opened.qvp).
+# Undoes $1 steps, saves, and compares the file with $2 (the worksheet
+# as it opened unless given): an undo gives back what its step found.
 check_undone() {
+  local reference=${2:-$out/opened.qvp}
   for _ in $(seq 1 "$1"); do keys ctrl+z; done
   shot "$frame" undone.png
   save "$sheet_file"
   cp "$sheet_file" "$out/undone.qvp"
-  if cmp -s "$sheet_file" "$work/opened.qvp"; then
-    report PASS "undo all the way back saves the worksheet as it opened"
+  if cmp -s "$sheet_file" "$reference"; then
+    report PASS "$1 undos save the worksheet as $(basename "$reference" .qvp) was"
   else
-    report FAIL "undone worksheet differs from the opened one ($out/undone.qvp, $out/opened.qvp)"
+    report FAIL "$1 undos: the worksheet differs from $(basename "$reference" .qvp) ($out/undone.qvp, $reference)"
   fi
 }
 
@@ -229,7 +292,6 @@ open_case() {
   start_editor "$sheet_file"
   shot "$frame" opened.png
   save "$sheet_file"
-  cp "$sheet_file" "$work/opened.qvp"
   cp "$sheet_file" "$out/opened.qvp"
 }
 # Saves the worksheet, keeps a copy as $1.qvp, and prints it reopened.
@@ -245,14 +307,14 @@ editor_sample=$root/tests/printfile/fixtures/editor.qvp
 case_1() {
   open_case "$course"
   print_reopened "$sheet_file" opened-print
-  check_student_copy opened-print
+  check_print opened-print none
   arrange 1 pattern1.png
   display_unchanged display-dialog.png
   keys ctrl+z
   shot "$frame" undone.png
   save_and_print undone-print
-  check_student_copy undone-print
-  cmp -s "$sheet_file" "$work/opened.qvp" &&
+  check_print undone-print none
+  cmp -s "$sheet_file" "$out/opened.qvp" &&
     report PASS "the undo gives back the worksheet as it opened (しない, its parts hidden)" ||
     report FAIL "after the undo the worksheet differs from the opened one ($out/undone-print.qvp)"
 }
@@ -263,11 +325,99 @@ case_2() {
   answer_display "$preset_explanations" explanations-dialog.png
   shot "$frame" explanations.png
   save_and_print explanations-print
-  check_student_copy explanations-print
+  check_print explanations-print explanations
   answer_display "$preset_answers" answers-dialog.png
   shot "$frame" answers.png
   save_and_print answers-print
-  check_student_copy answers-print
+  check_print answers-print answers
+}
+
+# The columns are no undo step: the undo of the arrangement gives back the
+# worksheet as it stood in one column.
+case_3() {
+  open_case "$course"
+  one_column one-column.png
+  shot "$frame" one-column-worksheet.png
+  save "$sheet_file"
+  cp "$sheet_file" "$out/one-column.qvp"
+  arrange 3 pattern3.png
+  shot "$frame" pattern3-worksheet.png
+  save_and_print pattern3-print
+  check_print pattern3-print explanations
+  check_undone 1 "$out/one-column.qvp"
+}
+
+# [1] of the sample has one sub-question, on page 2 (five rows below [1]'s
+# text); once it goes, [1]'s own answer field shows, as [2]'s does.
+case_4() {
+  open_case "$editor_sample"
+  answer_display "$preset_fields" fields-dialog.png
+  save "$sheet_file"
+  cp "$sheet_file" "$out/fields.qvp"
+  click_at 260 247
+  keys Down Down Down Down Down
+  shot "$frame" caret-in-sub-question.png
+  delete_sub_question
+  shot "$frame" deleted.png
+  save_and_print deleted-print
+  # The sample's red block and red text are no answers: the display is
+  # read from the texts.
+  check_print deleted-print - '（　　　）' '第二問'
+  local text=$out/deleted-print.txt
+  grep -q '答え\|解説' "$text" && report FAIL "deleted-print: prints [1]'s answer or explanation, hidden" ||
+    report PASS "deleted-print: no answer or explanation of [1]"
+  grep -q '小問' "$text" && report FAIL "deleted-print: the deleted sub-question prints" ||
+    report PASS "deleted-print: the sub-question is gone"
+  check_undone 1 "$out/fields.qvp"
+}
+
+# Under パターン1 the question sheet ends with [7]'s 問3 line, then the
+# arrangement's page break, then [1]'s answer fields: from that line's
+# start four rows down are cut, and pasted six rows further down.
+case_5() {
+  open_case "$course"
+  arrange 1 pattern1.png
+  save "$sheet_file"
+  cp "$sheet_file" "$out/pattern1.qvp"
+  scroll_from_top 22
+  click_at 328 311
+  keys Home shift+Down shift+Down shift+Down shift+Down
+  shot "$frame" selected.png
+  keys ctrl+x
+  shot "$frame" cut.png
+  keys Down Down Down Down Down Down ctrl+v
+  shot "$frame" pasted.png
+  save_and_print pasted-print
+  check_print pasted-print explanations
+  check_breaks pasted-print "$(page_breaks "$out/pattern1.qvp")"
+  local pattern breaks=(0 3 2 1)
+  for pattern in 0 2 3; do
+    arrange "$pattern" "arranged-$pattern.png"
+    shot "$frame" "arranged-$pattern-worksheet.png"
+    save_and_print "arranged-$pattern-print"
+    check_print "arranged-$pattern-print" explanations
+    check_breaks "arranged-$pattern-print" "${breaks[$pattern]}"
+  done
+}
+
+# The name box of page 1 (its left cell, holding テスト).
+case_6() {
+  open_case "$course"
+  click_at 185 231
+  keys End
+  xdotool type --delay 50 "テストABC"
+  shot "$frame" typed.png
+  keys ctrl+z ctrl+z
+  shot "$frame" undone-twice.png
+  save "$sheet_file"
+  cp "$sheet_file" "$out/undone-twice.qvp"
+  keys ctrl+y ctrl+y
+  shot "$frame" redone.png
+  save_and_print redone-print
+  iconv -f UTF-16 -t UTF-8 "$out/redone-print.qvp" | grep -q 'テストABC' &&
+    report PASS "redone-print.qvp: redo after the save gives テストABC back" ||
+    report FAIL "redone-print.qvp: no テストABC after the redo"
+  check_print redone-print none 'テストABC'
 }
 
 rm -f "$results/summary.txt"
