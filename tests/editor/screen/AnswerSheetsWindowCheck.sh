@@ -242,12 +242,12 @@ check_print() {
     report FAIL "$name: $pages pages, blank:$blank"
   [ "$shown" != - ] || { check_texts "$name" "$@"; return; }
   local explanations
-  explanations=$(grep -c '〔解説〕' "$out/$name.txt" || true)
+  explanations=$(grep -o '〔解説〕' "$out/$name.txt" | wc -l)
   case $shown in
-    explanations) [ "$explanations" -gt 0 ] && report PASS "$name: $explanations 〔解説〕 lines, as shown" ||
+    explanations) [ "$explanations" -gt 0 ] && report PASS "$name: $explanations 〔解説〕, as shown" ||
                     report FAIL "$name: no 〔解説〕 line where the display shows them" ;;
     *) [ "$explanations" = 0 ] && report PASS "$name: no 〔解説〕, as hidden" ||
-         report FAIL "$name: $explanations 〔解説〕 lines where the display hides them" ;;
+         report FAIL "$name: $explanations 〔解説〕 where the display hides them" ;;
   esac
   case $shown in
     none) [ -z "$red" ] && report PASS "$name: no red (answer) on any page, as hidden" ||
@@ -257,12 +257,13 @@ check_print() {
   esac
   check_texts "$name" "$@"
 }
-# Print $1 (its text read) holds each further argument.
+# Print $1 (its text read) holds each further argument (an extended
+# regular expression).
 check_texts() {
   local name=$1 want missing=""
   shift
   for want in "$@"; do
-    grep -qF -- "$want" "$out/$name.txt" || missing+=" '$want'"
+    grep -qE -- "$want" "$out/$name.txt" || missing+=" '$want'"
   done
   [ $# = 0 ] || { [ -z "$missing" ] && report PASS "$name: holds $*" || report FAIL "$name: lacks$missing"; }
 }
@@ -362,7 +363,7 @@ case_4() {
   save_and_print deleted-print
   # The sample's red block and red text are no answers: the display is
   # read from the texts.
-  check_print deleted-print - '（　　　）' '第二問'
+  check_print deleted-print - '（[[:space:]　]*）' '第二問'
   local text=$out/deleted-print.txt
   grep -q '答え\|解説' "$text" && report FAIL "deleted-print: prints [1]'s answer or explanation, hidden" ||
     report PASS "deleted-print: no answer or explanation of [1]"
@@ -400,23 +401,37 @@ case_5() {
   done
 }
 
-# The name box of page 1 (its left cell, holding テスト).
+# The text of saved print file $1's name box, its runs joined.
+name_box_text() { iconv -f UTF-16 -t UTF-8 "$1" | grep -o '<kim>.*</kim>' | sed 's/<[^>]*>//g'; }
+
+# The name box of page 1: its left cell's テスト double-clicked on ト (the
+# box's editing starts), a click after it, typing, a click outside (the
+# editing ends). Two undos take back the end and the typing; the save
+# between them and the redos keeps what is left to redo.
 case_6() {
   open_case "$course"
-  click_at 185 231
-  keys End
+  after_input "$frame" xdotool mousemove --window "$frame" 170 231 click --repeat 2 --delay 80 1
+  click_at 173 231
   xdotool type --delay 50 "テストABC"
   shot "$frame" typed.png
+  click_at 550 500
+  save "$sheet_file"
+  cp "$sheet_file" "$out/edited.qvp"
+  name_box_text "$out/edited.qvp" | grep -q 'テストABC' && report PASS "edited.qvp: the name box holds テストABC" ||
+    report FAIL "edited.qvp: the name box lacks テストABC (the typing went elsewhere: typed.png)"
   keys ctrl+z ctrl+z
   shot "$frame" undone-twice.png
   save "$sheet_file"
   cp "$sheet_file" "$out/undone-twice.qvp"
-  keys ctrl+y ctrl+y
+  name_box_text "$out/undone-twice.qvp" | grep -q 'テストABC' &&
+    report FAIL "undone-twice.qvp: the name box still holds テストABC after two undos" ||
+    report PASS "undone-twice.qvp: the name box as before the typing"
+  keys ctrl+y ctrl+y ctrl+y
   shot "$frame" redone.png
   save_and_print redone-print
-  iconv -f UTF-16 -t UTF-8 "$out/redone-print.qvp" | grep -q 'テストABC' &&
-    report PASS "redone-print.qvp: redo after the save gives テストABC back" ||
-    report FAIL "redone-print.qvp: no テストABC after the redo"
+  cmp -s "$out/redone-print.qvp" "$out/edited.qvp" &&
+    report PASS "redone-print.qvp: the redo after the save gives the edit back (the same file as edited.qvp)" ||
+    report FAIL "redone-print.qvp: after the redo the file differs from edited.qvp"
   check_print redone-print none 'テストABC'
 }
 
