@@ -160,11 +160,14 @@ delete_sub_question() {
   wait_for "the question to close" window_gone "$box" || fail "the question stays open"
   picture_of "$frame"
 }
-# The worksheet scrolled $1 wheel steps down from its top.
-scroll_from_top() {
+# The worksheet scrolled $1 wheel steps down (from its top with --top).
+scroll_down() {
   local _
   xdotool mousemove --window "$frame" 600 600
-  for _ in $(seq 1 60); do xdotool click 4; done
+  if [ "$1" = --top ]; then
+    for _ in $(seq 1 60); do xdotool click 4; done
+    shift
+  fi
   for _ in $(seq 1 "$1"); do xdotool click 5; done
   picture_of "$frame"
 }
@@ -373,20 +376,24 @@ case_4() {
 }
 
 # Under パターン1 the question sheet ends with [7]'s 問3 line, then the
-# arrangement's page break, then [1]'s answer fields: from that line's
-# start four rows down are cut, and pasted six rows further down.
+# arrangement's page break, then [1]'s answer fields on the next page: a
+# click at that line's start and a Shift+click on [1]'s second answer field
+# select the rows between (22 and 16 wheel steps bring them into the
+# window); they are cut and pasted four rows further down.
 case_5() {
   open_case "$course"
   arrange 1 pattern1.png
   save "$sheet_file"
   cp "$sheet_file" "$out/pattern1.qvp"
-  scroll_from_top 22
+  scroll_down --top 22
   click_at 328 311
-  keys Home shift+Down shift+Down shift+Down shift+Down
+  keys Home
+  scroll_down 16
+  after_input "$frame" xdotool mousemove --window "$frame" 328 415 keydown shift click 1 keyup shift
   shot "$frame" selected.png
   keys ctrl+x
   shot "$frame" cut.png
-  keys Down Down Down Down Down Down ctrl+v
+  keys Down Down Down Down ctrl+v
   shot "$frame" pasted.png
   save_and_print pasted-print
   check_print pasted-print explanations
