@@ -5,22 +5,29 @@
 # the page setup sheet, the display dialog's presets, 小問削除, Ctrl+X and
 # Ctrl+V over rows, Ctrl+Z and Ctrl+Y, Ctrl+S, the print into a PDF file.
 # Each case works on a copy of a sample worksheet; what it made is saved,
-# the saved file is opened again in a second editor and printed as the
-# student's copy (in-sentence answers hidden), and the print is read:
+# the saved file is opened again in a second editor and printed with the
+# in-sentence answers hidden, and the print is read:
 #  - no page without text (a blank page);
-#  - no 〔解説〕 line and no red (an answer) where the worksheet hid them;
+#  - 〔解説〕 lines (explanations) and red (answers) exactly where the
+#    display and the arrangement show them: none in the student's copy;
 #  - the texts each case names (an answer field that must show);
-# and, where the case undoes all it did, the worksheet saved after the
-# undos is byte for byte the one saved as it opened.
+#  - the page breaks the saved file holds: the arrangement's, no other;
+# and, where the case undoes its steps, the worksheet saved after the undos
+# is byte for byte the one saved before them (the columns and the display
+# presets are no undo steps: the reference is saved after them).
 #   1. course: パターン1, the display dialog closed with OK, undo;
 #   2. course: パターン1, then 問題と解答、解説を表示, then 問題と解答を表示;
 #   3. course: 1 段, パターン3;
 #   4. editor: 問題と解答欄を表示, 小問削除 on [1]'s only sub-question;
-#   5. course: パターン1, rows from the question sheet's end into [1]'s
-#      answer fields cut and pasted further down, then しない, パターン2 and
-#      パターン3 in turn;
+#   5. course: パターン1, rows from the question sheet's end (above the
+#      arrangement's break) into [1]'s answer fields cut and pasted four
+#      rows further down, then しない, パターン2 and パターン3 in turn;
 #   6. course: テストABC typed into page 1's name box, undone twice,
-#      Ctrl+S, redone: saved again, the file holds it.
+#      Ctrl+S, redone: saved again, the file is the one saved after the
+#      typing.
+# The clicks stand at the pixels of this display (1280 x 1024) and the
+# sample worksheets; a case whose window pictures show the clicks missed
+# says nothing.
 # Not in ctest (a few minutes, and pictures to look at). Run by hand:
 #   AnswerSheetsWindowCheck.sh <vako> <vako-screen-grab> <output folder> [CASE...]
 # e.g. bash tests/editor/screen/AnswerSheetsWindowCheck.sh build/editor/program/vako \
