@@ -21,7 +21,8 @@
 #   4. editor: 問題と解答欄を表示, 小問削除 on [1]'s only sub-question;
 #   5. course: パターン1, rows from the question sheet's end (above the
 #      arrangement's break) into [1]'s answer fields cut and pasted four
-#      rows further down, then しない, パターン2 and パターン3 in turn;
+#      rows further down, then しない, パターン2 and パターン3 in turn, then
+#      all undone;
 #   6. course: テストABC typed into page 1's name box, undone twice,
 #      Ctrl+S, redone: saved again, the file is the one saved after the
 #      typing.
@@ -413,6 +414,9 @@ case_5() {
     check_print "arranged-$pattern-print" explanations
     check_breaks "arranged-$pattern-print" "${breaks[$pattern]}"
   done
+  # Six steps (four arrangements, the cut, the paste), and two more that
+  # find nothing left to undo.
+  check_undone 8
 }
 
 # The text of saved print file $1's name box, its runs joined.
