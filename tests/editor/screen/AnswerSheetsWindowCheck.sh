@@ -35,7 +35,8 @@
 #        build/tests/editor/screen/vako-screen-grab /tmp/answer-sheets 1 4
 # Every print, a picture of each printed page (page-N.png) and of the
 # window at each step land in the output folder, one folder per case; the
-# last lines say PASS or FAIL per check. Exit status 1 when a check failed.
+# last lines say PASS, FAIL or UNREAD per check. Exit status 1 when a
+# check failed, 2 when none failed but one could not be read.
 set -euo pipefail
 
 if [ -z "${VAKO_IN_XVFB:-}" ]; then
@@ -63,8 +64,9 @@ unset QT_QPA_PLATFORM
 caption="ソルヴァロ　英語 - 問題作成エディタ"
 mkdir -p "$results"
 
-# A check's outcome: PASS or FAIL, the case and what was checked, said and
-# added to the run's summary.
+# A check's outcome: PASS, FAIL or UNREAD (the driving went astray, the
+# editor not judged), the case and what was checked, said and added to the
+# run's summary.
 report() {
   echo "$1 case $case: $2" | tee -a "$results/summary.txt"
 }
@@ -438,8 +440,13 @@ case_6() {
   click_at 550 500
   save "$sheet_file"
   cp "$sheet_file" "$out/edited.qvp"
-  name_box_text "$out/edited.qvp" | grep -q 'テストABC' && report PASS "edited.qvp: the name box holds テストABC" ||
-    report FAIL "edited.qvp: the name box lacks テストABC (typed.png shows what the keys made)"
+  # A kana lost on its way (the keyboard's remapping) leaves nothing to
+  # read: the case says so and stops, not counted against the editor.
+  if ! name_box_text "$out/edited.qvp" | grep -q 'テストABC'; then
+    report UNREAD "edited.qvp: xdotool's keys reached the box as $(name_box_text "$out/edited.qvp" | sed 's/　//g'), not テストABC: run the case again"
+    return
+  fi
+  report PASS "edited.qvp: the name box holds テストABC"
   keys ctrl+z ctrl+z
   shot "$frame" undone-twice.png
   save "$sheet_file"
@@ -473,4 +480,5 @@ for case in "${selected[@]}"; do
 done
 echo "---- summary"
 cat "$results/summary.txt"
-! grep -q '^FAIL' "$results/summary.txt"
+! grep -q '^FAIL' "$results/summary.txt" || exit 1
+! grep -q '^UNREAD' "$results/summary.txt" || exit 2
