@@ -426,7 +426,7 @@ name_box_text() { iconv -f UTF-16 -t UTF-8 "$1" | grep -o '<kim>.*</kim>' | sed 
 
 # The name box of page 1: its left cell's テスト double-clicked on ト (the
 # box's editing starts), a click after it, typing, a click outside (the
-# editing ends). Two undos take back the end and the typing; the save
+# editing ends). Two undos take back the end and the last key; the save
 # between them and the redos keeps what is left to redo.
 case_6() {
   open_case "$course"
@@ -453,7 +453,7 @@ case_6() {
   cp "$sheet_file" "$out/undone-twice.qvp"
   cmp -s "$out/undone-twice.qvp" "$out/edited.qvp" &&
     report FAIL "undone-twice.qvp: two undos changed nothing saved" ||
-    report PASS "undone-twice.qvp: the two undos took back the editing's end and typing (the box: $(name_box_text "$out/undone-twice.qvp" | sed 's/　//g'))"
+    report PASS "undone-twice.qvp: two undos took back the editing's end and the last key typed (the box: $(name_box_text "$out/undone-twice.qvp" | sed 's/　//g'))"
   keys ctrl+y ctrl+y ctrl+y
   shot "$frame" redone.png
   save_and_print redone-print
