@@ -95,6 +95,9 @@ public:
         case XCB_FOCUS_IN:
             TookTheKeys(*reinterpret_cast<const xcb_focus_in_event_t*>(event));
             break;
+        case XCB_FOCUS_OUT:
+            LostTheKeys(*reinterpret_cast<const xcb_focus_out_event_t*>(event));
+            break;
         case XCB_KEY_PRESS:
             // Before the toolkit hands the key to the input method.
             // (Taken first: catching up may read a newer focus event.)
@@ -116,6 +119,8 @@ private:
         // The toolkit passes over focus that only follows the pointer.
         if (event.detail == XCB_NOTIFY_DETAIL_POINTER)
             return;
+        if (CameBackFromAGrab(event))
+            return;
         m_keysWentTo = event.event;
         const QWindow* active = QGuiApplication::focusWindow();
         if (!active || active->winId() != WId(event.event))
@@ -125,7 +130,29 @@ private:
         QTimer::singleShot(0, qApp, [] { TellInputMethodOfFocus(); });
     }
 
+    // A window manager that takes the keyboard for a key of its own (Alt+F4)
+    // takes the keys from the window while the key is down and gives them
+    // straight back: no other window had them, and the input method needs
+    // telling nothing. Told, it ends the composition standing (the letters
+    // typed before the key but not yet read were composed anew, and the
+    // save question the key asks for came with half the word).
+    void LostTheKeys(const xcb_focus_out_event_t& event)
+    {
+        if (event.detail == XCB_NOTIFY_DETAIL_POINTER)
+            return;
+        m_grabbedFrom = event.mode == XCB_NOTIFY_MODE_GRAB ? event.event : xcb_window_t(XCB_NONE);
+    }
+
+    bool CameBackFromAGrab(const xcb_focus_in_event_t& event)
+    {
+        const bool back = event.mode == XCB_NOTIFY_MODE_UNGRAB && event.event == m_grabbedFrom;
+        m_grabbedFrom = XCB_NONE;
+        return back;
+    }
+
     bool m_tellAtNextKey = false;
+    // The window a keyboard grab took the keys from, until they move on.
+    xcb_window_t m_grabbedFrom = XCB_NONE;
     // The window the window system last gave the keys to, until a key comes.
     xcb_window_t m_keysWentTo = XCB_NONE;
 };
