@@ -37,7 +37,9 @@
 # (below; skipped when it is not installed); VAKO_IM_PASSES=N runs that
 # cycle N times, each followed by the mode key (半角/全角) with ten letters
 # each way, a word typed at 1 ms a key with a click on ファイル at once, and
-# a path typed at 1 ms a key into 名前を付けて保存.
+# a path typed at 1 ms a key into 名前を付けて保存. By hand,
+# VAKO_IM_CLOSE_TRIES=N runs only the window closed right after typing, N
+# times over, and prints how many tries of each way passed.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -756,9 +758,6 @@ close_now() {
   esac
 }
 
-# Every way of closing the window there is on this display, right after
-# typing, and after a word committed by Return; the words are added to
-# $words.
 # The ways of closing the window on this display, a word each (spaces as
 # underscores).
 close_ways() {
@@ -768,22 +767,21 @@ close_ways() {
     echo close_button Alt+F4
   fi
 }
+# What is typed before each close: a word, and a word committed by Return
+# (the romaji, the reading, and Return).
+close_typing=("kasakasanana かさかさなな" "nekasukito ねかすきと Return")
+
+# Every way of closing the window there is on this display, right after
+# each typing; the words are added to $words.
 closes_right_after_typing() {
-  local ways=("close request")
-  [ "$VAKO_IM_WINDOW_MANAGER" = none ] || ways=("close button" Alt+F4)
-  # fcitx5 ends the composition the held letters are building as the
-  # window manager takes the keyboard for Alt+F4 (the toolkit tells it the
-  # window lost the keys before those letters reach it): the first letters
-  # are lost. Without a window manager it lost them to the close request
-  # as well. Not mended yet; run by hand with VAKO_IM_FCITX5_CLOSES=1.
-  if [ "$method" = fcitx5 ] && [ -z "${VAKO_IM_FCITX5_CLOSES:-}" ]; then
-    [ "$VAKO_IM_WINDOW_MANAGER" = none ] && ways=() || ways=("close button")
-  fi
-  for way in "${ways[@]+"${ways[@]}"}"; do
-    word=$(closed_right_after "$way" kasakasanana かさかさなな)
-    words+=("$word")
-    word=$(closed_right_after "$way" nekasukito ねかすきと Return)
-    words+=("$word")
+  local typed
+  for way in $(close_ways); do
+    way=${way//_/ }
+    for typed in "${close_typing[@]}"; do
+      # shellcheck disable=SC2086 # the romaji, the reading and Return
+      word=$(closed_right_after "$way" $typed)
+      words+=("$word")
+    done
     echo "under $VAKO_IM_WINDOW_MANAGER, the $way right after typing: ${words[*]: -2}"
   done
 }
@@ -800,7 +798,7 @@ close_tries() {
     index=0
     for way in $(close_ways); do
       way=${way//_/ }
-      for typed in "kasakasanana かさかさなな" "nekasukito ねかすきと Return"; do
+      for typed in "${close_typing[@]}"; do
         tried[index]=$((${tried[index]:-0} + 1))
         # shellcheck disable=SC2086 # the romaji, the reading and Return
         if word=$(closed_right_after "$way" $typed) && words+=("$word") &&
