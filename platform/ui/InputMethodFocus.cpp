@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace vako::ui {
@@ -96,8 +97,7 @@ public:
             TookTheKeys(*reinterpret_cast<const xcb_focus_in_event_t*>(event));
             break;
         case XCB_FOCUS_OUT:
-            LostTheKeys(*reinterpret_cast<const xcb_focus_out_event_t*>(event));
-            break;
+            return LostTheKeys(*reinterpret_cast<const xcb_focus_out_event_t*>(event));
         case XCB_KEY_PRESS:
             // Before the toolkit hands the key to the input method.
             // (Taken first: catching up may read a newer focus event.)
@@ -135,12 +135,28 @@ private:
     // straight back: no other window had them, and the input method needs
     // telling nothing. Told, it ends the composition standing (the letters
     // typed before the key but not yet read were composed anew, and the
-    // save question the key asks for came with half the word).
-    void LostTheKeys(const xcb_focus_out_event_t& event)
+    // save question the key asks for came with half the word). The toolkit,
+    // which counts the window inactive once such a grab has lasted a tenth
+    // of a second (a loaded machine, a window manager that holds the
+    // keyboard until every key is up), never hears of it; a window the
+    // keys really move to during the grab tells of itself. Answers whether
+    // the toolkit must pass over the event.
+    bool LostTheKeys(const xcb_focus_out_event_t& event)
     {
         if (event.detail == XCB_NOTIFY_DETAIL_POINTER)
-            return;
-        m_grabbedFrom = event.mode == XCB_NOTIFY_MODE_GRAB ? event.event : xcb_window_t(XCB_NONE);
+            return false;
+        const bool grabbed = event.mode == XCB_NOTIFY_MODE_GRAB && !PopupShown();
+        m_grabbedFrom = grabbed ? event.event : xcb_window_t(XCB_NONE);
+        return grabbed;
+    }
+
+    // A menu or a list of the program's own takes the keyboard as it opens:
+    // the toolkit follows its own grab.
+    static bool PopupShown()
+    {
+        const QList<QWindow*> windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const QWindow* window) { return window->isVisible() && window->type() == Qt::Popup; });
     }
 
     bool CameBackFromAGrab(const xcb_focus_in_event_t& event)

@@ -20,8 +20,9 @@
 // told of the window that takes the keys last, with a window manager (which
 // gives them back before the toolkit destroys the dialog) as without. The
 // keys a window manager takes for a key of its own (Alt+F4) and gives
-// straight back never left the window: the input method is not told again,
-// and the composition standing goes on.
+// straight back never left the window: the toolkit does not count the
+// window inactive meanwhile, the input method is not told again, and the
+// composition standing goes on.
 #pragma once
 
 namespace vako::ui {
