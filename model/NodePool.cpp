@@ -164,8 +164,13 @@ public:
         const auto next = reinterpret_cast<std::uintptr_t>(m_next);
         const std::uintptr_t from = (next + kPage - 1) & ~(kPage - 1);
         const std::uintptr_t end = next + m_left;
-        if (m_next && end > from)
+        if (m_next && end > from) {
+            // The kernel's huge-page collapser fills a block asked for huge
+            // pages whole again when one small page of it is left; the room
+            // given back stays out of huge pages so it stays given back.
+            madvise(reinterpret_cast<void*>(from), end - from, MADV_NOHUGEPAGE);
             madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+        }
     }
 
 private:
