@@ -10,7 +10,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -68,6 +72,10 @@ constexpr qint64 kHeldForMs = 5000;
 // Keys given to a closed dialog's window come just after it closes: the
 // last few closed are enough.
 constexpr size_t kClosedDialogsKept = 8;
+// The longest the input waits for the input method's answer to a key: an
+// input method that is busy or stopped keeps the window from nothing
+// longer.
+constexpr int kAnswerWaitMs = 3000;
 
 // The program's window with that native window, if any.
 const QWindow* WindowOf(xcb_window_t id)
@@ -263,6 +271,9 @@ public:
           m_fenceWindow(MakeFenceWindow(connection)),
           m_fence(Fence(connection, m_fenceWindow))
     {
+        m_answerBound.setSingleShot(true);
+        m_answerBound.setInterval(kAnswerWaitMs);
+        connect(&m_answerBound, &QTimer::timeout, this, [this] { InputMethodSilent(); });
     }
 
     // Before the toolkit reads the event.
@@ -271,6 +282,7 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        m_handingKey = false;
         // The toolkit has handled the input before this: a key it handed
         // to the input method has its answer. (The toolkit may read other
         // events while it handles a key, never input.)
@@ -320,7 +332,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (PassedOverWhileSilent(*watched, *event))
+            return true;
         switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (m_handingKey)
+                m_madeWhileHanding.emplace_back(static_cast<QChildEvent*>(event)->child());
+            break;
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
             if (m_closingKeyPending && ToolkitActsOnKey(*watched, *event))
@@ -436,6 +454,7 @@ private:
             // Input typed after it comes after the fence.
             SendFence();
         }
+        NoteKeyHanded(key);
         return false;
     }
 
@@ -532,11 +551,11 @@ private:
 
     // The toolkit reads every event the window system has queued, then
     // hands on at once what it made of them for its windows, and only
-    // later acts on what the input method answered. Each key it hands to
-    // the input method waits for the answer (its front ends are asked to),
-    // but what the answer does (a composition shown or committed, a key
-    // handed back: fcitx5 hands back an Escape or the O of Alt+O it did
-    // not use) comes as messages of their own, read after the events the
+    // later acts on what the input method answered. The answer to each
+    // key it hands to the input method, and what the answer does (a
+    // composition shown or committed, a key handed back: fcitx5 hands back
+    // an Escape or the O of Alt+O it did not use), come as messages of
+    // their own, read after the events the
     // toolkit has queued: a key the input method did not take, or a click,
     // read after such a key went past it. (Alt's release went before the O
     // handed back and left the menu bar in its keyboard mode; a click on
@@ -555,9 +574,21 @@ private:
     void WatchTheAnswerActedOn()
     {
         m_answerWatched = true;
-        if (AskFcitx5ForTheRest())
+        const unsigned watch = ++m_watchNumber;
+        m_answerBound.start();
+        if (AwaitTheFrontEndsCalls(watch))
             return;
-        QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+        WatchTheRestOfTheAnswer(watch);
+    }
+
+    // The input method has answered: what the answer does may still be on
+    // its way.
+    void WatchTheRestOfTheAnswer(unsigned watch)
+    {
+        // (A silent input method would let the bound pass again.)
+        if (!m_inputMethodSilent && AskFcitx5ForTheRest(watch))
+            return;
+        QMetaObject::invokeMethod(this, [this, watch] { WatchedAnswerActedOn(watch); }, Qt::QueuedConnection);
     }
 
     // fcitx5 sends what it does with a key (a composition, a key handed
@@ -566,7 +597,7 @@ private:
     // O of Alt+O handed back after the Alt's release had gone on left the
     // menu bar in its keyboard mode, and the next word's letters opened
     // its menus.) Answers whether the question was asked.
-    bool AskFcitx5ForTheRest()
+    bool AskFcitx5ForTheRest(unsigned watch)
     {
         QDBusConnection connection(QStringLiteral("fcitx"));
         if (!connection.isConnected())
@@ -575,10 +606,127 @@ private:
             QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
             QStringLiteral("Ping"));
         auto* answer = new QDBusPendingCallWatcher(connection.asyncCall(ping), this);
-        connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* watcher) {
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, watch](QDBusPendingCallWatcher* watcher) {
             watcher->deleteLater();
-            QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+            InputMethodSpeaks();
+            QMetaObject::invokeMethod(this, [this, watch] { WatchedAnswerActedOn(watch); }, Qt::QueuedConnection);
         });
+        return true;
+    }
+
+    // The front ends ask the input method of a key without waiting for
+    // the answer (waiting, the window would stand still for as long as
+    // the input method does): each such question the toolkit made as it
+    // handled the key is a call of the bus, watched until answered, and
+    // the key's answer has come once every one of them has. Answers
+    // whether there is one to wait for.
+    bool AwaitTheFrontEndsCalls(unsigned watch)
+    {
+        m_callsUnanswered.clear();
+        for (const QPointer<QObject>& made : m_madeWhileHanding) {
+            if (auto* call = qobject_cast<QDBusPendingCallWatcher*>(made.data()))
+                m_callsUnanswered.emplace_back(call);
+        }
+        m_madeWhileHanding.clear();
+        if (m_callsUnanswered.empty())
+            return false;
+        for (const QPointer<QDBusPendingCallWatcher>& call : m_callsUnanswered) {
+            connect(call.data(), &QObject::destroyed, this, [this, watch] {
+                // (Queued: the object is going when it says so.)
+                QMetaObject::invokeMethod(this, [this, watch] { FrontEndCallEnded(watch); }, Qt::QueuedConnection);
+            });
+        }
+        return true;
+    }
+
+    bool CallsUnanswered() const
+    {
+        return std::any_of(m_callsUnanswered.begin(), m_callsUnanswered.end(),
+                           [](const QPointer<QDBusPendingCallWatcher>& call) { return !call.isNull(); });
+    }
+
+    // A call of the front end's has its answer (or has given up on it).
+    void FrontEndCallEnded(unsigned watch)
+    {
+        if (CallsUnanswered())
+            return;
+        InputMethodSpeaks();
+        if (watch == m_watchNumber && m_answerWatched)
+            WatchTheRestOfTheAnswer(watch);
+    }
+
+    // The end of a wait: an answer to a wait given up changes nothing.
+    void WatchedAnswerActedOn(unsigned watch)
+    {
+        if (watch != m_watchNumber)
+            return;
+        m_answerBound.stop();
+        AnswerActedOn();
+    }
+
+    // A key goes to the toolkit now, which may hand it to the input method.
+    void NoteKeyHanded(const XInput& key)
+    {
+        m_handedKey = key;
+        m_handingKey = true;
+        m_madeWhileHanding.clear();
+    }
+
+    // The input method has not answered within the bound: the input goes
+    // on without its answer, as when there is no input method, until it
+    // speaks again. The key it holds goes on again as it was typed; what
+    // it makes of it when it goes on is taken back (the composition that
+    // stands is committed as it shows, and the reset that comes with the
+    // commit reaches the input method after that key), and the key, should
+    // the input method hand it back, is not typed twice.
+    void InputMethodSilent()
+    {
+        ++m_watchNumber;
+        m_inputMethodSilent = true;
+        // (A closing key given up goes on again, and waits for its dialog
+        // then.)
+        m_closingKeyPending = false;
+        if (QGuiApplication::inputMethod())
+            QGuiApplication::inputMethod()->commit();
+        if (CallsUnanswered()) {
+            HoldAgain(m_handedKey);
+            m_keyGivenUp = m_handedKey;
+            m_keyGivenUpTypedAgain = false;
+            m_keyGivenUpPending = true;
+        }
+        m_heldSince.start();
+        m_answerWatched = false;
+        AnswerActedOn();
+    }
+
+    void InputMethodSpeaks() { m_inputMethodSilent = false; }
+
+    // While the input method is silent the object that has the keys takes
+    // none through it (the front ends then pass each key on as it is);
+    // the key given up, handed back by the input method after it went on
+    // again as typed, is passed over.
+    bool PassedOverWhileSilent(const QObject& watched, QEvent& event)
+    {
+        if (event.type() == QEvent::InputMethodQuery) {
+            auto& query = static_cast<QInputMethodQueryEvent&>(event);
+            if (!m_inputMethodSilent || query.queries() != Qt::ImEnabled)
+                return false;
+            query.setValue(Qt::ImEnabled, false);
+            return true;
+        }
+        if ((event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) || !m_keyGivenUpPending ||
+            !event.spontaneous() || !qobject_cast<const QWindow*>(&watched))
+            return false;
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        const bool press = (m_keyGivenUp.response_type & 0x7F) == XCB_KEY_PRESS;
+        if (key.nativeScanCode() != m_keyGivenUp.detail || key.timestamp() != m_keyGivenUp.time ||
+            press != (event.type() == QEvent::KeyPress))
+            return false;
+        if (!m_keyGivenUpTypedAgain) {
+            m_keyGivenUpTypedAgain = true;
+            return false;
+        }
+        m_keyGivenUpPending = false;
         return true;
     }
 
@@ -874,6 +1022,23 @@ private:
     xcb_timestamp_t m_lastTime = XCB_CURRENT_TIME;
     // The window the window system last gave the keys to, while it has them.
     xcb_window_t m_keysWith = XCB_NONE;
+    // The last key given to the toolkit, and whether the toolkit is
+    // handling it still; the objects made meanwhile (among them the front
+    // end's calls asking the input method), and the calls not answered.
+    XInput m_handedKey{};
+    bool m_handingKey = false;
+    std::vector<QPointer<QObject>> m_madeWhileHanding;
+    std::vector<QPointer<QDBusPendingCallWatcher>> m_callsUnanswered;
+    // The wait for an answer (its number; an answer to an earlier one is
+    // late) and its bound.
+    unsigned m_watchNumber = 0;
+    QTimer m_answerBound;
+    // Whether the input method let the bound pass and has not spoken
+    // since; the key it held then, and whether that key went on again.
+    bool m_inputMethodSilent = false;
+    XInput m_keyGivenUp{};
+    bool m_keyGivenUpPending = false;
+    bool m_keyGivenUpTypedAgain = false;
 };
 
 } // namespace

@@ -500,6 +500,40 @@ word_then_click() {
   commit_standing "$mark" "$reading"
 }
 menu_open() { [ "$(editor_windows_shown | wc -l)" -ge 2 ]; }
+
+# stalled_input_method ROMAJI READING: the input method stopped (SIGSTOP)
+# for VAKO_IM_STALL_S seconds (6 unless set) from just before ROMAJI is
+# typed at 1 ms a key, its first key waiting for the answer; a click on
+# ファイル 1.5 s in opens the menu within 5 s (the window waits no longer
+# on the input method), Escape closes it. Once the input method goes on,
+# a word composed and committed as usual shows it answers again. Prints
+# what went into the worksheet: ROMAJI as typed (given up waiting, the
+# keys went on without the input method, each once), then the word.
+stalled_input_method() {
+  local romaji=$1 reading=$2 process stopped_at clicked_at shown_at stall=${VAKO_IM_STALL_S:-6} committed
+  process=$(im_process) || fail "the input method's process is not known"
+  xdotool mousemove $((X + 20)) $((Y + 10))
+  kill -STOP "$process"
+  stopped_at=$(date +%s%N)
+  xdotool type --delay 1 "$romaji"
+  sleep "$(awk -v gone="$(($(date +%s%N) - stopped_at))" 'BEGIN { s = 1.5 - gone / 1e9; print (s > 0 ? s : 0) }')"
+  clicked_at=$(date +%s%N)
+  xdotool click 1
+  while ! menu_open && [ $(($(date +%s%N) - clicked_at)) -lt 10000000000 ]; do sleep 0.05; done
+  shown_at=$(date +%s%N)
+  if ! menu_open || [ $((shown_at - clicked_at)) -gt 5000000000 ]; then
+    kill -CONT "$process"
+    fail "the input method stopped, a click on ファイル $(((clicked_at - stopped_at) / 1000000)) ms after '$romaji' showed $(menu_open && echo "the menu only after $(((shown_at - clicked_at) / 1000000)) ms" || echo "no menu in 10 s")"
+  fi
+  echo "the input method stopped: the menu shown $(((shown_at - clicked_at) / 1000000)) ms after the click" >&2
+  keys Escape
+  wait_for "the ファイル menu to close" nothing_but_the_frame || fail "Escape did not close the ファイル menu with the input method stopped ($(windows_shown))"
+  sleep "$(awk -v gone="$(($(date +%s%N) - stopped_at))" -v stall="$stall" 'BEGIN { s = stall - gone / 1e9; print (s > 0 ? s : 0) }')"
+  kill -CONT "$process"
+  [ "$VAKO_IM_WINDOW_MANAGER" != none ] || keys_back_at_the_caret
+  committed=$(type_word "$romaji" "$reading")
+  echo "$romaji$committed"
+}
 nothing_but_the_frame() { [ -z "$(others_shown)" ]; }
 # im_showed OFFSET TEXT: the input method has shown TEXT as the
 # composition since OFFSET, whatever it shows now.
@@ -795,6 +829,9 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
     word=$(word_then_click nekasukito ねかすきと)
     words+=("$word")
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: after the mode key and a click at once: ${words[*]: -2}"
+    word=$(stalled_input_method nekasukito ねかすきと)
+    words+=("$word")
+    echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: the input method stopped ${VAKO_IM_STALL_S:-6} s: $word"
     name_typed_fast
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: saved as ${names[*]: -1}, typed at 1 ms a key"
   done
