@@ -20,6 +20,9 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <cstdio>
+#include <QDateTime>
+#define TRACE(...) do { std::fprintf(stderr, "TA %lld ", (long long)(QDateTime::currentMSecsSinceEpoch() % 100000)); std::fprintf(stderr, __VA_ARGS__); std::fprintf(stderr, "\n"); } while (0)
 
 #include <algorithm>
 #include <cstdint>
@@ -282,7 +285,7 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        m_handingKey = false;
+        CollectTheFrontEndsCalls();
         // The toolkit has handled the input before this: a key it handed
         // to the input method has its answer. (The toolkit may read other
         // events while it handles a key, never input.)
@@ -407,6 +410,7 @@ private:
     bool KeyArrives(const XInput& key)
     {
         const bool given = CameBack(key);
+        TRACE("key %d type %d given %d busy %d silent %d awaited %d", key.detail, key.response_type & 0x7f, given, Busy(), m_inputMethodSilent, m_answerAwaited);
         const QWindow* window = WindowOf(key.event);
         const bool shown = window && window->isVisible();
         // A window of the program's that is hidden now (a dialog or a list
@@ -576,8 +580,13 @@ private:
         m_answerWatched = true;
         const unsigned watch = ++m_watchNumber;
         m_answerBound.start();
-        if (AwaitTheFrontEndsCalls(watch))
+        CollectTheFrontEndsCalls();
+        if (CallsUnanswered()) {
+            TRACE("watch %u calls %zu", watch, m_callsUnanswered.size());
+            m_watchAwaitingCalls = watch;
             return;
+        }
+        TRACE("watch %u no calls", watch);
         WatchTheRestOfTheAnswer(watch);
     }
 
@@ -617,42 +626,55 @@ private:
     // The front ends ask the input method of a key without waiting for
     // the answer (waiting, the window would stand still for as long as
     // the input method does): each such question the toolkit made as it
-    // handled the key is a call of the bus, watched until answered, and
-    // the key's answer has come once every one of them has. Answers
-    // whether there is one to wait for.
-    bool AwaitTheFrontEndsCalls(unsigned watch)
+    // handled the key is a call of the bus, and the key's answer has come
+    // once every one of them has its answer (or has given up on it). Called
+    // once the toolkit has handled the key: at the next event it reads, or
+    // after the key's handling, whichever comes first (the answer comes
+    // later).
+    void CollectTheFrontEndsCalls()
     {
-        m_callsUnanswered.clear();
+        if (!m_handingKey)
+            return;
+        m_handingKey = false;
         for (const QPointer<QObject>& made : m_madeWhileHanding) {
-            if (auto* call = qobject_cast<QDBusPendingCallWatcher*>(made.data()))
-                m_callsUnanswered.emplace_back(call);
-        }
-        m_madeWhileHanding.clear();
-        if (m_callsUnanswered.empty())
-            return false;
-        for (const QPointer<QDBusPendingCallWatcher>& call : m_callsUnanswered) {
-            connect(call.data(), &QObject::destroyed, this, [this, watch] {
-                // (Queued: the object is going when it says so.)
-                QMetaObject::invokeMethod(this, [this, watch] { FrontEndCallEnded(watch); }, Qt::QueuedConnection);
+            auto* call = qobject_cast<QDBusPendingCallWatcher*>(made.data());
+            if (!call)
+                continue;
+            TRACE("call %s of %s finished %d", call->metaObject()->className(), call->parent() ? call->parent()->metaObject()->className() : "-", call->isFinished());
+            // Answered already: the front end hears of it first.
+            if (call->isFinished())
+                continue;
+            // Told of the answer after the front end, whose handling of it
+            // may open a window and wait there (a dialog opened by the
+            // key the input method handed back): the input after the key
+            // goes to that window then.
+            auto* answer = new QDBusPendingCallWatcher(*call, this);
+            m_callsUnanswered.emplace_back(answer);
+            connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
+                answered->deleteLater();
+                FrontEndCallAnswered(answered);
             });
         }
-        return true;
+        m_madeWhileHanding.clear();
     }
 
-    bool CallsUnanswered() const
-    {
-        return std::any_of(m_callsUnanswered.begin(), m_callsUnanswered.end(),
-                           [](const QPointer<QDBusPendingCallWatcher>& call) { return !call.isNull(); });
-    }
+    bool CallsUnanswered() const { return !m_callsUnanswered.empty(); }
 
-    // A call of the front end's has its answer (or has given up on it).
-    void FrontEndCallEnded(unsigned watch)
+    void FrontEndCallAnswered(const QDBusPendingCallWatcher* answered)
     {
+        const auto isAnswered = [answered](const QPointer<QDBusPendingCallWatcher>& call) {
+            return call.isNull() || call.data() == answered;
+        };
+        std::erase_if(m_callsUnanswered, isAnswered);
+        std::erase_if(m_callsGivenUp, isAnswered);
+        if (m_callsGivenUp.empty())
+            InputMethodSpeaks();
         if (CallsUnanswered())
             return;
-        InputMethodSpeaks();
-        if (watch == m_watchNumber && m_answerWatched)
-            WatchTheRestOfTheAnswer(watch);
+        if (m_watchAwaitingCalls == m_watchNumber && m_answerWatched) {
+            m_watchAwaitingCalls = 0;
+            WatchTheRestOfTheAnswer(m_watchNumber);
+        }
     }
 
     // The end of a wait: an answer to a wait given up changes nothing.
@@ -670,6 +692,7 @@ private:
         m_handedKey = key;
         m_handingKey = true;
         m_madeWhileHanding.clear();
+        QMetaObject::invokeMethod(this, [this] { CollectTheFrontEndsCalls(); }, Qt::QueuedConnection);
     }
 
     // The input method has not answered within the bound: the input goes
@@ -682,13 +705,21 @@ private:
     void InputMethodSilent()
     {
         ++m_watchNumber;
+        TRACE("silent, unanswered %d", CallsUnanswered());
         m_inputMethodSilent = true;
         // (A closing key given up goes on again, and waits for its dialog
         // then.)
         m_closingKeyPending = false;
-        if (QGuiApplication::inputMethod())
-            QGuiApplication::inputMethod()->commit();
+        if (QInputMethod* inputMethod = QGuiApplication::inputMethod()) {
+            inputMethod->commit();
+            // (The toolkit asks the object whether it takes the input
+            // method only when told to.)
+            inputMethod->update(Qt::ImEnabled);
+        }
         if (CallsUnanswered()) {
+            // (Their answers end the silence.)
+            m_callsGivenUp.insert(m_callsGivenUp.end(), m_callsUnanswered.begin(), m_callsUnanswered.end());
+            m_callsUnanswered.clear();
             HoldAgain(m_handedKey);
             m_keyGivenUp = m_handedKey;
             m_keyGivenUpTypedAgain = false;
@@ -699,7 +730,29 @@ private:
         AnswerActedOn();
     }
 
-    void InputMethodSpeaks() { m_inputMethodSilent = false; }
+    void InputMethodSpeaks()
+    {
+        if (!m_inputMethodSilent)
+            return;
+        m_inputMethodSilent = false;
+        TRACE("speaks");
+        if (QInputMethod* inputMethod = QGuiApplication::inputMethod())
+            inputMethod->update(Qt::ImEnabled);
+    }
+
+    // The object's own answers to the query's other questions.
+    static void AnswerAllButWhetherInputMethodTaken(QObject& object, QInputMethodQueryEvent& query)
+    {
+        const auto rest = uint(query.queries() & ~Qt::InputMethodQueries(Qt::ImEnabled));
+        if (rest == 0)
+            return;
+        QInputMethodQueryEvent asked{Qt::InputMethodQueries(rest)};
+        QCoreApplication::sendEvent(&object, &asked);
+        for (uint bit = 1; bit != 0; bit <<= 1) {
+            if (rest & bit)
+                query.setValue(Qt::InputMethodQuery(bit), asked.value(Qt::InputMethodQuery(bit)));
+        }
+    }
 
     // While the input method is silent the object that has the keys takes
     // none through it (the front ends then pass each key on as it is);
@@ -709,8 +762,9 @@ private:
     {
         if (event.type() == QEvent::InputMethodQuery) {
             auto& query = static_cast<QInputMethodQueryEvent&>(event);
-            if (!m_inputMethodSilent || query.queries() != Qt::ImEnabled)
+            if (!m_inputMethodSilent || !(query.queries() & Qt::ImEnabled))
                 return false;
+            AnswerAllButWhetherInputMethodTaken(const_cast<QObject&>(watched), query);
             query.setValue(Qt::ImEnabled, false);
             return true;
         }
@@ -1029,9 +1083,11 @@ private:
     bool m_handingKey = false;
     std::vector<QPointer<QObject>> m_madeWhileHanding;
     std::vector<QPointer<QDBusPendingCallWatcher>> m_callsUnanswered;
+    std::vector<QPointer<QDBusPendingCallWatcher>> m_callsGivenUp;
     // The wait for an answer (its number; an answer to an earlier one is
-    // late) and its bound.
+    // late), the wait that waits for the front end's calls, and its bound.
     unsigned m_watchNumber = 0;
+    unsigned m_watchAwaitingCalls = 0;
     QTimer m_answerBound;
     // Whether the input method let the bound pass and has not spoken
     // since; the key it held then, and whether that key went on again.
