@@ -20,9 +20,6 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
-#include <cstdio>
-#include <QDateTime>
-#define TRACE(...) do { std::fprintf(stderr, "TA %lld ", (long long)(QDateTime::currentMSecsSinceEpoch() % 100000)); std::fprintf(stderr, __VA_ARGS__); std::fprintf(stderr, "\n"); } while (0)
 
 #include <algorithm>
 #include <cstdint>
@@ -410,7 +407,6 @@ private:
     bool KeyArrives(const XInput& key)
     {
         const bool given = CameBack(key);
-        TRACE("key %d type %d given %d busy %d silent %d awaited %d", key.detail, key.response_type & 0x7f, given, Busy(), m_inputMethodSilent, m_answerAwaited);
         const QWindow* window = WindowOf(key.event);
         const bool shown = window && window->isVisible();
         // A window of the program's that is hidden now (a dialog or a list
@@ -582,11 +578,9 @@ private:
         m_answerBound.start();
         CollectTheFrontEndsCalls();
         if (CallsUnanswered()) {
-            TRACE("watch %u calls %zu", watch, m_callsUnanswered.size());
             m_watchAwaitingCalls = watch;
             return;
         }
-        TRACE("watch %u no calls", watch);
         WatchTheRestOfTheAnswer(watch);
     }
 
@@ -640,7 +634,6 @@ private:
             auto* call = qobject_cast<QDBusPendingCallWatcher*>(made.data());
             if (!call)
                 continue;
-            TRACE("call %s of %s finished %d", call->metaObject()->className(), call->parent() ? call->parent()->metaObject()->className() : "-", call->isFinished());
             // Answered already: the front end hears of it first.
             if (call->isFinished())
                 continue;
@@ -705,7 +698,6 @@ private:
     void InputMethodSilent()
     {
         ++m_watchNumber;
-        TRACE("silent, unanswered %d", CallsUnanswered());
         m_inputMethodSilent = true;
         // (A closing key given up goes on again, and waits for its dialog
         // then.)
@@ -735,7 +727,6 @@ private:
         if (!m_inputMethodSilent)
             return;
         m_inputMethodSilent = false;
-        TRACE("speaks");
         if (QInputMethod* inputMethod = QGuiApplication::inputMethod())
             inputMethod->update(Qt::ImEnabled);
     }
