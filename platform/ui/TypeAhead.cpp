@@ -555,9 +555,9 @@ private:
     // key it hands to the input method, and what the answer does (a
     // composition shown or committed, a key handed back: fcitx5 hands back
     // an Escape or the O of Alt+O it did not use), come as messages of
-    // their own, read after the events the
-    // toolkit has queued: a key the input method did not take, or a click,
-    // read after such a key went past it. (Alt's release went before the O
+    // their own, read after the events the toolkit has queued: a key the
+    // input method did not take, or a click, read after such a key went
+    // past it. (Alt's release went before the O
     // handed back and left the menu bar in its keyboard mode; a click on
     // ファイル opened the menu before the letters typed before it, which
     // then reached the menu as its items' letters.) So every input after
