@@ -529,8 +529,15 @@ stalled_input_method() {
   keys Escape
   wait_for "the ファイル menu to close" nothing_but_the_frame || fail "Escape did not close the ファイル menu with the input method stopped ($(windows_shown))"
   sleep "$(awk -v gone="$(($(date +%s%N) - stopped_at))" -v stall="$stall" 'BEGIN { s = stall - gone / 1e9; print (s > 0 ? s : 0) }')"
+  # Without a window manager the closed menu leaves the keys nowhere; the
+  # caret the input method was told of last is older than the word typed
+  # past it, so the keys go back to the frame, the caret where it is.
+  local mark
+  mark=$(im_mark)
+  [ "$VAKO_IM_WINDOW_MANAGER" != none ] || xdotool windowfocus --sync "$frame"
   kill -CONT "$process"
-  [ "$VAKO_IM_WINDOW_MANAGER" != none ] || keys_back_at_the_caret
+  [ "$VAKO_IM_WINDOW_MANAGER" != none ] || wait_for "the frame to take the keys back" im_focused "$mark" ||
+    fail "after the stall the frame did not take the keys back"
   committed=$(type_word "$romaji" "$reading")
   echo "$romaji$committed"
 }
