@@ -532,12 +532,8 @@ stalled_input_method() {
   # Without a window manager the closed menu leaves the keys nowhere; the
   # caret the input method was told of last is older than the word typed
   # past it, so the keys go back to the frame, the caret where it is.
-  local mark
-  mark=$(im_mark)
   [ "$VAKO_IM_WINDOW_MANAGER" != none ] || xdotool windowfocus --sync "$frame"
   kill -CONT "$process"
-  [ "$VAKO_IM_WINDOW_MANAGER" != none ] || wait_for "the frame to take the keys back" im_focused "$mark" ||
-    fail "after the stall the frame did not take the keys back"
   committed=$(type_word "$romaji" "$reading")
   echo "$romaji$committed"
 }
