@@ -36,8 +36,10 @@
 # more keys typed in the same go, under that window manager or with none
 # (below; skipped when it is not installed); VAKO_IM_PASSES=N runs that
 # cycle N times, each followed by the mode key (半角/全角) with ten letters
-# each way, a word typed at 1 ms a key with a click on ファイル at once, and
-# a path typed at 1 ms a key into 名前を付けて保存.
+# each way, a word typed at 1 ms a key with a click on ファイル at once,
+# under a window manager the input method stopped VAKO_IM_STALL_S seconds
+# (6) with a word's keys waiting for it, and a path typed at 1 ms a key
+# into 名前を付けて保存.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
