@@ -383,9 +383,6 @@ void CTovikDoc::OnLineSpacing()
 
 void CTovikDoc::EditAnswerDisplay(CWnd* parent)
 {
-    // The command may hide the boxes of pages it takes away: an edit in
-    // one ends first.
-    EndNameBoxEditing();
     CEditPrint* root = GetPrint();
     if (!root || root->m_nKind != kKindEditPrint)
         return;
@@ -406,6 +403,13 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
         dialog.SetRows(rows.data(), int(rows.size()));
         const std::vector<ANSWER_VISIBILITY_ROW> given = rows;
         if (dialog.DoModal() == IDOK && dialog.GetRows(rows.data(), int(rows.size()))) {
+            // A choice may take away the page of the name box being edited:
+            // that editing ends first. It ends as a step, which drops the
+            // steps left to redo, so the dialog opened, cancelled or closed
+            // with OK as it opened ends none.
+            const bool chosen = ChoiceMade(given, rows, dialog);
+            if (chosen)
+                EndNameBoxEditing();
             bool changed = false;
             for (const ANSWER_VISIBILITY_ROW& row : rows) {
                 auto part = [&](LONG kind) {
@@ -421,7 +425,7 @@ void CTovikDoc::EditAnswerDisplay(CWnd* parent)
             // of a kind no question shows now. An OK on the dialog as it
             // opened sets nothing: the display in force (such as the
             // arrangement's, which its undo takes back) stays.
-            if (changed || ChoiceMade(given, rows, dialog)) {
+            if (changed || chosen) {
                 root->AnswerDisplaySetting().SetByChoices(DisplayChoices(rows, dialog));
                 GetUndoHistory().NoteAnswerDisplayChange();
             }

@@ -513,6 +513,7 @@ void CTovikView::LayoutDocument(CDC* dc)
         return;
     ++m_nLayoutCount;
     try {
+        MirrorEditedNameBox();
         CEditLayoutParams record;
         const int mode = dc->GetMapMode();
         const CSize windowExt = dc->GetWindowExt();

@@ -618,6 +618,13 @@ private:
     static CEditNode* KanbunCharacterAt(CEditNode* hit, POINT doc, int& side);
     BOOL IsInSelection(const CEditNode* node) const;
     BOOL CopyNameBoxToWorksheet(CEditUndoRecord* record);
+    // While a box is edited, the copies on the other pages take what it
+    // holds, when it changed since the last layout: the worksheet has one
+    // name box, which a save writes as edited (the editing goes on over a
+    // save that would drop steps left to redo), so every page shows the
+    // box the file holds. Not recorded: no step edits those copies, and
+    // they follow the box again after every step or replay in it.
+    void MirrorEditedNameBox();
 
     // Command tables of the editing commands, one per group.
     void MapQuestionCommands();

@@ -80,6 +80,26 @@ std::unique_ptr<CEditKimeiran> CTovikView::NameBoxAsEdited() const
     return box;
 }
 
+void CTovikView::MirrorEditedNameBox()
+{
+    CEditPrint* root = GetRoot();
+    CEditNode* edited = m_viewMode.nameBox;
+    if (!root || m_viewMode.mode != kModeNameBox || !edited || !(edited->m_bDirty || edited->IsChangedBelow()))
+        return;
+    CEditNode& layer = root->GetNameBoxLayer();
+    if (edited->GetEditParent() != &layer)
+        return;
+    const std::vector<BYTE> bytes = ArchiveOfBox(*edited);
+    for (int i = 0; i < layer.GetChildCount(); ++i) {
+        CEditNode* copy = layer.GetEditChild(i);
+        if (!copy || copy == edited)
+            continue;
+        std::unique_ptr<CEditKimeiran> content = BoxFromArchive(bytes);
+        ReplaceChildren(*copy, *content);
+        copy->MarkLayoutChanged();
+    }
+}
+
 void CTovikView::OnEditNameBox()
 {
     try {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -361,12 +362,30 @@ void InsertQuestionParts(CEditPrint& root, LONG mainNo, LONG subNo, CEditCaret* 
     }
 }
 
-// Just after the last paragraph that matches; index 1 where there is none.
-template <typename Predicate>
-int AfterLastOrOne(const CEditPrint& root, Predicate matches)
+// Where a new part of main question mainNo goes among the paragraphs of
+// kinds (a group or shared section of the arrangement): just after the last
+// of them that is mainNo's. A main question that is only a question text
+// has none there: its part goes where its main number places it among the
+// other main questions' (after an earlier one's, else before a later
+// one's), and where the kinds have no paragraph at all, right after the
+// new question's part inserted before it (previous), so that a worksheet
+// of question texts alone gets its new answer parts after the question
+// texts, in the order of the sheets, not between them. Index 1 when
+// nothing tells.
+int PlaceAmongKinds(const CEditPrint& root, const PartKinds& kinds, LONG mainNo, int previous)
 {
-    const int last = LastParagraphIndex(root, matches);
-    return last >= 0 ? last + 1 : 1;
+    auto ofKinds = [&kinds](const CEditSentence& p) { return Contains(kinds, p.m_nPartKind); };
+    const int ownLast =
+        LastParagraphIndex(root, [&](const CEditSentence& p) { return ofKinds(p) && p.m_nMainQuestionNo == mainNo; });
+    if (ownLast >= 0)
+        return ownLast + 1;
+    const int earlierLast =
+        LastParagraphIndex(root, [&](const CEditSentence& p) { return ofKinds(p) && p.m_nMainQuestionNo < mainNo; });
+    if (earlierLast >= 0)
+        return earlierLast + 1;
+    if (const CEditSentence* later = FirstParagraph(root, ofKinds))
+        return root.IndexOfChild(later);
+    return previous >= 0 ? previous + 1 : 1;
 }
 
 // ---------------------------------------------------------------- arranging
@@ -746,12 +765,13 @@ void CEditPrint::InsertMainQuestion(CEditCaret* caret, CEditUndoRecord* undo)
 {
     const LONG mode = ModeAsLaidOut(*this, {}, PartOrder::BySection);
     try {
-        InsertQuestionParts(*this, 0, 0, caret, undo, [&](LONG kind, int) {
+        InsertQuestionParts(*this, 0, 0, caret, undo, [&](LONG kind, int previous) {
             const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
                                       (mode == kArrangePattern2 && kind == kAnswerField);
             if (mode == 0 || !afterOwnKind)
                 return GetChildCount();
-            return AfterLastOrOne(*this, [kind](const CEditSentence& p) { return p.m_nPartKind == kind; });
+            // Numbered 0 until renumbered: after every main question.
+            return PlaceAmongKinds(*this, {kind}, std::numeric_limits<LONG>::max(), previous);
         });
     } catch (...) {
         // The parts inserted so far stay.
@@ -769,19 +789,18 @@ void CEditPrint::InsertSubQuestion(LONG mainNo, CEditCaret* caret, CEditUndoReco
     const std::set<const CEditNode*> overSubQuestions = PartsOverSubQuestions();
     try {
         InsertQuestionParts(*this, mainNo, subNo, caret, undo, [&](LONG kind, int previous) {
-            auto ownKind = [&](const CEditSentence& p) { return ofMain(p) && p.m_nPartKind == kind; };
             const bool afterOwnKind = mode == kArrangePattern1 || kind == kQuestion ||
                                       (mode == kArrangePattern2 && kind == kAnswerField);
             if (mode == 0)
                 return firstIndex + static_cast<int>(kind - kQuestion);
             if (afterOwnKind)
-                return AfterLastOrOne(*this, ownKind);
+                return PlaceAmongKinds(*this, {kind}, mainNo, previous);
             // The parts of the shared section (mode 2: answer, explanation;
-            // mode 3: answer field, answer, explanation) follow the last
-            // paragraph of the main question, one after the other.
+            // mode 3: answer field, answer, explanation) follow the main
+            // question's last paragraph there, one after the other.
             const LONG sectionStart = mode == kArrangePattern2 ? kAnswer : kAnswerField;
             if (kind == sectionStart)
-                return LastParagraphIndex(*this, ofMain) + 1;
+                return PlaceAmongKinds(*this, SectionsOf(mode).back(), mainNo, previous);
             return previous + 1;
         });
     } catch (...) {

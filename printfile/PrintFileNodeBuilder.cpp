@@ -36,6 +36,7 @@
 #include "printfile/PictureSize.h"
 #include "printfile/PrintFileMessages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -522,6 +523,16 @@ void BuildKanbunText(const CQVXMLNode* text, CEditContainer& part, bool onBaseli
         part.GetEditChild(i)->ChangeFormat()->m_nBaselineShift = 0;
 }
 
+// The writer spaces the return marks back by their part's width as last
+// laid out. Until the part is laid out (one in a hidden paragraph never
+// is) it keeps the width its spacing gives, so a save writes back the
+// spacing it read.
+void TakeReturnMarkWidth(const CQVXMLNode* text, CEditContainer& marks)
+{
+    if (const auto* characters = NodePartCast<CCharacterProperties>(text))
+        marks.m_nWidth = std::max<LONG>(0, -characters->m_nLetterSpacing);
+}
+
 } // namespace
 
 void CPrintFileNodeBuilder::BuildKanbunNodes(const CQVXMLNode* element, CEditKan* block)
@@ -559,6 +570,7 @@ void CPrintFileNodeBuilder::BuildKanbunNodes(const CQVXMLNode* element, CEditKan
     else
         BuildKanbunText(line->GetChildAt(kPunctuationText), *punctuation, true);
     BuildKanbunText(line->GetChildAt(kReturnMarkText), *marks, true);
+    TakeReturnMarkWidth(line->GetChildAt(kReturnMarkText), *marks);
     if (!typeB)
         BuildKanbunText(line->GetChildAt(kCloseBracketText), *close, false);
     block->MarkLayoutChanged();

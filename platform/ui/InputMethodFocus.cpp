@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace vako::ui {
@@ -95,6 +96,8 @@ public:
         case XCB_FOCUS_IN:
             TookTheKeys(*reinterpret_cast<const xcb_focus_in_event_t*>(event));
             break;
+        case XCB_FOCUS_OUT:
+            return LostTheKeys(*reinterpret_cast<const xcb_focus_out_event_t*>(event));
         case XCB_KEY_PRESS:
             // Before the toolkit hands the key to the input method.
             // (Taken first: catching up may read a newer focus event.)
@@ -116,6 +119,8 @@ private:
         // The toolkit passes over focus that only follows the pointer.
         if (event.detail == XCB_NOTIFY_DETAIL_POINTER)
             return;
+        if (CameBackFromAGrab(event))
+            return;
         m_keysWentTo = event.event;
         const QWindow* active = QGuiApplication::focusWindow();
         if (!active || active->winId() != WId(event.event))
@@ -125,7 +130,45 @@ private:
         QTimer::singleShot(0, qApp, [] { TellInputMethodOfFocus(); });
     }
 
+    // A window manager that takes the keyboard for a key of its own (Alt+F4)
+    // takes the keys from the window while the key is down and gives them
+    // straight back: no other window had them, and the input method needs
+    // telling nothing. Told, it ends the composition standing (the letters
+    // typed before the key but not yet read were composed anew, and the
+    // save question the key asks for came with half the word). The toolkit,
+    // which counts the window inactive once such a grab has lasted a tenth
+    // of a second (a loaded machine, a window manager that holds the
+    // keyboard until every key is up), never hears of it; a window the
+    // keys really move to during the grab tells of itself. Answers whether
+    // the toolkit must pass over the event.
+    bool LostTheKeys(const xcb_focus_out_event_t& event)
+    {
+        if (event.detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        const bool grabbed = event.mode == XCB_NOTIFY_MODE_GRAB && !PopupShown();
+        m_grabbedFrom = grabbed ? event.event : xcb_window_t(XCB_NONE);
+        return grabbed;
+    }
+
+    // A menu or a list of the program's own takes the keyboard as it opens:
+    // the toolkit follows its own grab.
+    static bool PopupShown()
+    {
+        const QList<QWindow*> windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const QWindow* window) { return window->isVisible() && window->type() == Qt::Popup; });
+    }
+
+    bool CameBackFromAGrab(const xcb_focus_in_event_t& event)
+    {
+        const bool back = event.mode == XCB_NOTIFY_MODE_UNGRAB && event.event == m_grabbedFrom;
+        m_grabbedFrom = XCB_NONE;
+        return back;
+    }
+
     bool m_tellAtNextKey = false;
+    // The window a keyboard grab took the keys from, until they move on.
+    xcb_window_t m_grabbedFrom = XCB_NONE;
     // The window the window system last gave the keys to, until a key comes.
     xcb_window_t m_keysWentTo = XCB_NONE;
 };

@@ -18,7 +18,11 @@
 // of the keys as the dialog closes, and a focus change a window no longer
 // active reports is followed by the active window's: the input method is
 // told of the window that takes the keys last, with a window manager (which
-// gives them back before the toolkit destroys the dialog) as without.
+// gives them back before the toolkit destroys the dialog) as without. The
+// keys a window manager takes for a key of its own (Alt+F4) and gives
+// straight back never left the window: the toolkit does not count the
+// window inactive meanwhile, the input method is not told again, and the
+// composition standing goes on.
 #pragma once
 
 namespace vako::ui {

@@ -62,6 +62,39 @@ protected:
     CEditPrint& Root() { return *Document()->GetPrint(); }
     CTovikView& View() { return *Document()->GetFirstView(); }
 
+    // A name box on each of two pages.
+    void NameBoxesOnTwoPages()
+    {
+        GrowToPages(2);
+        m_dialogs.QueueStep(NameBoxOnEveryPage);
+        Document()->EditNameFields(nullptr);
+    }
+    // Page 1's box edited: the editing started, the caret put at its start
+    // and c typed. False when the editing did not start.
+    bool TypeInFirstPageBox(char c)
+    {
+        CEditNode* box = Root().GetPageNameBox(0);
+        View().GetViewMode().nameBox = box;
+        View().SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
+        if (View().GetMode() != CTovikView::kModeNameBox)
+            return false;
+        View().GetCaret().PutBefore(box->FirstCaretLeaf());
+        View().SendMessage(WM_CHAR, WPARAM(c), 1);
+        return true;
+    }
+    // The page boxes that lack c, by index.
+    std::vector<int> PageBoxesWithout(char c)
+    {
+        std::vector<int> lacking;
+        for (int i = 0; i < Root().GetPageNameBoxCount(); ++i) {
+            CStringW page;
+            Root().GetPageNameBox(i)->GetSubtreeText(page);
+            if (page.Find(char16_t(c)) == -1)
+                lacking.push_back(i);
+        }
+        return lacking;
+    }
+
     // Main questions with the given numbers of sub-questions.
     void BuildQuestions(const std::vector<int>& subs)
     {
@@ -287,36 +320,28 @@ TEST_F(DocumentCommands, NameBoxEditingEndsBeforeTheBoxesAreUsed)
          }},
         {"answer visibility",
          [&] {
-             m_dialogs.QueueStep([](CDialog& shown) { ClickDlgItem(shown, IDOK); });
+             m_dialogs.QueueStep([](CDialog& shown) {
+                 ClickDlgItem(shown, IDC_PRESET_ANSWERS);
+                 ClickDlgItem(shown, IDOK);
+             });
              Document()->EditAnswerDisplay(nullptr);
          }},
         {"print file written", [&] { EXPECT_EQ(Document()->WritePrintFile(written.c_str()), 1); }},
     };
-    GrowToPages(2);
-    m_dialogs.QueueStep(NameBoxOnEveryPage);
-    Document()->EditNameFields(nullptr);
+    NameBoxesOnTwoPages();
     ASSERT_GE(Root().GetPageNameBoxCount(), 2);
     char typed = 'W';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++typed;
-        CEditNode* box = Root().GetPageNameBox(0);
-        View().GetViewMode().nameBox = box;
-        View().SendMessage(WM_COMMAND, ID_EDIT_NAME_BOX);
-        ASSERT_EQ(View().GetMode(), CTovikView::kModeNameBox);
-        View().GetCaret().PutBefore(box->FirstCaretLeaf());
-        View().SendMessage(WM_CHAR, WPARAM(typed), 1);
+        ASSERT_TRUE(TypeInFirstPageBox(typed));
         c.run();
         EXPECT_EQ(View().GetMode(), CTovikView::kModeNormal);
         EXPECT_EQ(View().GetViewMode().nameBox, nullptr);
         CStringW text;
         Root().GetNameBox().GetSubtreeText(text);
         EXPECT_NE(text.Find(char16_t(typed)), -1);
-        for (int i = 0; i < Root().GetPageNameBoxCount(); ++i) {
-            CStringW page;
-            Root().GetPageNameBox(i)->GetSubtreeText(page);
-            EXPECT_NE(page.Find(char16_t(typed)), -1) << i;
-        }
+        EXPECT_EQ(PageBoxesWithout(typed), std::vector<int>{});
     }
     // The written file holds the last edit in its name box.
     CTovikDoc reopened;
@@ -324,6 +349,40 @@ TEST_F(DocumentCommands, NameBoxEditingEndsBeforeTheBoxesAreUsed)
     CStringW saved;
     reopened.GetPrint()->GetNameBox().GetSubtreeText(saved);
     EXPECT_NE(saved.Find(char16_t(typed)), -1);
+}
+
+// A name-box edit undone (the end, then the key): the view edits the box
+// again with both steps left to redo. The display dialog cancelled, or
+// closed with OK as it opened, chooses nothing: the editing goes on and
+// redo gives the edit back.
+TEST_F(DocumentCommands, TheDisplayDialogChoosingNothingKeepsANameBoxEditToRedo)
+{
+    const struct {
+        const char* name;
+        UINT button;
+    } closings[] = {{"cancelled", IDCANCEL}, {"OK as opened", IDOK}};
+    NameBoxesOnTwoPages();
+    ASSERT_GE(Root().GetPageNameBoxCount(), 2);
+    char typed = 'P';
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        ++typed;
+        ASSERT_TRUE(TypeInFirstPageBox(typed));
+        View().EndNameBoxEdit();
+        View().OnEditUndo();
+        View().OnEditUndo();
+        ASSERT_EQ(View().GetMode(), CTovikView::kModeNameBox);
+
+        const UINT button = closing.button;
+        m_dialogs.QueueStep([button](CDialog& shown) { ClickDlgItem(shown, button); });
+        Document()->EditAnswerDisplay(nullptr);
+        EXPECT_EQ(View().GetMode(), CTovikView::kModeNameBox);
+        EXPECT_TRUE(Document()->GetUndoHistory().CanRedo()) << "the dialog dropped the steps left to redo";
+        View().OnEditRedo();
+        View().OnEditRedo();
+        EXPECT_EQ(View().GetMode(), CTovikView::kModeNormal);
+        EXPECT_EQ(PageBoxesWithout(typed), std::vector<int>{}) << "redo did not give these boxes the edit back";
+    }
 }
 
 TEST_F(DocumentCommands, FieldSizeResetIsOneStepOrNothing)

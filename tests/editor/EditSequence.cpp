@@ -415,10 +415,11 @@ std::string ShownOutline(const CEditPrint& root, const CEditNode* editedNameBox)
     // page box it is no part of what the file holds.
     if (root.GetPageNameBoxCount() > 0)
         OutlineNode(editedNameBox ? *editedNameBox : root.GetNameBox(), 0, out);
-    // The copies on the pages show what the page's box holds.
+    // The copies on the pages show what the page's box holds (while a box
+    // is edited, every copy shows what it holds).
     for (int i = 0; i < root.GetPageNameBoxCount(); ++i) {
         std::string text;
-        if (const CEditNode* box = editedNameBox ? editedNameBox : root.GetPageNameBox(i))
+        if (const CEditNode* box = root.GetPageNameBox(i))
             edit_tree_dump::CharactersOf(*box, text);
         out << "page name box " << i << ": " << text << "\n";
     }

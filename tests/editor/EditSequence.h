@@ -65,8 +65,9 @@ struct EditStep {
 // characters with their faces and sizes, line ends' alignment, colours,
 // frames, underlines, numbering, question numbers and the page name boxes'
 // text. A file read back must give the same. While a page's box is
-// edited (editedNameBox), the worksheet's box and every page's show what
-// it holds, as the end of the editing, or a save, gives them.
+// edited (editedNameBox), the worksheet's box is taken as holding what it
+// holds, as the end of the editing, or a save, gives it; the pages' copies
+// are read as they stand.
 std::string ShownOutline(const CEditPrint& root, const CEditNode* editedNameBox = nullptr);
 // The first line where two outlines differ, with the two lines before it;
 // empty when they are the same.

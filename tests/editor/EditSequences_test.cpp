@@ -25,8 +25,10 @@
 
 #include "model/CEditPrint.h"
 #include "model/CEditSentence.h"
+#include "model/EditKinds.h"
 #include "model/ProgramFlags.h"
 #include "tests/printfile/EditTreeDump.h"
+#include "tests/support/PdfWords.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -437,6 +439,19 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "name-box 3718936819; undo 129478318; display 967889951"},
     {"course", "name-box 3718936819; undo 129478318; display 967889951"},
     {"editor", "name-box 89945019; undo 280597458; display 557605724"},
+    // A worksheet of question texts alone under パターン1: a main question
+    // inserted, then a sub-question of a main question that is only its
+    // text: their answer rows go after the question texts, in the
+    // questions' order, which パターン3 then keeps.
+    {"name_box", "answer-sheets 3201035865; move-question-after 2724792226; insert-main-question 585552305; "
+                 "insert-sub-question 2262459079; answer-sheets 2578294239"},
+    // Rows of questions pasted into a name box edited again by an undo;
+    // every step undone, the first undo edits the box again with a redo
+    // waiting: the save writes the box as edited, and every page's copy
+    // shows it, not only the edited page's.
+    {"course", "name-fields 176354017; click 1220580623; shift-click 4069232838; copy 1253385391; "
+               "name-box 1949033189; undo 568321985; paste 4283342004"},
+    {"course", "name-fields 2745523841; name-box 305710865; undo 3724127673; table 199878679"},
     // A kanbun block pasted (or moved) down past the pages the window lays
     // out at once: read back, its return marks keep the spacing their
     // part's width gives them.
@@ -445,6 +460,11 @@ const KnownSequence kKnownSequences[] = {
     {"vertical", "click 3901800061; type 2702213953; type 3809481367; shift-click 2390176222; type 4177989901; "
                  "answer-sheets 3050616405; type 3203959838; click 856862493; delete-sub-question 3728211117; "
                  "insert-main-question 3646897248; move-question-after 3710218555"},
+    // The kanbun question text cut and pasted into an explanation, which
+    // a display preset then hides: read back, the hidden paragraph is not
+    // laid out, and its return marks keep the spacing the file gives them.
+    {"vertical", "insert-main-question 4230155857; click-page 2733103947; answer 2597069565; undo 611628065; "
+                 "shift-right 2395599916; cut 4242914802; click 1181083854; paste 2060934196; display 2675950459"},
     // A floating block's picture cut (Shift+End from a click on the page
     // before it): the emptied block goes with it, as a file keeps none.
     {"editor", "click-page 2299745207; shift-end 1731630436; cut 500679601"},
@@ -476,6 +496,22 @@ const KnownSequence kKnownSequences[] = {
     {"editor", "answer-sheets 999212533; display 8811504"},
     {"vertical", "type 2432430928; answer 3751145827; answer-sheets 4024603086; click 2899194416; "
                  "shift-click 1677169515; backspace 1674251504; redo 3277980632"},
+    // A word of a shown answer or explanation printed with something
+    // between its letters: a table typed into inside an answer's numbered
+    // underline; a sub-question number, hidden outside the question text,
+    // put inside an explanation's word.
+    {"editor", "shift-click 928009581; table 4140088755; answer 392086083; answer 868461179; answer 1095011721; "
+               "answer 1167975287; type 2966200442; paste 3248314064"},
+    {"vertical", "click 2198512831; sub-number 920552055; type 3858772992; redo 1767392996"},
+    // パターン1, main question 2's only sub-question deleted (its text is
+    // all it keeps), a sub-question added to it: the new parts go onto the
+    // answer sheets among the other questions' parts, so that a sub-question
+    // of main question 1 then moved before the other takes only its own.
+    {"vertical", "type 1839663093; answer-sheets 4036208121; click 1725830484; delete-sub-question 2229105412; "
+                 "insert-sub-question 1715986741; enter 3052776210; click 1442942189; move-question-before 1001593397"},
+    {"vertical", "type 1839663093; answer-sheets 4036208121; type 2826155337; undo 4235297644; click 1725830484; "
+                 "delete-sub-question 2229105412; insert-sub-question 1715986741; enter 3052776210; "
+                 "click 1442942189; move-question-before 1001593397"},
 };
 
 // Questions cut and pasted back elsewhere, in both directions and both
@@ -603,6 +639,88 @@ TEST_F(StudentCopyChecks, TellAPrintOrAnOrderThatIsNotTheWorksheetsApart)
     EXPECT_NE(question_sheets::PlaceProblems(root, Order::Unknown).find("under main question 1"), std::string::npos);
     text->m_nMainQuestionNo = 1;
     StopEditor();
+}
+
+// The Latin letters of node's shown characters, nothing between them.
+std::string ShownLetters(const CEditNode& node)
+{
+    if (node.m_bHidden)
+        return {};
+    std::string letters;
+    if (node.m_nKind == kKindEditChar) {
+        for (char16_t unit : node.TextView()) {
+            if ((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'))
+                letters += char(unit);
+        }
+        return letters;
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const CEditNode* child = node.GetEditChild(i))
+            letters += ShownLetters(*child);
+    }
+    return letters;
+}
+
+// Whether some page of the PDF file, read in the order given, holds the
+// letters of word one after the other.
+bool SomePagePrints(const std::string& pdf, PdfWordOrder order, const std::string& word)
+{
+    std::map<int, std::string> letters;
+    for (const PdfWord& printed : PdfWords(pdf, order)) {
+        for (char c : printed.text) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                letters[printed.page] += c;
+        }
+    }
+    for (const auto& [page, text] : letters) {
+        if (text.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// A word of a shown part printed whole is found whole, whatever the print
+// puts beside or under its letters: a table inside an answer's numbered
+// underline (whose label under the word's next letter stands apart in
+// poppler's reading order), a number hidden in an explanation's line
+// (which keeps its place there).
+TEST_F(StudentCopyChecks, FindAWordPrintedWithSomethingBetweenItsLetters)
+{
+    struct Case {
+        const char* file;
+        const char* steps;
+        LONG part;
+        const char* word; // the part's word with something amid its letters after the steps
+    };
+    const Case cases[] = {
+        {"samples/prints/editor.qvp",
+         "shift-click 928009581; table 4140088755; answer 392086083; answer 868461179; answer 1095011721; "
+         "answer 1167975287; type 2966200442; paste 3248314064",
+         CEditSentence::kPartAnswer, "lined"},
+        {"samples/prints/vertical.qvp", "click 2198512831; sub-number 920552055; type 3858772992",
+         CEditSentence::kPartExplanation, "morninag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const EditorUnderTest editor = StartEditorOn(c.file);
+        ASSERT_NE(editor.document, nullptr);
+        CEditPrint& root = *editor.document->GetPrint();
+        ASSERT_FALSE(SequenceRunner(editor).Run(ParseSteps(c.steps), false).failed());
+        bool held = false;
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            const auto* paragraph = dynamic_cast<const CEditSentence*>(root.GetEditChild(i));
+            held = held || (paragraph && paragraph->m_nPartKind == c.part &&
+                            ShownLetters(*paragraph).find(c.word) != std::string::npos);
+        }
+        ASSERT_TRUE(held);
+        const std::string pdf = editor.folder + "/student.pdf";
+        const int printed = student_copy::PrintToPdf(*editor.document->GetFirstView(), pdf);
+        // The case is one where the reading order parts the word.
+        ASSERT_FALSE(SomePagePrints(pdf, PdfWordOrder::Reading, c.word));
+        EXPECT_TRUE(SomePagePrints(pdf, PdfWordOrder::Drawn, c.word));
+        EXPECT_EQ(student_copy::PrintProblems(root, printed, student_copy::PrintedPages(pdf)), "");
+        StopEditor();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EditSequences, Worksheets, ::testing::ValuesIn(kWorksheets),

@@ -17,6 +17,7 @@
 #include "HighlightedRows.h"
 #include "MouseDrag.h"
 #include "OpenedWorksheets.h"
+#include "QuestionSheets.h"
 #include "StudentCopy.h"
 #include "ViewCommandFixture.h"
 
@@ -1596,6 +1597,80 @@ TEST_F(MovedQuestions, TheArrangementsPageBreaksStayItsOwnAndNoPagePrintsEmpty)
     }
     Repeat(ID_EDIT_UNDO, 6);
     EXPECT_EQ(Rows(), arranged) << "undone";
+}
+
+// A worksheet of question texts alone (no answer rows yet) under a
+// pattern: a main question inserted, then a sub-question of a main question
+// that is only its text. Their answer rows go on the answer sheets after
+// every question text, each sheet in the order of the questions, and
+// another pattern keeps that order.
+TEST_F(MovedQuestions, NewQuestionsOnAWorksheetOfQuestionTextsAloneGoOnTheAnswerSheetsInOrder)
+{
+    for (int pattern : {1, 2, 3}) {
+        SCOPED_TRACE(pattern);
+        StartOnFile(opened_worksheets::ProjectFile("tests/officeexport/vertical/vertical-name-box.qvp"));
+        ASSERT_EQ(Root().CountMainQuestions(), 2);
+        ASSERT_EQ(Root().FindMainPart(2, CEditSentence::kPartAnswerField), nullptr);
+        ArrangeAnswerSheets(pattern);
+        CaretInto(1, 0);
+        Send(ID_INSERT_MAIN_QUESTION);
+        EXPECT_EQ(question_sheets::PlaceProblems(Root(), question_sheets::Order::Sheets), "") << "main question";
+        CaretInto(2, 0);
+        Send(ID_INSERT_SUB_QUESTION);
+        ASSERT_EQ(Root().CountSubQuestions(2), 1);
+        EXPECT_EQ(question_sheets::PlaceProblems(Root(), question_sheets::Order::Sheets), "") << "sub-question";
+        ExpectFreshNumbers();
+        const int other = pattern % 3 + 1;
+        ArrangeAnswerSheets(other);
+        EXPECT_EQ(question_sheets::PlaceProblems(Root(), question_sheets::Order::Sheets), "") << "then " << other;
+    }
+}
+
+// On the vertical worksheet, whose main questions have no parts of their
+// own, a main question's only sub-question deleted and a new one added
+// under each pattern: the new parts go onto the answer sheets among the
+// other questions' parts, none onto the question sheet, and a question
+// moved after that takes only its own rows along. The file saved holds
+// the same rows.
+TEST_F(MovedQuestions, ASubQuestionAddedToAMainQuestionLeftWithItsTextAloneGoesOntoTheAnswerSheets)
+{
+    struct Case {
+        int pattern;
+        const char* added; // the rows after the new sub-question
+        const char* moved; // and after its main question's text moved before main question 1
+    };
+    const Case cases[] = {
+        {1, "次の文章を読 「毎朝」の読 次の英文を日 次の漢文を読  | f1.1 f1.2 f2.1 | a1.1 a1.2 a2.1 | e1.1 e1.2 e2.1",
+         "次の文章を読 次の英文を日 「毎朝」の読 次の漢文を読  | f1.1 f1.2 f2.1 | a1.1 a1.2 a2.1 | e1.1 e1.2 e2.1"},
+        {2, "次の文章を読 「毎朝」の読 次の英文を日 次の漢文を読  | f1.1 f1.2 f2.1 | a1.1 e1.1 a1.2 e1.2 a2.1 e2.1",
+         "次の文章を読 次の英文を日 「毎朝」の読 次の漢文を読  | f1.1 f1.2 f2.1 | a1.1 e1.1 a1.2 e1.2 a2.1 e2.1"},
+        {3, "次の文章を読 「毎朝」の読 次の英文を日 次の漢文を読  | f1.1 a1.1 e1.1 f1.2 a1.2 e1.2 f2.1 a2.1 e2.1",
+         "次の文章を読 次の英文を日 「毎朝」の読 次の漢文を読  | f1.1 a1.1 e1.1 f1.2 a1.2 e1.2 f2.1 a2.1 e2.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        StartOnFile(opened_worksheets::ProjectFile(kVertical));
+        ArrangeAnswerSheets(c.pattern);
+        ASSERT_EQ(Root().CountSubQuestions(2), 1);
+        CaretInto(2, 1);
+        m_boxes.QueueAnswer(IDYES);
+        Send(ID_DELETE_SUB_QUESTION);
+        ASSERT_EQ(Root().CountSubQuestions(2), 0);
+        CaretInto(2, 0);
+        Send(ID_INSERT_SUB_QUESTION);
+        EXPECT_EQ(Rows(), c.added);
+        ExpectFreshNumbers();
+        CaretInto(1, 2);
+        Send(ID_MOVE_QUESTION_BEFORE);
+        EXPECT_EQ(Rows(), c.moved);
+        ExpectFreshNumbers();
+        const std::string rows = Rows();
+        fs::create_directories(m_home / "saved");
+        const std::string saved = (m_home / "saved" / "added.qvp").string();
+        ASSERT_TRUE(Document()->OnSaveDocument(saved.c_str()));
+        StartOnFile(saved);
+        EXPECT_EQ(Rows(), rows) << "reopened";
+    }
 }
 
 } // namespace

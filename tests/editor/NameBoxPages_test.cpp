@@ -211,10 +211,10 @@ TEST_F(NameBoxPages, UndoingTheEndOfAnEditEditsThatPageBoxAgain)
             EXPECT_EQ(View()->GetViewMode().nameBox, box);
             EXPECT_EQ(Caret().GetNode(), typedBefore);
             EXPECT_EQ(View()->GetMapper().GetOrigin(), origin) << "the view scrolled away from the box";
-            EXPECT_EQ(Text(Root().GetPageNameBox(2 - page)).substr(0, 4), u"テスト年");
-            // The keys go on in the box.
+            // The keys go on in the box, which every page shows.
             Key(Qt::Key_8, "8");
             EXPECT_EQ(Text(box).substr(0, 6), u"テストZ98");
+            EXPECT_EQ(Text(Root().GetPageNameBox(2 - page)), Text(box));
 
             // The save ends the editing: every page and the file hold it.
             const std::string saved = (m_home / "saved.qvp").string();
@@ -268,6 +268,46 @@ TEST_F(NameBoxPages, ASaveKeepsTheEditsUndoneInTheBox)
     EXPECT_EQ(View()->GetMode(), CTovikView::kModeNormal);
     EXPECT_NE(Text(Root().GetPageNameBox(0)), opened);
     EXPECT_TRUE(FileBytes(SaveInto("redone")) == FileBytes(edited)) << "redo does not give the edit back";
+}
+
+// Page 1's box edited with a name box on page 2 too: page 2's copy shows
+// the typing at once, not only when the editing ends. Ended, then undone
+// twice (the end, then a key), the view edits the box again with steps left
+// to redo; a save there writes the box as edited, and every page shows the
+// box the file holds. Undone to the start, every page shows the box opened.
+TEST_F(NameBoxPages, EveryPageShowsTheBoxBeingEdited)
+{
+    StartOnFile(opened_worksheets::ProjectFile("tests/officeexport/wizard/course-worksheet.qvp"));
+    TickPageTwo();
+    ASSERT_GE(Root().GetPageNameBoxCount(), 2);
+    CEditNode* box = Root().GetPageNameBox(0);
+    const std::u16string opened = Text(box);
+    ASSERT_NE(EditAfter(box, u'ト'), nullptr);
+    Key(Qt::Key_Z, "Z");
+    Key(Qt::Key_9, "9");
+    ASSERT_EQ(Text(box).substr(0, 5), u"テストZ9");
+    EXPECT_EQ(Text(Root().GetPageNameBox(1)), Text(box)) << "page 2 does not show the box being edited";
+    Click(Outside());
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNormal);
+
+    Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    ASSERT_TRUE(History().CanRedo());
+    const std::u16string shown = Text(View()->GetViewMode().nameBox);
+    ASSERT_EQ(shown.substr(0, 4), u"テストZ");
+    const std::string saved = SaveInto("undone");
+    ASSERT_EQ(View()->GetMode(), CTovikView::kModeNameBox);
+    CTovikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
+    EXPECT_EQ(Text(&reopened.GetPrint()->GetNameBox()), shown);
+    for (int i = 0; i < Root().GetPageNameBoxCount(); ++i)
+        EXPECT_EQ(Text(Root().GetPageNameBox(i)), shown) << "box " << i << " is not what the file holds";
+
+    for (int i = 0; i < 100 && History().CanUndo(); ++i)
+        Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    for (int i = 0; i < Root().GetPageNameBoxCount(); ++i)
+        EXPECT_EQ(Text(Root().GetPageNameBox(i)), opened) << "box " << i;
 }
 
 } // namespace

@@ -418,6 +418,25 @@ protected:
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         return Bytes(target);
     }
+
+    // Saves the worksheet in the window under original's name into folder
+    // (under the home): the path saved to, empty when the save failed.
+    fs::path SaveInto(const char* folder, const fs::path& original)
+    {
+        const fs::path target = m_home / folder / original.filename();
+        fs::create_directories(target.parent_path());
+        return Document()->OnSaveDocument(target.string().c_str()) ? target : fs::path();
+    }
+
+    // The save once holds every return mark's spacing the original holds,
+    // and the save of it read back, twice, the same bytes.
+    static void ExpectReturnMarksSpaced(const fs::path& original, const fs::path& once, const fs::path& twice)
+    {
+        const std::string spacing = Utf16Bytes(u"letter-spacing.optimum=\"-");
+        const std::string written = Bytes(once);
+        EXPECT_EQ(Occurrences(written, spacing), Occurrences(Bytes(original), spacing));
+        EXPECT_TRUE(Bytes(twice) == written) << "the file read back saves other bytes";
+    }
 };
 
 TEST_F(OpenedWorksheetRoundTrip, SaveOfTheFileReadBackIsTheSame)
@@ -507,20 +526,41 @@ TEST_F(OpenedWorksheetRoundTrip, ReturnMarksBelowThePagesInViewKeepTheirSpacing)
         paragraph->InsertChildAt(closing->GetIndexInParent(), lineEnd);
     }
     View()->LayoutDocument();
-    const fs::path once = m_home / "once" / original.filename();
-    fs::create_directories(once.parent_path());
-    ASSERT_TRUE(Document()->OnSaveDocument(once.string().c_str()));
+    const fs::path once = SaveInto("once", original);
+    ASSERT_FALSE(once.empty());
     TearDownApp();
 
     StartOnFile(once.string());
     ASSERT_TRUE(Root().HasPendingLayout()) << "the block is laid out at once: nothing is shown";
-    const fs::path twice = m_home / "twice" / original.filename();
-    fs::create_directories(twice.parent_path());
-    ASSERT_TRUE(Document()->OnSaveDocument(twice.string().c_str()));
-    const std::string spacing = Utf16Bytes(u"letter-spacing.optimum=\"-");
-    const std::string written = Bytes(once);
-    EXPECT_EQ(Occurrences(written, spacing), Occurrences(Bytes(original), spacing));
-    EXPECT_TRUE(Bytes(twice) == written) << "the file read back saves other bytes";
+    const fs::path twice = SaveInto("twice", original);
+    ASSERT_FALSE(twice.empty());
+    ExpectReturnMarksSpaced(original, once, twice);
+}
+
+// A paragraph the display hides is not laid out, in the editor nor in the
+// worksheet read back: the kanbun blocks in it keep the spacing of their
+// return marks through the save, the read-back and the save after it.
+TEST_F(OpenedWorksheetRoundTrip, ReturnMarksInAHiddenParagraphKeepTheirSpacing)
+{
+    const fs::path original = opened_worksheets::ProjectFile("samples/prints/vertical.qvp");
+    StartOnFile(original);
+    const CQVXMLNode* block = Root().FindDescendantByKind(kKindEditKan);
+    ASSERT_NE(block, nullptr);
+    auto* paragraph = dynamic_cast<CEditSentence*>(const_cast<CQVXMLNode*>(block)->GetParent());
+    ASSERT_NE(paragraph, nullptr);
+    ASSERT_EQ(paragraph->GetParent(), &Root());
+    paragraph->m_bHidden = 1;
+    paragraph->NoteChangeOnAncestors();
+    View()->LayoutDocument();
+    const fs::path once = SaveInto("once", original);
+    ASSERT_FALSE(once.empty());
+    ASSERT_GT(Occurrences(Bytes(once), Utf16Bytes(u"visibility=\"collapse\"")), 0u);
+    TearDownApp();
+
+    StartOnFile(once.string());
+    const fs::path twice = SaveInto("twice", original);
+    ASSERT_FALSE(twice.empty());
+    ExpectReturnMarksSpaced(original, once, twice);
 }
 
 } // namespace

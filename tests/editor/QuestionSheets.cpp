@@ -110,13 +110,11 @@ Order OrderKept(const CEditPrint& root, Order order)
     if (order == Order::Unknown || root.m_nArrangementMode == CEditPrint::kArrangeNone)
         return order;
     const std::vector<Row> rows = QuestionRows(root);
-    std::map<LONG, std::set<LONG>> partsOfMain;
+    std::set<LONG> kinds;
     for (const Row& row : rows)
-        partsOfMain[row.mainNo].insert(row.part);
-    for (const auto& [mainNo, parts] : partsOfMain) {
-        if (parts.size() < 4)
-            return Order::Unknown;
-    }
+        kinds.insert(row.part);
+    if (kinds.size() < 4)
+        return Order::Unknown;
     if (PlainProblem(rows).empty() && SheetsProblem(rows, root.m_nArrangementMode).empty())
         return Order::Either;
     return order == Order::Either ? OrderHeld(root) : order;

@@ -27,9 +27,11 @@ Order OrderHeld(const CEditPrint& root);
 
 // The order the parts of a worksheet that must keep order must keep from
 // now on: where it holds both (one question, say), the next step places
-// parts by either; where it names a pattern but a main question lacks a
-// kind of part, a part of that kind added to it or to the worksheet goes
-// where its kind has no place to follow, in no order.
+// parts by either; where it names a pattern but holds no part of some
+// kind, a part of that kind added goes where its kind has no place to
+// follow, in no order. A main question that lacks a kind (its text alone,
+// its parts all under its sub-questions) still has the other questions'
+// parts of that kind around it: what it gains keeps the sheets' order.
 Order OrderKept(const CEditPrint& root, Order order);
 
 // The order an arrangement just made gives: the sheets of a pattern, the

@@ -69,9 +69,9 @@ std::vector<std::string> WordsOf(const CEditNode& node, bool withHidden)
 
 std::vector<std::string> WordsOfShown(const CEditNode& node) { return WordsOf(node, false); }
 
-// The letters a page prints, in its reading order, with nothing between
-// words: a word the print spaces out (justified Latin in Japanese lines)
-// is still found whole.
+// The letters a page prints, in the order they were drawn, with nothing
+// between words: a word the print spaces out (justified Latin in Japanese
+// lines) is still found whole.
 std::string Letters(const std::string& page)
 {
     std::string letters;
@@ -133,7 +133,10 @@ int PrintToPdf(CView& view, const std::string& path)
 std::vector<std::string> PrintedPages(const std::string& path)
 {
     std::vector<std::string> pages;
-    for (const PdfWord& word : PdfWords(path)) {
+    // In the order the print drew them: a word drawn whole stays whole
+    // whatever stands beside or under its letters (a table, a numbered
+    // underline's label, a number hidden in its line).
+    for (const PdfWord& word : PdfWords(path, PdfWordOrder::Drawn)) {
         if (word.page < 1)
             continue;
         pages.resize(std::max(pages.size(), size_t(word.page)));

@@ -17,8 +17,8 @@ namespace student_copy {
 // Prints the view's worksheet to path; the pages the print made.
 int PrintToPdf(CView& view, const std::string& path);
 
-// The words of each page of a PDF file, in reading order, each followed by
-// a blank (index 0: page 1).
+// The words of each page of a PDF file, in the order the print drew them,
+// each followed by a blank (index 0: page 1).
 std::vector<std::string> PrintedPages(const std::string& path);
 
 // What the print of root (printed pages, their words) holds that the

@@ -340,14 +340,16 @@ TEST(InsertQuestions, NewQuestionTextsHaveTheHiddenPointsLabelOfAFileReadBack)
     EXPECT_EQ(questionTexts, 2);
 }
 
-// A part that has no paragraph of its kind (of its main question) to
-// follow goes in at index 1; the parts appended at the end come in order.
-TEST(InsertQuestions, PartsWithNothingOfTheirKindToFollowGoInAtIndexOne)
+// A question text that has no paragraph of its kind to follow goes in at
+// index 1; an answer part with none follows the part put in before it, so
+// the parts stand in the order of the sheets; the parts appended at the end
+// come in order.
+TEST(InsertQuestions, PartsWithNothingOfTheirKindToFollowGoInAfterTheQuestionText)
 {
     const ModeShape cases[] = {
         {0, "G G Q1 F1 A1 E1"},
-        {1, "G E1 A1 F1 Q1 G"},
-        {2, "G F1 Q1 G A1 E1"},
+        {1, "G Q1 F1 A1 E1 G"},
+        {2, "G Q1 F1 G A1 E1"},
         {3, "G Q1 G F1 A1 E1"},
     };
     for (const ModeShape& c : cases) {
@@ -361,11 +363,13 @@ TEST(InsertQuestions, PartsWithNothingOfTheirKindToFollowGoInAtIndexOne)
     }
 }
 
+// Its question text goes in at index 1; under a pattern each answer part
+// follows those of the main questions numbered before it.
 TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionGoesInAtIndexOne)
 {
     const ModeShape cases[] = {
         {0, "Q1a Q5.1 F5.1 A5.1 E5.1 F1a A1a E1a"},
-        {1, "Q1a E5.1 A5.1 F5.1 Q5.1 F1a A1a E1a"},
+        {1, "Q1a Q5.1 F1a F5.1 A1a A5.1 E1a E5.1"},
     };
     for (const ModeShape& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -374,6 +378,76 @@ TEST(InsertQuestions, SubQuestionOfAMissingMainQuestionGoesInAtIndexOne)
         sheet.root.m_nArrangementMode = c.mode;
         CEditUndoRecord undo;
         sheet.root.InsertSubQuestion(5, nullptr, &undo);
+        EXPECT_EQ(Shape(sheet.root), c.shape);
+        EXPECT_EQ(undo.GetCount(), 4);
+    }
+}
+
+// A worksheet of question texts alone under a pattern: a new main question
+// brings the first answer parts, and a sub-question of a main question that
+// is only its text puts each of its parts where that main question's would
+// stand, before the later main question's. Arranged again, the sheets keep
+// the questions' order.
+TEST(InsertQuestions, PartsOfAQuestionWithoutAnswerRowsGoWhereItsNumberPlacesThem)
+{
+    struct Case {
+        LONG mode;
+        const char* inserted;
+        const char* arrangedAgain; // in pattern 3, empty parts hidden
+    };
+    const Case cases[] = {
+        {1, "Q1a / Q2b Q2.1 Q3 F2.1 F3 A2.1 A3 E2.1 E3",
+         "Q1a / Q2b Q2.1 Q3 F2.1- A2.1- E2.1- F3- A3- E3-"},
+        {2, "Q1a / Q2b Q2.1 Q3 F2.1 F3 A2.1 E2.1 A3 E3",
+         "Q1a / Q2b Q2.1 Q3 F2.1- A2.1- E2.1- F3- A3- E3-"},
+        {3, "Q1a / Q2b Q2.1 Q3 F2.1 A2.1 E2.1 F3 A3 E3",
+         "Q1a / Q2b Q2.1 Q3 F2.1- A2.1- E2.1- F3- A3- E3-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        sheet.Break();
+        sheet.Part(kQ, 2, 0, 'b');
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        sheet.root.InsertMainQuestion(nullptr, nullptr);
+        sheet.root.InsertSubQuestion(2, nullptr, nullptr);
+        EXPECT_EQ(Shape(sheet.root), c.inserted);
+        sheet.root.ArrangeParts(3, TRUE);
+        EXPECT_EQ(Shape(sheet.root), c.arrangedAgain);
+    }
+}
+
+// A main question left with its question text alone (its sub-questions
+// deleted) has no part on the answer sheets: a sub-question added to it
+// puts each part in its section among the main questions around it,
+// never on the question sheet, and in the order of its kinds.
+TEST(InsertQuestions, SubQuestionOfAMainQuestionWithoutPartsJoinsTheSectionsOfTheQuestionsAround)
+{
+    struct Case {
+        LONG mode;
+        LONG mainNo;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {1, 3, "Q1a Q2b Q2.1c Q3d Q3.1 Q4e / F2.1c F3.1 F4e / A2.1c A3.1 A4e / E2.1c E3.1 E4e"},
+        {1, 1, "Q1a Q1.1 Q2b Q2.1c Q3d Q4e / F1.1 F2.1c F4e / A1.1 A2.1c A4e / E1.1 E2.1c E4e"},
+        {2, 3, "Q1a Q2b Q2.1c Q3d Q3.1 Q4e / F2.1c F3.1 F4e / A2.1c E2.1c A3.1 E3.1 A4e E4e"},
+        {2, 1, "Q1a Q1.1 Q2b Q2.1c Q3d Q4e / F1.1 F2.1c F4e / A1.1 E1.1 A2.1c E2.1c A4e E4e"},
+        {3, 3, "Q1a Q2b Q2.1c Q3d Q3.1 Q4e / F2.1c A2.1c E2.1c F3.1 A3.1 E3.1 F4e A4e E4e"},
+        {3, 1, "Q1a Q1.1 Q2b Q2.1c Q3d Q4e / F1.1 A1.1 E1.1 F2.1c A2.1c E2.1c F4e A4e E4e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + ", under " + std::to_string(c.mainNo));
+        Worksheet sheet;
+        sheet.Part(kQ, 1, 0, 'a');
+        sheet.Part(kQ, 2, 0, 'b');
+        sheet.Question(2, 1, 'c');
+        sheet.Part(kQ, 3, 0, 'd');
+        sheet.Question(4, 0, 'e');
+        sheet.root.ArrangeParts(c.mode, TRUE);
+        CEditUndoRecord undo;
+        sheet.root.InsertSubQuestion(c.mainNo, nullptr, &undo);
         EXPECT_EQ(Shape(sheet.root), c.shape);
         EXPECT_EQ(undo.GetCount(), 4);
     }

@@ -15,10 +15,16 @@ struct PdfWord {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-inline std::vector<PdfWord> PdfWords(const std::string& path)
+// The order the words come in: poppler's reading order, which groups them
+// in blocks by where they stand (a small mark under a letter can make a
+// block of its own), or the order the print drew them in.
+enum class PdfWordOrder { Reading, Drawn };
+
+inline std::vector<PdfWord> PdfWords(const std::string& path, PdfWordOrder order = PdfWordOrder::Reading)
 {
     std::vector<PdfWord> words;
-    const std::string out = ShellOutput("pdftotext -bbox '" + path + "' -");
+    const std::string raw = order == PdfWordOrder::Drawn ? "-raw " : "";
+    const std::string out = ShellOutput("pdftotext " + raw + "-bbox '" + path + "' -");
     int page = 0;
     size_t at = 0;
     while (at < out.size()) {

@@ -39,7 +39,9 @@
 # each way, a word typed at 1 ms a key with a click on ファイル at once,
 # under a window manager the input method stopped VAKO_IM_STALL_S seconds
 # (6) with a word's keys waiting for it, and a path typed at 1 ms a key
-# into 名前を付けて保存.
+# into 名前を付けて保存. By hand, VAKO_IM_CLOSE_TRIES=N runs only the window
+# closed right after typing, N times over, and prints how many tries of each
+# way passed.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -550,6 +552,11 @@ im_showed() { im_read "$1" preedits | grep -xF -- "$2" > /dev/null; }
 # first, leaving the caret where it was.
 commit_standing() {
   [ "$VAKO_IM_WINDOW_MANAGER" != none ] || keys_back_at_the_caret
+  commit_shown "$@"
+}
+# commit_shown OFFSET READING: as commit_standing, the keys with the
+# worksheet already.
+commit_shown() {
   if im_preedit_is "$1" ""; then
     echo "$2"
   else
@@ -751,7 +758,8 @@ closed_right_after() {
   wait_for "the save question to close" nothing_but_the_frame || fail "キャンセル did not close the save question ($(windows_shown))"
   kill -0 "$editor" 2> /dev/null || fail "キャンセル on the save question ended the editor"
   wait_for "the editor's window to take the keys again" im_focused "$cancelled" || fail "the editor's window did not take the keys again"
-  commit_standing "$mark" "$reading"
+  # (A click would move the caret away from the word's end.)
+  commit_shown "$mark" "$reading"
 }
 
 # The editor's save question, or "ended" once the editor has; fails while
@@ -785,27 +793,71 @@ close_now() {
   esac
 }
 
-# Every way of closing the window there is on this display, right after
-# typing, and after a word committed by Return; the words are added to
-# $words.
-closes_right_after_typing() {
-  local ways=("close request")
-  [ "$VAKO_IM_WINDOW_MANAGER" = none ] || ways=("close button" Alt+F4)
-  # fcitx5 ends the composition the held letters are building as the
-  # window manager takes the keyboard for Alt+F4 (the toolkit tells it the
-  # window lost the keys before those letters reach it): the first letters
-  # are lost. Without a window manager it lost them to the close request
-  # as well. Not mended yet; run by hand with VAKO_IM_FCITX5_CLOSES=1.
-  if [ "$method" = fcitx5 ] && [ -z "${VAKO_IM_FCITX5_CLOSES:-}" ]; then
-    [ "$VAKO_IM_WINDOW_MANAGER" = none ] && ways=() || ways=("close button")
+# The ways of closing the window on this display, a word each (spaces as
+# underscores).
+close_ways() {
+  if [ "$VAKO_IM_WINDOW_MANAGER" = none ]; then
+    echo close_request
+  else
+    echo close_button Alt+F4
   fi
-  for way in "${ways[@]+"${ways[@]}"}"; do
-    word=$(closed_right_after "$way" kasakasanana かさかさなな)
-    words+=("$word")
-    word=$(closed_right_after "$way" nekasukito ねかすきと Return)
-    words+=("$word")
+}
+# What is typed before each close: a word, and a word committed by Return
+# (the romaji, the reading, and Return).
+close_typing=("kasakasanana かさかさなな" "nekasukito ねかすきと Return")
+
+# Every way of closing the window there is on this display, right after
+# each typing; the words are added to $words.
+closes_right_after_typing() {
+  local typed
+  for way in $(close_ways); do
+    way=${way//_/ }
+    for typed in "${close_typing[@]}"; do
+      # shellcheck disable=SC2086 # the romaji, the reading and Return
+      word=$(closed_right_after "$way" $typed)
+      words+=("$word")
+    done
     echo "under $VAKO_IM_WINDOW_MANAGER, the $way right after typing: ${words[*]: -2}"
   done
+}
+
+# close_tries N: by hand (VAKO_IM_CLOSE_TRIES=N), only the close cases, N
+# times over: after each, the worksheet saved must begin with every word
+# committed since the editor started. A try that fails is counted and the
+# editor starts again on the worksheet as it was; the figures per way of
+# closing end the run.
+close_tries() {
+  local try way typed word passed=() tried=() index
+  cp "$sheet" "$work/close-tries-start.qvp"
+  for try in $(seq "$1"); do
+    index=0
+    for way in $(close_ways); do
+      way=${way//_/ }
+      for typed in "${close_typing[@]}"; do
+        tried[index]=$((${tried[index]:-0} + 1))
+        # shellcheck disable=SC2086 # the romaji, the reading and Return
+        if word=$(closed_right_after "$way" $typed) && words+=("$word") &&
+          (save_worksheet && part_begins "$way, try $try" gai 1 "次の英文を読みなさい。$(printf %s "${words[@]}")"); then
+          passed[index]=$((${passed[index]:-0} + 1))
+        else
+          echo "try $try, the $way after ${typed% *}: failed; the editor starts again" >&2
+          cp "$im_log" "$pictures/input-method-try-$try.log"
+          cp "$HOME/editor-$(basename "$sheet").log" "$pictures/editor-try-$try.log"
+          cp "$work/close-tries-start.qvp" "$sheet"
+          start_editor "$(basename "$sheet")"
+          keys ctrl+Home End
+          words=()
+        fi
+        index=$((index + 1))
+      done
+    done
+  done
+  index=0
+  for way in $(close_ways); do
+    echo "close tries with $method under $VAKO_IM_WINDOW_MANAGER: the ${way//_/ } ${passed[index]:-0} of ${tried[index]}, after Return ${passed[index + 1]:-0} of ${tried[index + 1]}"
+    index=$((index + 2))
+  done
+  [ "${passed[*]}" = "${tried[*]}" ]
 }
 
 if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
@@ -822,6 +874,10 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   # around the window, the keys place the caret).
   keys ctrl+Home End
   words=() names=()
+  if [ -n "${VAKO_IM_CLOSE_TRIES:-}" ]; then
+    close_tries "$VAKO_IM_CLOSE_TRIES" || fail "not every close try passed (above)"
+    exit 0
+  fi
   for pass in $(seq "${VAKO_IM_PASSES:-1}"); do
     closes_right_after_typing
     dialogs_closed_with_keys_typed_on
