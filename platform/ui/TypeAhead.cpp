@@ -658,8 +658,12 @@ private:
         const auto isAnswered = [answered](const QPointer<QDBusPendingCallWatcher>& call) {
             return call.isNull() || call.data() == answered;
         };
+        const bool givenUp = std::ranges::any_of(
+            m_callsGivenUp, [answered](const QPointer<QDBusPendingCallWatcher>& call) { return call.data() == answered; });
         std::erase_if(m_callsUnanswered, isAnswered);
         std::erase_if(m_callsGivenUp, isAnswered);
+        if (givenUp)
+            GivenUpKeyAnswered(*answered);
         if (m_callsGivenUp.empty())
             InputMethodSpeaks();
         if (CallsUnanswered())
@@ -715,11 +719,26 @@ private:
             HoldAgain(m_handedKey);
             m_keyGivenUp = m_handedKey;
             m_keyGivenUpTypedAgain = false;
+            m_keyGivenUpHandedBack = false;
             m_keyGivenUpPending = true;
         }
         m_heldSince.start();
         m_answerWatched = false;
         AnswerActedOn();
+    }
+
+    // The late answer to a call given up with its key: a key the input
+    // method took comes back as what it makes of it (taken back), one it
+    // refused, or whose call the bus gave up, the front end hands back as
+    // typed; fcitx5's front end hands it back without its time.
+    void GivenUpKeyAnswered(const QDBusPendingCallWatcher& answered)
+    {
+        const QList<QVariant> values = answered.reply().arguments();
+        const bool taken = !answered.isError() && values.size() == 1 && values.front().toBool();
+        if (taken)
+            m_keyGivenUpPending = false;
+        else
+            m_keyGivenUpHandedBack = true;
     }
 
     void InputMethodSpeaks()
@@ -764,7 +783,9 @@ private:
             return false;
         const auto& key = static_cast<const QKeyEvent&>(event);
         const bool press = (m_keyGivenUp.response_type & 0x7F) == XCB_KEY_PRESS;
-        if (key.nativeScanCode() != m_keyGivenUp.detail || key.timestamp() != m_keyGivenUp.time ||
+        const bool timeMatches = key.timestamp() == m_keyGivenUp.time ||
+                                 (m_keyGivenUpHandedBack && m_keyGivenUpTypedAgain && key.timestamp() == 0);
+        if (key.nativeScanCode() != m_keyGivenUp.detail || !timeMatches ||
             press != (event.type() == QEvent::KeyPress))
             return false;
         if (!m_keyGivenUpTypedAgain) {
@@ -1081,11 +1102,13 @@ private:
     unsigned m_watchAwaitingCalls = 0;
     QTimer m_answerBound;
     // Whether the input method let the bound pass and has not spoken
-    // since; the key it held then, and whether that key went on again.
+    // since; the key it held then, whether that key went on again, and
+    // whether the front end is to hand it back.
     bool m_inputMethodSilent = false;
     XInput m_keyGivenUp{};
     bool m_keyGivenUpPending = false;
     bool m_keyGivenUpTypedAgain = false;
+    bool m_keyGivenUpHandedBack = false;
 };
 
 } // namespace
