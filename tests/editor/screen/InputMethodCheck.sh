@@ -38,7 +38,7 @@
 # cycle N times, each followed by the mode key (半角/全角) with ten letters
 # each way, a word typed at 1 ms a key with a click on ファイル at once,
 # under a window manager the input method stopped VAKO_IM_STALL_S seconds
-# (6) with a word's keys waiting for it, and a path typed at 1 ms a key
+# (30) with a word's keys waiting for it, and a path typed at 1 ms a key
 # into 名前を付けて保存. By hand, VAKO_IM_CLOSE_TRIES=N runs only the window
 # closed right after typing, N times over, and prints how many tries of each
 # way passed.
@@ -506,15 +506,16 @@ word_then_click() {
 menu_open() { [ "$(editor_windows_shown | wc -l)" -ge 2 ]; }
 
 # stalled_input_method ROMAJI READING: the input method stopped (SIGSTOP)
-# for VAKO_IM_STALL_S seconds (6 unless set) from just before ROMAJI is
-# typed at 1 ms a key, its first key waiting for the answer; a click on
-# ファイル 1.5 s in opens the menu within 5 s (the window waits no longer
-# on the input method), Escape closes it. Once the input method goes on,
+# for VAKO_IM_STALL_S seconds (30 unless set: past the bus's 25 s, after
+# which the front end gives up and hands the first key back) from just
+# before ROMAJI is typed at 1 ms a key, its first key waiting for the
+# answer; a click on ファイル 1.5 s in opens the menu within 5 s (the
+# window waits no longer on the input method), Escape closes it. Once the input method goes on,
 # a word composed and committed as usual shows it answers again. Prints
 # what went into the worksheet: ROMAJI as typed (given up waiting, the
 # keys went on without the input method, each once), then the word.
 stalled_input_method() {
-  local romaji=$1 reading=$2 process stopped_at clicked_at shown_at stall=${VAKO_IM_STALL_S:-6} committed
+  local romaji=$1 reading=$2 process stopped_at clicked_at shown_at stall=${VAKO_IM_STALL_S:-30} committed
   process=$(im_process) || fail "the input method's process is not known"
   xdotool mousemove $((X + 20)) $((Y + 10))
   kill -STOP "$process"
@@ -891,7 +892,7 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
     if [ "$VAKO_IM_WINDOW_MANAGER" != none ]; then
       word=$(stalled_input_method nekasukito ねかすきと)
       words+=("$word")
-      echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: the input method stopped ${VAKO_IM_STALL_S:-6} s: $word"
+      echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: the input method stopped ${VAKO_IM_STALL_S:-30} s: $word"
     fi
     name_typed_fast
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: saved as ${names[*]: -1}, typed at 1 ms a key"
