@@ -76,6 +76,9 @@ constexpr size_t kClosedDialogsKept = 8;
 // input method that is busy or stopped keeps the window from nothing
 // longer.
 constexpr int kAnswerWaitMs = 3000;
+// A front end hands a key back at once on the input method's late answer:
+// a key of the same code without a time later than this is another key.
+constexpr int kHandBackWaitMs = 500;
 
 // The program's window with that native window, if any.
 const QWindow* WindowOf(xcb_window_t id)
@@ -719,8 +722,8 @@ private:
             HoldAgain(m_handedKey);
             m_keyGivenUp = m_handedKey;
             m_keyGivenUpTypedAgain = false;
-            m_keyGivenUpHandedBack = false;
             m_keyGivenUpPending = true;
+            ++m_keysGivenUp;
         }
         m_heldSince.start();
         m_answerWatched = false;
@@ -728,17 +731,23 @@ private:
     }
 
     // The late answer to a call given up with its key: a key the input
-    // method took comes back as what it makes of it (taken back), one it
+    // method took comes back as what it makes of it (taken back); one it
     // refused, or whose call the bus gave up, the front end hands back as
-    // typed; fcitx5's front end hands it back without its time.
+    // typed, at once (fcitx5's front end without its time, and possibly
+    // before this is told of the answer). Past that nothing comes back.
     void GivenUpKeyAnswered(const QDBusPendingCallWatcher& answered)
     {
         const QList<QVariant> values = answered.reply().arguments();
         const bool taken = !answered.isError() && values.size() == 1 && values.front().toBool();
-        if (taken)
+        if (taken) {
             m_keyGivenUpPending = false;
-        else
-            m_keyGivenUpHandedBack = true;
+            return;
+        }
+        const unsigned given = m_keysGivenUp;
+        QTimer::singleShot(kHandBackWaitMs, this, [this, given] {
+            if (given == m_keysGivenUp)
+                m_keyGivenUpPending = false;
+        });
     }
 
     void InputMethodSpeaks()
@@ -784,7 +793,7 @@ private:
         const auto& key = static_cast<const QKeyEvent&>(event);
         const bool press = (m_keyGivenUp.response_type & 0x7F) == XCB_KEY_PRESS;
         const bool timeMatches = key.timestamp() == m_keyGivenUp.time ||
-                                 (m_keyGivenUpHandedBack && m_keyGivenUpTypedAgain && key.timestamp() == 0);
+                                 (m_keyGivenUpTypedAgain && key.timestamp() == 0);
         if (key.nativeScanCode() != m_keyGivenUp.detail || !timeMatches ||
             press != (event.type() == QEvent::KeyPress))
             return false;
@@ -1102,13 +1111,13 @@ private:
     unsigned m_watchAwaitingCalls = 0;
     QTimer m_answerBound;
     // Whether the input method let the bound pass and has not spoken
-    // since; the key it held then, whether that key went on again, and
-    // whether the front end is to hand it back.
+    // since; the key it held then, whether that key went on again, and how
+    // many keys were given up so far.
     bool m_inputMethodSilent = false;
     XInput m_keyGivenUp{};
     bool m_keyGivenUpPending = false;
     bool m_keyGivenUpTypedAgain = false;
-    bool m_keyGivenUpHandedBack = false;
+    unsigned m_keysGivenUp = 0;
 };
 
 } // namespace
