@@ -77,7 +77,8 @@ constexpr size_t kClosedDialogsKept = 8;
 // longer.
 constexpr int kAnswerWaitMs = 3000;
 // A front end hands a key back at once on the input method's late answer:
-// a key of the same code without a time later than this is another key.
+// a key of the same code without its time, coming this much later, is
+// another key.
 constexpr int kHandBackWaitMs = 500;
 
 // The program's window with that native window, if any.
