@@ -13,6 +13,7 @@
 #include <QInputMethod>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
@@ -31,6 +32,10 @@
 namespace vako::ui {
 
 namespace {
+
+// What the keeper tells of the input method's answers: a bound passed, by
+// default; each key's answer time too with QT_LOGGING_RULES=vako.typeahead.debug=true.
+Q_LOGGING_CATEGORY(lcTypeAhead, "vako.typeahead", QtInfoMsg)
 
 // A key press or release, a button press or release and a pointer motion
 // of the core protocol have the same fields.
@@ -76,6 +81,9 @@ constexpr size_t kClosedDialogsKept = 8;
 // input method that is busy or stopped keeps the window from nothing
 // longer.
 constexpr int kAnswerWaitMs = 3000;
+// How often the wait looks again for an answer that came while this
+// program was busy and is on its way to the keeper.
+constexpr int kAnswerOnItsWayMs = 100;
 // A front end hands a key back at once on the input method's late answer:
 // a key of the same code without its time, coming this much later, is
 // another key.
@@ -276,8 +284,7 @@ public:
           m_fence(Fence(connection, m_fenceWindow))
     {
         m_answerBound.setSingleShot(true);
-        m_answerBound.setInterval(kAnswerWaitMs);
-        connect(&m_answerBound, &QTimer::timeout, this, [this] { InputMethodSilent(); });
+        connect(&m_answerBound, &QTimer::timeout, this, [this] { AnswerBoundPassed(); });
     }
 
     // Before the toolkit reads the event.
@@ -579,7 +586,10 @@ private:
     {
         m_answerWatched = true;
         const unsigned watch = ++m_watchNumber;
-        m_answerBound.start();
+        m_answerBound.start(kAnswerWaitMs);
+        m_answerClock.start();
+        m_answerCame = false;
+        m_restAsked = nullptr;
         CollectTheFrontEndsCalls();
         if (CallsUnanswered()) {
             m_watchAwaitingCalls = watch;
@@ -595,6 +605,7 @@ private:
         // (A silent input method would let the bound pass again.)
         if (!m_inputMethodSilent && AskFcitx5ForTheRest(watch))
             return;
+        m_answerCame = true;
         QMetaObject::invokeMethod(this, [this, watch] { WatchedAnswerActedOn(watch); }, Qt::QueuedConnection);
     }
 
@@ -613,8 +624,11 @@ private:
             QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
             QStringLiteral("Ping"));
         auto* answer = new QDBusPendingCallWatcher(connection.asyncCall(ping), this);
+        m_restAsked = answer;
         connect(answer, &QDBusPendingCallWatcher::finished, this, [this, watch](QDBusPendingCallWatcher* watcher) {
             watcher->deleteLater();
+            if (watch == m_watchNumber)
+                m_answerCame = true;
             InputMethodSpeaks();
             QMetaObject::invokeMethod(this, [this, watch] { WatchedAnswerActedOn(watch); }, Qt::QueuedConnection);
         });
@@ -657,6 +671,30 @@ private:
 
     bool CallsUnanswered() const { return !m_callsUnanswered.empty(); }
 
+    // The bound counts the input method's time, not this program's: an
+    // answer that came while the program was busy (a layout, a machine
+    // short of processors) is on its way to the keeper, and ends the wait.
+    void AnswerBoundPassed()
+    {
+        if (AnswerOnItsWay()) {
+            m_answerBound.start(kAnswerOnItsWayMs);
+            return;
+        }
+        InputMethodSilent();
+    }
+
+    bool AnswerOnItsWay() const
+    {
+        const bool callsAnswered = CallsUnanswered() && CallsFinishedUntold() == m_callsUnanswered.size();
+        return m_answerCame || callsAnswered || (m_restAsked && m_restAsked->isFinished());
+    }
+    size_t CallsFinishedUntold() const
+    {
+        return std::ranges::count_if(m_callsUnanswered, [](const QPointer<QDBusPendingCallWatcher>& call) {
+            return call && call->isFinished();
+        });
+    }
+
     void FrontEndCallAnswered(const QDBusPendingCallWatcher* answered)
     {
         const auto isAnswered = [answered](const QPointer<QDBusPendingCallWatcher>& call) {
@@ -684,6 +722,7 @@ private:
         if (watch != m_watchNumber)
             return;
         m_answerBound.stop();
+        qCDebug(lcTypeAhead) << "key" << m_handedKey.detail << "answered in" << m_answerClock.elapsed() << "ms";
         AnswerActedOn();
     }
 
@@ -705,6 +744,9 @@ private:
     // the input method hand it back, is not typed twice.
     void InputMethodSilent()
     {
+        qCInfo(lcTypeAhead).nospace() << "the input method has not answered key " << m_handedKey.detail << " in "
+                                      << m_answerClock.elapsed() << " ms (" << CallsFinishedUntold() << " of "
+                                      << m_callsUnanswered.size() << " calls answered, not yet told): keys go on as typed";
         ++m_watchNumber;
         m_inputMethodSilent = true;
         // (A closing key given up goes on again, and waits for its dialog
@@ -755,6 +797,8 @@ private:
     {
         if (!m_inputMethodSilent)
             return;
+        qCInfo(lcTypeAhead) << "the input method answers again," << m_answerClock.elapsed() << "ms after key"
+                            << m_keyGivenUp.detail;
         m_inputMethodSilent = false;
         if (QInputMethod* inputMethod = QGuiApplication::inputMethod())
             inputMethod->update(Qt::ImEnabled);
@@ -1111,6 +1155,11 @@ private:
     unsigned m_watchNumber = 0;
     unsigned m_watchAwaitingCalls = 0;
     QTimer m_answerBound;
+    QElapsedTimer m_answerClock;
+    // The wait's answer has come (the keeper acts on it next), and the
+    // question asked of fcitx5 after it.
+    bool m_answerCame = false;
+    QPointer<QDBusPendingCallWatcher> m_restAsked;
     // Whether the input method let the bound pass and has not spoken
     // since; the key it held then, whether that key went on again, and how
     // many keys were given up so far.

@@ -133,7 +133,8 @@ start_input_method "$method" || fail "the input method did not start (logs in it
 start_editor() {
   [ -z "${editor:-}" ] || kill "$editor" 2> /dev/null || true
   sheet=$work/docs/$1
-  "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
+  QT_LOGGING_RULES=vako.typeahead.debug=true QT_MESSAGE_PATTERN="%{time process} %{message}" \
+    "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
   editor=$!
   frame=$(wait_for_window_past_notice "$1 - ソルヴァロ　英語 - 問題作成エディタ") || fail "the editor shows no window for $1"
   "$grab" --still "$frame"
