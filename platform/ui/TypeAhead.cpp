@@ -36,6 +36,8 @@ namespace {
 // What the keeper tells of the input method's answers: a bound passed, by
 // default; each key's answer time too with QT_LOGGING_RULES=vako.typeahead.debug=true.
 Q_LOGGING_CATEGORY(lcTypeAhead, "vako.typeahead", QtInfoMsg)
+// Each input's way through the keeper, with QT_LOGGING_RULES=vako.typeahead.trace.debug=true.
+Q_LOGGING_CATEGORY(lcTypeAheadTrace, "vako.typeahead.trace", QtInfoMsg)
 
 // A key press or release, a button press or release and a pointer motion
 // of the core protocol have the same fields.
@@ -302,6 +304,7 @@ public:
         switch (event->response_type & 0x7F) {
         case XCB_FOCUS_IN: {
             const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            qCDebug(lcTypeAheadTrace) << "focus in" << focus.event << "mode" << focus.mode << "detail" << focus.detail;
             if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && IsShownWindow(focus.event)) {
                 m_keysWith = focus.event;
                 GiveHeldInput(focus.event);
@@ -310,6 +313,7 @@ public:
         }
         case XCB_FOCUS_OUT: {
             const auto& focus = *reinterpret_cast<const xcb_focus_out_event_t*>(event);
+            qCDebug(lcTypeAheadTrace) << "focus out" << focus.event << "mode" << focus.mode << "detail" << focus.detail;
             if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && focus.event == m_keysWith)
                 m_keysWith = XCB_NONE;
             return false;
@@ -417,6 +421,17 @@ private:
     // Answers whether the toolkit must pass over the key (it comes again).
     bool KeyArrives(const XInput& key)
     {
+        const bool passed = DecideOnKey(key);
+        qCDebug(lcTypeAheadTrace).nospace() << ((key.response_type & 0x7F) == XCB_KEY_PRESS ? "press " : "release ")
+                                            << key.detail << (key.response_type & 0x80 ? " (given back)" : "")
+                                            << (passed ? " held" : " on") << "; held " << m_held.size()
+                                            << ", awaited " << m_answerAwaited << ", in flight " << m_inFlight
+                                            << ", closing " << m_closingKeyPending;
+        return passed;
+    }
+
+    bool DecideOnKey(const XInput& key)
+    {
         const bool given = CameBack(key);
         const QWindow* window = WindowOf(key.event);
         const bool shown = window && window->isVisible();
@@ -491,6 +506,7 @@ private:
 
     void ClosingKeyActedOn()
     {
+        qCDebug(lcTypeAheadTrace) << "closing key acted on";
         m_closingKeyPending = false;
         if (m_answerAwaited && m_answerWatched)
             return; // the watch under way gives the input on
@@ -591,6 +607,8 @@ private:
         m_answerCame = false;
         m_restAsked = nullptr;
         CollectTheFrontEndsCalls();
+        qCDebug(lcTypeAheadTrace) << "watch" << watch << "of key" << m_handedKey.detail << "calls"
+                                  << m_callsUnanswered.size();
         if (CallsUnanswered()) {
             m_watchAwaitingCalls = watch;
             return;
@@ -655,18 +673,29 @@ private:
             // Answered already: the front end hears of it first.
             if (call->isFinished())
                 continue;
-            // Told of the answer after the front end, whose handling of it
-            // may open a window and wait there (a dialog opened by the
-            // key the input method handed back): the input after the key
-            // goes to that window then.
-            auto* answer = new QDBusPendingCallWatcher(*call, this);
-            m_callsUnanswered.emplace_back(answer);
-            connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
-                answered->deleteLater();
-                FrontEndCallAnswered(answered);
-            });
+            qCDebug(lcTypeAheadTrace) << "call made for key" << m_handedKey.detail;
+            WatchTheCall(*call);
         }
         m_madeWhileHanding.clear();
+    }
+
+    // Told of the answer after the front end, whose handling of it may
+    // open a window and wait there (a dialog opened by the key the input
+    // method handed back): the input after the key goes to that window
+    // then.
+    void WatchTheCall(const QDBusPendingCall& call)
+    {
+        auto* answer = new QDBusPendingCallWatcher(call, this);
+        m_callsUnanswered.emplace_back(answer);
+        connect(answer, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* answered) { FrontEndCallAnswered(answered); });
+        // A watcher made while the answer comes is not told of it, the
+        // front end's watcher having been told already; the answer is
+        // there then, and this is told of it after the front end.
+        if (answer->isFinished()) {
+            QMetaObject::invokeMethod(
+                this, [this, answered = QPointer(answer)] { FrontEndCallAnswered(answered); }, Qt::QueuedConnection);
+        }
     }
 
     bool CallsUnanswered() const { return !m_callsUnanswered.empty(); }
@@ -676,6 +705,7 @@ private:
     // short of processors) is on its way to the keeper, and ends the wait.
     void AnswerBoundPassed()
     {
+        qCDebug(lcTypeAheadTrace) << "bound passed; answer on its way" << AnswerOnItsWay();
         if (AnswerOnItsWay()) {
             m_answerBound.start(kAnswerOnItsWayMs);
             return;
@@ -695,13 +725,16 @@ private:
         });
     }
 
-    void FrontEndCallAnswered(const QDBusPendingCallWatcher* answered)
+    // Told once or twice (above): the second time changes nothing.
+    void FrontEndCallAnswered(QDBusPendingCallWatcher* answered)
     {
         const auto isAnswered = [answered](const QPointer<QDBusPendingCallWatcher>& call) {
-            return call.isNull() || call.data() == answered;
+            return call.data() == answered;
         };
-        const bool givenUp = std::ranges::any_of(
-            m_callsGivenUp, [answered](const QPointer<QDBusPendingCallWatcher>& call) { return call.data() == answered; });
+        const bool givenUp = std::ranges::any_of(m_callsGivenUp, isAnswered);
+        if (!answered || (!givenUp && std::ranges::none_of(m_callsUnanswered, isAnswered)))
+            return;
+        answered->deleteLater();
         std::erase_if(m_callsUnanswered, isAnswered);
         std::erase_if(m_callsGivenUp, isAnswered);
         if (givenUp)
@@ -857,6 +890,7 @@ private:
     // method for the dialog the key was closing).
     void AnswerActedOn()
     {
+        qCDebug(lcTypeAheadTrace) << "answer acted on; closing" << m_closingKeyPending << "held" << m_held.size();
         m_answerWatched = false;
         if (m_closingKeyPending)
             return;
@@ -870,6 +904,7 @@ private:
     // next).
     void FenceArrived(uint32_t number)
     {
+        qCDebug(lcTypeAheadTrace) << "fence" << number << "of" << m_givenFence << "in flight" << m_inFlight;
         if (number == m_givenFence && m_inFlight > 0) {
             m_inFlight = 0;
             if (IsKey(m_lastSent))
@@ -995,8 +1030,10 @@ private:
                 // that takes keys, the next waits for one to take them.
                 if (TakesKeys(m_keysWith))
                     m_givingTo = m_keysWith;
-                if (!TakesKeys(m_givingTo))
+                if (!TakesKeys(m_givingTo)) {
+                    qCDebug(lcTypeAheadTrace) << "no window takes the keys;" << m_held.size() << "held";
                     return;
+                }
                 const XInput key = m_held.front();
                 m_held.pop_front();
                 m_heldSince.start();

@@ -133,7 +133,7 @@ start_input_method "$method" || fail "the input method did not start (logs in it
 start_editor() {
   [ -z "${editor:-}" ] || kill "$editor" 2> /dev/null || true
   sheet=$work/docs/$1
-  QT_LOGGING_RULES=vako.typeahead.debug=true QT_MESSAGE_PATTERN="%{time process} %{message}" \
+  QT_LOGGING_RULES="vako.typeahead*.debug=true" QT_MESSAGE_PATTERN="%{time process} %{message}" \
     "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
   editor=$!
   frame=$(wait_for_window_past_notice "$1 - ソルヴァロ　英語 - 問題作成エディタ") || fail "the editor shows no window for $1"
@@ -888,8 +888,10 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
     word=$(word_then_click nekasukito ねかすきと)
     words+=("$word")
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: after the mode key and a click at once: ${words[*]: -2}"
-    # (Without a window manager the words after the stall went astray:
-    # the keys are not back in the worksheet then; not run there yet.)
+    # (Not without a window manager: there the menu bar keeps the keys
+    # after the last step's menu closed with Escape, as a menu bar does,
+    # until something else takes them; a window manager takes them as the
+    # menu's grab ends. The stall's letters would open menus.)
     if [ "$VAKO_IM_WINDOW_MANAGER" != none ]; then
       word=$(stalled_input_method nekasukito ねかすきと)
       words+=("$word")
