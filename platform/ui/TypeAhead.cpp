@@ -706,7 +706,9 @@ private:
     void AnswerBoundPassed()
     {
         qCDebug(lcTypeAheadTrace) << "bound passed; answer on its way" << AnswerOnItsWay();
-        if (AnswerOnItsWay()) {
+        // (Never beyond a second bound: an answer that never reaches the
+        // keeper would hold the input for good.)
+        if (AnswerOnItsWay() && m_answerClock.elapsed() < 2 * kAnswerWaitMs) {
             m_answerBound.start(kAnswerOnItsWayMs);
             return;
         }
