@@ -11,8 +11,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <vector>
-
 namespace vako::qt {
 
 namespace {
@@ -98,40 +96,6 @@ void KeepTheToolkitInTheTemporaryFolder()
         qputenv("TMPDIR", QByteArray::fromStdString(TemporaryFolderBase()));
 }
 
-// The toolkit's input-method front ends (ibus's, fcitx5's) hand each key
-// to the input method and, by default, act on its answer whenever it
-// comes: answers to keys read fast come in any order (a path typed into a
-// file dialog arrived with letters swapped), and a key that goes to no
-// input method (a menu's, a completion list's) overtakes them. Asked to
-// wait for each answer, they take the keys in the order read (what an
-// answer does later is kept in order by the type-ahead keeper). They read
-// the switch as their input context is made, with the application; the
-// user's own choice stands, and the programs started from here get the
-// environment as it was.
-class CKeysAnsweredInTheOrderRead {
-public:
-    CKeysAnsweredInTheOrderRead()
-    {
-        for (const char* name : kSwitches) {
-            if (!qEnvironmentVariableIsSet(name)) {
-                qputenv(name, "1");
-                m_set.push_back(name);
-            }
-        }
-    }
-    ~CKeysAnsweredInTheOrderRead()
-    {
-        for (const char* name : m_set)
-            qunsetenv(name);
-    }
-    CKeysAnsweredInTheOrderRead(const CKeysAnsweredInTheOrderRead&) = delete;
-    CKeysAnsweredInTheOrderRead& operator=(const CKeysAnsweredInTheOrderRead&) = delete;
-
-private:
-    static constexpr const char* kSwitches[] = {"IBUS_ENABLE_SYNC_MODE", "FCITX_QT_USE_SYNC"};
-    std::vector<const char*> m_set;
-};
-
 } // namespace
 
 void EnsureGuiApplication()
@@ -153,10 +117,11 @@ void EnsureGuiApplication()
     // Kept until the process ends: fonts and paint devices made later may
     // refer to it from static objects.
     // A widget application, so that windows can be made later too.
-    static QGuiApplication* application = [] {
-        const CKeysAnsweredInTheOrderRead answeredInOrder;
-        return new QApplication(argc, argv);
-    }();
+    // The input-method front ends are left to ask the input method of
+    // each key without waiting for its answer: the type-ahead keeper keeps
+    // the input in order behind the answers, and waits for none longer
+    // than a bound of its own.
+    static QGuiApplication* application = new QApplication(argc, argv);
     (void)application;
     LoadToolkitTranslation();
 }

@@ -10,7 +10,12 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -27,6 +32,12 @@
 namespace vako::ui {
 
 namespace {
+
+// What the keeper tells of the input method's answers: a bound passed, by
+// default; each key's answer time too with QT_LOGGING_RULES=vako.typeahead.debug=true.
+Q_LOGGING_CATEGORY(lcTypeAhead, "vako.typeahead", QtInfoMsg)
+// Each input's way through the keeper, with QT_LOGGING_RULES=vako.typeahead.trace.debug=true.
+Q_LOGGING_CATEGORY(lcTypeAheadTrace, "vako.typeahead.trace", QtInfoMsg)
 
 // A key press or release, a button press or release and a pointer motion
 // of the core protocol have the same fields.
@@ -68,6 +79,17 @@ constexpr qint64 kHeldForMs = 5000;
 // Keys given to a closed dialog's window come just after it closes: the
 // last few closed are enough.
 constexpr size_t kClosedDialogsKept = 8;
+// The longest the input waits for the input method's answer to a key: an
+// input method that is busy or stopped keeps the window from nothing
+// longer.
+constexpr int kAnswerWaitMs = 3000;
+// How often the wait looks again for an answer that came while this
+// program was busy and is on its way to the keeper.
+constexpr int kAnswerOnItsWayMs = 100;
+// A front end hands a key back at once on the input method's late answer:
+// a key of the same code without its time, coming this much later, is
+// another key.
+constexpr int kHandBackWaitMs = 500;
 
 // The program's window with that native window, if any.
 const QWindow* WindowOf(xcb_window_t id)
@@ -263,6 +285,8 @@ public:
           m_fenceWindow(MakeFenceWindow(connection)),
           m_fence(Fence(connection, m_fenceWindow))
     {
+        m_answerBound.setSingleShot(true);
+        connect(&m_answerBound, &QTimer::timeout, this, [this] { AnswerBoundPassed(); });
     }
 
     // Before the toolkit reads the event.
@@ -271,6 +295,7 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        CollectTheFrontEndsCalls();
         // The toolkit has handled the input before this: a key it handed
         // to the input method has its answer. (The toolkit may read other
         // events while it handles a key, never input.)
@@ -279,6 +304,7 @@ public:
         switch (event->response_type & 0x7F) {
         case XCB_FOCUS_IN: {
             const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            qCDebug(lcTypeAheadTrace) << "focus in" << focus.event << "mode" << focus.mode << "detail" << focus.detail;
             if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && IsShownWindow(focus.event)) {
                 m_keysWith = focus.event;
                 GiveHeldInput(focus.event);
@@ -287,6 +313,7 @@ public:
         }
         case XCB_FOCUS_OUT: {
             const auto& focus = *reinterpret_cast<const xcb_focus_out_event_t*>(event);
+            qCDebug(lcTypeAheadTrace) << "focus out" << focus.event << "mode" << focus.mode << "detail" << focus.detail;
             if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && focus.event == m_keysWith)
                 m_keysWith = XCB_NONE;
             return false;
@@ -320,7 +347,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (PassedOverWhileSilent(*watched, *event))
+            return true;
         switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (m_handingKey)
+                m_madeWhileHanding.emplace_back(static_cast<QChildEvent*>(event)->child());
+            break;
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
             if (m_closingKeyPending && ToolkitActsOnKey(*watched, *event))
@@ -388,6 +421,17 @@ private:
     // Answers whether the toolkit must pass over the key (it comes again).
     bool KeyArrives(const XInput& key)
     {
+        const bool passed = DecideOnKey(key);
+        qCDebug(lcTypeAheadTrace).nospace() << ((key.response_type & 0x7F) == XCB_KEY_PRESS ? "press " : "release ")
+                                            << key.detail << (key.response_type & 0x80 ? " (given back)" : "")
+                                            << (passed ? " held" : " on") << "; held " << m_held.size()
+                                            << ", awaited " << m_answerAwaited << ", in flight " << m_inFlight
+                                            << ", closing " << m_closingKeyPending;
+        return passed;
+    }
+
+    bool DecideOnKey(const XInput& key)
+    {
         const bool given = CameBack(key);
         const QWindow* window = WindowOf(key.event);
         const bool shown = window && window->isVisible();
@@ -436,6 +480,7 @@ private:
             // Input typed after it comes after the fence.
             SendFence();
         }
+        NoteKeyHanded(key);
         return false;
     }
 
@@ -461,6 +506,7 @@ private:
 
     void ClosingKeyActedOn()
     {
+        qCDebug(lcTypeAheadTrace) << "closing key acted on";
         m_closingKeyPending = false;
         if (m_answerAwaited && m_answerWatched)
             return; // the watch under way gives the input on
@@ -532,13 +578,13 @@ private:
 
     // The toolkit reads every event the window system has queued, then
     // hands on at once what it made of them for its windows, and only
-    // later acts on what the input method answered. Each key it hands to
-    // the input method waits for the answer (its front ends are asked to),
-    // but what the answer does (a composition shown or committed, a key
-    // handed back: fcitx5 hands back an Escape or the O of Alt+O it did
-    // not use) comes as messages of their own, read after the events the
-    // toolkit has queued: a key the input method did not take, or a click,
-    // read after such a key went past it. (Alt's release went before the O
+    // later acts on what the input method answered. The answer to each
+    // key it hands to the input method, and what the answer does (a
+    // composition shown or committed, a key handed back: fcitx5 hands back
+    // an Escape or the O of Alt+O it did not use), come as messages of
+    // their own, read after the events the toolkit has queued: a key the
+    // input method did not take, or a click, read after such a key went
+    // past it. (Alt's release went before the O
     // handed back and left the menu bar in its keyboard mode; a click on
     // ファイル opened the menu before the letters typed before it, which
     // then reached the menu as its items' letters.) So every input after
@@ -555,9 +601,30 @@ private:
     void WatchTheAnswerActedOn()
     {
         m_answerWatched = true;
-        if (AskFcitx5ForTheRest())
+        const unsigned watch = ++m_watchNumber;
+        m_answerBound.start(kAnswerWaitMs);
+        m_answerClock.start();
+        m_answerCame = false;
+        m_restAsked = nullptr;
+        CollectTheFrontEndsCalls();
+        qCDebug(lcTypeAheadTrace) << "watch" << watch << "of key" << m_handedKey.detail << "calls"
+                                  << m_callsUnanswered.size();
+        if (CallsUnanswered()) {
+            m_watchAwaitingCalls = watch;
             return;
-        QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+        }
+        WatchTheRestOfTheAnswer(watch);
+    }
+
+    // The input method has answered: what the answer does may still be on
+    // its way.
+    void WatchTheRestOfTheAnswer(unsigned watch)
+    {
+        // (A silent input method would let the bound pass again.)
+        if (!m_inputMethodSilent && AskFcitx5ForTheRest(watch))
+            return;
+        m_answerCame = true;
+        QMetaObject::invokeMethod(this, [this, watch] { WatchedAnswerActedOn(watch); }, Qt::QueuedConnection);
     }
 
     // fcitx5 sends what it does with a key (a composition, a key handed
@@ -566,7 +633,7 @@ private:
     // O of Alt+O handed back after the Alt's release had gone on left the
     // menu bar in its keyboard mode, and the next word's letters opened
     // its menus.) Answers whether the question was asked.
-    bool AskFcitx5ForTheRest()
+    bool AskFcitx5ForTheRest(unsigned watch)
     {
         QDBusConnection connection(QStringLiteral("fcitx"));
         if (!connection.isConnected())
@@ -575,10 +642,246 @@ private:
             QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
             QStringLiteral("Ping"));
         auto* answer = new QDBusPendingCallWatcher(connection.asyncCall(ping), this);
-        connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* watcher) {
+        m_restAsked = answer;
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, watch](QDBusPendingCallWatcher* watcher) {
             watcher->deleteLater();
-            QMetaObject::invokeMethod(this, [this] { AnswerActedOn(); }, Qt::QueuedConnection);
+            if (watch == m_watchNumber)
+                m_answerCame = true;
+            InputMethodSpeaks();
+            QMetaObject::invokeMethod(this, [this, watch] { WatchedAnswerActedOn(watch); }, Qt::QueuedConnection);
         });
+        return true;
+    }
+
+    // The front ends ask the input method of a key without waiting for
+    // the answer (waiting, the window would stand still for as long as
+    // the input method does): each such question the toolkit made as it
+    // handled the key is a call of the bus, and the key's answer has come
+    // once every one of them has its answer (or has given up on it). Called
+    // once the toolkit has handled the key: at the next event it reads, or
+    // after the key's handling, whichever comes first (the answer comes
+    // later).
+    void CollectTheFrontEndsCalls()
+    {
+        if (!m_handingKey)
+            return;
+        m_handingKey = false;
+        for (const QPointer<QObject>& made : m_madeWhileHanding) {
+            auto* call = qobject_cast<QDBusPendingCallWatcher*>(made.data());
+            if (!call)
+                continue;
+            // Answered already: the front end hears of it first.
+            if (call->isFinished())
+                continue;
+            qCDebug(lcTypeAheadTrace) << "call made for key" << m_handedKey.detail;
+            WatchTheCall(*call);
+        }
+        m_madeWhileHanding.clear();
+    }
+
+    // Told of the answer after the front end, whose handling of it may
+    // open a window and wait there (a dialog opened by the key the input
+    // method handed back): the input after the key goes to that window
+    // then.
+    void WatchTheCall(const QDBusPendingCall& call)
+    {
+        auto* answer = new QDBusPendingCallWatcher(call, this);
+        m_callsUnanswered.emplace_back(answer);
+        connect(answer, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* answered) { FrontEndCallAnswered(answered); });
+        // A watcher made while the answer comes is not told of it, the
+        // front end's watcher having been told already; the answer is
+        // there then, and this is told of it after the front end.
+        if (answer->isFinished()) {
+            QMetaObject::invokeMethod(
+                this, [this, answered = QPointer(answer)] { FrontEndCallAnswered(answered); }, Qt::QueuedConnection);
+        }
+    }
+
+    bool CallsUnanswered() const { return !m_callsUnanswered.empty(); }
+
+    // The bound counts the input method's time, not this program's: an
+    // answer that came while the program was busy (a layout, a machine
+    // short of processors) is on its way to the keeper, and ends the wait.
+    void AnswerBoundPassed()
+    {
+        qCDebug(lcTypeAheadTrace) << "bound passed; answer on its way" << AnswerOnItsWay();
+        // (Never beyond a second bound: an answer that never reaches the
+        // keeper would hold the input for good.)
+        if (AnswerOnItsWay() && m_answerClock.elapsed() < 2 * kAnswerWaitMs) {
+            m_answerBound.start(kAnswerOnItsWayMs);
+            return;
+        }
+        InputMethodSilent();
+    }
+
+    bool AnswerOnItsWay() const
+    {
+        const bool callsAnswered = CallsUnanswered() && CallsFinishedUntold() == m_callsUnanswered.size();
+        return m_answerCame || callsAnswered || (m_restAsked && m_restAsked->isFinished());
+    }
+    size_t CallsFinishedUntold() const
+    {
+        return std::ranges::count_if(m_callsUnanswered, [](const QPointer<QDBusPendingCallWatcher>& call) {
+            return call && call->isFinished();
+        });
+    }
+
+    // Told once or twice (above): the second time changes nothing.
+    void FrontEndCallAnswered(QDBusPendingCallWatcher* answered)
+    {
+        const auto isAnswered = [answered](const QPointer<QDBusPendingCallWatcher>& call) {
+            return call.data() == answered;
+        };
+        const bool givenUp = std::ranges::any_of(m_callsGivenUp, isAnswered);
+        if (!answered || (!givenUp && std::ranges::none_of(m_callsUnanswered, isAnswered)))
+            return;
+        answered->deleteLater();
+        std::erase_if(m_callsUnanswered, isAnswered);
+        std::erase_if(m_callsGivenUp, isAnswered);
+        if (givenUp)
+            GivenUpKeyAnswered(*answered);
+        if (m_callsGivenUp.empty())
+            InputMethodSpeaks();
+        if (CallsUnanswered())
+            return;
+        if (m_watchAwaitingCalls == m_watchNumber && m_answerWatched) {
+            m_watchAwaitingCalls = 0;
+            WatchTheRestOfTheAnswer(m_watchNumber);
+        }
+    }
+
+    // The end of a wait: an answer to a wait given up changes nothing.
+    void WatchedAnswerActedOn(unsigned watch)
+    {
+        if (watch != m_watchNumber)
+            return;
+        m_answerBound.stop();
+        qCDebug(lcTypeAhead) << "key" << m_handedKey.detail << "answered in" << m_answerClock.elapsed() << "ms";
+        AnswerActedOn();
+    }
+
+    // A key goes to the toolkit now, which may hand it to the input method.
+    void NoteKeyHanded(const XInput& key)
+    {
+        m_handedKey = key;
+        m_handingKey = true;
+        m_madeWhileHanding.clear();
+        QMetaObject::invokeMethod(this, [this] { CollectTheFrontEndsCalls(); }, Qt::QueuedConnection);
+    }
+
+    // The input method has not answered within the bound: the input goes
+    // on without its answer, as when there is no input method, until it
+    // speaks again. The key it holds goes on again as it was typed; what
+    // it makes of it when it goes on is taken back (the composition that
+    // stands is committed as it shows, and the reset that comes with the
+    // commit reaches the input method after that key), and the key, should
+    // the input method hand it back, is not typed twice.
+    void InputMethodSilent()
+    {
+        qCInfo(lcTypeAhead).nospace() << "the input method has not answered key " << m_handedKey.detail << " in "
+                                      << m_answerClock.elapsed() << " ms (" << CallsFinishedUntold() << " of "
+                                      << m_callsUnanswered.size() << " calls answered, not yet told): keys go on as typed";
+        ++m_watchNumber;
+        m_inputMethodSilent = true;
+        // (A closing key given up goes on again, and waits for its dialog
+        // then.)
+        m_closingKeyPending = false;
+        if (QInputMethod* inputMethod = QGuiApplication::inputMethod()) {
+            inputMethod->commit();
+            // (The toolkit asks the object whether it takes the input
+            // method only when told to.)
+            inputMethod->update(Qt::ImEnabled);
+        }
+        if (CallsUnanswered()) {
+            // (Their answers end the silence.)
+            m_callsGivenUp.insert(m_callsGivenUp.end(), m_callsUnanswered.begin(), m_callsUnanswered.end());
+            m_callsUnanswered.clear();
+            HoldAgain(m_handedKey);
+            m_keyGivenUp = m_handedKey;
+            m_keyGivenUpTypedAgain = false;
+            m_keyGivenUpPending = true;
+            ++m_keysGivenUp;
+        }
+        m_heldSince.start();
+        m_answerWatched = false;
+        AnswerActedOn();
+    }
+
+    // The late answer to a call given up with its key: a key the input
+    // method took comes back as what it makes of it (taken back); one it
+    // refused, or whose call the bus gave up, the front end hands back as
+    // typed, at once (fcitx5's front end without its time, and possibly
+    // before this is told of the answer). Past that nothing comes back.
+    void GivenUpKeyAnswered(const QDBusPendingCallWatcher& answered)
+    {
+        const QList<QVariant> values = answered.reply().arguments();
+        const bool taken = !answered.isError() && values.size() == 1 && values.front().toBool();
+        if (taken) {
+            m_keyGivenUpPending = false;
+            return;
+        }
+        const unsigned given = m_keysGivenUp;
+        QTimer::singleShot(kHandBackWaitMs, this, [this, given] {
+            if (given == m_keysGivenUp)
+                m_keyGivenUpPending = false;
+        });
+    }
+
+    void InputMethodSpeaks()
+    {
+        if (!m_inputMethodSilent)
+            return;
+        qCInfo(lcTypeAhead) << "the input method answers again," << m_answerClock.elapsed() << "ms after key"
+                            << m_keyGivenUp.detail;
+        m_inputMethodSilent = false;
+        if (QInputMethod* inputMethod = QGuiApplication::inputMethod())
+            inputMethod->update(Qt::ImEnabled);
+    }
+
+    // The object's own answers to the query's other questions.
+    static void AnswerAllButWhetherInputMethodTaken(QObject& object, QInputMethodQueryEvent& query)
+    {
+        const auto rest = uint(query.queries() & ~Qt::InputMethodQueries(Qt::ImEnabled));
+        if (rest == 0)
+            return;
+        QInputMethodQueryEvent asked{Qt::InputMethodQueries(rest)};
+        QCoreApplication::sendEvent(&object, &asked);
+        for (uint bit = 1; bit != 0; bit <<= 1) {
+            if (rest & bit)
+                query.setValue(Qt::InputMethodQuery(bit), asked.value(Qt::InputMethodQuery(bit)));
+        }
+    }
+
+    // While the input method is silent the object that has the keys takes
+    // none through it (the front ends then pass each key on as it is);
+    // the key given up, handed back by the input method after it went on
+    // again as typed, is passed over.
+    bool PassedOverWhileSilent(const QObject& watched, QEvent& event)
+    {
+        if (event.type() == QEvent::InputMethodQuery) {
+            auto& query = static_cast<QInputMethodQueryEvent&>(event);
+            if (!m_inputMethodSilent || !(query.queries() & Qt::ImEnabled))
+                return false;
+            AnswerAllButWhetherInputMethodTaken(const_cast<QObject&>(watched), query);
+            query.setValue(Qt::ImEnabled, false);
+            return true;
+        }
+        if ((event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) || !m_keyGivenUpPending ||
+            !event.spontaneous() || !qobject_cast<const QWindow*>(&watched))
+            return false;
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        const bool press = (m_keyGivenUp.response_type & 0x7F) == XCB_KEY_PRESS;
+        const bool timeMatches = key.timestamp() == m_keyGivenUp.time ||
+                                 (m_keyGivenUpTypedAgain && key.timestamp() == 0);
+        if (key.nativeScanCode() != m_keyGivenUp.detail || !timeMatches ||
+            press != (event.type() == QEvent::KeyPress))
+            return false;
+        if (!m_keyGivenUpTypedAgain) {
+            m_keyGivenUpTypedAgain = true;
+            return false;
+        }
+        m_keyGivenUpPending = false;
         return true;
     }
 
@@ -589,6 +892,7 @@ private:
     // method for the dialog the key was closing).
     void AnswerActedOn()
     {
+        qCDebug(lcTypeAheadTrace) << "answer acted on; closing" << m_closingKeyPending << "held" << m_held.size();
         m_answerWatched = false;
         if (m_closingKeyPending)
             return;
@@ -602,6 +906,7 @@ private:
     // next).
     void FenceArrived(uint32_t number)
     {
+        qCDebug(lcTypeAheadTrace) << "fence" << number << "of" << m_givenFence << "in flight" << m_inFlight;
         if (number == m_givenFence && m_inFlight > 0) {
             m_inFlight = 0;
             if (IsKey(m_lastSent))
@@ -727,8 +1032,10 @@ private:
                 // that takes keys, the next waits for one to take them.
                 if (TakesKeys(m_keysWith))
                     m_givingTo = m_keysWith;
-                if (!TakesKeys(m_givingTo))
+                if (!TakesKeys(m_givingTo)) {
+                    qCDebug(lcTypeAheadTrace) << "no window takes the keys;" << m_held.size() << "held";
                     return;
+                }
                 const XInput key = m_held.front();
                 m_held.pop_front();
                 m_heldSince.start();
@@ -874,6 +1181,32 @@ private:
     xcb_timestamp_t m_lastTime = XCB_CURRENT_TIME;
     // The window the window system last gave the keys to, while it has them.
     xcb_window_t m_keysWith = XCB_NONE;
+    // The last key given to the toolkit, and whether the toolkit is
+    // handling it still; the objects made meanwhile (among them the front
+    // end's calls asking the input method), and the calls not answered.
+    XInput m_handedKey{};
+    bool m_handingKey = false;
+    std::vector<QPointer<QObject>> m_madeWhileHanding;
+    std::vector<QPointer<QDBusPendingCallWatcher>> m_callsUnanswered;
+    std::vector<QPointer<QDBusPendingCallWatcher>> m_callsGivenUp;
+    // The wait for an answer (its number; an answer to an earlier one is
+    // late), the wait that waits for the front end's calls, and its bound.
+    unsigned m_watchNumber = 0;
+    unsigned m_watchAwaitingCalls = 0;
+    QTimer m_answerBound;
+    QElapsedTimer m_answerClock;
+    // The wait's answer has come (the keeper acts on it next), and the
+    // question asked of fcitx5 after it.
+    bool m_answerCame = false;
+    QPointer<QDBusPendingCallWatcher> m_restAsked;
+    // Whether the input method let the bound pass and has not spoken
+    // since; the key it held then, whether that key went on again, and how
+    // many keys were given up so far.
+    bool m_inputMethodSilent = false;
+    XInput m_keyGivenUp{};
+    bool m_keyGivenUpPending = false;
+    bool m_keyGivenUpTypedAgain = false;
+    unsigned m_keysGivenUp = 0;
 };
 
 } // namespace

@@ -24,11 +24,11 @@
 //
 // The toolkit reads every event the window system has queued, then hands
 // on at once what it made of them for its windows, and acts on what the
-// input method answered only after that. Each key it hands to the input
-// method waits for the answer (its front ends are asked to), but what the
-// answer does (a composition shown or committed, a key handed back) comes
-// as messages of its own, read later: a key the input method did not take,
-// or a click, read after such a key went past it. All input (keys, clicks,
+// input method answered only after that: the answer to each key it hands
+// to the input method, and what the answer does (a composition shown or
+// committed, a key handed back), come as messages of their own, read
+// later: a key the input method did not take, or a click, read after such
+// a key went past it. All input (keys, clicks,
 // the wheel, the pointer's moves, a window manager's request that a window
 // close: the save question it opens takes no key typed before it) reaches
 // the windows in the order given:
@@ -38,7 +38,11 @@
 // acted on the one before it. The answer ends the wait, however late it
 // comes: a key the input method takes without a word (a mode key) holds
 // nothing beyond it. (fcitx5 sends what it does with a key after its
-// answer: the wait ends once it has answered a question asked after it.) Keys typed on as a dialog closes reach the window
+// answer: the wait ends once it has answered a question asked after it.)
+// No wait lasts beyond a bound (3 s): an input method that has not
+// answered by then counts as gone until it answers, and the input goes on
+// in order as typed (the key it held too, once; what it makes of that key
+// when it goes on is taken back), the window answering as before. Keys typed on as a dialog closes reach the window
 // that takes the keys next, in the order typed, every press with its
 // release; a click goes to the window it was given to.
 #pragma once

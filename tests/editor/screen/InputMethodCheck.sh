@@ -36,10 +36,12 @@
 # more keys typed in the same go, under that window manager or with none
 # (below; skipped when it is not installed); VAKO_IM_PASSES=N runs that
 # cycle N times, each followed by the mode key (半角/全角) with ten letters
-# each way, a word typed at 1 ms a key with a click on ファイル at once, and
-# a path typed at 1 ms a key into 名前を付けて保存. By hand,
-# VAKO_IM_CLOSE_TRIES=N runs only the window closed right after typing, N
-# times over, and prints how many tries of each way passed.
+# each way, a word typed at 1 ms a key with a click on ファイル at once,
+# under a window manager the input method stopped VAKO_IM_STALL_S seconds
+# (30) with a word's keys waiting for it, and a path typed at 1 ms a key
+# into 名前を付けて保存. By hand, VAKO_IM_CLOSE_TRIES=N runs only the window
+# closed right after typing, N times over, and prints how many tries of each
+# way passed.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -131,7 +133,8 @@ start_input_method "$method" || fail "the input method did not start (logs in it
 start_editor() {
   [ -z "${editor:-}" ] || kill "$editor" 2> /dev/null || true
   sheet=$work/docs/$1
-  "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
+  QT_LOGGING_RULES="vako.typeahead*.debug=true" QT_MESSAGE_PATTERN="%{time process} %{message}" \
+    "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
   editor=$!
   frame=$(wait_for_window_past_notice "$1 - ソルヴァロ　英語 - 問題作成エディタ") || fail "the editor shows no window for $1"
   "$grab" --still "$frame"
@@ -502,6 +505,40 @@ word_then_click() {
   commit_standing "$mark" "$reading"
 }
 menu_open() { [ "$(editor_windows_shown | wc -l)" -ge 2 ]; }
+
+# stalled_input_method ROMAJI READING: the input method stopped (SIGSTOP)
+# for VAKO_IM_STALL_S seconds (30 unless set: past the bus's 25 s, after
+# which the front end gives up and hands the first key back) from just
+# before ROMAJI is typed at 1 ms a key, its first key waiting for the
+# answer; a click on ファイル 1.5 s in opens the menu within 5 s (the
+# window waits no longer on the input method), Escape closes it. Once the input method goes on,
+# a word composed and committed as usual shows it answers again. Prints
+# what went into the worksheet: ROMAJI as typed (given up waiting, the
+# keys went on without the input method, each once), then the word.
+stalled_input_method() {
+  local romaji=$1 reading=$2 process stopped_at clicked_at shown_at stall=${VAKO_IM_STALL_S:-30} committed
+  process=$(im_process) || fail "the input method's process is not known"
+  xdotool mousemove $((X + 20)) $((Y + 10))
+  kill -STOP "$process"
+  stopped_at=$(date +%s%N)
+  xdotool type --delay 1 "$romaji"
+  sleep "$(awk -v gone="$(($(date +%s%N) - stopped_at))" 'BEGIN { s = 1.5 - gone / 1e9; print (s > 0 ? s : 0) }')"
+  clicked_at=$(date +%s%N)
+  xdotool click 1
+  while ! menu_open && [ $(($(date +%s%N) - clicked_at)) -lt 10000000000 ]; do sleep 0.05; done
+  shown_at=$(date +%s%N)
+  if ! menu_open || [ $((shown_at - clicked_at)) -gt 5000000000 ]; then
+    kill -CONT "$process"
+    fail "the input method stopped, a click on ファイル $(((clicked_at - stopped_at) / 1000000)) ms after '$romaji' showed $(menu_open && echo "the menu only after $(((shown_at - clicked_at) / 1000000)) ms" || echo "no menu in 10 s")"
+  fi
+  echo "the input method stopped: the menu shown $(((shown_at - clicked_at) / 1000000)) ms after the click" >&2
+  keys Escape
+  wait_for "the ファイル menu to close" nothing_but_the_frame || fail "Escape did not close the ファイル menu with the input method stopped ($(windows_shown))"
+  sleep "$(awk -v gone="$(($(date +%s%N) - stopped_at))" -v stall="$stall" 'BEGIN { s = stall - gone / 1e9; print (s > 0 ? s : 0) }')"
+  kill -CONT "$process"
+  committed=$(type_word "$romaji" "$reading")
+  echo "$romaji$committed"
+}
 nothing_but_the_frame() { [ -z "$(others_shown)" ]; }
 # im_showed OFFSET TEXT: the input method has shown TEXT as the
 # composition since OFFSET, whatever it shows now.
@@ -851,6 +888,15 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
     word=$(word_then_click nekasukito ねかすきと)
     words+=("$word")
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: after the mode key and a click at once: ${words[*]: -2}"
+    # (Not without a window manager: there the menu bar keeps the keys
+    # after the last step's menu closed with Escape, as a menu bar does,
+    # until something else takes them; a window manager takes them as the
+    # menu's grab ends. The stall's letters would open menus.)
+    if [ "$VAKO_IM_WINDOW_MANAGER" != none ]; then
+      word=$(stalled_input_method nekasukito ねかすきと)
+      words+=("$word")
+      echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: the input method stopped ${VAKO_IM_STALL_S:-30} s: $word"
+    fi
     name_typed_fast
     echo "under $VAKO_IM_WINDOW_MANAGER, pass $pass: saved as ${names[*]: -1}, typed at 1 ms a key"
   done

@@ -112,6 +112,7 @@ start_input_method() {
     fcitx5)
       write_fcitx5_settings
       fcitx5 > "$HOME/fcitx5.log" 2>&1 &
+      fcitx5_process=$!
       export QT_IM_MODULE=fcitx GTK_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
       wait_for "fcitx5 to answer on the session bus" fcitx5_answers || return 1
       dbus-monitor --session > "$im_log" 2>&1 &
@@ -120,6 +121,14 @@ start_input_method() {
   wait_for "dbus-monitor to listen" monitor_listens
 }
 
+# im_process: the process the editor's front end asks of each key (ibus's
+# daemon, fcitx5).
+im_process() {
+  case $im_method in
+    ibus) sed -n 's/^IBUS_DAEMON_PID=//p' "$HOME"/.config/ibus/bus/* 2> /dev/null | head -n 1 | grep . ;;
+    fcitx5) echo "$fcitx5_process" ;;
+  esac
+}
 im_mark() { stat -c %s "$im_log"; }
 im_read() { python3 "$(dirname "${BASH_SOURCE[0]}")/InputMethodLog.py" "$im_log" "$@"; }
 # im_preedit_is OFFSET TEXT: the input method shows TEXT as the
