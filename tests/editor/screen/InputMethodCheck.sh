@@ -516,9 +516,15 @@ menu_open() { [ "$(editor_windows_shown | wc -l)" -ge 2 ]; }
 # what went into the worksheet: ROMAJI as typed (given up waiting, the
 # keys went on without the input method, each once), then the word.
 stalled_input_method() {
-  local romaji=$1 reading=$2 process stopped_at clicked_at shown_at stall=${VAKO_IM_STALL_S:-30} committed
+  local romaji=$1 reading=$2 process stopped_at clicked_at shown_at stall=${VAKO_IM_STALL_S:-30} committed popups
   process=$(im_process) || fail "the input method's process is not known"
   xdotool mousemove $((X + 20)) $((Y + 10))
+  # When the menu shows, as the X server tells it (polling the windows on a
+  # busy machine would add its own seconds).
+  popups=$work/popups-shown
+  python3 "$here/PopupShown.py" > "$popups" &
+  popup_watch=$!
+  wait_for "the popup watch to listen" grep -q listening "$popups" || fail "PopupShown.py did not listen"
   kill -STOP "$process"
   stopped_at=$(date +%s%N)
   xdotool type --delay 1 "$romaji"
@@ -526,7 +532,9 @@ stalled_input_method() {
   clicked_at=$(date +%s%N)
   xdotool click 1
   while ! menu_open && [ $(($(date +%s%N) - clicked_at)) -lt 10000000000 ]; do sleep 0.05; done
-  shown_at=$(date +%s%N)
+  shown_at=$(awk -v clicked="$clicked_at" '$1 != "listening" && $2 >= clicked { print $2; exit }' "$popups")
+  [ -n "$shown_at" ] || shown_at=$(date +%s%N)
+  kill "$popup_watch" 2> /dev/null || true
   if ! menu_open || [ $((shown_at - clicked_at)) -gt 5000000000 ]; then
     kill -CONT "$process"
     fail "the input method stopped, a click on ファイル $(((clicked_at - stopped_at) / 1000000)) ms after '$romaji' showed $(menu_open && echo "the menu only after $(((shown_at - clicked_at) / 1000000)) ms" || echo "no menu in 10 s")"
