@@ -41,7 +41,10 @@
 # (30) with a word's keys waiting for it, and a path typed at 1 ms a key
 # into 名前を付けて保存. By hand, VAKO_IM_CLOSE_TRIES=N runs only the window
 # closed right after typing, N times over, and prints how many tries of each
-# way passed.
+# way passed. By hand, VAKO_IM_ANSWER_KEYS=N runs only N kana keys' romaji
+# typed at 20 ms a key, the editor and the input method's processes each on
+# a processor of VAKO_IM_BUSY_CPUS ("0 1") with a busy loop there (none
+# with VAKO_IM_BUSY_LOOPS=0), and prints where each key's time went.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -133,7 +136,7 @@ start_input_method "$method" || fail "the input method did not start (logs in it
 start_editor() {
   [ -z "${editor:-}" ] || kill "$editor" 2> /dev/null || true
   sheet=$work/docs/$1
-  QT_LOGGING_RULES=vako.typeahead.debug=true QT_MESSAGE_PATTERN="%{time process} %{message}" \
+  QT_LOGGING_RULES=vako.typeahead.debug=true QT_MESSAGE_PATTERN="%{time ${editor_clock:-process}} %{message}" \
     "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
   editor=$!
   frame=$(wait_for_window_past_notice "$1 - ソルヴァロ　英語 - 問題作成エディタ") || fail "the editor shows no window for $1"
@@ -862,7 +865,87 @@ close_tries() {
   [ "${passed[*]}" = "${tried[*]}" ]
 }
 
+# The processes of the input method started with this HOME (as
+# end_own_processes finds them), "NAME PID" a line: ibus's daemon, its Mozc
+# engine and Mozc's server; fcitx5 and Mozc's server.
+input_method_processes() {
+  local names entry name
+  case $method in
+    ibus) names="ibus-daemon ibus-engine-mozc mozc_server" ;;
+    fcitx5) names="fcitx5 mozc_server" ;;
+  esac
+  for entry in /proc/[0-9]*; do
+    grep -qzxF "HOME=$HOME" "$entry/environ" 2> /dev/null || continue
+    name=$(basename "$(readlink "$entry/exe" 2> /dev/null)")
+    [[ " $names " != *" $name "* ]] || echo "$name ${entry#/proc/}"
+  done
+}
+every_input_method_process() {
+  local found
+  found=$(input_method_processes)
+  case $method in
+    ibus) [ "$(wc -l <<< "$found")" -ge 3 ] ;;
+    fcitx5) [ "$(wc -l <<< "$found")" -ge 2 ] ;;
+  esac && echo "$found"
+}
+# scheduled PID: the processor time its threads took and how long they
+# waited for a processor, in nanoseconds, and how often they ran.
+scheduled() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ ran += $1; waited += $2; runs += $3 } END { print ran + 0, waited + 0, runs + 0 }'; }
+
+# answer_keys N: by hand (VAKO_IM_ANSWER_KEYS=N), N keys' romaji of a
+# sentence of kana said over and over, typed at 20 ms a key at the
+# caret: the editor on the first processor of VAKO_IM_BUSY_CPUS, the input
+# method's processes on the second, each shared with a busy loop. Once the
+# keeper has acted on the last key's answer the loops end and Return
+# commits the composition, which must be the reading typed. Prints where
+# the keys' time went (InputMethodAnswers.py) and what each process took
+# of its processor, and waited for it, while the keys came.
+answer_keys() {
+  local count=$1 editor_cpu im_cpu processes name pid loops=() romaji sentence=watashihagakuseidesu
+  local reading=わたしはがくせいです expected='' im_from log_from editor_log=$HOME/editor-ime.qvp.log committed cpu was_scheduled=()
+  read -r editor_cpu im_cpu <<< "${VAKO_IM_BUSY_CPUS:-0 1}"
+  # Mozc's server starts with the first key.
+  taken_back kana かな
+  processes=$(wait_for "$method's processes" every_input_method_process) || fail "not every process of $method runs: $(input_method_processes | tr '\n' ' ')"
+  taskset -a -p -c "$editor_cpu" "$editor" > /dev/null
+  while read -r name pid; do taskset -a -p -c "$im_cpu" "$pid" > /dev/null; done <<< "$processes"
+  processes="vako $editor"$'\n'"$processes"
+  if [ "${VAKO_IM_BUSY_LOOPS:-1}" != 0 ]; then
+    for cpu in "$editor_cpu" "$im_cpu"; do
+      taskset -c "$cpu" bash -c 'while :; do :; done' &
+      loops+=($!)
+    done
+  fi
+  while [ ${#romaji} -lt "$count" ]; do romaji+=$sentence expected+=$reading; done
+  romaji=${romaji:0:$count}
+  [ $((count % ${#sentence})) = 0 ] || expected=
+  while read -r name pid; do was_scheduled+=("$(scheduled "$pid")"); done <<< "$processes"
+  im_from=$(im_mark)
+  log_from=$(stat -c %s "$editor_log")
+  xdotool type --delay 20 "$romaji"
+  wait_for "the last of $count keys answered and acted on" \
+    python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from" settled "$count" ||
+    fault "not every key was answered and acted on"
+  local index=0 ran waited runs was
+  while read -r name pid; do
+    read -r ran waited runs <<< "$(scheduled "$pid")"
+    read -r -a was <<< "${was_scheduled[index]}"
+    printf '%s (%s): ran %d ms, waited for a processor %d ms, %d times run\n' "$name" "$pid" \
+      $(((ran - was[0]) / 1000000)) $(((waited - was[1]) / 1000000)) $((runs - was[2]))
+    index=$((index + 1))
+  done <<< "$processes"
+  [ ${#loops[@]} = 0 ] || kill "${loops[@]}"
+  python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from" report
+  im_from=$(im_mark)
+  keys Return
+  committed=$(wait_for "the input method to commit the $count keys" im_committed "$im_from") || fail "Return committed nothing"
+  [ -z "$expected" ] || [ "$committed" = "$expected" ] || fault "typed $count keys, committed '$committed'"
+  echo "committed ${#committed} characters; $method with the editor on processor $editor_cpu, its processes on $im_cpu, ${#loops[@]} busy loops"
+}
+
 if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
+  # The keeper's log on the clock the window system stamps the keys with.
+  [ -z "${VAKO_IM_ANSWER_KEYS:-}" ] || editor_clock=boot
   case $VAKO_IM_WINDOW_MANAGER in
     none) ! wm_running || fail "a window manager runs on the check's own display" ;;
     # Its compositor would paint the windows through a picture of its own.
@@ -878,6 +961,11 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   words=() names=()
   if [ -n "${VAKO_IM_CLOSE_TRIES:-}" ]; then
     close_tries "$VAKO_IM_CLOSE_TRIES" || fail "not every close try passed (above)"
+    exit 0
+  fi
+  if [ -n "${VAKO_IM_ANSWER_KEYS:-}" ]; then
+    answer_keys "$VAKO_IM_ANSWER_KEYS"
+    [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
     exit 0
   fi
   for pass in $(seq "${VAKO_IM_PASSES:-1}"); do
