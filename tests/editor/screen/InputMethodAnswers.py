@@ -29,7 +29,7 @@ import time
 
 # dbus-monitor's header line of a message.
 HEADER = re.compile(
-    r"^(method call|method return) time=([\d.]+) sender=(\S+) -> destination=(\S+) serial=(\d+)"
+    r"^(method call|method return) time=([\d.]+) sender=(\S+) -> destination=(\(null destination\)|\S+) serial=(\d+)"
     r"(?: reply_serial=(\d+))?(?: path=\S+; interface=(\S+); member=(\w+))?"
 )
 KEEPER = re.compile(r"^\s*([\d.]+) key (\d+) (press|release) typed (\d+) (read|handed|answered in \d+ ms)\s*$")
@@ -215,6 +215,7 @@ def report(calls, keys):
                  f"{spread(ms_between(k.typed, k.read) for k in presses)}; handed on to the call "
                  f"{spread(ms_between(k.handed, k.call.at) for k in presses if k.call)}; the reply to the keeper "
                  f"acting on it {spread(ms_between(k.call.answered, k.answered) for k in presses if k.call)}")
+    lines.append(turns(keys))
     late = [(ms_between(k.typed, k.answered), k) for k in presses if k.answered is not None]
     slow = [ms for ms, _ in late if ms >= LATE_MS]
     longest = max(late, key=lambda pair: pair[0], default=(0, None))
@@ -223,6 +224,22 @@ def report(calls, keys):
     if longest[1] is not None:
         lines.append("the press answered last: " + way_of(longest[1]))
     return lines
+
+
+def turns(keys):
+    """How fast the keeper handed on the keys that waited: from one press
+    handed on to the next (a key's press and release, each answered), the
+    part of each turn the input method took (call to reply), and the
+    keeper's own from acting on an answer to handing on the next key (the
+    held key sent back through the window system)."""
+    handed = sorted((key for key in keys if key.handed is not None), key=lambda key: key.handed)
+    waited = [(before, key) for before, key in zip(handed, handed[1:]) if ms_between(key.read, key.handed) > 1]
+    presses = [key for key in handed if key.press]
+    key_turns = [ms_between(before.handed, key.handed) for before, key in zip(presses, presses[1:])
+                 if ms_between(key.read, key.handed) > 1]
+    return (f"keeper's turn while keys waited, press to press: {spread(key_turns)}; in each press's or "
+            f"release's turn the input method's answer {spread(b.call.ms() for b, _ in waited if b.call)}, "
+            f"acting on the answer to the next key handed on {spread(ms_between(b.answered, k.handed) for b, k in waited)}")
 
 
 def way_of(key):

@@ -901,7 +901,7 @@ scheduled() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ ran += $1; w
 # the keys' time went (InputMethodAnswers.py) and what each process took
 # of its processor, and waited for it, while the keys came.
 answer_keys() {
-  local count=$1 editor_cpu im_cpu processes name pid loops=() romaji sentence=watashihagakuseidesu
+  local count=$1 editor_cpu im_cpu processes name pid loops=() romaji="" sentence=watashihagakuseidesu
   local reading=わたしはがくせいです expected='' im_from log_from editor_log=$HOME/editor-ime.qvp.log committed cpu was_scheduled=()
   read -r editor_cpu im_cpu <<< "${VAKO_IM_BUSY_CPUS:-0 1}"
   # Mozc's server starts with the first key.
@@ -941,6 +941,8 @@ answer_keys() {
   committed=$(wait_for "the input method to commit the $count keys" im_committed "$im_from") || fail "Return committed nothing"
   [ -z "$expected" ] || [ "$committed" = "$expected" ] || fault "typed $count keys, committed '$committed'"
   echo "committed ${#committed} characters; $method with the editor on processor $editor_cpu, its processes on $im_cpu, ${#loops[@]} busy loops"
+  # The logs the figures came from, with the pictures.
+  cp "$im_log" "$editor_log" "$pictures/"
 }
 
 if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
