@@ -890,7 +890,7 @@ every_input_method_process() {
 }
 # scheduled PID: the processor time its threads took and how long they
 # waited for a processor, in nanoseconds, and how often they ran.
-scheduled() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ ran += $1; waited += $2; runs += $3 } END { print ran + 0, waited + 0, runs + 0 }'; }
+scheduled() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ ran += $1; waited += $2; runs += $3 } END { printf "%d %d %d\n", ran, waited, runs }'; }
 
 # answer_keys N: by hand (VAKO_IM_ANSWER_KEYS=N), N keys' romaji of a
 # sentence of kana said over and over, typed at 20 ms a key at the
@@ -923,9 +923,11 @@ answer_keys() {
   im_from=$(im_mark)
   log_from=$(stat -c %s "$editor_log")
   xdotool type --delay 20 "$romaji"
-  wait_for "the last of $count keys answered and acted on" \
-    python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from" settled "$count" ||
-    fault "not every key was answered and acted on"
+  if ! wait_for "the last of $count keys answered and acted on" \
+    python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from" settled "$count"; then
+    python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from" report
+    fail "not every one of the $count keys was answered and acted on"
+  fi
   local index=0 ran waited runs was
   while read -r name pid; do
     read -r ran waited runs <<< "$(scheduled "$pid")"
