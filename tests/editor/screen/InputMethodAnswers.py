@@ -239,7 +239,26 @@ def turns(keys):
                  if ms_between(key.read, key.handed) > 1]
     return (f"keeper's turn while keys waited, press to press: {spread(key_turns)}; in each press's or "
             f"release's turn the input method's answer {spread(b.call.ms() for b, _ in waited if b.call)}, "
-            f"acting on the answer to the next key handed on {spread(ms_between(b.answered, k.handed) for b, k in waited)}")
+            f"acting on the answer to the next key handed on {spread(ms_between(b.answered, k.handed) for b, k in waited)}"
+            f"\n{budget(waited)}")
+
+
+def budget(waited):
+    """A key's turns while keys waited (its press and its release, each to
+    the next key handed on), split into their parts, in milliseconds on
+    average: the parts add up to the turns, which the keys typed on must
+    not outrun."""
+    turns = [(before, key) for before, key in waited if before.call and before.answered is not None]
+    presses = sum(1 for before, _ in turns if before.press)
+    if not presses:
+        return "a key's turns: none waited"
+    parts = [("the input method's answer (call to reply)", lambda b, k: b.call.ms()),
+             ("the editor handing the key to its front end (to the call)", lambda b, k: ms_between(b.handed, b.call.at)),
+             ("the reply to the keeper acting on it", lambda b, k: ms_between(b.call.answered, b.answered)),
+             ("acting on it to the next key handed on", lambda b, k: ms_between(b.answered, k.handed))]
+    sums = [sum(part(b, k) for b, k in turns) / presses for _, part in parts]
+    told = ", ".join(f"{name} {value:.1f}" for (name, _), value in zip(parts, sums))
+    return f"a key's turns while keys waited, on average {sum(sums):.1f} ms: {told}"
 
 
 def way_of(key):
