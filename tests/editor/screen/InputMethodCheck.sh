@@ -892,57 +892,72 @@ every_input_method_process() {
 # waited for a processor, in nanoseconds, and how often they ran.
 scheduled() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ ran += $1; waited += $2; runs += $3 } END { printf "%d %d %d\n", ran, waited, runs }'; }
 
-# answer_keys N: by hand (VAKO_IM_ANSWER_KEYS=N), N keys' romaji of a
-# sentence of kana said over and over, typed at 20 ms a key at the
-# caret: the editor on the first processor of VAKO_IM_BUSY_CPUS, the input
-# method's processes on the second, each shared with a busy loop. Once the
-# keeper has acted on the last key's answer the loops end and Return
-# commits the composition, which must be the reading typed. Prints where
-# the keys' time went (InputMethodAnswers.py) and what each process took
-# of its processor, and waited for it, while the keys came.
-answer_keys() {
-  local count=$1 editor_cpu im_cpu processes name pid loops=() romaji="" sentence=watashihagakuseidesu
-  local reading=わたしはがくせいです expected='' im_from log_from editor_log=$HOME/editor-ime.qvp.log committed cpu was_scheduled=()
-  read -r editor_cpu im_cpu <<< "${VAKO_IM_BUSY_CPUS:-0 1}"
-  # Mozc's server starts with the first key.
-  taken_back kana かな
-  processes=$(wait_for "$method's processes" every_input_method_process) || fail "not every process of $method runs: $(input_method_processes | tr '\n' ' ')"
-  taskset -a -p -c "$editor_cpu" "$editor" > /dev/null
-  while read -r name pid; do taskset -a -p -c "$im_cpu" "$pid" > /dev/null; done <<< "$processes"
-  processes="vako $editor"$'\n'"$processes"
-  if [ "${VAKO_IM_BUSY_LOOPS:-1}" != 0 ]; then
-    for cpu in "$editor_cpu" "$im_cpu"; do
-      taskset -c "$cpu" bash -c 'while :; do :; done' &
-      loops+=($!)
-    done
-  fi
-  while [ ${#romaji} -lt "$count" ]; do romaji+=$sentence expected+=$reading; done
-  romaji=${romaji:0:$count}
-  [ $((count % ${#sentence})) = 0 ] || expected=
-  while read -r name pid; do was_scheduled+=("$(scheduled "$pid")"); done <<< "$processes"
-  im_from=$(im_mark)
-  log_from=$(stat -c %s "$editor_log")
-  xdotool type --delay 20 "$romaji"
-  if ! wait_for "the last of $count keys answered and acted on" \
-    python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from" settled "$count"; then
-    python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from" report
-    fail "not every one of the $count keys was answered and acted on"
-  fi
-  local index=0 ran waited runs was
+# pin_beside_busy_loops EDITOR_CPU IM_CPU: the editor's threads on the
+# processor EDITOR_CPU, the input method's processes' on IM_CPU, and a busy
+# loop on each (none with VAKO_IM_BUSY_LOOPS=0). Sets $pinned ("NAME PID" a
+# line) and $busy_loops.
+pin_beside_busy_loops() {
+  local name pid cpu found
+  found=$(wait_for "$method's processes" every_input_method_process) ||
+    fail "not every process of $method runs: $(input_method_processes | tr '\n' ' ')"
+  taskset -a -p -c "$1" "$editor" > /dev/null
+  while read -r name pid; do taskset -a -p -c "$2" "$pid" > /dev/null; done <<< "$found"
+  pinned="vako $editor"$'\n'"$found"
+  busy_loops=()
+  [ "${VAKO_IM_BUSY_LOOPS:-1}" != 0 ] || return 0
+  for cpu in "$1" "$2"; do
+    taskset -c "$cpu" bash -c 'while :; do :; done' &
+    busy_loops+=($!)
+  done
+}
+# scheduled_since FIGURES...: for each pinned process, what it took of its
+# processor and waited for it since its FIGURES (as scheduled printed them).
+scheduled_since() {
+  local name pid ran waited runs was index=1
   while read -r name pid; do
     read -r ran waited runs <<< "$(scheduled "$pid")"
-    read -r -a was <<< "${was_scheduled[index]}"
+    read -r -a was <<< "${!index:-0 0 0}"
     printf '%s (%s): ran %d ms, waited for a processor %d ms, %d times run\n' "$name" "$pid" \
       $(((ran - was[0]) / 1000000)) $(((waited - was[1]) / 1000000)) $((runs - was[2]))
     index=$((index + 1))
-  done <<< "$processes"
-  [ ${#loops[@]} = 0 ] || kill "${loops[@]}"
-  python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from" report
+  done <<< "$pinned"
+}
+
+# answer_keys N: by hand (VAKO_IM_ANSWER_KEYS=N), N keys' romaji of a
+# sentence of kana said over and over, typed at 20 ms a key at the caret,
+# the editor and the input method pinned beside busy loops (VAKO_IM_BUSY_CPUS,
+# the editor's processor first). Once the keeper has acted on the last
+# key's answer the loops end and Return commits the composition, which
+# must be the reading typed. Prints where the keys' time went
+# (InputMethodAnswers.py) and what each process took of its processor, and
+# waited for it, while the keys came.
+answer_keys() {
+  local count=$1 cpus romaji="" sentence=watashihagakuseidesu reading=わたしはがくせいです expected=''
+  local im_from log_from editor_log=$HOME/editor-ime.qvp.log committed figures=() name pid
+  read -r -a cpus <<< "${VAKO_IM_BUSY_CPUS:-0 1}"
+  # Mozc's server starts with the first key.
+  taken_back kana かな
+  pin_beside_busy_loops "${cpus[@]}"
+  while [ ${#romaji} -lt "$count" ]; do romaji+=$sentence expected+=$reading; done
+  romaji=${romaji:0:$count}
+  [ $((count % ${#sentence})) = 0 ] || expected=
+  while read -r name pid; do figures+=("$(scheduled "$pid")"); done <<< "$pinned"
+  im_from=$(im_mark)
+  log_from=$(stat -c %s "$editor_log")
+  xdotool type --delay 20 "$romaji"
+  local answers=(python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from")
+  if ! wait_for "the last of $count keys answered and acted on" "${answers[@]}" settled "$count"; then
+    "${answers[@]}" report
+    fail "not every one of the $count keys was answered and acted on"
+  fi
+  scheduled_since "${figures[@]}"
+  [ ${#busy_loops[@]} = 0 ] || kill "${busy_loops[@]}"
+  "${answers[@]}" report
   im_from=$(im_mark)
   keys Return
   committed=$(wait_for "the input method to commit the $count keys" im_committed "$im_from") || fail "Return committed nothing"
   [ -z "$expected" ] || [ "$committed" = "$expected" ] || fault "typed $count keys, committed '$committed'"
-  echo "committed ${#committed} characters; $method with the editor on processor $editor_cpu, its processes on $im_cpu, ${#loops[@]} busy loops"
+  echo "committed ${#committed} characters; $method with the editor on processor ${cpus[0]}, its processes on ${cpus[1]}, ${#busy_loops[@]} busy loops"
   # The logs the figures came from, with the pictures.
   cp "$im_log" "$editor_log" "$pictures/"
 }
