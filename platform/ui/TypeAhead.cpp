@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -217,6 +218,15 @@ bool IsKey(const XInput& input)
 {
     const uint8_t type = input.response_type & 0x7F;
     return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE;
+}
+
+// A key as the debug log names it: its code, press or release, and the
+// window system's time of it (the moment it was typed), which follows it
+// from reading to handing on and to its answer.
+QString KeyNamed(const XInput& key)
+{
+    const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
+    return QStringLiteral("%1 %2 typed %3").arg(key.detail).arg(press ? "press" : "release").arg(key.time);
 }
 
 bool IsPointer(uint8_t type)
@@ -443,6 +453,8 @@ private:
         if (!window && !given &&
             std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
             return false;
+        if (!given)
+            qCDebug(lcTypeAhead).noquote() << "key" << KeyNamed(key) << "read";
         if (!given && Busy()) {
             // After the input before it. (Given to the window that has the
             // keys, should the held keys wait for a window that never took
@@ -747,13 +759,15 @@ private:
         if (watch != m_watchNumber)
             return;
         m_answerBound.stop();
-        qCDebug(lcTypeAhead) << "key" << m_handedKey.detail << "answered in" << m_answerClock.elapsed() << "ms";
+        qCDebug(lcTypeAhead).noquote() << "key" << KeyNamed(m_handedKey) << "answered in" << m_answerClock.elapsed()
+                                       << "ms";
         AnswerActedOn();
     }
 
     // A key goes to the toolkit now, which may hand it to the input method.
     void NoteKeyHanded(const XInput& key)
     {
+        qCDebug(lcTypeAhead).noquote() << "key" << KeyNamed(key) << "handed";
         m_handedKey = key;
         m_handingKey = true;
         m_madeWhileHanding.clear();
