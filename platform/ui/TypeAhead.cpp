@@ -1,5 +1,6 @@
 #include "platform/ui/TypeAhead.h"
 
+#include "platform/qt/BusCallAnswer.h"
 #include "platform/ui/InputMethodFocus.h"
 
 #include <QAbstractNativeEventFilter>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -216,6 +218,15 @@ bool IsKey(const XInput& input)
 {
     const uint8_t type = input.response_type & 0x7F;
     return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE;
+}
+
+// A key as the debug log names it: its code, press or release, and the
+// window system's time of it (the moment it was typed), which follows it
+// from reading to handing on and to its answer.
+QString KeyNamed(const XInput& key)
+{
+    const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
+    return QStringLiteral("%1 %2 typed %3").arg(key.detail).arg(press ? "press" : "release").arg(key.time);
 }
 
 bool IsPointer(uint8_t type)
@@ -442,6 +453,8 @@ private:
         if (!window && !given &&
             std::find(m_closedDialogs.begin(), m_closedDialogs.end(), key.event) == m_closedDialogs.end())
             return false;
+        if (!given)
+            qCDebug(lcTypeAhead).noquote() << "key" << KeyNamed(key) << "read";
         if (!given && Busy()) {
             // After the input before it. (Given to the window that has the
             // keys, should the held keys wait for a window that never took
@@ -685,17 +698,8 @@ private:
     // then.
     void WatchTheCall(const QDBusPendingCall& call)
     {
-        auto* answer = new QDBusPendingCallWatcher(call, this);
-        m_callsUnanswered.emplace_back(answer);
-        connect(answer, &QDBusPendingCallWatcher::finished, this,
-                [this](QDBusPendingCallWatcher* answered) { FrontEndCallAnswered(answered); });
-        // A watcher made while the answer comes is not told of it, the
-        // front end's watcher having been told already; the answer is
-        // there then, and this is told of it after the front end.
-        if (answer->isFinished()) {
-            QMetaObject::invokeMethod(
-                this, [this, answered = QPointer(answer)] { FrontEndCallAnswered(answered); }, Qt::QueuedConnection);
-        }
+        m_callsUnanswered.emplace_back(new qt::CBusCallAnswer(
+            call, [this](qt::CBusCallAnswer& answered) { FrontEndCallAnswered(answered); }, this));
     }
 
     bool CallsUnanswered() const { return !m_callsUnanswered.empty(); }
@@ -722,25 +726,23 @@ private:
     }
     size_t CallsFinishedUntold() const
     {
-        return std::ranges::count_if(m_callsUnanswered, [](const QPointer<QDBusPendingCallWatcher>& call) {
-            return call && call->isFinished();
+        return std::ranges::count_if(m_callsUnanswered, [](const QPointer<qt::CBusCallAnswer>& call) {
+            return call && call->IsAnswered();
         });
     }
 
-    // Told once or twice (above): the second time changes nothing.
-    void FrontEndCallAnswered(QDBusPendingCallWatcher* answered)
+    void FrontEndCallAnswered(qt::CBusCallAnswer& answered)
     {
-        const auto isAnswered = [answered](const QPointer<QDBusPendingCallWatcher>& call) {
-            return call.data() == answered;
+        const auto isAnswered = [&answered](const QPointer<qt::CBusCallAnswer>& call) {
+            return call.isNull() || call.data() == &answered;
         };
-        const bool givenUp = std::ranges::any_of(m_callsGivenUp, isAnswered);
-        if (!answered || (!givenUp && std::ranges::none_of(m_callsUnanswered, isAnswered)))
-            return;
-        answered->deleteLater();
+        const bool givenUp = std::ranges::any_of(
+            m_callsGivenUp, [&answered](const QPointer<qt::CBusCallAnswer>& call) { return call.data() == &answered; });
+        answered.deleteLater();
         std::erase_if(m_callsUnanswered, isAnswered);
         std::erase_if(m_callsGivenUp, isAnswered);
         if (givenUp)
-            GivenUpKeyAnswered(*answered);
+            GivenUpKeyAnswered(answered.Call());
         if (m_callsGivenUp.empty())
             InputMethodSpeaks();
         if (CallsUnanswered())
@@ -757,13 +759,15 @@ private:
         if (watch != m_watchNumber)
             return;
         m_answerBound.stop();
-        qCDebug(lcTypeAhead) << "key" << m_handedKey.detail << "answered in" << m_answerClock.elapsed() << "ms";
+        qCDebug(lcTypeAhead).noquote() << "key" << KeyNamed(m_handedKey) << "answered in" << m_answerClock.elapsed()
+                                       << "ms";
         AnswerActedOn();
     }
 
     // A key goes to the toolkit now, which may hand it to the input method.
     void NoteKeyHanded(const XInput& key)
     {
+        qCDebug(lcTypeAhead).noquote() << "key" << KeyNamed(key) << "handed";
         m_handedKey = key;
         m_handingKey = true;
         m_madeWhileHanding.clear();
@@ -813,7 +817,7 @@ private:
     // refused, or whose call the bus gave up, the front end hands back as
     // typed, at once (fcitx5's front end without its time, and possibly
     // before this is told of the answer). Past that nothing comes back.
-    void GivenUpKeyAnswered(const QDBusPendingCallWatcher& answered)
+    void GivenUpKeyAnswered(const QDBusPendingCall& answered)
     {
         const QList<QVariant> values = answered.reply().arguments();
         const bool taken = !answered.isError() && values.size() == 1 && values.front().toBool();
@@ -1187,8 +1191,8 @@ private:
     XInput m_handedKey{};
     bool m_handingKey = false;
     std::vector<QPointer<QObject>> m_madeWhileHanding;
-    std::vector<QPointer<QDBusPendingCallWatcher>> m_callsUnanswered;
-    std::vector<QPointer<QDBusPendingCallWatcher>> m_callsGivenUp;
+    std::vector<QPointer<qt::CBusCallAnswer>> m_callsUnanswered;
+    std::vector<QPointer<qt::CBusCallAnswer>> m_callsGivenUp;
     // The wait for an answer (its number; an answer to an earlier one is
     // late), the wait that waits for the front end's calls, and its bound.
     unsigned m_watchNumber = 0;

@@ -41,7 +41,10 @@
 # (30) with a word's keys waiting for it, and a path typed at 1 ms a key
 # into 名前を付けて保存. By hand, VAKO_IM_CLOSE_TRIES=N runs only the window
 # closed right after typing, N times over, and prints how many tries of each
-# way passed.
+# way passed. By hand, VAKO_IM_ANSWER_KEYS=N runs only N kana keys' romaji
+# typed at 20 ms a key, the editor and the input method's processes each on
+# a processor of VAKO_IM_BUSY_CPUS ("0 1") with a busy loop there (none
+# with VAKO_IM_BUSY_LOOPS=0), and prints where each key's time went.
 set -euo pipefail
 
 method=$1 vako=$2 grab=$3 worksheet_text=$4 horizontal=$5 vertical=$6 out=$7
@@ -133,7 +136,7 @@ start_input_method "$method" || fail "the input method did not start (logs in it
 start_editor() {
   [ -z "${editor:-}" ] || kill "$editor" 2> /dev/null || true
   sheet=$work/docs/$1
-  QT_LOGGING_RULES="vako.typeahead*.debug=true" QT_MESSAGE_PATTERN="%{time process} %{message}" \
+  QT_LOGGING_RULES="vako.typeahead*.debug=true" QT_MESSAGE_PATTERN="%{time ${editor_clock:-process}} %{message}" \
     "$vako" "$sheet" > "$HOME/editor-$1.log" 2>&1 &
   editor=$!
   frame=$(wait_for_window_past_notice "$1 - ソルヴァロ　英語 - 問題作成エディタ") || fail "the editor shows no window for $1"
@@ -516,9 +519,15 @@ menu_open() { [ "$(editor_windows_shown | wc -l)" -ge 2 ]; }
 # what went into the worksheet: ROMAJI as typed (given up waiting, the
 # keys went on without the input method, each once), then the word.
 stalled_input_method() {
-  local romaji=$1 reading=$2 process stopped_at clicked_at shown_at stall=${VAKO_IM_STALL_S:-30} committed
+  local romaji=$1 reading=$2 process stopped_at clicked_at shown_at stall=${VAKO_IM_STALL_S:-30} committed popups
   process=$(im_process) || fail "the input method's process is not known"
   xdotool mousemove $((X + 20)) $((Y + 10))
+  # When the menu shows, as the X server tells it (polling the windows on a
+  # busy machine would add its own seconds).
+  popups=$work/popups-shown
+  python3 "$here/PopupShown.py" > "$popups" &
+  popup_watch=$!
+  wait_for "the popup watch to listen" grep -q listening "$popups" || fail "PopupShown.py did not listen"
   kill -STOP "$process"
   stopped_at=$(date +%s%N)
   xdotool type --delay 1 "$romaji"
@@ -526,7 +535,9 @@ stalled_input_method() {
   clicked_at=$(date +%s%N)
   xdotool click 1
   while ! menu_open && [ $(($(date +%s%N) - clicked_at)) -lt 10000000000 ]; do sleep 0.05; done
-  shown_at=$(date +%s%N)
+  shown_at=$(awk -v clicked="$clicked_at" '$1 != "listening" && $2 >= clicked { print $2; exit }' "$popups")
+  [ -n "$shown_at" ] || shown_at=$(date +%s%N)
+  kill "$popup_watch" 2> /dev/null || true
   if ! menu_open || [ $((shown_at - clicked_at)) -gt 5000000000 ]; then
     kill -CONT "$process"
     fail "the input method stopped, a click on ファイル $(((clicked_at - stopped_at) / 1000000)) ms after '$romaji' showed $(menu_open && echo "the menu only after $(((shown_at - clicked_at) / 1000000)) ms" || echo "no menu in 10 s")"
@@ -862,7 +873,106 @@ close_tries() {
   [ "${passed[*]}" = "${tried[*]}" ]
 }
 
+# The processes of the input method started with this HOME (as
+# end_own_processes finds them), "NAME PID" a line: ibus's daemon, its Mozc
+# engine and Mozc's server; fcitx5 and Mozc's server.
+input_method_processes() {
+  local names entry name
+  case $method in
+    ibus) names="ibus-daemon ibus-engine-mozc mozc_server" ;;
+    fcitx5) names="fcitx5 mozc_server" ;;
+  esac
+  for entry in /proc/[0-9]*; do
+    grep -qzxF "HOME=$HOME" "$entry/environ" 2> /dev/null || continue
+    name=$(basename "$(readlink "$entry/exe" 2> /dev/null)")
+    [[ " $names " != *" $name "* ]] || echo "$name ${entry#/proc/}"
+  done
+}
+every_input_method_process() {
+  local found
+  found=$(input_method_processes)
+  case $method in
+    ibus) [ "$(wc -l <<< "$found")" -ge 3 ] ;;
+    fcitx5) [ "$(wc -l <<< "$found")" -ge 2 ] ;;
+  esac && echo "$found"
+}
+# scheduled PID: the processor time its threads took and how long they
+# waited for a processor, in nanoseconds, and how often they ran.
+scheduled() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ ran += $1; waited += $2; runs += $3 } END { printf "%d %d %d\n", ran, waited, runs }'; }
+
+# pin_beside_busy_loops EDITOR_CPU IM_CPU: the editor's threads on the
+# processor EDITOR_CPU, the input method's processes' on IM_CPU, and a busy
+# loop on each (none with VAKO_IM_BUSY_LOOPS=0). Sets $pinned ("NAME PID" a
+# line) and $busy_loops.
+pin_beside_busy_loops() {
+  local name pid cpu found
+  found=$(wait_for "$method's processes" every_input_method_process) ||
+    fail "not every process of $method runs: $(input_method_processes | tr '\n' ' ')"
+  taskset -a -p -c "$1" "$editor" > /dev/null
+  while read -r name pid; do taskset -a -p -c "$2" "$pid" > /dev/null; done <<< "$found"
+  pinned="vako $editor"$'\n'"$found"
+  busy_loops=()
+  [ "${VAKO_IM_BUSY_LOOPS:-1}" != 0 ] || return 0
+  for cpu in "$1" "$2"; do
+    taskset -c "$cpu" bash -c 'while :; do :; done' &
+    busy_loops+=($!)
+  done
+}
+# scheduled_since FIGURES...: for each pinned process, what it took of its
+# processor and waited for it since its FIGURES (as scheduled printed them).
+scheduled_since() {
+  local name pid ran waited runs was index=1
+  while read -r name pid; do
+    read -r ran waited runs <<< "$(scheduled "$pid")"
+    read -r -a was <<< "${!index:-0 0 0}"
+    printf '%s (%s): ran %d ms, waited for a processor %d ms, %d times run\n' "$name" "$pid" \
+      $(((ran - was[0]) / 1000000)) $(((waited - was[1]) / 1000000)) $((runs - was[2]))
+    index=$((index + 1))
+  done <<< "$pinned"
+}
+
+# answer_keys N: by hand (VAKO_IM_ANSWER_KEYS=N), N keys' romaji of a
+# sentence of kana said over and over, typed at 20 ms a key at the caret,
+# the editor and the input method pinned beside busy loops (VAKO_IM_BUSY_CPUS,
+# the editor's processor first). Once the keeper has acted on the last
+# key's answer the loops end and Return commits the composition, which
+# must be the reading typed. Prints where the keys' time went
+# (InputMethodAnswers.py) and what each process took of its processor, and
+# waited for it, while the keys came.
+answer_keys() {
+  local count=$1 cpus romaji="" sentence=watashihagakuseidesu reading=わたしはがくせいです expected=''
+  local im_from log_from editor_log=$HOME/editor-ime.qvp.log committed figures=() name pid
+  read -r -a cpus <<< "${VAKO_IM_BUSY_CPUS:-0 1}"
+  # Mozc's server starts with the first key.
+  taken_back kana かな
+  pin_beside_busy_loops "${cpus[@]}"
+  while [ ${#romaji} -lt "$count" ]; do romaji+=$sentence expected+=$reading; done
+  romaji=${romaji:0:$count}
+  [ $((count % ${#sentence})) = 0 ] || expected=
+  while read -r name pid; do figures+=("$(scheduled "$pid")"); done <<< "$pinned"
+  im_from=$(im_mark)
+  log_from=$(stat -c %s "$editor_log")
+  xdotool type --delay 20 "$romaji"
+  local answers=(python3 "$here/InputMethodAnswers.py" "$im_log" "$im_from" "$editor_log" "$log_from")
+  if ! wait_for "the last of $count keys answered and acted on" "${answers[@]}" settled "$count"; then
+    "${answers[@]}" report
+    fail "not every one of the $count keys was answered and acted on"
+  fi
+  scheduled_since "${figures[@]}"
+  [ ${#busy_loops[@]} = 0 ] || kill "${busy_loops[@]}"
+  "${answers[@]}" report
+  im_from=$(im_mark)
+  keys Return
+  committed=$(wait_for "the input method to commit the $count keys" im_committed "$im_from") || fail "Return committed nothing"
+  [ -z "$expected" ] || [ "$committed" = "$expected" ] || fault "typed $count keys, committed '$committed'"
+  echo "committed ${#committed} characters; $method with the editor on processor ${cpus[0]}, its processes on ${cpus[1]}, ${#busy_loops[@]} busy loops"
+  # The logs the figures came from, with the pictures.
+  cp "$im_log" "$editor_log" "$pictures/"
+}
+
 if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
+  # The keeper's log on the clock the window system stamps the keys with.
+  [ -z "${VAKO_IM_ANSWER_KEYS:-}" ] || editor_clock=boot
   case $VAKO_IM_WINDOW_MANAGER in
     none) ! wm_running || fail "a window manager runs on the check's own display" ;;
     # Its compositor would paint the windows through a picture of its own.
@@ -878,6 +988,11 @@ if [ -n "${VAKO_IM_WINDOW_MANAGER:-}" ]; then
   words=() names=()
   if [ -n "${VAKO_IM_CLOSE_TRIES:-}" ]; then
     close_tries "$VAKO_IM_CLOSE_TRIES" || fail "not every close try passed (above)"
+    exit 0
+  fi
+  if [ -n "${VAKO_IM_ANSWER_KEYS:-}" ]; then
+    answer_keys "$VAKO_IM_ANSWER_KEYS"
+    [ ! -s "$work/faults" ] || fail "$(wc -l < "$work/faults") faults (above)"
     exit 0
   fi
   for pass in $(seq "${VAKO_IM_PASSES:-1}"); do
