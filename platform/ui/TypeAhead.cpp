@@ -371,6 +371,9 @@ protected:
                 ClosingKeyReached(uint8_t(static_cast<QKeyEvent*>(event)->nativeScanCode()));
             break;
         case QEvent::InputMethod:
+            if (watched == QGuiApplication::focusObject() &&
+                MadeOfAKeyGivenUp(*static_cast<QInputMethodEvent*>(event)))
+                return true;
             // The input method took the closing key into the composition
             // (Escape took it back, Return committed it).
             if (watched == QGuiApplication::focusObject() &&
@@ -767,6 +770,10 @@ private:
     // A key goes to the toolkit now, which may hand it to the input method.
     void NoteKeyHanded(const XInput& key)
     {
+        // The input method answers this key after anything it makes of
+        // a key given up before.
+        if (!m_inputMethodSilent && FocusTakesInputMethod())
+            m_givenUpKeyMayCompose = false;
         qCDebug(lcTypeAhead).noquote() << "key" << KeyNamed(key) << "handed";
         m_handedKey = key;
         m_handingKey = true;
@@ -791,6 +798,12 @@ private:
         // (A closing key given up goes on again, and waits for its dialog
         // then.)
         m_closingKeyPending = false;
+        if (CallsUnanswered()) {
+            // What the input method makes of the key from now on is
+            // dropped, the composition standing once excepted.
+            m_givenUpKeyMayCompose = true;
+            m_standingWhenGivenUp = m_lastComposition;
+        }
         if (QInputMethod* inputMethod = QGuiApplication::inputMethod()) {
             inputMethod->commit();
             // (The toolkit asks the object whether it takes the input
@@ -830,6 +843,49 @@ private:
             if (given == m_keysGivenUp)
                 m_keyGivenUpPending = false;
         });
+    }
+
+    // A key given up (typed as it was) may still reach the input method
+    // when it goes on: ibus with Mozc composed it then, and committed it at
+    // the next reset (the key came twice, once as typed and once in kana).
+    // Until a key goes to the input method again, its compositions and
+    // commits are of that key, bar the commit of the composition that stood
+    // when the key was given up (the input method commits it late); a
+    // composition it shows is taken back by a reset, which reaches it after
+    // the key.
+    bool MadeOfAKeyGivenUp(const QInputMethodEvent& message)
+    {
+        const QString& commit = message.commitString();
+        const QString& composition = message.preeditString();
+        if (!m_givenUpKeyMayCompose) {
+            m_lastComposition = composition;
+            return false;
+        }
+        const bool standingCommitted = !m_standingWhenGivenUp.isEmpty() && commit == m_standingWhenGivenUp;
+        if (standingCommitted && composition.isEmpty()) {
+            m_standingWhenGivenUp.clear();
+            m_lastComposition.clear();
+            return false;
+        }
+        if (commit.isEmpty() && composition.isEmpty())
+            return false;
+        qCInfo(lcTypeAhead).noquote() << "dropped what the input method made of a key given up:" << commit << composition;
+        if (standingCommitted) {
+            // The commit goes on without the composition.
+            QInputMethodEvent committed;
+            committed.setCommitString(commit, message.replacementStart(), message.replacementLength());
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &committed);
+        }
+        if (!composition.isEmpty()) {
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    if (QInputMethod* inputMethod = QGuiApplication::inputMethod())
+                        inputMethod->reset();
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
     }
 
     void InputMethodSpeaks()
@@ -1211,6 +1267,12 @@ private:
     bool m_keyGivenUpPending = false;
     bool m_keyGivenUpTypedAgain = false;
     unsigned m_keysGivenUp = 0;
+    // The composition the object that has the keys showed last; whether
+    // what the input method makes now may be of a key given up, and the
+    // composition that stood then.
+    QString m_lastComposition;
+    bool m_givenUpKeyMayCompose = false;
+    QString m_standingWhenGivenUp;
 };
 
 } // namespace

@@ -119,6 +119,21 @@ start_input_method() {
       ;;
   esac
   wait_for "dbus-monitor to listen" monitor_listens
+  start_mozc_server
+}
+
+# Mozc's conversion server otherwise starts at the first key a program
+# hands on, and on a busy machine the input method answers that key only
+# seconds later (fcitx5 waited 12 s at load 30): longer than the editor
+# waits, and the first word would go in as typed. A desktop's server runs
+# from the first word of the session on; the check's runs from the start.
+mozc_server_listens() { [ -e "$HOME/.config/mozc/.session.ipc" ]; }
+start_mozc_server() {
+  [ -x /usr/lib/mozc/mozc_server ] || return 0
+  if ! mozc_server_listens; then
+    /usr/lib/mozc/mozc_server > /dev/null 2>&1 &
+  fi
+  wait_for "Mozc's server to listen" mozc_server_listens
 }
 
 # im_process: the process the editor's front end asks of each key (ibus's
