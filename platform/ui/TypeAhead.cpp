@@ -36,7 +36,8 @@ namespace vako::ui {
 namespace {
 
 // What the keeper tells of the input method's answers: a bound passed, by
-// default; each key's answer time too with QT_LOGGING_RULES=vako.typeahead.debug=true.
+// default; each key's reading, handing on and answer time too with
+// QT_LOGGING_RULES=vako.typeahead.debug=true.
 Q_LOGGING_CATEGORY(lcTypeAhead, "vako.typeahead", QtInfoMsg)
 // Each input's way through the keeper, with QT_LOGGING_RULES=vako.typeahead.trace.debug=true.
 Q_LOGGING_CATEGORY(lcTypeAheadTrace, "vako.typeahead.trace", QtInfoMsg)
@@ -436,8 +437,7 @@ private:
     bool KeyArrives(const XInput& key)
     {
         const bool passed = DecideOnKey(key);
-        qCDebug(lcTypeAheadTrace).nospace() << ((key.response_type & 0x7F) == XCB_KEY_PRESS ? "press " : "release ")
-                                            << key.detail << (key.response_type & 0x80 ? " (given back)" : "")
+        qCDebug(lcTypeAheadTrace).nospace().noquote() << KeyNamed(key) << (key.response_type & 0x80 ? " (given back)" : "")
                                             << (passed ? " held" : " on") << "; held " << m_held.size()
                                             << ", awaited " << m_answerAwaited << ", in flight " << m_inFlight
                                             << ", closing " << m_closingKeyPending;
@@ -657,15 +657,16 @@ private:
         const QDBusMessage ping = QDBusMessage::createMethodCall(
             QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
             QStringLiteral("Ping"));
-        auto* answer = new QDBusPendingCallWatcher(connection.asyncCall(ping), this);
-        m_restAsked = answer;
-        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, watch](QDBusPendingCallWatcher* watcher) {
-            watcher->deleteLater();
-            if (watch == m_watchNumber)
-                m_answerCame = true;
-            InputMethodSpeaks();
-            QMetaObject::invokeMethod(this, [this, watch] { WatchedAnswerActedOn(watch); }, Qt::QueuedConnection);
-        });
+        m_restAsked = new qt::CBusCallAnswer(
+            connection.asyncCall(ping),
+            [this, watch](qt::CBusCallAnswer& answered) {
+                answered.deleteLater();
+                if (watch == m_watchNumber)
+                    m_answerCame = true;
+                InputMethodSpeaks();
+                QMetaObject::invokeMethod(this, [this, watch] { WatchedAnswerActedOn(watch); }, Qt::QueuedConnection);
+            },
+            this);
         return true;
     }
 
@@ -725,7 +726,7 @@ private:
     bool AnswerOnItsWay() const
     {
         const bool callsAnswered = CallsUnanswered() && CallsFinishedUntold() == m_callsUnanswered.size();
-        return m_answerCame || callsAnswered || (m_restAsked && m_restAsked->isFinished());
+        return m_answerCame || callsAnswered || (m_restAsked && m_restAsked->IsAnswered());
     }
     size_t CallsFinishedUntold() const
     {
@@ -783,10 +784,9 @@ private:
 
     // The input method has not answered within the bound: the input goes
     // on without its answer, as when there is no input method, until it
-    // speaks again. The key it holds goes on again as it was typed; what
-    // it makes of it when it goes on is taken back (the composition that
-    // stands is committed as it shows, and the reset that comes with the
-    // commit reaches the input method after that key), and the key, should
+    // speaks again. The composition that stands is committed as it shows;
+    // the key it holds goes on again as it was typed, what it makes of it
+    // when it goes on is dropped (MadeOfAKeyGivenUp), and the key, should
     // the input method hand it back, is not typed twice.
     void InputMethodSilent()
     {
@@ -798,9 +798,11 @@ private:
         // (A closing key given up goes on again, and waits for its dialog
         // then.)
         m_closingKeyPending = false;
-        if (CallsUnanswered()) {
+        const bool keyGivenUp = CallsUnanswered();
+        if (keyGivenUp) {
             // What the input method makes of the key from now on is
-            // dropped, the composition standing once excepted.
+            // dropped, the composition standing (committed next) once
+            // excepted.
             m_givenUpKeyMayCompose = true;
             m_standingWhenGivenUp = m_lastComposition;
         }
@@ -810,7 +812,7 @@ private:
             // method only when told to.)
             inputMethod->update(Qt::ImEnabled);
         }
-        if (CallsUnanswered()) {
+        if (keyGivenUp) {
             // (Their answers end the silence.)
             m_callsGivenUp.insert(m_callsGivenUp.end(), m_callsUnanswered.begin(), m_callsUnanswered.end());
             m_callsUnanswered.clear();
@@ -1258,7 +1260,7 @@ private:
     // The wait's answer has come (the keeper acts on it next), and the
     // question asked of fcitx5 after it.
     bool m_answerCame = false;
-    QPointer<QDBusPendingCallWatcher> m_restAsked;
+    QPointer<qt::CBusCallAnswer> m_restAsked;
     // Whether the input method let the bound pass and has not spoken
     // since; the key it held then, whether that key went on again, and how
     // many keys were given up so far.
