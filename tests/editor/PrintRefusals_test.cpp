@@ -250,7 +250,9 @@ echo $owned $hung $private_cups_pid $unreaped $parent
     EXPECT_FALSE(own_print_system::ProcessAlive(hung)) << "a hung scheduler outlived its stop";
     EXPECT_TRUE(own_print_system::EndsWithin(owned, 200)) << "a scheduler outlived the test that owned it";
     EXPECT_EQ(kill(unreaped, 0), 0) << "the killed owner was reaped: nothing is shown";
-    EXPECT_FALSE(own_print_system::ProcessAlive(unreaped)) << "the owner was not killed";
+    // A kill is delivered, not done, when kill returns: the owner may take a
+    // moment to become the zombie its parent leaves.
+    EXPECT_TRUE(own_print_system::EndsWithin(unreaped, 200)) << "the owner was not killed";
     EXPECT_TRUE(own_print_system::EndsWithin(ownedByUnreaped, 200))
         << "a scheduler outlived its owner for 10 s while the owner lay unreaped";
     for (const int pid : {owned, ownedByUnreaped, parent})
