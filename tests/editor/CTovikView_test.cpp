@@ -1062,8 +1062,9 @@ TEST_F(TovikView, TheLayoutBelowTheWindowIsFinishedWhenReadOrAfterAPause)
     EXPECT_EQ(after.nMax, Root().GetCanvasSizeSoFar().cy);
     fullLayout();
     EXPECT_EQ(pages, Root().GetPageCount());
-    if (pages != dealt)
+    if (pages != dealt) {
         EXPECT_NE(after.nMax, before.nMax);
+    }
 }
 
 // A file just opened in a window: the first layout stops below the pages

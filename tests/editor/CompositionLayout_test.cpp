@@ -211,8 +211,9 @@ TEST_F(CompositionLayout, CompositionStandsWhereItsCommitWill)
         SavePicture(std::string("composition-") + place.name);
         EXPECT_EQ(Steps(), steps);
         EXPECT_EQ(m_doc.IsModified(), modified);
-        if (place.breaks >= 0)
+        if (place.breaks >= 0) {
             EXPECT_EQ(Broken(cells), place.breaks == 1);
+        }
         // Within what holds it, not past its frame.
         const auto* holder = Caret().GetNode()->FindAncestorByKind(place.holderKind, TRUE);
         ASSERT_NE(holder, nullptr);
@@ -338,8 +339,9 @@ TEST_F(CompositionLayout, CandidateListCoversNoComposedText)
         const RECT shown{list.left(), list.top(), list.right() + 1, list.bottom() + 1};
         for (const RECT& cell : cells)
             EXPECT_FALSE(Overlaps(cell, shown)) << "the list at " << list.x() << "," << list.y() << " covers a composed character";
-        if (Vertical() && place.shiftLeft)
+        if (Vertical() && place.shiftLeft) {
             EXPECT_GE(list.left(), cells.front().right) << "with room, the list stands right of the column";
+        }
         Preedit(u"");
         m_view.reset();
     }

@@ -360,7 +360,7 @@ TEST_F(EditorShell, TemporaryOpenDeletesTheFileOnlyAfterSuccess)
 // read and deleted, with the side files it names.
 TEST_F(EditorShell, TemporaryOpenTakesANameOutsideTheCodePage)
 {
-    const std::string folder = "\xF0\x9F\x98\x80caf\xC3\xA9";
+    const std::string folder = "\xF0\x9F\x98\x80" "caf\xC3\xA9";
     fs::create_directories(m_home / folder);
     const std::string print = CopyFixture("editor.qvp", folder + "/\xF0\xA0\xAE\xB7\xE7\x94\xB0.qvp");
     const std::string side = CopyFixture("editor-01.png", folder + "/editor-01.png");

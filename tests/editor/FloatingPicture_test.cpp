@@ -237,8 +237,9 @@ protected:
             }
         }
         EXPECT_EQ(covered, 0);
-        if (textBeside)
+        if (textBeside) {
             EXPECT_GT(beside, 5) << "the lines beside the block are shortened, not moved below it";
+        }
     }
 
     // The window scrolled so that the picture shows whole, the caret away

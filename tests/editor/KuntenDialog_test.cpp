@@ -217,8 +217,9 @@ TEST_F(KuntenDialog, SettingAPartForgetsWhatWasTypedIntoIt)
 
         test.set(dialog);
         for (CEditNode* node : {editor.GetCaret().GetNode(), editor.GetCaret().m_pAnchor}) {
-            if (node)
+            if (node) {
                 EXPECT_TRUE(editor.GetRoot().IsAncestorOf(node));
+            }
         }
         editor.Undo();
         editor.Redo();

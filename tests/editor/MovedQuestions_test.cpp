@@ -1353,8 +1353,9 @@ TEST_F(MovedQuestions, UndoAndRedoAcrossAnArrangementGiveBackEachWorksheetOnTheW
         for (size_t page = 0; page < pages.size(); ++page) {
             EXPECT_TRUE(printed[page] == pages[page]) << "page " << page + 1 << " prints other words:\n"
                                                       << printed[page] << "\ninstead of\n" << pages[page];
-            if (c.display.empty() && Root().GetArrangementMode() == 0 && std::string(c.file) == kCourseWorksheet)
+            if (c.display.empty() && Root().GetArrangementMode() == 0 && std::string(c.file) == kCourseWorksheet) {
                 EXPECT_EQ(printed[page].find("〔解説〕"), std::string::npos) << "page " << page + 1 << " prints an explanation";
+            }
         }
         // Undone all the way: the worksheet opened; redone all the way:
         // the last worksheet the steps made.

@@ -642,8 +642,9 @@ TEST_F(PrintPageChoiceOnQueue, PaperOfThePropertiesThatCutsThePageIsAskedAbout)
         }
         const std::string job = TakeJob(std::string("paper-") + QPageSize::key(paperCase.paper).toStdString() + ".pdf");
         EXPECT_EQ(PdfPageSize(job), paperCase.job);
-        if (!paperCase.answer)
+        if (!paperCase.answer) {
             EXPECT_EQ(PdfPageTexts(job), every) << "the whole page on the paper";
+        }
     }
 }
 

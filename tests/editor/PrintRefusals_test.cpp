@@ -193,8 +193,9 @@ TEST_F(PrintRefusals, ThePrintDialogsPrintSaysWhyNothingWasPrinted)
             EXPECT_EQ(boxes.Shown()[0].caption, std::string(app.m_pszAppName));
             for (const std::string& text : c.said)
                 EXPECT_NE(shown.find(text), std::string::npos) << shown;
-            if (m_scheduler->Running())
+            if (m_scheduler->Running()) {
                 EXPECT_EQ(m_scheduler->Jobs(), "");
+            }
         }
         m_scheduler->Run("cancel -a -x EDGES; lpadmin -x EDGES");
     }

@@ -449,10 +449,12 @@ TEST_F(ReopensAsShown, RefusedSaveSaysItsCauseInJapanese)
         EXPECT_EQ(cause.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos)
             << c.what << ": no word of the program's own in the box: " << cause;
         EXPECT_NE(cause.find("ください。"), std::string::npos) << c.what << ": what to try: " << cause;
-        if (c.detail)
+        if (c.detail) {
             EXPECT_NE(errors.find(std::string("詳細: ")), std::string::npos) << c.what << ": " << errors;
-        if (c.detail)
+        }
+        if (c.detail) {
             EXPECT_NE(errors.find(c.detail), std::string::npos) << c.what << ": " << errors;
+        }
         m_boxes.Clear();
     }
 }

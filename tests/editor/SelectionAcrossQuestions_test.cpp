@@ -262,8 +262,9 @@ protected:
             const std::pair<LONG, LONG> numbers(paragraph->m_nMainQuestionNo, paragraph->m_nSubQuestionNo);
             if (arrangement != CEditPrint::kArrangeNone) {
                 EXPECT_TRUE(kind == 1 ? lastKind <= 1 : lastKind >= 1) << "paragraph " << i;
-                if (arrangement == CEditPrint::kArrangePattern1)
+                if (arrangement == CEditPrint::kArrangePattern1) {
                     EXPECT_GE(kind, lastKind) << "paragraph " << i;
+                }
             }
             lastKind = kind;
             if (kind == 1)
@@ -350,8 +351,9 @@ TEST_F(SelectionAcrossQuestions, ReplacedOrCutLeavesWholeQuestions)
         CEditSentence* first = Paragraph(1, 1, 1);
         EXPECT_TRUE(first && !opened_worksheets::FindWord(*first, u"library").empty());
         EXPECT_TRUE(first && first->IsAncestorOf(Caret().GetNode()));
-        if (c.inserted)
+        if (c.inserted) {
             EXPECT_TRUE(first && first->FindDescendantByKind(c.inserted));
+        }
         ExpectLayoutAsFull(c.name);
         ExpectSavesAndReadsBack(std::string("replaced-") + c.name);
 
@@ -405,8 +407,9 @@ TEST_F(SelectionAcrossQuestions, DroppedByACaretKeyTypesIntoAParagraph)
             EXPECT_NE(typed->GetEditParent(), &Root());
             EXPECT_TRUE(typed->FindAncestorByKind(kKindEditSentence, FALSE) ||
                         typed->FindAncestorByKind(kKindEditGai, FALSE));
-            if (move.key == Qt::Key_Home)
+            if (move.key == Qt::Key_Home) {
                 EXPECT_EQ(endedBefore->GetEditChild(0), typed);
+            }
             ExpectSavesAndReadsBack(std::string("dropped-") + move.name);
         }
     }
@@ -601,7 +604,7 @@ TEST_F(SelectionAcrossQuestions, AKeyTakesWhatIsHighlighted)
     };
     const Case cases[] = {
         {"Shift+click onto the main question's row, a letter typed", kCourseWorksheet,
-         [this] { SelectWithMouse(u"lunch", u"英語の意味"); }, [this] { Key(Qt::Key_W, "W"); }, u'W'},
+         [this] { SelectWithMouse(u"lunch", u"英語の意味"); }, [this] { Key(Qt::Key_W, "W"); }, u'W', {}},
         {"margin drag over a sub-question's answer field to explanation rows, Delete", "samples/prints/editor.qvp",
          [this] {
              CEditSentence* field = Paragraph(1, 1, 2);

@@ -539,8 +539,9 @@ TEST_F(WordExport, AConversionSaysWhetherItsDocumentIsWhole)
                 EXPECT_NE(errors.find("vako: " + AnsiToUtf8(told)), std::string::npos) << errors;
                 EXPECT_EQ(std::find(messages.begin(), messages.end(), told), messages.end());
             }
-            if (c.wordStatus == 0)
+            if (c.wordStatus == 0) {
                 EXPECT_EQ(errors.find("vako: "), std::string::npos) << errors;
+            }
         }
     }
 }

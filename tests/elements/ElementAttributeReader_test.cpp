@@ -400,8 +400,9 @@ TEST(ElementAttributeReaderTest, ElementsOfManyClassesInTurnEachGetTheirOwnField
                 EXPECT_EQ(std::string(font->m_szFaceName), face);
                 EXPECT_EQ(font->m_nFontSize, 423);
             }
-            if (auto* label = dynamic_cast<CKasenRenbanProperties*>(typed.get()))
+            if (auto* label = dynamic_cast<CKasenRenbanProperties*>(typed.get())) {
                 EXPECT_EQ(std::string(label->m_szKasenFaceName), face);
+            }
         }
     }
 }

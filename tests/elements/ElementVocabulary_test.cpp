@@ -88,7 +88,7 @@ TEST(ElementVocabularyTest, NamesOutsideTheTable)
     EXPECT_EQ(ElementNameToKind(nullptr), 0u);
     // In UTF-8 too, with names that only a careless narrowing would take
     // for a name of the table.
-    for (const char* name : {"FO:BLOCK", "MondaiID2", "", "fo:block ", "block", "mglyph", "fo:bl\xC5\x8Dck",
+    for (const char* name : {"FO:BLOCK", "MondaiID2", "", "fo:block ", "block", "mglyph", "fo:bl\xC5\x8D" "ck",
                              "\xC5\xA6o:block", "m\0"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ElementNameToKindUtf8(name), 0u);

@@ -244,8 +244,9 @@ TEST(CEditKimeiranLayout, FitsAsMeasuredOrBreaksWordsOnlyWhenTheyAloneAreTooWide
             for (int i = 0; i < cell->GetChildCount(); ++i) {
                 const CEditNode* node = cell->GetEditChild(i);
                 // Blanks may give the room a word keeps inside its frame.
-                if (!CEditContainer::IsLineEnd(*node) && !CEditContainer::IsBlank(*node))
+                if (!CEditContainer::IsLineEnd(*node) && !CEditContainer::IsBlank(*node)) {
                     EXPECT_EQ(node->CanvasBox().right - node->CanvasBox().left, node->m_nWidth);
+                }
             }
         }
         EXPECT_EQ(table.m_nWidth, natural);
@@ -284,9 +285,10 @@ TEST(CEditKimeiranLayout, EveryWordKeepsRoomInsideItsFrame)
                         const LONG frameRight = cell->BoxRect().left + cell->ColumnWidth();
                         for (int i = 0; i < cell->GetChildCount(); ++i) {
                             const CEditNode* node = cell->GetEditChild(i);
-                            if (!CEditContainer::IsLineEnd(*node) && !CEditContainer::IsBlank(*node))
+                            if (!CEditContainer::IsLineEnd(*node) && !CEditContainer::IsBlank(*node)) {
                                 EXPECT_LE(node->CanvasBox().right, frameRight - CEditCell::kInnerRoom)
                                     << "cell " << column << " child " << i;
+                            }
                         }
                     }
                 }

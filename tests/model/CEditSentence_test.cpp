@@ -383,8 +383,9 @@ TEST(CEditSentenceBreaking, AnswerFieldWiderThanItsLineIsOneBoxToTheEdge)
         EXPECT_EQ(start.left, kLeft + first * kFull);
         EXPECT_EQ(end.top, start.top) << "one line";
         EXPECT_EQ(end.right, kLeft + c.fieldRight);
-        if (!c.after.empty())
+        if (!c.after.empty()) {
             EXPECT_EQ(p->GetEditChild(last + 1)->CanvasBox().top, start.top + kLine);
+        }
         layout.Draw(*p);
         // The field's frames, apart from the outline of the layout box.
         std::vector<RECT> frames;
@@ -838,8 +839,9 @@ TEST(CEditSentenceBoxes, KeptLinesDealtAnewStandWhereAFreshPlacingPutsThem)
                                          want.StoredDisplayLine(), want.IndexInLine()}));
             EXPECT_EQ(got.m_nPage, start.firstPage + got.m_nBoxIndex) << "on its box's page";
             int side = -1;
-            if (hit.right - hit.left > 1) // a line end after text has no width
+            if (hit.right - hit.left > 1) { // a line end after text has no width
                 EXPECT_EQ(moved->HitTest(hit.left + 1, hit.top + 1, side), &node) << "hit where it stands";
+            }
         }
     }
 }

@@ -479,8 +479,9 @@ TEST_F(ShownAreaDrawing, ACharacterNotYetPlacedIsNeverDrawn)
         }
         // What the shown stretch draws is exactly what was placed.
         EXPECT_EQ(TextCalls(*paragraph, &everything), placed);
-        if (c.placed)
+        if (c.placed) {
             EXPECT_FALSE(placed.empty());
+        }
         root.DeleteAllChildren();
     }
 }

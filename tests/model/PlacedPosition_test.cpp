@@ -134,8 +134,9 @@ TEST(PlacedPosition, MovesBetweenTheFormsAndCopiesKeepTheirOwnValues)
                     set(oneByOne, second.values);
                 // Set one at a time, the values may need the record on the
                 // way (a box far from the hit still kept as offsets from it).
-                if (first.wide || second.wide)
+                if (first.wide || second.wide) {
                     EXPECT_TRUE(oneByOne.IsWide());
+                }
                 EXPECT_EQ(Fields(oneByOne.Get()), Fields(second.values));
             }
         }

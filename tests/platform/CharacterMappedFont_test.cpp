@@ -134,8 +134,9 @@ TEST(CharacterMappedFont, DamagedFacesGiveNoFontOrAWholeOne)
             auto cut = Face();
             cut[tag] = whole.substr(0, length);
             const std::string file = Build(cut, {{u'。', 2}, {u'」', 3}, {u'\uFFFF', 1}});
-            if (!file.empty())
+            if (!file.empty()) {
                 EXPECT_EQ(GlyphOf(TablesOf(file)["cmap"], u'。'), 2u) << tag << " " << length;
+            }
         }
     }
 }

@@ -73,8 +73,9 @@ TEST(CodePage, AppendedUtf8KeepsPairsAndStopsAtAnUnpairedSurrogate)
         size_t bad = 0;
         EXPECT_EQ(AppendUtf16AsUtf8(out, c.text, bad), c.ok);
         EXPECT_EQ(out, "x" + c.appended);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(bad, c.badIndex);
+        }
     }
 }
 
@@ -117,8 +118,9 @@ TEST(CodePage, AppendedUtf8IsTheSameWhereverTheOtherUnitsStandAmongAscii)
                 size_t bad = 0;
                 EXPECT_EQ(AppendUtf16AsUtf8(out, text, bad), !other.utf8.empty());
                 EXPECT_EQ(out, expected);
-                if (other.utf8.empty())
+                if (other.utf8.empty()) {
                     EXPECT_EQ(bad, at);
+                }
             }
         }
     }
@@ -155,8 +157,9 @@ TEST(CodePage, EveryLinuxNameComesBackWhole)
         EXPECT_EQ(std::count(ansi.begin(), ansi.end(), '/'), std::count(c.utf8.begin(), c.utf8.end(), '/'));
         EXPECT_EQ(ansi.find('\\'), std::string::npos);
         EXPECT_EQ(ansi.substr(ansi.rfind('.')), c.utf8.substr(c.utf8.rfind('.')));
-        if (!c.marked)
+        if (!c.marked) {
             EXPECT_EQ(ansi, Utf8ToAnsi(c.utf8));
+        }
     }
 }
 

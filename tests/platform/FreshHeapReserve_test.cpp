@@ -79,8 +79,9 @@ TEST(FreshHeapReserve, BurstLandsInHugePagesAndItsRestGoesBack)
         }
         EXPECT_EQ(sbrk(0), heapEnd);
         EXPECT_GT(inRange, burst.size() * 3 / 4);
-        if (HugePagesOnAdvice())
+        if (HugePagesOnAdvice()) {
             EXPECT_EQ(HugePageEligible(inReserve), 1);
+        }
     }
     // Gone: the free top went back, and what is still held there faults
     // single pages from now on.

@@ -287,8 +287,9 @@ TEST(StagedFile, PermissionsTheMediumCannotTakeFailNoCommit)
         const std::string temporary = staged.StagedPathUtf8();
         refusal = c.error;
         EXPECT_EQ(staged.Commit(), c.committed);
-        if (!c.committed)
+        if (!c.committed) {
             EXPECT_EQ(errno, c.error);
+        }
         EXPECT_EQ(cabtest::ReadFile(target), c.committed ? "new" : "old");
         EXPECT_FALSE(Exists(temporary));
     }

@@ -1112,8 +1112,9 @@ TEST_F(HtmlExport, BrowserShowsTheStudentCopyAndTheKeyAsThePrintDoes)
         for (const std::vector<std::string>& overlap : OfKind(layout, "overlap"))
             ADD_FAILURE() << name << ": a box overlaps \"" << overlap[1] << "\"";
         for (const std::vector<std::string>& text : OfKind(layout, "text")) {
-            if (std::find(kCourseAnswers.begin(), kCourseAnswers.end(), text[1]) != kCourseAnswers.end())
+            if (std::find(kCourseAnswers.begin(), kCourseAnswers.end(), text[1]) != kCourseAnswers.end()) {
                 EXPECT_EQ(text[2], "rgb(255, 0, 0)") << name << ": " << text[1];
+            }
         }
 
         // The Japanese faces are the print's: Mincho text, Gothic numbers.

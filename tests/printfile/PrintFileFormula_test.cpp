@@ -446,8 +446,9 @@ TEST(PrintFileFormula, BuiltKanbunBlockAndNoteSaveAndReopenUnchanged)
         EXPECT_EQ(KanbunParts(*read), KanbunParts(*built));
         EXPECT_EQ(PartText(read->GetKanjiPart()), u"学");
         EXPECT_EQ(PartText(read->GetReturnMarkPart()), u"一レ");
-        if (!typeB)
+        if (!typeB) {
             EXPECT_EQ(PartText(read->GetPunctuationPart()), u"○");
+        }
         EXPECT_EQ(PartText(read->GetRightKanaPart()), u"ブ");
         EXPECT_NE(opened.FindDescendantByKind(kKindEditCyukai), nullptr);
 

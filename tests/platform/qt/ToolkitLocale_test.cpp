@@ -38,7 +38,7 @@ FolderRow ListFolder()
     QEventLoop loop;
     QObject::connect(&model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a guard only
-    const QModelIndex parent = model.setRootPath(root.path());
+    model.setRootPath(root.path());
     loop.exec();
     const QModelIndex folder = model.index(root.path() + QStringLiteral("/folder"));
     // The model reads a file's details on its own thread and may show the

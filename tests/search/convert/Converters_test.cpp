@@ -172,8 +172,9 @@ TEST_F(Converters, AFailedConversionNamesTheCauseTheEditorGave)
         const std::string passedOn = testing::internal::GetCapturedStderr();
         EXPECT_EQ(word.GetFailure().str(), c.failure) << c.body;
         // Everything the editor wrote still reaches standard error.
-        if (c.body.find(">&2") != std::string::npos)
+        if (c.body.find(">&2") != std::string::npos) {
             EXPECT_NE(passedOn.find("vako: "), std::string::npos) << c.body;
+        }
     }
 }
 
