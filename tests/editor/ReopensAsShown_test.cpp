@@ -451,8 +451,6 @@ TEST_F(ReopensAsShown, RefusedSaveSaysItsCauseInJapanese)
         EXPECT_NE(cause.find("ください。"), std::string::npos) << c.what << ": what to try: " << cause;
         if (c.detail) {
             EXPECT_NE(errors.find(std::string("詳細: ")), std::string::npos) << c.what << ": " << errors;
-        }
-        if (c.detail) {
             EXPECT_NE(errors.find(c.detail), std::string::npos) << c.what << ": " << errors;
         }
         m_boxes.Clear();
